@@ -1,0 +1,2 @@
+// Link benchmark: exchanges of maximal frames against the throttled simulator.
+int main() { return 0; }

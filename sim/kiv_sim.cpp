@@ -1,0 +1,2 @@
+// placeholder until the simulator lands
+#include "kiv_sim.h"

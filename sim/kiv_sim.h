@@ -1,0 +1,108 @@
+// The device simulator: a device that answers the framed request/reply
+// protocol on TCP loopback, on a pseudo-terminal (a real tty for the serial
+// path) and behind an emulated AT modem on a pseudo-terminal.
+//
+// It runs on the program's event loop: in-process in tests, or as the kivsim
+// program. Replies are framed with the CRC and the request's address pairs
+// swapped. Faults can be injected on demand for the next requests.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kivsim {
+
+enum class FaultKind {
+  NoReply,        // the request is read and not answered
+  BadCrc,         // the reply's CRC is wrong
+  StrayBytes,     // `bytes` (or a few foreign bytes) go out before the reply
+  ShortReply,     // the reply is cut: its length byte promises more than is sent
+  OversizeReply,  // a reply whose length byte makes it longer than 256 bytes (255 data bytes)
+  LateReply,      // the reply goes out `delayMs` after the request
+  ErrorReply,     // opcode 255 with `errorCode`
+  TrailingBytes,  // `bytes` go out after the reply
+  LineDrop,       // modem: the call drops (NO CARRIER) instead of a reply
+};
+
+struct Fault {
+  FaultKind kind = FaultKind::NoReply;
+  int errorCode = 0;        // ErrorReply
+  int delayMs = 0;          // LateReply
+  QByteArray bytes;         // StrayBytes, TrailingBytes (default: 5 foreign bytes)
+};
+
+// What the emulated modem answers to the dial command.
+enum class DialOutcome { Connect, NoCarrier, Busy, NoAnswer };
+
+struct ModemBehaviour {
+  bool echo = true;                 // echo command characters, as modems do by default
+  int s7 = 45;                      // carrier wait time, answered to ATS7?
+  DialOutcome dial = DialOutcome::Connect;
+  int dialDelayMs = 200;            // program time before the dial result
+  QByteArray connectText = "CONNECT 9600";
+  bool respond = true;              // false: a dead modem that answers nothing
+};
+
+class Simulator {
+ public:
+  explicit Simulator(std::uint8_t address = 240, std::uint8_t group = 240);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  std::uint8_t address() const;
+  std::uint8_t group() const;
+
+  // --- what the device answers -------------------------------------------
+  // A fixed reply data block for an opcode.
+  void setReply(std::uint8_t opcode, const QByteArray& data);
+  // A reply computed from the request's data. Return the reply data.
+  void setHandler(std::uint8_t opcode, std::function<QByteArray(const QByteArray& requestData)> handler);
+  // Every request of this opcode is answered with the error reply and code.
+  void setErrorReply(std::uint8_t opcode, int code);
+  // Opcodes without a reply, handler or error answer with their own opcode and no data.
+  void clearReplies();
+
+  // --- faults ---------------------------------------------------------------
+  // Applies `fault` to each of the next `count` requests.
+  void injectFault(const Fault& fault, int count = 1);
+  void clearFaults();
+
+  // --- speed ----------------------------------------------------------------
+  // Throttles to a line rate of 10 bits a byte: a request counts as arrived one
+  // wire time after its first byte, and replies leave at the rate. 0: no throttle.
+  void setBaudRate(int baud);
+
+  // --- listeners ------------------------------------------------------------
+  // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+  quint16 listenTcp(quint16 port = 0);
+  // Drops every TCP client (a line drop on TCP).
+  void disconnectTcpClients();
+  // Opens a pseudo-terminal whose slave path the program opens as a serial port.
+  // Returns the slave path, empty on failure.
+  QString openPty();
+  // Opens a pseudo-terminal with an AT modem in front of the device.
+  QString openModemPty(const ModemBehaviour& behaviour = {});
+  ModemBehaviour& modem();
+  // The modem drops the call now (NO CARRIER, back to command mode).
+  void dropModemCall();
+  bool modemInDataMode() const;
+  // Every command line the modem received, in order, without the line end.
+  QList<QByteArray> modemCommands() const;
+
+  // --- what the device saw --------------------------------------------------
+  // Every complete request frame received (header to CRC), in order.
+  QList<QByteArray> requests() const;
+  int requestCount() const;
+  void clearRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace kivsim

@@ -1,0 +1,2 @@
+// kivsim: runs the device simulator as a program.
+int main() { return 0; }

@@ -1,0 +1,77 @@
+// Settings store over an INI file (QSettings), by section and key.
+#include "app/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <memory>
+
+namespace app {
+namespace {
+
+QString& filePath() {
+  static QString path;
+  return path;
+}
+
+std::unique_ptr<QSettings>& store() {
+  static std::unique_ptr<QSettings> s;
+  return s;
+}
+
+QSettings& settings() {
+  auto& s = store();
+  if (!s) s = std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+  return *s;
+}
+
+QString fullKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+}  // namespace
+
+QString settingsFile() {
+  if (filePath().isEmpty()) {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.config");
+    filePath() = dir + QStringLiteral("/Vantrel/Vantrel.ini");
+  }
+  return filePath();
+}
+
+void setSettingsFile(const QString& path) {
+  store().reset();
+  filePath() = path;
+}
+
+QString getSetting(const QString& section, const QString& key, const QString& defaultValue) {
+  const QVariant v = settings().value(fullKey(section, key));
+  return v.isValid() ? v.toString() : defaultValue;
+}
+
+void saveSetting(const QString& section, const QString& key, const QString& value) {
+  settings().setValue(fullKey(section, key), value);
+  settings().sync();
+}
+
+void deleteSetting(const QString& section, const QString& key) {
+  settings().remove(fullKey(section, key));
+  settings().sync();
+}
+
+QList<QPair<QString, QString>> getAllSettings(const QString& section) {
+  QList<QPair<QString, QString>> result;
+  QSettings& s = settings();
+  s.beginGroup(section);
+  const QStringList keys = s.childKeys();
+  for (const QString& k : keys) result.append({k, s.value(k).toString()});
+  s.endGroup();
+  return result;
+}
+
+QString programFolder() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+}  // namespace app

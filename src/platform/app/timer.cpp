@@ -1,0 +1,83 @@
+// app::Timer on the program clock: QTimer under the real clock, fired from
+// doEvents() under the fast-forward clock.
+#include "app/timer.h"
+#include "app/clock.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace app {
+namespace {
+
+std::vector<Timer*>& registry() {
+  static std::vector<Timer*> timers;
+  return timers;
+}
+
+}  // namespace
+
+Timer::Timer() { registry().push_back(this); }
+
+Timer::~Timer() {
+  auto& r = registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Timer::setInterval(qint64 ms) { interval_ = std::max<qint64>(0, ms); }
+
+void Timer::start() {
+  active_ = true;
+  due_ = msecs() + interval_;
+  if (isFastForward()) {
+    if (qtimer_) qtimer_->stop();
+    return;
+  }
+  if (!qtimer_) {
+    qtimer_ = std::make_unique<QTimer>();
+    qtimer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(qtimer_.get(), &QTimer::timeout, [this] { fire(); });
+  }
+  qtimer_->setSingleShot(singleShot_);
+  qtimer_->start(static_cast<int>(std::min<qint64>(interval_, INT_MAX)));
+}
+
+void Timer::stop() {
+  active_ = false;
+  if (qtimer_) qtimer_->stop();
+}
+
+void Timer::fire() {
+  if (!active_) return;
+  if (singleShot_) {
+    active_ = false;
+  } else {
+    due_ = msecs() + interval_;
+  }
+  // A copy: the handler may delete this timer.
+  auto handler = onTimeout;
+  if (handler) handler();
+}
+
+void Timer::fireDue() {
+  // Copy: a handler can start, stop or delete timers.
+  const std::vector<Timer*> timers = registry();
+  const qint64 now = msecs();
+  for (Timer* t : timers) {
+    auto& r = registry();
+    if (std::find(r.begin(), r.end(), t) == r.end()) continue;  // deleted meanwhile
+    if (t->active_ && !(t->qtimer_ && t->qtimer_->isActive()) && t->due_ <= now) t->fire();
+  }
+}
+
+void singleShot(qint64 ms, std::function<void()> f) {
+  auto* t = new Timer;
+  t->setSingleShot(true);
+  t->onTimeout = [t, f = std::move(f)] {
+    f();
+    delete t;
+  };
+  t->start(ms);
+}
+
+}  // namespace app

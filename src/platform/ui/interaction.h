@@ -1,0 +1,74 @@
+// ui::Interaction: every user interaction that blocks (message boxes, input
+// boxes) goes through this one service. The program installs the Qt one;
+// tests install a scripted one that records each message and answers from a queue.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace rt { class Error; }
+
+namespace ui {
+
+enum class Icon { None, Critical, Question, Warning, Information };
+enum class Buttons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Message {
+  QString text;
+  Buttons buttons = Buttons::OK;
+  Icon icon = Icon::None;
+  QString title;
+};
+
+class Interaction {
+ public:
+  virtual ~Interaction() = default;
+  virtual Answer messageBox(const Message& message) = 0;
+  // Returns the text entered, or the empty text when cancelled.
+  virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+};
+
+// The installed service (a scripted one until the program installs its own).
+Interaction& interaction();
+void setInteraction(std::shared_ptr<Interaction> service);
+
+// The program's title, used as the caption of message boxes without one.
+QString appTitle();
+void setAppTitle(const QString& title);
+
+Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+              const QString& title = {});
+
+// The standard error report: a warning box with place, number, line break and description.
+void reportError(const QString& place, const rt::Error& error, Icon icon = Icon::Warning);
+
+// Records every message; answers from a queue, else with the first button of the box.
+class ScriptedInteraction : public Interaction {
+ public:
+  Answer messageBox(const Message& message) override;
+  QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+  void queueAnswer(Answer a) { answers.push_back(a); }
+  void queueInput(const QString& text) { inputs.push_back(text); }
+  QStringList texts() const;
+  void clear() { messages.clear(); }
+
+  std::vector<Message> messages;
+  std::deque<Answer> answers;
+  std::deque<QString> inputs;
+};
+
+// Installs a fresh scripted service and returns it (for tests).
+std::shared_ptr<ScriptedInteraction> installScriptedInteraction();
+
+// Message boxes and input boxes as Qt dialogs.
+class QtInteraction : public Interaction {
+ public:
+  Answer messageBox(const Message& message) override;
+  QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,2 @@
+// Simulator tests.
+#include <gtest/gtest.h>
