@@ -1,2 +1,339 @@
-// placeholder until the simulator lands
+// The device simulator: finds the request frames addressed to the device in
+// what each line receives, answers them from the reply table, and applies the
+// injected faults to the answers, in order.
 #include "kiv_sim.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtDebug>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/timer.h"
+#include "link/crc16.h"
+#include "link/frame.h"
+#include "runtime/error.h"
+#include "sim_link.h"
+
+namespace kivsim {
+
+using detail::Line;
+using detail::ModemLine;
+using detail::PtyLine;
+using detail::TcpLine;
+
+namespace {
+
+constexpr int kBitsPerByte = 10;
+constexpr int kOversizeDataLength = 255;  // the largest length byte: a 263-byte frame
+
+// The foreign bytes sent by StrayBytes and TrailingBytes when the fault names
+// none. None of them may equal the program's address (the first byte of a
+// reply), so that no position inside them can pass for the reply's start.
+QByteArray defaultForeignBytes(std::uint8_t programAddress) {
+  QByteArray bytes = QByteArray::fromHex("0011223344");
+  for (char& b : bytes) {
+    if (static_cast<std::uint8_t>(b) == programAddress) b = static_cast<char>(b ^ 0x80);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+struct Simulator::Impl {
+  struct Answer {
+    enum class Kind { Data, Handler, Error } kind = Kind::Data;
+    QByteArray data;
+    std::function<QByteArray(const QByteArray&)> handler;
+    int code = 0;
+  };
+
+  std::uint8_t address;
+  std::uint8_t group;
+  std::map<std::uint8_t, Answer> answers;
+  std::deque<Fault> faults;
+  int baud = 0;
+  QList<QByteArray> requests;
+  ModemBehaviour modem;
+  QList<QByteArray> modemCommands;
+  std::unique_ptr<QTcpServer> server;
+  std::vector<std::shared_ptr<Line>> lines;
+
+  Impl(std::uint8_t a, std::uint8_t g) : address(a), group(g) {}
+
+  ~Impl() {
+    for (auto& line : lines) line->shutDown();
+    lines.clear();
+    server.reset();
+  }
+
+  void attach(const std::shared_ptr<Line>& line) {
+    line->setBaudRate(baud);
+    line->onDeviceBytes = [this](Line& l) { parse(l); };
+    std::weak_ptr<Line> weak = line;
+    line->requestTimer.onTimeout = [this, weak] {
+      if (auto l = weak.lock()) parse(*l);
+    };
+    lines.push_back(line);
+  }
+
+  // Takes a line out of service. It is released from the event loop: this
+  // may run inside one of the line's own events.
+  void retire(Line* line) {
+    auto it = std::find_if(lines.begin(), lines.end(), [line](const auto& l) { return l.get() == line; });
+    if (it == lines.end()) return;
+    std::shared_ptr<Line> keep = *it;
+    lines.erase(it);
+    keep->shutDown();
+    if (QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [keep] {}, Qt::QueuedConnection);
+    }
+  }
+
+  template <class T>
+  std::vector<T*> linesOf() const {
+    std::vector<T*> out;
+    for (const auto& l : lines) {
+      if (auto* t = dynamic_cast<T*>(l.get())) out.push_back(t);
+    }
+    return out;
+  }
+
+  // Takes every complete request at the start of the line's bytes. A byte that
+  // cannot start a request for this device (another device's frame, a bad
+  // CRC, noise) is dropped and the search goes on from the next one; an
+  // incomplete frame waits for the rest.
+  void parse(Line& line) {
+    const std::shared_ptr<Line> keep = line.shared_from_this();  // a line drop may retire it
+    while (line.rx.size() >= 1) {
+      const auto* rx = reinterpret_cast<const std::uint8_t*>(line.rx.constData());
+      const qsizetype have = line.rx.size();
+      bool candidate = rx[frame::kPosDestAddress] == address &&
+                       (have <= frame::kPosDestGroup || rx[frame::kPosDestGroup] == group) &&
+                       (have <= frame::kPosDataLength || rx[frame::kPosDataLength] <= frame::kMaxDataLength);
+      if (!candidate) {
+        line.dropReceived(1);
+        continue;
+      }
+      if (have <= frame::kPosDataLength) return;
+      const qsizetype length = rx[frame::kPosDataLength] + frame::kOverhead;
+      if (have < length) return;
+      const QByteArray request = line.rx.left(length);
+      if (KivReadWriteSupport::crc16(request) != 0) {
+        line.dropReceived(1);
+        continue;
+      }
+      if (baud > 0) {
+        // On a slow line the request has arrived one wire time after its first byte.
+        const qint64 arrived = line.rxTimes.front() + (length * kBitsPerByte * 1000 + baud - 1) / baud;
+        const qint64 now = app::msecs();
+        if (now < arrived) {
+          line.requestTimer.start(arrived - now);
+          return;
+        }
+      }
+      line.dropReceived(length);
+      answer(line, request);
+    }
+  }
+
+  QByteArray replyData(std::uint8_t opcode, const QByteArray& requestData, int* errorCode) {
+    auto it = answers.find(opcode);
+    if (it == answers.end()) return {};
+    const Answer& a = it->second;
+    switch (a.kind) {
+      case Answer::Kind::Data:
+        return a.data;
+      case Answer::Kind::Error:
+        *errorCode = a.code;
+        return {};
+      case Answer::Kind::Handler: {
+        QByteArray data = a.handler ? a.handler(requestData) : QByteArray();
+        if (data.size() > frame::kMaxDataLength) {
+          qWarning("kivsim: reply of opcode %d cut to %d data bytes", opcode, frame::kMaxDataLength);
+          data.truncate(frame::kMaxDataLength);
+        }
+        return data;
+      }
+    }
+    return {};
+  }
+
+  void answer(Line& line, const QByteArray& request) {
+    requests.append(request);
+    const auto* rq = reinterpret_cast<const std::uint8_t*>(request.constData());
+    const std::uint8_t opcode = rq[frame::kPosOpcode];
+    const QByteArray requestData = request.mid(frame::kPosData, rq[frame::kPosDataLength]);
+
+    std::optional<Fault> fault;
+    if (!faults.empty()) {
+      fault = faults.front();
+      faults.pop_front();
+    }
+
+    int errorCode = -1;
+    QByteArray data = replyData(opcode, requestData, &errorCode);
+    if (fault && fault->kind == FaultKind::ErrorReply) errorCode = fault->errorCode;
+    std::uint8_t replyOpcode = opcode;
+    if (errorCode >= 0) {
+      replyOpcode = frame::kErrorOpcode;
+      data = QByteArray(1, static_cast<char>(errorCode & 0xFF));
+    }
+    if (fault && fault->kind == FaultKind::OversizeReply) {
+      data = data.leftJustified(kOversizeDataLength, '\0', true);
+    }
+    // The reply goes back to the request's source, from this device.
+    QByteArray reply = frame::build(rq[frame::kPosSrcAddress], rq[frame::kPosSrcGroup], address, group,
+                                    replyOpcode, data);
+
+    const auto foreign = [&] {
+      return fault->bytes.isEmpty() ? defaultForeignBytes(rq[frame::kPosSrcAddress]) : fault->bytes;
+    };
+    if (!fault) {
+      line.send(reply);
+      return;
+    }
+    switch (fault->kind) {
+      case FaultKind::NoReply:
+        return;
+      case FaultKind::BadCrc:
+        reply[reply.size() - 2] = static_cast<char>(reply[reply.size() - 2] ^ 0xFF);
+        reply[reply.size() - 1] = static_cast<char>(reply[reply.size() - 1] ^ 0xFF);
+        line.send(reply);
+        return;
+      case FaultKind::StrayBytes:
+        line.send(foreign() + reply);
+        return;
+      case FaultKind::ShortReply:
+        // The header promises every data byte; half of them come, the CRC never.
+        line.send(reply.left(frame::kHeaderSize + data.size() / 2));
+        return;
+      case FaultKind::OversizeReply:
+      case FaultKind::ErrorReply:
+        line.send(reply);
+        return;
+      case FaultKind::LateReply: {
+        std::weak_ptr<Line> weak = line.shared_from_this();
+        const quint64 session = line.session();
+        app::singleShot(std::max(0, fault->delayMs), [weak, session, reply] {
+          auto l = weak.lock();
+          if (l && l->session() == session) l->send(reply);
+        });
+        return;
+      }
+      case FaultKind::TrailingBytes:
+        line.send(reply + foreign());
+        return;
+      case FaultKind::LineDrop:
+        line.drop();
+        return;
+    }
+  }
+};
+
+Simulator::Simulator(std::uint8_t address, std::uint8_t group) : d(std::make_unique<Impl>(address, group)) {}
+
+Simulator::~Simulator() = default;
+
+std::uint8_t Simulator::address() const { return d->address; }
+std::uint8_t Simulator::group() const { return d->group; }
+
+void Simulator::setReply(std::uint8_t opcode, const QByteArray& data) {
+  if (data.size() > frame::kMaxDataLength) {
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("A reply holds at most %1 data bytes.").arg(frame::kMaxDataLength));
+  }
+  Impl::Answer a;
+  a.kind = Impl::Answer::Kind::Data;
+  a.data = data;
+  d->answers[opcode] = a;
+}
+
+void Simulator::setHandler(std::uint8_t opcode, std::function<QByteArray(const QByteArray&)> handler) {
+  Impl::Answer a;
+  a.kind = Impl::Answer::Kind::Handler;
+  a.handler = std::move(handler);
+  d->answers[opcode] = a;
+}
+
+void Simulator::setErrorReply(std::uint8_t opcode, int code) {
+  Impl::Answer a;
+  a.kind = Impl::Answer::Kind::Error;
+  a.code = code & 0xFF;
+  d->answers[opcode] = a;
+}
+
+void Simulator::clearReplies() { d->answers.clear(); }
+
+void Simulator::injectFault(const Fault& fault, int count) {
+  for (int i = 0; i < count; ++i) d->faults.push_back(fault);
+}
+
+void Simulator::clearFaults() { d->faults.clear(); }
+
+void Simulator::setBaudRate(int baud) {
+  d->baud = std::max(0, baud);
+  for (auto& line : d->lines) line->setBaudRate(d->baud);
+}
+
+quint16 Simulator::listenTcp(quint16 port) {
+  if (d->server && d->server->isListening()) return d->server->serverPort();
+  d->server = std::make_unique<QTcpServer>();
+  QTcpServer* server = d->server.get();
+  QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+      auto line = std::make_shared<TcpLine>(socket, [this](TcpLine* l) { d->retire(l); });
+      d->attach(line);
+      line->start();
+    }
+  });
+  if (!server->listen(QHostAddress::LocalHost, port)) {
+    d->server.reset();
+    return 0;
+  }
+  return server->serverPort();
+}
+
+void Simulator::disconnectTcpClients() {
+  for (TcpLine* line : d->linesOf<TcpLine>()) line->close();
+}
+
+QString Simulator::openPty() {
+  auto line = std::make_shared<PtyLine>();
+  if (!line->open()) return {};
+  d->attach(line);
+  return line->slavePath();
+}
+
+QString Simulator::openModemPty(const ModemBehaviour& behaviour) {
+  d->modem = behaviour;
+  auto line = std::make_shared<ModemLine>(d->modem, d->modemCommands);
+  if (!line->open()) return {};
+  d->attach(line);
+  return line->slavePath();
+}
+
+ModemBehaviour& Simulator::modem() { return d->modem; }
+
+void Simulator::dropModemCall() {
+  for (ModemLine* line : d->linesOf<ModemLine>()) line->dropCall();
+}
+
+bool Simulator::modemInDataMode() const {
+  const auto modems = d->linesOf<ModemLine>();
+  return std::any_of(modems.begin(), modems.end(), [](ModemLine* m) { return m->inDataMode(); });
+}
+
+QList<QByteArray> Simulator::modemCommands() const { return d->modemCommands; }
+
+QList<QByteArray> Simulator::requests() const { return d->requests; }
+int Simulator::requestCount() const { return static_cast<int>(d->requests.size()); }
+void Simulator::clearRequests() { d->requests.clear(); }
+
+}  // namespace kivsim

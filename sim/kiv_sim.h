@@ -25,7 +25,8 @@ enum class FaultKind {
   LateReply,      // the reply goes out `delayMs` after the request
   ErrorReply,     // opcode 255 with `errorCode`
   TrailingBytes,  // `bytes` go out after the reply
-  LineDrop,       // modem: the call drops (NO CARRIER) instead of a reply
+  LineDrop,       // modem: the call drops (NO CARRIER) instead of a reply; TCP: the client is
+                  // dropped; a plain serial line just stays silent
 };
 
 struct Fault {

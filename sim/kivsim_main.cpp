@@ -1,2 +1,112 @@
-// kivsim: runs the device simulator as a program.
-int main() { return 0; }
+// kivsim: runs the device simulator as a program, for trying the link by hand
+// and for benchmarks. It listens on TCP loopback, on a pseudo-terminal (a
+// serial line) and on a second one with an AT modem in front, says where on
+// standard output, and runs until interrupted (SIGINT or SIGTERM).
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <cstdio>
+
+#include "kiv_sim.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+// Only async-signal-safe work here: the event loop reads the pipe and quits.
+void onSignal(int) {
+  const char b = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &b, 1);
+}
+
+// A number option within [lo, hi]; false when the text is no such number.
+bool numberOption(const QCommandLineParser& parser, const QString& name, int lo, int hi, int* value) {
+  if (!parser.isSet(name)) return true;
+  bool ok = false;
+  const int v = parser.value(name).toInt(&ok);
+  if (!ok || v < lo || v > hi) {
+    std::fprintf(stderr, "kivsim: --%s must be a number from %d to %d\n", qPrintable(name), lo, hi);
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("kivsim"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Device simulator: answers device requests on TCP loopback and pseudo-terminals."));
+  parser.addHelpOption();
+  parser.addOptions({
+      {QStringLiteral("address"), QStringLiteral("The device's unit address (default 240)."), QStringLiteral("n")},
+      {QStringLiteral("group"), QStringLiteral("The device's group (default 240)."), QStringLiteral("n")},
+      {QStringLiteral("tcp-port"), QStringLiteral("TCP port on 127.0.0.1 (default 0: a free port)."), QStringLiteral("port")},
+      {QStringLiteral("baud"), QStringLiteral("Line rate to pace replies at, 10 bits a byte (default 0: no pacing)."), QStringLiteral("rate")},
+      {QStringLiteral("no-pty"), QStringLiteral("Do not open the pseudo-terminals (serial line and AT modem).")},
+  });
+  parser.process(app);
+
+  int address = 240, group = 240, port = 0, baud = 0;
+  if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
+      !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
+      !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
+      !numberOption(parser, QStringLiteral("baud"), 0, 10000000, &baud)) {
+    return 2;
+  }
+
+  if (::pipe(gSignalPipe) != 0) {
+    std::perror("kivsim: pipe");
+    return 1;
+  }
+  fcntl(gSignalPipe[1], F_SETFL, fcntl(gSignalPipe[1], F_GETFL) | O_NONBLOCK);
+  QSocketNotifier signalNotifier(gSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
+    char b;
+    [[maybe_unused]] const ssize_t n = ::read(gSignalPipe[0], &b, 1);
+    app.quit();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+
+  kivsim::Simulator sim(static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(group));
+  // Every opcode is answered with its own opcode and an empty data block.
+  sim.clearReplies();
+  sim.setBaudRate(baud);
+
+  QTextStream out(stdout);
+  const quint16 listening = sim.listenTcp(static_cast<quint16>(port));
+  if (listening == 0) {
+    std::fprintf(stderr, "kivsim: cannot listen on TCP 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  out << "kivsim: device " << address << '/' << group << " listening on TCP 127.0.0.1:" << listening << '\n';
+  if (!parser.isSet(QStringLiteral("no-pty"))) {
+    const QString serial = sim.openPty();
+    const QString modem = sim.openModemPty();
+    if (serial.isEmpty() || modem.isEmpty()) {
+      std::fprintf(stderr, "kivsim: cannot open a pseudo-terminal\n");
+      return 1;
+    }
+    out << "kivsim: serial line (pseudo-terminal) at " << serial << '\n';
+    out << "kivsim: AT modem (pseudo-terminal) at " << modem << '\n';
+  }
+  if (baud > 0) out << "kivsim: replies paced at " << baud << " baud\n";
+  out.flush();
+
+  const int rc = app.exec();
+  out << "kivsim: stopped\n";
+  out.flush();
+  return rc;
+}

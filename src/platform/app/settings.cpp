@@ -28,6 +28,13 @@ QSettings& settings() {
 
 QString fullKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
+// An INI value with an unquoted comma (written by hand) reads back as a list:
+// it is one text to us.
+QString text(const QVariant& v) {
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
+  return v.toString();
+}
+
 }  // namespace
 
 QString settingsFile() {
@@ -46,7 +53,7 @@ void setSettingsFile(const QString& path) {
 
 QString getSetting(const QString& section, const QString& key, const QString& defaultValue) {
   const QVariant v = settings().value(fullKey(section, key));
-  return v.isValid() ? v.toString() : defaultValue;
+  return v.isValid() ? text(v) : defaultValue;
 }
 
 void saveSetting(const QString& section, const QString& key, const QString& value) {
@@ -64,7 +71,7 @@ QList<QPair<QString, QString>> getAllSettings(const QString& section) {
   QSettings& s = settings();
   s.beginGroup(section);
   const QStringList keys = s.childKeys();
-  for (const QString& k : keys) result.append({k, s.value(k).toString()});
+  for (const QString& k : keys) result.append({k, text(s.value(k))});
   s.endGroup();
   return result;
 }

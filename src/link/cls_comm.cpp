@@ -1,0 +1,168 @@
+// Link settings and the request/reply exchange with retries and reply checks.
+#include "link/cls_comm.h"
+#include "link/crc16.h"
+#include "link/frm_comm.h"
+#include "link/link_services.h"
+#include "link/status_line.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <memory>
+
+using KivReadWriteSupport::ShowOffLine;
+using KivReadWriteSupport::ShowOnLine;
+using KivReadWriteSupport::UpdateStatusBar;
+
+namespace {
+
+std::unique_ptr<clsComm>& instance() {
+  static std::unique_ptr<clsComm> c;
+  return c;
+}
+
+// Whole milliseconds of a time in seconds, halves to even.
+qint32 toMilliseconds(float seconds) { return rt::cLng(static_cast<double>(seconds) * 1000.0); }
+
+// Error codes that a login request gets back as its own result.
+bool isLoginFailureCode(int code) {
+  return code == 5 || code == 6 || code == 8 || code == 9 || code == 63 || code == 82;
+}
+
+}  // namespace
+
+clsComm& gComm() {
+  auto& c = instance();
+  if (!c) c = std::make_unique<clsComm>();
+  return *c;
+}
+
+void resetGComm() { instance() = std::make_unique<clsComm>(); }
+
+void clsComm::TotalTimeoutConstant(float seconds) { timeoutMs_ = toMilliseconds(seconds); }
+void clsComm::KeyOnDelay(float seconds) { keyOnMs_ = toMilliseconds(seconds); }
+void clsComm::KeyOffDelay(float seconds) { keyOffMs_ = toMilliseconds(seconds); }
+
+float clsComm::StopBits() const {
+  switch (stopBitsCode_) {
+    case 1: return 1.5f;
+    case 2: return 2.0f;
+    default: return 1.0f;
+  }
+}
+
+void clsComm::StopBits(float bits) {
+  if (bits == 1.5f) stopBitsCode_ = 1;
+  else if (bits == 2.0f) stopBitsCode_ = 2;
+  else stopBitsCode_ = 0;
+}
+
+QString clsComm::Parity() const {
+  switch (parityCode_) {
+    case 1: return QStringLiteral("Odd");
+    case 2: return QStringLiteral("Even");
+    default: return QStringLiteral("None");
+  }
+}
+
+void clsComm::Parity(const QString& parity) {
+  const QString first = parity.left(1).toUpper();
+  parityCode_ = first == QLatin1String("O") ? 1 : first == QLatin1String("E") ? 2 : 0;
+}
+
+void clsComm::BaudRate(qint32 rate) {
+  baudIndex_ = 5;
+  for (int i = 0; i < 14; ++i)
+    if (kBaudTable[i] == rate) baudIndex_ = i;
+}
+
+qint16 clsComm::ClosePort() {
+  commForm().ClosePort();
+  return 0;
+}
+
+void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, const QString& text) {
+  if (!gCommMonitorOpen) return;
+  try {
+    CommMonitor* monitor = commMonitor();
+    if (!monitor) return;
+    if (count < 0 || static_cast<std::size_t>(count) > bytes.size()) throw rt::Error(rt::kSubscriptOutOfRange);
+    monitor->UpdateDebug(kind, bytes.first(static_cast<std::size_t>(count)), text);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("clsComm:UpdateCommDebug Error "), e);
+  }
+}
+
+qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
+                                int& numBytesReceived) {
+  numBytesReceived = 0;
+  // The link carries one exchange at a time: an exchange started from an
+  // event handler while another waits for its reply is refused, without
+  // disturbing the one under way or the status line.
+  if (busy_) return kExchangeNoResponse;
+  busy_ = true;
+  qint16 result = kExchangeNoResponse;
+  try {
+    exchange(xmtBuf, numBytesToSend, rcvBuf, numBytesReceived, result);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("clsComm:Kiv_SendReceive Error "), e);
+    // A failure never reads as success, whatever the exchange had reached.
+    if (result == kExchangeOk) result = kExchangeNoResponse;
+  }
+  busy_ = false;
+  return result;
+}
+
+qint16 clsComm::exchange(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
+                         int& numBytesReceived, qint16& result) {
+  if (numBytesToSend < frame::kOverhead || numBytesToSend > frame::kFrameSize ||
+      static_cast<std::size_t>(numBytesToSend) > xmtBuf.size())
+    throw rt::Error(rt::kSubscriptOutOfRange);
+  const int requestOpcode = xmtBuf[frame::kPosOpcode];
+
+  int attemptsLeft = numRetries_ + 1;
+  int retryCount = 0;
+  while (attemptsLeft > 0) {
+    lastOpcodeError_ = 0;
+    int received = 0;
+    const qint16 transport = commForm().Kiv_SendReceive(xmtBuf, numBytesToSend, rcvBuf, received);
+    if (transport == kTransportUnavailable) break;
+
+    if (transport == kTransportOk) {
+      const int replyLength = rcvBuf[frame::kPosDataLength] + frame::kOverhead;
+      if (rcvBuf[frame::kPosOpcode] == requestOpcode) {
+        if (crcCheck_) {
+          numBytesReceived = replyLength;
+          if (KivReadWriteSupport::CalcCRC16(rcvBuf, replyLength, 0) != 0) {
+            ui::msgBox(QStringLiteral("Comm - Checksum Error."));
+            return result = kExchangeInvalid;
+          }
+        }
+        numBytesReceived = received;
+        UpdateStatusBar(QString());
+        ShowOnLine();
+        return result = kExchangeOk;
+      }
+      // An error reply: never retried.
+      const int code = rcvBuf[frame::kPosData];
+      lastOpcodeError_ = static_cast<qint16>(code);
+      if ((requestOpcode == frame::kLoginOpcode && isLoginFailureCode(code)) || code == 20 || code == 21)
+        return result = static_cast<qint16>(code);
+      if (gAuditLogDownload) return result = kExchangeOk;
+      UpdateStatusBar(QStringLiteral("Opcode ") + QString::number(requestOpcode) + QStringLiteral(", Error ") +
+                      QString::number(code));
+      return result = kExchangeErrorReply;
+    }
+
+    // A failed attempt (time-out, reply too long, comm-control failure).
+    --attemptsLeft;
+    if (linkDialogs().connectProgressCancelled()) return result = kExchangeInvalid;
+    if (attemptsLeft > 0) {
+      ++retryCount;
+      UpdateStatusBar(QStringLiteral("Retry ") + QString::number(retryCount));
+    }
+  }
+  UpdateStatusBar(QStringLiteral("No Response From Device"));
+  ShowOffLine();
+  return result = kExchangeNoResponse;
+}

@@ -1,0 +1,437 @@
+// The communication form: opening links, raw attempts, modem dialling,
+// hanging up, and the transport's events.
+#include "link/frm_comm.h"
+#include "link/cls_comm.h"
+#include "link/link_services.h"
+#include "link/status_line.h"
+#include "app/clock.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <QThread>
+#include <algorithm>
+
+using KivReadWriteSupport::ShowOffLine;
+using KivReadWriteSupport::UpdateStatusBar;
+
+qint16 gNumModems = 0;
+QStringList gModemNames;
+
+namespace {
+
+std::unique_ptr<frmComm>& instance() {
+  static std::unique_ptr<frmComm> f;
+  return f;
+}
+
+constexpr auto kNotResponding = "Modem is not responding.";
+constexpr auto kNoModemLine = "Unable to open a TAPI connection.";
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+qint32 milliseconds(float seconds) { return rt::cLng(static_cast<double>(seconds) * 1000.0); }
+
+}  // namespace
+
+frmComm& commForm() {
+  auto& f = instance();
+  if (!f) f = std::make_unique<frmComm>();
+  return *f;
+}
+
+bool isCommFormLoaded() { return static_cast<bool>(instance()); }
+
+void unloadCommForm() { instance().reset(); }
+
+frmComm::frmComm() {
+  carrierWatch_.setInterval(3000);
+  carrierWatch_.onTimeout = [this] { watchCarrier(); };
+  carrierWatch_.stop();
+  clearFlags();
+  gModemNames = ModemList();
+  gNumModems = static_cast<qint16>(gModemNames.size());
+}
+
+frmComm::~frmComm() {
+  carrierWatch_.stop();
+  if (port_) {
+    port_->events = {};
+    port_->close();
+  }
+}
+
+void frmComm::clearFlags() {
+  dataReceived_ = false;
+  tcpConnected_ = false;
+  modemConnected_ = false;
+  callDisconnected_ = false;
+  cancel_ = false;
+  callUp_ = false;
+}
+
+QStringList frmComm::ModemList() const { return comm::modemNames(); }
+
+void frmComm::attach(std::unique_ptr<comm::Transport> port) {
+  retire();
+  port_ = std::move(port);
+  comm::Events& e = port_->events;
+  e.dataReceived = [this](const QByteArray& bytes) { onData(bytes); };
+  e.portOpened = [this] { callDisconnected_ = false; };
+  e.portClosed = [this] { onPortClosed(); };
+  e.tcpConnected = [this] { tcpConnected_ = true; };
+  e.tcpDisconnected = [this] { onTcpDisconnected(); };
+}
+
+void frmComm::retire() {
+  // The transport may be the one whose event is running on the stack; it is
+  // silenced now and destroyed later, at a safe point.
+  if (!port_) return;
+  port_->events = {};
+  port_->close();
+  retired_.push_back(std::move(port_));
+}
+
+void frmComm::closeControlPort() {
+  if (port_) port_->close();
+}
+
+void frmComm::onData(const QByteArray& bytes) {
+  // The receive buffer never holds more than its size; later bytes are dropped.
+  const int room = kReceiveBufferSize - rxCount_;
+  const int n = std::min<int>(room, static_cast<int>(bytes.size()));
+  if (n > 0) {
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()), n, rx_.begin() + rxCount_);
+    rxCount_ += n;
+  }
+  dataReceived_ = true;
+}
+
+void frmComm::onPortClosed() {
+  carrierWatch_.stop();
+  if (callDisconnected_) {
+    callDisconnected_ = false;
+    ShowOffLine();
+    UpdateStatusBar(QStringLiteral("Call has been disconnected."));
+    warn(QStringLiteral("Call has been disconnected."));
+  }
+  modemConnected_ = false;
+  callUp_ = false;
+}
+
+void frmComm::onTcpDisconnected() {
+  closeControlPort();
+  tcpConnected_ = false;
+}
+
+void frmComm::watchCarrier() {
+  if (port_ && port_->kind() == comm::DeviceKind::Modem && modemConnected_ && callUp_ && !port_->carrierDetect()) {
+    callDisconnected_ = true;
+    carrierWatch_.stop();
+    closeControlPort();
+  }
+}
+
+bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
+  kivId_ = lKivId;
+  reconnect_ = bReconnect;
+  try {
+    app::doEvents();
+    closeControlPort();
+    app::doEvents();
+    retired_.clear();
+    clearFlags();
+    const qint16 commPort = gComm().CommPort();
+    UpdateStatusBar(QString());
+
+    if (commPort >= 1) {
+      comm::SerialSettings s;
+      s.devicePath = comm::serialDevicePath(commPort);
+      s.baudRate = gComm().BaudRate();
+      const QString parity = gComm().Parity();
+      s.parity = parity == QLatin1String("Odd") ? comm::Parity::Odd
+                 : parity == QLatin1String("Even") ? comm::Parity::Even
+                                                   : comm::Parity::None;
+      s.dataBits = gComm().DataBits();
+      // Whole stop bits, halves to even: 1.5 gives 2.
+      s.stopBits = rt::cInt(static_cast<double>(gComm().StopBits()));
+      attach(comm::createSerial(s));
+      app::delay(250);
+      port_->open();
+      app::doEvents();
+      return true;
+    }
+
+    if (commPort < 0) {
+      const qint32 tcpPort = gComm().TcpIpPort();
+      if (tcpPort < 1 || tcpPort > 65535)
+        throw rt::Error(rt::kInvalidArgument, QStringLiteral("The TCP/IP port ") + QString::number(tcpPort) +
+                                                  QStringLiteral(" is not a valid port number."));
+      attach(comm::createTcpClient(gComm().TcpIpAddress(), static_cast<quint16>(tcpPort)));
+      port_->open();
+      const qint64 deadline = app::msecs() + 3000;
+      while (!tcpConnected_ && app::msecs() < deadline) app::doEvents();
+      if (!tcpConnected_) closeControlPort();
+      return tcpConnected_;
+    }
+
+    return openModem();
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("frmComm:OpenCommPort Error "), e);
+    return false;
+  }
+}
+
+bool frmComm::openModem() {
+  const QString name = gComm().ModemName();
+  // No modem chosen: nothing is dialled and the link is not open.
+  if (name.isEmpty()) return false;
+  const comm::SerialSettings s = comm::modemSettings(name);
+  if (s.devicePath.isEmpty())
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The modem \"") + name + QStringLiteral("\" is not set up on this PC."));
+  attach(comm::createSerial(s, comm::DeviceKind::Modem));
+  app::doEvents();
+  LinkDialogs& d = linkDialogs();
+  if (d.entryEditorLoaded()) d.hideEntryEditor();
+  d.showCallProgress();
+  return dialModem();
+}
+
+bool frmComm::giveUp() {
+  closeControlPort();
+  LinkDialogs& d = linkDialogs();
+  d.unloadCallProgress();
+  if (d.entryEditorLoaded()) d.showEntryEditorOnTop();
+  return false;
+}
+
+bool frmComm::dialModem() {
+  LinkDialogs& d = linkDialogs();
+  d.setCallProgressStatus(QStringLiteral("Opening TAPI connection..."));
+  try {
+    port_->open();
+    modemConnected_ = true;
+  } catch (const rt::Error&) {
+    modemConnected_ = false;
+  }
+  app::doEvents();
+  if (cancel_) return giveUp();
+  if (!modemConnected_) {
+    warn(QString::fromLatin1(kNoModemLine));
+    return giveUp();
+  }
+
+  // The modem must answer "OK" (after the echo of the command).
+  auto expectOk = [&](const QString& command) {
+    const QString reply = modemCommand(command, 1.0);
+    if (cancel_) return false;
+    if (reply != QLatin1String("OK")) {
+      d.setCallProgressStatus(QString::fromLatin1(kNotResponding));
+      warn(QString::fromLatin1(kNotResponding));
+      return false;
+    }
+    return true;
+  };
+  if (!expectOk(QStringLiteral("AT"))) return giveUp();
+  if (gComm().UseInitString() == 1) {
+    d.setCallProgressStatus(QStringLiteral("Sending Init String..."));
+    if (!expectOk(gComm().InitString())) return giveUp();
+  }
+
+  const QString s7Reply = modemCommand(QStringLiteral("ATS7?"), 1.0);
+  if (s7Reply.toUpper().indexOf(QLatin1String("OK"), 1) < 0) {
+    if (!cancel_) warn(QString::fromLatin1(kNotResponding));
+    return giveUp();
+  }
+  const double s7 = rt::val(s7Reply);
+
+  if (cancel_) return giveUp();
+  d.setCallProgressStatus(QStringLiteral("Dialing..."));
+  const QString reply = modemCommand(QStringLiteral("atdt") + gComm().PhoneNumber(), s7 + 30.0);
+  if (cancel_) return giveUp();
+
+  if (reply.toUpper().contains(QLatin1String("CONNECT"))) {
+    d.setCallProgressStatus(reply);
+    app::delay(500);
+    d.unloadCallProgress();
+    d.unloadEntryEditor();
+    callUp_ = true;
+    if (port_ && port_->carrierDetect()) carrierWatch_.start();
+    return true;
+  }
+  const QString text = reply.isEmpty() ? QString::fromLatin1(kNotResponding) : reply;
+  d.setCallProgressStatus(text);
+  warn(text);
+  giveUp();
+  modemConnected_ = false;
+  return false;
+}
+
+QString frmComm::modemReply(const QString& command) const {
+  QString text;
+  for (int i = 0; i < rxCount_; ++i)
+    if (rx_[i] >= 32 && rx_[i] <= 126) text.append(QLatin1Char(char(rx_[i])));
+  // Modems echo commands by default: the echo is not part of the answer.
+  if (!command.isEmpty() && text.startsWith(command, Qt::CaseInsensitive)) text.remove(0, command.size());
+  return text;
+}
+
+QString frmComm::modemCommand(const QString& command, double waitSeconds) {
+  rxCount_ = 0;
+  dataReceived_ = false;
+  if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+  port_->writeLine(rt::toAnsi(command));
+  const qint64 start = app::msecs();
+  const qint64 waitMs = static_cast<qint64>(waitSeconds * 1000.0);
+  while (!(dataReceived_ && !modemReply(command).isEmpty())) {
+    if (app::msecs() - start >= waitMs) break;
+    app::delay(100);
+    if (cancel_) return {};
+  }
+  app::delay(1000);
+  return dataReceived_ ? modemReply(command) : QString();
+}
+
+void frmComm::logAndFlushReceived() {
+  if (rxCount_ > 0) {
+    gComm().UpdateCommDebug(kDebugReceived, rx_, rxCount_, {});
+    if (port_) port_->flushReceive();
+    rxCount_ = 0;
+  }
+}
+
+qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) {
+  rxLen = 0;
+  if (!port_ || inAttempt_) return kTransportUnavailable;
+  inAttempt_ = true;
+  qint16 result = kTransportTimeout;
+  try {
+    if (txLen < frame::kOverhead || static_cast<std::size_t>(txLen) > txBuf.size())
+      throw rt::Error(rt::kSubscriptOutOfRange);
+    const bool serial = gComm().CommPort() >= 1;
+    const qint32 keyOnMs = serial ? milliseconds(gComm().KeyOnDelay()) : 0;
+    const qint32 keyOffMs = serial ? milliseconds(gComm().KeyOffDelay()) : 0;
+
+    app::doEvents();
+    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+    const QByteArray bytes(reinterpret_cast<const char*>(txBuf.data()), txLen);
+
+    // Stale bytes (a late reply to an earlier request) are shown and dropped.
+    dataReceived_ = false;
+    if (rxCount_ > 0) gComm().UpdateCommDebug(kDebugFlushed, rx_, rxCount_, {});
+    port_->flushReceive();
+    rxCount_ = 0;
+
+    if (keyOnMs > 0) {
+      port_->setRts(true);
+      app::delay(keyOnMs);
+      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+    }
+    gComm().UpdateCommDebug(kDebugSent, txBuf, txLen, {});
+    port_->flushTransmit();
+    port_->write(bytes);
+
+    // Wait for the frame to leave, without yielding, at most 50 ms.
+    const qint64 sent = app::msecs();
+    while (port_->bytesToWrite() > 0 && app::msecs() - sent < 50) QThread::usleep(100);
+
+    if (keyOffMs > 0) {
+      app::delay(keyOffMs);
+      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+    }
+    if (port_->rts()) port_->setRts(false);
+
+    const qint64 deadline = app::msecs() + milliseconds(gComm().TotalTimeoutConstant());
+    int j = 0;
+    int start = -1;
+    int dataLength = 0;
+    bool complete = false;
+    for (;;) {
+      app::doEvents();
+      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+      if (start >= 0) {
+        if (rxCount_ - start >= dataLength + frame::kOverhead) {
+          complete = true;
+          break;
+        }
+      } else if (rxCount_ > j + 5) {
+        // One position is tested per pass.
+        if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
+          start = j;
+          dataLength = rx_[j + frame::kPosDataLength];
+        } else {
+          ++j;
+        }
+      }
+      if (app::msecs() > deadline) break;
+    }
+
+    if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
+      const int n = std::min(rxCount_ - start, frame::kFrameSize);
+      std::copy_n(rx_.begin() + start, n, rxbuf.begin());
+      rxLen = n;
+      result = kTransportOk;
+    }
+    logAndFlushReceived();
+  } catch (const rt::Error& e) {
+    rxLen = 0;
+    if (e.number() == rt::kObjectDoesNotSupport) {
+      result = kTransportUnavailable;
+    } else {
+      ui::reportError(QStringLiteral("frmComm:Kiv_SendReceive Error "), e, ui::Icon::None);
+      result = kTransportFailed;
+    }
+  }
+  inAttempt_ = false;
+  return result;
+}
+
+void frmComm::ClosePort() {
+  LinkDialogs& d = linkDialogs();
+  try {
+    if (!modemConnected_ || callDisconnected_) {
+      closeControlPort();
+    } else {
+      // A modem call is up: hang up and wait for the line to close.
+      d.showModemDisconnectNotice();
+      app::doEvents();
+      closeControlPort();
+      if (gComm().UseInitString() == 1) app::delay(3000);
+      app::doEvents();
+      const qint64 until = app::msecs() + 30000;
+      while (modemConnected_ && app::msecs() < until) {
+        app::doEvents();
+        app::delay(1000);
+      }
+      d.unloadModemDisconnectNotice();
+      d.setMainWindowEnabled(true);
+    }
+    d.unloadCallProgress();
+    d.setMainWindowEnabled(true);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("frmComm:ClosePort Error "), e);
+  }
+  // Every connection starts from a fresh form.
+  reset();
+  app::doEvents();
+  app::doEvents();
+}
+
+void frmComm::reset() {
+  carrierWatch_.stop();
+  retire();
+  clearFlags();
+  rxCount_ = 0;
+  inAttempt_ = false;
+  gModemNames = ModemList();
+  gNumModems = static_cast<qint16>(gModemNames.size());
+}
+
+void frmComm::CancelTheCall() {
+  cancel_ = true;
+  linkDialogs().setCallState(QStringLiteral("Cancelling the call.  Please wait..."));
+  // The dialling sequence notices the flag and gives up.
+  closeControlPort();
+}

@@ -1,0 +1,98 @@
+// frmComm: the hidden communication form. It owns the comm control (one
+// comm::Transport at a time) and is the transport under every exchange: it
+// opens the link that gComm() describes, makes raw attempts (write one frame,
+// collect the reply among whatever else arrives), dials modems with its own
+// AT commands, hangs up and closes, and turns the transport's events into
+// state flags and status texts.
+#pragma once
+
+#include "app/timer.h"
+#include "comm/transport.h"
+#include "link/frame.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class frmComm {
+ public:
+  static constexpr int kReceiveBufferSize = 1024;
+
+  // Loading the form: carrier watch stopped, flags cleared, modem list filled.
+  frmComm();
+  // Unloading the form closes the port.
+  ~frmComm();
+  frmComm(const frmComm&) = delete;
+  frmComm& operator=(const frmComm&) = delete;
+
+  QString caption() const { return QStringLiteral("Comm: Serial Port and Modem HANDLER"); }
+
+  // Opens the link gComm() describes. True when the link is open.
+  bool OpenCommPort(qint32 lKivId, bool bReconnect);
+  // Closes the link (hanging up a modem call) and leaves a fresh form.
+  void ClosePort();
+  // One raw attempt; a TransportResult.
+  qint16 Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen);
+  // The names of the modems set up on this PC, in the order they are kept.
+  QStringList ModemList() const;
+  // Always empty: the PC's ports are listed elsewhere.
+  QStringList CommPortList() const { return {}; }
+  bool IsCallDisconnected() const { return callDisconnected_; }
+  bool IsTapiConnected() const { return modemConnected_; }
+  // The user cancelled the modem call.
+  void CancelTheCall();
+
+  // What OpenCommPort was last given; recorded only.
+  qint32 kivId() const { return kivId_; }
+  bool reconnect() const { return reconnect_; }
+  // The transport in use (none before the first open), for the tests and the monitor.
+  comm::Transport* transport() const { return port_.get(); }
+  bool tcpConnected() const { return tcpConnected_; }
+  bool carrierWatchRunning() const { return carrierWatch_.isActive(); }
+
+ private:
+  void clearFlags();
+  void closeControlPort();
+  void attach(std::unique_ptr<comm::Transport> port);
+  bool openModem();
+  bool dialModem();
+  bool giveUp();
+  QString modemCommand(const QString& command, double waitSeconds);
+  void onData(const QByteArray& bytes);
+  void onPortClosed();
+  void onTcpDisconnected();
+  void watchCarrier();
+  void logAndFlushReceived();
+  void reset();
+  void retire();
+  QString modemReply(const QString& command) const;
+
+  std::unique_ptr<comm::Transport> port_;
+  std::vector<std::unique_ptr<comm::Transport>> retired_;  // closed, destroyed at the next open
+  std::array<std::uint8_t, kReceiveBufferSize> rx_{};
+  int rxCount_ = 0;
+  bool dataReceived_ = false;
+  bool tcpConnected_ = false;
+  bool modemConnected_ = false;   // the modem's line is open (readable as IsTapiConnected)
+  bool callDisconnected_ = false;
+  bool cancel_ = false;
+  bool callUp_ = false;           // the modem answered CONNECT
+  bool inAttempt_ = false;
+  qint32 kivId_ = 0;
+  bool reconnect_ = false;
+  app::Timer carrierWatch_;
+};
+
+// The modems set up on this PC, filled when the form loads.
+extern qint16 gNumModems;
+extern QStringList gModemNames;
+
+// The program's one communication form, loaded on first use.
+frmComm& commForm();
+bool isCommFormLoaded();
+// Unloads the form (closing its port); the next use loads a fresh one.
+void unloadCommForm();

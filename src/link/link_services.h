@@ -1,0 +1,67 @@
+// What the device link asks of the windows above it: the connect progress
+// window's Cancel, the modem call progress window, the directory entry
+// editor, the modem disconnect notice, the main window's enabling and the
+// communications monitor. The windows install their implementation when
+// they exist; until then (and in tests) the defaults below record nothing
+// and answer "not loaded".
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class LinkDialogs {
+ public:
+  virtual ~LinkDialogs() = default;
+
+  // The connect progress window ("frmDirectConnect") is loaded and its
+  // Cancel has been pressed.
+  virtual bool connectProgressCancelled() { return false; }
+
+  // The modem call progress window ("frmCallProgress").
+  virtual void showCallProgress() {}
+  virtual void setCallProgressStatus(const QString& /*text*/) {}
+  virtual void setCallState(const QString& /*text*/) {}
+  virtual void unloadCallProgress() {}
+
+  // The directory entry editor ("frmKivDirectoryCommSetup").
+  virtual bool entryEditorLoaded() { return false; }
+  virtual void hideEntryEditor() {}
+  virtual void showEntryEditorOnTop() {}
+  virtual void unloadEntryEditor() {}
+
+  // The notice that asks the user to wait while the modem hangs up.
+  virtual void showModemDisconnectNotice() {}
+  virtual void unloadModemDisconnectNotice() {}
+
+  // Enabling of the main window.
+  virtual void setMainWindowEnabled(bool /*enabled*/) {}
+};
+
+LinkDialogs& linkDialogs();
+void setLinkDialogs(std::shared_ptr<LinkDialogs> dialogs);
+
+// Line kinds of the communications monitor.
+enum CommDebugKind : int {
+  kDebugSent = 0,      // a request frame as written
+  kDebugReceived = 1,  // every byte received during an attempt
+  kDebugFlushed = 2,   // stale bytes flushed before a request
+  kDebugText = 99,     // a status text that reports a protocol error
+};
+
+// The communications monitor window, while it is open.
+class CommMonitor {
+ public:
+  virtual ~CommMonitor() = default;
+  virtual void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) = 0;
+};
+
+// True while the communications monitor window is open; nothing is logged otherwise.
+extern bool gCommMonitorOpen;
+CommMonitor* commMonitor();
+void setCommMonitor(std::shared_ptr<CommMonitor> monitor);
+
+// True after the user agreed at a login to download a full audit log: error
+// replies of the "other" class then count as success.
+extern bool gAuditLogDownload;

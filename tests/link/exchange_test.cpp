@@ -1,0 +1,248 @@
+// One request/reply exchange against the simulated device over TCP loopback:
+// reply recognition, CRC check, error-reply classes, retries, status texts,
+// the connection indicator and what reaches the communications monitor.
+#include "link_fixture.h"
+
+#include "app/clock.h"
+
+namespace {
+const QByteArray kStray = QByteArray::fromHex("0011223344");
+}
+
+TEST_F(LinkTest, ValidReplyIsDeliveredFromItsFirstByte) {
+  ASSERT_TRUE(openTcp());
+  sim->setReply(180, QByteArray::fromHex("0102030405"));
+  EXPECT_EQ(exchange(180, QByteArray::fromHex("AA")), 0);
+  EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 180, QByteArray::fromHex("0102030405")));
+  EXPECT_EQ(gComm().LastOpcodeError(), 0);
+  EXPECT_EQ(status->panelText(2), QString());
+  EXPECT_EQ(status->panelPicture(3), ui::kPictureOnLine);
+  EXPECT_TRUE(messages->messages.empty());
+  // The monitor saw the request as written and the reply as received.
+  ASSERT_EQ(linesOfKind(kDebugSent).size(), 1u);
+  EXPECT_EQ(linesOfKind(kDebugSent)[0].bytes, frame::build(240, 240, 3, 1, 180, QByteArray::fromHex("AA")));
+  ASSERT_EQ(linesOfKind(kDebugReceived).size(), 1u);
+  EXPECT_EQ(linesOfKind(kDebugReceived)[0].bytes, replyBytes());
+}
+
+TEST_F(LinkTest, StrayBytesBeforeTheReplyAreSkippedButShownInTheMonitor) {
+  ASSERT_TRUE(openTcp());
+  sim->setReply(6, QByteArray::fromHex("0A0B"));
+  sim->injectFault({kivsim::FaultKind::StrayBytes, 0, 0, kStray});
+  EXPECT_EQ(exchange(6), 0);
+  const QByteArray expected = frame::build(3, 1, 240, 240, 6, QByteArray::fromHex("0A0B"));
+  EXPECT_EQ(replyBytes(), expected);
+  ASSERT_EQ(linesOfKind(kDebugReceived).size(), 1u);
+  EXPECT_EQ(linesOfKind(kDebugReceived)[0].bytes, kStray + expected);
+}
+
+TEST_F(LinkTest, AnAddressMatchWithAForeignOpcodeIsSkipped) {
+  ASSERT_TRUE(openTcp());
+  // Bytes that look like a reply's addresses but carry opcode 7 come first.
+  const QByteArray decoy = frame::build(3, 1, 240, 240, 7, QByteArray::fromHex("01"));
+  sim->setReply(6, QByteArray::fromHex("55"));
+  sim->injectFault({kivsim::FaultKind::StrayBytes, 0, 0, decoy});
+  EXPECT_EQ(exchange(6), 0);
+  EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 6, QByteArray::fromHex("55")));
+}
+
+struct ErrorReplyCase {
+  int opcode;
+  int code;
+  bool auditLogDownload;
+  int result;
+  const char* statusText;  // nullptr: the status line is left untouched
+};
+
+class ErrorReplyTest : public LinkTest, public ::testing::WithParamInterface<ErrorReplyCase> {};
+
+TEST_P(ErrorReplyTest, IsClassifiedAndNeverRetried) {
+  const ErrorReplyCase c = GetParam();
+  ASSERT_TRUE(openTcp());
+  gComm().NumRetries(3);
+  gAuditLogDownload = c.auditLogDownload;
+  sim->setErrorReply(static_cast<std::uint8_t>(c.opcode), c.code);
+  const QStringList before = statusTexts();
+  EXPECT_EQ(exchange(static_cast<std::uint8_t>(c.opcode)), c.result);
+  EXPECT_EQ(gComm().LastOpcodeError(), c.code);
+  EXPECT_EQ(sim->requestCount(), 1);
+  const QStringList after = statusTexts().mid(before.size());
+  if (c.statusText) {
+    EXPECT_EQ(after, QStringList{QString::fromLatin1(c.statusText)});
+    // The error text reaches the monitor as a text line.
+    ASSERT_EQ(linesOfKind(kDebugText).size(), 1u);
+    EXPECT_EQ(linesOfKind(kDebugText)[0].text, QString::fromLatin1(c.statusText));
+  } else {
+    EXPECT_TRUE(after.isEmpty());
+    EXPECT_TRUE(linesOfKind(kDebugText).empty());
+  }
+  gAuditLogDownload = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ErrorReplyTest,
+    ::testing::Values(ErrorReplyCase{180, 21, false, 21, nullptr}, ErrorReplyCase{180, 20, false, 20, nullptr},
+                      ErrorReplyCase{17, 20, false, 20, nullptr}, ErrorReplyCase{180, 6, false, 255, "Opcode 180, Error 6"},
+                      ErrorReplyCase{181, 63, false, 255, "Opcode 181, Error 63"},
+                      ErrorReplyCase{6, 1, false, 255, "Opcode 6, Error 1"},
+                      ErrorReplyCase{17, 6, false, 6, nullptr}, ErrorReplyCase{17, 5, false, 5, nullptr},
+                      ErrorReplyCase{17, 8, false, 8, nullptr}, ErrorReplyCase{17, 9, false, 9, nullptr},
+                      ErrorReplyCase{17, 63, false, 63, nullptr}, ErrorReplyCase{17, 82, false, 82, nullptr},
+                      ErrorReplyCase{17, 7, false, 255, "Opcode 17, Error 7"},
+                      ErrorReplyCase{180, 7, true, 0, nullptr}, ErrorReplyCase{17, 63, true, 63, nullptr}));
+
+TEST_F(LinkTest, RetriesShowTheirCountThenNoResponse) {
+  ASSERT_TRUE(openTcp());
+  gComm().NumRetries(2);
+  gComm().TotalTimeoutConstant(0.5f);
+  sim->injectFault({kivsim::FaultKind::NoReply}, 3);
+  EXPECT_EQ(exchange(6), -2);
+  EXPECT_EQ(sim->requestCount(), 3);
+  EXPECT_EQ(statusTexts().mid(1), (QStringList{QStringLiteral("Retry 1"), QStringLiteral("Retry 2"),
+                                               QStringLiteral("No Response From Device")}));
+  EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
+  // Neither retry texts nor "No Response" reach the monitor.
+  EXPECT_TRUE(linesOfKind(kDebugText).empty());
+}
+
+TEST_F(LinkTest, NoRetriesMeansOneAttempt) {
+  ASSERT_TRUE(openTcp());
+  sim->injectFault({kivsim::FaultKind::NoReply});
+  EXPECT_EQ(exchange(6), -2);
+  EXPECT_EQ(sim->requestCount(), 1);
+  EXPECT_FALSE(statusTexts().join(QLatin1Char('|')).contains(QLatin1String("Retry")));
+  EXPECT_EQ(status->panelText(2), QStringLiteral("No Response From Device"));
+}
+
+TEST_F(LinkTest, ARetryAfterATimeoutSucceeds) {
+  ASSERT_TRUE(openTcp());
+  gComm().NumRetries(1);
+  sim->injectFault({kivsim::FaultKind::NoReply});
+  EXPECT_EQ(exchange(6), 0);
+  EXPECT_EQ(sim->requestCount(), 2);
+  EXPECT_EQ(status->panelText(2), QString());
+  EXPECT_EQ(status->panelPicture(3), ui::kPictureOnLine);
+}
+
+TEST_F(LinkTest, NoAttemptLeftMeansNoTransmission) {
+  ASSERT_TRUE(openTcp());
+  gComm().NumRetries(-1);
+  EXPECT_EQ(exchange(6), -2);
+  EXPECT_EQ(sim->requestCount(), 0);
+  EXPECT_TRUE(linesOfKind(kDebugSent).empty());
+  EXPECT_EQ(status->panelText(2), QStringLiteral("No Response From Device"));
+}
+
+TEST_F(LinkTest, WithoutACommControlThereIsNoSecondAttempt) {
+  // The form is loaded but no link was ever opened.
+  gComm().NumRetries(3);
+  EXPECT_EQ(exchange(6), -2);
+  EXPECT_EQ(status->panelText(2), QStringLiteral("No Response From Device"));
+  EXPECT_FALSE(statusTexts().join(QLatin1Char('|')).contains(QLatin1String("Retry")));
+}
+
+TEST_F(LinkTest, BadCrcIsAChecksumErrorWithoutRetry) {
+  ASSERT_TRUE(openTcp());
+  gComm().NumRetries(2);
+  sim->injectFault({kivsim::FaultKind::BadCrc});
+  const QStringList before = statusTexts();
+  EXPECT_EQ(exchange(6), 999);
+  EXPECT_EQ(sim->requestCount(), 1);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Comm - Checksum Error.")});
+  EXPECT_EQ(statusTexts().size(), before.size() + 0);  // the status line is left as it was
+}
+
+TEST_F(LinkTest, BadCrcIsAcceptedWhenTheCheckIsOff) {
+  ASSERT_TRUE(openTcp());
+  gComm().CrcCheck(false);
+  sim->injectFault({kivsim::FaultKind::BadCrc});
+  EXPECT_EQ(exchange(6), 0);
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(LinkTest, ShortAndOversizeRepliesAreNeverComplete) {
+  ASSERT_TRUE(openTcp());
+  for (kivsim::FaultKind kind : {kivsim::FaultKind::ShortReply, kivsim::FaultKind::OversizeReply}) {
+    sim->clearRequests();
+    sim->injectFault({kind});
+    EXPECT_EQ(exchange(6), -2) << int(kind);
+    EXPECT_EQ(replyLength, 0);
+    EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
+  }
+}
+
+TEST_F(LinkTest, ALateReplyIsFlushedBeforeTheNextRequest) {
+  ASSERT_TRUE(openTcp());
+  gComm().TotalTimeoutConstant(0.5f);
+  sim->setReply(6, QByteArray::fromHex("01"));
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 1500});
+  EXPECT_EQ(exchange(6), -2);
+  app::delay(2000);  // the late reply arrives between the exchanges
+  sim->setReply(7, QByteArray::fromHex("02"));
+  EXPECT_EQ(exchange(7), 0);
+  EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 7, QByteArray::fromHex("02")));
+  const auto flushed = linesOfKind(kDebugFlushed);
+  ASSERT_EQ(flushed.size(), 1u);
+  EXPECT_EQ(flushed[0].bytes, frame::build(3, 1, 240, 240, 6, QByteArray::fromHex("01")));
+}
+
+TEST_F(LinkTest, CancelInTheConnectProgressWindowEndsTheExchange) {
+  ASSERT_TRUE(openTcp());
+  gComm().NumRetries(5);
+  dialogs->cancelConnect = true;
+  sim->injectFault({kivsim::FaultKind::NoReply}, 6);
+  EXPECT_EQ(exchange(6), 999);
+  EXPECT_EQ(sim->requestCount(), 1);
+}
+
+TEST_F(LinkTest, NothingReachesAClosedMonitor) {
+  gCommMonitorOpen = false;
+  ASSERT_TRUE(openTcp());
+  sim->setErrorReply(180, 6);
+  EXPECT_EQ(exchange(180), 255);
+  EXPECT_TRUE(monitor->lines.empty());
+}
+
+TEST_F(LinkTest, ATcpLinkDroppedByTheDeviceGivesNoResponse) {
+  ASSERT_TRUE(openTcp());
+  EXPECT_EQ(exchange(6), 0);
+  sim->disconnectTcpClients();
+  app::delay(200);
+  EXPECT_FALSE(commForm().tcpConnected());
+  EXPECT_EQ(exchange(6), -2);
+}
+
+TEST_F(LinkTest, TcpConnectToAPortWithoutListenerFailsQuietly) {
+  gComm().CommPort(-1);
+  gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+  // A port that was free a moment ago and has no listener now.
+  quint16 port = sim->listenTcp();
+  sim.reset();
+  gComm().TcpIpPort(port);
+  EXPECT_FALSE(commForm().OpenCommPort(1, false));
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(LinkTest, AnInvalidTcpPortIsReported) {
+  gComm().CommPort(-1);
+  gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+  gComm().TcpIpPort(0);
+  EXPECT_FALSE(commForm().OpenCommPort(1, false));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmComm:OpenCommPort Error 5\n")));
+}
+
+TEST_F(LinkTest, AnExchangeStartedDuringAnotherIsRefused) {
+  ASSERT_TRUE(openTcp());
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
+  qint16 nested = 1;
+  app::singleShot(50, [&] {
+    frame::Buffer r{};
+    int n = 0, len = 0;
+    const frame::Buffer req = request(7, {}, len);
+    nested = gComm().Kiv_SendReceive(req, len, r, n);
+  });
+  EXPECT_EQ(exchange(6), 0);
+  EXPECT_EQ(nested, -2);
+  EXPECT_EQ(sim->requestCount(), 1);
+}

@@ -1,2 +1,0 @@
-// Simulator tests.
-#include <gtest/gtest.h>
