@@ -95,8 +95,10 @@ void Line::discardOutput() {
 void Line::pump() {
   qint64 allowed = out_.size();
   if (baud_ > 0 && allowed > 0) {
-    // Byte k starts on the wire k wire-times after paceStart_.
-    const qint64 now = app::msecs();
+    // Byte k starts on the wire k wire-times after paceStart_. Bytes that
+    // start before the next top-up go now, so the pump's own period does not
+    // stretch the line.
+    const qint64 now = app::msecs() + kPumpIntervalMs;
     const qint64 due = now < paceStart_ ? 0 : (now - paceStart_) * baud_ / (kBitsPerByte * 1000) + 1;
     allowed = std::min(allowed, due - paced_);
   }
