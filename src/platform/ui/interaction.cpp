@@ -3,6 +3,8 @@
 #include "runtime/error.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -68,6 +70,17 @@ QString ScriptedInteraction::inputBox(const QString& prompt, const QString& t, c
   return defaultText;
 }
 
+QString ScriptedInteraction::saveFileName(const QString& t, const QString& folder, const QString& filter,
+                                          const QString& defaultName, const QString& defaultExt) {
+  fileDialogs.push_back(FileDialogCall{t, folder, filter, defaultName, defaultExt});
+  if (!fileNames.empty()) {
+    QString s = fileNames.front();
+    fileNames.pop_front();
+    return s;
+  }
+  return {};
+}
+
 QStringList ScriptedInteraction::texts() const {
   QStringList list;
   for (const auto& m : messages) list << m.text;
@@ -118,6 +131,18 @@ QString QtInteraction::inputBox(const QString& prompt, const QString& t, const Q
   bool ok = false;
   QString s = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal, defaultText, &ok);
   return ok ? s : QString();
+}
+
+QString QtInteraction::saveFileName(const QString& t, const QString& folder, const QString& filter,
+                                    const QString& defaultName, const QString& defaultExt) {
+  QFileDialog dialog(QApplication::activeWindow(), t, folder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(defaultExt);
+  if (!defaultName.isEmpty()) dialog.selectFile(QDir(folder).filePath(defaultName));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace ui

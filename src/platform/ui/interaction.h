@@ -1,6 +1,7 @@
 // ui::Interaction: every user interaction that blocks (message boxes, input
-// boxes) goes through this one service. The program installs the Qt one;
-// tests install a scripted one that records each message and answers from a queue.
+// boxes, file dialogs) goes through this one service. The program installs the
+// Qt one; tests install a scripted one that records each message and answers
+// from a queue.
 #pragma once
 
 #include <QString>
@@ -29,6 +30,12 @@ class Interaction {
   virtual Answer messageBox(const Message& message) = 0;
   // Returns the text entered, or the empty text when cancelled.
   virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+  // A save-file dialog starting in `folder` with the file name `defaultName`;
+  // `filter` is a Qt name filter ("RTF Files (*.rtf)"), `defaultExt` is added
+  // to a name typed without extension. Returns the chosen path, or the empty
+  // text when cancelled.
+  virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                               const QString& defaultName, const QString& defaultExt) = 0;
 };
 
 // The installed service (a scripted one until the program installs its own).
@@ -45,30 +52,47 @@ Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Ic
 // The standard error report: a warning box with place, number, line break and description.
 void reportError(const QString& place, const rt::Error& error, Icon icon = Icon::Warning);
 
-// Records every message; answers from a queue, else with the first button of the box.
+// A file dialog as the scripted service recorded it.
+struct FileDialogCall {
+  QString title;
+  QString folder;
+  QString filter;
+  QString defaultName;
+  QString defaultExt;
+};
+
+// Records every message and file dialog; answers from queues, else with the
+// first button of the box, the default text, or a cancelled file dialog.
 class ScriptedInteraction : public Interaction {
  public:
   Answer messageBox(const Message& message) override;
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                       const QString& defaultName, const QString& defaultExt) override;
 
   void queueAnswer(Answer a) { answers.push_back(a); }
   void queueInput(const QString& text) { inputs.push_back(text); }
+  void queueFileName(const QString& path) { fileNames.push_back(path); }
   QStringList texts() const;
   void clear() { messages.clear(); }
 
   std::vector<Message> messages;
   std::deque<Answer> answers;
   std::deque<QString> inputs;
+  std::vector<FileDialogCall> fileDialogs;
+  std::deque<QString> fileNames;
 };
 
 // Installs a fresh scripted service and returns it (for tests).
 std::shared_ptr<ScriptedInteraction> installScriptedInteraction();
 
-// Message boxes and input boxes as Qt dialogs.
+// Message boxes, input boxes and file dialogs as Qt dialogs.
 class QtInteraction : public Interaction {
  public:
   Answer messageBox(const Message& message) override;
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                       const QString& defaultName, const QString& defaultExt) override;
 };
 
 }  // namespace ui

@@ -1,0 +1,98 @@
+// The program's database folder and paths, the shared kiv.mdb connection,
+// and template-made files opened with the dictionary attached.
+#include "dictionary/databases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <unistd.h>
+
+#include "app/settings.h"
+#include "runtime/error.h"
+
+QString gKivDbFile;
+QString gUserDbFile;
+QString gTemplateDbFile;
+
+db::Connection& gcnKivDB() {
+  static db::Connection connection;
+  return connection;
+}
+
+namespace {
+
+bool canWrite(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+const QStringList& programDatabaseNames() {
+  static const QStringList names{ProgramDatabases::kKivDbName, ProgramDatabases::kUserDbName,
+                                 ProgramDatabases::kTemplateDbName};
+  return names;
+}
+
+// SQLite writes its journal beside a database, so the folder itself must be
+// writable, and so must every database in it.
+bool isWritableDatabaseFolder(const QString& folder) {
+  if (!QFileInfo(folder).isDir() || !canWrite(folder)) return false;
+  for (const QString& name : programDatabaseNames()) {
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo::exists(path) && !canWrite(path)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString userDatabaseFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+      .filePath(QStringLiteral("vantrel"));
+}
+
+QStringList seedDatabaseFolder(const QString& installedFolder, const QString& userFolder) {
+  if (!QDir().mkpath(userFolder))
+    throw rt::Error(75, QStringLiteral("Path/File access error: cannot make the folder %1").arg(userFolder));
+  QStringList copied;
+  const QStringList names =
+      QDir(installedFolder).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Readable, QDir::Name);
+  for (const QString& name : names) {
+    const QString target = QDir(userFolder).filePath(name);
+    if (QFileInfo::exists(target)) continue;
+    db::Connection::copyDatabase(QDir(installedFolder).filePath(name), target);
+    copied << name;
+  }
+  return copied;
+}
+
+QString resolveDatabaseFolder(const QString& programFolder, const QString& userDataFolder) {
+  if (isWritableDatabaseFolder(programFolder)) return QDir(programFolder).absolutePath();
+  seedDatabaseFolder(programFolder, userDataFolder);
+  return QDir(userDataFolder).absolutePath();
+}
+
+QString resolveDatabaseFolder() { return resolveDatabaseFolder(app::programFolder(), userDatabaseFolder()); }
+
+void setProgramDatabaseFolder(const QString& folder) {
+  const QDir dir(folder);
+  gKivDbFile = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName));
+  gUserDbFile = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName));
+  gTemplateDbFile = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName));
+}
+
+void openProgramDatabases(const QString& folder) {
+  setProgramDatabaseFolder(folder);
+  gcnKivDB().open(gKivDbFile, db::OpenMode::ReadWrite);
+}
+
+void closeProgramDatabases() {
+  gcnKivDB().close();
+  gKivDbFile.clear();
+  gUserDbFile.clear();
+  gTemplateDbFile.clear();
+}
+
+db::Connection openTemplateMade(const QString& path, bool fromOutside, db::OpenMode mode) {
+  db::Connection connection(path, mode, db::ConnectionOptions{fromOutside});
+  if (gKivDbFile.isEmpty()) throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file 'kiv.mdb'."));
+  connection.attach(gKivDbFile, ProgramDatabases::kDictionarySchema);
+  return connection;
+}

@@ -1,0 +1,61 @@
+// DbSupport: the parameter dictionary's queries and look-ups, the mapping of
+// firmware versions to dictionary versions, device type names, and the
+// upkeep of the program's databases.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <memory>
+
+namespace db { class Recordset; }
+class ConfigDataStore;
+class ViewAccess;
+
+// Abbreviations and names of a point type and one of its parameters.
+struct PointParameterNameRecord {
+  QString PointTypeAbbrev;
+  QString PointTypeDescription;
+  QString ParameterAbbrev;
+  QString ParameterName;
+};
+
+// Device type names by code (entry 0 unused); filled at start-up from tKivTypes.
+extern QStringList gKivTypeNames;
+
+namespace DbSupport {
+
+// --- building a view's dictionary ---------------------------------------------
+std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData);
+std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData);
+std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData);
+
+// --- look-ups ---------------------------------------------------------------
+// Data type name and length of a parameter (and optionally its name, access
+// and conversion Method/Value1/Value2, 0 where Null). False when not found,
+// with dataType "?" and length 0.
+bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 parameter, QString& dataType,
+                         qint16& length, QVariant* name = nullptr, QVariant* access = nullptr,
+                         std::array<QVariant, 3>* conversion = nullptr);
+bool IsTlpParameter(ConfigDataStore* configData, qint16 pointType, qint16 parameter);
+bool IsReadOnlyParameter(ViewAccess& view, qint16 pointType, qint16 parameter);
+qint16 NumParameters(ViewAccess& view, qint16 pointType);
+bool PointTypeHasTag(ViewAccess& view, qint16 pointType);
+// A parameter below 0 asks for the point type only.
+PointParameterNameRecord PointTypeParameterName(ViewAccess& view, qint16 pointType, qint16 parameter);
+QString GetBitParameterNames(qint16 pointType, qint32 parameter, qint32 value);
+
+// --- versions and names -----------------------------------------------------
+QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage);
+QString GetKivTypeName(ViewAccess& view);
+// Fills gKivTypeNames from tKivTypes.
+void LoadKivTypeNames();
+
+// --- database upkeep ------------------------------------------------------
+void SetUserDbPermissions(const QString& userDbPath);
+bool CheckKivUserDatabase(const QString& userDbPath);
+bool UpdateDB960Links(const QString& path);
+bool CopyUserDataInfo(ViewAccess& view, const QString& filePath);
+
+}  // namespace DbSupport

@@ -1,0 +1,102 @@
+// Choosing the dictionary version for a device's firmware version, and the
+// names of the device types.
+#include "db/connection.h"
+#include "db/recordset.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/view_access.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+QStringList gKivTypeNames;
+
+namespace DbSupport {
+
+namespace {
+
+bool hasLetter(const QString& text) {
+  for (const QChar c : text.toUpper())
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) return true;
+  return false;
+}
+
+}  // namespace
+
+QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage) {
+  const qint16 kivType = configData.KivType;
+  QString firmware = configData.FirmwareVersion;
+  // Measurement Canada firmware of device type 10 has one dictionary version
+  // whatever its own version text.
+  if (configData.hasMeasurementCanadaFlag() && configData.IsMeasurementCanada && kivType == 10)
+    firmware = QStringLiteral("1.00m");
+
+  db::Connection& kiv = gcnKivDB();
+  const db::Value alias = kiv.scalar(
+      QStringLiteral("SELECT v.Version FROM tKivVersionAll AS a "
+                     "JOIN tKivVersion AS v ON v.KivVersionID = a.KivVersionID "
+                     "JOIN tKivTypes AS k ON k.KivTypeID = a.KivTypeID "
+                     "WHERE a.KivTypeID = ? AND a.Version = ? COLLATE NOCASE"),
+      {kivType, firmware});
+  if (!alias.isNull()) return alias.toString();
+
+  if (!reconnect && !suppressMessage && hasLetter(firmware)) {
+    ui::msgBox(QStringLiteral("Firmware version ") + firmware + QStringLiteral(" is not officially supported") +
+                   QStringLiteral("\r\n") + QStringLiteral("by this version of VANTREL 960."),
+               ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
+  }
+
+  db::Recordset versions;
+  versions.Open(kiv,
+                QStringLiteral("SELECT Version FROM tKivVersion WHERE KivTypeID = ? ORDER BY Version COLLATE NOCASE DESC"),
+                {kivType});
+  if (versions.RecordCount() == 0) {
+    ui::msgBox(QStringLiteral("Can't find Device Firmware Version ") + firmware + QStringLiteral(" in tKivVersion Table."),
+               ui::Buttons::OK, ui::Icon::Critical);
+    return QString();
+  }
+  versions.MoveFirst();
+  const QString highest = versions.Fields(0).Value().text();
+  // Types 6, 11 and 15: the highest version of the firmware's own major digit.
+  if (kivType == 6 || kivType == 11 || kivType == 15) {
+    const QString major = firmware.left(1);
+    for (; !versions.Eof(); versions.MoveNext()) {
+      const QString version = versions.Fields(0).Value().text();
+      if (version.left(1) == major) return version;
+    }
+  }
+  return highest;
+}
+
+QString GetKivTypeName(ViewAccess& view) {
+  // An unloaded list is a fault of the start-up, not an unknown type.
+  if (gKivTypeNames.isEmpty()) throw rt::Error(rt::kSubscriptOutOfRange);
+  const qint16 kivType = view.KivType();
+  if (kivType < 1 || kivType > gKivTypeNames.size() - 1) return QStringLiteral("Unknown Device Type");
+  if (kivType == 8) {
+    ConfigDataStore* configData = view.ConfigData();
+    if (!configData) throw rt::Error(91);
+    const qint16 subType = configData->KivSubType;
+    if (subType == 6094) return QStringLiteral("6094");
+    return QStringLiteral("MX") + QString::number(subType);
+  }
+  return gKivTypeNames.at(kivType);
+}
+
+void LoadKivTypeNames() {
+  // Entry 0 stands for the list's lower bound of 1 and is never a name.
+  QStringList names{QString()};
+  db::Recordset rs;
+  rs.Open(gcnKivDB(), QStringLiteral("SELECT KivTypeID, KivDescription FROM tKivTypes ORDER BY KivTypeID"));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const db::Value id = rs.Fields(0).Value();
+    if (id.isNull()) continue;
+    const qint64 code = id.toLongLong();
+    if (code < 1 || code > 32767) continue;  // not a device type code
+    while (names.size() <= code) names << QString();
+    names[code] = rs.Fields(1).Value().text();
+  }
+  gKivTypeNames = names;
+}
+
+}  // namespace DbSupport

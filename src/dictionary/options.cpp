@@ -1,0 +1,4 @@
+// Program-wide display options with their default values.
+#include "dictionary/options.h"
+
+qint16 gDisplayTLP = 1;

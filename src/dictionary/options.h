@@ -1,0 +1,9 @@
+// Program-wide display options of the dictionary and the form engine, set
+// from the user's options at start-up.
+#pragma once
+
+#include <QtGlobal>
+
+// How TLP values are shown: 1 in the named form (point type abbreviation,
+// point, parameter abbreviation), 2 in the numeric form. Default 1.
+extern qint16 gDisplayTLP;

@@ -1,0 +1,40 @@
+// What the dictionary and the form engine see of a view, and of the view
+// list: the view's kind, device type, protocol version, Config object and
+// metadata, and the active view. The view model installs the active-view
+// look-up when it exists.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ConfigSource;
+class ConfigDataStore;
+
+// ViewTypeCode
+enum ViewTypeCode : qint16 {
+  kViewOnline = 1,
+  kViewOldConfigFile = 2,
+  kViewConfigFile960 = 3,
+  kViewAlarmFile = 6,
+  kViewEventFile = 7,
+  kViewHistoryFile = 8,
+  kViewReport = 9,
+};
+
+class ViewAccess {
+ public:
+  virtual ~ViewAccess() = default;
+  virtual qint16 ViewType() const = 0;
+  // Device type code, -1 until known.
+  virtual qint16 KivType() const = 0;
+  // Protocol version text, "0.00" until set.
+  virtual QString KivProtocolVersion() const = 0;
+  virtual ConfigSource* Config() const = 0;
+  virtual ConfigDataStore* ConfigData() const = 0;
+};
+
+// The active view (none: nullptr) and the number of open views.
+ViewAccess* activeView();
+int viewCount();
+// Installed by the view list.
+void setViewListAccess(std::function<ViewAccess*()> active, std::function<int()> count);

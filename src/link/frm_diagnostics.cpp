@@ -1,0 +1,324 @@
+// The communications monitor window, its pop-up menu commands and the
+// rich-text export of its log.
+#include "link/frm_diagnostics.h"
+
+#include "app/settings.h"
+#include "runtime/error.h"
+#include "ui/form_registry.h"
+#include "ui/interaction.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QColor lineColour(int kind) {
+  switch (kind) {
+    case kDebugSent: return QColor(0, 0, 0);
+    case kDebugReceived: return QColor(255, 0, 0);
+    case kDebugText: return QColor(0, 0, 255);
+    default: return QColor(0, 255, 255);  // flushed bytes, and any kind not known
+  }
+}
+
+// Two upper-case hexadecimal digits and a blank for each byte.
+QString hexLine(std::span<const std::uint8_t> bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  QString line;
+  line.reserve(static_cast<qsizetype>(bytes.size()) * 3 + 2);
+  for (const std::uint8_t b : bytes) {
+    line += QLatin1Char(kDigits[b >> 4]);
+    line += QLatin1Char(kDigits[b & 0x0F]);
+    line += QLatin1Char(' ');
+  }
+  return line;
+}
+
+// The document keeps a line break as one paragraph separator; the user's text has CR LF.
+QString withCrLf(QString text) { return text.replace(QChar::ParagraphSeparator, kCrLf); }
+
+// Pops the monitor menu up on a right click on the text, and keeps the text
+// box's own context menu away.
+class RightClickFilter : public QObject {
+ public:
+  RightClickFilter(QObject* parent, std::function<void(const QPoint&)> onRightClick)
+      : QObject(parent), onRightClick_(std::move(onRightClick)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+    const auto* e = static_cast<QContextMenuEvent*>(event);
+    if (e->reason() == QContextMenuEvent::Mouse) onRightClick_(e->globalPos());
+    return true;
+  }
+
+ private:
+  std::function<void(const QPoint&)> onRightClick_;
+};
+
+// What the link holds: it reaches the window only while the window is loaded.
+class MonitorWindowLink : public CommMonitor {
+ public:
+  void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) override {
+    if (frmDiagnostics* f = frmDiagnostics::loaded()) f->UpdateDebug(kind, bytes, text);
+  }
+};
+
+std::shared_ptr<CommMonitor>& windowLink() {
+  static std::shared_ptr<CommMonitor> link = std::make_shared<MonitorWindowLink>();
+  return link;
+}
+
+}  // namespace
+
+frmDiagnostics::frmDiagnostics() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QString::fromLatin1(kName));
+  setWindowTitle(QStringLiteral("Communications Monitor"));
+
+  // The text box fills the window's whole inner area, also when it is resized.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  RichTextBox = new QTextEdit(this);
+  RichTextBox->setObjectName(QStringLiteral("RichTextBox"));
+  RichTextBox->setReadOnly(true);
+  // The log only grows and is trimmed: an undo history would keep every line.
+  RichTextBox->setUndoRedoEnabled(false);
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  RichTextBox->setFont(font);
+  RichTextBox->document()->setDefaultFont(font);
+  layout->addWidget(RichTextBox);
+
+  mnuDebugComm_ = new QMenu(QStringLiteral("DebugComm"), this);
+  mnuDebugComm[1] = mnuDebugComm_->addAction(QStringLiteral("&Copy"));
+  mnuDebugComm[2] = mnuDebugComm_->addAction(QStringLiteral("Clear &All"));
+  mnuDebugComm[3] = mnuDebugComm_->addAction(QStringLiteral("&Unselect"));
+  mnuDebugComm[4] = mnuDebugComm_->addSeparator();
+  mnuDebugComm[5] = mnuDebugComm_->addAction(QStringLiteral("&Export ..."));
+  for (int i : {1, 2, 3, 5})
+    QObject::connect(mnuDebugComm[i], &QAction::triggered, mnuDebugComm_, [i] { mnuDebugComm_Click(i); });
+
+  RichTextBox->viewport()->installEventFilter(new RightClickFilter(this, [this](const QPoint& at) {
+    enableDebugMenu();
+    mnuDebugComm_->popup(at);
+  }));
+
+  ui::markFormLoaded(QString::fromLatin1(kName), this);
+}
+
+frmDiagnostics::~frmDiagnostics() {
+  // Destroyed without being closed: it stops recording all the same.
+  if (ui::loadedForm(QString::fromLatin1(kName)) == this) unload();
+}
+
+frmDiagnostics* frmDiagnostics::loaded() { return ui::loadedFormAs<frmDiagnostics>(QString::fromLatin1(kName)); }
+
+void frmDiagnostics::closeEvent(QCloseEvent* event) {
+  unload();
+  event->accept();
+}
+
+void frmDiagnostics::unload() {
+  gCommMonitorOpen = false;
+  if (commMonitor() == windowLink().get()) setCommMonitor(nullptr);
+  RichTextBox->clear();
+  ui::markFormUnloaded(QString::fromLatin1(kName), this);
+}
+
+QString frmDiagnostics::Text() const {
+  QString text = RichTextBox->document()->toRawText();
+  return withCrLf(std::move(text));
+}
+
+qsizetype frmDiagnostics::TextLength() const {
+  const QTextDocument* doc = RichTextBox->document();
+  // characterCount() holds every block's separator, the last (implicit) one too;
+  // each real separator is a CR LF pair in the user's text.
+  return (doc->characterCount() - 1) + (doc->blockCount() - 1);
+}
+
+QString frmDiagnostics::SelText() const { return withCrLf(RichTextBox->textCursor().selectedText()); }
+
+void frmDiagnostics::enableDebugMenu() {
+  const bool hasText = !RichTextBox->document()->isEmpty();
+  const bool hasSelection = hasText && RichTextBox->textCursor().hasSelection();
+  mnuDebugComm[1]->setEnabled(hasSelection);
+  mnuDebugComm[2]->setEnabled(hasText);
+  mnuDebugComm[3]->setEnabled(hasSelection);
+  mnuDebugComm[5]->setEnabled(hasText);
+}
+
+// Past the bound, removes the text from its beginning through the first line
+// break whose carriage return is at or after character kTrimFrom, so only whole
+// lines go; without such a line break nothing is removed.
+void frmDiagnostics::trimLog() {
+  if (TextLength() <= kMaxLogLength) return;
+  QTextDocument* doc = RichTextBox->document();
+  qsizetype lineStart = 0;  // position in the user's text (line breaks count two)
+  for (QTextBlock block = doc->begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+    const qsizetype carriageReturn = lineStart + (block.length() - 1);  // 0-based
+    if (carriageReturn >= kTrimFrom - 1) {
+      QTextCursor c(doc);
+      c.setPosition(0);
+      c.setPosition(block.position() + block.length(), QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+      return;
+    }
+    lineStart = carriageReturn + 2;
+  }
+}
+
+void frmDiagnostics::UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) {
+  if (!gCommMonitorOpen) return;
+  try {
+    trimLog();
+    QTextCharFormat format;
+    format.setForeground(lineColour(kind));
+    const QString line = (kind == kDebugText ? text : hexLine(bytes)) + kCrLf;
+    QTextCursor c(RichTextBox->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(line, format);
+    // The insertion point goes to the end, so the newest line is in view.
+    RichTextBox->moveCursor(QTextCursor::End);
+    RichTextBox->ensureCursorVisible();
+    RichTextBox->viewport()->update();
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("frmDiagnostics:UpdateDebug Error "), e);
+  } catch (const std::bad_alloc&) {
+    ui::reportError(QStringLiteral("frmDiagnostics:UpdateDebug Error "), rt::Error(7));
+  }
+}
+
+void openCommunicationsMonitor() {
+  frmDiagnostics* f = frmDiagnostics::loaded();
+  if (!f) f = new frmDiagnostics;
+  f->show();
+  f->raise();
+  f->activateWindow();
+  setCommMonitor(windowLink());
+  gCommMonitorOpen = true;
+}
+
+namespace {
+
+void appendRtfText(QByteArray& out, const QString& text) {
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') {
+      out += '\\';
+      out += static_cast<char>(u);
+    } else if (u == u'\t') {
+      out += "\\tab ";
+    } else if (u == QChar::LineSeparator) {
+      out += "\\line ";
+    } else if (u < 0x20) {
+      out += QByteArray("\\'") + QByteArray::number(u, 16).rightJustified(2, '0');
+    } else if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else {
+      // RTF's Unicode escape is a signed 16-bit number, with '?' for readers without it.
+      out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+    }
+  }
+}
+
+int colourIndex(std::vector<QColor>& table, const QTextCharFormat& format) {
+  if (!format.hasProperty(QTextFormat::ForegroundBrush)) return 0;  // the reader's default colour
+  const QColor c = format.foreground().color();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].rgb() == c.rgb()) return static_cast<int>(i) + 1;
+  table.push_back(c);
+  return static_cast<int>(table.size());
+}
+
+void exportLog() {
+  const QString folder = app::getSetting(QStringLiteral("InitDir"), QStringLiteral("CONFIG"), app::programFolder());
+  const QString fileName = ui::interaction().saveFileName(QStringLiteral("Export Communication Monitor"), folder,
+                                                          QStringLiteral("RTF Files (*.rtf)"),
+                                                          QStringLiteral("VO960Capture"), QStringLiteral("RTF"));
+  if (fileName.isEmpty()) return;
+  // The dialog let events run: the monitor may have gone meanwhile.
+  const frmDiagnostics* f = frmDiagnostics::loaded();
+  if (!f) return;
+  const QByteArray rtf = communicationsLogAsRtf(*f);
+  // Written whole or not at all: a temporary file renamed over the name chosen.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
+    throw rt::Error(75);
+}
+
+}  // namespace
+
+QByteArray communicationsLogAsRtf(const frmDiagnostics& monitor) {
+  const QTextDocument* doc = monitor.RichTextBox->document();
+  // The four line colours first, in a fixed order; any other colour after them.
+  std::vector<QColor> colours = {lineColour(kDebugSent), lineColour(kDebugReceived), lineColour(kDebugFlushed),
+                                 lineColour(kDebugText)};
+  QByteArray body;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      body += "\\cf" + QByteArray::number(colourIndex(colours, fragment.charFormat())) + ' ';
+      appendRtfText(body, fragment.text());
+    }
+    if (block.next().isValid()) body += "\\par\n";
+  }
+
+  const qreal points = monitor.RichTextBox->font().pointSizeF();
+  const int halfPoints = points > 0 ? qRound(points * 2) : 20;
+  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n{\\colortbl ;";
+  for (const QColor& c : colours)
+    rtf += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+           QByteArray::number(c.blue()) + ';';
+  rtf += "}\n\\pard\\plain\\f0\\fs" + QByteArray::number(halfPoints) + '\n';
+  rtf += body;
+  rtf += "}\n";
+  return rtf;
+}
+
+void mnuDebugComm_Click(int index) {
+  frmDiagnostics* f = frmDiagnostics::loaded();
+  if (!f) return;
+  try {
+    switch (index) {
+      case 1: {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(f->SelText());
+        break;
+      }
+      case 2: f->RichTextBox->clear(); break;
+      case 3: {
+        QTextCursor c = f->RichTextBox->textCursor();
+        c.clearSelection();
+        f->RichTextBox->setTextCursor(c);
+        break;
+      }
+      case 5: exportLog(); break;
+      default: break;
+    }
+  } catch (const rt::Error& e) {
+    // The number as a signed number text: a blank in front of a non-negative one.
+    const QString number = (e.number() >= 0 ? QStringLiteral(" ") : QString()) + QString::number(e.number());
+    ui::msgBox(QStringLiteral("Error Number ") + number + QStringLiteral("\n  Generated by ") + ui::appTitle() +
+               QStringLiteral("\n  Description: ") + e.description());
+  }
+}

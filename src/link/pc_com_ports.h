@@ -1,0 +1,34 @@
+// The program-wide list of the PC's serial (COM) ports, each with its number
+// and the name of the device that provides it, rebuilt by RefreshCommPortList.
+//
+// The list comes from QSerialPortInfo. A port's number is the one the
+// settings give it (section "CommPorts", key "COM<n>" = device path, the
+// mapping comm::serialDevicePath reads); a port without one is given a free
+// number and the mapping is saved, so the numbering stays the same from run to
+// run and a port that goes away and comes back keeps its number.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Ports found by the last refresh (0 when none were found or the refresh failed).
+extern qint16 gNumCommPorts;
+// Their numbers, ascending (3 for COM3).
+extern QList<qint16> gCommPortNumbers;
+// One text per port in the same order: the number, " - " and the device's name.
+extern QStringList gCommPortNames;
+
+// Rebuilds the three values from the serial ports present on the PC.
+void RefreshCommPortList();
+
+// A serial port as the PC lists it.
+struct PcSerialPort {
+  QString devicePath;   // "/dev/ttyUSB0"
+  QString description;  // the device's own description; may be empty
+  QString portName;     // "ttyUSB0"
+};
+
+// Rebuilds the three values from the given ports (RefreshCommPortList passes the PC's).
+void RefreshCommPortList(const std::vector<PcSerialPort>& ports);

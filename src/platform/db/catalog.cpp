@@ -1,0 +1,54 @@
+// Catalog helpers: table and column look-ups through bound parameters, and
+// quoted identifiers where a name must enter SQL text.
+#include "db/catalog.h"
+
+#include "db/connection.h"
+#include "db/connection_p.h"
+#include "db/errors.h"
+#include "db/statement.h"
+
+namespace db {
+
+QString quoteIdentifier(const QString& name) { return detail::quoted(name); }
+
+bool tableExists(const Connection& connection, const QString& table, const QString& schema) {
+  return !connection
+              .scalar(QStringLiteral("SELECT 1 FROM pragma_table_list WHERE schema = ? COLLATE NOCASE "
+                                     "AND name = ? COLLATE NOCASE AND type = 'table'"),
+                      {schema, table})
+              .isNull();
+}
+
+bool columnExists(const Connection& connection, const QString& table, const QString& column, const QString& schema) {
+  return !connection
+              .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
+                      {table, schema, column})
+              .isNull();
+}
+
+std::vector<ColumnInfo> tableColumns(const Connection& connection, const QString& table, const QString& schema) {
+  Statement statement(connection, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+                                                 "FROM pragma_table_info(?, ?) ORDER BY cid"));
+  statement.bind({table, schema});
+  std::vector<ColumnInfo> columns;
+  while (statement.step()) {
+    ColumnInfo c;
+    c.name = statement.column(0).text();
+    c.declaredType = statement.column(1).text();
+    c.notNull = statement.column(2).toInt() != 0;
+    c.defaultExpression = statement.column(3).text();
+    c.primaryKeyPosition = statement.column(4).toInt();
+    columns.push_back(c);
+  }
+  return columns;
+}
+
+void addColumn(Connection& connection, const QString& table, const QString& column, const QString& typeDeclaration,
+               const QString& schema) {
+  if (typeDeclaration.contains(QLatin1Char(';')) || typeDeclaration.contains(QChar(0)))
+    throwError(kErrInvalidArgument, QStringLiteral("Invalid column type: \"%1\".").arg(typeDeclaration));
+  connection.execute(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                         .arg(quoteIdentifier(schema), quoteIdentifier(table), quoteIdentifier(column), typeDeclaration));
+}
+
+}  // namespace db

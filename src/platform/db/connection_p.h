@@ -1,0 +1,42 @@
+// Private detail of the db layer: the shared sqlite3 handle and the helpers
+// that bind values, read columns and turn engine failures into rt::Error.
+#pragma once
+
+#include <QString>
+#include <sqlite3.h>
+
+#include "db/value.h"
+
+namespace db::detail {
+
+// Owned by its Connection; statements, transactions and recordsets hold it
+// too, so they find it closed (db == nullptr) rather than dangling.
+struct Handle {
+  sqlite3* db = nullptr;
+  QString path;
+  quint64 nextSavepoint = 0;
+
+  ~Handle() { close(); }
+  void close();
+  // The open database; throws rt::Error 3704 when closed.
+  sqlite3* get() const;
+};
+
+// Throws rt::Error(kErrEngineBase + primary code, SQLite's message).
+[[noreturn]] void throwEngineError(sqlite3* db, int rc);
+[[noreturn]] void throwEngineError(int rc, const QString& message);
+
+// SQL text for an identifier: in double quotes, embedded double quotes doubled.
+// An empty name or one holding a NUL character throws rt::Error 3001.
+QString quoted(const QString& identifier);
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
+Value columnValue(sqlite3_stmt* stmt, int index);
+
+// An absolute path that SQLite cannot mistake for a "file:" URI.
+QString absolutePath(const QString& path);
+
+// The number of a file that is missing: rt::Error 53 naming the file.
+[[noreturn]] void throwFileNotFound(const QString& path);
+
+}  // namespace db::detail

@@ -1,0 +1,17 @@
+// Private detail of the db layer: files created exclusively under unique names.
+#pragma once
+
+#include <QString>
+#include <sys/types.h>
+
+namespace db::detail {
+
+// Creates a new, empty file `<folder>/<prefix><random><suffix>` that did not
+// exist before (O_CREAT|O_EXCL, never following a link) with `mode` (less the
+// umask) and returns its path. Throws rt::Error 75 when no file can be made.
+QString createExclusiveFile(const QString& folder, const QString& prefix, const QString& suffix, mode_t mode);
+
+// Removes a database file together with the journal files SQLite may leave beside it.
+void removeDatabaseFiles(const QString& path);
+
+}  // namespace db::detail

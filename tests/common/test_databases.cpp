@@ -1,0 +1,33 @@
+// The program's databases for tests: where the build put them and copies of them.
+#include "common/test_databases.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testdb {
+
+QStringList builtDatabaseNames() {
+  return {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb"), QStringLiteral("db960.mdb")};
+}
+
+QString builtDatabaseDir() { return QStringLiteral(VANTREL_DATABASE_DIR); }
+
+QString builtDatabase(const QString& name) { return QDir(builtDatabaseDir()).filePath(name); }
+
+bool copyBuiltDatabases(const QString& folder) {
+  const QDir target(folder);
+  for (const QString& name : builtDatabaseNames()) {
+    const QString to = target.filePath(name);
+    QFile::remove(to);
+    if (!QFile::copy(builtDatabase(name), to)) return false;
+    // The copy is the test's own: writable whatever the source's permissions.
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  return true;
+}
+
+QString mkdbProgram() { return QStringLiteral(VANTREL_MKDB); }
+QString schemaDir() { return QStringLiteral(VANTREL_SCHEMA_DIR); }
+QString dictionaryDir() { return QStringLiteral(VANTREL_DICTIONARY_DIR); }
+
+}  // namespace testdb

@@ -1,0 +1,88 @@
+// Where the program's databases are used: the program's folder when it can be
+// written, else the per-user data folder seeded from the installed databases;
+// and the program-wide paths and kiv.mdb connection.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "db_fixture.h"
+#include "runtime/error.h"
+
+namespace {
+
+using dbtest::makeDatabase;
+
+void makeInstalledFolder(const QString& folder) {
+  makeDatabase(QDir(folder).filePath(QStringLiteral("kiv.mdb")), "CREATE TABLE tKivTypes (KivTypeID INTEGER);");
+  makeDatabase(QDir(folder).filePath(QStringLiteral("kiv_user.mdb")), "CREATE TABLE tCommDef (KivID INTEGER);");
+  makeDatabase(QDir(folder).filePath(QStringLiteral("db960.mdb")), "CREATE TABLE tVersion (Version TEXT);");
+  QFile readme(QDir(folder).filePath(QStringLiteral("readme.txt")));
+  ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+}
+
+TEST(DatabaseFolder, AWritableProgramFolderIsUsedItself) {
+  QTemporaryDir program, user;
+  makeInstalledFolder(program.path());
+  EXPECT_EQ(resolveDatabaseFolder(program.path(), QDir(user.path()).filePath(QStringLiteral("vantrel"))),
+            QDir(program.path()).absolutePath());
+  EXPECT_FALSE(QFileInfo::exists(QDir(user.path()).filePath(QStringLiteral("vantrel"))));
+}
+
+TEST(DatabaseFolder, SeedingCopiesOnlyTheMissingDatabases) {
+  QTemporaryDir program, user;
+  makeInstalledFolder(program.path());
+  const QString folder = QDir(user.path()).filePath(QStringLiteral("vantrel"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  // The user's own kiv_user.mdb (the device directory) is never replaced.
+  makeDatabase(QDir(folder).filePath(QStringLiteral("kiv_user.mdb")), "CREATE TABLE mine (x INTEGER);");
+
+  EXPECT_EQ(seedDatabaseFolder(program.path(), folder), QStringList({"db960.mdb", "kiv.mdb"}));
+  db::Connection mine(QDir(folder).filePath(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
+  EXPECT_EQ(mine.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'mine'")).toInt(), 1);
+  db::Connection kiv(QDir(folder).filePath(QStringLiteral("kiv.mdb")), db::OpenMode::ReadOnly);
+  EXPECT_EQ(kiv.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'tKivTypes'")).toInt(), 1);
+  EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("readme.txt"))));
+
+  EXPECT_TRUE(seedDatabaseFolder(program.path(), folder).isEmpty()) << "a later start copies nothing";
+}
+
+TEST(DatabaseFolder, AProgramFolderThatCannotBeWrittenTakesTheUserFolder) {
+  QTemporaryDir program, user;
+  makeInstalledFolder(program.path());
+  const QString folder = QDir(user.path()).filePath(QStringLiteral("data/vantrel"));
+  // The installed folder is gone (or no folder at all): the user folder is used.
+  EXPECT_EQ(resolveDatabaseFolder(QDir(program.path()).filePath(QStringLiteral("none")), folder),
+            QDir(folder).absolutePath());
+
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_EQ(resolveDatabaseFolder(program.path(), folder), QDir(folder).absolutePath());
+  EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("kiv.mdb"))));
+  QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(DatabaseFolder, TheUserFolderIsVantrelInTheDataHome) {
+  EXPECT_TRUE(userDatabaseFolder().endsWith(QStringLiteral("/vantrel")));
+}
+
+TEST(ProgramDatabasePaths, OpenAndClose) {
+  QTemporaryDir folder;
+  makeInstalledFolder(folder.path());
+  openProgramDatabases(folder.path());
+  EXPECT_EQ(gKivDbFile, QDir(folder.path()).absoluteFilePath(QStringLiteral("kiv.mdb")));
+  EXPECT_EQ(gUserDbFile, QDir(folder.path()).absoluteFilePath(QStringLiteral("kiv_user.mdb")));
+  EXPECT_EQ(gTemplateDbFile, QDir(folder.path()).absoluteFilePath(QStringLiteral("db960.mdb")));
+  EXPECT_TRUE(gcnKivDB().isOpen());
+  closeProgramDatabases();
+  EXPECT_FALSE(gcnKivDB().isOpen());
+  EXPECT_TRUE(gKivDbFile.isEmpty());
+
+  QTemporaryDir empty;
+  EXPECT_THROW(openProgramDatabases(empty.path()), rt::Error);
+  closeProgramDatabases();
+}
+
+}  // namespace

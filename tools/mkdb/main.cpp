@@ -1,0 +1,106 @@
+// vantrel_mkdb: makes one of the program's SQLite databases at build time from
+// its SQL schema and, for the dictionary, the text files of data/dictionary.
+// The database is written under a temporary name beside the target and renamed
+// only when everything loaded, so the target is whole or not there at all.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "data_file.h"
+#include "loader.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: vantrel_mkdb --schema FILE.sql [--data FOLDER] --out FILE\n"
+               "  Runs the SQL file on a new database, loads every *.txt file of FOLDER into it\n"
+               "  and writes it to FILE in one piece.\n";
+  return 2;
+}
+
+void execute(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string text = message ? message : "unknown error";
+    sqlite3_free(message);
+    throw std::runtime_error(text);
+  }
+}
+
+void removeQuietly(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::remove(p, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::filesystem::path> schema, data, out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (arg == "--schema") schema = argv[++i];
+    else if (arg == "--data") data = argv[++i];
+    else if (arg == "--out") out = argv[++i];
+    else return usage();
+  }
+  if (!schema || !out) return usage();
+
+  std::error_code ec;
+  if (out->has_parent_path()) std::filesystem::create_directories(out->parent_path(), ec);
+
+  // A fresh file of our own beside the target, readable like any other build output.
+  std::string pattern = out->string() + ".XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    std::perror(("vantrel_mkdb: " + out->string()).c_str());
+    return 1;
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  const std::filesystem::path temporary = pattern;
+
+  sqlite3* db = nullptr;
+  int status = 0;
+  try {
+    if (sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(db ? sqlite3_errmsg(db) : "cannot open the database");
+    }
+    // References are checked once all rows are in, with the row that made each.
+    execute(db, "PRAGMA foreign_keys = OFF");
+    execute(db, "BEGIN");
+    mkdb::Loader loader(db);
+    loader.runSchema(*schema);
+    if (data) loader.loadData(*data);
+    execute(db, "COMMIT");
+  } catch (const std::exception& e) {
+    std::cerr << "vantrel_mkdb: " << e.what() << "\n";
+    status = 1;
+  }
+  if (sqlite3_close(db) != SQLITE_OK && status == 0) {
+    std::cerr << "vantrel_mkdb: " << out->string() << ": the database could not be closed\n";
+    status = 1;
+  }
+  if (status == 0) {
+    std::filesystem::rename(temporary, *out, ec);
+    if (ec) {
+      std::cerr << "vantrel_mkdb: " << out->string() << ": " << ec.message() << "\n";
+      status = 1;
+    }
+  }
+  if (status != 0) {
+    removeQuietly(temporary);
+    removeQuietly(temporary.string() + "-journal");
+  }
+  return status;
+}
