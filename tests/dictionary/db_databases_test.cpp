@@ -49,15 +49,19 @@ TEST(DatabaseFolder, SeedingCopiesOnlyTheMissingDatabases) {
   EXPECT_TRUE(seedDatabaseFolder(program.path(), folder).isEmpty()) << "a later start copies nothing";
 }
 
-TEST(DatabaseFolder, AProgramFolderThatCannotBeWrittenTakesTheUserFolder) {
+TEST(DatabaseFolder, AMissingProgramFolderTakesTheUserFolder) {
+  QTemporaryDir program, user;
+  const QString folder = QDir(user.path()).filePath(QStringLiteral("data/vantrel"));
+  EXPECT_EQ(resolveDatabaseFolder(QDir(program.path()).filePath(QStringLiteral("none")), folder),
+            QDir(folder).absolutePath());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST(DatabaseFolder, AProgramFolderThatCannotBeWrittenTakesTheSeededUserFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   QTemporaryDir program, user;
   makeInstalledFolder(program.path());
   const QString folder = QDir(user.path()).filePath(QStringLiteral("data/vantrel"));
-  // The installed folder is gone (or no folder at all): the user folder is used.
-  EXPECT_EQ(resolveDatabaseFolder(QDir(program.path()).filePath(QStringLiteral("none")), folder),
-            QDir(folder).absolutePath());
-
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
   EXPECT_EQ(resolveDatabaseFolder(program.path(), folder), QDir(folder).absolutePath());
   EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("kiv.mdb"))));
