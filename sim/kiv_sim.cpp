@@ -154,7 +154,13 @@ struct Simulator::Impl {
         *errorCode = a.code;
         return {};
       case Answer::Kind::Handler: {
-        QByteArray data = a.handler ? a.handler(requestData) : QByteArray();
+        QByteArray data;
+        try {
+          data = a.handler ? a.handler(requestData) : QByteArray();
+        } catch (const ErrorAnswer& refusal) {
+          *errorCode = refusal.code & 0xFF;
+          return {};
+        }
         if (data.size() > frame::kMaxDataLength) {
           qWarning("kivsim: reply of opcode %d cut to %d data bytes", opcode, frame::kMaxDataLength);
           data.truncate(frame::kMaxDataLength);

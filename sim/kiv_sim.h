@@ -36,6 +36,12 @@ struct Fault {
   QByteArray bytes;         // StrayBytes, TrailingBytes (default: 5 foreign bytes)
 };
 
+// Thrown by a reply handler: the request is answered with the error reply
+// (opcode 255) carrying `code`, as a device refuses a request by its content.
+struct ErrorAnswer {
+  int code = 0;
+};
+
 // What the emulated modem answers to the dial command.
 enum class DialOutcome { Connect, NoCarrier, Busy, NoAnswer };
 
@@ -61,7 +67,8 @@ class Simulator {
   // --- what the device answers -------------------------------------------
   // A fixed reply data block for an opcode.
   void setReply(std::uint8_t opcode, const QByteArray& data);
-  // A reply computed from the request's data. Return the reply data.
+  // A reply computed from the request's data. Return the reply data, or throw
+  // ErrorAnswer for an error reply.
   void setHandler(std::uint8_t opcode, std::function<QByteArray(const QByteArray& requestData)> handler);
   // Every request of this opcode is answered with the error reply and code.
   void setErrorReply(std::uint8_t opcode, int code);

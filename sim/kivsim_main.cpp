@@ -1,7 +1,9 @@
-// kivsim: runs the device simulator as a program, for trying the link by hand
-// and for benchmarks. It listens on TCP loopback, on a pseudo-terminal (a
-// serial line) and on a second one with an AT modem in front, says where on
-// standard output, and runs until interrupted (SIGINT or SIGTERM).
+// kivsim: runs the device simulator as a program, for trying the program by
+// hand and for benchmarks. It holds a device of the chosen type that answers
+// the configuration, I/O position, login and log requests, listens on TCP
+// loopback, on a pseudo-terminal (a serial line) and on a second one with an
+// AT modem in front, says where on standard output, and runs until
+// interrupted (SIGINT or SIGTERM).
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -9,6 +11,9 @@
 #include <cstdio>
 
 #include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+#include "runtime/error.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -50,16 +55,18 @@ int main(int argc, char** argv) {
       {QStringLiteral("address"), QStringLiteral("The device's unit address (default 240)."), QStringLiteral("n")},
       {QStringLiteral("group"), QStringLiteral("The device's group (default 240)."), QStringLiteral("n")},
       {QStringLiteral("tcp-port"), QStringLiteral("TCP port on 127.0.0.1 (default 0: a free port)."), QStringLiteral("port")},
+      {QStringLiteral("type"), QStringLiteral("The device type code (default 6)."), QStringLiteral("n")},
       {QStringLiteral("baud"), QStringLiteral("Line rate to pace replies at, 10 bits a byte (default 0: no pacing)."), QStringLiteral("rate")},
       {QStringLiteral("no-pty"), QStringLiteral("Do not open the pseudo-terminals (serial line and AT modem).")},
   });
   parser.process(app);
 
-  int address = 240, group = 240, port = 0, baud = 0;
+  int address = 240, group = 240, port = 0, baud = 0, type = 6;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
-      !numberOption(parser, QStringLiteral("baud"), 0, 10000000, &baud)) {
+      !numberOption(parser, QStringLiteral("baud"), 0, 10000000, &baud) ||
+      !numberOption(parser, QStringLiteral("type"), 0, 255, &type)) {
     return 2;
   }
 
@@ -81,9 +88,17 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
 
   kivsim::Simulator sim(static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(group));
-  // Every opcode is answered with its own opcode and an empty data block.
-  sim.clearReplies();
+  // Opcodes the device does not know are answered with their own opcode and no data.
+  kivsim::Device device(sim, static_cast<std::uint8_t>(type));
   sim.setBaudRate(baud);
+  // Points and parameters typed by the dictionary beside the program.
+  kivsim::PointStore points;
+  try {
+    points.loadDictionary(kivsim::PointStore::dictionaryBesideExecutable(), type, device.protocolVersion());
+    kivsim::installPointHandlers(device, points);
+  } catch (const rt::Error& e) {
+    std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());
+  }
 
   QTextStream out(stdout);
   const quint16 listening = sim.listenTcp(static_cast<quint16>(port));
@@ -91,7 +106,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kivsim: cannot listen on TCP 127.0.0.1:%d\n", port);
     return 1;
   }
-  out << "kivsim: device " << address << '/' << group << " listening on TCP 127.0.0.1:" << listening << '\n';
+  out << "kivsim: device type " << type << ", " << address << '/' << group << " listening on TCP 127.0.0.1:" << listening << '\n';
   if (!parser.isSet(QStringLiteral("no-pty"))) {
     const QString serial = sim.openPty();
     const QString modem = sim.openModemPty();

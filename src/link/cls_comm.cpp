@@ -87,7 +87,13 @@ void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int
     CommMonitor* monitor = commMonitor();
     if (!monitor) return;
     if (count < 0 || static_cast<std::size_t>(count) > bytes.size()) throw rt::Error(rt::kSubscriptOutOfRange);
-    monitor->UpdateDebug(kind, bytes.first(static_cast<std::size_t>(count)), text);
+    const auto line = bytes.first(static_cast<std::size_t>(count));
+    // A password never reaches the monitor in the clear.
+    const std::vector<bool> secret = kind == kDebugSent ? requestSecretMask(line) : std::vector<bool>();
+    if (secret.empty())
+      monitor->UpdateDebug(kind, line, text);
+    else
+      monitor->UpdateDebug(kind, {}, commDebugHexLine(line, secret));
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("clsComm:UpdateCommDebug Error "), e);
   }

@@ -38,17 +38,7 @@ QColor lineColour(int kind) {
 }
 
 // Two upper-case hexadecimal digits and a blank for each byte.
-QString hexLine(std::span<const std::uint8_t> bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  QString line;
-  line.reserve(static_cast<qsizetype>(bytes.size()) * 3 + 2);
-  for (const std::uint8_t b : bytes) {
-    line += QLatin1Char(kDigits[b >> 4]);
-    line += QLatin1Char(kDigits[b & 0x0F]);
-    line += QLatin1Char(' ');
-  }
-  return line;
-}
+QString hexLine(std::span<const std::uint8_t> bytes) { return commDebugHexLine(bytes); }
 
 // The document keeps a line break as one paragraph separator; the user's text has CR LF.
 QString withCrLf(QString text) { return text.replace(QChar::ParagraphSeparator, kCrLf); }
@@ -191,7 +181,9 @@ void frmDiagnostics::UpdateDebug(int kind, std::span<const std::uint8_t> bytes, 
     trimLog();
     QTextCharFormat format;
     format.setForeground(lineColour(kind));
-    const QString line = (kind == kDebugText ? text : hexLine(bytes)) + kCrLf;
+    // A byte line whose secret bytes are masked arrives already rendered, as text.
+    const bool rendered = kind == kDebugText || (bytes.empty() && !text.isEmpty());
+    const QString line = (rendered ? text : hexLine(bytes)) + kCrLf;
     QTextCursor c(RichTextBox->document());
     c.movePosition(QTextCursor::End);
     c.insertText(line, format);

@@ -1,5 +1,6 @@
 // Default link services and the program-wide link flags.
 #include "link/link_services.h"
+#include "link/frame.h"
 
 bool gCommMonitorOpen = false;
 bool gAuditLogDownload = false;
@@ -23,3 +24,34 @@ void setLinkDialogs(std::shared_ptr<LinkDialogs> d) { dialogs() = d ? std::move(
 
 CommMonitor* commMonitor() { return monitor().get(); }
 void setCommMonitor(std::shared_ptr<CommMonitor> m) { monitor() = std::move(m); }
+
+QString commDebugHexLine(std::span<const std::uint8_t> bytes, const std::vector<bool>& masked) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  QString line;
+  line.reserve(static_cast<qsizetype>(bytes.size()) * 3 + 2);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i < masked.size() && masked[i]) {
+      line += QLatin1String("** ");
+      continue;
+    }
+    line += QLatin1Char(kDigits[bytes[i] >> 4]);
+    line += QLatin1Char(kDigits[bytes[i] & 0x0F]);
+    line += QLatin1Char(' ');
+  }
+  return line;
+}
+
+std::vector<bool> requestSecretMask(std::span<const std::uint8_t> f) {
+  if (f.size() < static_cast<std::size_t>(frame::kOverhead) || f[frame::kPosOpcode] != frame::kLoginOpcode) return {};
+  int from = 0;
+  int to = 0;  // one past the password
+  switch (f[frame::kPosDataLength]) {
+    case 5: case 6: case 11: from = 9; to = 11; break;     // short login and logout: 16-bit password
+    case 70: case 71: case 76: from = 36; to = 76; break;  // long login and logout: enciphered password
+    default: return {};
+  }
+  std::vector<bool> mask(f.size(), false);
+  for (int i = from; i < to && i < static_cast<int>(f.size()); ++i) mask[static_cast<std::size_t>(i)] = true;
+  mask[f.size() - 1] = mask[f.size() - 2] = true;  // the CRC
+  return mask;
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class LinkDialogs {
  public:
@@ -56,6 +57,15 @@ class CommMonitor {
   virtual ~CommMonitor() = default;
   virtual void UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) = 0;
 };
+
+// A monitor line of bytes: each byte as two upper-case hexadecimal digits and a
+// blank; a byte whose entry in `masked` is true shows as "** " instead.
+QString commDebugHexLine(std::span<const std::uint8_t> bytes, const std::vector<bool>& masked = {});
+
+// Which bytes of a request frame hold a secret: the password of a login or
+// logout request, and the CRC that would give a short password away. Empty
+// when the frame holds none.
+std::vector<bool> requestSecretMask(std::span<const std::uint8_t> frame);
 
 // True while the communications monitor window is open; nothing is logged otherwise.
 extern bool gCommMonitorOpen;

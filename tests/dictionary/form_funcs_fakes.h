@@ -56,6 +56,16 @@ class FakeConfig : public ConfigSource {
   qint16 SetParameterValues(TLP_List&) override { return -1; }
 };
 
+// Metadata that keeps a configuration reply (the members of a view's
+// metadata the conversions read).
+class FakeConfigData : public ConfigDataStore {
+ public:
+  std::uint8_t KivConfig(int index) const override {
+    return index >= 0 && index < reply.size() ? static_cast<std::uint8_t>(reply[index]) : 0;
+  }
+  QByteArray reply;
+};
+
 class FakeView : public ViewAccess {
  public:
   explicit FakeView(qint16 kivType = 6) : kivType_(kivType) { data.KivType = kivType; }
@@ -69,11 +79,11 @@ class FakeView : public ViewAccess {
   void setPointsPerModule(int perModule) {
     QByteArray reply(32, '\0');
     reply[10] = perModule == 8 ? 2 : 0;
-    data.StoreKivConfig(reply);
+    data.reply = reply;
   }
 
   mutable FakeConfig config;
-  mutable ConfigDataStore data;
+  mutable FakeConfigData data;
 
  private:
   qint16 kivType_;

@@ -246,3 +246,42 @@ TEST_F(LinkTest, AnExchangeStartedDuringAnotherIsRefused) {
   EXPECT_EQ(nested, -2);
   EXPECT_EQ(sim->requestCount(), 1);
 }
+
+TEST_F(LinkTest, PasswordsOfLoginAndLogoutRequestsAreMaskedInTheMonitor) {
+  ASSERT_TRUE(openTcp());
+  struct Case {
+    QByteArray data;
+    int secretFrom;  // first password byte in the frame
+    int secretTo;    // one past it
+  };
+  const QByteArray id("ABC");
+  const QByteArray logoutWord("LOGOUT");
+  const Case cases[] = {
+      {id + QByteArray::fromHex("D204"), 9, 11},                          // short login
+      {id + QByteArray::fromHex("D204") + char(3), 9, 11},                // short login with access level
+      {id + QByteArray::fromHex("D204") + logoutWord, 9, 11},             // short logout
+      {QByteArray(30, 'A') + QByteArray(40, '\x5A'), 36, 76},              // long login
+      {QByteArray(30, 'A') + QByteArray(40, '\x5A') + logoutWord, 36, 76}, // long logout
+  };
+  for (const Case& c : cases) {
+    monitor->lines.clear();
+    exchange(17, c.data);
+    const auto sent = linesOfKind(kDebugSent);
+    ASSERT_EQ(sent.size(), 1u);
+    const QByteArray frame = frame::build(240, 240, 3, 1, 17, c.data);
+    const QStringList groups = sent[0].text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(groups.size(), frame.size());
+    for (int i = 0; i < frame.size(); ++i) {
+      const bool secret = (i >= c.secretFrom && i < c.secretTo) || i >= frame.size() - 2;
+      EXPECT_EQ(groups[i], secret ? QStringLiteral("**")
+                                  : QString::fromLatin1(frame.mid(i, 1).toHex().toUpper())) << i;
+    }
+  }
+  // Requests without a password stay byte-exact: the operator ID alone, the session-key request.
+  for (const QByteArray& data : {id, QByteArray("SVEKBQTWLBTCX")}) {
+    monitor->lines.clear();
+    exchange(17, data);
+    ASSERT_EQ(linesOfKind(kDebugSent).size(), 1u);
+    EXPECT_EQ(linesOfKind(kDebugSent)[0].bytes, frame::build(240, 240, 3, 1, 17, data));
+  }
+}

@@ -1,0 +1,265 @@
+// Parameter-list benchmark: the device object reads and writes lists of 1, 40
+// and 400 parameters of mixed types (the soft points' texts, floats, doubles
+// and whole numbers) from a simulated Kiv960 throttled to a serial line rate,
+// over a real pseudo-terminal. For each list it prints the requests sent
+// against the fewest the 248-byte frame allows, and the time taken against the
+// wire time of the frames exchanged (10 bits a byte); goals: requests equal,
+// time within 1.05 of the wire time. Beside the frame's minimum it prints the
+// fewest the program's own packing bounds allow (a read request is closed
+// once 7 plus 2 x length + 3 per row reaches 250; a write frame stays within
+// 253 bytes before its CRC), which is where reads of many parameters stand.
+// Small lists are repeated so that each figure covers about a second of line
+// time; one exchange before the runs is not counted.
+//
+//   bench_params [--baud RATE] [--sizes N,N,...]
+//
+// The program's databases are taken from the folder of this executable
+// (copies in a temporary folder are used).
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
+#include "link/frm_comm.h"
+#include "ui/interaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr qint16 kKivType = 6;
+const QString kVersion = QStringLiteral("3.30");
+constexpr qint16 kSoftPoint = 98;
+constexpr int kBitsPerByte = 10;
+
+// What one 180 or 181 request may hold: the data of a request and of its
+// reply (count byte, then each TLP with its value) within 248 bytes, and at
+// most 82 TLPs in a read request.
+constexpr int kTlpRoom = frame::kMaxDataLength - 1;
+constexpr int kMaxReadTlps = (frame::kMaxDataLength - 1) / 3;
+
+// The program's packing bounds: a read request's estimate, from 7, stays
+// below 250 with every row counted 2 x length + 3; a write request's TLPs
+// and values (3 + length each) stay within 253 - 7 bytes.
+constexpr int kReadEstimateRoom = 250 - 1 - 7;
+constexpr int kWriteRoom = 253 - 7;
+
+struct Outcome {
+  bool ok = true;
+  int runs = 0;
+  int requests = 0;  // per run
+  int minimumRequests = 0;
+  int boundsMinimum = 0;
+  double seconds = 0;      // all runs
+  double wireSeconds = 0;  // all runs
+};
+
+// The soft point parameters of points 1, 2, ... in order, `count` rows.
+TLP_List mixedList(const kivsim::PointStore& store, int count) {
+  TLP_List rows;
+  const int perPoint = store.parameterCount(kSoftPoint);
+  for (int i = 0; i < count; ++i) {
+    rows.push_back({kSoftPoint, static_cast<qint16>(1 + i / perPoint), static_cast<qint16>(i % perPoint), {}});
+  }
+  return rows;
+}
+
+int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// The fewest requests any split of the list into requests of one frame each could use.
+int minimumRequests(const kivsim::PointStore& store, const TLP_List& rows, bool read) {
+  int bytes = 0;
+  for (const TLP_Row& r : rows) bytes += 3 + store.parameter(r.PointType, r.Parameter)->length;
+  int minimum = ceilDiv(bytes, kTlpRoom);
+  if (read) minimum = std::max(minimum, ceilDiv(static_cast<int>(rows.size()), kMaxReadTlps));
+  return minimum;
+}
+
+// The fewest requests the program's packing bounds could allow.
+int boundsMinimum(const kivsim::PointStore& store, const TLP_List& rows, bool read) {
+  int units = 0;
+  for (const TLP_Row& r : rows) {
+    const int length = store.parameter(r.PointType, r.Parameter)->length;
+    units += read ? 2 * length + 3 : length + 3;
+  }
+  return ceilDiv(units, read ? kReadEstimateRoom : kWriteRoom);
+}
+
+// Bytes on the wire of the exchanges the device saw: each request and its reply.
+qint64 wireBytes(const kivsim::PointStore& store, const QList<QByteArray>& requests) {
+  qint64 bytes = 0;
+  for (const QByteArray& request : requests) {
+    bytes += request.size();
+    int replyData = 0;
+    if (static_cast<std::uint8_t>(request[frame::kPosOpcode]) == 180) {
+      const int k = static_cast<std::uint8_t>(request[frame::kPosData]);
+      replyData = 1;
+      for (int i = 0; i < k; ++i) {
+        const int pointType = static_cast<std::uint8_t>(request[frame::kPosData + 1 + 3 * i]);
+        const int parameter = static_cast<std::uint8_t>(request[frame::kPosData + 3 + 3 * i]);
+        replyData += 3 + store.parameter(pointType, parameter)->length;
+      }
+    }
+    bytes += frame::kOverhead + replyData;
+  }
+  return bytes;
+}
+
+class Bench {
+ public:
+  bool start(const QString& databases, int baud) {
+    try {
+      openProgramDatabases(databases);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench_params: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
+      return false;
+    }
+    baud_ = baud;
+    device_ = std::make_unique<kivsim::Device>(sim_, static_cast<std::uint8_t>(kKivType));
+    device_->setProtocolVersion(kVersion);
+    store_.loadDictionary(QDir(databases).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
+    kivsim::installPointHandlers(*device_, store_);
+    sim_.setBaudRate(baud);
+    const QString path = sim_.openPty();
+    if (path.isEmpty()) {
+      std::fprintf(stderr, "bench_params: cannot open a pseudo-terminal\n");
+      return false;
+    }
+    app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM1"), path);
+
+    data_ = std::make_shared<clsKivData>();
+    data_->KivType = kKivType;
+    data_->KivProtocolVersion = kVersion;
+    data_->rsKivParameters = DbSupport::GetKivParameterDef(*data_);
+    kiv_.ConfigData(data_);
+
+    resetGComm();
+    unloadCommForm();
+    gComm().CommPort(1);
+    gComm().BaudRate(baud);
+    gComm().TotalTimeoutConstant(5.0f);
+    if (!commForm().OpenCommPort(1, false)) {
+      std::fprintf(stderr, "bench_params: cannot open the link\n");
+      return false;
+    }
+    return true;
+  }
+
+  void stop() {
+    unloadCommForm();
+    data_.reset();
+    kiv_.ConfigData(nullptr);
+    closeProgramDatabases();
+  }
+
+  Outcome run(int size, bool read) {
+    const TLP_List rows = mixedList(store_, size);
+    TLP_List list = rows;
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].Value = QString::number(i % 200);
+    Outcome out;
+    out.minimumRequests = minimumRequests(store_, rows, read);
+    out.boundsMinimum = boundsMinimum(store_, rows, read);
+    // About a second of line time in all.
+    const double wirePerRun = static_cast<double>(size) * 8 * kBitsPerByte / baud_;
+    out.runs = std::max(1, static_cast<int>(1.0 / wirePerRun));
+
+    TLP_List warmUp{rows.front()};
+    kiv_.GetParameterValues(warmUp);
+    sim_.clearRequests();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < out.runs; ++i) {
+      const qint16 result = read ? kiv_.GetParameterValues(list) : kiv_.SetParameterValues(list);
+      if (result != 0) out.ok = false;
+    }
+    out.seconds = t.nsecsElapsed() / 1e9;
+    out.requests = sim_.requestCount() / out.runs;
+    out.wireSeconds = static_cast<double>(wireBytes(store_, sim_.requests())) * kBitsPerByte / baud_;
+    return out;
+  }
+
+ private:
+  kivsim::Simulator sim_;
+  std::unique_ptr<kivsim::Device> device_;
+  kivsim::PointStore store_;
+  clsKiv kiv_;
+  std::shared_ptr<clsKivData> data_;
+  int baud_ = 9600;
+};
+
+// Copies the program's databases beside this executable into `folder`.
+bool copyDatabases(const QString& folder) {
+  const QDir from(QCoreApplication::applicationDirPath());
+  for (const QString& name : {QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("kiv_user.mdb")}) {
+    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
+      std::fprintf(stderr, "bench_params: %s is missing beside the executable (build the databases)\n",
+                   qPrintable(name));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication qapp(argc, argv);
+  QTemporaryDir dir;
+  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
+  app::useRealClock();
+  auto messages = ui::installScriptedInteraction();
+
+  int baud = 9600;
+  QList<int> sizes{1, 40, 400};
+  const QStringList args = qapp.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) {
+      baud = args[++i].toInt();
+    } else if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+      sizes.clear();
+      for (const QString& s : args[++i].split(QLatin1Char(','))) sizes << s.toInt();
+    }
+  }
+  if (baud <= 0 || sizes.isEmpty()) {
+    std::fprintf(stderr, "usage: bench_params [--baud RATE] [--sizes N,N,...]\n");
+    return 2;
+  }
+
+  const QString databases = dir.filePath(QStringLiteral("db"));
+  if (!QDir().mkpath(databases) || !copyDatabases(databases)) return 1;
+  Bench bench;
+  if (!bench.start(databases, baud)) return 1;
+
+  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s\n", "list", "params", "runs", "ok", "requests",
+              "frame min", "bound min", "taken s", "wire s", "ratio");
+  for (int size : sizes) {
+    if (size <= 0) continue;
+    for (bool read : {true, false}) {
+      const Outcome o = bench.run(size, read);
+      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f\n", read ? "read" : "write", size, o.runs,
+                  o.ok ? "yes" : "NO", o.requests, o.minimumRequests, o.boundsMinimum, o.seconds, o.wireSeconds,
+                  o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("requests per run; goals: requests equal to the frame minimum, ratio within 1.05 "
+              "(%d baud, no key delays)\n",
+              baud);
+  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  bench.stop();
+  return 0;
+}

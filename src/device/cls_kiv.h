@@ -1,0 +1,104 @@
+// clsKiv: the device object, the one object through which the program talks
+// to a connected device. It builds the requests the screens need, sends them
+// with the reply policy, and converts between the device's byte layouts and
+// the value texts of the forms. Link settings belong to gComm(); metadata to
+// its ConfigData (a clsKivData).
+#pragma once
+
+#include "dictionary/config_source.h"
+#include "link/frame.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class clsKivData;
+
+class clsKiv : public ConfigSource {
+ public:
+  clsKiv();
+  ~clsKiv() override;
+
+  // --- metadata ------------------------------------------------------------------
+  std::shared_ptr<ConfigDataStore> ConfigData() const override;
+  void ConfigData(std::shared_ptr<ConfigDataStore> data) override;
+  // The metadata cache as its own class (none when unassigned or of another class).
+  clsKivData* kivData() const;
+
+  // --- request sending and the reply policy --------------------------------------
+  qint16 SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) override;
+
+  // --- configuration read, I/O positions, point counting and numbering -----------
+  qint16 ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) override;
+  qint16 ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) override;
+  qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
+  qint16 IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) override;
+  qint16 LogicalPointNumber(qint16 iPointType, qint16 iIoPointNumber) override;
+  QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
+
+  // --- parameter lists and whole points -------------------------------------------
+  qint16 GetParameterValues(TLP_List& list) override;
+  qint16 SetParameterValues(TLP_List& list) override;
+  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig = false) override;
+  qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) override;
+
+  // --- logs, login dispatch and logout --------------------------------------------
+  qint16 ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer& rxbuf, int& rxLen,
+                    bool bWeightsAndMeasures, bool bMeasurementCanada) override;
+  qint16 ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer& rxbuf, int& rxLen) override;
+  qint16 ClearAuditLog() override;
+  qint16 KivLogin(const QString& OperatorId, const QString& Password) override;
+  void KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
+                 const QString& LogoutString = QStringLiteral("LOGOUT")) override;
+  // The short login: a 3-character operator ID and a numeric password.
+  qint16 KivLoginShort(const QString& OperatorId, qint16 Password) override;
+  // The long (enhanced security) login: the password enciphered under a fresh session key.
+  qint16 KivLoginLong(const QString& OperatorId, const QString& Password) override;
+  // A fresh 16-byte session key from the device (also kept in gSessionKey);
+  // empty when the device did not answer the request.
+  QByteArray RequestSessionKey() override;
+
+  // Always false on the device object: the device's state is ConfigData's flag.
+  bool IsMeasurementCanada() const override { return false; }
+
+  // --- HART channel map and module tables, filled while the device is identified ---
+  qint16 Logical84to85(qint16 iLogical84) override;
+  qint16 Logical85to84(qint16 iLogical85) override;
+  bool IsSmartHartPoint960(qint16 iPointNumber) override;
+  qint16 PT84LogicalXref(qint16 index) override;
+  qint16 SmartModuleType960(qint16 iSlot) override;
+  // The HART channel map (entry 0 unused) and module flags.
+  std::vector<qint16>& hartChannelMap() { return pt84Xref_; }
+  std::vector<qint16>& hartModuleFlags() { return hartModuleFlags_; }
+  std::vector<qint16>& smartModuleTypes() { return smartModuleTypes_; }
+
+  // Set once the device has been identified; never cleared.
+  bool hasConnected() const { return mHasConnected; }
+  void setHasConnected(bool connected) { mHasConnected = connected; }
+
+ private:
+  void SetMessageHeader(frame::Buffer& txBuf);
+  void AppendCrc(frame::Buffer& txBuf, int txLen);
+  // The metadata cache; error 91 when none is assigned.
+  ConfigDataStore& data() const;
+  // NumPoints and IoPointNumber without their handlers.
+  qint16 numPointsOrThrow(qint16 iPointType, bool bConvertKivToKivPlusPointType);
+  qint16 ioPointNumberOrThrow(qint16 iPointType, qint16 iLogicalPoint);
+  // The session-key exchange: its result, and the key when it is 0.
+  qint16 requestSessionKey(QByteArray& key);
+  // Sends a request of `dataLength` data bytes built in txBuf; rxbuf gets the reply.
+  qint16 send(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen);
+
+  std::shared_ptr<ConfigDataStore> configData_;
+  qint16 ioPointResult_ = 0;  // IoPointNumber's result so far, for its failure report
+  bool mHasConnected = false;
+  std::vector<qint16> pt84Xref_;
+  std::vector<qint16> hartModuleFlags_;
+  std::vector<qint16> smartModuleTypes_;
+};
+
+// The program's one device object for the direct connection, created on first use.
+clsKiv& gKiv();
+// Replaces it with a fresh one (for tests).
+void resetGKiv();

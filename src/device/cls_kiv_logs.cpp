@@ -1,0 +1,108 @@
+// clsKiv: the requests of the event logs (normal, weights-and-measures and
+// Measurement Canada), of the alarm log and of clearing the audit log, each
+// with the opcode of the device family.
+#include "device/cls_kiv.h"
+
+#include "device/kiv_point_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/view_access.h"
+#include "link/cls_comm.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+namespace {
+
+constexpr std::uint8_t kOpWeightsMeasuresEvents = 117;
+constexpr std::uint8_t kOpAlarms960 = 118;
+constexpr std::uint8_t kOpEvents960 = 119;
+constexpr std::uint8_t kOpAlarms = 121;
+constexpr std::uint8_t kOpEvents = 122;
+constexpr std::uint8_t kOpMeasurementCanadaEvents = 131;
+constexpr std::uint8_t kOpClearAuditLog = 132;
+constexpr std::uint8_t kOpMeasurementCanadaPointer = 133;
+constexpr std::uint8_t kOpEvents960L = 204;
+
+// A byte field of a request: a value outside 0 to 255 is an overflow.
+std::uint8_t byteField(int value) {
+  if (value < 0 || value > 255) throw rt::Error(rt::kOverflow);
+  return static_cast<std::uint8_t>(value);
+}
+
+void put16(frame::Buffer& buf, int position, qint16 value) {
+  const auto v = static_cast<quint16>(value);
+  buf[position] = static_cast<std::uint8_t>(v & 0xFF);
+  buf[position + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+std::uint8_t eventOpcode(qint16 kivType, bool weightsAndMeasures, bool measurementCanada) {
+  switch (kivType) {
+    case 2:
+    case 3:
+    case 10:
+    case 16:
+    case 17:
+    case 18: return measurementCanada ? kOpMeasurementCanadaEvents : kOpEvents;
+    case 6:
+    case 11: return weightsAndMeasures ? kOpWeightsMeasuresEvents : kOpEvents960;
+    case 15: return kOpEvents960L;
+    default: return kOpEvents;
+  }
+}
+
+}  // namespace
+
+qint16 clsKiv::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer& rxbuf, int& rxLen,
+                          bool bWeightsAndMeasures, bool bMeasurementCanada) {
+  ViewAccess* view = activeView();
+  if (!view) return 0;
+  const qint16 kivType = view->KivType();
+  const std::uint8_t opcode = eventOpcode(kivType, bWeightsAndMeasures, bMeasurementCanada);
+
+  if (bMeasurementCanada && StartingEvent == 0 && NumEvents == 0) {
+    // The caller reads the Measurement Canada log pointer from this reply.
+    frame::Buffer query{};
+    query[frame::kPosOpcode] = kOpMeasurementCanadaPointer;
+    if (send(query, 0, rxbuf, rxLen) == 0) return 0;
+  }
+
+  frame::Buffer txBuf{};
+  txBuf[frame::kPosOpcode] = opcode;
+  if (kivType == 15) {
+    txBuf[6] = bWeightsAndMeasures ? 1 : 0;
+    txBuf[7] = byteField(NumEvents);
+    put16(txBuf, 8, StartingEvent);
+    return send(txBuf, 4, rxbuf, rxLen);
+  }
+  txBuf[6] = byteField(NumEvents);
+  put16(txBuf, 7, StartingEvent);
+  return send(txBuf, 3, rxbuf, rxLen);
+}
+
+qint16 clsKiv::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer& rxbuf, int& rxLen) {
+  qint16 result = kExchangeNoResponse;
+  try {
+    ViewAccess* view = activeView();
+    if (!view) return 0;
+    frame::Buffer txBuf{};
+    txBuf[frame::kPosOpcode] = KivPointSupport::isFlagshipFamily(view->KivType()) ? kOpAlarms960 : kOpAlarms;
+    txBuf[6] = byteField(NumAlarms);
+    put16(txBuf, 7, StartingAlarm);
+    result = send(txBuf, 3, rxbuf, rxLen);
+    return result;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadAlarms Error "), e, ui::Icon::Warning);
+    // A failure never reads as success.
+    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
+  }
+}
+
+qint16 clsKiv::ClearAuditLog() {
+  const ConfigDataStore& d = data();
+  frame::Buffer txBuf{};
+  txBuf[frame::kPosOpcode] = kOpClearAuditLog;
+  const bool measurementCanadaLog = d.KivType == 16 || d.KivType == 17 || d.KivType == 18;
+  txBuf[6] = measurementCanadaLog ? byteField(d.NumEvents_MC()) : 0;
+  frame::Buffer rxbuf{};
+  int rxLen = 0;
+  return send(txBuf, 3, rxbuf, rxLen);
+}

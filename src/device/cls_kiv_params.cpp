@@ -1,0 +1,262 @@
+// clsKiv, parameter lists: reads (opcode 180) and writes (opcode 181) of any
+// list of TLPs, packing as many rows into each request as its bounds allow,
+// and the tag refresh of the configuration tree after tag writes.
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
+#include "device/point_tag_refresh.h"
+
+#include "dictionary/db_support.h"
+#include "dictionary/parameter_values.h"
+#include "link/device_text.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kOpcodeReadList = 180;
+constexpr std::uint8_t kOpcodeWriteList = 181;
+constexpr int kFirstTlp = 7;  // position 6 holds the number of TLPs
+
+// A read request is closed once its estimate reaches this. Every row taken
+// counts its value twice plus its TLP (2 x length + 3), from 7.
+constexpr int kReadEstimateStart = 7;
+constexpr int kReadEstimateLimit = 250;
+// A write request's frame, before the CRC, stays within this many bytes.
+constexpr int kWriteFrameLimit = 253;
+
+const QString kUndefinedTlp = QStringLiteral("#TLP#");
+
+PointTagRefresh& tagRefresh() {
+  static PointTagRefresh refresh;
+  return refresh;
+}
+
+// One row of the list, as the dictionary and the device numbering see it.
+struct PreparedRow {
+  bool defined = false;
+  QString dataType;
+  qint16 length = 0;
+  int devicePoint = 0;
+};
+
+// The largest value a request can carry alone: one row must leave a read
+// request's estimate below its limit (239 bytes), and a write request's frame
+// within its bound (243 bytes). A longer value would never be sent.
+constexpr int kLargestReadValue = kReadEstimateLimit - 1 - kReadEstimateStart - 3;
+constexpr int kLargestWriteValue = kWriteFrameLimit - kFirstTlp - 3;
+
+[[noreturn]] void refuseOversizedRow(const TLP_Row& row, int length, int largest) {
+  throw rt::Error(rt::kInvalidArgument,
+                  QStringLiteral("Point Type %1, Parameter %2 is %3 bytes long: no request can carry a value "
+                                 "of more than %4 bytes.")
+                      .arg(row.PointType)
+                      .arg(row.Parameter)
+                      .arg(length)
+                      .arg(largest));
+}
+
+// Looks up every row before anything is sent, so that a row no request can
+// carry, or a number that does not fit its byte, stops the call before the
+// device is asked anything. Rows the dictionary lacks stay undefined.
+std::vector<PreparedRow> prepareRows(clsKiv& kiv, const TLP_List& list, int largestValue) {
+  std::vector<PreparedRow> rows(list.size());
+  ConfigDataStore* data = kiv.ConfigData().get();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const TLP_Row& row = list[i];
+    PreparedRow& p = rows[i];
+    p.defined = DbSupport::GetParameterDataDef(data, row.PointType, row.Parameter, p.dataType, p.length);
+    if (!p.defined) continue;
+    // The size the value conversions use: a fixed-size type's own size, the
+    // dictionary's length for texts.
+    FormFuncs::GetDataTypeCode(p.dataType, p.length);
+    if (p.length > largestValue || p.length < 0) refuseOversizedRow(row, p.length, largestValue);
+    p.devicePoint = kiv.IoPointNumber(row.PointType, row.PointNumber);
+    kivrequest::requestByte(row.PointType, "Point type");
+    kivrequest::requestByte(p.devicePoint, "Point number");
+    kivrequest::requestByte(row.Parameter, "Parameter");
+  }
+  return rows;
+}
+
+void showCommunicationError(const QString& what) {
+  ui::msgBox(QStringLiteral("A communication error has occurred:\n") + what +
+                 QStringLiteral("\n\nPlease verify communication timing parameters are configured properly."),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+}  // namespace
+
+void setPointTagRefresh(PointTagRefresh refresh) { tagRefresh() = std::move(refresh); }
+
+qint16 clsKiv::GetParameterValues(TLP_List& list) {
+  kivrequest::DeviceOwnView fallbackView(*this);
+  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+  try {
+    const std::vector<PreparedRow> rows = prepareRows(*this, list, kLargestReadValue);
+    const std::size_t n = list.size();
+
+    frame::Buffer tx{};
+    frame::Buffer rx{};
+    std::vector<std::size_t> taken;  // the rows of the request being built, in request order
+    int estimate = kReadEstimateStart;
+    int position = kFirstTlp;
+
+    // Sends the rows taken and puts the values of the reply into them; false
+    // when the exchange failed or the reply is not the one asked for.
+    const auto sendAndTake = [&]() -> bool {
+      const int k = static_cast<int>(taken.size());
+      tx[frame::kPosOpcode] = kOpcodeReadList;
+      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(3 * k + 1);
+      tx[frame::kPosData] = static_cast<std::uint8_t>(k);
+      int received = 0;
+      rx.fill(0);
+      if (SendMessage(tx, position, rx, received) != 0) return false;
+
+      const int end = kivrequest::replyDataEnd(rx, received);
+      const std::span<const std::uint8_t> reply(rx.data(), static_cast<std::size_t>(end));
+      int p = kFirstTlp;
+      for (std::size_t index : taken) {
+        TLP_Row& row = list[index];
+        const PreparedRow& def = rows[index];
+        if (p + 3 > end) {
+          showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
+          return false;
+        }
+        const int pointType = rx[static_cast<std::size_t>(p)];
+        const int parameter = rx[static_cast<std::size_t>(p + 2)];
+        if (pointType != row.PointType || parameter != row.Parameter) {
+          showCommunicationError(QStringLiteral("TLP received is not the one requested."));
+          return false;
+        }
+        // Point type and parameter are the row's, and so is its definition.
+        p += 3;
+        if (p + def.length > end) {
+          showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
+          return false;
+        }
+        qint16 length = def.length;
+        QString value = FormFuncs::GetParameterValue(view, def.dataType, length, p, reply, false);
+        if (def.dataType == QLatin1String("TLP")) {
+          value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), pointType, parameter, value);
+        }
+        row.Value = value;
+        p += length;
+      }
+      taken.clear();
+      estimate = kReadEstimateStart;
+      position = kFirstTlp;
+      tx.fill(0);
+      return true;
+    };
+
+    std::size_t row = 0;
+    while (row < n) {
+      const PreparedRow& r = rows[row];
+      if (!r.defined) {
+        list[row].Value = kUndefinedTlp;
+        ++row;
+        continue;
+      }
+      if (estimate + r.length + 3 >= kReadEstimateLimit) {
+        // The row does not fit: it opens the next request.
+        if (taken.empty()) refuseOversizedRow(list[row], r.length, kLargestReadValue);
+        if (!sendAndTake()) return -1;
+        continue;
+      }
+      estimate += 2 * r.length + 3;
+      const TLP_Row& t = list[row];
+      kivrequest::putByte(tx, position, t.PointType, "Point type");
+      kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
+      kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
+      position += 3;
+      taken.push_back(row);
+      ++row;
+      if (estimate >= kReadEstimateLimit) {
+        if (!sendAndTake()) return -1;
+      }
+    }
+    // Rows taken after the last request, also when the list ends with rows
+    // the dictionary lacks.
+    if (!taken.empty() && !sendAndTake()) return -1;
+    return 0;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetParameterValues: Error "), e, ui::Icon::Warning);
+    return static_cast<qint16>(e.number());
+  }
+}
+
+qint16 clsKiv::SetParameterValues(TLP_List& list) {
+  kivrequest::DeviceOwnView fallbackView(*this);
+  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+  try {
+    const std::vector<PreparedRow> rows = prepareRows(*this, list, kLargestWriteValue);
+
+    frame::Buffer tx{};
+    frame::Buffer rx{};
+    int dataLength = 1;
+    int frameLength = kFirstTlp;
+    int position = kFirstTlp;
+    int k = 0;
+    qint16 lastResult = 0;
+    TLP_List pendingTags;  // tags in the request being built
+    TLP_List writtenTags;  // tags of the requests the device accepted
+
+    const auto send = [&]() -> qint16 {
+      tx[frame::kPosOpcode] = kOpcodeWriteList;
+      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
+      tx[frame::kPosData] = static_cast<std::uint8_t>(k);
+      int received = 0;
+      const qint16 result = SendMessage(tx, frameLength, rx, received);
+      if (result == 0) writtenTags.insert(writtenTags.end(), pendingTags.begin(), pendingTags.end());
+      pendingTags.clear();
+      dataLength = 1;
+      frameLength = kFirstTlp;
+      position = kFirstTlp;
+      k = 0;
+      tx.fill(0);  // a value that fails to convert never sends the bytes of an earlier request
+      return result;
+    };
+
+    // The tree of the device's own view shows the tags the device took, also
+    // when a later request failed; a device without a view has no tree.
+    const auto refreshTags = [&] {
+      ViewAccess* ownTreeView = kivData() ? kivData()->mParentView() : nullptr;
+      if (writtenTags.empty() || !ownTreeView || !tagRefresh()) return;
+      tagRefresh()(ownTreeView, writtenTags);
+    };
+
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const PreparedRow& r = rows[i];
+      if (!r.defined) continue;
+      const TLP_Row& t = list[i];
+      if (frameLength + r.length + 3 > kWriteFrameLimit) {
+        if (k == 0) refuseOversizedRow(t, r.length, kLargestWriteValue);
+        lastResult = send();
+        if (lastResult != 0) {
+          refreshTags();
+          return lastResult;
+        }
+      }
+      if (t.Parameter == 0 && r.dataType == QLatin1String("AC")) pendingTags.push_back(t);
+      ++k;
+      dataLength += r.length + 3;
+      frameLength += r.length + 3;
+      kivrequest::putByte(tx, position, t.PointType, "Point type");
+      kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
+      kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
+      position += 3;
+      qint16 length = r.length;
+      FormFuncs::SetParameterValue(view, r.dataType, length, position, tx, t.Value);
+    }
+    if (k > 0) lastResult = send();
+    refreshTags();
+    return lastResult;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("SetParameterValues: Error "), e, ui::Icon::None);
+    return static_cast<qint16>(e.number());
+  }
+}

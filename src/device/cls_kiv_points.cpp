@@ -1,0 +1,244 @@
+// clsKiv, whole points: every parameter of one point read (opcode 167) as a
+// keyed list of value texts, and such a list written back (opcode 166), each
+// split into as many requests as the point's parameters need.
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
+
+#include "dictionary/db_support.h"
+#include "dictionary/parameter_values.h"
+#include "link/device_text.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kOpcodeWritePoint = 166;
+constexpr std::uint8_t kOpcodeReadPoint = 167;
+
+// Request positions of both opcodes.
+constexpr int kPosPointType = 6;
+constexpr int kPosPointNumber = 7;
+constexpr int kPosCount = 8;
+constexpr int kPosFirst = 9;
+constexpr int kPosValues = 10;
+constexpr int kEchoLength = 4;  // point type, point number, count, first parameter
+
+// The values of one read request total at most this many bytes; the data of
+// one write request (echo fields included) at most this many.
+constexpr int kReadValueLimit = 240;
+constexpr int kWriteDataLimit = 240;
+
+// A device that keeps answering without one whole value is asked this many
+// times in a row; then the read gives up.
+constexpr int kMaxFruitlessReads = 3;
+
+QString keyOf(int pointType, int parameter) {
+  return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
+}
+
+struct ParameterDef {
+  QString dataType;
+  qint16 length = 0;
+};
+
+// Data type and size of a parameter; false when the dictionary lacks it.
+bool lookUp(ConfigDataStore* data, qint16 pointType, int parameter, ParameterDef& def) {
+  if (parameter < 0 || parameter > 32767) return false;
+  if (!DbSupport::GetParameterDataDef(data, pointType, static_cast<qint16>(parameter), def.dataType, def.length))
+    return false;
+  FormFuncs::GetDataTypeCode(def.dataType, def.length);  // the size the value conversions use
+  return true;
+}
+
+[[noreturn]] void refuseOversizedParameter(int pointType, int parameter, int length, int largest) {
+  throw rt::Error(rt::kInvalidArgument,
+                  QStringLiteral("Point Type %1, Parameter %2 is %3 bytes long: no request can carry a value "
+                                 "of more than %4 bytes.")
+                      .arg(pointType)
+                      .arg(parameter)
+                      .arg(length)
+                      .arg(largest));
+}
+
+}  // namespace
+
+std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
+  if (iPointType < 0 || (iPointType == 0 && iPointNumber == 0)) return std::nullopt;
+  kivrequest::DeviceOwnView fallbackView(*this);
+  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+  try {
+    ConfigDataStore* data = ConfigData().get();
+    const int count = DbSupport::NumParameters(*view, iPointType);
+    const int devicePoint = IoPointNumber(iPointType, iPointNumber);
+    int start = 0;
+    int remaining = count;
+    int fruitless = 0;
+    PointValues values;
+
+    while (remaining > 0) {
+      // The parameters from `start` whose values fit one reply.
+      int total = 0;
+      int k = 0;
+      for (int p = start; p < count; ++p) {
+        ParameterDef def;
+        if (!lookUp(data, iPointType, p, def)) {
+          ui::msgBox(QStringLiteral("Point Type %1, Parameter %2 is not defined in KIV.MDB parameters table.")
+                         .arg(iPointType)
+                         .arg(p),
+                     ui::Buttons::OK, ui::Icon::Warning);
+          return std::nullopt;
+        }
+        if (def.length + total > kReadValueLimit) {
+          if (k == 0) refuseOversizedParameter(iPointType, p, def.length, kReadValueLimit);
+          break;
+        }
+        ++k;
+        total += def.length;
+      }
+
+      frame::Buffer tx{};
+      frame::Buffer rx{};
+      tx[frame::kPosOpcode] = kOpcodeReadPoint;
+      tx[frame::kPosDataLength] = kEchoLength;
+      kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
+      kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
+      kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
+      kivrequest::putByte(tx, kPosFirst, start, "Starting parameter");
+      int received = 0;
+      if (SendMessage(tx, kPosValues, rx, received) != 0) return std::nullopt;
+
+      const int end = kivrequest::replyDataEnd(rx, received);
+      if (end < kPosValues) {
+        ui::msgBox(QStringLiteral("GetPointData: The reply holds no point (%1 data bytes).").arg(end - frame::kPosData));
+        return std::nullopt;
+      }
+      const auto echoMismatch = [&](int position, int requested, const char* name) {
+        if (rx[static_cast<std::size_t>(position)] == requested) return false;
+        ui::msgBox(QStringLiteral("%1 requested: %2, %1 received: %3")
+                       .arg(QLatin1String(name))
+                       .arg(requested)
+                       .arg(rx[static_cast<std::size_t>(position)]));
+        return true;
+      };
+      if (echoMismatch(kPosPointType, iPointType, "PointType") ||
+          echoMismatch(kPosPointNumber, devicePoint, "PointNumber") ||
+          echoMismatch(kPosCount, k, "Parameters") || echoMismatch(kPosFirst, start, "Starting Parameter"))
+        return std::nullopt;
+
+      // The values the reply holds whole; a reply shorter than asked for is no
+      // error: the next request starts at the first value not taken.
+      const std::span<const std::uint8_t> reply(rx.data(), static_cast<std::size_t>(end));
+      int offset = kPosValues;
+      int took = 0;
+      while (offset < end && start < count) {
+        ParameterDef def;
+        if (!lookUp(data, iPointType, start, def)) break;
+        if (offset + def.length > end) break;
+        qint16 length = def.length;
+        QString value = kivrequest::trimBlanks(
+            FormFuncs::GetParameterValue(view, def.dataType, length, offset, reply, bSavingConfig));
+        if (!bSavingConfig && def.dataType == QLatin1String("TLP")) {
+          value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), iPointType, start, value);
+        }
+        values.append({keyOf(iPointType, start), value});
+        ++start;
+        ++took;
+        offset += length;
+        --remaining;
+      }
+      fruitless = took > 0 ? 0 : fruitless + 1;
+      if (fruitless >= kMaxFruitlessReads) break;
+    }
+
+    if (values.size() == count) return values;
+    ui::msgBox(QStringLiteral("GetPointData: Requested %1 parameters.\nReceived %2 parameters.\n"
+                              "You may need to increase the comm port timeout value.")
+                   .arg(count)
+                   .arg(values.size()));
+    return std::nullopt;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetPointData: Error "), e, ui::Icon::Warning);
+    return std::nullopt;
+  }
+}
+
+qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
+  kivrequest::DeviceOwnView fallbackView(*this);
+  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+  qint16 result = -1;
+  try {
+    ConfigDataStore* data = ConfigData().get();
+    int count = DbSupport::NumParameters(*view, iPointType);
+    if (count <= 0) {
+      ui::msgBox(QStringLiteral("Point Type %1 is not defined in KIV.MDB parameters table.").arg(iPointType),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return -1;
+    }
+    if (iPointType == 85 && view->KivType() == 10 && count == 256) count = 255;
+    if (cParameters.size() < count) count = static_cast<int>(cParameters.size());
+
+    // Every parameter is looked up, and its value found, before anything is
+    // sent: a point is never left half written because of a gap in the
+    // dictionary or the list.
+    QHash<QString, QString> byKey;
+    for (const auto& entry : cParameters) {
+      if (!byKey.contains(entry.first)) byKey.insert(entry.first, entry.second);
+    }
+    std::vector<ParameterDef> defs(static_cast<std::size_t>(count));
+    std::vector<QString> texts(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p) {
+      ParameterDef& def = defs[static_cast<std::size_t>(p)];
+      if (!lookUp(data, iPointType, p, def)) {
+        ui::msgBox(QStringLiteral("Could not find Point Type %1, Parameter %2 in database.").arg(iPointType).arg(p),
+                   ui::Buttons::OK, ui::Icon::Warning);
+        return result;
+      }
+      if (kEchoLength + def.length > kWriteDataLimit)
+        refuseOversizedParameter(iPointType, p, def.length, kWriteDataLimit - kEchoLength);
+      const QString key = keyOf(iPointType, p);
+      const auto found = byKey.constFind(key);
+      if (found == byKey.constEnd()) {
+        throw rt::Error(rt::kInvalidArgument, QStringLiteral("The list holds no value for %1.").arg(key));
+      }
+      texts[static_cast<std::size_t>(p)] = found.value();
+    }
+    const int devicePoint = IoPointNumber(iPointType, iPointNumber);
+
+    int start = 0;
+    int remaining = count;
+    while (remaining > 0) {
+      frame::Buffer tx{};
+      frame::Buffer rx{};
+      tx[frame::kPosOpcode] = kOpcodeWritePoint;
+      kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
+      kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
+      kivrequest::putByte(tx, kPosFirst, start, "Starting parameter");
+      int position = kPosValues;
+      int dataLength = kEchoLength;
+      int k = 0;
+      while (start < count) {
+        const ParameterDef& def = defs[static_cast<std::size_t>(start)];
+        if (dataLength + def.length > kWriteDataLimit) break;
+        qint16 length = def.length;
+        FormFuncs::SetParameterValue(view, def.dataType, length, position, tx, texts[static_cast<std::size_t>(start)]);
+        ++start;
+        ++k;
+        dataLength += def.length;
+        --remaining;
+      }
+      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
+      kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
+      int received = 0;
+      result = SendMessage(tx, dataLength + frame::kHeaderSize, rx, received);
+      // The rest of the point is not written after a request the device refused.
+      if (result != 0) return result;
+    }
+    return result;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("SetPointData: Error "), e, ui::Icon::Warning);
+    return static_cast<qint16>(e.number());
+  }
+}

@@ -1,0 +1,81 @@
+// Helpers shared by the device object's parameter-list and whole-point
+// requests: the view their values are converted for, range-checked request
+// bytes, and the bounds of a reply's data.
+#pragma once
+
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "runtime/error.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace kivrequest {
+
+// Stands for the device's own view while the device object has none yet
+// (during identification): it answers from the device object's metadata.
+class DeviceOwnView : public ViewAccess {
+ public:
+  explicit DeviceOwnView(clsKiv& kiv) : kiv_(kiv) {}
+  qint16 ViewType() const override { return kViewOnline; }
+  qint16 KivType() const override {
+    const auto data = kiv_.ConfigData();
+    return data ? data->KivType : qint16(-1);
+  }
+  QString KivProtocolVersion() const override {
+    const auto data = kiv_.ConfigData();
+    return data && !data->KivProtocolVersion.isEmpty() ? data->KivProtocolVersion : QStringLiteral("0.00");
+  }
+  ConfigSource* Config() const override { return &kiv_; }
+  ConfigDataStore* ConfigData() const override { return kiv_.ConfigData().get(); }
+
+ private:
+  clsKiv& kiv_;
+};
+
+// The view a device request belongs to: the view that holds the device's
+// metadata (never whichever view happens to be active), else `fallback`.
+inline ViewAccess* ownView(const clsKiv& kiv, ViewAccess& fallback) {
+  const clsKivData* data = kiv.kivData();
+  ViewAccess* parent = data ? data->mParentView() : nullptr;
+  return parent ? parent : &fallback;
+}
+
+// A byte field of a request, from a 16-bit number: a value outside 0 to 255
+// is an overflow.
+inline std::uint8_t requestByte(int value, const char* what) {
+  if (value < 0 || value > 255) {
+    throw rt::Error(rt::kOverflow, QStringLiteral("%1 %2 does not fit in one byte of the request.")
+                                       .arg(QLatin1String(what))
+                                       .arg(value));
+  }
+  return static_cast<std::uint8_t>(value);
+}
+
+inline void putByte(frame::Buffer& buffer, int position, int value, const char* what) {
+  buffer[static_cast<std::size_t>(position)] = requestByte(value, what);
+}
+
+// The end (one past the last data byte) of a reply's data: what its length
+// byte promises, cut to what was received before the CRC.
+inline int replyDataEnd(const frame::Buffer& reply, int received) {
+  const int promised = frame::kPosData + reply[frame::kPosDataLength];
+  const int arrived = std::min(received, frame::kFrameSize) - 2;
+  return std::max(frame::kPosData, std::min(promised, arrived));
+}
+
+// The leading and trailing blanks of a text removed (blanks only).
+inline QString trimBlanks(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text[first] == u' ') ++first;
+  while (last > first && text[last - 1] == u' ') --last;
+  return text.mid(first, last - first);
+}
+
+}  // namespace kivrequest

@@ -1,0 +1,95 @@
+// clsKiv: request sending and the reply policy. Every request to the device
+// passes SendMessage, which completes the frame (addresses and CRC), makes
+// the exchange and then handles the audit-log-full answer, the dropped login
+// (one login again and one resend) and the locked-configuration refusal.
+#include "device/cls_kiv.h"
+
+#include "device/program_user.h"
+#include "dictionary/config_data_store.h"
+#include "link/cls_comm.h"
+#include "link/crc16.h"
+#include "link/link_services.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+namespace {
+
+constexpr int kLoginLost = 20;
+constexpr int kConfigurationLocked = 19;
+constexpr int kAuditLogFull = 251;
+constexpr int kKiv960L = 15;
+// The frame must leave room for its two CRC bytes.
+constexpr int kMaxFrameBeforeCrc = frame::kFrameSize - 2;
+
+std::uint8_t headerByte(qint16 value) {
+  if (value < 0 || value > 255) throw rt::Error(rt::kOverflow);
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+void clsKiv::SetMessageHeader(frame::Buffer& txBuf) {
+  const ConfigDataStore& d = data();
+  txBuf[frame::kPosDestAddress] = headerByte(d.KivAddress());
+  txBuf[frame::kPosDestGroup] = headerByte(d.KivGroup());
+  txBuf[frame::kPosSrcAddress] = headerByte(d.AppAddress());
+  txBuf[frame::kPosSrcGroup] = headerByte(d.AppGroup());
+}
+
+void clsKiv::AppendCrc(frame::Buffer& txBuf, int txLen) {
+  const qint32 crc = KivReadWriteSupport::CalcCRC16(txBuf, txLen, 0);
+  txBuf[txLen] = static_cast<std::uint8_t>(crc % 256);
+  txBuf[txLen + 1] = static_cast<std::uint8_t>(crc / 256);
+}
+
+qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) {
+  // Until an exchange has returned, a failure must not read as success.
+  qint16 result = kExchangeNoResponse;
+  try {
+    if (txLen < frame::kHeaderSize || txLen > kMaxFrameBeforeCrc)
+      throw rt::Error(rt::kInvalidArgument, QStringLiteral("Invalid request length ") + QString::number(txLen));
+    SetMessageHeader(txBuf);
+    AppendCrc(txBuf, txLen);
+    result = gComm().Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
+    const std::uint8_t opcode = txBuf[frame::kPosOpcode];
+    const bool isLogin = opcode == frame::kLoginOpcode;
+
+    if (gComm().LastOpcodeError() == kAuditLogFull) {
+      const QString full = QStringLiteral("The Audit Log is full and must be downloaded to disk      \n"
+                                          "before device configuration changes can be made.");
+      ui::Answer answer;
+      if (isLogin) {
+        answer = ui::msgBox(full + QStringLiteral("\n\nDo you want to download now?"), ui::Buttons::YesNo,
+                            ui::Icon::Question);
+      } else {
+        answer = ui::msgBox(full, ui::Buttons::OK, ui::Icon::Information);
+      }
+      if (answer == ui::Answer::Yes) {
+        gAuditLogDownload = true;
+        return 0;
+      }
+      gAuditLogDownload = false;
+    }
+
+    if (result == kLoginLost && !isLogin) {
+      if (KivLogin(gUserName, gPassword) != 0) return kLoginLost;
+      result = gComm().Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
+    }
+
+    if (result == kExchangeErrorReply && gComm().LastOpcodeError() == kConfigurationLocked &&
+        data().KivType == kKiv960L) {
+      ui::msgBox(QStringLiteral("You cannot change Read/Write_Conditional parameters\n"
+                                "when the device configuration is locked."),
+                 ui::Buttons::OK, ui::Icon::Information);
+    }
+    return result;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("SendMessage Error "), e, ui::Icon::Warning);
+    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
+  }
+}
+
+qint16 clsKiv::send(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen) {
+  txBuf[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
+  return SendMessage(txBuf, frame::kHeaderSize + dataLength, rxbuf, rxLen);
+}

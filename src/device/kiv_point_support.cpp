@@ -1,0 +1,109 @@
+// Point counting by device family from the stored configuration reply.
+#include "device/kiv_point_support.h"
+
+#include "dictionary/config_data_store.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+
+namespace KivPointSupport {
+
+namespace {
+constexpr int kFlagshipScanLength = 240;
+constexpr int kOlderScanLength = 70;
+}  // namespace
+
+bool isFlagshipFamily(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+int positionScanLength(qint16 kivType) { return isFlagshipFamily(kivType) ? kFlagshipScanLength : kOlderScanLength; }
+
+qint16 countAt(const ConfigDataStore& configData, int position) {
+  if (position < 0 || position >= configData.KivConfig(5) + 6) return 0;
+  return configData.KivConfig(position);
+}
+
+qint16 olderSeriesNumPoints(const ConfigDataStore& c, qint16 d, qint16 p) {
+  if (p == 86 && d == 8) return 1;
+  if (p == 6 && (d == 12 || d == 13)) return 0;
+  if (p == 21) return (d == 2 || d == 3 || d == 8 || d == 16 || d == 18) ? 20 : 0;
+  if (p > 21) return countAt(c, p + 24);
+  switch (p) {
+    case 0: return countAt(c, 25);
+    case 1: return countAt(c, 6);
+    case 2: return countAt(c, 8);
+    case 3: return countAt(c, 7);
+    case 4: return countAt(c, 9);
+    case 5: return countAt(c, 11);
+    case 6: return countAt(c, 12);
+    case 7:
+    case 10: return countAt(c, 10);
+    case 8:
+      if (d == 8) return rt::versionAtLeast(c.KivProtocolVersion, QStringLiteral("1.20")) ? 3 : 1;
+      return 1;
+    // Only types 3 and 18 report point type 9; no reply position holds it on the others.
+    case 9: return (d == 3 || d == 18) ? 8 : 0;
+    case 12:
+    case 13:
+    case 15: return 1;
+    case 14: return countAt(c, 23);
+    case 16: return countAt(c, 18);
+    case 17: return countAt(c, 22);
+    case 19: {
+      if (d == 8) return countAt(c, 14);
+      const int sum = countAt(c, 14) + countAt(c, 15) + countAt(c, 16);
+      // The counts are bytes: a sum beyond one byte overflows.
+      if (sum > 255) throw rt::Error(rt::kOverflow);
+      return static_cast<qint16>(sum);
+    }
+    default: return 0;  // 11, 18, 20 and negative types
+  }
+}
+
+}  // namespace KivPointSupport
+
+namespace KivSupport_230 {
+
+namespace {
+
+qint16 numPoints230(const ConfigDataStore& c, qint16 t) {
+  switch (t) {
+    case 0: return c.KivConfig(25);
+    case 1: return c.KivConfig(6);
+    case 2: return c.KivConfig(8);
+    case 3: return c.KivConfig(7);
+    case 4: return c.KivConfig(9);
+    case 5: return c.KivConfig(11);
+    case 6: return c.KivConfig(12);
+    case 7:
+    case 10: return c.KivConfig(10);
+    case 8: return static_cast<qint16>((c.KivConfig(92) + 14) / 15);
+    case 12:
+    case 13:
+    case 15: return 1;
+    case 14: return c.KivConfig(23);
+    case 16: return c.KivConfig(18);
+    case 17: return c.KivConfig(22);
+    case 19: return c.KivConfig(14);
+    case 20: return c.KivConfig(94);
+    case 21:
+      if (!rt::versionAtLeast(c.KivProtocolVersion, QStringLiteral("1.20"))) return 20;
+      return c.KivConfig(129) > 6 ? 68 : 56;
+    default: break;
+  }
+  if (t >= 22 && t <= 59) return c.KivConfig(t + 24);
+  if (t >= 60 && t <= 199) return c.KivConfig(t + 35);
+  return 0;  // 9, 11, 18, negative, 200 and above
+}
+
+}  // namespace
+
+qint16 NumPoints_230(const ConfigDataStore& configData, qint16 iPointType) {
+  try {
+    return numPoints230(configData, iPointType);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("NumPoints_230 Error "), e, ui::Icon::Warning);
+    return 0;
+  }
+}
+
+}  // namespace KivSupport_230

@@ -1,0 +1,17 @@
+// The hook through which the device object shows new point tags in a view's
+// configuration tree. The tree lies above the device object, so it installs
+// the hook when it exists; until then tag writes refresh nothing.
+#pragma once
+
+#include "dictionary/config_source.h"
+
+#include <functional>
+
+class ViewAccess;
+
+// Updates the tree nodes of `view` for the rows of `tags`: point type,
+// logical point number (from 1), parameter, and the new tag text as Value.
+using PointTagRefresh = std::function<void(ViewAccess* view, const TLP_List& tags)>;
+
+// Installs the hook (an empty function removes it).
+void setPointTagRefresh(PointTagRefresh refresh);

@@ -1,0 +1,16 @@
+// The logged-in program user as the device object sees it: the operator ID
+// and password it logs in to devices with (again when a device has dropped
+// the login), the access level the logins request, and the session key of
+// the last session-key request. The program's login sets them. The password
+// and the session key are secrets: they are never logged or shown.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+extern QString gUserName;
+extern QString gPassword;
+// 0 to 5; its low byte is the access level the device logins request.
+extern qint16 gAccessLevel;
+// 16 bytes, written by clsKiv::RequestSessionKey, read by the device security forms.
+extern QByteArray gSessionKey;

@@ -1,0 +1,184 @@
+// The device's metadata cache: the configuration reply copy, the I/O position
+// table, the table reads and their defaults, the cached display files, the
+// value conversions, and the "not supported" answer of a class that lacks a member.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "device_fixture.h"
+#include "db/scratch.h"
+#include "runtime/error.h"
+
+using devicetest::newKivData;
+
+namespace {
+
+frame::Buffer replyFrame(int dataLength) {
+  frame::Buffer b{};
+  for (int i = 0; i < frame::kFrameSize; ++i) b[i] = static_cast<std::uint8_t>(i == 5 ? dataLength : 100 + i % 100);
+  return b;
+}
+
+int errorNumberOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(KivData, ANewCacheHoldsTheDefaults) {
+  auto d = newKivData();
+  EXPECT_EQ(d->KivAddress(), 240);
+  EXPECT_EQ(d->KivGroup(), 240);
+  EXPECT_EQ(d->AppAddress(), 3);
+  EXPECT_EQ(d->AppGroup(), 1);
+  EXPECT_EQ(d->LastPointType, -99);
+  EXPECT_EQ(d->PointTypeBookmark.toInt(), 0);
+  EXPECT_NE(d->UserDataPoints(), nullptr);
+  ASSERT_NE(d->rsKivParameters, nullptr);
+  EXPECT_TRUE(d->colParameters().isEmpty());
+  for (int i : {0, 245}) {
+    EXPECT_EQ(d->KivDisplayType(i), 255);
+    EXPECT_EQ(d->KivDisplayPointType(i), 255);
+    EXPECT_EQ(d->KivDisplayName(i), QString());
+  }
+  EXPECT_EQ(d->KivDisplayPointType(246), -1);
+  EXPECT_EQ(errorNumberOf([&] { d->KivDisplayType(246); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { d->KivDisplayName(-1); }), rt::kSubscriptOutOfRange);
+}
+
+TEST(KivData, TheConfigurationReplyKeepsHeaderAndDataButNeverTheCrc) {
+  struct Case {
+    int dataLength;
+    int last;  // the last entry kept
+  };
+  for (const Case c : {Case{12, 17}, Case{0, 5}, Case{250, 255}, Case{251, 255}, Case{255, 255}}) {
+    auto d = newKivData();
+    // A previous, longer copy is replaced whole.
+    d->StoreKivConfig(replyFrame(255));
+    const frame::Buffer reply = replyFrame(c.dataLength);
+    d->StoreKivConfig(reply);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(d->KivConfig(i), i <= c.last ? reply[i] : 0) << c.dataLength << " at " << i;
+    EXPECT_EQ(d->KivConfig(-1), 0);
+    EXPECT_EQ(d->KivConfig(256), 0);
+  }
+}
+
+TEST(KivData, AReplyShorterThanItsLengthByteIsRefusedAfterWhatItHolds) {
+  auto d = newKivData();
+  const std::vector<std::uint8_t> shortReply = {1, 2, 3, 4, 6, 20, 7, 8};
+  EXPECT_EQ(errorNumberOf([&] { d->StoreKivConfig(shortReply); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(d->KivConfig(7), 8);
+  EXPECT_EQ(errorNumberOf([&] { d->StoreKivConfig(std::vector<std::uint8_t>{1, 2}); }), rt::kSubscriptOutOfRange);
+}
+
+TEST(KivData, ThePositionTableKeeps240Entries) {
+  auto d = newKivData();
+  std::vector<std::uint8_t> table(256, 0);
+  table[0] = 101;
+  table[239] = 103;
+  table[240] = 104;
+  d->StorePointTypePosition(table);
+  EXPECT_EQ(d->PointTypePosition(0), 101);
+  EXPECT_EQ(d->PointTypePosition(239), 103);
+  EXPECT_EQ(errorNumberOf([&] { d->PointTypePosition(240); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { d->PointTypePosition(-1); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { d->StorePointTypePosition(std::vector<std::uint8_t>(239, 7)); }),
+            rt::kSubscriptOutOfRange);
+}
+
+TEST(KivData, UserProgramAndPointTypeTablesAnswerTheirDefaultsOutside) {
+  auto d = newKivData();
+  EXPECT_EQ(d->KivPointTypeType(22), -1);
+  EXPECT_EQ(d->KivPointTypePointType(22), -1);
+  EXPECT_EQ(d->UserProgramPointTypes(1), QString());
+  EXPECT_EQ(d->UserProgramName(0), QString());
+  EXPECT_EQ(d->UserProgramId(0), 0);
+  d->SetUserProgramId(0, 5);  // no table yet: nothing happens
+  EXPECT_EQ(d->UserProgramId(0), 0);
+
+  std::vector<std::uint8_t> types(256, 0);
+  types[22] = 1;
+  types[23] = 1;
+  types[24] = 2;
+  d->StoreKivPointTypeType(types);
+  EXPECT_EQ(d->UserProgramPointTypes(1), QStringLiteral("22 23"));
+  EXPECT_EQ(d->UserProgramPointTypes(2), QStringLiteral("24"));
+  EXPECT_EQ(d->KivPointTypeType(300), -1);
+
+  d->StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Tank")});
+  d->StoreUserProgramId({11, 12});
+  d->SetUserProgramId(1, 99);
+  d->SetUserProgramId(2, 77);
+  EXPECT_EQ(d->UserProgramName(1), QStringLiteral("Tank"));
+  EXPECT_EQ(d->UserProgramName(2), QString());
+  EXPECT_EQ(d->UserProgramId(1), 99);
+  EXPECT_EQ(d->UserProgramId(2), 0);
+}
+
+TEST(KivData, TreeAndMenuDefinitionsAreWrittenApart) {
+  auto d = newKivData();
+  d->KivDisplayTreeDef(1, QStringLiteral("lost"));  // no table: nothing happens
+  EXPECT_EQ(d->KivDisplayTreeDef(1), QString());
+  d->StoreKivDisplayMenuDef({QStringLiteral("m0"), QStringLiteral("m1")});
+  d->StoreKivDisplayTreeDef({QStringLiteral("t0"), QStringLiteral("t1")});
+  d->KivDisplayTreeDef(1, QStringLiteral("tree"));
+  EXPECT_EQ(d->KivDisplayTreeDef(1), QStringLiteral("tree"));
+  EXPECT_EQ(d->KivDisplayMenuDef(1), QStringLiteral("m1"));
+  EXPECT_EQ(d->KivDisplayMenuDef(5), QString());
+}
+
+TEST(KivData, CachedDisplaysLieInTheScratchFolderAndGoAtClearAndTeardown) {
+  auto d = newKivData();
+  for (int n : {3, 17}) {
+    QFile f(clsKivData::cachedDisplayFile(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("display");
+    f.close();
+    d->CachedDisplayAdd(n);
+  }
+  EXPECT_TRUE(clsKivData::cachedDisplayFile(17).endsWith(QStringLiteral("/17.tmp")));
+  EXPECT_TRUE(clsKivData::cachedDisplayFile(17).startsWith(db::scratchFolder()));
+  EXPECT_TRUE(d->IsCachedDisplay(3));
+  EXPECT_EQ(errorNumberOf([&] { d->CachedDisplayAdd(3); }), 457);
+  d->ClearCachedDisplays();
+  EXPECT_FALSE(d->IsCachedDisplay(3));
+  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(3)));
+  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(17)));
+
+  // Remove deletes the file even when the number is not in the set; teardown clears the rest.
+  QFile f(clsKivData::cachedDisplayFile(5));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  d->CachedDisplayRemove(5);
+  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(5)));
+  d->CachedDisplayRemove(6);  // neither there: passed over
+  QFile g(clsKivData::cachedDisplayFile(8));
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.close();
+  d->CachedDisplayAdd(8);
+  d.reset();
+  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(8)));
+}
+
+TEST(KivData, SeriesIsAByteAndCommPortIsAnsweredIn16Bits) {
+  auto d = newKivData();
+  d->KivSeries(200);
+  EXPECT_EQ(errorNumberOf([&] { d->KivSeries(256); }), rt::kOverflow);
+  EXPECT_EQ(errorNumberOf([&] { d->KivSeries(-1); }), rt::kOverflow);
+  EXPECT_EQ(d->KivSeries(), 200);
+  d->KivCommPort(-1);
+  EXPECT_EQ(d->KivCommPort(), -1);
+}
+
+TEST(KivData, AMetadataClassWithoutAMemberAnswersNotSupported) {
+  ConfigDataStore fileHolder;
+  EXPECT_EQ(errorNumberOf([&] { fileHolder.KivConfig(0); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { fileHolder.AppAddress(4); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { fileHolder.IsLongLogons(); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { fileHolder.ClearCachedDisplays(); }), rt::kObjectDoesNotSupport);
+}
