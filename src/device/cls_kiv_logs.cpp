@@ -53,9 +53,9 @@ std::uint8_t eventOpcode(qint16 kivType, bool weightsAndMeasures, bool measureme
 
 qint16 clsKiv::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer& rxbuf, int& rxLen,
                           bool bWeightsAndMeasures, bool bMeasurementCanada) {
-  ViewAccess* view = activeView();
-  if (!view) return 0;
-  const qint16 kivType = view->KivType();
+  // The log of this device object's own device: its metadata's type, not the
+  // active view's (which can be another device or a file).
+  const qint16 kivType = data().KivType;
   const std::uint8_t opcode = eventOpcode(kivType, bWeightsAndMeasures, bMeasurementCanada);
 
   if (bMeasurementCanada && StartingEvent == 0 && NumEvents == 0) {
@@ -81,10 +81,8 @@ qint16 clsKiv::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer&
 qint16 clsKiv::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer& rxbuf, int& rxLen) {
   qint16 result = kExchangeNoResponse;
   try {
-    ViewAccess* view = activeView();
-    if (!view) return 0;
     frame::Buffer txBuf{};
-    txBuf[frame::kPosOpcode] = KivPointSupport::isFlagshipFamily(view->KivType()) ? kOpAlarms960 : kOpAlarms;
+    txBuf[frame::kPosOpcode] = KivPointSupport::isFlagshipFamily(data().KivType) ? kOpAlarms960 : kOpAlarms;
     txBuf[6] = byteField(NumAlarms);
     put16(txBuf, 7, StartingAlarm);
     result = send(txBuf, 3, rxbuf, rxLen);

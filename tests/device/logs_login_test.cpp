@@ -69,10 +69,12 @@ TEST_F(LogsLogin, EventRequestsTakeTheOpcodeOfTheActiveViewsFamily) {
   EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(204, bytes({1, 20, 90, 0}))});
 }
 
-TEST_F(LogsLogin, TheEventLogTakesTheActiveViewsTypeNotTheCaches) {
+TEST_F(LogsLogin, TheLogRequestsTakeTheDevicesOwnTypeNotTheActiveViews) {
+  // Another view (a Kiv960L) is active: the device object still reads the log
+  // of its own device, a Kiv960 (the fixture's default device).
   view->setKivType(15);
   ASSERT_EQ(kiv->ReadEvents(1, 300, rx, rxLen, false, false), 0);
-  EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(204, bytes({0, 1, 0x2C, 0x01}))});
+  EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(119, bytes({1, 0x2C, 0x01}))});
 }
 
 TEST_F(LogsLogin, TheMeasurementCanadaPointerQueryComesFirst) {
@@ -89,11 +91,13 @@ TEST_F(LogsLogin, TheMeasurementCanadaPointerQueryComesFirst) {
   EXPECT_EQ(requests(), (QList<QByteArray>{requestFrame(133, {}), requestFrame(131, bytes({0, 0, 0}))}));
 }
 
-TEST_F(LogsLogin, WithoutAnActiveViewNothingIsSent) {
+TEST_F(LogsLogin, WithoutAnActiveViewTheRequestsAreStillSent) {
+  // Reporting success without asking the device would be a failure read as success.
   activeViewPresent = false;
+  device->setAlarmRecords({QByteArray(23, 'x')});
   EXPECT_EQ(kiv->ReadEvents(5, 0, rx, rxLen, false, false), 0);
   EXPECT_EQ(kiv->ReadAlarms(5, 0, rx, rxLen), 0);
-  EXPECT_TRUE(requests().isEmpty());
+  EXPECT_EQ(requests().size(), 2);
 }
 
 TEST_F(LogsLogin, AlarmRequestsTakeTheOpcodeOfTheFamily) {
