@@ -1,0 +1,339 @@
+// The simple kinds of control on their Qt widgets.
+#include "ui/controls.h"
+
+#include "runtime/error.h"
+#include "ui/crlf_text_p.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+using detail::crLfPosition;
+using detail::documentPosition;
+using detail::withCrLf;
+using detail::withLf;
+
+constexpr int kNoLimit = 32767;  // a QLineEdit's own limit
+
+rt::Error invalidPropertyValue() { return rt::Error(380, QStringLiteral("Invalid property value")); }
+
+// "&Name" shows as Name with N as the access key; "&&" is one "&".
+QString withoutAccessKeys(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+// --- TextBox ------------------------------------------------------------------
+
+TextBox::TextBox(QWidget* parent, bool multiLine)
+    : Control(ControlKind::TextBox,
+              multiLine ? static_cast<QWidget*>(new QPlainTextEdit(parent)) : new QLineEdit(parent)) {
+  if (multiLine) {
+    plain_ = static_cast<QPlainTextEdit*>(widget());
+    watch(plain_->viewport());
+    QObject::connect(plain_, &QPlainTextEdit::textChanged, connections(), [this] { raise("Change", Change); });
+  } else {
+    line_ = static_cast<QLineEdit*>(widget());
+    QObject::connect(line_, &QLineEdit::textChanged, connections(), [this] {
+      applyMaxLength();
+      raise("Change", Change);
+    });
+  }
+}
+
+QString TextBox::Text() const { return line_ ? line_->text() : withCrLf(plain_->toPlainText()); }
+
+void TextBox::setText(const QString& text) {
+  if (line_) {
+    if (text == line_->text()) return;
+    // Code may set a text longer than the user may type.
+    line_->setMaxLength(std::max<int>(kNoLimit, static_cast<int>(text.size())));
+    line_->setText(text);
+    applyMaxLength();
+  } else {
+    const QString doc = withLf(text);
+    if (doc == plain_->toPlainText()) return;
+    plain_->setPlainText(doc);
+  }
+}
+
+int TextBox::SelStart() const {
+  if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+  const QTextCursor c = plain_->textCursor();
+  return crLfPosition(plain_->toPlainText(), c.selectionStart());
+}
+
+void TextBox::setSelStart(int start) {
+  if (start < 0) throw invalidPropertyValue();
+  if (line_) {
+    line_->setCursorPosition(std::min<int>(start, static_cast<int>(line_->text().size())));
+    return;
+  }
+  const QString doc = plain_->toPlainText();
+  QTextCursor c = plain_->textCursor();
+  c.setPosition(std::min<int>(documentPosition(doc, start), static_cast<int>(doc.size())));
+  plain_->setTextCursor(c);
+}
+
+int TextBox::SelLength() const {
+  if (line_) return static_cast<int>(line_->selectedText().size());
+  return static_cast<int>(withCrLf(plain_->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                                               QLatin1Char('\n')))
+                              .size());
+}
+
+void TextBox::setSelLength(int length) {
+  if (length < 0) throw invalidPropertyValue();
+  const int start = SelStart();
+  if (line_) {
+    const int len = static_cast<int>(line_->text().size());
+    line_->setSelection(start, std::min(length, len - start));
+    return;
+  }
+  const QString doc = plain_->toPlainText();
+  QTextCursor c = plain_->textCursor();
+  const int from = documentPosition(doc, start);
+  c.setPosition(from);
+  c.setPosition(std::min<int>(documentPosition(doc, start + length), static_cast<int>(doc.size())),
+                QTextCursor::KeepAnchor);
+  plain_->setTextCursor(c);
+}
+
+QString TextBox::SelText() const {
+  if (line_) return line_->selectedText();
+  return withCrLf(plain_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
+void TextBox::setSelText(const QString& text) {
+  if (line_) {
+    line_->setMaxLength(std::max<int>(kNoLimit, static_cast<int>(line_->text().size() + text.size())));
+    line_->insert(text);
+    applyMaxLength();
+    return;
+  }
+  QTextCursor c = plain_->textCursor();
+  c.insertText(withLf(text));
+  plain_->setTextCursor(c);
+}
+
+void TextBox::setMaxLength(int length) {
+  if (length < 0) throw invalidPropertyValue();
+  maxLength_ = length;
+  applyMaxLength();
+}
+
+void TextBox::applyMaxLength() {
+  if (!line_) return;
+  const int limit = maxLength_ > 0 ? maxLength_ : kNoLimit;
+  line_->setMaxLength(std::max<int>(limit, static_cast<int>(line_->text().size())));
+}
+
+bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : plain_->isReadOnly(); }
+
+void TextBox::setLocked(bool locked) {
+  if (line_)
+    line_->setReadOnly(locked);
+  else
+    plain_->setReadOnly(locked);
+}
+
+void TextBox::setPasswordChar(const QString& c) {
+  passwordChar_ = c.left(1);
+  if (!line_) return;
+  if (passwordChar_.isEmpty()) {
+    line_->setEchoMode(QLineEdit::Normal);
+    line_->setStyleSheet(QString());
+  } else {
+    line_->setEchoMode(QLineEdit::Password);
+    line_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                             .arg(static_cast<int>(passwordChar_[0].unicode())));
+  }
+}
+
+// --- CheckBox -------------------------------------------------------------------
+
+CheckBox::CheckBox(QWidget* parent) : Control(ControlKind::CheckBox, new QCheckBox(parent)) {
+  box_ = static_cast<QCheckBox*>(widget());
+  QObject::connect(box_, &QAbstractButton::clicked, connections(), [this] {
+    value_ = value_ == 1 ? 0 : 1;
+    show(value_);
+    raise("Click", Click);
+  });
+}
+
+void CheckBox::setValue(int value) {
+  if (value < 0 || value > 2) throw invalidPropertyValue();
+  if (value == value_) return;
+  value_ = value;
+  show(value);
+  raise("Click", Click);
+}
+
+void CheckBox::show(int value) {
+  const QSignalBlocker block(box_);
+  box_->setCheckState(value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked);
+  if (value != 2) box_->setTristate(false);
+}
+
+QString CheckBox::Caption() const { return box_->text(); }
+void CheckBox::setCaption(const QString& caption) { box_->setText(caption); }
+
+// --- OptionButton ---------------------------------------------------------------
+
+OptionButton::OptionButton(QWidget* parent) : Control(ControlKind::OptionButton, new QRadioButton(parent)) {
+  button_ = static_cast<QRadioButton*>(widget());
+  // Exclusivity is kept here: Qt's own would not let code turn every button off.
+  button_->setAutoExclusive(false);
+  QObject::connect(button_, &QAbstractButton::clicked, connections(), [this](bool checked) {
+    if (!checked) {
+      // A click on the button that is on leaves it on.
+      const QSignalBlocker block(button_);
+      button_->setChecked(true);
+      return;
+    }
+    turnOffOthers();
+    raise("Click", Click);
+  });
+}
+
+bool OptionButton::Value() const { return button_->isChecked(); }
+
+void OptionButton::setValue(bool on) {
+  if (on == Value()) return;
+  {
+    const QSignalBlocker block(button_);
+    button_->setChecked(on);
+  }
+  if (!on) return;
+  turnOffOthers();
+  raise("Click", Click);
+}
+
+void OptionButton::turnOffOthers() {
+  QWidget* area = button_->parentWidget();
+  if (!area) return;
+  for (QRadioButton* other : area->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+    if (other == button_ || !dynamic_cast<OptionButton*>(controlOf(other))) continue;
+    const QSignalBlocker block(other);
+    other->setChecked(false);
+  }
+}
+
+QString OptionButton::Caption() const { return button_->text(); }
+void OptionButton::setCaption(const QString& caption) { button_->setText(caption); }
+
+// --- Label, Frame, CommandButton ------------------------------------------------
+
+Label::Label(QWidget* parent) : Control(ControlKind::Label, new QLabel(parent)) {
+  label_ = static_cast<QLabel*>(widget());
+}
+
+QString Label::Caption() const { return captionText_; }
+
+void Label::setCaption(const QString& caption) {
+  captionText_ = caption;
+  label_->setText(withoutAccessKeys(caption));
+}
+
+Frame::Frame(QWidget* parent) : Control(ControlKind::Frame, new QGroupBox(parent)) {
+  box_ = static_cast<QGroupBox*>(widget());
+}
+
+QString Frame::Caption() const { return box_->title(); }
+void Frame::setCaption(const QString& caption) { box_->setTitle(caption); }
+
+CommandButton::CommandButton(QWidget* parent) : Control(ControlKind::CommandButton, new QPushButton(parent)) {
+  button_ = static_cast<QPushButton*>(widget());
+  button_->setAutoDefault(false);
+  QObject::connect(button_, &QAbstractButton::clicked, connections(), [this] { raise("Click", Click); });
+}
+
+QString CommandButton::Caption() const { return button_->text(); }
+void CommandButton::setCaption(const QString& caption) { button_->setText(caption); }
+
+void CommandButton::setDefault(bool on) {
+  default_ = on;
+  button_->setDefault(on);
+}
+
+// --- ProgressBar ------------------------------------------------------------------
+
+ProgressBar::ProgressBar(QWidget* parent) : Control(ControlKind::ProgressBar, new QProgressBar(parent)) {
+  bar_ = static_cast<QProgressBar*>(widget());
+  apply();
+}
+
+void ProgressBar::setMin(int min) {
+  if (min >= max_) throw invalidPropertyValue();
+  min_ = min;
+  value_ = std::max(value_, min_);
+  apply();
+}
+
+void ProgressBar::setMax(int max) {
+  if (max <= min_) throw invalidPropertyValue();
+  max_ = max;
+  value_ = std::min(value_, max_);
+  apply();
+}
+
+void ProgressBar::setValue(int value) {
+  if (value < min_ || value > max_) throw invalidPropertyValue();
+  value_ = value;
+  apply();
+}
+
+void ProgressBar::apply() {
+  bar_->setRange(min_, max_);
+  bar_->setValue(value_);
+}
+
+// --- DatePicker -------------------------------------------------------------------
+
+DatePicker::DatePicker(QWidget* parent) : Control(ControlKind::DatePicker, new QDateTimeEdit(parent)) {
+  edit_ = static_cast<QDateTimeEdit*>(widget());
+  edit_->setCalendarPopup(true);
+  edit_->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, connections(), [this] { raise("Change", Change); });
+}
+
+QDateTime DatePicker::Value() const { return edit_->dateTime(); }
+
+void DatePicker::setValue(const QDateTime& value) {
+  const QSignalBlocker block(edit_);
+  edit_->setDateTime(value);
+}
+
+QString DatePicker::CustomFormat() const { return edit_->displayFormat(); }
+void DatePicker::setCustomFormat(const QString& qtFormat) { edit_->setDisplayFormat(qtFormat); }
+
+// --- PictureBox -------------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget* parent, ControlKind kind) : Control(kind, new QLabel(parent)) {
+  label_ = static_cast<QLabel*>(widget());
+}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+  picture_ = picture;
+  label_->setPixmap(picture);
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+// Private helpers of the text controls: documents keep one LF per line break,
+// the program's texts have CR LF, and positions in the program's text count
+// a line break as two characters.
+#pragma once
+
+#include <QString>
+
+namespace ui::detail {
+
+inline QString withCrLf(QString text) { return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+
+inline QString withLf(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// A position in the document as a position in the CR LF text.
+inline int crLfPosition(const QString& doc, int pos) {
+  return pos + static_cast<int>(doc.left(pos).count(QLatin1Char('\n')));
+}
+
+// A position in the CR LF text as a position in the document.
+inline int documentPosition(const QString& doc, int pos) {
+  int i = 0;
+  for (int p = 0; i < doc.size() && p < pos; ++i) p += doc[i] == QLatin1Char('\n') ? 2 : 1;
+  return i;
+}
+
+}  // namespace ui::detail

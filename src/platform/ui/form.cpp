@@ -1,0 +1,554 @@
+// The form: its life (load, show, modal show, unload with QueryUnload), its
+// controls in creation order and by name and Index, and the layout builder.
+#include "ui/form.h"
+
+#include "app/clock.h"
+#include "ui/form_registry.h"
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+// The column that takes the width left over, so fields keep their own width.
+constexpr int kFillColumn = 16;
+
+rt::Error alreadyLoaded() { return rt::Error(360, QStringLiteral("Object already loaded")); }
+rt::Error noElement(int index) {
+  return rt::Error(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+}
+
+QString withoutAccessKeys(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
+// One pass of the modal wait. Under the fast-forward clock a yield also moves
+// program time on (its timers fire only from doEvents); under the real clock
+// the wait sleeps until an event arrives instead of spinning.
+void waitOnce() {
+  if (app::isFastForward())
+    app::doEvents();
+  else
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+Form::Form(const QString& name) : name_(name) {
+  setObjectName(name);
+  auto* grid = new QGridLayout(this);
+  grid->setColumnStretch(kFillColumn, 1);
+  auto rows = std::make_unique<AreaRows>();
+  rows->widget = this;
+  rows->grid = grid;
+  open_.push_back(OpenArea{rows.get()});
+  areas_[this] = std::move(rows);
+}
+
+Form::~Form() {
+  if (state_ == State::Loaded) markFormUnloaded(name_, this);
+  // Controls made later may sit inside those made earlier: last made, first gone.
+  while (!controls_.empty()) controls_.pop_back();
+}
+
+template <class... Params, class... Args>
+void Form::raiseFormEvent(const char* event, const std::function<void(Params...)>& handler, Args&&... args) {
+  if (!handler) return;
+  auto copy = handler;
+  const QString place = name_ + QLatin1Char(':') + QString::fromLatin1(event) + QStringLiteral(" Error ");
+  try {
+    copy(std::forward<Args>(args)...);
+  } catch (const rt::Error& e) {
+    reportError(place, e);
+  } catch (const std::exception& e) {
+    reportError(place, rt::Error(51, QString::fromLocal8Bit(e.what())));
+  }
+}
+
+// --- Life of the form -----------------------------------------------------------
+
+void Form::Load() {
+  if (state_ != State::NotLoaded) return;
+  state_ = State::Loaded;
+  markFormLoaded(name_, this);
+  raiseFormEvent("Form_Load", Form_Load);
+}
+
+void Form::Show(bool modal) {
+  Load();
+  // Form_Load may have unloaded the form again.
+  if (state_ != State::Loaded) throw rt::Error(364, QStringLiteral("Object was unloaded"));
+  if (modal && isVisible()) throw rt::Error(400, QStringLiteral("Form already displayed; can't show modally"));
+  if (modal) setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  if (!modal) return;
+  // Anything can run while the form is up, its own unloading included: only
+  // the guarded pointer is read after each pass.
+  QPointer<Form> self(this);
+  while (self && self->state_ == State::Loaded && self->isVisible()) waitOnce();
+  if (self) self->setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::Unload() { return unloadAs(kFormCode); }
+
+bool Form::unloadAs(int mode) {
+  if (state_ == State::Unloaded) return true;
+  // An unload asked for by the unload's own handlers waits for the first one.
+  if (unloading_) return false;
+  if (state_ == State::Loaded) {
+    bool cancel = false;
+    unloading_ = true;
+    raiseFormEvent("Form_QueryUnload", Form_QueryUnload, cancel, mode);
+    if (!cancel) raiseFormEvent("Form_Unload", Form_Unload, cancel);
+    unloading_ = false;
+    if (cancel) return false;
+  }
+  finishUnload();
+  return true;
+}
+
+void Form::finishUnload() {
+  if (state_ == State::Loaded) markFormUnloaded(name_, this);
+  state_ = State::Unloaded;
+  hide();
+  deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (state_ == State::Unloaded) {
+    event->accept();
+    return;
+  }
+  // The close box sends a spontaneous close; code (close(), the registry's
+  // unloadForm) sends its own.
+  const int mode = event->spontaneous() ? kFormControlMenu : kFormCode;
+  if (unloadAs(mode))
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool Form::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) raiseFormEvent("Form_Activate", Form_Activate);
+  return QWidget::event(event);
+}
+
+// Enter clicks the focused command button, else the Default one; Esc clicks
+// the Cancel button. Keys reach here when the focused control leaves them.
+void Form::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool escape = event->key() == Qt::Key_Escape;
+  if ((!enter && !escape) || (event->modifiers() & ~Qt::KeypadModifier)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  CommandButton* target = enter ? dynamic_cast<CommandButton*>(controlOf(QApplication::focusWidget())) : nullptr;
+  for (const auto& c : controls_) {
+    if (target) break;
+    auto* b = dynamic_cast<CommandButton*>(c.get());
+    if (b && (enter ? b->Default() : b->Cancel()) && b->widget()->isVisible() && b->widget()->isEnabled()) target = b;
+  }
+  if (!target) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  target->pushButton()->click();
+}
+
+// --- The controls ---------------------------------------------------------------
+
+Control& Form::Controls(int position) const {
+  if (position < 0 || position >= ControlCount()) throw rt::Error(rt::kSubscriptOutOfRange);
+  return *controls_[static_cast<std::size_t>(position)];
+}
+
+std::vector<Control*> Form::controls() const {
+  std::vector<Control*> out;
+  out.reserve(controls_.size());
+  for (const auto& c : controls_) out.push_back(c.get());
+  return out;
+}
+
+Control* Form::findControl(const QString& name, int index) const {
+  for (const auto& c : controls_)
+    if (c->index_ == index && c->name_.compare(name, Qt::CaseInsensitive) == 0) return c.get();
+  return nullptr;
+}
+
+Control& Form::requireControl(const QString& name, int index) const {
+  if (Control* c = findControl(name, index)) return *c;
+  const bool known = std::any_of(controls_.begin(), controls_.end(), [&](const auto& c) {
+    return c->name_.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  if (known) throw noElement(index);
+  throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+std::vector<Control*> Form::arrayElements(const QString& name) const {
+  std::vector<Control*> out;
+  for (const auto& c : controls_)
+    if (c->index_ >= 0 && c->name_.compare(name, Qt::CaseInsensitive) == 0) out.push_back(c.get());
+  std::sort(out.begin(), out.end(), [](const Control* a, const Control* b) { return a->index_ < b->index_; });
+  return out;
+}
+
+void Form::checkFree(const QString& name, int index) const {
+  for (const auto& c : controls_) {
+    if (c->name_.compare(name, Qt::CaseInsensitive) != 0) continue;
+    // One name is either one control or one array.
+    if (c->index_ == index || c->index_ < 0 || index < 0) throw alreadyLoaded();
+  }
+}
+
+QWidget* Form::currentAreaWidget() const {
+  const OpenArea& a = open_.back();
+  if (!a.rows) throw rt::Error(rt::kInvalidArgument, QStringLiteral("Controls go on a page of the tab control"));
+  return a.rows->widget;
+}
+
+void Form::adopt(std::unique_ptr<Control> control, const QString& name, int index) {
+  const AreaRows& area = *open_.back().rows;
+  control->name_ = name;
+  control->index_ = index;
+  control->form_ = this;
+  control->container_ = area.owner;
+  control->containerTab_ = area.tab;
+  controls_.push_back(std::move(control));
+}
+
+// --- Layout ---------------------------------------------------------------------
+
+Form::AreaRows& Form::rowsOf(QWidget* areaWidget, Control* owner, int tab) {
+  auto& slot = areas_[areaWidget];
+  if (!slot) {
+    slot = std::make_unique<AreaRows>();
+    slot->widget = areaWidget;
+    slot->grid = new QGridLayout(areaWidget);
+    slot->grid->setColumnStretch(kFillColumn, 1);
+    slot->owner = owner;
+    slot->tab = tab;
+  }
+  return *slot;
+}
+
+Form::Placement Form::placementOf(const Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::TextBox:
+      return static_cast<const TextBox&>(control).MultiLine() ? Placement::Expanding : Placement::Field;
+    case ControlKind::ComboBox:
+    case ControlKind::DatePicker:
+    case ControlKind::ProgressBar: return Placement::Field;
+    case ControlKind::ListBox:
+    case ControlKind::TabStrip:
+    case ControlKind::TreeView:
+    case ControlKind::ListView:
+    case ControlKind::Grid:
+    case ControlKind::RichTextBox: return Placement::Expanding;
+    default: return Placement::Whole;
+  }
+}
+
+void Form::updateFiller(AreaRows& rows) {
+  if (rows.filler) {
+    rows.grid->removeItem(rows.filler);
+    delete rows.filler;
+    rows.filler = nullptr;
+  }
+  // Rows keep to the top of an area with nothing to stretch.
+  if (rows.expanding) return;
+  rows.filler = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  rows.grid->addItem(rows.filler, rows.nextRow, 0);
+}
+
+void Form::place(Control& control, const QString& caption) { placeAs(control, caption, placementOf(control)); }
+
+void Form::placeAs(Control& control, const QString& caption, Placement how) {
+  const OpenArea& open = open_.back();
+  AreaRows& a = *open.rows;
+  QWidget* w = control.widget();
+  QLabel* label = nullptr;
+  if (!caption.isEmpty()) {
+    label = new QLabel(withoutAccessKeys(caption), a.widget);
+    control.setCaptionLabel(label);
+  }
+  const bool beside = sameRow_ && a.lastRow >= 0;
+  sameRow_ = false;
+  if (open.row) {
+    if (label) open.row->addWidget(label);
+    open.row->addWidget(w, how == Placement::Expanding ? 1 : 0);
+    return;
+  }
+  const int row = beside ? a.lastRow : a.nextRow++;
+  int col = beside ? a.nextCol : 0;
+  if (label) a.grid->addWidget(label, row, col++);
+  // A field without a caption still lines up with the fields of captioned rows.
+  if (!label && !beside && how == Placement::Field) col = 1;
+  if (how == Placement::Expanding) {
+    a.grid->addWidget(w, row, col, 1, -1);
+    a.grid->setRowStretch(row, 1);
+    a.expanding = true;
+    a.nextCol = kFillColumn;
+  } else if (how == Placement::Whole && col == 0) {
+    a.grid->addWidget(w, row, 0, 1, 2);
+    a.nextCol = 2;
+  } else {
+    a.grid->addWidget(w, row, col);
+    a.nextCol = col + 1;
+  }
+  a.lastRow = row;
+  updateFiller(a);
+}
+
+Form& Form::sameRow() {
+  sameRow_ = true;
+  return *this;
+}
+
+TextBox& Form::addTextBox(const QString& name, int index, const QString& tag, const QString& caption,
+                          bool multiLine) {
+  TextBox& c = add<TextBox>(name, index, multiLine);
+  c.setTag(tag);
+  place(c, caption);
+  return c;
+}
+
+ComboBox& Form::addComboBox(const QString& name, int index, const QString& tag, const QString& caption,
+                            ComboStyle style) {
+  ComboBox& c = add<ComboBox>(name, index, style);
+  c.setTag(tag);
+  place(c, caption);
+  return c;
+}
+
+ListBox& Form::addListBox(const QString& name, int index, const QString& caption, ListBoxStyle style) {
+  ListBox& c = add<ListBox>(name, index, style);
+  place(c, caption);
+  return c;
+}
+
+CheckBox& Form::addCheckBox(const QString& name, int index, const QString& tag, const QString& caption) {
+  CheckBox& c = add<CheckBox>(name, index);
+  c.setTag(tag);
+  c.setCaption(caption);
+  place(c);
+  return c;
+}
+
+OptionButton& Form::addOptionButton(const QString& name, int index, const QString& tag, const QString& caption) {
+  OptionButton& c = add<OptionButton>(name, index);
+  c.setTag(tag);
+  c.setCaption(caption);
+  place(c);
+  return c;
+}
+
+Label& Form::addLabel(const QString& name, int index, const QString& caption, const QString& tag) {
+  Label& c = add<Label>(name, index);
+  c.setTag(tag);
+  c.setCaption(caption);
+  place(c);
+  return c;
+}
+
+CommandButton& Form::addCommandButton(const QString& name, int index, const QString& caption) {
+  CommandButton& c = add<CommandButton>(name, index);
+  c.setCaption(caption);
+  place(c);
+  return c;
+}
+
+ProgressBar& Form::addProgressBar(const QString& name, int index, const QString& caption) {
+  ProgressBar& c = add<ProgressBar>(name, index);
+  place(c, caption);
+  return c;
+}
+
+DatePicker& Form::addDatePicker(const QString& name, int index, const QString& tag, const QString& caption) {
+  DatePicker& c = add<DatePicker>(name, index);
+  c.setTag(tag);
+  place(c, caption);
+  return c;
+}
+
+PictureBox& Form::addPictureBox(const QString& name, int index, const QString& caption) {
+  PictureBox& c = add<PictureBox>(name, index);
+  place(c, caption);
+  return c;
+}
+
+RichTextBox& Form::addRichTextBox(const QString& name, int index) {
+  RichTextBox& c = add<RichTextBox>(name, index);
+  place(c);
+  return c;
+}
+
+TreeView& Form::addTreeView(const QString& name, int index) {
+  TreeView& c = add<TreeView>(name, index);
+  place(c);
+  return c;
+}
+
+ListView& Form::addListView(const QString& name, int index) {
+  ListView& c = add<ListView>(name, index);
+  place(c);
+  return c;
+}
+
+Grid& Form::addGrid(const QString& name, int index) {
+  Grid& c = add<Grid>(name, index);
+  place(c);
+  return c;
+}
+
+Frame& Form::beginFrame(const QString& name, int index, const QString& caption) {
+  Frame& f = add<Frame>(name, index);
+  f.setCaption(caption);
+  place(f);
+  open_.push_back(OpenArea{&rowsOf(f.groupBox(), &f, -1)});
+  return f;
+}
+
+TabStrip& Form::beginTabs(const QString& name, int index) {
+  TabStrip& t = add<TabStrip>(name, index);
+  place(t);
+  OpenArea awaitingPages;
+  awaitingPages.tabs = &t;
+  open_.push_back(awaitingPages);
+  return t;
+}
+
+int Form::beginTab(const QString& caption) {
+  TabStrip* tabs = open_.back().tabs;
+  if (!tabs) throw rt::Error(rt::kInvalidArgument, QStringLiteral("A tab is begun inside its tab control"));
+  const int tab = tabs->addTab(caption);
+  open_.push_back(OpenArea{&rowsOf(tabs->page(tab), tabs, tab)});
+  return tab;
+}
+
+void Form::beginRow(bool alignRight) {
+  AreaRows* rows = open_.back().rows;
+  if (!rows) throw rt::Error(rt::kInvalidArgument, QStringLiteral("Controls go on a page of the tab control"));
+  auto* row = new QHBoxLayout;
+  if (alignRight) row->addStretch(1);
+  rows->grid->addLayout(row, rows->nextRow, 0, 1, -1);
+  rows->lastRow = -1;
+  ++rows->nextRow;
+  updateFiller(*rows);
+  sameRow_ = false;
+  OpenArea open;
+  open.rows = rows;
+  open.row = row;
+  open.alignRight = alignRight;
+  open_.push_back(open);
+}
+
+void Form::beginIn(Control* frameOrTabs, int tab) {
+  if (!frameOrTabs) {
+    open_.push_back(OpenArea{areas_.at(this).get()});
+  } else if (auto* frame = dynamic_cast<Frame*>(frameOrTabs); frame && frame->parentForm() == this) {
+    open_.push_back(OpenArea{&rowsOf(frame->groupBox(), frame, -1)});
+  } else if (auto* tabs = dynamic_cast<TabStrip*>(frameOrTabs); tabs && tabs->parentForm() == this) {
+    open_.push_back(OpenArea{&rowsOf(tabs->page(tab), tabs, tab)});
+  } else {
+    throw rt::Error(rt::kInvalidArgument);
+  }
+  sameRow_ = false;
+}
+
+void Form::end() {
+  if (open_.size() <= 1) throw rt::Error(rt::kInvalidArgument, QStringLiteral("No area is open"));
+  const OpenArea& top = open_.back();
+  if (top.row && !top.alignRight) top.row->addStretch(1);
+  open_.pop_back();
+  sameRow_ = false;
+}
+
+QGridLayout* Form::formLayout() const { return areas_.at(const_cast<Form*>(this))->grid; }
+
+// --- Control arrays at run time ---------------------------------------------------
+
+Control& Form::makeLike(const Control& model, const QString& name, int index) {
+  switch (model.Kind()) {
+    case ControlKind::TextBox: return add<TextBox>(name, index, static_cast<const TextBox&>(model).MultiLine());
+    case ControlKind::ComboBox: return add<ComboBox>(name, index, static_cast<const ComboBox&>(model).Style());
+    case ControlKind::ListBox: return add<ListBox>(name, index, static_cast<const ListBox&>(model).Style());
+    case ControlKind::CheckBox: return add<CheckBox>(name, index);
+    case ControlKind::OptionButton: return add<OptionButton>(name, index);
+    case ControlKind::Label: return add<Label>(name, index);
+    case ControlKind::Frame: return add<Frame>(name, index);
+    case ControlKind::CommandButton: return add<CommandButton>(name, index);
+    case ControlKind::TabStrip: return add<TabStrip>(name, index);
+    case ControlKind::TreeView: return add<TreeView>(name, index);
+    case ControlKind::ListView: return add<ListView>(name, index);
+    case ControlKind::Grid: return add<Grid>(name, index);
+    case ControlKind::ProgressBar: return add<ProgressBar>(name, index);
+    case ControlKind::DatePicker: return add<DatePicker>(name, index);
+    case ControlKind::RichTextBox: return add<RichTextBox>(name, index);
+    case ControlKind::PictureBox:
+    case ControlKind::Image: return add<PictureBox>(name, index, model.Kind());
+  }
+  throw rt::Error(rt::kInvalidArgument);
+}
+
+Control& Form::loadControl(const QString& name, int index) {
+  if (index < 0) throw rt::Error(rt::kInvalidArgument);
+  const std::vector<Control*> elements = arrayElements(name);
+  if (elements.empty()) throw rt::Error(343, QStringLiteral("Object not an array"));
+  checkFree(name, index);
+  const Control& model = *elements.front();
+  // The new element goes in the area of the lowest one, after its rows.
+  open_.push_back(OpenArea{&rowsOf(model.widget()->parentWidget(), model.container_, model.containerTab_)});
+  sameRow_ = false;
+  Control* made = nullptr;
+  try {
+    made = &makeLike(model, name, index);
+    place(*made);
+  } catch (...) {
+    open_.pop_back();
+    throw;
+  }
+  open_.pop_back();
+  made->setTag(model.Tag());
+  made->setEnabled(model.Enabled());
+  made->setToolTipText(model.ToolTipText());
+  made->setVisible(false);
+  loadedAtRunTime_.push_back(made);
+  return *made;
+}
+
+void Form::unloadControl(const QString& name, int index) {
+  Control& c = requireControl(name, index);
+  const auto made = std::find(loadedAtRunTime_.begin(), loadedAtRunTime_.end(), &c);
+  if (made == loadedAtRunTime_.end())
+    throw rt::Error(362, QStringLiteral("Can't unload controls created at design time"));
+  if (c.raising_ > 0) throw rt::Error(365, QStringLiteral("Unable to unload within this context"));
+  // A frame or tab control goes only once the controls in it are gone.
+  for (const auto& other : controls_)
+    if (other->container_ == &c) throw rt::Error(365, QStringLiteral("Unable to unload within this context"));
+  loadedAtRunTime_.erase(made);
+  controls_.erase(std::find_if(controls_.begin(), controls_.end(), [&](const auto& p) { return p.get() == &c; }));
+}
+
+}  // namespace ui

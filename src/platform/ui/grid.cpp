@@ -1,0 +1,211 @@
+// The flex grid on a QTableWidget: cells by row and column, fixed cells shown
+// as headers, and the current cell and selection kept as the classic grid does.
+#include "ui/grid.h"
+
+#include "runtime/error.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+rt::Error badValue() { return rt::Error(380, QStringLiteral("Invalid property value")); }
+
+}  // namespace
+
+Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, parent)) {
+  table_ = static_cast<QTableWidget*>(widget());
+  // The fixed rows and columns are cells of the grid, not Qt's headers.
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  watch(table_->viewport());
+  styleCells();
+  showSelection();
+  // A click or key moves Qt's current cell and then its selection: the two
+  // are taken together, once the event that moved them is done.
+  const auto later = [this] {
+    if (showing_ || syncQueued_) return;
+    syncQueued_ = true;
+    QMetaObject::invokeMethod(
+        connections(),
+        [this] {
+          syncQueued_ = false;
+          takeSelectionFromView();
+        },
+        Qt::QueuedConnection);
+  };
+  QObject::connect(table_, &QTableWidget::currentCellChanged, connections(), later);
+  QObject::connect(table_, &QTableWidget::itemSelectionChanged, connections(), later);
+}
+
+int Grid::Rows() const { return table_->rowCount(); }
+int Grid::Cols() const { return table_->columnCount(); }
+
+void Grid::setRows(int rows) {
+  if (rows < fixedRows_ || rows < 0) throw badValue();
+  showing_ = true;
+  table_->setRowCount(rows);
+  showing_ = false;
+  styleCells();
+  const int last = std::max(rows - 1, 0);
+  if (row_ > last || rowSel_ > last) moveTo(std::min(row_, last), col_, std::min(rowSel_, last), colSel_);
+  showSelection();
+}
+
+void Grid::setCols(int cols) {
+  if (cols < fixedCols_ || cols < 0) throw badValue();
+  showing_ = true;
+  table_->setColumnCount(cols);
+  showing_ = false;
+  styleCells();
+  const int last = std::max(cols - 1, 0);
+  if (col_ > last || colSel_ > last) moveTo(row_, std::min(col_, last), rowSel_, std::min(colSel_, last));
+  showSelection();
+}
+
+void Grid::setFixedRows(int rows) {
+  if (rows < 0 || (rows >= Rows() && rows > 0)) throw badValue();
+  fixedRows_ = rows;
+  styleCells();
+}
+
+void Grid::setFixedCols(int cols) {
+  if (cols < 0 || (cols >= Cols() && cols > 0)) throw badValue();
+  fixedCols_ = cols;
+  styleCells();
+}
+
+void Grid::checkCell(int row, int col) const {
+  if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+    throw rt::Error(381, QStringLiteral("Subscript out of range"));
+}
+
+QTableWidgetItem* Grid::cell(int row, int col) {
+  QTableWidgetItem* item = table_->item(row, col);
+  if (!item) {
+    item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    showing_ = true;
+    table_->setItem(row, col, item);
+    showing_ = false;
+  }
+  return item;
+}
+
+// Fixed cells look like headers and cannot be selected; the others can.
+void Grid::styleCells() {
+  const QBrush header = table_->palette().brush(QPalette::Button);
+  for (int r = 0; r < Rows(); ++r) {
+    for (int c = 0; c < Cols(); ++c) {
+      const bool fixed = r < fixedRows_ || c < fixedCols_;
+      QTableWidgetItem* item = table_->item(r, c);
+      if (!item && !fixed) continue;
+      item = cell(r, c);
+      item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      item->setBackground(fixed ? header : QBrush());
+    }
+  }
+}
+
+QString Grid::TextMatrix(int row, int col) const {
+  checkCell(row, col);
+  const QTableWidgetItem* item = table_->item(row, col);
+  return item ? item->text() : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text) {
+  checkCell(row, col);
+  cell(row, col)->setText(text);
+}
+
+void Grid::Clear() {
+  for (int r = 0; r < Rows(); ++r)
+    for (int c = 0; c < Cols(); ++c)
+      if (QTableWidgetItem* item = table_->item(r, c)) item->setText(QString());
+}
+
+int Grid::ColWidth(int col) const {
+  checkCell(0, col);
+  return pixelsToTwips(table_->columnWidth(col));
+}
+
+void Grid::setColWidth(int col, int twips) {
+  checkCell(0, col);
+  table_->setColumnWidth(col, twipsToPixels(std::max(twips, 0)));
+}
+
+void Grid::setRow(int row) {
+  if (row < 0 || row >= Rows()) throw rt::Error(30009, QStringLiteral("Invalid Row value"));
+  moveTo(row, col_, row, col_);
+  showSelection();
+}
+
+void Grid::setCol(int col) {
+  if (col < 0 || col >= Cols()) throw rt::Error(30010, QStringLiteral("Invalid Col value"));
+  moveTo(row_, col, row_, col);
+  showSelection();
+}
+
+void Grid::setRowSel(int row) {
+  if (row < 0 || row >= Rows()) throw rt::Error(30009, QStringLiteral("Invalid Row value"));
+  moveTo(row_, col_, row, colSel_);
+  showSelection();
+}
+
+void Grid::setColSel(int col) {
+  if (col < 0 || col >= Cols()) throw rt::Error(30010, QStringLiteral("Invalid Col value"));
+  moveTo(row_, col_, rowSel_, col);
+  showSelection();
+}
+
+void Grid::moveTo(int row, int col, int rowSel, int colSel) {
+  const bool cellMoves = row != row_ || col != col_;
+  const bool selectionMoves = cellMoves || rowSel != rowSel_ || colSel != colSel_;
+  if (cellMoves) raise("LeaveCell", LeaveCell);
+  row_ = row;
+  col_ = col;
+  rowSel_ = rowSel;
+  colSel_ = colSel;
+  if (cellMoves) {
+    raise("EnterCell", EnterCell);
+    raise("RowColChange", RowColChange);
+  }
+  if (selectionMoves) raise("SelChange", SelChange);
+}
+
+void Grid::showSelection() {
+  if (Rows() == 0 || Cols() == 0) return;
+  showing_ = true;
+  table_->setCurrentCell(row_, col_, QItemSelectionModel::NoUpdate);
+  table_->clearSelection();
+  table_->setRangeSelected(QTableWidgetSelectionRange(std::min(row_, rowSel_), std::min(col_, colSel_),
+                                                      std::max(row_, rowSel_), std::max(col_, colSel_)),
+                           true);
+  showing_ = false;
+}
+
+// The user moved the current cell or the selection: Qt's current cell is the
+// corner that moves (RowSel, ColSel), the opposite corner of the selected
+// range is where the selection started (Row, Col).
+void Grid::takeSelectionFromView() {
+  if (showing_) return;
+  const int r = table_->currentRow();
+  const int c = table_->currentColumn();
+  if (r < 0 || c < 0) return;
+  int row = r, col = c;
+  const QList<QTableWidgetSelectionRange> ranges = table_->selectedRanges();
+  if (ranges.size() == 1) {
+    const QTableWidgetSelectionRange& g = ranges.first();
+    if (g.topRow() <= r && r <= g.bottomRow() && g.leftColumn() <= c && c <= g.rightColumn()) {
+      row = r == g.topRow() ? g.bottomRow() : g.topRow();
+      col = c == g.leftColumn() ? g.rightColumn() : g.leftColumn();
+    }
+  }
+  moveTo(row, col, r, c);
+}
+
+}  // namespace ui

@@ -1,0 +1,230 @@
+// ComboBox and ListBox on QComboBox and QListWidget, with the classic rules
+// for the selection while items are added and removed.
+#include "ui/list_controls.h"
+
+#include "runtime/error.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace ui {
+namespace {
+
+rt::Error badIndex() { return rt::Error(381, QStringLiteral("Invalid property array index")); }
+rt::Error badValue() { return rt::Error(380, QStringLiteral("Invalid property value")); }
+
+}  // namespace
+
+// --- ComboBox ---------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent, ComboStyle style)
+    : Control(ControlKind::ComboBox, new QComboBox(parent)), style_(style) {
+  combo_ = static_cast<QComboBox*>(widget());
+  if (style_ == ComboStyle::DropdownCombo) {
+    combo_->setEditable(true);
+    // The typed text is the combo's text: it neither joins the list nor is completed from it.
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setCompleter(nullptr);
+    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, connections(), [this] { raise("Change", Change); });
+  }
+  combo_->setCurrentIndex(-1);
+  QObject::connect(combo_, &QComboBox::activated, connections(), [this] { raise("Click", Click); });
+}
+
+void ComboBox::selectQuietly(int index, const QString& editText) {
+  const QSignalBlocker block(combo_);
+  combo_->setCurrentIndex(index);
+  if (style_ == ComboStyle::DropdownCombo) combo_->setEditText(editText);
+}
+
+void ComboBox::AddItem(const QString& text, int index) {
+  const int count = combo_->count();
+  if (index < -1 || index > count) throw rt::Error(rt::kInvalidArgument);
+  const int at = index < 0 ? count : index;
+  const int selected = ListIndex();
+  const QString editText = combo_->currentText();
+  {
+    const QSignalBlocker block(combo_);
+    combo_->insertItem(at, text, 0);
+  }
+  newIndex_ = at;
+  // Qt selects the first item added to an empty list; the selection stays as it was.
+  selectQuietly(selected < 0 ? -1 : (at <= selected ? selected + 1 : selected), editText);
+}
+
+void ComboBox::RemoveItem(int index) {
+  if (index < 0 || index >= combo_->count()) throw rt::Error(rt::kInvalidArgument);
+  const int selected = ListIndex();
+  const QString editText = combo_->currentText();
+  {
+    const QSignalBlocker block(combo_);
+    combo_->removeItem(index);
+  }
+  const int stays = selected == index ? -1 : (selected > index ? selected - 1 : selected);
+  selectQuietly(stays, style_ == ComboStyle::DropdownList && stays < 0 ? QString() : editText);
+}
+
+void ComboBox::Clear() {
+  const QSignalBlocker block(combo_);
+  combo_->clear();
+  if (style_ == ComboStyle::DropdownCombo) combo_->clearEditText();
+  newIndex_ = -1;
+}
+
+QString ComboBox::List(int index) const {
+  return index >= 0 && index < combo_->count() ? combo_->itemText(index) : QString();
+}
+
+void ComboBox::setList(int index, const QString& text) {
+  if (index < 0 || index >= combo_->count()) throw badIndex();
+  const QSignalBlocker block(combo_);
+  combo_->setItemText(index, text);
+}
+
+int ComboBox::ListCount() const { return combo_->count(); }
+
+int ComboBox::ListIndex() const {
+  const int i = combo_->currentIndex();
+  if (i < 0 || style_ == ComboStyle::DropdownList) return i;
+  return combo_->itemText(i) == combo_->currentText() ? i : -1;
+}
+
+void ComboBox::setListIndex(int index) {
+  if (index < -1 || index >= combo_->count()) throw badValue();
+  if (index == ListIndex()) return;
+  selectQuietly(index, index < 0 ? QString() : combo_->itemText(index));
+  raise("Click", Click);
+}
+
+int ComboBox::ItemData(int index) const {
+  if (index < 0 || index >= combo_->count()) throw badIndex();
+  return combo_->itemData(index).toInt();
+}
+
+void ComboBox::setItemData(int index, int data) {
+  if (index < 0 || index >= combo_->count()) throw badIndex();
+  combo_->setItemData(index, data);
+}
+
+QString ComboBox::Text() const { return combo_->currentText(); }
+
+void ComboBox::setText(const QString& text) {
+  if (style_ == ComboStyle::DropdownCombo) {
+    if (text == combo_->currentText()) return;
+    selectQuietly(combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive), text);
+    raise("Change", Change);
+    return;
+  }
+  for (int i = 0; i < combo_->count(); ++i) {
+    if (combo_->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+      setListIndex(i);
+      return;
+    }
+  }
+  throw rt::Error(383, QStringLiteral("'Text' property is read-only"));
+}
+
+// --- ListBox ----------------------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent, ListBoxStyle style)
+    : Control(ControlKind::ListBox, new QListWidget(parent)), style_(style) {
+  list_ = static_cast<QListWidget*>(widget());
+  watch(list_->viewport());
+  QObject::connect(list_, &QListWidget::currentRowChanged, connections(), [this] {
+    if (!quiet_) raise("Click", Click);
+  });
+  QObject::connect(list_, &QListWidget::itemChanged, connections(), [this](QListWidgetItem* item) {
+    if (!quiet_ && style_ == ListBoxStyle::Checkbox) raise("ItemCheck", ItemCheck, list_->row(item));
+  });
+}
+
+void ListBox::AddItem(const QString& text, int index) {
+  const int count = list_->count();
+  if (index < -1 || index > count) throw rt::Error(rt::kInvalidArgument);
+  const int at = index < 0 ? count : index;
+  auto* item = new QListWidgetItem(text);
+  item->setData(Qt::UserRole, 0);
+  if (style_ == ListBoxStyle::Checkbox) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  quiet_ = true;
+  list_->insertItem(at, item);
+  quiet_ = false;
+  newIndex_ = at;
+}
+
+void ListBox::RemoveItem(int index) {
+  if (index < 0 || index >= list_->count()) throw rt::Error(rt::kInvalidArgument);
+  const int selected = list_->currentRow();
+  quiet_ = true;
+  delete list_->takeItem(index);
+  // The selection stays on its item, or goes when its item goes.
+  list_->setCurrentRow(selected == index ? -1 : (selected > index ? selected - 1 : selected));
+  quiet_ = false;
+}
+
+void ListBox::Clear() {
+  quiet_ = true;
+  list_->clear();
+  quiet_ = false;
+  newIndex_ = -1;
+}
+
+QString ListBox::List(int index) const {
+  const QListWidgetItem* item = list_->item(index);
+  return item ? item->text() : QString();
+}
+
+void ListBox::setList(int index, const QString& text) {
+  QListWidgetItem* item = list_->item(index);
+  if (!item) throw badIndex();
+  quiet_ = true;
+  item->setText(text);
+  quiet_ = false;
+}
+
+int ListBox::ListCount() const { return list_->count(); }
+int ListBox::ListIndex() const { return list_->currentRow(); }
+
+void ListBox::setListIndex(int index) {
+  if (index < -1 || index >= list_->count()) throw badValue();
+  if (index == list_->currentRow()) return;
+  list_->setCurrentRow(index);  // raises Click
+  if (index < 0) list_->clearSelection();
+}
+
+int ListBox::ItemData(int index) const {
+  const QListWidgetItem* item = list_->item(index);
+  if (!item) throw badIndex();
+  return item->data(Qt::UserRole).toInt();
+}
+
+void ListBox::setItemData(int index, int data) {
+  QListWidgetItem* item = list_->item(index);
+  if (!item) throw badIndex();
+  item->setData(Qt::UserRole, data);
+}
+
+QString ListBox::Text() const { return List(list_->currentRow()); }
+
+bool ListBox::Selected(int index) const {
+  const QListWidgetItem* item = list_->item(index);
+  if (!item) throw badIndex();
+  return style_ == ListBoxStyle::Checkbox ? item->checkState() == Qt::Checked : item->isSelected();
+}
+
+void ListBox::setSelected(int index, bool on) {
+  QListWidgetItem* item = list_->item(index);
+  if (!item) throw badIndex();
+  quiet_ = true;
+  if (style_ == ListBoxStyle::Checkbox)
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  else
+    item->setSelected(on);
+  quiet_ = false;
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+// ui::Menu: a menu whose items form one indexed array, as the program's menus
+// do: each item has a caption ("&" before the access key, "-" for a
+// separator), Enabled, Visible and Checked, and a click on it raises the
+// menu's Click with the item's Index. PopupMenu shows a menu at the pointer.
+// The main window's menus can be made of the same class (qmenu()).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace ui {
+
+class MenuItem {
+ public:
+  int Index() const { return index_; }
+  QString Caption() const;
+  void setCaption(const QString& caption);
+  bool Enabled() const;
+  void setEnabled(bool enabled);
+  bool Visible() const;
+  void setVisible(bool visible);
+  bool Checked() const;
+  void setChecked(bool checked);
+  bool isSeparator() const;
+  QAction* action() const { return action_; }
+
+ private:
+  friend class Menu;
+  MenuItem(int index, QAction* action) : index_(index), action_(action) {}
+  int index_;
+  QAction* action_;
+};
+
+class Menu {
+ public:
+  // `name` names the menu in error reports ("mnuCommDirKiv"); `caption` is
+  // its own caption where it is shown in a menu bar.
+  explicit Menu(const QString& name = {}, const QString& caption = {});
+  ~Menu();
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+
+  const QString& Name() const { return name_; }
+  // Adds the item of that Index at the end of the menu; an Index used already
+  // is rt::Error 360.
+  MenuItem& addItem(int index, const QString& caption);
+  // The item of that Index; rt::Error 340 when there is none.
+  MenuItem& item(int index) const;
+  MenuItem* findItem(int index) const;
+  int Count() const { return static_cast<int>(items_.size()); }
+
+  // A click on an enabled item, with its Index.
+  std::function<void(int Index)> Click;
+
+  QMenu* qmenu() const { return menu_.get(); }
+
+ private:
+  QString name_;
+  std::unique_ptr<QMenu> menu_;
+  std::vector<std::unique_ptr<MenuItem>> items_;
+};
+
+// Shows the menu at the pointer (or at a point of the screen) and returns at
+// once; the Click of the item chosen comes through the event loop.
+void PopupMenu(Menu& menu);
+void PopupMenu(Menu& menu, const QPoint& globalPosition);
+
+}  // namespace ui
