@@ -1,6 +1,7 @@
 // The communications monitor window, its pop-up menu commands and the
 // rich-text export of its log.
 #include "link/frm_diagnostics.h"
+#include "ui/rich_text_box.h"
 
 #include "app/settings.h"
 #include "runtime/error.h"
@@ -210,36 +211,6 @@ void openCommunicationsMonitor() {
 
 namespace {
 
-void appendRtfText(QByteArray& out, const QString& text) {
-  for (const QChar ch : text) {
-    const char16_t u = ch.unicode();
-    if (u == u'\\' || u == u'{' || u == u'}') {
-      out += '\\';
-      out += static_cast<char>(u);
-    } else if (u == u'\t') {
-      out += "\\tab ";
-    } else if (u == QChar::LineSeparator) {
-      out += "\\line ";
-    } else if (u < 0x20) {
-      out += QByteArray("\\'") + QByteArray::number(u, 16).rightJustified(2, '0');
-    } else if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else {
-      // RTF's Unicode escape is a signed 16-bit number, with '?' for readers without it.
-      out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
-    }
-  }
-}
-
-int colourIndex(std::vector<QColor>& table, const QTextCharFormat& format) {
-  if (!format.hasProperty(QTextFormat::ForegroundBrush)) return 0;  // the reader's default colour
-  const QColor c = format.foreground().color();
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (table[i].rgb() == c.rgb()) return static_cast<int>(i) + 1;
-  table.push_back(c);
-  return static_cast<int>(table.size());
-}
-
 void exportLog() {
   const QString folder = app::getSetting(QStringLiteral("InitDir"), QStringLiteral("CONFIG"), app::programFolder());
   const QString fileName = ui::interaction().saveFileName(QStringLiteral("Export Communication Monitor"), folder,
@@ -259,31 +230,10 @@ void exportLog() {
 }  // namespace
 
 QByteArray communicationsLogAsRtf(const frmDiagnostics& monitor) {
-  const QTextDocument* doc = monitor.RichTextBox->document();
-  // The four line colours first, in a fixed order; any other colour after them.
-  std::vector<QColor> colours = {lineColour(kDebugSent), lineColour(kDebugReceived), lineColour(kDebugFlushed),
-                                 lineColour(kDebugText)};
-  QByteArray body;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.isValid()) continue;
-      body += "\\cf" + QByteArray::number(colourIndex(colours, fragment.charFormat())) + ' ';
-      appendRtfText(body, fragment.text());
-    }
-    if (block.next().isValid()) body += "\\par\n";
-  }
-
-  const qreal points = monitor.RichTextBox->font().pointSizeF();
-  const int halfPoints = points > 0 ? qRound(points * 2) : 20;
-  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n{\\colortbl ;";
-  for (const QColor& c : colours)
-    rtf += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-           QByteArray::number(c.blue()) + ';';
-  rtf += "}\n\\pard\\plain\\f0\\fs" + QByteArray::number(halfPoints) + '\n';
-  rtf += body;
-  rtf += "}\n";
-  return rtf;
+  // The four line colours lead the colour table, in a fixed order.
+  return ui::rtfFromDocument(*monitor.RichTextBox->document(), monitor.RichTextBox->font(),
+                             {lineColour(kDebugSent), lineColour(kDebugReceived), lineColour(kDebugFlushed),
+                              lineColour(kDebugText)});
 }
 
 void mnuDebugComm_Click(int index) {
