@@ -2,6 +2,7 @@
 // keyed list of value texts, and such a list written back (opcode 166), each
 // split into as many requests as the point's parameters need.
 #include "device/cls_kiv.h"
+#include "runtime/text.h"
 #include "device/cls_kiv_request_support.h"
 
 #include "dictionary/db_support.h"
@@ -138,7 +139,7 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
         if (!lookUp(data, iPointType, start, def)) break;
         if (offset + def.length > end) break;
         qint16 length = def.length;
-        QString value = kivrequest::trimBlanks(
+        QString value = rt::trimBlanks(
             FormFuncs::GetParameterValue(view, def.dataType, length, offset, reply, bSavingConfig));
         if (!bSavingConfig && def.dataType == QLatin1String("TLP")) {
           value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), iPointType, start, value);

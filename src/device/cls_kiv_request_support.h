@@ -69,13 +69,5 @@ inline int replyDataEnd(const frame::Buffer& reply, int received) {
   return std::max(frame::kPosData, std::min(promised, arrived));
 }
 
-// The leading and trailing blanks of a text removed (blanks only).
-inline QString trimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first] == u' ') ++first;
-  while (last > first && text[last - 1] == u' ') --last;
-  return text.mid(first, last - first);
-}
 
 }  // namespace kivrequest

@@ -1,6 +1,7 @@
 // FormFuncs, parameter values: type codes and sizes, and the conversion of
 // parameter bytes to text and back.
 #include "dictionary/parameter_values.h"
+#include "runtime/text.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/options.h"
@@ -49,14 +50,6 @@ constexpr std::array<NamedType, 16> kTypes = {{
     {"TIME", kDataTypeTIME, 4},
     {"DT6", kDataTypeDT6, 6},
 }};
-
-QString trimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first] == u' ') ++first;
-  while (last > first && text[last - 1] == u' ') --last;
-  return text.mid(first, last - first);
-}
 
 // The bytes a field of this code occupies; text fields take the length.
 int fieldSize(qint16 code, qint16 length) {
@@ -257,7 +250,7 @@ void reportSetError(const rt::Error& e) {
 }  // namespace
 
 qint16 GetDataTypeCode(const QString& typeName, qint16& length) {
-  const QString name = trimBlanks(typeName).toUpper();
+  const QString name = rt::trimBlanks(typeName).toUpper();
   for (const NamedType& t : kTypes) {
     if (name != QLatin1String(t.name)) continue;
     if (t.size == 0) {  // AC: the code carries the length

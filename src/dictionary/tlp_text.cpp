@@ -1,6 +1,7 @@
 // FormFuncs, TLP text: reading and writing the numeric and named forms of a
 // parameter address, and the point-type classifications behind them.
 #include "dictionary/tlp_text.h"
+#include "runtime/text.h"
 
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
@@ -48,15 +49,6 @@ db::Recordset& recordset(const std::shared_ptr<db::Recordset>& rs, const char* n
 bool is960Family(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-
-// Removes blanks (spaces only) at both ends.
-QString trimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first] == u' ') ++first;
-  while (last > first && text[last - 1] == u' ') --last;
-  return text.mid(first, last - first);
-}
 
 // The leading number of a text: rt::val, and octal numbers written "&O".
 double leadingNumber(const QString& text) {
@@ -152,16 +144,16 @@ TLPRecord stringToTlp(ViewAccess* view, QString& text, bool fstEditorRequest) {
   if (!view) throwNotSet("view");
   const qint16 d = view->KivType();
   if (text.isEmpty()) return record;
-  text = trimBlanks(QString(text).remove(QChar(0)));
+  text = rt::trimBlanks(QString(text).remove(QChar(0)));
 
   QString a, n, b;
   const qsizetype blank = text.indexOf(u' ');
   if (blank >= 0) {
-    a = trimBlanks(text.left(blank));
+    a = rt::trimBlanks(text.left(blank));
     const qsizetype comma = text.indexOf(u',', blank + 1);
     if (comma >= 0) {
       n = text.mid(blank + 1, comma - blank - 1);
-      b = trimBlanks(text.mid(comma + 1));
+      b = rt::trimBlanks(text.mid(comma + 1));
     } else {
       n = text.mid(blank + 1);
     }
@@ -277,9 +269,9 @@ QString TLPtoStringOrThrow(ViewAccess* view, const TLPRecord& record, bool /*fst
   } else {
     point = QString::number(record.Logical + 1);
   }
-  QString a = trimBlanks(names.PointTypeAbbrev);
+  QString a = rt::trimBlanks(names.PointTypeAbbrev);
   if (a.isEmpty()) a = QString::number(record.PointType);
-  QString b = trimBlanks(names.ParameterAbbrev);
+  QString b = rt::trimBlanks(names.ParameterAbbrev);
   if (b.isEmpty()) b = QString::number(record.Parameter);
   return a + QLatin1Char(' ') + point + QStringLiteral(", ") + b.toUpper();
 }

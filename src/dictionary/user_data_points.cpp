@@ -1,5 +1,6 @@
 // User data point collection with its private scratch database.
 #include "dictionary/user_data_points.h"
+#include "runtime/text.h"
 
 #include <QFile>
 #include <cerrno>
@@ -48,14 +49,6 @@ QString createScratchFile() {
 void removeScratchFile(const QString& path) {
   if (path.isEmpty() || !instanceFiles().removeAll(path)) return;
   for (const char* extra : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(extra));
-}
-
-// Leading and trailing blanks removed (blanks only, not other white space).
-QString trimBlanks(const QString& text) {
-  qsizetype first = 0, last = text.size();
-  while (first < last && text[first] == QLatin1Char(' ')) ++first;
-  while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first);
 }
 
 db::Value valueOf(const QVariant& v) { return db::Value::fromVariant(v); }
@@ -143,7 +136,7 @@ std::shared_ptr<clsUserDataPoint> clsUserDataPoints::Add(const QString& sKey, qi
     try {
       rs.AddNew();
       rs.Fields(QStringLiteral("PointType")) = db::Value(iPointType);
-      rs.Fields(QStringLiteral("Description")) = db::Value(trimBlanks(sDesc));
+      rs.Fields(QStringLiteral("Description")) = db::Value(rt::trimBlanks(sDesc));
       rs.Fields(QStringLiteral("Abbrev")) = db::Value(QStringLiteral("UDP") + QString::number(iPointType));
       if (iNumParameters >= 1) {
         // The template's table may lack the column: the row is then stored without it.

@@ -1,19 +1,11 @@
 // Device text utilities: TLP display rule, firmware text parsers, event file names.
 #include "link/device_text.h"
+#include "runtime/text.h"
 
 #include <algorithm>
 
 namespace KivReadWriteSupport {
 namespace {
-
-// Trims blanks (spaces only) from both ends, as the device texts are padded.
-QString trimBlanks(const QString& s) {
-  qsizetype first = 0;
-  qsizetype last = s.size();
-  while (first < last && s[first] == u' ') ++first;
-  while (last > first && s[last - 1] == u' ') --last;
-  return s.mid(first, last - first);
-}
 
 // The source an undefined reference of this parameter stands for, or null
 // when "Undefined" is shown as it is.
@@ -62,19 +54,19 @@ QString ChangeUndefinedToManual(const QString& dataTypeName, int pointType, int 
 }
 
 QString ParseFirmwareVersion(const QString& firmwareVersion) {
-  const QString text = trimBlanks(firmwareVersion);
+  const QString text = rt::trimBlanks(firmwareVersion);
   const qsizetype ver = text.indexOf(u"ver", 0, Qt::CaseInsensitive);
   if (ver < 0) return {};
   for (qsizetype i = ver + 3; i < text.size(); ++i) {
-    if (text[i] >= u'0' && text[i] <= u'9') return trimBlanks(text.mid(i));
+    if (text[i] >= u'0' && text[i] <= u'9') return rt::trimBlanks(text.mid(i));
   }
   return {};
 }
 
 QString ParsePartNumber(QString& firmwareVersion) {
-  const QString text = trimBlanks(firmwareVersion);
+  const QString text = rt::trimBlanks(firmwareVersion);
   const qsizetype w = text.indexOf(u'W');
-  firmwareVersion = w < 0 ? QString() : trimBlanks(text.mid(w, 7));
+  firmwareVersion = w < 0 ? QString() : rt::trimBlanks(text.mid(w, 7));
   return firmwareVersion;
 }
 

@@ -20,6 +20,8 @@
 namespace ui {
 namespace {
 
+using detail::withoutAccessKeys;
+
 using detail::crLfPosition;
 using detail::documentPosition;
 using detail::withCrLf;
@@ -28,16 +30,6 @@ using detail::withLf;
 constexpr int kNoLimit = 32767;  // a QLineEdit's own limit
 
 rt::Error invalidPropertyValue() { return rt::Error(380, QStringLiteral("Invalid property value")); }
-
-// "&Name" shows as Name with N as the access key; "&&" is one "&".
-QString withoutAccessKeys(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-    out += caption[i];
-  }
-  return out;
-}
 
 }  // namespace
 

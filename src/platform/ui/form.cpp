@@ -1,6 +1,7 @@
 // The form: its life (load, show, modal show, unload with QueryUnload), its
 // controls in creation order and by name and Index, and the layout builder.
 #include "ui/form.h"
+#include "ui/crlf_text_p.h"
 
 #include "app/clock.h"
 #include "ui/form_registry.h"
@@ -22,21 +23,14 @@
 namespace ui {
 namespace {
 
+using detail::withoutAccessKeys;
+
 // The column that takes the width left over, so fields keep their own width.
 constexpr int kFillColumn = 16;
 
 rt::Error alreadyLoaded() { return rt::Error(360, QStringLiteral("Object already loaded")); }
 rt::Error noElement(int index) {
   return rt::Error(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
-}
-
-QString withoutAccessKeys(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-    out += caption[i];
-  }
-  return out;
 }
 
 // One pass of the modal wait. Under the fast-forward clock a yield also moves
