@@ -1,6 +1,7 @@
 // Catalog helpers: look-ups of tables and columns, adding a column, and
 // quoting of names that cannot be bound.
 #include <gtest/gtest.h>
+#include "common/error_number.h"
 
 #include <QTemporaryDir>
 
@@ -10,16 +11,6 @@
 #include "runtime/error.h"
 
 namespace {
-
-template <typename F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class DbCatalog : public ::testing::Test {
  protected:

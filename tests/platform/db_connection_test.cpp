@@ -2,6 +2,7 @@
 // per call, engine error numbers, attach, whole-file copies and the defensive
 // settings for files from outside.
 #include <gtest/gtest.h>
+#include "common/error_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +14,6 @@
 #include "runtime/error.h"
 
 namespace {
-
-template <typename F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class DbConnection : public ::testing::Test {
  protected:

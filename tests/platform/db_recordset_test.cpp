@@ -1,6 +1,7 @@
 // db::Recordset on real files: navigation, Find, Filter, Sort, bookmarks,
 // clones, and AddNew/Update/Delete/Requery written back to the table.
 #include <gtest/gtest.h>
+#include "common/error_number.h"
 
 #include <QTemporaryDir>
 
@@ -10,16 +11,6 @@
 #include "runtime/error.h"
 
 namespace {
-
-template <typename F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class DbRecordset : public ::testing::Test {
  protected:

@@ -1,21 +1,12 @@
 // db::Value: conversions with their errors on Null, texts and range, and the
 // order Sort uses.
 #include <gtest/gtest.h>
+#include "common/error_number.h"
 
 #include "db/value.h"
 #include "runtime/error.h"
 
 namespace {
-
-template <typename F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(DbValue, NullConvertsOnlyToTheEmptyText) {
   const db::Value null;
