@@ -59,6 +59,7 @@ struct Simulator::Impl {
   std::map<std::uint8_t, Answer> answers;
   std::deque<Fault> faults;
   int baud = 0;
+  int onlyAtLineRate = 0;
   QList<QByteArray> requests;
   ModemBehaviour modem;
   QList<QByteArray> modemCommands;
@@ -139,6 +140,11 @@ struct Simulator::Impl {
         }
       }
       line.dropReceived(length);
+      // At a wrong rate the device never made out a request.
+      if (onlyAtLineRate > 0) {
+        const int rate = line.lineRate();
+        if (rate >= 0 && rate != onlyAtLineRate) continue;
+      }
       answer(line, request);
     }
   }
@@ -287,6 +293,8 @@ void Simulator::setBaudRate(int baud) {
   d->baud = std::max(0, baud);
   for (auto& line : d->lines) line->setBaudRate(d->baud);
 }
+
+void Simulator::answerOnlyAtLineRate(int baud) { d->onlyAtLineRate = std::max(0, baud); }
 
 quint16 Simulator::listenTcp(quint16 port) {
   if (d->server && d->server->isListening()) return d->server->serverPort();

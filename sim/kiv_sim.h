@@ -85,6 +85,12 @@ class Simulator {
   // wire time after its first byte, and replies leave at the rate. 0: no throttle.
   void setBaudRate(int baud);
 
+  // A device that only understands one baud rate: on a pseudo-terminal whose
+  // speed, as the program set it, is another rate, requests go unanswered
+  // (and are not recorded), as a device hears only noise at a wrong rate.
+  // 0: every rate is answered. Lines without a rate (TCP) are always answered.
+  void answerOnlyAtLineRate(int baud);
+
   // --- listeners ------------------------------------------------------------
   // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
   quint16 listenTcp(quint16 port = 0);

@@ -9,10 +9,13 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "sim_personas.h"
+#include "sim_user_data.h"
 #include "runtime/error.h"
 
 #include <csignal>
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
       {QStringLiteral("group"), QStringLiteral("The device's group (default 240)."), QStringLiteral("n")},
       {QStringLiteral("tcp-port"), QStringLiteral("TCP port on 127.0.0.1 (default 0: a free port)."), QStringLiteral("port")},
       {QStringLiteral("type"), QStringLiteral("The device type code (default 6)."), QStringLiteral("n")},
+      {QStringLiteral("persona"),
+       QStringLiteral("A ready-made device: ") + kivsim::personaNames().join(QStringLiteral(", ")) +
+           QStringLiteral(" (overrides --type)."),
+       QStringLiteral("name")},
       {QStringLiteral("baud"), QStringLiteral("Line rate to pace replies at, 10 bits a byte (default 0: no pacing)."), QStringLiteral("rate")},
       {QStringLiteral("no-pty"), QStringLiteral("Do not open the pseudo-terminals (serial line and AT modem).")},
   });
@@ -89,13 +96,27 @@ int main(int argc, char** argv) {
 
   kivsim::Simulator sim(static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(group));
   // Opcodes the device does not know are answered with their own opcode and no data.
+  std::optional<kivsim::Persona> persona;
+  if (parser.isSet(QStringLiteral("persona"))) {
+    persona = kivsim::namedPersona(parser.value(QStringLiteral("persona")));
+    if (!persona) {
+      std::fprintf(stderr, "kivsim: no persona named %s\n", qPrintable(parser.value(QStringLiteral("persona"))));
+      return 2;
+    }
+    type = persona->reportedType;
+  }
   kivsim::Device device(sim, static_cast<std::uint8_t>(type));
   sim.setBaudRate(baud);
   // Points and parameters typed by the dictionary beside the program.
   kivsim::PointStore points;
+  kivsim::UserData userData;
   try {
-    points.loadDictionary(kivsim::PointStore::dictionaryBesideExecutable(), type, device.protocolVersion());
-    kivsim::installPointHandlers(device, points);
+    if (persona) {
+      kivsim::applyPersona(device, points, userData, *persona, kivsim::PointStore::dictionaryBesideExecutable());
+    } else {
+      points.loadDictionary(kivsim::PointStore::dictionaryBesideExecutable(), type, device.protocolVersion());
+      kivsim::installPointHandlers(device, points);
+    }
   } catch (const rt::Error& e) {
     std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());
   }

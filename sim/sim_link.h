@@ -53,6 +53,9 @@ class Line : public std::enable_shared_from_this<Line> {
   // The line drops as a fault: TCP closes the connection, the modem hangs up
   // with NO CARRIER, a plain serial line just stays silent.
   virtual void drop() {}
+  // The baud rate the program has set on the line; -1 for a line without one
+  // (TCP), 0 when it cannot be read.
+  virtual int lineRate() const { return -1; }
   // Stops every timer and event of the line; it is about to be released.
   virtual void shutDown();
 
@@ -107,6 +110,8 @@ class PtyLine : public Line {
   bool open();
   const QString& slavePath() const { return slavePath_; }
   void shutDown() override;
+  // The speed the program set on the terminal (sim_line_rate.cpp).
+  int lineRate() const override;
 
  protected:
   qint64 writeRaw(const char* data, qint64 size) override;

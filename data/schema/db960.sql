@@ -41,6 +41,15 @@ CREATE TABLE TFileInfoToKIVInfo (
   KivHeaderID INTEGER
 ) STRICT;
 
+-- The upload of a configuration file: one header row per file, tied to the
+-- file's device header row.
+CREATE TABLE tConfigHeader (
+  ConfigHeaderID INTEGER PRIMARY KEY,
+  KivHeaderID INTEGER,
+  Operator TEXT,
+  TimeUploaded TEXT
+) STRICT;
+
 -- Events: one header row per file, which every event row of the file points to.
 CREATE TABLE tEventHeader (
   EventHeaderID INTEGER PRIMARY KEY,

@@ -14,6 +14,7 @@
 #include <vector>
 
 class clsKivData;
+class ViewAccess;
 
 class clsKiv : public ConfigSource {
  public:
@@ -25,6 +26,11 @@ class clsKiv : public ConfigSource {
   void ConfigData(std::shared_ptr<ConfigDataStore> data) override;
   // The metadata cache as its own class (none when unassigned or of another class).
   clsKivData* kivData() const;
+
+  // --- connect ---------------------------------------------------------------------
+  // Opens the link to a saved directory entry (1 and up), to the link gComm
+  // holds (0), or by direct connect (below 0), and identifies the device.
+  bool Connect(qint32 lKivId) override;
 
   // --- request sending and the reply policy --------------------------------------
   qint16 SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) override;
@@ -77,6 +83,16 @@ class clsKiv : public ConfigSource {
   bool hasConnected() const { return mHasConnected; }
   void setHasConnected(bool connected) { mHasConnected = connected; }
 
+  // --- identification after a link is opened, and reconnection ---------------------
+  // Identifies the device on the open link, logs in and reads the device
+  // information and the view's dictionary; true when identification finished.
+  bool ReadInitialKivInfo(bool bReconnect) override;
+  // Identifies the device of an online view again (after a restart or a dropped link).
+  bool Reconnect(ViewAccess& TheView);
+  // Reads the user display slots, names, menu and tree definitions and the
+  // point-type kinds into ConfigData; false only after a run-time error.
+  bool ReadUserDisplayInfo(qint16 iKivType);
+
  private:
   void SetMessageHeader(frame::Buffer& txBuf);
   void AppendCrc(frame::Buffer& txBuf, int txLen);
@@ -89,6 +105,22 @@ class clsKiv : public ConfigSource {
   qint16 requestSessionKey(QByteArray& key);
   // Sends a request of `dataLength` data bytes built in txBuf; rxbuf gets the reply.
   qint16 send(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen);
+  // Identification steps and the device information reads that follow the login.
+  bool identify(bool bReconnect);
+  void ReadKivInformation();
+  void readUserProgramConfiguration();
+  void readDeviceInformation960();
+  void readDeviceInformationOther();
+  qint16 readSingleParameter(int pointType, int parameter, int valueBytes, frame::Buffer& rxbuf);
+  void loadDictionaryRecordsets(bool withExtraFst);
+  // User point definitions of the older families and of the flagship family.
+  void ReadUserPointDef_230_452(ConfigDataStore& configData);
+  bool ReadUserPointDef_960(ConfigDataStore& configData);
+  // Point-type kind tables of the small series, from the user template points.
+  bool ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table);
+  bool ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table);
+  // The module type of every module slot (parameter 0 of point type 139).
+  void LoadSmartModuleTypes();
 
   std::shared_ptr<ConfigDataStore> configData_;
   qint16 ioPointResult_ = 0;  // IoPointNumber's result so far, for its failure report

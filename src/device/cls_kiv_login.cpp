@@ -71,6 +71,15 @@ bool auditLogFullReply(const frame::Buffer& rxbuf) {
   return rxbuf[frame::kPosOpcode] == frame::kErrorOpcode && rxbuf[frame::kPosData] == kAuditLogFull;
 }
 
+// An error reply that the exchange let pass as success (while the user has
+// chosen to download a full audit log, "other" error codes read as 0) is
+// still a refused login, and a refused login never counts as one.
+qint16 loginResult(qint16 result, const frame::Buffer& rxbuf) {
+  if (result == 0 && rxbuf[frame::kPosOpcode] == frame::kErrorOpcode && !auditLogFullReply(rxbuf))
+    return kExchangeErrorReply;
+  return result;
+}
+
 // Reports a failed login: its message, "Login FAILED" and the off-line badge.
 void reportLogin(qint16 result, bool longLogin) {
   QString text;
@@ -118,20 +127,20 @@ qint16 clsKiv::KivLoginShort(const QString& OperatorId, qint16 Password) {
   txBuf[frame::kPosOpcode] = kOpLogin;
   putTextField(txBuf, 6, OperatorId, kShortIdLength);
   put16(txBuf, 9, Password);
-  qint16 result = send(txBuf, 5, rxbuf, rxLen);
+  qint16 result = loginResult(send(txBuf, 5, rxbuf, rxLen), rxbuf);
   if (auditLogFullReply(rxbuf)) return 0;
 
   if (result == kBadIdOrPassword || result == kUnknownOperator || result == kBadPassword) {
     // Some devices take the operator ID alone.
     rxbuf.fill(0);
-    result = send(txBuf, 3, rxbuf, rxLen);
+    result = loginResult(send(txBuf, 3, rxbuf, rxLen), rxbuf);
   }
   if (result == kNeedsAccessLevel) {
     // The repeat's CRC overwrote the password: put it back before the access level.
     put16(txBuf, 9, Password);
     txBuf[11] = accessLevelByte();
     rxbuf.fill(0);
-    result = send(txBuf, 6, rxbuf, rxLen);
+    result = loginResult(send(txBuf, 6, rxbuf, rxLen), rxbuf);
   }
   reportLogin(result, false);
   return result;
@@ -151,7 +160,7 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
   txBuf[frame::kPosOpcode] = kOpLogin;
   putTextField(txBuf, 6, OperatorId, kLongIdLength);
   putPasswordField(txBuf, 36, Password, key);
-  result = send(txBuf, 70, rxbuf, rxLen);
+  result = loginResult(send(txBuf, 70, rxbuf, rxLen), rxbuf);
   if (auditLogFullReply(rxbuf)) {
     data().IsLongLogons(true);
     return 0;
@@ -159,7 +168,7 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
   if (result == kNeedsAccessLevel) {
     txBuf[76] = accessLevelByte();
     rxbuf.fill(0);
-    result = send(txBuf, 71, rxbuf, rxLen);
+    result = loginResult(send(txBuf, 71, rxbuf, rxLen), rxbuf);
   }
   reportLogin(result, true);
   return result;

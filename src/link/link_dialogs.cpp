@@ -203,6 +203,8 @@ void frmWaitForModemDisconnect::closeEvent(QCloseEvent* event) {
 
 namespace {
 
+constexpr const char* kEntryEditorName = "frmKivDirectoryCommSetup";
+
 void showOnTop(QWidget& form) {
   form.show();
   form.raise();
@@ -224,6 +226,21 @@ class WindowLinkDialogs : public LinkDialogs {
     if (frmCallProgress* f = frmCallProgress::loaded()) f->Label[7]->setText(text);
   }
   void unloadCallProgress() override { ui::unloadForm(nameOf<frmCallProgress>()); }
+
+  // The directory entry editor lies above the link: it is reached by its name.
+  bool entryEditorLoaded() override { return ui::isFormLoaded(QString::fromLatin1(kEntryEditorName)); }
+  void hideEntryEditor() override {
+    if (QWidget* f = ui::loadedForm(QString::fromLatin1(kEntryEditorName))) f->hide();
+  }
+  void showEntryEditorOnTop() override {
+    if (QWidget* f = ui::loadedForm(QString::fromLatin1(kEntryEditorName))) {
+      // Shown again not modally, above the other windows, where it was.
+      f->setWindowModality(Qt::NonModal);
+      f->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      showOnTop(*f);
+    }
+  }
+  void unloadEntryEditor() override { ui::unloadForm(QString::fromLatin1(kEntryEditorName)); }
 
   void showModemDisconnectNotice() override { showOnTop(frmWaitForModemDisconnect::load()); }
   void unloadModemDisconnectNotice() override { ui::unloadForm(nameOf<frmWaitForModemDisconnect>()); }

@@ -1,0 +1,54 @@
+// Device personas: ready-made configurations of a simulated device of each
+// family as the program identifies it (device types 2, 3 and 4 with their
+// subtypes, 6 running and in firmware update mode, 7, 9, 10 and 15, with the
+// Measurement Canada flag where the family has one), for the tests and for
+// trying the program by hand with kivsim.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace kivsim {
+
+class Device;
+class PointStore;
+class UserData;
+
+struct Persona {
+  // The device type the configuration reply reports; the Device must be made with it.
+  std::uint8_t reportedType = 6;
+  // The dictionary rows (device type and dictionary version) the device's points are typed by.
+  int dictionaryType = 6;
+  QString dictionaryVersion = QStringLiteral("3.30");
+  // The version text the device reports (part number, blanks, "Ver" and the firmware version).
+  QString versionText;
+  // The subtype (point type 15, parameter 24); below 0: left at 0.
+  int subType = -1;
+  // Bit 7 of point type 15, parameter 23: Measurement Canada firmware.
+  bool measurementCanada = false;
+  // The device waits for new firmware (flagship family and device type 10).
+  bool firmwareUpdateMode = false;
+  // Points of each point type, as the configuration reply reports them.
+  std::map<int, int> numPoints;
+  // Configuration reply bytes set over the device's state (frame position, value).
+  std::map<int, std::uint8_t> configBytes;
+};
+
+// Makes `device` the persona: its points typed by the persona's dictionary
+// rows from the kiv.mdb at `dictionaryPath`, the identification values set,
+// and the parameter, whole-point and user data requests answered from
+// `store` and `userData` (both must outlive the simulator's use of them).
+void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,
+                  const QString& dictionaryPath);
+
+// The ready-made personas by name, for choosing one when the simulator
+// starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
+// "523-as-233", "960", "960-update", "960-as-pv4400", "960l", "237",
+// "237-update", "type7" and "type9".
+QStringList personaNames();
+std::optional<Persona> namedPersona(const QString& name);
+
+}  // namespace kivsim

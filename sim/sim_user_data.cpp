@@ -1,0 +1,150 @@
+// The simulated device's user program and user display data and its answers
+// to opcodes 100 (kinds 2, 6, 7, 11), 123 and 124.
+//
+// Request data as the device sees it (frame position 6 onward):
+//   100 kind 7: 7                                   reply: 7, one kind byte per display slot
+//   100 kind 6: 6, slot, offset (4 bytes)           reply: 6, slot, total (4), offset (4), n, n bytes
+//   100 kind 2: 2, point type, offset (4 bytes)     reply: 2, point type, total (4), offset (4), n, n bytes
+//   100 kind 11: 11, first point type, count        reply: 11, first, m, m kind bytes
+//   123: template index, first parameter, count     reply: index, then 34 bytes per parameter
+//   124: slot                                       reply: in use, 22 bytes, 32 bytes of name
+#include "sim_user_data.h"
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+
+#include <algorithm>
+
+namespace kivsim {
+
+namespace {
+
+constexpr int kDisplaySlots = 246;
+constexpr int kPointTypes = 240;
+constexpr int kErrorInvalidRequest = 4;
+constexpr int kRecordSize = 34;
+
+[[noreturn]] void refuse(int code) { throw ErrorAnswer{code}; }
+
+std::uint8_t at(const QByteArray& data, int i) {
+  if (i >= data.size()) refuse(kErrorInvalidRequest);
+  return static_cast<std::uint8_t>(data[i]);
+}
+
+quint32 le32(const QByteArray& data, int i) {
+  return at(data, i) | (at(data, i + 1) << 8) | (at(data, i + 2) << 16) | (quint32(at(data, i + 3)) << 24);
+}
+
+void appendLe32(QByteArray& out, quint32 v) {
+  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((v >> (8 * b)) & 0xFF));
+}
+
+QByteArray chunkReply(std::uint8_t kind, std::uint8_t what, const QByteArray& whole, quint32 offset, int chunk) {
+  QByteArray out;
+  out.append(static_cast<char>(kind));
+  out.append(static_cast<char>(what));
+  appendLe32(out, static_cast<quint32>(whole.size()));
+  appendLe32(out, offset);
+  const QByteArray part = offset < static_cast<quint32>(whole.size()) ? whole.mid(offset, chunk) : QByteArray();
+  out.append(static_cast<char>(part.size()));
+  out.append(part);
+  return out;
+}
+
+}  // namespace
+
+QByteArray TemplateParameter::bytes() const {
+  QByteArray out;
+  for (std::uint8_t b : {pointType, byteOffset, helpPointer, access, dataType, row, column, parameter})
+    out.append(static_cast<char>(b));
+  out.append(abbreviation.left(6).leftJustified(6, '\0'));
+  out.append(name.left(20).leftJustified(20, '\0'));
+  return out;
+}
+
+UserData::UserData() : displayKinds_(kDisplaySlots, 255), pointTypeKinds_(kPointTypes, 255) {}
+
+QByteArray UserData::answer100(const QByteArray& request) const {
+  const std::uint8_t kind = at(request, 0);
+  switch (kind) {
+    case 7: {
+      QByteArray out(1, static_cast<char>(kind));
+      for (std::uint8_t k : displayKinds_) out.append(static_cast<char>(k));
+      return out;
+    }
+    case 6: {
+      const int slot = at(request, 1);
+      const auto it = heads_.find(slot);
+      return chunkReply(kind, static_cast<std::uint8_t>(slot), it == heads_.end() ? QByteArray() : it->second,
+                        le32(request, 2), chunk_);
+    }
+    case 2: {
+      const int pointType = at(request, 1);
+      const auto it = definitions_.find(pointType);
+      if (it == definitions_.end()) refuse(kErrorInvalidRequest);
+      return chunkReply(kind, static_cast<std::uint8_t>(pointType), it->second, le32(request, 2), chunk_);
+    }
+    case 11: {
+      const int first = at(request, 1);
+      const int count = std::min<int>(at(request, 2), kPointTypes - first);
+      QByteArray out;
+      out.append(static_cast<char>(kind));
+      out.append(static_cast<char>(first));
+      out.append(static_cast<char>(std::max(count, 0)));
+      for (int i = 0; i < count; ++i) out.append(static_cast<char>(pointTypeKinds_[first + i]));
+      return out;
+    }
+    default:
+      refuse(kErrorInvalidRequest);
+  }
+}
+
+QByteArray UserData::answer123(const QByteArray& request) const {
+  const int index = at(request, 0);
+  const int first = at(request, 1);
+  const int count = at(request, 2);
+  const auto it = templates_.find(index);
+  if (it == templates_.end() || count > 7 || first + count > static_cast<int>(it->second.size()))
+    refuse(kErrorInvalidRequest);
+  QByteArray out(1, static_cast<char>(index));
+  for (int i = 0; i < count; ++i) out.append(it->second[first + i].bytes());
+  return out;
+}
+
+QByteArray UserData::answer124(const QByteArray& request) const {
+  const int slot = at(request, 0);
+  QByteArray out(55, '\0');
+  const auto it = programs_.find(slot);
+  if (it == programs_.end()) return out;
+  out[0] = static_cast<char>(it->second.second);
+  out.replace(23, 32, it->second.first.left(32).leftJustified(32, ' '));
+  return out;
+}
+
+QByteArray UserData::entry(int type, const QByteArray& value) {
+  QByteArray out;
+  out.append(static_cast<char>((type >> 8) & 0xFF));
+  out.append(static_cast<char>(type & 0xFF));
+  const quint32 length = static_cast<quint32>(value.size());
+  for (int b = 3; b >= 0; --b) out.append(static_cast<char>((length >> (8 * b)) & 0xFF));
+  out.append(value);
+  return out;
+}
+
+QByteArray UserData::textEntries(const std::vector<QByteArray>& texts) {
+  QByteArray out;
+  for (const QByteArray& t : texts) {
+    out.append(static_cast<char>(t.size()));
+    out.append(t);
+    out.append('\0');
+  }
+  return out;
+}
+
+void installUserDataHandlers(Device& device, UserData& userData) {
+  device.setHandler(100, [&userData](const QByteArray& data) { return userData.answer100(data); });
+  device.setHandler(123, [&userData](const QByteArray& data) { return userData.answer123(data); });
+  device.setHandler(124, [&userData](const QByteArray& data) { return userData.answer124(data); });
+}
+
+}  // namespace kivsim

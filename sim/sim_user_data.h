@@ -1,0 +1,71 @@
+// kivsim::UserData: what a simulated device holds of its user programs and
+// user displays, and the requests that read it: the user display slots, a
+// display's head, the kind byte of every point type and the definition of a
+// flagship user point type (opcode 100, kinds 7, 6, 11 and 2), the parameter
+// records of an older-series user template (opcode 123) and the user program
+// slots of the small series (opcode 124).
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace kivsim {
+
+class Device;
+
+// One parameter record of a user template (opcode 123): 34 bytes.
+struct TemplateParameter {
+  std::uint8_t pointType = 0, byteOffset = 0, helpPointer = 0, access = 1, dataType = 0, row = 0, column = 0,
+               parameter = 0;
+  QByteArray abbreviation;  // 6 bytes, zero filled
+  QByteArray name;          // 20 bytes, zero filled
+  QByteArray bytes() const;
+};
+
+class UserData {
+ public:
+  UserData();
+
+  // Display kind of each slot (255: no display), 246 slots.
+  void setDisplayKind(int slot, std::uint8_t kind) { displayKinds_.at(slot) = kind; }
+  // The head of a display image, as its first bytes.
+  void setDisplayHead(int slot, const QByteArray& head) { heads_[slot] = head; }
+  // Kind byte of each point type (255: none), 240 point types.
+  void setPointTypeKind(int pointType, std::uint8_t kind) { pointTypeKinds_.at(pointType) = kind; }
+  // The parameter records of a user template of the older series.
+  void setTemplateParameters(int templateIndex, const std::vector<TemplateParameter>& parameters) {
+    templates_[templateIndex] = parameters;
+  }
+  // The whole definition of a flagship user point type, sent in chunks of at most `chunk` bytes.
+  void setDefinition(int pointType, const QByteArray& definition) { definitions_[pointType] = definition; }
+  void setChunkSize(int chunk) { chunk_ = chunk; }
+  // A user program in a slot (0 to 4) of the small series; `inUse` is reply byte 6.
+  void setUserProgram(int slot, const QByteArray& name, std::uint8_t inUse = 1) { programs_[slot] = {name, inUse}; }
+
+  QByteArray answer100(const QByteArray& request) const;
+  QByteArray answer123(const QByteArray& request) const;
+  QByteArray answer124(const QByteArray& request) const;
+
+  // A flagship definition built from its entries: each a 2-byte type and a
+  // 4-byte length (big-endian) and the value.
+  static QByteArray entry(int type, const QByteArray& value);
+  // A text entry list: a length byte, the text and one more byte, per text.
+  static QByteArray textEntries(const std::vector<QByteArray>& texts);
+
+ private:
+  std::vector<std::uint8_t> displayKinds_;
+  std::vector<std::uint8_t> pointTypeKinds_;
+  std::map<int, QByteArray> heads_;
+  std::map<int, std::vector<TemplateParameter>> templates_;
+  std::map<int, QByteArray> definitions_;
+  std::map<int, std::pair<QByteArray, std::uint8_t>> programs_;
+  int chunk_ = 231;
+};
+
+// Makes `device` answer opcodes 100, 123 and 124 from `userData`, which must
+// outlive the simulator's use of the handlers.
+void installUserDataHandlers(Device& device, UserData& userData);
+
+}  // namespace kivsim

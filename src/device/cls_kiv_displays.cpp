@@ -1,0 +1,268 @@
+// clsKiv: the user display information of a device (which display slots are
+// in use, each display's name, point type, menu and tree definitions) and the
+// two kind bytes of every point type, kept in ConfigData; for the small
+// series the kinds are derived from the user template points.
+#include "device/cls_kiv.h"
+
+#include "device/cls_kiv_request_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/tlp_text.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr std::uint8_t kOpUserData = 100;
+constexpr std::uint8_t kKindDisplayHead = 6;
+constexpr std::uint8_t kKindDisplaySlots = 7;
+constexpr std::uint8_t kKindPointTypeKinds = 11;
+constexpr std::uint8_t kNone = 255;
+constexpr std::uint8_t kOwnDisplay = 254;
+constexpr int kTableSize = 256;
+constexpr qint16 kTemplatePointType = 21;
+constexpr qint16 kUserProgramPointType = 94;
+constexpr int kHeadNameStart = 10;
+
+// Display slots examined by device type; none for a type without displays.
+std::optional<int> displaySlots(qint16 kivType, const QString& protocolVersion, int userPrograms) {
+  switch (kivType) {
+    case 2: case 3: case 16: case 18: return 0;
+    case 6: case 11: case 15: return 246;
+    case 8: return rt::versionAtLeast(protocolVersion, QStringLiteral("2.12")) ? 40 : 0;
+    case 10: return (rt::versionAtLeast(protocolVersion, QStringLiteral("1.20")) ? 78 : 40) + (userPrograms >= 7 ? 12 : 0);
+    default: return std::nullopt;
+  }
+}
+
+// The text of `head` from `position` up to its first zero byte; none when no zero byte ends it.
+std::optional<QString> zeroEndedText(const std::array<std::uint8_t, kTableSize>& head, int position) {
+  QByteArray bytes;
+  for (int i = position; i < kTableSize; ++i) {
+    if (head[i] == 0) return rt::fromAnsi(bytes);
+    bytes.append(static_cast<char>(head[i]));
+  }
+  return std::nullopt;
+}
+
+// The head of a display image: its name from byte 10 up to a zero byte, the
+// form type field after it, the point type field (read for a form of type 2)
+// two bytes further, then the menu and the tree definitions, each ended by a
+// zero byte.
+struct DisplayHead {
+  QString name;
+  int nameLength = 0;
+  std::optional<std::uint8_t> formType;
+  std::uint8_t pointType = kNone;
+  std::optional<std::pair<QString, QString>> menuAndTree;
+};
+
+DisplayHead readDisplayHead(const std::array<std::uint8_t, kTableSize>& head) {
+  DisplayHead d;
+  const std::optional<QString> name = zeroEndedText(head, kHeadNameStart);
+  d.name = name.value_or(QString());
+  d.nameLength = static_cast<int>(rt::toAnsi(d.name).size());
+  if (!name) return d;  // no end to the name: nothing after it can be found
+  const int typeAt = kHeadNameStart + 1 + d.nameLength;
+  if (typeAt < kTableSize) {
+    d.formType = head[typeAt];
+    if (*d.formType == 2 && typeAt + 2 < kTableSize) d.pointType = head[typeAt + 2];
+  }
+  // The form type and the point type fields are two bytes each.
+  const int menuAt = typeAt + 4;
+  const std::optional<QString> menu = zeroEndedText(head, menuAt);
+  if (menu) {
+    const int treeAt = menuAt + static_cast<int>(rt::toAnsi(*menu).size()) + 1;
+    const std::optional<QString> tree = zeroEndedText(head, treeAt);
+    if (tree) d.menuAndTree = std::make_pair(*menu, *tree);
+  }
+  return d;
+}
+
+// The template point (point type 21, from 1) of a user point type, and back.
+int templatePointOf(int pointType) { return pointType <= 77 ? pointType - 21 : pointType - 121; }
+
+// Memory ranges of the user program slots of device type 10 (two per slot, inclusive).
+struct Range { qint64 low, high; };
+constexpr std::array<std::array<Range, 2>, 7> kProgramRanges{{
+    {{{5898240, 5963775}, {4096000, 4112383}}},
+    {{{5963776, 6029311}, {4112384, 4128767}}},
+    {{{6029312, 6094847}, {4128768, 4145151}}},
+    {{{6094848, 6160383}, {4145152, 4161535}}},
+    {{{6160384, 6225919}, {4161536, 4177919}}},
+    {{{6225920, 6291455}, {4177920, 4194303}}},
+    {{{4718592, 5242879}, {3145728, 3735551}}},
+}};
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+std::uint8_t tableByte(qint32 value) {
+  if (value < 0 || value > 255) throw rt::Error(rt::kOverflow);
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
+  try {
+    ConfigDataStore& d = data();
+    const int userPrograms = iKivType == 10 ? NumPoints(kUserProgramPointType, true) : 0;
+    const std::optional<int> slotsFound = displaySlots(iKivType, d.KivProtocolVersion, userPrograms);
+    if (!slotsFound) return true;
+    const int slotCount = *slotsFound;
+
+    std::vector<std::uint8_t> kinds(kTableSize, kNone), displayPointTypes(kTableSize, kNone);
+    std::vector<std::uint8_t> pointTypeKinds(kTableSize, kNone), pointTypePointTypes(kTableSize, kNone);
+    QStringList names, menus, trees;
+    for (int i = 0; i < kTableSize; ++i) names << QString(), menus << QString(), trees << QString();
+
+    const bool hasDisplays = iKivType == 6 || iKivType == 8 || iKivType == 10 || iKivType == 11 || iKivType == 15;
+    if (slotCount > 0 && hasDisplays) {
+      frame::Buffer tx{}, rx{};
+      int rxLen = 0;
+      tx[frame::kPosOpcode] = kOpUserData;
+      tx[frame::kPosData] = kKindDisplaySlots;
+      if (send(tx, 1, rx, rxLen) == 0) {
+        // Only the kind bytes the reply holds are taken; the others stay "no display".
+        const int end = kivrequest::replyDataEnd(rx, rxLen);
+        for (int j = 0; j < slotCount && 7 + j < end; ++j) kinds[j] = rx[7 + j];
+        if (iKivType == 10) {
+          for (int j = 40; j <= 77 && j < slotCount; ++j) {
+            // Only a user program's number moves with the extra program slots; a
+            // display of the user's own (254) would otherwise pass 255.
+            if (kinds[j] >= kOwnDisplay) continue;
+            const int kind = kinds[j] + (userPrograms > 6 ? 1 : 0) + (userPrograms > 7 ? 1 : 0);
+            kinds[j] = static_cast<std::uint8_t>(std::min(kind, 253));
+          }
+        }
+      } else {
+        warn(QStringLiteral("Read display info from device FAILED."));
+      }
+
+      std::array<std::uint8_t, kTableSize> head{};
+      for (int j = 0; j < slotCount; ++j) {
+        if (kinds[j] == kNone) continue;
+        frame::Buffer htx{}, hrx{};
+        htx[frame::kPosOpcode] = kOpUserData;
+        htx[6] = kKindDisplayHead;
+        htx[7] = static_cast<std::uint8_t>(j);
+        if (send(htx, 6, hrx, rxLen) != 0) {
+          warn(QStringLiteral("Read display name from device FAILED."));
+          continue;
+        }
+        const int end = kivrequest::replyDataEnd(hrx, rxLen);
+        const int n = std::min<int>(hrx[16], std::max(0, end - 17));
+        std::copy_n(hrx.begin() + 17, n, head.begin());
+        const DisplayHead h = readDisplayHead(head);
+        const QString name = h.name.trimmed();
+        names[j] = name.isEmpty() ? QStringLiteral("No Name") : name;
+        if (h.formType && *h.formType == 2) displayPointTypes[j] = h.pointType;
+        if (h.menuAndTree) {
+          menus[j] = h.menuAndTree->first;
+          trees[j] = h.menuAndTree->second;
+        }
+      }
+
+      if (iKivType == 8) {
+        ReadPointTypePointType(8, pointTypePointTypes);
+        for (int h = 0; h < slotCount; ++h) {
+          if (kinds[h] < kOwnDisplay && displayPointTypes[h] != kNone) pointTypeKinds[displayPointTypes[h]] = kinds[h];
+        }
+      } else if (iKivType == 10) {
+        ReadPointTypePointType(10, pointTypePointTypes);
+        ReadPointTypeType(10, pointTypeKinds);
+      } else {
+        frame::Buffer ktx{}, krx{};
+        ktx[frame::kPosOpcode] = kOpUserData;
+        ktx[6] = kKindPointTypeKinds;
+        ktx[7] = 0;
+        ktx[8] = 240;
+        if (send(ktx, 3, krx, rxLen) == 0) {
+          const int end = kivrequest::replyDataEnd(krx, rxLen);
+          const int m = std::min<int>(krx[8], 240);
+          for (int i = 0; i < m && 9 + i < end; ++i) pointTypeKinds[i] = krx[9 + i];
+        } else {
+          warn(QStringLiteral("Read point type info from device FAILED."));
+        }
+      }
+    }
+
+    d.StoreKivDisplayType(kinds);
+    d.StoreKivDisplayPointType(displayPointTypes);
+    d.StoreKivPointTypeType(pointTypeKinds);
+    d.StoreKivPointTypePointType(pointTypePointTypes);
+    d.StoreKivDisplayName(names);
+    d.StoreKivDisplayMenuDef(menus);
+    d.StoreKivDisplayTreeDef(trees);
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("clsKIV:ReadUserProgramDisplayInfo Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table) {
+  try {
+    if (iKivType != 8 && iKivType != 10) return false;
+    const int templates = NumPoints(kTemplatePointType, true);
+    TLP_List list;
+    std::vector<int> pointTypes;
+    for (int t = 0; t < kTableSize; ++t) {
+      const int c = templatePointOf(t);
+      if (!FormFuncs::IsUserDefinedPointType(iKivType, static_cast<qint16>(t)) || c < 1 || c > templates) continue;
+      list.push_back({kTemplatePointType, static_cast<qint16>(c), 3, {}});
+      pointTypes.push_back(t);
+    }
+    if (list.empty() || GetParameterValues(list) != 0) return false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const qint16 v = rt::cInt(list[i].Value);
+      if (v != 0) table[pointTypes[i]] = tableByte(v);
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadPointTypePointType Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table) {
+  try {
+    const int slotCount = std::min<int>(NumPoints(kUserProgramPointType, true), 7);
+    if (iKivType != 10) return false;
+    const int templates = NumPoints(kTemplatePointType, true);
+    TLP_List list;
+    std::vector<int> pointTypes;
+    for (int t = 0; t < kTableSize; ++t) {
+      const int c = templatePointOf(t);
+      if (!FormFuncs::IsUserDefinedPointType(iKivType, static_cast<qint16>(t)) || c < 1 || c > templates) continue;
+      list.push_back({kTemplatePointType, static_cast<qint16>(c), 1, {}});
+      pointTypes.push_back(t);
+    }
+    if (list.empty() || GetParameterValues(list) != 0) return false;
+    const ConfigDataStore& d = data();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const qint64 address = static_cast<qint64>(rt::val(list[i].Value));
+      if (address == 0) continue;
+      for (int s = 0; s < slotCount; ++s) {
+        const auto& r = kProgramRanges[s];
+        if ((address >= r[0].low && address <= r[0].high) || (address >= r[1].low && address <= r[1].high)) {
+          // A program in slot 0 without a name has no kind of its own to give.
+          const int kind = d.UserProgramName(s).isEmpty() ? s - 1 : s;
+          if (kind >= 0) table[pointTypes[i]] = static_cast<std::uint8_t>(kind);
+          break;
+        }
+      }
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadPointTypeType Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}

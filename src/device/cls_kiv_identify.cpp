@@ -1,0 +1,301 @@
+// clsKiv: identification of the device on a freshly opened link (type,
+// subtype, firmware, update mode, Measurement Canada firmware, dictionary
+// version), the login, the device information reads and the view's
+// dictionary, with the warnings about old firmware and unsupported devices;
+// and the reconnect that runs the same identification again for an online
+// view, falling back to the serial-port scan.
+#include "device/cls_kiv.h"
+
+#include "device/cls_kiv_request_support.h"
+#include "device/kiv_identify.h"
+#include "device/program_user.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/user_data_points.h"
+#include "dictionary/view_access.h"
+#include "app/clock.h"
+#include "link/cls_comm.h"
+#include "link/device_text.h"
+#include "link/frm_comm.h"
+#include "link/hex_conversion.h"
+#include "link/status_line.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/version_text.h"
+
+qint16 gAppTypeId = 0;
+std::vector<qint16> gOrificeMeterStation;
+std::vector<qint16> gTurbineMeterStation;
+
+namespace {
+
+constexpr std::uint8_t kOpReadParameters = 180;
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNotSupported = QStringLiteral("You attempted to connect to a device that is not supported.");
+const QString kUpdateMode = QStringLiteral("Device is in Firmware Update Mode.");
+
+std::shared_ptr<ReconnectServices>& services() {
+  static std::shared_ptr<ReconnectServices> s = std::make_shared<ReconnectServices>();
+  return s;
+}
+
+void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+void firmwareWarning(const QString& text) {
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+}
+
+void warnAboutFirmware(const ConfigDataStore& d) {
+  const QString fw = d.FirmwareVersion;
+  auto below = [&fw](const char* threshold) { return !rt::versionAtLeast(fw, QString::fromLatin1(threshold)); };
+  auto oldFirmware = [&fw](const QString& device, const char* threshold) {
+    firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(" with Firmware Version ") + fw +
+                    QStringLiteral(".") + kCrLf + QStringLiteral("Versions prior to ") + QString::fromLatin1(threshold) +
+                    QStringLiteral(" are not fully supported."));
+  };
+  auto kiv971 = [&fw](const char* threshold, const char* modules) {
+    firmwareWarning(QStringLiteral("Connected to Kiv971 with Firmware Version ") + fw + QStringLiteral(".") + kCrLf +
+                    QStringLiteral("Versions prior to ") + QString::fromLatin1(threshold) +
+                    QStringLiteral(" do not fully support ") + QString::fromLatin1(modules) + QStringLiteral(" Modules.") +
+                    kCrLf + QStringLiteral("A firmware update is recommended."));
+  };
+  auto measurementCanada = [&fw](const QString& device) {
+    firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(" with Measurement Canada Firmware Version ") +
+                    fw + QStringLiteral(".") + kCrLf + QStringLiteral("Version ") + fw +
+                    QStringLiteral(" is not fully supported."));
+  };
+  switch (d.KivType) {
+    case 2:
+      if (below("1.04")) oldFirmware(QStringLiteral("Marlix 452"), "1.04");
+      break;
+    case 4:
+      if (below("2.30")) oldFirmware(QStringLiteral("Marlix 523"), "2.30");
+      break;
+    case 5:
+      if (below("2.30")) oldFirmware(QStringLiteral("Marlix 524"), "2.30");
+      break;
+    case 6:
+      if (below("1.21") && d.KivConfig(71) != 0) kiv971("1.21", "RTD");
+      if (below("1.41") && d.KivConfig(73) != 0) kiv971("1.41", "MVS");
+      break;
+    case 16:
+      if (below("1.05")) measurementCanada(QStringLiteral("Marlix 452"));
+      break;
+    case 18:
+      if (below("2.12")) measurementCanada(QStringLiteral("Kiv610-Series Velbrin"));
+      break;
+    default:
+      break;
+  }
+}
+
+bool supportedType(qint16 kivType) {
+  switch (kivType) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 11: case 12: case 13: case 15: case 16: case 18:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+ReconnectServices& reconnectServices() { return *services(); }
+
+void setReconnectServices(std::shared_ptr<ReconnectServices> s) {
+  services() = s ? std::move(s) : std::make_shared<ReconnectServices>();
+}
+
+qint16 clsKiv::readSingleParameter(int pointType, int parameter, int valueBytes, frame::Buffer& rxbuf) {
+  frame::Buffer tx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kOpReadParameters;
+  tx[6] = 1;
+  tx[7] = static_cast<std::uint8_t>(pointType);
+  tx[8] = 0;
+  tx[9] = static_cast<std::uint8_t>(parameter);
+  rxbuf.fill(0);
+  const qint16 result = send(tx, 4, rxbuf, rxLen);
+  if (result != 0) return result;
+  // A reply without the value bytes used is no answer.
+  if (kivrequest::replyDataEnd(rxbuf, rxLen) < 10 + valueBytes) return kExchangeInvalid;
+  return 0;
+}
+
+void clsKiv::loadDictionaryRecordsets(bool withExtraFst) {
+  ConfigDataStore& d = data();
+  d.rsKivParameters = DbSupport::GetKivParameterDef(d);
+  d.rsKivPointTypes = DbSupport::GetKivPointTypes(d);
+  if (withExtraFst) d.rsExtraFstParameters = DbSupport::GetExtraFstParameters(d);
+  d.LastPointType = -99;
+}
+
+bool clsKiv::ReadInitialKivInfo(bool bReconnect) {
+  try {
+    return identify(bReconnect);
+  } catch (const rt::Error& e) {
+    // A failure outside the steps that go on after one (no metadata, the
+    // configuration or login stage): the identification has not finished.
+    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool clsKiv::identify(bool bReconnect) {
+  using kividentify::step;
+  ConfigDataStore& d = data();
+  // Nothing of a previously identified device may survive into this one.
+  gOrificeMeterStation.clear();
+  gTurbineMeterStation.clear();
+  pt84Xref_.clear();
+  hartModuleFlags_.clear();
+  smartModuleTypes_.clear();
+
+  const QString readingConfig = QStringLiteral("Reading Configuration . . .");
+  status(readingConfig);
+  frame::Buffer rx{};
+  int rxLen = 0;
+  if (ReadConfig(rx, rxLen, true) != 0) return false;
+  const qint16 reported = d.KivType;
+  status(readingConfig);
+
+  const bool accepted = gAppTypeId == 1 ? reported == 9 : reported != 9;
+  if (!accepted) {
+    status(QStringLiteral("Unable to connect."));
+    ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  if (reported == 9) d.KivType = 8;
+  if (reported == 200) d.KivType = 12;
+  if (reported == 201) d.KivType = 13;
+
+  if (isFlagship(d.KivType)) {
+    if (d.KivConfig(6) == 0) {
+      d.InFirmwareUpdateMode(true);
+      status(kUpdateMode);
+      return true;
+    }
+    d.InFirmwareUpdateMode(false);  // a reconnect after an update finds the device running again
+  } else if (d.KivType == 10) {
+    if (d.KivConfig(86) == 1) {
+      d.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QStringLiteral("ver1.00"));
+      d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
+      loadDictionaryRecordsets(false);
+      d.InFirmwareUpdateMode(true);
+      status(kUpdateMode);
+      return true;
+    }
+    d.InFirmwareUpdateMode(false);
+  } else {
+    d.InFirmwareUpdateMode(false);
+  }
+
+  if (KivLogin(gUserName, gPassword) != 0) return false;
+
+  const QString readingPositions = QStringLiteral("Reading I/O Position Data . . .");
+  status(readingPositions);
+  if (ReadPointTypePosition(rx, rxLen) != 0) return false;
+  status(readingPositions);
+
+  step([&] {
+    const qint16 t = d.KivType;
+    if (!(t == 2 || t == 3 || t == 4 || t == 5 || t == 16 || t == 18)) return;
+    if (readSingleParameter(15, 24, 2, rx) != 0) return;
+    const qint16 subType = rt::cInt(HexConversion::HexToUINT16(rx, 10));
+    d.KivSubType = subType;
+    if (t != 4) return;
+    if (subType == 237 || subType == 1000) d.KivType = 10;
+    else if (subType == 231 || subType == 233 || subType == 234 || subType == 6094) d.KivType = 8;
+    if (d.KivType == 8 || d.KivType == 10) d.KivCommPort(d.KivConfig(85));
+  });
+
+  step([&] {
+    const qint16 t = d.KivType;
+    if (!(t == 2 || t == 3 || t == 10)) return;
+    status(QStringLiteral("Checking for Measurement Canada . . ."));
+    if (readSingleParameter(15, 23, 1, rx) != 0 || !FormFuncs::IsBitSet(7, rx[10])) return;
+    d.IsMeasurementCanada = true;
+    if (t == 2) d.KivType = 16;
+    if (t == 3) d.KivType = 18;
+  });
+
+  step([&] {
+    QString versionText;
+    const bool flagship = isFlagship(d.KivType);
+    if (readSingleParameter(flagship ? 91 : 15, flagship ? 3 : 11, 1, rx) == 0) {
+      // Bytes 10 to 29, as far as the reply holds them; control characters are left out.
+      const int end = std::min(30, kivrequest::replyDataEnd(rx, frame::kFrameSize));
+      QByteArray bytes;
+      for (int i = 10; i < end; ++i) {
+        if (rx[i] >= 32) bytes.append(static_cast<char>(rx[i]));
+      }
+      versionText = rt::fromAnsi(bytes);
+    }
+    QString partText = versionText;  // the part number look-up replaces its argument
+    const QString partNumber = KivReadWriteSupport::ParsePartNumber(partText);
+    const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(versionText);
+    if (d.KivType == 6 && (firmware.toUpper() == QLatin1String("1.00") || firmware.toUpper() == QLatin1String("1.01A")))
+      d.KivType = 11;
+    d.KivPartNumber(partNumber);
+    d.FirmwareVersion = firmware;
+  });
+
+  step([&] {
+    d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
+    loadDictionaryRecordsets(false);
+  });
+
+  ReadKivInformation();
+
+  step([&] { loadDictionaryRecordsets(true); });
+
+  step([&] {
+    if (!bReconnect) warnAboutFirmware(d);
+  });
+  step([&] {
+    if (!supportedType(d.KivType)) ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+  });
+  status(QString());
+  return true;
+}
+
+bool clsKiv::Reconnect(ViewAccess& TheView) {
+  const bool tcp = gComm().CommPort() == -1;
+  if (tcp) {
+    commForm().ClosePort();
+    if (!commForm().OpenCommPort(0, true)) return false;
+  }
+  app::doEvents();
+  ConfigDataStore* viewData = TheView.ConfigData();
+  if (!viewData) throw rt::Error(91);
+  viewData->ClearCachedDisplays();
+  viewData->setUserDataPoints(nullptr);
+  viewData->setUserDataPoints(std::make_shared<clsUserDataPoints>());
+
+  ReconnectServices& s = reconnectServices();
+  if (ReadInitialKivInfo(true)) {
+    s.viewIdentified(TheView);
+    mHasConnected = true;
+    return true;
+  }
+  if (tcp || !mHasConnected) return false;
+
+  s.beginScan();
+  app::doEvents();
+  if (s.directConnect(*this)) {
+    s.endScan(true);
+    if (ReadInitialKivInfo(true)) {
+      s.viewIdentified(TheView);
+      mHasConnected = true;
+      return true;
+    }
+    return false;
+  }
+  FormFuncs::Delay(1000);
+  s.endScan(false);
+  s.noDeviceConnected();
+  return false;
+}

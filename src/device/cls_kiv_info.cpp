@@ -1,0 +1,182 @@
+// clsKiv: what the program reads of a device once it is identified and
+// logged in: the installed user programs, the user displays and user point
+// definitions, the device's own address, group and station name, the sizes
+// of its logs, the long-login flag, the station of every meter run, the HART
+// tables and module types of the flagship family, and the Measurement Canada
+// log size. A failed read leaves its results unset and the next read runs.
+#include "device/cls_kiv.h"
+
+#include "device/kiv_identify.h"
+#include "device/kiv_support_960.h"
+#include "dictionary/config_data_store.h"
+#include "link/status_line.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/version_text.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr std::uint8_t kOpUserProgramSlot = 124;
+constexpr qint16 kUserProgramPointType = 94;
+constexpr qint16 kDevicePointType960 = 91;
+constexpr qint16 kDevicePointType = 15;
+constexpr qint16 kOrificeRunPointType = 113;
+constexpr qint16 kTurbineRunPointType = 115;
+constexpr int kSmallSeriesProgramSlots = 5;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
+
+}  // namespace
+
+void clsKiv::ReadKivInformation() {
+  using kividentify::step;
+  ConfigDataStore& d = data();
+  step([&] { readUserProgramConfiguration(); });
+  step([&] {
+    ReadUserDisplayInfo(d.KivType);
+    status(QStringLiteral("Reading User Point Definition . . ."));
+    const qint16 t = d.KivType;
+    if (t == 2 || t == 3 || t == 10 || t == 16 || t == 18 ||
+        (t == 8 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10")))) {
+      ReadUserPointDef_230_452(d);
+    } else if (isFlagship(t)) {
+      ReadUserPointDef_960(d);
+    }
+  });
+  if (isFlagship(d.KivType)) {
+    readDeviceInformation960();
+  } else {
+    readDeviceInformationOther();
+  }
+}
+
+void clsKiv::readUserProgramConfiguration() {
+  ConfigDataStore& d = data();
+  const qint16 t = d.KivType;
+  const QString reading = QStringLiteral("Reading User Program Configuration . . .");
+  if (isFlagship(t) || t == 10) {
+    const int n = NumPoints(kUserProgramPointType, true);
+    if (n <= 0) return;
+    TLP_List list;
+    for (qint16 parameter : {0, 6, 1, 2}) {
+      for (int i = 0; i < n; ++i) list.push_back({kUserProgramPointType, static_cast<qint16>(i + 1), parameter, {}});
+    }
+    status(reading);
+    QStringList names, versions, dates;
+    QList<qint32> ids;
+    for (int i = 0; i < n; ++i) names << QString(), versions << QString(), dates << QString(), ids << 0;
+    if (GetParameterValues(list) == 0) {
+      status(reading);
+      for (int i = 0; i < n; ++i) {
+        if (rt::val(list[n + i].Value) == 0) continue;
+        names[i] = list[i].Value.trimmed();
+        versions[i] = list[2 * n + i].Value.trimmed();
+        dates[i] = list[3 * n + i].Value.trimmed();
+      }
+    }
+    d.StoreUserProgramId(ids);
+    d.StoreUserProgramName(names);
+    d.StoreUserProgramVersion(versions);
+    d.StoreUserProgramDate(dates);
+  } else if (t == 8 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10"))) {
+    status(reading);
+    QStringList names;
+    QList<qint32> ids;
+    for (int slot = 0; slot < kSmallSeriesProgramSlots; ++slot) {
+      ids << 0;
+      names << QString();
+      frame::Buffer tx{}, rx{};
+      int rxLen = 0;
+      tx[frame::kPosOpcode] = kOpUserProgramSlot;
+      tx[frame::kPosData] = static_cast<std::uint8_t>(slot);
+      // The name is taken only from a reply that holds it whole.
+      if (send(tx, 1, rx, rxLen) == 0 && rx[6] == 1 && rx[frame::kPosDataLength] >= 55 && rxLen >= 63) {
+        names[slot] = rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + 29, 32)).trimmed();
+      }
+    }
+    d.StoreUserProgramId(ids);
+    d.StoreUserProgramName(names);
+  }
+}
+
+void clsKiv::readDeviceInformation960() {
+  using kividentify::step;
+  ConfigDataStore& d = data();
+  const qint16 t = d.KivType;
+  const QString fw = d.FirmwareVersion;
+  step([&] {
+    const bool longLoginRow = (t == 6 && rt::versionAtLeast(fw, QStringLiteral("3.90"))) ||
+                              (t == 15 && rt::versionAtLeast(fw, QStringLiteral("1.70"))) ||
+                              (t == 11 && rt::versionAtLeast(fw, QStringLiteral("2.60")));
+    TLP_List list;
+    for (qint16 parameter : {0, 1, 2, 8, 9}) list.push_back({kDevicePointType960, 1, parameter, {}});
+    if (longLoginRow) list.push_back({kDevicePointType960, 1, 81, {}});
+    const QString reading = QStringLiteral("Reading Device Information . . .");
+    status(reading);
+    if (GetParameterValues(list) != 0) return;
+    status(reading);
+    d.RealKivAddress(rt::cInt(list[0].Value));
+    d.RealKivGroup(rt::cInt(list[1].Value));
+    d.StationName(list[2].Value.trimmed());
+    d.NumEvents(rt::cInt(list[3].Value));
+    d.NumAlarms(rt::cInt(list[4].Value));
+    d.IsLongLogons(longLoginRow && rt::val(list[5].Value) == 1);
+  });
+  step([&] {
+    if (!((t == 11 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10"))) || t == 15)) return;
+    TLP_List list{{kDevicePointType960, 1, 52, {}}};
+    d.NumEvents_WM(GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
+  });
+  step([&] {
+    const int orifice = NumPoints(kOrificeRunPointType, true);
+    const int turbine = NumPoints(kTurbineRunPointType, true);
+    if (orifice + turbine <= 0) return;
+    TLP_List list;
+    for (int i = 0; i < orifice; ++i) list.push_back({kOrificeRunPointType, static_cast<qint16>(i + 1), 11, {}});
+    for (int i = 0; i < turbine; ++i) list.push_back({kTurbineRunPointType, static_cast<qint16>(i + 1), 10, {}});
+    const QString reading = QStringLiteral("Reading Meter Configuration . . .");
+    status(reading);
+    if (GetParameterValues(list) != 0) return;
+    status(reading);
+    std::vector<qint16> orificeStations, turbineStations;
+    for (int i = 0; i < orifice; ++i) orificeStations.push_back(rt::cInt(list[i].Value));
+    for (int i = 0; i < turbine; ++i) turbineStations.push_back(rt::cInt(list[orifice + i].Value));
+    if (orifice > 0) gOrificeMeterStation = std::move(orificeStations);
+    if (turbine > 0) gTurbineMeterStation = std::move(turbineStations);
+  });
+  step([&] { KivSupport_960::GetHartModuleInfo_960(*this, hartModuleFlags_, pt84Xref_); });
+  step([&] { LoadSmartModuleTypes(); });
+}
+
+void clsKiv::readDeviceInformationOther() {
+  using kividentify::step;
+  ConfigDataStore& d = data();
+  const qint16 t = d.KivType;
+  step([&] {
+    const bool longLoginRow = t == 10 && rt::versionAtLeast(d.FirmwareVersion, QStringLiteral("1.90"));
+    TLP_List list;
+    for (qint16 parameter : {0, 1, 2}) list.push_back({kDevicePointType, 1, parameter, {}});
+    if (longLoginRow) list.push_back({kDevicePointType, 1, 34, {}});
+    if (GetParameterValues(list) != 0) return;
+    d.RealKivAddress(rt::cInt(list[0].Value));
+    d.RealKivGroup(rt::cInt(list[1].Value));
+    d.StationName(list[2].Value.trimmed());
+    d.IsLongLogons(longLoginRow && rt::val(list[3].Value) == 1);
+  });
+  d.NumEvents(240);
+  d.NumAlarms(240);
+  if (t == 10 || t == 16 || t == 18) {
+    if (d.IsMeasurementCanada) {
+      status(QStringLiteral("Setting Measurement Canada Max Logs . . ."));
+      if (t == 10) d.NumEvents_MC(1000);
+      else if (t == 16) d.NumEvents_MC(rt::versionAtLeast(d.FirmwareVersion, QStringLiteral("1.05")) ? 240 : 100);
+      else d.NumEvents_MC(240);
+    }
+  } else {
+    d.NumEvents_MC(0);
+  }
+}

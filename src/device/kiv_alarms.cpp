@@ -1,0 +1,283 @@
+// Alarm records of both device families: decoding, display texts, and the
+// read of the alarm log from a connected device.
+#include "device/kiv_alarms.h"
+
+#include "app/clock.h"
+#include "device/cls_kiv_request_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/data_environments.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "link/hex_conversion.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KivReadWriteSupport {
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+Bytes recordOf(Bytes buffer, int start, int length) {
+  if (start < 0 || start + length > static_cast<int>(buffer.size())) {
+    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The alarm record lies outside the reply."));
+  }
+  return buffer.first(static_cast<std::size_t>(start + length));
+}
+
+// A single-precision value of the record; 0 when it is no finite number.
+float valueAt(Bytes rec, int position) {
+  const double v = FormFuncs::StringToDouble(HexConversion::HexToFLOAT(rec, position));
+  return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+}
+
+QString singleText(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
+
+}  // namespace
+
+int alarmRecordLength(qint16 kivType) { return isFlagship(kivType) ? 23 : 22; }
+
+KivAlarmRecord GetAlarmData(Bytes buffer, int s) {
+  KivAlarmRecord r;
+  try {
+    const Bytes rec = recordOf(buffer, s, 22);
+    const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
+    r.AlarmType = static_cast<qint16>(b(0));
+    r.AlarmCode = static_cast<qint16>(b(1));
+    const QDateTime when = deviceDateTime(b(7), b(6), b(5), b(4), b(3), b(2));
+    r.AlarmTimeRaw = when.isValid() ? FormFuncs::ConvertDateToSecondsSince1970(when) : 0;
+    if (r.AlarmType / 16 == 7) {
+      r.AlarmText = GetText(rec, s + 8, s + 21);
+    } else {
+      r.AlarmText = GetText(rec, s + 8, s + 17);
+      r.AlarmValue = valueAt(rec, s + 18);
+    }
+    return r;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetAlarmData Error "), e);
+    return KivAlarmRecord{};
+  }
+}
+
+KivAlarmRecord GetAlarmData_960(Bytes buffer, int s) {
+  KivAlarmRecord r;
+  try {
+    const Bytes rec = recordOf(buffer, s, 23);
+    const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
+    r.AlarmType = static_cast<qint16>(b(0));
+    const quint32 time = quint32(b(1)) | (quint32(b(2)) << 8) | (quint32(b(3)) << 16) | (quint32(b(4)) << 24);
+    if (time > 0x7FFFFFFFu) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm time %1 does not fit.").arg(time));
+    r.AlarmTimeRaw = static_cast<qint32>(time);
+    switch (r.AlarmType & 0x3F) {
+      case 1:
+        r.AlarmCode = static_cast<qint16>(b(5));
+        r.AlarmTLP = GetTlpText(rec, s + 6);
+        r.AlarmText = GetText(rec, s + 9, s + 18);
+        r.AlarmValue = valueAt(rec, s + 19);
+        break;
+      case 2:
+        r.FstNumber = static_cast<qint16>(b(5));
+        r.AlarmText = GetText(rec, s + 6, s + 18);
+        r.AlarmValue = valueAt(rec, s + 19);
+        break;
+      case 3:
+        r.AlarmText = GetText(rec, s + 5, s + 22);
+        break;
+      case 4:
+        r.AlarmText = GetText(rec, s + 5, s + 18);
+        r.AlarmValue = valueAt(rec, s + 19);
+        break;
+      default:
+        break;
+    }
+    return r;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetAlarmData_960 Error "), e);
+    return KivAlarmRecord{};
+  }
+}
+
+void GetAlarmText(KivAlarmRecord& r) {
+  r.GridText = {};
+  const int category = r.AlarmType / 16;
+  const int state = r.AlarmType % 16;
+  const int kind = r.AlarmCode % 16;
+  r.GridText[0] = r.AlarmText;
+  if (category != 15) {
+    static const char* const states[] = {"Alarm Clear", "Alarm Set", "Alarm Clear", "Alarm Set", "RBX Alm Clear",
+                                         "RBX Alm Set"};
+    if (state >= 0 && state <= 5) r.GridText[1] = QLatin1String(states[state]);
+  }
+  if (category != 7) r.GridText[2] = FormFuncs::FormatSingle(singleText(r.AlarmValue));
+  QString description;
+  switch (category) {
+    case 1: case 2: case 3: case 5: {
+      static const char* const kinds[] = {"Low Alarm",   "Lo Lo Alarm",    "High Alarm",    "Hi Hi Alarm",
+                                          "Rate Alarm",  "Status Change",  "Point Failure", "Manual Mode"};
+      if (kind >= 0 && kind <= 7) {
+        const char* prefix = category == 1 ? "DP " : category == 2 ? "AP " : category == 3 ? "PT " : "";
+        description = QLatin1String(prefix) + QLatin1String(kinds[kind]);
+      }
+      break;
+    }
+    case 6:
+      switch (kind) {
+        case 0: description = QStringLiteral("Low Alarm"); break;
+        case 2: description = QStringLiteral("High Alarm"); break;
+        case 4: description = QStringLiteral("Rdnt Total Count Alarm"); break;
+        case 5: description = QStringLiteral("Rdnt Flow Alarm"); break;
+        case 6: description = QStringLiteral("No Flow Alarm"); break;
+        case 7: description = QStringLiteral("Manual Mode"); break;
+        default: break;
+      }
+      break;
+    case 9:
+      switch (kind) {
+        case 4: description = QStringLiteral("Input Freeze Mode"); break;
+        case 5: description = QStringLiteral("485 Fail Alarm"); break;
+        case 6: description = QStringLiteral("Sensor Comm Fail Alarm"); break;
+        case 7: description = QStringLiteral("Off Scan Mode"); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+  r.GridText[3] = description;
+}
+
+void GetAlarmText_960(ViewAccess& view, KivAlarmRecord& r) {
+  r.GridText = {};
+  const QString state = QLatin1String((r.AlarmType & 0x80) ? "RBX Alm " : "Alarm ") +
+                        QLatin1String((r.AlarmType & 0x40) ? "Set" : "Clear");
+  switch (r.AlarmType & 0x3F) {
+    case 1: {
+      QString name = r.AlarmText.trimmed();
+      try {
+        if (r.AlarmTLP != QLatin1String("0,0,0") && !r.AlarmTLP.isEmpty()) {
+          const TLPRecord tlp = FormFuncs::ParseTLP(&view, r.AlarmTLP, false);
+          const PointParameterNameRecord names = DbSupport::PointTypeParameterName(view, tlp.PointType, tlp.Parameter);
+          name = (name.isEmpty() ? names.PointTypeDescription : name) + QStringLiteral(", ") + names.ParameterName;
+        }
+      } catch (const rt::Error& e) {
+        ui::reportError(QStringLiteral("GetAlarmText_960 Error "), e);
+      }
+      r.GridText = {name, state, singleText(r.AlarmValue), DataEnv1().AlarmDescription960(r.AlarmCode)};
+      break;
+    }
+    case 2:
+      r.GridText = {QStringLiteral("FST #%1 %2").arg(r.FstNumber).arg(r.AlarmText), state, singleText(r.AlarmValue), {}};
+      break;
+    case 3: r.GridText = {r.AlarmText, state, {}, {}}; break;
+    case 4: r.GridText = {r.AlarmText, state, singleText(r.AlarmValue), {}}; break;
+    default: break;
+  }
+}
+
+void UpdateAlarmGrid(LogGrid& grid, int row, const KivAlarmRecord& record) {
+  try {
+    grid.setTextMatrix(row, 0, QString::number(row));
+    grid.setTextMatrix(row, 1, QString::number(record.AlarmTimeRaw));
+    grid.setTextMatrix(row, 2, gridTimeText(record.AlarmTimeRaw));
+    for (int i = 0; i < 4; ++i) grid.setTextMatrix(row, 3 + i, record.GridText[static_cast<std::size_t>(i)]);
+    grid.refresh();
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("UpdateAlarmGrid Error "), e);
+  }
+}
+
+bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogReadWindow* form, qint32 lastAlarmTime) {
+  const auto closeRequested = [form] {
+    if (form && form->m_AskedToClose()) {
+      form->m_BusyReading(false);
+      return true;
+    }
+    return false;
+  };
+  try {
+    ConfigSource* config = view.Config();
+    if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
+    const qint16 kivType = view.KivType();
+    const bool flagship = isFlagship(kivType);
+    const int length = alarmRecordLength(kivType);
+    const int capacity = static_cast<int>(alarms.size());
+    if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));
+    const QString failText = QStringLiteral("Read Alarms from device FAILED.");
+    bool failed = false;
+    const auto fail = [&] {
+      ui::msgBox(failText, ui::Buttons::OK, ui::Icon::Warning);
+      failed = true;
+    };
+
+    frame::Buffer rx{};
+    int rxLen = 0;
+    int count = 0;
+    int start = 0;
+    if (config->ReadAlarms(0, 0, rx, rxLen) != 0) {
+      fail();
+    } else {
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      const int index = frame::kPosData + 5 <= end ? rx[9] | (rx[10] << 8) : -1;
+      if (index < 0) fail();  // a reply too short to hold the current index
+      start = index;
+    }
+    bool stop = false;
+    int remaining = failed ? 0 : capacity;
+    while (remaining > 0 && !gCancelCollection && !stop) {
+      if (closeRequested()) return false;
+      const int n = std::min(10, remaining);
+      start -= n;
+      if (start < 0) start += capacity;
+      if (config->ReadAlarms(static_cast<qint16>(n), static_cast<qint16>(start), rx, rxLen) != 0) {
+        if (closeRequested()) return false;
+        fail();
+        break;
+      }
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      const int got = rx[frame::kPosData];
+      if (got > n || 11 + got * length > end) {
+        fail();  // the reply's count does not match what was asked or what arrived
+        break;
+      }
+      const Bytes reply(rx.data(), static_cast<std::size_t>(end));
+      for (int k = got - 1; k >= 0; --k) {
+        if (closeRequested()) return false;
+        KivAlarmRecord record = flagship ? GetAlarmData_960(reply, 11 + length * k) : GetAlarmData(reply, 11 + length * k);
+        if (record.AlarmTimeRaw <= lastAlarmTime || record.AlarmType == 0) {
+          stop = true;
+          break;
+        }
+        if (closeRequested()) return false;
+        if (flagship) GetAlarmText_960(view, record);
+        else GetAlarmText(record);
+        alarms[static_cast<std::size_t>(count)] = record;
+        ++count;
+        if (form) {
+          if (closeRequested()) return false;
+          UpdateAlarmGrid(form->MSHFlexGrid(), count, record);
+        }
+      }
+      remaining -= n;
+    }
+    app::doEvents();
+    if (form) {
+      if (closeRequested()) return false;
+      form->MSHFlexGrid().setRows(count == 0 ? 2 : count + 1);
+      form->MSHFlexGrid().refresh();
+    }
+    return !failed;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetKivAlarms Error "), e);
+    return false;
+  }
+}
+
+}  // namespace KivReadWriteSupport

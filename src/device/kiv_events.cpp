@@ -1,0 +1,537 @@
+// Event records of both device families: decoding, display texts, and the
+// read of an event log from a connected device.
+#include "device/kiv_events.h"
+
+#include "app/clock.h"
+#include "device/cls_kiv_request_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/data_environments.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/options.h"
+#include "dictionary/parameter_values.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "link/hex_conversion.h"
+#include "runtime/ansi.h"
+#include "runtime/date_time.h"
+#include "runtime/error.h"
+#include "runtime/format.h"
+#include "ui/interaction.h"
+
+#include <algorithm>
+
+namespace KivReadWriteSupport {
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+bool hasSmallAuditLog(qint16 kivType) { return kivType == 10 || kivType == 16 || kivType == 17 || kivType == 18; }
+
+// The record at `start` of `length` bytes must lie in the buffer.
+Bytes recordOf(Bytes buffer, int start, int length) {
+  if (start < 0 || start + length > static_cast<int>(buffer.size())) {
+    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The event record lies outside the reply."));
+  }
+  return buffer.first(static_cast<std::size_t>(start + length));
+}
+
+qint32 u32(Bytes b, int i) {
+  const quint32 v = quint32(b[i]) | (quint32(b[i + 1]) << 8) | (quint32(b[i + 2]) << 16) | (quint32(b[i + 3]) << 24);
+  if (v > 0x7FFFFFFFu) throw rt::Error(rt::kOverflow, QStringLiteral("The time %1 does not fit.").arg(v));
+  return static_cast<qint32>(v);
+}
+
+QString singleText(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
+
+bool isParameterChangeKind(int kind) {
+  if (kind <= 48) return true;
+  if ((kind >= 52 && kind <= 55) || kind == 57 || (kind >= 60 && kind <= 77)) return true;
+  switch (kind) {
+    case 80: case 85: case 86: case 88: case 89: case 93: case 94: case 98: case 117: case 118: case 149:
+      return true;
+    default:
+      break;
+  }
+  return (kind >= 120 && kind <= 122) || (kind >= 172 && kind <= 189);
+}
+
+// Abbreviation, location and parameter name of an event's TLP.
+struct TlpNames {
+  TLPRecord tlp;
+  QString abbrev;
+  QString name;
+  bool none = true;  // "0,0,0"
+};
+
+TlpNames namesOf(ViewAccess& view, const QString& tlpText) {
+  TlpNames out;
+  if (tlpText == QLatin1String("0,0,0") || tlpText.isEmpty()) return out;
+  out.none = false;
+  out.tlp = FormFuncs::ParseTLP(&view, tlpText, false);
+  const PointParameterNameRecord names = DbSupport::PointTypeParameterName(view, out.tlp.PointType, out.tlp.Parameter);
+  out.abbrev = names.PointTypeAbbrev;
+  out.name = names.ParameterName;
+  return out;
+}
+
+}  // namespace
+
+int eventRecordLength(qint16 kivType, bool measurementCanada) {
+  if (isFlagship(kivType)) return kivType == 15 ? 92 : 22;
+  return measurementCanada && hasSmallAuditLog(kivType) ? 24 : 22;
+}
+
+// --- older families ---------------------------------------------------------------------
+
+KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, bool measurementCanada) {
+  KivEventRecord r;
+  r.EventType = -1;
+  try {
+    const qint16 kivType = view.KivType();
+    const Bytes rec = recordOf(buffer, recordStart, eventRecordLength(kivType, measurementCanada));
+    const int s = recordStart;
+    const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
+
+    const QDateTime when = deviceDateTime(b(7), b(6), b(5), b(4), b(3), b(2));
+    if (!when.isValid()) return r;
+    const int kind = b(0);
+    const int parameter = b(1);
+    int logical = b(8);
+
+    if (measurementCanada) {
+      if (kivType == 10) r.EventIndex = static_cast<qint16>(b(22) | (b(23) << 8));
+      else if (kivType >= 16 && kivType <= 18) r.EventIndex = static_cast<qint16>(kind == 151 ? b(22) : (b(21) << 8) | b(22));
+    }
+    r.EventType = static_cast<qint16>(kind);
+    r.EventTimeRaw = FormFuncs::DateToSecondsSince1970OrThrow(when);
+
+    // The value step of parameter changes and calibrations.
+    const auto values = [&](qint16 pointType, QString dataType, qint16 length) {
+      r.EventOperator = GetText(rec, s + 9, s + 11);
+      if (dataType.contains(QLatin1String("AC"))) {
+        r.NewValueRaw = rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rec.data() + s + 12), 10));
+        return;
+      }
+      if (dataType == QLatin1String("?") || length <= 0) return;  // a parameter the dictionary lacks
+      qint16 len = length;
+      r.OldValueRaw = FormFuncs::GetParameterValue(&view, dataType, len, s + 12, rec, false);
+      len = length;
+      r.NewValueRaw = FormFuncs::GetParameterValue(&view, dataType, len, s + 16, rec, false);
+      if (kivType == 10 && pointType == 14 && parameter == 1) {
+        if (FormFuncs::StringToDouble(r.OldValueRaw) == 0) r.OldValueRaw = QStringLiteral("115200");
+        if (FormFuncs::StringToDouble(r.NewValueRaw) == 0) r.NewValueRaw = QStringLiteral("115200");
+      }
+    };
+
+    if (kind == 49 || kind == 50 || kind == 200 || kind == 248) {
+      r.EventTLP = QStringLiteral("%1,%2,%3").arg(kind).arg(logical).arg(parameter);
+      r.EventOperator = GetText(rec, s + 9, s + 11);
+      r.EventText = GetText(rec, s + 12, s + 21);
+      if (kind == 200) {
+        const QDateTime newTime = deviceDateTime(b(17), b(16), b(15), b(14), b(13), b(12));
+        r.EventText = rt::formatDateTime(newTime.isValid() ? newTime : when, QStringLiteral("mm/dd/yyyy hh:nn:ss"));
+      }
+    } else if (isParameterChangeKind(kind)) {
+      if (kivType == 2 && kind == 19 && logical > 30) logical -= 34;
+      r.EventTLP = QStringLiteral("%1,%2,%3").arg(kind).arg(logical).arg(parameter);
+      QString dataType;
+      qint16 length = 0;
+      DbSupport::GetParameterDataDef(view.ConfigData(), static_cast<qint16>(kind), static_cast<qint16>(parameter),
+                                     dataType, length);
+      values(static_cast<qint16>(kind), dataType, length);
+    } else if (kind == 79) {
+      const int pointType = b(20);
+      r.EventTLP = QStringLiteral("%1,%2,%3").arg(pointType).arg(logical).arg(parameter);
+      if (pointType == 40) {
+        switch (b(21)) {
+          case 1: r.EventText = QStringLiteral("DP"); break;
+          case 2: r.EventText = QStringLiteral("SP"); break;
+          case 3: r.EventText = QStringLiteral("TMP"); break;
+          case 4: r.EventText = QStringLiteral("Low DP"); break;
+          default: break;
+        }
+      }
+      values(static_cast<qint16>(pointType), QStringLiteral("FL"), 4);
+    } else if (kind == 240) {
+      r.FstNumber = static_cast<qint16>(parameter);
+      r.EventText = GetText(rec, s + 8, s + 17);
+      r.EventValue = static_cast<float>(FormFuncs::StringToDouble(HexConversion::HexToFLOAT(rec, s + 18)));
+    } else if (kind == 145) {
+      r.EventText = QStringLiteral("All Power Removed");
+      const QDateTime lost = deviceDateTime(b(13), b(12), b(11), b(10), b(9), b(8));
+      r.AuxTimeRaw = lost.isValid() ? FormFuncs::ConvertDateToSecondsSince1970(lost) : 0;
+    } else if (kind == 144) {
+      r.EventText = QStringLiteral("Initialization Sequence");
+    } else if (kind == 146) {
+      r.EventText = QStringLiteral("Device Initialized From Defaults");
+    } else if (kind == 147) {
+      r.EventText = QStringLiteral("ROM CRC Mismatch");
+    } else if (kind == 148) {
+      r.EventText = QStringLiteral("Database Initialized");
+    } else if (kind == 150) {
+      r.EventText = QStringLiteral("Program Flash Memory");
+      r.EventOperator = GetText(rec, s + 9, s + 11);
+      const quint32 segment = quint32(b(12)) | (quint32(b(13)) << 8) | (quint32(b(14)) << 16) | (quint32(b(15)) << 24);
+      r.EventValue = static_cast<float>(segment);
+    } else if (kind == 157) {
+      r.EventText = QStringLiteral("Three Failed Login Attempts");
+      r.EventOperator = GetText(rec, s + 8, s + 10);
+    } else if (kind == 151) {
+      r.EventText = QStringLiteral("Audit Log Download");
+    } else {
+      r.EventText = QStringLiteral("?");
+    }
+    return r;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetEventData Error "), e);
+    return KivEventRecord{};
+  }
+}
+
+namespace {
+
+// Type text, values and description of an older-family parameter change or calibration.
+void parameterChangeTexts(ViewAccess& view, KivEventRecord& r, bool calibration) {
+  const TlpNames names = namesOf(view, r.EventTLP);
+  QString location;
+  if (!names.none) {
+    const qint16 pointType = names.tlp.PointType;
+    if (FormFuncs::IsIoPointType(pointType, view.KivType())) {
+      ConfigSource* config = view.Config();
+      if (!config) throw rt::Error(91, QStringLiteral("The view has no Config object."));
+      const qint16 logical = config->LogicalPointNumber(pointType, names.tlp.Logical);
+      location = config->PhysicalLocation(view.KivType(), pointType, logical);
+    } else {
+      location = QString::number(names.tlp.Logical + 1);
+    }
+  }
+  const qint16 pointType = names.tlp.PointType;
+  const qint16 parameter = names.tlp.Parameter;
+  const QString oldValue = names.none ? r.OldValueRaw : DecodeParameterValue(view, pointType, parameter, r.OldValueRaw);
+  const QString newValue = names.none ? r.NewValueRaw : DecodeParameterValue(view, pointType, parameter, r.NewValueRaw);
+  if (!calibration) {
+    r.GridText = {names.abbrev + QLatin1Char(' ') + location, r.EventOperator, oldValue, newValue, names.name};
+    return;
+  }
+  location += QStringLiteral("  ") + r.EventText;
+  const QString type = names.abbrev + QLatin1Char(' ') + location;
+  QString step;
+  switch (parameter) {
+    case 0: step = QStringLiteral("Set Zero"); break;
+    case 1: step = QStringLiteral("Set Span"); break;
+    case 2: step = QStringLiteral("Set Mid1"); break;
+    case 3: step = QStringLiteral("Set Mid2"); break;
+    case 4: step = QStringLiteral("Set Mid3"); break;
+    case 5: step = QStringLiteral("Calibration Verified"); break;
+    case 10: step = QStringLiteral("Set Zero Shift"); break;
+    case 29:
+      r.GridText = {pointType != 0 ? type : QString(), r.EventOperator, QString(), QString(),
+                    QStringLiteral("Calibration Cancelled. Previous values restored.")};
+      return;
+    default:
+      r.GridText = {QStringLiteral("Calibration ??"), {}, {}, {}, {}};
+      return;
+  }
+  r.GridText = {type, r.EventOperator, oldValue, newValue, step};
+}
+
+}  // namespace
+
+void GetEventText(ViewAccess& view, KivEventRecord& r) {
+  try {
+    r.GridText = {};
+    const int kind = r.EventType;
+    switch (kind) {
+      case 49: r.GridText = {QStringLiteral("Cfg From Device to Disk"), r.EventOperator, {}, {}, r.EventText}; return;
+      case 50: r.GridText = {QStringLiteral("Cfg From Disk to Device"), r.EventOperator, {}, {}, r.EventText}; return;
+      case 200: r.GridText = {QStringLiteral("Clock Change"), r.EventOperator, {}, {}, r.EventText}; return;
+      case 248: r.GridText = {QString(), r.EventOperator, {}, {}, r.EventText}; return;
+      case 79: parameterChangeTexts(view, r, true); return;
+      case 144: case 146: case 147: case 148: r.GridText[0] = r.EventText; return;
+      case 145: r.GridText = {r.EventText, {}, {}, {}, gridTimeText(r.AuxTimeRaw)}; return;
+      case 150:
+        r.GridText = {r.EventText, r.EventOperator, {}, {},
+                      QStringLiteral("Segment ") +
+                          QString::number(static_cast<quint32>(r.EventValue), 16).toUpper()};
+        return;
+      case 151: r.GridText[4] = r.EventText; return;
+      case 157: r.GridText = {r.EventText, r.EventOperator, {}, {}, {}}; return;
+      case 240:
+        r.GridText = {QStringLiteral("FST #%1").arg(r.FstNumber), {}, {}, singleText(r.EventValue), r.EventText};
+        return;
+      default:
+        break;
+    }
+    if (kind >= 0 && isParameterChangeKind(kind)) parameterChangeTexts(view, r, false);
+    else r.GridText[0] = QStringLiteral("?");
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetEventText Error "), e);
+  }
+}
+
+// --- flagship family ----------------------------------------------------------------------
+
+QString GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
+  try {
+    int size = 0;
+    switch (code) {
+      case 0: case 1: case 4: size = 1; break;
+      case 2: case 5: size = 2; break;
+      case 3: case 6: case 7: case 17: size = 4; break;
+      case 8: case 9: size = 3; break;
+      case 10: size = 7; break;
+      case 11: case 12: case 13: case 14: case 15: size = view.KivType() == 15 ? 40 : 10; break;
+      case 16: size = 8; break;
+      default: return {};
+    }
+    if (p < 0 || p + size > static_cast<int>(buffer.size())) {
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The value lies outside the record."));
+    }
+    switch (code) {
+      case 0: case 4: return HexConversion::HexToUINT8(buffer, p);
+      case 1: return HexConversion::HexToINT8(buffer, p);
+      case 2: return HexConversion::HexToINT16(buffer, p);
+      case 3: return HexConversion::HexToINT32(buffer, p);
+      case 5: return HexConversion::HexToUINT16(buffer, p);
+      case 6: return HexConversion::HexToUINT32(buffer, p);
+      case 7: return FormFuncs::FormatSingle(HexConversion::HexToFLOAT(buffer, p));
+      case 8: {
+        const QString tlp = GetTlpText(buffer, p);
+        if (gDisplayTLP != 1) return tlp;
+        return FormFuncs::TLPtoString(&view, FormFuncs::ParseTLP(&view, tlp, false), false);
+      }
+      case 9: return GetText(buffer, p, p + 2);
+      case 10: return GetText(buffer, p, p + 6);
+      case 16: return FormFuncs::FormatDouble(HexConversion::HexToDOUBLE(buffer, p));
+      case 17: {
+        const qint64 seconds = qint64(buffer[p]) | (qint64(buffer[p + 1]) << 8) | (qint64(buffer[p + 2]) << 16) |
+                               (qint64(buffer[p + 3]) << 24);
+        return rt::formatDateTime(rt::dateFromSecondsSince1970(seconds), QStringLiteral("mm/dd/yyyy hh:nn:ss"));
+      }
+      default: return GetText(buffer, p, p + size - 1);  // 11 to 15
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetValue Error "), e);
+    return {};
+  }
+}
+
+KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart) {
+  KivEventRecord r;
+  try {
+    const qint16 kivType = view.KivType();
+    const Bytes rec = recordOf(buffer, recordStart, eventRecordLength(kivType, false));
+    const int s = recordStart;
+    const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
+    r.EventType = static_cast<qint16>(b(0));
+    r.EventTimeRaw = u32(rec, s + 1);
+    switch (r.EventType) {
+      case 1: {
+        r.EventOperator = GetText(rec, s + 5, s + 7);
+        r.EventTLP = GetTlpText(rec, s + 8);
+        const qint16 code = static_cast<qint16>(b(11));
+        r.ValueDataType = code;
+        r.NewValueRaw = GetValue(view, rec, s + 12, code);
+        if (kivType == 15) r.OldValueRaw = GetValue(view, rec, s + 52, code);
+        else if (code < 10 || code == 17) r.OldValueRaw = GetValue(view, rec, s + 16, code);
+        break;
+      }
+      case 2:
+        r.EventCode = static_cast<qint16>(b(5));
+        r.EventText = GetText(rec, s + 6, s + 21);
+        break;
+      case 3:
+        r.FstNumber = static_cast<qint16>(b(5));
+        r.EventValue = static_cast<float>(FormFuncs::StringToDouble(GetValue(view, rec, s + 6, 7)));
+        r.EventText = GetText(rec, s + 10, s + 19);
+        break;
+      case 4:
+        r.EventOperator = GetText(rec, s + 5, s + 7);
+        r.EventCode = static_cast<qint16>(b(8));
+        r.EventText = GetText(rec, s + 9, s + 21);
+        break;
+      case 5:
+      case 6:
+        r.AuxTimeRaw = u32(rec, s + 5);
+        break;
+      case 7:
+        r.EventOperator = GetText(rec, s + 5, s + 7);
+        r.EventTLP = GetTlpText(rec, s + 8);
+        r.ValueDataType = 7;
+        r.NewValueRaw = GetValue(view, rec, s + 11, 7);
+        r.OldValueRaw = GetValue(view, rec, s + 15, 7);
+        break;
+      default:
+        break;
+    }
+    return r;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetEventData_960 Error "), e);
+    return KivEventRecord{};
+  }
+}
+
+void GetEventText_960(ViewAccess& view, KivEventRecord& r) {
+  try {
+    r.GridText = {};
+    const auto typeText = [&](TlpNames& names) {
+      QString location = QStringLiteral("0");
+      if (!names.none) {
+        const qint16 pointType = names.tlp.PointType;
+        const int logical = names.tlp.Logical;
+        if (FormFuncs::IsIoPointType(pointType, view.KivType())) {
+          const int perModule = FormFuncs::GetPointsPerModule(view.ConfigData());
+          location = QStringLiteral("%1-%2").arg(logical / perModule).arg(logical % perModule + 1);
+        } else {
+          location = QString::number(logical + 1);
+        }
+      }
+      return names.abbrev + QLatin1Char(' ') + location;
+    };
+    switch (r.EventType) {
+      case 1: {
+        TlpNames names = namesOf(view, r.EventTLP);
+        const QString oldValue = DecodeParameterValue(view, names.tlp.PointType, names.tlp.Parameter, r.OldValueRaw);
+        const QString newValue = DecodeParameterValue(view, names.tlp.PointType, names.tlp.Parameter, r.NewValueRaw);
+        r.GridText = {typeText(names), r.EventOperator, oldValue, newValue, names.name};
+        break;
+      }
+      case 2: r.GridText = {DataEnv1().EventDescription960(r.EventCode), {}, {}, {}, r.EventText}; break;
+      case 3: r.GridText = {QStringLiteral("FST #%1").arg(r.FstNumber), {}, {}, singleText(r.EventValue), r.EventText}; break;
+      case 4: r.GridText = {r.EventText, r.EventOperator, {}, {}, DataEnv1().EventDescription960(r.EventCode)}; break;
+      case 5: r.GridText = {QStringLiteral("Power Lost"), {}, {}, {}, gridTimeText(r.AuxTimeRaw)}; break;
+      case 6: r.GridText = {QStringLiteral("Clock Set"), {}, {}, {}, gridTimeText(r.AuxTimeRaw)}; break;
+      case 7: {
+        TlpNames names = namesOf(view, r.EventTLP);
+        r.GridText = {typeText(names), r.EventOperator, r.OldValueRaw, r.NewValueRaw, QStringLiteral("Calibration Verify")};
+        break;
+      }
+      default: break;
+    }
+  } catch (const rt::Error& e) {
+    ui::msgBox(QStringLiteral("GetEventText_960 Error %1\n%2").arg(e.number()).arg(e.description()));
+  }
+}
+
+// --- the log read -----------------------------------------------------------------------------
+
+void UpdateEventGrid(LogGrid& grid, int row, const KivEventRecord& record, bool measurementCanada) {
+  try {
+    grid.setTextMatrix(row, 0, QString::number(row));
+    grid.setTextMatrix(row, 1, QString::number(record.EventTimeRaw));
+    grid.setTextMatrix(row, 2, gridTimeText(record.EventTimeRaw));
+    for (int i = 0; i < 5; ++i) grid.setTextMatrix(row, 3 + i, record.GridText[static_cast<std::size_t>(i)]);
+    if (measurementCanada) grid.setTextMatrix(row, 0, QString::number(record.EventIndex));
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("UpdateEventGrid Error "), e);
+  }
+}
+
+bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogReadWindow* form, bool weightsAndMeasures,
+                  bool measurementCanada, qint32 lastTime) {
+  const auto closeRequested = [form] {
+    if (form && form->m_AskedToClose()) {
+      form->m_BusyReading(false);
+      return true;
+    }
+    return false;
+  };
+  try {
+    ConfigSource* config = view.Config();
+    if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
+    const qint16 kivType = view.KivType();
+    const bool flagship = isFlagship(kivType);
+    const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
+    const int batch = flagship ? (kivType == 15 ? 2 : 10) : (measurementCanada ? 9 : 10);
+    const int length = eventRecordLength(kivType, measurementCanada && !flagship);
+    const int firstRecord = smallAudit ? 9 : 11;
+    const QString failText = measurementCanada ? QStringLiteral("Read Audits from device FAILED.")
+                                               : QStringLiteral("Read Events from device FAILED.");
+    const int capacity = static_cast<int>(events.size());
+    if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The event array is larger than a log."));
+
+    frame::Buffer rx{};
+    int rxLen = 0;
+    int count = 0;
+    bool failed = false;
+    const auto fail = [&] {
+      ui::msgBox(failText, ui::Buttons::OK, ui::Icon::Warning);
+      failed = true;
+    };
+
+    if (config->ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada) != 0) {
+      fail();
+      return false;
+    }
+    const int pointerAt = measurementCanada ? 8 : 9;
+    const int pointerEnd = kivrequest::replyDataEnd(rx, rxLen);
+    // The pointer is only handed back to the device in the requests that
+    // follow; it must be there, and the device judges its own indexes.
+    const int pointer = pointerAt + 2 <= pointerEnd ? rx[pointerAt] | (rx[pointerAt + 1] << 8) : -1;
+    if (pointer < 0) {
+      fail();  // a reply too short to hold the pointer
+      return false;
+    }
+
+    int start = pointer;
+    int remaining = capacity;
+    bool stop = false;
+    while (remaining > 0) {
+      app::doEvents();
+      if (gCancelCollection || stop) break;
+      if (closeRequested()) return false;
+      const int n = std::min(batch, remaining);
+      start -= n;
+      if (start < 0) start += capacity;
+      if (config->ReadEvents(static_cast<qint16>(n), static_cast<qint16>(start), rx, rxLen, weightsAndMeasures,
+                             measurementCanada) != 0) {
+        if (closeRequested()) return false;
+        fail();
+        break;
+      }
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      const int got = rx[frame::kPosData];
+      if (got > n || firstRecord + got * length > end) {
+        fail();  // the reply's count does not match what was asked or what arrived
+        break;
+      }
+      const Bytes reply(rx.data(), static_cast<std::size_t>(end));
+      for (int k = got - 1; k >= 0; --k) {
+        if (closeRequested()) return false;
+        KivEventRecord record = flagship ? GetEventData_960(view, reply, firstRecord + length * k)
+                                         : GetEventData(view, reply, firstRecord + length * k, measurementCanada);
+        if (record.EventTimeRaw <= lastTime || record.EventType < 0) {
+          stop = true;
+          break;
+        }
+        if (closeRequested()) return false;
+        if (flagship) GetEventText_960(view, record);
+        else GetEventText(view, record);
+        events[static_cast<std::size_t>(count)] = record;
+        ++count;
+        if (form) {
+          if (closeRequested()) return false;
+          UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada);
+        }
+      }
+      remaining -= n;
+    }
+    app::doEvents();
+    if (form) {
+      if (closeRequested()) return false;
+      form->MSHFlexGrid().setRows(count == 0 ? 2 : count + 1);
+      form->MSHFlexGrid().refresh();
+    }
+    return !failed;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetKivEvents Error "), e);
+    return false;
+  }
+}
+
+}  // namespace KivReadWriteSupport

@@ -1,0 +1,62 @@
+// Program-wide values that device identification reads and writes: the
+// application identity that decides which device types the program accepts,
+// the station of every orifice and turbine meter run of the connected device
+// (read by the configuration tree), and the services a reconnect needs of the
+// windows above the device object (the view's tree and the menus, the
+// serial-port scan, the device directory), which the shell installs.
+#pragma once
+
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class clsKiv;
+class ViewAccess;
+
+// The application identity; under identity 1 only reported device type 9 is accepted.
+extern qint16 gAppTypeId;
+
+// Station of each orifice (parameter 11 of point type 113) and turbine meter
+// run (parameter 10 of point type 115). Every identification empties both, so
+// no value of a previously connected device survives.
+extern std::vector<qint16> gOrificeMeterStation;
+extern std::vector<qint16> gTurbineMeterStation;
+
+// What clsKiv::Reconnect asks of the program above the device object. The
+// defaults do nothing and find no device.
+class ReconnectServices {
+ public:
+  virtual ~ReconnectServices() = default;
+  // The view's device was identified again: its protocol version copied from
+  // its metadata, its tree rebuilt, the menus enabled.
+  virtual void viewIdentified(ViewAccess& /*view*/) {}
+  // Hides the active form and shows the connect progress window.
+  virtual void beginScan() {}
+  // Unloads the connect progress window; `found` shows the hidden form again.
+  virtual void endScan(bool /*found*/) {}
+  // Tries every PC serial port at each baud rate until the device answers.
+  virtual bool directConnect(clsKiv& /*kiv*/) { return false; }
+  // No device is connected any more (the directory forgets its connected entry).
+  virtual void noDeviceConnected() {}
+};
+
+ReconnectServices& reconnectServices();
+void setReconnectServices(std::shared_ptr<ReconnectServices> services);
+
+namespace kividentify {
+
+// Runs one step of the identification sequence: a run-time failure inside it
+// is reported and the sequence goes on with its next step.
+template <class Step>
+void step(Step&& run) {
+  try {
+    run();
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
+  }
+}
+
+}  // namespace kividentify

@@ -1,0 +1,89 @@
+// Log and history pointers, and the point lists of history segments.
+#include "device/kiv_log_pointers.h"
+
+#include "device/cls_kiv_request_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+namespace KivReadWriteSupport {
+
+namespace {
+
+constexpr std::uint8_t kOpLogPointers = 120;
+constexpr std::uint8_t kOpHistoryPoints = 139;
+constexpr int kPointerReplyLength = 25;  // data bytes read of the pointer reply
+
+ConfigSource& configOf(ViewAccess* view) {
+  if (!view) view = activeView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
+  return *config;
+}
+
+qint16 fitted(int value) {
+  if (value > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The value %1 does not fit.").arg(value));
+  return static_cast<qint16>(value);
+}
+
+}  // namespace
+
+bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view) {
+  try {
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    tx[frame::kPosOpcode] = kOpLogPointers;
+    tx[frame::kPosDataLength] = 0;
+    if (configOf(view).SendMessage(tx, frame::kHeaderSize, rx, rxLen) != 0) return false;
+    const int end = kivrequest::replyDataEnd(rx, rxLen);
+    if (end < frame::kPosData + kPointerReplyLength) {
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The pointer reply is too short."));
+    }
+    const auto u16 = [&](int data) { return int(rx[6 + data]) | (int(rx[7 + data]) << 8); };
+    const auto u8 = [&](int data) { return int(rx[6 + data]); };
+    clsAlmEvtHistPointers_520 read;
+    read.AlarmPtr = fitted(u16(0));
+    read.EventPtr = fitted(u16(2));
+    read.HourHistoryPtr = fitted(u16(4));
+    read.ExtendedHistoryPtr = fitted(u16(6));
+    read.NumExtendedHistoryEntries = u16(8);
+    read.DayHistoryPtr = fitted(u8(12));
+    read.MaxAlarms = fitted(u16(16));
+    read.MaxEvents = fitted(u16(18));
+    read.NumDaysDailyHistory = fitted(u8(20));
+    read.NumDaysHourlyHistory = fitted(u8(21));
+    read.NumDaysExtendedHistory = fitted(u8(22));
+    read.NumMinutesMinuteHistory = fitted(u8(24));
+    pointers = read;
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetAlarmEventHistoryPointers: Error "), e);
+    return false;
+  }
+}
+
+bool GetHistorySegmentPoints(int segment, std::vector<std::uint8_t>& points, ViewAccess* view) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kOpHistoryPoints;
+  tx[frame::kPosDataLength] = 2;
+  tx[6] = 0;
+  kivrequest::putByte(tx, 7, segment, "The history segment");
+  if (configOf(view).SendMessage(tx, frame::kHeaderSize + 2, rx, rxLen) != 0) return false;
+  const int end = kivrequest::replyDataEnd(rx, rxLen);
+  if (end < 9) throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The point list reply is too short."));
+  const int n = rx[8];
+  if (9 + n > end) {
+    throw rt::Error(rt::kSubscriptOutOfRange,
+                    QStringLiteral("The point list names %1 points but holds %2.").arg(n).arg(end - 9));
+  }
+  std::vector<std::uint8_t> list(static_cast<std::size_t>(n) + 1);
+  list[0] = static_cast<std::uint8_t>(n);
+  for (int i = 1; i <= n; ++i) list[static_cast<std::size_t>(i)] = rx[static_cast<std::size_t>(8 + i)];
+  points = std::move(list);
+  return true;
+}
+
+}  // namespace KivReadWriteSupport

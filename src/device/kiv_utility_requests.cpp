@@ -1,0 +1,234 @@
+// The clock, old-style display, memory and restart requests.
+#include "device/kiv_utility_requests.h"
+
+#include "app/clock.h"
+#include "device/cls_kiv_request_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/view_access.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
+#include "link/frm_comm.h"
+#include "link/hex_conversion.h"
+#include "link/pc_com_ports.h"
+#include "link/status_line.h"
+#include "platform/comm/transport.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <algorithm>
+
+namespace KivReadWriteSupport {
+
+namespace {
+
+constexpr std::uint8_t kOpClock = 7;
+constexpr std::uint8_t kOpReadMemory = 148;
+constexpr std::uint8_t kOpWriteMemory = 149;
+constexpr std::uint8_t kOpOldStyleDisplay = 150;
+constexpr int kLinesPerReply = 3;
+constexpr int kEnhancedCommModule = 45;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+ConfigSource& configOf(ViewAccess* view) {
+  if (!view) view = activeView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
+  return *config;
+}
+
+void warn(const QString& place, const rt::Error& e) {
+  ui::msgBox(QStringLiteral("%1%2\n%3").arg(place).arg(e.number()).arg(e.description()), ui::Buttons::OK,
+             ui::Icon::Warning);
+}
+
+ModuleTypeLookup& moduleTypeLookup() {
+  static ModuleTypeLookup lookup;
+  return lookup;
+}
+
+RestartPortControl& portControl() {
+  static RestartPortControl control;
+  return control;
+}
+
+void closePort() {
+  if (portControl().close) return portControl().close();
+  if (comm::Transport* t = commForm().transport()) t->close();
+}
+
+bool portListed(qint16 port) {
+  if (portControl().isListed) return portControl().isListed(port);
+  RefreshCommPortList();
+  return gCommPortNumbers.contains(port);
+}
+
+void reopenPort() {
+  if (portControl().reopen) return portControl().reopen();
+  if (comm::Transport* t = commForm().transport()) t->open();
+}
+
+}  // namespace
+
+qint16 ReadKivClock(ViewAccess& view, KivClock& clock) {
+  try {
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    tx[frame::kPosOpcode] = kOpClock;
+    tx[frame::kPosDataLength] = 0;
+    const qint16 status = configOf(&view).SendMessage(tx, frame::kHeaderSize, rx, rxLen);
+    if (status != 0) return status;
+    const bool flagship = isFlagship(view.KivType());
+    if (kivrequest::replyDataEnd(rx, rxLen) < (flagship ? 13 : 12)) return kRequestFailed;  // no whole clock
+    for (int i = 0; i < 5; ++i) clock[static_cast<std::size_t>(i)] = rx[static_cast<std::size_t>(6 + i)];
+    clock[5] = flagship ? static_cast<qint16>(rx[11] | (rx[12] << 8)) : rx[11];
+    return 0;
+  } catch (const rt::Error&) {
+    return kRequestFailed;
+  }
+}
+
+bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines) {
+  try {
+    ConfigSource& config = configOf(&view);
+    for (int line = 0; line < 21; line += kLinesPerReply) {
+      frame::Buffer tx{}, rx{};
+      int rxLen = 0;
+      tx[frame::kPosOpcode] = kOpOldStyleDisplay;
+      tx[frame::kPosDataLength] = 3;
+      kivrequest::putByte(tx, 6, displayNumber, "The display number");
+      tx[7] = kLinesPerReply;
+      tx[8] = static_cast<std::uint8_t>(line);
+      if (config.SendMessage(tx, 9, rx, rxLen) != 0) return false;
+      if (kivrequest::replyDataEnd(rx, rxLen) < 9 + 80 * kLinesPerReply) return false;  // lines missing
+      for (int k = 0; k < kLinesPerReply; ++k) {
+        std::copy_n(rx.begin() + 9 + 80 * k, 80, lines[static_cast<std::size_t>(line + k)].begin());
+      }
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    warn(QStringLiteral("ReadOldStyleDisplayFromKiv Error "), e);
+    return false;
+  }
+}
+
+qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view) {
+  try {
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    tx[frame::kPosOpcode] = kOpReadMemory;
+    tx[frame::kPosDataLength] = 4;
+    HexConversion::put_I4(tx, 6, static_cast<double>(address));
+    const qint16 status = configOf(view).SendMessage(tx, 10, rx, rxLen);
+    if (status != 0) return status;
+    const int n = rx[frame::kPosDataLength];
+    if (frame::kPosData + n > kivrequest::replyDataEnd(rx, rxLen)) {
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds fewer bytes than it names."));
+    }
+    if (n > static_cast<int>(data.size())) {
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds more bytes than the array."));
+    }
+    std::copy_n(rx.begin() + frame::kPosData, n, data.begin());
+    return 0;
+  } catch (const rt::Error& e) {
+    warn(QStringLiteral("KivReadMemory Error "), e);
+    return kRequestFailed;
+  }
+}
+
+qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,
+                      ViewAccess* view) {
+  try {
+    if (count < 0 || count > kMaxMemoryWrite) {
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("%1 bytes do not fit one request.").arg(count));
+    }
+    if (first < 0 || qint64(first) + count > qint64(data.size())) {
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The bytes to write lie outside the array."));
+    }
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    tx[frame::kPosOpcode] = kOpWriteMemory;
+    tx[frame::kPosDataLength] = static_cast<std::uint8_t>(count + 4);
+    HexConversion::put_I4(tx, 6, static_cast<double>(address));
+    std::copy_n(data.begin() + first, count, tx.begin() + 10);
+    return configOf(view).SendMessage(tx, count + 10, rx, rxLen);
+  } catch (const rt::Error& e) {
+    warn(QStringLiteral("KivWriteMemory Error "), e);
+    return kRequestFailed;
+  }
+}
+
+void setModuleTypeLookup(ModuleTypeLookup lookup) { moduleTypeLookup() = std::move(lookup); }
+void setRestartPortControl(RestartPortControl control) { portControl() = std::move(control); }
+
+bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
+  if (view.KivType() != 10 || commPort < 1) return false;
+  ConfigDataStore* data = view.ConfigData();
+  if (!data || !moduleTypeLookup()) return false;
+  const int where = data->KivConfig(85);
+  qint16 slot = 0;
+  if (where == 2) slot = 6;
+  else if (where == 3) slot = 5;
+  else return false;
+  return moduleTypeLookup()(view, slot) == kEnhancedCommModule;
+}
+
+TLP_List BuildRestartTlp(ViewAccess& view, int kind, qint16 value) {
+  if (isFlagship(view.KivType())) return {TLP_Row{0, 1, 0, QStringLiteral("0")}};
+  const qint16 parameter = kind == kColdStart ? 15 : kind == kWarmStart ? 16 : 0;
+  return {TLP_Row{13, 1, parameter, QString::number(value)}};
+}
+
+qint16 SendRestartRequest(ViewAccess& view, int kind, qint16 value) {
+  TLP_List list = BuildRestartTlp(view, kind, value);
+  return configOf(&view).SetParameterValues(list);
+}
+
+qint16 WaitForRestart(ViewAccess& view, int kind, qint16 value) {
+  const qint16 port = gComm().CommPort();
+  const bool closed = IsEnhancedCommPort(view, port) && (kind == kColdStart || kind == kWaitOnly);
+  if (closed) closePort();
+  FormFuncs::Delay(3000);
+  if (closed) {
+    const qint64 began = app::msecs();
+    while (app::msecs() - began < 10000) {
+      FormFuncs::Delay(1000);
+      if (portListed(port)) {
+        reopenPort();
+        break;
+      }
+    }
+  }
+  TLP_List list = BuildRestartTlp(view, kind, value);
+  ConfigSource& config = configOf(&view);
+  qint16 result = config.GetParameterValues(list);
+  const qint64 began = app::msecs();
+  while (result != 0 && app::msecs() - began < 10000) {
+    FormFuncs::Delay(1000);
+    result = config.GetParameterValues(list);
+    UpdateStatusBar(QStringLiteral("Waiting for restart..."));
+  }
+  return result;
+}
+
+qint16 RestartKiv(ViewAccess* view, int kind, qint16 value) {
+  if (view && isFlagship(view->KivType())) return 0;
+  if (!view || view->ViewType() != kViewOnline) return -1;
+  const QString name = kind == kColdStart ? QStringLiteral("Cold Start request") : QStringLiteral("Warm Start request");
+  if (kind == kColdStart || kind == kWarmStart) {
+    UpdateStatusBar(QStringLiteral("Sending ") + name + QStringLiteral("."));
+    const qint16 sent = SendRestartRequest(*view, kind, value);
+    if (sent != 0) {
+      UpdateStatusBar(QStringLiteral("Send ") + name + QStringLiteral(" FAILED."));
+      return sent;
+    }
+    const qint16 result = WaitForRestart(*view, kind, value);
+    UpdateStatusBar(name + (result != 0 ? QStringLiteral(" FAILED.") : QStringLiteral(" COMPLETED.")));
+    return result;
+  }
+  if (kind == kWaitOnly) return WaitForRestart(*view, kind, value);
+  return -1;
+}
+
+}  // namespace KivReadWriteSupport

@@ -1,0 +1,72 @@
+// Small device requests that many forms share: the device clock (opcode 7),
+// an old-style display of 21 lines of 80 characters (opcode 150), raw device
+// memory (opcodes 148 and 149), and the cold or warm start of a device of the
+// older families with the wait until it answers again.
+#pragma once
+
+#include "dictionary/config_source.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class ViewAccess;
+
+namespace KivReadWriteSupport {
+
+// [0] seconds, [1] minutes, [2] hours, [3] day, [4] month, [5] year.
+using KivClock = std::array<qint16, 6>;
+// Lines 0 to 20 of 80 single-byte characters.
+using OldStyleDisplayLines = std::array<std::array<std::uint8_t, 80>, 21>;
+
+// Result of a request whose reply did not add up, or of a failure the routine reported.
+constexpr qint16 kRequestFailed = -1;
+
+// 0 and the clock filled, or the request's non-zero status (the clock left as
+// it was), or kRequestFailed for a reply too short to hold a clock.
+qint16 ReadKivClock(ViewAccess& view, KivClock& clock);
+
+// True when all 21 lines were read; the lines read before a failed request stay.
+bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines);
+
+// Reads the bytes the device returns from `address` into data from index 0.
+// 0, the request's non-zero status, or kRequestFailed after a reported
+// failure (more bytes than `data` holds). Works on `view`'s device (none: the active view's).
+qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view = nullptr);
+// Writes data[first] to data[first + count - 1] (at most 244 bytes) at
+// `address`. The request's status, or kRequestFailed after a reported failure.
+qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,
+                      ViewAccess* view = nullptr);
+constexpr int kMaxMemoryWrite = 244;
+
+// The module type the view's tree window holds for a slot (45: Enhanced
+// Comm). The configuration tree installs it; without it no port counts as
+// an Enhanced Comm port.
+using ModuleTypeLookup = std::function<qint16(ViewAccess& view, qint16 slot)>;
+void setModuleTypeLookup(ModuleTypeLookup lookup);
+
+// How a restart wait closes, finds and reopens the PC's port while an
+// Enhanced Comm module restarts. The defaults close and reopen the
+// communication form's port and look the port up in the PC's port list.
+struct RestartPortControl {
+  std::function<void()> close;
+  std::function<bool(qint16 port)> isListed;
+  std::function<void()> reopen;
+};
+void setRestartPortControl(RestartPortControl control);  // empty members: the defaults
+
+bool IsEnhancedCommPort(ViewAccess& view, int commPort);
+
+// Restart kinds.
+constexpr int kColdStart = 1;
+constexpr int kWarmStart = 2;
+constexpr int kWaitOnly = 3;
+
+TLP_List BuildRestartTlp(ViewAccess& view, int kind, qint16 value);
+qint16 SendRestartRequest(ViewAccess& view, int kind, qint16 value);
+qint16 WaitForRestart(ViewAccess& view, int kind, qint16 value);
+// Flagship devices: 0 at once. Not an online view, or an unknown kind: -1.
+qint16 RestartKiv(ViewAccess* view, int kind, qint16 value);
+
+}  // namespace KivReadWriteSupport

@@ -1,0 +1,241 @@
+// Data files made from the template: the header rows written once, events
+// and alarms saved twice and loaded back, all-or-nothing saves, and files
+// that are no data files.
+#include "logs_fixture.h"
+
+#include "db/connection.h"
+#include "device/kiv_alarm_files.h"
+#include "device/kiv_event_files.h"
+#include "device/kiv_header.h"
+
+#include <QFile>
+
+using namespace KivReadWriteSupport;
+using namespace logtest;
+
+namespace {
+
+class DataFiles : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    DictionaryTest::SetUp();
+    useType(6, QStringLiteral("3.30"));
+    data->FirmwareVersion = QStringLiteral("3.30F");
+    gAppVersion = QStringLiteral("1.00A");
+    gKivDbVersion = QStringLiteral("2.00");
+  }
+
+  KivHeaderRecord header(const QString& op, int minute) const {
+    KivHeaderRecord h;
+    h.KivType = 6;
+    h.KivAddress = 240;
+    h.KivGroup = 240;
+    h.StationName = QStringLiteral("Well 7");
+    h.Operator = op;
+    h.TimeUploaded = QDateTime(QDate(2024, 3, 5), QTime(10, minute, 0), Qt::UTC);
+    return h;
+  }
+
+  // A new file with its header rows; returns the tKivHeader key.
+  qint32 newFile(const QString& file) {
+    CreateDataFile(file);
+    qint32 id = 0;
+    EXPECT_TRUE(SaveKivHeader(*view, file, header(QStringLiteral("LOI"), 0), id));
+    return id;
+  }
+
+  static qint64 count(const QString& file, const QString& sql) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    return cn.scalar(sql).toLongLong();
+  }
+
+  static KivEventRecord event(qint16 type, qint32 time, const QString& text, qint16 index = 0) {
+    KivEventRecord e;
+    e.EventType = type;
+    e.EventTimeRaw = time;
+    e.EventTLP = QStringLiteral("91,0,2");
+    e.EventCode = 3;
+    e.EventIndex = index;
+    e.GridText = {text, QStringLiteral("LOI"), QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("desc")};
+    return e;
+  }
+
+  static KivAlarmRecord alarm(qint16 type, qint32 time, const QString& tag) {
+    KivAlarmRecord a;
+    a.AlarmType = type;
+    a.AlarmTimeRaw = time;
+    a.AlarmCode = 2;
+    a.AlarmTLP = QStringLiteral("1,0,3");
+    a.GridText = {tag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), QStringLiteral("High Alarm")};
+    return a;
+  }
+};
+
+}  // namespace
+
+TEST(DataFileType, ExtensionAfterTheLastPoint) {
+  EXPECT_EQ(FileTypeOf(QStringLiteral("/data/Well.efm")), QStringLiteral("efm"));
+  EXPECT_EQ(FileTypeOf(QStringLiteral("/data/Well.tar.alm")), QStringLiteral("alm"));
+  EXPECT_EQ(FileTypeOf(QStringLiteral("Well")), QStringLiteral("?"));
+}
+
+TEST_F(DataFiles, HeaderWrittenTwiceKeepsOneRowOfEach) {
+  const QString file = path(QStringLiteral("Well.evt"));
+  const qint32 first = newFile(file);
+  qint32 second = -1;
+  KivHeaderRecord other = header(QStringLiteral("ABC"), 5);
+  other.StationName = QStringLiteral("Other");
+  EXPECT_TRUE(SaveKivHeader(*view, file, other, second));
+  EXPECT_EQ(first, second);
+  for (const char* table : {"tKivHeader", "tFileInformation", "TFileInfoToKIVInfo"}) {
+    EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 1) << table;
+  }
+  db::Connection cn(file, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT StationName FROM tKivHeader")).text(), QStringLiteral("Well 7"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT FileType FROM tFileInformation")).text(), QStringLiteral("evt"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT FirmwareVersionAtCreate FROM tFileInformation")).text(), QStringLiteral("3.30F"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT VANTRELVersionAtCreate FROM tFileInformation")).text(), QStringLiteral("1.00A"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT KivHeaderID FROM TFileInfoToKIVInfo")).toLongLong(), first);
+}
+
+TEST_F(DataFiles, HeaderOfAMissingFileFails) {
+  qint32 id = 0;
+  EXPECT_FALSE(SaveKivHeader(*view, path(QStringLiteral("missing.evt")), header(QStringLiteral("LOI"), 0), id));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("SaveKivHeader Error 53")));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.evt"))));
+}
+
+TEST_F(DataFiles, EventsSavedTwiceThenLoaded) {
+  const QString file = path(QStringLiteral("Well.evt"));
+  const qint32 id = newFile(file);
+  const std::vector<KivEventRecord> first = {event(5, 1000, QStringLiteral("a")), event(6, 900, QStringLiteral("b")),
+                                             KivEventRecord{}, event(5, 800, QStringLiteral("never"))};
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), first, false));
+  const std::vector<KivEventRecord> second = {event(2, 2000, QStringLiteral("c"))};
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("XYZ"), 2), second, false));
+
+  EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM tEventHeader")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(DISTINCT EventHeaderID) FROM tEvents")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT EventIndex FROM tEvents WHERE Type = 'c'")), 1);
+  {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT EventTime FROM tEvents WHERE Type = 'a'")).text(),
+              QStringLiteral("1970-01-01 00:16:40"));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT EventTLP FROM tEvents WHERE Type = 'a'")).text(), QStringLiteral("91,0,2"));
+  }
+
+  KivHeaderRecord loaded;
+  std::vector<KivEventRecord> events;
+  ASSERT_TRUE(GetEventsFromFile(file, loaded, events));
+  EXPECT_EQ(loaded.Operator, QStringLiteral("XYZ"));
+  EXPECT_EQ(loaded.TimeUploaded.time(), QTime(10, 2, 0));
+  EXPECT_EQ(loaded.StationName, QStringLiteral("Well 7"));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].EventTimeRaw, 1000);
+  EXPECT_EQ(events[1].GridText[0], QStringLiteral("b"));
+  EXPECT_EQ(events[2].EventIndex, 1);
+  EXPECT_EQ(events[2].GridText[4], QStringLiteral("desc"));
+  EXPECT_EQ(events[3].EventType, 0);
+  EXPECT_TRUE(events[0].EventTLP.isEmpty());  // not read back
+}
+
+TEST_F(DataFiles, AuditLogSaveKeepsTheSequenceNumbers) {
+  const QString file = path(QStringLiteral("Well.log"));
+  const qint32 id = newFile(file);
+  const std::vector<KivEventRecord> audits = {event(151, 1000, QStringLiteral("a"), 77)};
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), audits, true));
+  EXPECT_EQ(count(file, QStringLiteral("SELECT EventIndex FROM tEvents")), 77);
+}
+
+TEST_F(DataFiles, LoadingStopsAtAnEmptyRowAndRejectsOtherFiles) {
+  const QString file = path(QStringLiteral("Well.evt"));
+  const qint32 id = newFile(file);
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), std::vector{event(5, 10, QStringLiteral("a"))}, false));
+  {
+    db::Connection cn(file);
+    cn.execute(QStringLiteral("INSERT INTO tEvents (EventType, Type) VALUES (0, 'x'), (5, 'y')"));
+  }
+  KivHeaderRecord loaded;
+  std::vector<KivEventRecord> events;
+  ASSERT_TRUE(GetEventsFromFile(file, loaded, events));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].GridText[0], QStringLiteral("a"));
+  EXPECT_EQ(events[1].EventType, 0);
+  EXPECT_EQ(events[2].EventType, 0);
+
+  const QString text = path(QStringLiteral("notes.evt"));
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(2048, 'x'));
+  f.close();
+  EXPECT_FALSE(GetEventsFromFile(text, loaded, events));
+  EXPECT_EQ(messages->texts().last(), text + QStringLiteral(" is not a valid Events file."));
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(DataFiles, FailedSaveLeavesTheFileAsItWas) {
+  const QString file = path(QStringLiteral("Well.alm"));
+  const qint32 id = newFile(file);
+  {
+    db::Connection cn(file);
+    cn.execute(QStringLiteral("DROP TABLE tAlarms"));
+  }
+  EXPECT_FALSE(SaveAlarmsToFile(file, id, header(QStringLiteral("LOI"), 1), std::vector{alarm(0x41, 10, QStringLiteral("T"))}));
+  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("SaveAlarmsToFile Error ")));
+  EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM tAlarmHeader")), 0);
+}
+
+TEST_F(DataFiles, AlarmsSavedTwiceThenLoaded) {
+  const QString file = path(QStringLiteral("Well.alm"));
+  const qint32 id = newFile(file);
+  EXPECT_TRUE(SaveAlarmsToFile(file, id, header(QStringLiteral("LOI"), 1),
+                               std::vector{alarm(0x41, 300, QStringLiteral("T1")), alarm(0x01, 200, QStringLiteral("T2"))}));
+  EXPECT_TRUE(SaveAlarmsToFile(file, id, header(QStringLiteral("XYZ"), 2), std::vector{alarm(0x41, 400, QStringLiteral("T3"))}));
+  EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM tAlarmHeader")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT KivHeaderID FROM tAlarmHeader")), id);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT AlarmIndex FROM tAlarms WHERE Tag = 'T3'")), 1);
+
+  KivHeaderRecord loaded;
+  std::vector<KivAlarmRecord> alarms;
+  ASSERT_TRUE(GetAlarmsFromFile(file, loaded, alarms));
+  EXPECT_EQ(loaded.Operator, QStringLiteral("XYZ"));
+  ASSERT_EQ(alarms.size(), 4u);
+  EXPECT_EQ(alarms[0].AlarmTimeRaw, 300);
+  EXPECT_EQ(alarms[0].GridText, (std::array<QString, 4>{QStringLiteral("T1"), QStringLiteral("Alarm Set"),
+                                                         QStringLiteral("1.5"), QStringLiteral("High Alarm")}));
+  EXPECT_EQ(alarms[0].AlarmCode, 0);  // not stored back
+  EXPECT_TRUE(alarms[0].AlarmTLP.isEmpty());
+  EXPECT_EQ(alarms[2].GridText[0], QStringLiteral("T3"));
+  EXPECT_EQ(alarms[3].AlarmType, 0);
+}
+
+TEST_F(DataFiles, AlarmFileWithoutUploadHeaderFailsToLoad) {
+  const QString file = path(QStringLiteral("Well.alm"));
+  newFile(file);
+  KivHeaderRecord loaded;
+  std::vector<KivAlarmRecord> alarms;
+  EXPECT_FALSE(GetAlarmsFromFile(file, loaded, alarms));
+  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("GetAlarmsFromFile Error ")));
+  EXPECT_EQ(alarms.size(), 1u);
+}
+
+TEST_F(DataFiles, ConfigurationHeaderReadBack) {
+  const QString file = path(QStringLiteral("Well.960"));
+  const qint32 id = newFile(file);
+  KivHeaderRecord loaded;
+  EXPECT_FALSE(GetKivHeaderFromFile(file, loaded));  // no upload row yet
+  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("GetKivHeaderFromFile Error ")));
+  {
+    db::Connection cn(file);
+    cn.execute(QStringLiteral("INSERT INTO tConfigHeader (KivHeaderID, Operator, TimeUploaded) VALUES (?, 'LOI', "
+                              "'2024-03-05 10:20:30')"),
+               {id});
+  }
+  loaded.FirmwareVersion = QStringLiteral("kept");
+  ASSERT_TRUE(GetKivHeaderFromFile(file, loaded));
+  EXPECT_EQ(loaded.KivAddress, 240);
+  EXPECT_EQ(loaded.Operator, QStringLiteral("LOI"));
+  EXPECT_EQ(loaded.TimeUploaded.time(), QTime(10, 20, 30));
+  EXPECT_EQ(loaded.FirmwareVersion, QStringLiteral("kept"));
+}

@@ -1,0 +1,234 @@
+// Identification of simulated device personas of every family: the device
+// type, subtype, firmware version and dictionary version it yields, the
+// firmware update mode and Measurement Canada flags, and the warnings the
+// user sees; identification on a reconnect, and the meter-station arrays.
+#include "identify_fixture.h"
+
+using namespace identifytest;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNotSupported = QStringLiteral("You attempted to connect to a device that is not supported.");
+
+struct Case {
+  const char* what;
+  kivsim::Persona persona;
+  qint16 appTypeId;
+  bool result;
+  qint16 kivType, subType;
+  QString firmware, partNumber, dictionaryVersion;
+  bool updateMode, measurementCanada;
+  QStringList messages;
+};
+
+kivsim::Persona persona(std::uint8_t reported, int dictType, const char* dictVersion, const char* versionText) {
+  kivsim::Persona p;
+  p.reportedType = reported;
+  p.dictionaryType = dictType;
+  p.dictionaryVersion = QString::fromLatin1(dictVersion);
+  p.versionText = QString::fromLatin1(versionText);
+  return p;
+}
+
+kivsim::Persona with(kivsim::Persona p, int subType, bool mc = false) {
+  p.subType = subType;
+  p.measurementCanada = mc;
+  return p;
+}
+
+kivsim::Persona points(kivsim::Persona p, std::map<int, int> n) {
+  p.numPoints = std::move(n);
+  return p;
+}
+
+kivsim::Persona updating(kivsim::Persona p) {
+  p.firmwareUpdateMode = true;
+  return p;
+}
+
+kivsim::Persona configByte(kivsim::Persona p, int position, std::uint8_t value) {
+  p.configBytes[position] = value;
+  return p;
+}
+
+std::vector<Case> cases() {
+  return {
+      {"452 with old firmware", with(persona(2, 2, "1.20", "W38001X    Ver1.03"), 5), 0, true, 2, 5,
+       "1.03", "W38001X", "1.20", false, false,
+       {QStringLiteral("Connected to Marlix 452 with Firmware Version 1.03.") + kCrLf +
+        QStringLiteral("Versions prior to 1.04 are not fully supported.")}},
+      {"452 with Measurement Canada firmware", with(persona(2, 16, "1.10", "W38002X    Ver1.04"), 7, true), 0, true,
+       16, 7, "1.04", "W38002X", "1.10", false, true,
+       {QStringLiteral("Connected to Marlix 452 with Measurement Canada Firmware Version 1.04.") + kCrLf +
+        QStringLiteral("Version 1.04 is not fully supported.")}},
+      {"610 without the flag", with(persona(3, 3, "1.20", "W39001X    Ver1.20"), 1), 0, true, 3, 1, "1.20",
+       "W39001X", "1.20", false, false, {}},
+      {"610 with Measurement Canada firmware", with(persona(3, 18, "1.10", "W39002X    Ver2.11"), 1, true), 0, true,
+       18, 1, "2.11", "W39002X", "1.10", false, true,
+       {QStringLiteral("Connected to Kiv610-Series Velbrin with Measurement Canada Firmware Version 2.11.") + kCrLf +
+        QStringLiteral("Version 2.11 is not fully supported.")}},
+      {"523 whose version 10.00 sorts below 2.30", with(persona(4, 4, "1.10", "W40001X    Ver10.00"), 0), 0, true, 4,
+       0, "10.00", "W40001X", "1.10", false, false,
+       {QStringLiteral("Connected to Marlix 523 with Firmware Version 10.00.") + kCrLf +
+        QStringLiteral("Versions prior to 2.30 are not fully supported.")}},
+      {"523 of subtype 1000 is a 237 with Measurement Canada firmware",
+       with(persona(4, 4, "1.10", "W40002X    Ver1.20"), 1000, true), 0, true, 10, 1000, "1.20", "W40002X", "1.00",
+       false, true, {}},
+      {"523 of subtype 233 is a 233/234", configByte(with(persona(4, 4, "1.10", "W40003X    Ver1.20"), 233), 85, 2),
+       0, true, 8, 233, "1.20", "W40003X", "1.20", false, false, {}},
+      {"Kiv960 running", persona(6, 6, "3.30", "W68001X    Ver3.30"), 0, true, 6, 0, "3.30", "W68001X", "3.30",
+       false, false, {}},
+      {"Kiv960 with old firmware, RTD and MVS modules",
+       points(persona(6, 6, "1.00", "W68002X    Ver1.20"), {{106, 1}, {108, 1}}), 0, true, 6, 0, "1.20", "W68002X",
+       "1.00", false, false,
+       {QStringLiteral("Connected to Kiv971 with Firmware Version 1.20.") + kCrLf +
+            QStringLiteral("Versions prior to 1.21 do not fully support RTD Modules.") + kCrLf +
+            QStringLiteral("A firmware update is recommended."),
+        QStringLiteral("Connected to Kiv971 with Firmware Version 1.20.") + kCrLf +
+            QStringLiteral("Versions prior to 1.41 do not fully support MVS Modules.") + kCrLf +
+            QStringLiteral("A firmware update is recommended.")}},
+      {"Kiv960 whose firmware 1.01a makes it a PV4400", persona(6, 11, "1.12", "W68003X    Ver1.01a"), 0, true, 11,
+       0, "1.01a", "W68003X", "1.12", false, false,
+       {QStringLiteral("Firmware version 1.01a is not officially supported") + kCrLf +
+        QStringLiteral("by this version of VANTREL 960.")}},
+      {"Kiv960 in firmware update mode", updating(persona(6, 6, "3.30", "W68001X    Ver3.30")), 0, true, 6, 0, "", "",
+       "", true, false, {}},
+      {"Kiv960L", persona(15, 15, "1.20", "W69001X    Ver1.20"), 0, true, 15, 0, "1.20", "W69001X", "1.20", false,
+       false, {}},
+      {"237 in firmware update mode", updating(persona(10, 10, "1.20", "W41001X    Ver1.20")), 0, true, 10, 0,
+       "1.00", "", "1.00", true, false, {}},
+      {"a type 9 device under another application", persona(9, 8, "1.20", "W42001X    Ver1.20"), 0, false, 9, 0,
+       "", "", "", false, false, {kNotSupported}},
+      {"a type 9 device under application 1", persona(9, 8, "1.20", "W42001X    Ver1.20"), 1, true, 8, 0, "1.20",
+       "W42001X", "1.20", false, false, {}},
+      {"a type 8 device under application 1", persona(8, 8, "1.20", "W42001X    Ver1.20"), 1, false, 8, 0, "", "",
+       "", false, false, {kNotSupported}},
+  };
+}
+
+}  // namespace
+
+TEST_F(IdentifyTest, EveryPersonaIsIdentifiedAsItsFamily) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    start(c.persona);
+    gAppTypeId = c.appTypeId;
+    EXPECT_EQ(kiv->ReadInitialKivInfo(false), c.result);
+    EXPECT_EQ(data->KivType, c.kivType);
+    EXPECT_EQ(data->KivSubType, c.subType);
+    EXPECT_EQ(data->FirmwareVersion, c.firmware);
+    EXPECT_EQ(data->KivPartNumber(), c.partNumber);
+    EXPECT_EQ(data->KivProtocolVersion, c.dictionaryVersion);
+    EXPECT_EQ(data->InFirmwareUpdateMode(), c.updateMode);
+    EXPECT_EQ(data->IsMeasurementCanada, c.measurementCanada);
+    EXPECT_EQ(messages->texts(), c.messages);
+    for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon == ui::Icon::Warning || m.icon == ui::Icon::Information, true);
+    // Only a device read to the end is logged into.
+    EXPECT_EQ(requestOpcodes().contains(17), c.result && !c.updateMode);
+    if (c.result) EXPECT_EQ(statusTexts().last(), c.updateMode ? QStringLiteral("Device is in Firmware Update Mode.") : QString());
+  }
+}
+
+TEST_F(IdentifyTest, TheDeviceFacts) {
+  kivsim::Persona p = with(persona(4, 4, "1.10", "W40002X    Ver1.20"), 1000, true);
+  start(p);
+  device->setConfigByte(85, 3);
+  ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
+  EXPECT_EQ(data->KivCommPort(), 3) << "a 523 re-typed takes its comm port from the configuration";
+  EXPECT_EQ(data->NumEvents_MC(), 1000);
+  EXPECT_EQ(data->NumEvents(), 240);
+  EXPECT_EQ(data->NumAlarms(), 240);
+}
+
+TEST_F(IdentifyTest, AnUnsupportedDeviceIsWarnedAboutAlsoOnAReconnectButOldFirmwareIsNot) {
+  for (bool reconnect : {false, true}) {
+    start(persona(7, 7, "1.00", ""));
+    EXPECT_TRUE(kiv->ReadInitialKivInfo(reconnect));
+    EXPECT_EQ(data->KivType, 7);
+    // The dictionary knows no type 7: no version for it, and no value its reads can convert.
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Can't find Device Firmware Version  in tKivVersion Table."),
+                                              QStringLiteral("ReadInitialKivInfo Error 13\nType mismatch"),
+                                              kNotSupported}));
+    EXPECT_EQ(messages->messages.back().title, QStringLiteral("Warning"));
+
+    start(with(persona(2, 2, "1.20", "W38001X    Ver1.03"), 5));
+    EXPECT_TRUE(kiv->ReadInitialKivInfo(reconnect));
+    EXPECT_EQ(messages->messages.size(), reconnect ? 0u : 1u);
+    if (!reconnect) EXPECT_EQ(messages->messages[0].title, QStringLiteral("WARNING"));
+  }
+}
+
+TEST_F(IdentifyTest, TheMeterStationsOfAPreviousDeviceDoNotSurvive) {
+  gOrificeMeterStation = {9, 9};
+  gTurbineMeterStation = {9};
+  start(with(persona(2, 2, "1.20", "W38001X    Ver1.20"), 5));
+  ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
+  EXPECT_TRUE(gOrificeMeterStation.empty());
+  EXPECT_TRUE(gTurbineMeterStation.empty());
+
+  start(points(persona(6, 6, "3.30", "W68001X    Ver3.30"), {{113, 2}}));
+  store->setValue(113, 0, 11, QByteArray(1, 1));
+  store->setValue(113, 1, 11, QByteArray(1, 2));
+  gTurbineMeterStation = {9};
+  ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
+  EXPECT_EQ(gOrificeMeterStation, (std::vector<qint16>{1, 2}));
+  EXPECT_TRUE(gTurbineMeterStation.empty());
+  EXPECT_EQ(statusTexts().filter(QStringLiteral("Meter")).size(), 2);
+}
+
+TEST_F(IdentifyTest, HartModulesAndModuleTypesOfAKiv960) {
+  // Two HART modules (8 channels), one of them smart (type 33): its four channels are point type 84's.
+  start(points(persona(6, 6, "3.30", "W68001X    Ver3.30"), {{85, 8}, {84, 4}, {139, 3}}));
+  store->setValue(139, 0, 0, QByteArray(1, 5));
+  store->setValue(139, 1, 0, QByteArray(1, 33));
+  store->setValue(139, 2, 0, QByteArray(1, 7));
+  ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
+  EXPECT_EQ(kiv->hartModuleFlags(), (std::vector<qint16>{0, 1}));
+  EXPECT_EQ(kiv->Logical84to85(1), 5);
+  EXPECT_EQ(kiv->Logical84to85(4), 8);
+  EXPECT_EQ(kiv->Logical85to84(6), 2);
+  EXPECT_EQ(kiv->Logical85to84(1), 0);
+  EXPECT_FALSE(kiv->IsSmartHartPoint960(4));
+  EXPECT_TRUE(kiv->IsSmartHartPoint960(5));
+  EXPECT_EQ(kiv->smartModuleTypes().size(), 28u);
+  EXPECT_EQ(kiv->SmartModuleType960(1), 33);
+  EXPECT_EQ(kiv->SmartModuleType960(2), 7);
+  EXPECT_EQ(kiv->SmartModuleType960(3), 0);
+  EXPECT_EQ(kiv->SmartModuleType960(28), 0);
+  EXPECT_EQ(kiv->SmartModuleType960(-1), 0);
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(IdentifyTest, MoreModulePointsThanSlotsAreNotReadPastTheTable) {
+  start(points(persona(6, 6, "3.30", "W68001X    Ver3.30"), {{139, 40}}));
+  ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
+  EXPECT_EQ(kiv->smartModuleTypes().size(), 28u);
+  EXPECT_TRUE(messages->messages.empty());
+  // A device outside the family has no HART tables: asking is a subscript error, never a read past them.
+  start(with(persona(2, 2, "1.20", "W38001X    Ver1.20"), 5));
+  ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
+  EXPECT_TRUE(kiv->hartChannelMap().empty());
+  EXPECT_THROW(kiv->Logical84to85(1), rt::Error);
+  EXPECT_EQ(kiv->SmartModuleType960(1), 0);
+}
+
+TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
+  const std::map<QString, qint16> expected = {
+      {"452", 2}, {"452-mc", 16}, {"610", 3}, {"610-mc", 18}, {"523", 4}, {"523-as-237-mc", 10}, {"523-as-233", 8},
+      {"960", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10}, {"237-update", 10},
+      {"type7", 7}, {"type9", 8}};
+  ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
+  EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
+  gAppTypeId = 0;
+  for (const auto& [name, type] : expected) {
+    SCOPED_TRACE(name.toStdString());
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
+    ASSERT_TRUE(p.has_value());
+    start(*p);
+    gAppTypeId = name == QLatin1String("type9") ? 1 : 0;
+    EXPECT_TRUE(kiv->ReadInitialKivInfo(true));
+    EXPECT_EQ(data->KivType, type);
+    EXPECT_EQ(data->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));
+  }
+}

@@ -1,0 +1,319 @@
+// Connecting to a device: a saved entry over TCP/IP and over a serial line (a
+// pseudo-terminal, probed first in the progress window), the entry editor's
+// Connect, the refusals before any link is opened (no entry, a COM port the
+// PC lacks, the modem checks), a link that does not open, a cancelled probe,
+// and the direct connect that searches the PC's ports for a device that
+// answers at one baud rate only.
+#include "directory_fixture.h"
+
+#include "common/pty_pair.h"
+#include "kiv_sim.h"
+#include "sim_device.h"
+
+#include <QPushButton>
+#include <QTcpServer>
+
+namespace {
+
+using namespace dirtest;
+
+class ConnectTest : public DirectoryTest {
+ protected:
+  void SetUp() override {
+    DirectoryTest::SetUp();
+    device.reset();  // the device goes before its simulator
+    sim = std::make_unique<kivsim::Simulator>(240, 240);
+    device = std::make_unique<kivsim::Device>(*sim, 6);
+  }
+  void TearDown() override {
+    DirectoryTest::TearDown();
+    device.reset();
+    sim.reset();
+  }
+
+  // A saved entry of the root group.
+  void entry(qint32 kivId, int commPort, const QString& more = {}) {
+    sql(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence) VALUES (%1, 'Entry %1', %2, 1, %1);")
+            .arg(kivId)
+            .arg(commPort) +
+        more);
+  }
+
+  // The device object's own connect, with a fresh cache, as the connect command calls it.
+  bool connect(qint32 kivId) {
+    commForm();
+    kiv.ConfigData(std::make_shared<clsKivData>());
+    return kiv.Connect(kivId);
+  }
+
+  QList<int> requestOpcodes() const {
+    QList<int> out;
+    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[frame::kPosOpcode]);
+    return out;
+  }
+
+  static kivsim::Fault noReply() {
+    kivsim::Fault f;
+    f.kind = kivsim::FaultKind::NoReply;
+    return f;
+  }
+
+  std::unique_ptr<kivsim::Simulator> sim;
+  std::unique_ptr<kivsim::Device> device;
+};
+
+TEST_F(ConnectTest, ASavedTcpIpEntryFromTheDirectory) {
+  const quint16 port = sim->listenTcp();
+  ASSERT_NE(port, 0);
+  entry(17, -1,
+        QStringLiteral("UPDATE tCommDef SET IP_Address = ' 127.0.0.1 ', IP_PortNumber = %1, Num_Retries = 2,"
+                       " Timeout = 1.5, Tx_Delay = 0, Key_Off_Delay = 0 WHERE KivID = 17;")
+            .arg(port));
+  frmKivDirectory& d = openDirectory();
+  d.TreeView1->setSelectedItem(d.TreeView1->Nodes("o17"));
+  d.mnuCommDirKiv_Click(2, false);
+
+  EXPECT_EQ(host->connects, std::vector<qint32>{17});
+  EXPECT_EQ(d.mConnectedKivId, 17);
+  EXPECT_TRUE(kiv.hasConnected());
+  EXPECT_EQ(kiv.identifications, 1);
+  EXPECT_EQ(gComm().CommPort(), -1);
+  EXPECT_EQ(gComm().TcpIpAddress(), "127.0.0.1");
+  EXPECT_EQ(gComm().TcpIpPort(), port);
+  EXPECT_EQ(gComm().NumRetries(), 2);
+  EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 1.5f);
+  auto* data = kiv.kivData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->KivAddress(), 240);
+  EXPECT_EQ(data->AppAddress(), 3);
+  EXPECT_EQ(data->KivType, 6);
+  // No probe for TCP/IP: the identification's one request.
+  EXPECT_EQ(requestOpcodes(), QList<int>{6});
+  EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmDirectConnect::kName)));
+  EXPECT_TRUE(messages->messages.empty()) << messageTexts().join('\n').toStdString();
+}
+
+TEST_F(ConnectTest, ASavedSerialEntryIsProbedInTheProgressWindowThenIdentified) {
+  const QString path = sim->openPty();
+  ASSERT_FALSE(path.isEmpty());
+  addPort(5, path);
+  entry(17, 5, QStringLiteral("UPDATE tCommDef SET Baud_Rate = 38400, Kiv_Addr = 240, Kiv_Group = 240 WHERE KivID = 17;"));
+  ProgressWatcher watcher;
+  EXPECT_TRUE(connect(17));
+  EXPECT_EQ(kiv.identifications, 1);
+  EXPECT_TRUE(kiv.hasConnected());
+  EXPECT_EQ(requestOpcodes(), (QList<int>{6, 6}));
+  EXPECT_EQ(gComm().CommPort(), 5);
+  EXPECT_EQ(gComm().BaudRate(), 38400);
+  ASSERT_FALSE(watcher.seen.isEmpty());
+  EXPECT_EQ(watcher.seen.last(), "Connect|CONNECTED|5|38400");
+  EXPECT_TRUE(watcher.seen.contains("Connect|Trying ...|5|38400"));
+  EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmDirectConnect::kName)));
+  EXPECT_TRUE(messages->messages.empty()) << messageTexts().join('\n').toStdString();
+}
+
+TEST_F(ConnectTest, ASilentSerialDeviceFailsTheProbe) {
+  const QString path = sim->openPty();
+  addPort(2, path);
+  entry(17, 2, QStringLiteral("UPDATE tCommDef SET Timeout = 0.5, Num_Retries = 0 WHERE KivID = 17;"));
+  sim->injectFault(noReply(), 10);
+  ProgressWatcher watcher;
+  EXPECT_FALSE(connect(17));
+  EXPECT_EQ(kiv.identifications, 0);
+  EXPECT_FALSE(kiv.hasConnected());
+  ASSERT_FALSE(watcher.seen.isEmpty());
+  EXPECT_EQ(watcher.seen.last(), "Connect|Unable to connect.|2|19200");
+}
+
+TEST_F(ConnectTest, ACancelledProbe) {
+  const QString path = sim->openPty();
+  addPort(2, path);
+  entry(17, 2, QStringLiteral("UPDATE tCommDef SET Timeout = 1, Num_Retries = 25 WHERE KivID = 17;"));
+  sim->injectFault(noReply(), 100);
+  ProgressWatcher watcher;
+  app::Timer user;
+  user.setInterval(100);
+  user.onTimeout = [&] {
+    if (frmDirectConnect* f = frmDirectConnect::loaded(); f && !f->Label[3]->text().isEmpty()) {
+      f->cmdCancel->click();
+      user.stop();
+    }
+  };
+  user.start();
+  EXPECT_FALSE(connect(17));
+  EXPECT_EQ(kiv.identifications, 0);
+  ASSERT_FALSE(watcher.seen.isEmpty());
+  EXPECT_EQ(watcher.seen.last(), "Connect|CANCELLED|2|19200");
+  // Cancelled long before the 26 attempts were made.
+  EXPECT_LT(sim->requestCount(), 26);
+}
+
+TEST_F(ConnectTest, TheEntryEditorConnectsAndClosesOrComesBackOnTop) {
+  const QString path = sim->openPty();
+  addPort(4, path);
+  entry(17, 4);
+  frmKivDirectory& d = openDirectory();
+  d.TreeView1->setSelectedItem(d.TreeView1->Nodes("o17"));
+  bool shownAgain = false;
+  const auto openAndConnect = [&](bool& stillLoaded) {
+    app::singleShot(0, [&] {
+      frmKivDirectoryCommSetup* e = frmKivDirectoryCommSetup::loaded();
+      ASSERT_NE(e, nullptr);
+      ASSERT_TRUE(e->cmdButton[3]->Enabled());
+      e->cmdButton[3]->pushButton()->click();
+      stillLoaded = frmKivDirectoryCommSetup::loaded() != nullptr;
+      if (stillLoaded) {
+        shownAgain = e->isVisible();
+        e->Unload();
+      }
+    });
+    d.mnuCommDirKiv_Click(1, false);
+  };
+  bool stillLoaded = true;
+  openAndConnect(stillLoaded);
+  EXPECT_FALSE(stillLoaded);  // a serial connect that worked closes the editor
+  EXPECT_EQ(d.mConnectedKivId, 17);
+  EXPECT_TRUE(kiv.hasConnected());
+
+  // The device is gone: the editor comes back, on top.
+  sim->injectFault(noReply(), 100);
+  sql(QStringLiteral("UPDATE tCommDef SET Timeout = 0.5, Num_Retries = 0 WHERE KivID = 17;"));
+  d.mrsCommDef->Requery();
+  openAndConnect(stillLoaded);
+  EXPECT_TRUE(stillLoaded);
+  EXPECT_TRUE(shownAgain);
+  EXPECT_EQ(d.mConnectedKivId, -99);
+}
+
+TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
+  addPort(1, QStringLiteral("/dev/ttyTest1"));
+  addPort(3, QStringLiteral("/dev/ttyTest3"));
+  struct Case {
+    qint32 kivId;
+    const char* setup;
+    qint16 modems;
+    const char* text;
+    ui::Icon icon;
+  } cases[] = {
+      {42, "", 1, "Can't find Comm Definition in database for DeviceID 42", ui::Icon::None},
+      {17, "UPDATE tCommDef SET Comm_Port = 7 WHERE KivID = 17;", 1, "COM7 is not configured on this PC.",
+       ui::Icon::Warning},
+      {17, "UPDATE tCommDef SET Comm_Port = 0, Modem_Name = 'Modem A' WHERE KivID = 17;", 0,
+       "There are no modems available on this system.", ui::Icon::Warning},
+      {17, "UPDATE tCommDef SET Comm_Port = 0, Modem_Name = NULL WHERE KivID = 17;", 0,
+       "There are no modems available on this system.", ui::Icon::Warning},
+      {17, "UPDATE tCommDef SET Comm_Port = 0, Modem_Name = NULL WHERE KivID = 17;", 1,
+       "There is no modem specified for this connection.", ui::Icon::Warning},
+      {17, "UPDATE tCommDef SET Comm_Port = 0, Modem_Name = 'modem a' WHERE KivID = 17;", 1,
+       "The specified modem for this connection is not available.", ui::Icon::Warning},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    addPort(1, QStringLiteral("/dev/ttyTest1"));
+    addPort(3, QStringLiteral("/dev/ttyTest3"));
+    entry(17, 1, QString::fromLatin1(c.setup));
+    commForm();
+    gNumModems = c.modems;
+    gModemNames = c.modems ? QStringList{QStringLiteral("Modem A")} : QStringList{};
+    gComm().BaudRate(2400);
+    gComm().TcpIpAddress(QStringLiteral("before"));
+    EXPECT_FALSE(connect(c.kivId)) << c.text;
+    ASSERT_EQ(messages->messages.size(), 1u) << c.text;
+    EXPECT_EQ(messages->messages[0].text, QString::fromLatin1(c.text));
+    EXPECT_EQ(messages->messages[0].icon, c.icon) << c.text;
+    EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::OK);
+    // Refused before the line settings were taken.
+    EXPECT_EQ(gComm().BaudRate(), 2400);
+    EXPECT_EQ(gComm().TcpIpAddress(), "before");
+    EXPECT_EQ(kiv.identifications, 0);
+    gNumModems = 0;
+    gModemNames.clear();
+    TearDown();
+  }
+}
+
+TEST_F(ConnectTest, ATcpIpLinkThatDoesNotOpen) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  entry(17, -1, QStringLiteral("UPDATE tCommDef SET IP_Address = '127.0.0.1', IP_PortNumber = %1 WHERE KivID = 17;").arg(port));
+  EXPECT_FALSE(connect(17));
+  EXPECT_EQ(statusTexts().last(), "No Response From Device");
+  EXPECT_EQ(kiv.identifications, 0);
+}
+
+TEST_F(ConnectTest, AFailureInsideTheConnectIsReported) {
+  entry(17, -1);
+  commForm();
+  kiv.ConfigData(nullptr);  // no metadata cache to take the addresses
+  EXPECT_FALSE(kiv.Connect(17));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages[0].text.startsWith("Connect: Error 91\n"));
+}
+
+TEST_F(ConnectTest, DirectConnectFindsTheDeviceAtItsOnlyBaudRateOnTheSecondPort) {
+  PtyPair silent;
+  ASSERT_TRUE(silent.ok());
+  const QString path = sim->openPty();
+  sim->answerOnlyAtLineRate(115200);
+  addPort(1, silent.slavePath());
+  addPort(2, path);
+  sql(QStringLiteral("UPDATE tCommDef SET Timeout = 1, Num_Retries = 4, Tx_Delay = 0, Key_Off_Delay = 0 WHERE KivID = 1;"));
+  frmKivDirectory& d = openDirectory();
+  d.mConnectedKivId = 9;
+  refreshPcCommPorts();  // the search uses the list as last refreshed
+  ASSERT_EQ(gCommPortNumbers, (QList<qint16>{1, 2}));
+
+  ProgressWatcher watcher;
+  d.TreeView1->setSelectedItem(d.TreeView1->Nodes("DC"));
+  d.mnuCommDirKiv_Click(2, false);
+
+  EXPECT_EQ(host->connects, std::vector<qint32>{-1});
+  EXPECT_TRUE(kiv.hasConnected());
+  EXPECT_EQ(d.mConnectedKivId, 9);  // a direct connect leaves it
+  EXPECT_EQ(gComm().CommPort(), 2);
+  EXPECT_EQ(gComm().BaudRate(), 115200);
+  EXPECT_EQ(gComm().NumRetries(), 4);
+  EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 1.0f);
+  auto* data = kiv.kivData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->KivAddress(), 240);
+  EXPECT_EQ(data->KivGroup(), 240);
+  EXPECT_EQ(data->AppAddress(), 3);
+  EXPECT_EQ(data->AppGroup(), 1);
+  EXPECT_EQ(data->KivConfig(frame::kPosOpcode), 6);
+  // The search's request and the identification's.
+  EXPECT_EQ(requestOpcodes(), (QList<int>{6, 6}));
+
+  // Every rate on the first port, then the second port up to 115200.
+  QStringList tried;
+  for (const QString& s : watcher.seen) {
+    const QString portRate = s.section('|', 2, 3);
+    if (tried.isEmpty() || tried.last() != portRate) tried << portRate;
+  }
+  EXPECT_EQ(tried, (QStringList{"|", "1|19200", "1|9600", "1|115200", "1|57600", "1|38400", "1|4800", "1|2400",
+                                "1|1200", "2|19200", "2|9600", "2|115200"}));
+  EXPECT_EQ(watcher.seen.last().section('|', 1, 1), "CONNECTED");
+  // The first attempt is made with one retry, every later one with none.
+  const int frameBytes = 8;
+  EXPECT_EQ(silent.read(9 * frameBytes, 500).size(), 9 * frameBytes);
+  EXPECT_TRUE(messages->messages.empty()) << messageTexts().join('\n').toStdString();
+}
+
+TEST_F(ConnectTest, DirectConnectWithoutPortsTriesNothing) {
+  frmKivDirectory& d = openDirectory();
+  d.mConnectedKivId = 9;
+  refreshPcCommPorts();
+  ProgressWatcher watcher;
+  commForm();
+  kiv.ConfigData(std::make_shared<clsKivData>());
+  EXPECT_FALSE(kiv.Connect(-1));
+  EXPECT_EQ(d.mConnectedKivId, -99);
+  ASSERT_FALSE(watcher.seen.isEmpty());
+  EXPECT_EQ(watcher.seen.last(), "Direct Connect|Unable to connect.||");
+  EXPECT_EQ(sim->requestCount(), 0);
+  EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmDirectConnect::kName)));
+}
+
+}  // namespace
