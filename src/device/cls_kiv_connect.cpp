@@ -190,6 +190,8 @@ bool DirectConnect(clsKiv& kiv) {
 
 }  // namespace
 
+bool DirectConnectSearch(clsKiv& kiv) { return DirectConnect(kiv); }
+
 bool clsKiv::Connect(qint32 lKivId) {
   try {
     clsComm& comm = gComm();

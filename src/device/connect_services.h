@@ -45,6 +45,11 @@ bool moveToDirectConnectRow(db::Recordset& rs);
 // True when a Tag names the reserved direct-connect row.
 bool isDirectConnectTag(const QString& tag);
 
+class clsKiv;
+// The direct-connect search: every PC port at every rate, until a device at
+// the default addresses answers. The reconnect's fallback uses it too.
+bool DirectConnectSearch(clsKiv& kiv);
+
 // Rebuilds the PC's COM port list (gNumCommPorts, gCommPortNumbers,
 // gCommPortNames) from the ports the port source lists: the PC's serial
 // ports, unless a source has been installed (tests list pseudo-terminals).

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "runtime/error.h"
+#include "device/connect_services.h"
 #include "ui/interaction.h"
 
 #include <QtGlobal>
@@ -38,9 +39,9 @@ class ReconnectServices {
   // Unloads the connect progress window; `found` shows the hidden form again.
   virtual void endScan(bool /*found*/) {}
   // Tries every PC serial port at each baud rate until the device answers.
-  virtual bool directConnect(clsKiv& /*kiv*/) { return false; }
+  virtual bool directConnect(clsKiv& kiv) { return DirectConnectSearch(kiv); }
   // No device is connected any more (the directory forgets its connected entry).
-  virtual void noDeviceConnected() {}
+  virtual void noDeviceConnected() { kivDirectoryLink().setConnectedKivId(-99); }
 };
 
 ReconnectServices& reconnectServices();
