@@ -104,3 +104,20 @@ TEST_F(IdentifyReconnect, AScanThatFindsNothingLeavesNoDeviceConnected) {
   EXPECT_EQ(services->calls,
             (QStringList{QStringLiteral("begin"), QStringLiteral("scan"), QStringLiteral("end"), QStringLiteral("none")}));
 }
+
+namespace {
+
+// The connect with the link settings gComm already holds (a command-line
+// connect) opens the link and identifies the device for real.
+TEST_F(IdentifyTest, AConnectIdentifiesTheDevice) {
+  const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960l"));
+  ASSERT_TRUE(persona.has_value());
+  start(*persona);
+  EXPECT_TRUE(kiv->Connect(0));
+  EXPECT_TRUE(kiv->hasConnected());
+  EXPECT_EQ(data->KivType, 15);
+  EXPECT_FALSE(data->KivProtocolVersion.isEmpty());
+  EXPECT_TRUE(requestOpcodes().contains(17)) << "the device was logged into";
+}
+
+}  // namespace
