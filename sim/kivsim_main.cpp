@@ -1,6 +1,7 @@
 // kivsim: runs the device simulator as a program, for trying the program by
 // hand and for benchmarks. It holds a device of the chosen type that answers
-// the configuration, I/O position, login and log requests, listens on TCP
+// the configuration, I/O position, login and log requests, device memory,
+// files and transaction history, and restarts on a warm start; listens on TCP
 // loopback, on a pseudo-terminal (a serial line) and on a second one with an
 // AT modem in front, says where on standard output, and runs until
 // interrupted (SIGINT or SIGTERM).
@@ -13,6 +14,8 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_files.h"
+#include "sim_memory.h"
 #include "sim_points.h"
 #include "sim_personas.h"
 #include "sim_user_data.h"
@@ -120,6 +123,21 @@ int main(int argc, char** argv) {
   } catch (const rt::Error& e) {
     std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());
   }
+
+  // Device memory with the table-start block, a small file system and a
+  // transaction history; a warm start leaves two requests unanswered.
+  kivsim::MemoryImage memory;
+  memory.setTableStart(0x00200000, 0x00300000,
+                       {{1, 8, 96, 0x4000 - 4}, {3, 8, 80, 0x5000 - 4}, {10, 4, 300, 0x8000}});
+  kivsim::installMemoryHandlers(device, memory);
+  kivsim::DeviceFiles files;
+  QByteArray sample;
+  for (int i = 0; i < 490; ++i) sample.append(static_cast<char>(i & 0xFF));
+  files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("SAMPLE.CFX"), sample);
+  files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
+  files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
+  kivsim::installFileHandlers(device, files);
+  device.setRestartSilence(2);
 
   QTextStream out(stdout);
   const quint16 listening = sim.listenTcp(static_cast<quint16>(port));

@@ -219,6 +219,13 @@ void Device::setAuditLogFull(bool full) { auditLogFull_ = full; }
 void Device::setConfigurationLocked(bool locked) { locked_ = locked; }
 void Device::refuseLogins(int code) { refuseCode_ = code; }
 
+void Device::noteWrite(int pointType, int parameter, const QByteArray& bytes) {
+  const bool warmStart = isFlagship() ? pointType == 91 && parameter == 26 : pointType == 13 && parameter == 16;
+  if (!warmStart || bytes.count('\0') == bytes.size()) return;
+  ++restarts_;
+  if (restartSilence_ > 0) sim_.injectFault(Fault{FaultKind::NoReply}, restartSilence_);
+}
+
 const Operator* Device::findOperator(const QByteArray& idField) const {
   const QString id = idText(idField);
   for (const Operator& op : operators_) {

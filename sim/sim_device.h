@@ -121,6 +121,16 @@ class Device {
   // Every login answers error `code` (0: logins are checked again).
   void refuseLogins(int code);
 
+  // --- warm start -----------------------------------------------------------------
+  // A write of a non-zero warm start (point type 91 parameter 26 on the
+  // flagship family, 13 parameter 16 on the others) restarts the device: it
+  // answers the write, then leaves the next `requests` requests unanswered
+  // while it restarts (0, the default: it answers at once).
+  void setRestartSilence(int requests) { restartSilence_ = requests; }
+  int restartCount() const { return restarts_; }
+  // Called by the parameter write handlers for every value they store.
+  void noteWrite(int pointType, int parameter, const QByteArray& bytes);
+
   // --- logs -------------------------------------------------------------------------
   // Records of the logs, oldest first, each as the device sends it (the record
   // layouts of the device family). The event log answers 119, 122 and 204
@@ -172,6 +182,8 @@ class Device {
   bool auditLogFull_ = false;
   bool locked_ = false;
   int refuseCode_ = 0;
+  int restartSilence_ = 0;
+  int restarts_ = 0;
   QList<QByteArray> events_, alarms_, audit_;
   std::map<std::uint8_t, Entry> entries_;
 };

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
+
 class clsKivData;
 class ViewAccess;
 
@@ -92,6 +94,26 @@ class clsKiv : public ConfigSource {
   // Reads the user display slots, names, menu and tree definitions and the
   // point-type kinds into ConfigData; false only after a run-time error.
   bool ReadUserDisplayInfo(qint16 iKivType);
+
+  // --- device files (opcode 203) and transaction history (opcode 206) -------------
+  // Opens a device file (path up to 100, name up to 25 characters): its
+  // 4-character descriptor, or an empty text when the device refused or a
+  // failure was reported.
+  QString GeneralFileTransfer_1(const QString& sPath, const QString& sFile, int iOption);
+  // Reads the whole device file and appends it to `lFile` (open for writing)
+  // only once every block has arrived: true then; on any failure nothing is
+  // written and the answer is false.
+  bool GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile);
+  // Closes the device file / deletes a device file: true when the device did.
+  bool GeneralFileTransfer_4(const QString& sFileDescriptor);
+  bool GeneralFileTransfer_5(const QString& sPath, const QString& sFile);
+  // The transactions of a history segment from an offset, and one transaction;
+  // the reply stays in rxbuf. ReadTransaction answers -1 without a request
+  // for a transaction number below 1.
+  qint16 ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen);
+  qint16 ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf, int& rxLen);
+  // The most bytes a device file may report: a larger size is refused.
+  static constexpr qint64 kMaxDeviceFileSize = 64ll * 1024 * 1024;
 
  private:
   void SetMessageHeader(frame::Buffer& txBuf);

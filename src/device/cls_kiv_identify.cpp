@@ -8,6 +8,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "device/kiv_identify.h"
+#include "device/kiv_user_program_db.h"
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
@@ -23,6 +24,8 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/version_text.h"
+
+#include <QFileInfo>
 
 qint16 gAppTypeId = 0;
 std::vector<qint16> gOrificeMeterStation;
@@ -249,6 +252,15 @@ bool clsKiv::identify(bool bReconnect) {
   });
 
   ReadKivInformation();
+
+  // The user-program cache (read before the device's own definitions): the
+  // programs' identifiers are recorded (so their displays can be cached) and
+  // what is new is stored. The cache database is one of the program's;
+  // identification goes on without it.
+  step([&] {
+    if (!QFileInfo::exists(UserProgramDbSupport::userProgramDbFile())) return;
+    UserProgramDbSupport::UserProgramDbDataPut(*this);
+  });
 
   step([&] { loadDictionaryRecordsets(true); });
 

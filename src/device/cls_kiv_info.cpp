@@ -8,12 +8,14 @@
 
 #include "device/kiv_identify.h"
 #include "device/kiv_support_960.h"
+#include "device/kiv_user_program_db.h"
 #include "dictionary/config_data_store.h"
 #include "link/status_line.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/version_text.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -38,6 +40,10 @@ void clsKiv::ReadKivInformation() {
   step([&] { readUserProgramConfiguration(); });
   step([&] {
     ReadUserDisplayInfo(d.KivType);
+    // Definitions cached from an earlier connect to the same programs are
+    // taken from the user-program cache; only the rest are read below.
+    if (QFileInfo::exists(UserProgramDbSupport::userProgramDbFile()))
+      UserProgramDbSupport::UserProgramDbDataGet(*this);
     status(QStringLiteral("Reading User Point Definition . . ."));
     const qint16 t = d.KivType;
     if (t == 2 || t == 3 || t == 10 || t == 16 || t == 18 ||

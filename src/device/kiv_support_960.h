@@ -1,26 +1,45 @@
-// Support of the flagship family (device types 6, 11 and 15) that the device
-// object uses while it identifies a device: which point types are user point
-// types, and the HART tables that relate the two HART point types.
+// KivSupport_960: routines of the flagship family (device types 6, 11 and 15)
+// that many forms share: the warm start, the HART module survey that relates
+// the two HART point types, the checks that a device application is loaded
+// in a version or running, and three small code tables. They reach a device
+// or a file only through a view's Config object.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
-class clsKiv;
+class ConfigSource;
+class ViewAccess;
 
 namespace KivSupport_960 {
+
+// Writes the warm start (point type 91, parameter 26) and waits until the
+// device answers again. True when it did, or at once when the view is not
+// online; false when the write failed or the device stayed silent.
+bool WarmStart_960(ViewAccess& view);
 
 // Point types 60 to 77 and 196 to 255.
 bool IsUserPointType_960(qint16 pointType);
 
-// Fills the smart HART module flags (one per HART module: four point type 85
-// channels to a module) and the point type 84 to 85 cross reference (entry i,
-// from 1, the point type 85 number of point type 84 point i; 0 where none).
-// With no point type 84 points no module is smart; with as many as of point
-// type 85 every module is smart and the reference is the identity; otherwise
-// a module whose type code (parameter 0 of point type 139) is 33 is smart and
-// the point type 84 numbers are given four to each smart module in order.
-// False when the device has no HART points.
-bool GetHartModuleInfo_960(clsKiv& kiv, std::vector<qint16>& smartModules, std::vector<qint16>& pt84Xref);
+// The point type of a history segment: 0 to 10 give 125 to 135, 11 gives
+// 142, 12 gives 143, any other 0.
+qint16 GetHistorySegmentPointType(qint16 segment);
+
+// The HART module survey. Replaces the module flags (one per HART module of
+// four point type 85 channels; 1 marks a smart module) and the channel map
+// (entry j, from 1, the point type 85 number of point type 84 point j; entry
+// 0 unused). With no point type 85 points both are left as they were. False
+// when a run-time error was reported or the module types could not be read.
+bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlags, std::vector<qint16>& channelMap);
+
+// Bytes of a device data-type code; -1 for a code not in the table.
+int GetDataTypeLength(int code);
+
+// Whether the application of that name (point type 94 of the active view's
+// device) is loaded in the required version or later (text comparison), and
+// whether it is running.
+bool CheckAppversion(const QString& appName, const QString& requiredVersion);
+bool CheckAppRunningStatus(const QString& appName);
 
 }  // namespace KivSupport_960

@@ -113,7 +113,7 @@ bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDis
   }
 }
 
-qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view) {
+qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view, int* received) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -130,6 +130,7 @@ qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* v
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds more bytes than the array."));
     }
     std::copy_n(rx.begin() + frame::kPosData, n, data.begin());
+    if (received) *received = n;
     return 0;
   } catch (const rt::Error& e) {
     warn(QStringLiteral("KivReadMemory Error "), e);

@@ -33,7 +33,9 @@ bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDis
 // Reads the bytes the device returns from `address` into data from index 0.
 // 0, the request's non-zero status, or kRequestFailed after a reported
 // failure (more bytes than `data` holds). Works on `view`'s device (none: the active view's).
-qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view = nullptr);
+// `received`, when given, is set to the number of bytes the reply held.
+qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view = nullptr,
+                     int* received = nullptr);
 // Writes data[first] to data[first + count - 1] (at most 244 bytes) at
 // `address`. The request's status, or kRequestFailed after a reported failure.
 qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,

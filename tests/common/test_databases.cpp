@@ -7,7 +7,8 @@
 namespace testdb {
 
 QStringList builtDatabaseNames() {
-  return {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb"), QStringLiteral("db960.mdb")};
+  return {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb"), QStringLiteral("db960.mdb"),
+          QStringLiteral("kiv_user_program.mdb")};
 }
 
 QString builtDatabaseDir() { return QStringLiteral(VANTREL_DATABASE_DIR); }

@@ -183,6 +183,8 @@ TEST_F(IdentifyTest, HartModulesAndModuleTypesOfAKiv960) {
   store->setValue(139, 0, 0, QByteArray(1, 5));
   store->setValue(139, 1, 0, QByteArray(1, 33));
   store->setValue(139, 2, 0, QByteArray(1, 7));
+  // The survey finds the HART modules by walking the I/O position table.
+  for (int i : {0, 1, 2, 3, 16, 17, 18, 19}) device->setIoPosition(i, 85);
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
   EXPECT_EQ(kiv->hartModuleFlags(), (std::vector<qint16>{0, 1}));
   EXPECT_EQ(kiv->Logical84to85(1), 5);

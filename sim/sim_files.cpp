@@ -1,0 +1,157 @@
+// The simulated device's file system and transaction history.
+#include "sim_files.h"
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+#include <algorithm>
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kOpFiles = 203;
+constexpr std::uint8_t kOpTransactions = 206;
+constexpr int kPathField = 100;
+constexpr int kNameField = 25;
+constexpr int kMaxTransactionBytes = 240;
+constexpr int kMaxListed = 100;
+
+std::uint8_t at(const QByteArray& d, int i) { return static_cast<std::uint8_t>(d[i]); }
+
+quint32 get32(const QByteArray& d, int i) {
+  quint32 v = 0;
+  for (int b = 0; b < 4; ++b) v |= quint32(at(d, i + b)) << (8 * b);
+  return v;
+}
+
+int get16(const QByteArray& d, int i) { return at(d, i) | (at(d, i + 1) << 8); }
+
+void append32(QByteArray& out, quint32 v) {
+  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((v >> (8 * b)) & 0xFF));
+}
+
+void append16(QByteArray& out, int v) {
+  out.append(static_cast<char>(v & 0xFF));
+  out.append(static_cast<char>((v >> 8) & 0xFF));
+}
+
+// A zero-filled text field up to its first 0 byte.
+QByteArray field(const QByteArray& d, int from, int width) {
+  QByteArray f = d.mid(from, width);
+  const qsizetype end = f.indexOf('\0');
+  return end < 0 ? f : f.left(end);
+}
+
+[[noreturn]] void refuse(int code) { throw ErrorAnswer{code}; }
+
+}  // namespace
+
+QString DeviceFiles::key(const QByteArray& path, const QByteArray& name) {
+  return QString::fromLatin1(path) + QLatin1Char('\n') + QString::fromLatin1(name);
+}
+
+void DeviceFiles::setFile(const QString& path, const QString& name, const QByteArray& contents) {
+  files_[key(path.toLatin1(), name.toLatin1())] = contents;
+}
+
+bool DeviceFiles::hasFile(const QString& path, const QString& name) const {
+  return files_.count(key(path.toLatin1(), name.toLatin1())) != 0;
+}
+
+void DeviceFiles::setTransaction(int segment, int number, const QByteArray& record) {
+  transactions_[segment][number] = record;
+}
+
+QByteArray DeviceFiles::answer203(const QByteArray& data) {
+  if (data.isEmpty()) refuse(kErrorInvalidRequest);
+  const int function = at(data, 0);
+  QByteArray reply(1, static_cast<char>(function));
+  switch (function) {
+    case 1: {
+      if (data.size() != 2 + kPathField + kNameField) refuse(kErrorInvalidRequest);
+      const QString k = key(field(data, 2, kPathField), field(data, 2 + kPathField, kNameField));
+      if (!files_.count(k)) refuse(kErrorInvalidParameter);
+      const quint32 descriptor = nextDescriptor_++;
+      open_[descriptor] = k;
+      readRequests_ = 0;
+      append32(reply, descriptor);
+      return reply;
+    }
+    case 2: {
+      if (data.size() != 9) refuse(kErrorInvalidRequest);
+      const quint32 descriptor = get32(data, 1);
+      const quint32 offset = get32(data, 5);
+      const auto it = open_.find(descriptor);
+      if (it == open_.end()) refuse(kErrorInvalidParameter);
+      if (readRequests_++ == failReadAt_) refuse(kErrorInvalidRequest);
+      const QByteArray& contents = files_[it->second];
+      const int n = emptyBlocks_ || offset >= quint32(contents.size())
+                        ? 0
+                        : static_cast<int>(std::min<qint64>(std::min(blockSize_, kMaxBlock), contents.size() - offset));
+      append32(reply, descriptor);
+      append32(reply, static_cast<quint32>(reportedSize_ >= 0 ? reportedSize_ : contents.size()));
+      append32(reply, offset);
+      reply.append(static_cast<char>(n));
+      reply.append(contents.mid(offset, n));
+      return reply;
+    }
+    case 4: {
+      if (data.size() != 5) refuse(kErrorInvalidRequest);
+      if (open_.erase(get32(data, 1)) == 0) refuse(kErrorInvalidParameter);
+      return reply;
+    }
+    case 5: {
+      if (data.size() != 1 + kPathField + kNameField) refuse(kErrorInvalidRequest);
+      if (files_.erase(key(field(data, 1, kPathField), field(data, 1 + kPathField, kNameField))) == 0)
+        refuse(kErrorInvalidParameter);
+      return reply;
+    }
+    default:
+      refuse(kErrorInvalidRequest);
+  }
+}
+
+QByteArray DeviceFiles::answer206(const QByteArray& data) const {
+  if (data.isEmpty()) refuse(kErrorInvalidRequest);
+  const int function = at(data, 0);
+  if (function == 1) {
+    if (data.size() != 4) refuse(kErrorInvalidRequest);
+    const auto seg = transactions_.find(at(data, 1));
+    if (seg == transactions_.end()) refuse(kErrorInvalidParameter);
+    const int offset = get16(data, 2);
+    QByteArray numbers;
+    int k = 0;
+    for (const auto& [number, record] : seg->second) {
+      if (number <= offset || k == kMaxListed) continue;
+      append16(numbers, number);
+      ++k;
+    }
+    QByteArray reply;
+    reply.append(static_cast<char>(1));
+    reply.append(static_cast<char>(seg->first));
+    reply.append(static_cast<char>(k));
+    return reply + numbers;
+  }
+  if (function == 2) {
+    if (data.size() != 6) refuse(kErrorInvalidRequest);
+    const auto seg = transactions_.find(at(data, 1));
+    if (seg == transactions_.end()) refuse(kErrorInvalidParameter);
+    const auto t = seg->second.find(get16(data, 2));
+    if (t == seg->second.end()) refuse(kErrorInvalidParameter);
+    QByteArray reply = data.left(4);
+    reply.append(t->second.mid(get16(data, 4), kMaxTransactionBytes));
+    return reply;
+  }
+  refuse(kErrorInvalidRequest);
+}
+
+void installFileHandlers(Device& device, DeviceFiles& files) {
+  device.setHandler(kOpFiles, [&files](const QByteArray& data) {
+    return files.answer203(data);
+  });
+  device.setHandler(kOpTransactions, [&files](const QByteArray& data) { return files.answer206(data); });
+}
+
+}  // namespace kivsim

@@ -1,0 +1,74 @@
+// kivsim::DeviceFiles: a small file system of the simulated device (opcode
+// 203: open a file for its 4-byte descriptor, read it in blocks from an
+// offset, close it, delete it) and a transaction history of the liquid
+// variant (opcode 206: list the transaction numbers of a segment from an
+// offset, read one transaction's bytes from an offset).
+//
+// Request data (frame position 6 onward) and replies:
+//   203/1: 1, option, path (100 bytes), name (25)  -> 1, descriptor (4)
+//   203/2: 2, descriptor, offset (4)                -> 2, descriptor, size (4),
+//          offset (4), n, the n bytes from the offset
+//   203/4: 4, descriptor                            -> 4
+//   203/5: 5, path (100), name (25)                 -> 5
+//   206/1: 1, segment, offset (2)                   -> 1, segment, count k, k numbers (2 each)
+//   206/2: 2, segment, number (2), offset (2)       -> 2, segment, number (2), the bytes from the offset
+// Numbers are low byte first. An unknown file, descriptor, segment or
+// transaction is refused with the error reply (code 3).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <set>
+
+namespace kivsim {
+
+class Device;
+
+class DeviceFiles {
+ public:
+  // A file of the file system, by its folder (such as "/flash/data/") and name.
+  void setFile(const QString& path, const QString& name, const QByteArray& contents);
+  bool hasFile(const QString& path, const QString& name) const;
+  // Bytes of a read reply at most (234, what fits one frame after the block header).
+  void setBlockSize(int bytes) { blockSize_ = bytes; }
+  static constexpr int kMaxBlock = 234;
+
+  // --- faults on demand -------------------------------------------------------
+  // The read request with this index (from 0, counted since the last open) is refused.
+  void failReadAt(int index) { failReadAt_ = index; }
+  // Every read reply names this size instead of the file's (-1: the file's).
+  void reportSize(qint64 size) { reportedSize_ = size; }
+  // Every read reply carries no bytes.
+  void sendEmptyBlocks(bool on) { emptyBlocks_ = on; }
+
+  // What the device saw.
+  int readRequests() const { return readRequests_; }
+  int openFiles() const { return static_cast<int>(open_.size()); }
+
+  // --- transaction history ------------------------------------------------------
+  void setTransaction(int segment, int number, const QByteArray& record);
+
+  QByteArray answer203(const QByteArray& data);
+  QByteArray answer206(const QByteArray& data) const;
+
+ private:
+  static QString key(const QByteArray& path, const QByteArray& name);
+
+  std::map<QString, QByteArray> files_;
+  std::map<quint32, QString> open_;  // descriptor -> file key
+  quint32 nextDescriptor_ = 0x01A2B3C4;
+  int blockSize_ = kMaxBlock;
+  int failReadAt_ = -1;
+  qint64 reportedSize_ = -1;
+  bool emptyBlocks_ = false;
+  int readRequests_ = 0;
+  std::map<int, std::map<int, QByteArray>> transactions_;
+};
+
+// Makes `device` answer opcodes 203 (its delete a write) and 206 from `files`,
+// which must outlive the handlers' use.
+void installFileHandlers(Device& device, DeviceFiles& files);
+
+}  // namespace kivsim

@@ -1,0 +1,226 @@
+// The small series' texts of module slots, module types, application
+// sub-types and module integrity bits, and the two module classifications.
+#include "device/kiv_support_230.h"
+
+#include "dictionary/form_funcs_values.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <QStringList>
+
+namespace {
+
+struct ModuleName {
+  qint16 code;
+  const char* longName;
+  const char* shortName;  // nullptr: the short form does not know the code
+};
+
+constexpr ModuleName kModuleNames[] = {
+    {0, "Not Installed", nullptr},
+    {16, "CPU", nullptr},
+    {17, "CPU", nullptr},
+    {18, "Integral DVS", "DVS"},
+    {19, "Integral PIM", "PIM"},
+    {20, "LCD Controller", "LCD Controller"},
+    {21, "LCD/Touchscreen", "LCD/Touchscreen"},
+    {22, "Only", "LCD"},
+    {23, "On-Board 6-Point IO", "On-Board IO"},
+    {24, "On-Board No IO", "On-Board IO"},
+    {25, "Auxiliary 6-Point IO", "Aux 6-Pt IO"},
+    {26, "MVS Module", "MVS"},
+    {27, "Application Module", "Application Module"},
+    {28, "3-Pt RTD", "3-Pt RTD"},
+    {29, "8-Pt AI/DI", "8-Pt AI/DI"},
+    {30, "6-Pt DO Relay", "6-Pt DO Relay"},
+    {31, "6-Pt AO/DO", "6-Pt AO/DO"},
+    {33, "HART Interface", "HART Interface"},
+    {35, "Data Logger Module", "Data Logger"},
+    {36, "IEC62591 Module", "IEC62591"},
+    {37, "Wellhead/Tank Module", "Wellhead/Tank"},
+    {40, "RS-232", nullptr},
+    {41, "RS-485", nullptr},
+    {42, "Modem", nullptr},
+    {43, "Network Radio Module", "Network"},
+    {45, "Enhanced Comm Module", "Enhanced Comm"},
+    {50, "Aux IO", "Aux IO"},
+    {60, "Meter Run Module", "Meter Run"},
+};
+
+struct SubTypeName {
+  qint16 code;
+  const char* name;
+};
+
+constexpr SubTypeName kSubTypeNames[] = {
+    {1, "GC App"},
+    {2, "Level Sensor App"},
+    {3, "Downhole Gauge App"},
+    {4, "Ultrasonic App"},
+    {5, "HART App"},
+    {6, "Coriolis Dmp Cyc Mon"},
+    {7, "KESP Emulator App"},
+    {8, "Distillery Control App"},
+    {9, "Fieldbus App"},
+    {10, "Modbus Express Module"},
+    {11, "KRV Coriolis Intfc."},
+    {12, "Ultrasonic Interface App"},
+    {13, "Modbus Express Mod."},
+    {14, "Trevance Interface App"},
+    {100, "Generic 485 App"},
+    {101, "Generic 232 App"},
+};
+
+constexpr qint16 kApplicationModule = 27;
+constexpr qint16 kLcdSlot = 3;
+
+// "prefix n suffix" for each set bit from `first` to `last`, n = bit + offset.
+void numberedBits(QStringList& out, double word, int first, int last, int offset, const char* prefix,
+                  const char* suffix) {
+  for (int bit = first; bit <= last; ++bit) {
+    if (FormFuncs::IsBitSet(static_cast<qint16>(bit), word))
+      out << QString::fromLatin1(prefix) + QString::number(bit + offset) + QString::fromLatin1(suffix);
+  }
+}
+
+void namedBit(QStringList& out, double word, int bit, const char* text) {
+  if (FormFuncs::IsBitSet(static_cast<qint16>(bit), word)) out << QString::fromLatin1(text);
+}
+
+}  // namespace
+
+namespace KivSupport_230 {
+
+QString GetSlotName(qint16 slotCode) {
+  if (slotCode == 1) return QStringLiteral("SENSOR");
+  if (slotCode == 3) return QStringLiteral("LCD");
+  if (slotCode >= 4 && slotCode <= 13) return QStringLiteral("SLOT ") + QString::number(slotCode - 4);
+  if (slotCode == 0 || slotCode == 2) return QString();
+  return QStringLiteral("Undefined");
+}
+
+QString GetModuleTypeName(qint16 moduleType, bool shortName) {
+  for (const ModuleName& m : kModuleNames) {
+    if (m.code != moduleType) continue;
+    if (!shortName) return QString::fromLatin1(m.longName);
+    if (m.shortName) return QString::fromLatin1(m.shortName);
+    break;
+  }
+  return (shortName ? QStringLiteral("Module Type ") : QStringLiteral("Undefined Module Type ")) +
+         QString::number(moduleType);
+}
+
+QString GetSlotModuleText(qint16 slotCode, qint16 moduleType) {
+  const QString slot = GetSlotName(slotCode);
+  const QString module = GetModuleTypeName(moduleType, false);
+  return slot.isEmpty() ? module : slot + QStringLiteral(" - ") + module;
+}
+
+QString GetAppSubTypeName(qint16 subType) {
+  for (const SubTypeName& s : kSubTypeNames) {
+    if (s.code == subType) return QString::fromLatin1(s.name);
+  }
+  return QStringLiteral("SubType ") + QString::number(subType);
+}
+
+QString GetModuleDisplayName(qint16 moduleType, qint16 subType) {
+  return moduleType == kApplicationModule ? GetAppSubTypeName(subType) : GetModuleTypeName(moduleType, true);
+}
+
+bool IsIoModule(qint16 moduleType) {
+  switch (moduleType) {
+    case 25: case 28: case 29: case 30: case 31: case 50: return true;
+    default: return false;
+  }
+}
+
+bool IsFirmwareModule(qint16 moduleType) {
+  switch (moduleType) {
+    case 0: case 18: case 40: case 41: case 42: case 44: return false;
+    default: return true;
+  }
+}
+
+QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord) {
+  try {
+    const double w = statusWord;
+    QStringList out;
+    namedBit(out, w, 31, slotCode == kLcdSlot ? "Controller Failure" : "Communication Failure");
+    namedBit(out, w, 30, "Invalid Module for Slot");
+    namedBit(out, w, 29, "Module/Sensor Mismatch");
+    namedBit(out, w, 28, "Module in Boot Mode");
+    namedBit(out, w, 27, "Module Failure");
+    switch (moduleType) {
+      case 16:
+        namedBit(out, w, 2, "I/O Disabled");
+        namedBit(out, w, 0, "CPU Overload");
+        break;
+      case 18:
+        namedBit(out, w, 1, "DP Out of Range");
+        namedBit(out, w, 0, "SP Out of Range");
+        break;
+      case 19:
+        namedBit(out, w, 3, "P1 Comm Failure");
+        namedBit(out, w, 2, "P2 Comm Failure");
+        namedBit(out, w, 1, "P1 Out of Range");
+        namedBit(out, w, 0, "P2 Out of Range");
+        break;
+      case 23:
+        namedBit(out, w, 3, "AI-1 Out of Range");
+        namedBit(out, w, 2, "AI-2 Out of Range");
+        namedBit(out, w, 1, "AO-1 Readback Error");
+        namedBit(out, w, 0, "RTD Out of Range");
+        break;
+      case 24:
+        namedBit(out, w, 0, "RTD Out of Range");
+        break;
+      case 25:
+        namedBit(out, w, 3, "AI-1 Out of Range");
+        namedBit(out, w, 2, "AI-2 Out of Range");
+        namedBit(out, w, 1, "AO-1 Readback Error");
+        break;
+      case 28:
+        numberedBits(out, w, 0, 2, 1, "RTD-", " Out of Range");
+        break;
+      case 29:
+        numberedBits(out, w, 0, 7, 1, "AI-", " Out of Range");
+        break;
+      case 30:
+        numberedBits(out, w, 0, 5, 1, "DO-", " Relay Failure");
+        break;
+      case 31:
+        numberedBits(out, w, 0, 5, 1, "AO-", " Readback Error");
+        break;
+      case 33: {
+        static const char* const kKinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
+        for (int c = 0; c < 4; ++c) {
+          for (int k = 0; k < 4; ++k) {
+            if (FormFuncs::IsBitSet(static_cast<qint16>(c + 4 * k), w))
+              out << QStringLiteral("HRT-") + QString::number(c + 1) + QString::fromLatin1(kKinds[k]);
+          }
+        }
+        break;
+      }
+      case 36:
+        namedBit(out, w, 24, "Network Error");
+        numberedBits(out, w, 0, 19, 1, "Device ", " Error");
+        break;
+      case 43:
+        namedBit(out, w, 25, "Network Error");
+        numberedBits(out, w, 0, 24, 1, "Device ", " Error");
+        break;
+      case 37:
+        numberedBits(out, w, 0, 3, 1, "AI-", " Out of Range");
+        numberedBits(out, w, 4, 5, -3, "DO-", " Relay Failure");
+        break;
+      default:
+        break;
+    }
+    return out.join(QStringLiteral(", "));
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ModuleIntegrity_230 Error "), e, ui::Icon::Warning);
+    return QString();
+  }
+}
+
+}  // namespace KivSupport_230

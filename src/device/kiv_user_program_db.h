@@ -1,0 +1,43 @@
+// UserProgramDbSupport: the cache, in kiv_user_program.mdb, of what the
+// program has learnt about the user programs running in devices: the
+// user-defined point types each program adds, their parameters, and the bytes
+// of the program's user displays. Definitions and displays read from one
+// device are taken from the cache on every later connection to any device
+// running the same program (same device type, name, version, date and
+// point-type list), instead of being read from the device again.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class ConfigSource;
+class ViewAccess;
+
+namespace UserProgramDbSupport {
+
+// Full path of kiv_user_program.mdb: beside the dictionary kiv.mdb.
+QString userProgramDbFile();
+
+// Stores the programs, point types and parameters of an online device (its
+// Config object) that the cache does not hold yet. Only device types 6, 10,
+// 11 and 15 are cached. All of it or, after a reported failure, nothing.
+void UserProgramDbDataPut(ConfigSource& TheDevice);
+// Adds the cached point types of every program of the device to the view's
+// user-defined point types (those it does not define yet) and records each
+// program's cache identifier; adds and shows nothing when nothing is cached.
+void UserProgramDbDataGet(ConfigSource& TheDevice);
+
+// The bytes of user display iDisplayNumber (from 1) of an online device's
+// program: stored (true when a row was stored), taken (true when a stored
+// display of at least one byte was found; Buf then holds it, else Buf is
+// left as it was), deleted (true when a stored row was deleted). Displays of
+// a program the cache does not know are never stored or taken.
+bool UserProgramDbDisplayPut(ViewAccess& TheView, qint16 iDisplayNumber, const QByteArray& Buf);
+bool UserProgramDbDisplayGet(ViewAccess& TheView, qint16 iDisplayNumber, QByteArray& Buf);
+bool UserProgramDbDisplayDelete(ViewAccess& TheView, qint16 iDisplayNumber);
+
+// Display bytes up to this many go into Data, the rest into Data2.
+constexpr int kDisplayDataBytes = 65536;
+
+}  // namespace UserProgramDbSupport
