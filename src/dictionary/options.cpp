@@ -2,3 +2,4 @@
 #include "dictionary/options.h"
 
 qint16 gDisplayTLP = 1;
+bool gShowTlpToolTip = false;

@@ -263,6 +263,15 @@ void Control::setWidth(int twips) {
   }
 }
 
+bool Control::TabStop() const { return (widget_->focusPolicy() & Qt::TabFocus) != 0; }
+
+void Control::setTabStop(bool on) {
+  if (on)
+    widget_->setFocusPolicy(Qt::StrongFocus);
+  else
+    widget_->setFocusPolicy(Qt::ClickFocus);
+}
+
 void Control::SetFocus() {
   // As the classic control: an invisible or disabled control cannot take the focus.
   if (!widget_->isVisible() || !widget_->isEnabled())

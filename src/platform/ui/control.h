@@ -110,6 +110,17 @@ class Control {
   // The control's width in twips; setting 0 gives it back its natural width.
   int Width() const;
   void setWidth(int twips);
+  // The classic left position in twips. Layouts place the control; code
+  // that moves a control out of view gives it a negative Left, which is kept
+  // (and read back) without moving the widget. 0 at first.
+  int Left() const { return left_; }
+  void setLeft(int twips) { left_ = twips; }
+  // The classic top position in twips, kept in the same way.
+  int Top() const { return top_; }
+  void setTop(int twips) { top_ = twips; }
+  // Whether the Tab key stops at the control.
+  bool TabStop() const;
+  void setTabStop(bool on);
 
   // The Qt widget underneath.
   QWidget* widget() const { return widget_; }
@@ -200,6 +211,8 @@ class Control {
   QString tag_;
   bool causesValidation_ = true;
   int width_ = 0;  // twips; 0 for the natural width
+  int left_ = 0;   // twips
+  int top_ = 0;    // twips
   bool mousePressed_ = false;   // a left press inside, for Click from the mouse
   bool forwardingKey_ = false;  // re-sending a key changed by KeyPress
   int raising_ = 0;             // events of this control being raised now

@@ -1,6 +1,9 @@
 // The simple kinds of control on their Qt widgets.
 #include "ui/controls.h"
 
+#include <QApplication>
+#include <QPalette>
+
 #include "runtime/error.h"
 #include "ui/crlf_text_p.h"
 
@@ -49,6 +52,27 @@ TextBox::TextBox(QWidget* parent, bool multiLine)
       raise("Change", Change);
     });
   }
+}
+
+QColor qtColor(quint32 color) {
+  if (color & 0x80000000u) {
+    const QPalette palette = QApplication::palette();
+    switch (color & 0xFF) {
+      case 0x0F: return palette.color(QPalette::Button);
+      case 0x05: return palette.color(QPalette::Base);
+      case 0x08: return palette.color(QPalette::Text);
+      default: return palette.color(QPalette::Window);
+    }
+  }
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+void TextBox::setBackColor(quint32 color) {
+  backColor_ = color;
+  QPalette palette = widget()->palette();
+  palette.setColor(QPalette::Base, qtColor(color));
+  widget()->setPalette(palette);
 }
 
 QString TextBox::Text() const { return line_ ? line_->text() : withCrLf(plain_->toPlainText()); }

@@ -6,6 +6,7 @@
 
 #include "ui/control.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QPixmap>
 #include <QString>
@@ -21,6 +22,13 @@ class QPushButton;
 class QRadioButton;
 
 namespace ui {
+
+// Classic colour values: system colours and plain 0xBBGGRR colours.
+constexpr quint32 kColorWindow = 0x80000005;
+constexpr quint32 kColorButtonFace = 0x8000000F;
+constexpr quint32 kColorRed = 0x000000FF;
+// The Qt colour of a classic colour value.
+QColor qtColor(quint32 color);
 
 // A text box on a QLineEdit, or on a QPlainTextEdit when multi-line.
 // Change is raised by every change of the text, typed or set by code (setting
@@ -52,6 +60,10 @@ class TextBox : public Control {
   // The character shown for each character typed ("*"); empty shows the text.
   QString PasswordChar() const { return passwordChar_; }
   void setPasswordChar(const QString& c);
+  // The background colour as a classic colour value: 0xBBGGRR, or a system
+  // colour 0x800000nn (kColorButtonFace, kColorWindow). kColorWindow at first.
+  quint32 BackColor() const { return backColor_; }
+  void setBackColor(quint32 color);
 
   QLineEdit* lineEdit() const { return line_; }
   QPlainTextEdit* plainTextEdit() const { return plain_; }
@@ -62,6 +74,7 @@ class TextBox : public Control {
   QPlainTextEdit* plain_ = nullptr;
   int maxLength_ = 0;
   QString passwordChar_;
+  quint32 backColor_ = 0x80000005;
 };
 
 // A check box: Value 0 unchecked, 1 checked, 2 grayed. Setting Value to a

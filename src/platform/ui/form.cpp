@@ -1,6 +1,8 @@
 // The form: its life (load, show, modal show, unload with QueryUnload), its
 // controls in creation order and by name and Index, and the layout builder.
 #include "ui/form.h"
+
+#include <QFontMetrics>
 #include "ui/crlf_text_p.h"
 
 #include "app/clock.h"
@@ -479,6 +481,10 @@ void Form::end() {
   sameRow_ = false;
 }
 
+int Form::TextWidth(const QString& text) const {
+  return pixelsToTwips(QFontMetrics(font()).horizontalAdvance(text));
+}
+
 QGridLayout* Form::formLayout() const { return areas_.at(const_cast<Form*>(this))->grid; }
 
 // --- Control arrays at run time ---------------------------------------------------
@@ -506,25 +512,42 @@ Control& Form::makeLike(const Control& model, const QString& name, int index) {
   throw rt::Error(rt::kInvalidArgument);
 }
 
-Control& Form::loadControl(const QString& name, int index) {
+namespace {
+// The new element of a control array shows the caption of its model, as the classic Load gives it.
+void copyCaption(const Control& model, Control& made) {
+  if (auto* m = dynamic_cast<const CommandButton*>(&model)) static_cast<CommandButton&>(made).setCaption(m->Caption());
+  else if (auto* m = dynamic_cast<const Label*>(&model)) static_cast<Label&>(made).setCaption(m->Caption());
+  else if (auto* m = dynamic_cast<const CheckBox*>(&model)) static_cast<CheckBox&>(made).setCaption(m->Caption());
+  else if (auto* m = dynamic_cast<const OptionButton*>(&model)) static_cast<OptionButton&>(made).setCaption(m->Caption());
+  else if (auto* m = dynamic_cast<const Frame*>(&model)) static_cast<Frame&>(made).setCaption(m->Caption());
+}
+}  // namespace
+
+Control& Form::loadControl(const QString& name, int index) { return loadLike(name, index, true); }
+
+Control& Form::loadControlHere(const QString& name, int index) { return loadLike(name, index, false); }
+
+Control& Form::loadLike(const QString& name, int index, bool inModelArea) {
   if (index < 0) throw rt::Error(rt::kInvalidArgument);
   const std::vector<Control*> elements = arrayElements(name);
   if (elements.empty()) throw rt::Error(343, QStringLiteral("Object not an array"));
   checkFree(name, index);
   const Control& model = *elements.front();
-  // The new element goes in the area of the lowest one, after its rows.
-  open_.push_back(OpenArea{&rowsOf(model.widget()->parentWidget(), model.container_, model.containerTab_)});
+  // loadControl: the new element goes in the area of the lowest one, after its rows.
+  if (inModelArea)
+    open_.push_back(OpenArea{&rowsOf(model.widget()->parentWidget(), model.container_, model.containerTab_)});
   sameRow_ = false;
   Control* made = nullptr;
   try {
     made = &makeLike(model, name, index);
     place(*made);
   } catch (...) {
-    open_.pop_back();
+    if (inModelArea) open_.pop_back();
     throw;
   }
-  open_.pop_back();
+  if (inModelArea) open_.pop_back();
   made->setTag(model.Tag());
+  copyCaption(model, *made);
   made->setEnabled(model.Enabled());
   made->setToolTipText(model.ToolTipText());
   made->setVisible(false);

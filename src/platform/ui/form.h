@@ -180,10 +180,17 @@ class Form : public QWidget {
   // there. As the classic Load statement: it takes the lowest element's Tag,
   // Enabled and tool tip, and starts hidden. rt::Error 360 when the element exists.
   Control& loadControl(const QString& name, int index);
+  // As loadControl, but the element goes in the area the builder has open
+  // now (a row begun with beginRow, a frame, a tab page), so that code which
+  // makes controls at run time lays them out in rows of its own.
+  Control& loadControlHere(const QString& name, int index);
   // Removes an element made by loadControl. rt::Error 365 while one of its
   // own events runs or while controls sit in it; 362 for an element the form
   // was built with.
   void unloadControl(const QString& name, int index);
+
+  // The width in twips of a text in the form's font.
+  int TextWidth(const QString& text) const;
 
   // The layout of the form's own area, for margins and spacing.
   QGridLayout* formLayout() const;
@@ -227,6 +234,7 @@ class Form : public QWidget {
   AreaRows& rowsOf(QWidget* areaWidget, Control* owner, int tab);
   static Placement placementOf(const Control& control);
   Control& makeLike(const Control& model, const QString& name, int index);
+  Control& loadLike(const QString& name, int index, bool inModelArea);
   void updateFiller(AreaRows& rows);
   bool unloadAs(int mode);
   void finishUnload();

@@ -1,0 +1,107 @@
+// FormFuncs, tag binding: the Tag grammar of bound controls (T.P, T.P.M,
+// T.P.M.V, optionally followed by L and a fixed point number), the kinds of
+// control the form engine knows, and the form definition that GetFormDef
+// builds from a form's controls against its view's parameter dictionary.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace ui { class Control; }
+class BoundForm;
+
+// A Tag as ParseTagProperty reads it.
+struct TagProperty {
+  qint16 NumFields = 0;    // dot-separated fields, plus one for an L part; 0 without a dot
+  qint16 PointType = 0;
+  qint16 Parameter = 0;
+  qint32 Mask = 0;
+  qint32 Value = 0;
+  qint16 PointNumber = 0;  // the number after L (from 1); 0 when absent
+  bool operator==(const TagProperty&) const = default;
+};
+
+// The kinds of control the form engine binds (GetControlType).
+enum TagControlKind : qint16 {
+  kControlOther = 0,
+  kControlCheckBox = 1,
+  kControlComboBox = 2,
+  kControlFrame = 3,
+  kControlLabel = 4,
+  kControlCommandButton = 5,
+  kControlSSTab = 6,
+  kControlTextBox = 7,
+  kControlOptionButton = 8,
+};
+
+// Parameter numbers above 255 are instructions to the form engine.
+constexpr qint16 kParamBitNames = 997;       // names of the bit parameters set in parameter Mask
+constexpr qint16 kParamLocation = 998;       // physical location of the point
+constexpr qint16 kParamPointSelector = 999;  // the form's point-selector ComboBox
+
+// The text shown (and kept as CurrentValue) for a value that could not be read.
+inline const QString kTlpReadFailed = QStringLiteral("#TLP#");
+
+struct ControlDef {
+  qint16 ControlPosition = 0;  // index in the form's controls (from 0)
+  bool IsDuplicate = false;
+  qint16 ControlKind = 0;
+  qint16 ControlIndex = 0;
+  qint16 PointType = 0;
+  qint16 PointNumber = 0;  // from 1
+  qint16 Parameter = 0;
+  qint32 Mask = 0;
+  qint32 Value = 0;
+  qint16 DataTypeCode = 0;
+  qint16 DataLength = 0;
+  qint16 Method = 0;
+  float Value1 = 0;
+  float Value2 = 0;
+  qint16 LowType = 0;
+  double LowLimit = 0;
+  qint16 HighType = 0;
+  double HighLimit = 0;
+  QString CurrentValue;
+};
+
+// Values of the last read: keyed "T.P" after a whole-point read, "T.PLn" after a list read.
+using FormPointData = QHash<QString, QString>;
+
+struct FormDef {
+  qint16 PointType = 0;
+  qint16 PointNumber = 0;     // from 1
+  qint16 RequestOpcode = 0;   // 167 whole point, 180 list of parameters
+  qint16 ParameterCount = 0;
+  qint16 HighestParameter = 0;
+  std::optional<FormPointData> PointData;
+  // Indexes into Controls to read; empty: all.
+  std::vector<qint16> RefreshList;
+  std::vector<ControlDef> Controls;
+};
+
+constexpr qint16 kRequestWholePoint = 167;
+constexpr qint16 kRequestParameterList = 180;
+
+namespace FormFuncs {
+
+// Reads a Tag. A number too large for its field is reported ("ParseTagProperty
+// Error ...") and gives a record with every field 0.
+TagProperty ParseTagProperty(const QString& tag);
+// ParseTagProperty without the report: the failure is thrown.
+TagProperty ParseTagPropertyOrThrow(const QString& tag);
+
+// The form engine's kind of a control; any other kind is reported
+// ("Need to handle ControlType ...") and gives 0.
+qint16 GetControlType(const ui::Control& control);
+
+// Builds the form definition from the form's Tags against its parent view's
+// dictionary and point counts. Controls whose parameter the device lacks are
+// hidden (a Label's Caption or TextBox's Text becomes "#TLP#"). False when
+// the dictionary is not open, the form has no parent view, or after a
+// reported failure ("GetFormDef: Error ...").
+bool GetFormDef(BoundForm& form, FormDef& formDef);
+
+}  // namespace FormFuncs

@@ -1,0 +1,31 @@
+// The mouse pointer as the program's code sets it: the hourglass while a
+// long operation runs, on the whole screen (the main window) or on one form.
+#pragma once
+
+class QWidget;
+
+namespace ui {
+
+enum class MousePointer { Default = 0, Hourglass = 11 };
+
+// The pointer over every window of the program.
+void setScreenMousePointer(MousePointer pointer);
+MousePointer screenMousePointer();
+
+// The pointer over one window.
+void setMousePointer(QWidget& window, MousePointer pointer);
+MousePointer mousePointer(const QWidget& window);
+
+// Shows the hourglass on the whole screen for its lifetime, then the pointer shown before.
+class WaitPointer {
+ public:
+  WaitPointer();
+  ~WaitPointer();
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+
+ private:
+  MousePointer before_;
+};
+
+}  // namespace ui

@@ -1,0 +1,301 @@
+// Reading and saving form data against the simulated device: values into
+// each kind of control, bit fields that several controls share merged into
+// one write, the dictionary's scaling both ways, failed reads that must not
+// be written back, read-only forms, and the set-clock request.
+#include "form_engine_fixture.h"
+
+#include "dictionary/options.h"
+
+using namespace formtest;
+
+namespace {
+
+constexpr std::uint8_t kWrite = 181;
+
+class FormData : public FormEngineTest {
+ protected:
+  BoundForm* form(qint16 point = 2) {
+    BoundForm* f = makeForm(QStringLiteral("frmDataTest"));
+    f->formDef.PointType = kType;
+    f->formDef.PointNumber = point;
+    return f;
+  }
+  void bindAndRead(BoundForm* f) {
+    ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+    ASSERT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
+    sim->clearRequests();
+  }
+  ui::CheckBox& check(BoundForm* f, int i) { return f->control<ui::CheckBox>(QStringLiteral("CheckBox"), i); }
+  ui::OptionButton& option(BoundForm* f, int i) { return f->control<ui::OptionButton>(QStringLiteral("OptionButton"), i); }
+  ui::TextBox& box(BoundForm* f, int i) { return f->control<ui::TextBox>(QStringLiteral("TextBox"), i); }
+  ui::ComboBox& combo(BoundForm* f, int i) { return f->control<ui::ComboBox>(QStringLiteral("ComboBox"), i); }
+};
+
+TEST_F(FormData, CheckBoxesOnBitsOfOneParameterAreWrittenAsOneValue) {
+  setValue(kType, 2, 3, intBytes(5, 1));
+  BoundForm* f = form();
+  for (int i : {0, 1, 2}) f->addCheckBox(QStringLiteral("CheckBox"), i, QStringLiteral("200.3.%1.%1").arg(1 << i));
+  bindAndRead(f);
+  EXPECT_EQ(check(f, 0).Value(), 1);
+  EXPECT_EQ(check(f, 1).Value(), 0);
+  EXPECT_EQ(check(f, 2).Value(), 1);
+
+  check(f, 0).setValue(0);
+  check(f, 1).setValue(1);
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_EQ(requestOpcodes(), QList<int>{kWrite});
+  EXPECT_EQ(value(kType, 2, 3), intBytes(6, 1));
+  EXPECT_EQ(value(kType, 1, 3), intBytes(0, 1));
+}
+
+struct OptionCase {
+  const char* name;
+  std::vector<const char*> tags;
+  int stored;
+  std::vector<bool> shown;
+  int select;
+  int written;
+};
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+class OptionButtons : public FormData, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionButtons, ShowTheValueAndWriteTheSelectionMergedIntoIt) {
+  const OptionCase& c = GetParam();
+  setValue(kType, 2, 3, intBytes(c.stored, 1));
+  BoundForm* f = form();
+  for (size_t i = 0; i < c.tags.size(); ++i)
+    f->addOptionButton(QStringLiteral("OptionButton"), static_cast<int>(i), QString::fromLatin1(c.tags[i]));
+  bindAndRead(f);
+  for (size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(option(f, static_cast<int>(i)).Value(), c.shown[i]) << i;
+
+  option(f, c.select).setValue(true);
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  ASSERT_EQ(requestOpcodes(), QList<int>{kWrite});
+  // One column: the request carries one TLP.
+  EXPECT_EQ(static_cast<int>(sim->requests()[0][6]), 1);
+  EXPECT_EQ(value(kType, 2, 3), intBytes(c.written, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OptionButtons,
+    ::testing::Values(OptionCase{"whole value", {"200.3.255.0", "200.3.255.1"}, 1, {false, true}, 0, 0},
+                      OptionCase{"low seven bits", {"200.3.127.4", "200.3.127.2"}, 130, {false, true}, 0, 132},
+                      OptionCase{"bit clear", {"200.3.8.0", "200.3.8.8"}, 8, {false, true}, 0, 0}));
+
+TEST_F(FormData, ACheckBoxCapsItsValueAt255AndOneOfTwoFieldsShowsAnyValue) {
+  setValue(kType, 2, 12, intBytes(400, 4));
+  BoundForm* f = form();
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.12.1.1"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 1, QStringLiteral("200.12"));
+  bindAndRead(f);
+  EXPECT_EQ(check(f, 0).Value(), 1);
+  EXPECT_EQ(check(f, 1).Value(), 1);
+
+  check(f, 1).setValue(0);
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_EQ(value(kType, 2, 12), intBytes(0, 4));
+}
+
+TEST_F(FormData, TextsAreScaledAndFormattedBothWays) {
+  setValue(kType, 2, 1, floatBytes(1.5f));
+  setValue(kType, 2, 4, intBytes(2500, 2));
+  setValue(kType, 2, 0, text("Meter 7", 10));
+  BoundForm* f = form();
+  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.0"));
+  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.1"));
+  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.4"));
+  bindAndRead(f);
+  EXPECT_EQ(box(f, 0).Text(), QStringLiteral("Meter 7"));
+  EXPECT_EQ(box(f, 1).Text(), QStringLiteral("1.5"));
+  EXPECT_EQ(box(f, 2).Text(), QStringLiteral("2.500"));
+
+  box(f, 1).setText(QStringLiteral("2.25"));
+  box(f, 2).setText(QStringLiteral("3.25"));
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_EQ(value(kType, 2, 4), intBytes(3250, 2));
+  EXPECT_EQ(value(kType, 2, 1), floatBytes(2.25f));
+  EXPECT_EQ(value(kType, 2, 0), text("Meter 7", 10));
+}
+
+TEST_F(FormData, ComboBoxesMatchByTextOrByItemData) {
+  struct Case {
+    int stored;
+    int byText;
+    int byData;
+  };
+  for (const Case c : {Case{9600, 2, 1}, Case{1200, 0, -1}, Case{300, -1, -1}}) {
+    setValue(kType, 2, 12, intBytes(c.stored, 4));
+    BoundForm* f = form();
+    auto& text = f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.12.0.1"));
+    auto& data = f->addComboBox(QStringLiteral("ComboBox"), 1, QStringLiteral("200.12.0.0"));
+    for (const char* item : {"1200", "2400", "9600"}) text.AddItem(QString::fromLatin1(item));
+    data.AddItem(QStringLiteral("Fast"));
+    data.setItemData(0, 19200);
+    data.AddItem(QStringLiteral("Slow"));
+    data.setItemData(1, 9600);
+    bindAndRead(f);
+    EXPECT_EQ(combo(f, 0).ListIndex(), c.byText) << c.stored;
+    EXPECT_EQ(combo(f, 1).ListIndex(), c.byData) << c.stored;
+    f->Unload();
+  }
+  // A choice by item data writes the item's data.
+  setValue(kType, 2, 12, intBytes(9600, 4));
+  BoundForm* f = form();
+  auto& data = f->addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.12"));
+  data.AddItem(QStringLiteral("Fast"));
+  data.setItemData(0, 19200);
+  data.AddItem(QStringLiteral("Slow"));
+  data.setItemData(1, 9600);
+  bindAndRead(f);
+  data.setListIndex(0);
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_EQ(value(kType, 2, 12), intBytes(19200, 4));
+}
+
+TEST_F(FormData, NothingChangedWritesNothing) {
+  BoundForm* f = form();
+  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.1"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.1.1"));
+  bindAndRead(f);
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_TRUE(sim->requests().isEmpty());
+}
+
+TEST_F(FormData, AFailedReadShowsTheMarkAndIsNeverMergedIntoAWrite) {
+  setValue(kType, 2, 3, intBytes(0xF0, 1));
+  BoundForm* f = form();
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.1.1"));
+  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.1"));
+  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.2"));
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  store.injectFault({kivsim::PointFaultKind::WrongPointNumber}, -1);
+  EXPECT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
+  store.clearFaults();
+  EXPECT_EQ(box(f, 0).Text(), QStringLiteral("#TLP#"));
+  EXPECT_EQ(check(f, 0).Value(), 0);
+  for (const ControlDef& d : f->formDef.Controls) EXPECT_EQ(d.CurrentValue, QStringLiteral("#TLP#"));
+  sim->clearRequests();
+  messages->clear();
+
+  // Untouched controls have nothing to write.
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_TRUE(sim->requests().isEmpty());
+
+  // Ticking the box would write its bit over a value never read.
+  check(f, 0).setValue(1);
+  box(f, 1).setText(QStringLiteral("4"));
+  EXPECT_FALSE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_TRUE(sim->requests().isEmpty());
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("200,2,3")));
+  EXPECT_EQ(value(kType, 2, 3), intBytes(0xF0, 1));
+}
+
+TEST_F(FormData, AReadOnlyFormWritesNothing) {
+  BoundForm* f = form();
+  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.2"));
+  bindAndRead(f);
+  f->mReadOnly = true;
+  box(f, 0).setText(QStringLiteral("9"));
+  EXPECT_FALSE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_TRUE(sim->requests().isEmpty());
+  EXPECT_EQ(messages->messages.size(), 1u);
+}
+
+TEST_F(FormData, ARefreshListReadsEachParameterOnceAndFillsOnlyItsControls) {
+  setValue(kType, 2, 2, intBytes(7, 1));
+  BoundForm* f = form();
+  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.2"));
+  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.2"));
+  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.5"));
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  f->formDef.RefreshList = {0, 1};
+  EXPECT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
+  ASSERT_EQ(requestOpcodes(), QList<int>{180});
+  EXPECT_EQ(static_cast<int>(sim->requests()[0][6]), 1);
+  EXPECT_EQ(box(f, 0).Text(), QStringLiteral("7"));
+  EXPECT_EQ(box(f, 1).Text(), QStringLiteral("7"));
+  EXPECT_EQ(box(f, 2).Text(), QString());
+  EXPECT_TRUE(f->formDef.PointData->contains(QStringLiteral("200.2L2")));
+}
+
+TEST_F(FormData, ToolTipsNameTheTlpAndTheSelectingValue) {
+  gShowTlpToolTip = true;
+  BoundForm* f = form(1);
+  f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.4.4"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 1, QStringLiteral("200.12.255.3"));
+  f->addCheckBox(QStringLiteral("CheckBox"), 2, QStringLiteral("200.12.5.1"));
+  bindAndRead(f);
+  gShowTlpToolTip = false;
+  EXPECT_EQ(check(f, 0).ToolTipText(), QStringLiteral("TLP 200,0,3   Selected when Bit2=1"));
+  EXPECT_EQ(check(f, 1).ToolTipText(), QStringLiteral("TLP 200,0,12   Selected when value=3"));
+  EXPECT_EQ(check(f, 2).ToolTipText(), QStringLiteral("TLP 200,0,12   Selected when Bit2=0, Bit0=1"));
+}
+
+// A Config that keeps the frames it is asked to send.
+class ClockConfig : public ConfigSource {
+ public:
+  qint16 SendMessage(frame::Buffer& tx, int txLen, frame::Buffer&, int&) override {
+    sent = QByteArray(reinterpret_cast<const char*>(tx.data()), txLen);
+    return result;
+  }
+  QByteArray sent;
+  qint16 result = 0;
+};
+class ClockView : public ViewAccess {
+ public:
+  explicit ClockView(qint16 kivType) : kivType_(kivType) {}
+  qint16 ViewType() const override { return kViewOnline; }
+  qint16 KivType() const override { return kivType_; }
+  QString KivProtocolVersion() const override { return {}; }
+  ConfigSource* Config() const override { return &config; }
+  ConfigDataStore* ConfigData() const override { return nullptr; }
+  mutable ClockConfig config;
+
+ private:
+  qint16 kivType_;
+};
+
+TEST(SetKivClock, LaysTheYearOutByDeviceType) {
+  struct Case {
+    qint16 kivType;
+    QByteArray tail;  // from the length byte on
+  };
+  const auto b = [](std::initializer_list<int> v) {
+    QByteArray out;
+    for (int x : v) out.append(static_cast<char>(x));
+    return out;
+  };
+  for (const Case& c : {Case{6, b({7, 5, 4, 3, 2, 1, 0xE8, 0x07})}, Case{15, b({7, 5, 4, 3, 2, 1, 0xE8, 0x07})},
+                        Case{10, b({9, 5, 4, 3, 2, 1, 24, 0, 0, 20})}, Case{2, b({6, 5, 4, 3, 2, 1, 24})}}) {
+    ClockView view(c.kivType);
+    EXPECT_EQ(FormFuncs::SetKivClock(view, KivClockRecord{5, 4, 3, 2, 1, 2024}), 0);
+    ASSERT_EQ(view.config.sent.size(), 5 + c.tail.size()) << c.kivType;
+    EXPECT_EQ(static_cast<int>(view.config.sent[4]), 8);
+    EXPECT_EQ(view.config.sent.mid(5), c.tail) << c.kivType;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using FormDataSpecial = FormData;
+
+TEST_F(FormDataSpecial, BitNamesAndLocationsAreShownButNeverWritten) {
+  setValue(kType, 2, 3, intBytes(0, 1));
+  BoundForm* f = form();
+  f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.997.3"));
+  f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.998"));
+  f->addTextBox(QStringLiteral("TextBox"), 2, QStringLiteral("200.3"));
+  bindAndRead(f);
+  EXPECT_EQ(box(f, 0).Text(), QString());
+  EXPECT_EQ(box(f, 0).BackColor(), ui::kColorButtonFace);
+  EXPECT_EQ(box(f, 1).Text(), QString());
+  EXPECT_EQ(f->formDef.ParameterCount, 1);
+  EXPECT_TRUE(FormFuncs::SaveFormData(*f, f->formDef));
+  EXPECT_TRUE(sim->requests().isEmpty());
+}
+
+}  // namespace

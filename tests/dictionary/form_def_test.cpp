@@ -1,0 +1,190 @@
+// Tag binding: reading Tags, the kinds of control, and form definitions built
+// against the dictionary and point counts of a simulated device.
+#include "form_engine_fixture.h"
+
+#include "common/error_number.h"
+
+using namespace formtest;
+
+namespace {
+
+struct TagCase {
+  const char* tag;
+  TagProperty expected;
+};
+void PrintTo(const TagCase& c, std::ostream* os) { *os << '"' << c.tag << '"'; }
+
+class TagParsing : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(TagParsing, ReadsEveryField) {
+  auto messages = ui::installScriptedInteraction();
+  EXPECT_EQ(FormFuncs::ParseTagProperty(QString::fromLatin1(GetParam().tag)), GetParam().expected);
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, TagParsing,
+    ::testing::Values(TagCase{"110.3", {2, 110, 3, 0, 0, 0}}, TagCase{"113.36.255.1", {4, 113, 36, 255, 1, 0}},
+                      TagCase{"85.21.127.4", {4, 85, 21, 127, 4, 0}}, TagCase{"7.3.8.0", {4, 7, 3, 8, 0, 0}},
+                      TagCase{"7.999", {2, 7, 999, 0, 0, 0}}, TagCase{"137.171L1", {3, 137, 171, 0, 0, 1}},
+                      TagCase{"137.171l1", {2, 137, 171, 0, 0, 0}}, TagCase{"5.9.1.1.7", {5, 5, 9, 1, 1, 0}},
+                      TagCase{"110.3L", {2, 110, 3, 0, 0, 0}}, TagCase{"110.x", {2, 110, 0, 0, 0, 0}},
+                      TagCase{"42", {0, 42, 0, 0, 0, 0}},
+                      TagCase{"", {0, 0, 0, 0, 0, 0}}, TagCase{"Caption", {0, 0, 0, 0, 0, 0}},
+                      TagCase{"12.3.-1.-1", {4, 12, 3, -1, -1, 0}}));
+
+TEST(TagParsingFailure, ANumberTooLargeForItsFieldGivesZerosAndTheReport) {
+  auto messages = ui::installScriptedInteraction();
+  for (const char* tag : {"70000.1", "7.3.4294967296.0", "7.3L99999"}) {
+    messages->clear();
+    EXPECT_EQ(FormFuncs::ParseTagProperty(QString::fromLatin1(tag)), TagProperty{}) << tag;
+    ASSERT_EQ(messages->messages.size(), 1u) << tag;
+    EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("ParseTagProperty Error 6"))) << tag;
+  }
+}
+
+// One control of a form built for a test.
+struct Bound {
+  enum Kind { Text, Check, Option, Combo, Label, Frame } kind;
+  const char* tag;
+  int index = 0;
+};
+
+class FormDefinition : public FormEngineTest {
+ protected:
+  BoundForm* build(const std::vector<Bound>& controls, qint16 point = 2) {
+    BoundForm* f = makeForm(QStringLiteral("frmBindTest"));
+    for (const Bound& b : controls) {
+      const QString tag = QString::fromLatin1(b.tag);
+      switch (b.kind) {
+        case Bound::Text: f->addTextBox(QStringLiteral("TextBox"), b.index, tag); break;
+        case Bound::Check: f->addCheckBox(QStringLiteral("CheckBox"), b.index, tag); break;
+        case Bound::Option: f->addOptionButton(QStringLiteral("OptionButton"), b.index, tag); break;
+        case Bound::Combo: f->addComboBox(QStringLiteral("ComboBox"), b.index, tag); break;
+        case Bound::Label: f->addLabel(QStringLiteral("Label"), b.index, QStringLiteral("x"), tag); break;
+        case Bound::Frame: f->beginFrame(QStringLiteral("Frame"), b.index).setTag(tag); f->end(); break;
+      }
+    }
+    f->formDef.PointType = kType;
+    f->formDef.PointNumber = point;
+    return f;
+  }
+};
+
+struct DefCase {
+  const char* name;
+  std::vector<Bound> controls;
+  qint16 request;
+  qint16 parameterCount;
+  qint16 highest;
+  // Per ControlDef: point number and duplicate flag.
+  std::vector<std::pair<qint16, bool>> defs;
+};
+void PrintTo(const DefCase& c, std::ostream* os) { *os << c.name; }
+
+class FormDefinitionCases : public FormDefinition, public ::testing::WithParamInterface<DefCase> {};
+
+TEST_P(FormDefinitionCases, BuildsTheDefinition) {
+  const DefCase& c = GetParam();
+  BoundForm* f = build(c.controls);
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  EXPECT_EQ(f->formDef.RequestOpcode, c.request);
+  EXPECT_EQ(f->formDef.ParameterCount, c.parameterCount);
+  EXPECT_EQ(f->formDef.HighestParameter, c.highest);
+  ASSERT_EQ(f->formDef.Controls.size(), c.defs.size());
+  for (size_t i = 0; i < c.defs.size(); ++i) {
+    EXPECT_EQ(f->formDef.Controls[i].PointNumber, c.defs[i].first) << i;
+    EXPECT_EQ(f->formDef.Controls[i].IsDuplicate, c.defs[i].second) << i;
+  }
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormDefinitionCases,
+    ::testing::Values(
+        DefCase{"one text box on the form's point", {{Bound::Text, "200.2"}}, 167, 1, 2, {{2, false}}},
+        DefCase{"a control with a point of its own", {{Bound::Text, "200.2"}, {Bound::Text, "200.4L1", 1}}, 180, 2, 4,
+                {{2, false}, {1, false}}},
+        DefCase{"its own point equal to the form's", {{Bound::Text, "200.2"}, {Bound::Text, "200.4L2", 1}}, 167, 2, 4,
+                {{2, false}, {2, false}}},
+        DefCase{"two point types", {{Bound::Text, "200.2"}, {Bound::Text, "201.1L1", 1}}, 180, 2, 2,
+                {{2, false}, {1, false}}},
+        DefCase{"two option buttons of one parameter",
+                {{Bound::Option, "200.3.255.0"}, {Bound::Option, "200.3.255.1", 1}}, 167, 1, 3,
+                {{2, false}, {2, true}}},
+        DefCase{"the point selector is bound but not counted",
+                {{Bound::Combo, "200.999"}, {Bound::Text, "200.5"}}, 167, 1, 5, {{2, false}, {2, false}}},
+        DefCase{"untagged controls are not bound", {{Bound::Label, "Caption"}, {Bound::Text, ""}, {Bound::Text, "200.1", 1}},
+                167, 1, 1, {{2, false}}},
+        DefCase{"no bound control", {{Bound::Label, "Caption"}}, 167, 0, 0, {{0, false}}},
+        DefCase{"a frame is accepted", {{Bound::Frame, "200.1", 0}}, 167, 1, 1, {{2, false}}}));
+
+TEST_F(FormDefinition, ParametersAndPointsTheDeviceLacksAreHidden) {
+  BoundForm* f = build({{Bound::Text, "200.40"},
+                        {Bound::Check, "200.40.1.1"},
+                        {Bound::Label, "200.41"},
+                        {Bound::Text, "200.1L9", 1},
+                        {Bound::Text, "202.1", 2},
+                        {Bound::Text, "200.1", 3}});
+  f->Show();
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  ASSERT_EQ(f->formDef.Controls.size(), 1u);
+  EXPECT_EQ(f->formDef.Controls[0].ControlIndex, 3);
+  for (int i : {0, 1, 2}) EXPECT_FALSE(f->control<ui::TextBox>(QStringLiteral("TextBox"), i).Visible()) << i;
+  EXPECT_EQ(f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).Text(), QStringLiteral("#TLP#"));
+  EXPECT_EQ(f->control<ui::Label>(QStringLiteral("Label"), 0).Caption(), QStringLiteral("#TLP#"));
+  EXPECT_FALSE(f->control<ui::CheckBox>(QStringLiteral("CheckBox"), 0).Visible());
+  EXPECT_EQ(f->control<ui::CheckBox>(QStringLiteral("CheckBox"), 0).Caption(), QString());
+  EXPECT_TRUE(f->control<ui::TextBox>(QStringLiteral("TextBox"), 3).Visible());
+}
+
+TEST_F(FormDefinition, TakesTypesScalingAndLimitsFromTheDictionary) {
+  BoundForm* f = build({{Bound::Text, "200.1"}, {Bound::Text, "200.4", 1}, {Bound::Text, "200.5", 2}});
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  const auto& d = f->formDef.Controls;
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].DataTypeCode, kDataTypeFL);
+  EXPECT_EQ(d[0].DataLength, 4);
+  EXPECT_EQ(d[0].Method, 0);
+  EXPECT_EQ(d[1].DataTypeCode, kDataTypeUINT16);
+  EXPECT_EQ(d[1].Method, 2);
+  EXPECT_FLOAT_EQ(d[1].Value1, 1000.0f);
+  EXPECT_EQ(d[2].DataTypeCode, kDataTypeINT16);
+  EXPECT_EQ(d[2].LowType, 0);
+  EXPECT_DOUBLE_EQ(d[2].LowLimit, 8);
+  EXPECT_DOUBLE_EQ(d[2].HighLimit, 35);
+  EXPECT_EQ(d[2].ControlPosition, 2);
+  EXPECT_EQ(d[2].ControlKind, kControlTextBox);
+}
+
+TEST_F(FormDefinition, FailsWithoutAnOpenDictionaryAndReportsAControlOutsideAnArray) {
+  BoundForm* f = build({{Bound::Text, "200.1"}});
+  data->rsKivParameters.reset();
+  FormDef before = f->formDef;
+  EXPECT_FALSE(FormFuncs::GetFormDef(*f, f->formDef));
+  EXPECT_TRUE(messages->messages.empty());
+  loadDictionary();
+
+  f->addTextBox(QStringLiteral("txtLone"), -1, QStringLiteral("200.2"));
+  EXPECT_FALSE(FormFuncs::GetFormDef(*f, f->formDef));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetFormDef: Error 343")));
+}
+
+TEST_F(FormDefinition, ControlKindsByTypeName) {
+  BoundForm* f = makeForm(QStringLiteral("frmKinds"));
+  struct Case {
+    ui::Control* control;
+    qint16 kind;
+  };
+  const std::vector<Case> cases = {
+      {&f->addCheckBox("c", 0), kControlCheckBox},       {&f->addComboBox("c2", 0), kControlComboBox},
+      {&f->addLabel("c3", 0), kControlLabel},            {&f->addCommandButton("c4", 0), kControlCommandButton},
+      {&f->addTextBox("c5", 0), kControlTextBox},        {&f->addOptionButton("c6", 0), kControlOptionButton},
+      {&f->addGrid("c7", 0), kControlOther},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormFuncs::GetControlType(*c.control), c.kind) << c.control->Name().toStdString();
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Need to handle ControlType MSHFlexGrid")});
+}
+
+}  // namespace
