@@ -1,15 +1,17 @@
 -- db960.mdb: the template of every data file the program saves (configuration,
 -- EFM data, event, alarm, log, history and calibration files) and of every
 -- view's scratch database of user data points; each is a copy of this file.
--- It holds the header tables every data file starts with, the event and
--- alarm tables, and the user-data tables. The dictionary tables are not
+-- It holds the header tables every data file starts with, the configuration
+-- tables (configuration reply, parameter values, displays, keypad display,
+-- user programs, FSTs and the files kept inside a configuration), the event
+-- and alarm tables, and the user-data tables. The dictionary tables are not
 -- here: a file made from this template attaches kiv.mdb when it is opened,
 -- and SQLite finds an unqualified table name first in the file itself, then
 -- in the attached dictionary.
 --
 -- Dates and times are stored as text "yyyy-mm-dd hh:nn:ss"; device bytes as BLOBs.
 
--- The template's own version.
+-- The template's own version; a file's first row is the file's version.
 CREATE TABLE tVersion (
   Version TEXT NOT NULL
 ) STRICT;
@@ -133,4 +135,74 @@ CREATE TABLE tSoftPointDescriptionFiles (
   PointID INTEGER,
   FileName TEXT,
   Data BLOB
+) STRICT;
+
+-- The device's identification: Config is its configuration reply as
+-- received (255 bytes, header included, zeros after the reply); Position the
+-- I/O position table, one byte per position holding the point type found
+-- there. Readers use the first row.
+CREATE TABLE tConfig (
+  ConfigHeaderID INTEGER,
+  Config BLOB,
+  Position BLOB
+) STRICT;
+
+-- One row per parameter value: point numbers count the points of a point
+-- type from 1, parameters from 0; every value is text (a TLP as "5, 4, 13").
+-- A point type, point number and parameter occur once in a file.
+CREATE TABLE tConfigData (
+  ConfigHeaderID INTEGER,
+  PointType INTEGER NOT NULL,
+  PointNumber INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  Value TEXT
+) STRICT;
+CREATE UNIQUE INDEX tConfigData_Address ON tConfigData (PointType, PointNumber, Parameter);
+
+-- User displays, one row per display slot (255 in Type: an empty slot). The
+-- image's bytes 0 to 65535 are in Data, the rest in Data2.
+CREATE TABLE tKivDisplay (
+  ConfigHeaderID INTEGER,
+  DisplayNumber INTEGER,
+  Name TEXT,
+  Type INTEGER,
+  PointType INTEGER,
+  Data BLOB,
+  Data2 BLOB
+) STRICT;
+
+-- The keypad display image; one row.
+CREATE TABLE tKivKeypadDisplay (
+  ConfigHeaderID INTEGER,
+  Data BLOB
+) STRICT;
+
+-- The user programs of a device of the 233 family, numbered from 0.
+CREATE TABLE tUserProgram (
+  ProgramNumber INTEGER,
+  ConfigHeaderID INTEGER,
+  Name TEXT
+) STRICT;
+
+-- One row per FST with code (numbered from 1): its byte code and its source text.
+CREATE TABLE tFST (
+  FstNumber INTEGER,
+  version TEXT,
+  Description TEXT,
+  Code BLOB,
+  Text TEXT
+) STRICT;
+
+-- Programming-suite resource files kept inside a configuration.
+CREATE TABLE tZefraResourceFiles (
+  ConfigHeaderID INTEGER,
+  Name TEXT,
+  Data BLOB,
+  Data2 BLOB
+) STRICT;
+
+-- The network configuration file "net.cfg" kept inside a configuration.
+CREATE TABLE tRtuNetCfgFile (
+  Data1 BLOB,
+  Data2 BLOB
 ) STRICT;

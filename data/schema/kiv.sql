@@ -154,6 +154,34 @@ CREATE TABLE tEventCodes (
 ) STRICT;
 
 -- The FST command set and the categories of the command picker.
+-- The program's menus: top-level entries and every item with its screen
+-- function and default access levels. Start-up merges them into the menu
+-- security database, keeping levels an administrator set there. tMenu is the
+-- menu path table that only the command line reads.
+CREATE TABLE tMenuTop (
+  id INTEGER PRIMARY KEY,
+  ParentName TEXT
+) STRICT;
+
+CREATE TABLE tMenuDefaults (
+  id INTEGER PRIMARY KEY,
+  ParentID INTEGER,
+  Name TEXT,
+  "Index" INTEGER,
+  ScreenFunction INTEGER,
+  Description TEXT,
+  ToolbarButton INTEGER,
+  ReadLevel INTEGER,
+  WriteLevel INTEGER
+) STRICT;
+
+CREATE TABLE tMenu (
+  ParentID INTEGER,
+  MenuID INTEGER,
+  Name TEXT,
+  SendKey TEXT
+) STRICT;
+
 CREATE TABLE tFstCommandCategories (
   CategoryID INTEGER PRIMARY KEY,
   Description TEXT NOT NULL

@@ -83,8 +83,6 @@ INSERT INTO tGroupDef (GroupID, GroupName, ParentGroupID, Sequence) VALUES (1, '
 -- direct connect. It is never shown as an entry.
 INSERT INTO tCommDef (KivID, Tag, GroupID, Sequence) VALUES (1, 'Direct Connect', 1, 0);
 
--- One administrator account so that a fresh install can log in. It carries no
--- built-in password: the password is empty until the administrator sets one
--- in the user administration.
-INSERT INTO tPassword (ID, Password, Access_Level, UsrGrp) VALUES (1, '', 5, 0);
-INSERT INTO tSecurity (User_Name, PasswordID) VALUES ('SUK', 1);
+-- No account is shipped: at its first start the program adds the first-run
+-- account from the default operator's settings (user ID and password), with
+-- the password kept in the form the login compares.

@@ -16,6 +16,7 @@ QString ConfigSource::PhysicalLocation(qint16, qint16, qint16) { unsupported(); 
 std::shared_ptr<ConfigDataStore> ConfigSource::ConfigData() const { unsupported(); }
 void ConfigSource::ConfigData(std::shared_ptr<ConfigDataStore>) { unsupported(); }
 qint16 ConfigSource::GetFstVersionInfo(ViewAccess*, qint16, QString&, QString&) { unsupported(); }
+void ConfigSource::UpdateSegmentNumPoints(const std::vector<qint16>&) { unsupported(); }
 bool ConfigSource::ReadKivDisplay_960(qint16, QByteArray&) { unsupported(); }
 bool ConfigSource::ReadKivKeypadDisplay_960(QByteArray&) { unsupported(); }
 bool ConfigSource::WriteKivKeypadDisplay_960(const QByteArray&) { unsupported(); }

@@ -60,6 +60,10 @@ class ConfigSource {
   virtual std::shared_ptr<ConfigDataStore> ConfigData() const;
   virtual void ConfigData(std::shared_ptr<ConfigDataStore> data);
   virtual qint16 GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion, QString& sDescription);
+  // Makes the stored point counts of the history segments (one count per
+  // segment from segment 0) and their history point rows agree with the
+  // counts given (configuration files).
+  virtual void UpdateSegmentNumPoints(const std::vector<qint16>& iNumPoints);
 
   // --- members of the flagship family (device and .960 file) ---------------------
   virtual bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes);

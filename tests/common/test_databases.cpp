@@ -8,7 +8,9 @@ namespace testdb {
 
 QStringList builtDatabaseNames() {
   return {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb"), QStringLiteral("db960.mdb"),
-          QStringLiteral("kiv_user_program.mdb")};
+          QStringLiteral("kiv_user_program.mdb"), QStringLiteral("Kiv_Types.mdb"),
+          QStringLiteral("vantrel_security.mdb"), QStringLiteral("vantrel.mdw"),
+          QStringLiteral("display.mdb"),          QStringLiteral("hart.mdb")};
 }
 
 QString builtDatabaseDir() { return QStringLiteral(VANTREL_DATABASE_DIR); }

@@ -131,13 +131,12 @@ TEST(UserDatabase, StartsWithTheRootGroupTheDirectConnectRowAndFifteenGroups) {
   EXPECT_EQ(groups.last(), (QStringList{QStringLiteral("15"), QStringLiteral("Group 15")}));
 }
 
-TEST(UserDatabase, TheAdministratorAccountHasNoBuiltInPassword) {
+TEST(UserDatabase, ShipsNoAccount) {
+  // The first-run account is made at start-up from settings, never shipped.
   TestDb db(testdb::builtDatabase(QStringLiteral("kiv_user.mdb")));
   ASSERT_TRUE(db.ok());
-  const auto accounts = db.rows(QStringLiteral(
-      "SELECT s.User_Name, p.Password, p.Access_Level, p.UsrGrp FROM tPassword p JOIN tSecurity s ON p.ID = s.PasswordID"));
-  ASSERT_EQ(accounts.size(), 1);
-  EXPECT_EQ(accounts[0], (QStringList{QStringLiteral("SUK"), QString(), QStringLiteral("5"), QStringLiteral("0")}));
+  EXPECT_TRUE(db.rows(QStringLiteral("SELECT User_Name FROM tSecurity")).empty());
+  EXPECT_TRUE(db.rows(QStringLiteral("SELECT ID FROM tPassword")).empty());
 }
 
 TEST(UserDatabase, ANewDirectoryEntryGetsWorkableDefaults) {

@@ -1,0 +1,122 @@
+// mdiVantrel: the program's main window, a multiple-document window whose
+// children are the device directory, the views' tree windows and the child
+// screens, with its menus, toolbar and four-panel status bar. Its load runs
+// the whole start-up (identity, instance check, options and geometry, the
+// databases, the login, versions, menus and access levels, the form registry,
+// the directory window); ShowTheForm turns a screen function into its screen
+// for the active view; closing it closes every view's tree window, keeps the
+// window's state and place for the next start and removes this instance's
+// scratch files.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "shell/frm_splash.h"
+#include "shell/screen_forms.h"
+#include "ui/menu.h"
+
+class QMdiArea;
+class QToolBar;
+
+namespace rt { class Error; }
+
+// What the start-up is given about the program and this run of it.
+struct StartupEnvironment {
+  // The folder of the databases (beside the program, or the per-user data
+  // folder seeded from it).
+  QString folder;
+  // The command line as typed (arguments after the program's name).
+  QString commandLine;
+  // The executable's file name without extension ("vantrel").
+  QString exeName;
+  // True when another instance of the program runs already.
+  std::function<bool()> anotherInstanceRuns;
+  // The program's version numbers.
+  int versionMajor = 1;
+  int versionMinor = 0;
+  int versionRevision = 0;
+};
+
+class mdiVantrel : public QMainWindow {
+ public:
+  static constexpr const char* kName = "mdiVantrel";
+
+  // `installServices`: make this window's status bar and message service the
+  // program's (the program does; tests keep their recording ones).
+  explicit mdiVantrel(bool installServices = false);
+  ~mdiVantrel() override;
+
+  // The start-up. False when the program must end (a second instance, a
+  // missing database, a kiv.mdb that cannot be written, a cancelled or failed
+  // login); the window has then been closed through the ordinary shut-down.
+  bool MDIForm_Load(const StartupEnvironment& env);
+
+  // Opens the screen of a screen function for the active view.
+  void ShowTheForm(qint16 iScreenFunction, qint16 iPointNumber = 1, qint16 iTabIndex = 0, bool bFromPopup = false);
+
+  // --- shut-down ---
+  // The close request: closes the tree window of every view; Cancel when one is busy closing.
+  void MDIForm_QueryUnload(bool& Cancel);
+  // Keeps the last normal rectangle and the last state other than minimized.
+  void MDIForm_Resize();
+  // Writes WindowState and WindowPosition, deletes this instance's scratch
+  // files and ends the program (the end hook).
+  void MDIForm_Unload();
+  // What ending the program does (the program quits its event loop; tests record it).
+  std::function<void()> onEnd;
+
+  // --- state other parts read ---
+  ScreenFormRegistry& screenForms() { return registry_; }
+  QMdiArea* mdiArea() const { return mdiArea_; }
+  ui::Menu& menu(const QString& name) const;
+  QToolBar* toolbar() const { return toolbar_; }
+  // The directive list of the command line (element 0 before the first "/").
+  const QStringList& directives() const { return directives_; }
+  // The point of a MENU directive that ends in a point selector; 0 otherwise.
+  qint16 mCommandLinePoint = 0;
+  // The login window while start-up runs.
+  frmSplash* splash() const { return splash_; }
+  // Pixels per twip of this screen (1440 twips an inch).
+  double twipsPerPixel() const;
+
+  // The saved state: 0 normal, 2 maximized; and the last normal rectangle in twips.
+  qint16 mWindowState = 0;
+  float mNormalLeft = 0, mNormalTop = 0, mNormalWidth = 0, mNormalHeight = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildToolbar();
+  void reportLoadError(const rt::Error& e) const;
+  bool runStep(const std::function<void()>& step) const;
+  void endDuringStartup();
+  void applyIdentity();
+  void applyWindowPosition();
+  void loadRecentFiles();
+  void showDirectory();
+  void dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iTabIndex, bool bFromPopup);
+
+  bool installServices_;
+  QMdiArea* mdiArea_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  std::map<QString, std::unique_ptr<ui::Menu>> menus_;
+  ScreenFormRegistry registry_;
+  QStringList directives_;
+  QPointer<frmSplash> splash_;
+  bool unloaded_ = false;
+};
+
+// The main window while it exists, or null.
+mdiVantrel* mainWindow();

@@ -1,0 +1,324 @@
+// The main window's load: the start-up of the program, step by step. A step
+// that fails is reported ("MDIForm_Load: Error ") and the next step runs;
+// only a second instance, a missing database, a kiv.mdb that cannot be
+// written and a login that is cancelled or fails end the program.
+#include "shell/mdi_vantrel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "db/recordset.h"
+#include "device/kiv_header.h"
+#include "device/kiv_identify.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/options.h"
+#include "link/frm_comm.h"
+#include "link/pc_com_ports.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/format.h"
+#include "shell/command_line.h"
+#include "shell/frm_splash.h"
+#include "shell/menu_merge.h"
+#include "shell/program_accounts.h"
+#include "shell/program_globals.h"
+#include "shell/screen_access.h"
+#include "ui/interaction.h"
+#include "ui/status_bar.h"
+
+namespace {
+
+const QString kFormInfo = QStringLiteral("MdiFormInfo");
+const QString kOptions = QStringLiteral("Options");
+
+// A setting read as a truth value: the words True or False, or a number
+// (non-zero is true); anything else is a type mismatch.
+bool settingAsBool(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  return rt::cDbl(t) != 0.0;
+}
+
+// Owner-only read and write: what stands in for the database files' workgroup security.
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+void setOwnerOnly(const QString& path) {
+  if (!QFileInfo(path).isFile()) throw rt::Error(rt::kFileNotFound, QStringLiteral("File not found"));
+  if (!QFile::setPermissions(path, kOwnerOnly)) throw rt::Error(75, QStringLiteral("Path/File access error"));
+}
+
+}  // namespace
+
+void mdiVantrel::reportLoadError(const rt::Error& e) const {
+  ui::msgBox(rt::errorReportText(QStringLiteral("MDIForm_Load: Error "), e), ui::Buttons::OK, ui::Icon::None,
+             ui::appTitle());
+}
+
+bool mdiVantrel::runStep(const std::function<void()>& step) const {
+  try {
+    step();
+    return true;
+  } catch (const rt::Error& e) {
+    reportLoadError(e);
+    return false;
+  }
+}
+
+void mdiVantrel::endDuringStartup() {
+  if (splash_) splash_->Unload();
+  bool cancel = false;
+  MDIForm_QueryUnload(cancel);
+  MDIForm_Unload();
+}
+
+void mdiVantrel::applyIdentity() {
+  qint16 identity = 0;
+  runStep([&] {
+    const double value = rt::roundHalfEven(rt::val(app::getSetting(kFormInfo, QStringLiteral("AppTypeId"))));
+    identity = (value >= 1 && value <= 3) ? static_cast<qint16>(value) : 0;
+  });
+  gAppTypeId = identity;
+  QString title = QStringLiteral("VANTREL 960");
+  if (identity == 1) title = QStringLiteral("2570FC User Interface");
+  if (identity == 2) title = QStringLiteral("Quenta 4400");
+  if (identity != 0) menu(QStringLiteral("mnuKiv_")).qmenu()->setTitle(QStringLiteral("&Device"));
+  if (identity == 1 || identity == 2) mdiArea_->setBackground(QBrush());
+  ui::setAppTitle(title);
+  setWindowTitle(title);
+  if (ui::MenuItem* about = menu(QStringLiteral("mnuHelp")).findItem(3))
+    about->setCaption(QStringLiteral("&About ") + title);
+  if (ui::MenuItem* security = menu(QStringLiteral("mnuUtilities")).findItem(7))
+    security->setCaption(title + QStringLiteral(" &Security"));
+}
+
+void mdiVantrel::applyWindowPosition() {
+  const double t = twipsPerPixel();
+  runStep([&] {
+    const QString position = app::getSetting(kFormInfo, QStringLiteral("WindowPosition"));
+    if (position.isEmpty()) {
+      const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                            : QRect(0, 0, 1024, 768);
+      move(screen.x() + screen.width() / 2 - width() / 2, screen.y() + screen.height() / 2 - height() / 2);
+      return;
+    }
+    const QStringList parts = position.split(QLatin1Char(','));
+    if (parts.size() < 4) throw rt::Error(rt::kSubscriptOutOfRange);
+    const float left = rt::cSng(parts[0]);
+    const float top = rt::cSng(parts[1]);
+    const float w = rt::cSng(parts[2]);
+    const float h = rt::cSng(parts[3]);
+    if (w < 0 || h < 0) throw rt::Error(380, QStringLiteral("Invalid property value"));
+    move(static_cast<int>(left / t), static_cast<int>(top / t));
+    resize(static_cast<int>(w / t), static_cast<int>(h / t));
+  });
+  runStep([&] {
+    QString state = app::getSetting(kFormInfo, QStringLiteral("WindowState"));
+    if (state.isEmpty()) return;
+    if (state == QLatin1String("1")) state = QStringLiteral("0");
+    const qint16 value = rt::cInt(state);
+    if (value == 2) {
+      setWindowState(Qt::WindowMaximized);
+      mWindowState = 2;
+    } else if (value == 0) {
+      setWindowState(Qt::WindowNoState);
+    } else {
+      throw rt::Error(380, QStringLiteral("Invalid property value"));
+    }
+  });
+  MDIForm_Resize();
+}
+
+void mdiVantrel::loadRecentFiles() {
+  gRecentFiles.clear();
+  for (int i = 1; i <= 6; ++i)
+    gRecentFiles << app::getSetting(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(i));
+}
+
+bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
+  const QDir folder(env.folder);
+  auto inFolder = [&folder](const QString& name) { return QDir::cleanPath(folder.absoluteFilePath(name)); };
+
+  // 1, 2. Identity and captions.
+  applyIdentity();
+  const QString title = ui::appTitle();
+  // 3. Icon: any failure keeps the built-in icon.
+  {
+    const QIcon icon(QDir(app::programFolder()).filePath(QStringLiteral("app.ico")));
+    if (!icon.isNull() && !icon.availableSizes().isEmpty()) setWindowIcon(icon);
+  }
+  // 4. Clipboard.
+  runStep([] {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+  });
+  // 5, 6. Paths; the databases are opened by path, without a connection prefix.
+  setProgramDatabaseFolder(env.folder);
+  ProgramFiles::setPaths(env.folder);
+  gConnectPrefix.clear();
+
+  // 7. Single instance.
+  if (!CommandLine::allowsSecondInstance(env.commandLine) && env.anotherInstanceRuns && env.anotherInstanceRuns()) {
+    ui::msgBox(title + QStringLiteral(" is already running."), ui::Buttons::OK, ui::Icon::None);
+    endDuringStartup();
+    return false;
+  }
+  // 8. The directive list and the LOGIN directive.
+  directives_ = CommandLine::directives(env.commandLine);
+  const CommandLine::LoginDirective login = CommandLine::loginDirective(directives_);
+
+  // 9. Options.
+  runStep([] { gDisplayTLP = rt::cInt(app::getSetting(kOptions, QStringLiteral("DisplayTLP"), QStringLiteral("1"))); });
+  runStep([] {
+    double interval = 0;
+    if (!rt::isNumeric(app::getSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QStringLiteral("1000.0")),
+                       &interval))
+      interval = 0;
+    gAutoUpdateInterval = static_cast<float>(interval);
+  });
+  runStep([] { gShowAllOption = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
+  runStep([] { gShowTlpToolTip = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0"))); });
+
+  // 10, 11. Window position and state.
+  applyWindowPosition();
+  // 12. Help file.
+  gHelpFile = inFolder(QStringLiteral("Vantrel960.chm"));
+
+  // 13. Presence of the databases, in order; only the first missing one is named.
+  for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
+    if (QFileInfo(inFolder(QString::fromLatin1(f.name))).isFile()) continue;
+    ui::msgBox(QString::fromLatin1(f.comparedName) + QStringLiteral(" file is not in the same path as ") +
+                   env.exeName.toUpper() + QStringLiteral(".EXE"),
+               ui::Buttons::OK, ui::Icon::Critical);
+    endDuringStartup();
+    return false;
+  }
+  // 14. Write access to kiv.mdb.
+  try {
+    setOwnerOnly(gKivDbFile);
+  } catch (const rt::Error&) {
+    ui::msgBox(QStringLiteral("Application may not be installed for the current user.\r\n"
+                              "Make sure you have R/W access to path ") +
+                   QDir::toNativeSeparators(folder.absolutePath()),
+               ui::Buttons::OK, ui::Icon::Critical);
+    endDuringStartup();
+    return false;
+  }
+  // 15. The other databases are the user's alone; the converters' lookups are optional.
+  for (const char* name : {"rozo.mdb", "zirovev.mdb", "Dorvex.mdb"}) {
+    try {
+      setOwnerOnly(inFolder(QString::fromLatin1(name)));
+    } catch (const rt::Error&) {
+    }
+  }
+  for (const QString& path : {gUserDbFile, gTemplateDbFile, gWorkgroupFile, gSecurityDbFile, gDisplayDbFile,
+                              gUserProgramDbFile, inFolder(QStringLiteral("hart.mdb"))})
+    runStep([&path] { setOwnerOnly(path); });
+  // The login look-up tables hold the accounts: closed to others as well.
+  try {
+    setOwnerOnly(gKivTypesDbFile);
+  } catch (const rt::Error&) {
+  }
+
+  // 16. The user database: upkeep, and the first-run account of a fresh one.
+  runStep([] { DbSupport::SetUserDbPermissions(gUserDbFile); });
+  runStep([] { DbSupport::CheckKivUserDatabase(gUserDbFile); });
+  runStep([] { ProgramAccounts::ensureFirstRunAccount(gUserDbFile); });
+
+  // 17. The shared connections.
+  runStep([] { gcnUserDB().open(gUserDbFile, db::OpenMode::ReadWrite); });
+  runStep([&env] { openProgramDatabases(env.folder); });
+  runStep([] { gcnSecurityDB().open(gSecurityDbFile, db::OpenMode::ReadWrite); });
+  runStep([] { gcnKivTypesDB().open(gKivTypesDbFile, db::OpenMode::ReadWrite); });
+
+  // 18. The login window (its load fills the login tables on the first start).
+  runStep([this] {
+    splash_ = new frmSplash;
+    splash_->Load();
+  });
+  // 19. The template's links to the dictionary.
+  runStep([] { DbSupport::UpdateDB960Links(gTemplateDbFile); });
+
+  // 20. Login.
+  bool loggedIn = false;
+  try {
+    if (!splash_) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    splash_->Setup();
+    app::doEvents();
+    QString user = login.userId;
+    QString password = login.password;
+    qint16 level = 0;
+    qint16 group = 0;
+    loggedIn = splash_->GetUserLogin(user, password, level, group);
+    if (loggedIn) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      app::doEvents();
+      gUserName = user;
+      gPassword = password;
+      gAccessLevel = level;
+      gUserGroup = group;
+    }
+  } catch (const rt::Error& e) {
+    reportLoadError(e);
+    loggedIn = false;
+  }
+  if (!loggedIn) {
+    endDuringStartup();
+    return false;
+  }
+
+  // 21. The communication form.
+  runStep([] { commForm(); });
+
+  // 22. Versions.
+  runStep([] {
+    db::Recordset rs;
+    rs.Open(gcnKivDB(), QStringLiteral("SELECT * FROM tVersion ORDER BY Version;"));
+    gKivDbVersion = rs.Fields(QStringLiteral("version")).Value().text();
+  });
+  gAppVersion = appVersionText(env.versionMajor, env.versionMinor, env.versionRevision);
+  if (gAppVersion.toUpper() != gKivDbVersion.toUpper())
+    ui::msgBox(title + QStringLiteral(" version is ") + gAppVersion + QStringLiteral("\n") +
+                   QStringLiteral("KIV.MDB database version is ") + gKivDbVersion,
+               ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+
+  // 23. Device type names.
+  runStep([] { DbSupport::LoadKivTypeNames(); });
+
+  // 24, 25. The menu tables of kiv.mdb merged into the security database.
+  const MenuMerge::Report rowReport = [this](const rt::Error& e) { reportLoadError(e); };
+  runStep([&] { MenuMerge::mergeMenuTop(gcnKivDB(), gcnSecurityDB(), rowReport); });
+  runStep([&] { MenuMerge::mergeMenuDefaults(gcnKivDB(), gcnSecurityDB(), rowReport); });
+
+  // 26, 27. The screen access table.
+  resetScreenAccess();
+  LoadVantrelSecurityDef();
+
+  // 28. The form registry and the remap table.
+  runStep([this] { registry_.fill(); });
+  // 31. Recent files.
+  runStep([this] { loadRecentFiles(); });
+  // 32. The login window closes.
+  runStep([this] {
+    if (splash_) splash_->Unload();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  });
+  // 33. The link is off line.
+  runStep([] { ui::statusBar().setPanelPicture(3, ui::kPictureOffLine); });
+  // 34. The device directory, maximized.
+  runStep([this] { showDirectory(); });
+  // 36. The PC's serial ports.
+  runStep([] { RefreshCommPortList(); });
+  return true;
+}

@@ -1,0 +1,49 @@
+// The screen access table and the access tests.
+#include "shell/screen_access.h"
+
+#include "db/recordset.h"
+#include "device/program_user.h"
+#include "runtime/error.h"
+#include "shell/program_globals.h"
+#include "ui/interaction.h"
+
+std::array<std::array<qint16, kMaxScreenFunction + 1>, 2> gScreenAccess = [] {
+  std::array<std::array<qint16, kMaxScreenFunction + 1>, 2> table{};
+  for (auto& row : table) row.fill(AccessLevelNone);
+  return table;
+}();
+
+void resetScreenAccess() {
+  for (auto& row : gScreenAccess) row.fill(AccessLevelNone);
+}
+
+void LoadVantrelSecurityDef() {
+  try {
+    db::Recordset rs;
+    rs.Open(gcnSecurityDB(), QStringLiteral("SELECT tMenu.ScreenFunction, tMenu.ReadLevel, tMenu.WriteLevel FROM tMenu"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const db::Value function = rs.Fields(0).Value();
+      if (function.isNull()) continue;
+      const qint64 sf = function.toLongLong();
+      if (sf <= 0 || sf > kMaxScreenFunction) continue;
+      gScreenAccess[0][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(1).Value().toInt());
+      gScreenAccess[1][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(2).Value().toInt());
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("mdiVantrel:LoadVantrelSecurityDef Error "), e, ui::Icon::Warning);
+  }
+}
+
+namespace FormFuncs {
+
+namespace {
+bool reaches(int row, qint16 sf) {
+  if (sf < 0 || sf > kMaxScreenFunction) return false;
+  return gAccessLevel >= gScreenAccess[static_cast<size_t>(row)][static_cast<size_t>(sf)];
+}
+}  // namespace
+
+bool HasReadAccess(qint16 iScreenFunction) { return reaches(0, iScreenFunction); }
+bool HasWriteAccess(qint16 iScreenFunction) { return reaches(1, iScreenFunction); }
+
+}  // namespace FormFuncs

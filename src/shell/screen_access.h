@@ -1,0 +1,32 @@
+// The screen access table: the read and write level of each screen function,
+// loaded from the security database's tMenu at start-up, and the access tests
+// that compare the logged-in user's level with it.
+#pragma once
+
+#include <QtGlobal>
+#include <array>
+
+// The level no user reaches: a screen function without a row in tMenu.
+inline constexpr qint16 AccessLevelNone = 99;
+// The highest screen function of the table (the remap table's upper bound).
+inline constexpr int kMaxScreenFunction = 99;
+
+// (0, screen function) read level, (1, screen function) write level.
+extern std::array<std::array<qint16, kMaxScreenFunction + 1>, 2> gScreenAccess;
+
+// Sets every cell to AccessLevelNone.
+void resetScreenAccess();
+
+// Puts the read and write levels of tMenu (security database) into the table
+// for the screen functions 1 to 99; a later row of the same screen function
+// overwrites an earlier one. A failure is reported and ends the load.
+void LoadVantrelSecurityDef();
+
+namespace FormFuncs {
+
+// True when the user's access level reaches the read (write) level of the
+// screen function; false, without a message, outside the table.
+bool HasReadAccess(qint16 iScreenFunction);
+bool HasWriteAccess(qint16 iScreenFunction);
+
+}  // namespace FormFuncs

@@ -1,0 +1,318 @@
+// The form registry, the screen remap table, the placeholder screens and the
+// not-implemented window.
+#include "shell/screen_forms.h"
+
+#include <initializer_list>
+
+#include "runtime/error.h"
+#include "ui/form.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+// --- ScreenForm -------------------------------------------------------------------------
+
+void ScreenForm::Setup() { throw rt::Error(rt::kObjectDoesNotSupport); }
+
+void ScreenForm::ShowTheForm(qint16, qint16, std::optional<qint16>) {
+  throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+// --- PlaceholderScreenForm ------------------------------------------------------------------
+
+PlaceholderScreenForm::PlaceholderScreenForm(QString name, bool mdiChild, unsigned members)
+    : name_(std::move(name)), mdiChild_(mdiChild), members_(members) {}
+
+QString PlaceholderScreenForm::notBuiltText(const QString& formName) {
+  return QStringLiteral("The screen %1 is not built yet in this version of the program.").arg(formName);
+}
+
+void PlaceholderScreenForm::setParentView(std::shared_ptr<clsView> view) {
+  if (!(members_ & kViewMembers))
+    throw rt::Error(rt::kObjectDoesNotSupport,
+                    QStringLiteral("%1 has no parent view: it opens through its own command.").arg(name_));
+  ScreenForm::setParentView(std::move(view));
+}
+
+void PlaceholderScreenForm::setReadOnly(bool readOnly) {
+  if (!(members_ & kViewMembers))
+    throw rt::Error(rt::kObjectDoesNotSupport,
+                    QStringLiteral("%1 has no read-only flag: it opens through its own command.").arg(name_));
+  ScreenForm::setReadOnly(readOnly);
+}
+
+void PlaceholderScreenForm::Setup() {
+  if (!(members_ & kSetup))
+    throw rt::Error(rt::kObjectDoesNotSupport,
+                    QStringLiteral("%1 cannot be opened for a view: it opens through its own command.").arg(name_));
+  ++showCount;
+  lastMode = 0;
+  lastTab.reset();
+  ui::msgBox(notBuiltText(name_), ui::Buttons::OK, ui::Icon::Information);
+}
+
+void PlaceholderScreenForm::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) {
+  ++showCount;
+  lastPointNumber = iPointNumber;
+  lastMode = Mode;
+  lastTab = tab;
+  ui::msgBox(notBuiltText(name_), ui::Buttons::OK, ui::Icon::Information);
+}
+
+// --- NotImplementedYetScreen ------------------------------------------------------------------
+
+void NotImplementedYetScreen::ShowTheForm(qint16, qint16, std::optional<qint16>) {
+  auto* form = new ui::Form(formName());
+  form->setCaption(QStringLiteral("Not Implemented Yet"));
+  form->addLabel(QStringLiteral("Label1"), -1, QStringLiteral("Feature Under Construction"));
+  form->beginRow(true);
+  ui::CommandButton& cancel = form->addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("Cancel"));
+  form->end();
+  cancel.setCancel(true);
+  ui::FormRef<> ref(form);
+  cancel.Click = [ref] {
+    if (ref) ref->Unload();
+  };
+  form->Show(true);
+  if (ref) ref->Unload();
+}
+
+// --- ScreenFormRegistry ---------------------------------------------------------------------
+
+namespace {
+
+struct SlotForm {
+  int slot;
+  const char* name;
+  bool mdiChild;
+  unsigned members;
+};
+
+constexpr unsigned kDialog = PlaceholderScreenForm::kViewMembers;
+constexpr unsigned kChild = PlaceholderScreenForm::kViewMembers | PlaceholderScreenForm::kSetup;
+
+// Every form of the registry. Slots 6, 22 and 120 have neither parent view nor
+// read-only flag, and slot 88 is a child window without Setup: these windows
+// open through their own commands.
+constexpr SlotForm kRegistry[] = {
+    {1, "frmAnalogInput", false, kDialog},
+    {2, "frmAnalogOutput", false, kDialog},
+    {3, "frmCalibrationValues", false, kDialog},
+    {4, "frmCommPort", false, kDialog},
+    {6, "frmDiagnostics", true, 0},
+    {7, "frmDiscreteInput", false, kDialog},
+    {8, "frmDiscreteOutput", false, kDialog},
+    {9, "frmFSTParameter", false, kDialog},
+    {10, "frmHistorySetup_452", false, kDialog},
+    {11, "frmHistorySetup_520", false, kDialog},
+    {12, "frmMeterCalibration_520", false, kDialog},
+    {13, "frmMeterSetup_452", false, kDialog},
+    {14, "frmMultiVariableSensor", false, kDialog},
+    {15, "frmMVSCalibration", false, kDialog},
+    {17, "frmPIDLoop", false, kDialog},
+    {18, "frmPlateChange_452", false, kDialog},
+    {19, "frmPulseInput", false, kDialog},
+    {20, "frmRadioPowerControl", false, kDialog},
+    {21, "frmKIVClock", false, kDialog},
+    {22, "frmKivDirectoryCommSetup", false, 0},
+    {24, "frmKIVInformation", false, kDialog},
+    {25, "frmSoftPoint", false, kDialog},
+    {27, "frmEvents", true, kChild},
+    {28, "frmAnalogInput_960", false, kDialog},
+    {29, "frmAnalogOutput_960", false, kDialog},
+    {30, "frmDiscreteInput_960", false, kDialog},
+    {31, "frmDiscreteOutput_960", false, kDialog},
+    {32, "frmPulseInput_960", false, kDialog},
+    {33, "frmKIVInformation_960", false, kDialog},
+    {34, "frmStationSetup_960", false, kDialog},
+    {35, "frmSoftPoint_960", false, kDialog},
+    {36, "frmMeterSetupOrifice_960", false, kDialog},
+    {37, "frmMeterSetupTurbine_960", false, kDialog},
+    {38, "frmPlateChange_960", false, kDialog},
+    {39, "frmCommPort_960", false, kDialog},
+    {40, "frmFSTParameter_960", false, kDialog},
+    {41, "frmRadioPowerControl_960", false, kDialog},
+    {42, "frmUpdateFirmware_960", false, kDialog},
+    {43, "frmThermocouple_960", false, kDialog},
+    {44, "frmSystemAnalogInput_960", false, kDialog},
+    {45, "frmHistorySegment", false, kDialog},
+    {46, "frmHistorySegmentPoint", false, kDialog},
+    {47, "frmKivSecurity", false, kDialog},
+    {48, "frmMultiVariableSensor_960", false, kDialog},
+    {49, "frmPIDLoop_960", false, kDialog},
+    {50, "frmRTD_960", false, kDialog},
+    {51, "frmSamplerOdorizer_960", false, kDialog},
+    {52, "frmKivSecurity_960", false, kDialog},
+    {53, "frmUserList_520", false, kDialog},
+    {54, "frmModbusConfiguration_960", false, kDialog},
+    {56, "frmOpcodeTableSettings_960", false, kDialog},
+    {57, "frmFstEditor", true, kChild},
+    {58, "frmKivFlags_520", false, kDialog},
+    {59, "frmCalibrationValues_960", false, kDialog},
+    {60, "frmMVSCalibration_960", false, kDialog},
+    {61, "frmKivFlags_960", false, kDialog},
+    {62, "frmMeterCalibrationOrifice_960", false, kDialog},
+    {63, "frmMeterCalibrationTurbine_960", false, kDialog},
+    {64, "frmMeterValuesOrifice_960", false, kDialog},
+    {65, "frmMeterValuesTurbine_960", false, kDialog},
+    {66, "frmZefra", false, kDialog},
+    {68, "frmCalibrationValuesRTD_960", false, kDialog},
+    {69, "frmCollectKivData", false, kDialog},
+    {72, "frmMeterSetup_520", false, kDialog},
+    {74, "frmPIDLoop_520", false, kDialog},
+    {76, "frmModbusConfiguration_520", false, kDialog},
+    {77, "frmModbusRegisters_520", false, kDialog},
+    {78, "frmMeterValuesOrifice_520", false, kDialog},
+    {79, "frmUpdateFirmware_233", false, kDialog},
+    {80, "frmUserPrograms_233", false, kDialog},
+    {81, "frmPlateChange_520", false, kDialog},
+    {82, "frmUserPrograms_960", false, kDialog},
+    {83, "frmDisplay960", true, kChild},
+    {84, "frmHistorySetupMeter_452", false, kDialog},
+    {85, "frmMeterValues_452", false, kDialog},
+    {86, "frmUpdateFirmware_452", false, kDialog},
+    {87, "frmHistorySetup_233", false, kDialog},
+    {88, "frmIoMonitor", true, PlaceholderScreenForm::kViewMembers},
+    {89, "frmUserPrograms_452", false, kDialog},
+    {90, "frmKivSecurity_452", false, kDialog},
+    {91, "frmKivMemory", false, kDialog},
+    {92, "frmDisplayAdministrator", false, kDialog},
+    {93, "frmIoSetup_233", false, kDialog},
+    {94, "frmHart_960", false, kDialog},
+    {95, "frmKeypadDisplayEditor", true, kChild},
+    {96, "frmLcdDisplayConfiguration", false, kDialog},
+    {97, "frmIoSetup_230", false, kDialog},
+    {99, "frmMeterSetup_230", false, kDialog},
+    {100, "frmPIDLoop_230", false, kDialog},
+    {101, "frmMeterValues_230", false, kDialog},
+    {102, "frmAdvancedPulseModule_960", false, kDialog},
+    {103, "frmACIOModule_960", false, kDialog},
+    {106, "frmUserList_230", false, kDialog},
+    {107, "frmUserListBLM_230", false, kDialog},
+    {108, "frmKivSecurity_230", false, kDialog},
+    {109, "frmUserListChart_230", false, kDialog},
+    {110, "frmReadDeviceFile", false, kDialog},
+    {111, "frmZefra_230", false, kDialog},
+    {112, "frmDiscreteOutputVirtual", false, kDialog},
+    {113, "frmUtility960L", false, kDialog},
+    {114, "frmDataLogger", true, kChild},
+    {115, "frmWiHart", false, kDialog},
+    {116, "frmRtuNetwork", true, kChild},
+    {117, "frmTransHistoryConfig", false, kDialog},
+    {118, "frmTransPtConfig", false, kDialog},
+    {119, "frmHistoryWizard", false, kDialog},
+    {120, "frmTransactionHistory", true, 0},
+};
+
+// The remap table by screen function; the columns are the device types
+// 1 | 2,16 | 3,18 | 4,5 | 8 | 10 | 12,13 | 6 | 11 | 15; 0 leaves the cell unset.
+struct RemapRow {
+  int screenFunction;
+  std::array<int, 10> cells;
+};
+
+constexpr RemapRow kRemap[] = {
+    {1, {1, 1, 1, 1, 1, 1, 1, 28, 28, 28}},
+    {2, {2, 2, 2, 2, 2, 2, 2, 29, 29, 29}},
+    {3, {3, 3, 3, 3, 3, 59, 3, 59, 59, 59}},
+    {4, {4, 4, 4, 4, 4, 4, 4, 39, 39, 39}},
+    {5, {5, 5, 5, 5, 5, 5, 0, 0, 0, 0}},
+    {6, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+    {7, {7, 7, 7, 7, 7, 7, 7, 30, 30, 30}},
+    {8, {8, 8, 8, 8, 8, 8, 8, 31, 31, 31}},
+    {9, {9, 9, 9, 9, 9, 9, 9, 40, 40, 40}},
+    {11, {11, 10, 10, 11, 87, 87, 11, 46, 46, 46}},
+    {12, {12, 12, 12, 12, 12, 12, 0, 0, 0, 0}},
+    {13, {13, 13, 13, 72, 72, 99, 0, 36, 36, 36}},
+    {14, {14, 14, 14, 14, 14, 14, 0, 48, 48, 48}},
+    {15, {15, 15, 15, 15, 15, 15, 0, 60, 60, 60}},
+    {16, {56, 56, 56, 56, 56, 56, 56, 56, 56, 56}},
+    {17, {17, 17, 17, 74, 74, 100, 0, 49, 49, 49}},
+    {18, {0, 18, 18, 81, 81, 81, 0, 38, 38, 38}},
+    {19, {19, 19, 19, 19, 19, 19, 19, 32, 32, 32}},
+    {20, {20, 20, 20, 20, 20, 20, 20, 41, 41, 41}},
+    {21, {21, 21, 21, 21, 21, 21, 21, 21, 21, 21}},
+    {22, {22, 22, 22, 22, 22, 22, 22, 0, 0, 0}},
+    {23, {23, 58, 58, 58, 58, 58, 58, 61, 61, 61}},
+    {24, {24, 24, 24, 24, 24, 24, 24, 33, 33, 33}},
+    {25, {25, 25, 25, 25, 25, 25, 25, 35, 35, 35}},
+    {26, {0, 86, 86, 79, 79, 79, 0, 42, 42, 42}},
+    {28, {0, 0, 0, 0, 0, 0, 0, 34, 34, 34}},
+    {29, {0, 0, 0, 0, 0, 0, 0, 36, 36, 36}},
+    {30, {0, 0, 0, 0, 0, 0, 0, 37, 37, 37}},
+    {31, {0, 0, 0, 0, 0, 0, 0, 43, 43, 43}},
+    {32, {0, 0, 0, 0, 0, 0, 0, 44, 44, 44}},
+    {33, {0, 0, 0, 0, 0, 0, 0, 45, 45, 45}},
+    {34, {0, 90, 47, 47, 47, 108, 47, 52, 52, 52}},
+    {35, {0, 0, 0, 0, 0, 0, 0, 50, 50, 50}},
+    {36, {0, 0, 0, 0, 0, 0, 0, 51, 51, 51}},
+    {37, {0, 53, 53, 53, 53, 106, 53, 0, 0, 0}},
+    {38, {0, 0, 0, 76, 76, 54, 0, 54, 54, 54}},
+    {39, {0, 0, 0, 77, 77, 0, 0, 0, 0, 0}},
+    {40, {57, 57, 57, 57, 57, 57, 57, 57, 57, 57}},
+    {41, {0, 0, 0, 0, 0, 0, 0, 62, 62, 62}},
+    {42, {0, 0, 0, 0, 0, 0, 0, 63, 63, 63}},
+    {43, {0, 0, 0, 0, 0, 0, 0, 64, 64, 64}},
+    {44, {0, 0, 0, 0, 0, 0, 0, 65, 65, 65}},
+    {45, {0, 0, 0, 0, 0, 111, 0, 66, 66, 66}},
+    {47, {0, 0, 0, 0, 0, 0, 0, 68, 68, 68}},
+    {48, {0, 69, 69, 69, 69, 69, 69, 69, 69, 69}},
+    {52, {0, 85, 85, 78, 78, 101, 0, 0, 0, 0}},
+    {53, {0, 89, 89, 0, 80, 82, 0, 82, 82, 82}},
+    {55, {0, 84, 84, 0, 0, 0, 0, 0, 0, 0}},
+    {59, {0, 88, 88, 88, 88, 88, 88, 0, 0, 0}},
+    {60, {0, 91, 91, 91, 91, 91, 91, 0, 0, 0}},
+    {61, {0, 0, 0, 0, 92, 92, 0, 92, 92, 92}},
+    {62, {0, 0, 0, 0, 93, 0, 0, 0, 0, 0}},
+    {63, {0, 0, 0, 0, 0, 94, 0, 94, 94, 94}},
+    {64, {0, 0, 96, 0, 0, 0, 0, 95, 95, 95}},
+    {66, {0, 0, 0, 0, 0, 0, 0, 102, 102, 102}},
+    {67, {0, 0, 0, 0, 0, 0, 0, 103, 103, 103}},
+    {70, {0, 0, 0, 0, 0, 107, 0, 0, 0, 0}},
+    {71, {0, 0, 0, 0, 0, 109, 0, 0, 0, 0}},
+    {72, {0, 0, 0, 0, 0, 110, 0, 110, 110, 110}},
+    {73, {0, 0, 0, 0, 0, 0, 0, 112, 112, 112}},
+    {74, {0, 0, 0, 0, 0, 35, 0, 0, 0, 0}},
+    {75, {0, 0, 0, 0, 0, 0, 0, 0, 0, 113}},
+    {76, {0, 0, 0, 0, 0, 114, 0, 114, 0, 0}},
+    {77, {0, 0, 0, 0, 0, 115, 0, 115, 115, 115}},
+    {78, {0, 0, 0, 0, 0, 116, 0, 116, 0, 116}},
+    {79, {0, 0, 0, 0, 0, 0, 0, 0, 0, 117}},
+    {80, {0, 0, 0, 0, 0, 0, 0, 0, 0, 118}},
+    {81, {0, 0, 0, 0, 0, 0, 0, 0, 0, 119}},
+    {82, {0, 0, 0, 0, 0, 0, 0, 0, 0, 120}},
+};
+
+// The device types of each column of kRemap.
+const std::initializer_list<int> kColumns[10] = {{1}, {2, 16}, {3, 18}, {4, 5}, {8}, {10}, {12, 13}, {6}, {11}, {15}};
+
+}  // namespace
+
+void ScreenFormRegistry::fill() {
+  mScreenForms[0] = std::make_shared<NotImplementedYetScreen>();
+  for (const SlotForm& f : kRegistry)
+    if (!mScreenForms[static_cast<size_t>(f.slot)])
+      mScreenForms[static_cast<size_t>(f.slot)] =
+          std::make_shared<PlaceholderScreenForm>(QString::fromLatin1(f.name), f.mdiChild, f.members);
+  for (auto& row : mScreenFormIndex) row.fill(0);
+  for (const RemapRow& r : kRemap)
+    for (size_t column = 0; column < r.cells.size(); ++column)
+      for (int kivType : kColumns[column])
+        mScreenFormIndex[static_cast<size_t>(kivType)][static_cast<size_t>(r.screenFunction)] =
+            static_cast<quint8>(r.cells[column]);
+}
+
+quint8 ScreenFormRegistry::slot(qint16 kivType, qint16 screenFunction) const {
+  if (kivType < 1 || kivType > kMaxKivType || screenFunction < 0 || screenFunction > kMaxScreenFunction)
+    throw rt::Error(rt::kSubscriptOutOfRange);
+  return mScreenFormIndex[static_cast<size_t>(kivType)][static_cast<size_t>(screenFunction)];
+}
+
+ScreenForm* ScreenFormRegistry::form(int slot) const {
+  if (slot < 0 || slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
+  return mScreenForms[static_cast<size_t>(slot)].get();
+}
+
+void ScreenFormRegistry::setForm(int slot, std::shared_ptr<ScreenForm> form) {
+  if (slot < 0 || slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
+  mScreenForms[static_cast<size_t>(slot)] = std::move(form);
+}

@@ -1,0 +1,104 @@
+// The screens that screen functions open: what every screen form offers the
+// dispatcher (its parent view, its read-only flag, and ShowTheForm for dialog
+// screens or Setup for child windows of the main window), the form registry
+// of numbered slots with one shared form per slot, and the remap table that
+// picks a slot for each device type and screen function.
+//
+// A screen whose form is not part of the program yet is a registered
+// placeholder: it takes the view and the flag like any screen, records what
+// it was asked, and says plainly that the screen is not built yet. A feature
+// that builds the form puts it into its slot with setForm.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+#include <optional>
+
+class clsView;
+
+class ScreenForm {
+ public:
+  virtual ~ScreenForm() = default;
+  virtual QString formName() const = 0;
+  // A child window of the main window (opened with Setup) or a dialog (ShowTheForm).
+  virtual bool isMdiChild() const = 0;
+
+  // The screen-form contract. A form without the member throws rt::Error 438.
+  virtual void setParentView(std::shared_ptr<clsView> view) { mParentView = std::move(view); }
+  virtual void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
+  virtual void Setup();
+  // Loads the form on the point and shows it, modal when Mode is 1; `tab`
+  // where the form opens on a tab.
+  virtual void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt);
+
+  std::shared_ptr<clsView> mParentView;
+  bool mReadOnly = false;
+};
+
+// A form of the registry that is not built yet.
+class PlaceholderScreenForm : public ScreenForm {
+ public:
+  // What the form is said to offer; the dispatcher fails on what it lacks.
+  enum Members : unsigned {
+    kViewMembers = 1,  // mParentView and mReadOnly
+    kSetup = 2,        // Setup (child windows)
+  };
+  PlaceholderScreenForm(QString name, bool mdiChild, unsigned members);
+
+  QString formName() const override { return name_; }
+  bool isMdiChild() const override { return mdiChild_; }
+  void setParentView(std::shared_ptr<clsView> view) override;
+  void setReadOnly(bool readOnly) override;
+  void Setup() override;
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
+
+  // What the form was last asked to do.
+  int showCount = 0;
+  qint16 lastPointNumber = 0;
+  qint16 lastMode = 0;
+  std::optional<qint16> lastTab;
+
+  // The message the placeholder shows.
+  static QString notBuiltText(const QString& formName);
+
+ private:
+  QString name_;
+  bool mdiChild_;
+  unsigned members_;
+};
+
+// Slot 0: the window that stands for every pair of device type and screen
+// function that has no screen ("Not Implemented Yet", "Feature Under
+// Construction", Cancel). It ignores the point and the mode and always shows
+// itself modal.
+class NotImplementedYetScreen : public ScreenForm {
+ public:
+  QString formName() const override { return QStringLiteral("frmNotImplementedYet"); }
+  bool isMdiChild() const override { return false; }
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
+};
+
+class ScreenFormRegistry {
+ public:
+  static constexpr int kSlots = 121;        // slots 0 to 120
+  static constexpr int kMaxKivType = 18;    // device types 1 to 18
+  static constexpr int kMaxScreenFunction = 99;
+
+  // Fills both tables: the registry's forms (placeholders where no form is
+  // built yet) and the remap table's cells; cells not set stay 0.
+  void fill();
+
+  // The slot of a device type and screen function; rt::Error 9 for a device
+  // type outside 1 to 18 or a screen function outside 0 to 99.
+  quint8 slot(qint16 kivType, qint16 screenFunction) const;
+  // The form of a slot, null for an empty slot; rt::Error 9 outside 0 to 120.
+  ScreenForm* form(int slot) const;
+  // Puts a form into its slot (a built form in place of its placeholder).
+  void setForm(int slot, std::shared_ptr<ScreenForm> form);
+
+ private:
+  std::array<std::shared_ptr<ScreenForm>, kSlots> mScreenForms;
+  std::array<std::array<quint8, kMaxScreenFunction + 1>, kMaxKivType + 1> mScreenFormIndex{};
+};

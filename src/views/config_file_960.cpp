@@ -1,0 +1,607 @@
+// clsConfigFile_960: values, point counts and numbering, history segment
+// sizes, FST versions, displays, the keypad display and the HART tables of
+// an open ".960" configuration file.
+#include "views/config_file_960.h"
+
+#include "app/clock.h"
+#include "db/catalog.h"
+#include "db/connection.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "device/kiv_point_support.h"
+#include "dictionary/db_support.h"
+#include "dictionary/options.h"
+#include "dictionary/tlp_text.h"
+#include "link/device_text.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+#include "views/config_file_format.h"
+#include "views/file_data_960.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kHartSmartPointType = 84;
+constexpr qint16 kHartPointType = 85;
+constexpr int kChannelsPerModule = 4;
+constexpr int kModuleSlots = 28;
+constexpr int kObjectNotSet = 91;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+// The point type that holds the history points of a history segment; 0 for none.
+qint16 historySegmentPointType(int segment) {
+  if (segment >= 0 && segment <= 10) return static_cast<qint16>(125 + segment);
+  if (segment == 11) return 142;
+  if (segment == 12) return 143;
+  return 0;
+}
+
+template <class T>
+T entryAt(const std::vector<T>& table, int index) {
+  if (index < 0 || index >= static_cast<int>(table.size())) throw rt::Error(rt::kSubscriptOutOfRange);
+  return table[index];
+}
+
+const QString kValue = QStringLiteral("Value");
+
+}  // namespace
+
+clsConfigFile_960::clsConfigFile_960() : data_(std::make_shared<clsFileData_960>()) {}
+
+clsConfigFile_960::~clsConfigFile_960() = default;
+
+clsFileData_960& clsConfigFile_960::data() const {
+  if (!data_) throw rt::Error(kObjectNotSet);
+  return *data_;
+}
+
+std::shared_ptr<ConfigDataStore> clsConfigFile_960::ConfigData() const { return data_; }
+
+void clsConfigFile_960::ConfigData(std::shared_ptr<ConfigDataStore> data) {
+  if (!data) {
+    data_.reset();
+    rowIndex_.clear();
+    return;
+  }
+  auto fileData = std::dynamic_pointer_cast<clsFileData_960>(data);
+  if (!fileData) throw rt::Error(rt::kTypeMismatch);
+  data_ = std::move(fileData);
+  rebuildRowIndex();
+}
+
+// ---- the row index -------------------------------------------------------------
+
+void clsConfigFile_960::rebuildRowIndex() {
+  rowIndex_.clear();
+  if (!data_ || !data_->rsConfigData || data_->rsConfigData->State() != db::ObjectState::Open) return;
+  db::Recordset& rs = *data_->rsConfigData;
+  const QString filter = rs.Filter();
+  if (!filter.isEmpty()) rs.Filter(QString());
+  if (rs.RecordCount() > 0) {
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      const db::Value type = rs.Fields(QStringLiteral("PointType")).Value();
+      const db::Value number = rs.Fields(QStringLiteral("PointNumber")).Value();
+      const db::Value parameter = rs.Fields(QStringLiteral("Parameter")).Value();
+      // A row whose numbers do not fit the file's 16-bit columns cannot be
+      // addressed by any caller and is left out.
+      auto fits = [](const db::Value& v) {
+        return v.type() == db::Value::Type::Integer && v.toLongLong() >= -32768 && v.toLongLong() <= 32767;
+      };
+      if (fits(type) && fits(number) && fits(parameter)) {
+        // The first row in reading order answers for its address.
+        rowIndex_.emplace(RowKey{static_cast<qint16>(type.toInt()), static_cast<qint16>(number.toInt()),
+                                 static_cast<qint16>(parameter.toInt())},
+                          rs.Bookmark());
+      }
+      rs.MoveNext();
+    }
+  }
+  if (!filter.isEmpty()) rs.Filter(filter);
+}
+
+std::optional<db::Bookmark> clsConfigFile_960::rowOf(qint16 pointType, qint16 pointNumber, qint16 parameter) const {
+  const auto it = rowIndex_.find(RowKey{pointType, pointNumber, parameter});
+  if (it == rowIndex_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<QString> clsConfigFile_960::storedValue(qint16 pointType, qint16 pointNumber, qint16 parameter) const {
+  const auto bookmark = rowOf(pointType, pointNumber, parameter);
+  if (!bookmark) return std::nullopt;
+  db::Recordset& rs = *data().rsConfigData;
+  rs.Bookmark(*bookmark);
+  return rs.Fields(kValue).Value().text();
+}
+
+std::optional<QString> clsConfigFile_960::firstValue(qint16 pointType, qint16 parameter) const {
+  // Rows are keyed by point type first, so the point type's rows lie together.
+  for (auto it = rowIndex_.lower_bound(RowKey{pointType, -32768, -32768});
+       it != rowIndex_.end() && std::get<0>(it->first) == pointType; ++it) {
+    if (std::get<2>(it->first) == parameter) return storedValue(pointType, std::get<1>(it->first), parameter);
+  }
+  return std::nullopt;
+}
+
+QString clsConfigFile_960::displayValue(qint16 pointType, qint16 parameter, const QString& stored) const {
+  if (gDisplayTLP != 1 || !DbSupport::IsTlpParameter(data_.get(), pointType, parameter)) return stored;
+  ViewAccess* view = data().mParentView();
+  const TLPRecord tlp = FormFuncs::ParseTLP(view, stored, false);
+  const QString named = FormFuncs::TLPtoString(view, tlp, false);
+  return KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), pointType, parameter, named);
+}
+
+std::optional<qint16> clsConfigFile_960::storedPointNumber(qint16 pointType, qint16 pointNumber) const {
+  if (pointType != kHartSmartPointType) return pointNumber;
+  if (pointNumber < 0 || pointNumber >= static_cast<int>(mPT84LogicalXref.size())) return std::nullopt;
+  return mPT84LogicalXref[pointNumber];
+}
+
+// ---- values ----------------------------------------------------------------------
+
+std::optional<PointValues> clsConfigFile_960::GetPointData(qint16 iPointType, qint16 iPointNumber,
+                                                           bool bDownloadingConfig) {
+  [[maybe_unused]] const std::shared_ptr<clsConfigFile_960> self = weak_from_this().lock();
+  [[maybe_unused]] const std::shared_ptr<clsFileData_960> keep = data_;
+  const qint16 count = NumPoints(iPointType, true);
+  if (iPointNumber < 1 || iPointNumber > count) return std::nullopt;
+  const std::optional<qint16> number = storedPointNumber(iPointType, iPointNumber);
+  if (!number) return std::nullopt;
+  // The point's parameters first: a conversion below may wait for the user.
+  std::vector<qint16> parameters;
+  for (auto it = rowIndex_.lower_bound(RowKey{iPointType, *number, -32768});
+       it != rowIndex_.end() && std::get<0>(it->first) == iPointType && std::get<1>(it->first) == *number; ++it)
+    parameters.push_back(std::get<2>(it->first));
+  PointValues values;
+  for (const qint16 parameter : parameters) {
+    // Keyed by the row's own parameter number: a parameter missing from the
+    // file leaves a gap instead of shifting the parameters after it.
+    QString value = storedValue(iPointType, *number, parameter).value_or(QString());
+    if (!bDownloadingConfig) value = displayValue(iPointType, parameter, value);
+    values.append({QStringLiteral("%1.%2").arg(iPointType).arg(parameter), value});
+  }
+  if (values.isEmpty()) return std::nullopt;
+  return values;
+}
+
+qint16 clsConfigFile_960::GetParameterValues(TLP_List& list) {
+  // A reported TLP failure waits for the user: hold this reader and its data
+  // object in case their view closes meanwhile.
+  [[maybe_unused]] const std::shared_ptr<clsConfigFile_960> self = weak_from_this().lock();
+  [[maybe_unused]] const std::shared_ptr<clsFileData_960> keep = data_;
+  try {
+    for (TLP_Row& row : list) {
+      if (NumPoints(row.PointType, true) < 1) continue;
+      const std::optional<qint16> number = storedPointNumber(row.PointType, row.PointNumber);
+      if (!number) continue;
+      const std::optional<QString> stored = storedValue(row.PointType, *number, row.Parameter);
+      if (!stored) continue;
+      row.Value = displayValue(row.PointType, row.Parameter, *stored);
+    }
+    return 0;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("clsConfigFile_960:GetParameterValues Error "), e, ui::Icon::Warning);
+    return -1;
+  }
+}
+
+void clsConfigFile_960::writeRows(TLP_List& list, TLP_List& tags) {
+  clsFileData_960& file = data();
+  db::Recordset& rs = *file.rsConfigData;
+  for (const TLP_Row& row : list) {
+    QString dataType;
+    qint16 length = 0;
+    DbSupport::GetParameterDataDef(&file, row.PointType, row.Parameter, dataType, length);
+    if (row.Parameter == 0 && dataType == QLatin1String("AC")) tags.push_back(row);
+    if (NumPoints(row.PointType, true) <= 0) continue;
+    const std::optional<qint16> number = storedPointNumber(row.PointType, row.PointNumber);
+    if (!number) continue;
+    const std::optional<db::Bookmark> bookmark = rowOf(row.PointType, *number, row.Parameter);
+    if (!bookmark) continue;  // a file is never extended here
+    QString value = row.Value;
+    if (dataType == QLatin1String("TLP")) {
+      QString text = row.Value;
+      value = ConfigFileFormat::tlpValueText(FormFuncs::ParseTLPOrThrow(file.mParentView(), text, false));
+    }
+    rs.Bookmark(*bookmark);
+    rs.Fields(kValue) = db::Value(value);
+    rs.Update();
+  }
+}
+
+qint16 clsConfigFile_960::SetParameterValues(TLP_List& list) {
+  clsFileData_960& file = data();
+  // Hold the data object: a tree refresh may close the view.
+  const std::shared_ptr<clsFileData_960> keep = data_;
+  TLP_List tags;
+  {
+    db::Transaction transaction(*file.cnConfigDB);
+    try {
+      writeRows(list, tags);
+      transaction.commit();
+    } catch (...) {
+      // The rows written before the failure are undone in the file; the
+      // recordset is read again so that it shows the file as it is.
+      transaction.rollback();
+      try {
+        file.rsConfigData->CancelUpdate();  // the refused change is not written again
+        file.rsConfigData->Requery();
+        rebuildRowIndex();
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+  if (!tags.empty()) {
+    // The captions belong to the tree of this file's own view.
+    if (auto* view = dynamic_cast<clsView*>(file.mParentView()); view && view->ConfigTree())
+      view->ConfigTree()->UpdatePointTag(tags);
+  }
+  return 0;
+}
+
+// ---- point counts and numbering ---------------------------------------------------
+
+qint16 clsConfigFile_960::numPointsOrThrow(qint16 iPointType, bool bConvert) const {
+  const clsFileData_960& file = data();
+  const qint16 kivType = file.KivType;
+  // A byte of the configuration reply counts only inside the reply's data.
+  auto lookUp = [&file](int index) -> qint16 {
+    if (index < 0) return 0;
+    if (index >= file.KivConfig(5) + 6) return 0;
+    return file.KivConfig(index);
+  };
+  if (isFlagship(kivType)) {
+    const qint16 a = bConvert ? FormFuncs::ConvertKivToKivPlusPointType(iPointType) : iPointType;
+    if (kivType == 11 && a >= 112 && a <= 116) return 0;
+    if (a < 60) return 0;
+    return lookUp(a - 35);
+  }
+  if (kivType == 10) return KivSupport_230::NumPoints_230(file, iPointType);
+
+  const qint16 t = iPointType;
+  if (t == 86 && kivType == 8) return 1;
+  if (t == 6 && (kivType == 12 || kivType == 13)) return 0;
+  if (t == 21) return (kivType == 2 || kivType == 3 || kivType == 8 || kivType == 16 || kivType == 18) ? 20 : 0;
+  if (t >= 22) return lookUp(t + 24);
+  switch (t) {
+    case 0: return lookUp(25);
+    case 1: return lookUp(6);
+    case 2: return lookUp(8);
+    case 3: return lookUp(7);
+    case 4: return lookUp(9);
+    case 5: return lookUp(11);
+    case 6: return lookUp(12);
+    case 7:
+    case 10: return lookUp(10);
+    case 8:
+      if (kivType == 8) return rt::versionAtLeast(file.KivProtocolVersion, QStringLiteral("1.20")) ? 3 : 1;
+      return 1;
+    case 9: return (kivType == 3 || kivType == 18) ? 8 : lookUp(0);
+    case 12:
+    case 13:
+    case 15: return 1;
+    case 14: return lookUp(23);
+    case 16: return lookUp(18);
+    case 17: return lookUp(22);
+    case 19:
+      if (kivType == 8) return lookUp(14);
+      {
+        const int sum = lookUp(14) + lookUp(15) + lookUp(16);
+        return static_cast<qint16>(sum);
+      }
+    default: return 0;  // 11, 18, 20 and below 0
+  }
+}
+
+qint16 clsConfigFile_960::NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType) {
+  try {
+    return numPointsOrThrow(iPointType, bConvertKivToKivPlusPointType);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("clsConfigFile_960:NumPoints Error "), e, ui::Icon::Warning);
+    return 0;
+  }
+}
+
+std::optional<int> clsConfigFile_960::positionOf(qint16 pointType, int occurrence, int length) const {
+  const clsFileData_960& file = data();
+  int seen = 0;
+  for (int i = 0; i < length; ++i) {
+    if (file.PointTypePosition(i) == pointType && ++seen == occurrence) return i;
+  }
+  return std::nullopt;
+}
+
+qint16 clsConfigFile_960::IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) {
+  const clsFileData_960& file = data();
+  const qint16 type = iPointType == 56 ? 3 : iPointType;
+  if (iLogicalPoint < 1 || iLogicalPoint > numPointsOrThrow(type, true)) return 0;
+  // The file's own device type and position table decide, whichever view is active.
+  if (!FormFuncs::IsIoPointType(type, file.KivType)) return static_cast<qint16>(iLogicalPoint - 1);
+  const int length = KivPointSupport::positionScanLength(file.KivType);
+  qint16 searched = type;
+  int occurrence = iLogicalPoint;
+  if (type == kHartSmartPointType) {
+    searched = kHartPointType;
+    occurrence = entryAt(mPT84LogicalXref, iLogicalPoint);
+  }
+  return static_cast<qint16>(positionOf(searched, occurrence, length).value_or(0));
+}
+
+qint16 clsConfigFile_960::LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoint) {
+  const clsFileData_960& file = data();
+  const qint16 type = iPointType == 56 ? 3 : iPointType;
+  int d = 0;
+  if (FormFuncs::IsIoPointType(type, file.KivType)) {
+    if (iPhysicalPoint >= 0 && iPhysicalPoint <= 239 && file.PointTypePosition(iPhysicalPoint) == type) {
+      for (int i = 0; i <= iPhysicalPoint; ++i) {
+        if (file.PointTypePosition(i) == type) ++d;
+      }
+    }
+  } else {
+    d = iPhysicalPoint + 1;
+  }
+  return (d >= 1 && d <= numPointsOrThrow(type, true)) ? static_cast<qint16>(d) : 0;
+}
+
+QString clsConfigFile_960::PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) {
+  const clsFileData_960& file = data();
+  const qint16 type = iPointType == 56 ? 3 : iPointType;
+  const bool flagship = isFlagship(iKivType);
+  if (flagship ? !FormFuncs::IsIoPointType(type, iKivType) : (type < 1 || type > 5)) return {};
+  const int length = flagship ? 240 : 70;
+  const qint16 count = numPointsOrThrow(type, true);
+  if (count == 0 || iLogical < 1 || iLogical > count) return {};
+  qint16 searched = type;
+  int occurrence = iLogical;
+  if (type == kHartSmartPointType) {
+    searched = kHartPointType;
+    occurrence = entryAt(mPT84LogicalXref, iLogical);
+  }
+  const std::optional<int> g = positionOf(searched, occurrence, length);
+  if (flagship) {
+    const int k = FormFuncs::GetPointsPerModule(&file);
+    const int module = g ? *g / k : 0;
+    const int channel = g ? *g % k + 1 : 0;
+    return QStringLiteral("%1-%2").arg(module).arg(channel);
+  }
+  const int module = g ? *g / 16 : 0;
+  const int channel = g ? *g % 16 + 1 : 0;
+  return QChar(65 + module) + QString::number(channel);
+}
+
+// ---- history segment sizes -----------------------------------------------------------
+
+void clsConfigFile_960::UpdateSegmentNumPoints(const std::vector<qint16>& iNumPoints) {
+  // Hold this reader and its data object through the yields below: their
+  // view may close meanwhile.
+  [[maybe_unused]] const std::shared_ptr<clsConfigFile_960> self = weak_from_this().lock();
+  const std::shared_ptr<clsFileData_960> file = data_;
+  if (!file) throw rt::Error(kObjectNotSet);
+
+  struct Change {
+    qint16 pointType;
+    int configIndex;
+    int from;
+    int to;
+  };
+  std::vector<Change> changes;
+  for (std::size_t i = 0; i < iNumPoints.size(); ++i) {
+    app::doEvents();
+    const qint16 t = historySegmentPointType(static_cast<int>(i));
+    if (t == 0) throw rt::Error(rt::kSubscriptOutOfRange);
+    const int index = t - 35;
+    const int stored = file->KivConfig(index);
+    const int wanted = iNumPoints[i];
+    if (wanted < 0 || wanted > 255) throw rt::Error(rt::kOverflow);
+    if (wanted != stored) changes.push_back({t, index, stored, wanted});
+  }
+  if (changes.empty()) return;
+  // The file's view may have closed during the yields: then nothing is written.
+  if (data_ != file)
+    throw rt::Error(kObjectNotSet, QStringLiteral("The file was closed before its history segments were resized."));
+
+  std::vector<std::uint8_t> config = file->vConfig;
+  db::Connection& cn = *file->cnConfigDB;
+  {
+    // All segments and the configuration bytes in one transaction: the
+    // file's counts and its history point rows always agree.
+    db::Transaction transaction(cn);
+    for (const Change& c : changes) {
+      if (c.to < c.from) {
+        cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE PointType = ? AND PointNumber > ?"),
+                   {c.pointType, c.to});
+      } else {
+        for (int point = c.from + 1; point <= c.to; ++point) {
+          for (int parameter = 0; parameter <= 6; ++parameter) {
+            const QString value = parameter <= 1   ? QString()
+                                  : parameter == 2 ? QStringLiteral("0,0,0")
+                                                   : QStringLiteral("0");
+            cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, "
+                                      "Value) VALUES (0, ?, ?, ?, ?)"),
+                       {c.pointType, point, parameter, value});
+          }
+        }
+      }
+      config[c.configIndex] = static_cast<std::uint8_t>(c.to);
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(config.data()), static_cast<qsizetype>(config.size()));
+    cn.execute(QStringLiteral("UPDATE tConfig SET Config = ? WHERE rowid = (SELECT min(rowid) FROM tConfig)"),
+               {ConfigFileFormat::valueOf(bytes)});
+    transaction.commit();
+  }
+  // Only now do the counts in memory follow the file.
+  file->vConfig = config;
+  file->rsKivParameters->Requery();
+  file->rsConfigData->Requery();
+  rebuildRowIndex();
+  file->LastPointType = -99;
+  file->PointTypeBookmark = QVariant::fromValue<qint16>(0);
+}
+
+// ---- FST versions -------------------------------------------------------------------
+
+qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
+                                            QString& sDescription) {
+  sVersion.clear();
+  sDescription.clear();
+  try {
+    db::Statement st(*data().cnConfigDB,
+                     QStringLiteral("SELECT version, Description FROM tFST WHERE FstNumber = ? "
+                                    "ORDER BY rowid LIMIT 1"));
+    st.bind({iFstNumber});
+    if (st.step()) {
+      sVersion = st.column(0).text();
+      sDescription = st.column(1).text();
+    }
+  } catch (const rt::Error& e) {
+    sVersion.clear();
+    sDescription.clear();
+    ui::reportError(QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "), e, ui::Icon::Warning);
+  }
+  return 0;
+}
+
+// ---- displays and the keypad display ---------------------------------------------------
+
+bool clsConfigFile_960::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) {
+  try {
+    db::Connection& cn = *data().cnConfigDB;
+    const bool hasData2 = db::columnExists(cn, QStringLiteral("tKivDisplay"), QStringLiteral("Data2"));
+    db::Statement st(cn,
+                     hasData2 ? QStringLiteral("SELECT Data, Data2 FROM tKivDisplay WHERE DisplayNumber = ? "
+                                               "ORDER BY rowid LIMIT 1")
+                              : QStringLiteral("SELECT Data, NULL FROM tKivDisplay WHERE DisplayNumber = ? "
+                                               "ORDER BY rowid LIMIT 1"));
+    st.bind({iDisplayNumber});
+    if (!st.step()) return true;  // no such display: the image stays as it was
+    const db::Value data = st.column(0);
+    if (data.isNull()) throw rt::Error(94, QStringLiteral("Invalid use of Null"));
+    const QByteArray first = ConfigFileFormat::bytesOf(data);
+    if (first.isEmpty()) {
+      image = QByteArray(1, '\0');
+      return true;
+    }
+    image = ConfigFileFormat::joinDisplayImage(first, ConfigFileFormat::bytesOf(st.column(1)));
+    return true;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QStringLiteral("ReadKivDisplay_960 Error "), e), ui::Buttons::OK);
+    return false;
+  }
+}
+
+bool clsConfigFile_960::ReadKivKeypadDisplay_960(QByteArray& image) {
+  image = QByteArray(1, '\0');
+  db::Connection* cn = nullptr;
+  try {
+    cn = data().cnConfigDB.get();
+    if (!db::tableExists(*cn, QStringLiteral("tKivKeypadDisplay"))) return false;
+  } catch (const rt::Error&) {
+    return false;
+  }
+  try {
+    db::Statement st(*cn, QStringLiteral("SELECT Data FROM tKivKeypadDisplay ORDER BY rowid LIMIT 1"));
+    if (!st.step()) return false;
+    const QByteArray bytes = ConfigFileFormat::bytesOf(st.column(0));
+    if (!bytes.isEmpty()) image = bytes;
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadKivKeypadDisplay_960 Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool clsConfigFile_960::WriteKivKeypadDisplay_960(const QByteArray& image) {
+  db::Connection* cn = nullptr;
+  try {
+    cn = data().cnConfigDB.get();
+    if (!db::tableExists(*cn, QStringLiteral("tKivKeypadDisplay"))) return false;
+  } catch (const rt::Error&) {
+    return false;
+  }
+  try {
+    db::Transaction transaction(*cn);
+    const db::Value first = cn->scalar(QStringLiteral("SELECT min(rowid) FROM tKivKeypadDisplay"));
+    if (first.isNull()) {
+      cn->execute(QStringLiteral("INSERT INTO tKivKeypadDisplay (ConfigHeaderID, Data) VALUES (0, ?)"),
+                  {ConfigFileFormat::valueOf(image)});
+    } else {
+      cn->execute(QStringLiteral("UPDATE tKivKeypadDisplay SET Data = ? WHERE rowid = ?"),
+                  {ConfigFileFormat::valueOf(image), first});
+    }
+    transaction.commit();
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("WriteKivKeypadDisplay_960 Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+// ---- HART and module tables ---------------------------------------------------------
+
+qint16 clsConfigFile_960::Logical84to85(qint16 iLogical84) { return entryAt(mPT84LogicalXref, iLogical84); }
+
+qint16 clsConfigFile_960::Logical85to84(qint16 iLogical85) {
+  if (mPT84LogicalXref.empty()) throw rt::Error(rt::kSubscriptOutOfRange);
+  for (std::size_t i = 1; i < mPT84LogicalXref.size(); ++i) {
+    if (mPT84LogicalXref[i] == iLogical85) return static_cast<qint16>(i);
+  }
+  return 0;
+}
+
+bool clsConfigFile_960::IsSmartHartPoint960(qint16 iPointNumber) {
+  // (p - 1) / 4 rounded down: point 0 and below lie before module 0.
+  const int p = iPointNumber - 1;
+  const int module = p >= 0 ? p / kChannelsPerModule : -1;
+  return entryAt(mSmartHartModule, module) == 1;
+}
+
+qint16 clsConfigFile_960::SmartModuleType960(qint16 iSlot) {
+  if (mSmartModuleType.empty()) throw rt::Error(rt::kSubscriptOutOfRange);
+  if (iSlot < 0 || iSlot >= static_cast<int>(mSmartModuleType.size())) return 0;
+  return mSmartModuleType[iSlot];
+}
+
+void clsConfigFile_960::LoadSmartModuleTypes() {
+  mSmartModuleType.assign(kModuleSlots, 0);
+  const qint16 n = NumPoints(139, true);
+  if (n <= 0) return;
+  // Only the slots the table has are read; a file claiming more modules
+  // than slots is damaged.
+  if (n > kModuleSlots) throw rt::Error(rt::kSubscriptOutOfRange);
+  TLP_List list;
+  for (qint16 i = 0; i < n; ++i) list.push_back({139, static_cast<qint16>(i + 1), 0, {}});
+  if (GetParameterValues(list) != 0) return;
+  for (qint16 i = 0; i < n; ++i) mSmartModuleType[i] = ConfigFileFormat::wholeNumber(list[i].Value);
+}
+
+void clsConfigFile_960::loadHartModuleInfo() {
+  // The rule the device object follows for a connected device, on the file's rows.
+  constexpr qint16 kModulePointType = 139;
+  constexpr qint16 kSmartHartModule = 33;
+  const int a = std::max<int>(NumPoints(kHartPointType, true), 0);
+  const int b = std::max<int>(NumPoints(kHartSmartPointType, true), 0);
+  const int modules = a / kChannelsPerModule;
+  mSmartHartModule.assign(static_cast<std::size_t>(modules), 0);
+  mPT84LogicalXref.assign(static_cast<std::size_t>(a) + 1, 0);
+  if (a == 0 || b == 0) return;
+  if (b == a) {
+    std::fill(mSmartHartModule.begin(), mSmartHartModule.end(), 1);
+    for (int i = 0; i <= a; ++i) mPT84LogicalXref[i] = static_cast<qint16>(i);
+    return;
+  }
+  const int known = std::min({modules, kModuleSlots, std::max<int>(NumPoints(kModulePointType, true), 0)});
+  if (known <= 0) return;
+  TLP_List list;
+  for (int m = 0; m < known; ++m) list.push_back({kModulePointType, static_cast<qint16>(m + 1), 0, {}});
+  if (GetParameterValues(list) != 0) return;
+  int next84 = 1;
+  for (int m = 0; m < known; ++m) {
+    if (list[m].Value.isEmpty() || ConfigFileFormat::wholeNumber(list[m].Value) != kSmartHartModule) continue;
+    mSmartHartModule[m] = 1;
+    for (int c = 1; c <= kChannelsPerModule && next84 <= std::min(a, b); ++c, ++next84)
+      mPT84LogicalXref[next84] = static_cast<qint16>(kChannelsPerModule * m + c);
+  }
+}

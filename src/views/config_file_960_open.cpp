@@ -1,0 +1,508 @@
+// clsConfigFile_960::OpenFile: validates a ".960" configuration file (or an
+// EFM or calibration file, which carry the same tables) and fills the data
+// object with what a connected device would tell on connect: device type,
+// series and subtype, versions and part number, dictionary, user point
+// types, user programs, displays, log sizes and meter-run stations.
+#include "views/config_file_960.h"
+
+#include "db/catalog.h"
+#include "db/connection.h"
+#include "db/recordset.h"
+#include "db/statement.h"
+#include "device/kiv_identify.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/user_data_points.h"
+#include "link/device_text.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+#include "views/config_file_format.h"
+#include "views/display_header_reader.h"
+#include "views/file_data_960.h"
+
+#include <array>
+
+namespace {
+
+using ConfigFileFormat::leadingNumber;
+using ConfigFileFormat::wholeNumber;
+
+constexpr int kTableEntries = 256;
+constexpr std::uint8_t kNone = 255;
+// Bytes of a display image's head that hold its menu and tree definitions.
+constexpr int kDisplayHeadLastByte = 240;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+bool hasUserPointTypes(qint16 kivType) {
+  switch (kivType) {
+    case 2: case 3: case 6: case 8: case 10: case 11: case 15: case 16: case 18: return true;
+    default: return false;
+  }
+}
+
+void reportInvalidFile(const QString& path) {
+  ui::msgBox(path + QStringLiteral(" is not a valid configuration file."), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+std::uint8_t byteOf(const db::Value& value) {
+  const qint16 n = wholeNumber(value.text());
+  if (n < 0 || n > 255) throw rt::Error(rt::kOverflow);
+  return static_cast<std::uint8_t>(n);
+}
+
+// A value read through GetParameterValues that the file answered.
+bool answered(const TLP_Row& row) { return !row.Value.isEmpty(); }
+
+}  // namespace
+
+// The open's state and steps. A step's run-time error is reported and the
+// open goes on with the next step, but the open then does not succeed.
+class clsConfigFile_960::Opening {
+ public:
+  Opening(clsConfigFile_960& reader, const QString& path, const QString& title, bool suppressMessage)
+      : reader_(reader), file_(reader.data()), path_(path), title_(title), suppress_(suppressMessage) {
+    names_.fill(QString());
+    types_.fill(kNone);
+    pointTypes_.fill(kNone);
+    menuDefs_.fill(QString());
+    treeDefs_.fill(QString());
+    kinds_.fill(kNone);
+    pointTypePointTypes_.fill(kNone);
+  }
+
+  qint32 run();
+
+ private:
+  template <class Step>
+  void step(Step&& run) {
+    try {
+      run();
+    } catch (const rt::Error& e) {
+      failed_ = true;
+      ui::msgBox(rt::errorReportText(QStringLiteral("clsConfigFile_960:OpenFile Error "), e), ui::Buttons::OK);
+    }
+  }
+  // GetParameterValues, whose own report counts as the open's failure.
+  bool read(TLP_List& list) {
+    if (reader_.GetParameterValues(list) == 0) return true;
+    failed_ = true;
+    return false;
+  }
+
+  bool validate();
+  void readConfig();
+  void deviceTypeFromProductCode();
+  void measurementCanada();
+  void versions();
+  void userPointTypes();
+  void fillHolder();
+  void fstTextColumn();
+  void userProgramNames();
+  void displays(bool withUserPointTypes);
+  void userProgramsFromTable();
+  void flagshipInformation();
+  void otherInformation();
+  std::optional<QString> value(qint16 type, qint16 parameter) const { return reader_.firstValue(type, parameter); }
+
+  clsConfigFile_960& reader_;
+  clsFileData_960& file_;
+  QString path_;
+  QString title_;
+  bool suppress_;
+  bool failed_ = false;
+  std::shared_ptr<db::Connection> cn_;
+  std::shared_ptr<db::Recordset> rows_;
+  std::vector<std::uint8_t> config_;
+  std::vector<std::uint8_t> position_;
+  qint16 rawType_ = 0;
+  bool hasDisplays_ = false;
+  std::array<QString, kTableEntries> names_;
+  std::array<std::uint8_t, kTableEntries> types_;
+  std::array<std::uint8_t, kTableEntries> pointTypes_;
+  std::array<QString, kTableEntries> menuDefs_;
+  std::array<QString, kTableEntries> treeDefs_;
+  std::array<std::uint8_t, kTableEntries> kinds_;
+  std::array<std::uint8_t, kTableEntries> pointTypePointTypes_;
+};
+
+qint32 clsConfigFile_960::OpenFile(const QString& sFile, const QString& sTitle, bool bSuppressMessage) {
+  Opening opening(*this, sFile, sTitle, bSuppressMessage);
+  return opening.run();
+}
+
+// A file from outside is looked at before anything is written into it: it
+// must be a sound database with a configuration row and configuration data.
+bool clsConfigFile_960::Opening::validate() {
+  try {
+    cn_ = std::make_shared<db::Connection>(openTemplateMade(path_, true));
+    if (cn_->scalar(QStringLiteral("PRAGMA main.quick_check")).text() != QLatin1String("ok")) return false;
+    for (const char* column : {"Config", "Position"}) {
+      if (!db::columnExists(*cn_, QStringLiteral("tConfig"), QString::fromLatin1(column))) return false;
+    }
+    for (const char* column : {"ConfigHeaderID", "PointType", "PointNumber", "Parameter", "Value"}) {
+      if (!db::columnExists(*cn_, QStringLiteral("tConfigData"), QString::fromLatin1(column))) return false;
+    }
+    if (cn_->scalar(QStringLiteral("SELECT count(*) FROM main.tConfig")).toLongLong() < 1) return false;
+    if (cn_->scalar(QStringLiteral("SELECT count(*) FROM main.tConfigData")).toLongLong() < 1) return false;
+    return true;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+qint32 clsConfigFile_960::Opening::run() {
+  if (!validate()) {
+    reportInvalidFile(path_);
+    return -1;
+  }
+  // The file's user-data tables, created when it lacks them.
+  DbSupport::UpdateDB960Links(path_);
+
+  step([this] { readConfig(); });
+  // The configuration data stay open for the life of the view; every
+  // look-up of the open reads them.
+  try {
+    rows_ = std::make_shared<db::Recordset>();
+    rows_->openTable(*cn_, QStringLiteral("tConfigData"), db::CursorKind::Keyset, db::LockKind::Optimistic);
+    rows_->Sort(QStringLiteral("ConfigHeaderID, PointType, PointNumber, Parameter"));
+    if (rows_->RecordCount() < 1) throw rt::Error(3021);
+  } catch (const rt::Error&) {
+    reportInvalidFile(path_);
+    return -1;
+  }
+  file_.rsConfigData = rows_;
+  file_.cnConfigDB = cn_;
+  file_.vConfig = config_;
+  reader_.rebuildRowIndex();
+
+  step([this] { deviceTypeFromProductCode(); });
+  if (gAppTypeId == 1 && file_.KivType == 9) file_.KivType = 8;
+  if (file_.KivType != 8) {
+    step([this] {
+      const db::Value version = cn_->scalar(QStringLiteral("SELECT version FROM tVersion ORDER BY rowid LIMIT 1"));
+      if (version.isNull()) throw rt::Error(3021, QStringLiteral("The file's version table holds no version."));
+      file_.ConfigFileVersion = version.text();
+    });
+  }
+  step([this] { measurementCanada(); });
+  step([this] { versions(); });
+  step([this] { userPointTypes(); });
+  step([this] { fillHolder(); });
+  if (path_.endsWith(QLatin1String(".960"))) step([this] { fstTextColumn(); });
+  step([this] { hasDisplays_ = db::tableExists(*cn_, QStringLiteral("tKivDisplay")); });
+
+  const qint16 kivType = file_.KivType;
+  if (isFlagship(kivType)) {
+    step([this] { userProgramNames(); });
+    if (hasDisplays_) step([this] { displays(false); });
+  } else if ((kivType == 8 || kivType == 10) && hasDisplays_) {
+    step([this] { displays(true); });
+    if (kivType == 10) step([this] { userProgramNames(); });
+    if (kivType == 8) step([this] { userProgramsFromTable(); });
+  }
+
+  if (isFlagship(file_.KivType)) {
+    flagshipInformation();
+  } else {
+    otherInformation();
+  }
+  return failed_ ? 1 : 0;
+}
+
+void clsConfigFile_960::Opening::readConfig() {
+  db::Statement st(*cn_, QStringLiteral("SELECT Config, Position FROM tConfig ORDER BY rowid LIMIT 1"));
+  if (!st.step()) throw rt::Error(3021);
+  const QByteArray config = ConfigFileFormat::bytesOf(st.column(0));
+  const QByteArray position = ConfigFileFormat::bytesOf(st.column(1));
+  // The stored reply is 255 bytes; the bytes after the reply are 0.
+  config_.assign(ConfigFileFormat::kConfigBytes, 0);
+  const int kept = std::min<int>(config.size(), ConfigFileFormat::kConfigBytes);
+  std::copy(config.begin(), config.begin() + kept, config_.begin());
+  position_.assign(position.begin(), position.end());
+  file_.vPosition = position_;
+
+  std::uint8_t type = config_[24];
+  if (type == 200) type = 12;
+  if (type == 201) type = 13;
+  config_[24] = type;
+  rawType_ = type;
+  file_.KivType = type;
+  file_.vConfig = config_;
+  file_.KivSeries(config_[12]);
+  if (config.size() > ConfigFileFormat::kConfigBytes)
+    throw rt::Error(rt::kSubscriptOutOfRange,
+                    QStringLiteral("The stored configuration is longer than %1 bytes.")
+                        .arg(ConfigFileFormat::kConfigBytes));
+}
+
+void clsConfigFile_960::Opening::deviceTypeFromProductCode() {
+  if (file_.KivType == 10) {
+    file_.KivSubType = 230;
+    return;
+  }
+  if (file_.KivType != 4) return;
+  const std::optional<QString> code = value(15, 24);
+  if (!code) return;
+  static const QStringList family8{QStringLiteral("231"), QStringLiteral("233"), QStringLiteral("234"),
+                                   QStringLiteral("6094")};
+  static const QStringList family10{QStringLiteral("237"), QStringLiteral("1000")};
+  if (family8.contains(*code)) {
+    file_.KivType = 8;
+    file_.KivSubType = wholeNumber(*code);
+  } else if (family10.contains(*code)) {
+    file_.KivType = 10;
+    file_.KivSubType = wholeNumber(*code);
+  }
+}
+
+void clsConfigFile_960::Opening::measurementCanada() {
+  const qint16 kivType = file_.KivType;
+  if (kivType != 2 && kivType != 3 && kivType != 10) return;
+  const std::optional<QString> flags = value(15, 23);
+  if (!flags) return;
+  if (!FormFuncs::IsBitSet(7, wholeNumber(*flags))) return;
+  file_.IsMeasurementCanada = true;
+  if (kivType == 2) file_.KivType = rawType_ = 16;
+  if (kivType == 3) file_.KivType = rawType_ = 18;
+}
+
+void clsConfigFile_960::Opening::versions() {
+  const std::optional<QString> stored = isFlagship(file_.KivType) ? value(91, 3) : value(15, 11);
+  QString text = stored.value_or(QStringLiteral("1.00"));
+  if (stored && stored->isNull()) text = QStringLiteral("1.00");
+  QString copy = text;
+  const QString partNumber = KivReadWriteSupport::ParsePartNumber(copy);
+  const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(text);
+  if (file_.KivType == 6 && (firmware == QLatin1String("1.00") || firmware == QLatin1String("1.01A"))) {
+    config_[24] = 11;
+    file_.vConfig = config_;
+    file_.KivType = 11;
+  }
+  file_.KivPartNumber(partNumber);
+  file_.FirmwareVersion = firmware;
+  file_.KivProtocolVersion = DbSupport::GetKivProtocolVersion(file_, false, suppress_);
+  // The look-up has told the user when no version of the device type is known.
+  if (file_.KivProtocolVersion.isEmpty()) failed_ = true;
+}
+
+void clsConfigFile_960::Opening::userPointTypes() {
+  if (!hasUserPointTypes(file_.KivType)) return;
+  clsUserDataPoints* points = file_.UserDataPoints();
+  if (!points) throw rt::Error(91);
+  {
+    db::Statement st(*cn_, QStringLiteral("SELECT PointType, Description FROM tPointTypesUserData ORDER BY rowid"));
+    for (int k = 0; st.step(); ++k) {
+      const qint16 t = wholeNumber(st.column(0).text());
+      const QString text = st.column(1).text();
+      auto point = points->Add(QStringLiteral("UDP") + QString::number(k), t, text, 0);
+      if (!point) {
+        failed_ = true;  // reported by Add
+        continue;
+      }
+      qint16 kind = 255;
+      if (const std::optional<QString> stored = reader_.storedValue(21, static_cast<qint16>(t - 21), 3);
+          stored && !stored->isEmpty()) {
+        kind = wholeNumber(*stored);
+        if (kind == 0) kind = 255;
+      }
+      point->Description = text;
+      point->PointType = t;
+      point->PointTypeType = 0;
+      point->PointTypePointType = kind;
+    }
+  }
+  std::shared_ptr<db::Recordset> target = points->rsParameters();
+  if (!target) throw rt::Error(91);
+  db::Statement st(*cn_, QStringLiteral("SELECT * FROM tParametersUserData ORDER BY rowid"));
+  // Both tables are copies of the template's: columns move by position.
+  const int columns = std::min(st.columnCount(), target->FieldCount());
+  while (st.step()) {
+    target->AddNew();
+    for (int i = 0; i < columns; ++i) target->Fields(i) = st.column(i);
+    target->Update();
+  }
+}
+
+void clsConfigFile_960::Opening::fillHolder() {
+  file_.FileName = path_;
+  file_.FileTitle = title_;
+  file_.vConfig = config_;
+  file_.vPosition = position_;
+  file_.cnConfigDB = cn_;
+  file_.rsConfigData = rows_;
+  file_.rsKivParameters = DbSupport::GetKivParameterDef(file_);
+  file_.rsKivPointTypes = DbSupport::GetKivPointTypes(file_);
+  file_.rsExtraFstParameters = DbSupport::GetExtraFstParameters(file_);
+  file_.LastPointType = -99;
+  // The look-ups have reported a dictionary they could not open.
+  auto open = [](const std::shared_ptr<db::Recordset>& rs) { return rs && rs->State() == db::ObjectState::Open; };
+  if (!open(file_.rsKivParameters) || !open(file_.rsKivPointTypes)) failed_ = true;
+}
+
+void clsConfigFile_960::Opening::fstTextColumn() {
+  file_.FstHasTextField = false;
+  const std::vector<db::ColumnInfo> columns = db::tableColumns(*cn_, QStringLiteral("tFST"));
+  if (columns.empty()) throw rt::Error(3078, QStringLiteral("The file has no FST table."));
+  for (const db::ColumnInfo& column : columns) {
+    if (column.name == QLatin1String("Text")) {
+      file_.FstHasTextField = true;
+      return;
+    }
+  }
+  if (rawType_ == 2 || rawType_ == 3 || rawType_ == 16 || rawType_ == 18) return;
+  db::addColumn(*cn_, QStringLiteral("tFST"), QStringLiteral("Text"), QStringLiteral("TEXT"));
+  file_.FstHasTextField = true;
+}
+
+void clsConfigFile_960::Opening::userProgramNames() {
+  const qint16 n = reader_.NumPoints(94, true);
+  if (n < 1) return;
+  QStringList names;
+  for (int i = 0; i < n; ++i) names << QString();
+  TLP_List list(static_cast<std::size_t>(2 * n));
+  for (qint16 i = 0; i < n; ++i) {
+    list[i] = {94, static_cast<qint16>(i + 1), 0, {}};
+    if (hasDisplays_) list[n + i] = {94, static_cast<qint16>(i + 1), 6, {}};
+  }
+  if (read(list)) {
+    for (int i = 0; i < n; ++i) {
+      if (leadingNumber(list[n + i].Value) != 0) names[i] = list[i].Value.trimmed();
+    }
+  }
+  file_.StoreUserProgramName(names);
+}
+
+void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
+  db::Statement st(*cn_, QStringLiteral("SELECT DisplayNumber, Name, Type, PointType, Data FROM tKivDisplay "
+                                        "ORDER BY rowid"));
+  while (st.step()) {
+    // A damaged row is reported and dropped; the other rows still count.
+    step([&] {
+      const qint16 d = wholeNumber(st.column(0).text());
+      if (d < 0 || d >= kTableEntries) throw rt::Error(rt::kSubscriptOutOfRange);
+      const QString name = st.column(1).text();
+      const std::uint8_t type = byteOf(st.column(2));
+      const std::uint8_t pointType = byteOf(st.column(3));
+      names_[d] = name;
+      types_[d] = type;
+      pointTypes_[d] = pointType;
+      const QByteArray data = ConfigFileFormat::bytesOf(st.column(4));
+      const int m = std::min<int>(data.size() - 1, kDisplayHeadLastByte);
+      if (m >= 1) {
+        QString menu, tree;
+        if (userDisplayHeaderReader().GetMenuAndTreeDefinition(data.left(m + 1), menu, tree)) {
+          menuDefs_[d] = menu;
+          treeDefs_[d] = tree;
+        }
+      }
+      if (withUserPointTypes && FormFuncs::IsUserDefinedPointType(rawType_, pointType)) {
+        TLP_List list{{21, static_cast<qint16>(pointType - 21), 3, {}}};
+        if (read(list) && answered(list[0])) {
+          const double number = rt::roundHalfEven(leadingNumber(list[0].Value));
+          if (number != 0) {
+            if (number < 0 || number > 255) throw rt::Error(rt::kOverflow);
+            pointTypePointTypes_[pointType] = static_cast<std::uint8_t>(number);
+          }
+        }
+      }
+    });
+  }
+  auto bytes = [](const std::array<std::uint8_t, kTableEntries>& a) {
+    return std::vector<std::uint8_t>(a.begin(), a.end());
+  };
+  auto texts = [](const std::array<QString, kTableEntries>& a) { return QStringList(a.begin(), a.end()); };
+  if (withUserPointTypes) {
+    file_.StoreKivDisplayType(bytes(types_));
+    file_.StoreKivDisplayPointType(bytes(pointTypes_));
+    file_.StoreKivPointTypeType(bytes(kinds_));
+    file_.StoreKivPointTypePointType(bytes(pointTypePointTypes_));
+    file_.StoreKivDisplayName(texts(names_));
+  } else {
+    file_.StoreKivDisplayName(texts(names_));
+    file_.StoreKivDisplayType(bytes(types_));
+    file_.StoreKivDisplayPointType(bytes(pointTypes_));
+  }
+  file_.StoreKivDisplayMenuDef(texts(menuDefs_));
+  file_.StoreKivDisplayTreeDef(texts(treeDefs_));
+}
+
+void clsConfigFile_960::Opening::userProgramsFromTable() {
+  if (!db::tableExists(*cn_, QStringLiteral("tUserProgram"))) return;
+  const qint64 rows = cn_->scalar(QStringLiteral("SELECT count(*) FROM tUserProgram")).toLongLong();
+  if (rows < 1) return;
+  QStringList names;
+  for (qint64 i = 0; i < rows; ++i) names << QString();
+  db::Statement st(*cn_, QStringLiteral("SELECT ProgramNumber, Name FROM tUserProgram ORDER BY rowid"));
+  while (st.step()) {
+    step([&] {
+      const qint16 number = wholeNumber(st.column(0).text());
+      if (number < 0 || number >= rows) throw rt::Error(rt::kSubscriptOutOfRange);
+      names[number] = st.column(1).text();
+    });
+  }
+  file_.StoreUserProgramName(names);
+}
+
+void clsConfigFile_960::Opening::flagshipInformation() {
+  step([this] {
+    TLP_List list{{91, 1, 0, {}}, {91, 1, 1, {}}, {91, 1, 2, {}}, {91, 1, 8, {}}, {91, 1, 9, {}}};
+    if (!read(list)) return;
+    if (answered(list[0])) file_.RealKivAddress(wholeNumber(list[0].Value));
+    if (answered(list[1])) file_.RealKivGroup(wholeNumber(list[1].Value));
+    if (answered(list[2])) file_.StationName(list[2].Value.trimmed());
+    if (answered(list[3])) file_.NumEvents(wholeNumber(list[3].Value));
+    if (answered(list[4])) file_.NumAlarms(wholeNumber(list[4].Value));
+  });
+  step([this] {
+    const qint16 kivType = file_.KivType;
+    if (!((kivType == 11 && rt::versionAtLeast(file_.KivProtocolVersion, QStringLiteral("1.10"))) || kivType == 15))
+      return;
+    TLP_List list{{91, 1, 52, {}}};
+    file_.NumEvents_WM(0);
+    if (reader_.GetParameterValues(list) == 0 && answered(list[0])) file_.NumEvents_WM(wholeNumber(list[0].Value));
+  });
+  step([this] {
+    // The stations stay with this file: another view's lists are not touched.
+    const qint16 o = std::max<qint16>(reader_.NumPoints(113, true), 0);
+    const qint16 t = std::max<qint16>(reader_.NumPoints(115, true), 0);
+    if (o + t < 1) return;
+    TLP_List list;
+    for (qint16 i = 0; i < o; ++i) list.push_back({113, static_cast<qint16>(i + 1), 11, {}});
+    for (qint16 i = 0; i < t; ++i) list.push_back({115, static_cast<qint16>(i + 1), 10, {}});
+    if (!read(list)) return;
+    auto station = [](const TLP_Row& row) -> qint16 { return answered(row) ? wholeNumber(row.Value) : 0; };
+    std::vector<qint16> orifice, turbine;
+    for (qint16 i = 0; i < o; ++i) orifice.push_back(station(list[i]));
+    for (qint16 i = 0; i < t; ++i) turbine.push_back(station(list[o + i]));
+    if (o >= 1) file_.OrificeMeterStation = orifice;
+    if (t >= 1) file_.TurbineMeterStation = turbine;
+  });
+  step([this] { reader_.loadHartModuleInfo(); });
+  step([this] { reader_.LoadSmartModuleTypes(); });
+}
+
+void clsConfigFile_960::Opening::otherInformation() {
+  step([this] {
+    TLP_List list{{15, 1, 0, {}}, {15, 1, 1, {}}, {15, 1, 2, {}}};
+    if (!read(list)) return;
+    if (answered(list[0])) file_.RealKivAddress(wholeNumber(list[0].Value));
+    if (answered(list[1])) file_.RealKivGroup(wholeNumber(list[1].Value));
+    if (answered(list[2])) file_.StationName(list[2].Value.trimmed());
+  });
+  file_.NumEvents(240);
+  file_.NumAlarms(240);
+  const qint16 kivType = file_.KivType;
+  if ((kivType == 10 || kivType == 16 || kivType == 18) && file_.IsMeasurementCanada) {
+    if (kivType == 10) file_.NumEvents_MC(1000);
+    if (kivType == 16)
+      file_.NumEvents_MC(rt::versionAtLeast(file_.FirmwareVersion, QStringLiteral("1.05")) ? 240 : 100);
+    if (kivType == 18) file_.NumEvents_MC(240);
+  } else if (kivType != 10) {
+    file_.NumEvents_MC(0);
+  }
+}

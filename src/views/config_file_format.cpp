@@ -1,0 +1,45 @@
+// The ".960" configuration file's value encodings.
+#include "views/config_file_format.h"
+
+#include "dictionary/tlp_text.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+
+namespace ConfigFileFormat {
+
+QByteArray bytesOf(const db::Value& value) {
+  switch (value.type()) {
+    case db::Value::Type::Null:
+      return {};
+    case db::Value::Type::Blob:
+      return value.toByteArray();
+    case db::Value::Type::Text:
+      return rt::toAnsi(value.toString());
+    default:
+      return rt::toAnsi(value.toString());
+  }
+}
+
+db::Value valueOf(const QByteArray& bytes) {
+  // An empty byte string is still a BLOB, never Null: readers tell an empty
+  // image from a missing one.
+  return db::Value(bytes.isNull() ? QByteArray("") : bytes);
+}
+
+QByteArray joinDisplayImage(const QByteArray& data, const QByteArray& data2) {
+  if (!data2.isEmpty() && data.size() != kDisplayDataBytes)
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The display image's second part does not follow a full first part."));
+  return data + data2;
+}
+
+QString tlpValueText(const TLPRecord& tlp) {
+  return QStringLiteral("%1, %2, %3").arg(tlp.PointType).arg(tlp.Logical).arg(tlp.Parameter);
+}
+
+qint16 wholeNumber(const QString& text) { return rt::cInt(text); }
+
+double leadingNumber(const QString& text) { return rt::val(text); }
+
+}  // namespace ConfigFileFormat

@@ -1,0 +1,129 @@
+// The view list gViews and the view's release.
+#include "views/views.h"
+
+#include "dictionary/config_data_store.h"
+#include "dictionary/form_funcs_values.h"
+#include "runtime/date_time.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <QDate>
+#include <QTime>
+
+clsView::clsView() = default;
+
+clsView::~clsView() {
+  // Config's data object goes first, so the source object never outlives a
+  // data object that points back at this view.
+  if (config_) {
+    try {
+      config_->ConfigData(nullptr);
+    } catch (...) {
+    }
+    config_.reset();
+  }
+  configTree_.reset();
+  configData_.reset();
+}
+
+namespace {
+
+bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The list is never destroyed by the program's exit: its views may hold
+// objects (the device object) that other statics own, whose order of
+// destruction is not known. Shut-down releases the views before it ends.
+std::unique_ptr<clsViews>& viewsHolder() {
+  static auto* views = new std::unique_ptr<clsViews>();
+  return *views;
+}
+
+}  // namespace
+
+int clsViews::indexOfKey(const QString& key) const {
+  if (key.isEmpty()) return -1;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (!keys_[i].isEmpty() && sameKey(keys_[i], key)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::shared_ptr<clsView> clsViews::Add(const QString& Key, qint16 ViewType, const QString& sKey) {
+  try {
+    auto view = std::make_shared<clsView>();
+    const QDateTime now = rt::naiveDateTime(QDate::currentDate(), QTime::currentTime());
+    qint64 number = FormFuncs::ConvertDateToSecondsSince1970(now);
+    QString key = Key + QStringLiteral(" - ") + QString::number(number);
+    if (!sKey.isEmpty()) {
+      // Two views with the same base key opened within one second would
+      // collide; the later one takes the next free number.
+      while (indexOfKey(key) >= 0) key = Key + QStringLiteral(" - ") + QString::number(++number);
+    }
+    view->Key(key);
+    view->ViewType(ViewType);
+    views_.push_back(view);
+    keys_.push_back(sKey.isEmpty() ? QString() : key);
+    return view;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QStringLiteral("clsViews:Add Error "), e), ui::Buttons::OK);
+    return nullptr;
+  }
+}
+
+std::shared_ptr<clsView> clsViews::Item(int position) const {
+  if (position < 1 || position > Count()) throw rt::Error(rt::kSubscriptOutOfRange);
+  return views_[position - 1];
+}
+
+std::shared_ptr<clsView> clsViews::Item(const QString& key) const {
+  const int i = indexOfKey(key);
+  if (i < 0) throw rt::Error(rt::kInvalidArgument);
+  return views_[i];
+}
+
+void clsViews::Remove(int position) {
+  if (position < 1 || position > Count()) return;
+  views_.erase(views_.begin() + (position - 1));
+  keys_.erase(keys_.begin() + (position - 1));
+}
+
+void clsViews::Remove(const QString& key) {
+  const int i = indexOfKey(key);
+  if (i >= 0) Remove(i + 1);
+}
+
+clsViews& gViews() {
+  auto& views = viewsHolder();
+  if (!views) {
+    views = std::make_unique<clsViews>();
+    setViewListAccess([] { return static_cast<ViewAccess*>(gViews().ActiveView().get()); },
+                      [] { return gViews().Count(); });
+  }
+  return *views;
+}
+
+void resetGViews() {
+  auto& views = viewsHolder();
+  // The old list's views are released after the holder points at the new
+  // list, so that a release that reaches gViews() finds a valid list.
+  std::unique_ptr<clsViews> old = std::move(views);
+  views.reset();
+  gViews();
+  old.reset();
+}
+
+void releaseView(const std::shared_ptr<clsView>& view) {
+  if (!view) return;
+  if (ConfigDataStore* data = view->ConfigData()) data->setUserDataPoints(nullptr);
+  if (ConfigSource* config = view->Config()) {
+    try {
+      config->ConfigData(nullptr);
+    } catch (const rt::Error&) {
+    }
+  }
+  view->ConfigData(nullptr);
+  view->Config(nullptr);
+  view->ConfigTree(nullptr);
+  gViews().Remove(view->Key());
+  gViews().ActiveView(nullptr);
+}

@@ -1,0 +1,148 @@
+// The view model: clsView, one open piece of work (an online device, a
+// configuration file, a log, history or report file), and clsViews, the
+// program's list of views with the active view (gViews). A view holds the
+// Config object (device object or file reader) and its ConfigData through
+// which every form reaches its device or file.
+#pragma once
+
+#include "device/device_view_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/view_access.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class ConfigDataStore;
+
+// What a view needs of its configuration tree window. The tree window lies
+// above the views; it derives from this (or installs an adapter) when it
+// exists. Until then a view has no tree and nothing is refreshed.
+class ConfigTreeWindow {
+ public:
+  virtual ~ConfigTreeWindow() = default;
+  // Refreshes the captions of the tree nodes of the points in `tags`: point
+  // type, point number (from 1), parameter and the new tag text as Value.
+  virtual void UpdatePointTag(const TLP_List& tags) { (void)tags; }
+};
+
+// ViewTypeCode: see dictionary/view_access.h. A view whose kind was never set.
+inline constexpr qint16 kViewTypeNotSet = -1;
+// KivDirectoryKivId of a view that was not connected from a directory entry.
+inline constexpr qint32 kNoDirectoryKivId = -99;
+
+class clsView : public ViewAccess, public KivTypeWritableView {
+ public:
+  clsView();
+  // Releases what the view still holds: Config's ConfigData first, then
+  // Config, ConfigTree and ConfigData.
+  ~clsView() override;
+  clsView(const clsView&) = delete;
+  clsView& operator=(const clsView&) = delete;
+
+  // The unique key: base key, " - ", and a number (set by clsViews::Add).
+  const QString& Key() const { return key_; }
+  void Key(const QString& key) { key_ = key; }
+
+  qint16 ViewType() const override { return viewType_; }
+  void ViewType(qint16 viewType) { viewType_ = viewType; }
+
+  qint16 KivType() const override { return kivType_; }
+  void KivType(qint16 kivType) { kivType_ = kivType; }
+  void setKivType(qint16 kivType) override { kivType_ = kivType; }
+
+  QString KivProtocolVersion() const override { return kivProtocolVersion_; }
+  void KivProtocolVersion(const QString& version) { kivProtocolVersion_ = version; }
+
+  // The view's configuration tree window (none for views without a tree).
+  const std::shared_ptr<ConfigTreeWindow>& ConfigTree() const { return configTree_; }
+  void ConfigTree(std::shared_ptr<ConfigTreeWindow> tree) { configTree_ = std::move(tree); }
+
+  // The source object (device object or file reader).
+  ConfigSource* Config() const override { return config_.get(); }
+  const std::shared_ptr<ConfigSource>& ConfigShared() const { return config_; }
+  void Config(std::shared_ptr<ConfigSource> config) { config_ = std::move(config); }
+
+  // The data object, the same object as Config's ConfigData.
+  ConfigDataStore* ConfigData() const override { return configData_.get(); }
+  const std::shared_ptr<ConfigDataStore>& ConfigDataShared() const { return configData_; }
+  void ConfigData(std::shared_ptr<ConfigDataStore> data) { configData_ = std::move(data); }
+
+  qint32 KivDirectoryKivId() const { return kivDirectoryKivId_; }
+  void KivDirectoryKivId(qint32 id) { kivDirectoryKivId_ = id; }
+
+  // Logical numbers (from 0) of the commissioned devices of the network list.
+  const std::shared_ptr<QList<qint16>>& RtuNetworkCommissioned() const { return rtuNetworkCommissioned_; }
+  void RtuNetworkCommissioned(std::shared_ptr<QList<qint16>> list) { rtuNetworkCommissioned_ = std::move(list); }
+
+  bool IsRemoteDeviceView() const { return isRemoteDeviceView_; }
+  void IsRemoteDeviceView(bool remote) { isRemoteDeviceView_ = remote; }
+
+ private:
+  QString key_;
+  qint16 viewType_ = kViewTypeNotSet;
+  qint16 kivType_ = -1;
+  QString kivProtocolVersion_ = QStringLiteral("0.00");
+  std::shared_ptr<ConfigTreeWindow> configTree_;
+  std::shared_ptr<ConfigSource> config_;
+  std::shared_ptr<ConfigDataStore> configData_;
+  qint32 kivDirectoryKivId_ = kNoDirectoryKivId;
+  std::shared_ptr<QList<qint16>> rtuNetworkCommissioned_;
+  bool isRemoteDeviceView_ = false;
+};
+
+class clsViews {
+ public:
+  clsViews() = default;
+  clsViews(const clsViews&) = delete;
+  clsViews& operator=(const clsViews&) = delete;
+
+  // Creates a view keyed `Key` + " - " + the seconds since 1970, of kind
+  // `ViewType`, and adds it to the list (under that key when sKey is not
+  // empty, else without a key). When another view already holds the key,
+  // the next free number is taken, so views opened within one second stay
+  // distinct. A failure is reported ("clsViews:Add Error ...") and gives none.
+  std::shared_ptr<clsView> Add(const QString& Key, qint16 ViewType, const QString& sKey);
+
+  // The view at a 1-based position, or with a key (without regard to case).
+  // A position outside 1..Count throws rt::Error 9, an unknown key rt::Error 5.
+  std::shared_ptr<clsView> Item(int position) const;
+  std::shared_ptr<clsView> Item(const QString& key) const;
+
+  int Count() const { return static_cast<int>(views_.size()); }
+
+  // Takes a view out of the list; an unknown key or position is ignored.
+  void Remove(int position);
+  void Remove(const QString& key);
+
+  // The views in list order, as a snapshot that stays valid while views are removed.
+  std::vector<std::shared_ptr<clsView>> NewEnum() const { return views_; }
+  // Iteration in list order (do not add or remove while iterating; walk NewEnum() for that).
+  auto begin() const { return views_.cbegin(); }
+  auto end() const { return views_.cend(); }
+
+  // The active view: a plain stored reference, not tied to list membership.
+  const std::shared_ptr<clsView>& ActiveView() const { return activeView_; }
+  void ActiveView(std::shared_ptr<clsView> view) { activeView_ = std::move(view); }
+
+ private:
+  int indexOfKey(const QString& key) const;
+  std::vector<std::shared_ptr<clsView>> views_;
+  std::vector<QString> keys_;  // parallel to views_; empty: in the list without a key
+  std::shared_ptr<clsView> activeView_;
+};
+
+// The program's one view list, created on first use (it installs the
+// active-view access of the dictionary the first time) and kept until the
+// program ends; it is not destroyed at exit, so shut-down releases every
+// view itself (releaseView).
+clsViews& gViews();
+// Replaces the list with an empty one (for tests).
+void resetGViews();
+
+// What the window that owns a view does when it closes: lets go of the data
+// object's user data points, Config's ConfigData, the view's ConfigData,
+// Config and ConfigTree, removes the view from gViews by its key and sets
+// the active view to none.
+void releaseView(const std::shared_ptr<clsView>& view);

@@ -1,0 +1,285 @@
+// Screen-function dispatch: from the active view's device type and a screen
+// function, through the access levels and the remap table, to the slot's
+// form (a recording placeholder per slot), to the windows the dispatcher
+// serves itself, to nothing, or to its error report; and the user displays
+// that take a menu item's place.
+#include "shell_fixture.h"
+
+#include "device/cls_kiv_data.h"
+
+namespace shelltest {
+namespace {
+
+// The windows behind the shell's services, recorded.
+class RecordingServices : public ShellServices {
+ public:
+  void showModuleView(const std::shared_ptr<clsView>&, bool readOnly, qint16 point, qint16 mode, qint16 tab) override {
+    calls << QStringLiteral("ModuleView %1 %2 %3 %4").arg(readOnly).arg(point).arg(mode).arg(tab);
+  }
+  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16 point) override {
+    calls << QStringLiteral("UserDisplay %1 %2 %3").arg(mode).arg(number).arg(point);
+  }
+  void showWirelessHart(const std::shared_ptr<clsView>&, bool readOnly, qint16 point, qint16 tab) override {
+    calls << QStringLiteral("WirelessHart %1 %2 %3").arg(readOnly).arg(point).arg(tab);
+  }
+  void UpdateWiHartTree(const std::shared_ptr<clsView>&) override { calls << QStringLiteral("UpdateWiHartTree"); }
+  void showRtuNetwork(const std::shared_ptr<clsView>&, bool readOnly) override {
+    calls << QStringLiteral("RtuNetwork %1").arg(readOnly);
+  }
+  void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
+  void showIoMonitor(const std::shared_ptr<clsView>&, bool readOnly) override {
+    calls << QStringLiteral("IoMonitor %1").arg(readOnly);
+  }
+  QStringList calls;
+};
+
+class Dispatch : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    services = std::make_shared<RecordingServices>();
+    setShellServices(services);
+    makeWindow();
+    window->screenForms().fill();
+    // Slot 0 as a recording placeholder: the real one waits for its Cancel.
+    window->screenForms().setForm(
+        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
+                                                   PlaceholderScreenForm::kViewMembers));
+    for (auto& row : gScreenAccess) row.fill(0);
+    gAccessLevel = 3;
+  }
+
+  std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {
+    std::shared_ptr<clsView> view = gViews().Add(key, 1, key);
+    view->KivType(kivType);
+    gViews().ActiveView(view);
+    return view;
+  }
+
+  // The forms of every slot that were shown or set up, by name.
+  QStringList shownForms() const {
+    QStringList names;
+    for (int slot = 0; slot < ScreenFormRegistry::kSlots; ++slot)
+      if (auto* f = dynamic_cast<PlaceholderScreenForm*>(window->screenForms().form(slot)))
+        if (f->showCount > 0) names << f->formName();
+    return names;
+  }
+
+  PlaceholderScreenForm& formOf(int slot) const {
+    return dynamic_cast<PlaceholderScreenForm&>(*window->screenForms().form(slot));
+  }
+
+  std::shared_ptr<RecordingServices> services;
+};
+
+struct DispatchCase {
+  qint16 kivType;
+  qint16 screenFunction;
+  const char* form;     // the form shown, "" when none
+  const char* service;  // the service called, "" when none
+  int errorNumber;      // the dispatcher's error report, 0 when none
+};
+
+std::ostream& operator<<(std::ostream& os, const DispatchCase& c) {
+  return os << "device type " << c.kivType << ", screen function " << c.screenFunction;
+}
+
+const DispatchCase kCases[] = {
+    {1, 1, "frmAnalogInput", "", 0},
+    {6, 1, "frmAnalogInput_960", "", 0},
+    {10, 3, "frmCalibrationValues_960", "", 0},
+    {16, 11, "frmHistorySetup_452", "", 0},
+    {12, 13, "frmNotImplementedYet", "", 0},
+    {7, 1, "frmNotImplementedYet", "", 0},
+    {14, 40, "frmNotImplementedYet", "", 0},
+    {1, 40, "frmFstEditor", "", 0},
+    {1, 18, "frmNotImplementedYet", "", 0},
+    {1, 23, "", "", 0},
+    {2, 5, "", "", 0},
+    {6, 76, "frmDataLogger", "", 0},
+    {11, 76, "frmNotImplementedYet", "", 0},
+    {15, 75, "frmUtility960L", "", 0},
+    {6, 75, "frmNotImplementedYet", "", 0},
+    {1, 99, "frmNotImplementedYet", "", 0},
+    {1, 100, "", "", 0},
+    {1, 0, "", "", 0},
+    {6, 6, "", "CommunicationsMonitor", 0},
+    {9, 6, "frmNotImplementedYet", "", 0},
+    {2, 59, "", "IoMonitor 0", 0},
+    {1, 22, "", "", 438},
+    {15, 82, "", "", 438},
+    {6, 77, "", "WirelessHart 0 7 2|UpdateWiHartTree", 0},
+    {1, 77, "", "WirelessHart 0 7 2|UpdateWiHartTree", 0},
+    {10, 78, "", "RtuNetwork 0", 0},
+    {10, 65, "", "", 91},
+    {6, 65, "frmNotImplementedYet", "", 0},
+    {19, 1, "", "", 9},
+    {0, 1, "", "", 9},
+};
+
+class DispatchTable : public Dispatch, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(DispatchTable, ReachesTheSlotsFormOrItsOwnWindowOrReports) {
+  const DispatchCase& c = GetParam();
+  openView(c.kivType);
+  window->ShowTheForm(c.screenFunction, 7, 2, false);
+
+  EXPECT_EQ(shownForms(), *c.form ? QStringList{QString::fromLatin1(c.form)} : QStringList{});
+  EXPECT_EQ(services->calls.join(QLatin1Char('|')), QString::fromLatin1(c.service));
+  const QStringList texts = messages->texts();
+  if (c.errorNumber) {
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("mdiVantrel:ShowTheForm Error %1\n").arg(c.errorNumber)))
+        << texts[0].toStdString();
+  } else if (*c.form) {
+    // The placeholder says plainly that its screen is not built yet.
+    EXPECT_EQ(texts, QStringList{PlaceholderScreenForm::notBuiltText(QString::fromLatin1(c.form))});
+  } else {
+    EXPECT_TRUE(texts.isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, DispatchTable, ::testing::ValuesIn(kCases));
+
+TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
+  const auto view = openView(6);
+  gScreenAccess[1][1] = 4;  // readable, not writable
+  window->ShowTheForm(1, 3);
+  PlaceholderScreenForm& form = formOf(28);
+  EXPECT_EQ(form.showCount, 1);
+  EXPECT_EQ(form.lastPointNumber, 3);
+  EXPECT_EQ(form.lastMode, 1);
+  EXPECT_EQ(form.mParentView, view);
+  EXPECT_TRUE(form.mReadOnly);
+
+  gScreenAccess[1][1] = 3;
+  window->mCommandLinePoint = 9;
+  window->ShowTheForm(1, 3);
+  EXPECT_EQ(form.lastPointNumber, 9);
+  EXPECT_FALSE(form.mReadOnly);
+}
+
+TEST_F(Dispatch, AReadLevelNotReachedOpensNothing) {
+  openView(6);
+  gScreenAccess[0][1] = 4;
+  window->ShowTheForm(1);
+  EXPECT_TRUE(shownForms().isEmpty());
+  EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(Dispatch, WithoutAViewTheRequestIsReported) {
+  window->ShowTheForm(1);
+  EXPECT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("mdiVantrel:ShowTheForm Error 91\n")));
+}
+
+TEST_F(Dispatch, DeviceInformationFromThePopupOpensOnItsSecondTab) {
+  for (qint16 type : {qint16(6), qint16(1)}) {
+    openView(type, QStringLiteral("View %1").arg(type));
+    window->mCommandLinePoint = 5;
+    window->ShowTheForm(24, 4, 0, true);
+  }
+  PlaceholderScreenForm& flagship = formOf(33);
+  EXPECT_EQ(flagship.lastPointNumber, 1);
+  EXPECT_EQ(flagship.lastTab, std::optional<qint16>(1));
+  PlaceholderScreenForm& older = formOf(24);
+  EXPECT_EQ(older.lastPointNumber, 5);
+  EXPECT_EQ(older.lastTab, std::nullopt);
+}
+
+TEST_F(Dispatch, TheModuleViewOfTheTreeWindowOpensWithModeZero) {
+  const auto view = openView(10);
+  view->ConfigTree(std::make_shared<ConfigTreeWindow>());
+  gScreenAccess[1][65] = 5;
+  window->ShowTheForm(65, 2, 3);
+  EXPECT_EQ(services->calls, QStringList{QStringLiteral("ModuleView 1 2 0 3")});
+}
+
+struct UserDisplayCase {
+  const char* name;
+  const char* menuTag;
+  QStringList definitions;
+  const char* expected;  // the service call, "" when the screen's own form opens
+};
+
+std::ostream& operator<<(std::ostream& os, const UserDisplayCase& c) { return os << c.name; }
+
+const UserDisplayCase kUserDisplays[] = {
+    {"NoMenuTagNeverLooks", "", {QStringLiteral("R:Configure.I/O.AI Points")}, ""},
+    {"FirstDefinitionOpensDisplayOne", "Configure.I/O.AI Points", {QStringLiteral("R:Configure.I/O.AI Points")},
+     "UserDisplay 2 1 1"},
+    {"TagInAnyCase", "configure.i/o.ai points", {QStringLiteral("N:x;Configure.I/O.AI Points")}, "UserDisplay 2 1 1"},
+    {"LowerCaseKindNeverMatches",
+     "Configure.I/O.AI Points",
+     {QStringLiteral("r:Configure.I/O.AI Points"), QStringLiteral("A:Configure.I/O.AI Points"), QString(),
+      QStringLiteral("R:Meter"), QStringLiteral("R:Configure.I/O.AI Points")},
+     "UserDisplay 2 5 1"},
+    {"NoMatchOpensTheScreen", "Configure.I/O.AI Points", {QStringLiteral("R:Meter")}, ""},
+};
+
+class UserDisplays : public Dispatch, public ::testing::WithParamInterface<UserDisplayCase> {};
+
+TEST_P(UserDisplays, ADeviceDisplayNamingTheMenuItemTakesItsPlace) {
+  const UserDisplayCase& c = GetParam();
+  const auto view = openView(6);
+  auto data = std::make_shared<clsKivData>();
+  data->StoreKivDisplayMenuDef(c.definitions);
+  view->ConfigData(data);
+  gMenuTag = QString::fromLatin1(c.menuTag);
+  window->ShowTheForm(1);
+  EXPECT_EQ(services->calls.join(QLatin1Char('|')), QString::fromLatin1(c.expected));
+  EXPECT_EQ(formOf(28).showCount, *c.expected ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, UserDisplays, ::testing::ValuesIn(kUserDisplays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatch, EveryCellOfTheRemapTableNamesAFilledOrAnEmptySlot) {
+  // Slots 5 and 23 are the only empty slots any cell names.
+  ScreenFormRegistry& r = window->screenForms();
+  for (qint16 type = 1; type <= 18; ++type) {
+    for (qint16 sf = 0; sf <= 99; ++sf) {
+      const int slot = r.slot(type, sf);
+      if (slot == 5 || slot == 23) continue;
+      EXPECT_NE(r.form(slot), nullptr) << type << " " << sf << " slot " << slot;
+    }
+  }
+  for (qint16 type : {qint16(7), qint16(9), qint16(14), qint16(17)})
+    for (qint16 sf = 0; sf <= 99; ++sf) EXPECT_EQ(r.slot(type, sf), 0);
+  for (qint16 type = 1; type <= 18; ++type)
+    for (qint16 sf = 83; sf <= 99; ++sf) EXPECT_EQ(r.slot(type, sf), 0);
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+TEST_F(Dispatch, ThePairsWithoutAScreenOpenTheNotImplementedWindowModal) {
+  window->screenForms().setForm(0, std::make_shared<NotImplementedYetScreen>());
+  openView(7);
+  QString caption;
+  QStringList labels;
+  bool wasModal = false;
+  std::function<void()> closeIt = [&] {
+    auto* f = ui::loadedFormAs<ui::Form>(QStringLiteral("frmNotImplementedYet"));
+    if (!f || !f->isVisible()) {
+      app::singleShot(0, closeIt);
+      return;
+    }
+    caption = f->Caption();
+    wasModal = f->isModal();
+    labels << f->control<ui::Label>(QStringLiteral("Label1")).Caption();
+    f->control<ui::CommandButton>(QStringLiteral("cmdCancel")).Click();
+  };
+  app::singleShot(0, closeIt);
+  window->ShowTheForm(1, 4);
+  EXPECT_EQ(caption, QStringLiteral("Not Implemented Yet"));
+  EXPECT_EQ(labels, QStringList{QStringLiteral("Feature Under Construction")});
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmNotImplementedYet")));
+}
+
+}  // namespace
+}  // namespace shelltest

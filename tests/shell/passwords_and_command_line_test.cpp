@@ -1,0 +1,126 @@
+// The stored form of program passwords, the digest helpers, the program's
+// version text and the reading of the command line.
+#include <gtest/gtest.h>
+
+#include "common/error_number.h"
+#include "runtime/ansi.h"
+#include "shell/command_line.h"
+#include "shell/program_globals.h"
+#include "shell/sha256_text.h"
+
+namespace {
+
+struct StoredCase {
+  const char* password;
+  const char* stored;  // "" where no account can hold the password
+};
+
+// Digests of the standard's examples and of long program passwords.
+const StoredCase kStored[] = {
+    {"", ""},
+    {"1", "1"},
+    {"AbC4", "AbC4"},
+    {"abcde", ""},
+    {"abcdefg", ""},
+    {"abcdefgh", "9c56cc51b374c3ba189210d5b6d4bf57790d351c96c47c02190ecf1e430635ab"},
+    {"Password1", "19513fdc9da4fb72a4a05eb66917548d3c90ff94d5419e1f2363eea89dfee1dd"},
+};
+
+class StoredForm : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredForm, IsTypedUpToFourDigestFromEightNoneBetween) {
+  const StoredCase& c = GetParam();
+  EXPECT_EQ(ProgramPasswords::storedForm(QString::fromLatin1(c.password)), QString::fromLatin1(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, StoredForm, ::testing::ValuesIn(kStored));
+
+TEST(Sha256Text, StandardExamplesAndLeadingZeros) {
+  EXPECT_EQ(modSha256::Sha256Hex(QByteArray()),
+            QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+  EXPECT_EQ(modSha256::Sha256Hex(QByteArray("abc")),
+            QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+  // A non-ASCII character is digested as its one Windows-1252 byte.
+  EXPECT_EQ(ProgramPasswords::storedForm(QStringLiteral("caf\u00e9caf\u00e9")),
+            modSha256::Sha256Hex(QByteArray("caf\xe9" "caf\xe9")));
+}
+
+TEST(Sha256Text, HexToAnsiStringGivesTheDigestBytes) {
+  const QString hex = QStringLiteral("00ff80") + QString(58, QLatin1Char('1'));
+  const QString text = modSha256::HexToAnsiString(hex);
+  ASSERT_EQ(text.size(), 32);
+  const QByteArray bytes = rt::toAnsi(text);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x00);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xff);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0x80);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[3]), 0x11);
+  EXPECT_EQ(errorNumberOf([] { modSha256::HexToAnsiString(QStringLiteral("abc")); }), 5);
+}
+
+struct VersionCase {
+  int major, minor, revision;
+  const char* text;
+};
+
+class VersionText : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionText, MajorMinorAndRevisionLetter) {
+  const VersionCase& c = GetParam();
+  EXPECT_EQ(appVersionText(c.major, c.minor, c.revision), QString::fromLatin1(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionText,
+                         ::testing::Values(VersionCase{2, 3, 2, "2.03B"}, VersionCase{2, 3, 0, "2.03"},
+                                           VersionCase{1, 0, 1, "1.00A"}, VersionCase{1, 12, 9, "1.12i"},
+                                           VersionCase{3, 5, 15, "3.05o"}, VersionCase{3, 5, 16, "3.05P"}));
+
+struct LoginCase {
+  const char* commandLine;
+  const char* userId;
+  const char* password;
+};
+
+class LoginDirective : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(LoginDirective, FirstLoginDirectiveGivesTrimmedFields) {
+  const LoginCase& c = GetParam();
+  const auto login = CommandLine::loginDirective(CommandLine::directives(QString::fromLatin1(c.commandLine)));
+  EXPECT_EQ(login.userId, QString::fromLatin1(c.userId));
+  EXPECT_EQ(login.password, QString::fromLatin1(c.password));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, LoginDirective,
+    ::testing::Values(LoginCase{"", "", ""}, LoginCase{"LOGIN:SUK:1234", "", ""},
+                      LoginCase{"/LOGIN: suk : 1234 ", "suk", "1234"}, LoginCase{"/login:Ann", "Ann", ""},
+                      LoginCase{"/TCPIP:1.2.3.4:4000/LOGIN:Bob:pw/LOGIN:Eve:x", "Bob", "pw"},
+                      LoginCase{"/LoginX:Al:Pass:extra", "Al", "Pass"}, LoginCase{"/LOG:Al:Pass", "", ""}));
+
+TEST(CommandLine, MultiAnywhereInAnyCaseAllowsASecondInstance) {
+  EXPECT_TRUE(CommandLine::allowsSecondInstance(QStringLiteral("/multi")));
+  EXPECT_TRUE(CommandLine::allowsSecondInstance(QStringLiteral("/LOGIN:a:b /MULTIPLE")));
+  EXPECT_FALSE(CommandLine::allowsSecondInstance(QStringLiteral("MULTI")));
+  EXPECT_TRUE(CommandLine::directives(QStringLiteral("no directives")).isEmpty());
+  EXPECT_EQ(CommandLine::directives(QStringLiteral("x/A/B")), (QStringList{"x", "A", "B"}));
+}
+
+}  // namespace
+
+#include <QTemporaryDir>
+
+#include "shell/single_instance.h"
+
+namespace {
+
+TEST(SingleInstance, TheFirstInstanceHoldsTheLockTheSecondSeesIt) {
+  QTemporaryDir dir;
+  SingleInstance first(QStringLiteral("vantrel"), dir.path());
+  EXPECT_FALSE(first.anotherInstanceRuns());
+  EXPECT_FALSE(first.anotherInstanceRuns());  // asking again keeps its own lock
+  SingleInstance second(QStringLiteral("vantrel"), dir.path());
+  EXPECT_TRUE(second.anotherInstanceRuns());
+  SingleInstance otherProgram(QStringLiteral("vantrel-copy"), dir.path());
+  EXPECT_FALSE(otherProgram.anotherInstanceRuns());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Shared fixture of the shell tests: every database of the program copied
+// into a temporary folder (with the menu tables kiv.mdb carries for the
+// merge), a settings file of the test's own, the scripted interaction and a
+// recording status bar, the main window, and the clean-up of every window
+// and connection the start-up leaves behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "app/timer.h"
+#include "common/test_databases.h"
+#include "db/connection.h"
+#include "device/connect_services.h"
+#include "device/kiv_header.h"
+#include "device/kiv_identify.h"
+#include "device/program_user.h"
+#include "dictionary/data_environments.h"
+#include "dictionary/databases.h"
+#include "directory/frm_kiv_directory.h"
+#include "link/cls_comm.h"
+#include "link/frm_comm.h"
+#include "shell/frm_splash.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/program_globals.h"
+#include "shell/screen_access.h"
+#include "shell/shell_services.h"
+#include "ui/form_registry.h"
+#include "ui/interaction.h"
+#include "ui/status_bar.h"
+#include "views/views.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace shelltest {
+
+// Every database the program opens, as the build makes them.
+inline const QStringList& programDatabaseNames() {
+  static const QStringList names{"kiv.mdb",     "kiv_user.mdb",         "db960.mdb",     "vantrel.mdw",
+                                 "vantrel_security.mdb", "display.mdb", "kiv_user_program.mdb", "Kiv_Types.mdb",
+                                 "hart.mdb"};
+  return names;
+}
+
+// The menu tables of kiv.mdb that the start-up merges into the security database.
+inline const char* kMenuTablesSql = R"(
+CREATE TABLE IF NOT EXISTS tMenuTop (id INTEGER PRIMARY KEY, ParentName TEXT) STRICT;
+CREATE TABLE IF NOT EXISTS tMenuDefaults (id INTEGER PRIMARY KEY, ParentID INTEGER, Name TEXT, "Index" INTEGER,
+  ScreenFunction INTEGER, Description TEXT, ToolbarButton INTEGER, ReadLevel INTEGER, WriteLevel INTEGER) STRICT;
+)";
+
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+inline void closeSharedConnections() {
+  closeProgramDatabases();
+  gcnUserDB().close();
+  gcnSecurityDB().close();
+  gcnKivTypesDB().close();
+}
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    folder = dir_.path();
+    for (const QString& name : programDatabaseNames())
+      ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), QDir(folder).filePath(name))) << name.toStdString();
+    for (const QString& name : programDatabaseNames())
+      QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    {
+      db::Connection kiv(QDir(folder).filePath(QStringLiteral("kiv.mdb")));
+      kiv.executeScript(QString::fromLatin1(kMenuTablesSql));
+    }
+    savedSettingsFile_ = app::settingsFile();
+    app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
+    messages = ui::installScriptedInteraction();
+    status = ui::installRecordingStatusBar();
+    setPcSerialPortSource([] { return std::vector<PcSerialPort>{}; });
+    resetGlobals();
+  }
+
+  void TearDown() override {
+    for (const char* name : {frmKivDirectory::kName, frmSplash::kName}) ui::unloadForm(QString::fromLatin1(name));
+    flushDeletes();
+    window.reset();
+    flushDeletes();
+    unloadCommForm();
+    resetDataEnv2();
+    setShellServices(nullptr);
+    setPcSerialPortSource(nullptr);
+    resetGlobals();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    app::setSettingsFile(savedSettingsFile_);
+  }
+
+  void resetGlobals() {
+    closeSharedConnections();
+    resetGViews();
+    resetGComm();
+    gUserName.clear();
+    gPassword.clear();
+    gAccessLevel = 0;
+    gUserGroup = 0;
+    gAppTypeId = 0;
+    gMenuTag.clear();
+    gAppVersion.clear();
+    gKivDbVersion.clear();
+    resetScreenAccess();
+  }
+
+  QString path(const QString& name) const { return QDir(folder).filePath(name); }
+
+  StartupEnvironment environment(const QString& commandLine = QStringLiteral("/LOGIN:SUK:3846")) {
+    StartupEnvironment env;
+    env.folder = folder;
+    env.commandLine = commandLine;
+    env.exeName = QStringLiteral("vantrel");
+    env.anotherInstanceRuns = [this] { return otherInstance; };
+    env.versionMajor = 1;
+    env.versionMinor = 0;
+    env.versionRevision = 0;
+    return env;
+  }
+
+  mdiVantrel& makeWindow() {
+    window = std::make_unique<mdiVantrel>();
+    window->onEnd = [this] { ++ends; };
+    return *window;
+  }
+
+  // Runs the start-up on a new main window; true when the program goes on.
+  bool startUp(const QString& commandLine = QStringLiteral("/LOGIN:SUK:3846")) {
+    makeWindow();
+    return window->MDIForm_Load(environment(commandLine));
+  }
+
+  // Runs `action` on the login dialog once it waits for the user.
+  static void whenLoginWaits(std::function<void(frmSplash&)> action) {
+    app::singleShot(0, [action] {
+      auto* s = ui::loadedFormAs<frmSplash>(QString::fromLatin1(frmSplash::kName));
+      if (s && s->isWaiting()) {
+        action(*s);
+      } else {
+        whenLoginWaits(action);
+      }
+    });
+  }
+
+  QString folder;
+  bool otherInstance = false;
+  int ends = 0;
+  std::unique_ptr<mdiVantrel> window;
+  std::shared_ptr<ui::ScriptedInteraction> messages;
+  std::shared_ptr<ui::RecordingStatusBar> status;
+
+ private:
+  QTemporaryDir dir_;
+  QString savedSettingsFile_;
+};
+
+}  // namespace shelltest

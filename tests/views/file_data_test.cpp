@@ -1,0 +1,130 @@
+// The ".960" data object: its defaults, the bounds of its indexed members,
+// the store procedures, and a release that never fails.
+#include "config_file_fixture.h"
+
+#include "db/recordset.h"
+#include "runtime/error.h"
+#include "views/file_data_960.h"
+
+#include <functional>
+
+namespace {
+
+using cfgtest::ViewsTest;
+
+class FileData : public ViewsTest {};
+
+TEST_F(FileData, StartsWithEmptyDisplaySlotsAndNoOtherLists) {
+  clsFileData_960 data;
+  EXPECT_EQ(data.KivDisplayType(0), 255);
+  EXPECT_EQ(data.KivDisplayType(245), 255);
+  EXPECT_EQ(data.KivDisplayName(245), QString());
+  EXPECT_EQ(data.KivDisplayPointType(245), 255);
+  EXPECT_EQ(data.LastPointType, -99);
+  EXPECT_EQ(data.PointTypeBookmark.toInt(), 0);
+  EXPECT_EQ(data.UserProgramName(0), QString());
+  EXPECT_EQ(data.KivDisplayMenuDef(0), QString());
+  EXPECT_EQ(data.KivDisplayTreeDef(0), QString());
+  EXPECT_NE(data.UserDataPoints(), nullptr);
+  EXPECT_FALSE(data.IsCachedDisplay(3));
+  data.CachedDisplayAdd(3);
+  EXPECT_FALSE(data.IsCachedDisplay(3)) << "a file has no cached displays";
+}
+
+struct BoundCase {
+  const char* name;
+  std::function<void(clsFileData_960&)> call;
+  int error;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class FileDataBounds : public ViewsTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(FileDataBounds, FailWithTheirErrorNumber) {
+  clsFileData_960 data;
+  data.vConfig.assign(255, 0);
+  data.vPosition.assign(240, 0);
+  try {
+    GetParam().call(data);
+    FAIL() << "no error";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), GetParam().error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDataBounds,
+    ::testing::Values(
+        BoundCase{"DisplayTypeAfterTheSlots", [](clsFileData_960& d) { d.KivDisplayType(246); }, 9},
+        BoundCase{"DisplayNameBelowZero", [](clsFileData_960& d) { d.KivDisplayName(-1); }, 9},
+        BoundCase{"PointTypeTypeBeforeItIsStored", [](clsFileData_960& d) { d.KivPointTypeType(0); }, 9},
+        BoundCase{"PointTypePointTypeBeforeItIsStored", [](clsFileData_960& d) { d.KivPointTypePointType(0); }, 9},
+        BoundCase{"StoreOfNoDisplayTypes", [](clsFileData_960& d) { d.StoreKivDisplayType({}); }, 9},
+        BoundCase{"PositionBelowZero", [](clsFileData_960& d) { d.PointTypePosition(-1); }, 9},
+        BoundCase{"ConfigByteAfterTheReply", [](clsFileData_960& d) { d.KivConfig(255); }, 9},
+        BoundCase{"ConfigByteSetToMoreThanAByte", [](clsFileData_960& d) { d.KivConfig(3, 256); }, 6},
+        BoundCase{"SeriesOfMoreThanAByte", [](clsFileData_960& d) { d.KivSeries(256); }, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileData, AFailedStoreOrSetKeepsTheOldValue) {
+  clsFileData_960 data;
+  data.KivSeries(7);
+  EXPECT_THROW(data.KivSeries(256), rt::Error);
+  EXPECT_EQ(data.KivSeries(), 7);
+  data.vConfig.assign(255, 0);
+  data.KivConfig(3, 9);
+  EXPECT_THROW(data.KivConfig(3, -1), rt::Error);
+  EXPECT_EQ(data.KivConfig(3), 9);
+  EXPECT_THROW(data.StoreKivDisplayType({}), rt::Error);
+  EXPECT_EQ(data.KivDisplayType(245), 255);
+}
+
+TEST_F(FileData, StoresReplaceTheWholeList) {
+  clsFileData_960 data;
+  std::vector<std::uint8_t> types(256, 1);
+  types[255] = 7;
+  data.StoreKivDisplayType(types);
+  EXPECT_EQ(data.KivDisplayType(255), 7);
+  EXPECT_EQ(data.KivDisplayType(0), 1);
+  data.StoreKivDisplayType({4, 5, 6});
+  EXPECT_THROW(data.KivDisplayType(3), rt::Error);
+
+  data.StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Oil")});
+  data.StoreUserProgramName({});
+  EXPECT_EQ(data.UserProgramName(1), QStringLiteral("Oil")) << "an empty list keeps the names";
+  EXPECT_EQ(data.UserProgramName(2), QString());
+}
+
+TEST_F(FileData, MenuAndTreeDefinitionsAreSetOneByOne) {
+  clsFileData_960 data;
+  data.KivDisplayTreeDef(4, QStringLiteral("lost"));  // no list yet: nothing stored, nothing raised
+  EXPECT_EQ(data.KivDisplayTreeDef(4), QString());
+  QStringList menus, trees;
+  for (int i = 0; i < 6; ++i) {
+    menus << QStringLiteral("m%1").arg(i);
+    trees << QStringLiteral("t%1").arg(i);
+  }
+  data.StoreKivDisplayMenuDef(menus);
+  data.StoreKivDisplayTreeDef(trees);
+  data.KivDisplayTreeDef(4, QStringLiteral("Station"));
+  EXPECT_EQ(data.KivDisplayTreeDef(4), QStringLiteral("Station"));
+  EXPECT_EQ(data.KivDisplayMenuDef(4), QStringLiteral("m4"));
+  data.KivDisplayMenuDef(6, QStringLiteral("outside"));
+  EXPECT_EQ(data.KivDisplayMenuDef(6), QString());
+}
+
+TEST_F(FileData, PositionsAfterTheTableReadAsNone) {
+  clsFileData_960 data;
+  data.vPosition.assign(240, 3);
+  EXPECT_EQ(data.PointTypePosition(239), 3);
+  EXPECT_EQ(data.PointTypePosition(240), 0);
+  EXPECT_EQ(data.PointTypePosition(1000), 0);
+}
+
+TEST_F(FileData, ReleaseOfAnUnfilledHolderRunsToTheEnd) {
+  auto data = std::make_unique<clsFileData_960>();
+  EXPECT_NO_THROW(data.reset());
+}
+
+}  // namespace
