@@ -1,7 +1,8 @@
 // kivsim: runs the device simulator as a program, for trying the program by
 // hand and for benchmarks. It holds a device of the chosen type that answers
 // the configuration, I/O position, login and log requests, device memory,
-// files and transaction history, and restarts on a warm start; listens on TCP
+// files and transaction history, history point tags, event log entries and
+// the keypad display, and restarts on a warm start; listens on TCP
 // loopback, on a pseudo-terminal (a serial line) and on a second one with an
 // AT modem in front, says where on standard output, and runs until
 // interrupted (SIGINT or SIGTERM).
@@ -14,7 +15,10 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_displays.h"
+#include "sim_event_entries.h"
 #include "sim_files.h"
+#include "sim_history_tags.h"
 #include "sim_memory.h"
 #include "sim_points.h"
 #include "sim_personas.h"
@@ -137,6 +141,17 @@ int main(int argc, char** argv) {
   files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
   files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
   kivsim::installFileHandlers(device, files);
+  // Tags and periods of the first history points of area 0, the event log
+  // entries the program writes, and a keypad display definition of 490 bytes.
+  kivsim::HistoryTags historyTags;
+  for (int point = 0; point < 18; ++point)
+    historyTags.setPoint(0, point, QByteArray("HIST ") + QByteArray::number(point + 1), static_cast<quint16>(point));
+  kivsim::installHistoryTagHandlers(device, historyTags);
+  kivsim::EventEntries eventEntries;
+  kivsim::installEventEntryHandlers(device, eventEntries);
+  kivsim::KeypadDisplay keypad;
+  keypad.setDefinition(sample);
+  kivsim::installDisplayHandlers(device, keypad);
   device.setRestartSilence(2);
 
   QTextStream out(stdout);

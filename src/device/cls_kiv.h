@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,32 @@ class clsKiv : public ConfigSource {
   qint16 ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf, int& rxLen);
   // The most bytes a device file may report: a larger size is refused.
   static constexpr qint64 kMaxDeviceFileSize = 64ll * 1024 * 1024;
+
+  // --- history tags, event log entries, user display and keypad display transfer ----
+  // The tag and current history period of each history point of a history
+  // memory area (one opcode 107 request, at most 18 points a call); entry i
+  // of the two arrays (sized by the caller) receives point i's.
+  bool GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList, QStringList& sHistoryTag,
+                                std::vector<qint16>& iHistoryPeriod) override;
+  // An entry in the device's event log naming a point type (49, 50, 150 or
+  // 248), a parameter, a point number, the operator and a text of up to 10
+  // characters (opcode 18); and the 960-family entry of event type 2 with a
+  // text of up to 16 characters (opcode 20). True when the device answered.
+  bool LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, const QString& sUser,
+                   const QString& sText) override;
+  bool LogKivEvent_960(qint16 iEventType, const QString& sText) override;
+  // One whole user display (opcode 100, kind 6), driving the progress bar
+  // and hiding it and the label once everything is in, when they are given.
+  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override;
+  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                          ui::Label* label) override;
+  // The whole keypad display definition, read and written in pieces (opcode 201).
+  bool ReadKivKeypadDisplay_960(QByteArray& buffer) override;
+  bool WriteKivKeypadDisplay_960(const QByteArray& buffer) override;
+  // An FST's version and description texts, from the FST support (0 on success).
+  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  // The most bytes a user display or keypad definition may report: a larger total is refused.
+  static constexpr qint64 kMaxDisplaySize = 16ll * 1024 * 1024;
 
  private:
   void SetMessageHeader(frame::Buffer& txBuf);

@@ -1,6 +1,8 @@
-// ConfigSource: every member a class does not answer fails with error 438.
+// ConfigSource: every member a class does not answer fails with error 438;
+// the display read with a progress bar falls back on the plain read.
 #include "dictionary/config_source.h"
 #include "runtime/error.h"
+#include "ui/controls.h"
 
 namespace {
 [[noreturn]] void unsupported() { throw rt::Error(rt::kObjectDoesNotSupport); }
@@ -40,3 +42,15 @@ bool ConfigSource::ReadInitialKivInfo(bool) { unsupported(); }
 qint16 ConfigSource::KivLoginShort(const QString&, qint16) { unsupported(); }
 qint16 ConfigSource::KivLoginLong(const QString&, const QString&) { unsupported(); }
 QByteArray ConfigSource::RequestSessionKey() { unsupported(); }
+bool ConfigSource::GetHistoryTagAndLocation(qint16, const std::vector<qint16>&, QStringList&, std::vector<qint16>&) {
+  unsupported();
+}
+bool ConfigSource::LogKivEvent(qint16, qint16, qint16, const QString&, const QString&) { unsupported(); }
+bool ConfigSource::LogKivEvent_960(qint16, const QString&) { unsupported(); }
+bool ConfigSource::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                      ui::Label* label) {
+  if (!ReadKivDisplay_960(iDisplayNumber, bytes)) return false;
+  if (progress) progress->setVisible(false);
+  if (label) label->setVisible(false);
+  return true;
+}

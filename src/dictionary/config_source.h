@@ -23,6 +23,10 @@
 
 class ConfigDataStore;
 class ViewAccess;
+namespace ui {
+class Label;
+class ProgressBar;
+}  // namespace ui
 
 // One row per parameter: point type, point number (from 1), parameter, value text.
 struct TLP_Row {
@@ -94,4 +98,17 @@ class ConfigSource {
   virtual qint16 KivLoginShort(const QString& OperatorId, qint16 Password);
   virtual qint16 KivLoginLong(const QString& OperatorId, const QString& Password);
   virtual QByteArray RequestSessionKey();
+
+  // --- device requests of the history forms, event log entries and display reads ---
+  // History point tags and current periods of a history memory area (mid and single-box series).
+  virtual bool GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
+                                        QStringList& sHistoryTag, std::vector<qint16>& iHistoryPeriod);
+  // Entries in the device's own event log (a configuration file has none).
+  virtual bool LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, const QString& sUser,
+                           const QString& sText);
+  virtual bool LogKivEvent_960(qint16 iEventType, const QString& sText);
+  // A user display read with a progress bar and a label, either of them null.
+  // By default the plain read answers, and both are hidden once it succeeded.
+  virtual bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                  ui::Label* label);
 };

@@ -1,0 +1,45 @@
+// kivsim::EventEntries: the entries the program writes into the simulated
+// device's own event log: the point-type entry (opcode 18) and the
+// 960-family entry (opcode 20). Each request is kept as it arrived; the
+// replies carry no data.
+//
+// Request data (frame position 6 onward):
+//   18: point type, parameter, point number, operator (3 bytes), text (10 bytes)
+//   20: event type, text (16 bytes)
+// A request of another length is refused with the error reply (code 4).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+
+namespace kivsim {
+
+class Device;
+
+struct EventEntry {
+  std::uint8_t opcode = 0;
+  std::uint8_t pointType = 0;   // opcode 18
+  std::uint8_t parameter = 0;   // opcode 18
+  std::uint8_t point = 0;       // opcode 18
+  std::uint8_t eventType = 0;   // opcode 20
+  QByteArray operatorId;        // opcode 18: 3 bytes
+  QByteArray text;              // 10 bytes (18) or 16 bytes (20), as sent
+};
+
+class EventEntries {
+ public:
+  const QList<EventEntry>& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+
+  QByteArray answer18(const QByteArray& request);
+  QByteArray answer20(const QByteArray& request);
+
+ private:
+  QList<EventEntry> entries_;
+};
+
+// Makes `device` answer opcodes 18 and 20 into `entries`, which must outlive the handlers' use.
+void installEventEntryHandlers(Device& device, EventEntries& entries);
+
+}  // namespace kivsim

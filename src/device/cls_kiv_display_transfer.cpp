@@ -1,0 +1,194 @@
+// clsKiv: whole user displays and the keypad display definition of a
+// 960-family device, moved in pieces between the device and a byte array:
+// a display is read with opcode 100 kind 6, the keypad definition read and
+// written with opcode 201. Also the FST version question, which the FST
+// support answers through its hook.
+//
+// Every total and piece length a reply gives is checked before it is used:
+// a reply without bytes while the whole has not arrived, a piece that runs
+// past the total or past the reply, and a total of 0 or beyond the limit all
+// end the transfer as a failure, so that no reply can make it loop or write
+// outside the array.
+#include "device/cls_kiv.h"
+
+#include "device/cls_kiv_request_support.h"
+#include "device/fst_version_support.h"
+#include "link/cls_comm.h"
+#include "runtime/error.h"
+#include "ui/controls.h"
+#include "ui/interaction.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t kOpUserData = 100;
+constexpr std::uint8_t kKindUserDisplay = 6;
+constexpr std::uint8_t kOpKeypadDisplay = 201;
+constexpr std::uint8_t kKeypadWrite = 0;
+constexpr std::uint8_t kKeypadRead = 3;
+// The most definition bytes one write request carries: 19 + 234 bytes and the CRC fill a frame.
+constexpr int kKeypadPiece = 234;
+
+// Display read reply: the total at 8, the piece's length at 16, the piece from 17.
+constexpr int kDisplayTotalAt = 8;
+constexpr int kDisplayCountAt = 16;
+constexpr int kDisplayBytesAt = 17;
+// Keypad read reply: the total at 6, the piece from 14 (data length less 8 bytes).
+constexpr int kKeypadTotalAt = 6;
+constexpr int kKeypadHeaderBytes = 8;
+constexpr int kKeypadBytesAt = frame::kPosData + kKeypadHeaderBytes;
+
+void putLe32(frame::Buffer& tx, int position, quint32 value) {
+  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
+}
+
+quint32 le32(const frame::Buffer& rx, int position) {
+  quint32 v = 0;
+  for (int b = 3; b >= 0; --b) v = (v << 8) | rx[static_cast<std::size_t>(position + b)];
+  return v;
+}
+
+[[noreturn]] void badReply(const QString& what) { throw rt::Error(rt::kSubscriptOutOfRange, what); }
+
+// The total a first reply reports, refused when 0 or beyond the limit.
+qint64 checkedTotal(quint32 total, const QString& what) {
+  if (total == 0) badReply(QStringLiteral("The device reported %1 of 0 bytes.").arg(what));
+  if (total > clsKiv::kMaxDisplaySize)
+    badReply(QStringLiteral("The device reported %1 of %2 bytes, more than can be read.").arg(what).arg(total));
+  return total;
+}
+
+// Copies a piece of `count` reply bytes from `from` into `image` at `offset`,
+// refusing an empty piece and one past the reply's data or the total.
+void takePiece(const frame::Buffer& rx, int dataEnd, int from, int count, QByteArray& image, qint64 offset) {
+  if (from + count > dataEnd) badReply(QStringLiteral("The reply is shorter than the piece it announces."));
+  if (count == 0) badReply(QStringLiteral("The reply carried no bytes before the whole had arrived."));
+  if (offset + count > image.size()) badReply(QStringLiteral("The reply runs past the total length."));
+  std::copy_n(rx.begin() + from, count, image.begin() + offset);
+}
+
+FstVersionReader& fstVersionReader() {
+  static FstVersionReader reader;
+  return reader;
+}
+
+}  // namespace
+
+void setFstVersionReader(FstVersionReader reader) { fstVersionReader() = std::move(reader); }
+
+bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) {
+  return ReadKivDisplay_960(iDisplayNumber, bytes, nullptr, nullptr);
+}
+
+bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                ui::Label* label) {
+  try {
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    const auto request = [&](qint64 offset) {
+      tx.fill(0);
+      tx[frame::kPosOpcode] = kOpUserData;
+      tx[frame::kPosData] = kKindUserDisplay;
+      kivrequest::putByte(tx, frame::kPosData + 1, iDisplayNumber, "Display number");
+      putLe32(tx, frame::kPosData + 2, static_cast<quint32>(offset));
+      return send(tx, 6, rx, rxLen) == 0;
+    };
+    // The piece of the last reply, at `offset` of `image`; its length.
+    const auto take = [&](QByteArray& image, qint64 offset) {
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      if (end <= kDisplayCountAt) badReply(QStringLiteral("The display reply is too short."));
+      const int n = rx[kDisplayCountAt];
+      takePiece(rx, end, kDisplayBytesAt, n, image, offset);
+      return n;
+    };
+
+    if (!request(0)) return false;
+    if (kivrequest::replyDataEnd(rx, rxLen) < kDisplayTotalAt + 4) badReply(QStringLiteral("The display reply is too short."));
+    const qint64 total = checkedTotal(le32(rx, kDisplayTotalAt), QStringLiteral("a display"));
+    if (progress) progress->setMax(static_cast<int>(total));
+    QByteArray image(static_cast<qsizetype>(total), '\0');
+    qint64 received = take(image, 0);
+    while (received < total) {
+      if (!request(received)) return false;
+      received += take(image, received);
+      if (progress) progress->setValue(static_cast<int>(std::min<qint64>(received, progress->Max())));
+    }
+    if (progress) progress->setVisible(false);
+    if (label) label->setVisible(false);
+    bytes = image;
+    return true;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QStringLiteral("ReadKivDisplay_960 Error "), e), ui::Buttons::OK, ui::Icon::None);
+    return false;
+  }
+}
+
+bool clsKiv::ReadKivKeypadDisplay_960(QByteArray& buffer) {
+  try {
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    QByteArray image;
+    qint64 received = 0, total = 1;
+    bool first = true;
+    while (received < total) {
+      tx.fill(0);
+      tx[frame::kPosOpcode] = kOpKeypadDisplay;
+      tx[frame::kPosData] = kKeypadRead;
+      putLe32(tx, frame::kPosData + 1, static_cast<quint32>(received));
+      if (send(tx, 5, rx, rxLen) != 0) return false;
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      const int d = rx[frame::kPosDataLength];
+      if (d < kKeypadHeaderBytes || frame::kPosData + d > end)
+        badReply(QStringLiteral("The keypad display reply is too short."));
+      if (first) {
+        total = checkedTotal(le32(rx, kKeypadTotalAt), QStringLiteral("a keypad display definition"));
+        image = QByteArray(static_cast<qsizetype>(total), '\0');
+        first = false;
+      }
+      const int n = d - kKeypadHeaderBytes;
+      takePiece(rx, end, kKeypadBytesAt, n, image, received);
+      received += n;
+    }
+    buffer = image;
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadKivKeypadDisplay_960 Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool clsKiv::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
+  try {
+    const qint64 total = buffer.size();
+    // Nothing to write is no successful write.
+    if (total == 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("There is no keypad display definition to write."));
+    if (total > kMaxDisplaySize) throw rt::Error(rt::kOverflow);
+    qint64 sent = 0;
+    while (sent < total) {
+      const int n = static_cast<int>(std::min<qint64>(kKeypadPiece, total - sent));
+      frame::Buffer tx{}, rx{};
+      int rxLen = 0;
+      tx[frame::kPosOpcode] = kOpKeypadDisplay;
+      tx[frame::kPosData] = kKeypadWrite;
+      putLe32(tx, frame::kPosData + 1, static_cast<quint32>(sent));
+      putLe32(tx, frame::kPosData + 5, static_cast<quint32>(n));
+      putLe32(tx, frame::kPosData + 9, static_cast<quint32>(total));
+      std::copy_n(buffer.constBegin() + sent, n, tx.begin() + frame::kPosData + 13);
+      if (send(tx, n + 13, rx, rxLen) != 0) return false;
+      sent += n;
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QStringLiteral("WriteKivKeypadDisplay_960 Error "), e), ui::Buttons::OK,
+               ui::Icon::None);
+    return false;
+  }
+}
+
+qint16 clsKiv::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {
+  if (const FstVersionReader& reader = fstVersionReader()) return reader(CView, iFstNumber, sVersion, sDescription);
+  sVersion.clear();
+  sDescription.clear();
+  return kExchangeNoResponse;
+}

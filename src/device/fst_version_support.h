@@ -1,0 +1,18 @@
+// The hook through which the device object asks the FST support for an FST's
+// version and description texts. The FST support lies above the device
+// object, so it installs the hook when it exists; until then the question
+// empties both texts and fails without a device request.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ViewAccess;
+
+// Reads the version and description of FST `fstNumber` of `view`'s device
+// into the two texts; 0 on success, the exchange result otherwise.
+using FstVersionReader =
+    std::function<qint16(ViewAccess* view, qint16 fstNumber, QString& version, QString& description)>;
+
+// Installs the hook (an empty function removes it).
+void setFstVersionReader(FstVersionReader reader);

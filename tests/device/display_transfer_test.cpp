@@ -1,0 +1,319 @@
+// User displays and the keypad display definition moved whole between the
+// simulated device and the program: the pieces and offsets of each transfer,
+// the progress bar of a display read, a failure part-way, replies whose
+// lengths cannot be right (which must end the transfer, never loop), and the
+// FST version question handed to the FST support.
+#include "device_fixture.h"
+
+#include "common/error_number.h"
+#include "device/fst_version_support.h"
+#include "sim_displays.h"
+#include "sim_user_data.h"
+#include "ui/controls.h"
+
+#include <QProgressBar>
+#include <QWidget>
+
+using namespace devicetest;
+
+namespace {
+
+QByteArray pattern(int size, int seed = 0) {
+  QByteArray out;
+  for (int i = 0; i < size; ++i) out.append(static_cast<char>((i * 7 + seed) & 0xFF));
+  return out;
+}
+
+quint32 le32(const QByteArray& data, int i) {
+  quint32 v = 0;
+  for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<std::uint8_t>(data[i + b]);
+  return v;
+}
+
+class DisplayTransferTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    kivsim::installUserDataHandlers(*device, userData);
+    kivsim::installDisplayHandlers(*device, keypad);
+    progress = std::make_unique<ui::ProgressBar>(&host);
+    label = std::make_unique<ui::Label>(&host);
+    QObject::connect(progress->progressBar(), &QProgressBar::valueChanged, [this](int v) { progressValues << v; });
+  }
+  void TearDown() override {
+    label.reset();
+    progress.reset();
+    DeviceTest::TearDown();
+  }
+  // The data bytes of request i.
+  QByteArray requestData(int i) const {
+    const QByteArray r = requests().at(i);
+    return r.mid(frame::kPosData, static_cast<std::uint8_t>(r[frame::kPosDataLength]));
+  }
+  QStringList textsStartingWith(const QString& start) const {
+    QStringList out;
+    for (const QString& t : messages->texts())
+      if (t.startsWith(start)) out << t;
+    return out;
+  }
+
+  kivsim::UserData userData;
+  kivsim::KeypadDisplay keypad;
+  QWidget host;
+  std::unique_ptr<ui::ProgressBar> progress;
+  std::unique_ptr<ui::Label> label;
+  QList<int> progressValues;
+};
+
+// A display of 490 bytes in the largest pieces a reply frame carries (237
+// bytes after the 11 bytes before them): offsets 0, 237 and 474.
+TEST_F(DisplayTransferTest, DisplayReadInPiecesWithProgress) {
+  const QByteArray display = pattern(490);
+  userData.setDisplayHead(4, display);
+  userData.setChunkSize(237);
+  QByteArray image("old");
+  ASSERT_TRUE(kiv->ReadKivDisplay_960(4, image, progress.get(), label.get()));
+  EXPECT_EQ(image, display);
+  ASSERT_EQ(requests().size(), 3);
+  const quint32 offsets[] = {0, 237, 474};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray d = requestData(i);
+    EXPECT_EQ(requests().at(i)[frame::kPosOpcode], char(100));
+    EXPECT_EQ(d.size(), 6);
+    EXPECT_EQ(d.left(2), bytes({6, 4}));
+    EXPECT_EQ(le32(d, 2), offsets[i]) << i;
+  }
+  EXPECT_EQ(progress->Max(), 490);
+  EXPECT_EQ(progressValues, (QList<int>{474, 490}));
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_FALSE(label->Visible());
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(DisplayTransferTest, DisplayReadOfOnePieceAndWithoutProgressBar) {
+  const QByteArray display = pattern(237, 3);
+  userData.setDisplayHead(0, display);
+  userData.setChunkSize(237);
+  QByteArray image;
+  ASSERT_TRUE(kiv->ReadKivDisplay_960(0, image));
+  EXPECT_EQ(image, display);
+  EXPECT_EQ(requests().size(), 1);
+
+  // Through the view's Config, with the progress bar.
+  image.clear();
+  ASSERT_TRUE(view->Config()->ReadKivDisplay_960(0, image, progress.get(), nullptr));
+  EXPECT_EQ(image, display);
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_TRUE(progressValues.isEmpty()) << "a single piece sets no value";
+}
+
+TEST_F(DisplayTransferTest, DisplayReadFailingOnItsSecondPiece) {
+  userData.setDisplayHead(4, pattern(490));
+  userData.setChunkSize(237);
+  int seen = 0;
+  device->setHandler(100, [&](const QByteArray& data) {
+    if (++seen == 2) throw kivsim::ErrorAnswer{4};
+    return userData.answer100(data);
+  });
+  QByteArray image("old");
+  EXPECT_FALSE(kiv->ReadKivDisplay_960(4, image, progress.get(), label.get()));
+  EXPECT_EQ(requests().size(), 2);
+  EXPECT_TRUE(progress->Visible());
+  EXPECT_TRUE(label->Visible());
+  EXPECT_EQ(progress->Max(), 490);
+  EXPECT_EQ(image, QByteArray("old")) << "a failed read hands back nothing";
+  EXPECT_TRUE(textsStartingWith(QStringLiteral("ReadKivDisplay_960 Error ")).isEmpty());
+}
+
+// Replies whose lengths cannot be right end the read with the error report
+// after a bounded number of requests.
+TEST_F(DisplayTransferTest, DisplayRepliesWithImpossibleLengths) {
+  struct Case {
+    const char* name;
+    quint32 total;
+    int firstBytes;      // bytes in the first reply
+    int firstAnnounced;  // the piece length its byte 16 announces
+    int laterBytes;      // bytes in every later reply
+    int requests;        // requests before the read gives up
+  };
+  const std::vector<Case> cases = {
+      {"total of 0", 0, 0, 0, 0, 1},
+      {"no bytes while more are due", 100, 0, 0, 0, 1},
+      {"no bytes on the second piece", 300, 200, 200, 0, 2},
+      {"piece past the total", 100, 120, 120, 0, 1},
+      {"piece announced beyond the reply", 100, 20, 60, 0, 1},
+      {"total beyond the limit", 0x7FFFFFFF, 200, 200, 200, 1},
+  };
+  for (const Case& c : cases) {
+    sim->clearRequests();
+    messages->clear();
+    int seen = 0;
+    device->setHandler(100, [&](const QByteArray& data) {
+      const bool first = ++seen == 1;
+      QByteArray out = data.left(2);
+      for (int b = 0; b < 4; ++b) out.append(static_cast<char>((c.total >> (8 * b)) & 0xFF));
+      out.append(data.mid(2, 4));
+      out.append(static_cast<char>(first ? c.firstAnnounced : c.laterBytes));
+      out.append(QByteArray(first ? c.firstBytes : c.laterBytes, 'x'));
+      return out;
+    });
+    QByteArray image("old");
+    EXPECT_FALSE(kiv->ReadKivDisplay_960(1, image, progress.get(), nullptr)) << c.name;
+    EXPECT_EQ(requests().size(), c.requests) << c.name;
+    EXPECT_EQ(image, QByteArray("old")) << c.name;
+    const QStringList reports = textsStartingWith(QStringLiteral("ReadKivDisplay_960 Error 9\n"));
+    ASSERT_EQ(reports.size(), 1) << c.name;
+    EXPECT_EQ(messages->messages.back().icon, ui::Icon::None) << c.name;
+  }
+}
+
+// A keypad definition of 490 bytes read in pieces of 240, 240 and 10 (data
+// lengths 248, 248 and 18).
+TEST_F(DisplayTransferTest, KeypadReadInPieces) {
+  const QByteArray definition = pattern(490, 5);
+  keypad.setDefinition(definition);
+  QByteArray image("old");
+  ASSERT_TRUE(kiv->ReadKivKeypadDisplay_960(image));
+  EXPECT_EQ(image, definition);
+  ASSERT_EQ(requests().size(), 3);
+  const quint32 offsets[] = {0, 240, 480};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(requests().at(i)[frame::kPosOpcode], char(201));
+    const QByteArray d = requestData(i);
+    ASSERT_EQ(d.size(), 5);
+    EXPECT_EQ(d[0], char(3));
+    EXPECT_EQ(le32(d, 1), offsets[i]) << i;
+  }
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(DisplayTransferTest, KeypadRepliesWithImpossibleLengths) {
+  struct Case {
+    const char* name;
+    std::function<void(kivsim::KeypadDisplay&)> arrange;
+    int requests;
+  };
+  const std::vector<Case> cases = {
+      {"data length 8 carries no bytes", [](kivsim::KeypadDisplay& k) { k.sendEmptyPieces(true); }, 1},
+      {"total of 0", [](kivsim::KeypadDisplay& k) { k.reportTotal(0); }, 1},
+      {"total above what the device sends", [](kivsim::KeypadDisplay& k) { k.reportTotal(600); }, 4},
+      {"total below the first piece", [](kivsim::KeypadDisplay& k) { k.reportTotal(100); }, 1},
+  };
+  for (const Case& c : cases) {
+    sim->clearRequests();
+    messages->clear();
+    kivsim::KeypadDisplay fresh;
+    keypad = fresh;
+    keypad.setDefinition(pattern(490));
+    c.arrange(keypad);
+    QByteArray image("old");
+    EXPECT_FALSE(kiv->ReadKivKeypadDisplay_960(image)) << c.name;
+    EXPECT_EQ(requests().size(), c.requests) << c.name;
+    EXPECT_EQ(image, QByteArray("old")) << c.name;
+    const QStringList reports = textsStartingWith(QStringLiteral("ReadKivKeypadDisplay_960 Error 9\n"));
+    ASSERT_EQ(reports.size(), 1) << c.name;
+    EXPECT_EQ(messages->messages.back().icon, ui::Icon::Warning) << c.name;
+  }
+}
+
+TEST_F(DisplayTransferTest, KeypadWriteInPieces) {
+  struct Case {
+    int size;
+    QList<kivsim::KeypadDisplay::Piece> pieces;
+    QList<int> dataLengths;
+  };
+  const std::vector<Case> cases = {
+      {490, {{0, 234, 490}, {234, 234, 490}, {468, 22, 490}}, {247, 247, 35}},
+      {234, {{0, 234, 234}}, {247}},
+      {235, {{0, 234, 235}, {234, 1, 235}}, {247, 14}},
+      {1, {{0, 1, 1}}, {14}},
+  };
+  for (const Case& c : cases) {
+    sim->clearRequests();
+    kivsim::KeypadDisplay fresh;
+    keypad = fresh;
+    const QByteArray definition = pattern(c.size, c.size);
+    ASSERT_TRUE(kiv->WriteKivKeypadDisplay_960(definition)) << c.size;
+    EXPECT_EQ(keypad.writes(), c.pieces) << c.size;
+    EXPECT_EQ(keypad.definition(), definition) << c.size;
+    QList<int> lengths;
+    for (const QByteArray& r : requests()) lengths << static_cast<std::uint8_t>(r[frame::kPosDataLength]);
+    EXPECT_EQ(lengths, c.dataLengths) << c.size;
+    EXPECT_EQ(requests().at(0).size(), c.dataLengths[0] + 8) << c.size;
+  }
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(DisplayTransferTest, KeypadWriteFailingOnItsSecondPiece) {
+  const QByteArray before = pattern(100, 9);
+  keypad.setDefinition(before);
+  keypad.failRequestAt(1);
+  EXPECT_FALSE(kiv->WriteKivKeypadDisplay_960(pattern(490)));
+  EXPECT_EQ(requests().size(), 2) << "nothing is sent after the failed piece";
+  EXPECT_EQ(keypad.writes().size(), 1);
+  EXPECT_EQ(keypad.definition(), before);
+}
+
+TEST_F(DisplayTransferTest, KeypadWriteOfNothingIsRefused) {
+  EXPECT_FALSE(kiv->WriteKivKeypadDisplay_960(QByteArray()));
+  EXPECT_TRUE(requests().isEmpty());
+  const QStringList reports = textsStartingWith(QStringLiteral("WriteKivKeypadDisplay_960 Error 5\n"));
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_EQ(messages->messages.back().icon, ui::Icon::None);
+}
+
+TEST_F(DisplayTransferTest, KeypadWriteRefusedByALockedConfiguration) {
+  device->setConfigurationLocked(true);
+  EXPECT_FALSE(kiv->WriteKivKeypadDisplay_960(pattern(10)));
+  EXPECT_TRUE(keypad.definition().isEmpty());
+}
+
+// A Config whose plain display read answers: the read with a progress bar
+// falls back on it and hides the bar and label only when it succeeded.
+class PlainDisplays : public ConfigSource {
+ public:
+  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override {
+    if (iDisplayNumber != 1) return false;
+    bytes = "display";
+    return true;
+  }
+  using ConfigSource::ReadKivDisplay_960;
+};
+
+TEST_F(DisplayTransferTest, ProgressReadFallsBackOnThePlainRead) {
+  PlainDisplays file;
+  ConfigSource& config = file;
+  QByteArray image;
+  EXPECT_FALSE(config.ReadKivDisplay_960(2, image, progress.get(), label.get()));
+  EXPECT_TRUE(progress->Visible());
+  EXPECT_TRUE(config.ReadKivDisplay_960(1, image, progress.get(), label.get()));
+  EXPECT_EQ(image, QByteArray("display"));
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_FALSE(label->Visible());
+}
+
+TEST_F(DisplayTransferTest, FstVersionGoesToTheFstSupport) {
+  QString version = "old", description = "old";
+  EXPECT_NE(kiv->GetFstVersionInfo(view.get(), 1, version, description), 0) << "no FST support installed";
+  EXPECT_TRUE(version.isEmpty());
+  EXPECT_TRUE(description.isEmpty());
+
+  ViewAccess* asked = nullptr;
+  qint16 askedNumber = -1;
+  setFstVersionReader([&](ViewAccess* v, qint16 fst, QString& ver, QString& desc) -> qint16 {
+    asked = v;
+    askedNumber = fst;
+    ver = "2.01";
+    desc = "Meter FST";
+    return 0;
+  });
+  EXPECT_EQ(view->Config()->GetFstVersionInfo(view.get(), 3, version, description), 0);
+  EXPECT_EQ(asked, view.get());
+  EXPECT_EQ(askedNumber, 3);
+  EXPECT_EQ(version, QStringLiteral("2.01"));
+  EXPECT_EQ(description, QStringLiteral("Meter FST"));
+  setFstVersionReader({});
+  EXPECT_TRUE(requests().isEmpty());
+}
+
+}  // namespace

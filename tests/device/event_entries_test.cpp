@@ -1,0 +1,116 @@
+// Entries in the device's own event log against the simulated device: the
+// bytes of the point-type entry (opcode 18) and of the 960-family entry
+// (opcode 20) as the device receives them, the entries refused before any
+// request, and a refused exchange read as failure.
+#include "device_fixture.h"
+
+#include "common/error_number.h"
+#include "sim_event_entries.h"
+
+using namespace devicetest;
+
+namespace {
+
+class EventEntriesTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    kivsim::installEventEntryHandlers(*device, entries);
+  }
+  kivsim::EventEntries entries;
+};
+
+TEST_F(EventEntriesTest, PointTypeEntryLayout) {
+  struct Case {
+    const char* name;
+    qint16 pointType, parameter, point;
+    QString user, text;
+    QByteArray operatorBytes, textBytes;
+  };
+  const std::vector<Case> cases = {
+      {"configuration save", 49, 1, 1, "LOI", "Config To File", "LOI", "Config To "},
+      {"short text zero filled", 50, 7, 3, "LOI", "FW U", "LOI", QByteArray("FW U\0\0\0\0\0\0", 10)},
+      {"two-character operator", 150, 0, 0, "AB", "0123456789", "AB ", "0123456789"},
+      {"long operator cut", 248, 255, 255, "ABCDEF", "", "ABC", QByteArray(10, '\0')},
+      {"ANSI characters", 49, 2, 9, "J\u00F6r", "\u00C4nderung", "J\xF6r", QByteArray("\xC4nderung\0\0", 10)},
+  };
+  for (const Case& c : cases) {
+    sim->clearRequests();
+    entries.clear();
+    EXPECT_TRUE(kiv->LogKivEvent(c.pointType, c.parameter, c.point, c.user, c.text)) << c.name;
+    ASSERT_EQ(requests().size(), 1) << c.name;
+    QByteArray data;
+    data.append(static_cast<char>(c.pointType));
+    data.append(static_cast<char>(c.parameter));
+    data.append(static_cast<char>(c.point));
+    data.append(c.operatorBytes);
+    data.append(c.textBytes);
+    EXPECT_EQ(requests().at(0), requestFrame(18, data)) << c.name;
+    EXPECT_EQ(requests().at(0).size(), 22 + 2) << c.name;
+    ASSERT_EQ(entries.entries().size(), 1) << c.name;
+  }
+}
+
+TEST_F(EventEntriesTest, Entry960Layout) {
+  struct Case {
+    const char* name;
+    QString text;
+    QByteArray textBytes;
+  };
+  const std::vector<Case> cases = {
+      {"three characters and 13 blanks", "abc", QByteArray("abc") + QByteArray(13, ' ')},
+      {"sixteen exactly", "0123456789ABCDEF", "0123456789ABCDEF"},
+      {"longer text cut", "Config From File 2", "Config From File"},
+      {"empty text", "", QByteArray(16, ' ')},
+  };
+  for (const Case& c : cases) {
+    sim->clearRequests();
+    EXPECT_TRUE(kiv->LogKivEvent_960(2, c.text)) << c.name;
+    ASSERT_EQ(requests().size(), 1) << c.name;
+    EXPECT_EQ(requests().at(0), requestFrame(20, bytes({2}) + c.textBytes)) << c.name;
+    EXPECT_EQ(requests().at(0).size(), 23 + 2) << c.name;
+  }
+}
+
+TEST_F(EventEntriesTest, EntriesTheDeviceDoesNotKeepSendNothing) {
+  for (qint16 pointType : {0, 1, 48, 51, 149, 151, 247, 249}) {
+    EXPECT_FALSE(kiv->LogKivEvent(pointType, 1, 1, "LOI", "text")) << pointType;
+  }
+  for (qint16 eventType : {0, 1, 3, 20}) EXPECT_FALSE(kiv->LogKivEvent_960(eventType, "text")) << eventType;
+  EXPECT_TRUE(requests().isEmpty());
+}
+
+TEST_F(EventEntriesTest, NumbersBeyondOneByteAreOverflows) {
+  struct Case {
+    qint16 parameter, point;
+  };
+  for (const Case c : {Case{256, 1}, Case{-1, 1}, Case{1, 256}, Case{1, -5}}) {
+    EXPECT_EQ(errorNumberOf([&] { kiv->LogKivEvent(49, c.parameter, c.point, "LOI", "x"); }), rt::kOverflow)
+        << c.parameter << "," << c.point;
+  }
+  EXPECT_TRUE(requests().isEmpty());
+}
+
+TEST_F(EventEntriesTest, RefusedExchangeIsFailure) {
+  const auto refuse = [](const QByteArray&) -> QByteArray { throw kivsim::ErrorAnswer{4}; };
+  device->setHandler(18, refuse);
+  device->setHandler(20, refuse);
+  EXPECT_FALSE(kiv->LogKivEvent(49, 1, 1, "LOI", "Config To File"));
+  EXPECT_FALSE(kiv->LogKivEvent_960(2, "Config To File"));
+}
+
+TEST_F(EventEntriesTest, ReachedThroughTheViewsConfig) {
+  ConfigSource& config = *view->Config();
+  EXPECT_TRUE(config.LogKivEvent(49, 1, 1, gUserName, "Config To File"));
+  EXPECT_TRUE(config.LogKivEvent_960(2, "FW Update "));
+  ASSERT_EQ(entries.entries().size(), 2);
+  EXPECT_EQ(entries.entries()[0].operatorId, QByteArray("LOI"));
+  EXPECT_EQ(entries.entries()[1].text, QByteArray("FW Update       "));
+
+  // A Config that keeps no device event log does not answer the members.
+  ConfigSource file;
+  EXPECT_EQ(errorNumberOf([&] { file.LogKivEvent(49, 1, 1, "LOI", "x"); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { file.LogKivEvent_960(2, "x"); }), rt::kObjectDoesNotSupport);
+}
+
+}  // namespace
