@@ -141,6 +141,45 @@ CREATE TABLE tUnits (
   Metric TEXT
 ) STRICT;
 
+-- Words for coded parameter values, by named list: printed configurations,
+-- event texts and EFM reports show Description in place of the value.
+CREATE TABLE tValueDescriptions (
+  ListName TEXT NOT NULL,
+  Value INTEGER NOT NULL,
+  Description TEXT NOT NULL,
+  PRIMARY KEY (ListName, Value)
+) STRICT;
+
+-- Pick lists of the TLP selector: a list (by its number) offers the
+-- parameters of its groups, groups in Sequence order and the parameters of a
+-- group in theirs. A parameter is offered on a device where its link to the
+-- device type and dictionary version exists.
+CREATE TABLE tTlpList (
+  TLPListID INTEGER PRIMARY KEY,
+  ListNumber INTEGER NOT NULL UNIQUE,
+  Description TEXT
+) STRICT;
+
+CREATE TABLE tParameterGroup (
+  ParameterGroupID INTEGER PRIMARY KEY,
+  Description TEXT
+) STRICT;
+
+CREATE TABLE tLinkGroupList (
+  LinkGroupListID INTEGER PRIMARY KEY,
+  TLPListID INTEGER NOT NULL REFERENCES tTlpList (TLPListID),
+  ParamGroupID INTEGER NOT NULL REFERENCES tParameterGroup (ParameterGroupID),
+  Sequence INTEGER NOT NULL
+) STRICT;
+
+CREATE TABLE tLinkParameterGroup (
+  LinkParameterGroupID INTEGER PRIMARY KEY,
+  ParameterGroupID INTEGER NOT NULL REFERENCES tParameterGroup (ParameterGroupID),
+  ParameterID INTEGER NOT NULL REFERENCES tParameters (ParameterID),
+  Sequence INTEGER NOT NULL
+) STRICT;
+CREATE INDEX tLinkParameterGroup_ParameterGroupID ON tLinkParameterGroup (ParameterGroupID);
+
 -- Alarm and event texts of the flagship series. Alarm texts are looked up by
 -- position in code order, so the alarm codes run from 0 without gaps.
 CREATE TABLE tAlarmCodes (

@@ -125,6 +125,10 @@ const BadRow kBadRows[] = {
     {"parameters.txt", "91 | 200.9 | Bit | R/W | BIN | 1 | | | |", "n.1 to n.8"},
     {"parameters.txt", "77 | 0 | Test | R/W | UINT8 | 1 | TESTP | | | 6@1.00", "point type 77 is not in tPointTypes"},
     {"parameters.txt", "91 | 200 | Test | R/W | UINT8 | 1 | TESTP | | | 6@", "is not device type@version"},
+    {"pick_lists.txt", "9 | 1 | 125 | 0", "parameter group 9 is not in tParameterGroup"},
+    {"pick_lists.txt", "1 | 2 | 125 | 99", "point type 125 has no parameter"},
+    {"pick_lists.txt", "@table tLinkParameterGroup: ParamGroupID | ParameterID | Sequence",
+     "written in a \"@pick_list_parameters\" section"},
 };
 
 class MkdbRefuses : public ::testing::TestWithParam<BadRow> {};

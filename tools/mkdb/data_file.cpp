@@ -24,7 +24,10 @@ std::vector<std::string> splitFields(const std::string& line) {
   size_t start = 0;
   for (;;) {
     const size_t bar = line.find('|', start);
-    out.push_back(trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+    std::string field = trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    // A field in double quotes keeps the text between them as it stands, outer blanks included.
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+    out.push_back(field);
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
@@ -64,11 +67,14 @@ Section parseDirective(const SourceLine& where, const std::string& line) {
     if (!isIdentifier(table) || !extra.empty()) throw DataError(where, "\"@table\" needs one table name");
     section.kind = SectionKind::Table;
     section.table = table;
-  } else if (kind == "parameters" || kind == "version_aliases") {
+  } else if (kind == "parameters" || kind == "version_aliases" || kind == "pick_list_parameters") {
     if (!table.empty()) throw DataError(where, "\"@" + kind + "\" takes no table name");
-    section.kind = kind == "parameters" ? SectionKind::Parameters : SectionKind::VersionAliases;
+    section.kind = kind == "parameters"        ? SectionKind::Parameters
+                   : kind == "version_aliases" ? SectionKind::VersionAliases
+                                               : SectionKind::PickListParameters;
   } else {
-    throw DataError(where, "unknown directive \"@" + kind + "\" (expected @table, @parameters or @version_aliases)");
+    throw DataError(where, "unknown directive \"@" + kind +
+                               "\" (expected @table, @parameters, @version_aliases or @pick_list_parameters)");
   }
   for (const std::string& c : splitFields(line.substr(colon + 1))) {
     if (!isIdentifier(c)) throw DataError(where, "\"" + c + "\" is not a column name");

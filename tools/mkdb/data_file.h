@@ -40,6 +40,7 @@ enum class SectionKind {
   Table,           // "@table tName: Col | Col ..."  rows go into the table as they stand
   Parameters,      // "@parameters: ..."              parameter rows with their device links
   VersionAliases,  // "@version_aliases: ..."         firmware versions mapped to dictionary versions
+  PickListParameters,  // "@pick_list_parameters: ..." parameters of a pick-list group, by point type and number
 };
 
 struct Section {

@@ -171,6 +171,9 @@ void Loader::loadData(const std::filesystem::path& dir) {
     if (s.kind == SectionKind::Parameters) loadParameters(s);
   }
   if (loadedParameters_) finishParameters();
+  for (const Section& s : sections) {
+    if (s.kind == SectionKind::PickListParameters) loadPickListParameters(s);
+  }
   checkForeignKeys();
   if (loadedParameters_) checkPointTypeAbbreviations();
 }
@@ -180,6 +183,9 @@ void Loader::loadTable(const Section& s) {
   const std::string t = upper(s.table);
   if (t == "TPARAMETERS" || t == "TLINKPARAMETERKIVTYPEVERSION") {
     throw DataError(s.where, "parameters and their links are written in an \"@parameters\" section");
+  }
+  if (t == "TLINKPARAMETERGROUP") {
+    throw DataError(s.where, "parameters of pick-list groups are written in a \"@pick_list_parameters\" section");
   }
   if (t == "TKIVVERSIONALL") throw DataError(s.where, "version aliases are written in an \"@version_aliases\" section");
   std::string columns, marks;
@@ -405,6 +411,47 @@ void Loader::finishParameters() {
       throw DataError(link.where, std::string("tLinkParameterKivTypeVersion: ") + e.what());
     }
     insert.reset();
+  }
+}
+
+void Loader::loadPickListParameters(const Section& s) {
+  // A group names a parameter by point type and number; it links every
+  // definition of it (one per set of device types), and the selector's query
+  // keeps those of the connected device type.
+  expectColumns(s, {"ParameterGroupID", "Sequence", "PointType", "Parameter"});
+  Statement find(db_,
+                 "SELECT ParameterID FROM tParameters WHERE PointType = ? AND Parameter = ? "
+                 "AND Parameter = CAST(Parameter AS INTEGER) ORDER BY ParameterID");
+  Statement insert(db_, "INSERT INTO tLinkParameterGroup (ParameterGroupID, ParameterID, Sequence) VALUES (?, ?, ?)");
+  for (const Row& row : s.rows) {
+    const long long group = wholeNumber(row.where, row.fields[0], "ParameterGroupID", 1, 2147483647);
+    if (!exists("SELECT 1 FROM tParameterGroup WHERE ParameterGroupID = ?", group)) {
+      throw DataError(row.where, "parameter group " + std::to_string(group) + " is not in tParameterGroup");
+    }
+    const long long sequence = wholeNumber(row.where, row.fields[1], "Sequence", 0, 2147483647);
+    const long long pointType = wholeNumber(row.where, row.fields[2], "PointType", 0, 255);
+    const long long parameter = wholeNumber(row.where, row.fields[3], "Parameter", 0, 255);
+    find.bind(1, pointType);
+    find.bind(2, parameter);
+    std::vector<long long> ids;
+    while (find.step()) ids.push_back(find.columnInt(0));
+    find.reset();
+    if (ids.empty()) {
+      throw DataError(row.where, "point type " + std::to_string(pointType) + " has no parameter " +
+                                     std::to_string(parameter) + " in the parameter files");
+    }
+    for (long long id : ids) {
+      insert.bind(1, group);
+      insert.bind(2, id);
+      insert.bind(3, sequence);
+      try {
+        insert.step();
+      } catch (const std::runtime_error& e) {
+        throw DataError(row.where, std::string("tLinkParameterGroup: ") + e.what());
+      }
+      insert.reset();
+      origin_["TLINKPARAMETERGROUP"][sqlite3_last_insert_rowid(db_)] = row.where;
+    }
   }
 }
 

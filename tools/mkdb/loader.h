@@ -28,7 +28,8 @@ class Loader {
 
   // Loads every "*.txt" file of the folder, in file-name order: plain table
   // sections first, then version aliases, then parameters with their links;
-  // then checks the references between tables. Throws DataError.
+  // then the parameters of the pick-list groups; then checks the references
+  // between tables. Throws DataError.
   void loadData(const std::filesystem::path& dir);
 
  private:
@@ -44,6 +45,7 @@ class Loader {
   void loadAliases(const Section& section);
   void loadParameters(const Section& section);
   void finishParameters();
+  void loadPickListParameters(const Section& section);
   void checkForeignKeys();
   void checkPointTypeAbbreviations();
 
