@@ -16,7 +16,7 @@ TEST_F(ConfigRead, TheReplyIsKeptWithSeriesTypeAndCommPortByFamily) {
     std::uint8_t kivType;
     qint16 commPort;  // what the cache keeps
   };
-  for (const Case c : {Case{6, 0x0102}, Case{11, 0x0102}, Case{15, 0x0102}, Case{2, -1}, Case{10, -1}}) {
+  for (const Case& c : {Case{6, 0x0102}, Case{11, 0x0102}, Case{15, 0x0102}, Case{2, -1}, Case{10, -1}}) {
     setUpDevice(c.kivType);
     device->setCommPort(0x0102);
     device->setSeries(c.kivType == 6 ? 7 : 0);

@@ -126,7 +126,9 @@ TEST_F(IdentifyTest, EveryPersonaIsIdentifiedAsItsFamily) {
     for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon == ui::Icon::Warning || m.icon == ui::Icon::Information, true);
     // Only a device read to the end is logged into.
     EXPECT_EQ(requestOpcodes().contains(17), c.result && !c.updateMode);
-    if (c.result) EXPECT_EQ(statusTexts().last(), c.updateMode ? QStringLiteral("Device is in Firmware Update Mode.") : QString());
+    if (c.result) {
+      EXPECT_EQ(statusTexts().last(), c.updateMode ? QStringLiteral("Device is in Firmware Update Mode.") : QString());
+    }
   }
 }
 
@@ -155,7 +157,9 @@ TEST_F(IdentifyTest, AnUnsupportedDeviceIsWarnedAboutAlsoOnAReconnectButOldFirmw
     start(with(persona(2, 2, "1.20", "W38001X    Ver1.03"), 5));
     EXPECT_TRUE(kiv->ReadInitialKivInfo(reconnect));
     EXPECT_EQ(messages->messages.size(), reconnect ? 0u : 1u);
-    if (!reconnect) EXPECT_EQ(messages->messages[0].title, QStringLiteral("WARNING"));
+    if (!reconnect) {
+      EXPECT_EQ(messages->messages[0].title, QStringLiteral("WARNING"));
+    }
   }
 }
 

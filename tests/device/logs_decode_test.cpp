@@ -83,7 +83,9 @@ TEST_F(OlderEvents, SpecialKindsDecodeToTheirTexts) {
     const KivEventRecord r = decode(c.record);
     EXPECT_EQ(r.EventTimeRaw, secondsOf(2024, 3, 5, 10, 20, 30)) << c.name;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.GridText[i], c.grid[i]) << c.name << " text " << i;
-    if (!c.eventText.isEmpty()) EXPECT_EQ(r.EventText, c.eventText) << c.name;
+    if (!c.eventText.isEmpty()) {
+      EXPECT_EQ(r.EventText, c.eventText) << c.name;
+    }
   }
   EXPECT_TRUE(messages->messages.empty());
 }

@@ -198,8 +198,9 @@ TEST_F(LogsLogin, TheShortLoginRepeatsByTheDevicesAnswer) {
     EXPECT_EQ(lengths, c.lengths) << c.result;
     EXPECT_EQ(messages->texts(), c.messages) << c.result;
     // The access-level request carries the password again, not the repeat's CRC.
-    if (c.lengths.size() > 1 && c.lengths.last() == 6)
+    if (c.lengths.size() > 1 && c.lengths.last() == 6) {
       EXPECT_EQ(dataOf(requests().last()), bytes({'L', 'O', 'I', 0xE8, 0x03, 3}));
+    }
     if (!c.messages.isEmpty()) {
       EXPECT_EQ(statusTexts().last(), QStringLiteral("Login FAILED"));
       EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
@@ -237,7 +238,9 @@ TEST_F(LogsLogin, TheLongLoginAsksForTheAccessLevelButNeverRepeatsTheIdAlone) {
     for (const QByteArray& r : requests()) lengths << static_cast<std::uint8_t>(r[frame::kPosDataLength]);
     EXPECT_EQ(lengths, c.lengths) << c.result;
     EXPECT_EQ(messages->texts(), c.messages) << c.result;
-    if (c.lengths.last() == 71) EXPECT_EQ(static_cast<std::uint8_t>(requests().last()[6 + 70]), 3);
+    if (c.lengths.last() == 71) {
+      EXPECT_EQ(static_cast<std::uint8_t>(requests().last()[6 + 70]), 3);
+    }
   }
 }
 
