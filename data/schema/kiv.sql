@@ -92,7 +92,9 @@ CREATE TABLE tParameters (
   Length INTEGER NOT NULL CHECK (Length > 0),
   Abbrev TEXT,
   ConversionID INTEGER REFERENCES tConversion (ConversionID),
-  RangeCheckID INTEGER REFERENCES tRange (RangeCheckID)
+  RangeCheckID INTEGER REFERENCES tRange (RangeCheckID),
+  -- The value a new configuration file gets (as text), Null when none.
+  "Default" TEXT
 ) STRICT;
 CREATE INDEX tParameters_PointType_Parameter ON tParameters (PointType, Parameter);
 

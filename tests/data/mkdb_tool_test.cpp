@@ -163,6 +163,24 @@ TEST(Mkdb, RefusesAnAbbreviationThatNamesAnotherParameter) {
   EXPECT_TRUE(r.errors.contains(QStringLiteral("parameters.txt:%1: abbreviation").arg(line))) << r.errors.toStdString();
 }
 
+TEST(Mkdb, AParameterSectionMayGiveDefaultsInALastColumn) {
+  QTemporaryDir data, out;
+  ASSERT_TRUE(copyDictionary(data.path()));
+  const QString parameters = QDir(data.path()).filePath(QStringLiteral("parameters.txt"));
+  appendLine(parameters, QStringLiteral("@parameters: PointType | Parameter | Name | Access | DataType | Length | Abbrev | "
+                                        "ConversionID | RangeCheckID | Links | Default"));
+  appendLine(parameters, QStringLiteral("91 | 200 | Test | R/W | UINT8 | 1 | TESTP | | | 6@1.00 | 7"));
+  appendLine(parameters, QStringLiteral("91 | 201 | Other | R/W | UINT8 | 1 | TESTQ | | | 6@1.00 |"));
+  const QString kiv = QDir(out.path()).filePath(QStringLiteral("kiv.mdb"));
+  const ToolRun r = buildKiv(data.path(), kiv);
+  ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+  TestDb built(kiv);
+  EXPECT_EQ(built.value(QStringLiteral("SELECT \"Default\" FROM tParameters WHERE PointType = 91 AND Parameter = 200")),
+            QStringLiteral("7"));
+  EXPECT_EQ(built.value(QStringLiteral("SELECT \"Default\" IS NULL FROM tParameters WHERE PointType = 91 AND Parameter = 201")),
+            QStringLiteral("1"));
+}
+
 TEST(Mkdb, RefusesAPointTypeAbbreviationTwiceOnOneDeviceType) {
   QTemporaryDir data, out;
   ASSERT_TRUE(copyDictionary(data.path()));

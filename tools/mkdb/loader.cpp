@@ -254,14 +254,18 @@ void Loader::loadAliases(const Section& s) {
 }
 
 void Loader::loadParameters(const Section& s) {
-  expectColumns(s, {"PointType", "Parameter", "Name", "Access", "DataType", "Length", "Abbrev", "ConversionID",
-                    "RangeCheckID", "Links"});
+  // The default value a new configuration file gets is an optional last column.
+  std::vector<std::string> columns{"PointType", "Parameter", "Name",         "Access",       "DataType",
+                                   "Length",    "Abbrev",    "ConversionID", "RangeCheckID", "Links"};
+  const bool withDefault = s.columns.size() == columns.size() + 1;
+  if (withDefault) columns.push_back("Default");
+  expectColumns(s, columns);
   loadedParameters_ = true;
   static const std::regex parameterText("([0-9]{1,3})(\\.([1-8]))?");
   static const std::regex linkText("([0-9]+)@([^=@ \t]+)(=([0-9]+))?");
   Statement insert(db_,
                    "INSERT INTO tParameters (ParameterID, PointType, Parameter, Name, Access, DataType, Length, "
-                   "Abbrev, ConversionID, RangeCheckID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "Abbrev, ConversionID, RangeCheckID, \"Default\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (const Row& row : s.rows) {
     const SourceLine& at = row.where;
     const auto& f = row.fields;
@@ -372,6 +376,7 @@ void Loader::loadParameters(const Section& s) {
     insert.bind(8, f[6]);
     insert.bind(9, conversion);
     insert.bind(10, range);
+    insert.bind(11, withDefault ? f[10] : std::optional<std::string>());
     try {
       insert.step();
     } catch (const std::runtime_error& e) {
