@@ -16,7 +16,10 @@
 #include "directory/frm_kiv_directory.h"
 #include "link/frm_diagnostics.h"
 #include "runtime/number_text.h"
+#include "shell/frm_about.h"
 #include "shell/frm_splash.h"
+#include "shell/frm_vantrel_options.h"
+#include "shell/screen_access.h"
 #include "shell/shell_services.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
@@ -40,6 +43,7 @@ mdiVantrel* mainWindow() { return theMainWindow().data(); }
 mdiVantrel::mdiVantrel(bool installServices) : installServices_(installServices) {
   setObjectName(QString::fromLatin1(kName));
   theMainWindow() = this;
+  installHooks();
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setBackground(QBrush(QColor(0x80, 0x80, 0x80)));
   setCentralWidget(mdiArea_);
@@ -54,7 +58,10 @@ mdiVantrel::mdiVantrel(bool installServices) : installServices_(installServices)
 }
 
 mdiVantrel::~mdiVantrel() {
-  if (theMainWindow() == this) theMainWindow() = nullptr;
+  if (theMainWindow() == this) {
+    theMainWindow() = nullptr;
+    removeHooks();
+  }
 }
 
 double mdiVantrel::twipsPerPixel() const {
@@ -71,6 +78,10 @@ ui::Menu& mdiVantrel::menu(const QString& name) const {
 void mdiVantrel::buildMenus() {
   // The menus and the items the start-up, the dispatcher and the shut-down
   // use; their full commands come with the menu handlers.
+  struct ItemDef {
+    int index;
+    const char* caption;
+  };
   struct MenuDef {
     const char* name;
     const char* caption;
@@ -86,20 +97,42 @@ void mdiVantrel::buildMenus() {
     menus_[QString::fromLatin1(m.name)] = std::move(menu);
   }
   ui::Menu& file = menu(QStringLiteral("mnuFile"));
-  file.addItem(20, QStringLiteral("E&xit"));
-  file.Click = [this](int Index) {
-    if (Index == 20) close();
+  static constexpr ItemDef kFileItems[] = {
+      {1, "&New"},     {2, "&Open..."},  {3, "&Download..."}, {4, "-"},  {5, "&Close"},  {6, "&Save Configuration"},
+      {7, "Print Con&figuration"},       {8, "-"},            {9, "&Print"}, {10, "P&rint Setup"}, {11, "-"},
+      {12, "&1"},      {13, "&2"},       {14, "&3"},          {15, "&4"}, {16, "&5"},   {17, "&6"},
+      {18, "-"},       {19, "E&xit"},
   };
+  for (const ItemDef& d : kFileItems) file.addItem(d.index, QString::fromLatin1(d.caption));
+  file.Click = [this](int Index) { mnuFile_Click(Index); };
+  ui::Menu& edit = menu(QStringLiteral("mnuEdit"));
+  static constexpr ItemDef kEditItems[] = {{1, "&Undo"}, {2, "-"}, {3, "Cu&t"}, {4, "&Copy"}, {5, "&Paste"}};
+  for (const ItemDef& d : kEditItems) edit.addItem(d.index, QString::fromLatin1(d.caption));
   ui::Menu& view = menu(QStringLiteral("mnuView"));
-  view.addItem(0, QStringLiteral("&Directory"));
+  static constexpr ItemDef kViewItems[] = {
+      {1, "&Directory"}, {2, "EFM &Report"}, {3, "&Calibration Report"}, {4, "&History"},
+      {5, "&Transaction History"}, {6, "&Alarms"}, {7, "&Events"}, {8, "Audit &Log"}, {9, "Dis&play"},
+      {10, "&I/O Monitor"}, {11, "-"}, {12, "&Toolbar"}, {13, "-"}, {14, "&Refresh User Program Tree"},
+  };
+  for (const ItemDef& d : kViewItems) view.addItem(d.index, QString::fromLatin1(d.caption));
   view.Click = [this](int Index) {
-    if (Index == 0) showDirectory();
+    if (Index == 1) showDirectory();
   };
   ui::Menu& utilities = menu(QStringLiteral("mnuUtilities"));
   utilities.addItem(3, QStringLiteral("&Communications Monitor"));
   utilities.addItem(7, QStringLiteral("VANTREL 960 &Security"));
   utilities.Click = [](int Index) {
     if (Index == 3) shellServices().showCommunicationsMonitor();
+  };
+  ui::Menu& tools = menu(QStringLiteral("mnuTools"));
+  tools.addItem(1, QStringLiteral("&Customize")).setEnabled(false);
+  tools.addItem(2, QStringLiteral("-"));
+  tools.addItem(3, QStringLiteral("&Options"));
+  tools.Click = [](int Index) {
+    if (Index != 3) return;
+    auto* options = new frmVantrelOptions;
+    options->mReadOnly = !FormFuncs::HasWriteAccess(57);
+    options->ShowTheForm();
   };
   ui::Menu& window = menu(QStringLiteral("mnuWindow"));
   window.addItem(0, QStringLiteral("&Cascade"));
@@ -108,7 +141,11 @@ void mdiVantrel::buildMenus() {
     if (Index == 0) mdiArea_->cascadeSubWindows();
     if (Index == 1) mdiArea_->tileSubWindows();
   };
-  menu(QStringLiteral("mnuHelp")).addItem(3, QStringLiteral("&About VANTREL 960"));
+  ui::Menu& help = menu(QStringLiteral("mnuHelp"));
+  help.addItem(3, QStringLiteral("&About VANTREL 960"));
+  help.Click = [](int Index) {
+    if (Index == 3) (new frmAbout)->Show(true);
+  };
 }
 
 void mdiVantrel::buildToolbar() {

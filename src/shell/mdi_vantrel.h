@@ -23,6 +23,7 @@
 #include "ui/menu.h"
 
 class QMdiArea;
+class clsView;
 class QToolBar;
 
 namespace rt { class Error; }
@@ -60,6 +61,60 @@ class mdiVantrel : public QMainWindow {
 
   // Opens the screen of a screen function for the active view.
   void ShowTheForm(qint16 iScreenFunction, qint16 iPointNumber = 1, qint16 iTabIndex = 0, bool bFromPopup = false);
+
+  // --- connecting and online views ---
+  // Connects to a directory entry (1 and up), to the address and group given
+  // (0) or by direct connect (below 0), closing the open online view first,
+  // and creates the online view. True when the link is up.
+  bool ConnectToKiv(qint32 lKivId, qint16 iKivAddress = 0, qint16 iKivGroup = 0);
+  // A new online view on the device object, with a fresh tree window.
+  std::shared_ptr<clsView> CreateNewView();
+  // Binds a view to its tree window, gives the window its key text and caption and builds the tree.
+  void UpdateConfigTree(const std::shared_ptr<clsView>& TheView, const QString& sKey);
+  // The connect/disconnect toggle for the device selected in the directory.
+  void ConnectToSelectedKiv();
+  // True while a form of that name (any letter case) is loaded.
+  bool IsFormLoaded(const QString& sFormName) const;
+  // The modem call of a connect has been put through: the device is
+  // identified and gets its online view, or the call is hung up.
+  void CallConnected();
+  // Sets the menus and toolbar from the active view.
+  void EnableMenuItems();
+  bool connectInProgress() const { return mConnectInProgress; }
+
+  // --- files ---
+  // The open dialog for a kind of file; the chosen path, empty when cancelled.
+  QString SelectFileToOpen(const QString& sDialogTitle, const QString& sFileType);
+  // Opens a file into its view and window by its extension or the kind.
+  void ShowSelectedFile(const QString& sFile, const QString& sType);
+  // Puts a path at the top of the recent-file list, stores it and refreshes the File menu.
+  void UpdateRecentFiles(const QString& sNewFile);
+  static QString AbbreviateFileName(const QString& sFile);
+  static QString FixFileName(const QString& sFileName);
+  // The dialog filter of a kind of file ("description|pattern|...").
+  static QString openFileFilter(const QString& sFileType);
+  // The open dialog itself: title, initial folder value and filter; the
+  // chosen path or empty. The program shows a Qt dialog; tests script it.
+  std::function<QString(const QString& title, const QString& initDir, const QString& filter)> openFileDialog;
+
+  // The File, Edit and View menus for a view type and device type (both 0 without a view).
+  void EnableFileMenuItems(qint16 viewType, qint16 kivType);
+  void EnableEditMenuItems(qint16 viewType, qint16 kivType);
+  void EnableViewMenuItems(qint16 viewType, qint16 kivType);
+
+  // --- saving and downloading configuration files ---
+  // Saves the active view's configuration to a file.
+  void SaveFile();
+  // Downloads a configuration file into the connected device.
+  void DownloadConfigFile();
+  // The common save dialog for a kind of file: the chosen path (empty when
+  // cancelled or refused) and the save type code in iType_ (-1 when cancelled).
+  QString SelectSaveAsFile(const QString& sType, qint16& iType_, const QString& sFileName);
+  // The station name as part of a file name: no path separators, no "..".
+  static QString safeFileNamePart(const QString& text);
+
+  // The File menu's commands.
+  void mnuFile_Click(int Index);
 
   // --- shut-down ---
   // The close request: closes the tree window of every view; Cancel when one is busy closing.
@@ -107,6 +162,16 @@ class mdiVantrel : public QMainWindow {
   void loadRecentFiles();
   void showDirectory();
   void dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iTabIndex, bool bFromPopup);
+  void installHooks();
+  void removeHooks();
+  void showRecentFileItems();
+  bool showConfigFile(const QString& sFile, const QString& fileName);
+  bool showInViewer(const QString& sFile, const QString& ext);
+  bool showDisplayFile(const QString& sFile);
+  std::shared_ptr<clsView> callConnected(qint32 lKivId);
+  void installTlpSelectorHost();
+  void enableFileEditViewMenus();
+  bool mConnectInProgress = false;
 
   bool installServices_;
   QMdiArea* mdiArea_ = nullptr;

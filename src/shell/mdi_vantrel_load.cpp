@@ -141,11 +141,6 @@ void mdiVantrel::applyWindowPosition() {
   MDIForm_Resize();
 }
 
-void mdiVantrel::loadRecentFiles() {
-  gRecentFiles.clear();
-  for (int i = 1; i <= 6; ++i)
-    gRecentFiles << app::getSetting(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(i));
-}
 
 bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   const QDir folder(env.folder);
@@ -307,6 +302,8 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
 
   // 28. The form registry and the remap table.
   runStep([this] { registry_.fill(); });
+  // The TLP selector knows the user and the configuration files' tables.
+  runStep([this] { installTlpSelectorHost(); });
   // 31. Recent files.
   runStep([this] { loadRecentFiles(); });
   // 32. The login window closes.

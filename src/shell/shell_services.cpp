@@ -4,6 +4,7 @@
 
 #include "link/frm_diagnostics.h"
 #include "shell/screen_forms.h"
+#include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -21,9 +22,41 @@ void notBuilt(const char* formName) {
 
 }  // namespace
 
-bool ShellServices::treeWindowUnloading(clsView&) { return false; }
+bool ShellServices::treeWindowUnloading(clsView& view) {
+  ShellTreeWindow* tree = treeWindowOf(view);
+  return tree && tree->unloading();
+}
 
-void ShellServices::closeTreeWindow(const std::shared_ptr<clsView>& view) { releaseView(view); }
+void ShellServices::closeTreeWindow(const std::shared_ptr<clsView>& view) {
+  if (!view) return;
+  if (ShellTreeWindow* tree = treeWindowOf(*view)) {
+    tree->Unload();
+    return;
+  }
+  releaseView(view);
+}
+
+std::shared_ptr<ShellTreeWindow> ShellServices::newTreeWindow(QMdiArea* area) {
+  return std::make_shared<StandInTreeWindow>(area);
+}
+
+QStringList ShellServices::openFormsOfView(const clsView&) { return {}; }
+
+void ShellServices::DisplayEventsFromKiv(const std::shared_ptr<clsView>&, bool, bool) { notBuilt("frmEvents"); }
+
+bool ShellServices::displayFileInViewer(const QString& windowName, const std::shared_ptr<clsView>&, const QString&,
+                                        bool, bool) {
+  ui::msgBox(PlaceholderScreenForm::notBuiltText(windowName), ui::Buttons::OK, ui::Icon::Information);
+  return false;
+}
+
+void ShellServices::ViewDisplayFromFile(const std::shared_ptr<clsView>&, bool, const QString&) {
+  notBuilt("frmOldStyleDisplay");
+}
+
+void ShellServices::OpenUserDisplayFile(const std::shared_ptr<clsView>&, const QString&, qint16) {
+  notBuilt("frmDisplay960");
+}
 
 void ShellServices::showModuleView(const std::shared_ptr<clsView>&, bool, qint16, qint16, qint16) {
   notBuilt("frmConfigTree");
@@ -40,6 +73,12 @@ void ShellServices::showRtuNetwork(const std::shared_ptr<clsView>&, bool) { notB
 void ShellServices::showCommunicationsMonitor() { openCommunicationsMonitor(); }
 
 void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt("frmIoMonitor"); }
+
+void ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QString&) { notBuilt("frmSaveConfig"); }
+
+void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
+  notBuilt("frmDownloadConfiguration");
+}
 
 ShellServices& shellServices() {
   static ShellServices defaults;

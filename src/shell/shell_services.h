@@ -8,10 +8,14 @@
 // not built yet.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 
 class clsView;
+class QMdiArea;
+class ShellTreeWindow;
 
 class ShellServices {
  public:
@@ -26,6 +30,34 @@ class ShellServices {
   // The tree window's module view (device type 10).
   virtual void showModuleView(const std::shared_ptr<clsView>& view, bool readOnly, qint16 iPointNumber, qint16 Mode,
                               qint16 iTabIndex);
+
+  // A new tree window (a fresh window for every view) in the main window's area.
+  virtual std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area);
+  // The names of the open forms that work on the view (their parent view is
+  // it). Each feature window reports its own; none does yet.
+  virtual QStringList openFormsOfView(const clsView& view);
+
+  // --- viewers of files and of the device's logs ---
+  // The events window on the view's device: lists its audit log and, while a
+  // full audit log is to be downloaded, saves it and closes itself.
+  virtual void DisplayEventsFromKiv(const std::shared_ptr<clsView>& view, bool bWeightsAndMeasures,
+                                    bool bMeasurementCanada);
+  // The viewer windows of files, by their window name ("frmHistoryDisplay_960",
+  // "frmTransactionHistory", "frmEvents", "frmAlarms"): opens the file into a
+  // new window on `view` whose Tag is the path. True when the file is shown;
+  // false when the viewer refused it (it has said why).
+  virtual bool displayFileInViewer(const QString& windowName, const std::shared_ptr<clsView>& view,
+                                   const QString& sFile, bool bMeasurementCanada, bool bWeightsMeasures);
+  // A display file: the older-format display window, or a user display from a file.
+  virtual void ViewDisplayFromFile(const std::shared_ptr<clsView>& view, bool readOnly, const QString& sFile);
+  virtual void OpenUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& sFile, qint16 iPointNumber);
+
+  // --- configuration transfer ---
+  // Writes the configuration of the view (device or file) into a new file at
+  // `sFile`, with a hidden FST editor of the view to read its FSTs.
+  virtual void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
+  // Downloads the configuration file `sFile` into the device of the online view.
+  virtual void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
 
   // --- other windows ---
   // Opens a user display (mode 2: display number read from the device).

@@ -55,7 +55,7 @@ TEST_F(ConfigRead, AReconnectedKiv960ThatBecameAKiv960LChangesItsView) {
     QString version;
     qint16 viewAfter;
   };
-  for (const Case c : {Case{15, 6, QStringLiteral("3.30"), 15}, Case{6, 15, QStringLiteral("3.30"), 6},
+  for (const Case& c : {Case{15, 6, QStringLiteral("3.30"), 15}, Case{6, 15, QStringLiteral("3.30"), 6},
                        Case{11, 6, QStringLiteral("3.30"), 6}, Case{15, 6, QString(), 6},
                        Case{15, 11, QStringLiteral("3.30"), 11}}) {
     setUpDevice(c.reported);

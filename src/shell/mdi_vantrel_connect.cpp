@@ -1,0 +1,294 @@
+// The main window's connect: from a directory entry, the direct connect or
+// the command line to an online view on the device object, the view's tree
+// window and caption, the directory's connect/disconnect toggle, the modem
+// call that is put through after the connect, and the hooks through which
+// the directory, the reconnect, the TLP selector and the form engine reach
+// the main window.
+#include "shell/mdi_vantrel.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "app/clock.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "device/connect_services.h"
+#include "device/kiv_identify.h"
+#include "device/program_user.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_services.h"
+#include "dictionary/frm_tlp.h"
+#include "directory/directory_host.h"
+#include "directory/frm_kiv_directory.h"
+#include "link/cls_comm.h"
+#include "link/frm_comm.h"
+#include "link/link_services.h"
+#include "link/status_line.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "shell/program_globals.h"
+#include "shell/shell_services.h"
+#include "shell/tree_window.h"
+#include "ui/form.h"
+#include "ui/form_registry.h"
+#include "ui/interaction.h"
+#include "ui/status_bar.h"
+#include "views/file_data_960.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kOnlineViewType = 1;
+const QString kOnLinePrefix = QStringLiteral("On Line - ");
+
+QString placeText(const char* member) { return QString::fromLatin1(mdiVantrel::kName) + QLatin1String(member); }
+
+// The directory's hooks: its connect command and the menus are the main window's.
+class MainDirectoryHost : public DirectoryHost {
+ public:
+  bool ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGroup) override {
+    mdiVantrel* w = mainWindow();
+    return w ? w->ConnectToKiv(lKivId, iKivAddress, iKivGroup) : false;
+  }
+  void EnableMenuItems() override {
+    if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
+  }
+};
+
+// The reconnect of a view's device: the view takes the protocol version of
+// its metadata again, its tree is rebuilt and the menus follow.
+class MainReconnectServices : public ReconnectServices {
+ public:
+  void viewIdentified(ViewAccess& view) override {
+    auto* v = dynamic_cast<clsView*>(&view);
+    if (!v) return;
+    if (ConfigDataStore* d = v->ConfigData()) v->KivProtocolVersion(d->KivProtocolVersion);
+    if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->BuildTree();
+    if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
+  }
+};
+
+// The device object as a view's Config: the view does not own it.
+std::shared_ptr<ConfigSource> deviceObjectAsConfig() {
+  return std::shared_ptr<ConfigSource>(std::shared_ptr<ConfigSource>(), static_cast<ConfigSource*>(&gKiv()));
+}
+
+// The first view whose tree window is the online one (its caption names it ON LINE).
+std::shared_ptr<clsView> onlineTreeView() {
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+    ShellTreeWindow* tree = treeWindowOf(*v);
+    if (tree && tree->loaded() && tree->Caption().toUpper().contains(QLatin1String("ON LINE"))) return v;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void mdiVantrel::installHooks() {
+  setDirectoryHost(std::make_shared<MainDirectoryHost>());
+  setReconnectServices(std::make_shared<MainReconnectServices>());
+  FormServices::setActiveChildForm([this]() -> ui::Form* {
+    QMdiSubWindow* sub = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
+    return sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr;
+  });
+}
+
+bool mdiVantrel::IsFormLoaded(const QString& sFormName) const { return ui::isFormLoaded(sFormName); }
+
+void mdiVantrel::EnableMenuItems() { enableFileEditViewMenus(); }
+
+bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGroup) {
+  if (mConnectInProgress) return false;
+  mConnectInProgress = true;
+  bool result = false;
+  // The view this connect made; the audit-log follow-up works on it alone.
+  std::shared_ptr<clsView> connected;
+  // The connect yields: the program may close its main window meanwhile.
+  QPointer<mdiVantrel> self(this);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    KivReadWriteSupport::UpdateStatusBar(QString());
+    if (const std::shared_ptr<clsView> online = onlineTreeView()) {
+      // The user is told, not asked, when forms of the view will close with it.
+      bool othersOpen = false;
+      try {
+        for (const QString& name : shellServices().openFormsOfView(*online))
+          if (name != QLatin1String("frmTLP")) othersOpen = true;
+      } catch (const rt::Error&) {
+      }
+      if (othersOpen) ui::msgBox(QStringLiteral("All ON-LINE views will be closed."), ui::Buttons::OK, ui::Icon::Information);
+      shellServices().closeTreeWindow(online);
+      app::doEvents();
+      unloadCommForm();
+      app::doEvents();
+      commForm();
+    }
+    gKiv().ConfigData(nullptr);
+    auto data = std::make_shared<clsKivData>();
+    gKiv().ConfigData(data);
+    if (lKivId == 0) {
+      data->KivAddress(iKivAddress);
+      data->KivGroup(iKivGroup);
+    }
+    if (!gKiv().Connect(lKivId)) {
+      gComm().ClosePort();
+      gKiv().ConfigData(nullptr);
+    } else {
+      const qint16 port = gComm().CommPort();
+      const qint16 useInit = gComm().UseInitString();
+      if (port >= 1) {
+        const QString key = QStringLiteral("On Line - Com") + QString::number(port);
+        if (std::shared_ptr<clsView> v = CreateNewView()) {
+          UpdateConfigTree(v, key);
+          v->KivDirectoryKivId(lKivId);
+          gViews().ActiveView(v);
+          connected = v;
+          result = true;
+        }
+      } else if ((port == 0 && useInit == 1) || port == -1) {
+        const QString key = port == 0 ? QStringLiteral("On Line - Modem") : QStringLiteral("On Line - Ethernet");
+        if (std::shared_ptr<clsView> v = CreateNewView()) {
+          // The tree takes no clicks while it is read from the device.
+          if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->Enabled(false);
+          UpdateConfigTree(v, key);
+          v->KivDirectoryKivId(lKivId);
+          gViews().ActiveView(v);
+          if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->Enabled(true);
+          connected = v;
+          result = true;
+        }
+      } else if (port == 0) {
+        // A call the modem is still putting through: its view follows when it connects.
+        result = true;
+        if (commForm().IsTapiConnected()) connected = callConnected(lKivId);
+      }
+    }
+    if (result && connected && gAuditLogDownload)
+      shellServices().DisplayEventsFromKiv(connected, false, true);
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(placeText(":ConnectToKiv Error "), e), ui::Buttons::OK, ui::Icon::None);
+  }
+  if (!self) {
+    QApplication::restoreOverrideCursor();
+    return result;
+  }
+  try {
+    EnableMenuItems();
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(placeText(":ConnectToKiv Error "), e), ui::Buttons::OK, ui::Icon::None);
+  }
+  QApplication::restoreOverrideCursor();
+  setEnabled(true);
+  mConnectInProgress = false;
+  return result;
+}
+
+void mdiVantrel::CallConnected() { callConnected(commForm().kivId()); }
+
+std::shared_ptr<clsView> mdiVantrel::callConnected(qint32 lKivId) {
+  linkDialogs().unloadEntryEditor();
+  linkDialogs().unloadCallProgress();
+  if (!gKiv().ReadInitialKivInfo(false)) {
+    gComm().ClosePort();
+    ui::msgBox(QStringLiteral("Device is not responding."), ui::Buttons::OK, ui::Icon::Warning);
+    return nullptr;
+  }
+  gKiv().setHasConnected(true);
+  std::shared_ptr<clsView> v = CreateNewView();
+  if (!v) return nullptr;
+  UpdateConfigTree(v, QStringLiteral("On Line - Modem"));
+  // The directory's toggle finds the view by its entry, also when it came late.
+  v->KivDirectoryKivId(lKivId);
+  return v;
+}
+
+std::shared_ptr<clsView> mdiVantrel::CreateNewView() {
+  std::shared_ptr<clsView> result;
+  std::shared_ptr<clsView> v;
+  try {
+    const qint16 port = gComm().CommPort();
+    const QString word = port >= 1 ? QStringLiteral("Com") + QString::number(port)
+                         : port == 0 ? QStringLiteral("Modem")
+                                     : QStringLiteral("Ethernet");
+    const QString key = kOnLinePrefix + word;
+    v = gViews().Add(key, kOnlineViewType, key);
+    if (!v) return nullptr;  // the view list has reported why
+    std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(mdiArea_);
+    v->Config(deviceObjectAsConfig());
+    v->ConfigTree(tree);
+    v->ConfigData(gKiv().ConfigData());
+    ConfigDataStore* d = v->ConfigData();
+    if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    d->mParentView(v.get());
+    v->KivType(d->KivType);
+    v->KivProtocolVersion(d->KivProtocolVersion);
+    if (tree) tree->mView(v);
+    result = v;
+    gViews().ActiveView(v);
+    ui::statusBar().setPanelPicture(3, ui::kPictureOnLine);
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(placeText(":CreateNewView Error "), e), ui::Buttons::OK, ui::Icon::None);
+    // A view that never got its parts does not stay in the list.
+    if (v && !result) shellServices().closeTreeWindow(v);
+  }
+  return result;
+}
+
+void mdiVantrel::UpdateConfigTree(const std::shared_ptr<clsView>& TheView, const QString& sKey) {
+  try {
+    ShellTreeWindow* tree = TheView ? treeWindowOf(*TheView) : nullptr;
+    if (!tree) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    tree->mView(TheView);
+    tree->Tag(sKey);
+    ConfigDataStore* d = TheView->ConfigData();
+    if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    tree->Caption(sKey + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*TheView) + QStringLiteral(" - ") +
+                  d->StationName());
+    tree->BuildTree();
+    tree->Show();
+    if (IsFormLoaded(QStringLiteral("frmKivDirectoryCommSetup"))) {
+      if (QWidget* editor = ui::loadedForm(QStringLiteral("frmKivDirectoryCommSetup"))) editor->setVisible(false);
+    }
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(placeText(":UpdateConfigTree Error "), e), ui::Buttons::OK, ui::Icon::Warning);
+  }
+}
+
+void mdiVantrel::ConnectToSelectedKiv() {
+  frmKivDirectory* directory = frmKivDirectory::loaded();
+  if (!directory) return;
+  const ui::Node node = directory->TreeView1->SelectedItem();
+  if (!node) return;
+  const QString key = node.Key();
+  if (!key.contains(QLatin1Char('o'))) return;
+  const qint32 id = rt::cLng(rt::val(key.mid(1)));
+  if (directory->mConnectedKivId == id) {
+    // Closing a tree removes its view: walk a snapshot.
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
+      if (v->KivDirectoryKivId() == id && v->ConfigTree()) shellServices().closeTreeWindow(v);
+    if (frmKivDirectory* d = frmKivDirectory::loaded()) d->mConnectedKivId = -99;
+    return;
+  }
+  const bool ok = ConnectToKiv(id, 0, 0);
+  if (frmKivDirectory* d = frmKivDirectory::loaded()) d->mConnectedKivId = ok ? id : -99;
+}
+
+void mdiVantrel::installTlpSelectorHost() {
+  TlpSelectorHost host;
+  host.accessLevel = [] { return gAccessLevel; };
+  host.showAllOption = [] { return gShowAllOption; };
+  host.configConnection = [](ViewAccess* view) -> db::Connection* {
+    if (!view || view->ViewType() != 3) return nullptr;
+    auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());
+    return data ? data->cnConfigDB.get() : nullptr;
+  };
+  installTlpSelector(std::move(host));
+}
+
+void mdiVantrel::removeHooks() {
+  setDirectoryHost(nullptr);
+  setReconnectServices(nullptr);
+  FormServices::setActiveChildForm(nullptr);
+}

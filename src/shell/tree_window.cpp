@@ -1,0 +1,104 @@
+// The tree window as the main window uses it, and the stand-in child window
+// that takes its place while the configuration tree is not part of the program.
+#include "shell/tree_window.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "device/connect_services.h"
+#include "link/cls_comm.h"
+#include "runtime/error.h"
+#include "ui/form_registry.h"
+
+namespace {
+constexpr qint16 kOnlineViewType = 1;
+}
+
+ShellTreeWindow* treeWindowOf(const clsView& view) { return dynamic_cast<ShellTreeWindow*>(view.ConfigTree().get()); }
+
+void endViewOfTreeWindow(const std::shared_ptr<clsView>& view) {
+  if (!view) return;
+  if (view->ViewType() == kOnlineViewType) {
+    try {
+      gComm().ClosePort();
+    } catch (const rt::Error&) {
+      // The port is gone either way; the view still ends.
+    }
+    kivDirectoryLink().setConnectedKivId(-99);
+  }
+  releaseView(view);
+}
+
+StandInTreeWindow::StandInTreeWindow(QMdiArea* area) {
+  auto* body = new QLabel(QStringLiteral("The configuration tree is not built yet."));
+  body->setAlignment(Qt::AlignCenter);
+  body_ = body;
+  if (area) {
+    sub_ = area->addSubWindow(body);
+    sub_->setAttribute(Qt::WA_DeleteOnClose);
+    sub_->setObjectName(QString::fromLatin1(kName));
+    // The close box ends the view as Unload does.
+    QObject::connect(sub_, &QObject::destroyed, [this, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.expired() || unloading_) return;
+      sub_ = nullptr;
+      Unload();
+    });
+  }
+  ui::markFormLoaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body);
+}
+
+StandInTreeWindow::~StandInTreeWindow() {
+  alive_.reset();
+  unloaded_ = true;
+  ui::markFormUnloaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body_.data());
+  if (sub_) {
+    sub_->disconnect();
+    sub_->close();
+  } else if (body_) {
+    delete body_.data();
+  }
+}
+
+QString StandInTreeWindow::Caption() const { return caption_; }
+
+void StandInTreeWindow::Caption(const QString& caption) {
+  caption_ = caption;
+  if (sub_) sub_->setWindowTitle(caption);
+}
+
+bool StandInTreeWindow::Enabled() const { return enabled_; }
+
+void StandInTreeWindow::Enabled(bool enabled) {
+  enabled_ = enabled;
+  if (sub_) sub_->setEnabled(enabled);
+}
+
+void StandInTreeWindow::BuildTree() { ++buildCount; }
+
+void StandInTreeWindow::Show() {
+  if (!sub_) return;
+  sub_->show();
+  sub_->raise();
+  if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+}
+
+void StandInTreeWindow::SetFocus() {
+  ++focusCount;
+  Show();
+}
+
+void StandInTreeWindow::Unload() {
+  if (unloading_ || unloaded_) return;
+  unloading_ = true;
+  const std::shared_ptr<clsView> view = mView();
+  // The view holds this window: keep it alive until the view is released.
+  std::shared_ptr<ConfigTreeWindow> keep = view ? view->ConfigTree() : nullptr;
+  unloaded_ = true;
+  ui::markFormUnloaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body_.data());
+  if (sub_) {
+    sub_->disconnect();
+    sub_->close();
+  }
+  endViewOfTreeWindow(view);
+}

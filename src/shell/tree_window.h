@@ -1,0 +1,91 @@
+// The window a view's configuration tree lives in, as the main window uses
+// it: its key text (Tag), its caption, its view, building the tree, enabling
+// and closing. The tree window itself lies in a feature folder above the
+// shell; it derives from ShellTreeWindow and is created through
+// ShellServices::newTreeWindow. Until it exists a stand-in child window of
+// the main window takes its place: it carries the Tag and caption, says that
+// the tree is not built yet, and its closing ends the view as the tree's
+// closing does (the port of an online view closed, the directory's connected
+// entry forgotten, the view released).
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "views/views.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QLabel;
+
+class ShellTreeWindow : public ConfigTreeWindow {
+ public:
+  static constexpr const char* kName = "frmConfigTree";
+
+  // The view the tree shows. Held weakly: the view owns its tree window.
+  std::shared_ptr<clsView> mView() const { return view_.lock(); }
+  void mView(const std::shared_ptr<clsView>& view) { view_ = view; }
+
+  virtual QString Tag() const = 0;
+  virtual void Tag(const QString& tag) = 0;
+  virtual QString Caption() const = 0;
+  virtual void Caption(const QString& caption) = 0;
+  virtual bool Enabled() const = 0;
+  virtual void Enabled(bool enabled) = 0;
+  // Reads the view's configuration into the tree.
+  virtual void BuildTree() = 0;
+  // Shows the window modeless and brings it to the front.
+  virtual void Show() = 0;
+  // Gives the window the focus.
+  virtual void SetFocus() = 0;
+  // Closes the window; its view leaves the view list.
+  virtual void Unload() = 0;
+  // True once the window has received a close request.
+  virtual bool unloading() const = 0;
+  // False after the window has been closed.
+  virtual bool loaded() const = 0;
+
+ private:
+  std::weak_ptr<clsView> view_;
+};
+
+// The tree window of a view, when it has one of this kind.
+ShellTreeWindow* treeWindowOf(const clsView& view);
+
+// What closing a view's tree window does to the view: an online view's port
+// is closed and the directory forgets its connected entry; the view is released.
+void endViewOfTreeWindow(const std::shared_ptr<clsView>& view);
+
+class StandInTreeWindow : public ShellTreeWindow {
+ public:
+  explicit StandInTreeWindow(QMdiArea* area);
+  ~StandInTreeWindow() override;
+
+  QString Tag() const override { return tag_; }
+  void Tag(const QString& tag) override { tag_ = tag; }
+  QString Caption() const override;
+  void Caption(const QString& caption) override;
+  bool Enabled() const override;
+  void Enabled(bool enabled) override;
+  void BuildTree() override;
+  void Show() override;
+  void SetFocus() override;
+  void Unload() override;
+  bool unloading() const override { return unloading_; }
+  bool loaded() const override { return !unloaded_; }
+
+  // How often BuildTree ran (the tests read it).
+  int buildCount = 0;
+  int focusCount = 0;
+
+ private:
+  QPointer<QMdiSubWindow> sub_;
+  QPointer<QLabel> body_;
+  QString tag_;
+  QString caption_;
+  bool enabled_ = true;
+  bool unloading_ = false;
+  bool unloaded_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,297 @@
+// The main window's connect against the simulated device: the online view's
+// key, tree window Tag and caption over TCP/IP, a serial line and a modem
+// whose call is put through after the connect; a connect that fails; a
+// connect asked for while one runs; the closing of the open online view by
+// the next connect, with and without other forms of it open; the audit-log
+// follow-up; the directory's connect/disconnect toggle; IsFormLoaded.
+#include "shell_fixture.h"
+
+#include "common/pty_pair.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "dictionary/db_support.h"
+#include "kiv_sim.h"
+#include "link/link_services.h"
+#include "shell/tree_window.h"
+#include "sim_device.h"
+
+#include <QTcpServer>
+
+namespace {
+
+using namespace shelltest;
+
+// Records what the main window asks of the feature windows.
+class FormsOfView : public ShellServices {
+ public:
+  QStringList openFormsOfView(const clsView&) override { return openForms; }
+  void DisplayEventsFromKiv(const std::shared_ptr<clsView>& view, bool wm, bool mc) override {
+    auditDownloads.push_back(view);
+    flags.push_back({wm, mc});
+  }
+  QStringList openForms;
+  std::vector<std::shared_ptr<clsView>> auditDownloads;
+  std::vector<std::pair<bool, bool>> flags;
+};
+
+class ConnectViewTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    resetGKiv();
+    gAuditLogDownload = false;
+    sim = std::make_unique<kivsim::Simulator>(240, 240);
+    device = std::make_unique<kivsim::Device>(*sim, 6);
+    services = std::make_shared<FormsOfView>();
+  }
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    ShellFixture::TearDown();
+    resetGKiv();
+    gAuditLogDownload = false;
+    device.reset();
+    sim.reset();
+  }
+
+  void userSql(const QString& script) {
+    db::Connection c(path(QStringLiteral("kiv_user.mdb")));
+    c.executeScript(script);
+  }
+  // A TCP/IP entry of the root group for the simulator's port.
+  void tcpEntry(qint32 id, quint16 port) {
+    userSql(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, IP_PortNumber,"
+                           " Num_Retries, Timeout) VALUES (%1, 'Entry %1', -1, 1, %1, '127.0.0.1', %2, 1, 1);")
+                .arg(id)
+                .arg(port));
+  }
+  void start() {
+    ASSERT_TRUE(startUp());
+    setShellServices(services);
+    messages->clear();
+  }
+
+  static ShellTreeWindow* tree(const std::shared_ptr<clsView>& v) { return v ? treeWindowOf(*v) : nullptr; }
+
+  std::unique_ptr<kivsim::Simulator> sim;
+  std::unique_ptr<kivsim::Device> device;
+  std::shared_ptr<FormsOfView> services;
+};
+
+TEST_F(ConnectViewTest, AnEthernetEntryGetsItsOnlineViewAndTree) {
+  tcpEntry(17, sim->listenTcp());
+  start();
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
+  ASSERT_EQ(gViews().Count(), 1);
+  const std::shared_ptr<clsView> v = gViews().Item(1);
+  EXPECT_EQ(gViews().ActiveView(), v);
+  EXPECT_EQ(v->ViewType(), 1);
+  EXPECT_TRUE(v->Key().startsWith(QStringLiteral("On Line - Ethernet - "))) << v->Key().toStdString();
+  EXPECT_EQ(v->KivDirectoryKivId(), 17);
+  EXPECT_EQ(v->Config(), static_cast<ConfigSource*>(&gKiv()));
+  EXPECT_EQ(v->ConfigData(), gKiv().ConfigData().get());
+  EXPECT_EQ(v->ConfigData()->mParentView(), v.get());
+  EXPECT_EQ(v->KivType(), v->ConfigData()->KivType);
+  ShellTreeWindow* t = tree(v);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Tag(), QStringLiteral("On Line - Ethernet"));
+  EXPECT_EQ(t->Caption(), QStringLiteral("On Line - Ethernet - ") + DbSupport::GetKivTypeName(*v) +
+                              QStringLiteral(" - ") + v->ConfigData()->StationName());
+  EXPECT_TRUE(t->Enabled());
+  EXPECT_EQ(t->mView(), v);
+  EXPECT_EQ(status->panelPicture(3), ui::kPictureOnLine);
+  EXPECT_TRUE(window->IsFormLoaded(QStringLiteral("FRMCONFIGTREE")));
+  EXPECT_FALSE(window->connectInProgress());
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ConnectViewTest, ASerialLineKeysTheViewByItsComPort) {
+  const QString pty = sim->openPty();
+  ASSERT_FALSE(pty.isEmpty());
+  app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM4"), pty);
+  setPcSerialPortSource([pty] { return std::vector<PcSerialPort>{PcSerialPort{pty, QStringLiteral("Simulated"), QStringLiteral("sim")}}; });
+  userSql(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, Num_Retries, Timeout,"
+                         " Baud_Rate) VALUES (5, 'Serial', 4, 1, 5, 1, 1, 19200);"));
+  start();
+  ASSERT_TRUE(window->ConnectToKiv(5, 0, 0)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(gViews().Count(), 1);
+  const std::shared_ptr<clsView> v = gViews().Item(1);
+  EXPECT_TRUE(v->Key().startsWith(QStringLiteral("On Line - Com4 - ")));
+  ASSERT_NE(tree(v), nullptr);
+  EXPECT_EQ(tree(v)->Tag(), QStringLiteral("On Line - Com4"));
+  EXPECT_TRUE(tree(v)->Caption().startsWith(QStringLiteral("On Line - Com4 - ") + DbSupport::GetKivTypeName(*v)));
+  EXPECT_EQ(v->KivDirectoryKivId(), 5);
+}
+
+TEST_F(ConnectViewTest, AFailedConnectLeavesNoViewAndNoData) {
+  // An entry whose address no listener serves.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  tcpEntry(8, port);
+  start();
+  window->menu(QStringLiteral("mnuFile")).item(5).setEnabled(true);
+  EXPECT_FALSE(window->ConnectToKiv(8, 0, 0));
+  EXPECT_EQ(gViews().Count(), 0);
+  EXPECT_EQ(gKiv().ConfigData(), nullptr);
+  // The menus were set for "no view" all the same.
+  EXPECT_FALSE(window->menu(QStringLiteral("mnuFile")).item(5).Enabled());
+  EXPECT_FALSE(window->connectInProgress());
+}
+
+TEST_F(ConnectViewTest, AddressAndGroupAreTakenOnlyForEntryZero) {
+  // A device at address 3, group 2; entry 17 leads to it with the entry's own address 240, 240.
+  kivsim::Simulator at32(3, 2);
+  kivsim::Device device32(at32, 6);
+  const quint16 port = at32.listenTcp();
+  tcpEntry(17, port);
+  start();
+  struct Case {
+    qint32 id;
+    bool reachesTheDevice;
+  };
+  const Case cases[] = {{0, true}, {17, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    at32.clearRequests();
+    // Entry 0 uses the link as gComm holds it: pointed at the device.
+    gComm().CommPort(-1);
+    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+    gComm().TcpIpPort(port);
+    EXPECT_EQ(window->ConnectToKiv(c.id, 3, 2), c.reachesTheDevice);
+    EXPECT_EQ(at32.requestCount() > 0, c.reachesTheDevice);
+    if (c.reachesTheDevice) {
+      ASSERT_NE(gKiv().ConfigData(), nullptr);
+      EXPECT_EQ(gKiv().ConfigData()->KivAddress(), 3);
+      EXPECT_EQ(gKiv().ConfigData()->KivGroup(), 2);
+    }
+  }
+  for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+}
+
+TEST_F(ConnectViewTest, ASecondConnectWhileOneRunsIsRefused) {
+  tcpEntry(17, sim->listenTcp());
+  start();
+  int inner = -1;
+  int messagesBefore = -1;
+  // The connect waits for the device through the message loop: the timer fires meanwhile.
+  app::singleShot(0, [&] {
+    messagesBefore = static_cast<int>(messages->messages.size());
+    inner = window->ConnectToKiv(17, 0, 0) ? 1 : 0;
+  });
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(gViews().Count(), 1);
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(ConnectViewTest, TheNextConnectClosesTheOnlineViewTellingOnlyOfOtherForms) {
+  const quint16 port = sim->listenTcp();
+  tcpEntry(17, port);
+  start();
+  struct Case {
+    QStringList openForms;
+    bool told;
+  };
+  const Case cases[] = {{{}, false}, {{QStringLiteral("frmTLP")}, false}, {{QStringLiteral("frmAIPoints")}, true}};
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openForms.join(QLatin1Char(',')).toStdString());
+    const std::shared_ptr<clsView> before = gViews().Item(1);
+    services->openForms = c.openForms;
+    messages->clear();
+    ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
+    ASSERT_EQ(gViews().Count(), 1);
+    EXPECT_NE(gViews().Item(1), before);
+    EXPECT_EQ(before->ConfigTree(), nullptr);  // released
+    const QStringList expected = c.told ? QStringList{QStringLiteral("All ON-LINE views will be closed.")} : QStringList{};
+    EXPECT_EQ(messages->texts(), expected);
+    if (c.told) {
+      EXPECT_EQ(messages->messages[0].icon, ui::Icon::Information);
+    }
+  }
+}
+
+TEST_F(ConnectViewTest, TheAuditLogFollowsOnlyASuccessfulConnectOnItsView) {
+  tcpEntry(17, sim->listenTcp());
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 deadPort = closed.serverPort();
+  closed.close();
+  tcpEntry(8, deadPort);
+  start();
+  gAuditLogDownload = true;
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
+  ASSERT_EQ(services->auditDownloads.size(), 1u);
+  EXPECT_EQ(services->auditDownloads[0], gViews().ActiveView());
+  EXPECT_EQ(services->flags[0], std::make_pair(false, true));
+  // A failed connect does not download the audit log of another view.
+  const std::shared_ptr<clsView> fileView = gViews().Add(QStringLiteral("/tmp/x.960"), 3, QStringLiteral("/tmp/x.960"));
+  gViews().ActiveView(fileView);
+  EXPECT_FALSE(window->ConnectToKiv(8, 0, 0));
+  EXPECT_EQ(services->auditDownloads.size(), 1u);
+  releaseView(fileView);
+}
+
+TEST_F(ConnectViewTest, AModemCallThatConnectsLateGetsItsViewAndCanBeDisconnected) {
+  const QString modemPty = sim->openModemPty();
+  ASSERT_FALSE(modemPty.isEmpty());
+  app::saveSetting(QStringLiteral("Modems"), QStringLiteral("Field Modem"), modemPty + QStringLiteral(",115200"));
+  userSql(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, Phone_Number, Modem_Name,"
+                         " Use_Override_Init_String, Num_Retries, Timeout) VALUES (9, 'Dial-up', 0, 1, 9, '5551234',"
+                         " 'Field Modem', 0, 1, 3);"));
+  start();
+  frmKivDirectory* d = frmKivDirectory::loaded();
+  ASSERT_NE(d, nullptr);
+  d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o9")));
+  window->ConnectToSelectedKiv();
+  EXPECT_EQ(d->mConnectedKivId, 9) << messages->texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(gViews().Count(), 1);
+  const std::shared_ptr<clsView> v = gViews().Item(1);
+  ASSERT_NE(tree(v), nullptr);
+  EXPECT_EQ(tree(v)->Tag(), QStringLiteral("On Line - Modem"));
+  EXPECT_EQ(v->KivDirectoryKivId(), 9);
+  // The toggle now disconnects it.
+  window->ConnectToSelectedKiv();
+  EXPECT_EQ(gViews().Count(), 0);
+  EXPECT_EQ(d->mConnectedKivId, -99);
+}
+
+TEST_F(ConnectViewTest, TheToggleConnectsDisconnectsAndIgnoresOtherNodes) {
+  tcpEntry(17, sim->listenTcp());
+  start();
+  frmKivDirectory* d = frmKivDirectory::loaded();
+  ASSERT_NE(d, nullptr);
+  // The root group's node does nothing.
+  d->TreeView1->setSelectedItem(d->TreeView1->Nodes(1));
+  window->ConnectToSelectedKiv();
+  EXPECT_EQ(gViews().Count(), 0);
+  d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o17")));
+  window->ConnectToSelectedKiv();
+  EXPECT_EQ(d->mConnectedKivId, 17);
+  ASSERT_EQ(gViews().Count(), 1);
+  // A file view opened after the online view stays when the device is disconnected.
+  const std::shared_ptr<clsView> fileView = gViews().Add(QStringLiteral("/tmp/y.960"), 3, QStringLiteral("/tmp/y.960"));
+  window->ConnectToSelectedKiv();
+  EXPECT_EQ(d->mConnectedKivId, -99);
+  ASSERT_EQ(gViews().Count(), 1);
+  EXPECT_EQ(gViews().Item(1), fileView);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  releaseView(fileView);
+}
+
+TEST_F(ConnectViewTest, AReconnectedViewTakesItsVersionAndRebuildsItsTree) {
+  tcpEntry(17, sim->listenTcp());
+  start();
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
+  const std::shared_ptr<clsView> v = gViews().Item(1);
+  auto* tree = dynamic_cast<StandInTreeWindow*>(treeWindowOf(*v));
+  ASSERT_NE(tree, nullptr);
+  const int builds = tree->buildCount;
+  v->ConfigData()->KivProtocolVersion = QStringLiteral("9.99");
+  reconnectServices().viewIdentified(*v);
+  EXPECT_EQ(v->KivProtocolVersion(), QStringLiteral("9.99"));
+  EXPECT_EQ(tree->buildCount, builds + 1);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The File, Edit and View menu states for the active view, as a table of
+// view kind by device type, with the recent-file entries and the audit-log
+// entry that depends on the connected device's firmware.
+#include "shell_fixture.h"
+
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+
+namespace {
+
+using namespace shelltest;
+
+struct StateCase {
+  const char* name;
+  qint16 viewType;  // 0: no view
+  qint16 kivType;
+  bool measurementCanada;
+  // File: Download, Close, Print Configuration, Save Configuration (0 off, 1 on, 2 unchanged)
+  bool download, close, printConfig;
+  int save;
+  // View: EFM Report shown, Audit Log shown (2 unchanged), I/O Monitor enabled
+  bool efmReport;
+  int auditLog;
+  bool ioMonitor;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+const StateCase kCases[] = {
+    {"NoView", 0, 0, false, false, false, false, 0, true, 0, false},
+    {"ConfigFileType11", 3, 11, false, false, true, true, 2, false, 0, false},
+    {"OlderConfigFileType6", 2, 6, false, false, true, true, 2, true, 0, false},
+    {"OnlineType6", 1, 6, false, true, true, true, 2, true, 0, true},
+    {"OnlineType10Canada", 1, 10, true, true, true, true, 2, true, 1, true},
+    {"OnlineType10", 1, 10, false, true, true, true, 2, true, 0, true},
+    {"ConfigFileType10", 3, 10, false, false, true, true, 2, true, 2, false},
+    {"OnlineType15", 1, 15, false, true, true, true, 2, true, 0, true},
+    {"OnlineType16", 1, 16, false, true, true, true, 2, true, 0, true},
+    {"OnlineType1", 1, 1, false, true, true, true, 2, true, 0, false},
+    {"OnlineType17", 1, 17, false, true, true, true, 2, true, 0, false},
+    {"OnlineType7", 1, 7, false, true, true, true, 2, true, 0, false},
+    {"EventFile", 7, 6, false, false, false, false, 0, true, 0, false},
+    {"HistoryFile", 8, 6, false, false, false, false, 0, true, 0, false},
+};
+
+class MenuStates : public ShellFixture, public ::testing::WithParamInterface<StateCase> {
+ protected:
+  void TearDown() override {
+    if (view) releaseView(view);
+    resetGKiv();
+    ShellFixture::TearDown();
+  }
+  std::shared_ptr<clsView> view;
+};
+
+TEST_P(MenuStates, FollowTheActiveView) {
+  const StateCase& c = GetParam();
+  ASSERT_TRUE(startUp());
+  auto data = std::make_shared<clsKivData>();
+  data->IsMeasurementCanada = c.measurementCanada;
+  gKiv().ConfigData(data);
+  if (c.viewType != 0) {
+    view = gViews().Add(QStringLiteral("v"), c.viewType, QStringLiteral("v"));
+    view->KivType(c.kivType);
+    gViews().ActiveView(view);
+  }
+  ui::Menu& file = window->menu(QStringLiteral("mnuFile"));
+  ui::Menu& edit = window->menu(QStringLiteral("mnuEdit"));
+  ui::Menu& viewMenu = window->menu(QStringLiteral("mnuView"));
+  // Marks that show whether a rule left an item alone.
+  file.item(6).setEnabled(true);
+  viewMenu.item(5).setEnabled(false);
+  viewMenu.item(5).setVisible(false);
+  viewMenu.item(8).setVisible(true);
+  viewMenu.item(14).setEnabled(false);
+  window->EnableMenuItems();
+
+  for (int i : {1, 2, 19}) EXPECT_TRUE(file.item(i).Enabled()) << i;
+  for (int i : {9, 10}) EXPECT_FALSE(file.item(i).Enabled()) << i;
+  EXPECT_EQ(file.item(3).Enabled(), c.download);
+  EXPECT_EQ(file.item(5).Enabled(), c.close);
+  EXPECT_EQ(file.item(7).Enabled(), c.printConfig);
+  EXPECT_EQ(file.item(6).Enabled(), c.save != 0);  // unchanged means still the mark (on)
+  for (int i : {1, 3, 4, 5}) EXPECT_FALSE(edit.item(i).Enabled()) << i;
+  for (int i : {1, 3, 4, 6, 7, 9, 12}) {
+    EXPECT_TRUE(viewMenu.item(i).Visible()) << i;
+    EXPECT_TRUE(viewMenu.item(i).Enabled()) << i;
+  }
+  EXPECT_EQ(viewMenu.item(2).Visible(), c.efmReport);
+  EXPECT_EQ(viewMenu.item(2).Enabled(), c.efmReport);
+  EXPECT_EQ(viewMenu.item(8).Visible(), c.auditLog != 0);  // unchanged: still the shown mark
+  // (A hidden item reads as disabled on this toolkit, so enabling is seen only when shown.)
+  if (c.auditLog != 0) {
+    EXPECT_TRUE(viewMenu.item(8).Enabled());
+  }
+  EXPECT_EQ(viewMenu.item(10).Enabled(), c.ioMonitor);
+  EXPECT_FALSE(viewMenu.item(5).Enabled());  // Transaction History keeps its state
+  EXPECT_FALSE(viewMenu.item(5).Visible());
+  EXPECT_FALSE(viewMenu.item(14).Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByViewAndDevice, MenuStates, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellFixture, RecentEntriesAreShownByWhetherTheyAreFilled) {
+  ASSERT_TRUE(startUp());
+  for (const char* p : {"/d/1.960", "/d/2.960", "/d/3.960"}) window->UpdateRecentFiles(QString::fromLatin1(p));
+  ui::Menu& file = window->menu(QStringLiteral("mnuFile"));
+  for (int i = 12; i <= 17; ++i) file.item(i).setVisible(true);
+  window->EnableMenuItems();
+  for (int i = 12; i <= 17; ++i) {
+    EXPECT_EQ(file.item(i).Visible(), i <= 14) << i;
+    EXPECT_EQ(file.item(i).Enabled(), i <= 14) << i;
+  }
+  EXPECT_TRUE(file.item(11).Visible());
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The common save dialog (filter, extension, type code and remembered file
+// per kind, the default name from the station and a name that cannot leave
+// its folder, a cancel), the saving of a configuration that never overwrites
+// an open file, and each refusal of a download: no online device, another
+// device type, an answer No to a points-per-module mismatch, a part number
+// of another device, and the download going to the checked device.
+#include "shell_fixture.h"
+
+#include "../views/config_file_fixture.h"
+
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "link/link_services.h"
+#include "views/config_file_960.h"
+#include "views/new_config_960.h"
+
+namespace {
+
+using namespace shelltest;
+
+class RecordingTransfer : public ShellServices {
+ public:
+  void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    saves.push_back({view, sFile});
+  }
+  void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    downloads.push_back({view, sFile});
+  }
+  std::vector<std::pair<std::shared_ptr<clsView>, QString>> saves, downloads;
+};
+
+class SaveDownloadTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    ASSERT_TRUE(startUp());
+    transfer = std::make_shared<RecordingTransfer>();
+    setShellServices(transfer);
+    messages->clear();
+    resetGKiv();
+    gAuditLogDownload = false;
+  }
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    resetGKiv();
+    ShellFixture::TearDown();
+  }
+  // An online view on the device object with its data as given.
+  std::shared_ptr<clsView> onlineView(qint16 kivType, const QString& firmware, std::uint8_t pointsPerModule,
+                                      const QString& partNumber = {}) {
+    auto data = std::make_shared<clsKivData>();
+    data->KivType = kivType;
+    data->FirmwareVersion = firmware;
+    data->StationName(QStringLiteral("North/../x"));
+    data->RealKivAddress(1);
+    data->RealKivGroup(2);
+    data->KivPartNumber(partNumber);
+    std::vector<std::uint8_t> reply(20, 0);
+    reply[5] = 10;
+    reply[10] = pointsPerModule;
+    data->StoreKivConfig(reply);
+    gKiv().ConfigData(data);
+    auto v = gViews().Add(QStringLiteral("On Line - Ethernet"), 1, QStringLiteral("On Line - Ethernet"));
+    v->Config(std::shared_ptr<ConfigSource>(std::shared_ptr<ConfigSource>(), &gKiv()));
+    v->ConfigData(data);
+    v->KivType(kivType);
+    gViews().ActiveView(v);
+    return v;
+  }
+  QString configFile(const QString& name, cfgtest::ConfigFileBuilder builder = cfgtest::flagshipFile(6)) {
+    return builder.write(path(name));
+  }
+  static std::uint8_t pointsPerModuleOf(const QString& file) {
+    auto reader = std::make_shared<clsConfigFile_960>();
+    EXPECT_EQ(reader->OpenFile(file, file, true), 0);
+    return reader->ConfigData()->KivConfig(10);
+  }
+  std::shared_ptr<RecordingTransfer> transfer;
+};
+
+TEST_F(SaveDownloadTest, TheSaveDialogOfEachKind) {
+  onlineView(6, QStringLiteral("3.30"), 0);
+  const QString named = QStringLiteral("North___x_A1G2_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  struct Case {
+    const char* kind;
+    const char* callerName;
+    qint16 code;
+    const char* ext;
+    const char* filter;
+    const char* key;
+    bool defaultName;
+  };
+  const Case cases[] = {
+      {"", "", 6, "960", "Configuration File (*.960)", "CONFIG", true},
+      {"Minute History", "", 1, "mdb", "Minute History File (*.mdb)", "MINUTE HISTORY", true},
+      {"TRANS_HISTORY", "", 5, "tdb", "Transaction History File (*.tdb)", "TRANS_HISTORY", true},
+      {"EVENT", "", 4, "evt", "Events File (*.evt)", "EVENT", true},
+      {"WmEvtLog", "", 13, "wevt", "Weights & Measures Events File (*.wevt)", "WMEVTLOG", true},
+      {"DISPLAY", "mine", 7, "dsp", "Display File (*.dsp)", "DISPLAY", false},
+      {"DEVFILE", "dev.bin", 11, "", "File From Device (*.*)", "DEVFILE", false},
+      {"CFXFILE", "", 16, "cfx", "CFX File (*.cfx)", "CFXFILE", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    messages->fileDialogs.clear();
+    const QString chosen = QStringLiteral("/tmp/chosen/") + c.key;
+    messages->queueFileName(chosen);
+    qint16 code = 99;
+    EXPECT_EQ(window->SelectSaveAsFile(QString::fromLatin1(c.kind), code, QString::fromLatin1(c.callerName)), chosen);
+    EXPECT_EQ(code, c.code);
+    ASSERT_EQ(messages->fileDialogs.size(), 1u);
+    EXPECT_EQ(messages->fileDialogs[0].filter, QString::fromLatin1(c.filter));
+    EXPECT_EQ(messages->fileDialogs[0].defaultExt, QString::fromLatin1(c.ext));
+    EXPECT_EQ(messages->fileDialogs[0].defaultName, c.defaultName ? named : QString::fromLatin1(c.callerName));
+    EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), chosen);
+    // The next dialog of the kind starts where this one ended.
+    messages->fileDialogs.clear();
+    window->SelectSaveAsFile(QString::fromLatin1(c.kind), code, QString());
+    EXPECT_EQ(messages->fileDialogs[0].folder, chosen);
+    EXPECT_EQ(code, -1);  // cancelled
+    EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), chosen);
+  }
+  // A history kind without a history word of its own: no dialog, the default name.
+  messages->fileDialogs.clear();
+  qint16 code = 99;
+  EXPECT_EQ(window->SelectSaveAsFile(QStringLiteral("Min/Max History"), code, QString()), named);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(messages->fileDialogs.empty());
+}
+
+TEST_F(SaveDownloadTest, WithoutAViewTheCallersNameStays) {
+  messages->queueFileName(QString());
+  qint16 code = 0;
+  EXPECT_EQ(window->SelectSaveAsFile(QString(), code, QStringLiteral("given")), QString());
+  EXPECT_EQ(code, -1);
+  ASSERT_EQ(messages->fileDialogs.size(), 1u);
+  EXPECT_EQ(messages->fileDialogs[0].defaultName, QStringLiteral("given"));
+  EXPECT_EQ(messages->fileDialogs[0].folder, app::programFolder());
+  EXPECT_EQ(mdiVantrel::safeFileNamePart(QStringLiteral("../..//etc")), QStringLiteral("_____etc"));
+}
+
+TEST_F(SaveDownloadTest, SavingNeverOverwritesAnOpenFile) {
+  const QString open = configFile(QStringLiteral("open.960"));
+  window->ShowSelectedFile(open, QString());
+  ASSERT_EQ(gViews().Count(), 1);
+  const std::shared_ptr<clsView> fileView = gViews().ActiveView();
+  const std::shared_ptr<clsView> online = onlineView(6, QStringLiteral("3.30"), 0);
+  for (const std::shared_ptr<clsView>& active : {online, fileView}) {
+    gViews().ActiveView(active);
+    messages->clear();
+    messages->queueFileName(open);
+    window->SaveFile();
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("Can't overwrite ") + open + QStringLiteral("\nbecause the file is currently open.")});
+    EXPECT_TRUE(transfer->saves.empty());
+  }
+  // Another file is saved from the active view.
+  messages->clear();
+  const QString fresh = path(QStringLiteral("fresh.960"));
+  messages->queueFileName(fresh);
+  window->SaveFile();
+  ASSERT_EQ(transfer->saves.size(), 1u);
+  EXPECT_EQ(transfer->saves[0].first, fileView);
+  EXPECT_EQ(transfer->saves[0].second, fresh);
+}
+
+TEST_F(SaveDownloadTest, EachDownloadRefusalAndTheDownload) {
+  const QString file6 = configFile(QStringLiteral("six.960"));
+  const std::uint8_t ppm = pointsPerModuleOf(file6);
+  const QString file15 = configFile(QStringLiteral("fifteen.960"), cfgtest::flagshipFile(15, QStringLiteral("W68300  Ver 1.20")));
+  struct Case {
+    const char* name;
+    bool online;
+    qint16 deviceType;
+    const char* firmware;
+    std::uint8_t devicePpm;
+    QString file;
+    ui::Answer answer;  // to the points-per-module question
+    QStringList texts;  // what the user reads
+    bool downloads;
+  };
+  const QString notForDevice = QStringLiteral("\nis not a valid configuration file for this device.");
+  const QString mismatch = QStringLiteral(
+      "WARNING: \nThe number of points per module in the file does not match the device.\n"
+      "Check the Device Information Logical Compatibility mode.\nDownload is not recommended.\nDo you want to continue?");
+  const Case cases[] = {
+      {"NoDevice", false, 6, "3.30", ppm, file6, ui::Answer::Yes,
+       {QStringLiteral("A configuration file can be downloaded only to an ON-LINE device.")}, false},
+      {"OtherType", true, 15, "3.30", ppm, file6, ui::Answer::Yes, {file6 + notForDevice}, false},
+      {"Fits", true, 6, "3.30", ppm, file6, ui::Answer::Yes, {}, true},
+      {"OtherFirmwareOnlyTold", true, 6, "3.40", ppm, file6, ui::Answer::Yes,
+       {QStringLiteral("WARNING: \nConnected device Firmware Version is 3.40.\nConfiguration File device Firmware "
+                       "Version is 3.30.")},
+       true},
+      {"ModulesDifferNo", true, 6, "3.30", static_cast<std::uint8_t>(ppm + 1), file6, ui::Answer::No, {mismatch}, false},
+      {"ModulesDifferYes", true, 6, "3.30", static_cast<std::uint8_t>(ppm + 1), file6, ui::Answer::Yes, {mismatch}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& v : gViews().NewEnum()) releaseView(v);
+    resetGKiv();
+    transfer->downloads.clear();
+    messages->clear();
+    std::shared_ptr<clsView> target;
+    if (c.online) target = onlineView(c.deviceType, QString::fromLatin1(c.firmware), c.devicePpm);
+    // A file view is active: the download still goes to the device checked.
+    window->ShowSelectedFile(configFile(QStringLiteral("other.960")), QString());
+    window->openFileDialog = [&c](const QString&, const QString&, const QString&) { return c.file; };
+    messages->answers.clear();
+    messages->queueAnswer(c.answer);
+    window->DownloadConfigFile();
+    EXPECT_EQ(messages->texts(), c.texts);
+    ASSERT_EQ(transfer->downloads.size(), c.downloads ? 1u : 0u);
+    if (c.downloads) {
+      EXPECT_EQ(transfer->downloads[0].first, target);
+      EXPECT_EQ(transfer->downloads[0].second, c.file);
+    }
+  }
+  (void)file15;
+}
+
+TEST_F(SaveDownloadTest, TheSmallSeriesNeedsItsPartNumber) {
+  struct Case {
+    const char* filePart;
+    const char* devicePart;
+    bool downloads;
+  };
+  const Case cases[] = {{"W40010", "W40010", true}, {"W40011", "W40010", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filePart);
+    for (const auto& v : gViews().NewEnum()) releaseView(v);
+    resetGKiv();
+    transfer->downloads.clear();
+    messages->clear();
+    const QString file = configFile(QStringLiteral("small.960"),
+                                    cfgtest::olderSeriesFile(10, QString::fromLatin1(c.filePart) + QStringLiteral("    Ver 1.10")));
+    auto reader = std::make_shared<clsConfigFile_960>();
+    ASSERT_EQ(reader->OpenFile(file, file, true), 0);
+    const qint16 fileType = reader->ConfigData()->KivType;
+    const QString fileFirmware = reader->ConfigData()->FirmwareVersion;
+    const QString filePart = reader->ConfigData()->KivPartNumber();
+    reader.reset();
+    ASSERT_EQ(fileType, 10);
+    ASSERT_EQ(filePart, QString::fromLatin1(c.filePart));
+    onlineView(fileType, fileFirmware, 0, QString::fromLatin1(c.devicePart));
+    window->openFileDialog = [file](const QString&, const QString&, const QString&) { return file; };
+    window->DownloadConfigFile();
+    EXPECT_EQ(transfer->downloads.size(), c.downloads ? 1u : 0u)
+        << fileType << " " << filePart.toStdString() << " " << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+}  // namespace
