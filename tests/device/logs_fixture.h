@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "common/pointer_view.h"
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -29,19 +30,7 @@ namespace logtest {
 using KivReadWriteSupport::LogGrid;
 using KivReadWriteSupport::LogReadWindow;
 
-class DictionaryView : public ViewAccess {
- public:
-  DictionaryView(ConfigSource* config, ConfigDataStore* data) : config_(config), data_(data) {}
-  qint16 ViewType() const override { return kViewOnline; }
-  qint16 KivType() const override { return data_->KivType; }
-  QString KivProtocolVersion() const override { return data_->KivProtocolVersion; }
-  ConfigSource* Config() const override { return config_; }
-  ConfigDataStore* ConfigData() const override { return data_; }
-
- private:
-  ConfigSource* config_;
-  ConfigDataStore* data_;
-};
+using DictionaryView = testview::PointerView;
 
 // Copies of the built databases, opened as the program's, and a view of one
 // device type with its dictionary.

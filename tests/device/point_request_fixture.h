@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/pointer_view.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
@@ -46,20 +47,7 @@ constexpr std::uint8_t kProgramGroup = 1;
 constexpr qint16 kKivType = 6;
 inline const QString kVersion = QStringLiteral("3.30");
 
-// A view of the tests: the device object as its Config, its metadata as ConfigData.
-class TestView : public ViewAccess {
- public:
-  TestView(ConfigSource* config, ConfigDataStore* data) : config_(config), data_(data) {}
-  qint16 ViewType() const override { return kViewOnline; }
-  qint16 KivType() const override { return data_ ? data_->KivType : -1; }
-  QString KivProtocolVersion() const override { return data_ ? data_->KivProtocolVersion : QString(); }
-  ConfigSource* Config() const override { return config_; }
-  ConfigDataStore* ConfigData() const override { return data_; }
-
- private:
-  ConfigSource* config_;
-  ConfigDataStore* data_;
-};
+using TestView = testview::PointerView;
 
 // A request frame from the program to the device, as the device receives it.
 inline QByteArray requestFrame(std::uint8_t opcode, const QByteArray& data) {

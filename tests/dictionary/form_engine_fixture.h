@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/pointer_view.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
@@ -94,20 +95,7 @@ inline const std::vector<UserParameter>& singleParameters() {
   return p;
 }
 
-// A view of the tests over the device object.
-class TestView : public ViewAccess {
- public:
-  TestView(ConfigSource* config, ConfigDataStore* data) : config_(config), data_(data) {}
-  qint16 ViewType() const override { return kViewOnline; }
-  qint16 KivType() const override { return data_->KivType; }
-  QString KivProtocolVersion() const override { return data_->KivProtocolVersion; }
-  ConfigSource* Config() const override { return config_; }
-  ConfigDataStore* ConfigData() const override { return data_; }
-
- private:
-  ConfigSource* config_;
-  ConfigDataStore* data_;
-};
+using TestView = testview::PointerView;
 
 inline QByteArray floatBytes(float value) {
   QByteArray b(4, '\0');
