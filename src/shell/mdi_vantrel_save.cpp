@@ -236,7 +236,7 @@ void mdiVantrel::DownloadConfigFile() {
             QStringLiteral("WARNING: \nThe number of points per module in the file does not match the device.\n"
                            "Check the Device Information Logical Compatibility mode.\nDownload is not recommended.\n"
                            "Do you want to continue?"),
-            ui::Buttons::YesNo, ui::Icon::Critical);
+            ui::Buttons::YesNo, ui::Icon::Critical, {}, 2);
         if (answer != ui::Answer::Yes) return;
       }
     } else if (type == 10) {

@@ -210,6 +210,12 @@ TEST_F(SaveDownloadTest, EachDownloadRefusalAndTheDownload) {
     messages->queueAnswer(c.answer);
     window->DownloadConfigFile();
     EXPECT_EQ(messages->texts(), c.texts);
+    for (const ui::Message& m : messages->messages) {
+      // Enter answers No to the question whether to download all the same.
+      if (m.text == mismatch) {
+        EXPECT_EQ(m.defaultButton, 2);
+      }
+    }
     ASSERT_EQ(transfer->downloads.size(), c.downloads ? 1u : 0u);
     if (c.downloads) {
       EXPECT_EQ(transfer->downloads[0].first, target);

@@ -42,8 +42,8 @@ void setInteraction(std::shared_ptr<Interaction> s) { service() = std::move(s); 
 QString appTitle() { return title(); }
 void setAppTitle(const QString& t) { title() = t; }
 
-Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& t) {
-  return interaction().messageBox(Message{text, buttons, icon, t.isEmpty() ? appTitle() : t});
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
+  return interaction().messageBox(Message{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton});
 }
 
 void reportError(const QString& place, const rt::Error& error, Icon icon) {
@@ -121,6 +121,9 @@ Answer QtInteraction::messageBox(const Message& m) {
   QMessageBox::StandardButtons set;
   for (const auto& b : buttons) set |= b.qt;
   box.setStandardButtons(set);
+  if (m.defaultButton >= 1 && m.defaultButton <= static_cast<int>(buttons.size())) {
+    box.setDefaultButton(buttons[static_cast<std::size_t>(m.defaultButton - 1)].qt);
+  }
   const int result = box.exec();
   for (const auto& b : buttons)
     if (b.qt == result) return b.answer;

@@ -22,6 +22,8 @@ struct Message {
   Buttons buttons = Buttons::OK;
   Icon icon = Icon::None;
   QString title;
+  // The button that Enter presses, counted from 1 in the order of `buttons`.
+  int defaultButton = 1;
 };
 
 class Interaction {
@@ -47,7 +49,7 @@ QString appTitle();
 void setAppTitle(const QString& title);
 
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-              const QString& title = {});
+              const QString& title = {}, int defaultButton = 1);
 
 // The standard error report: a warning box with place, number, line break and description.
 void reportError(const QString& place, const rt::Error& error, Icon icon = Icon::Warning);
