@@ -47,8 +47,9 @@ Digits decimalDigits(double magnitude, int places) {
     d.whole = mantissa.substr(0, wholeDigits);
     d.fraction = mantissa.substr(wholeDigits);
   } else {
-    d.whole = "0";
-    d.fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    d.whole.assign(1, '0');  // assign, not = "0": this compiler warns of a false overlap there
+    d.fraction.assign(static_cast<std::size_t>(-exponent - 1), '0');
+    d.fraction += mantissa;
   }
   const auto wanted = static_cast<std::size_t>(places) + 1;
   if (d.fraction.size() < wanted) d.fraction.resize(wanted, '0');
