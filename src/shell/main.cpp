@@ -1,16 +1,43 @@
 // vantrel: the program. Finds the folder of its databases (beside the
 // program when that folder can be written, else the per-user data folder
-// seeded from it), runs the main window's start-up and then the event loop.
+// seeded from it), puts the feature windows in place (the configuration
+// tree, the point forms, configuration transfer), runs the main window's
+// start-up and then the event loop.
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "dictionary/databases.h"
+#include "forms/point_forms.h"
 #include "runtime/error.h"
 #include "shell/command_line.h"
 #include "shell/mdi_vantrel.h"
+#include "shell/shell_services.h"
 #include "shell/single_instance.h"
+#include "transfer/transfer_services.h"
+#include "tree/tree_services.h"
 #include "ui/interaction.h"
+
+namespace {
+
+// The main window's services, each answered by the feature that owns it; the
+// rest keep the shell's defaults.
+class ProgramServices final : public ShellServices {
+ public:
+  bool treeWindowUnloading(clsView& view) override { return tree_.treeWindowUnloading(view); }
+  void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
+  std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
+  QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
+  void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    transfer_.saveConfiguration(view, sFile);
+  }
+
+ private:
+  TreeShellServices tree_;
+  TransferShellServices transfer_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -30,6 +57,8 @@ int main(int argc, char** argv) {
     ui::reportError(QStringLiteral("vantrel: Error "), e, ui::Icon::Critical);
     return 1;
   }
+  setShellServices(std::make_shared<ProgramServices>());
+  registerPointForms();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };
 
