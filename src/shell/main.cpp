@@ -28,8 +28,8 @@ class ProgramServices final : public ShellServices {
   void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
   std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
   QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
-  void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    transfer_.saveConfiguration(view, sFile);
+  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    return transfer_.saveConfiguration(view, sFile);
   }
 
  private:

@@ -74,7 +74,10 @@ void ShellServices::showCommunicationsMonitor() { openCommunicationsMonitor(); }
 
 void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt("frmIoMonitor"); }
 
-void ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QString&) { notBuilt("frmSaveConfig"); }
+bool ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QString&) {
+  notBuilt("frmSaveConfig");
+  return false;
+}
 
 void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
   notBuilt("frmDownloadConfiguration");

@@ -54,8 +54,9 @@ class ShellServices {
 
   // --- configuration transfer ---
   // Writes the configuration of the view (device or file) into a new file at
-  // `sFile`, with a hidden FST editor of the view to read its FSTs.
-  virtual void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
+  // `sFile`, with a hidden FST editor of the view to read its FSTs. True when
+  // the file was written.
+  virtual bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
   // Downloads the configuration file `sFile` into the device of the online view.
   virtual void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
 

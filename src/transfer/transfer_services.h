@@ -6,5 +6,5 @@
 
 class TransferShellServices : public ShellServices {
  public:
-  void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override;
+  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override;
 };

@@ -20,8 +20,9 @@ using namespace shelltest;
 
 class RecordingTransfer : public ShellServices {
  public:
-  void saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
     saves.push_back({view, sFile});
+    return true;
   }
   void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
     downloads.push_back({view, sFile});
