@@ -1,5 +1,43 @@
-// The point forms of the program: puts each built form into its slot of the
-// screen-form registry, so that the tree, the menus and the dispatcher open it.
+// The point forms of the program: the registry entry through which the
+// dispatcher opens a point form, and registerPointForms(), which puts each
+// built form into its slot of the screen-form registry so that the tree, the
+// menus and the dispatcher open it.
 #pragma once
 
-void registerPointForms();
+#include "forms/point_form.h"
+#include "shell/screen_forms.h"
+
+#include <functional>
+
+// The registry's entry of one point form: each opening makes a fresh form,
+// hands it the view and the read-only flag, and shows it on the point.
+class PointScreen : public ScreenForm {
+ public:
+  using Factory = std::function<PointForm*()>;
+  PointScreen(QString name, Factory make);
+
+  QString formName() const override { return name_; }
+  bool isMdiChild() const override { return false; }
+  // The tab is not used: point forms open on their first page.
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt) override;
+
+  // The form of the last opening while it is loaded, else null.
+  PointForm* openForm() const { return form_.get(); }
+
+ private:
+  QString name_;
+  Factory make_;
+  ui::FormRef<PointForm> form_;
+};
+
+// Slots of the registry that hold the forms built here.
+enum PointFormSlot : int {
+  kSlotAnalogInput = 1,
+  kSlotAnalogOutput = 2,
+  kSlotAnalogInput960 = 28,
+  kSlotAnalogOutput960 = 29,
+};
+
+// Puts the built point forms into their slots of `registry`. The registry
+// keeps them when it fills the rest of its slots.
+void registerPointForms(ScreenFormRegistry& registry);

@@ -58,11 +58,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   setShellServices(std::make_shared<ProgramServices>());
-  registerPointForms();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };
 
   auto* window = new mdiVantrel(true);
+  registerPointForms(window->screenForms());
   window->setAttribute(Qt::WA_DeleteOnClose);
   bool ended = false;
   window->onEnd = [&ended] {

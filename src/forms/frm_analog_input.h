@@ -1,0 +1,54 @@
+// The analog input forms: frmAnalogInput for the older series (point type
+// 3) and frmAnalogInput_960 for the 960 series (point type 103). Both adapt
+// their layout to the device type and protocol version; the older form also
+// follows the point's physical location after every read (scan period,
+// scanning options, averaging and clipping, the action on failure and the
+// calibration page), the 960 form shows the EU status and keeps its own key
+// rule for the scan period.
+#pragma once
+
+#include "forms/point_form.h"
+
+class frmAnalogInput_960 : public PointForm {
+ public:
+  frmAnalogInput_960();
+
+  // The EU status text of a status code (parameter 41).
+  static QString euStatusText(const QString& codeText);
+
+  static constexpr int kCalibrationTab = 2;
+
+ protected:
+  void layoutStep() override;
+  void updateDerivedControls() override;
+  void optionClicked(int index) override;
+  bool filterKey(int index, int& keyAscii) override;
+  bool marksChange(int index) const override;
+  void scanLock(bool scanning) override;
+
+ private:
+  void lockFailsafeValue(bool locked);
+};
+
+class frmAnalogInput : public PointForm {
+ public:
+  frmAnalogInput();
+
+  static constexpr int kCalibrationTab = 2;
+
+ protected:
+  void layoutStep() override;
+  void postLoad() override;
+  void updateDerivedControls() override;
+  void optionClicked(int index) override;
+  bool marksChange(int index) const override;
+  void scanLock(bool scanning) override;
+
+ private:
+  // A load, a point reload or a shared button call (not Copy or Paste) is running.
+  bool loading() const;
+  QString location() const;
+  void EnableCalibrationTab();
+  void ShowFailureAction();
+  void ApplyLocationRules();
+};

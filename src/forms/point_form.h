@@ -1,0 +1,182 @@
+// PointForm: the base of every tag-bound point configuration form. It holds
+// what all of them share: one point of one point type shown at a time, the
+// "n - tag" point selector, Apply, OK, Cancel, Update, Copy, Paste and Auto
+// Scan along the bottom, the tabbed pages, the busy and scan flags that keep
+// the device exchanges one at a time, the deferred close of an auto-scan
+// tick, and read-only mode. A form is then its binding table, written with
+// the small builder below, plus the behaviour of its own:
+//
+//   frmExample::frmExample() : PointForm("frmExample", "Example", 46) {
+//     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
+//     beginPage("General");
+//     box(0, "46.998", "Point Number :", kDisplay);
+//     options(0, "&Scanning", {{0, "Enabled", "46.2.1.1"}, {1, "Disabled", "46.2.1.0"}});
+//     endPage();
+//     finish();
+//   }
+//
+// and overrides only the variation points it needs: layoutStep() before the
+// engine reads, postLoad() after the first read, updateDerivedControls()
+// after every read, optionClicked() and checkBoxClicked() for mappings,
+// filterKey() for own key rules, marksChange() for boxes that only show,
+// ownButtonClicked() for further buttons, scanLock() for further controls
+// that auto scan locks, and leavePoint(), inTick(), stopTickTimers() and
+// resetFlags() for a further timer of its own.
+#pragma once
+
+#include "app/timer.h"
+#include "dictionary/bound_form.h"
+#include "dictionary/common_handlers.h"
+
+#include <initializer_list>
+#include <memory>
+
+class PointForm : public BoundForm {
+ public:
+  // Index of the Auto Scan / Stop Scan button in cmdButton.
+  static constexpr int kButtonAutoScan = 12;
+
+  PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex = 6);
+  ~PointForm() override;
+
+  qint16 pointType() const { return pointType_; }
+
+  // Opens the form on point iPointNumber (from 1) of its point type, modal
+  // when Mode is 1. A load that fails leaves the form unshown and unloaded.
+  void ShowTheForm(qint16 iPointNumber, qint32 Mode);
+
+  // --- the skeleton's state ---------------------------------------------------
+  bool mCloseRequested = false;     // a close arrived during a tick; the tick closes the form
+  bool mStopScanRequested = false;  // Stop Scan pressed while busy; the next tick stops
+  bool mInScanTick = false;
+  bool mScanTimerOn = false;
+  int mScanMode = 0;  // 1 while auto scan runs
+  const app::Timer& scanTimer() const { return scanTimer_; }
+
+  // --- the handlers (the controls call them; tests may too) ------------------
+  void cmdButton_Click(int index);
+  void ComboBox_Click(int index);
+  void SSTab_Click();
+  // One auto-scan tick.
+  void scanTick();
+  void StartAutoScan();
+  void StopAutoScan();
+  // After every successful load and re-read.
+  void UpdateFormControls();
+
+  // --- what the forms and the tests read --------------------------------------
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+  ui::OptionButton& OptionButton(int index) const {
+    return control<ui::OptionButton>(QStringLiteral("OptionButton"), index);
+  }
+  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(QStringLiteral("CheckBox"), index); }
+  ui::ComboBox& ComboBox(int index) const { return control<ui::ComboBox>(QStringLiteral("ComboBox"), index); }
+  ui::Label& Label(int index) const { return control<ui::Label>(QStringLiteral("Label"), index); }
+  ui::Frame& Frame(int index) const { return control<ui::Frame>(QStringLiteral("Frame"), index); }
+  ui::Frame& frTab(int index) const { return control<ui::Frame>(QStringLiteral("frTab"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab"), 0); }
+  bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
+  ui::TextBox& tagBox() const { return TextBox(tagBoxIndex_); }
+
+  // The caption shown on the left of a control's row (access keys marked by "&").
+  static QString rowCaption(const ui::Control& control);
+  static void setRowCaption(ui::Control& control, const QString& caption);
+
+  // A box the user may edit: unlocked, a tab stop, the window background.
+  static void makeEditable(ui::TextBox& box);
+  // A box that only shows a value: locked, no tab stop, the button-face background.
+  static void makeDisplayOnly(ui::TextBox& box);
+
+ protected:
+  // --- the variation points ----------------------------------------------------
+  // Before the engine reads: show, hide or re-caption by device type and version.
+  virtual void layoutStep() {}
+  // After the first successful read, before UpdateFormControls.
+  virtual void postLoad() {}
+  // Controls derived from the values just read.
+  virtual void updateDerivedControls() {}
+  // After SetDataChanged for an option button or check box the user or the engine set.
+  virtual void optionClicked(int index) { (void)index; }
+  virtual void checkBoxClicked(int index) { (void)index; }
+  // A key of a text box; true when the form decided it (KeyAscii set), false
+  // for the engine's key filter.
+  virtual bool filterKey(int index, int& keyAscii) {
+    (void)index;
+    (void)keyAscii;
+    return false;
+  }
+  // True when typing into this text box is an edit of the point.
+  virtual bool marksChange(int index) const {
+    (void)index;
+    return true;
+  }
+  // A button of the form's own (not one of the standard row), run while the form is busy.
+  virtual void ownButtonClicked(int index) { (void)index; }
+  // Further controls locked while auto scan runs (scanning true) and freed after.
+  virtual void scanLock(bool scanning) { (void)scanning; }
+  // Runs before each point change and when the form unloads (a form that
+  // changed the point's state for its own purposes puts it back here).
+  virtual void leavePoint() {}
+  // True while one of the form's timers is in a tick (a close then waits for it).
+  virtual bool inTick() const { return mInScanTick; }
+  // Stops every timer of the form from starting another tick.
+  virtual void stopTickTimers() { mScanTimerOn = false; }
+  // Runs when the form opens, with the flags of the skeleton.
+  virtual void resetFlags() {}
+
+  // Busy (a load, a button action or a point change is running): clicks do
+  // nothing, closes are refused, and values put into controls are no edits.
+  void setBusy(bool busy);
+  // The button whose action is running (-1 none).
+  int runningButton() const { return runningButton_; }
+
+  // The device type and protocol-version text of the parent view (-1 and
+  // "0.00" without one), and its kind.
+  qint16 kivType() const;
+  QString protocolVersion() const;
+  bool versionAtLeast(const QString& threshold) const;
+  bool isOnlineView() const;
+
+  // --- the binding table builder --------------------------------------------
+  enum BoxStyle { kEditable = 0, kDisplay = 1, kHidden = 2 };
+  struct Option {
+    int index;
+    const char* caption;
+    const char* tag;  // null: the form maps the button itself
+  };
+  // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
+  void pointSelector(const QString& caption);
+  // Begins the next page of the tab control (made at the first page) with its frame frTab(i).
+  void beginPage(const QString& caption);
+  void endPage();
+  ui::TextBox& box(int index, const QString& tag, const QString& caption, int style = kEditable);
+  // A frame of option buttons side by side.
+  ui::Frame& options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
+                     const QString& frameName = QStringLiteral("Frame"));
+  // A frame of check boxes side by side (Option::index is the CheckBox index).
+  ui::Frame& checks(int frameIndex, const QString& caption, std::initializer_list<Option> boxes);
+  // Adds the button row and connects every control's handlers; the last call of a form's constructor.
+  void finish();
+
+  // Sets a command button's enabling when it exists.
+  void enableButton(int index, bool enabled);
+  // The frame of the page shown, or null.
+  ui::Frame* currentPageFrame() const;
+
+ private:
+  void wirePointForm();
+  void wireBox(ui::TextBox& box);
+  // Selects the point shown in the point list without a Click.
+  void showCurrentPoint();
+  // The point change that waited for a button action.
+  void runHeldPointChange();
+
+  qint16 pointType_;
+  int tagBoxIndex_;
+  int pages_ = 0;
+  int pendingClicks_ = 0;  // point changes that arrived while one was being read
+  int heldPoint_ = -1;
+  int runningButton_ = -1;  // list index chosen during a button action; -1 none
+  app::Timer scanTimer_;
+};

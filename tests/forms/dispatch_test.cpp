@@ -1,0 +1,124 @@
+// The analog forms in the main window's form registry: which form each
+// device type's analog screen functions open, and the dispatcher opening one
+// modally on a ".960" file view with the user's write access deciding
+// read-only mode.
+#include "shell/shell_fixture.h"
+
+#include "app/timer.h"
+#include "dictionary/parameter_values.h"
+#include "forms/point_forms.h"
+#include "views/config_file_fixture.h"
+
+namespace {
+
+using shelltest::ShellFixture;
+
+class FormDispatch : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    openProgramDatabases(folder);
+    makeWindow();
+    registerPointForms(window->screenForms());
+    window->screenForms().fill();
+    for (auto& row : gScreenAccess) row.fill(0);
+    gAccessLevel = 3;
+  }
+
+  std::shared_ptr<clsView> openFile() {
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(cfgtest::flagshipCountIndex(103), 2);
+    for (int p = 1; p <= 2; ++p) {
+      std::vector<QString> values{QStringLiteral("AI %1").arg(p), QStringLiteral("PSI")};
+      while (values.size() < 43) values.push_back(QStringLiteral("0"));
+      b.point(103, p, values);
+    }
+    file = cfgtest::openFileView(b.write(path(QStringLiteral("dispatch.960"))), true);
+    return file.view;
+  }
+
+  // The form the dispatcher opened in a slot, while it is open.
+  PointForm* openForm(int slot) const {
+    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(slot));
+    return screen ? screen->openForm() : nullptr;
+  }
+
+  // Runs `step` on the modal form as soon as it shows; a form still open later is closed.
+  // The steps end with the test: a step due later finds its test gone and does nothing.
+  void whenShown(int slot, std::function<void(PointForm&)> step) {
+    std::weak_ptr<int> alive = alive_;
+    app::singleShot(0, [this, alive, slot, step] {
+      if (alive.expired()) return;
+      if (PointForm* f = openForm(slot)) step(*f);
+    });
+    app::singleShot(5000, [this, alive, slot] {
+      if (alive.expired()) return;
+      if (PointForm* f = openForm(slot)) {
+        f->Form_QueryUnload = nullptr;
+        f->Unload();
+      }
+    });
+  }
+
+  cfgtest::OpenedFile file;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+struct SlotCase {
+  qint16 kivType;
+  qint16 screenFunction;
+  const char* form;
+};
+
+TEST_F(FormDispatch, EachDeviceTypeGetsItsSeriesForm) {
+  for (const SlotCase& c : {SlotCase{6, 1, "frmAnalogInput_960"}, SlotCase{11, 1, "frmAnalogInput_960"},
+                            SlotCase{15, 2, "frmAnalogOutput_960"}, SlotCase{2, 1, "frmAnalogInput"},
+                            SlotCase{10, 1, "frmAnalogInput"}, SlotCase{4, 2, "frmAnalogOutput"},
+                            SlotCase{18, 2, "frmAnalogOutput"}}) {
+    ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
+  }
+}
+
+TEST_F(FormDispatch, TheDispatcherOpensTheFormModallyOnTheActiveViewsPoint) {
+  std::shared_ptr<clsView> view = openFile();
+  ASSERT_TRUE(view);
+  bool seen = false;
+  whenShown(kSlotAnalogInput960, [&](PointForm& f) {
+    seen = true;
+    EXPECT_EQ(f.Name(), QStringLiteral("frmAnalogInput_960"));
+    EXPECT_EQ(f.parentView(), view.get());
+    EXPECT_FALSE(f.mReadOnly);
+    EXPECT_EQ(f.formDef.PointNumber, 2);
+    EXPECT_EQ(f.tagBox().Text(), QStringLiteral("AI 2"));
+    f.TextBox(1).setText(QStringLiteral("BAR"));
+    messages->queueAnswer(ui::Answer::Yes);
+    f.cmdButton_Click(kButtonOK);
+  });
+  window->ShowTheForm(1, 2);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(openForm(kSlotAnalogInput960));
+  TLP_List rows{{103, 2, 1, {}}};
+  ASSERT_EQ(view->Config()->GetParameterValues(rows), 0);
+  EXPECT_EQ(rows[0].Value.trimmed(), QStringLiteral("BAR"));
+}
+
+TEST_F(FormDispatch, AUserWithoutWriteAccessGetsAReadOnlyForm) {
+  std::shared_ptr<clsView> view = openFile();
+  ASSERT_TRUE(view);
+  gScreenAccess[1][1] = 5;  // writing analog inputs needs level 5
+  bool seen = false;
+  whenShown(kSlotAnalogInput960, [&](PointForm& f) {
+    seen = true;
+    EXPECT_TRUE(f.mReadOnly);
+    EXPECT_FALSE(f.TextBox(1).Enabled());
+    EXPECT_TRUE(f.ComboBox(0).Enabled());
+    f.cmdButton_Click(kButtonCancel);
+  });
+  window->ShowTheForm(1, 1);
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The point forms on ".960" configuration files: edits written with OK are
+// in the file when it is opened again; a file view never enables the
+// analog input calibration page, not even after an auto scan.
+#include "forms_fixture.h"
+
+#include "views/config_file_fixture.h"
+#include "views/config_file_960.h"
+#include "views/file_data_960.h"
+
+using namespace formstest;
+
+namespace {
+
+// Values of every parameter of a point: the tag, then units, then "0".
+std::vector<QString> pointValues(const QString& tag, const QString& units, int count) {
+  std::vector<QString> values{tag, units};
+  while (static_cast<int>(values.size()) < count) values.push_back(QStringLiteral("0"));
+  return values;
+}
+
+class FileView : public FormsTest {
+ protected:
+  QString writeFile() {
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(cfgtest::flagshipCountIndex(103), 2).configByte(cfgtest::flagshipCountIndex(104), 1);
+    b.point(103, 1, pointValues(QStringLiteral("FILE AI 1"), QStringLiteral("PSI"), 43));
+    b.point(103, 2, pointValues(QStringLiteral("FILE AI 2"), QStringLiteral("DEGF"), 43));
+    b.point(104, 1, pointValues(QStringLiteral("FILE AO 1"), QStringLiteral("PCT"), 17));
+    return b.write(QDir(dir.path()).filePath(QStringLiteral("station.960")));
+  }
+  cfgtest::OpenedFile openFile(const QString& path) {
+    cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+    EXPECT_EQ(opened.result, 0);
+    return opened;
+  }
+};
+
+TEST_F(FileView, AnEditSavedWithOkIsInTheFileWhenItIsOpenedAgain) {
+  const QString path = writeFile();
+  {
+    cfgtest::OpenedFile file = openFile(path);
+    ASSERT_TRUE(file.view);
+    auto* f = new frmAnalogInput_960();
+    f->mParentView = file.view;
+    forms.emplace_back(f);
+    ui::FormRef<PointForm> ref(f);
+    f->ShowTheForm(2, 0);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("FILE AI 2"));
+    EXPECT_EQ(f->ComboBox(0).List(0), QStringLiteral("1 - FILE AI 1"));
+    f->tagBox().setText(QStringLiteral("WELLHEAD"));
+    f->TextBox(1).setText(QStringLiteral("KPA"));
+    f->OptionButton(2).setValue(true);  // alarming enabled
+    messages->queueAnswer(ui::Answer::Yes);
+    f->cmdButton_Click(kButtonOK);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
+    closeForms();
+    releaseView(file.view);
+  }
+  cfgtest::OpenedFile again = openFile(path);
+  ASSERT_TRUE(again.view);
+  TLP_List rows{{103, 2, 0, {}}, {103, 2, 1, {}}, {103, 2, 29, {}}, {103, 1, 0, {}}};
+  ASSERT_EQ(again.view->Config()->GetParameterValues(rows), 0);
+  EXPECT_EQ(rows[0].Value.trimmed(), QStringLiteral("WELLHEAD"));
+  EXPECT_EQ(rows[1].Value.trimmed(), QStringLiteral("KPA"));
+  EXPECT_EQ(rows[2].Value.trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(rows[3].Value.trimmed(), QStringLiteral("FILE AI 1"));
+  releaseView(again.view);
+}
+
+TEST_F(FileView, TheCalibrationPageStaysClosedOnAFile) {
+  cfgtest::OpenedFile file = openFile(writeFile());
+  ASSERT_TRUE(file.view);
+  auto* f = new frmAnalogInput_960();
+  f->mParentView = file.view;
+  forms.emplace_back(f);
+  f->ShowTheForm(1, 0);
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
+  closeForms();
+  releaseView(file.view);
+}
+
+TEST_F(FileView, OnlineWithWriteAccessTheCalibrationPageComesBackAfterStopScan) {
+  connect({6, QStringLiteral("3.30")}, {{103, 1}});
+  auto* f = open<frmAnalogInput_960>();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_TRUE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
+}
+
+}  // namespace

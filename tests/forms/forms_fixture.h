@@ -1,0 +1,256 @@
+// Shared fixture of the point form tests: fresh copies of the built
+// databases, a simulated device of a chosen type, protocol version and series
+// on TCP loopback whose point store is typed by the dictionary, an online view
+// in gViews over the device object (the active view), the point list's tags
+// read through the view's own Config, scripted messages that can run a step
+// of the test while a message is up, and the forms each test opened.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+#include "app/clock.h"
+#include "common/test_databases.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "dictionary/common_handlers.h"
+#include "dictionary/data_environments.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_services.h"
+#include "dictionary/parameter_values.h"
+#include "forms/frm_analog_input.h"
+#include "forms/frm_analog_output.h"
+#include "forms/point_form.h"
+#include "link/cls_comm.h"
+#include "link/frm_comm.h"
+#include "link/hex_conversion.h"
+#include "shell/program_globals.h"
+#include "ui/clipboard.h"
+#include "ui/interaction.h"
+#include "ui/status_bar.h"
+#include "views/views.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace formstest {
+
+constexpr std::uint8_t kDevice = 240;
+constexpr std::uint8_t kDeviceGroup = 240;
+
+// Scripted messages; a step queued with whenAsked runs when the next message comes up.
+class HookedInteraction : public ui::ScriptedInteraction {
+ public:
+  ui::Answer messageBox(const ui::Message& message) override {
+    if (step) {
+      auto run = std::move(step);
+      step = nullptr;
+      run();
+    }
+    return ScriptedInteraction::messageBox(message);
+  }
+  std::function<void()> step;
+};
+
+inline QByteArray floatBytes(float value) {
+  QByteArray b(4, '\0');
+  HexConversion::put_F4(HexConversion::byteSpan(b), 0, value);
+  return b;
+}
+// The float of 4 little-endian bytes (NaN for another size).
+inline float floatOf(const QByteArray& b) {
+  if (b.size() != 4) return std::numeric_limits<float>::quiet_NaN();
+  float v = 0;
+  std::memcpy(&v, b.constData(), 4);
+  return v;
+}
+inline QByteArray intBytes(qint64 value, int length) {
+  QByteArray b;
+  for (int i = 0; i < length; ++i) b.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return b;
+}
+// Device text as the program writes it: blank-padded.
+inline QByteArray textBytes(const char* t, int length = 10) {
+  return QByteArray(t).leftJustified(length, ' ', true);
+}
+
+// The device a test talks to.
+struct DeviceSetup {
+  qint16 kivType = 6;
+  QString version = QStringLiteral("3.30");
+  std::uint8_t series = 0;
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
+    openProgramDatabases(dir.path());
+    resetDataEnv1();
+    messages = std::make_shared<HookedInteraction>();
+    ui::setInteraction(messages);
+    status = ui::installRecordingStatusBar();
+    ui::clipboardClear();
+    resetGViews();
+    gAutoUpdateInterval = 1000.0f;
+    // The point list's tags, read from the view's own device or file.
+    FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
+      if (!view || !view->Config()) return false;
+      TLP_List list;
+      for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
+      if (view->Config()->GetParameterValues(list) != 0) return false;
+      for (const TLP_Row& r : list) tags << r.Value.trimmed();
+      return true;
+    });
+  }
+
+  void TearDown() override {
+    closeForms();
+    disconnect();
+    FormServices::setPointTags(nullptr);
+    resetGViews();
+    resetDataEnv1();
+    closeProgramDatabases();
+  }
+
+  // A device of the setup's type on TCP loopback, with an online view over it
+  // that is the active view; the dictionary of the view and of the device
+  // follow the type and version.
+  void connect(const DeviceSetup& setup, const std::vector<std::pair<int, int>>& pointCounts) {
+    disconnect();
+    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
+    device = std::make_unique<kivsim::Device>(*sim, static_cast<std::uint8_t>(setup.kivType));
+    device->setProtocolVersion(setup.version);
+    device->setSeries(setup.series);
+    store = std::make_unique<kivsim::PointStore>();
+    store->loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), setup.kivType, setup.version);
+    kivsim::installPointHandlers(*device, *store);
+
+    data = std::make_shared<clsKivData>();
+    data->KivType = setup.kivType;
+    data->KivProtocolVersion = setup.version;
+    data->KivAddress(kDevice);
+    data->KivGroup(kDeviceGroup);
+    data->AppAddress(3);
+    data->AppGroup(1);
+    kiv = std::make_shared<clsKiv>();
+    kiv->ConfigData(data);
+    view = gViews().Add(QStringLiteral("Device"), kViewOnline, QStringLiteral("Device"));
+    ASSERT_TRUE(view);
+    view->KivType(setup.kivType);
+    view->KivProtocolVersion(setup.version);
+    view->Config(kiv);
+    view->ConfigData(data);
+    data->mParentView(view.get());
+    gViews().ActiveView(view);
+
+    unloadCommForm();
+    resetGComm();
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    gComm().CommPort(-1);
+    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+    gComm().TcpIpPort(port);
+    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    for (const auto& [pointType, count] : pointCounts) ASSERT_TRUE(device->setNumPoints(pointType, count)) << pointType;
+    frame::Buffer rx{};
+    int rxLen = 0;
+    ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
+    ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+    data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
+    data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
+    data->LastPointType = -99;
+    sim->clearRequests();
+    messages->clear();
+  }
+
+  void disconnect() {
+    closeForms();
+    unloadCommForm();
+    if (data) data->mParentView(nullptr);
+    if (view) releaseView(view);
+    view.reset();
+    kiv.reset();
+    data.reset();
+    device.reset();
+    store.reset();
+    sim.reset();
+  }
+
+  // Opens a form of kind F modeless on a point of the view; null when the load failed.
+  template <class F>
+  F* open(qint16 point = 1, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
+    F* f = new F();
+    f->mParentView = on ? on : view;
+    f->mReadOnly = readOnly;
+    forms.emplace_back(f);
+    f->ShowTheForm(point, 0);
+    ui::FormRef<F> ref(f);
+    if (!ref || !f->isVisible()) return nullptr;
+    sim->clearRequests();
+    messages->clear();
+    return f;
+  }
+
+  void closeForms() {
+    for (auto& f : forms) {
+      if (!f) continue;
+      f->Form_QueryUnload = nullptr;
+      f->Unload();
+    }
+    forms.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // A value in the device (points from 1).
+  void setValue(qint16 pointType, qint16 point, qint16 parameter, const QByteArray& bytes) {
+    ASSERT_TRUE(store->setValue(pointType, point - 1, parameter, bytes)) << pointType << "." << parameter;
+  }
+  QByteArray value(qint16 pointType, qint16 point, qint16 parameter) const {
+    return store->value(pointType, point - 1, parameter);
+  }
+
+  // Opcodes of the requests the device received since the last clear.
+  QList<int> requestOpcodes() const {
+    QList<int> out;
+    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[4]);
+    return out;
+  }
+  bool wroteSomething() const {
+    const QList<int> ops = requestOpcodes();
+    return ops.contains(181) || ops.contains(166);
+  }
+
+  // Lets program time pass on the fast-forward clock, yielding as the program does.
+  static void runFor(qint64 ms) {
+    const qint64 end = app::msecs() + ms;
+    while (app::msecs() < end) app::doEvents();
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<HookedInteraction> messages;
+  std::shared_ptr<ui::RecordingStatusBar> status;
+  std::unique_ptr<kivsim::Simulator> sim;
+  std::unique_ptr<kivsim::Device> device;
+  std::unique_ptr<kivsim::PointStore> store;
+  std::shared_ptr<clsKivData> data;
+  std::shared_ptr<clsKiv> kiv;
+  std::shared_ptr<clsView> view;
+  std::vector<ui::FormRef<PointForm>> forms;
+};
+
+}  // namespace formstest

@@ -1,0 +1,297 @@
+// The point form skeleton on the 960-series analog output form over the
+// simulated device: auto scan on the program clock, Stop Scan, Cancel and
+// closing while a tick reads, point changes that arrive while the point is
+// being read or written, copy and paste between two points, read-only mode,
+// a write the device refuses, and the questions before dropping edits.
+#include "forms_fixture.h"
+
+using namespace formstest;
+
+namespace {
+
+// Replies to the next request only after this much program time: the
+// program yields meanwhile, and steps scheduled earlier run during the read.
+constexpr int kSlowReplyMs = 400;
+
+class PointFormSkeleton : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    connect({6, QStringLiteral("3.30")}, {{104, 4}});
+    for (qint16 p = 1; p <= 4; ++p) {
+      setValue(104, p, 0, textBytes(QStringLiteral("AO %1").arg(p).toLatin1().constData()));
+      setValue(104, p, 12, floatBytes(10.0f * p));
+    }
+  }
+  void slowNextReply() { sim->injectFault({kivsim::FaultKind::LateReply, 0, kSlowReplyMs}); }
+  // Runs `step` after `ms` of program time (during whatever the form does then).
+  static void after(qint64 ms, std::function<void()> step) { app::singleShot(ms, std::move(step)); }
+  int reads() const {
+    int n = 0;
+    for (int op : requestOpcodes()) n += op == 167 || op == 180;
+    return n;
+  }
+};
+
+TEST_F(PointFormSkeleton, AutoScanReadsAtTheOptionsIntervalAndLocksTheEditingButtons) {
+  gAutoUpdateInterval = 2000.4f;
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
+  EXPECT_EQ(f->scanTimer().interval(), 2000);
+  for (int b : {int(kButtonCopy), int(kButtonPaste), int(kButtonUpdate), int(kButtonOK), int(kButtonApply)})
+    EXPECT_FALSE(f->cmdButton(b).Enabled()) << b;
+  EXPECT_TRUE(f->cmdButton(kButtonCancel).Enabled());
+  EXPECT_FALSE(f->ComboBox(0).Enabled());
+  EXPECT_FALSE(f->tagBox().Enabled());
+  EXPECT_FALSE(f->frTab(0).Enabled());
+  // Switching tabs disables the page shown.
+  f->SSTab().setTab(1);
+  EXPECT_FALSE(f->frTab(1).Enabled());
+
+  setValue(104, 1, 12, floatBytes(77.0f));
+  runFor(1900);
+  EXPECT_EQ(reads(), 0);
+  runFor(300);
+  EXPECT_EQ(reads(), 1);
+  EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("77.0"));
+  runFor(2000);
+  EXPECT_EQ(reads(), 2);
+
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("Aut&o Scan"));
+  for (int b : {int(kButtonCopy), int(kButtonUpdate), int(kButtonOK)}) EXPECT_TRUE(f->cmdButton(b).Enabled()) << b;
+  EXPECT_FALSE(f->cmdButton(kButtonPaste).Enabled());
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+  EXPECT_TRUE(f->ComboBox(0).Enabled());
+  EXPECT_TRUE(f->tagBox().Enabled());
+  EXPECT_TRUE(f->frTab(1).Enabled());
+  runFor(5000);
+  EXPECT_EQ(reads(), 2);
+}
+
+TEST_F(PointFormSkeleton, StopScanDuringATicksReadStopsAtTheNextTickWithoutAnotherRead) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  slowNextReply();
+  after(1200, [f] { f->cmdButton_Click(PointForm::kButtonAutoScan); });
+  runFor(1800);
+  EXPECT_EQ(reads(), 1);
+  EXPECT_TRUE(f->mStopScanRequested);
+  EXPECT_EQ(f->mScanMode, 1);
+  runFor(1000);
+  EXPECT_EQ(f->mScanMode, 0);
+  EXPECT_EQ(reads(), 1);
+  runFor(3000);
+  EXPECT_EQ(reads(), 1);
+}
+
+TEST_F(PointFormSkeleton, ClosingDuringATickWaitsForTheTick) {
+  struct Case {
+    const char* name;
+    bool closeBox;   // the window's close box instead of Cancel
+    int atMs;        // after the scan started; the tick's read runs from 1000 to 1400
+    bool closed;     // right after the tick
+  };
+  for (const Case& c : {Case{"Cancel during the read is ignored", false, 1200, false},
+                        Case{"close box during the read", true, 1200, true}}) {
+    auto* f = open<frmAnalogOutput_960>();
+    ASSERT_TRUE(f) << c.name;
+    ui::FormRef<PointForm> ref(f);
+    f->cmdButton_Click(PointForm::kButtonAutoScan);
+    slowNextReply();
+    bool refused = false;
+    after(c.atMs, [&, f] {
+      if (c.closeBox) refused = !f->Unload();
+      else f->cmdButton_Click(kButtonCancel);
+    });
+    runFor(1600);
+    EXPECT_EQ(!ref, c.closed) << c.name;
+    if (c.closeBox) {
+      EXPECT_TRUE(refused) << c.name;
+    }
+    if (ref) {
+      // A Cancel that was ignored leaves the scan running.
+      EXPECT_EQ(f->mScanMode, 1) << c.name;
+      f->Unload();
+    }
+  }
+}
+
+TEST_F(PointFormSkeleton, CancelInTheYieldAfterATicksReadClosesWhenTheTickEnds) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  ui::FormRef<PointForm> ref(f);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  // The state of a tick whose Update has ended and which yields once more.
+  f->mInScanTick = true;
+  f->cmdButton_Click(kButtonCancel);
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(f->mCloseRequested);
+  EXPECT_FALSE(f->mScanTimerOn);
+  EXPECT_FALSE(f->Unload());  // the close box waits as well
+  // The tick ends: the form closes.
+  f->mInScanTick = false;
+  f->mScanTimerOn = true;
+  f->scanTick();
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(PointFormSkeleton, PointChangesDuringAReadCollapseIntoOneMoreReadOfTheLastChoice) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  slowNextReply();
+  after(50, [f] { f->ComboBox(0).setListIndex(2); });
+  after(100, [f] { f->ComboBox(0).setListIndex(0); });
+  after(150, [f] { f->ComboBox(0).setListIndex(3); });
+  f->ComboBox(0).setListIndex(1);
+  EXPECT_EQ(reads(), 2);
+  EXPECT_EQ(f->formDef.PointNumber, 4);
+  EXPECT_EQ(f->tagBox().Text(), QStringLiteral("AO 4"));
+  EXPECT_EQ(f->ComboBox(0).ListIndex(), 3);
+  EXPECT_FALSE(f->busy());
+}
+
+TEST_F(PointFormSkeleton, APointChangeDuringAWriteWaitsForItAndNoEntryTakesAWrongTag) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  f->tagBox().setText(QStringLiteral("RENAMED"));
+  slowNextReply();
+  int listIndexDuringWrite = -1;
+  after(100, [&, f] {
+    f->ComboBox(0).setListIndex(2);
+    listIndexDuringWrite = f->ComboBox(0).ListIndex();
+  });
+  f->cmdButton_Click(kButtonApply);
+  // One exchange at a time: the list showed the point being written until the write ended.
+  EXPECT_EQ(listIndexDuringWrite, 0);
+  EXPECT_EQ(value(104, 1, 0), textBytes("RENAMED"));
+  EXPECT_EQ(f->formDef.PointNumber, 3);
+  EXPECT_EQ(f->ComboBox(0).List(0), QStringLiteral("1 - RENAMED"));
+  EXPECT_EQ(f->ComboBox(0).List(2), QStringLiteral("3 - AO 3"));
+  EXPECT_EQ(f->tagBox().Text(), QStringLiteral("AO 3"));
+}
+
+TEST_F(PointFormSkeleton, ButtonsAndTheCloseBoxDoNothingWhileBusy) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  ui::FormRef<PointForm> ref(f);
+  slowNextReply();
+  bool closeRefused = false;
+  after(100, [&, f] {
+    f->cmdButton_Click(kButtonOK);
+    f->cmdButton_Click(kButtonCancel);
+    closeRefused = !f->Unload();
+  });
+  f->cmdButton_Click(kButtonUpdate);
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(closeRefused);
+  EXPECT_EQ(reads(), 1);
+  EXPECT_FALSE(wroteSomething());
+}
+
+TEST_F(PointFormSkeleton, CopyAndPasteCarryTheSettingsOfOnePointToAnother) {
+  setValue(104, 1, 1, textBytes("GPM"));
+  setValue(104, 1, 2, intBytes(2, 1));
+  setValue(104, 1, 5, intBytes(1, 1));
+  setValue(104, 1, 10, floatBytes(-5.0f));
+  setValue(104, 1, 11, floatBytes(250.0f));
+  setValue(104, 1, 6, intBytes(128, 1));  // an alarm of point 1: read-only, not carried
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->cmdButton(kButtonPaste).Enabled());
+  f->cmdButton_Click(kButtonCopy);
+  EXPECT_TRUE(f->cmdButton(kButtonPaste).Enabled());
+  EXPECT_FALSE(wroteSomething());
+  f->ComboBox(0).setListIndex(1);
+  ASSERT_EQ(f->formDef.PointNumber, 2);
+  f->cmdButton_Click(kButtonPaste);
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  EXPECT_FALSE(wroteSomething());
+  f->cmdButton_Click(kButtonApply);
+  for (int parameter : {1, 2, 5, 10, 11}) EXPECT_EQ(value(104, 2, parameter), value(104, 1, parameter)) << parameter;
+  EXPECT_EQ(value(104, 2, 0), textBytes("AO 2"));
+  EXPECT_EQ(value(104, 2, 6), intBytes(0, 1));
+  EXPECT_TRUE(f->OptionButton(8).Value());
+}
+
+TEST_F(PointFormSkeleton, AReadOnlyFormRefusesEveryWrite) {
+  ui::clipboardSetText(QStringLiteral("POINT PARAMETERS 104\r\n"));
+  auto* f = open<frmAnalogOutput_960>(1, true);
+  ASSERT_TRUE(f);
+  ui::FormRef<PointForm> ref(f);
+  for (ui::Control* c : f->controls()) {
+    const QString type = c->TypeName();
+    if (type == QLatin1String("TextBox") || type == QLatin1String("OptionButton") || type == QLatin1String("CheckBox")) {
+      EXPECT_FALSE(c->Enabled()) << c->Name().toStdString() << c->Index();
+    }
+  }
+  EXPECT_TRUE(f->ComboBox(0).Enabled());
+  for (int b : {int(kButtonCopy), int(kButtonPaste)}) EXPECT_FALSE(f->cmdButton(b).Enabled()) << b;
+  for (int b : {int(kButtonOK), int(kButtonCancel), int(kButtonUpdate), PointForm::kButtonAutoScan})
+    EXPECT_TRUE(f->cmdButton(b).Enabled()) << b;
+
+  // Even an edit that reached the form is not written, by any road.
+  f->TextBox(2).setText(QStringLiteral("GPM"));
+  f->mDataChanged = true;
+  f->cmdButton_Click(kButtonApply);
+  messages->queueAnswer(ui::Answer::Yes);
+  f->cmdButton_Click(kButtonOK);
+  EXPECT_FALSE(wroteSomething());
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(value(104, 1, 1), QByteArray(10, '\0'));
+
+  // After Stop Scan the tag box stays disabled.
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  EXPECT_FALSE(f->tagBox().Enabled());
+  EXPECT_FALSE(f->cmdButton(kButtonCopy).Enabled());
+}
+
+TEST_F(PointFormSkeleton, AWriteTheDeviceRefusesKeepsTheFormAndItsEdits) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  ui::FormRef<PointForm> ref(f);
+  device->setConfigurationLocked(true);
+  f->TextBox(2).setText(QStringLiteral("GPM"));
+  f->cmdButton_Click(kButtonOK);
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(f->TextBox(2).Text(), QStringLiteral("GPM"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  // Once the device takes writes again, OK writes and closes.
+  device->setConfigurationLocked(false);
+  f->cmdButton_Click(kButtonOK);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(value(104, 1, 1), textBytes("GPM"));
+}
+
+TEST_F(PointFormSkeleton, PendingEditsAreSavedOrDroppedAsTheUserAnswers) {
+  struct Case {
+    const char* name;
+    bool pointChange;  // else Update
+    ui::Answer answer;
+    bool written;
+  };
+  for (const Case& c : {Case{"point change, Yes", true, ui::Answer::Yes, true},
+                        Case{"point change, No", true, ui::Answer::No, false},
+                        Case{"Update, Yes", false, ui::Answer::Yes, true},
+                        Case{"Update, No", false, ui::Answer::No, false}}) {
+    setValue(104, 1, 1, textBytes("OLD"));
+    auto* f = open<frmAnalogOutput_960>();
+    ASSERT_TRUE(f) << c.name;
+    f->TextBox(2).setText(QStringLiteral("NEW"));
+    messages->queueAnswer(c.answer);
+    if (c.pointChange) f->ComboBox(0).setListIndex(1);
+    else f->cmdButton_Click(kButtonUpdate);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")}) << c.name;
+    EXPECT_EQ(value(104, 1, 1), textBytes(c.written ? "NEW" : "OLD")) << c.name;
+    EXPECT_FALSE(f->mDataChanged) << c.name;
+    f->Unload();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Renders each analog form, filled from the simulated device, to a PNG
+// beside the test program (frmAnalogInput_960.png, ...), so that a person
+// can look at the layouts; every page of the tab control is drawn in turn.
+#include "forms_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+using namespace formstest;
+
+namespace {
+
+class RenderForms : public FormsTest {
+ protected:
+  // Draws the form with each of its pages shown, side by side, into one picture.
+  static QString render(PointForm& f) {
+    f.adjustSize();
+    QList<QPixmap> pages;
+    for (int tab = 0; tab < f.SSTab().Tabs(); ++tab) {
+      f.SSTab().setTab(tab);
+      QCoreApplication::processEvents();
+      pages << f.grab();
+    }
+    int width = 0;
+    int height = 0;
+    for (const QPixmap& p : pages) {
+      width += p.width();
+      height = std::max(height, p.height());
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const QPixmap& p : pages) {
+      painter.drawPixmap(x, 0, p);
+      x += p.width();
+    }
+    painter.end();
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + f.Name() + QStringLiteral(".png");
+    return sheet.save(path) ? path : QString();
+  }
+};
+
+struct RenderCase {
+  qint16 kivType;
+  const char* version;
+  std::uint8_t series;
+  int pointType;
+};
+
+TEST_F(RenderForms, EachAnalogFormIsDrawnToAPicture) {
+  const RenderCase cases[] = {
+      {15, "1.20", 1, 103}, {6, "3.30", 0, 104}, {8, "1.20", 0, 3}, {10, "1.30", 0, 4},
+  };
+  for (const RenderCase& c : cases) {
+    connect({c.kivType, QString::fromLatin1(c.version), c.series}, {{c.pointType, 2}});
+    if (c.pointType == 3 || c.pointType == 4) {
+      device->setIoPosition(0, static_cast<std::uint8_t>(c.pointType));
+      device->setIoPosition(1, static_cast<std::uint8_t>(c.pointType));
+      frame::Buffer rx{};
+      int rxLen = 0;
+      ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+    }
+    setValue(c.pointType, 1, 0, textBytes("INLET"));
+    setValue(c.pointType, 1, 1, textBytes("PSIG"));
+    PointForm* f = nullptr;
+    switch (c.pointType) {
+      case 103: f = open<frmAnalogInput_960>(); break;
+      case 104: f = open<frmAnalogOutput_960>(); break;
+      case 3: f = open<frmAnalogInput>(); break;
+      default: f = open<frmAnalogOutput>(); break;
+    }
+    ASSERT_TRUE(f) << c.pointType;
+    const QString path = render(*f);
+    ASSERT_FALSE(path.isEmpty()) << c.pointType;
+    const QImage back(path);
+    EXPECT_GT(back.width(), back.height()) << c.pointType;
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("INLET")) << c.pointType;
+  }
+}
+
+}  // namespace
