@@ -261,3 +261,44 @@ JOIN tRange r ON r.RangeCheckID = p.RangeCheckID
 WHERE p.Parameter = CAST(p.Parameter AS INTEGER)
   AND EXISTS (SELECT 1 FROM tLinkParameterKivTypeVersion l
               WHERE l.ParameterID = p.ParameterID AND l.KivTypeID IN (6, 11, 15));
+
+-- The default values of the I/O points and of history point 1 of a new
+-- configuration file of the 230 series, one row per parameter. PointNumber
+-- is the I/O position of the point in the sensor (DVS, PIM) and system
+-- analog input tables, and 1 in the history table and in the table of the
+-- on-board and slot I/O (one set per point type for every such position).
+CREATE TABLE tDefaultValuesHistoryL1_230 (
+  PointType INTEGER NOT NULL,
+  PointNumber INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  Value TEXT,
+  PRIMARY KEY (PointType, PointNumber, Parameter)
+) STRICT;
+CREATE TABLE tDefaultValuesDVS_230 (
+  PointType INTEGER NOT NULL,
+  PointNumber INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  Value TEXT,
+  PRIMARY KEY (PointType, PointNumber, Parameter)
+) STRICT;
+CREATE TABLE tDefaultValuesPIM_230 (
+  PointType INTEGER NOT NULL,
+  PointNumber INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  Value TEXT,
+  PRIMARY KEY (PointType, PointNumber, Parameter)
+) STRICT;
+CREATE TABLE tDefaultValuesXIO_230 (
+  PointType INTEGER NOT NULL,
+  PointNumber INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  Value TEXT,
+  PRIMARY KEY (PointType, PointNumber, Parameter)
+) STRICT;
+CREATE TABLE tDefaultValuesSysAI_230 (
+  PointType INTEGER NOT NULL,
+  PointNumber INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  Value TEXT,
+  PRIMARY KEY (PointType, PointNumber, Parameter)
+) STRICT;

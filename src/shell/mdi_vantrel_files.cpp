@@ -3,7 +3,8 @@
 // configuration file into a view with its tree, log and history files into
 // their viewers, a display file onto the active view), the six-entry
 // recent-file list in the settings and the File menu, and the two file-name
-// helpers every window uses.
+// helpers every window uses. Older binary configuration files open read only
+// into a view of their own kind.
 #include "shell/mdi_vantrel.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
+#include "views/config_file_binary.h"
 #include "views/views.h"
 
 namespace {
@@ -90,6 +92,46 @@ QString qtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
+// The older binary configuration files the open dialog offers, by extension.
+const QString kOlderConfigKind = QStringLiteral("OLDCONFIG");
+const QString kOlderConfigFilter = QStringLiteral("Older Configuration Files (*.dcf;*.cfg)|*.dcf;*.cfg");
+
+bool isOlderConfigName(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toUpper();
+  return suffix == QLatin1String("DCF") || suffix == QLatin1String("CFG");
+}
+
+// Opens an older binary configuration file into a view of kind 2 with its
+// tree. The file is read only and locked while the view lives, so a second
+// view on it is refused by the reader.
+bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea* area) {
+  auto reader = std::make_shared<clsConfigFile>();
+  if (!reader->OpenFile(sFile, fileName)) return false;
+  std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(area);
+  std::shared_ptr<clsView> v = gViews().Add(sFile, 2, sFile);
+  if (!v) {
+    if (tree) tree->Unload();
+    return false;
+  }
+  v->Config(reader);
+  v->ConfigTree(tree);
+  v->ConfigData(reader->ConfigData());
+  ConfigDataStore* data = v->ConfigData();
+  data->mParentView(v.get());
+  v->KivType(data->KivType);
+  v->KivProtocolVersion(data->KivProtocolVersion);
+  gViews().ActiveView(v);
+  if (tree) {
+    tree->mView(v);
+    tree->Tag(sFile);
+    tree->Caption(fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v));
+    tree->BuildTree();
+    tree->Show();
+  }
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  return true;
+}
+
 }  // namespace
 
 QString mdiVantrel::openFileFilter(const QString& sFileType) {
@@ -111,11 +153,13 @@ QString mdiVantrel::openFileFilter(const QString& sFileType) {
   if (kind == QLatin1String("KEYPADDIS")) return QStringLiteral("Keypad Display Configuration File (*.dcfg)|*.dcfg");
   if (kind == QLatin1String("TODDOWN")) return QStringLiteral("Time of Day Profile (*.tod)|*.tod");
   if (kind == QLatin1String("TRANS_HISTORY")) return QStringLiteral("Transaction History Files (*.tdb)|*.tdb");
+  if (kind == kOlderConfigKind) return kOlderConfigFilter + all;
   return QStringLiteral("Configuration Files (*.960)|*.960|Display Files (*.dsp)|*.dsp") +
          QStringLiteral("|Minute History Files (*.mdb)|*.mdb|Periodic History Files (*.pdb)|*.pdb|Day History Files "
                         "(*.day)|*.day|Extended History Files (*.edb)|*.edb") +
          QStringLiteral("|Event Files (*.evt)|*.evt|Weights & Measures Event Files (*.wevt)|*.wevt|Alarm Files "
-                        "(*.alm)|*.alm|Audit Files (*.log)|*.log|All Files (*.*)|*.*");
+                        "(*.alm)|*.alm|Audit Files (*.log)|*.log|") +
+         kOlderConfigFilter + all;
 }
 
 QString mdiVantrel::SelectFileToOpen(const QString& sDialogTitle, const QString& sFileType) {
@@ -172,6 +216,11 @@ void mdiVantrel::ShowSelectedFile(const QString& sFile, const QString& sType) {
       }
     }
     const QString fileName = fileNameOf(sFile);
+    // An older binary configuration file is no database and is only read.
+    if ((kindUpper == kOlderConfigKind || isOlderConfigName(fileName)) && !isDatabaseFile(sFile)) {
+      if (showOlderConfigFile(sFile, fileName, mdiArea_)) UpdateRecentFiles(sFile);
+      return;
+    }
     const QString ext = openingExtension(fileName, sType);
     if (ext != QLatin1String(".DSP")) {
       // The file's own read-only mark, whoever the user is.

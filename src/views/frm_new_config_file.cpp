@@ -505,8 +505,46 @@ bool frmNewConfigFile::CreateConfigFile(const QString& fileName) {
   const int type = selectedDeviceType();
   state.SetupDefaultPoints();
   if (type == 2 || type == 6 || type == 7) return CreateConfigFile_971(fileName, choice960(), state);
-  // The writers of the 233 family and the 230 series are not part of this form yet.
+  if (type == 3 || type == 4) return CreateConfigFile_233(fileName, choice233(), state);
+  if (type == 5) return CreateConfigFile_230(fileName, choice230(), state);
   return false;
+}
+
+NewConfig233Choice frmNewConfigFile::choice233() const {
+  NewConfig233Choice c;
+  c.deviceOption = selectedDeviceType();
+  const auto on = [this](const char* name) { return control<ui::OptionButton>(QString::fromLatin1(name)).Value(); };
+  if (on("opt6PointWithIo")) c.layout = IoLayout233::SixPointWithIo;
+  else if (on("opt4PointWithIo")) c.layout = IoLayout233::FourPointWithIo;
+  else if (on("opt6PointNoIo")) c.layout = IoLayout233::SixPointNoIo;
+  else c.layout = IoLayout233::FourPointNoIo;
+  c.optAI1 = on("optAI1"), c.optDI1 = on("optDI1");
+  c.optAI2 = on("optAI2"), c.optDI2 = on("optDI2");
+  c.optAO1 = on("optAO1"), c.optDO1 = on("optDO1");
+  c.optPI1 = on("optPI1"), c.optDI3 = on("optDI3");
+  c.optPI2 = on("optPI2"), c.optDI4 = on("optDI4");
+  c.pids = control<ui::TextBox>(kBox, 0).Text();
+  c.fsts = control<ui::TextBox>(kBox, 1).Text();
+  c.stations = control<ui::TextBox>(kBox, 2).Text();
+  c.standardHistory = control<ui::ComboBox>(kCombo1, 0).Text();
+  c.extendedHistory = control<ui::ComboBox>(kCombo1, 1).Text();
+  return c;
+}
+
+NewConfig230Choice frmNewConfigFile::choice230() const {
+  NewConfig230Choice c;
+  c.vu237 = selectedDeviceType() == 5;
+  c.pids = control<ui::TextBox>(kBox, 0).Text();
+  c.meterRuns = control<ui::TextBox>(kBox, 2).Text();
+  c.standardHistory = control<ui::ComboBox>(kCombo1, 0).Text();
+  c.extendedHistory = control<ui::ComboBox>(kCombo1, 1).Text();
+  for (int k = 0; k < 12; ++k) {
+    const auto& list = control<ui::ComboBox>(kSlot230, k);
+    const int index = list.ListIndex();
+    c.moduleTypes[static_cast<std::size_t>(k)] = index >= 0 ? list.ItemData(index) : 0;
+    c.slotIoConfig[static_cast<std::size_t>(k)] = mSlotIoConfig[static_cast<std::size_t>(k)];
+  }
+  return c;
 }
 
 void frmNewConfigFile::Start() {

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "ui/form.h"
+#include "views/new_config_230.h"
+#include "views/new_config_233.h"
 #include "views/new_config_960.h"
 #include "views/new_config_state.h"
 
@@ -35,6 +37,10 @@ class frmNewConfigFile : public ui::Form {
   bool CreateConfigFile(const QString& fileName);
   // What the 960-series writer reads of the form.
   NewConfig960Choice choice960() const;
+  // What the 233-family writer reads of the form.
+  NewConfig233Choice choice233() const;
+  // What the 230-series writer reads of the form.
+  NewConfig230Choice choice230() const;
 
   void FillModuleLists_960(int option);
   void UpdateMvsIoItems();

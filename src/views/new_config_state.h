@@ -3,10 +3,15 @@
 // the progress line, and the text cleaner applied to dictionary values.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <functional>
+
+namespace db {
+class Connection;
+}
 
 struct NewConfigState {
   // Point count per point type (0 to 254); SetupDefaultPoints fills it
@@ -14,6 +19,17 @@ struct NewConfigState {
   std::array<qint16, 255> mNumPoints{};
   // Points one I/O module adds, by point type (entries 84 to 254 are used).
   std::array<qint16, 255> mPointsPerModule{};
+  // The next point number AddPoint gives to a point of each I/O kind.
+  qint16 mNextDI = 1;
+  qint16 mNextDO = 1;
+  qint16 mNextAI = 1;
+  qint16 mNextAO = 1;
+  qint16 mNextPI = 1;
+  // The position map of the 233 family: byte p holds the point type (1 DI,
+  // 2 DO, 3 AI, 4 AO, 5 PI) of the point at I/O position p.
+  QByteArray mPosition;
+  // The configuration record the 233-family writer rebuilds.
+  QByteArray mConfig;
   bool mBusy = false;
   bool mCancel = false;
   // Shows the writer's progress (the form's status label); may be empty.
@@ -23,6 +39,16 @@ struct NewConfigState {
   void SetupDefaultPoints();
   // The points per module of the 960-series I/O modules; all others 0.
   void SetupPointsPerModule();
+
+  // Every count 0, then the default point counts of the 230 series (entry 0
+  // is 8 for the VU237, else 4).
+  void SetDefaultPointCounts_230(bool vu237);
+  // Adds one I/O point of the 233 family from its default point table in the
+  // new file on `cn`: the table's rows take the kind's next point number and
+  // are appended to tConfigData; the point is counted and its position
+  // marked. A key that names no table is reported and changes nothing; a
+  // database failure reaches the caller with the bookkeeping unchanged.
+  void AddPoint(const QString& key, qint16 position, db::Connection& cn);
 
   void status(const QString& text) const {
     if (setStatus) setStatus(text);

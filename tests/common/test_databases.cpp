@@ -10,7 +10,8 @@ QStringList builtDatabaseNames() {
   return {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb"), QStringLiteral("db960.mdb"),
           QStringLiteral("kiv_user_program.mdb"), QStringLiteral("Kiv_Types.mdb"),
           QStringLiteral("vantrel_security.mdb"), QStringLiteral("vantrel.mdw"),
-          QStringLiteral("display.mdb"),          QStringLiteral("hart.mdb")};
+          QStringLiteral("display.mdb"),          QStringLiteral("hart.mdb"),
+          QStringLiteral("Dflt233.960")};
 }
 
 QString builtDatabaseDir() { return QStringLiteral(VANTREL_DATABASE_DIR); }

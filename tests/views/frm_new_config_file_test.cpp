@@ -188,7 +188,8 @@ TEST_F(NewConfigForm, StartOutcomes) {
       {"Series2Declined", 7, false, ui::Answer::No, "Do you want to open the new configuration file?", true, false},
       {"Series1Opened", 6, false, ui::Answer::Yes, "Do you want to open the new configuration file?", true, true},
       {"Cancelled", 7, true, ui::Answer::No, "Create new configuration file - CANCELLED.", false, false},
-      {"WriterOf233NotAvailable", 3, false, ui::Answer::No, "Create new configuration file - FAILED.", false, false},
+      {"MX233Declined", 3, false, ui::Answer::No, "Do you want to open the new configuration file?", true, false},
+      {"VU237Declined", 5, false, ui::Answer::No, "Do you want to open the new configuration file?", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -67,14 +67,17 @@ Section parseDirective(const SourceLine& where, const std::string& line) {
     if (!isIdentifier(table) || !extra.empty()) throw DataError(where, "\"@table\" needs one table name");
     section.kind = SectionKind::Table;
     section.table = table;
-  } else if (kind == "parameters" || kind == "version_aliases" || kind == "pick_list_parameters") {
+  } else if (kind == "parameters" || kind == "version_aliases" || kind == "pick_list_parameters" ||
+             kind == "parameter_defaults") {
     if (!table.empty()) throw DataError(where, "\"@" + kind + "\" takes no table name");
-    section.kind = kind == "parameters"        ? SectionKind::Parameters
-                   : kind == "version_aliases" ? SectionKind::VersionAliases
-                                               : SectionKind::PickListParameters;
+    section.kind = kind == "parameters"             ? SectionKind::Parameters
+                   : kind == "version_aliases"      ? SectionKind::VersionAliases
+                   : kind == "pick_list_parameters" ? SectionKind::PickListParameters
+                                                    : SectionKind::ParameterDefaults;
   } else {
     throw DataError(where, "unknown directive \"@" + kind +
-                               "\" (expected @table, @parameters, @version_aliases or @pick_list_parameters)");
+                               "\" (expected @table, @parameters, @version_aliases, @pick_list_parameters or "
+                               "@parameter_defaults)");
   }
   for (const std::string& c : splitFields(line.substr(colon + 1))) {
     if (!isIdentifier(c)) throw DataError(where, "\"" + c + "\" is not a column name");

@@ -41,6 +41,7 @@ enum class SectionKind {
   Parameters,      // "@parameters: ..."              parameter rows with their device links
   VersionAliases,  // "@version_aliases: ..."         firmware versions mapped to dictionary versions
   PickListParameters,  // "@pick_list_parameters: ..." parameters of a pick-list group, by point type and number
+  ParameterDefaults,   // "@parameter_defaults: ..." the default of a parameter defined elsewhere, per device type
 };
 
 struct Section {

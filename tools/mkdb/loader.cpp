@@ -46,6 +46,7 @@ class Statement {
     sqlite3_clear_bindings(stmt_);
   }
   long long columnInt(int i) { return sqlite3_column_int64(stmt_, i); }
+  sqlite3_stmt* handle() const { return stmt_; }
   std::string columnText(int i) {
     const unsigned char* t = sqlite3_column_text(stmt_, i);
     return t ? reinterpret_cast<const char*>(t) : "";
@@ -173,6 +174,9 @@ void Loader::loadData(const std::filesystem::path& dir) {
   if (loadedParameters_) finishParameters();
   for (const Section& s : sections) {
     if (s.kind == SectionKind::PickListParameters) loadPickListParameters(s);
+  }
+  for (const Section& s : sections) {
+    if (s.kind == SectionKind::ParameterDefaults) loadParameterDefaults(s);
   }
   checkForeignKeys();
   if (loadedParameters_) checkPointTypeAbbreviations();
@@ -384,6 +388,44 @@ void Loader::loadParameters(const Section& s) {
     }
     insert.reset();
     origin_["TPARAMETERS"][parameterId] = at;
+  }
+}
+
+// The value a new configuration file of one device type gets for a
+// parameter whose definition lies in another file. The definition row is
+// shared by every device type linked to it, so two device types that want
+// different defaults for one row are refused.
+void Loader::loadParameterDefaults(const Section& s) {
+  expectColumns(s, {"KivTypeID", "PointType", "Parameter", "Default"});
+  Statement find(db_,
+                 "SELECT DISTINCT p.ParameterID, p.\"Default\" FROM tParameters p "
+                 "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
+                 "WHERE l.KivTypeID = ? AND p.PointType = ? AND p.Parameter = ?");
+  Statement update(db_, "UPDATE tParameters SET \"Default\" = ? WHERE ParameterID = ?");
+  for (const Row& row : s.rows) {
+    const long long type = wholeNumber(row.where, row.fields[0], "KivTypeID", 0, 32767);
+    const long long pointType = wholeNumber(row.where, row.fields[1], "PointType", 0, 255);
+    const long long parameter = wholeNumber(row.where, row.fields[2], "Parameter", 0, 255);
+    if (!row.fields[3]) throw DataError(row.where, "the default value is missing");
+    find.bind(1, type);
+    find.bind(2, pointType);
+    find.bind(3, static_cast<double>(parameter));
+    if (!find.step()) {
+      throw DataError(row.where, "device type " + std::to_string(type) + " has no parameter " +
+                                     std::to_string(pointType) + "." + std::to_string(parameter));
+    }
+    const long long id = find.columnInt(0);
+    const bool hasDefault = sqlite3_column_type(find.handle(), 1) != SQLITE_NULL;
+    const std::string current = find.columnText(1);
+    find.reset();
+    if (hasDefault && current != *row.fields[3]) {
+      throw DataError(row.where, "parameter " + std::to_string(pointType) + "." + std::to_string(parameter) +
+                                     " already has the default \"" + current + "\" for a device type sharing it");
+    }
+    update.bind(1, row.fields[3]);
+    update.bind(2, id);
+    update.step();
+    update.reset();
   }
 }
 

@@ -28,8 +28,9 @@ class Loader {
 
   // Loads every "*.txt" file of the folder, in file-name order: plain table
   // sections first, then version aliases, then parameters with their links;
-  // then the parameters of the pick-list groups; then checks the references
-  // between tables. Throws DataError.
+  // then the parameters of the pick-list groups; then the defaults given for
+  // parameters defined elsewhere; then checks the references between tables.
+  // Throws DataError.
   void loadData(const std::filesystem::path& dir);
 
  private:
@@ -46,6 +47,7 @@ class Loader {
   void loadParameters(const Section& section);
   void finishParameters();
   void loadPickListParameters(const Section& section);
+  void loadParameterDefaults(const Section& section);
   void checkForeignKeys();
   void checkPointTypeAbbreviations();
 

@@ -1,5 +1,7 @@
 // vantrel_mkdb: makes one of the program's SQLite databases at build time from
 // its SQL schema and, for the dictionary, the text files of data/dictionary.
+// A database that extends another (a template file built on the data-file
+// template) names several schema files; they run in the order given.
 // The database is written under a temporary name beside the target and renamed
 // only when everything loaded, so the target is whole or not there at all.
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -20,8 +23,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: vantrel_mkdb --schema FILE.sql [--data FOLDER] --out FILE\n"
-               "  Runs the SQL file on a new database, loads every *.txt file of FOLDER into it\n"
+  std::cerr << "usage: vantrel_mkdb --schema FILE.sql [--schema FILE.sql ...] [--data FOLDER] --out FILE\n"
+               "  Runs the SQL files in order on a new database, loads every *.txt file of FOLDER into it\n"
                "  and writes it to FILE in one piece.\n";
   return 2;
 }
@@ -43,16 +46,17 @@ void removeQuietly(const std::filesystem::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::filesystem::path> schema, data, out;
+  std::vector<std::filesystem::path> schemas;
+  std::optional<std::filesystem::path> data, out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
-    if (arg == "--schema") schema = argv[++i];
+    if (arg == "--schema") schemas.emplace_back(argv[++i]);
     else if (arg == "--data") data = argv[++i];
     else if (arg == "--out") out = argv[++i];
     else return usage();
   }
-  if (!schema || !out) return usage();
+  if (schemas.empty() || !out) return usage();
 
   std::error_code ec;
   if (out->has_parent_path()) std::filesystem::create_directories(out->parent_path(), ec);
@@ -80,7 +84,7 @@ int main(int argc, char** argv) {
     execute(db, "PRAGMA foreign_keys = OFF");
     execute(db, "BEGIN");
     mkdb::Loader loader(db);
-    loader.runSchema(*schema);
+    for (const std::filesystem::path& schema : schemas) loader.runSchema(schema);
     if (data) loader.loadData(*data);
     execute(db, "COMMIT");
   } catch (const std::exception& e) {

@@ -1,0 +1,364 @@
+// clsConfigFile: opening and indexing an older binary configuration file,
+// and the read-only ConfigSource members that decode its records through
+// the dictionary. Every offset and size taken from the file is checked
+// against the file before it is read.
+#include "views/config_file_binary.h"
+
+#include <QFileInfo>
+
+#include <sys/file.h>
+
+#include <algorithm>
+
+#include "db/recordset.h"
+#include "dictionary/db_support.h"
+#include "dictionary/parameter_values.h"
+#include "dictionary/tlp_text.h"
+#include "link/device_text.h"
+#include "runtime/ansi.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "views/file_data_binary.h"
+
+namespace {
+
+// Points tables of ".DCF" files have 40 entries, those of other files 60.
+constexpr int kShortTable = 40;
+constexpr int kLongTable = 60;
+constexpr int kGroupsUnknownType = -1;
+const QString kNoValue = QStringLiteral("#TLP#");
+
+bool midSeries(int kivType) { return kivType == 4 || kivType == 5; }
+
+struct Group {
+  int pointType;  // kGroupsUnknownType: the display blocks
+  int size;
+};
+
+// The record groups in file order.
+constexpr Group kGroups[] = {
+    {1, 128},  {2, 128},  {3, 128},  {4, 128},  {5, 128},  {6, 256},  {7, 256},  {11, 256}, {15, 256},
+    {19, 0},   {9, 43},   {17, 128}, {16, 256}, {0, 256},  {40, 256}, {41, 256}, {42, 256}, {43, 256},
+    {44, 256}, {45, 256}, {46, 256}, {47, 256}, {48, 256}, {kGroupsUnknownType, 1680},
+    {22, 256}, {23, 256}, {24, 256}, {25, 256}, {26, 256}, {27, 256}, {28, 256}, {29, 256}, {30, 256},
+    {31, 256}, {32, 256}, {33, 256}, {34, 256}, {35, 256}, {36, 256}, {37, 256}, {38, 256}, {39, 256},
+};
+
+void reportFailure(const QString& place, const rt::Error& e, ui::Icon icon) {
+  ui::msgBox(rt::errorReportText(place, e), ui::Buttons::OK, icon);
+}
+
+// The whole-parameter definition of the dictionary: data type and length.
+bool parameterDef(ConfigDataStore& data, qint16 type, qint16 parameter, QString& dataType, qint16& length) {
+  return DbSupport::GetParameterDataDef(&data, type, parameter, dataType, length);
+}
+
+}  // namespace
+
+clsConfigFile::clsConfigFile() : data_(std::make_shared<clsFileData>()) {}
+
+clsConfigFile::~clsConfigFile() = default;
+
+clsFileData& clsConfigFile::data() const {
+  if (!data_) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  return *data_;
+}
+
+std::shared_ptr<ConfigDataStore> clsConfigFile::ConfigData() const { return data_; }
+
+void clsConfigFile::ConfigData(std::shared_ptr<ConfigDataStore> data) {
+  if (!data) {
+    data_.reset();
+    return;
+  }
+  auto typed = std::dynamic_pointer_cast<clsFileData>(data);
+  if (!typed) throw rt::Error(rt::kTypeMismatch);
+  data_ = std::move(typed);
+}
+
+clsConfigFile::Layout clsConfigFile::GetPointTypeOffsets(const std::vector<std::uint8_t>& numPoints,
+                                                          const std::vector<std::uint8_t>& spare) {
+  const int n = static_cast<int>(numPoints.size());
+  Layout layout;
+  layout.fileOffset.assign(static_cast<std::size_t>(n), 0);
+  layout.fileSize.assign(static_cast<std::size_t>(n), 0);
+  layout.displayOffset.assign(2, 0);
+  const int kivType = spare.empty() ? 0 : spare[0];
+  const auto spareByte = [&](int i) { return i < static_cast<int>(spare.size()) ? spare[static_cast<std::size_t>(i)] : 0; };
+  // A type beyond the points table (types 40 to 48 of a 40-entry table) has no records.
+  const auto pointsOf = [&](int type) { return type >= 0 && type < n ? numPoints[static_cast<std::size_t>(type)] : 0; };
+
+  qint64 position = n + kHeaderBytes + kPositionBytes + kSpareBytes + 1;
+  for (const Group& group : kGroups) {
+    int type = group.pointType;
+    qint64 size = group.size;
+    qint64 count = 0;
+    if (type == kGroupsUnknownType) {
+      if (midSeries(kivType)) continue;
+      layout.displayOffset[0] = static_cast<qint32>(position);
+      layout.displayOffset[1] = static_cast<qint32>(position + kDisplayBytes);
+      position += 2 * static_cast<qint64>(kDisplayBytes);
+      continue;
+    }
+    if (type == 19) {
+      if (midSeries(kivType)) {
+        type = 8, size = 256, count = pointsOf(8);
+      } else {
+        size = (spareByte(1) * 4 + 4) + (spareByte(2) * 4 + 4) + (spareByte(3) * 4 + 4);
+        count = 1;
+      }
+    } else if (type >= 45 && type <= 48 && !midSeries(kivType)) {
+      count = 0;
+    } else {
+      count = pointsOf(type);
+    }
+    if (type < n) {
+      const bool present = count >= 1;
+      layout.fileOffset[static_cast<std::size_t>(type)] = present ? static_cast<qint32>(position) : 0;
+      layout.fileSize[static_cast<std::size_t>(type)] = present ? static_cast<qint32>(size) : 0;
+    } else {
+      count = 0;
+    }
+    position += count * size;
+  }
+  layout.end = position;
+  return layout;
+}
+
+bool clsConfigFile::OpenFile(const QString& sFile, const QString& sTitle) {
+  try {
+    clsFileData& d = data();
+    auto file = std::make_unique<QFile>(sFile);
+    if (!file->open(QIODevice::ReadOnly)) throw rt::Error(53, QStringLiteral("File not found: ") + sFile);
+    // One opener at a time: a second view on the same file is refused.
+    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0) throw rt::Error(70, QStringLiteral("Permission denied"));
+    const qint64 fileSize = file->size();
+
+    // ".DCF" counts in the file's own name, not in the folders above it.
+    const int n = QFileInfo(sFile).suffix().compare(QLatin1String("DCF"), Qt::CaseInsensitive) == 0 ? kShortTable
+                                                                                                  : kLongTable;
+    const qint64 blocks = kHeaderBytes + n + kPositionBytes + kSpareBytes;
+    if (fileSize < blocks)
+      throw rt::Error(62, QStringLiteral("The file is %1 bytes long; its blocks alone take %2.").arg(fileSize).arg(blocks));
+    const QByteArray head = file->read(blocks);
+    if (head.size() != blocks) throw rt::Error(62, QStringLiteral("The file could not be read whole."));
+    const auto bytes = [&](int from, int count) {
+      return std::vector<std::uint8_t>(head.begin() + from, head.begin() + from + count);
+    };
+    std::vector<std::uint8_t> header = bytes(0, kHeaderBytes);
+    std::vector<std::uint8_t> numPoints = bytes(kHeaderBytes, n);
+    std::vector<std::uint8_t> position = bytes(kHeaderBytes + n, kPositionBytes);
+    std::vector<std::uint8_t> spare = bytes(kHeaderBytes + n + kPositionBytes, kSpareBytes);
+
+    const Layout layout = GetPointTypeOffsets(numPoints, spare);
+    if (layout.end - 1 > fileSize)
+      throw rt::Error(62, QStringLiteral("The file is %1 bytes long; its points table and spare block call for %2.")
+                              .arg(fileSize)
+                              .arg(layout.end - 1));
+
+    d.vFileOffset = layout.fileOffset;
+    d.vFileSize = layout.fileSize;
+    d.vDisplayOffset = layout.displayOffset;
+    d.FileName = sFile;
+    d.FileTitle = sTitle;
+    d.vHeader = std::move(header);
+    d.vNumPoints = std::move(numPoints);
+    d.vPosition = std::move(position);
+    d.vSpare = std::move(spare);
+    d.KivType = d.vSpare[0];
+    d.hFile = std::move(file);
+
+    QString firmware;
+    if (const auto record = recordOf(15, 1)) {
+      QString text;
+      for (int i = 34; i <= 53; ++i) {
+        const std::uint8_t b = record->bytes[static_cast<std::size_t>(i)];
+        text += b == 0 ? QChar(u' ') : rt::fromAnsi(QByteArray(1, static_cast<char>(b))).at(0);
+      }
+      firmware = KivReadWriteSupport::ParseFirmwareVersion(text.trimmed());
+    }
+    d.FirmwareVersion = firmware;
+    d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, false, false);
+    d.rsKivParameters = DbSupport::GetKivParameterDef(d);
+    d.rsKivPointTypes = DbSupport::GetKivPointTypes(d);
+    return true;
+  } catch (const rt::Error& e) {
+    reportFailure(QStringLiteral("clsConfigFile:OpenFile Error "), e, ui::Icon::None);
+  }
+  return false;
+}
+
+clsConfigFile::Buffer clsConfigFile::readAt(qint64 offset) const {
+  Buffer buffer{};
+  QFile* file = data().hFile.get();
+  if (!file || !file->isOpen()) throw rt::Error(52, QStringLiteral("Bad file name or number"));
+  if (offset < 0 || !file->seek(offset)) return buffer;
+  const qint64 got = file->read(reinterpret_cast<char*>(buffer.data()), kRecordBuffer);
+  if (got < 0) throw rt::Error(57, QStringLiteral("Device I/O error"));
+  return buffer;
+}
+
+qint16 clsConfigFile::pointsOf(qint16 pointType) const {
+  const clsFileData& d = data();
+  if (pointType < 0 || pointType >= static_cast<int>(d.vNumPoints.size())) return 0;
+  return d.vNumPoints[static_cast<std::size_t>(pointType)];
+}
+
+std::optional<clsConfigFile::Record> clsConfigFile::recordOf(qint16 pointType, qint16 d) const {
+  const clsFileData& data = this->data();
+  if (pointType < 0 || pointType >= static_cast<int>(data.vFileOffset.size())) return std::nullopt;
+  const qint64 first = data.vFileOffset[static_cast<std::size_t>(pointType)];
+  const qint64 size = data.vFileSize[static_cast<std::size_t>(pointType)];
+  if (first <= 0 || size <= 0) return std::nullopt;
+  Record record;
+  if (pointType == 19 && !midSeries(data.KivType)) {
+    // Entry d of the three lists: the first list holds points 1 to 30, the
+    // second 31 to 60, the third the rest, each list after a four-byte gap.
+    if (d < 1) return std::nullopt;
+    const int k = d <= 30 ? 0 : d <= 60 ? 1 : 2;
+    const qint64 start = (first - 1) + 4LL * k + 4LL * (d - 1) - 1;
+    const qint64 blockEnd = (first - 1) + size;
+    if (start + 4 >= blockEnd) return std::nullopt;
+    record.bytes = readAt(start);
+    record.limit = static_cast<int>(std::min<qint64>(kRecordBuffer, blockEnd - start));
+    return record;
+  }
+  if (d < 1 || d > pointsOf(pointType)) return std::nullopt;
+  const qint64 start = (first - 1) + size * (d - 1);
+  record.bytes = readAt(start);
+  record.limit = static_cast<int>(std::min<qint64>(kRecordBuffer, size));
+  return record;
+}
+
+std::optional<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16 iPointNumber, bool) {
+  PointValues values;
+  try {
+    clsFileData& d = data();
+    const qint16 count = pointsOf(iPointType);
+    if (iPointNumber < 1 || iPointNumber > count) {
+      ui::msgBox(QStringLiteral("Point Type %1 has %2 point(s)").arg(iPointType).arg(count), ui::Buttons::OK);
+      return values;
+    }
+    const bool defined = iPointType >= 0 && iPointType < static_cast<int>(d.vFileOffset.size()) &&
+                         d.vFileOffset[static_cast<std::size_t>(iPointType)] > 0;
+    if (!defined) {
+      ui::msgBox(QStringLiteral("Point Type %1 is not defined in Config File").arg(iPointType), ui::Buttons::OK);
+      return values;
+    }
+    const std::optional<Record> record = recordOf(iPointType, iPointNumber);
+    if (!record) return values;
+    const bool list19 = iPointType == 19 && !midSeries(d.KivType);
+    qint16 firstParameter = 0, lastParameter = 0;
+    if (list19) {
+      firstParameter = 1, lastParameter = 4;
+    } else {
+      if (record->bytes[0] != iPointType) {
+        ui::msgBox(QStringLiteral("Data read from config file does not match PointType requested."), ui::Buttons::OK);
+        return values;
+      }
+      lastParameter = static_cast<qint16>(record->bytes[2] - 1);
+    }
+    int offset = record->firstByte;
+    const std::span<const std::uint8_t> bytes(record->bytes.data(), static_cast<std::size_t>(record->limit));
+    for (qint16 p = firstParameter; p <= lastParameter; ++p) {
+      QString dataType;
+      qint16 length = 0;
+      if (!parameterDef(d, iPointType, p, dataType, length)) continue;
+      // A parameter that would reach past its record ends the point.
+      if (length < 1 || offset + length > record->limit) break;
+      const QString text = FormFuncs::GetParameterValue(d.mParentView(), dataType, length, offset, bytes, false);
+      values.append({QStringLiteral("%1.%2").arg(iPointType).arg(p), text});
+      offset += length;
+    }
+  } catch (const rt::Error& e) {
+    reportFailure(QStringLiteral("GetPointData Error "), e, ui::Icon::Warning);
+  }
+  return values;
+}
+
+qint16 clsConfigFile::GetParameterValues(TLP_List& list) {
+  try {
+    clsFileData& d = data();
+    for (TLP_Row& row : list) {
+      row.Value = kNoValue;
+      const std::optional<Record> record = recordOf(row.PointType, row.PointNumber);
+      if (!record) continue;
+      const bool list19 = row.PointType == 19 && !midSeries(d.KivType);
+      int offset = record->firstByte;
+      bool found = true;
+      for (qint16 p = list19 ? 1 : 0; p < row.Parameter; ++p) {
+        QString dataType;
+        qint16 length = 0;
+        if (!parameterDef(d, row.PointType, p, dataType, length)) {
+          found = false;
+          break;
+        }
+        offset += length;
+      }
+      QString dataType;
+      qint16 length = 0;
+      if (!found || !parameterDef(d, row.PointType, row.Parameter, dataType, length)) continue;
+      if (length < 1 || offset + length > record->limit) continue;
+      const std::span<const std::uint8_t> bytes(record->bytes.data(), static_cast<std::size_t>(record->limit));
+      row.Value = FormFuncs::GetParameterValue(d.mParentView(), dataType, length, offset, bytes, false);
+    }
+    return 0;
+  } catch (const rt::Error& e) {
+    reportFailure(QStringLiteral("GetParameterDef Error "), e, ui::Icon::None);
+  }
+  return -1;
+}
+
+qint16 clsConfigFile::SetParameterValues(TLP_List&) {
+  ui::msgBox(QStringLiteral("clsConfigFile:SetParameterValues not implemented."), ui::Buttons::OK, ui::Icon::Critical);
+  return -1;
+}
+
+qint16 clsConfigFile::NumPoints(qint16 iPointType, bool) {
+  try {
+    const qint16 kivType = data().KivType;
+    if (kivType == 6 || kivType == 10 || kivType == 11 || kivType == 15) return 0;
+    return pointsOf(iPointType);
+  } catch (const rt::Error& e) {
+    reportFailure(QStringLiteral("NumPoints Error "), e, ui::Icon::None);
+  }
+  return 0;
+}
+
+qint16 clsConfigFile::IoPointNumber(qint16, qint16 iLogicalPoint) {
+  return static_cast<qint16>(iLogicalPoint - 1);
+}
+
+QString clsConfigFile::PhysicalLocation(qint16, qint16 iPointType, qint16 iLogical) {
+  const clsFileData& d = data();
+  const qint16 type = iPointType == 56 ? 3 : iPointType;
+  const qint16 count = pointsOf(type);
+  if (type < 1 || type > 5 || count < 1 || iLogical < 1 || iLogical > count) return {};
+  for (int k = 0; k < kIoPositions; ++k) {
+    if (d.PointTypePosition(k) == type && d.PointTypePosition(kIoPositions + k) == iLogical - 1)
+      return QString(QChar(u'A' + k / 16)) + QString::number(k % 16 + 1);
+  }
+  return {};
+}
+
+qint16 clsConfigFile::LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoint) {
+  const clsFileData& d = data();
+  const qint16 type = iPointType == 56 ? 3 : iPointType;
+  int number = 0;
+  // The file's own position table, whichever view is active.
+  if (d.KivType != 0 && FormFuncs::IsIoPointType(type, d.KivType)) {
+    if (iPhysicalPoint >= 0 && iPhysicalPoint < kIoPositions && d.PointTypePosition(iPhysicalPoint) == type) {
+      for (int k = 0; k <= iPhysicalPoint; ++k) number += d.PointTypePosition(k) == type ? 1 : 0;
+    }
+  } else {
+    number = iPhysicalPoint + 1;
+  }
+  if (number < 1 || number > NumPoints(type, true)) return 0;
+  return static_cast<qint16>(number);
+}
+
+qint16 clsConfigFile::GetFstVersionInfo(ViewAccess*, qint16, QString& sVersion, QString& sDescription) {
+  sVersion.clear();
+  sDescription.clear();
+  return 0;
+}

@@ -1,0 +1,104 @@
+// clsConfigFile: the Config object of a view on an older binary
+// configuration file (view kind 2), read only. The file is a fixed run of
+// blocks (header, points table, position table, spare block) followed by
+// every point's raw record, one point type after another; values are
+// decoded through the dictionary of the file's device type and version, as
+// a device's reply is, so the forms show an older file like a device.
+#pragma once
+
+#include "dictionary/config_source.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class clsFileData;
+
+class clsConfigFile : public ConfigSource {
+ public:
+  // Size of the header block.
+  static constexpr int kHeaderBytes = 31;
+  // Size of the position table: 70 point types, then 70 logical numbers.
+  static constexpr int kPositionBytes = 140;
+  static constexpr int kIoPositions = 70;
+  // Size of the spare block.
+  static constexpr int kSpareBytes = 256;
+  // Every record is read through a buffer of this size.
+  static constexpr int kRecordBuffer = 256;
+  // Size of one display block.
+  static constexpr int kDisplayBytes = 1680;
+
+  // Creates its data object.
+  clsConfigFile();
+  ~clsConfigFile() override;
+
+  // Opens the file read only, locked against every other opener, indexes it
+  // and fills the data object. A failure (missing, held by another opener,
+  // shorter than its blocks and records say) is reported ("clsConfigFile:
+  // OpenFile Error ...") and gives false; the data object keeps what was
+  // stored so far.
+  bool OpenFile(const QString& sFile, const QString& sTitle);
+  // Nothing to do: the data object closes the file when it is released.
+  void CloseFile() {}
+
+  // The record layout of a points table and spare block: 1-based file
+  // positions and sizes per point type, and the positions of the two display
+  // blocks. Point types at or beyond the points table have no records. The
+  // position after the last record is returned in `end` (1-based).
+  struct Layout {
+    std::vector<qint32> fileOffset;
+    std::vector<qint32> fileSize;
+    std::vector<qint32> displayOffset;
+    qint64 end = 0;
+  };
+  static Layout GetPointTypeOffsets(const std::vector<std::uint8_t>& numPoints,
+                                    const std::vector<std::uint8_t>& spare);
+
+  // Every parameter of one point, keyed "type.parameter"; an empty list
+  // after a refusal (told to the user).
+  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
+                                          bool bSavingConfig = false) override;
+  // Rows the file cannot answer keep "#TLP#". 0, or -1 after a reported failure.
+  qint16 GetParameterValues(TLP_List& list) override;
+  // Refuses: an older file is never written. -1.
+  qint16 SetParameterValues(TLP_List& list) override;
+
+  qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
+  // iLogicalPoint - 1: the record number within the type's group.
+  qint16 IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) override;
+  // The logical number of the point at an I/O position, read from this
+  // file's own position table; 0 when none.
+  qint16 LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoint) override;
+  // "A1" to "E6": the position of an I/O point; "" when it has none.
+  QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
+  // Always 0 with two empty texts.
+  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+
+  std::shared_ptr<ConfigDataStore> ConfigData() const override;
+  // A data object of another class is rt::Error 13; none releases it.
+  void ConfigData(std::shared_ptr<ConfigDataStore> data) override;
+  clsFileData* fileData() const { return data_.get(); }
+
+ private:
+  using Buffer = std::array<std::uint8_t, kRecordBuffer>;
+  clsFileData& data() const;
+  // The 256 bytes from a 0-based file offset; bytes past the end of the
+  // file read as 0.
+  Buffer readAt(qint64 offset) const;
+  qint16 pointsOf(qint16 pointType) const;
+  // The extent of one record within the file: its buffer and the number of
+  // buffer bytes that belong to the record. None when the type has no
+  // record d.
+  struct Record {
+    Buffer bytes;
+    int limit = 0;      // bytes of the buffer that belong to the record
+    int firstByte = 4;  // where parameter values begin
+  };
+  std::optional<Record> recordOf(qint16 pointType, qint16 d) const;
+
+  std::shared_ptr<clsFileData> data_;
+};
