@@ -61,6 +61,7 @@ struct Simulator::Impl {
   int baud = 0;
   int onlyAtLineRate = 0;
   QList<QByteArray> requests;
+  qint64 replyBytes = 0;  // bytes of the replies sent whole since the requests were last cleared
   ModemBehaviour modem;
   QList<QByteArray> modemCommands;
   std::unique_ptr<QTcpServer> server;
@@ -208,6 +209,7 @@ struct Simulator::Impl {
       return fault->bytes.isEmpty() ? defaultForeignBytes(rq[frame::kPosSrcAddress]) : fault->bytes;
     };
     if (!fault) {
+      replyBytes += reply.size();
       line.send(reply);
       return;
     }
@@ -348,6 +350,11 @@ QList<QByteArray> Simulator::modemCommands() const { return d->modemCommands; }
 
 QList<QByteArray> Simulator::requests() const { return d->requests; }
 int Simulator::requestCount() const { return static_cast<int>(d->requests.size()); }
-void Simulator::clearRequests() { d->requests.clear(); }
+void Simulator::clearRequests() {
+  d->requests.clear();
+  d->replyBytes = 0;
+}
+
+qint64 Simulator::replyBytes() const { return d->replyBytes; }
 
 }  // namespace kivsim

@@ -112,6 +112,9 @@ class Simulator {
   // Every complete request frame received (header to CRC), in order.
   QList<QByteArray> requests() const;
   int requestCount() const;
+  // Bytes of the replies sent (frames whole, without injected faults) since
+  // the requests were last cleared.
+  qint64 replyBytes() const;
   void clearRequests();
 
  private:

@@ -1,8 +1,8 @@
 // kivsim: runs the device simulator as a program, for trying the program by
 // hand and for benchmarks. It holds a device of the chosen type that answers
 // the configuration, I/O position, login and log requests, device memory,
-// files and transaction history, history point tags, event log entries and
-// the keypad display, and restarts on a warm start; listens on TCP
+// files and transaction history, history point tags, event log entries, the
+// keypad display and the FSTs, and restarts on a warm start; listens on TCP
 // loopback, on a pseudo-terminal (a serial line) and on a second one with an
 // AT modem in front, says where on standard output, and runs until
 // interrupted (SIGINT or SIGTERM).
@@ -18,6 +18,7 @@
 #include "sim_displays.h"
 #include "sim_event_entries.h"
 #include "sim_files.h"
+#include "sim_fst.h"
 #include "sim_history_tags.h"
 #include "sim_memory.h"
 #include "sim_points.h"
@@ -152,6 +153,13 @@ int main(int argc, char** argv) {
   kivsim::KeypadDisplay keypad;
   keypad.setDefinition(sample);
   kivsim::installDisplayHandlers(device, keypad);
+  // Two FSTs with code and texts; their code sizes are parameter 25 of the FST points.
+  kivsim::FstStore fsts;
+  QByteArray code;
+  for (int i = 0; i < 300; ++i) code.append(static_cast<char>((i * 7) & 0xFF));
+  fsts.setFst(1, {"V1.00", "Sample FST", code});
+  fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
+  kivsim::installFstHandlers(device, points, fsts);
   device.setRestartSilence(2);
 
   QTextStream out(stdout);

@@ -1,6 +1,13 @@
 // Configuration transfer's services to the main window.
 #include "transfer/transfer_services.h"
 
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
+
 bool TransferShellServices::saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) {
-  return ShellServices::saveConfiguration(view, sFile);
+  return saveConfigurationFile(view, sFile, SaveCaller::MainWindow) == kSaveCompleted;
+}
+
+bool TransferShellServices::saveConfigurationUnattended(const std::shared_ptr<clsView>& view, const QString& sFile) {
+  return saveConfigurationFile(view, sFile, SaveCaller::CommandLine) == kSaveCompleted;
 }

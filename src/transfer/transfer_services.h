@@ -1,5 +1,7 @@
 // What configuration transfer offers the main window: saving the
-// configuration of a view into a new configuration file.
+// configuration of a view into a new configuration file, with the save
+// configuration window (it stays open after the run until the user closes
+// it), and the command line's unattended save (the window closes itself).
 #pragma once
 
 #include "shell/shell_services.h"
@@ -7,4 +9,6 @@
 class TransferShellServices : public ShellServices {
  public:
   bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override;
+  // The command line's SAVE: true when the file was written.
+  bool saveConfigurationUnattended(const std::shared_ptr<clsView>& view, const QString& sFile);
 };

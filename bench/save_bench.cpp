@@ -1,0 +1,353 @@
+// Configuration save benchmark: a simulated Kiv960 of realistic size (every
+// point type it counts in its configuration reply with several points, some
+// hundreds of points in all, with FSTs, user displays and a keypad display)
+// throttled to a serial line rate over a real pseudo-terminal, saved into a
+// configuration file by the save configuration window's run. It prints, per
+// kind of request, the requests sent against the fewest that frames of 248
+// data bytes allow (whole points packed parameter after parameter; every FST
+// code size in one parameter list), and the time taken against the wire time
+// of the frames exchanged (10 bits a byte); goals: requests equal, time
+// within 1.05 of the wire time.
+//
+//   bench_save [--baud RATE] [--points N]
+//
+// The program's databases are taken from the folder of this executable
+// (copies in a temporary folder are used).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "device/kiv_header.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/tlp_text.h"
+#include "kiv_sim.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
+#include "link/frm_comm.h"
+#include "sim_device.h"
+#include "sim_displays.h"
+#include "sim_event_entries.h"
+#include "sim_fst.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_user_data.h"
+#include "transfer/frm_save_config.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr int kBitsPerByte = 10;
+constexpr int kFstPointType = 96;
+constexpr int kFsts = 4;
+constexpr int kFstCodeBytes = 1500;
+constexpr int kDisplayBytes = 3000;
+constexpr int kKeypadBytes = 2000;
+// Bytes of a reply's data around what it carries: the echo of a whole-point
+// read, the head of a display piece, of a keypad piece and of a code chunk.
+constexpr int kPointEcho = 4;
+constexpr int kDisplayPieceHead = 11;
+constexpr int kKeypadPieceHead = 8;
+constexpr int kCodeChunkHead = 3;
+constexpr int kCodeChunk = 240;
+constexpr int kReadTlpRoom = frame::kMaxDataLength - 1;
+
+int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+QByteArray pattern(int size, int seed) {
+  QByteArray b(size, '\0');
+  for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 13 + seed) & 0x7F);
+  return b;
+}
+
+// A value that every data type converts: texts, and small numbers elsewhere.
+QByteArray valueOf(const kivsim::ParameterDef& def, int seed) {
+  if (def.dataType == QLatin1String("AC"))
+    return QByteArray("Tag ").append(QByteArray::number(seed)).left(def.length).leftJustified(def.length, ' ');
+  if (def.dataType == QLatin1String("TLP") || def.dataType == QLatin1String("TIME") ||
+      def.dataType == QLatin1String("DT6") || def.dataType == QLatin1String("HOURMINUTE") ||
+      def.dataType.startsWith(QLatin1String("FL")) || def.dataType == QLatin1String("DOUBLE"))
+    return QByteArray(def.length, '\0');
+  QByteArray b(def.length, '\0');
+  b[0] = static_cast<char>(seed % 100);
+  return b;
+}
+
+void setNumber(kivsim::PointStore& store, int pointType, int point, int parameter, int value) {
+  const kivsim::ParameterDef* def = store.parameter(pointType, parameter);
+  if (!def) return;
+  QByteArray b(def->length, '\0');
+  for (int i = 0; i < def->length && i < 4; ++i) b[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  store.setValue(pointType, point, parameter, b);
+}
+
+// The fewest whole-point replies that carry every parameter of one point:
+// parameters in order, none split between replies.
+int pointMinimum(const kivsim::PointStore& store, int pointType) {
+  int replies = 0, room = 0;
+  for (int p = 0; p < store.parameterCount(pointType); ++p) {
+    const int length = store.parameter(pointType, p)->length;
+    if (replies == 0 || length > room) {
+      ++replies;
+      room = frame::kMaxDataLength - kPointEcho;
+    }
+    room -= length;
+  }
+  return replies;
+}
+
+struct Section {
+  int requests = 0;
+  int minimum = 0;
+};
+
+class Bench {
+ public:
+  bool start(const QString& databases, int baud, int pointsPerType) {
+    try {
+      openProgramDatabases(databases);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench_save: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
+      return false;
+    }
+    baud_ = baud;
+    const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("960"));
+    device_ = std::make_unique<kivsim::Device>(sim_, persona.reportedType);
+    device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
+    const QString kivMdb = QDir(databases).filePath(QStringLiteral("kiv.mdb"));
+    kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
+    for (int pt = 60; pt < 256; ++pt) {
+      if (!store_.hasPointType(pt)) continue;
+      const bool io = FormFuncs::IsIoPointType(static_cast<qint16>(pt), persona.reportedType) || pt == 84 || pt == 85;
+      const int n = io ? 0 : (pt == kFstPointType ? kFsts : pointsPerType);
+      if (device_->setNumPoints(pt, n)) counts_[pt] = n;
+    }
+    for (int i = 0; i < device_->ioPositionCount(); ++i) device_->setIoPosition(i, 0);
+    for (const auto& [pt, n] : counts_)
+      for (int point = 0; point < n; ++point)
+        for (int p = 0; p < store_.parameterCount(pt); ++p)
+          store_.setValue(pt, point, p, valueOf(*store_.parameter(pt, p), pt + point + p));
+    const int clock[] = {30, 15, 10, 17, 12, 26};
+    for (int p = 0; p < 6; ++p) setNumber(store_, 136, 0, p, clock[p]);
+    kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
+    kivsim::installDisplayHandlers(*device_, keypad_);
+    kivsim::installEventEntryHandlers(*device_, events_);
+    kivsim::installFstHandlers(*device_, store_, fsts_);
+    for (int f = 1; f <= kFsts; ++f) fsts_.setFst(f, {"V1.00", "Benchmark FST", pattern(kFstCodeBytes, f)});
+    for (int slot : {0, 1}) {
+      userData_.setDisplayKind(slot, 254);
+      userData_.setDisplayHead(
+          slot, QByteArray(10, '\0') + "Display" + QByteArray("\0\1\0\0\0", 5) + pattern(kDisplayBytes - 22, slot));
+    }
+    userData_.setChunkSize(frame::kMaxDataLength - kDisplayPieceHead);
+    keypad_.setDefinition(pattern(kKeypadBytes, 9));
+
+    sim_.setBaudRate(baud);
+    const QString path = sim_.openPty();
+    if (path.isEmpty()) {
+      std::fprintf(stderr, "bench_save: cannot open a pseudo-terminal\n");
+      return false;
+    }
+    app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM1"), path);
+    resetGComm();
+    unloadCommForm();
+    gComm().CommPort(1);
+    gComm().BaudRate(baud);
+    gComm().TotalTimeoutConstant(5.0f);
+    if (!commForm().OpenCommPort(1, false)) {
+      std::fprintf(stderr, "bench_save: cannot open the link\n");
+      return false;
+    }
+    gUserName = QStringLiteral("LOI");
+    gPassword = QStringLiteral("1000");
+
+    data_ = std::make_shared<clsKivData>();
+    kiv_ = std::make_shared<clsKiv>();
+    kiv_->ConfigData(data_);
+    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
+    view_->Config(kiv_);
+    view_->ConfigData(data_);
+    data_->mParentView(view_.get());
+    gViews().ActiveView(view_);
+    if (!kiv_->ReadInitialKivInfo(false)) {
+      std::fprintf(stderr, "bench_save: the simulated device was not identified\n");
+      return false;
+    }
+    view_->KivType(data_->KivType);
+    view_->KivProtocolVersion(data_->KivProtocolVersion);
+    return true;
+  }
+
+  void stop() {
+    resetGViews();
+    view_.reset();
+    kiv_.reset();
+    data_.reset();
+    unloadCommForm();
+    closeProgramDatabases();
+  }
+
+  // One save of every point type into `file`; false when it did not complete.
+  bool run(const QString& file, double& seconds) {
+    KivReadWriteSupport::KivHeaderRecord header;
+    if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return false;
+    KivReadWriteSupport::CreateDataFile(file);
+    qint32 id = 0;
+    if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
+    gReportHeader = header;
+    std::vector<qint16> list;
+    for (int pt = 0; pt < 256; ++pt)
+      if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
+    savedTypes_ = list;
+
+    sim_.clearRequests();
+    QElapsedTimer t;
+    t.start();
+    const bool done = (new frmSaveConfig())->GetConfiguration(view_, file, id, list);
+    seconds = t.nsecsElapsed() / 1e9;
+    return done;
+  }
+
+  // Requests the device saw, by kind, against each kind's minimum.
+  std::map<QString, Section> sections() const {
+    std::map<QString, Section> out;
+    for (const QByteArray& r : sim_.requests()) {
+      const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
+      switch (opcode) {
+        case 167:
+          ++out[QStringLiteral("points")].requests;
+          break;
+        case 180:
+          ++out[QStringLiteral("FST sizes")].requests;
+          break;
+        case 80:
+          ++out[QStringLiteral("FST texts, code")].requests;
+          break;
+        case 100:
+          ++out[QStringLiteral("displays")].requests;
+          break;
+        case 201:
+          ++out[QStringLiteral("keypad")].requests;
+          break;
+        default:
+          ++out[QStringLiteral("other %1").arg(opcode)].requests;
+          break;
+      }
+    }
+    // The points the program counts on the device are the ones saved.
+    for (qint16 pt : savedTypes_)
+      if (pt != 92) out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt);
+    const int fsts = kiv_->NumPoints(kFstPointType, false);
+    out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
+    for (const auto& [number, fst] : fsts_.fsts())
+      if (number <= fsts && !fst.code.isEmpty())
+        out[QStringLiteral("FST texts, code")].minimum +=
+            1 + ceilDiv(static_cast<int>(fst.code.size()), frame::kMaxDataLength - kCodeChunkHead);
+    out[QStringLiteral("displays")].minimum = 2 * ceilDiv(kDisplayBytes, frame::kMaxDataLength - kDisplayPieceHead);
+    out[QStringLiteral("keypad")].minimum = ceilDiv(kKeypadBytes, frame::kMaxDataLength - kKeypadPieceHead);
+    return out;
+  }
+
+  double wireSeconds() const {
+    qint64 bytes = sim_.replyBytes();
+    for (const QByteArray& r : sim_.requests()) bytes += r.size();
+    return static_cast<double>(bytes) * kBitsPerByte / baud_;
+  }
+
+  int points() const {
+    int n = 0;
+    for (qint16 pt : savedTypes_)
+      if (pt != 92) n += kiv_->NumPoints(pt, true);
+    return n;
+  }
+  int fstCount() const { return kiv_->NumPoints(kFstPointType, false); }
+
+ private:
+  kivsim::Simulator sim_;
+  std::unique_ptr<kivsim::Device> device_;
+  kivsim::PointStore store_;
+  kivsim::UserData userData_;
+  kivsim::KeypadDisplay keypad_;
+  kivsim::EventEntries events_;
+  kivsim::FstStore fsts_;
+  std::map<int, int> counts_;
+  std::vector<qint16> savedTypes_;
+  std::shared_ptr<clsKivData> data_;
+  std::shared_ptr<clsKiv> kiv_;
+  std::shared_ptr<clsView> view_;
+  int baud_ = 19200;
+};
+
+bool copyDatabases(const QString& folder) {
+  const QDir from(QCoreApplication::applicationDirPath());
+  for (const QString& name : {QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("kiv_user.mdb")}) {
+    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
+      std::fprintf(stderr, "bench_save: %s is missing beside the executable (build the databases)\n", qPrintable(name));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  QTemporaryDir dir;
+  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
+  app::useRealClock();
+  auto messages = ui::installScriptedInteraction();
+
+  int baud = 19200;
+  int pointsPerType = 12;
+  const QStringList args = qapp.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) {
+      baud = args[++i].toInt();
+    } else if (args[i] == QLatin1String("--points") && i + 1 < args.size()) {
+      pointsPerType = args[++i].toInt();
+    }
+  }
+  if (baud <= 0 || pointsPerType < 1 || pointsPerType > 50) {
+    std::fprintf(stderr, "usage: bench_save [--baud RATE] [--points N (1 to 50 a point type)]\n");
+    return 2;
+  }
+
+  const QString databases = dir.filePath(QStringLiteral("db"));
+  if (!QDir().mkpath(databases) || !copyDatabases(databases)) return 1;
+  Bench bench;
+  if (!bench.start(databases, baud, pointsPerType)) return 1;
+
+  double seconds = 0;
+  const bool done = bench.run(dir.filePath(QStringLiteral("bench.960")), seconds);
+  std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
+              bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, kKeypadBytes);
+  std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
+  int made = 0, minimum = 0;
+  for (const auto& [name, s] : bench.sections()) {
+    std::printf("%-18s %9d %9d\n", qPrintable(name), s.requests, s.minimum);
+    made += s.requests;
+    minimum += s.minimum;
+  }
+  std::printf("%-18s %9d %9d\n", "all", made, minimum);
+  const double wire = bench.wireSeconds();
+  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f (%d baud, 10 bits a byte)\n", done ? "yes" : "NO",
+              seconds, wire, wire > 0 ? seconds / wire : 0.0, baud);
+  std::printf("goals: requests made equal to the minimum, ratio within 1.05\n");
+  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  bench.stop();
+  return done ? 0 : 1;
+}

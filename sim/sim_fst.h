@@ -1,0 +1,60 @@
+// kivsim::FstStore: the function sequence tables (FSTs) of a simulated
+// device of the flagship series or of the general group: each FST's version
+// and description texts and its code, read with opcode 80. The code size of
+// each FST is also parameter 25 of its FST point, kept in the device's
+// PointStore so that parameter reads and code reads agree.
+//
+// Request data (frame position 6 onward) and replies:
+//   80 texts: 0, index, 3                         -> version (10 bytes flagship,
+//                                                    8 others), description (40)
+//   80 code:  0, index, 2, offset (2), count      -> flagship: index, 2, n, n bytes;
+//             offset low byte first on the flagship    others: the n bytes
+//             series, high byte first on the others
+// A code read past the code answers no bytes; a request of another shape is
+// refused with the error reply (code 4).
+#pragma once
+
+#include <QByteArray>
+#include <map>
+
+namespace kivsim {
+
+class Device;
+class PointStore;
+
+class FstStore {
+ public:
+  struct Fst {
+    QByteArray version;
+    QByteArray description;
+    QByteArray code;
+  };
+
+  // FST `number` (from 1); its code size goes into the attached store.
+  void setFst(int number, const Fst& fst);
+  const std::map<int, Fst>& fsts() const { return fsts_; }
+  // Code replies carry at most this many bytes (a device answering short); 240 by default.
+  void setCodeReplyLimit(int bytes) { replyLimit_ = bytes; }
+  // Every code read of FST `number` is refused (error code 4); 0: none.
+  void refuseCodeOf(int number) { refused_ = number; }
+
+  // Keeps parameter 25 of the FST points of `pointType` in `store` equal to the code sizes.
+  void attach(PointStore& store, int pointType);
+  QByteArray answer80(const QByteArray& request, bool flagship) const;
+
+ private:
+  void storeSize(int number) const;
+
+  std::map<int, Fst> fsts_;
+  PointStore* store_ = nullptr;
+  int pointType_ = 0;
+  int replyLimit_ = 240;
+  int refused_ = 0;
+};
+
+// Makes `device` answer opcode 80 from `fsts` and attaches `store` under the
+// device's FST point type (96 on the flagship series, else 16). Both must
+// outlive the simulator's use of the handler.
+void installFstHandlers(Device& device, PointStore& store, FstStore& fsts);
+
+}  // namespace kivsim

@@ -1,0 +1,287 @@
+// Reading an FST's code size, texts and code from a connected device, by the
+// road of the device's family.
+#include "device/kiv_fst_support.h"
+
+#include <algorithm>
+
+#include "app/clock.h"
+#include "device/fst_version_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+#include "ui/interaction.h"
+
+namespace KivFstSupport {
+
+namespace {
+
+constexpr std::uint8_t kOpFst = 80;
+constexpr std::uint8_t kOpReadFstMemory = 163;
+constexpr qint16 kCodeSizeParameter = 25;
+constexpr int kCodeChunk = 240;
+// Items of an opcode 80 request (data byte 2).
+constexpr std::uint8_t kItemCode = 2;
+constexpr std::uint8_t kItemTexts = 3;
+// The older controllers' FST memory area.
+constexpr int kOlderFsts = 4;
+constexpr int kTextsBytes = 212;
+constexpr int kVersionAt = 20;
+constexpr int kVersionWidth = 8;
+constexpr int kDescriptionAt = 52;
+constexpr int kDescriptionWidth = 40;
+constexpr int kPointersAt = 212;
+constexpr int kPointersBytes = 16;
+constexpr int kCodeAreaAt = 254;
+constexpr int kCodeAreaSize = 8000;
+constexpr int kOlderChunkPause = 50;
+
+enum class Road { None, Older, Flagship, General };
+
+Road roadOf(qint16 kivType) {
+  switch (kivType) {
+    case 1:
+      return Road::None;
+    case 2:
+    case 3:
+    case 16:
+    case 18:
+      return Road::Older;
+    case 6:
+    case 11:
+    case 15:
+      return Road::Flagship;
+    default:
+      return Road::General;
+  }
+}
+
+ConfigSource& configOf(ViewAccess& view) {
+  ConfigSource* config = view.Config();
+  if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
+  return *config;
+}
+
+std::uint8_t fstIndex(qint16 fstNumber, Road road) {
+  const int limit = road == Road::Older ? kOlderFsts : 256;
+  if (fstNumber < 1 || fstNumber > limit)
+    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("There is no FST %1 on this device.").arg(fstNumber));
+  return static_cast<std::uint8_t>(fstNumber - 1);
+}
+
+// One exchange: `data` goes from frame byte 6 on; the reply's data is given back.
+qint16 exchange(ConfigSource& config, std::uint8_t opcode, const QByteArray& data, QByteArray& replyData) {
+  frame::Buffer tx{}, rx{};
+  tx[frame::kPosOpcode] = opcode;
+  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(data.size());
+  std::copy(data.begin(), data.end(), tx.begin() + frame::kPosData);
+  int rxLen = 0;
+  const qint16 result = config.SendMessage(tx, frame::kPosData + static_cast<int>(data.size()), rx, rxLen);
+  replyData.clear();
+  if (result != 0) return result;
+  // Only what the length byte promises and what arrived before the CRC counts.
+  const int promised = frame::kPosData + rx[frame::kPosDataLength];
+  const int arrived = std::min(rxLen, frame::kFrameSize) - 2;
+  const int end = std::max(frame::kPosData, std::min(promised, arrived));
+  replyData = QByteArray(reinterpret_cast<const char*>(rx.data()) + frame::kPosData, end - frame::kPosData);
+  return 0;
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+  QByteArray out;
+  for (int v : values) out.append(static_cast<char>(v & 0xFF));
+  return out;
+}
+
+[[noreturn]] void badReply(const QString& what) { throw rt::Error(rt::kSubscriptOutOfRange, what); }
+
+// Memory bytes [at, at + count) of an older controller's FST memory area.
+qint16 readOlderMemory(ConfigSource& config, int at, int count, QByteArray& out) {
+  const qint16 result = exchange(config, kOpReadFstMemory, bytes({at, at >> 8, count}), out);
+  if (result != 0) return result;
+  if (out.size() < count)
+    badReply(QStringLiteral("The FST memory reply holds %1 of %2 bytes.").arg(out.size()).arg(count));
+  return 0;
+}
+
+// Bytes of an older controller's text, control bytes and bytes above 127 as blanks.
+QString olderText(const QByteArray& memory, int at, int width) {
+  QByteArray text = memory.mid(at, width);
+  for (char& c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b < 32 || b > 127) c = ' ';
+  }
+  return rt::trimBlanks(rt::fromAnsi(text));
+}
+
+quint16 le16(const QByteArray& data, int at) {
+  return static_cast<quint16>(static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8));
+}
+
+}  // namespace
+
+qint16 FstPointType(qint16 kivType) { return (kivType == 6 || kivType == 11 || kivType == 15) ? 96 : 16; }
+
+namespace {
+
+// Parameter 25 of FSTs `first` to `first + count - 1`, each checked to be a code size.
+qint16 readSizes(ViewAccess& view, qint16 first, qint16 count, std::vector<qint32>& sizes) {
+  sizes.clear();
+  TLP_List list;
+  for (qint16 n = first; n < first + count; ++n)
+    list.push_back(TLP_Row{FstPointType(view.KivType()), n, kCodeSizeParameter, {}});
+  const qint16 result = configOf(view).GetParameterValues(list);
+  if (result != 0) return result;
+  if (list.size() != static_cast<std::size_t>(count)) throw rt::Error(rt::kSubscriptOutOfRange);
+  std::vector<qint32> read;
+  for (const TLP_Row& row : list) {
+    const qint32 value = rt::cLng(rt::val(row.Value));
+    if (value < 0 || value > 0xFFFF) throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1").arg(value));
+    read.push_back(value);
+  }
+  sizes = std::move(read);
+  return 0;
+}
+
+}  // namespace
+
+qint16 ReadFstCodeSize(ViewAccess& view, qint16 fstNumber, qint32& size) {
+  size = 0;
+  try {
+    std::vector<qint32> sizes;
+    const qint16 result = readSizes(view, fstNumber, 1, sizes);
+    if (result == 0) size = sizes.front();
+    return result;
+  } catch (const rt::Error& e) {
+    size = 0;
+    ui::reportError(QStringLiteral("ReadFstCodeSize Error "), e, ui::Icon::None);
+    return kFstRunTimeFailure;
+  }
+}
+
+qint16 ReadFstCodeSizes(ViewAccess& view, qint16 count, std::vector<qint32>& sizes) {
+  sizes.clear();
+  if (count < 1) return 0;
+  try {
+    return readSizes(view, 1, count, sizes);
+  } catch (const rt::Error& e) {
+    sizes.clear();
+    ui::reportError(QStringLiteral("ReadFstCodeSize Error "), e, ui::Icon::None);
+    return kFstRunTimeFailure;
+  }
+}
+
+qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, QString& description) {
+  version.clear();
+  description.clear();
+  try {
+    const Road road = roadOf(view.KivType());
+    if (road == Road::None) return 0;
+    ConfigSource& config = configOf(view);
+    const std::uint8_t index = fstIndex(fstNumber, road);
+    QByteArray reply;
+    if (road == Road::Older) {
+      const qint16 result = readOlderMemory(config, 0, kTextsBytes, reply);
+      if (result != 0) return result;
+      version = olderText(reply, kVersionAt + kVersionWidth * index, kVersionWidth);
+      description = olderText(reply, kDescriptionAt + kDescriptionWidth * index, kDescriptionWidth);
+      return 0;
+    }
+    const qint16 result = exchange(config, kOpFst, bytes({0, index, kItemTexts}), reply);
+    if (result != 0) return result;
+    const int versionWidth = road == Road::Flagship ? 10 : kVersionWidth;
+    if (reply.size() < versionWidth + kDescriptionWidth)
+      badReply(QStringLiteral("The FST texts reply holds %1 bytes.").arg(reply.size()));
+    version = rt::trimBlanks(rt::fromAnsi(reply.left(versionWidth)));
+    description = rt::trimBlanks(rt::fromAnsi(reply.mid(versionWidth, kDescriptionWidth)));
+    return 0;
+  } catch (const rt::Error& e) {
+    version.clear();
+    description.clear();
+    ui::reportError(QStringLiteral("ReadFstVersionInfo Error "), e, ui::Icon::Warning);
+    return kFstRunTimeFailure;
+  }
+}
+
+qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code) {
+  try {
+    const Road road = roadOf(view.KivType());
+    if (road == Road::None) return 0;
+    if (size < 0 || size > code.size())
+      throw rt::Error(rt::kSubscriptOutOfRange,
+                      QStringLiteral("%1 code bytes do not fit in %2.").arg(size).arg(code.size()));
+    ConfigSource& config = configOf(view);
+    const std::uint8_t index = fstIndex(fstNumber, road);
+    QByteArray reply;
+
+    if (road == Road::Older) {
+      qint16 result = readOlderMemory(config, kPointersAt, kPointersBytes, reply);
+      if (result != 0) return result;
+      const int end = le16(reply, 2 * index);
+      const int start = le16(reply, 8 + 2 * index);
+      if (end < start || end >= kCodeAreaSize)
+        badReply(QStringLiteral("FST %1 lies outside the code area (%2 to %3).").arg(fstNumber).arg(start).arg(end));
+      const int wanted = std::min(size, end - start + 1);
+      int filled = 0;
+      while (filled < wanted) {
+        app::delay(kOlderChunkPause);
+        const int count = std::min(wanted - filled, kCodeChunk);
+        result = readOlderMemory(config, kCodeAreaAt + start + filled, count, reply);
+        if (result != 0) return result;
+        std::copy_n(reply.constBegin(), count, code.begin() + filled);
+        filled += count;
+      }
+      return 0;
+    }
+
+    // Every chunk must bring bytes: a device that answers short is asked for
+    // the rest, one that answers nothing ends the read as failed, so the
+    // code is never stored incomplete.
+    int filled = 0;
+    while (filled < size) {
+      const int count = std::min(size - filled, kCodeChunk);
+      const QByteArray request = road == Road::Flagship ? bytes({0, index, kItemCode, filled, filled >> 8, count})
+                                                        : bytes({0, index, kItemCode, filled >> 8, filled, count});
+      const qint16 result = exchange(config, kOpFst, request, reply);
+      if (result != 0) return result;
+      int received = 0;
+      int at = 0;
+      if (road == Road::Flagship) {
+        if (reply.size() < 3) badReply(QStringLiteral("The FST code reply holds %1 bytes.").arg(reply.size()));
+        received = static_cast<std::uint8_t>(reply[2]);
+        at = 3;
+        if (at + received > reply.size())
+          badReply(
+              QStringLiteral("The FST code reply counts %1 bytes and holds %2.").arg(received).arg(reply.size() - at));
+      } else {
+        received = static_cast<int>(reply.size());
+      }
+      if (received < 1) badReply(QStringLiteral("The FST code reply holds no code at offset %1.").arg(filled));
+      if (received > count)
+        badReply(
+            QStringLiteral("The FST code reply brings %1 bytes where %2 were asked for.").arg(received).arg(count));
+      std::copy_n(reply.constBegin() + at, received, code.begin() + filled);
+      filled += received;
+    }
+    return 0;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReadFstCode Error "), e, ui::Icon::Warning);
+    return kFstRunTimeFailure;
+  }
+}
+
+void installFstVersionReader() {
+  setFstVersionReader([](ViewAccess* view, qint16 fstNumber, QString& version, QString& description) -> qint16 {
+    if (!view) {
+      version.clear();
+      description.clear();
+      return kFstRunTimeFailure;
+    }
+    return ReadFstVersionInfo(*view, fstNumber, version, description);
+  });
+}
+
+}  // namespace KivFstSupport

@@ -1,0 +1,56 @@
+// Reading function sequence tables (FSTs) from a connected device: the point
+// type the device keeps its FST points under, an FST's code size, its version
+// and description texts, and its code bytes. The configuration save and the
+// FST editor's read-back use these; each reaches the device through the
+// view's Config object.
+//
+// FST numbers count from 1; a raw request carries the FST index (number - 1).
+// The roads by device type:
+//   - older controllers (2, 3, 16, 18): the FST memory area, read by address
+//     (opcode 163);
+//   - flagship series (6, 11, 15): opcode 80, offsets low byte first, code
+//     replies counted;
+//   - every other type: opcode 80, offsets high byte first;
+//   - type 1: no texts and no code are read.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+class ViewAccess;
+
+namespace KivFstSupport {
+
+// The result of a read that failed through a run-time error (it has been reported).
+inline constexpr qint16 kFstRunTimeFailure = -99;
+
+// 96 for device types 6, 11 and 15, 16 for every other device type.
+qint16 FstPointType(qint16 kivType);
+
+// Parameter 25 of the FST point. 0 with the size; a failed read gives the
+// read's result and a size of 0.
+qint16 ReadFstCodeSize(ViewAccess& view, qint16 fstNumber, qint32& size);
+
+// The code sizes of FSTs 1 to `count` read together in one parameter list:
+// 0 with entry i of `sizes` holding FST i + 1's; otherwise the read's result
+// and no sizes (a caller may then read them one by one to learn which fails).
+qint16 ReadFstCodeSizes(ViewAccess& view, qint16 count, std::vector<qint32>& sizes);
+
+// The FST's version and description texts, trimmed; both are emptied first,
+// so a failure leaves them empty. 0, or the exchange's result.
+qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, QString& description);
+
+// The first `size` code bytes of the FST into `code` from index 0; `code`
+// must be at least `size` bytes long (the caller sizes it). 0 when every byte
+// arrived; the failed exchange's result; kFstRunTimeFailure after a reported
+// failure (a reply that does not fit the request or the array, or that
+// brings no bytes).
+qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code);
+
+// Makes the device object's GetFstVersionInfo answer with ReadFstVersionInfo
+// (the program does this at start).
+void installFstVersionReader();
+
+}  // namespace KivFstSupport

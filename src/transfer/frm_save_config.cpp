@@ -1,0 +1,687 @@
+// The save configuration window: preparation of the target file, the timer
+// that starts the run, Start and Close/Cancel, the Weights and Measures check,
+// the run itself (SaveConfig) and the device event-log entries after it.
+#include "transfer/frm_save_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "app/clock.h"
+#include "app/timer.h"
+#include "db/connection.h"
+#include "db/recordset.h"
+#include "device/fst_text_source.h"
+#include "device/kiv_fst_support.h"
+#include "device/kiv_log_support.h"
+#include "device/program_user.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
+#include "dictionary/tlp_text.h"
+#include "link/device_text.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "shell/tree_window.h"
+#include "transfer/config_file_writer.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/file_data_960.h"
+#include "views/file_fst_support.h"
+#include "views/views.h"
+
+KivReadWriteSupport::KivHeaderRecord gReportHeader;
+
+namespace {
+
+const QString kFormName = QStringLiteral("frmSaveConfig");
+const QString kFailed = QStringLiteral("Save configuration FAILED.");
+const QString kCrLf = QStringLiteral("\r\n");
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kYellow(255, 255, 0);
+constexpr qint64 kStartDelayMs = 1500;
+constexpr qint16 kFstPointTypeFlagship = 96;
+constexpr qint16 kFstPointTypeOther = 16;
+
+bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+
+void reportFormError(const QString& procedure, const rt::Error& e) {
+  ui::msgBox(rt::errorReportText(kFormName + QLatin1Char(':') + procedure + QStringLiteral(" Error "), e),
+             ui::Buttons::OK, ui::Icon::None);
+}
+
+// A unique, exclusively created name beside `path`, on the same file system
+// so that the finished file is put in place by one rename.
+QString temporaryBeside(const QString& path) {
+  const QFileInfo target(path);
+  QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
+  file.setAutoRemove(false);
+  if (!file.open()) throw rt::Error(75, QStringLiteral("Path/File access error: ") + target.absolutePath());
+  return file.fileName();
+}
+
+// Replaces `target` with the finished `work` file in one step.
+void putInPlace(const QString& work, const QString& target) {
+  std::error_code failed;
+  std::filesystem::rename(std::filesystem::path(work.toStdString()), std::filesystem::path(target.toStdString()),
+                          failed);
+  if (failed)
+    throw rt::Error(75, QStringLiteral("Path/File access error: ") + QString::fromStdString(failed.message()));
+}
+
+// True when a view of the program has `path` open.
+bool openInAView(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  const auto same = [&](const QString& other) {
+    if (other.isEmpty()) return false;
+    if (QFileInfo(other).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) return true;
+    return !canonical.isEmpty() && QFileInfo(other).canonicalFilePath() == canonical;
+  };
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+    if (!v) continue;
+    if (const auto* file = dynamic_cast<const clsFileData_960*>(v->ConfigData()); file && same(file->FileName))
+      return true;
+    if (const ShellTreeWindow* tree = treeWindowOf(*v); tree && same(tree->Tag())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// What the form and its run share; it outlives the form when a caller still
+// reads the outcome after the form was unloaded.
+struct frmSaveConfig::State {
+  std::shared_ptr<clsView> view;
+  QString file;      // the target
+  QString workFile;  // the prepared temporary file; empty once put in place or removed
+  qint32 kivHeaderId = 0;
+  KivReadWriteSupport::KivHeaderRecord header;
+  std::vector<qint16> pointTypes{-1};
+  bool cancelRequested = false;
+  bool cancelled = false;
+  bool failed = false;
+  bool busy = false;
+  bool lastResult = false;
+  bool firmwareUpdate = false;
+  bool upgradingHardware = false;
+  bool commandLineAutoSave = false;
+  bool askedToCancel = false;
+  std::shared_ptr<FstTextSource> fstEditor;
+  QColor statusColour;
+};
+
+// One save run (SaveConfig): reads the device through the view's Config and
+// writes every row into `path` in one transaction. The form's labels are
+// reached through a guarded handle, so a run whose window went away goes on
+// unseen.
+class frmSaveConfig::Run {
+ public:
+  Run(frmSaveConfig* form, std::shared_ptr<State> state) : form_(form), s_(std::move(state)) {}
+
+  // `publish` puts the committed file in place. True when the run completed.
+  bool SaveConfig(const QString& path, const std::function<void()>& publish) {
+    State& s = *s_;
+    try {
+      status(QString(), QColor());
+      setProgress(0);
+      if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
+      clsView& view = *s.view;
+      // The view's window may close while the run yields: its device object
+      // and metadata are held until the run ends (its reads then fail).
+      const std::shared_ptr<ConfigSource> configHeld = view.ConfigShared();
+      const std::shared_ptr<ConfigDataStore> dataHeld = view.ConfigDataShared();
+      ConfigSource* config = configHeld.get();
+      ConfigDataStore* data = dataHeld.get();
+      if (!config || !data) throw rt::Error(91, QStringLiteral("The view has no device."));
+      const qint16 kivType = view.KivType();
+      // The view's own device is counted, whichever view is active.
+      const auto numPoints = [&](qint16 pointType) { return config->NumPoints(pointType, true); };
+
+      transfer::ConfigFileWriter writer(path);
+
+      int total = 0;
+      bool saveFsts = false;
+      std::set<qint16> counted;
+      for (qint16 pointType : s.pointTypes) {
+        if (!counted.insert(pointType).second) continue;
+        const int n = numPoints(pointType);
+        total += n;
+        if (pointType == kFstPointTypeOther || pointType == kFstPointTypeFlagship) {
+          total += n;
+          saveFsts = true;
+        }
+      }
+      if (total > 0) setMax(total);
+
+      const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
+      QByteArray configBytes(transfer::kConfigBytes, '\0');
+      for (int i = 0; i < transfer::kConfigBytes; ++i) configBytes[i] = static_cast<char>(data->KivConfig(i));
+      QByteArray position(transfer::kPositionBytes, '\0');
+      for (int i = 0; i < transfer::kPositionBytes; ++i) position[i] = static_cast<char>(data->PointTypePosition(i));
+      writer.addRawConfig(id, configBytes, position);
+
+      // A point type listed twice (a user point type of a dictionary type's
+      // number) is saved once: a file holds each point's parameter once.
+      std::set<qint16> saved;
+      for (qint16 pointType : s.pointTypes) {
+        if (s.askedToCancel || s.cancelRequested || s.failed || gCancelCollection) break;
+        if (pointType == 92 || !saved.insert(pointType).second) continue;
+        if (DbSupport::NumParameters(view, pointType) == 0) continue;
+        const qint16 count = numPoints(pointType);
+        if (count == 0) continue;
+        const QString description = DbSupport::PointTypeParameterName(view, pointType, -1).PointTypeDescription;
+        if (knownPointType(*data, pointType))
+          label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
+
+        for (qint16 n = 1; n <= count; ++n) {
+          app::doEvents();
+          if (s.askedToCancel || s.cancelRequested) break;
+          label(5, QStringLiteral("#") + QString::number(n));
+          const std::optional<PointValues> values = config->GetPointData(pointType, n, true);
+          if (!values) {
+            status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
+            ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
+                           QStringLiteral(" - ") + description,
+                       ui::Buttons::OK, ui::Icon::None);
+            s.failed = true;
+            break;
+          }
+          if (values->isEmpty()) {
+            app::doEvents();
+            continue;
+          }
+          status(QStringLiteral("Saving ..."), QColor());
+          step();
+          const qint16 stored = pointType == 84 ? config->Logical84to85(n) : n;
+          // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
+          if (stored < 1)
+            throw rt::Error(rt::kSubscriptOutOfRange,
+                            QStringLiteral("Point %1 of point type 84 has no I/O channel.").arg(n));
+          for (int k = 0; k < values->size(); ++k) {
+            const qint16 parameter = static_cast<qint16>(k);
+            if (pointType == 91 && parameter == 81) continue;
+            QString value = values->at(k).second;
+            if (DbSupport::IsTlpParameter(data, pointType, parameter)) {
+              const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
+              value = transfer::tlpValueText(tlp.PointType, tlp.Logical, tlp.Parameter);
+            }
+            writer.addParameter(id, pointType, stored, parameter, value);
+          }
+        }
+        deviceFileSteps(view, pointType);
+        app::doEvents();
+      }
+
+      saveDisplays(writer, id, view, *config, *data);
+      if (kivType == 8 && !s.cancelRequested && !s.failed) {
+        label(4, QStringLiteral("User Program Information."));
+        label(5, QString());
+        for (qint16 p = 0; p <= 4; ++p) {
+          label(5, QStringLiteral("#") + QString::number(p + 1));
+          writer.addUserProgram(id, p, data->UserProgramName(p));
+        }
+      }
+      if (kivType == 6 && rt::versionAtLeast(data->KivProtocolVersion, QStringLiteral("1.50")) && !s.cancelRequested &&
+          !s.failed) {
+        label(4, QStringLiteral("Keypad Display"));
+        label(5, QString());
+        QByteArray image;
+        const bool read = config->ReadKivKeypadDisplay_960(image);
+        writer.addKeypadDisplay(id, read ? std::optional<QByteArray>(image) : std::nullopt);
+      }
+      if (saveFsts && !s.cancelRequested && !s.failed) saveFstRows(writer, view, *config);
+
+      if (s.cancelRequested) {
+        status(QStringLiteral("Save configuration CANCELLED."), kYellow);
+        s.cancelled = true;
+        closeCaption();
+        return false;
+      }
+      if (s.failed) {
+        status(kFailed, kRed);
+        closeCaption();
+        return false;
+      }
+      writer.commit();
+      publish();
+      if (ui::ProgressBar* bar = progress()) bar->setValue(bar->Max());
+      status(QStringLiteral("Save configuration COMPLETED."), kGreen);
+      closeCaption();
+      return true;
+    } catch (const rt::Error& e) {
+      reportFormError(QStringLiteral("SaveConfig"), e);
+      status(kFailed, kRed);
+      s.failed = true;
+      closeCaption();
+      return false;
+    }
+  }
+
+ private:
+  frmSaveConfig* form() const { return form_ ? form_.data() : nullptr; }
+  void label(int index, const QString& text) {
+    if (frmSaveConfig* f = form()) f->control<ui::Label>(QStringLiteral("Label"), index).setCaption(text);
+  }
+  void status(const QString& text, const QColor& colour) {
+    s_->statusColour = colour;
+    if (frmSaveConfig* f = form()) f->setStatus(text, colour);
+  }
+  void closeCaption() {
+    if (frmSaveConfig* f = form())
+      f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+  }
+  ui::ProgressBar* progress() {
+    frmSaveConfig* f = form();
+    return f ? &f->control<ui::ProgressBar>(QStringLiteral("ProgressBar")) : nullptr;
+  }
+  void setProgress(int value) {
+    if (ui::ProgressBar* bar = progress()) bar->setValue(std::clamp(value, bar->Min(), bar->Max()));
+  }
+  void setMax(int max) {
+    if (ui::ProgressBar* bar = progress()) {
+      bar->setValue(0);
+      bar->setMax(max);
+    }
+  }
+  void step() {
+    if (ui::ProgressBar* bar = progress(); bar && bar->Value() < bar->Max()) {
+      bar->setValue(bar->Value() + 1);
+      bar->widget()->repaint();
+    }
+  }
+
+  static bool knownPointType(ConfigDataStore& data, qint16 pointType) {
+    if (!data.rsKivPointTypes) return false;
+    db::Recordset rows = data.rsKivPointTypes->Clone();
+    if (rows.RecordCount() == 0) return false;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
+      if (rows.Fields(QStringLiteral("PointType")).Value().toDouble() == pointType) return true;
+    return false;
+  }
+
+  // The device files that belong to a configuration are saved after the
+  // points of their point type, by steps that are disabled until the
+  // device-file transfer of a configuration exists:
+  //   - point type 173: the network configuration file "net.cfg";
+  //   - point type 122 on device type 10: the programming-suite resource files;
+  //   - point type 17 on device type 10 from protocol version "1.20": the
+  //     soft point description files.
+  // Their outcome never changes the run's.
+  static void deviceFileSteps(const clsView& /*view*/, qint16 /*pointType*/) {}
+
+  void saveDisplays(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config,
+                    ConfigDataStore& data) {
+    State& s = *s_;
+    if (s.cancelRequested || s.failed) return;
+    const qint16 kivType = view.KivType();
+    int last = -1;
+    if (isFlagship(kivType)) {
+      last = 245;
+    } else if ((kivType == 8 && rt::versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.12"))) ||
+               kivType == 10) {
+      last = 39;
+      if (kivType == 10 && rt::versionAtLeast(data.KivProtocolVersion, QStringLiteral("1.20"))) last = 77;
+      if (config.NumPoints(94, true) > 6) last += 12;
+    }
+    if (last < 0) return;
+    label(4, QStringLiteral("User Program Displays."));
+    label(5, QString());
+    for (int d = 0; d <= last; ++d) {
+      label(5, QStringLiteral("#") + QString::number(d + 1));
+      QString name = data.KivDisplayName(d);
+      if (isFlagship(kivType)) name = name.left(transfer::kDisplayNameColumnSize);
+      const qint16 type = data.KivDisplayType(d);
+      std::optional<QByteArray> image;
+      if (type < 255) {
+        QByteArray bytes;
+        if (config.ReadKivDisplay_960(static_cast<qint16>(d), bytes)) image = bytes;
+      }
+      writer.addDisplay(id, static_cast<qint16>(d), name, type, data.KivDisplayPointType(d), image);
+    }
+  }
+
+  void saveFstRows(transfer::ConfigFileWriter& writer, clsView& view, ConfigSource& config) {
+    State& s = *s_;
+    const qint16 pointType = KivFstSupport::FstPointType(view.KivType());
+    const qint16 n = config.NumPoints(pointType, false);
+    if (n <= 0) return;
+    label(4, QStringLiteral("FST Version Info and Code."));
+    const auto fail = [&](qint16 fst, const char* what) {
+      ui::msgBox(QStringLiteral("Read FST ") + QString::number(fst) + QLatin1String(what), ui::Buttons::OK,
+                 ui::Icon::None);
+      s.failed = true;
+    };
+    // A configuration file's view keeps its FSTs in the file itself. A
+    // device's code sizes are read in one request; when that fails they are
+    // read one by one, so that the message names the FST that fails.
+    const auto* file = dynamic_cast<const clsFileData_960*>(view.ConfigData());
+    std::vector<qint32> sizes;
+    if (!file && KivFstSupport::ReadFstCodeSizes(view, n, sizes) != 0) sizes.clear();
+    for (qint16 fst = 1; fst <= n; ++fst) {
+      label(5, QStringLiteral("#") + QString::number(fst));
+      std::optional<FileFstSupport::StoredFst> stored;
+      qint32 size = 0;
+      if (file) {
+        stored = FileFstSupport::ReadStoredFst(*file, fst);
+        size = stored ? static_cast<qint32>(stored->code.size()) : 0;
+      } else if (static_cast<std::size_t>(fst) <= sizes.size()) {
+        size = sizes[static_cast<std::size_t>(fst - 1)];
+      } else if (KivFstSupport::ReadFstCodeSize(view, fst, size) != 0) {
+        return fail(fst, " code size - FAILED");
+      }
+      if (size < 1) {
+        step();
+        continue;
+      }
+      QString version, description;
+      QByteArray code(size, '\0');
+      if (stored) {
+        version = stored->version;
+        description = stored->description;
+        code = stored->code;
+      } else {
+        if (KivFstSupport::ReadFstVersionInfo(view, fst, version, description) != 0)
+          return fail(fst, " version info - FAILED");
+        if (KivFstSupport::ReadFstCode(view, fst, size, code) != 0) return fail(fst, " code - FAILED");
+      }
+      step();
+      const qint64 row = writer.addFst(fst, version, description, code);
+      if (s.fstEditor)
+        writer.setFstText(row, s.fstEditor->GetFstText(fst, code, size));
+      else if (stored && !stored->text.isEmpty())
+        writer.setFstText(row, stored->text);
+    }
+  }
+
+  QPointer<frmSaveConfig> form_;
+  std::shared_ptr<State> s_;
+};
+
+frmSaveConfig::frmSaveConfig()
+    : ui::Form(kFormName), state_(std::make_shared<State>()), timer1_(std::make_unique<app::Timer>()) {
+  setCaption(QStringLiteral("Save Configuration"));
+  addLabel(QStringLiteral("Label"), 6, QStringLiteral("File :"));
+  sameRow().addLabel(QStringLiteral("Label"), 7, QStringLiteral("File Name"));
+  addLabel(QStringLiteral("Label"), 0, QStringLiteral("Status :"));
+  sameRow().addLabel(QStringLiteral("Label"), 3, QStringLiteral("Action"));
+  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Type :"));
+  sameRow().addLabel(QStringLiteral("Label"), 4, QStringLiteral("Point Type"));
+  addLabel(QStringLiteral("Label"), 2, QStringLiteral("Point Number :"));
+  sameRow().addLabel(QStringLiteral("Label"), 5, QStringLiteral("Point Number"));
+  addProgressBar(QStringLiteral("ProgressBar"));
+  beginRow(true);
+  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Start"));
+  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
+  end();
+  control(QStringLiteral("cmdButton"), 0).Click = [this] { cmdButton_Click(0); };
+  control(QStringLiteral("cmdButton"), 1).Click = [this] { cmdButton_Click(1); };
+
+  timer1_->setSingleShot(true);
+  timer1_->onTimeout = [this] { Timer1_Timer(); };
+
+  Form_Load = [this] { Form_Load_(); };
+  // A window with a save running stays: the user's close box is refused, and
+  // so is any other close until the run has ended.
+  Form_QueryUnload = [this](bool& Cancel, int) {
+    if (state_->busy) Cancel = true;
+  };
+  Form_Unload = [this](bool&) {
+    timer1_->stop();
+    state_->view.reset();
+    state_->fstEditor.reset();
+    if (!state_->workFile.isEmpty()) {
+      QFile::remove(state_->workFile);
+      state_->workFile.clear();
+    }
+  };
+}
+
+frmSaveConfig::~frmSaveConfig() = default;
+
+void frmSaveConfig::Form_Load_() {
+  state_->upgradingHardware = false;
+  for (int i : {3, 4, 5, 7}) control<ui::Label>(QStringLiteral("Label"), i).setCaption(QString());
+  control<ui::ProgressBar>(QStringLiteral("ProgressBar")).setValue(0);
+}
+
+bool frmSaveConfig::UpgradingHardware() const { return state_->upgradingHardware; }
+void frmSaveConfig::UpgradingHardware(bool on) { state_->upgradingHardware = on; }
+bool frmSaveConfig::m_AskedToCancel() const { return state_->askedToCancel; }
+void frmSaveConfig::m_AskedToCancel(bool on) { state_->askedToCancel = on; }
+void frmSaveConfig::mFstEditor(std::shared_ptr<FstTextSource> editor) { state_->fstEditor = std::move(editor); }
+QColor frmSaveConfig::statusColour() const { return state_->statusColour; }
+bool frmSaveConfig::busy() const { return state_->busy; }
+
+void frmSaveConfig::setStatus(const QString& text, const QColor& colour) {
+  state_->statusColour = colour;
+  ui::Label& l = control<ui::Label>(QStringLiteral("Label"), 3);
+  l.setCaption(text);
+  l.label()->setAutoFillBackground(colour.isValid());
+  l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
+}
+
+bool frmSaveConfig::GetPointTypeList() {
+  try {
+    ConfigDataStore* data = state_->view ? state_->view->ConfigData() : nullptr;
+    if (!data || !data->rsKivPointTypes) throw rt::Error(91, QStringLiteral("The view has no point types."));
+    db::Recordset rows = data->rsKivPointTypes->Clone();
+    if (rows.RecordCount() > 0) {
+      std::vector<qint16> list;
+      for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
+        list.push_back(rt::cInt(rows.Fields(QStringLiteral("PointType")).Value().toDouble()));
+      state_->pointTypes = std::move(list);
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    reportFormError(QStringLiteral("GetPointTypeList"), e);
+    return false;
+  }
+}
+
+bool frmSaveConfig::prepareWorkFile(bool readHeader) {
+  State& s = *state_;
+  const QString& path = s.file;
+  const auto refuse = [&](const QString& text) {
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  };
+  QString work;
+  try {
+    const QFileInfo target(path);
+    if (openInAView(path))
+      return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf +
+                    QStringLiteral("because the file is currently open."));
+    if (path.isEmpty() || !target.absoluteDir().exists())
+      return refuse(QStringLiteral("Can't create ") + path + kCrLf +
+                    QStringLiteral("because the path is invalid or not found."));
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+      return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf +
+                    QStringLiteral("because the file is currently read-only."));
+    if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
+
+    work = temporaryBeside(path);
+    db::Connection::copyDatabase(gTemplateDbFile, work);
+    const auto drop = [&] {
+      QFile::remove(work);
+      return false;
+    };
+    if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return drop();
+    if (!KivReadWriteSupport::SaveKivHeader(*s.view, work, s.header, s.kivHeaderId)) return drop();
+    {
+      // The header names the target's kind, not the temporary name's.
+      db::Connection cn(work, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
+      cn.execute(QStringLiteral("UPDATE tFileInformation SET FileType = ?"), {KivReadWriteSupport::FileTypeOf(path)});
+    }
+    if (!DbSupport::CopyUserDataInfo(*s.view, work)) return drop();
+    s.workFile = work;
+    return true;
+  } catch (const rt::Error& e) {
+    if (!work.isEmpty()) QFile::remove(work);
+    reportFormError(QStringLiteral("ShowTheForm"), e);
+    return false;
+  }
+}
+
+qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QString& sFile, bool bFirmwareUpdate,
+                                  bool bCommandLineAutoSave) {
+  Load();
+  std::shared_ptr<State> s = state_;
+  timer1_->stop();
+  s->view = View;
+  s->file = sFile;
+  s->firmwareUpdate = bFirmwareUpdate;
+  s->commandLineAutoSave = bCommandLineAutoSave;
+  s->askedToCancel = false;
+  control<ui::Label>(QStringLiteral("Label"), 7).setCaption(sFile);
+  s->pointTypes = {-1};
+  s->cancelRequested = s->cancelled = s->failed = s->busy = s->lastResult = false;
+
+  bool ok = GetPointTypeList();
+  if (ok) ok = prepareWorkFile(true);
+  if (ok) {
+    timer1_->start(kStartDelayMs);
+  } else {
+    setStatus(kFailed, kRed);
+    s->failed = true;
+    control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+  }
+  Show(true);
+  // The form may be gone now: only the shared state is read.
+  if (!s->workFile.isEmpty()) {
+    QFile::remove(s->workFile);
+    s->workFile.clear();
+  }
+  if (s->cancelled) return kSaveCancelled;
+  if (s->failed) return kSaveFailed;
+  return s->lastResult ? kSaveCompleted : kSaveCancelled;
+}
+
+bool frmSaveConfig::GetConfiguration(const std::shared_ptr<clsView>& TheView, const QString& sFile, qint32 lKivHeaderID,
+                                     const std::vector<qint16>& vList) {
+  Load();
+  std::shared_ptr<State> s = state_;
+  s->header = gReportHeader;
+  timer1_->stop();
+  s->view = TheView;
+  s->file = sFile;
+  s->firmwareUpdate = false;
+  s->askedToCancel = false;
+  s->cancelRequested = s->cancelled = s->failed = s->busy = s->lastResult = false;
+  s->kivHeaderId = lKivHeaderID;
+  s->pointTypes = vList;
+  // The caller's file is written in one transaction: a run that does not
+  // complete leaves nothing of itself in it, and the file is then removed.
+  s->busy = true;
+  const bool result = Run(this, s).SaveConfig(sFile, [] {});
+  s->busy = false;
+  if (!result) QFile::remove(sFile);
+  s->lastResult = result;
+  if (isLoaded()) Unload();
+  return result;
+}
+
+void frmSaveConfig::Timer1_Timer() {
+  timer1_->stop();
+  QPointer<frmSaveConfig> self(this);
+  std::shared_ptr<State> s = state_;
+  cmdButton_Click(0);
+  if (self && (s->firmwareUpdate || s->upgradingHardware || s->commandLineAutoSave)) self->Unload();
+}
+
+void frmSaveConfig::cmdButton_Click(int Index) {
+  std::shared_ptr<State> s = state_;
+  QPointer<frmSaveConfig> self(this);
+  if (Index == 0) {
+    if (s->busy) return;
+    control(QStringLiteral("cmdButton"), 0).setEnabled(false);
+    control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Cancel"));
+    s->cancelRequested = s->cancelled = s->failed = false;
+
+    if (s->view && s->view->KivType() == 15) {
+      TLP_List list{TLP_Row{91, 1, 51, {}}};
+      ConfigSource* config = s->view->Config();
+      const qint16 read = config ? config->GetParameterValues(list) : qint16(-1);
+      if (!self) return;
+      if (read != 0 || list.empty()) {
+        ui::msgBox(QStringLiteral("Error while checking Weights and Measures Status."), ui::Buttons::OK,
+                   ui::Icon::None);
+        return;
+      }
+      if (rt::val(list[0].Value) == 1) {
+        const ui::Answer answer = ui::msgBox(
+            QStringLiteral("The Weights and Measures Switch is currently ON.") + kCrLf +
+                QStringLiteral("This may result in issues downloading this configuration to other units in the "
+                               "future.") +
+                kCrLf + QStringLiteral("Do you want to continue?"),
+            ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Save Configuration"), 2);
+        if (!self) return;
+        if (answer != ui::Answer::Yes) {
+          control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+          cmdButton_Click(1);
+          return;
+        }
+      }
+    }
+
+    ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+    s->busy = true;
+    // Each run fills a fresh copy of the template: the first one prepared
+    // before the form was shown, a later one (Start pressed again) its own.
+    bool ready = !s->workFile.isEmpty() || prepareWorkFile(false);
+    bool result = false;
+    if (ready) {
+      const QString work = s->workFile;
+      result = Run(this, s).SaveConfig(work, [s, work] {
+        putInPlace(work, s->file);
+        s->workFile.clear();
+      });
+      if (!s->workFile.isEmpty()) {
+        QFile::remove(s->workFile);
+        s->workFile.clear();
+      }
+    } else {
+      s->failed = true;
+      if (self) setStatus(kFailed, kRed);
+    }
+    s->lastResult = result;
+    if (result && s->view) {
+      ConfigSource* config = s->view->Config();
+      const qint16 kivType = s->view->KivType();
+      // The entries' outcome does not change the save's.
+      try {
+        if (config && isFlagship(kivType)) {
+          config->LogKivEvent_960(2, QStringLiteral("Config To File"));
+          config->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
+        } else if (config) {
+          config->LogKivEvent(49, 1, 1, gUserName, KivReadWriteSupport::GetEventFileName(s->file));
+        }
+      } catch (const rt::Error&) {
+      }
+    }
+    s->busy = false;
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    if (!self) return;
+    control(QStringLiteral("cmdButton"), 0).setEnabled(true);
+    control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+    return;
+  }
+
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  s->cancelRequested = true;
+  if (s->busy) {
+    s->cancelled = true;
+    return;
+  }
+  if (!s->lastResult) s->cancelled = true;
+  Unload();
+}

@@ -1,0 +1,34 @@
+// The FSTs kept in a ".960" configuration file.
+#include "views/file_fst_support.h"
+
+#include "db/connection.h"
+#include "db/statement.h"
+#include "runtime/ansi.h"
+#include "runtime/error.h"
+#include "views/file_data_960.h"
+
+namespace FileFstSupport {
+
+std::optional<StoredFst> ReadStoredFst(const clsFileData_960& file, qint16 fstNumber) {
+  if (!file.cnConfigDB) throw rt::Error(91, QStringLiteral("The configuration file is not open."));
+  // Files of the older layout have no Text column.
+  const QString text = file.FstHasTextField ? QStringLiteral("Text") : QStringLiteral("NULL");
+  db::Statement st(*file.cnConfigDB, QStringLiteral("SELECT version, Description, Code, %1 FROM tFST "
+                                                    "WHERE FstNumber = ? ORDER BY rowid LIMIT 1")
+                                         .arg(text));
+  st.bind({fstNumber});
+  if (!st.step()) return std::nullopt;
+  StoredFst fst;
+  fst.version = st.column(0).text();
+  fst.description = st.column(1).text();
+  const db::Value code = st.column(2);
+  // Bytes kept one character per byte in a text column go back through the ANSI code page.
+  if (code.type() == db::Value::Type::Text)
+    fst.code = rt::toAnsi(code.text());
+  else if (!code.isNull())
+    fst.code = code.toByteArray();
+  fst.text = st.column(3).text();
+  return fst;
+}
+
+}  // namespace FileFstSupport

@@ -1,0 +1,418 @@
+// The outcomes of the save configuration window other than a plain
+// completion: runs that fail or are cancelled leave no file and never
+// replace an existing one; targets that are refused before the run; the
+// Weights and Measures question; Start pressed again; and the hidden save
+// into a file its caller prepared.
+#include <QFile>
+#include <functional>
+
+#include "app/clock.h"
+#include "app/timer.h"
+#include "device/kiv_header.h"
+#include "save_fixture.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
+#include "transfer/transfer_services.h"
+#include "ui/form_registry.h"
+
+using namespace savetest;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QByteArray fileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& file, const QByteArray& bytes) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class SaveOutcomes : public SaveTest {
+ public:
+  void SetUp() override {
+    SaveTest::SetUp();
+    startDevice(QStringLiteral("960"));
+    fsts.setFst(1, {"V1", "One", QByteArray(300, 'x')});
+    keypad.setDefinition(QByteArray(100, 'k'));
+    fillAndIdentify();
+    file = path(QStringLiteral("out.960"));
+  }
+
+  // Shows the window in the command line's closing mode; `during` runs while it is shown.
+  qint16 save(const std::function<void(frmSaveConfig&)>& during = {}, bool autoClose = true) {
+    form = new frmSaveConfig();
+    form->Load();
+    ui::FormRef<frmSaveConfig> ref(form);
+    if (during) during(*form);
+    const qint16 result = form->ShowTheForm(view, file, false, autoClose);
+    form = nullptr;
+    return result;
+  }
+
+  QString lastStatusOf(frmSaveConfig& f) const { return f.control<ui::Label>(QStringLiteral("Label"), 3).Caption(); }
+
+  QString file;
+  frmSaveConfig* form = nullptr;
+};
+
+struct FailedRun {
+  const char* what;
+  // Arranges the fault while the window waits to start (program time from its showing).
+  std::function<void(SaveOutcomes&, frmSaveConfig&)> arrange;
+  qint16 result;
+  QString message;  // the message the run ends with (a prefix)
+  bool existing;    // a file is at the target before the save
+};
+
+TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
+  const std::vector<FailedRun> cases = {
+      {"no reply for one point",
+       [](SaveOutcomes& t, frmSaveConfig&) {
+         app::singleShot(100, [&t] { t.sim->injectFault({kivsim::FaultKind::NoReply}, 40); });
+       },
+       kSaveFailed, QStringLiteral("Read device parameters FAILED for point type "), false},
+      {"no reply for one point, over an existing file",
+       [](SaveOutcomes& t, frmSaveConfig&) {
+         app::singleShot(100, [&t] { t.sim->injectFault({kivsim::FaultKind::NoReply}, 40); });
+       },
+       kSaveFailed, QStringLiteral("Read device parameters FAILED for point type "), true},
+      {"an empty point",
+       [](SaveOutcomes& t, frmSaveConfig&) {
+         app::singleShot(100, [&t] { t.store.injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, 0}, -1); });
+       },
+       kSaveFailed, QStringLiteral("GetPointData: Requested "), true},
+      {"a cancel midway",
+       [](SaveOutcomes&, frmSaveConfig& f) {
+         ui::FormRef<frmSaveConfig> ref(&f);
+         app::singleShot(1700, [ref] {
+           if (ref) ref->cmdButton_Click(1);
+         });
+       },
+       kSaveCancelled, QString(), true},
+      {"FST code sizes that cannot be read",
+       [](SaveOutcomes& t, frmSaveConfig&) {
+         // Past the preparation, parameter lists are asked only for the FSTs' code sizes.
+         app::singleShot(100, [&t] {
+           t.device->setHandler(180, [](const QByteArray&) -> QByteArray { throw kivsim::ErrorAnswer{3}; });
+         });
+       },
+       kSaveFailed, QStringLiteral("Read FST 1 code size - FAILED"), true},
+      {"an FST whose code is refused", [](SaveOutcomes& t, frmSaveConfig&) { t.fsts.refuseCodeOf(1); }, kSaveFailed,
+       QStringLiteral("Read FST 1 code - FAILED"), true},
+  };
+  for (const FailedRun& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file);
+    if (c.existing) writeFile(file, "the configuration saved before");
+    messages->clear();
+    events.clear();
+    sim->clearFaults();
+    store.clearFaults();
+    fsts.refuseCodeOf(0);
+    kivsim::installPointHandlers(*device, store);
+    ui::FormRef<frmSaveConfig> ref;
+    const qint16 result = save([&](frmSaveConfig& f) {
+      ref = &f;
+      c.arrange(*this, f);
+    });
+    EXPECT_EQ(result, c.result);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    } else {
+      ASSERT_FALSE(messages->texts().isEmpty());
+      EXPECT_TRUE(messages->texts().filter(c.message).size() == 1)
+          << messages->texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(QFileInfo::exists(file), c.existing);
+    if (c.existing) {
+      EXPECT_EQ(fileBytes(file), QByteArray("the configuration saved before"));
+    }
+    EXPECT_EQ(strayFiles(), c.existing ? QStringList{QStringLiteral("out.960")} : QStringList{});
+    EXPECT_TRUE(events.entries().isEmpty()) << "only a completed save is logged";
+    sim->clearFaults();
+    store.clearFaults();
+  }
+}
+
+TEST_F(SaveOutcomes, TheCancelledRunSaysSoOnTheStatusLine) {
+  ui::FormRef<frmSaveConfig> ref;
+  QString seen;
+  QColor colour;
+  const qint16 result = save(
+      [&](frmSaveConfig& f) {
+        ref = &f;
+        app::singleShot(1700, [&] {
+          if (ref) ref->cmdButton_Click(1);
+        });
+        // The interactive window stays after the run: read it, then close it.
+        app::singleShot(60000, [&] {
+          if (!ref) return;
+          seen = lastStatusOf(*ref);
+          colour = ref->statusColour();
+          ref->cmdButton_Click(1);
+        });
+      },
+      false);
+  EXPECT_EQ(result, kSaveCancelled);
+  EXPECT_EQ(seen, QStringLiteral("Save configuration CANCELLED."));
+  EXPECT_EQ(colour, QColor(255, 255, 0));
+  EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(SaveOutcomes, RefusedTargetsFailBeforeAnyRun) {
+  struct Refused {
+    const char* what;
+    std::function<QString(SaveOutcomes&)> target;  // makes the target, gives its path
+    QString message;                               // after the path
+  };
+  const std::vector<Refused> cases = {
+      // (Tests may run with rights that write any file: what cannot be
+      // written over here is a folder of the target's name.)
+      {"a target that cannot be written over",
+       [](SaveOutcomes& t) {
+         QDir(t.dir.path()).mkdir(QStringLiteral("out.960"));
+         return t.file;
+       },
+       QStringLiteral("because the file is currently read-only.")},
+      {"a folder that does not exist", [](SaveOutcomes& t) { return t.path(QStringLiteral("missing/out.960")); },
+       QStringLiteral("because the path is invalid or not found.")},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages->clear();
+    file = c.target(*this);
+    sim->clearRequests();
+    ui::FormRef<frmSaveConfig> ref;
+    QString seen;
+    // The window shows the failure with its Close button even in a closing mode.
+    const qint16 result = save([&](frmSaveConfig& f) {
+      ref = &f;
+      app::singleShot(5000, [&] {
+        if (!ref) return;
+        seen = lastStatusOf(*ref);
+        ref->cmdButton_Click(1);
+      });
+    });
+    EXPECT_EQ(result, kSaveCancelled) << "closed with the Close button";
+    EXPECT_EQ(seen, QStringLiteral("Save configuration FAILED."));
+    const bool canOverwrite = c.message.contains(QLatin1String("read-only"));
+    EXPECT_EQ(messages->texts(),
+              QStringList{(canOverwrite ? QStringLiteral("Can't overwrite ") : QStringLiteral("Can't create ")) + file +
+                          kCrLf + c.message});
+    EXPECT_TRUE(sim->requests().isEmpty()) << "nothing is read from the device";
+    if (canOverwrite) {
+      EXPECT_TRUE(QFileInfo(file).isDir());
+    }
+  }
+  EXPECT_EQ(strayFiles(), QStringList{});
+}
+
+TEST_F(SaveOutcomes, AFileOpenInAViewIsNeverTheTarget) {
+  ASSERT_EQ(save(), kSaveCompleted);
+  const QByteArray before = fileBytes(file);
+  Opened opened = openFile(file);
+  ASSERT_TRUE(opened.reader);
+  messages->clear();
+  ui::FormRef<frmSaveConfig> ref;
+  const qint16 result = save([&](frmSaveConfig& f) {
+    ref = &f;
+    app::singleShot(5000, [&] {
+      if (ref) ref->cmdButton_Click(1);
+    });
+  });
+  EXPECT_EQ(result, kSaveCancelled);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Can't overwrite ") + file + kCrLf +
+                                           QStringLiteral("because the file is currently open.")});
+  opened = {};
+  EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(SaveOutcomes, StartPressedAgainSavesAFreshFileAndTheWindowStaysUntilClosed) {
+  ui::FormRef<frmSaveConfig> ref;
+  int runs = 0;
+  std::function<void()> again = [&] {
+    if (!ref) return;
+    if (ref->busy()) return app::singleShot(1000, again);
+    if (++runs == 1) {
+      ref->cmdButton_Click(0);
+      app::singleShot(1000, again);
+    } else {
+      ref->cmdButton_Click(1);
+    }
+  };
+  const qint16 result = save(
+      [&](frmSaveConfig& f) {
+        ref = &f;
+        app::singleShot(3000, again);
+      },
+      false);
+  EXPECT_EQ(result, kSaveCompleted);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(count(file, QStringLiteral("tConfigHeader")), 1) << "each run writes a whole file of its own";
+  EXPECT_EQ(count(file, QStringLiteral("tKivHeader")), 1);
+  EXPECT_EQ(strayFiles(), QStringList{QStringLiteral("out.960")});
+  EXPECT_EQ(events.entries().size(), 4u) << "each completed run is logged";
+}
+
+class WeightsAndMeasures : public SaveOutcomes {
+ public:
+  void SetUp() override {
+    SaveTest::SetUp();
+    startDevice(QStringLiteral("960l"));
+    fillAndIdentify();
+    file = path(QStringLiteral("out.960"));
+  }
+};
+
+TEST_F(WeightsAndMeasures, TheSwitchOnAsksAndNoSavesNothing) {
+  setNumber(91, 0, 51, 1);
+  const QString question =
+      QStringLiteral("The Weights and Measures Switch is currently ON.") + kCrLf +
+      QStringLiteral("This may result in issues downloading this configuration to other units in the future.") + kCrLf +
+      QStringLiteral("Do you want to continue?");
+  for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(answer == ui::Answer::Yes ? "yes" : "no");
+    messages->clear();
+    messages->queueAnswer(answer);
+    sim->clearRequests();
+    const qint16 result = save();
+    ASSERT_EQ(messages->messages.size(), 1u);
+    EXPECT_EQ(messages->messages[0].text, question);
+    EXPECT_EQ(messages->messages[0].title, QStringLiteral("Confirm Save Configuration"));
+    EXPECT_EQ(messages->messages[0].defaultButton, 2);
+    if (answer == ui::Answer::No) {
+      EXPECT_EQ(result, kSaveCancelled);
+      EXPECT_FALSE(QFileInfo::exists(file));
+      for (const QByteArray& r : sim->requests()) EXPECT_NE(static_cast<std::uint8_t>(r[4]), 167);
+    } else {
+      EXPECT_EQ(result, kSaveCompleted);
+      EXPECT_TRUE(QFileInfo::exists(file));
+    }
+  }
+  EXPECT_EQ(strayFiles(), QStringList{QStringLiteral("out.960")});
+}
+
+TEST_F(SaveOutcomes, TheHiddenSaveFillsTheFileItsCallerPrepared) {
+  // The configuration print's way: a template copy with header rows, the header in gReportHeader.
+  KivReadWriteSupport::KivHeaderRecord header;
+  ASSERT_TRUE(KivReadWriteSupport::GetKivHeader(*view, header));
+  KivReadWriteSupport::CreateDataFile(file);
+  qint32 id = 0;
+  ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
+  gReportHeader = header;
+  gReportHeader.Operator = QStringLiteral("PRN");
+
+  auto* hidden = new frmSaveConfig();
+  EXPECT_TRUE(hidden->GetConfiguration(view, file, id, {91, 96}));
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT DISTINCT PointType FROM tConfigData ORDER BY PointType")),
+            (QList<QStringList>{{QStringLiteral("91")}, {QStringLiteral("96")}}));
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT Operator, KivHeaderID FROM tConfigHeader")).value(0),
+            (QStringList{QStringLiteral("PRN"), QString::number(id)}));
+  EXPECT_EQ(count(file, QStringLiteral("tFST")), 1);
+  EXPECT_TRUE(events.entries().isEmpty()) << "the hidden save is not logged";
+
+  // The print's Cancel: the point types stop, the rest is still saved.
+  QFile::remove(file);
+  KivReadWriteSupport::CreateDataFile(file);
+  ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
+  hidden = new frmSaveConfig();
+  ui::FormRef<frmSaveConfig> ref(hidden);
+  app::singleShot(1, [ref] {
+    if (ref) ref->m_AskedToCancel(true);
+  });
+  EXPECT_TRUE(hidden->GetConfiguration(view, file, id, {91, 96}));
+  EXPECT_EQ(count(file, QStringLiteral("tConfigData")), 0);
+  EXPECT_EQ(count(file, QStringLiteral("tKivDisplay")), 246);
+  EXPECT_EQ(count(file, QStringLiteral("tFST")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window of a save now shown, if any.
+frmSaveConfig* shownSaveWindow() { return ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig")); }
+
+TEST_F(SaveOutcomes, TheCallersGetTheOutcome) {
+  // The main window's save: the window stays after the run until the user closes it.
+  int closes = 0;
+  std::function<void()> closeWhenDone = [&] {
+    frmSaveConfig* f = shownSaveWindow();
+    if (f && !f->busy() &&
+        f->control<ui::Label>(QStringLiteral("Label"), 3).Caption().endsWith(QLatin1String("COMPLETED."))) {
+      ++closes;
+      EXPECT_EQ(f->statusColour(), QColor(0, 255, 0));
+      const ui::ProgressBar& bar = f->control<ui::ProgressBar>(QStringLiteral("ProgressBar"));
+      EXPECT_EQ(bar.Value(), bar.Max());
+      EXPECT_GT(bar.Max(), 20) << "one step per point and per FST";
+      EXPECT_EQ(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).Caption(), QStringLiteral("&Close"));
+      f->cmdButton_Click(1);
+      return;
+    }
+    app::singleShot(500, closeWhenDone);
+  };
+  app::singleShot(500, closeWhenDone);
+  EXPECT_TRUE(TransferShellServices().saveConfiguration(view, file));
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(QFileInfo::exists(file));
+
+  // The command line's save closes its window by itself.
+  messages->clear();
+  EXPECT_TRUE(TransferShellServices().saveConfigurationUnattended(view, path(QStringLiteral("auto.960"))));
+  EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("auto.960"))));
+  EXPECT_EQ(shownSaveWindow(), nullptr);
+
+  // A firmware update's save that fails: the caller's message, and no change of the device.
+  messages->clear();
+  fsts.refuseCodeOf(1);
+  EXPECT_FALSE(saveBeforeDeviceChange(view, path(QStringLiteral("before-update.960")), false));
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Save device configuration FAILED."));
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("before-update.960"))));
+  EXPECT_EQ(shownSaveWindow(), nullptr) << "the update's save closes its window";
+
+  // The hardware upgrade's save that completes.
+  fsts.refuseCodeOf(0);
+  messages->clear();
+  EXPECT_TRUE(saveBeforeDeviceChange(view, path(QStringLiteral("upgrade.960")), true));
+  EXPECT_TRUE(messages->texts().isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("upgrade.960"))));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveOutcomes, AWindowWithARunningSaveIsNotClosed) {
+  ui::FormRef<frmSaveConfig> ref;
+  bool refused = false;
+  const qint16 result = save([&](frmSaveConfig& f) {
+    ref = &f;
+    app::singleShot(1700, [&] {
+      if (ref && ref->busy()) refused = !ref->Unload() && ref;
+    });
+  });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(result, kSaveCompleted) << "the run went on";
+  EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+class SaveDisplays : public SaveTest {};
+
+TEST_F(SaveDisplays, A237WithSevenUserProgramsKeepsNinetyDisplaySlots) {
+  startDevice(QStringLiteral("237"), {{94, 7}});
+  fillAndIdentify();
+  const QString file = path(QStringLiteral("237.960"));
+  ASSERT_EQ(saveConfigurationFile(view, file, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(
+      rows(file, QStringLiteral("SELECT count(*), min(DisplayNumber), max(DisplayNumber) FROM tKivDisplay")).value(0),
+      (QStringList{QStringLiteral("90"), QStringLiteral("0"), QStringLiteral("89")}));
+}
+
+}  // namespace
