@@ -36,25 +36,115 @@ Persona make(std::uint8_t reported, int dictType, const char* dictVersion, const
   return p;
 }
 
+// A small metering site: its points and their tags, by family.
+Persona withSite(Persona p, std::map<int, QStringList> site, std::map<int, int> counts = {}) {
+  p.numPoints = std::move(counts);
+  for (const auto& [pointType, tags] : site) {
+    p.numPoints[pointType] = static_cast<int>(tags.size());
+    p.tags[pointType] = tags;
+  }
+  return p;
+}
+
+const QStringList kAnalogInputs{"FT-101 DP", "PT-101", "TT-101", "LT-201", "PT-301", "Battery V", "Charge In",
+                                "Board Temp"};
+const QStringList kDiscreteInputs{"ESD Active", "Door Open", "Pump 1 Run", "Pump 2 Run", "Low Oil", "Hi Level",
+                                  "Power Fail", "Spare DI"};
+const QStringList kDiscreteOutputs{"Pump 1", "Pump 2", "Heater", "Horn"};
+const QStringList kAnalogOutputs{"FCV-101", "PCV-301"};
+const QStringList kPulseInputs{"Turbine 1", "Water Mtr"};
+const QStringList kSoftPoints{"Totals", "Flow Calc", "Tank Calc", "Alarms", "Modbus Map", "Scratch 1"};
+const QStringList kFsts{"Pump Ctrl", "Tank Level"};
+const QStringList kPidLoops{"Flow Ctrl", "Press Ctrl"};
+const QStringList kMeters{"Sales Mtr", "Check Mtr"};
+
+// The older series (types 2 and 3): the series byte is also the count of
+// point type 6, so the PID loops stay as the device reports them.
+std::map<int, QStringList> olderSite() {
+  return {{1, kDiscreteInputs}, {2, kDiscreteOutputs}, {3, kAnalogInputs}, {4, kAnalogOutputs},
+          {5, kPulseInputs},    {7, kMeters},          {14, {"Local Port", "Comm 1", "Comm 2"}},
+          {16, kFsts},          {17, kSoftPoints}};
+}
+
+// Types 8 and 10: the meters and PID loops of the mid series.
+std::map<int, QStringList> midSite(bool extendedSoftPoints) {
+  std::map<int, QStringList> site{{1, kDiscreteInputs.mid(0, 4)},
+                                  {2, kDiscreteOutputs.mid(0, 2)},
+                                  {3, kAnalogInputs.mid(0, 5)},
+                                  {5, kPulseInputs.mid(0, 1)},
+                                  {14, {"Local Port", "Comm 1"}},
+                                  {16, kFsts},
+                                  {17, kSoftPoints.mid(0, 4)},
+                                  {46, kMeters.mid(0, 1)},
+                                  {48, kPidLoops.mid(0, 1)}};
+  if (extendedSoftPoints) site[98] = QStringList{"Ext Calc 1", "Ext Calc 2"};
+  return site;
+}
+
+// The flagship family; `stations` adds the station with its meter runs (not on type 11).
+std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
+  std::map<int, QStringList> site{{101, kDiscreteInputs.mid(0, ioShare)},
+                                  {102, kDiscreteOutputs},
+                                  {103, kAnalogInputs.mid(0, ioShare)},
+                                  {104, kAnalogOutputs},
+                                  {105, kPulseInputs},
+                                  {95, {"Local Port", "Comm 1", "Comm 2", "Ethernet"}},
+                                  {96, kFsts},
+                                  {98, kSoftPoints},
+                                  {110, kPidLoops},
+                                  {124, {"General", "Meter 1", "Meter 2"}}};
+  if (stations) {
+    site[112] = QStringList{"Station 1"};
+    site[113] = QStringList{"Orifice 1", "Orifice 2"};
+    site[115] = QStringList{"Turbine 1"};
+  }
+  return site;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
-      {QStringLiteral("452"), make(2, 2, "1.20", "W38001X    Ver1.20", 1)},
+      {QStringLiteral("452"), withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}})},
       {QStringLiteral("452-mc"), make(2, 16, "1.10", "W38002X    Ver1.05", 1, true)},
-      {QStringLiteral("610"), make(3, 3, "1.20", "W39001X    Ver1.20", 1)},
+      {QStringLiteral("610"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}})},
       {QStringLiteral("610-mc"), make(3, 18, "1.10", "W39002X    Ver2.12", 1, true)},
       {QStringLiteral("523"), make(4, 4, "1.10", "W40001X    Ver2.30", 0)},
       {QStringLiteral("523-as-237-mc"), make(4, 4, "1.10", "W40002X    Ver1.20", 1000, true)},
-      {QStringLiteral("523-as-233"), make(4, 4, "1.10", "W40003X    Ver1.20", 233)},
-      {QStringLiteral("960"), make(6, 6, "3.30", "W68001X    Ver3.30")},
+      {QStringLiteral("523-as-233"), withSite(make(4, 4, "1.10", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})},
+      {QStringLiteral("960"), withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}})},
       {QStringLiteral("960-update"), make(6, 6, "3.30", "W68001X    Ver3.30", -1, false, true)},
-      {QStringLiteral("960-as-pv4400"), make(6, 11, "1.00", "W68003X    Ver1.00")},
-      {QStringLiteral("960l"), make(15, 15, "1.20", "W69001X    Ver1.20")},
-      {QStringLiteral("237"), make(10, 10, "1.20", "W41001X    Ver1.20")},
+      {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},
+      {QStringLiteral("960l"), withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}})},
+      {QStringLiteral("237"), withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}})},
       {QStringLiteral("237-update"), make(10, 10, "1.20", "W41001X    Ver1.20", -1, false, true)},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };
   return all;
+}
+
+// The I/O point types whose points the device numbers by their place in its I/O position table.
+bool ioPointType(int reportedType, int pointType) {
+  if (reportedType == 10 || reportedType == 4) return pointType >= 1 && pointType <= 5;
+  return (pointType >= 1 && pointType <= 5) || (pointType >= 101 && pointType <= 109) || pointType == 140 ||
+         pointType == 141;
+}
+
+void setTags(Device& device, PointStore& store, const Persona& persona) {
+  int place = 0;
+  for (const auto& [pointType, tags] : persona.tags) {
+    const ParameterDef* def = store.parameter(pointType, 0);
+    const bool io = ioPointType(device.kivType(), pointType);
+    for (int i = 0; i < tags.size(); ++i) {
+      int point = i;
+      if (io) {
+        if (place >= device.ioPositionCount()) break;
+        device.setIoPosition(place, static_cast<std::uint8_t>(pointType));
+        point = place++;
+      }
+      if (def && def->dataType == QLatin1String("AC"))
+        store.setValue(pointType, point, 0, rt::toAnsi(tags.at(i)).left(def->length).leftJustified(def->length, ' '));
+    }
+  }
 }
 
 }  // namespace
@@ -95,6 +185,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.measurementCanada) setPadded(store, 15, 23, QByteArray(1, static_cast<char>(0x80)));
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
+  setTags(device, store, persona);
   for (const auto& [position, value] : persona.configBytes) device.setConfigByte(position, value);
 }
 

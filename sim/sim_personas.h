@@ -2,7 +2,9 @@
 // family as the program identifies it (device types 2, 3 and 4 with their
 // subtypes, 6 running and in firmware update mode, 7, 9, 10 and 15, with the
 // Measurement Canada flag where the family has one), for the tests and for
-// trying the program by hand with kivsim.
+// trying the program by hand with kivsim. The running personas of types 2, 3,
+// 6, 8, 10, 11 and 15 carry the point counts and tags of a small metering
+// site, so that the configuration tree looks like a real device's.
 #pragma once
 
 #include <QString>
@@ -33,6 +35,10 @@ struct Persona {
   bool firmwareUpdateMode = false;
   // Points of each point type, as the configuration reply reports them.
   std::map<int, int> numPoints;
+  // Tags (parameter 0) of the points of a point type, from point 1. The I/O
+  // points of the types given here get consecutive places in the device's
+  // I/O position table, so that logical point i of a type is its i-th place.
+  std::map<int, QStringList> tags;
   // Configuration reply bytes set over the device's state (frame position, value).
   std::map<int, std::uint8_t> configBytes;
 };

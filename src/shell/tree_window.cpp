@@ -15,6 +15,29 @@ namespace {
 constexpr qint16 kOnlineViewType = 1;
 }
 
+namespace {
+std::vector<std::weak_ptr<ViewWindow>>& viewWindows() {
+  static std::vector<std::weak_ptr<ViewWindow>> windows;
+  return windows;
+}
+}  // namespace
+
+void registerViewWindow(const std::shared_ptr<ViewWindow>& window) {
+  if (window) viewWindows().push_back(window);
+}
+
+std::vector<std::shared_ptr<ViewWindow>> loadedViewWindows() {
+  std::vector<std::shared_ptr<ViewWindow>> loaded;
+  auto& all = viewWindows();
+  std::erase_if(all, [](const std::weak_ptr<ViewWindow>& w) {
+    const std::shared_ptr<ViewWindow> window = w.lock();
+    return !window || !window->loaded();
+  });
+  for (const auto& w : all)
+    if (auto window = w.lock()) loaded.push_back(window);
+  return loaded;
+}
+
 ShellTreeWindow* treeWindowOf(const clsView& view) { return dynamic_cast<ShellTreeWindow*>(view.ConfigTree().get()); }
 
 void endViewOfTreeWindow(const std::shared_ptr<clsView>& view) {

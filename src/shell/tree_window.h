@@ -6,12 +6,14 @@
 // the main window takes its place: it carries the Tag and caption, says that
 // the tree is not built yet, and its closing ends the view as the tree's
 // closing does (the port of an online view closed, the directory's connected
-// entry forgotten, the view released).
+// entry forgotten, the view released). Windows that work on a view register
+// here as ViewWindow, so that the tree's closing can close them.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "views/views.h"
 
@@ -49,6 +51,31 @@ class ShellTreeWindow : public ConfigTreeWindow {
  private:
   std::weak_ptr<clsView> view_;
 };
+
+// A window that works on one view (a configuration window, a log, history,
+// display or monitor window): what closing the view's tree window needs of
+// it. Such windows register themselves while they are loaded; the tree's
+// closing asks the ones of its view to close.
+class ViewWindow {
+ public:
+  virtual ~ViewWindow() = default;
+  // The window's name ("frmAlarms").
+  virtual QString windowName() const = 0;
+  // The view the window works on (none: the window belongs to no view).
+  virtual std::shared_ptr<clsView> parentView() const = 0;
+  // Asks a window that reads from the device to stop its read and close
+  // itself when the read has ended.
+  virtual void askToClose() {}
+  // Closes the window; false when it refused (it stays open).
+  virtual bool unload() = 0;
+  // False once the window has closed.
+  virtual bool loaded() const = 0;
+};
+
+// Records a loaded window (held weakly: a window that is gone drops out).
+void registerViewWindow(const std::shared_ptr<ViewWindow>& window);
+// The loaded windows, in the order they registered.
+std::vector<std::shared_ptr<ViewWindow>> loadedViewWindows();
 
 // The tree window of a view, when it has one of this kind.
 ShellTreeWindow* treeWindowOf(const clsView& view);

@@ -1,5 +1,42 @@
-// The configuration tree's services to the main window.
+// The configuration tree's services to the main window, and its hooks into
+// the form engine (point tags of a view) and the device object (tags written).
 #include "tree/tree_services.h"
+
+#include "device/point_tag_refresh.h"
+#include "dictionary/form_services.h"
+#include "tree/frm_config_tree.h"
+#include "views/views.h"
+
+namespace {
+
+// The tree window of the view behind `access`, held while it is used: a
+// device exchange inside may let the window close.
+std::shared_ptr<ConfigTreeWindow> treeOf(ViewAccess* access) {
+  auto* view = dynamic_cast<clsView*>(access);
+  return view ? view->ConfigTree() : nullptr;
+}
+
+}  // namespace
+
+void installTreeHooks() {
+  FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
+    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view);
+    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
+    return window && window->loaded() ? window->GetPointTags(pointType, n, tags) : false;
+  });
+  setPointTagRefresh([](ViewAccess* view, const TLP_List& tags) {
+    if (const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view)) tree->UpdatePointTag(tags);
+  });
+}
+
+void removeTreeHooks() {
+  FormServices::setPointTags(nullptr);
+  setPointTagRefresh(nullptr);
+}
+
+TreeShellServices::TreeShellServices() { installTreeHooks(); }
+
+TreeShellServices::~TreeShellServices() { removeTreeHooks(); }
 
 bool TreeShellServices::treeWindowUnloading(clsView& view) { return ShellServices::treeWindowUnloading(view); }
 
@@ -8,7 +45,14 @@ void TreeShellServices::closeTreeWindow(const std::shared_ptr<clsView>& view) {
 }
 
 std::shared_ptr<ShellTreeWindow> TreeShellServices::newTreeWindow(QMdiArea* area) {
-  return ShellServices::newTreeWindow(area);
+  return std::make_shared<frmConfigTree>(area);
 }
 
-QStringList TreeShellServices::openFormsOfView(const clsView& view) { return ShellServices::openFormsOfView(view); }
+QStringList TreeShellServices::openFormsOfView(const clsView& view) {
+  QStringList names;
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    const std::shared_ptr<clsView> parent = w->parentView();
+    if (parent && (parent.get() == &view || parent->Key() == view.Key())) names << w->windowName();
+  }
+  return names;
+}

@@ -1,0 +1,546 @@
+// The configuration tree window: its panes, its place among the main
+// window's children (activation, the menus that follow it), its close request
+// and the closing of its view, node activation and the status-bar hint.
+#include "tree/frm_config_tree.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTreeWidget>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "app/timer.h"
+#include "device/connect_services.h"
+#include "device/program_user.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/frm_user_data.h"
+#include "dictionary/user_data_points.h"
+#include "link/cls_comm.h"
+#include "link/status_line.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/program_globals.h"
+#include "shell/screen_access.h"
+#include "shell/shell_services.h"
+#include "tree/tree_rules.h"
+#include "ui/form_registry.h"
+#include "ui/interaction.h"
+#include "ui/menu.h"
+#include "ui/status_bar.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kOnlineViewType = 1;
+constexpr int kEnterKey = 13;
+// View menu: the separator and "&Refresh User Program Tree"; File menu: "&Save Configuration".
+constexpr int kViewSeparator = 13;
+constexpr int kViewRefreshUserPrograms = 14;
+constexpr int kFileSaveConfiguration = 6;
+// The splitter's first place, 4000 twips from the left.
+constexpr int kSplitterTwips = 4000;
+constexpr int kTwipsPerPixel = 15;
+
+// The windows that read from the device and are asked to stop before they are closed.
+const QStringList& readingWindows() {
+  static const QStringList names{"FRMMAIN_971",           "FRMALARMS",        "FRMEVENTS",
+                                 "FRMDISPLAY960",         "FRMHISTORYDISPLAY_520", "FRMHISTORYDISPLAY_960",
+                                 "FRMFSTMONITOR",         "FRMIOMONITOR"};
+  return names;
+}
+
+bool sameView(const std::shared_ptr<clsView>& a, const std::shared_ptr<clsView>& b) {
+  return a && b && (a == b || a->Key() == b->Key());
+}
+
+frmConfigTree::Openers& openers() {
+  static frmConfigTree::Openers o;
+  return o;
+}
+
+void setMenuItem(const char* menuName, int index, const std::function<void(ui::MenuItem&)>& change) {
+  mdiVantrel* w = mainWindow();
+  if (!w) return;
+  try {
+    if (ui::MenuItem* item = w->menu(QString::fromLatin1(menuName)).findItem(index)) change(*item);
+  } catch (const rt::Error&) {
+    // A menu the main window lacks has nothing to follow the tree.
+  }
+}
+
+// The close box of the child window asks the tree window first.
+class CloseFilter : public QObject {
+ public:
+  explicit CloseFilter(std::function<bool()> allowClose) : allowClose_(std::move(allowClose)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && !allowClose_()) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<bool()> allowClose_;
+};
+
+}  // namespace
+
+void frmConfigTree::setOpeners(Openers o) { openers() = std::move(o); }
+void frmConfigTree::resetOpeners() { openers() = Openers{}; }
+
+frmConfigTree::frmConfigTree(QMdiArea* area) {
+  auto* body = new QWidget;
+  body->setObjectName(QString::fromLatin1(kName));
+  body_ = body;
+  auto* box = new QHBoxLayout(body);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Horizontal, body);
+  splitter_ = splitter;
+  box->addWidget(splitter);
+  tree_ = std::make_unique<ui::TreeView>(splitter);
+  tree_->setLabelEdit(ui::TreeView::LabelEditMode::Manual);
+  splitter->addWidget(tree_->treeWidget());
+  // The right pane: the device picture and module panel scroll inside it;
+  // it stays empty until the module view draws into it.
+  auto* pane = new QScrollArea(splitter);
+  pane->setWidget(new QWidget);
+  pane->setWidgetResizable(true);
+  pic0_ = pane;
+  splitter->addWidget(pane);
+  splitter->setSizes({kSplitterTwips / kTwipsPerPixel, kSplitterTwips / kTwipsPerPixel});
+  // Load: the tree and the right pane stay hidden until the build shows what the view needs.
+  tree_->treeWidget()->setVisible(false);
+  pane->setVisible(false);
+
+  tree_->DblClick = [this] { TreeView1_DblClick(); };
+  tree_->KeyPress = [this](int& KeyAscii) { TreeView1_KeyPress(KeyAscii); };
+  tree_->MouseMove = [this](int Button, int Shift, int x, int y) {
+    ui::Node node;
+    try {
+      node = tree_->HitTest(x, y);
+    } catch (const rt::Error&) {
+    }
+    TreeView1_MouseMove(Button, Shift, node);
+  };
+  QObject::connect(tree_->treeWidget(), &QTreeWidget::itemExpanded, body, [this](QTreeWidgetItem* item) {
+    for (int i = 1; i <= tree_->Nodes.Count(); ++i) {
+      const ui::Node node = tree_->Nodes(i);
+      if (node.item() == item) {
+        TreeView1_Expand(node);
+        return;
+      }
+    }
+  });
+
+  if (area) {
+    sub_ = area->addSubWindow(body);
+    sub_->setAttribute(Qt::WA_DeleteOnClose);
+    sub_->setObjectName(QString::fromLatin1(kName));
+    std::weak_ptr<bool> alive = alive_;
+    auto* filter = new CloseFilter([this, alive] {
+      if (alive.expired() || unloaded_) return true;
+      // The close runs from the event loop, not inside the child window's own close.
+      app::singleShot(0, [this, alive] {
+        if (!alive.expired()) Unload();
+      });
+      return false;
+    });
+    filter->setParent(sub_);
+    sub_->installEventFilter(filter);
+    QObject::connect(area, &QMdiArea::subWindowActivated, body, [this](QMdiSubWindow* active) {
+      if (unloaded_) return;
+      if (active && active == sub_) {
+        activated();
+      } else if (active) {
+        deactivated();
+      }
+    });
+  }
+  ui::markFormLoaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body);
+}
+
+frmConfigTree::~frmConfigTree() {
+  alive_.reset();
+  const bool wasLoaded = !unloaded_;
+  unloaded_ = true;
+  QWidget* shown = sub_ ? static_cast<QWidget*>(sub_) : body_.data();
+  if (wasLoaded) ui::markFormUnloaded(QString::fromLatin1(kName), shown);
+  tree_.reset();
+  if (sub_) {
+    sub_->close();
+  } else if (body_) {
+    delete body_.data();
+  }
+}
+
+QWidget* frmConfigTree::window() const { return sub_ ? static_cast<QWidget*>(sub_) : body_.data(); }
+
+void frmConfigTree::Caption(const QString& caption) {
+  caption_ = caption;
+  if (sub_) sub_->setWindowTitle(caption);
+}
+
+bool frmConfigTree::Enabled() const { return enabled_; }
+
+void frmConfigTree::Enabled(bool enabled) {
+  enabled_ = enabled;
+  if (QWidget* w = window()) w->setEnabled(enabled);
+}
+
+void frmConfigTree::Show() {
+  if (!sub_) return;
+  sub_->show();
+  sub_->raise();
+  if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+}
+
+void frmConfigTree::SetFocus() { Show(); }
+
+void frmConfigTree::reportError(const char* procedure, const rt::Error& e) const {
+  ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QLatin1Char(':') + QString::fromLatin1(procedure) +
+                                     QStringLiteral(" Error "),
+                                 e),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+// --- panes, activation --------------------------------------------------------------------
+
+void frmConfigTree::showDevicePane(bool show) {
+  mShowDevicePicture = show;
+  if (pic0_) pic0_->setVisible(show);
+  tree_->treeWidget()->setVisible(true);
+  layout();
+}
+
+void frmConfigTree::layout() {
+  // Qt's layouts keep the panes in place: without the device picture the
+  // tree fills the window; with it the splitter divides the two panes.
+  if (!splitter_) return;
+  if (!mShowDevicePicture) return;
+  const QList<int> sizes = splitter_->sizes();
+  if (sizes.size() == 2 && sizes.at(1) == 0) {
+    const int total = sizes.at(0);
+    const int left = std::min(total, kSplitterTwips / kTwipsPerPixel);
+    splitter_->setSizes({left, total - left});
+  }
+}
+
+void frmConfigTree::activated() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view) return;
+  gViews().ActiveView(view);
+  layout();
+  if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
+  const bool show = mHasUserDataPoints;
+  setMenuItem("mnuView", kViewSeparator, [show](ui::MenuItem& item) { item.setVisible(show); });
+  setMenuItem("mnuView", kViewRefreshUserPrograms, [show](ui::MenuItem& item) { item.setVisible(show); });
+}
+
+void frmConfigTree::deactivated() {
+  setMenuItem("mnuFile", kFileSaveConfiguration, [](ui::MenuItem& item) { item.setEnabled(false); });
+  setMenuItem("mnuView", kViewRefreshUserPrograms, [](ui::MenuItem& item) { item.setVisible(false); });
+  setMenuItem("mnuView", kViewSeparator, [](ui::MenuItem& item) { item.setVisible(false); });
+}
+
+// --- node activation ------------------------------------------------------------------------
+
+void frmConfigTree::SplitNodeKey(QString& sPrefix, qint16& iNumber, const QString& sKey) const {
+  QString key = sKey;
+  if (key.isEmpty()) {
+    const ui::Node selected = tree_->SelectedItem();
+    if (selected) key = selected.Key();
+  }
+  treerules::SplitNodeKey(key, sPrefix, iNumber);
+}
+
+void frmConfigTree::TreeView1_KeyPress(int& KeyAscii) {
+  if (KeyAscii != kEnterKey) return;
+  KeyAscii = 0;
+  TreeView1_DblClick();
+}
+
+void frmConfigTree::TreeView1_DblClick() {
+  if (mModuleBusy) return;
+  mModuleBusy = true;
+  std::weak_ptr<bool> alive = alive_;
+  QWidget* w = window();
+  if (w) w->setCursor(Qt::WaitCursor);
+  try {
+    activateSelected();
+  } catch (const rt::Error& e) {
+    if (alive.expired()) return;
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":TreeView1_DblClick Error "), e),
+               ui::Buttons::OK);
+    if (QWidget* v = window()) v->unsetCursor();
+    mModuleBusy = false;
+    mDblClickNode = ui::Node();
+    return;
+  }
+  if (alive.expired()) return;
+  // Messages queued while the screen opened run before the next double click is taken.
+  app::doEvents();
+  if (alive.expired()) return;
+  mModuleBusy = false;
+  if (QWidget* v = window()) v->unsetCursor();
+  if (mDblClickNode) tree_->setSelectedItem(mDblClickNode);
+  mDblClickNode = ui::Node();
+}
+
+QString frmConfigTree::displaysFolder() {
+  return openers().displaysFolder ? openers().displaysFolder()
+                                  : QDir(app::programFolder()).filePath(QStringLiteral("displays"));
+}
+
+void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const QString& folderName,
+                                    const QString& fileName, qint16 iPointNumber, bool* opened) {
+  if (opened) *opened = false;
+  // Names from the device or the file name one file inside the displays folder, nothing else.
+  if (!folderName.isEmpty() && !treerules::isSafeDisplayName(folderName)) return;
+  if (!treerules::isSafeDisplayName(fileName)) return;
+  QDir dir(displaysFolder());
+  QString path = folderName.isEmpty() ? dir.filePath(fileName + QStringLiteral(".dsp"))
+                                      : dir.filePath(folderName + QLatin1Char('/') + fileName + QStringLiteral(".dsp"));
+  if (!QFileInfo::exists(path)) return;
+  if (opened) *opened = true;
+  shellServices().OpenUserDisplayFile(view, path, iPointNumber);
+}
+
+void frmConfigTree::activateSelected() {
+  gMenuTag.clear();
+  qint16 screenFunction = 0;
+  qint16 pointNumber = 0;
+  qint16 tabIndex = 0;
+  mDblClickNode = tree_->SelectedItem();
+  if (!mDblClickNode) return;
+  const ui::Node node = mDblClickNode;
+  QString prefix;
+  qint16 n = -1;
+  SplitNodeKey(prefix, n, node.Key());
+  if (prefix.isEmpty() || n <= 0) return;
+  const std::shared_ptr<clsView> view = mView();
+  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  const ui::Node parent = node.Parent();
+  const QString parentKey = parent ? parent.Key() : QString();
+
+  if (prefix.startsWith(QLatin1String("PCD"))) {
+    // A display file of a user program: the program's folder under the displays folder.
+    if (parentKey.left(4) == QLatin1String("nPCD"))
+      openDisplayFile(view, parent.Text().trimmed(), node.Text(), 1, nullptr);
+  } else if (prefix.startsWith(QLatin1String("UDP"))) {
+    if (parentKey.left(11) == QLatin1String("UserDisplay")) {
+      const int display = static_cast<int>(rt::val(parentKey.mid(11)));
+      shellServices().OpenUserDisplay(2, view, display, n);
+    } else if (prefix.size() >= 4) {
+      const int index = prefix.at(3).unicode() - 64;
+      ConfigDataStore* data = view->ConfigData();
+      clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
+      if (points && index >= 1 && index <= points->Count()) {
+        bool opened = false;
+        openDisplayFile(view, QString(), parent ? parent.Text().trimmed() : QString(), n, &opened);
+        if (!opened) {
+          const bool readOnly = !FormFuncs::HasWriteAccess(54);
+          if (openers().showUserData) {
+            openers().showUserData(view, readOnly, static_cast<qint16>(index), points, n);
+          } else {
+            QPointer<frmUserData> form = new frmUserData;
+            form->mParentView = view;
+            form->mReadOnly = readOnly;
+            form->mUserDataPointIndex = static_cast<qint16>(index);
+            form->mUserDataPoints = points;
+            form->ShowTheForm(n, 1);
+            if (form) form->deleteLater();
+          }
+        }
+      }
+    }
+  } else if (prefix == QLatin1String("DSP")) {
+    if (n == 9999) {
+      screenFunction = 61;
+      pointNumber = 1;
+    } else {
+      shellServices().OpenUserDisplay(2, view, n, 1);
+    }
+  } else if (prefix == QLatin1String("UserDisplay")) {
+    // A display with points under it opens through its points.
+    if (node.Children() == 0) shellServices().OpenUserDisplay(2, view, n, 1);
+  } else if (const std::optional<treerules::Activation> a = treerules::activationFor(prefix, n)) {
+    gMenuTag = a->menuTag;
+    screenFunction = a->screenFunction;
+    pointNumber = a->pointNumber;
+    tabIndex = a->tabIndex;
+  }
+
+  if (screenFunction == 0) return;
+  if (openers().showTheForm) {
+    openers().showTheForm(screenFunction, pointNumber, tabIndex, false);
+  } else if (mdiVantrel* w = mainWindow()) {
+    w->ShowTheForm(screenFunction, pointNumber, tabIndex, false);
+  }
+}
+
+void frmConfigTree::TreeView1_MouseMove(int Button, int Shift, const ui::Node& node) {
+  if (Button != 0 || Shift != 0) return;
+  QString text;
+  try {
+    const QString key = node ? node.Key() : QString();
+    if (key.startsWith(QLatin1String("UDP")) && key.size() >= 4) {
+      const int index = key.at(3).unicode() - 64;
+      const std::shared_ptr<clsView> view = mView();
+      ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+      clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
+      if (index > 0 && points) text = QStringLiteral("Point Type ") + QString::number(points->Item(index)->PointType);
+    }
+  } catch (const rt::Error&) {
+    // The hint is left out; the status text is cleared.
+  }
+  KivReadWriteSupport::UpdateStatusBar(text);
+}
+
+// --- closing ---------------------------------------------------------------------------------
+
+bool frmConfigTree::QueryUnload() {
+  mFormUnloading = true;
+  return !(mBuildingTree || mModuleBusy);
+}
+
+void frmConfigTree::Unload() {
+  if (unloaded_) return;
+  if (!QueryUnload()) return;
+  unloadSteps();
+}
+
+void frmConfigTree::unloadSteps() {
+  unloaded_ = true;
+  const std::shared_ptr<clsView> view = mView();
+  // The view holds this window: it stays alive until the last step.
+  const std::shared_ptr<ConfigTreeWindow> keep = view ? view->ConfigTree() : nullptr;
+  ui::markFormUnloaded(QString::fromLatin1(kName), window());
+  const bool online = view && view->ViewType() == kOnlineViewType;
+  const bool remote = view && view->IsRemoteDeviceView();
+
+  // 1. Logout, where the device's firmware has one.
+  if (online) {
+    try {
+      ConfigSource* config = view->Config();
+      const treerules::Logout kind =
+          treerules::logoutFor(view->KivType(), view->KivProtocolVersion(), gUserName, gPassword);
+      if (config && kind == treerules::Logout::Short) {
+        // A password that is not a number sends no logout.
+        bool ok = false;
+        const int value = gPassword.trimmed().toInt(&ok);
+        if (ok && value >= -32768 && value <= 32767)
+          config->KivLogout(gUserName, static_cast<qint16>(value), QString(), QStringLiteral("LOGOUT"));
+      } else if (config && kind == treerules::Logout::Long) {
+        config->KivLogout(gUserName, 10000, gPassword, QStringLiteral("LOGOUT"));
+      }
+    } catch (const rt::Error&) {
+      // The view closes whether or not the device heard the logout.
+    }
+  }
+
+  // 2. The view's RTU network window.
+  if (view) {
+    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+      try {
+        if (w->windowName() == QLatin1String("frmRtuNetwork") && sameView(w->parentView(), view)) {
+          w->unload();
+          break;
+        }
+      } catch (const rt::Error&) {
+      }
+    }
+  }
+
+  // 3. The port, by what the view is: an online view reached directly.
+  if (online && !remote) {
+    try {
+      gComm().ClosePort();
+    } catch (const rt::Error&) {
+    }
+  }
+
+  // 4 and 5. The view's windows: those reading from the device are asked to
+  // stop first; then every window of the view is closed.
+  if (view) {
+    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+      try {
+        if (!w->loaded() || !sameView(w->parentView(), view)) continue;
+        if (!readingWindows().contains(w->windowName().toUpper())) continue;
+        w->askToClose();
+        w->unload();
+      } catch (const rt::Error&) {
+      }
+      app::doEvents();
+    }
+    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+      try {
+        if (!w->loaded() || !sameView(w->parentView(), view)) continue;
+        w->unload();
+      } catch (const rt::Error&) {
+      }
+      app::doEvents();
+    }
+  }
+
+  // 6 and 7. The directory's connected entry and the status bar belong to the online view.
+  if (online) {
+    try {
+      kivDirectoryLink().setConnectedKivId(-99);
+    } catch (const rt::Error&) {
+    }
+    if (!remote) ui::statusBar().setPanelPicture(3, ui::kPictureOffLine);
+  }
+
+  // 8. The view's objects. A window that refused to close still works on
+  // the view: the view then keeps them, and they go with its last holder.
+  if (view) {
+    bool stillUsed = false;
+    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+      try {
+        if (w->loaded() && sameView(w->parentView(), view)) stillUsed = true;
+      } catch (const rt::Error&) {
+      }
+    }
+    if (!stillUsed) {
+      try {
+        if (ConfigDataStore* data = view->ConfigData()) data->setUserDataPoints(nullptr);
+      } catch (const rt::Error&) {
+      }
+      try {
+        if (ConfigSource* config = view->Config()) config->ConfigData(nullptr);
+      } catch (const rt::Error&) {
+      }
+      view->ConfigData(nullptr);
+      view->Config(nullptr);
+    }
+  }
+
+  // 9. The tag cache.
+  tagCache_.clear();
+
+  // 10. The view leaves the list; another view that is active stays active.
+  if (view) {
+    view->ConfigTree(nullptr);
+    gViews().Remove(view->Key());
+    if (gViews().ActiveView() == view) gViews().ActiveView(nullptr);
+  }
+  mView(nullptr);
+
+  // 11. The menus follow the views that are left.
+  try {
+    if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
+  } catch (const rt::Error&) {
+  }
+  deactivated();
+
+  if (sub_) sub_->close();
+}

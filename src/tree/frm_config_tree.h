@@ -1,0 +1,185 @@
+// frmConfigTree: the configuration tree window of a view, a child window of
+// the main window. Its left pane is the tree of the view's point-type groups
+// and points; device types 6, 10, 11 and 15 have a right pane beside a
+// splitter for the device picture, which stays empty until the module view
+// fills it. The window builds the tree from its own view (point types and
+// points, stations, history, user programs, user displays, display files and
+// application modules), keeps the view's point tags in a cache that every
+// window listing points asks, turns a double click (or Enter) on a node into
+// the screen that the node stands for, fills the tags of a group's points
+// when the group is opened, and
+// ends its view when it closes: the device is logged out where its firmware
+// allows, the view's windows and the port are closed, and the view leaves
+// the view list. It refuses to close while the tree is being built or a
+// double click is being handled.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "shell/tree_window.h"
+#include "ui/tree_view.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QScrollArea;
+class QSplitter;
+class QWidget;
+class clsUserDataPoints;
+namespace rt { class Error; }
+
+class frmConfigTree : public ShellTreeWindow {
+ public:
+  explicit frmConfigTree(QMdiArea* area);
+  ~frmConfigTree() override;
+  frmConfigTree(const frmConfigTree&) = delete;
+  frmConfigTree& operator=(const frmConfigTree&) = delete;
+
+  // --- what the main window uses ---
+  QString Tag() const override { return tag_; }
+  void Tag(const QString& tag) override { tag_ = tag; }
+  QString Caption() const override { return caption_; }
+  void Caption(const QString& caption) override;
+  bool Enabled() const override;
+  void Enabled(bool enabled) override;
+  // Rebuilds the tree of the window's view from nothing; errors are reported, not raised.
+  void BuildTree() override;
+  void Show() override;
+  void SetFocus() override;
+  // A close request; when it is allowed the window closes and its view ends.
+  void Unload() override;
+  bool unloading() const override { return mFormUnloading; }
+  bool loaded() const override { return !unloaded_; }
+
+  // --- point tags ---
+  // The tags of points 1 .. iNumPoints of a point type: sTags[p - 1] for
+  // point p where one is known (the list is grown to iNumPoints entries).
+  // Read from the device or file once per point type per build, then from
+  // the cache. True when the call completed (also for a type without tags).
+  bool GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
+  // Brings the cache and the node captions up to date with tags written.
+  void UpdatePointTag(const TLP_List& vTagList) override;
+
+  // --- state other windows read ---
+  // True from the first close request on, also when that request was refused.
+  bool FormUnloading() const { return mFormUnloading; }
+  std::shared_ptr<clsView> mParentView() const { return mView(); }
+  bool buildingTree() const { return mBuildingTree; }
+  bool showsDevicePicture() const { return mShowDevicePicture; }
+  bool hasUserDataPoints() const { return mHasUserDataPoints; }
+  // A module-view operation or a double click is being handled.
+  bool mModuleBusy = false;
+
+  // --- branches other windows rebuild or extend ---
+  // The "User Display" branch: the device's displays that belong to no user program.
+  void BuildUserDisplayTree();
+  // Under the node of an application module of a type 10 device: the
+  // module's application, the displays defined for it and, under each, the
+  // points of the display's point type that belong to this module.
+  void BuildSmartModuleTree_230(const ui::Node& moduleNode);
+
+  // The module slot table (slots 0 to 27), filled by the module view when it
+  // finds the installed modules; the application branches read it and note
+  // the point types of an application module's channels in it.
+  struct ModuleSlot {
+    qint16 moduleType = 0;         // 27: an application module
+    qint16 applicationNumber = 0;  // below 1: no application
+    qint16 ordinal = 0;            // among the modules that run the same application, from 0
+    qint16 moduleCount = 0;        // modules that run the same application
+    QString moduleName;
+    std::array<qint16, 8> channelPointTypes{};
+    std::array<qint16, 8> channelLogical{};
+  };
+  static constexpr int kModuleSlotCount = 28;
+  static constexpr qint16 kApplicationModule = 27;
+  std::array<ModuleSlot, kModuleSlotCount> mModuleSlots{};
+
+  // --- events of the tree ---
+  // The close request: true when the window may close.
+  bool QueryUnload();
+  void TreeView1_DblClick();
+  void TreeView1_KeyPress(int& KeyAscii);
+  void TreeView1_Expand(const ui::Node& node);
+  // The status-bar hint for the node under the pointer (invalid: none).
+  void TreeView1_MouseMove(int Button, int Shift, const ui::Node& node);
+  // Splits `sKey`, or the selected node's key when it is empty.
+  void SplitNodeKey(QString& sPrefix, qint16& iNumber, const QString& sKey = QString()) const;
+
+  ui::TreeView& TreeView1() const { return *tree_; }
+  QWidget* window() const;
+
+  // What activation opens, replaceable by tests: the main window's screen
+  // dispatch, the user data form (modal), and where display files lie.
+  struct Openers {
+    std::function<void(qint16 iScreenFunction, qint16 iPointNumber, qint16 iTabIndex, bool bFromPopup)> showTheForm;
+    std::function<void(const std::shared_ptr<clsView>& view, bool readOnly, qint16 index,
+                       clsUserDataPoints* points, qint16 iPointNumber)>
+        showUserData;
+    // The folder of the display files (default: "displays" in the program's folder).
+    std::function<QString()> displaysFolder;
+  };
+  static void setOpeners(Openers openers);
+  static void resetOpeners();
+
+ private:
+  struct TagRow {
+    qint16 pointType;
+    qint16 pointNumber;
+    QString tag;
+  };
+
+  void buildTreeOrThrow(const std::shared_ptr<clsView>& view);
+  void AddPointTypeNode(const std::shared_ptr<clsView>& view, const QString& parentKey, const QString& key,
+                        const QString& caption, int imageNumber);
+  qint16 nodePointType(const clsView& view, const QString& key) const;
+  bool ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
+  void CreateTagCache() { tagCache_.clear(); }
+  void fillStationMeters(const clsView& view);
+  // The branches of a build, each chosen by the view's device type and protocol version.
+  void BuildStationTree(const std::shared_ptr<clsView>& view);
+  void BuildHistoryTree();
+  void BuildUserDataTree_960(const std::shared_ptr<clsView>& view);
+  void BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& view);
+  void BuildUserProgramTree_960(const std::shared_ptr<clsView>& view);
+  void BuildUserProgramTree_233(const std::shared_ptr<clsView>& view);
+  void BuildUserProgramTree_452(const std::shared_ptr<clsView>& view);
+  void addProgramDisplay(const clsView& view, const QString& parentKey, int w);
+  // Point nodes pointPrefix & z & suffix, captioned "#" & z, for z = first .. last.
+  void addUserPointNodes(const QString& parentKey, const QString& pointPrefix, int first, int last,
+                         const QString& suffix);
+  // The folder the display files of the PC lie in.
+  static QString displaysFolder();
+  void activateSelected();
+  void openDisplayFile(const std::shared_ptr<clsView>& view, const QString& folderName, const QString& fileName,
+                       qint16 iPointNumber, bool* opened);
+  void showDevicePane(bool show);
+  void layout();
+  void activated();
+  void deactivated();
+  void unloadSteps();
+  // The window's error report: its name, the procedure, " Error ", the number and the description.
+  void reportError(const char* procedure, const rt::Error& e) const;
+
+  QPointer<QMdiSubWindow> sub_;
+  QPointer<QWidget> body_;
+  QPointer<QSplitter> splitter_;
+  QPointer<QScrollArea> pic0_;
+  std::unique_ptr<ui::TreeView> tree_;
+  QString tag_;
+  QString caption_;
+  bool enabled_ = true;
+  bool unloaded_ = false;
+
+  bool mFormUnloading = false;
+  bool mBuildingTree = false;
+  bool mHasUserDataPoints = false;
+  bool mShowDevicePicture = false;
+  ui::Node mDblClickNode;
+  std::vector<TagRow> tagCache_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

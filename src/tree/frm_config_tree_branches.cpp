@@ -1,0 +1,497 @@
+// The branches of a view's configuration tree that do not follow the one
+// node per point type pattern: the flagship family's stations with their
+// meter runs, the history set-up nodes of types 8 and 10, the user programs
+// with their displays and points, the displays of no program, the display
+// files the PC keeps per user program, and the application modules of a
+// type 10 device. Every count, station list, program and display is read
+// from the tree's own view, never from whichever view happens to be active.
+#include "tree/frm_config_tree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "device/kiv_identify.h"
+#include "device/kiv_utility_requests.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/user_data_points.h"
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "tree/tree_rules.h"
+#include "views/file_data_960.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kOnlineViewType = 1;
+constexpr qint16 kStationPointType = 112;
+constexpr qint16 kOrificeRunPointType = 113;
+constexpr qint16 kTurbineRunPointType = 115;
+constexpr qint16 kUserProgramPointType = 94;
+constexpr qint16 kModulePointType = 20;
+constexpr qint16 kNoPointType = 255;
+// KivDisplayType of a display that belongs to no user program.
+constexpr int kDisplayOfNoProgram = 254;
+// The flagship family's display table, and the last display an application may own.
+constexpr int kLastFlagshipDisplay = 245;
+constexpr int kLastApplicationDisplay = 77;
+// User data point letters run from A to Z; an item past Z has no key.
+constexpr int kLastLetter = 26;
+
+QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
+
+QString withoutOuterSpaces(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size() - 1;
+  while (first <= last && text.at(first) == QLatin1Char(' ')) ++first;
+  while (last >= first && text.at(last) == QLatin1Char(' ')) --last;
+  return text.mid(first, last - first + 1);
+}
+
+ConfigSource& configOf(const clsView& view) {
+  ConfigSource* config = view.Config();
+  if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  return *config;
+}
+
+ConfigDataStore& dataOf(const clsView& view) {
+  ConfigDataStore* data = view.ConfigData();
+  if (!data) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  return *data;
+}
+
+QString versionOf(const clsView& view) {
+  const ConfigDataStore* data = view.ConfigData();
+  return data ? data->KivProtocolVersion : view.KivProtocolVersion();
+}
+
+QString displayCaption(int w, const QString& name) {
+  return QStringLiteral("Display #") + QString::number(w + 1) + QStringLiteral(", ") +
+         (name.isEmpty() ? QStringLiteral("#NAME#") : name);
+}
+
+// A 4-byte pointer of a memory block, least significant byte first.
+quint32 pointerAt(const std::array<std::uint8_t, 256>& block, int offset) {
+  return quint32(block[offset]) | quint32(block[offset + 1]) << 8 | quint32(block[offset + 2]) << 16 |
+         quint32(block[offset + 3]) << 24;
+}
+
+// Reads a memory block of the view's device; true only when the reply holds
+// at least `needed` bytes, so that no byte of an earlier block is taken for
+// one of this block.
+bool readBlock(clsView& view, quint32 address, std::array<std::uint8_t, 256>& block, int needed) {
+  block.fill(0);
+  int received = 0;
+  if (KivReadWriteSupport::KivReadMemory(static_cast<qint32>(address), block, &view, &received) != 0) return false;
+  return received >= needed;
+}
+
+// The metadata of an older binary file keeps no user programs or displays:
+// such a view has none to list, which is no error.
+bool keepsNoProgramTables(const rt::Error& e) { return e.number() == rt::kObjectDoesNotSupport; }
+
+}  // namespace
+
+void frmConfigTree::addUserPointNodes(const QString& parentKey, const QString& pointPrefix, int first, int last,
+                                      const QString& suffix) {
+  ui::TreeNodes& nodes = tree_->Nodes;
+  for (int z = first; z <= last; ++z) {
+    nodes.Add(parentKey, ui::Relationship::Child, pointPrefix + QString::number(z) + suffix,
+              QStringLiteral("#") + QString::number(z))
+        .setTag(imageKey(176));
+  }
+}
+
+// --- stations and meter runs -----------------------------------------------------------------
+
+void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
+  try {
+    ui::TreeNodes& nodes = tree_->Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("STN"), QStringLiteral("Meter"))
+        .setTag(imageKey(171));
+    ConfigSource& config = configOf(*view);
+    // The station of each meter run: a file keeps its own lists; an online
+    // view's are those its device object read at identification.
+    static const std::vector<qint16> kNone;
+    const std::vector<qint16>* orifice = &kNone;
+    const std::vector<qint16>* turbine = &kNone;
+    if (const auto* file = dynamic_cast<const clsFileData_960*>(view->ConfigData())) {
+      orifice = &file->OrificeMeterStation;
+      turbine = &file->TurbineMeterStation;
+    } else if (view->ViewType() == kOnlineViewType) {
+      orifice = &gOrificeMeterStation;
+      turbine = &gTurbineMeterStation;
+    }
+    const qint16 stations = config.NumPoints(kStationPointType, true);
+    for (qint16 s = 1; s <= stations; ++s) {
+      const QString station = QStringLiteral("STN") + QString::number(s);
+      nodes.Add(QStringLiteral("STN"), ui::Relationship::Child, station, QStringLiteral("#") + QString::number(s))
+          .setTag(imageKey(168));
+      nodes.Add(station, ui::Relationship::Child, QStringLiteral("STNCFG") + QString::number(s),
+                QStringLiteral("Station Configuration"))
+          .setTag(imageKey(168));
+      // Lists left from another device count only while this one has such runs.
+      if (config.NumPoints(kOrificeRunPointType, true) != 0) {
+        for (size_t j = 0; j < orifice->size(); ++j) {
+          if ((*orifice)[j] + 1 != s) continue;
+          const QString r = QString::number(j + 1);
+          nodes.Add(station, ui::Relationship::Child, QStringLiteral("OM") + r, QStringLiteral("#") + r)
+              .setTag(imageKey(171));
+        }
+      }
+      if (config.NumPoints(kTurbineRunPointType, true) != 0) {
+        for (size_t j = 0; j < turbine->size(); ++j) {
+          if ((*turbine)[j] + 1 != s) continue;
+          const QString r = QString::number(j + 1);
+          nodes.Add(station, ui::Relationship::Child, QStringLiteral("TM") + r, QStringLiteral("#") + r)
+              .setTag(imageKey(173));
+        }
+      }
+    }
+  } catch (const rt::Error& e) {
+    reportError("BuildStationTree", e);
+  }
+}
+
+// --- history of types 8 and 10 -----------------------------------------------------------------
+
+void frmConfigTree::BuildHistoryTree() {
+  // No trap of its own: a failure here ends the build with the build's report.
+  ui::TreeNodes& nodes = tree_->Nodes;
+  const QString history = QStringLiteral("History");
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, history, history).setTag(imageKey(169));
+  nodes.Add(history, ui::Relationship::Child, QStringLiteral("SETHIS3"), QStringLiteral("Setup")).setTag(imageKey(168));
+  nodes.Add(history, ui::Relationship::Child, QStringLiteral("STDHIS1"), QStringLiteral("Standard History"))
+      .setTag(imageKey(169));
+  nodes.Add(history, ui::Relationship::Child, QStringLiteral("EXTHIS2"), QStringLiteral("Extended History"))
+      .setTag(imageKey(169));
+}
+
+// --- display files of the flagship family's user programs ------------------------------------
+
+void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) {
+  try {
+    ui::TreeNodes& nodes = tree_->Nodes;
+    const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
+    if (n < 1) return;
+    ConfigDataStore& data = dataOf(*view);
+    const QDir displays(displaysFolder());
+    bool rootAdded = false;
+    int letter = 0;
+    for (int i = 0; i < n; ++i) {
+      const QString name = withoutOuterSpaces(data.UserProgramName(i));
+      if (name.isEmpty()) continue;
+      // A named program uses up its letter whether or not it has display files.
+      ++letter;
+      if (letter > kLastLetter) break;
+      // A program name from the device or file names one folder inside the displays folder, nothing else.
+      if (!treerules::isSafeDisplayName(name)) continue;
+      const QFileInfo folder(displays.filePath(name));
+      if (!folder.isDir()) continue;
+      const QStringList files =
+          QDir(folder.filePath()).entryList({QStringLiteral("*.dsp")}, QDir::Files, QDir::Name);
+      const QString programKey = QStringLiteral("nPCD") + QChar(64 + letter);
+      bool programAdded = false;
+      int number = 0;
+      for (const QString& file : files) {
+        ++number;
+        if (!rootAdded) {
+          nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("rPCD"),
+                    view->KivType() == 11 ? QStringLiteral("PV4400 Config") : QStringLiteral("User Program Data"))
+              .setTag(imageKey(176));
+          rootAdded = true;
+        }
+        if (!programAdded) {
+          nodes.Add(QStringLiteral("rPCD"), ui::Relationship::Child, programKey, name).setTag(imageKey(176));
+          programAdded = true;
+        }
+        nodes.Add(programKey, ui::Relationship::Child,
+                  QStringLiteral("PCD") + QChar(64 + letter) + QString::number(number), file.left(file.size() - 4))
+            .setTag(imageKey(176));
+      }
+    }
+  } catch (const rt::Error& e) {
+    if (!keepsNoProgramTables(e)) reportError("BuildUserDataTree_960", e);
+  }
+}
+
+// --- application modules of type 10 --------------------------------------------------------------
+
+void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
+  try {
+    const std::shared_ptr<clsView> view = mView();
+    if (!view || !moduleNode) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    ConfigSource& config = configOf(*view);
+    ConfigDataStore& data = dataOf(*view);
+    const QString moduleKey = moduleNode.Key();
+    const int slot = static_cast<int>(rt::val(moduleKey.mid(1))) - 1;
+    if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+    ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+    const int application = config.NumPoints(kUserProgramPointType, true) + module.applicationNumber - 1;
+    if (application <= 0) return;
+    ui::TreeNodes& nodes = tree_->Nodes;
+    const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
+    nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setTag(imageKey(185));
+    const clsUserDataPoints* points = data.UserDataPoints();
+    int channel = 0;
+    for (int w = 0; w <= kLastApplicationDisplay; ++w) {
+      if (data.KivDisplayType(w) != application || !data.KivDisplayMenuDef(w).isEmpty()) continue;
+      const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
+      nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
+          .setTag(imageKey(185));
+      const qint16 p = data.KivDisplayPointType(w);
+      if (p == kNoPointType || !points) continue;
+      for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
+        if (points->Item(i)->PointType != p) continue;
+        // The module view reads the point types of the module's channels.
+        if (channel >= static_cast<int>(module.channelPointTypes.size()))
+          throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
+        module.channelPointTypes[static_cast<size_t>(channel++)] = p;
+        if (module.moduleCount == 0) throw rt::Error(rt::kDivisionByZero);
+        const int total = config.NumPoints(p, true);
+        const int perModule = static_cast<int>(rt::roundHalfEven(double(total) / module.moduleCount));
+        const int first = module.ordinal * perModule + 1;
+        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first, first + perModule - 1,
+                          QStringLiteral("|") + QString::number(w));
+      }
+    }
+  } catch (const rt::Error& e) {
+    reportError("BuildSmartModuleTree_230", e);
+  }
+}
+
+void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& view) {
+  try {
+    ConfigSource& config = configOf(*view);
+    ConfigDataStore& data = dataOf(*view);
+    const qint16 programs = config.NumPoints(kUserProgramPointType, true);
+    const qint16 slotCount = config.NumPoints(kModulePointType, true);
+    // Each application once, named after the first slot that runs it.
+    std::vector<std::pair<int, QString>> applications;
+    for (int slot = 0; slot < slotCount; ++slot) {
+      if (slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+      const ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+      if (module.moduleType != kApplicationModule || module.applicationNumber < 1) continue;
+      const int a = module.applicationNumber + programs - 1;
+      const bool known = std::any_of(applications.begin(), applications.end(),
+                                     [a](const auto& entry) { return entry.first == a; });
+      if (!known) applications.emplace_back(a, module.moduleName);
+    }
+    if (applications.empty()) return;
+    ui::TreeNodes& nodes = tree_->Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("SAM"),
+              QStringLiteral("Application Module"))
+        .setTag(imageKey(185));
+    const clsUserDataPoints* points = data.UserDataPoints();
+    for (const auto& [a, name] : applications) {
+      const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
+      nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setTag(imageKey(185));
+      for (int w = 0; w <= kLastApplicationDisplay; ++w) {
+        if (data.KivDisplayType(w) != a || !data.KivDisplayMenuDef(w).isEmpty()) continue;
+        const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
+        nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
+            .setTag(imageKey(185));
+        const qint16 p = data.KivDisplayPointType(w);
+        if (p == kNoPointType || !points) continue;
+        for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
+          if (points->Item(i)->PointType != p) continue;
+          addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), 1, config.NumPoints(p, true),
+                            QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
+        }
+      }
+    }
+  } catch (const rt::Error& e) {
+    reportError("BuildSmartModuleAppTree_230", e);
+  }
+}
+
+// --- user programs ---------------------------------------------------------------------------------
+
+void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parentKey, int w) {
+  ConfigDataStore& data = dataOf(view);
+  const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
+  tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
+      .setTag(imageKey(185));
+  const qint16 t = data.KivDisplayPointType(w);
+  const clsUserDataPoints* points = data.UserDataPoints();
+  if (t == kNoPointType || !points) return;
+  for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
+    if (points->Item(i)->PointType != t) continue;
+    // A display of a single point opens for that point from its own node.
+    const qint16 c = configOf(view).NumPoints(t, true);
+    if (c > 1)
+      addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), 1, c, QStringLiteral("|") + QString::number(w));
+  }
+}
+
+void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& view) {
+  try {
+    if (view->KivType() == 6 && !rt::versionAtLeast(versionOf(*view), QStringLiteral("1.20"))) return;
+    const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
+    if (n <= 0) return;
+    ConfigDataStore& data = dataOf(*view);
+    QStringList names;
+    int programs = 0;
+    for (int k = 0; k < n; ++k) {
+      const QString name = data.UserProgramName(k);
+      if (!name.isEmpty()) ++programs;
+      names << withoutOuterSpaces(name);
+    }
+    ui::TreeNodes& nodes = tree_->Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
+        .setTag(imageKey(185));
+    if (view->ViewType() == kOnlineViewType)
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"),
+                QStringLiteral("Administrator"))
+          .setTag(imageKey(184));
+    if (programs == 0) return;
+    for (int k = 0; k < n; ++k) {
+      if (names.at(k).isEmpty()) continue;
+      const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey,
+                QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k))
+          .setTag(imageKey(185));
+      for (int w = 0; w <= kLastFlagshipDisplay; ++w)
+        if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
+    }
+  } catch (const rt::Error& e) {
+    if (!keepsNoProgramTables(e)) reportError("BuildUserProgramTree_960", e);
+  }
+}
+
+void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& view) {
+  try {
+    const QString version = versionOf(*view);
+    qint16 n = 0;
+    int lastDisplay = 0;
+    if (view->KivType() == 10) {
+      n = configOf(*view).NumPoints(kUserProgramPointType, true);
+      lastDisplay = rt::versionAtLeast(version, QStringLiteral("1.20")) ? 77 : 39;
+      if (n > 6) lastDisplay += 12;
+    } else {
+      if (!rt::versionAtLeast(version, QStringLiteral("1.10"))) return;
+      n = 5;
+      lastDisplay = 39;
+    }
+    if (n <= 0) return;
+    ConfigDataStore& data = dataOf(*view);
+    QStringList names;
+    int programs = 0;
+    for (int k = 0; k < n; ++k) {
+      names << data.UserProgramName(k);
+      if (!names.last().isEmpty()) ++programs;
+    }
+    ui::TreeNodes& nodes = tree_->Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
+        .setTag(imageKey(185));
+    if (view->ViewType() == kOnlineViewType)
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"),
+                QStringLiteral("Administrator"))
+          .setTag(imageKey(184));
+    if (programs == 0) return;
+    for (int k = 0; k < n; ++k) {
+      if (names.at(k).isEmpty()) continue;
+      const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setTag(imageKey(185));
+      for (int w = 0; w <= lastDisplay; ++w)
+        if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
+    }
+  } catch (const rt::Error& e) {
+    if (!keepsNoProgramTables(e)) reportError("BuildUserProgramTree_233", e);
+  }
+}
+
+void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& view) {
+  // The device keeps a status byte per program slot in a table reached
+  // through two pointers from a fixed block; each slot's block holds the
+  // program's name and the task it runs in.
+  static constexpr quint32 kRootBlock = 268435456;
+  static constexpr int kPointerToTables = 0;
+  static constexpr int kPointerToSlotTable = 204;
+  static constexpr int kSlots = 24;
+  static constexpr int kTaskByte = 19;
+  static constexpr int kNameStart = 32;
+  static constexpr int kNameLength = 32;
+  static const char* const kTaskNames[] = {"COM1", "COM2", "LOI", "LCD", "USER1", "USER2", "USER3", "USER4"};
+  try {
+    QStringList programs;
+    std::array<std::uint8_t, 256> block{};
+    bool found = readBlock(*view, kRootBlock, block, kPointerToTables + 4) &&
+                 readBlock(*view, pointerAt(block, kPointerToTables), block, kPointerToSlotTable + 4) &&
+                 readBlock(*view, pointerAt(block, kPointerToSlotTable), block, kSlots);
+    if (found) {
+      const std::array<std::uint8_t, 256> status = block;
+      std::uint8_t previous = 0;
+      for (int s = 0; s < kSlots; ++s) {
+        const std::uint8_t b = status[static_cast<size_t>(s)];
+        // A program that fills several slots in a row is listed once.
+        if (b != previous && (b & 0x0F) != 0 && (b & 0x20) == 0) {
+          const quint32 address = (s < 8 ? 0x60000000u + quint32(s) * 0x04000000u
+                                         : 0xA0000000u + quint32(s - 8) * 0x04000000u);
+          if (readBlock(*view, address, block, kNameStart + kNameLength)) {
+            QByteArray bytes(reinterpret_cast<const char*>(block.data()) + kNameStart, kNameLength);
+            QString text = rt::fromAnsi(bytes);
+            const std::uint8_t task = block[kTaskByte];
+            if (task <= 7)
+              text = withoutOuterSpaces(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[task]);
+            programs << text;
+          }
+        }
+        previous = b;
+      }
+    }
+    ui::TreeNodes& nodes = tree_->Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
+        .setTag(imageKey(185));
+    nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"),
+              QStringLiteral("Administrator"))
+        .setTag(imageKey(184));
+    for (int p = 1; p <= programs.size(); ++p) {
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC") + QString::number(p),
+                programs.at(p - 1))
+          .setTag(imageKey(185));
+    }
+  } catch (const rt::Error& e) {
+    reportError("BuildUserProgramTree_452", e);
+  }
+}
+
+// --- displays of no program ---------------------------------------------------------------------
+
+void frmConfigTree::BuildUserDisplayTree() {
+  mBuildingTree = true;
+  try {
+    const std::shared_ptr<clsView> view = mView();
+    if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    const qint16 kivType = view->KivType();
+    const QString version = versionOf(*view);
+    int lastDisplay = -1;
+    if (treerules::isFlagship(kivType)) {
+      if (kivType != 6 || rt::versionAtLeast(version, QStringLiteral("1.22"))) lastDisplay = kLastFlagshipDisplay;
+    } else if (kivType == 8) {
+      if (rt::versionAtLeast(version, QStringLiteral("2.11"))) lastDisplay = 39;
+    } else if (kivType == 10) {
+      lastDisplay = 39;
+    }
+    if (lastDisplay >= 0) {
+      ConfigDataStore& data = dataOf(*view);
+      ui::TreeNodes& nodes = tree_->Nodes;
+      nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("DSP"), QStringLiteral("User Display"))
+          .setTag(imageKey(178));
+      nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP9999"),
+                QStringLiteral("Administrator"))
+          .setTag(imageKey(168));
+      for (int w = 0; w <= lastDisplay; ++w) {
+        if (data.KivDisplayType(w) != kDisplayOfNoProgram) continue;
+        nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP") + QString::number(w + 1),
+                  QStringLiteral("Display #") + QString::number(w + 1) + QStringLiteral(" - ") +
+                      data.KivDisplayName(w))
+            .setTag(imageKey(178));
+      }
+    }
+  } catch (const rt::Error& e) {
+    if (!keepsNoProgramTables(e)) reportError("BuildUserDisplayTree", e);
+  }
+  mBuildingTree = false;
+}

@@ -1,0 +1,216 @@
+// Building a view's configuration tree: the root, the groups I/O, Control and
+// System, one node per point type that the device or file has with one node
+// per point, the meter and history nodes, the user data types and the
+// branches of stations, user programs, user displays and application modules
+// (frm_config_tree_branches.cpp), chosen by the view's device type and
+// protocol version. The build reads only its own view.
+#include "tree/frm_config_tree.h"
+
+#include <QTreeWidget>
+
+#include "dictionary/config_data_store.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/user_data_points.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "tree/tree_rules.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kOnlineViewType = 1;
+constexpr qint16 kHistorySegmentPointType = 124;
+constexpr qint16 kHartPointType = 85;
+constexpr qint16 kWirelessHartPointType = 177;
+constexpr qint16 kUserDataListed = 255;
+
+QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
+
+bool hasDevicePicture(qint16 kivType) { return kivType == 6 || kivType == 10 || kivType == 11 || kivType == 15; }
+
+}  // namespace
+
+qint16 frmConfigTree::nodePointType(const clsView& view, const QString& key) const {
+  const ConfigDataStore* data = view.ConfigData();
+  const QString version = data ? data->KivProtocolVersion : view.KivProtocolVersion();
+  return treerules::GetNodePointType(view.KivType(), key, version, data);
+}
+
+void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const QString& parentKey,
+                                     const QString& key, const QString& caption, int imageNumber) {
+  const qint16 kivType = view->KivType();
+  ui::TreeNodes& nodes = tree_->Nodes;
+  if (key == QLatin1String("Flags")) {
+    // The device's flags: one point, on online views only, unless the device reports none.
+    if (view->ViewType() != kOnlineViewType) return;
+    ConfigDataStore* data = view->ConfigData();
+    if (treerules::isFlagship(kivType) && data && data->KivConfig(6) == 0) return;
+    nodes.Add(parentKey, ui::Relationship::Child, key, caption).setTag(imageKey(167));
+    nodes.Add(key, ui::Relationship::Child, QStringLiteral("Flags1"), QStringLiteral("#1")).setTag(imageKey(167));
+    return;
+  }
+  const qint16 t = nodePointType(*view, key);
+  if (t < 0) return;
+  ConfigSource* config = view->Config();
+  if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  const qint16 n = config->NumPoints(t);
+  if (n <= 0) return;
+  nodes.Add(parentKey, ui::Relationship::Child, key, caption).setTag(imageKey(imageNumber));
+  if (t == kWirelessHartPointType) return;  // the module view lists the commissioned devices under it
+  for (qint16 m = 1; m <= n; ++m) {
+    QString text = QStringLiteral("#") + QString::number(m);
+    if (t == kHistorySegmentPointType) {
+      if (m == 1) {
+        nodes.Add(key, ui::Relationship::Child, QStringLiteral("SEG1"), QStringLiteral("Segment Configuration"))
+            .setTag(imageKey(168));
+        text = QStringLiteral("General");
+      } else {
+        text = QStringLiteral("#") + QString::number(m - 1);
+      }
+    } else if (t == kHartPointType && kivType != 10) {
+      // The channel's place, from this tree's own device or file.
+      QString location = FormFuncs::GetPhysicalLocation(kHartPointType, m, view.get());
+      if (location.isEmpty()) location = QStringLiteral("?");
+      text += QStringLiteral(", ") + location;
+    }
+    nodes.Add(key, ui::Relationship::Child, key + QString::number(m), text).setTag(imageKey(imageNumber));
+  }
+}
+
+void frmConfigTree::BuildTree() {
+  const std::shared_ptr<clsView> view = mView();
+  try {
+    buildTreeOrThrow(view);
+  } catch (const rt::Error& e) {
+    // What was built stays in sight, with the reason the rest is missing.
+    mBuildingTree = false;
+    tree_->treeWidget()->setVisible(true);
+    reportError("BuildTree", e);
+  }
+  mBuildingTree = false;
+}
+
+void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
+  mBuildingTree = true;
+  CreateTagCache();
+  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  const qint16 kivType = view->KivType();
+  ConfigDataStore* data = view->ConfigData();
+  const QString version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
+  const bool flagship = treerules::isFlagship(kivType);
+  ui::TreeNodes& nodes = tree_->Nodes;
+  // The View menu offers the refresh of the user program tree for online views of the 960 family and the 237.
+  const clsUserDataPoints* userPoints = data ? data->UserDataPoints() : nullptr;
+  mHasUserDataPoints = hasDevicePicture(kivType) && view->ViewType() == kOnlineViewType && userPoints &&
+                       userPoints->Count() > 0;
+
+  if (nodes.Count() > 0) {
+    if (ui::Node root = nodes.find(QStringLiteral("root"))) root.setExpanded(false);
+    nodes.Clear();
+  }
+  ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), caption_);
+  root.setTag(imageKey(149));
+
+  if (view->ViewType() == kOnlineViewType && data && data->InFirmwareUpdateMode()) {
+    // Nothing else is read from a device that waits for its firmware.
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("BootMode"),
+              QStringLiteral("Device is in Firmware Update Mode"))
+        .setTag(imageKey(150));
+    mBuildingTree = false;
+    tree_->setSelectedItem(root);
+    root.setExpanded(true);
+    tree_->treeWidget()->setVisible(true);
+    return;
+  }
+
+  const QString io = QStringLiteral("I/O");
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, io, QStringLiteral("I/O")).setTag(imageKey(150));
+  AddPointTypeNode(view, io, QStringLiteral("AI"), QStringLiteral("Analog Input"), 151);
+  AddPointTypeNode(view, io, QStringLiteral("AO"), QStringLiteral("Analog Output"), 152);
+  AddPointTypeNode(view, io, QStringLiteral("DI"), QStringLiteral("Discrete Input"), 153);
+  AddPointTypeNode(view, io, QStringLiteral("DO"), QStringLiteral("Discrete Output"), 154);
+  AddPointTypeNode(view, io, QStringLiteral("PI"), QStringLiteral("Pulse Input"), 181);
+  if (flagship) {
+    AddPointTypeNode(view, io, QStringLiteral("RTD"), QStringLiteral("RTD"), 182);
+    AddPointTypeNode(view, io, QStringLiteral("TC"), QStringLiteral("Thermocouple"), 183);
+    AddPointTypeNode(view, io, QStringLiteral("SAI"), QStringLiteral("System Analog Input"), 158);
+  }
+  AddPointTypeNode(view, io, QStringLiteral("MVS"), QStringLiteral("MVS Sensor"), 180);
+  AddPointTypeNode(view, io, QStringLiteral("HART"), QStringLiteral("HART Point"), 179);
+  if (flagship) {
+    AddPointTypeNode(view, io, QStringLiteral("APM"), QStringLiteral("APM Point"), 191);
+    AddPointTypeNode(view, io, QStringLiteral("ACIO"), QStringLiteral("ACIO Point"), 192);
+  }
+  AddPointTypeNode(view, io, QStringLiteral("SP"), QStringLiteral("Soft Point"), 159);
+  if (kivType == 10) AddPointTypeNode(view, io, QStringLiteral("ESP"), QStringLiteral("Extended Soft Point"), 159);
+  if (flagship) AddPointTypeNode(view, io, QStringLiteral("VDO"), QStringLiteral("Virtual Discrete Output"), 154);
+  AddPointTypeNode(view, io, QStringLiteral("WIHART"), QStringLiteral("IEC62591 Device"), 150);
+
+  const QString control = QStringLiteral("Control");
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, control, control).setTag(imageKey(161));
+  AddPointTypeNode(view, control, QStringLiteral("FST"), QStringLiteral("FST Registers"), 162);
+  AddPointTypeNode(view, control, QStringLiteral("PID"), QStringLiteral("PID Loop"), 163);
+  AddPointTypeNode(view, control, QStringLiteral("Radio"), QStringLiteral("Radio Power Control"), 164);
+  if (flagship) AddPointTypeNode(view, control, QStringLiteral("SO"), QStringLiteral("Sampler/Odorizer"), 170);
+  if (flagship || kivType == 10) AddPointTypeNode(view, control, QStringLiteral("ZE"), QStringLiteral("Zefra"), 150);
+  // Types 6 and 15 list their meter runs under their stations; type 11 has
+  // neither; the other types list their meter runs directly under the root.
+  if (kivType == 6 || kivType == 15) {
+    BuildStationTree(view);
+  } else if (!flagship) {
+    AddPointTypeNode(view, QStringLiteral("root"), QStringLiteral("Meter"), QStringLiteral("Meter"), 171);
+  }
+
+  const QString system = QStringLiteral("System");
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, system, system).setTag(imageKey(165));
+  AddPointTypeNode(view, system, QStringLiteral("Comm"), QStringLiteral("Comm Port"), 166);
+  AddPointTypeNode(view, system, QStringLiteral("Flags"), QStringLiteral("Device Flags"), 167);
+  AddPointTypeNode(view, system, QStringLiteral("Opcode"), QStringLiteral("Opcode Table"), 168);
+  // Types 8 (from "1.20") and 10 keep their history in a branch of set-up nodes of its own.
+  const bool historyBranch = (kivType == 8 && rt::versionAtLeast(version, QStringLiteral("1.20"))) || kivType == 10;
+  if (historyBranch) {
+    BuildHistoryTree();
+  } else {
+    AddPointTypeNode(view, QStringLiteral("root"), QStringLiteral("History"), QStringLiteral("History"), 169);
+  }
+
+  const bool userDataTypes =
+      kivType == 2 || kivType == 3 || kivType == 8 || kivType == 10 || kivType == 16 || kivType == 18;
+  clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
+  if (userDataTypes && points && points->Count() > 0) {
+    int listed = 0;
+    for (int i = 1; i <= points->Count(); ++i)
+      if (points->Item(i)->PointTypePointType == kUserDataListed) ++listed;
+    if (listed > 0) {
+      nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UDP"), QStringLiteral("User Data"))
+          .setTag(imageKey(176));
+      // Keys run from UDPA to UDPZ: a letter past Z would name no user data point.
+      for (int i = 1; i <= points->Count() && i <= 26; ++i) {
+        const auto item = points->Item(i);
+        if (item->PointTypePointType != kUserDataListed) continue;
+        AddPointTypeNode(view, QStringLiteral("UDP"), QStringLiteral("UDP") + QChar(64 + i), item->Description, 176);
+      }
+    }
+  }
+  // The flagship family lists the display files the PC keeps for its user programs instead.
+  if (flagship) BuildUserDataTree_960(view);
+
+  // The application modules of type 10, then the user programs with their displays.
+  if (kivType == 10) BuildSmartModuleAppTree_230(view);
+  if (kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18) {
+    if (view->ViewType() == kOnlineViewType) BuildUserProgramTree_452(view);
+  } else if (flagship) {
+    BuildUserProgramTree_960(view);
+  } else if (kivType == 8 || kivType == 10) {
+    BuildUserProgramTree_233(view);
+  }
+  // The displays of no program; that branch ends with the build flag cleared.
+  BuildUserDisplayTree();
+  mBuildingTree = true;
+
+  tree_->setSelectedItem(root);
+  root.setExpanded(true);
+  showDevicePane(hasDevicePicture(kivType));
+  mBuildingTree = false;
+}

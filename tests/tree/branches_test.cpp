@@ -1,0 +1,449 @@
+// The branches of the tree by device type and protocol version: stations
+// with their meter runs, the history set-up nodes, user programs with their
+// displays and points, the displays of no program, the display files kept per
+// user program, the application modules of type 10 and the user programs a
+// 452-family device lists in its memory.
+#include "tree_fixture.h"
+
+#include <QFile>
+
+#include "dictionary/user_data_points.h"
+#include "sim_memory.h"
+#include "views/file_data_binary.h"
+
+namespace treetest {
+namespace {
+
+// A Config object with the point counts a test gives; a count can fail.
+class CountsConfig : public ConfigSource {
+ public:
+  qint16 NumPoints(qint16 iPointType, bool) override {
+    if (iPointType == failOn) throw rt::Error(rt::kOverflow);
+    const auto it = counts.find(iPointType);
+    return it == counts.end() ? qint16(0) : it->second;
+  }
+  std::map<qint16, qint16> counts;
+  qint16 failOn = -1;
+};
+
+struct DisplayRow {
+  int slot;
+  int type;  // the program (from 0), 254 for none
+  const char* name;
+  int pointType;
+  const char* menu = "";
+};
+
+struct BranchCase {
+  const char* name;
+  qint16 kivType;
+  const char* version;
+  qint16 viewType;
+  std::map<qint16, qint16> counts;
+  QStringList programs;
+  std::vector<DisplayRow> displays;
+  std::vector<qint16> userPointTypes;  // PointType of user data point items 1, 2, ...
+  std::vector<qint16> orificeStations;
+  std::vector<qint16> turbineStations;
+  const char* outline;
+};
+
+std::ostream& operator<<(std::ostream& os, const BranchCase& c) { return os << c.name; }
+
+constexpr char kHistoryBranch[] =
+    "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}";
+
+const BranchCase kBranches[] = {
+    {"StationsWithTheirRuns", 6, "1.10", 1, {{112, 2}, {113, 2}, {115, 1}}, {}, {}, {}, {0, 0}, {1},
+     "I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration, OM1=#1, OM2=#2}, "
+     "STN2=#2{STNCFG2=Station Configuration, TM1=#1}}, System=System"},
+    // Orifice lists of an earlier device count for nothing without orifice runs;
+    // a run of a station the device does not have gets no node.
+    {"RunsOfNoStationOrOfAnEarlierDevice", 15, "1.10", 1, {{112, 1}, {115, 2}}, {}, {}, {}, {0, 0}, {0, 5},
+     "I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration, TM1=#1}}, System=System, "
+     "DSP=User Display{DSP9999=Administrator}"},
+    {"NoStations", 6, "1.10", 1, {}, {}, {}, {}, {}, {}, "I/O=I/O, Control=Control, STN=Meter, System=System"},
+    {"Type11HasNeitherMeterNorStations", 11, "1.00", 1, {{112, 1}, {113, 1}}, {}, {}, {}, {0}, {}, 
+     "I/O=I/O, Control=Control, System=System, DSP=User Display{DSP9999=Administrator}"},
+    {"Type8HistoryFrom120", 8, "1.20", 1, {{19, 3}}, {}, {}, {}, {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
+     "UserC=User Program{UserC9999=Administrator}"},
+    {"Type8HistoryPointsBefore120", 8, "1.05", 1, {{19, 3}}, {}, {}, {}, {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, History=History[3]"},
+    {"Type6ProgramsBefore120", 6, "1.10", 1, {{94, 2}}, {"GasCalc"}, {{0, 0, "Tanks", 255}}, {}, {}, {},
+     "I/O=I/O, Control=Control, STN=Meter, System=System"},
+    // A blank name counts as a program but gets no node; an empty display name shows "#NAME#".
+    {"Type6ProgramWithItsDisplaysAndPoints", 6, "1.20", 1, {{94, 3}, {70, 3}}, {"  GasCalc  ", "", "   "},
+     {{5, 0, "Tanks", 70}, {6, 0, "", 255}, {7, 1, "Other", 255}}, {71, 70}, {}, {},
+     "I/O=I/O, Control=Control, STN=Meter, System=System, UserC=User Program{UserC9999=Administrator, "
+     "UserC1=Program #1, GasCalc{UserDisplay6=Display #6, Tanks{UDPB1|5=#1, UDPB2|5=#2, UDPB3|5=#3}, "
+     "UserDisplay7=Display #7, #NAME#}}"},
+    // A file has no administrator; a display of a single point lists no point.
+    {"FileProgramWithASinglePointDisplay", 6, "1.20", 3, {{94, 1}, {70, 1}}, {"GasCalc"}, {{5, 0, "Tanks", 70}},
+     {70}, {}, {},
+     "I/O=I/O, Control=Control, STN=Meter, System=System, "
+     "UserC=User Program{UserC1=Program #1, GasCalc{UserDisplay6=Display #6, Tanks}}"},
+    {"Type6WithoutProgramNames", 6, "3.30", 1, {{94, 2}}, {"", ""}, {}, {}, {}, {},
+     "I/O=I/O, Control=Control, STN=Meter, System=System, UserC=User Program{UserC9999=Administrator}, "
+     "DSP=User Display{DSP9999=Administrator}"},
+    {"Type8ProgramsBefore110", 8, "1.05", 1, {}, {"P1"}, {}, {}, {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}"},
+    // Type 8: five program slots, names as they stand, displays in slots 0 to 39.
+    {"Type8FiveSlotsAndDisplaysTo39", 8, "1.10", 1, {}, {"P1", " P2 ", "", "", "", "P6"},
+     {{39, 0, "Last", 255}, {40, 0, "Beyond", 255}, {3, 1, "Two", 255}}, {}, {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, UserC=User Program{UserC9999=Administrator, "
+     "UserC1=P1{UserDisplay40=Display #40, Last}, UserC2= P2 {UserDisplay4=Display #4, Two}}"},
+    {"Type10SevenSlotsFrom120", 10, "1.20", 1, {{94, 7}}, {"A"}, {{89, 0, "In", 255}, {90, 0, "Out", 255}}, {},
+     {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
+     "UserC=User Program{UserC9999=Administrator, UserC1=A{UserDisplay90=Display #90, In}}, "
+     "DSP=User Display{DSP9999=Administrator}"},
+    {"Type10SevenSlotsBefore120", 10, "1.10", 1, {{94, 7}}, {"A"}, {{51, 0, "In", 255}, {52, 0, "Out", 255}}, {},
+     {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
+     "UserC=User Program{UserC9999=Administrator, UserC1=A{UserDisplay52=Display #52, In}}, "
+     "DSP=User Display{DSP9999=Administrator}"},
+    {"Type10FourSlotsFrom120", 10, "1.20", 1, {{94, 4}}, {"A"}, {{77, 0, "In", 255}, {78, 0, "Out", 255}}, {}, {},
+     {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
+     "UserC=User Program{UserC9999=Administrator, UserC1=A{UserDisplay78=Display #78, In}}, "
+     "DSP=User Display{DSP9999=Administrator}"},
+    {"Type8DisplaysOfNoProgramFrom211", 8, "2.11", 1, {}, {}, {{12, 254, "Tanks", 255}, {40, 254, "Beyond", 255}},
+     {}, {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
+     "UserC=User Program{UserC9999=Administrator}, "
+     "DSP=User Display{DSP9999=Administrator, DSP13=Display #13 - Tanks}"},
+    {"Type8DisplaysOfNoProgramBefore211", 8, "2.10", 1, {}, {}, {{12, 254, "Tanks", 255}}, {}, {}, {},
+     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
+     "UserC=User Program{UserC9999=Administrator}"},
+    {"Type6DisplaysOfNoProgramBefore122", 6, "1.21", 1, {}, {}, {{12, 254, "Tanks", 255}}, {}, {}, {},
+     "I/O=I/O, Control=Control, STN=Meter, System=System"},
+    // The whole table of the flagship family; an empty name has no placeholder here.
+    {"Type6DisplaysOfNoProgramFrom122", 6, "1.22", 1, {}, {}, {{12, 254, "Tanks", 255}, {245, 254, "", 255}}, {},
+     {}, {},
+     "I/O=I/O, Control=Control, STN=Meter, System=System, "
+     "DSP=User Display{DSP9999=Administrator, DSP13=Display #13 - Tanks, DSP246=Display #246 - }"},
+    {"Type2FileListsNoPrograms", 2, "1.20", 3, {}, {"P1"}, {{12, 254, "Tanks", 255}}, {}, {}, {},
+     "I/O=I/O, Control=Control, System=System"},
+};
+
+class OwnViewTest : public TreeTest {
+ protected:
+  void TearDown() override {
+    gOrificeMeterStation.clear();
+    gTurbineMeterStation.clear();
+    TreeTest::TearDown();
+  }
+
+  // A view of the test's own Config and metadata; another view is active.
+  void makeView(qint16 kivType, const QString& version, qint16 viewType) {
+    config = std::make_shared<CountsConfig>();
+    data = std::make_shared<clsKivData>();
+    data->KivType = kivType;
+    data->KivProtocolVersion = version;
+    view = gViews().Add(QStringLiteral("view"), viewType, QStringLiteral("view"));
+    view->Config(config);
+    view->ConfigData(data);
+    view->KivType(kivType);
+    view->KivProtocolVersion(version);
+    data->mParentView(view.get());
+    tree = std::make_shared<frmConfigTree>(area.get());
+    view->ConfigTree(tree);
+    tree->mView(view);
+    tree->Caption(QStringLiteral("view"));
+    gViews().ActiveView(gViews().Add(QStringLiteral("other"), 1, QStringLiteral("other")));
+  }
+
+  void storeDisplays(const std::vector<DisplayRow>& rows) {
+    std::vector<std::uint8_t> types(246, 255), pointTypes(246, 255);
+    QStringList names, menus;
+    for (int i = 0; i < 246; ++i) names << QString(), menus << QString();
+    for (const DisplayRow& d : rows) {
+      types[static_cast<size_t>(d.slot)] = static_cast<std::uint8_t>(d.type);
+      pointTypes[static_cast<size_t>(d.slot)] = static_cast<std::uint8_t>(d.pointType);
+      names[d.slot] = QString::fromLatin1(d.name);
+      menus[d.slot] = QString::fromLatin1(d.menu);
+    }
+    data->StoreKivDisplayType(types);
+    data->StoreKivDisplayPointType(pointTypes);
+    data->StoreKivDisplayName(names);
+    data->StoreKivDisplayMenuDef(menus);
+  }
+
+  void storeUserPoints(const std::vector<qint16>& pointTypes) {
+    auto points = std::make_shared<clsUserDataPoints>();
+    for (size_t i = 0; i < pointTypes.size(); ++i) {
+      const auto item = points->Add(QString(QChar(char16_t(65 + i))), pointTypes[i],
+                                    QStringLiteral("Type %1").arg(pointTypes[i]), 2);
+      ASSERT_TRUE(item);
+      item->PointType = pointTypes[i];
+      item->PointTypePointType = 0;  // listed under programs and displays, not under "User Data"
+    }
+    data->setUserDataPoints(points);
+  }
+
+  std::shared_ptr<CountsConfig> config;
+};
+
+class Branches : public OwnViewTest, public ::testing::WithParamInterface<BranchCase> {};
+
+TEST_P(Branches, FollowTheDeviceTypeAndVersionOfTheTreesOwnView) {
+  const BranchCase& c = GetParam();
+  makeView(c.kivType, QString::fromLatin1(c.version), c.viewType);
+  config->counts = c.counts;
+  data->StoreUserProgramName(c.programs);
+  storeDisplays(c.displays);
+  storeUserPoints(c.userPointTypes);
+  gOrificeMeterStation = c.orificeStations;
+  gTurbineMeterStation = c.turbineStations;
+  tree->BuildTree();
+  EXPECT_EQ(outline(), QString::fromLatin1(c.outline));
+  EXPECT_FALSE(tree->buildingTree());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Branches, ::testing::ValuesIn(kBranches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OwnViewTest, AFailingBranchIsReportedAndTheBuildGoesOn) {
+  makeView(6, QStringLiteral("1.22"), 1);
+  config->counts = {{112, 2}, {113, 1}, {95, 1}};
+  config->failOn = 113;
+  storeDisplays({{3, 254, "Tanks", 255}});
+  tree->BuildTree();
+  EXPECT_EQ(outline(), QStringLiteral("I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration}}, "
+                                      "System=System{Comm=Comm Port[1]}, "
+                                      "DSP=User Display{DSP9999=Administrator, DSP4=Display #4 - Tanks}"));
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmConfigTree:BuildStationTree Error 6")))
+      << messages->texts().at(0).toStdString();
+  EXPECT_FALSE(tree->buildingTree());
+}
+
+TEST_F(OwnViewTest, AnOlderBinaryFileKeepsNoProgramsOrDisplaysToList) {
+  makeView(10, QStringLiteral("1.20"), 3);
+  auto binary = std::make_shared<clsFileData>();
+  binary->KivType = 10;
+  binary->KivProtocolVersion = QStringLiteral("1.20");
+  view->ConfigData(binary);
+  config->counts = {{94, 2}};
+  tree->BuildTree();
+  EXPECT_EQ(outline(), QStringLiteral("I/O=I/O, Control=Control, System=System, ") + QString::fromLatin1(kHistoryBranch) +
+                           QStringLiteral(", DSP=User Display{DSP9999=Administrator}"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Type 10 with two user program points: slots 3 and 5 run application 1,
+// slot 4 application 2, slot 6 is no application module.
+class Applications : public OwnViewTest {
+ protected:
+  void SetUp() override {
+    OwnViewTest::SetUp();
+    makeView(10, QStringLiteral("1.20"), 1);
+    config->counts = {{94, 2}, {20, 7}, {70, 8}};
+    storeUserPoints({71, 70});
+    storeDisplays({{2, 2, "Pumps", 70},
+                   {4, 2, "", 255},
+                   {5, 2, "Menu", 70, "MENU1"},
+                   {6, 3, "Valves", 255}});
+    auto slot = [this](int s, qint16 type, qint16 application, const char* name, qint16 ordinal, qint16 count) {
+      frmConfigTree::ModuleSlot& m = tree->mModuleSlots[static_cast<size_t>(s)];
+      m.moduleType = type;
+      m.applicationNumber = application;
+      m.moduleName = QString::fromLatin1(name);
+      m.ordinal = ordinal;
+      m.moduleCount = count;
+    };
+    slot(3, 27, 1, "Pump Ctl A", 0, 2);
+    slot(4, 27, 2, "Valve Ctl", 0, 1);
+    slot(5, 27, 1, "Pump Ctl B", 1, 2);
+    slot(6, 12, 1, "Not an application", 0, 1);
+  }
+};
+
+TEST_F(Applications, AreListedOnceWithTheirDisplaysAndAllPoints) {
+  tree->BuildTree();
+  QString points;
+  for (int k = 1; k <= 8; ++k) points += QStringLiteral("%1UDPB%2|2SAM=#%2").arg(k > 1 ? ", " : "").arg(k);
+  EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("SAM"))),
+            QStringLiteral("UserC3=Pump Ctl A{UserDisplay3=Display #3, Pumps{%1}, UserDisplay5=Display #5, #NAME#}, "
+                           "UserC4=Valve Ctl{UserDisplay7=Display #7, Valves}")
+                .arg(points));
+  // The application branch comes before the user programs.
+  const ui::Node sam = tree->TreeView1().Nodes(QStringLiteral("SAM"));
+  EXPECT_EQ(sam.Text(), QStringLiteral("Application Module"));
+  EXPECT_EQ(sam.Next().Key(), QStringLiteral("UserC"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Applications, EachModuleListsItsShareOfTheDisplaysPoints) {
+  tree->BuildTree();
+  ui::TreeNodes& nodes = tree->TreeView1().Nodes;
+  // The module view adds the module nodes and hands each application module to the tree.
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("Modules"), QStringLiteral("Modules"));
+  for (const char* key : {"M4", "M6"}) {
+    const ui::Node module =
+        nodes.Add(QStringLiteral("Modules"), ui::Relationship::Child, QString::fromLatin1(key), QString::fromLatin1(key));
+    tree->BuildSmartModuleTree_230(module);
+  }
+  EXPECT_EQ(outline(nodes(QStringLiteral("Modules"))),
+            QStringLiteral("M4=M4{UserC3M4=Pump Ctl A{UserDisplay3M4=Display #3, Pumps{UDPB1|2=#1, UDPB2|2=#2, "
+                           "UDPB3|2=#3, UDPB4|2=#4}, UserDisplay5M4=Display #5, #NAME#}}, "
+                           "M6=M6{UserC3M6=Pump Ctl B{UserDisplay3M6=Display #3, Pumps{UDPB5|2=#5, UDPB6|2=#6, "
+                           "UDPB7|2=#7, UDPB8|2=#8}, UserDisplay5M6=Display #5, #NAME#}}"));
+  EXPECT_EQ(tree->mModuleSlots[3].channelPointTypes[0], 70);
+  EXPECT_EQ(tree->mModuleSlots[3].channelPointTypes[1], 0);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Applications, AModuleWithoutACountOfItsPeersIsReported) {
+  tree->BuildTree();
+  tree->mModuleSlots[3].moduleCount = 0;
+  const ui::Node module = tree->TreeView1().Nodes.Add(QStringLiteral("root"), ui::Relationship::Child,
+                                                      QStringLiteral("M4"), QStringLiteral("M4"));
+  tree->BuildSmartModuleTree_230(module);
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmConfigTree:BuildSmartModuleTree_230 Error 11")))
+      << messages->texts().at(0).toStdString();
+  // What was added before the failure stays.
+  EXPECT_EQ(outline(module), QStringLiteral("UserC3M4=Pump Ctl A{UserDisplay3M4=Display #3, Pumps}"));
+}
+
+TEST_F(Applications, NoApplicationModuleNoBranch) {
+  for (frmConfigTree::ModuleSlot& m : tree->mModuleSlots) m.moduleType = 0;
+  tree->BuildTree();
+  EXPECT_FALSE(tree->TreeView1().Nodes.find(QStringLiteral("SAM")));
+}
+
+// The display files the PC keeps in a folder per user program.
+class DisplayFiles : public OwnViewTest {
+ protected:
+  void SetUp() override {
+    OwnViewTest::SetUp();
+    ASSERT_TRUE(displays.isValid());
+    frmConfigTree::Openers openers;
+    openers.displaysFolder = [this] { return displays.path(); };
+    frmConfigTree::setOpeners(openers);
+  }
+  void file(const QString& relative) {
+    QDir(displays.path()).mkpath(QFileInfo(relative).path());
+    QFile f(QDir(displays.path()).filePath(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QTemporaryDir displays;
+};
+
+struct FilesCase {
+  const char* name;
+  qint16 kivType;
+  QStringList programs;
+  QStringList files;
+  const char* branch;  // the outline of the rPCD node, or "" for none
+};
+
+std::ostream& operator<<(std::ostream& os, const FilesCase& c) { return os << c.name; }
+
+const FilesCase kFiles[] = {
+    // An empty slot uses no letter; a named program without files still uses its own.
+    {"SecondNamedProgramGetsB", 6, {"Alpha", "", " Beta "}, {"Beta/Flow.dsp", "Beta/Tank.dsp", "Beta/notes.txt"},
+     "rPCD=User Program Data{nPCDB=Beta{PCDB1=Flow, PCDB2=Tank}}"},
+    {"Type11", 11, {"Alpha"}, {"Alpha/Main.dsp"}, "rPCD=PV4400 Config{nPCDA=Alpha{PCDA1=Main}}"},
+    {"NoFiles", 15, {"Alpha"}, {"Alpha/readme.txt"}, ""},
+    // A program name naming a place outside the displays folder is not followed.
+    {"NameLeavingTheFolder", 6, {"..", "Beta"}, {"x/Main.dsp", "Beta/Main.dsp"},
+     "rPCD=User Program Data{nPCDB=Beta{PCDB1=Main}}"},
+};
+
+class DisplayFileBranches : public DisplayFiles, public ::testing::WithParamInterface<FilesCase> {};
+
+TEST_P(DisplayFileBranches, ListEachProgramsFiles) {
+  const FilesCase& c = GetParam();
+  for (const QString& f : c.files) file(f);
+  makeView(c.kivType, QStringLiteral("1.20"), 1);
+  config->counts = {{94, static_cast<qint16>(c.programs.size())}};
+  data->StoreUserProgramName(c.programs);
+  tree->BuildTree();
+  const ui::Node branch = tree->TreeView1().Nodes.find(QStringLiteral("rPCD"));
+  if (QString::fromLatin1(c.branch).isEmpty()) {
+    EXPECT_FALSE(branch);
+  } else {
+    ASSERT_TRUE(branch);
+    EXPECT_EQ(QStringLiteral("rPCD=") + branch.Text() + QLatin1Char('{') + outline(branch) + QLatin1Char('}'),
+              QString::fromLatin1(c.branch));
+  }
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DisplayFileBranches, ::testing::ValuesIn(kFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 452-family device lists its programs from the slot table in its memory.
+class ProgramMemory : public TreeTest {
+ protected:
+  static constexpr quint32 kPointers = 0x00200000;
+  static constexpr quint32 kSlotTable = 0x00300000;
+
+  static QByteArray le32(quint32 v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+  }
+  static quint32 slotAddress(int s) { return s < 8 ? 0x60000000u + quint32(s) * 0x04000000u : 0xA0000000u + quint32(s - 8) * 0x04000000u; }
+
+  void program(int slot, int task, const QByteArray& name) {
+    QByteArray block(64, ' ');
+    block[19] = static_cast<char>(task);
+    block.replace(32, 32, name.leftJustified(32, ' '));
+    image.write(slotAddress(slot), block);
+  }
+
+  void SetUp() override {
+    TreeTest::SetUp();
+    connect("452");
+    kivsim::installMemoryHandlers(*device, image);
+    image.write(kivsim::MemoryImage::kRootAddress, le32(kPointers));
+    image.write(kPointers + 204, le32(kSlotTable));
+  }
+
+  kivsim::MemoryImage image;
+};
+
+TEST_F(ProgramMemory, ListsEachProgramOnceWithItsTask) {
+  QByteArray status(24, '\0');
+  const std::uint8_t bytes[] = {17, 17, 0, 35, 18, 18, 0, 0, 1};
+  for (int i = 0; i < 9; ++i) status[i] = static_cast<char>(bytes[i]);
+  image.write(kSlotTable, status);
+  program(0, 5, "MYPROG");
+  program(3, 1, "SKIPPED");
+  program(4, 9, "  RAW  ");
+  program(8, 2, "  THIRD");
+  tree->BuildTree();
+  EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("UserC"))),
+            QStringLiteral("UserC9999=Administrator, UserC1=MYPROG, USER2, UserC2=  RAW") + QString(27, ' ') +
+                QStringLiteral(", UserC3=THIRD, LOI"));
+  // The three table blocks, then slots 0, 4 and 8 only.
+  QList<quint32> addresses;
+  for (const QByteArray& r : requestsOf(148))
+    addresses << (quint8(r[6]) | quint32(quint8(r[7])) << 8 | quint32(quint8(r[8])) << 16 | quint32(quint8(r[9])) << 24);
+  EXPECT_EQ(addresses, (QList<quint32>{kivsim::MemoryImage::kRootAddress, kPointers, kSlotTable, slotAddress(0),
+                                       slotAddress(4), slotAddress(8)}));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ProgramMemory, AShortTableBlockFindsNoProgram) {
+  image.write(kSlotTable, QByteArray(1, char(17)));
+  program(0, 5, "MYPROG");
+  image.setBlockSize(200);  // too short to hold the pointer at offset 204
+  tree->BuildTree();
+  EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("UserC"))), QStringLiteral("UserC9999=Administrator"));
+  EXPECT_EQ(requestsOf(148).size(), 2);
+}
+
+}  // namespace
+}  // namespace treetest

@@ -1,0 +1,247 @@
+// Fixture of the configuration tree tests: a private copy of the built
+// databases, the scripted interaction and a recording status bar, the tree's
+// hooks, recorders for what node activation opens (the screen dispatch, the
+// user data form, user displays), a main-window area for the tree windows,
+// and a simulated device of a persona on TCP loopback identified by a device
+// object whose online view gets a tree window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMdiArea>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_user_data.h"
+
+#include "app/clock.h"
+#include "common/test_databases.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "device/connect_services.h"
+#include "device/kiv_identify.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
+#include "link/frm_comm.h"
+#include "shell/program_globals.h"
+#include "shell/shell_services.h"
+#include "tree/frm_config_tree.h"
+#include "tree/tree_services.h"
+#include "ui/interaction.h"
+#include "ui/status_bar.h"
+#include "views/views.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace treetest {
+
+constexpr std::uint8_t kDevice = 240;
+constexpr std::uint8_t kDeviceGroup = 240;
+
+// What activation and closing ask of the windows above the tree, as text.
+class RecordingServices : public ShellServices {
+ public:
+  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int displayNumber, qint16 point) override {
+    calls << QStringLiteral("display %1 %2 point %3").arg(mode).arg(displayNumber).arg(point);
+  }
+  void OpenUserDisplayFile(const std::shared_ptr<clsView>&, const QString& file, qint16 point) override {
+    calls << QStringLiteral("file %1 point %2").arg(file).arg(point);
+  }
+  QStringList calls;
+};
+
+// A window of a view that the tree's closing closes; it may refuse.
+class TestViewWindow : public ViewWindow {
+ public:
+  TestViewWindow(QString name, std::shared_ptr<clsView> view, bool refuses = false)
+      : name_(std::move(name)), view_(std::move(view)), refuses_(refuses) {}
+  QString windowName() const override { return name_; }
+  std::shared_ptr<clsView> parentView() const override { return view_; }
+  void askToClose() override { askedToClose = true; }
+  bool unload() override {
+    ++unloadRequests;
+    if (refuses_) return false;
+    loaded_ = false;
+    return true;
+  }
+  bool loaded() const override { return loaded_; }
+  bool askedToClose = false;
+  int unloadRequests = 0;
+
+ private:
+  QString name_;
+  std::shared_ptr<clsView> view_;
+  bool refuses_;
+  bool loaded_ = true;
+};
+
+class TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
+    closeProgramDatabases();
+    openProgramDatabases(dir.path());
+    messages = ui::installScriptedInteraction();
+    status = ui::installRecordingStatusBar();
+    resetGViews();
+    unloadCommForm();
+    resetGComm();
+    gUserName = QStringLiteral("LOI");
+    gPassword = QStringLiteral("1000");
+    gAccessLevel = 5;
+    gAppTypeId = 0;
+    gMenuTag.clear();
+    installTreeHooks();
+    services = std::make_shared<RecordingServices>();
+    setShellServices(services);
+    frmConfigTree::Openers openers;
+    openers.showTheForm = [this](qint16 sf, qint16 point, qint16 tab, bool popup) {
+      dispatched << QStringLiteral("screen %1 point %2 tab %3%4 tag %5")
+                        .arg(sf)
+                        .arg(point)
+                        .arg(tab)
+                        .arg(popup ? QStringLiteral(" popup") : QString())
+                        .arg(gMenuTag);
+    };
+    openers.showUserData = [this](const std::shared_ptr<clsView>&, bool readOnly, qint16 index,
+                                  clsUserDataPoints*, qint16 point) {
+      dispatched << QStringLiteral("user data %1 point %2%3").arg(index).arg(point).arg(readOnly ? " read-only" : "");
+    };
+    frmConfigTree::setOpeners(openers);
+    area = std::make_unique<QMdiArea>();
+  }
+
+  void TearDown() override {
+    resetGViews();
+    tree.reset();
+    area.reset();
+    unloadCommForm();
+    resetGComm();
+    frmConfigTree::resetOpeners();
+    setShellServices(nullptr);
+    removeTreeHooks();
+    if (data) data->mParentView(nullptr);
+    view.reset();
+    kiv.reset();
+    data.reset();
+    device.reset();
+    sim.reset();
+    closeProgramDatabases();
+    gUserName.clear();
+    gPassword.clear();
+    gMenuTag.clear();
+  }
+
+  // A device playing `persona`, identified, with its online view and tree window (not built yet).
+  void connect(const kivsim::Persona& persona) {
+    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
+    device = std::make_unique<kivsim::Device>(*sim, persona.reportedType);
+    device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
+    store = std::make_unique<kivsim::PointStore>();
+    userData = std::make_unique<kivsim::UserData>();
+    kivsim::applyPersona(*device, *store, *userData, persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    gComm().CommPort(-1);
+    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+    gComm().TcpIpPort(port);
+    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+
+    data = std::make_shared<clsKivData>();
+    kiv = std::make_shared<clsKiv>();
+    kiv->ConfigData(data);
+    view = gViews().Add(QStringLiteral("On Line - Ethernet"), 1, QStringLiteral("On Line - Ethernet"));
+    ASSERT_TRUE(view);
+    view->Config(kiv);
+    view->ConfigData(data);
+    data->mParentView(view.get());
+    gViews().ActiveView(view);
+    ASSERT_TRUE(kiv->ReadInitialKivInfo(false)) << messages->texts().join(QLatin1Char('|')).toStdString();
+    view->KivType(data->KivType);
+    view->KivProtocolVersion(data->KivProtocolVersion);
+    tree = std::make_shared<frmConfigTree>(area.get());
+    view->ConfigTree(tree);
+    tree->mView(view);
+    tree->Caption(QStringLiteral("On Line - Ethernet"));
+    sim->clearRequests();
+    messages->clear();
+  }
+
+  void connect(const char* personaName) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(personaName));
+    ASSERT_TRUE(p.has_value()) << personaName;
+    gAppTypeId = 0;
+    connect(*p);
+  }
+
+  // The tree below a node, depth first: "key=caption" per node.
+  QStringList dump(const QString& below = QStringLiteral("root")) const {
+    QStringList out;
+    std::function<void(const ui::Node&)> walk = [&](const ui::Node& node) {
+      for (ui::Node child = node.Child(); child; child = child.Next()) {
+        out << child.Key() + QLatin1Char('=') + child.Text();
+        walk(child);
+      }
+    };
+    walk(tree->TreeView1().Nodes(below));
+    return out;
+  }
+
+  // The tree below a node in short: a point-type node whose children are
+  // exactly its points P1=#1 ... Pn=#n reads "P=caption[n]"; other nodes
+  // with children list them in braces.
+  static QString outline(const ui::Node& node) {
+    QStringList parts;
+    for (ui::Node child = node.Child(); child; child = child.Next()) {
+      QString part = child.Key() + QLatin1Char('=') + child.Text();
+      if (child.Children() > 0) {
+        bool plain = true;
+        int i = 0;
+        for (ui::Node point = child.Child(); point; point = point.Next()) {
+          ++i;
+          if (point.Key() != child.Key() + QString::number(i) || point.Text() != QStringLiteral("#%1").arg(i) ||
+              point.Children() > 0)
+            plain = false;
+        }
+        part += plain ? QStringLiteral("[%1]").arg(i) : QLatin1Char('{') + outline(child) + QLatin1Char('}');
+      }
+      parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+  }
+  QString outline() const { return outline(tree->TreeView1().Nodes(QStringLiteral("root"))); }
+
+  // Requests of one opcode the device received since the last clear.
+  QList<QByteArray> requestsOf(int opcode) const {
+    QList<QByteArray> out;
+    for (const QByteArray& r : sim->requests())
+      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode) out << r;
+    return out;
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<ui::ScriptedInteraction> messages;
+  std::shared_ptr<ui::RecordingStatusBar> status;
+  std::shared_ptr<RecordingServices> services;
+  QStringList dispatched;
+  std::unique_ptr<QMdiArea> area;
+  std::unique_ptr<kivsim::Simulator> sim;
+  std::unique_ptr<kivsim::Device> device;
+  std::unique_ptr<kivsim::PointStore> store;
+  std::unique_ptr<kivsim::UserData> userData;
+  std::shared_ptr<clsKivData> data;
+  std::shared_ptr<clsKiv> kiv;
+  std::shared_ptr<clsView> view;
+  std::shared_ptr<frmConfigTree> tree;
+};
+
+}  // namespace treetest
