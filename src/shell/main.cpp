@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "device/kiv_fst_support.h"
 #include "dictionary/databases.h"
 #include "forms/point_forms.h"
 #include "runtime/error.h"
@@ -30,6 +31,9 @@ class ProgramServices final : public ShellServices {
   QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
   bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
     return transfer_.saveConfiguration(view, sFile);
+  }
+  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    return transfer_.saveConfigurationFromCommandLine(view, sFile);
   }
 
  private:
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setShellServices(std::make_shared<ProgramServices>());
+  KivFstSupport::installFstVersionReader();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };
 
@@ -65,12 +70,12 @@ int main(int argc, char** argv) {
   registerPointForms(window->screenForms());
   window->setAttribute(Qt::WA_DeleteOnClose);
   bool ended = false;
-  window->onEnd = [&ended] {
+  window->onEnd = [&ended, window] {
     ended = true;
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(window->exitCode());
   };
-  if (!window->MDIForm_Load(env)) return 0;
-  if (ended) return 0;
+  if (!window->MDIForm_Load(env)) return window->exitCode();
+  if (ended) return window->exitCode();
   window->show();
   return application.exec();
 }

@@ -14,26 +14,40 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "app/timer.h"
+#include "shell/command_line.h"
 #include "shell/frm_splash.h"
 #include "shell/screen_forms.h"
 #include "ui/menu.h"
+#include "ui/toolbar.h"
 
 class QMdiArea;
 class clsView;
-class QToolBar;
 
 namespace rt { class Error; }
+namespace db { class Recordset; }
+
+// The command line's device address and group, retries and reply time-out,
+// in force while its directives are carried out.
+struct CommandLineSettings {
+  qint16 address = 240;
+  qint16 group = 240;
+  qint16 retries = 2;
+  float timeout = 3.0f;
+};
 
 // What the start-up is given about the program and this run of it.
 struct StartupEnvironment {
   // The folder of the databases (beside the program, or the per-user data
   // folder seeded from it).
   QString folder;
-  // The command line as typed (arguments after the program's name).
+  // The command line (arguments after the program's name, as
+  // CommandLine::ofThisProcess writes them).
   QString commandLine;
   // The executable's file name without extension ("vantrel").
   QString exeName;
@@ -54,9 +68,12 @@ class mdiVantrel : public QMainWindow {
   explicit mdiVantrel(bool installServices = false);
   ~mdiVantrel() override;
 
-  // The start-up. False when the program must end (a second instance, a
-  // missing database, a kiv.mdb that cannot be written, a cancelled or failed
-  // login); the window has then been closed through the ordinary shut-down.
+  // The start-up, ending with the command line's directives. False when the
+  // program must end (a second instance, a missing database, a kiv.mdb that
+  // cannot be written, a cancelled or failed login, a command-line save that
+  // succeeded or a command-line connect that failed before a MENU or SAVE);
+  // the window has then been closed through the ordinary shut-down, and
+  // exitCode() gives the program's exit status.
   bool MDIForm_Load(const StartupEnvironment& env);
 
   // Opens the screen of a screen function for the active view.
@@ -113,8 +130,73 @@ class mdiVantrel : public QMainWindow {
   // The station name as part of a file name: no path separators, no "..".
   static QString safeFileNamePart(const QString& text);
 
-  // The File menu's commands.
+  // --- menus (each handler takes the Index of the clicked item) ---
   void mnuFile_Click(int Index);
+  void mnuEdit_Click(int Index);
+  void mnuView_Click(int Index);
+  void mnuViewHistory_Click(int Index);
+  void mnuViewTransactionHistory_Click(int Index);
+  void mnuViewAlarms_Click(int Index);
+  void mnuViewEvents_Click(int Index);
+  void mnuViewAuditLog_Click(int Index);
+  void mnuViewDisplay_Click(int Index);
+  void mnuKivDisplay_Click(int Index);
+  void mnuKiv_Click(int Index);
+  void mnuConfigure_Click(int Index);
+  void mnuConfigureIO_Click(int Index);
+  void mnuConfigureControl_Click(int Index);
+  void mnuConfigureModbus_Click(int Index);
+  void mnuConfigureUserList_Click(int Index);
+  void mnuConfigureUserData_Click(int Index);
+  void mnuMeter_Click(int Index);
+  void mnuMeterSetup960_Click(int Index);
+  void mnuMeterCalibration960_Click(int Index);
+  void mnuMeterValues960_Click(int Index);
+  void mnuM1_Click(int Index);
+  void mnuM2_Click(int Index);
+  void mnuUtilities_Click(int Index);
+  void mnuTools_Click(int Index);
+  void mnuWindow_Click(int Index);
+  void mnuHelp_Click(int Index);
+  void mnuCommDirGroup_Click(int Index);
+  void mnuCommDirKiv_Click(int Index);
+  void mnuDebugComm_Click(int Index);
+  void mnuGridPopup_Click(int Index);
+  void mnuDisplayPopup_Click(int Index);
+  void mnuKeypadDisplayPopup_Click(int Index);
+  void mnuKeypadDisplayPopupAddScreen_Click(int Index);
+  void mnuOfflinePopup_Click(int Index);
+  void mnuOfflinePopup960_Click(int Index);
+  void mnuPopupMenuEthProp_Click(int Index);
+  void mnuPopupMenuRtuNetPic_Click(int Index);
+  void mnuPopupMenuRtuNetTree_Click(int Index);
+  // The one-shot reload of the RTU network window, enabled by that window.
+  void tmrReloadRtuNetworkForm_Timer();
+  app::Timer tmrReloadRtuNetworkForm;
+  // Gives every item of the path-named menus its dotted path as its Tag.
+  void BuildMenuPathNames();
+  // The top-level menus of the menu bar, in bar order (hidden ones included).
+  const QStringList& menuBarOrder() const { return menuBarOrder_; }
+
+  // --- toolbar and status bar ---
+  // The toolbar's click: the button's command, unless a click is still running.
+  void Toolbar_ButtonClick(int Index);
+  // A click on a status bar panel: nothing happens.
+  void StatusBar_PanelClick(int Panel);
+  ui::Toolbar& Toolbar() const { return *toolbar_; }
+  bool toolbarBusy() const { return mToolbarBusy; }
+
+  // --- command line ---
+  // Carries out directives in order (start-up's end does so with the command line's).
+  void RunCommandLineDirectives(const QList<CommandLine::Directive>& directives);
+  // A point selector: a number, or L or P followed by a number.
+  static bool IsPointSelectorToken(const QString& token);
+  // Its point: the number rounded (negated after P); 1 for any other token.
+  static qint16 PointSelectorValue(const QString& token);
+  // The program's exit status: 0, or not 0 when the command line's automation failed.
+  int exitCode() const { return mExitCode; }
+  // How long a connect directive waits for the configuration tree, in milliseconds.
+  qint64 treeWaitLimit = 30000;
 
   // --- shut-down ---
   // The close request: closes the tree window of every view; Cancel when one is busy closing.
@@ -131,9 +213,8 @@ class mdiVantrel : public QMainWindow {
   ScreenFormRegistry& screenForms() { return registry_; }
   QMdiArea* mdiArea() const { return mdiArea_; }
   ui::Menu& menu(const QString& name) const;
-  QToolBar* toolbar() const { return toolbar_; }
-  // The directive list of the command line (element 0 before the first "/").
-  const QStringList& directives() const { return directives_; }
+  // The directives of the command line.
+  const QList<CommandLine::Directive>& directives() const { return directives_; }
   // The point of a MENU directive that ends in a point selector; 0 otherwise.
   qint16 mCommandLinePoint = 0;
   // The login window while start-up runs.
@@ -154,6 +235,25 @@ class mdiVantrel : public QMainWindow {
  private:
   void buildMenus();
   void buildToolbar();
+  void buildStatusBar();
+  ui::Menu& addMenu(const QString& name, const QString& caption, bool onBar, bool visible = true);
+  void dispatchMenu(const QString& menuName, int Index, const std::map<int, int>& table, bool writesTag);
+  void openReadFrom(const QString& kind, const QString& type);
+  void closeOnlineTreeWindow();
+  void openWindow(const QString& window, const QString& member, const QVariantList& args = {},
+                  bool withView = true, bool readOnly = false);
+  void bringToFront(const QString& formName);
+  void forwardRtuNetworkPopup(const QString& member, int Index);
+  void runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs);
+  bool connectDirective(const CommandLine::Directive& d, const CommandLineSettings& s);
+  void menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs);
+  bool saveDirective(const CommandLine::Directive& d);
+  void openConfigDirective(const CommandLine::Directive& d);
+  void newConfigDirective(const CommandLine::Directive& d);
+  bool playMenuKeys(const QString& keys);
+  // True (after telling the user) when a view has that file open: it is never overwritten.
+  bool fileOpenInAView(const QString& path);
+  void endWithFailure(const QString& text);
   void reportLoadError(const rt::Error& e) const;
   bool runStep(const std::function<void()>& step) const;
   void endDuringStartup();
@@ -175,10 +275,14 @@ class mdiVantrel : public QMainWindow {
 
   bool installServices_;
   QMdiArea* mdiArea_ = nullptr;
-  QToolBar* toolbar_ = nullptr;
+  std::unique_ptr<ui::Toolbar> toolbar_;
+  bool mToolbarBusy = false;
+  int mExitCode = 0;
+  bool mCommandLineEnded = false;
   std::map<QString, std::unique_ptr<ui::Menu>> menus_;
+  QStringList menuBarOrder_;
   ScreenFormRegistry registry_;
-  QStringList directives_;
+  QList<CommandLine::Directive> directives_;
   QPointer<frmSplash> splash_;
   bool unloaded_ = false;
 };

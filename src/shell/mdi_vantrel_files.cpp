@@ -29,6 +29,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/config_file_binary.h"
+#include "views/frm_new_config_file.h"
 #include "views/views.h"
 
 namespace {
@@ -421,7 +422,11 @@ void mdiVantrel::mnuFile_Click(int Index) {
   };
   try {
     switch (Index) {
-      case 1: ui::msgBox(PlaceholderScreenForm::notBuiltText(QStringLiteral("frmNewConfigFile")), ui::Buttons::OK, ui::Icon::Information); break;
+      case 1:
+        // A file the form creates opens in a view of its own.
+        setNewConfigFileOpener([this](const QString& fileName) { ShowSelectedFile(fileName, QString()); });
+        showNewConfigFileForm();
+        break;
       case 2: {
         const QString f = SelectFileToOpen(QStringLiteral("Open"), QString());
         withHourglass([&] { ShowSelectedFile(f, QString()); });

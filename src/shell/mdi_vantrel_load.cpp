@@ -164,13 +164,14 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   gConnectPrefix.clear();
 
   // 7. Single instance.
-  if (!CommandLine::allowsSecondInstance(env.commandLine) && env.anotherInstanceRuns && env.anotherInstanceRuns()) {
+  const QStringList arguments = CommandLine::splitArguments(env.commandLine);
+  if (!CommandLine::allowsSecondInstance(arguments) && env.anotherInstanceRuns && env.anotherInstanceRuns()) {
     ui::msgBox(title + QStringLiteral(" is already running."), ui::Buttons::OK, ui::Icon::None);
     endDuringStartup();
     return false;
   }
   // 8. The directive list and the LOGIN directive.
-  directives_ = CommandLine::directives(env.commandLine);
+  directives_ = CommandLine::directives(arguments);
   const CommandLine::LoginDirective login = CommandLine::loginDirective(directives_);
 
   // 9. Options.
@@ -315,6 +316,9 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   runStep([] { ui::statusBar().setPanelPicture(3, ui::kPictureOffLine); });
   // 34. The device directory, maximized.
   runStep([this] { showDirectory(); });
+  // 35. The command line's directives.
+  RunCommandLineDirectives(directives_);
+  if (mCommandLineEnded) return false;
   // 36. The PC's serial ports.
   runStep([] { RefreshCommPortList(); });
   return true;

@@ -110,4 +110,14 @@ void mdiVantrel::enableFileEditViewMenus() {
   EnableFileMenuItems(viewType, kivType);
   EnableEditMenuItems(viewType, kivType);
   EnableViewMenuItems(viewType, kivType);
+  // Saving needs a device or a configuration file; the toolbar's button follows the menu.
+  const bool canSave = viewType == 1 || viewType == 2 || viewType == 3;
+  menu(QStringLiteral("mnuFile")).item(6).setEnabled(canSave);
+  toolbar_->Buttons(3).setEnabled(canSave);
+  // The connect toggle tells whether a view is on line.
+  bool online = false;
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
+    if (v->ViewType() == 1) online = true;
+  menu(QStringLiteral("mnuKiv")).item(2).setCaption(online ? QStringLiteral("Dis&connect") : QStringLiteral("&Connect"));
+  toolbar_->Buttons(12).setToolTipText(online ? QStringLiteral("Disconnect") : QStringLiteral("Connect/Disconnect"));
 }

@@ -176,6 +176,20 @@ QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const
   return result;
 }
 
+bool mdiVantrel::fileOpenInAView(const QString& path) {
+  // A file open in any view is never overwritten, whichever view is saved.
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+    const ShellTreeWindow* tree = treeWindowOf(*v);
+    const bool sameFile = !canonical.isEmpty() && tree && QFileInfo(tree->Tag()).canonicalFilePath() == canonical;
+    if (v->Key().contains(path) || sameFile) {
+      warn(QStringLiteral("Can't overwrite ") + path + QStringLiteral("\nbecause the file is currently open."));
+      return true;
+    }
+  }
+  return false;
+}
+
 void mdiVantrel::SaveFile() {
   try {
     qint16 type = 0;
@@ -183,16 +197,7 @@ void mdiVantrel::SaveFile() {
     if (path.isEmpty() || type != kConfigurationType) return;
     const std::shared_ptr<clsView> active = gViews().ActiveView();
     if (!active) return;
-    // A file open in any view is never overwritten, whichever view is saved.
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
-      const ShellTreeWindow* tree = treeWindowOf(*v);
-      const bool sameFile = !canonical.isEmpty() && tree && QFileInfo(tree->Tag()).canonicalFilePath() == canonical;
-      if (v->Key().contains(path) || sameFile) {
-        warn(QStringLiteral("Can't overwrite ") + path + QStringLiteral("\nbecause the file is currently open."));
-        return;
-      }
-    }
+    if (fileOpenInAView(path)) return;
     shellServices().saveConfiguration(active, path);
     EnableMenuItems();
   } catch (const rt::Error& e) {

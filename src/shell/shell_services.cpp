@@ -79,6 +79,10 @@ bool ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QSt
   return false;
 }
 
+bool ShellServices::saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) {
+  return saveConfiguration(view, sFile);
+}
+
 void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
   notBuilt("frmDownloadConfiguration");
 }
@@ -89,3 +93,8 @@ ShellServices& shellServices() {
 }
 
 void setShellServices(std::shared_ptr<ShellServices> services) { installed() = std::move(services); }
+
+void ShellServices::windowCommand(const QString& window, const QString&, const std::shared_ptr<clsView>&, bool,
+                                  const QVariantList&) {
+  ui::msgBox(PlaceholderScreenForm::notBuiltText(window), ui::Buttons::OK, ui::Icon::Information);
+}

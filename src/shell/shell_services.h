@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtGlobal>
 #include <memory>
 
@@ -57,6 +58,10 @@ class ShellServices {
   // `sFile`, with a hidden FST editor of the view to read its FSTs. True when
   // the file was written.
   virtual bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
+  // The same save for the command line's SAVE: it starts by itself and its
+  // window closes when it is done, as nobody may be there to close it. By
+  // default the ordinary save.
+  virtual bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile);
   // Downloads the configuration file `sFile` into the device of the online view.
   virtual void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
 
@@ -74,6 +79,16 @@ class ShellServices {
   // The communications monitor (one for the program) and the I/O monitor of a view.
   virtual void showCommunicationsMonitor();
   virtual void showIoMonitor(const std::shared_ptr<clsView>& view, bool readOnly);
+
+  // --- the feature windows the menus and the toolbar open ---
+  // Runs a member of a feature window on a view: `window` is the window's
+  // name ("frmEvents"), `member` what it is asked to do
+  // ("DisplayEventsFromKiv", "ShowTheForm", "ViewDataFromFile", a popup's
+  // click handler), `readOnly` its read-only flag and `args` the member's
+  // arguments. A window installs its own; until then the window is said
+  // not to be built yet.
+  virtual void windowCommand(const QString& window, const QString& member, const std::shared_ptr<clsView>& view,
+                             bool readOnly, const QVariantList& args);
 };
 
 ShellServices& shellServices();

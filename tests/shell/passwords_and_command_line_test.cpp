@@ -74,35 +74,80 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionText,
                                            VersionCase{1, 0, 1, "1.00A"}, VersionCase{1, 12, 9, "1.12i"},
                                            VersionCase{3, 5, 15, "3.05o"}, VersionCase{3, 5, 16, "3.05P"}));
 
-struct LoginCase {
+// One command line, the directives read from it (keyword and fields joined
+// by "|", directives by " ; "), whether it allows a second instance, and its LOGIN.
+std::ostream& operator<<(std::ostream& os, const struct ParseCase& c);
+
+struct ParseCase {
   const char* commandLine;
+  const char* directives;
+  bool multi;
   const char* userId;
   const char* password;
 };
 
-class LoginDirective : public ::testing::TestWithParam<LoginCase> {};
+std::ostream& operator<<(std::ostream& os, const ParseCase& c) { return os << c.commandLine; }
 
-TEST_P(LoginDirective, FirstLoginDirectiveGivesTrimmedFields) {
-  const LoginCase& c = GetParam();
-  const auto login = CommandLine::loginDirective(CommandLine::directives(QString::fromLatin1(c.commandLine)));
-  EXPECT_EQ(login.userId, QString::fromLatin1(c.userId));
-  EXPECT_EQ(login.password, QString::fromLatin1(c.password));
+QString describe(const QList<CommandLine::Directive>& directives) {
+  QStringList out;
+  for (const CommandLine::Directive& d : directives) out << (QStringList{d.keyword} + d.fields).join(QLatin1Char('|'));
+  return out.join(QStringLiteral(" ; "));
+}
+
+class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParse, DirectivesFieldsMultiAndLogin) {
+  const ParseCase& c = GetParam();
+  const QString line = QString::fromUtf8(c.commandLine);
+  const QList<CommandLine::Directive> directives = CommandLine::directives(line);
+  EXPECT_EQ(describe(directives), QString::fromUtf8(c.directives));
+  EXPECT_EQ(CommandLine::allowsSecondInstance(line), c.multi);
+  const CommandLine::LoginDirective login = CommandLine::loginDirective(directives);
+  EXPECT_EQ(login.userId, QString::fromUtf8(c.userId));
+  EXPECT_EQ(login.password, QString::fromUtf8(c.password));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLines, LoginDirective,
-    ::testing::Values(LoginCase{"", "", ""}, LoginCase{"LOGIN:SUK:1234", "", ""},
-                      LoginCase{"/LOGIN: suk : 1234 ", "suk", "1234"}, LoginCase{"/login:Ann", "Ann", ""},
-                      LoginCase{"/TCPIP:1.2.3.4:4000/LOGIN:Bob:pw/LOGIN:Eve:x", "Bob", "pw"},
-                      LoginCase{"/LoginX:Al:Pass:extra", "Al", "Pass"}, LoginCase{"/LOG:Al:Pass", "", ""}));
+    CommandLines, CommandLineParse,
+    ::testing::Values(
+        ParseCase{"", "", false, "", ""},
+        // Not directives: no leading "/", an unknown keyword, a bare word.
+        ParseCase{"LOGIN:SUK:1234 /FOO:1 /LoginX:Al:Pass MULTI", "", false, "", ""},
+        ParseCase{"\"/LOGIN: suk : 12:34 \"", "LOGIN|suk|12:34", false, "suk", "12:34"},
+        ParseCase{"/login:Ann", "LOGIN|Ann", false, "Ann", ""},
+        ParseCase{"/TCPIP:1.2.3.4:4000 /LOGIN:Bob:pw /LOGIN:Eve:x",
+                  "TCPIP|1.2.3.4|4000 ; LOGIN|Bob|pw ; LOGIN|Eve|x", false, "Bob", "pw"},
+        // A path keeps its "/" and ":"; the last field keeps the rest.
+        ParseCase{"/SAVE:/home/me/site.960", "SAVE|/home/me/site.960", false, "", ""},
+        ParseCase{"\"/OPENCONFIG:/data/my files/a:b.960\"", "OPENCONFIG|/data/my files/a:b.960", false, "", ""},
+        ParseCase{"/NEWCONFIG:/srv/MULTI/cfg", "NEWCONFIG|/srv/MULTI/cfg", false, "", ""},
+        ParseCase{"/SAVE", "SAVE", false, "", ""},
+        ParseCase{"/ADDRESS:5 /TIMEOUT:1.5:0:9", "ADDRESS|5 ; TIMEOUT|1.5|0:9", false, "", ""},
+        ParseCase{"/COMM::19200:E:7:2:x:y", "COMM||19200|E|7|2:x:y", false, "", ""},
+        // MENU's names are all fields.
+        ParseCase{"\"/MENU:Configure:I/O:AI Points:L3\"", "MENU|Configure|I/O|AI Points|L3", false, "", ""},
+        // /MULTI only as a whole argument, in any case.
+        ParseCase{"/multi", "MULTI", true, "", ""},
+        ParseCase{"/MULTIPLE /SAVE:/tmp/MULTI/x.960", "SAVE|/tmp/MULTI/x.960", false, "", ""},
+        ParseCase{"/MULTI:1", "", false, "", ""}));
 
-TEST(CommandLine, MultiAnywhereInAnyCaseAllowsASecondInstance) {
-  EXPECT_TRUE(CommandLine::allowsSecondInstance(QStringLiteral("/multi")));
-  EXPECT_TRUE(CommandLine::allowsSecondInstance(QStringLiteral("/LOGIN:a:b /MULTIPLE")));
-  EXPECT_FALSE(CommandLine::allowsSecondInstance(QStringLiteral("MULTI")));
-  EXPECT_TRUE(CommandLine::directives(QStringLiteral("no directives")).isEmpty());
-  EXPECT_EQ(CommandLine::directives(QStringLiteral("x/A/B")), (QStringList{"x", "A", "B"}));
+struct ArgumentsCase {
+  QStringList arguments;  // after the program's name
+};
+
+class CommandLineArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(CommandLineArguments, WrittenAndReadBackUnchanged) {
+  const QStringList& args = GetParam().arguments;
+  const QString line = CommandLine::ofThisProcess(QStringList{QStringLiteral("/usr/bin/vantrel")} + args);
+  EXPECT_EQ(CommandLine::splitArguments(line), args) << line.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineArguments,
+    ::testing::Values(ArgumentsCase{{}}, ArgumentsCase{{"/TCPIP:127.0.0.1:4000", "/SAVE:/tmp/x.960"}},
+                      ArgumentsCase{{"/OPENCONFIG:/my dir/a \"b\".960", "back\\slash", "/MENU:File:New"}},
+                      ArgumentsCase{{"tab\there", " lead"}}));
 
 }  // namespace
 

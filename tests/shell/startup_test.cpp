@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellFixture, TheFirstRunAccountIsMadeFromTheSettingsAndCopiedForTheLogin) {
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorId"), QStringLiteral("Admin"));
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorPassword"), QStringLiteral("Long Secret 9"));
-  ASSERT_TRUE(startUp(QStringLiteral("/LOGIN:admin:Long Secret 9")));
+  ASSERT_TRUE(startUp(QStringLiteral("\"/LOGIN:admin:Long Secret 9\"")));
   EXPECT_EQ(gUserName, QStringLiteral("admin"));
   EXPECT_EQ(gAccessLevel, 5);
   EXPECT_EQ(gPassword.size(), 32);  // the digest bytes, not the typed password
@@ -330,6 +330,7 @@ TEST_F(ShellFixture, MenuLevelsOfTheSecurityDatabaseSurviveTheMergeAndFillTheAcc
   {
     db::Connection kiv(path(QStringLiteral("kiv.mdb")));
     kiv.executeScript(QStringLiteral(
+        "DELETE FROM tMenuTop; DELETE FROM tMenuDefaults;"
         "INSERT INTO tMenuTop VALUES (1, 'File'), (2, 'Configure');"
         "INSERT INTO tMenuDefaults VALUES (10, 2, 'Analog Input', 0, 1, 'AI points', 5, 1, 2);"
         "INSERT INTO tMenuDefaults VALUES (11, 2, 'FST Editor', 1, 40, 'FST', NULL, 2, 3);"));

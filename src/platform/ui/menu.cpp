@@ -40,18 +40,36 @@ MenuItem& Menu::addItem(int index, const QString& caption) {
   items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(index, action)));
   MenuItem& item = *items_.back();
   item.setCaption(caption);
-  QObject::connect(action, &QAction::triggered, menu_.get(), [this, index] {
-    if (!Click) return;
-    auto handler = Click;
-    try {
-      handler(index);
-    } catch (const rt::Error& e) {
-      reportError(name_ + QStringLiteral("_Click Error "), e);
-    } catch (const std::exception& e) {
-      reportError(name_ + QStringLiteral("_Click Error "), rt::Error(51, QString::fromLocal8Bit(e.what())));
-    }
-  });
+  QObject::connect(action, &QAction::triggered, menu_.get(), [this, index] { raiseClick(index); });
   return item;
+}
+
+MenuItem& Menu::addSubmenu(int index, const QString& caption, Menu& submenu) {
+  MenuItem& item = addItem(index, caption);
+  item.submenu_ = &submenu;
+  item.action_->setMenu(submenu.qmenu());
+  // Opening the submenu is choosing its item.
+  QObject::connect(submenu.qmenu(), &QMenu::aboutToShow, menu_.get(), [this, index] { raiseClick(index); });
+  return item;
+}
+
+void Menu::raiseClick(int index) {
+  if (!Click) return;
+  auto handler = Click;
+  try {
+    handler(index);
+  } catch (const rt::Error& e) {
+    reportError(name_ + QStringLiteral("_Click Error "), e);
+  } catch (const std::exception& e) {
+    reportError(name_ + QStringLiteral("_Click Error "), rt::Error(51, QString::fromLocal8Bit(e.what())));
+  }
+}
+
+std::vector<MenuItem*> Menu::Items() const {
+  std::vector<MenuItem*> out;
+  out.reserve(items_.size());
+  for (const auto& item : items_) out.push_back(item.get());
+  return out;
 }
 
 MenuItem* Menu::findItem(int index) const {

@@ -3,6 +3,9 @@
 #include "ui/status_bar.h"
 
 #include <QLabel>
+#include <QLocale>
+#include <QTime>
+#include <QTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
@@ -89,6 +92,25 @@ void QtStatusBar::setPanelPicture(int panel, int picture) {
 }
 
 void QtStatusBar::refresh() { bar_->repaint(); }
+
+void QtStatusBar::setPanelLayout(int panel, bool visible, int minimumWidth, bool centred) {
+  QLabel* l = label(panel);
+  if (!l) return;
+  l->setVisible(visible);
+  l->setMinimumWidth(minimumWidth);
+  l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void QtStatusBar::showTimeOfDay(int panel) {
+  QLabel* l = label(panel);
+  if (!l) return;
+  auto update = [l] { l->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); };
+  update();
+  if (!clock_) clock_ = new QTimer(bar_);
+  clock_->setInterval(1000);
+  QObject::connect(clock_, &QTimer::timeout, l, update);
+  clock_->start();
+}
 
 QString QtStatusBar::panelText(int panel) const {
   QLabel* l = label(panel);

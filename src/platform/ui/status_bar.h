@@ -11,6 +11,7 @@
 
 class QStatusBar;
 class QLabel;
+class QTimer;
 
 namespace ui {
 
@@ -63,9 +64,15 @@ class QtStatusBar : public StatusBar {
   QString panelText(int panel) const override;
   int panelPicture(int panel) const override;
 
+  // Layout of a panel: shown or not, its least width in pixels, centred or left-aligned.
+  void setPanelLayout(int panel, bool visible, int minimumWidth, bool centred);
+  // The panel shows the time of day and keeps it current.
+  void showTimeOfDay(int panel);
+
  private:
   QLabel* label(int panel) const;
   QStatusBar* bar_;
+  QTimer* clock_ = nullptr;
   std::map<int, QLabel*> labels_;
   std::map<int, int> pictures_;
 };

@@ -1,0 +1,328 @@
+// The command line's automation, carried out at the end of start-up: the
+// device address and group and the reply time-out for the connects, the
+// connect over TCP/IP or a serial port (with the wait for the device's
+// configuration tree), the MENU walk over the menu table to a menu command
+// (which is then chosen directly, as its access keys would choose it), the
+// user displays of the device, the save of the connected device's
+// configuration that ends the program, and the opening or starting of
+// configuration files. After a connect that failed or whose tree never came,
+// a later MENU or SAVE would act on whatever view happens to be active: the
+// program then reports the failure and ends with a non-zero exit status.
+#include "shell/mdi_vantrel.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <cstdio>
+#include <optional>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "db/recordset.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "link/cls_comm.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/format.h"
+#include "shell/shell_services.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/status_bar.h"
+#include "views/views.h"
+
+namespace {
+
+// The access key of a caption: the character after a single "&"; none when it has none.
+QChar accessKey(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toUpper();
+  }
+  return QChar();
+}
+
+// A field as a number when it is given; nothing for a missing or empty field.
+bool given(const QStringList& fields, int i) { return i < fields.size() && !fields[i].isEmpty(); }
+
+// The number a text begins with, rounded to a 16-bit integer.
+qint16 leadingNumber(const QString& text) { return rt::cInt(rt::roundHalfEven(rt::val(text))); }
+
+}  // namespace
+
+bool mdiVantrel::IsPointSelectorToken(const QString& token) {
+  try {
+    if (rt::isNumeric(token)) return true;
+    if (token.isEmpty()) return false;
+    const QChar first = token[0].toUpper();
+    if (first != QLatin1Char('L') && first != QLatin1Char('P')) return false;
+    return rt::isNumeric(token.mid(1));
+  } catch (...) {
+    return false;
+  }
+}
+
+qint16 mdiVantrel::PointSelectorValue(const QString& token) {
+  qint16 value = 1;
+  try {
+    double number = 0;
+    if (rt::isNumeric(token, &number)) return rt::cInt(rt::roundHalfEven(number));
+    if (token.isEmpty()) return value;
+    const QChar first = token[0].toUpper();
+    if ((first == QLatin1Char('L') || first == QLatin1Char('P')) && rt::isNumeric(token.mid(1), &number)) {
+      value = rt::cInt(rt::roundHalfEven(number));
+      if (first == QLatin1Char('P')) value = static_cast<qint16>(-value);
+    }
+  } catch (...) {
+  }
+  return value;
+}
+
+void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& directives) {
+  if (directives.isEmpty()) return;
+  CommandLineSettings settings;
+  db::Recordset menuRs;
+  runStep([&] { menuRs.Open(gcnKivDB(), QStringLiteral("SELECT * FROM tMenu ORDER BY ParentID,MenuID;")); });
+  for (qsizetype i = 0; i < directives.size() && !mCommandLineEnded; ++i) {
+    const CommandLine::Directive& d = directives[i];
+    bool connectFailed = false;
+    runStep([&] {
+      if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
+        connectFailed = !connectDirective(d, settings);
+      } else {
+        runDirective(d, settings, menuRs);
+      }
+    });
+    if (!connectFailed) continue;
+    // A later MENU or SAVE must not act on a view this connect did not make.
+    for (qsizetype j = i + 1; j < directives.size(); ++j) {
+      const QString& k = directives[j].keyword;
+      if (k == QLatin1String("MENU") || k == QLatin1String("SAVE")) {
+        endWithFailure(QStringLiteral("The connect of the command line's ") + d.keyword +
+                       QStringLiteral(" directive failed; its later directives were not carried out."));
+        break;
+      }
+    }
+  }
+  if (menuRs.State() == db::ObjectState::Open) menuRs.Close();
+}
+
+void mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs) {
+  const QString& k = d.keyword;
+  if (k == QLatin1String("ADDRESS")) {
+    if (given(d.fields, 0)) s.address = rt::cInt(d.fields[0]);
+    if (given(d.fields, 1)) s.group = rt::cInt(d.fields[1]);
+  } else if (k == QLatin1String("TIMEOUT")) {
+    if (given(d.fields, 0)) s.timeout = rt::cSng(d.fields[0]);
+    if (given(d.fields, 1)) s.retries = rt::cInt(d.fields[1]);
+  } else if (k == QLatin1String("MENU")) {
+    menuDirective(d, menuRs);
+  } else if (k == QLatin1String("SAVE")) {
+    if (saveDirective(d)) {
+      // The program ends through its main window's shut-down.
+      mCommandLineEnded = true;
+      endDuringStartup();
+    }
+  } else if (k == QLatin1String("OPENCONFIG")) {
+    openConfigDirective(d);
+  } else if (k == QLatin1String("NEWCONFIG")) {
+    newConfigDirective(d);
+  }
+  // LOGIN and MULTI were read during start-up.
+}
+
+bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const CommandLineSettings& s) {
+  clsComm& comm = gComm();
+  if (d.keyword == QLatin1String("TCPIP")) {
+    comm.CommPort(-1);
+    comm.NumRetries(s.retries);
+    comm.TotalTimeoutConstant(s.timeout);
+    if (given(d.fields, 0)) comm.TcpIpAddress(d.fields[0]);
+    if (given(d.fields, 1)) comm.TcpIpPort(rt::cLng(d.fields[1]));
+  } else {
+    comm.CommPort(1);
+    comm.BaudRate(9600);
+    comm.Parity(QStringLiteral("N"));
+    comm.DataBits(8);
+    comm.StopBits(1);
+    comm.NumRetries(s.retries);
+    comm.TotalTimeoutConstant(s.timeout);
+    if (given(d.fields, 0)) comm.CommPort(rt::cInt(d.fields[0]));
+    if (given(d.fields, 1)) comm.BaudRate(rt::cLng(d.fields[1]));
+    if (given(d.fields, 2)) comm.Parity(d.fields[2]);
+    if (given(d.fields, 3)) comm.DataBits(rt::cInt(d.fields[3]));
+    if (given(d.fields, 4)) comm.StopBits(rt::cSng(d.fields[4]));
+  }
+  if (!ConnectToKiv(0, s.address, s.group)) return false;
+  // The wait for the device's configuration tree.
+  const qint64 limit = app::msecs() + treeWaitLimit;
+  while (!IsFormLoaded(QStringLiteral("frmConfigTree"))) {
+    if (app::msecs() >= limit) return false;
+    app::delay(500);
+  }
+  return true;
+}
+
+void mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs) {
+  const QStringList& fields = d.fields;
+  if (fields.isEmpty()) return;
+  const QString joined = fields.join(QString());
+  if (joined.left(22).toUpper() == QLatin1String("VIEWDISPLAYFROM DEVICE")) {
+    const qint16 n = leadingNumber(joined.mid(22));
+    if (n > 0) shellServices().OpenUserDisplay(2, gViews().ActiveView(), n, 1);
+    return;
+  }
+  const QString top = fields[0].toUpper();
+  if (top == QLatin1String("M1") || top == QLatin1String("M2")) {
+    const QString slot = fields.value(1);
+    if (slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S')) return;
+    const qint16 n = leadingNumber(slot.mid(1));
+    if (n < 1 || n > 12) return;
+    if (top == QLatin1String("M1"))
+      mnuM1_Click(n);
+    else
+      mnuM2_Click(n);
+    return;
+  }
+  // The walk by names over the menu table.
+  QString keys = QStringLiteral("%");
+  qint64 parent = 0;
+  bool found = false;
+  std::optional<qint16> point;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    const QString& field = fields[i];
+    if (i == fields.size() - 1 && IsPointSelectorToken(field)) {
+      point = PointSelectorValue(field);
+      found = true;
+      break;
+    }
+    found = false;
+    if (menuRs.State() != db::ObjectState::Open) break;
+    for (menuRs.MoveFirst(); !menuRs.Eof(); menuRs.MoveNext()) {
+      if (menuRs.Fields(QStringLiteral("ParentID")).Value().toLongLong() != parent) continue;
+      if (menuRs.Fields(QStringLiteral("Name")).Value().text().compare(field, Qt::CaseInsensitive) != 0) continue;
+      keys += menuRs.Fields(QStringLiteral("SendKey")).Value().text();
+      parent = menuRs.Fields(QStringLiteral("MenuID")).Value().toLongLong();
+      found = true;
+      break;
+    }
+    if (!found) break;
+  }
+  if (!found) return;
+  if (point) mCommandLinePoint = *point;
+  try {
+    playMenuKeys(keys);
+  } catch (...) {
+    mCommandLinePoint = 0;
+    throw;
+  }
+  mCommandLinePoint = 0;
+}
+
+bool mdiVantrel::playMenuKeys(const QString& keys) {
+  // "%" and the access keys of the menu bar's menu and of each item below it:
+  // the items are chosen directly, as the keys would choose them, the
+  // first shown and enabled item with that access key at each level.
+  if (!keys.startsWith(QLatin1Char('%')) || keys.size() < 2) return false;
+  ui::Menu* current = nullptr;
+  const QChar topKey = keys[1].toUpper();
+  for (const QString& name : menuBarOrder_) {
+    ui::Menu& m = menu(name);
+    QAction* bar = m.qmenu()->menuAction();
+    if (!bar->isVisible() || !bar->isEnabled()) continue;
+    if (accessKey(m.qmenu()->title()) == topKey) {
+      current = &m;
+      break;
+    }
+  }
+  if (!current) return false;
+  for (qsizetype i = 2; i < keys.size(); ++i) {
+    const QChar key = keys[i].toUpper();
+    ui::MenuItem* chosen = nullptr;
+    for (ui::MenuItem* item : current->Items()) {
+      if (item->isSeparator() || !item->Visible() || !item->Enabled()) continue;
+      if (accessKey(item->Caption()) == key) {
+        chosen = item;
+        break;
+      }
+    }
+    if (!chosen) return false;
+    ui::Menu* owner = current;
+    const bool last = i == keys.size() - 1;
+    if (chosen->submenu()) {
+      // Opening a submenu raises its item's Click, as the mouse does.
+      owner->raiseClick(chosen->Index());
+      current = chosen->submenu();
+      if (last) return false;
+      continue;
+    }
+    if (!last) return false;  // the keys after a command reach no menu
+    owner->raiseClick(chosen->Index());
+    return true;
+  }
+  return false;
+}
+
+bool mdiVantrel::saveDirective(const CommandLine::Directive& d) {
+  if (gAccessLevel < 3) {
+    ui::msgBox(QStringLiteral("The User ID access level is not sufficient to save ") + QStringLiteral("the configuration."),
+               ui::Buttons::OK, ui::Icon::Information, QStringLiteral("WARNING"));
+    return false;
+  }
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  if (!view) return false;
+  // The path: the given file, or a folder given with a closing "/" or none
+  // (the home folder) and the name of the day's automatic save.
+  const QString defaultName =
+      QStringLiteral("AutoSaveDefault_") + QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+  QString path = d.fields.value(0);
+  if (path.isEmpty()) {
+    path = QDir(QDir::homePath()).filePath(defaultName);
+  } else if (path.endsWith(QLatin1Char('/'))) {
+    path += defaultName;
+  }
+  if (!path.endsWith(QLatin1String(".960"), Qt::CaseInsensitive)) path += QStringLiteral(".960");
+  path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (fileOpenInAView(path)) return false;
+  return shellServices().saveConfigurationFromCommandLine(view, path);
+}
+
+void mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {
+  const QString path = d.fields.value(0);
+  if (path.isEmpty()) {
+    const QString f = SelectFileToOpen(QStringLiteral("Open"), QString());
+    ui::WaitPointer wait;
+    app::doEvents();
+    ShowSelectedFile(f, QString());
+    return;
+  }
+  const QString ext = path.size() > 4 ? path.right(4).toUpper() : QString();
+  if (ext != QLatin1String(".960")) {
+    ui::msgBox(QStringLiteral("The selected file is not of the correct type."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  ShowSelectedFile(path, QString());
+}
+
+void mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {
+  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"), d.fields.value(0));
+  // File > New.
+  playMenuKeys(QStringLiteral("%FN"));
+}
+
+void mdiVantrel::endWithFailure(const QString& text) {
+  // Reported where a script running the program reads it, and in the status bar.
+  const QByteArray line = (QStringLiteral("vantrel: ") + text + QLatin1Char('\n')).toLocal8Bit();
+  std::fputs(line.constData(), stderr);
+  std::fflush(stderr);
+  ui::statusBar().setPanelText(2, text);
+  mExitCode = 2;
+  mCommandLineEnded = true;
+  endDuringStartup();
+}

@@ -1,0 +1,158 @@
+// The main window's toolbar and status bar. The toolbar's 35 buttons sit at
+// fixed indices (separators among them); each takes the menu path of the
+// menu item it stands for as its Tag and does that item's command with one
+// click. A busy flag drops a click that comes while another still runs.
+// The status bar has four panels: an unused one kept out of sight, the
+// device link's status text, the OFF-LINE/ON-LINE picture and the time of day.
+#include "shell/mdi_vantrel.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/clock.h"
+#include "runtime/error.h"
+#include "shell/frm_about.h"
+#include "shell/program_globals.h"
+#include "shell/shell_services.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/status_bar.h"
+#include "views/views.h"
+
+namespace {
+
+struct ButtonDef {
+  int picture;          // 0: a separator
+  const char* toolTip;
+  const char* label;    // drawn on the picture
+  const char* tagMenu;  // the menu item whose Tag the button takes
+  int tagIndex;
+  int screenFunction;   // 0: the button has a command of its own, or none
+};
+
+// Buttons 1 to 35, in order.
+constexpr ButtonDef kButtons[] = {
+    {14, "New File", "N", "mnuFile", 1, 0},
+    {15, "Open File", "O", "mnuFile", 2, 0},
+    {16, "Save Configuration", "S", "mnuFile", 6, 0},
+    {0, "", "", nullptr, 0, 0},
+    {8, "Cut", "X", "mnuEdit", 3, 0},
+    {7, "Copy", "C", "mnuEdit", 4, 0},
+    {21, "Paste", "V", "mnuEdit", 5, 0},
+    {0, "", "", nullptr, 0, 0},
+    {25, "Print", "P", "mnuFile", 7, 0},
+    {0, "", "", nullptr, 0, 0},
+    {10, "Direct Connect", "DC", "mnuKiv", 1, 0},
+    {6, "Connect/Disconnect", "CD", "mnuKiv", 2, 0},
+    {0, "", "", nullptr, 0, 0},
+    {11, "View Display 1 from Device", "D1", "mnuViewDisplay", 2, 0},
+    {12, "View Display 2 from Device", "D2", "mnuViewDisplay", 3, 0},
+    {0, "", "", nullptr, 0, 0},
+    {2, "AI Points", "AI", "mnuConfigureIO", 1, 1},
+    {9, "DI Points", "DI", "mnuConfigureIO", 3, 7},
+    {22, "PI Points", "PI", "mnuConfigureIO", 5, 19},
+    {0, "", "", nullptr, 0, 0},
+    {3, "AO Points", "AO", "mnuConfigureIO", 2, 2},
+    {13, "DO Points", "DO", "mnuConfigureIO", 4, 8},
+    {0, "", "", nullptr, 0, 0},
+    {5, "Comm Ports", "CP", "mnuKiv", 7, 4},
+    {17, "Flags", "F", "mnuKiv", 10, 23},
+    {4, "Clock", "CK", "mnuKiv", 5, 21},
+    {26, "Linear Meter Setup", "LM", "mnuMeterSetup960", 2, 30},
+    {20, "Orifice Meter Setup", "OM", "mnuMeterSetup960", 1, 13},
+    {24, "Plate Change", "PC", "mnuMeter", 7, 18},
+    {0, "", "", nullptr, 0, 0},
+    {23, "PID Loop", "PID", "mnuConfigureControl", 2, 17},
+    {18, "FST Editor", "FST", "mnuConfigureControl", 1, 40},
+    {0, "", "", nullptr, 0, 0},
+    {1, "About", "?", nullptr, 0, 0},
+    {19, "Help", "H", nullptr, 0, 0},
+};
+
+}  // namespace
+
+void mdiVantrel::buildToolbar() {
+  toolbar_ = std::make_unique<ui::Toolbar>(QStringLiteral("Toolbar"), this);
+  addToolBar(toolbar_->qtoolbar());
+  for (const ButtonDef& d : kButtons) {
+    ui::ToolbarButton& b =
+        toolbar_->addButton(d.picture, QString::fromLatin1(d.toolTip), QString::fromLatin1(d.label));
+    if (d.tagMenu) {
+      const ui::MenuItem* item = menu(QString::fromLatin1(d.tagMenu)).findItem(d.tagIndex);
+      b.setTag(item ? item->Tag() : QString());
+    }
+  }
+  toolbar_->Buttons(3).setEnabled(false);
+  toolbar_->ButtonClick = [this](int Index) { Toolbar_ButtonClick(Index); };
+}
+
+void mdiVantrel::buildStatusBar() {
+  QStatusBar* bar = statusBar();
+  if (!installServices_) return;
+  auto qtBar = std::make_shared<ui::QtStatusBar>(bar, 4);
+  const double t = twipsPerPixel();
+  // Panel 1 is never used: it stays out of sight, keeping the others at their numbers.
+  qtBar->setPanelText(1, QStringLiteral("      Cancel      "));
+  qtBar->setPanelLayout(1, false, 0, true);
+  qtBar->setPanelLayout(2, true, static_cast<int>(1440 / t), false);
+  qtBar->setPanelLayout(3, true, static_cast<int>(1250 / t), true);
+  qtBar->setPanelLayout(4, true, static_cast<int>(900 / t), true);
+  qtBar->showTimeOfDay(4);
+  ui::setStatusBar(qtBar);
+}
+
+void mdiVantrel::StatusBar_PanelClick(int) {}
+
+void mdiVantrel::Toolbar_ButtonClick(int Index) {
+  if (mToolbarBusy) return;
+  mToolbarBusy = true;
+  // The window may close while a command runs; the last step needs it.
+  QPointer<mdiVantrel> self(this);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  try {
+    const ui::ToolbarButton& button = toolbar_->Buttons(Index);
+    gMenuTag = button.Tag();
+    const ButtonDef& d = kButtons[Index - 1];
+    switch (Index) {
+      case 1: mnuFile_Click(1); break;
+      case 2: {
+        const QString f = SelectFileToOpen(QStringLiteral("Open"), QString());
+        ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+        app::doEvents();
+        ShowSelectedFile(f, QString());
+        break;
+      }
+      case 3: SaveFile(); break;
+      case 11: ConnectToKiv(-1, 0, 0); break;
+      case 12:
+        if (button.ToolTipText() == QLatin1String("Disconnect"))
+          closeOnlineTreeWindow();
+        else
+          ConnectToSelectedKiv();
+        break;
+      case 14:
+      case 15:
+        shellServices().windowCommand(QStringLiteral("frmOldStyleDisplay"), QStringLiteral("ViewDisplayFromKiv"),
+                                      gViews().ActiveView(), false, {Index - 14});
+        break;
+      case 34: (new frmAbout)->Show(true); break;
+      case 35: mnuHelp_Click(1); break;
+      default:
+        if (d.screenFunction > 0) ShowTheForm(static_cast<qint16>(d.screenFunction), 1, 0, false);
+        break;
+    }
+  } catch (const rt::Error& e) {
+    // A failure that reaches the click is reported; the toolbar is never left busy.
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":Toolbar_ButtonClick Error "), e),
+               ui::Buttons::OK, ui::Icon::None);
+  } catch (const std::exception& e) {
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":Toolbar_ButtonClick Error "),
+                                   rt::Error(51, QString::fromLocal8Bit(e.what()))),
+               ui::Buttons::OK, ui::Icon::None);
+  }
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  app::doEvents();
+  if (self) mToolbarBusy = false;
+}

@@ -1,0 +1,293 @@
+// The command line's directives carried out in the program: point selectors;
+// the MENU walk over the menu table to the command and point it reaches;
+// connects over TCP/IP and a pseudo-terminal to the simulated device with
+// the address, group and time-out of the directives before them; SAVE to the
+// given or the default file, refused below access level 3 and over an open
+// file, and the end of the program after it; a failed connect that ends the
+// program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
+#include "shell_fixture.h"
+
+#include <QDate>
+#include <QDir>
+
+#include "device/cls_kiv.h"
+#include "kiv_sim.h"
+#include "link/cls_comm.h"
+#include "link/pc_com_ports.h"
+#include "shell/tree_window.h"
+#include "sim_device.h"
+#include "app/timer.h"
+#include "ui/form_registry.h"
+
+namespace shelltest {
+namespace {
+
+// --- point selectors ------------------------------------------------------------------------
+
+struct PointCase {
+  const char* token;
+  bool selector;
+  qint16 value;
+};
+
+std::ostream& operator<<(std::ostream& os, const PointCase& c) { return os << '"' << c.token << '"'; }
+
+class PointSelector : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(PointSelector, ReadsNumbersAndLOrPNumbers) {
+  const PointCase& c = GetParam();
+  EXPECT_EQ(mdiVantrel::IsPointSelectorToken(QString::fromLatin1(c.token)), c.selector);
+  EXPECT_EQ(mdiVantrel::PointSelectorValue(QString::fromLatin1(c.token)), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, PointSelector,
+                         ::testing::Values(PointCase{"3", true, 3}, PointCase{"L7", true, 7}, PointCase{"l7", true, 7},
+                                           PointCase{"P3", true, -3}, PointCase{"p2.5", true, -2},
+                                           PointCase{"3.5", true, 4}, PointCase{"X2", false, 1},
+                                           PointCase{"L", false, 1}, PointCase{"", false, 1},
+                                           PointCase{"AI Points", false, 1}, PointCase{"99999", true, 1}));
+
+// --- the program's services, recorded ---------------------------------------------------------
+
+class RecordingProgram : public ShellServices {
+ public:
+  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    calls << QStringLiteral("Save %1 %2").arg(view ? view->ViewType() : 0).arg(sFile);
+    return saveResult;
+  }
+  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16 point) override {
+    calls << QStringLiteral("UserDisplay %1 %2 %3").arg(mode).arg(number).arg(point);
+  }
+  void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
+  QStringList calls;
+  bool saveResult = true;
+};
+
+class CommandLineRun : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    resetGKiv();
+    ASSERT_TRUE(startUp());
+    services = std::make_shared<RecordingProgram>();
+    setShellServices(services);
+    window->screenForms().setForm(
+        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
+                                                   PlaceholderScreenForm::kViewMembers));
+    messages->clear();
+  }
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    ShellFixture::TearDown();
+    resetGKiv();
+    device.reset();
+    sim.reset();
+  }
+
+  void run(const QStringList& arguments) { window->RunCommandLineDirectives(CommandLine::directives(arguments)); }
+
+  std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {
+    std::shared_ptr<clsView> view = gViews().Add(key, 1, key);
+    view->KivType(kivType);
+    gViews().ActiveView(view);
+    return view;
+  }
+
+  QStringList shownForms() const {
+    QStringList names;
+    for (int slot = 0; slot < ScreenFormRegistry::kSlots; ++slot)
+      if (auto* f = dynamic_cast<PlaceholderScreenForm*>(window->screenForms().form(slot)))
+        if (f->showCount > 0) names << QStringLiteral("%1 %2").arg(f->formName()).arg(f->lastPointNumber);
+    return names;
+  }
+
+  void startSimulator() {
+    sim = std::make_unique<kivsim::Simulator>(240, 240);
+    device = std::make_unique<kivsim::Device>(*sim, 6);
+  }
+
+  QString tcpDirective() { return QStringLiteral("/TCPIP:127.0.0.1:%1").arg(sim->listenTcp()); }
+
+  std::shared_ptr<RecordingProgram> services;
+  std::unique_ptr<kivsim::Simulator> sim;
+  std::unique_ptr<kivsim::Device> device;
+};
+
+// --- MENU -------------------------------------------------------------------------------------
+
+struct WalkCase {
+  const char* directive;
+  const char* shown;  // the form shown and its point, "" for none
+  const char* calls;  // the services called
+};
+
+std::ostream& operator<<(std::ostream& os, const WalkCase& c) { return os << c.directive; }
+
+const WalkCase kWalks[] = {
+    {"/MENU:Configure:I/O:AI Points", "frmAnalogInput_960 1", ""},
+    {"/MENU: configure : i/o : ai points : L3", "frmAnalogInput_960 3", ""},
+    {"/MENU:Configure:I/O:AI Points:P3", "frmAnalogInput_960 -3", ""},
+    {"/MENU:Configure:I/O:AI Points:7", "frmAnalogInput_960 7", ""},
+    {"/MENU:Configure:Nope:AI Points", "", ""},
+    {"/MENU:Configure:I/O", "", ""},  // a submenu opens, nothing is chosen
+    {"/MENU:KIV:Clock", "frmKIVClock 1", ""},
+    {"/MENU:Device:Clock", "", ""},  // under this identity the device menu's access key is K
+    {"/MENU:Meter:Setup:Orifice Meter", "frmMeterSetupOrifice_960 1", ""},
+    {"/MENU:Utilities:Communications Monitor", "", "CommunicationsMonitor"},
+    {"/MENU:View:Display:From Device:3", "", "UserDisplay 2 3 1"},
+    {"/MENU:View:Display:From Device:0", "", ""},
+    {"/MENU:View:Display:FromDevice:2", "", ""},  // no display request: walked as names, not found
+    {"/MENU:M1:S13", "", ""},
+    {"/MENU:M1:X2", "", ""},
+    {"/MENU:m2:s4", "", "UserDisplay 2 9 1"},
+    {"/MENU", "", ""},
+};
+
+class MenuWalk : public CommandLineRun, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(MenuWalk, ReachesTheCommandAndPointOfItsPath) {
+  const WalkCase& c = GetParam();
+  openView(6);
+  window->menu(QStringLiteral("mnuM2")).item(4).setTag(QStringLiteral("9"));
+  run({QString::fromLatin1(c.directive)});
+  EXPECT_EQ(shownForms(), *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{});
+  EXPECT_EQ(services->calls.join(QLatin1Char('|')), QString::fromLatin1(c.calls));
+  EXPECT_EQ(window->mCommandLinePoint, 0);
+  EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MenuWalk, ::testing::ValuesIn(kWalks));
+
+TEST_F(CommandLineRun, TheWalkFollowsTheTablesAccessKeysNotItsNames) {
+  // Rows of the menu table's own: names of their own, the access keys of Configure > I/O > DI Points.
+  gcnKivDB().execute(QStringLiteral("INSERT INTO tMenu (ParentID, MenuID, Name, SendKey) VALUES "
+                                    "(0, 9000, 'Quick', 'C'), (9000, 9001, 'Inputs', 'I'), (9001, 9002, 'Discrete', 'I')"));
+  openView(6);
+  run({QStringLiteral("/MENU:Quick:Inputs:Discrete:L2")});
+  EXPECT_EQ(shownForms(), QStringList{"frmDiscreteInput_960 2"});
+  EXPECT_EQ(gMenuTag, QStringLiteral("Configure.I/O.DI Points"));
+}
+
+// --- connecting and saving ------------------------------------------------------------------
+
+TEST_F(CommandLineRun, SaveAfterATcpConnectWritesTheDevicesConfigurationAndEndsTheProgram) {
+  startSimulator();
+  const QString file = path(QStringLiteral("out/site.960"));
+  run({QStringLiteral("/TIMEOUT:2:1"), tcpDirective(), QStringLiteral("/SAVE:") + file,
+       QStringLiteral("/MENU:KIV:Clock")});
+  EXPECT_EQ(services->calls, QStringList{QStringLiteral("Save 1 ") + file});
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(window->exitCode(), 0);
+  EXPECT_EQ(shownForms(), QStringList{});  // nothing after a successful save runs
+  EXPECT_EQ(gComm().NumRetries(), 1);
+}
+
+TEST_F(CommandLineRun, SaveAfterASerialConnectTakesTheDefaultNameInTheGivenFolder) {
+  startSimulator();
+  const QString pty = sim->openPty();
+  ASSERT_FALSE(pty.isEmpty());
+  app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM4"), pty);
+  setPcSerialPortSource([pty] {
+    return std::vector<PcSerialPort>{PcSerialPort{pty, QStringLiteral("Simulated"), QStringLiteral("sim")}};
+  });
+  run({QStringLiteral("/COMM:4:19200"), QStringLiteral("/SAVE:") + folder + QLatin1Char('/')});
+  const QString expected = QDir(folder).filePath(QStringLiteral("AutoSaveDefault_") +
+                                                 QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")) +
+                                                 QStringLiteral(".960"));
+  EXPECT_EQ(services->calls, QStringList{QStringLiteral("Save 1 ") + expected}) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(gComm().CommPort(), 4);
+  EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CommandLineRun, AddressAndTimeoutActOnlyOnTheConnectsAfterThem) {
+  startSimulator();
+  // The device answers address 240 only: a connect to address 5 fails.
+  run({QStringLiteral("/TIMEOUT:0.5:0"), QStringLiteral("/ADDRESS:5"), tcpDirective()});
+  EXPECT_EQ(gViews().Count(), 0);
+  EXPECT_EQ(gComm().NumRetries(), 0);
+  EXPECT_EQ(ends, 0);  // no MENU or SAVE followed: the program goes on
+  run({tcpDirective(), QStringLiteral("/ADDRESS:5:1")});
+  EXPECT_EQ(gViews().Count(), 1);
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(CommandLineRun, AFailedConnectEndsTheProgramBeforeALaterSaveWithAFailureStatus) {
+  startSimulator();
+  const quint16 port = sim->listenTcp();
+  device.reset();
+  sim.reset();  // nobody listens there any more
+  openView(6, QStringLiteral("On Line - Com2"));  // a view the save must not touch
+  run({QStringLiteral("/TIMEOUT:0.5:0"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(port),
+       QStringLiteral("/SAVE:") + path(QStringLiteral("x.960"))});
+  EXPECT_TRUE(services->calls.isEmpty());
+  EXPECT_EQ(ends, 1);
+  EXPECT_NE(window->exitCode(), 0);
+}
+
+TEST_F(CommandLineRun, SaveBelowAccessLevelThreeWarnsAndTheProgramGoesOn) {
+  openView(6);
+  gAccessLevel = 2;
+  run({QStringLiteral("/SAVE:") + path(QStringLiteral("x.960"))});
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(messages->messages[0].text,
+            QStringLiteral("The User ID access level is not sufficient to save the configuration."));
+  EXPECT_EQ(messages->messages[0].title, QStringLiteral("WARNING"));
+  EXPECT_TRUE(services->calls.isEmpty());
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(CommandLineRun, SaveNeverOverwritesAFileThatIsOpenAndAFailedSaveKeepsTheProgram) {
+  const QString open = path(QStringLiteral("open.960"));
+  gViews().Add(open, 3, open);
+  openView(6);
+  run({QStringLiteral("/SAVE:") + open});
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Can't overwrite ") + open));
+  EXPECT_TRUE(services->calls.isEmpty());
+  services->saveResult = false;
+  run({QStringLiteral("/SAVE:") + path(QStringLiteral("other"))});
+  EXPECT_EQ(services->calls, QStringList{QStringLiteral("Save 1 ") + path(QStringLiteral("other.960"))});
+  EXPECT_EQ(ends, 0);
+}
+
+// --- configuration files ----------------------------------------------------------------------
+
+TEST_F(CommandLineRun, OpenConfigTakesOnlyConfigurationFiles) {
+  run({QStringLiteral("/OPENCONFIG:") + path(QStringLiteral("kiv.mdb"))});
+  EXPECT_EQ(messages->texts(), QStringList{"The selected file is not of the correct type."});
+  EXPECT_EQ(gViews().Count(), 0);
+  // Without a path the Open dialog asks; cancelled, nothing opens.
+  int asked = 0;
+  window->openFileDialog = [&asked](const QString&, const QString&, const QString&) {
+    ++asked;
+    return QString();
+  };
+  messages->clear();
+  run({QStringLiteral("/OPENCONFIG")});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(gViews().Count(), 0);
+}
+
+TEST_F(CommandLineRun, NewConfigRemembersItsFolderEvenAnEmptyOne) {
+  // NEWCONFIG shows the new configuration file form modally; the person
+  // closes it.
+  int shown = 0;
+  auto closeTheForm = [&shown] {
+    app::singleShot(50, [&shown] {
+      if (!ui::isFormLoaded(QStringLiteral("frmNewConfigFile"))) return;
+      ++shown;
+      ui::unloadForm(QStringLiteral("frmNewConfigFile"));
+    });
+  };
+  closeTheForm();
+  run({QStringLiteral("/NEWCONFIG:/srv/configs:north")});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings")), QStringLiteral("/srv/configs:north"));
+  closeTheForm();
+  run({QStringLiteral("/NEWCONFIG")});
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"), QStringLiteral("x")), QString());
+}
+
+}  // namespace
+}  // namespace shelltest
