@@ -53,7 +53,9 @@ QStringList seedDatabaseFolder(const QString& installedFolder, const QString& us
     throw rt::Error(75, QStringLiteral("Path/File access error: cannot make the folder %1").arg(userFolder));
   QStringList copied;
   const QStringList names =
-      QDir(installedFolder).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Readable, QDir::Name);
+      QDir(installedFolder)
+          .entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdw"), QStringLiteral("Dflt233.960")},
+                     QDir::Files | QDir::Readable, QDir::Name);
   for (const QString& name : names) {
     const QString target = QDir(userFolder).filePath(name);
     if (QFileInfo::exists(target)) continue;

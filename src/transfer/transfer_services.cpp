@@ -8,6 +8,6 @@ bool TransferShellServices::saveConfiguration(const std::shared_ptr<clsView>& vi
   return saveConfigurationFile(view, sFile, SaveCaller::MainWindow) == kSaveCompleted;
 }
 
-bool TransferShellServices::saveConfigurationUnattended(const std::shared_ptr<clsView>& view, const QString& sFile) {
+bool TransferShellServices::saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) {
   return saveConfigurationFile(view, sFile, SaveCaller::CommandLine) == kSaveCompleted;
 }

@@ -10,5 +10,5 @@ class TransferShellServices : public ShellServices {
  public:
   bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override;
   // The command line's SAVE: true when the file was written.
-  bool saveConfigurationUnattended(const std::shared_ptr<clsView>& view, const QString& sFile);
+  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override;
 };

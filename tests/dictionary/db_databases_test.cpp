@@ -19,6 +19,9 @@ void makeInstalledFolder(const QString& folder) {
   makeDatabase(QDir(folder).filePath(QStringLiteral("kiv.mdb")), "CREATE TABLE tKivTypes (KivTypeID INTEGER);");
   makeDatabase(QDir(folder).filePath(QStringLiteral("kiv_user.mdb")), "CREATE TABLE tCommDef (KivID INTEGER);");
   makeDatabase(QDir(folder).filePath(QStringLiteral("db960.mdb")), "CREATE TABLE tVersion (Version TEXT);");
+  // The workgroup file and the default file of new 233-family configurations.
+  makeDatabase(QDir(folder).filePath(QStringLiteral("vantrel.mdw")), "CREATE TABLE MSysAccounts (Name TEXT);");
+  makeDatabase(QDir(folder).filePath(QStringLiteral("Dflt233.960")), "CREATE TABLE tVersion (Version TEXT);");
   QFile readme(QDir(folder).filePath(QStringLiteral("readme.txt")));
   ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
 }
@@ -39,7 +42,7 @@ TEST(DatabaseFolder, SeedingCopiesOnlyTheMissingDatabases) {
   // The user's own kiv_user.mdb (the device directory) is never replaced.
   makeDatabase(QDir(folder).filePath(QStringLiteral("kiv_user.mdb")), "CREATE TABLE mine (x INTEGER);");
 
-  EXPECT_EQ(seedDatabaseFolder(program.path(), folder), QStringList({"db960.mdb", "kiv.mdb"}));
+  EXPECT_EQ(seedDatabaseFolder(program.path(), folder), QStringList({"Dflt233.960", "db960.mdb", "kiv.mdb", "vantrel.mdw"}));
   db::Connection mine(QDir(folder).filePath(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
   EXPECT_EQ(mine.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'mine'")).toInt(), 1);
   db::Connection kiv(QDir(folder).filePath(QStringLiteral("kiv.mdb")), db::OpenMode::ReadOnly);

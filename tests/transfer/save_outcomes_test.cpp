@@ -363,7 +363,7 @@ TEST_F(SaveOutcomes, TheCallersGetTheOutcome) {
 
   // The command line's save closes its window by itself.
   messages->clear();
-  EXPECT_TRUE(TransferShellServices().saveConfigurationUnattended(view, path(QStringLiteral("auto.960"))));
+  EXPECT_TRUE(TransferShellServices().saveConfigurationFromCommandLine(view, path(QStringLiteral("auto.960"))));
   EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("auto.960"))));
   EXPECT_EQ(shownSaveWindow(), nullptr);
 
