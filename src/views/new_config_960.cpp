@@ -4,16 +4,11 @@
 // of the series, overridden by the values a new device starts with.
 #include "views/new_config_960.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <filesystem>
 #include <map>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -28,6 +23,7 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "views/new_config_support.h"
 
 namespace {
 
@@ -359,35 +355,17 @@ QByteArray bytesOf(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
-// A unique, exclusively created name beside `path` (same file system, so the
-// finished file can be renamed over the old one in one step).
-QString temporaryBeside(const QString& path) {
-  const QFileInfo target(path);
-  QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-  file.setAutoRemove(false);
-  if (!file.open()) throw rt::Error(75, QStringLiteral("Cannot create a file in ") + target.absolutePath());
-  return file.fileName();
-}
-
-// Removes the unfinished file when the run does not put it in place.
-struct UnfinishedFile {
-  QString path;
-  ~UnfinishedFile() {
-    if (!path.isEmpty()) QFile::remove(path);
-  }
-};
-
 }  // namespace
 
 bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice, NewConfigState& state) {
-  UnfinishedFile unfinished;
+  std::unique_ptr<newconfig::UnfinishedFile> unfinished;
   try {
     Run run;
     layout(choice, run);
 
-    unfinished.path = temporaryBeside(path);
-    db::Connection::copyDatabase(gTemplateDbFile, unfinished.path);
-    db::Connection file(unfinished.path, db::OpenMode::ReadWrite);
+    unfinished = std::make_unique<newconfig::UnfinishedFile>(path);
+    db::Connection::copyDatabase(gTemplateDbFile, unfinished->path());
+    db::Connection file(unfinished->path(), db::OpenMode::ReadWrite);
 
     run.header[5] = 240;
     run.header[6] = 1;
@@ -474,21 +452,13 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     transaction.commit();
     file.close();
 
-    std::error_code failed;
-    std::filesystem::rename(std::filesystem::path(unfinished.path.toStdString()),
-                            std::filesystem::path(path.toStdString()), failed);
-    if (failed) {
-      if (failed == std::errc::permission_denied || failed == std::errc::operation_not_permitted ||
-          failed == std::errc::device_or_resource_busy || failed == std::errc::is_a_directory) {
-        ui::msgBox(QStringLiteral("Run-time error '70':\r\nPermission denied\r\n\r\nMake sure file ") + path +
-                       QStringLiteral(" is not currently open."),
-                   ui::Buttons::OK, ui::Icon::Critical, ui::appTitle());
-        state.status(QString());
-        return false;
-      }
-      throw rt::Error(75, QString::fromStdString(failed.message()));
+    if (!unfinished->putInPlace()) {
+      ui::msgBox(QStringLiteral("Run-time error '70':\r\nPermission denied\r\n\r\nMake sure file ") + path +
+                     QStringLiteral(" is not currently open."),
+                 ui::Buttons::OK, ui::Icon::Critical, ui::appTitle());
+      state.status(QString());
+      return false;
     }
-    unfinished.path.clear();
     state.status(QString());
     return true;
   } catch (const rt::Error& e) {
