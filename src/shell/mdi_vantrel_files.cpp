@@ -102,22 +102,25 @@ bool isOlderConfigName(const QString& fileName) {
   return suffix == QLatin1String("DCF") || suffix == QLatin1String("CFG");
 }
 
-// Opens an older binary configuration file into a view of kind 2 with its
-// tree. The file is read only and locked while the view lives, so a second
-// view on it is refused by the reader.
-bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea* area) {
-  auto reader = std::make_shared<clsConfigFile>();
-  if (!reader->OpenFile(sFile, fileName)) return false;
+// Puts a file's reader into a new view of `viewType` with a new tree window
+// and makes it the active view; the tree is captioned and built by the
+// caller. Null when the view list refused the file.
+std::shared_ptr<clsView> addFileView(const QString& sFile, qint16 viewType, const std::shared_ptr<ConfigSource>& reader,
+                                     QMdiArea* area) {
   std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(area);
-  std::shared_ptr<clsView> v = gViews().Add(sFile, 2, sFile);
+  std::shared_ptr<clsView> v = gViews().Add(sFile, viewType, sFile);
   if (!v) {
     if (tree) tree->Unload();
-    return false;
+    return nullptr;
   }
   v->Config(reader);
   v->ConfigTree(tree);
   v->ConfigData(reader->ConfigData());
   ConfigDataStore* data = v->ConfigData();
+  if (!data) {
+    shellServices().closeTreeWindow(v);
+    throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  }
   data->mParentView(v.get());
   v->KivType(data->KivType);
   v->KivProtocolVersion(data->KivProtocolVersion);
@@ -125,11 +128,29 @@ bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea
   if (tree) {
     tree->mView(v);
     tree->Tag(sFile);
-    tree->Caption(fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v));
+  }
+  return v;
+}
+
+// Shows a file view's tree under its caption.
+void showFileTree(clsView& v, const QString& caption) {
+  if (ShellTreeWindow* tree = treeWindowOf(v)) {
+    tree->Caption(caption);
     tree->BuildTree();
     tree->Show();
   }
   KivReadWriteSupport::UpdateStatusBar(QString());
+}
+
+// Opens an older binary configuration file into a view of kind 2 with its
+// tree. The file is read only and locked while the view lives, so a second
+// view on it is refused by the reader.
+bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea* area) {
+  auto reader = std::make_shared<clsConfigFile>();
+  if (!reader->OpenFile(sFile, fileName)) return false;
+  const std::shared_ptr<clsView> v = addFileView(sFile, 2, reader, area);
+  if (!v) return false;
+  showFileTree(*v, fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v));
   return true;
 }
 
@@ -261,33 +282,10 @@ bool mdiVantrel::showConfigFile(const QString& sFile, const QString& fileName) {
   }
   auto reader = std::make_shared<clsConfigFile_960>();
   if (reader->OpenFile(sFile, fileName) != 0) return false;
-  std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(mdiArea_);
-  std::shared_ptr<clsView> v = gViews().Add(sFile, 3, sFile);
-  if (!v) {
-    if (tree) tree->Unload();
-    return false;
-  }
-  v->Config(reader);
-  v->ConfigTree(tree);
-  v->ConfigData(reader->ConfigData());
-  ConfigDataStore* data = v->ConfigData();
-  if (!data) {
-    shellServices().closeTreeWindow(v);
-    throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
-  }
-  data->mParentView(v.get());
-  v->KivType(data->KivType);
-  v->KivProtocolVersion(data->KivProtocolVersion);
-  gViews().ActiveView(v);
-  if (tree) {
-    tree->mView(v);
-    tree->Tag(sFile);
-    tree->Caption(fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v) + QStringLiteral(" - ") +
-                  data->StationName());
-    tree->BuildTree();
-    tree->Show();
-  }
-  KivReadWriteSupport::UpdateStatusBar(QString());
+  const std::shared_ptr<clsView> v = addFileView(sFile, 3, reader, mdiArea_);
+  if (!v) return false;
+  showFileTree(*v, fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v) + QStringLiteral(" - ") +
+                       v->ConfigData()->StationName());
   return true;
 }
 
