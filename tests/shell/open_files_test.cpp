@@ -115,6 +115,7 @@ TEST_F(OpenFilesTest, TheOpenDialogTakesTheKindsFilterAndRemembersTheFile) {
       {"WmEvents", "WMEVENTS", "Weights & Measures Event Files (*.wevt)|*.wevt|All Files (*.*)|*.*"},
       {"KEYPADDIS", "KEYPADDIS", "Keypad Display Configuration File (*.dcfg)|*.dcfg"},
       {"HISTORY", "HISTORY", "Periodic History Files (*.pdb)|*.pdb|Day History Files (*.day)|*.day|Minute"},
+      {"OldConfig", "OLDCONFIG", "Older Configuration Files (*.dcf;*.cfg)|*.dcf;*.cfg|All Files (*.*)|*.*"},
   };
   QString seenDir, seenFilter, seenTitle;
   QString answer;
@@ -183,6 +184,15 @@ TEST_F(OpenFilesTest, FilesThatFailTheirChecks) {
     EXPECT_EQ(gViews().Count(), 0);
     EXPECT_TRUE(viewers->calls.empty());
   }
+  // A damaged older binary configuration file says why and makes no view.
+  const QString damaged = textFile(QStringLiteral("site.dcf"), 10);
+  messages->clear();
+  window->ShowSelectedFile(damaged, QString());
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("clsConfigFile:OpenFile Error 62")))
+      << messages->texts()[0].toStdString();
+  EXPECT_FALSE(gRecentFiles.contains(damaged));
+  EXPECT_EQ(gViews().Count(), 0);
   // An empty path does nothing at all.
   messages->clear();
   window->ShowSelectedFile(QString(), QString());
