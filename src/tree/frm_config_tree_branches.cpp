@@ -87,6 +87,16 @@ bool readBlock(clsView& view, quint32 address, std::array<std::uint8_t, 256>& bl
   return received >= needed;
 }
 
+// The "User Program" group under the root, with its "Administrator" node
+// where the user programs can be administered (an online device).
+void addUserProgramGroup(ui::TreeNodes& nodes, bool withAdministrator) {
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
+      .setTag(imageKey(185));
+  if (!withAdministrator) return;
+  nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"), QStringLiteral("Administrator"))
+      .setTag(imageKey(184));
+}
+
 // The metadata of an older binary file keeps no user programs or displays:
 // such a view has none to list, which is no error.
 bool keepsNoProgramTables(const rt::Error& e) { return e.number() == rt::kObjectDoesNotSupport; }
@@ -339,12 +349,7 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
       names << withoutOuterSpaces(name);
     }
     ui::TreeNodes& nodes = tree_->Nodes;
-    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
-        .setTag(imageKey(185));
-    if (view->ViewType() == kOnlineViewType)
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"),
-                QStringLiteral("Administrator"))
-          .setTag(imageKey(184));
+    addUserProgramGroup(nodes, view->ViewType() == kOnlineViewType);
     if (programs == 0) return;
     for (int k = 0; k < n; ++k) {
       if (names.at(k).isEmpty()) continue;
@@ -383,12 +388,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
       if (!names.last().isEmpty()) ++programs;
     }
     ui::TreeNodes& nodes = tree_->Nodes;
-    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
-        .setTag(imageKey(185));
-    if (view->ViewType() == kOnlineViewType)
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"),
-                QStringLiteral("Administrator"))
-          .setTag(imageKey(184));
+    addUserProgramGroup(nodes, view->ViewType() == kOnlineViewType);
     if (programs == 0) return;
     for (int k = 0; k < n; ++k) {
       if (names.at(k).isEmpty()) continue;
@@ -442,11 +442,7 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
       }
     }
     ui::TreeNodes& nodes = tree_->Nodes;
-    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
-        .setTag(imageKey(185));
-    nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"),
-              QStringLiteral("Administrator"))
-        .setTag(imageKey(184));
+    addUserProgramGroup(nodes, true);
     for (int p = 1; p <= programs.size(); ++p) {
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC") + QString::number(p),
                 programs.at(p - 1))
