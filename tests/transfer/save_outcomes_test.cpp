@@ -54,15 +54,33 @@ class SaveOutcomes : public SaveTest {
     return result;
   }
 
+  // Runs `action` once the window's run has started (its busy flag is up), so
+  // that a fault meets the run and not the header read before it.
+  void onceRunning(frmSaveConfig& f, std::function<void()> action) {
+    ui::FormRef<frmSaveConfig> ref(&f);
+    poll_ = [this, ref, action] {
+      if (!ref) return;
+      if (!ref->busy()) {
+        app::singleShot(10, [this] { poll_(); });
+        return;
+      }
+      action();
+    };
+    app::singleShot(10, [this] { poll_(); });
+  }
+
   QString lastStatusOf(frmSaveConfig& f) const { return f.control<ui::Label>(QStringLiteral("Label"), 3).Caption(); }
 
   QString file;
   frmSaveConfig* form = nullptr;
+
+ private:
+  std::function<void()> poll_;
 };
 
 struct FailedRun {
   const char* what;
-  // Arranges the fault while the window waits to start (program time from its showing).
+  // Arranges the fault before the window is shown.
   std::function<void(SaveOutcomes&, frmSaveConfig&)> arrange;
   qint16 result;
   QString message;  // the message the run ends with (a prefix)
@@ -72,18 +90,18 @@ struct FailedRun {
 TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
   const std::vector<FailedRun> cases = {
       {"no reply for one point",
-       [](SaveOutcomes& t, frmSaveConfig&) {
-         app::singleShot(100, [&t] { t.sim->injectFault({kivsim::FaultKind::NoReply}, 40); });
+       [](SaveOutcomes& t, frmSaveConfig& f) {
+         t.onceRunning(f, [&t] { t.sim->injectFault({kivsim::FaultKind::NoReply}, 40); });
        },
        kSaveFailed, QStringLiteral("Read device parameters FAILED for point type "), false},
       {"no reply for one point, over an existing file",
-       [](SaveOutcomes& t, frmSaveConfig&) {
-         app::singleShot(100, [&t] { t.sim->injectFault({kivsim::FaultKind::NoReply}, 40); });
+       [](SaveOutcomes& t, frmSaveConfig& f) {
+         t.onceRunning(f, [&t] { t.sim->injectFault({kivsim::FaultKind::NoReply}, 40); });
        },
        kSaveFailed, QStringLiteral("Read device parameters FAILED for point type "), true},
       {"an empty point",
-       [](SaveOutcomes& t, frmSaveConfig&) {
-         app::singleShot(100, [&t] { t.store.injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, 0}, -1); });
+       [](SaveOutcomes& t, frmSaveConfig& f) {
+         t.onceRunning(f, [&t] { t.store.injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, 0}, -1); });
        },
        kSaveFailed, QStringLiteral("GetPointData: Requested "), true},
       {"a cancel midway",
@@ -95,9 +113,9 @@ TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
        },
        kSaveCancelled, QString(), true},
       {"FST code sizes that cannot be read",
-       [](SaveOutcomes& t, frmSaveConfig&) {
+       [](SaveOutcomes& t, frmSaveConfig& f) {
          // Past the preparation, parameter lists are asked only for the FSTs' code sizes.
-         app::singleShot(100, [&t] {
+         t.onceRunning(f, [&t] {
            t.device->setHandler(180, [](const QByteArray&) -> QByteArray { throw kivsim::ErrorAnswer{3}; });
          });
        },
