@@ -20,6 +20,7 @@
 #include "sim_points.h"
 
 #include "app/clock.h"
+#include "bench_link_setup.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -133,30 +134,13 @@ class Bench {
     device_->setProtocolVersion(kVersion);
     store_.loadDictionary(QDir(databases).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
     kivsim::installPointHandlers(*device_, store_);
-    sim_.setBaudRate(baud);
-    const QString path = sim_.openPty();
-    if (path.isEmpty()) {
-      std::fprintf(stderr, "bench_params: cannot open a pseudo-terminal\n");
-      return false;
-    }
-    app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM1"), path);
-
     data_ = std::make_shared<clsKivData>();
     data_->KivType = kKivType;
     data_->KivProtocolVersion = kVersion;
     data_->rsKivParameters = DbSupport::GetKivParameterDef(*data_);
     kiv_.ConfigData(data_);
 
-    resetGComm();
-    unloadCommForm();
-    gComm().CommPort(1);
-    gComm().BaudRate(baud);
-    gComm().TotalTimeoutConstant(5.0f);
-    if (!commForm().OpenCommPort(1, false)) {
-      std::fprintf(stderr, "bench_params: cannot open the link\n");
-      return false;
-    }
-    return true;
+    return bench::openSimulatorLink(sim_, baud, "bench_params");
   }
 
   void stop() {

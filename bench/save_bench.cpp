@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "app/clock.h"
+#include "bench_link_setup.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -154,22 +155,7 @@ class Bench {
     userData_.setChunkSize(frame::kMaxDataLength - kDisplayPieceHead);
     keypad_.setDefinition(pattern(kKeypadBytes, 9));
 
-    sim_.setBaudRate(baud);
-    const QString path = sim_.openPty();
-    if (path.isEmpty()) {
-      std::fprintf(stderr, "bench_save: cannot open a pseudo-terminal\n");
-      return false;
-    }
-    app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM1"), path);
-    resetGComm();
-    unloadCommForm();
-    gComm().CommPort(1);
-    gComm().BaudRate(baud);
-    gComm().TotalTimeoutConstant(5.0f);
-    if (!commForm().OpenCommPort(1, false)) {
-      std::fprintf(stderr, "bench_save: cannot open the link\n");
-      return false;
-    }
+    if (!bench::openSimulatorLink(sim_, baud, "bench_save")) return false;
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
 
