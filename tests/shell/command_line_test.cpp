@@ -71,9 +71,7 @@ class CommandLineRun : public ShellFixture {
     ASSERT_TRUE(startUp());
     services = std::make_shared<RecordingProgram>();
     setShellServices(services);
-    window->screenForms().setForm(
-        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
-                                                   PlaceholderScreenForm::kViewMembers));
+    recordingSlotZero();
     messages->clear();
   }
   void TearDown() override {
@@ -87,10 +85,7 @@ class CommandLineRun : public ShellFixture {
   void run(const QStringList& arguments) { window->RunCommandLineDirectives(CommandLine::directives(arguments)); }
 
   std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {
-    std::shared_ptr<clsView> view = gViews().Add(key, 1, key);
-    view->KivType(kivType);
-    gViews().ActiveView(view);
-    return view;
+    return openOnlineView(kivType, key);
   }
 
   QStringList shownForms() const {

@@ -39,21 +39,11 @@ class Dispatch : public ShellFixture {
     ShellFixture::SetUp();
     services = std::make_shared<RecordingServices>();
     setShellServices(services);
-    makeWindow();
-    window->screenForms().fill();
-    // Slot 0 as a recording placeholder: the real one waits for its Cancel.
-    window->screenForms().setForm(
-        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
-                                                   PlaceholderScreenForm::kViewMembers));
-    for (auto& row : gScreenAccess) row.fill(0);
-    gAccessLevel = 3;
+    makeDispatchingWindow();
   }
 
   std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {
-    std::shared_ptr<clsView> view = gViews().Add(key, 1, key);
-    view->KivType(kivType);
-    gViews().ActiveView(view);
-    return view;
+    return openOnlineView(kivType, key);
   }
 
   // The forms of every slot that were shown or set up, by name.

@@ -64,20 +64,12 @@ class MenusToolbar : public ShellFixture {
     ShellFixture::SetUp();
     services = std::make_shared<RecordingWindows>();
     setShellServices(services);
-    makeWindow();
-    window->screenForms().fill();
-    window->screenForms().setForm(
-        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
-                                                   PlaceholderScreenForm::kViewMembers));
-    for (auto& row : gScreenAccess) row.fill(0);
-    gAccessLevel = 3;
+    makeDispatchingWindow();
   }
 
   std::shared_ptr<clsView> openView(qint16 kivType, std::shared_ptr<ConfigDataStore> data = nullptr) {
-    std::shared_ptr<clsView> view = gViews().Add(QStringLiteral("On Line - Com1"), 1, QStringLiteral("On Line - Com1"));
-    view->KivType(kivType);
+    std::shared_ptr<clsView> view = openOnlineView(kivType);
     if (data) view->ConfigData(std::move(data));
-    gViews().ActiveView(view);
     return view;
   }
 

@@ -33,6 +33,7 @@
 #include "shell/mdi_vantrel.h"
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
+#include "shell/screen_forms.h"
 #include "shell/shell_services.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -135,6 +136,33 @@ class ShellFixture : public ::testing::Test {
     window = std::make_unique<mdiVantrel>();
     window->onEnd = [this] { ++ends; };
     return *window;
+  }
+
+  // Puts a recording placeholder into slot 0 of the window's registry: the
+  // real "not implemented" screen waits for its Cancel.
+  void recordingSlotZero() {
+    window->screenForms().setForm(
+        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
+                                                   PlaceholderScreenForm::kViewMembers));
+  }
+
+  // A new main window whose screens are all registered placeholders, every
+  // screen function open to the access level 3.
+  void makeDispatchingWindow() {
+    makeWindow();
+    window->screenForms().fill();
+    recordingSlotZero();
+    for (auto& row : gScreenAccess) row.fill(0);
+    gAccessLevel = 3;
+  }
+
+  // An online view of that device type, made the active view.
+  static std::shared_ptr<clsView> openOnlineView(qint16 kivType,
+                                                 const QString& key = QStringLiteral("On Line - Com1")) {
+    std::shared_ptr<clsView> view = gViews().Add(key, 1, key);
+    view->KivType(kivType);
+    gViews().ActiveView(view);
+    return view;
   }
 
   // Runs the start-up on a new main window; true when the program goes on.
