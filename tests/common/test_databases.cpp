@@ -3,6 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace testdb {
 
@@ -28,6 +32,22 @@ bool copyBuiltDatabases(const QString& folder) {
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
   }
   return true;
+}
+
+QString processDatabaseDir() {
+  static QTemporaryDir* folder = [] {
+    // Left to the process's end on purpose: tests keep connections open to
+    // these files until the very end, after static objects would be gone.
+    auto* dir = new QTemporaryDir;
+    if (!dir->isValid() || !copyBuiltDatabases(dir->path())) {
+      std::fprintf(stderr, "test databases: cannot copy the built databases into %s\n",
+                   qPrintable(dir->path()));
+      std::abort();
+    }
+    std::atexit([] { delete folder; });
+    return dir;
+  }();
+  return folder->path();
 }
 
 QString mkdbProgram() { return QStringLiteral(VANTREL_MKDB); }

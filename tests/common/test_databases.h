@@ -1,5 +1,6 @@
-// The program's databases for tests: the ones the build made in the folder of
-// the executables, fresh copies of them in a temporary folder for tests that
+// The program's databases for tests: the pristine set the build made (which
+// nothing but the build writes: running the program changes the copies beside
+// it, never these), fresh copies of them in a temporary folder for tests that
 // change them, and what is needed to build them anew (the tool and its sources).
 #pragma once
 
@@ -11,11 +12,17 @@ namespace testdb {
 // The database file names the build makes.
 QStringList builtDatabaseNames();
 
-// The folder of the built databases (the folder of the executables).
+// The folder of the pristine built databases. Tests read them here or copy
+// them; a test never writes to them nor opens them as the program's databases.
 QString builtDatabaseDir();
 
-// Full path of one built database, e.g. builtDatabase("kiv.mdb").
+// Full path of one pristine built database, e.g. builtDatabase("kiv.mdb").
 QString builtDatabase(const QString& name);
+
+// A folder of fresh copies of the built databases that this test process
+// owns, made at the first call and removed when the process ends: for tests
+// that open the databases as the program's own without a folder of their own.
+QString processDatabaseDir();
 
 // Copies the built databases into `folder` (which must exist) and returns
 // false when one of them is missing or cannot be copied. Tests that write to

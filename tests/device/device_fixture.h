@@ -66,9 +66,9 @@ inline QByteArray bytes(std::initializer_list<int> values) {
   return out;
 }
 
-// A metadata cache for tests that need no device: the template comes from the build's folder.
+// A metadata cache for tests that need no device: the template comes from the process's copies of the built databases.
 inline std::shared_ptr<clsKivData> newKivData() {
-  setProgramDatabaseFolder(testdb::builtDatabaseDir());
+  setProgramDatabaseFolder(testdb::processDatabaseDir());
   return std::make_shared<clsKivData>();
 }
 
@@ -79,7 +79,7 @@ class DeviceTest : public ::testing::Test {
   // Starts over with a device of type `kivType` whose metadata says the same.
   void setUpDevice(std::uint8_t kivType) {
     tearDownDevice();
-    setProgramDatabaseFolder(testdb::builtDatabaseDir());
+    setProgramDatabaseFolder(testdb::processDatabaseDir());
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
     unloadCommForm();

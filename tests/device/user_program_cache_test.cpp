@@ -25,7 +25,7 @@ class UserProgramCache : public DeviceTest {
 
   void TearDown() override {
     DeviceTest::TearDown();
-    setProgramDatabaseFolder(testdb::builtDatabaseDir());
+    setProgramDatabaseFolder(testdb::processDatabaseDir());
   }
 
   // A device of `kivType` with two program slots, a fresh cache file, and metadata whose

@@ -157,10 +157,22 @@ class TlpSelector : public ::testing::Test {
   // dialog is up and ends with a button (or leaves it to the test).
   QString run(const QString& sTLP, int listNumber, std::function<void(frmTLP&)> act, bool fst = false,
               bool hideReadOnly = false) {
-    app::singleShot(100, [act] {
-      if (frmTLP* f = tlpSelectorInstance()) act(*f);
-    });
+    whenShown(std::move(act));
     return FormServices::PromptForTLP(&view, sTLP, listNumber, fst, hideReadOnly);
+  }
+
+  // Runs `act` once the dialog is up. The selector fills its lists while it
+  // loads (yielding between them), before it shows; on a busy machine that
+  // can take longer than one look: look again for a while, then leave it to
+  // the test.
+  static void whenShown(std::function<void(frmTLP&)> act, int looks = 100) {
+    app::singleShot(100, [act = std::move(act), looks] {
+      frmTLP* f = tlpSelectorInstance();
+      if (f && f->isVisible())
+        act(*f);
+      else if (looks > 1)
+        whenShown(act, looks - 1);
+    });
   }
 
   QTemporaryDir dir;
@@ -524,8 +536,7 @@ TEST_F(TlpSelector, SoftPointDescriptionsFromTheDeviceAreCachedPerDevice) {
   other.config.counts = {{17, 3}};
   deviceFiles.insert(QStringLiteral("d2.sfp"), QByteArray("Other"));
   QStringList otherNames;
-  app::singleShot(100, [&] {
-    frmTLP& f = *tlpSelectorInstance();
+  whenShown([&](frmTLP& f) {
     otherNames = items(f, 2);
     press(f, 1);
   });
@@ -547,8 +558,7 @@ TEST_F(TlpSelector, SoftPointDescriptionsOfAConfigurationFile) {
   host.configConnection = [&](ViewAccess*) { return &cn; };
   installTlpSelector(host);
   QStringList names;
-  app::singleShot(100, [&] {
-    frmTLP& f = *tlpSelectorInstance();
+  whenShown([&](frmTLP& f) {
     names = items(f, 2);
     press(f, 1);
   });

@@ -198,6 +198,18 @@ TEST_F(FormTest, ModalShowAlsoEndsWhenTheFormIsHidden) {
   EXPECT_EQ(errorNumber([&] { f->Show(true); }), 400);
 }
 
+// A modal window that no test script answers ends the run, naming the window,
+// instead of spinning until ctest kills the whole program.
+TEST_F(FormTest, AnUnansweredModalWindowEndsTheRunWithItsName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        ui::Form* f = makeForm("frmNobodyAnswers");
+        f->Show(true);
+      },
+      "never answered: frmNobodyAnswers");
+}
+
 TEST_F(FormTest, QueryUnloadCanRefuseTheCloseBoxButNotCode) {
   struct Case {
     const char* how;

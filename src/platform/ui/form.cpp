@@ -45,6 +45,17 @@ void waitOnce() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// Under the fast-forward clock nobody sits at the screen: a modal form still
+// up after this much program time will never be answered, and waiting on
+// would only spin until the whole run is killed without saying which window
+// it was. The bound is far beyond any wait the program itself makes.
+constexpr qint64 kUnansweredModalMs = 10LL * 60 * 1000;
+
+[[noreturn]] void unansweredModal(const QString& name) {
+  qFatal("A modal window was never answered: %s (no click or close came within %lld minutes of program time)",
+         qPrintable(name), kUnansweredModalMs / 60000);
+}
+
 }  // namespace
 
 Form::Form(const QString& name) : name_(name) {
@@ -100,7 +111,12 @@ void Form::Show(bool modal) {
   // Anything can run while the form is up, its own unloading included: only
   // the guarded pointer is read after each pass.
   QPointer<Form> self(this);
-  while (self && self->state_ == State::Loaded && self->isVisible()) waitOnce();
+  const QString name = name_;
+  const qint64 shownAt = app::msecs();
+  while (self && self->state_ == State::Loaded && self->isVisible()) {
+    waitOnce();
+    if (app::isFastForward() && app::msecs() - shownAt > kUnansweredModalMs) unansweredModal(name);
+  }
   if (self) self->setWindowModality(Qt::NonModal);
 }
 
