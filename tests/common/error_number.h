@@ -1,5 +1,8 @@
-// The run-time error number a call fails with, 0 when it does not fail.
+// The run-time error number a call fails with: 0 when it does not fail
+// (errorNumberOf), or nothing (errorOf).
 #pragma once
+
+#include <optional>
 
 #include "runtime/error.h"
 
@@ -11,4 +14,14 @@ int errorNumberOf(F&& f) {
     return e.number();
   }
   return 0;
+}
+
+template <typename F>
+std::optional<int> errorOf(F&& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return std::nullopt;
 }

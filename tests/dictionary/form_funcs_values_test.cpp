@@ -18,21 +18,12 @@
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "common/error_number.h"
 
 using namespace FormFuncs;
 using fftest::LocaleGuard;
 
 namespace {
-
-template <typename F>
-std::optional<int> errorOf(F f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return std::nullopt;
-}
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return rt::naiveDateTime(QDate(y, mo, d), QTime(h, mi, s));

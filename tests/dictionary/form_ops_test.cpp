@@ -10,6 +10,7 @@
 #include "dictionary/form_ops.h"
 #include "form_funcs_fakes.h"
 #include "runtime/error.h"
+#include "common/error_number.h"
 
 using namespace FormFuncs;
 using fftest::FakeView;
@@ -17,16 +18,6 @@ using fftest::LocaleGuard;
 using fftest::ViewList;
 
 namespace {
-
-template <typename F>
-std::optional<int> errorOf(F f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return std::nullopt;
-}
 
 // Items 1200, 2400, 9600 with their rates as ItemData, then "Fast" whose ItemData is also 9600.
 void fillRates(QComboBox& combo) {

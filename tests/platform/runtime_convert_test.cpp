@@ -9,19 +9,9 @@
 
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "common/error_number.h"
 
 namespace {
-
-// The error number a call throws, or nothing when it returns.
-template <typename F>
-std::optional<int> errorOf(F f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return std::nullopt;
-}
 
 // Sets the default locale for one test and restores the C locale afterwards.
 struct LocaleGuard {
