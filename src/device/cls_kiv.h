@@ -110,7 +110,8 @@ class clsKiv : public ConfigSource {
   bool GeneralFileTransfer_5(const QString& sPath, const QString& sFile);
   // The transactions of a history segment from an offset, and one transaction;
   // the reply stays in rxbuf. ReadTransaction answers -1 without a request
-  // for a transaction number below 1.
+  // for a transaction number below 1. A run-time failure is reported and
+  // answers the exchange's failure, never 0.
   qint16 ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen);
   qint16 ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf, int& rxLen);
   // The most bytes a device file may report: a larger size is refused.

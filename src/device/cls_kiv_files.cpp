@@ -3,6 +3,7 @@
 // (opcode 206: list the transactions of a segment, read one transaction).
 #include "device/cls_kiv.h"
 
+#include "link/cls_comm.h"
 #include "link/frame.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
@@ -182,7 +183,8 @@ qint16 clsKiv::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer
     return result;
   } catch (const rt::Error& e) {
     reportFailure(e);
-    return result;
+    // A failure before any exchange must not read as the device's success.
+    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
   }
 }
 
@@ -201,6 +203,7 @@ qint16 clsKiv::ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffs
     return result;
   } catch (const rt::Error& e) {
     reportFailure(e);
-    return result;
+    // A failure before any exchange must not read as the device's success.
+    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
   }
 }

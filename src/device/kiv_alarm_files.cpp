@@ -22,7 +22,7 @@ bool SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHead
                                 "AlarmTimeRaw, AlarmTime, Tag, SetClear, Value, Description) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {headerId, qint64(i) + 1, a.AlarmType, a.AlarmCode, a.AlarmTLP, a.AlarmTimeRaw,
-                  fileTimeText(a.AlarmTimeRaw), a.GridText[0], a.GridText[1], a.GridText[2], a.GridText[3]});
+                  userTimeText(a.AlarmTimeRaw), a.GridText[0], a.GridText[1], a.GridText[2], a.GridText[3]});
     }
     tx.commit();
     return true;

@@ -33,14 +33,14 @@ inline void readHeader(const db::Connection& cn, const QString& uploadTable, Kiv
   db::Statement up(cn, QStringLiteral("SELECT Operator, TimeUploaded FROM %1 ORDER BY rowid LIMIT 1").arg(uploadTable));
   if (!up.step()) throw rt::Error(3021, QStringLiteral("%1 has no row.").arg(uploadTable));
   header.Operator = up.column(0).text();
-  header.TimeUploaded = parseFileDateTime(up.column(1).text());
+  header.TimeUploaded = parseUserDateTime(up.column(1).text());
 }
 
 // The key of the file's one upload header row, made when missing; its
 // operator and upload time are set from the header record.
 inline qint64 upsertUploadHeader(db::Connection& cn, const QString& table, const QString& keyColumn,
                                  qint32 kivHeaderId, const KivHeaderRecord& header) {
-  const QString time = fileDateTimeText(header.TimeUploaded);
+  const QString time = userDateTimeText(header.TimeUploaded);
   const db::Value existing = cn.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(keyColumn, table));
   if (existing.isNull()) {
     cn.execute(QStringLiteral("INSERT INTO %1 (KivHeaderID, Operator, TimeUploaded) VALUES (?, ?, ?)").arg(table),

@@ -22,7 +22,7 @@ bool SaveEventsToFile(const QString& fileName, qint32 kivHeaderId, const KivHead
       cn.execute(QStringLiteral("INSERT INTO tEvents (EventHeaderID, EventIndex, EventType, EventCode, EventTLP, "
                                 "EventTimeRaw, EventTime, Type, OperatorId, OldValue, NewValue, Description) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {headerId, index, e.EventType, e.EventCode, e.EventTLP, e.EventTimeRaw, fileTimeText(e.EventTimeRaw),
+                 {headerId, index, e.EventType, e.EventCode, e.EventTLP, e.EventTimeRaw, userTimeText(e.EventTimeRaw),
                   e.GridText[0], e.GridText[1], e.GridText[2], e.GridText[3], e.GridText[4]});
     }
     tx.commit();

@@ -7,6 +7,8 @@
 #include "runtime/error.h"
 #include "runtime/format.h"
 
+#include <QLocale>
+
 bool gCancelCollection = false;
 
 namespace KivReadWriteSupport {
@@ -50,6 +52,23 @@ QString fileTimeText(qint32 seconds) { return fileDateTimeText(FormFuncs::Conver
 QDateTime parseFileDateTime(const QString& text) {
   QDateTime value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!value.isValid()) return {};
+  return rt::naiveDateTime(value.date(), value.time());
+}
+
+QString userDateTimeText(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  const QLocale locale;
+  const QString dateFormat = locale.language() == QLocale::C ? QStringLiteral("M/d/yyyy")
+                                                             : locale.dateFormat(QLocale::ShortFormat);
+  return locale.toString(value.date(), dateFormat) + QLatin1Char(' ') +
+         value.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString userTimeText(qint32 seconds) { return userDateTimeText(FormFuncs::ConvertSecondsSince1970ToDate(seconds)); }
+
+QDateTime parseUserDateTime(const QString& text) {
+  QDateTime value;
+  if (!rt::parseDateTime(text, value, rt::DateOrder::Locale)) return {};
   return rt::naiveDateTime(value.date(), value.time());
 }
 

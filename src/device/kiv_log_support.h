@@ -92,6 +92,13 @@ QString fileTimeText(qint32 seconds);
 QString fileDateTimeText(const QDateTime& value);
 // A date and time stored as "yyyy-mm-dd hh:nn:ss" (invalid when it is not).
 QDateTime parseFileDateTime(const QString& text);
+// Seconds since 1970, and a date and time, as the event and alarm files store
+// them for their other readers: the date in the user's short date format
+// ("m/d/yyyy" in the C locale), one blank and the time as "hh:nn:ss".
+QString userTimeText(qint32 seconds);
+QString userDateTimeText(const QDateTime& value);
+// A date and time stored either way above (invalid when it is neither).
+QDateTime parseUserDateTime(const QString& text);
 
 // The printable characters (32 to 126) of bytes first to last; the walk stops
 // early at the buffer's last byte; other bytes are skipped.

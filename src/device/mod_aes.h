@@ -1,12 +1,12 @@
-// modAes: the AES-128 cipher of the long (enhanced security) logons. It
+// modAes: the AES-128 cipher of the long (enhanced security) logons, on the
+// cryptographic library's cipher (never cipher code of our own). It
 // unwraps the session key that the device sends (AES key unwrap under the
 // key-encryption key shared with the device) and encrypts the password digest
 // under that key in cipher block chaining mode. The module keeps no state:
 // every operation returns a new array and leaves its arguments unchanged.
 //
-// Bytes are QByteArray. A block or state is 16 bytes, byte i being row i mod 4
-// and column i div 4 of the cipher's state, so a block goes in and comes out
-// as the byte sequence it is.
+// Bytes are QByteArray; a block is 16 bytes, taken in and handed out as the
+// byte sequence it is.
 //
 // Failures are rt::Error: 9 when an array is shorter than what is read,
 // 6 when a length is above what the chaining encrypts, 5 for a bad argument,
@@ -44,39 +44,10 @@ QByteArray DeriveSessionKey(const QByteArray& reply);
 
 // --- The cipher underneath ---------------------------------------------------
 
-// Direction of a transformation: the cipher's, or the inverse cipher's.
-inline constexpr qint16 kForward = 0;
-inline constexpr qint16 kInverse = 1;
-
 // The AES-128 cipher and inverse cipher of one block (bytes 0 to 15 of block
-// and key are read). The inverse is the straightforward inverse cipher, the
-// transformations of the cipher undone in reverse order.
+// and key are read), from the cryptographic library.
 QByteArray EncryptBlock(const QByteArray& block, const QByteArray& key);
 QByteArray DecryptBlock(const QByteArray& block, const QByteArray& key);
-
-// The 176-byte key schedule of key bytes 0 to 15: round key r (0 to 10) is
-// bytes 16r to 16r+15.
-QByteArray KeyExpansion(const QByteArray& key);
-
-// The round transformations on a 16-byte state; direction kForward or
-// kInverse (any other value fails with 5).
-QByteArray SubBytes(const QByteArray& state, qint16 direction);
-QByteArray ShiftRows(const QByteArray& state, qint16 direction);
-QByteArray MixColumns(const QByteArray& state, qint16 direction);
-// The state XOR schedule bytes offset to offset+15.
-QByteArray AddRoundKey(const QByteArray& state, const QByteArray& schedule, quint8 offset);
-
-// The constant tables, one entry per lookup.
-quint8 SBox(quint8 index);
-quint8 InvSBox(quint8 index);
-quint8 Mul2(quint8 index);   // index times {02} in the cipher's field
-quint8 Mul3(quint8 index);   // times {03}
-quint8 Mul9(quint8 index);   // times {09}
-quint8 Mul11(quint8 index);  // times {0b}
-quint8 Mul13(quint8 index);  // times {0d}
-quint8 Mul14(quint8 index);  // times {0e}
-// The round constants 01, 02, 04, ..., 36 for index 0 to 9; 9 otherwise.
-quint8 Rcon(int index);
 
 // Byte `index` (0 to 15) of the key-encryption key, read from the settings on
 // every call; 9 for another index, 5 when the setting is malformed.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "app/settings.h"
 #include "device/kiv_fst_support.h"
 #include "dictionary/databases.h"
 #include "forms/point_forms.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   env.versionRevision = VANTREL_VERSION_PATCH;
   try {
     env.folder = resolveDatabaseFolder();
+    env.installedFolder = app::programFolder();
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("vantrel: Error "), e, ui::Icon::Critical);
     return 1;

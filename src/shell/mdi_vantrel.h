@@ -46,6 +46,9 @@ struct StartupEnvironment {
   // The folder of the databases (beside the program, or the per-user data
   // folder seeded from it).
   QString folder;
+  // The installation's own folder when the databases are used from per-user
+  // copies: its newer shipped databases replace them at start-up. Empty: none.
+  QString installedFolder;
   // The command line (arguments after the program's name, as
   // CommandLine::ofThisProcess writes them).
   QString commandLine;

@@ -35,6 +35,7 @@
 #include "shell/program_accounts.h"
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
+#include "shell/shipped_databases.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
 
@@ -170,6 +171,9 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     endDuringStartup();
     return false;
   }
+  // A read-only installation's newer databases replace the per-user copies,
+  // now that no other instance has them open.
+  runStep([&env] { ShippedDatabases::upgrade(env.installedFolder, env.folder); });
   // 8. The directive list and the LOGIN directive.
   directives_ = CommandLine::directives(arguments);
   const CommandLine::LoginDirective login = CommandLine::loginDirective(directives_);
@@ -189,7 +193,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 10, 11. Window position and state.
   applyWindowPosition();
   // 12. Help file.
-  gHelpFile = inFolder(QStringLiteral("Vantrel960.chm"));
+  gHelpFile = inFolder(QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
 
   // 13. Presence of the databases, in order; only the first missing one is named.
   for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {

@@ -21,6 +21,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/new_config_960.h"
+#include "views/new_config_support.h"
 #include "views/views.h"
 
 namespace {
@@ -246,7 +247,9 @@ void mdiVantrel::DownloadConfigFile() {
       }
     } else if (type == 10) {
       const QString part = file->KivPartNumber();
-      if (part != kNewConfigPartNumber960 && part != device->KivPartNumber()) {
+      // Files made off line carry the placeholder part number their writer put there.
+      const QString offline = newconfig::partNumber(kNewConfigPartNumber230, kDefaultPartNumber230);
+      if (part != offline && part != device->KivPartNumber()) {
         warn(refused);
         return;
       }

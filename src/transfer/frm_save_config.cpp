@@ -79,6 +79,19 @@ void putInPlace(const QString& work, const QString& target) {
     throw rt::Error(75, QStringLiteral("Path/File access error: ") + QString::fromStdString(failed.message()));
 }
 
+// The parameter number of a value's key ("pointtype.parameter"); a key of
+// another point type or without a number is refused, never guessed.
+qint16 parameterOfKey(const QString& key, qint16 pointType) {
+  const qsizetype dot = key.indexOf(QLatin1Char('.'));
+  bool typeOk = false, parameterOk = false;
+  const int type = dot > 0 ? key.left(dot).toInt(&typeOk) : 0;
+  const int parameter = dot > 0 ? key.mid(dot + 1).toInt(&parameterOk) : 0;
+  if (!typeOk || !parameterOk || type != pointType || parameter < 0 || parameter > 255)
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The value key \"%1\" names no parameter of point type %2.").arg(key).arg(pointType));
+  return static_cast<qint16>(parameter);
+}
+
 // True when a view of the program has `path` open.
 bool openInAView(const QString& path) {
   const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -207,10 +220,12 @@ class frmSaveConfig::Run {
           if (stored < 1)
             throw rt::Error(rt::kSubscriptOutOfRange,
                             QStringLiteral("Point %1 of point type 84 has no I/O channel.").arg(n));
-          for (int k = 0; k < values->size(); ++k) {
-            const qint16 parameter = static_cast<qint16>(k);
+          for (const auto& [key, text] : *values) {
+            // Each value goes to the parameter its key names: a file's point
+            // lists only the rows it holds, so a gap must not shift the rest.
+            const qint16 parameter = parameterOfKey(key, pointType);
             if (pointType == 91 && parameter == 81) continue;
-            QString value = values->at(k).second;
+            QString value = text;
             if (DbSupport::IsTlpParameter(data, pointType, parameter)) {
               const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
               value = transfer::tlpValueText(tlp.PointType, tlp.Logical, tlp.Parameter);

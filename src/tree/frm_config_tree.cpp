@@ -160,7 +160,9 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
       if (unloaded_) return;
       if (active && active == sub_) {
         activated();
-      } else if (active) {
+      } else if (active && (!mView() || gViews().ActiveView() == mView())) {
+        // Another tree window whose activation already ran has made its own
+        // view the active one and set the menus for it: leave them.
         deactivated();
       }
     });
@@ -246,6 +248,7 @@ void frmConfigTree::activated() {
 }
 
 void frmConfigTree::deactivated() {
+  if (mdiVantrel* w = mainWindow()) w->Toolbar().Buttons(3).setEnabled(false);
   setMenuItem("mnuFile", kFileSaveConfiguration, [](ui::MenuItem& item) { item.setEnabled(false); });
   setMenuItem("mnuView", kViewRefreshUserPrograms, [](ui::MenuItem& item) { item.setVisible(false); });
   setMenuItem("mnuView", kViewSeparator, [](ui::MenuItem& item) { item.setVisible(false); });

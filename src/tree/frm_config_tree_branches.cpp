@@ -142,7 +142,10 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
                 QStringLiteral("Station Configuration"))
           .setTag(imageKey(168));
       // Lists left from another device count only while this one has such runs.
+      // The device reports runs but no list says where they belong: the
+      // branch cannot be right, so the build says so instead of hiding them.
       if (config.NumPoints(kOrificeRunPointType, true) != 0) {
+        if (orifice->empty()) throw rt::Error(rt::kSubscriptOutOfRange);
         for (size_t j = 0; j < orifice->size(); ++j) {
           if ((*orifice)[j] + 1 != s) continue;
           const QString r = QString::number(j + 1);
@@ -151,6 +154,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
         }
       }
       if (config.NumPoints(kTurbineRunPointType, true) != 0) {
+        if (turbine->empty()) throw rt::Error(rt::kSubscriptOutOfRange);
         for (size_t j = 0; j < turbine->size(); ++j) {
           if ((*turbine)[j] + 1 != s) continue;
           const QString r = QString::number(j + 1);

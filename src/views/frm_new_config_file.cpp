@@ -16,6 +16,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "views/views.h"
 
 namespace {
 
@@ -557,6 +558,11 @@ void frmNewConfigFile::Start() {
   if (fileName.isEmpty()) return;
   // The dialog let events run: the form may have been unloaded meanwhile.
   if (!isLoaded()) return;
+  // A new file never replaces one that a view has open.
+  if (fileOpenInAView(fileName)) {
+    ui::msgBox(fileOpenRefusal(fileName), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
 
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   control<ui::CommandButton>(kButton, 0).setEnabled(false);

@@ -2,12 +2,15 @@
 #include "views/views.h"
 
 #include "dictionary/config_data_store.h"
+#include "views/file_data_960.h"
+#include "views/file_data_binary.h"
 #include "dictionary/form_funcs_values.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QTime>
 
 clsView::clsView() = default;
@@ -126,4 +129,29 @@ void releaseView(const std::shared_ptr<clsView>& view) {
   view->ConfigTree(nullptr);
   gViews().Remove(view->Key());
   gViews().ActiveView(nullptr);
+}
+
+bool fileOpenInAView(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QFileInfo target(path);
+  const QString canonical = target.canonicalFilePath();
+  const auto same = [&](const QString& other) {
+    if (other.isEmpty()) return false;
+    const QFileInfo info(other);
+    return info.absoluteFilePath() == target.absoluteFilePath() ||
+           (!canonical.isEmpty() && info.canonicalFilePath() == canonical);
+  };
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+    if (!v) continue;
+    if (v->Key().contains(path)) return true;
+    if (const auto* file = dynamic_cast<const clsFileData_960*>(v->ConfigData()); file && same(file->FileName))
+      return true;
+    if (const auto* file = dynamic_cast<const clsFileData*>(v->ConfigData()); file && same(file->FileName))
+      return true;
+  }
+  return false;
+}
+
+QString fileOpenRefusal(const QString& path) {
+  return QStringLiteral("Can't overwrite ") + path + QStringLiteral("\nbecause the file is currently open.");
 }

@@ -146,3 +146,10 @@ void resetGViews();
 // Config and ConfigTree, removes the view from gViews by its key and sets
 // the active view to none.
 void releaseView(const std::shared_ptr<clsView>& view);
+
+// True when the file at `path` is open in a view (its view key names it, or
+// a file view's data is that file, by its full or canonical path): such a
+// file is never replaced while it is open.
+bool fileOpenInAView(const QString& path);
+// The refusal shown for such a file: the same text wherever a file is written.
+QString fileOpenRefusal(const QString& path);

@@ -15,7 +15,7 @@ QStringList builtDatabaseNames() {
           QStringLiteral("kiv_user_program.mdb"), QStringLiteral("Kiv_Types.mdb"),
           QStringLiteral("vantrel_security.mdb"), QStringLiteral("vantrel.mdw"),
           QStringLiteral("display.mdb"),          QStringLiteral("hart.mdb"),
-          QStringLiteral("Dflt233.960")};
+          QStringLiteral("Dflt233.960"),          QStringLiteral("vantrel_shipped.mdb")};
 }
 
 QString builtDatabaseDir() { return QStringLiteral(VANTREL_DATABASE_DIR); }

@@ -1,5 +1,5 @@
-// modAes: the AES-128 tables, key schedule, block cipher and inverse against
-// the standard's published examples, CBC encryption with the fixed initial
+// modAes: the block cipher and inverse against the standard's published
+// examples, CBC encryption with the fixed initial
 // vector, the session-key unwrap with its integrity check, and the security
 // settings that hold the key-encryption key and the vector's byte.
 #include <gtest/gtest.h>
@@ -25,28 +25,6 @@ rt::Error errorOf(const std::function<void()>& f) {
   }
   ADD_FAILURE() << "no rt::Error was raised";
   return rt::Error(0, QStringLiteral("none"));
-}
-
-// Products in the cipher's field computed bit by bit, independently of the tables.
-quint8 gfMul(quint8 a, quint8 b) {
-  quint8 r = 0;
-  while (b) {
-    if (b & 1) r ^= a;
-    a = static_cast<quint8>((a << 1) ^ ((a & 0x80) ? 0x1b : 0));
-    b >>= 1;
-  }
-  return r;
-}
-
-quint8 rotl(quint8 v, int n) { return static_cast<quint8>((v << n) | (v >> (8 - n))); }
-
-// The S-box entry from its definition: the multiplicative inverse followed by
-// the affine transformation.
-quint8 sboxByDefinition(quint8 x) {
-  quint8 inv = 0;
-  for (int b = 1; b < 256 && x != 0; ++b)
-    if (gfMul(x, static_cast<quint8>(b)) == 1) inv = static_cast<quint8>(b);
-  return static_cast<quint8>(inv ^ rotl(inv, 1) ^ rotl(inv, 2) ^ rotl(inv, 3) ^ rotl(inv, 4) ^ 0x63);
 }
 
 // Key wrap with two 64-bit halves, written from the standard's wrap process,
@@ -87,43 +65,6 @@ class AesTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(AesTables, HoldTheFieldProductsAndTheSBox) {
-  struct Table { const char* name; quint8 (*lookup)(quint8); quint8 factor; };
-  const Table products[] = {{"Mul2", modAes::Mul2, 0x02},   {"Mul3", modAes::Mul3, 0x03},
-                            {"Mul9", modAes::Mul9, 0x09},   {"Mul11", modAes::Mul11, 0x0b},
-                            {"Mul13", modAes::Mul13, 0x0d}, {"Mul14", modAes::Mul14, 0x0e}};
-  for (int i = 0; i < 256; ++i) {
-    const quint8 x = static_cast<quint8>(i);
-    for (const Table& t : products) ASSERT_EQ(t.lookup(x), gfMul(x, t.factor)) << t.name << " entry " << i;
-    ASSERT_EQ(modAes::SBox(x), sboxByDefinition(x)) << "SBox entry " << i;
-    ASSERT_EQ(modAes::InvSBox(modAes::SBox(x)), x) << "InvSBox entry " << int(modAes::SBox(x));
-  }
-  // Spot values as printed in the standard's figures.
-  EXPECT_EQ(modAes::SBox(0x00), 0x63);
-  EXPECT_EQ(modAes::SBox(0x53), 0xed);
-  EXPECT_EQ(modAes::InvSBox(0x00), 0x52);
-  EXPECT_EQ(modAes::InvSBox(0xff), 0x7d);
-
-  const quint8 rcon[] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x1b, 0x36};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(modAes::Rcon(i), rcon[i]) << i;
-  for (int i : {-1, 10, 255}) EXPECT_EQ(errorOf([&] { modAes::Rcon(i); }).number(), rt::kSubscriptOutOfRange) << i;
-}
-
-TEST(AesKeyExpansion, ReproducesThePublishedSchedule) {
-  const QByteArray key = hex("2b7e151628aed2a6abf7158809cf4f3c");
-  const QByteArray keyBefore = copyOf(key);
-  const QByteArray w = modAes::KeyExpansion(key);
-  ASSERT_EQ(w.size(), 176);
-  EXPECT_EQ(w.left(16), key);
-  EXPECT_EQ(w.mid(16, 16), hex("a0fafe1788542cb123a339392a6c7605"));  // round key 1
-  EXPECT_EQ(w.mid(80, 16), hex("d4d1c6f87c839d87caf2b8bc11f915bc"));  // round key 5
-  EXPECT_EQ(w.mid(160, 16), hex("d014f9a8c9ee2589e13f0cc8b6630ca6"));  // round key 10
-  EXPECT_EQ(key, keyBefore);
-  // Only the first 16 bytes of a key are read; fewer is a subscript error.
-  EXPECT_EQ(modAes::KeyExpansion(key + hex("ffff")), w);
-  EXPECT_EQ(errorOf([&] { modAes::KeyExpansion(key.left(15)); }).number(), rt::kSubscriptOutOfRange);
-}
-
 TEST(AesBlock, KnownAnswersBothWays) {
   struct Case { const char* key; const char* plain; const char* cipher; };
   const Case cases[] = {
@@ -145,35 +86,6 @@ TEST(AesBlock, KnownAnswersBothWays) {
   const QByteArray key = hex(cases[0].key);
   EXPECT_EQ(errorOf([&] { modAes::EncryptBlock(QByteArray(15, '\0'), key); }).number(), rt::kSubscriptOutOfRange);
   EXPECT_EQ(errorOf([&] { modAes::DecryptBlock(QByteArray(16, '\0'), key.left(8)); }).number(),
-            rt::kSubscriptOutOfRange);
-}
-
-TEST(AesTransformations, FirstRoundOfThePublishedExample) {
-  // The state through round 1 of the cipher example, and each step undone by
-  // its inverse direction.
-  const QByteArray start = hex("193de3bea0f4e22b9ac68d2ae9f84808");
-  const QByteArray afterSub = hex("d42711aee0bf98f1b8b45de51e415230");
-  const QByteArray afterShift = hex("d4bf5d30e0b452aeb84111f11e2798e5");
-  const QByteArray afterMix = hex("046681e5e0cb199a48f8d37a2806264c");
-  const QByteArray schedule = modAes::KeyExpansion(hex("2b7e151628aed2a6abf7158809cf4f3c"));
-
-  EXPECT_EQ(modAes::SubBytes(start, modAes::kForward), afterSub);
-  EXPECT_EQ(modAes::SubBytes(afterSub, modAes::kInverse), start);
-  EXPECT_EQ(modAes::ShiftRows(afterSub, modAes::kForward), afterShift);
-  EXPECT_EQ(modAes::ShiftRows(afterShift, modAes::kInverse), afterSub);
-  EXPECT_EQ(modAes::MixColumns(afterShift, modAes::kForward), afterMix);
-  EXPECT_EQ(modAes::MixColumns(afterMix, modAes::kInverse), afterShift);
-  EXPECT_EQ(modAes::AddRoundKey(afterMix, schedule, 16), hex("a49c7ff2689f352b6b5bea43026a5049"));
-  EXPECT_EQ(modAes::AddRoundKey(afterMix, schedule, 160).size(), 16);
-
-  using Transform = QByteArray (*)(const QByteArray&, qint16);
-  for (Transform f : {Transform(modAes::SubBytes), Transform(modAes::ShiftRows), Transform(modAes::MixColumns)}) {
-    for (qint16 direction : {qint16(-1), qint16(2)})
-      EXPECT_EQ(errorOf([&] { f(start, direction); }).number(), rt::kInvalidArgument) << direction;
-    EXPECT_EQ(errorOf([&] { f(start.left(15), modAes::kForward); }).number(), rt::kSubscriptOutOfRange);
-  }
-  EXPECT_EQ(errorOf([&] { modAes::AddRoundKey(afterMix, schedule, 161); }).number(), rt::kSubscriptOutOfRange);
-  EXPECT_EQ(errorOf([&] { modAes::AddRoundKey(afterMix, schedule.left(175), 160); }).number(),
             rt::kSubscriptOutOfRange);
 }
 

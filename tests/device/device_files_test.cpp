@@ -206,9 +206,20 @@ TEST_F(DeviceFiles, TransactionsAreListedAndReadWithTheirLayouts) {
 TEST_F(DeviceFiles, ASegmentOutsideAByteIsReported) {
   for (const int segment : {256, -1}) {
     messages->clear();
-    EXPECT_EQ(kiv->ListTransactions(segment, 0, rx, rxLen), 0);
+    EXPECT_EQ(kiv->ListTransactions(segment, 0, rx, rxLen), kExchangeNoResponse) << "a failure, never 0";
     ASSERT_EQ(messages->messages.size(), 1u) << segment;
     EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\nError #  6\n")));
+  }
+  EXPECT_TRUE(requests().isEmpty());
+}
+
+TEST_F(DeviceFiles, AFailedTransactionReadIsNeverASuccess) {
+  struct Case { int segment; qint32 number; qint32 offset; };
+  for (const Case c : {Case{256, 1, 0}, Case{2, 70000, 0}, Case{2, 1, -1}}) {
+    messages->clear();
+    EXPECT_EQ(kiv->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse)
+        << c.segment << " " << c.number << " " << c.offset;
+    EXPECT_EQ(messages->messages.size(), 1u);
   }
   EXPECT_TRUE(requests().isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "device/kiv_header.h"
 
 #include <QFile>
+#include <QLocale>
 
 using namespace KivReadWriteSupport;
 using namespace logtest;
@@ -121,7 +122,7 @@ TEST_F(DataFiles, EventsSavedTwiceThenLoaded) {
   {
     db::Connection cn(file, db::OpenMode::ReadOnly);
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT EventTime FROM tEvents WHERE Type = 'a'")).text(),
-              QStringLiteral("1970-01-01 00:16:40"));
+              QStringLiteral("1/1/1970 00:16:40"));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT EventTLP FROM tEvents WHERE Type = 'a'")).text(), QStringLiteral("91,0,2"));
   }
 
@@ -238,4 +239,50 @@ TEST_F(DataFiles, ConfigurationHeaderReadBack) {
   EXPECT_EQ(loaded.Operator, QStringLiteral("LOI"));
   EXPECT_EQ(loaded.TimeUploaded.time(), QTime(10, 20, 30));
   EXPECT_EQ(loaded.FirmwareVersion, QStringLiteral("kept"));
+}
+
+// Other readers of event and alarm files take EventTime, AlarmTime and
+// TimeUploaded as text: the user's short date, a blank and hh:nn:ss. The
+// upload time reads back whatever the locale's order of day, month and year.
+TEST_F(DataFiles, TimeColumnsHoldTheUsersShortDateAndTheTime) {
+  struct Case { const char* name; QLocale locale; QString event, alarm, uploaded; };
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const auto shortDate = [&](const QDate& d) { return german.toString(d, QLocale::ShortFormat); };
+  const Case cases[] = {
+      {"C", QLocale::c(), QStringLiteral("1/1/1970 00:16:40"), QStringLiteral("3/4/2024 13:05:09"),
+       QStringLiteral("3/5/2024 10:07:00")},
+      {"German", german, shortDate(QDate(1970, 1, 1)) + QStringLiteral(" 00:16:40"),
+       shortDate(QDate(2024, 3, 4)) + QStringLiteral(" 13:05:09"), shortDate(QDate(2024, 3, 5)) + QStringLiteral(" 10:07:00")},
+  };
+  const qint32 alarmTime = static_cast<qint32>(QDateTime(QDate(2024, 3, 4), QTime(13, 5, 9), Qt::UTC).toSecsSinceEpoch());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QLocale::setDefault(c.locale);
+    const QString events = path(QStringLiteral("%1.evt").arg(QLatin1String(c.name)));
+    const QString alarms = path(QStringLiteral("%1.alm").arg(QLatin1String(c.name)));
+    const qint32 eventId = newFile(events);
+    const qint32 alarmId = newFile(alarms);
+    const std::vector<KivEventRecord> oneEvent = {event(5, 1000, QStringLiteral("a"))};
+    const std::vector<KivAlarmRecord> oneAlarm = {alarm(1, alarmTime, QStringLiteral("TAG"))};
+    EXPECT_TRUE(SaveEventsToFile(events, eventId, header(QStringLiteral("LOI"), 7), oneEvent, false));
+    EXPECT_TRUE(SaveAlarmsToFile(alarms, alarmId, header(QStringLiteral("LOI"), 7), oneAlarm));
+    {
+      db::Connection cn(events, db::OpenMode::ReadOnly);
+      EXPECT_EQ(cn.scalar(QStringLiteral("SELECT EventTime FROM tEvents")).text(), c.event);
+      EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TimeUploaded FROM tEventHeader")).text(), c.uploaded);
+    }
+    {
+      db::Connection cn(alarms, db::OpenMode::ReadOnly);
+      EXPECT_EQ(cn.scalar(QStringLiteral("SELECT AlarmTime FROM tAlarms")).text(), c.alarm);
+      EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TimeUploaded FROM tAlarmHeader")).text(), c.uploaded);
+    }
+    KivHeaderRecord loaded;
+    std::vector<KivEventRecord> readEvents;
+    ASSERT_TRUE(GetEventsFromFile(events, loaded, readEvents));
+    EXPECT_EQ(loaded.TimeUploaded, QDateTime(QDate(2024, 3, 5), QTime(10, 7, 0), Qt::UTC));
+    std::vector<KivAlarmRecord> readAlarms;
+    ASSERT_TRUE(GetAlarmsFromFile(alarms, loaded, readAlarms));
+    EXPECT_EQ(loaded.TimeUploaded, QDateTime(QDate(2024, 3, 5), QTime(10, 7, 0), Qt::UTC));
+  }
+  QLocale::setDefault(QLocale::c());
 }

@@ -13,6 +13,9 @@
 #include "link/link_services.h"
 #include "views/config_file_960.h"
 #include "views/new_config_960.h"
+#include "views/new_config_support.h"
+#include "app/settings.h"
+
 
 namespace {
 
@@ -231,10 +234,19 @@ TEST_F(SaveDownloadTest, TheSmallSeriesNeedsItsPartNumber) {
     const char* filePart;
     const char* devicePart;
     bool downloads;
+    const char* placeholderSetting = nullptr;  // the 230 writer's part number setting, when set
   };
-  const Case cases[] = {{"W40010", "W40010", true}, {"W40011", "W40010", false}};
+  // A file made off line carries the writer's part number (the setting's
+  // value, "W68237" by default) and goes to any device of the series.
+  const Case cases[] = {{"W40010", "W40010", true},         {"W40011", "W40010", false},
+                        {"W68237", "W40010", true},         {"W68237", "W40010", false, "W68999"},
+                        {"W68999", "W40010", true, "W68999"}, {"W68160", "W40010", false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.filePart);
+    SCOPED_TRACE(std::string(c.filePart) + " setting " + (c.placeholderSetting ? c.placeholderSetting : "none"));
+    if (c.placeholderSetting)
+      app::saveSetting(kNewConfigSection, kNewConfigPartNumber230, QString::fromLatin1(c.placeholderSetting));
+    else
+      app::deleteSetting(kNewConfigSection, kNewConfigPartNumber230);
     for (const auto& v : gViews().NewEnum()) releaseView(v);
     resetGKiv();
     transfer->downloads.clear();
@@ -255,6 +267,8 @@ TEST_F(SaveDownloadTest, TheSmallSeriesNeedsItsPartNumber) {
     EXPECT_EQ(transfer->downloads.size(), c.downloads ? 1u : 0u)
         << fileType << " " << filePart.toStdString() << " " << messages->texts().join(QLatin1Char('|')).toStdString();
   }
+  app::deleteSetting(kNewConfigSection, kNewConfigPartNumber230);
 }
 
 }  // namespace
+

@@ -141,6 +141,13 @@ TEST_F(ShellFixture, WithoutSettingsTheOptionsTakeTheirDefaults) {
   EXPECT_FALSE(window->isMaximized());
 }
 
+TEST_F(ShellFixture, TheHelpFileNamesTheContentsAndItsPopUpTopics) {
+  ASSERT_TRUE(startUp());
+  EXPECT_TRUE(gHelpFile.endsWith(QStringLiteral("/Vantrel960.chm::\\context.txt"))) << gHelpFile.toStdString();
+  // Help Topics opens the part before "::", the help file in the program's folder.
+  EXPECT_EQ(QFileInfo(gHelpFile.left(gHelpFile.indexOf(QLatin1String("::")))).fileName(), QStringLiteral("Vantrel960.chm"));
+}
+
 TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
   const QString options = QStringLiteral("Options");
   app::saveSetting(options, QStringLiteral("DisplayTLP"), QStringLiteral("2"));

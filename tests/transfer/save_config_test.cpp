@@ -235,3 +235,55 @@ TEST_F(SaveTest, AConfigurationFileViewIsSavedAsAWholeCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file's point lists only the rows the file holds: a parameter missing
+// from it (one the device's dictionary lacked, one the save skips) must not
+// move the values after it onto other parameters when a file view is saved.
+TEST_F(SaveTest, AFileViewKeepsEachValueOnItsParameterAcrossGaps) {
+  startDevice(QStringLiteral("960"));
+  fillAndIdentify();
+  const QString source = path(QStringLiteral("source.960"));
+  ASSERT_EQ(saveConfigurationFile(view, source, SaveCaller::CommandLine), kSaveCompleted);
+  const QList<QStringList> wide = rows(
+      source, QStringLiteral("SELECT PointType, MAX(Parameter) FROM tConfigData WHERE PointNumber = 1 "
+                             "GROUP BY PointType HAVING COUNT(DISTINCT Parameter) >= 6 ORDER BY PointType LIMIT 1"));
+  ASSERT_EQ(wide.size(), 1);
+  const int type = wide[0][0].toInt();
+  const int last = wide[0][1].toInt();
+
+  struct Layout { const char* name; QString removed; };
+  const Layout layouts[] = {
+      {"no gap", QStringLiteral("0")},
+      {"a gap", QStringLiteral("Parameter IN (2, 3)")},
+      {"gaps at both ends", QStringLiteral("Parameter IN (0, %1)").arg(last)},
+      {"only parameter 0", QStringLiteral("Parameter > 0")},
+  };
+  int n = 0;
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const QString before = path(QStringLiteral("gaps%1.960").arg(n));
+    const QString after = path(QStringLiteral("saved%1.960").arg(n++));
+    ASSERT_TRUE(QFile::copy(source, before));
+    {
+      db::Connection cn(before);
+      cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE PointType = ? AND (%1)").arg(layout.removed), {type});
+    }
+    const QString sql = QStringLiteral("SELECT PointType, PointNumber, Parameter, Value FROM tConfigData ORDER BY 1, 2, 3");
+    const QString ofType = QStringLiteral("SELECT Parameter FROM tConfigData WHERE PointType = %1 AND PointNumber = 1 "
+                                          "ORDER BY 1").arg(type);
+    const QList<QStringList> kept = rows(before, ofType);
+    ASSERT_FALSE(kept.isEmpty());
+
+    Opened opened = openFile(before);
+    ASSERT_TRUE(opened.reader);
+    EXPECT_EQ(saveConfigurationFile(opened.view, after, SaveCaller::CommandLine), kSaveCompleted)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(after, ofType), kept);
+    EXPECT_EQ(rows(after, sql), rows(before, sql));
+    releaseView(opened.view);
+  }
+}
+
+}  // namespace

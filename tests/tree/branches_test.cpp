@@ -7,7 +7,12 @@
 
 #include <QFile>
 
+#include "app/clock.h"
 #include "dictionary/user_data_points.h"
+#include "shell/mdi_vantrel.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "sim_memory.h"
 #include "views/file_data_binary.h"
 
@@ -224,6 +229,46 @@ TEST_F(OwnViewTest, AFailingBranchIsReportedAndTheBuildGoesOn) {
   EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmConfigTree:BuildStationTree Error 6")))
       << messages->texts().at(0).toStdString();
   EXPECT_FALSE(tree->buildingTree());
+}
+
+// Runs the device reports without a list of their stations: the branch is
+// reported as failed and the tree shows what was built before and after.
+TEST_F(OwnViewTest, MeterRunsWithoutAStationListAreReportedWithWhatWasBuilt) {
+  struct Case { const char* name; std::map<qint16, qint16> counts; std::vector<qint16> orifice, turbine; };
+  const Case cases[] = {{"orifice", {{112, 2}, {113, 1}}, {}, {0}}, {"turbine", {{112, 2}, {115, 2}}, {0}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeView(6, QStringLiteral("1.10"), 1);
+    config->counts = c.counts;
+    gOrificeMeterStation = c.orifice;
+    gTurbineMeterStation = c.turbine;
+    messages->clear();
+    tree->BuildTree();
+    EXPECT_EQ(outline(), QStringLiteral("I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration}}, "
+                                        "System=System"));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmConfigTree:BuildStationTree Error 9")))
+        << messages->texts().at(0).toStdString();
+    EXPECT_FALSE(tree->buildingTree());
+  }
+}
+
+// A tree window that loses the focus to another window disables Save
+// Configuration on the main window's toolbar, as on its File menu.
+TEST_F(OwnViewTest, DeactivationDisablesTheSaveButton) {
+  mdiVantrel main;
+  makeView(6, QStringLiteral("1.10"), 1);
+  gViews().ActiveView(view);
+  tree->BuildTree();
+  area->show();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(tree->window())) area->setActiveSubWindow(sub);
+  main.Toolbar().Buttons(3).setEnabled(true);
+  QMdiSubWindow* other = area->addSubWindow(new QWidget);
+  other->show();
+  area->setActiveSubWindow(other);
+  app::doEvents();
+  EXPECT_FALSE(main.Toolbar().Buttons(3).Enabled());
+  other->close();
 }
 
 TEST_F(OwnViewTest, AnOlderBinaryFileKeepsNoProgramsOrDisplaysToList) {

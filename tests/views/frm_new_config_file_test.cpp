@@ -6,7 +6,9 @@
 
 #include "device/kiv_identify.h"
 #include "ui/interaction.h"
+#include "views/file_data_960.h"
 #include "views/frm_new_config_file.h"
+#include "views/views.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -457,6 +459,56 @@ TEST_F(NewConfigSlots, OneNetworkRadioAndOneIec62591On960) {
     EXPECT_EQ(messageTexts().join(QLatin1Char('|')), QLatin1String(c.message));
     EXPECT_EQ(slot(c.second).ListIndex(), 0);
     EXPECT_EQ(slot(c.first).Text(), QLatin1String(c.text));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// File > New onto a file that a view has open, for the writer of each
+// series: refused with the save's message, the open file left as it was.
+TEST_F(NewConfigForm, NeverReplacesAFileOpenInAView) {
+  struct Writer { const char* name; int option; };
+  for (const Writer w : {Writer{"960", 7}, Writer{"233", 3}, Writer{"230", 5}}) {
+    for (const bool byData : {false, true}) {
+      SCOPED_TRACE(std::string(w.name) + (byData ? " data" : " key"));
+      const QString file = path(QStringLiteral("open-%1.960").arg(QLatin1String(w.name)));
+      {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the open file");
+      }
+      std::shared_ptr<clsView> v;
+      if (byData) {
+        auto data = std::make_shared<clsFileData_960>();
+        data->FileName = file;
+        v = gViews().Add(QStringLiteral("Another key"), 2, QStringLiteral("Another key"));
+        v->ConfigData(data);
+      } else {
+        v = gViews().Add(file, 2, file);
+      }
+      form->chooseDeviceType(w.option);
+      messages->clear();
+      messages->queueFileName(file);
+      form->Start();
+      EXPECT_EQ(messageTexts(),
+                QStringList{QStringLiteral("Can't overwrite ") + file + QStringLiteral("\nbecause the file is currently open.")});
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), QByteArray("the open file"));
+      EXPECT_TRUE(form->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled());
+      releaseView(v);
+
+      // Once no view has it open, the file is replaced.
+      messages->clear();
+      messages->queueFileName(file);
+      messages->queueAnswer(ui::Answer::No);
+      form->Start();
+      ASSERT_FALSE(messages->messages.empty());
+      EXPECT_TRUE(messages->messages.back().text.endsWith(QLatin1String("Do you want to open the new configuration file?")))
+          << messages->messages.back().text.toStdString();
+    }
   }
 }
 

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -23,8 +25,9 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: vantrel_mkdb --schema FILE.sql [--schema FILE.sql ...] [--data FOLDER] --out FILE\n"
-               "  Runs the SQL files in order on a new database, loads every *.txt file of FOLDER into it\n"
+  std::cerr << "usage: vantrel_mkdb --schema FILE.sql [--schema FILE.sql ...] [--data FOLDER] [--stamp DB ...] --out FILE\n"
+               "  Runs the SQL files in order on a new database, loads every *.txt file of FOLDER into it,\n"
+               "  adds a tShippedVersion row (file name, time it was built) for every DB named by --stamp\n"
                "  and writes it to FILE in one piece.\n";
   return 2;
 }
@@ -38,6 +41,34 @@ void execute(sqlite3* db, const char* sql) {
   }
 }
 
+// The time a built database was last written, as "yyyy-mm-dd hh:nn:ss" in
+// UTC: the build writes a database only when its sources changed, so a later
+// time is a newer database.
+std::string builtTime(const std::filesystem::path& file) {
+  const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(file));
+  const std::time_t t = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(written));
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  return text;
+}
+
+void addStamp(sqlite3* db, const std::filesystem::path& file) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT INTO tShippedVersion (FileName, Version) VALUES (?, ?)", -1, &st, nullptr) !=
+      SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  const std::string name = file.filename().string();
+  const std::string version = builtTime(file);
+  sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, version.c_str(), -1, SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) throw std::runtime_error(file.string() + ": " + sqlite3_errmsg(db));
+}
+
 void removeQuietly(const std::filesystem::path& p) {
   std::error_code ec;
   std::filesystem::remove(p, ec);
@@ -46,13 +77,14 @@ void removeQuietly(const std::filesystem::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::filesystem::path> schemas;
+  std::vector<std::filesystem::path> schemas, stamps;
   std::optional<std::filesystem::path> data, out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
     if (arg == "--schema") schemas.emplace_back(argv[++i]);
     else if (arg == "--data") data = argv[++i];
+    else if (arg == "--stamp") stamps.emplace_back(argv[++i]);
     else if (arg == "--out") out = argv[++i];
     else return usage();
   }
@@ -86,6 +118,7 @@ int main(int argc, char** argv) {
     mkdb::Loader loader(db);
     for (const std::filesystem::path& schema : schemas) loader.runSchema(schema);
     if (data) loader.loadData(*data);
+    for (const std::filesystem::path& stamp : stamps) addStamp(db, stamp);
     execute(db, "COMMIT");
   } catch (const std::exception& e) {
     std::cerr << "vantrel_mkdb: " << e.what() << "\n";
