@@ -223,10 +223,10 @@ class Bench {
   std::map<QString, Section> sections() {
     std::map<QString, Section> out;
     QList<QByteArray> requests;
-    std::map<int, kivsim::FstStore::Fst> fsts;
+    std::map<int, kivsim::FstStore::Fst> simFsts;
     simThread_.call([&] {
       requests = sim_->requests();
-      fsts = fsts_.fsts();
+      simFsts = fsts_.fsts();
     });
     for (const QByteArray& r : requests) {
       const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
@@ -256,7 +256,7 @@ class Bench {
       if (pt != 92) out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt);
     const int fsts = kiv_->NumPoints(kFstPointType, false);
     out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
-    for (const auto& [number, fst] : fsts)
+    for (const auto& [number, fst] : simFsts)
       if (number <= fsts && !fst.code.isEmpty())
         out[QStringLiteral("FST texts, code")].minimum +=
             1 + ceilDiv(static_cast<int>(fst.code.size()), frame::kMaxDataLength - kCodeChunkHead);
