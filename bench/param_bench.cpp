@@ -4,7 +4,9 @@
 // over a real pseudo-terminal. For each list it prints the requests sent
 // against the fewest the 248-byte frame allows, and the time taken against the
 // wire time of the frames exchanged (10 bits a byte); goals: requests equal,
-// time within 1.05 of the wire time. Beside the frame's minimum it prints the
+// time within 1.05 of the wire time. Beside the ratio it prints the processor
+// time of the program's thread as a share of the time taken (the simulator
+// runs on a thread of its own); goals: at most 5 % at 9600 baud, 15 % at 115200. Beside the frame's minimum it prints the
 // fewest the program's own packing bounds allow (a read request is closed
 // once 7 plus 2 x length + 3 per row reaches 250; a write frame stays within
 // 253 bytes before its CRC), which is where reads of many parameters stand.
@@ -67,6 +69,7 @@ struct Outcome {
   int boundsMinimum = 0;
   double seconds = 0;      // all runs
   double wireSeconds = 0;  // all runs
+  double cpuPercent = 0;   // the program's thread, of the time taken
 };
 
 // The soft point parameters of points 1, 2, ... in order, `count` rows.
@@ -130,17 +133,27 @@ class Bench {
       return false;
     }
     baud_ = baud;
-    device_ = std::make_unique<kivsim::Device>(sim_, static_cast<std::uint8_t>(kKivType));
-    device_->setProtocolVersion(kVersion);
-    store_.loadDictionary(QDir(databases).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
-    kivsim::installPointHandlers(*device_, store_);
+    bool loaded = true;
+    simThread_.call([&] {
+      sim_ = std::make_unique<kivsim::Simulator>();
+      device_ = std::make_unique<kivsim::Device>(*sim_, static_cast<std::uint8_t>(kKivType));
+      device_->setProtocolVersion(kVersion);
+      try {
+        store_.loadDictionary(QDir(databases).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_params: the simulator cannot load the dictionary: %s\n", e.what());
+        loaded = false;
+      }
+      kivsim::installPointHandlers(*device_, store_);
+    });
+    if (!loaded) return false;
     data_ = std::make_shared<clsKivData>();
     data_->KivType = kKivType;
     data_->KivProtocolVersion = kVersion;
     data_->rsKivParameters = DbSupport::GetKivParameterDef(*data_);
     kiv_.ConfigData(data_);
 
-    return bench::openSimulatorLink(sim_, baud, "bench_params");
+    return bench::openSimulatorLink(simThread_, *sim_, baud, "bench_params");
   }
 
   void stop() {
@@ -148,6 +161,10 @@ class Bench {
     data_.reset();
     kiv_.ConfigData(nullptr);
     closeProgramDatabases();
+    simThread_.call([this] {
+      device_.reset();
+      sim_.reset();
+    });
   }
 
   Outcome run(int size, bool read) {
@@ -163,21 +180,25 @@ class Bench {
 
     TLP_List warmUp{rows.front()};
     kiv_.GetParameterValues(warmUp);
-    sim_.clearRequests();
-    QElapsedTimer t;
+    simThread_.call([this] { sim_->clearRequests(); });
+    bench::CpuClock t;
     t.start();
     for (int i = 0; i < out.runs; ++i) {
       const qint16 result = read ? kiv_.GetParameterValues(list) : kiv_.SetParameterValues(list);
       if (result != 0) out.ok = false;
     }
-    out.seconds = t.nsecsElapsed() / 1e9;
-    out.requests = sim_.requestCount() / out.runs;
-    out.wireSeconds = static_cast<double>(wireBytes(store_, sim_.requests())) * kBitsPerByte / baud_;
+    out.seconds = t.wallSeconds();
+    out.cpuPercent = t.cpuPercent();
+    QList<QByteArray> requests;
+    simThread_.call([&] { requests = sim_->requests(); });
+    out.requests = static_cast<int>(requests.size()) / out.runs;
+    out.wireSeconds = static_cast<double>(wireBytes(store_, requests)) * kBitsPerByte / baud_;
     return out;
   }
 
  private:
-  kivsim::Simulator sim_;
+  bench::SimulatorThread simThread_;
+  std::unique_ptr<kivsim::Simulator> sim_;
   std::unique_ptr<kivsim::Device> device_;
   kivsim::PointStore store_;
   clsKiv kiv_;
@@ -228,20 +249,20 @@ int main(int argc, char** argv) {
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
 
-  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s\n", "list", "params", "runs", "ok", "requests",
-              "frame min", "bound min", "taken s", "wire s", "ratio");
+  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s\n", "list", "params", "runs", "ok", "requests",
+              "frame min", "bound min", "taken s", "wire s", "ratio", "cpu %");
   for (int size : sizes) {
     if (size <= 0) continue;
     for (bool read : {true, false}) {
       const Outcome o = bench.run(size, read);
-      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f\n", read ? "read" : "write", size, o.runs,
-                  o.ok ? "yes" : "NO", o.requests, o.minimumRequests, o.boundsMinimum, o.seconds, o.wireSeconds,
-                  o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0);
+      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.1f\n", read ? "read" : "write", size,
+                  o.runs, o.ok ? "yes" : "NO", o.requests, o.minimumRequests, o.boundsMinimum, o.seconds,
+                  o.wireSeconds, o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0, o.cpuPercent);
       std::fflush(stdout);
     }
   }
-  std::printf("requests per run; goals: requests equal to the frame minimum, ratio within 1.05 "
-              "(%d baud, no key delays)\n",
+  std::printf("requests per run; goals: requests equal to the frame minimum, ratio within 1.05, the program's "
+              "processor time at most 5 %% of the time taken at 9600 baud, 15 %% at 115200 (%d baud, no key delays)\n",
               baud);
   for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
   bench.stop();

@@ -7,7 +7,9 @@
 // data bytes allow (whole points packed parameter after parameter; every FST
 // code size in one parameter list), and the time taken against the wire time
 // of the frames exchanged (10 bits a byte); goals: requests equal, time
-// within 1.05 of the wire time.
+// within 1.05 of the wire time. Beside the ratio it prints the processor time
+// of the program's thread as a share of the time taken (the simulator runs on
+// a thread of its own); goals: at most 5 % at 9600 baud, 15 % at 115200.
 //
 //   bench_save [--baud RATE] [--points N]
 //
@@ -24,6 +26,7 @@
 #include <memory>
 
 #include "app/clock.h"
+#include "bench_cpu.h"
 #include "bench_link_setup.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
@@ -124,8 +127,33 @@ class Bench {
       return false;
     }
     baud_ = baud;
+    simThread_.call([&] { makeDevice(databases, pointsPerType); });
+    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_save")) return false;
+    gUserName = QStringLiteral("LOI");
+    gPassword = QStringLiteral("1000");
+
+    data_ = std::make_shared<clsKivData>();
+    kiv_ = std::make_shared<clsKiv>();
+    kiv_->ConfigData(data_);
+    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
+    view_->Config(kiv_);
+    view_->ConfigData(data_);
+    data_->mParentView(view_.get());
+    gViews().ActiveView(view_);
+    if (!kiv_->ReadInitialKivInfo(false)) {
+      std::fprintf(stderr, "bench_save: the simulated device was not identified\n");
+      return false;
+    }
+    view_->KivType(data_->KivType);
+    view_->KivProtocolVersion(data_->KivProtocolVersion);
+    return true;
+  }
+
+  // The simulated device, made on the simulator's thread.
+  void makeDevice(const QString& databases, int pointsPerType) {
+    sim_ = std::make_unique<kivsim::Simulator>();
     const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("960"));
-    device_ = std::make_unique<kivsim::Device>(sim_, persona.reportedType);
+    device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
     device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
     const QString kivMdb = QDir(databases).filePath(QStringLiteral("kiv.mdb"));
     kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
@@ -154,26 +182,6 @@ class Bench {
     }
     userData_.setChunkSize(frame::kMaxDataLength - kDisplayPieceHead);
     keypad_.setDefinition(pattern(kKeypadBytes, 9));
-
-    if (!bench::openSimulatorLink(sim_, baud, "bench_save")) return false;
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
-
-    data_ = std::make_shared<clsKivData>();
-    kiv_ = std::make_shared<clsKiv>();
-    kiv_->ConfigData(data_);
-    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
-    view_->Config(kiv_);
-    view_->ConfigData(data_);
-    data_->mParentView(view_.get());
-    gViews().ActiveView(view_);
-    if (!kiv_->ReadInitialKivInfo(false)) {
-      std::fprintf(stderr, "bench_save: the simulated device was not identified\n");
-      return false;
-    }
-    view_->KivType(data_->KivType);
-    view_->KivProtocolVersion(data_->KivProtocolVersion);
-    return true;
   }
 
   void stop() {
@@ -183,10 +191,14 @@ class Bench {
     data_.reset();
     unloadCommForm();
     closeProgramDatabases();
+    simThread_.call([this] {
+      device_.reset();
+      sim_.reset();
+    });
   }
 
   // One save of every point type into `file`; false when it did not complete.
-  bool run(const QString& file, double& seconds) {
+  bool run(const QString& file, double& seconds, double& cpuPercent) {
     KivReadWriteSupport::KivHeaderRecord header;
     if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return false;
     KivReadWriteSupport::CreateDataFile(file);
@@ -198,18 +210,25 @@ class Bench {
       if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
     savedTypes_ = list;
 
-    sim_.clearRequests();
-    QElapsedTimer t;
+    simThread_.call([this] { sim_->clearRequests(); });
+    bench::CpuClock t;
     t.start();
     const bool done = (new frmSaveConfig())->GetConfiguration(view_, file, id, list);
-    seconds = t.nsecsElapsed() / 1e9;
+    seconds = t.wallSeconds();
+    cpuPercent = t.cpuPercent();
     return done;
   }
 
   // Requests the device saw, by kind, against each kind's minimum.
-  std::map<QString, Section> sections() const {
+  std::map<QString, Section> sections() {
     std::map<QString, Section> out;
-    for (const QByteArray& r : sim_.requests()) {
+    QList<QByteArray> requests;
+    std::map<int, kivsim::FstStore::Fst> simFsts;
+    simThread_.call([&] {
+      requests = sim_->requests();
+      simFsts = fsts_.fsts();
+    });
+    for (const QByteArray& r : requests) {
       const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
       switch (opcode) {
         case 167:
@@ -237,7 +256,7 @@ class Bench {
       if (pt != 92) out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt);
     const int fsts = kiv_->NumPoints(kFstPointType, false);
     out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
-    for (const auto& [number, fst] : fsts_.fsts())
+    for (const auto& [number, fst] : simFsts)
       if (number <= fsts && !fst.code.isEmpty())
         out[QStringLiteral("FST texts, code")].minimum +=
             1 + ceilDiv(static_cast<int>(fst.code.size()), frame::kMaxDataLength - kCodeChunkHead);
@@ -246,9 +265,12 @@ class Bench {
     return out;
   }
 
-  double wireSeconds() const {
-    qint64 bytes = sim_.replyBytes();
-    for (const QByteArray& r : sim_.requests()) bytes += r.size();
+  double wireSeconds() {
+    qint64 bytes = 0;
+    simThread_.call([&] {
+      bytes = sim_->replyBytes();
+      for (const QByteArray& r : sim_->requests()) bytes += r.size();
+    });
     return static_cast<double>(bytes) * kBitsPerByte / baud_;
   }
 
@@ -261,7 +283,8 @@ class Bench {
   int fstCount() const { return kiv_->NumPoints(kFstPointType, false); }
 
  private:
-  kivsim::Simulator sim_;
+  bench::SimulatorThread simThread_;
+  std::unique_ptr<kivsim::Simulator> sim_;
   std::unique_ptr<kivsim::Device> device_;
   kivsim::PointStore store_;
   kivsim::UserData userData_;
@@ -317,8 +340,8 @@ int main(int argc, char** argv) {
   Bench bench;
   if (!bench.start(databases, baud, pointsPerType)) return 1;
 
-  double seconds = 0;
-  const bool done = bench.run(dir.filePath(QStringLiteral("bench.960")), seconds);
+  double seconds = 0, cpuPercent = 0;
+  const bool done = bench.run(dir.filePath(QStringLiteral("bench.960")), seconds, cpuPercent);
   std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
               bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, kKeypadBytes);
   std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
@@ -330,9 +353,11 @@ int main(int argc, char** argv) {
   }
   std::printf("%-18s %9d %9d\n", "all", made, minimum);
   const double wire = bench.wireSeconds();
-  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f (%d baud, 10 bits a byte)\n", done ? "yes" : "NO",
-              seconds, wire, wire > 0 ? seconds / wire : 0.0, baud);
-  std::printf("goals: requests made equal to the minimum, ratio within 1.05\n");
+  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken (%d baud, "
+              "10 bits a byte)\n",
+              done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, baud);
+  std::printf("goals: requests made equal to the minimum, ratio within 1.05, processor at most 5 %% at 9600 baud, "
+              "15 %% at 115200\n");
   for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
   bench.stop();
   return done ? 0 : 1;

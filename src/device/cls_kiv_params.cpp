@@ -7,6 +7,7 @@
 
 #include "dictionary/db_support.h"
 #include "dictionary/parameter_values.h"
+#include "link/cls_comm.h"
 #include "link/device_text.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
@@ -105,6 +106,9 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
     int estimate = kReadEstimateStart;
     int position = kFirstTlp;
 
+    // A refusal while another exchange waits is answered as it came.
+    qint16 sent = 0;
+    const auto failure = [&]() -> qint16 { return sent == kExchangeBusy ? sent : qint16(-1); };
     // Sends the rows taken and puts the values of the reply into them; false
     // when the exchange failed or the reply is not the one asked for.
     const auto sendAndTake = [&]() -> bool {
@@ -114,7 +118,8 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
       rx.fill(0);
-      if (SendMessage(tx, position, rx, received) != 0) return false;
+      sent = SendMessage(tx, position, rx, received);
+      if (sent != 0) return false;
 
       const int end = kivrequest::replyDataEnd(rx, received);
       const std::span<const std::uint8_t> reply(rx.data(), static_cast<std::size_t>(end));
@@ -164,7 +169,7 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
       if (estimate + r.length + 3 >= kReadEstimateLimit) {
         // The row does not fit: it opens the next request.
         if (taken.empty()) refuseOversizedRow(list[row], r.length, kLargestReadValue);
-        if (!sendAndTake()) return -1;
+        if (!sendAndTake()) return failure();
         continue;
       }
       estimate += 2 * r.length + 3;
@@ -176,12 +181,12 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
       taken.push_back(row);
       ++row;
       if (estimate >= kReadEstimateLimit) {
-        if (!sendAndTake()) return -1;
+        if (!sendAndTake()) return failure();
       }
     }
     // Rows taken after the last request, also when the list ends with rows
     // the dictionary lacks.
-    if (!taken.empty() && !sendAndTake()) return -1;
+    if (!taken.empty() && !sendAndTake()) return failure();
     return 0;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetParameterValues: Error "), e, ui::Icon::Warning);

@@ -51,6 +51,8 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
     SetMessageHeader(txBuf);
     AppendCrc(txBuf, txLen);
     result = gComm().Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
+    // Refused while another exchange waits: nothing was sent, nothing to report.
+    if (result == kExchangeBusy) return result;
     const std::uint8_t opcode = txBuf[frame::kPosOpcode];
     const bool isLogin = opcode == frame::kLoginOpcode;
 

@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/form_utils.h"
+#include "link/cls_comm.h"
 #include "runtime/version_text.h"
 #include "shell/program_globals.h"
 #include "ui/interaction.h"
@@ -241,6 +242,8 @@ void PointForm::StopAutoScan() {
 
 void PointForm::scanTick() {
   if (!mScanTimerOn || mInScanTick) return;
+  // Another exchange is waiting for its reply: this tick passes, the next reads.
+  if (gComm().IsBusy()) return;
   ui::FormRef<PointForm> self(this);
   mInScanTick = true;
   try {

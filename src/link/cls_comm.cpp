@@ -104,8 +104,9 @@ qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numByt
   numBytesReceived = 0;
   // The link carries one exchange at a time: an exchange started from an
   // event handler while another waits for its reply is refused, without
-  // disturbing the one under way or the status line.
-  if (busy_) return kExchangeNoResponse;
+  // disturbing the one under way or the status line, and with a result of
+  // its own: the device has not failed to answer.
+  if (busy_) return kExchangeBusy;
   busy_ = true;
   qint16 result = kExchangeNoResponse;
   try {

@@ -19,6 +19,7 @@ enum ExchangeResult : qint16 {
   kExchangeInvalid = 999,     // the reply's CRC failed, or Cancel in the connect progress window
   kExchangeErrorReply = 255,  // an error reply of the "other" class; the code is in LastOpcodeError
   kExchangeNoResponse = -2,   // no valid reply after the last attempt, or no comm control
+  kExchangeBusy = -3,         // refused: another exchange is waiting for its reply; nothing was sent
 };
 
 // Results of one raw attempt of the communication form, seen by clsComm only.
@@ -76,6 +77,8 @@ class clsComm {
   void UseInitString(qint16 v) { useInitString_ = v; }
   // The error code of the error reply that ended the last exchange, else 0.
   qint16 LastOpcodeError() const { return lastOpcodeError_; }
+  // An exchange is under way: a timer-driven read lets this tick pass.
+  bool IsBusy() const { return busy_; }
 
   // Asks the communication form to close the link. Always 0.
   qint16 ClosePort();
@@ -84,7 +87,9 @@ class clsComm {
   void UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, const QString& text);
 
   // One exchange: sends the numBytesToSend bytes of xmtBuf (a complete frame
-  // with its CRC), fills rcvBuf from position 0 and numBytesReceived.
+  // with its CRC), fills rcvBuf from position 0 and numBytesReceived. While
+  // one waits for its reply, another (started from an event handler) is
+  // refused with kExchangeBusy.
   qint16 Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                          int& numBytesReceived);
 

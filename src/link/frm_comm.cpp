@@ -170,8 +170,7 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
                                                   QStringLiteral(" is not a valid port number."));
       attach(comm::createTcpClient(gComm().TcpIpAddress(), static_cast<quint16>(tcpPort)));
       port_->open();
-      const qint64 deadline = app::msecs() + 3000;
-      while (!tcpConnected_ && app::msecs() < deadline) app::doEvents();
+      app::waitUntil([this] { return tcpConnected_; }, 3000);
       if (!tcpConnected_) closeControlPort();
       return tcpConnected_;
     }
@@ -283,14 +282,11 @@ QString frmComm::modemCommand(const QString& command, double waitSeconds) {
   dataReceived_ = false;
   if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
   port_->writeLine(rt::toAnsi(command));
-  const qint64 start = app::msecs();
   const qint64 waitMs = static_cast<qint64>(waitSeconds * 1000.0);
-  while (!(dataReceived_ && !modemReply(command).isEmpty())) {
-    if (app::msecs() - start >= waitMs) break;
-    app::delay(100);
-    if (cancel_) return {};
-  }
-  app::delay(1000);
+  app::waitUntil([&] { return cancel_ || (dataReceived_ && !modemReply(command).isEmpty()); }, waitMs);
+  if (cancel_) return {};
+  // The rest of the answer follows within a second; Cancel cuts that short too.
+  app::waitUntil([this] { return cancel_; }, 1000);
   return dataReceived_ ? modemReply(command) : QString();
 }
 
@@ -343,21 +339,18 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
     }
     if (port_->rts()) port_->setRts(false);
 
-    const qint64 deadline = app::msecs() + milliseconds(gComm().TotalTimeoutConstant());
+    // The reply's start is looked for among whatever has arrived, then the
+    // wait lasts until its last byte is in, the time-out passes, the link
+    // goes, or the user cancels the connect.
     int j = 0;
     int start = -1;
     int dataLength = 0;
     bool complete = false;
-    for (;;) {
-      app::doEvents();
-      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
-      if (start >= 0) {
-        if (rxCount_ - start >= dataLength + frame::kOverhead) {
-          complete = true;
-          break;
-        }
-      } else if (rxCount_ > j + 5) {
-        // One position is tested per pass.
+    bool gone = false;
+    const bool cancelledBefore = linkDialogs().connectProgressCancelled();
+    auto replyIn = [&] {
+      if (!port_) return gone = true;
+      while (start < 0 && rxCount_ > j + 5) {
         if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
           start = j;
           dataLength = rx_[j + frame::kPosDataLength];
@@ -365,8 +358,12 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
           ++j;
         }
       }
-      if (app::msecs() > deadline) break;
-    }
+      complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
+      return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
+    };
+    app::doEvents();
+    app::waitUntil(replyIn, milliseconds(gComm().TotalTimeoutConstant()));
+    if (gone) throw rt::Error(rt::kObjectDoesNotSupport);
 
     if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
       const int n = std::min(rxCount_ - start, frame::kFrameSize);
@@ -400,11 +397,7 @@ void frmComm::ClosePort() {
       closeControlPort();
       if (gComm().UseInitString() == 1) app::delay(3000);
       app::doEvents();
-      const qint64 until = app::msecs() + 30000;
-      while (modemConnected_ && app::msecs() < until) {
-        app::doEvents();
-        app::delay(1000);
-      }
+      app::waitUntil([this] { return !modemConnected_; }, 30000);
       d.unloadModemDisconnectNotice();
       d.setMainWindowEnabled(true);
     }

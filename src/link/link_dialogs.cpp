@@ -128,7 +128,7 @@ void frmBaudRateChange::ShowTheForm(qint32 OldBaudRate, qint32 NewBaudRate) {
   // The modal show: yield until the timer has closed the window. The window
   // is destroyed after it closes, so only the guarded pointer is read here.
   QPointer<frmBaudRateChange> self(this);
-  while (self && ui::loadedForm(nameOf<frmBaudRateChange>()) == self.data()) app::doEvents();
+  while (self && ui::loadedForm(nameOf<frmBaudRateChange>()) == self.data()) app::waitForEvents(-1);
 }
 
 // --- frmCallProgress --------------------------------------------------------

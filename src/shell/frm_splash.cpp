@@ -217,7 +217,7 @@ bool frmSplash::GetUserLogin(QString& sUserName, QString& sPassword, qint16& iAc
   }
   QPointer<frmSplash> self(this);
   mWaiting = true;
-  while (self && !self->mLoginDone && self->isLoaded()) app::doEvents();
+  while (self && !self->mLoginDone && self->isLoaded()) app::waitForEvents(-1);
   if (!self) return false;
   mWaiting = false;
   if (!isLoaded() || !mLoginOk) return false;

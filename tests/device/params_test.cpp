@@ -5,6 +5,8 @@
 // device's own view after tag writes.
 #include "point_request_fixture.h"
 
+#include "app/timer.h"
+
 #include <QStringList>
 
 using namespace pointtest;
@@ -273,6 +275,29 @@ TEST_F(PointRequestTest, RefusedRequestEndsTheListWithoutAMessageOfItsOwn) {
   for (auto& r : write) r.Value = QStringLiteral("1");
   EXPECT_EQ(kiv->SetParameterValues(write), 255);
   EXPECT_EQ(sim->requestCount(), 1);
+}
+
+// A list read or written from an event handler while another exchange waits
+// for its reply is refused as busy: nothing is sent, no message, and the
+// exchange under way completes.
+TEST_F(PointRequestTest, ListStartedDuringAnotherExchangeIsRefusedAsBusy) {
+  const TLP_List rows = softPointFloats(3);
+  storeValues(store, rows);
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300, {}}, 1);
+  qint16 nestedRead = 0, nestedWrite = 0;
+  app::singleShot(50, [&] {
+    TLP_List read = rows;
+    nestedRead = kiv->GetParameterValues(read);
+    TLP_List write = rows;
+    for (auto& r : write) r.Value = QStringLiteral("1");
+    nestedWrite = kiv->SetParameterValues(write);
+  });
+  TLP_List read = rows;
+  EXPECT_EQ(kiv->GetParameterValues(read), 0);
+  EXPECT_EQ(nestedRead, kExchangeBusy);
+  EXPECT_EQ(nestedWrite, kExchangeBusy);
+  EXPECT_EQ(sim->requestCount(), 1);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 // A row longer than any request can carry is refused before anything is

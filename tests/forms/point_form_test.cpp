@@ -71,6 +71,31 @@ TEST_F(PointFormSkeleton, AutoScanReadsAtTheOptionsIntervalAndLocksTheEditingBut
   EXPECT_EQ(reads(), 2);
 }
 
+TEST_F(PointFormSkeleton, AScanTickWhileAnotherExchangeWaitsIsSkippedQuietly) {
+  gAutoUpdateInterval = 1000.0f;
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+  // Another exchange waits for its reply from 900 to 1300: the tick at 1000 passes.
+  qint16 other = -1;
+  after(900, [&] {
+    slowNextReply();
+    const QByteArray request = frame::build(kDevice, kDeviceGroup, 3, 1, 6, {});
+    frame::Buffer tx{}, rx{};
+    std::copy(request.begin(), request.end(), tx.begin());
+    int received = 0;
+    other = gComm().Kiv_SendReceive(tx, static_cast<int>(request.size()), rx, received);
+  });
+  runFor(1600);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(reads(), 0);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->mScanMode, 1);
+  runFor(600);
+  EXPECT_EQ(reads(), 1);
+  f->cmdButton_Click(PointForm::kButtonAutoScan);
+}
+
 TEST_F(PointFormSkeleton, StopScanDuringATicksReadStopsAtTheNextTickWithoutAnotherRead) {
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);

@@ -243,7 +243,7 @@ TEST_F(LinkTest, AnExchangeStartedDuringAnotherIsRefused) {
     nested = gComm().Kiv_SendReceive(req, len, r, n);
   });
   EXPECT_EQ(exchange(6), 0);
-  EXPECT_EQ(nested, -2);
+  EXPECT_EQ(nested, kExchangeBusy);
   EXPECT_EQ(sim->requestCount(), 1);
 }
 

@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace app {
 namespace {
@@ -43,11 +47,45 @@ void doEvents() {
   }
 }
 
+void waitForEvents(qint64 maxMs) {
+  if (isFastForward()) {
+    doEvents();
+    return;
+  }
+  if (!QCoreApplication::instance()) {
+    // No event loop to wait in: nothing can happen but the passing of time.
+    if (maxMs > 0) QThread::msleep(static_cast<unsigned long>(std::min<qint64>(maxMs, INT_MAX)));
+    return;
+  }
+  // The deadline is a timer of its own: its event ends the wait when nothing
+  // else does. Any other event (bytes on a port, a click, a timer) ends it first.
+  std::optional<QTimer> deadline;
+  if (maxMs >= 0) {
+    deadline.emplace();
+    deadline->setSingleShot(true);
+    deadline->setTimerType(Qt::PreciseTimer);
+    deadline->start(static_cast<int>(std::min<qint64>(maxMs, INT_MAX)));
+  }
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs) {
+  const qint64 until = msecs() + std::max<qint64>(0, timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    const qint64 left = until - msecs();
+    if (left <= 0) return done();
+    waitForEvents(left);
+  }
+}
+
 void delay(qint64 ms) {
   const quint32 start = tickCount();
+  qint64 elapsed = 0;
   do {
-    doEvents();
-  } while (static_cast<qint64>(static_cast<quint32>(tickCount() - start)) < ms);
+    waitForEvents(std::max<qint64>(0, ms - elapsed));
+    elapsed = static_cast<qint64>(static_cast<quint32>(tickCount() - start));
+  } while (elapsed < ms);
 }
 
 void useFastForwardClock(qint64 skipPerYieldMs) { state().skipPerYield = skipPerYieldMs; }

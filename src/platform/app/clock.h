@@ -1,13 +1,16 @@
 // The program's clock and event-loop yield.
 //
-// Every device exchange and connection wait is a busy wait that yields to the
-// event loop with doEvents() and reads the clock. Tests install a fast-forward
-// clock: it runs with real time, and every yield also skips a few milliseconds,
-// so that waits of seconds cost a test almost nothing while bytes that really
+// Every device exchange and connection wait blocks in the event loop until an
+// event arrives or its deadline passes, so a waiting program uses no processor
+// time while events (Cancel, the communications monitor, timers, repaints)
+// still run. Tests install a fast-forward clock: it runs with real time, and
+// every yield or wait also skips a few milliseconds and returns at once, so
+// that waits of seconds cost a test almost nothing while bytes that really
 // travel (pseudo-terminals, TCP loopback) still arrive between yields.
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
 
 namespace app {
 
@@ -22,8 +25,18 @@ quint32 tickCount();
 // clicks) and returns. Under the fast-forward clock time then skips ahead.
 void doEvents();
 
-// Returns after at least `ms` milliseconds on the tick count, yielding on
-// every pass of its wait.
+// Blocks in the event loop until at least one event has been handled or
+// `maxMs` milliseconds have passed (a negative `maxMs`: no deadline). Under
+// the fast-forward clock it is one doEvents() and returns at once.
+void waitForEvents(qint64 maxMs);
+
+// Handles events, blocking between them, until `done` answers true or
+// `timeoutMs` milliseconds of program time have passed. `done` is asked first,
+// then after every event. True when `done` answered true.
+bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs);
+
+// Returns after at least `ms` milliseconds on the tick count, handling events
+// meanwhile (at least one yield, even for 0).
 void delay(qint64 ms);
 
 // Switches to the fast-forward clock: every yield skips `skipPerYieldMs`

@@ -3,12 +3,21 @@
 #include "app/timer.h"
 #include "app/clock.h"
 
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace app {
 namespace {
+
+// Timers of every thread (a benchmark runs the simulated device on a thread
+// of its own); each thread fires only its own.
+std::mutex& registryMutex() {
+  static std::mutex m;
+  return m;
+}
 
 std::vector<Timer*>& registry() {
   static std::vector<Timer*> timers;
@@ -17,9 +26,20 @@ std::vector<Timer*>& registry() {
 
 }  // namespace
 
-Timer::Timer() { registry().push_back(this); }
+// Still alive, and made by this thread.
+bool Timer::isOwnLiveTimer(Timer* t) {
+  std::lock_guard lock(registryMutex());
+  const auto& r = registry();
+  return std::find(r.begin(), r.end(), t) != r.end() && t->thread_ == QThread::currentThread();
+}
+
+Timer::Timer() : thread_(QThread::currentThread()) {
+  std::lock_guard lock(registryMutex());
+  registry().push_back(this);
+}
 
 Timer::~Timer() {
+  std::lock_guard lock(registryMutex());
   auto& r = registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
@@ -61,11 +81,14 @@ void Timer::fire() {
 
 void Timer::fireDue() {
   // Copy: a handler can start, stop or delete timers.
-  const std::vector<Timer*> timers = registry();
+  std::vector<Timer*> timers;
+  {
+    std::lock_guard lock(registryMutex());
+    timers = registry();
+  }
   const qint64 now = msecs();
   for (Timer* t : timers) {
-    auto& r = registry();
-    if (std::find(r.begin(), r.end(), t) == r.end()) continue;  // deleted meanwhile
+    if (!isOwnLiveTimer(t)) continue;  // deleted meanwhile, or another thread's
     if (t->active_ && !(t->qtimer_ && t->qtimer_->isActive()) && t->due_ <= now) t->fire();
   }
 }

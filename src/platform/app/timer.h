@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QThread;
 class QTimer;
 
 namespace app {
@@ -36,11 +37,13 @@ class Timer {
 
  private:
   void fire();
+  static bool isOwnLiveTimer(Timer* t);
 
   qint64 interval_ = 0;
   qint64 due_ = 0;
   bool singleShot_ = false;
   bool active_ = false;
+  QThread* thread_ = nullptr;  // the thread that made it, the one it fires in
   std::unique_ptr<QTimer> qtimer_;
 };
 

@@ -2,7 +2,7 @@
 // the link is: a serial port, a modem on a serial port, or a TCP client.
 // Backends differ only behind it (open, write, flush, line state, events).
 //
-// Events are delivered through the event loop, that is during doEvents():
+// Events are delivered through the event loop, that is during doEvents() or a wait:
 // received bytes in arrival order through one event, and the open, close and
 // TCP connect and disconnect notifications.
 #pragma once

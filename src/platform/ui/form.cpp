@@ -38,12 +38,7 @@ rt::Error noElement(int index) {
 // One pass of the modal wait. Under the fast-forward clock a yield also moves
 // program time on (its timers fire only from doEvents); under the real clock
 // the wait sleeps until an event arrives instead of spinning.
-void waitOnce() {
-  if (app::isFastForward())
-    app::doEvents();
-  else
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+void waitOnce() { app::waitForEvents(-1); }
 
 // Under the fast-forward clock nobody sits at the screen: a modal form still
 // up after this much program time will never be answered, and waiting on
