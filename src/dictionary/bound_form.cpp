@@ -31,8 +31,10 @@ BoundForm::BoundForm(const QString& name, qint16 pointType) : ui::Form(name), po
 BoundForm::~BoundForm() = default;
 
 void BoundForm::onQueryUnload(bool& cancel, int mode) {
-  cancel = Common::CancelCloseWhileBusy(mode, busy_) != 0;
-  queryUnloadStep(cancel, mode);
+  // A form's step can refuse a close as well, never allow one the skeleton refuses.
+  bool refused = false;
+  queryUnloadStep(refused, mode);
+  cancel = refused || Common::CancelCloseWhileBusy(mode, busy_) != 0;
 }
 
 void BoundForm::onUnload() {

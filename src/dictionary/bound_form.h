@@ -190,7 +190,8 @@ class BoundForm : public ui::Form {
   // After an option button or check box was set (by the user or by the engine).
   virtual void optionClicked(int index) { (void)index; }
   virtual void checkBoxClicked(int index) { (void)index; }
-  // A close is asked for; `cancel` already holds the skeleton's answer.
+  // A close is asked for; setting `cancel` refuses it (a close the skeleton
+  // refuses, the close box while busy, stays refused whatever the step says).
   virtual void queryUnloadStep(bool& cancel, int mode) {
     (void)cancel;
     (void)mode;
