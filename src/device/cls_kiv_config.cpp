@@ -3,6 +3,7 @@
 // tree show them) against device point numbers (I/O points by their position
 // in the device's I/O position table).
 #include "device/cls_kiv.h"
+#include "dictionary/device_families.h"
 
 #include "device/device_view_support.h"
 #include "device/kiv_point_support.h"
@@ -16,8 +17,6 @@
 
 #include <array>
 #include <limits>
-
-using KivPointSupport::isFlagshipFamily;
 
 namespace {
 
@@ -68,7 +67,7 @@ qint16 clsKiv::ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) {
       if (auto* writable = dynamic_cast<KivTypeWritableView*>(view)) writable->setKivType(reported);
     }
   }
-  if (isFlagshipFamily(d.KivType)) {
+  if (devfamily::isFlagship(d.KivType)) {
     d.KivCommPort(static_cast<qint16>(rxbuf[kPosCommPort] | (rxbuf[kPosCommPort + 1] << 8)));
   } else {
     d.KivCommPort(-1);
@@ -78,7 +77,7 @@ qint16 clsKiv::ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) {
 
 qint16 clsKiv::ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) {
   ConfigDataStore& d = data();
-  const bool flagship = isFlagshipFamily(d.KivType);
+  const bool flagship = devfamily::isFlagship(d.KivType);
   frame::Buffer txBuf{};
   int dataLength = 0;
   if (flagship) {
@@ -112,7 +111,7 @@ qint16 clsKiv::ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) {
 qint16 clsKiv::numPointsOrThrow(qint16 iPointType, bool bConvertKivToKivPlusPointType) {
   const ConfigDataStore& d = data();
   const qint16 kivType = d.KivType;
-  if (isFlagshipFamily(kivType)) {
+  if (devfamily::isFlagship(kivType)) {
     const qint16 t =
         bConvertKivToKivPlusPointType ? FormFuncs::ConvertKivToKivPlusPointType(iPointType) : iPointType;
     if (kivType == 11 && t >= 112 && t <= 116) return 0;
@@ -202,7 +201,7 @@ QString clsKiv::PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLog
   const ConfigDataStore& d = data();
   qint16 p = iPointType;
   if (p == 56) p = 3;
-  const bool flagship = isFlagshipFamily(iKivType);
+  const bool flagship = devfamily::isFlagship(iKivType);
   if (flagship) {
     if (!FormFuncs::IsIoPointType(p, d.KivType)) return QString();
   } else if (p < 1 || p > 5) {

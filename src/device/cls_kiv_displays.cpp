@@ -3,6 +3,7 @@
 // two kind bytes of every point type, kept in ConfigData; for the small
 // series the kinds are derived from the user template points.
 #include "device/cls_kiv.h"
+#include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "dictionary/config_data_store.h"
@@ -123,7 +124,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
     QStringList names, menus, trees;
     for (int i = 0; i < kTableSize; ++i) names << QString(), menus << QString(), trees << QString();
 
-    const bool hasDisplays = iKivType == 6 || iKivType == 8 || iKivType == 10 || iKivType == 11 || iKivType == 15;
+    const bool hasDisplays = devfamily::isFlagship(iKivType) || devfamily::isSmallSeries(iKivType);
     if (slotCount > 0 && hasDisplays) {
       frame::Buffer tx{}, rx{};
       int rxLen = 0;

@@ -5,6 +5,7 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+#include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/kiv_identify.h"
@@ -44,8 +45,6 @@ std::shared_ptr<ReconnectServices>& services() {
 }
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
-
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 void firmwareWarning(const QString& text) {
   ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
@@ -175,7 +174,7 @@ bool clsKiv::identify(bool bReconnect) {
   if (reported == 200) d.KivType = 12;
   if (reported == 201) d.KivType = 13;
 
-  if (isFlagship(d.KivType)) {
+  if (devfamily::isFlagship(d.KivType)) {
     if (d.KivConfig(6) == 0) {
       d.InFirmwareUpdateMode(true);
       status(kUpdateMode);
@@ -227,7 +226,7 @@ bool clsKiv::identify(bool bReconnect) {
 
   step([&] {
     QString versionText;
-    const bool flagship = isFlagship(d.KivType);
+    const bool flagship = devfamily::isFlagship(d.KivType);
     if (readSingleParameter(flagship ? 91 : 15, flagship ? 3 : 11, 1, rx) == 0) {
       // Bytes 10 to 29, as far as the reply holds them; control characters are left out.
       const int end = std::min(30, kivrequest::replyDataEnd(rx, frame::kFrameSize));

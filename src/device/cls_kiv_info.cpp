@@ -5,6 +5,7 @@
 // tables and module types of the flagship family, and the Measurement Canada
 // log size. A failed read leaves its results unset and the next read runs.
 #include "device/cls_kiv.h"
+#include "dictionary/device_families.h"
 
 #include "device/kiv_identify.h"
 #include "device/kiv_support_960.h"
@@ -28,8 +29,6 @@ constexpr qint16 kOrificeRunPointType = 113;
 constexpr qint16 kTurbineRunPointType = 115;
 constexpr int kSmallSeriesProgramSlots = 5;
 
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
-
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 }  // namespace
@@ -49,11 +48,11 @@ void clsKiv::ReadKivInformation() {
     if (t == 2 || t == 3 || t == 10 || t == 16 || t == 18 ||
         (t == 8 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10")))) {
       ReadUserPointDef_230_452(d);
-    } else if (isFlagship(t)) {
+    } else if (devfamily::isFlagship(t)) {
       ReadUserPointDef_960(d);
     }
   });
-  if (isFlagship(d.KivType)) {
+  if (devfamily::isFlagship(d.KivType)) {
     readDeviceInformation960();
   } else {
     readDeviceInformationOther();
@@ -64,7 +63,7 @@ void clsKiv::readUserProgramConfiguration() {
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   const QString reading = QStringLiteral("Reading User Program Configuration . . .");
-  if (isFlagship(t) || t == 10) {
+  if (devfamily::isFlagship(t) || t == 10) {
     const int n = NumPoints(kUserProgramPointType, true);
     if (n <= 0) return;
     TLP_List list;

@@ -2,6 +2,7 @@
 // Measurement Canada), of the alarm log and of clearing the audit log, each
 // with the opcode of the device family.
 #include "device/cls_kiv.h"
+#include "dictionary/device_families.h"
 
 #include "device/kiv_point_support.h"
 #include "dictionary/config_data_store.h"
@@ -82,7 +83,7 @@ qint16 clsKiv::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer&
   qint16 result = kExchangeNoResponse;
   try {
     frame::Buffer txBuf{};
-    txBuf[frame::kPosOpcode] = KivPointSupport::isFlagshipFamily(data().KivType) ? kOpAlarms960 : kOpAlarms;
+    txBuf[frame::kPosOpcode] = devfamily::isFlagship(data().KivType) ? kOpAlarms960 : kOpAlarms;
     txBuf[6] = byteField(NumAlarms);
     put16(txBuf, 7, StartingAlarm);
     result = send(txBuf, 3, rxbuf, rxLen);

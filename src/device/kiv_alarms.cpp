@@ -1,6 +1,7 @@
 // Alarm records of both device families: decoding, display texts, and the
 // read of the alarm log from a connected device.
 #include "device/kiv_alarms.h"
+#include "dictionary/device_families.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
@@ -24,8 +25,6 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
-
 Bytes recordOf(Bytes buffer, int start, int length) {
   if (start < 0 || start + length > static_cast<int>(buffer.size())) {
     throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The alarm record lies outside the reply."));
@@ -43,7 +42,7 @@ QString singleText(float value) { return QString::number(static_cast<double>(val
 
 }  // namespace
 
-int alarmRecordLength(qint16 kivType) { return isFlagship(kivType) ? 23 : 22; }
+int alarmRecordLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? 23 : 22; }
 
 KivAlarmRecord GetAlarmData(Bytes buffer, int s) {
   KivAlarmRecord r;
@@ -206,7 +205,7 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
     const qint16 kivType = view.KivType();
-    const bool flagship = isFlagship(kivType);
+    const bool flagship = devfamily::isFlagship(kivType);
     const int length = alarmRecordLength(kivType);
     const int capacity = static_cast<int>(alarms.size());
     if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));

@@ -1,6 +1,7 @@
 // Event records of both device families: decoding, display texts, and the
 // read of an event log from a connected device.
 #include "device/kiv_events.h"
+#include "dictionary/device_families.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
@@ -29,7 +30,6 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 bool hasSmallAuditLog(qint16 kivType) { return kivType == 10 || kivType == 16 || kivType == 17 || kivType == 18; }
 
 // The record at `start` of `length` bytes must lie in the buffer.
@@ -82,7 +82,7 @@ TlpNames namesOf(ViewAccess& view, const QString& tlpText) {
 }  // namespace
 
 int eventRecordLength(qint16 kivType, bool measurementCanada) {
-  if (isFlagship(kivType)) return kivType == 15 ? 92 : 22;
+  if (devfamily::isFlagship(kivType)) return kivType == 15 ? 92 : 22;
   return measurementCanada && hasSmallAuditLog(kivType) ? 24 : 22;
 }
 
@@ -445,7 +445,7 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
     const qint16 kivType = view.KivType();
-    const bool flagship = isFlagship(kivType);
+    const bool flagship = devfamily::isFlagship(kivType);
     const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
     const int batch = flagship ? (kivType == 15 ? 2 : 10) : (measurementCanada ? 9 : 10);
     const int length = eventRecordLength(kivType, measurementCanada && !flagship);

@@ -1,6 +1,7 @@
 // Reading an FST's code size, texts and code from a connected device, by the
 // road of the device's family.
 #include "device/kiv_fst_support.h"
+#include "dictionary/device_families.h"
 
 #include <algorithm>
 
@@ -123,7 +124,7 @@ quint16 le16(const QByteArray& data, int at) {
 
 }  // namespace
 
-qint16 FstPointType(qint16 kivType) { return (kivType == 6 || kivType == 11 || kivType == 15) ? 96 : 16; }
+qint16 FstPointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 96 : 16; }
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The device header record and the header rows of the data files.
 #include "device/kiv_header.h"
+#include "dictionary/device_families.h"
 
 #include "device/kiv_log_support.h"
 #include "device/program_user.h"
@@ -23,8 +24,6 @@ QString gKivDbVersion;
 namespace KivReadWriteSupport {
 
 namespace {
-
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 qint16 numberOf(const QString& text) { return rt::cInt(rt::val(text)); }
 
@@ -57,8 +56,8 @@ void CreateDataFile(const QString& fileName) { db::Connection::copyDatabase(gTem
 bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
   try {
     const qint16 kivType = view.KivType();
-    const qint16 ident = isFlagship(kivType) ? 91 : 15;
-    const qint16 clock = isFlagship(kivType) ? 136 : 12;
+    const qint16 ident = devfamily::isFlagship(kivType) ? 91 : 15;
+    const qint16 clock = devfamily::isFlagship(kivType) ? 136 : 12;
     TLP_List list;
     for (qint16 p = 0; p <= 2; ++p) list.push_back({ident, 1, p, {}});
     for (qint16 p = 0; p <= 5; ++p) list.push_back({clock, 1, p, {}});

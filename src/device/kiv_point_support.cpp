@@ -1,5 +1,6 @@
 // Point counting by device family from the stored configuration reply.
 #include "device/kiv_point_support.h"
+#include "dictionary/device_families.h"
 
 #include "dictionary/config_data_store.h"
 #include "runtime/error.h"
@@ -13,9 +14,7 @@ constexpr int kFlagshipScanLength = 240;
 constexpr int kOlderScanLength = 70;
 }  // namespace
 
-bool isFlagshipFamily(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
-
-int positionScanLength(qint16 kivType) { return isFlagshipFamily(kivType) ? kFlagshipScanLength : kOlderScanLength; }
+int positionScanLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? kFlagshipScanLength : kOlderScanLength; }
 
 qint16 countAt(const ConfigDataStore& configData, int position) {
   if (position < 0 || position >= configData.KivConfig(5) + 6) return 0;

@@ -11,9 +11,6 @@ class ConfigDataStore;
 
 namespace KivPointSupport {
 
-// Device types 6, 11 and 15.
-bool isFlagshipFamily(qint16 kivType);
-
 // Entries of the I/O position table that are scanned: 240 on the flagship family, 70 otherwise.
 int positionScanLength(qint16 kivType);
 

@@ -1,6 +1,7 @@
 // The user-program definition cache in kiv_user_program.mdb: point types and
 // parameters of user programs, and the bytes of their user displays.
 #include "device/kiv_user_program_db.h"
+#include "dictionary/device_families.h"
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -29,7 +30,7 @@ const QString kFileName = QStringLiteral("kiv_user_program.mdb");
 const QString kNoProgram = QStringLiteral("No Program");
 constexpr qint16 kUserProgramPointType = 94;
 
-bool cachedFamily(qint16 kivType) { return kivType == 6 || kivType == 10 || kivType == 11 || kivType == 15; }
+bool cachedFamily(qint16 kivType) { return devfamily::isFlagship(kivType) || kivType == 10; }
 
 void report(const QString& name, const rt::Error& e) {
   ui::msgBox(name + QString::number(e.number()) + QStringLiteral("\n") + e.description(), ui::Buttons::OK,

@@ -1,5 +1,6 @@
 // The clock, old-style display, memory and restart requests.
 #include "device/kiv_utility_requests.h"
+#include "dictionary/device_families.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
@@ -28,8 +29,6 @@ constexpr std::uint8_t kOpWriteMemory = 149;
 constexpr std::uint8_t kOpOldStyleDisplay = 150;
 constexpr int kLinesPerReply = 3;
 constexpr int kEnhancedCommModule = 45;
-
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 ConfigSource& configOf(ViewAccess* view) {
   if (!view) view = activeView();
@@ -79,7 +78,7 @@ qint16 ReadKivClock(ViewAccess& view, KivClock& clock) {
     tx[frame::kPosDataLength] = 0;
     const qint16 status = configOf(&view).SendMessage(tx, frame::kHeaderSize, rx, rxLen);
     if (status != 0) return status;
-    const bool flagship = isFlagship(view.KivType());
+    const bool flagship = devfamily::isFlagship(view.KivType());
     if (kivrequest::replyDataEnd(rx, rxLen) < (flagship ? 13 : 12)) return kRequestFailed;  // no whole clock
     for (int i = 0; i < 5; ++i) clock[static_cast<std::size_t>(i)] = rx[static_cast<std::size_t>(6 + i)];
     clock[5] = flagship ? static_cast<qint16>(rx[11] | (rx[12] << 8)) : rx[11];
@@ -176,7 +175,7 @@ bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
 }
 
 TLP_List BuildRestartTlp(ViewAccess& view, int kind, qint16 value) {
-  if (isFlagship(view.KivType())) return {TLP_Row{0, 1, 0, QStringLiteral("0")}};
+  if (devfamily::isFlagship(view.KivType())) return {TLP_Row{0, 1, 0, QStringLiteral("0")}};
   const qint16 parameter = kind == kColdStart ? 15 : kind == kWarmStart ? 16 : 0;
   return {TLP_Row{13, 1, parameter, QString::number(value)}};
 }
@@ -214,7 +213,7 @@ qint16 WaitForRestart(ViewAccess& view, int kind, qint16 value) {
 }
 
 qint16 RestartKiv(ViewAccess* view, int kind, qint16 value) {
-  if (view && isFlagship(view->KivType())) return 0;
+  if (view && devfamily::isFlagship(view->KivType())) return 0;
   if (!view || view->ViewType() != kViewOnline) return -1;
   const QString name = kind == kColdStart ? QStringLiteral("Cold Start request") : QStringLiteral("Warm Start request");
   if (kind == kColdStart || kind == kWarmStart) {

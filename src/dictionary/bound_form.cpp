@@ -1,4 +1,5 @@
-// BoundForm: the standard event pattern of the tag-bound forms.
+// BoundForm: the standard event pattern of the tag-bound forms and the
+// builder of their binding tables.
 #include "dictionary/bound_form.h"
 
 #include "app/clock.h"
@@ -7,22 +8,61 @@
 #include "ui/form_registry.h"
 #include "ui/mouse_pointer.h"
 
-BoundForm::BoundForm(const QString& name) : ui::Form(name) {
-  Form_Unload = [this](bool&) { mParentView.reset(); };
+#include <QLabel>
+#include <QVariant>
+
+namespace {
+
+const QString kTextBox = QStringLiteral("TextBox");
+const QString kButton = QStringLiteral("cmdButton");
+
+// The caption of a row as written, access-key marks included.
+constexpr const char* kCaptionProperty = "vantrelCaption";
+
+}  // namespace
+
+BoundForm::BoundForm(const QString& name, qint16 pointType) : ui::Form(name), pointType_(pointType) {
+  // The window's events are connected here once; forms add to them through the steps.
+  Form_QueryUnload = [this](bool& cancel, int mode) { onQueryUnload(cancel, mode); };
+  Form_Unload = [this](bool&) { onUnload(); };
+  Form_Activate = [this] { activateStep(); };
 }
 
 BoundForm::~BoundForm() = default;
 
+void BoundForm::onQueryUnload(bool& cancel, int mode) {
+  // A form's step can refuse a close as well, never allow one the skeleton refuses.
+  bool refused = false;
+  queryUnloadStep(refused, mode);
+  cancel = refused || Common::CancelCloseWhileBusy(mode, busy_) != 0;
+}
+
+void BoundForm::onUnload() {
+  try {
+    unloadStep();
+  } catch (...) {
+    mParentView.reset();
+    throw;
+  }
+  mParentView.reset();
+}
+
 void BoundForm::SetDataChanged() {
   if (filling_) return;
   mDataChanged = true;
-  if (ui::Control* apply = findControl(QStringLiteral("cmdButton"), kButtonApply)) apply->setEnabled(true);
+  if (ui::Control* apply = findControl(kButton, kButtonApply)) apply->setEnabled(true);
 }
 
 void BoundForm::ClearDataChanged() {
-  if (ui::Control* apply = findControl(QStringLiteral("cmdButton"), kButtonApply)) apply->setEnabled(false);
+  if (ui::Control* apply = findControl(kButton, kButtonApply)) apply->setEnabled(false);
   mDataChanged = false;
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+}
+
+void BoundForm::UpdateFormControls() {
+  afterReadStep();
+  updateDerivedControls();
+  ClearDataChanged();
 }
 
 bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
@@ -51,7 +91,8 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
     return false;
   }
   if (ok) {
-    ClearDataChanged();
+    afterLoad();
+    UpdateFormControls();
     busy_ = false;
     filling_ = false;
     ui::setScreenMousePointer(ui::MousePointer::Default);
@@ -68,13 +109,13 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
 void BoundForm::addPointFormButtons(bool copyPaste) {
   beginRow(true);
   if (copyPaste) {
-    addCommandButton(QStringLiteral("cmdButton"), kButtonCopy, QStringLiteral("&Copy"));
-    addCommandButton(QStringLiteral("cmdButton"), kButtonPaste, QStringLiteral("&Paste")).setEnabled(false);
+    addCommandButton(kButton, kButtonCopy, QStringLiteral("&Copy"));
+    addCommandButton(kButton, kButtonPaste, QStringLiteral("&Paste")).setEnabled(false);
   }
-  addCommandButton(QStringLiteral("cmdButton"), kButtonUpdate, QStringLiteral("&Update"));
-  addCommandButton(QStringLiteral("cmdButton"), kButtonOK, QStringLiteral("OK")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), kButtonCancel, QStringLiteral("Cancel")).setCancel(true);
-  addCommandButton(QStringLiteral("cmdButton"), kButtonApply, QStringLiteral("&Apply")).setEnabled(false);
+  addCommandButton(kButton, kButtonUpdate, QStringLiteral("&Update"));
+  addCommandButton(kButton, kButtonOK, QStringLiteral("OK")).setDefault(true);
+  addCommandButton(kButton, kButtonCancel, QStringLiteral("Cancel")).setCancel(true);
+  addCommandButton(kButton, kButtonApply, QStringLiteral("&Apply")).setEnabled(false);
   end();
 }
 
@@ -82,6 +123,7 @@ void BoundForm::wireTextBox(ui::TextBox& box) {
   ui::TextBox* b = &box;
   box.KeyPress = [this, b](int& key) {
     const int i = b->Index();
+    if (filterKey(i, key)) return;
     const qint16 mode = i >= 0 && i < static_cast<int>(keyFilter.size()) ? keyFilter[static_cast<size_t>(i)] : 0;
     key = Common::FilterNumericKey(*b, key, mode);
   };
@@ -92,7 +134,9 @@ void BoundForm::wireTextBox(ui::TextBox& box) {
       b->setSelLength(static_cast<int>(b->Text().size()));
     }
   };
-  box.Change = [this] { SetDataChanged(); };
+  box.Change = [this, b] {
+    if (marksChange(b->Index())) SetDataChanged();
+  };
 }
 
 void BoundForm::wireButton(ui::CommandButton& button) {
@@ -101,11 +145,24 @@ void BoundForm::wireButton(ui::CommandButton& button) {
 }
 
 void BoundForm::wireStandardEvents() {
-  for (ui::TextBox* box : controlArray<ui::TextBox>(QStringLiteral("TextBox"))) wireTextBox(*box);
-  for (ui::CommandButton* b : controlArray<ui::CommandButton>(QStringLiteral("cmdButton"))) wireButton(*b);
+  for (ui::TextBox* box : controlArray<ui::TextBox>(kTextBox)) wireTextBox(*box);
+  for (ui::CommandButton* b : controlArray<ui::CommandButton>(kButton)) wireButton(*b);
+  for (ui::OptionButton* o : controlArray<ui::OptionButton>(QStringLiteral("OptionButton"))) {
+    const int index = o->Index();
+    o->Click = [this, index] {
+      SetDataChanged();
+      optionClicked(index);
+    };
+  }
+  for (ui::CheckBox* c : controlArray<ui::CheckBox>(QStringLiteral("CheckBox"))) {
+    const int index = c->Index();
+    c->Click = [this, index] {
+      SetDataChanged();
+      checkBoxClicked(index);
+    };
+  }
   if (auto* list = dynamic_cast<ui::ComboBox*>(findControl(QStringLiteral("ComboBox"), 0)))
     list->Click = [this] { pointListClick(0); };
-  Form_QueryUnload = [this](bool& cancel, int mode) { cancel = Common::CancelCloseWhileBusy(mode, busy_) != 0; };
 }
 
 void BoundForm::cmdButtonClick(int index) {
@@ -119,7 +176,7 @@ void BoundForm::cmdButtonClick(int index) {
   const bool close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true, &failed);
   if (!self) return;
   // After a failed save the edits stay; after Copy and Paste the changed state is theirs.
-  if (!failed && index != kButtonCopy && index != kButtonPaste) ClearDataChanged();
+  if (!failed && index != kButtonCopy && index != kButtonPaste) UpdateFormControls();
   else if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
   filling_ = false;
   app::doEvents();
@@ -148,7 +205,7 @@ void BoundForm::pointListClick(int index) {
     const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, true);
     if (!self) return;
     if (changed) {
-      ClearDataChanged();
+      UpdateFormControls();
     } else {
       // The edits of the point shown could not be saved: stay on it.
       list->setEnabled(false);
@@ -163,4 +220,114 @@ void BoundForm::pointListClick(int index) {
   }
   ui::setMousePointer(*this, ui::MousePointer::Default);
   busy_ = false;
+}
+
+// --- the binding table ----------------------------------------------------------
+
+QString BoundForm::tagOf(const Bind& bind) const {
+  const QString t = QString::number(pointType_);
+  switch (bind.kind) {
+    case Bind::kParameter: return t + QLatin1Char('.') + QString::number(bind.parameter);
+    case Bind::kPointNumber: return t + QStringLiteral(".998");
+    case Bind::kActiveAlarms: return t + QStringLiteral(".997.") + QString::number(bind.parameter);
+    case Bind::kNone: break;
+  }
+  return {};
+}
+
+QString BoundForm::tagOf(const Bits& bits) const {
+  if (bits.parameter < 0) return {};
+  return QStringLiteral("%1.%2.%3.%4").arg(pointType_).arg(bits.parameter).arg(bits.mask).arg(bits.bits);
+}
+
+std::vector<BoundForm::BoundControl> BoundForm::boundControls() const {
+  std::vector<BoundControl> out;
+  for (ui::Control* c : controls()) {
+    const QString tag = c->Tag();
+    if (!tag.contains(QLatin1Char('.'))) continue;
+    try {
+      out.push_back({c->Name(), c->Index(), FormFuncs::ParseTagPropertyOrThrow(tag)});
+    } catch (const rt::Error&) {
+      // A Tag that is no binding (a number too large) is left to the engine's report.
+      out.push_back({c->Name(), c->Index(), TagProperty{}});
+    }
+  }
+  return out;
+}
+
+void BoundForm::beginPage(const QString& caption) {
+  if (pages_ == 0) beginTabs(QStringLiteral("SSTab"), 0);
+  beginTab(caption);
+  beginFrame(QStringLiteral("frTab"), pages_);
+  ++pages_;
+}
+
+void BoundForm::endPage() {
+  end();  // the page's frame
+  end();  // the tab page
+}
+
+void BoundForm::endPages() {
+  if (pages_ > 0) end();  // the tab control
+}
+
+ui::TextBox& BoundForm::box(int index, const Bind& bind, const QString& caption, int style) {
+  ui::TextBox& b = addTextBox(kTextBox, index, tagOf(bind), caption);
+  if (!caption.isEmpty()) setRowCaption(b, caption);
+  if (style & kDisplay) makeDisplayOnly(b);
+  if (style & kHidden) b.setVisible(false);
+  return b;
+}
+
+void BoundForm::addOptions(std::initializer_list<Option> buttons) {
+  for (const Option& o : buttons)
+    addOptionButton(QStringLiteral("OptionButton"), o.index, tagOf(o.bits), QString::fromLatin1(o.caption));
+}
+
+ui::Frame& BoundForm::options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
+                              const QString& frameName) {
+  ui::Frame& frame = beginFrame(frameName, frameIndex, caption);
+  beginRow();
+  addOptions(buttons);
+  end();
+  end();
+  return frame;
+}
+
+ui::Frame& BoundForm::checks(int frameIndex, const QString& caption, std::initializer_list<Check> boxes) {
+  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
+  beginRow();
+  for (const Check& c : boxes)
+    addCheckBox(QStringLiteral("CheckBox"), c.index, tagOf(Bind(c.parameter)), QString::fromLatin1(c.caption));
+  end();
+  end();
+  return frame;
+}
+
+// --- looks --------------------------------------------------------------------
+
+QString BoundForm::rowCaption(const ui::Control& control) {
+  QLabel* label = control.captionLabel();
+  return label ? label->property(kCaptionProperty).toString() : QString();
+}
+
+void BoundForm::setRowCaption(ui::Control& control, const QString& caption) {
+  QLabel* label = control.captionLabel();
+  if (!label) return;
+  label->setProperty(kCaptionProperty, caption);
+  QString shown = caption;
+  shown.remove(QLatin1Char('&'));
+  label->setText(shown);
+}
+
+void BoundForm::makeEditable(ui::TextBox& box) {
+  box.setLocked(false);
+  box.setTabStop(true);
+  box.setBackColor(ui::kColorWindow);
+}
+
+void BoundForm::makeDisplayOnly(ui::TextBox& box) {
+  box.setLocked(true);
+  box.setTabStop(false);
+  box.setBackColor(ui::kColorButtonFace);
 }

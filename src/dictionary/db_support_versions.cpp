@@ -8,6 +8,7 @@
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "dictionary/device_families.h"
 
 QStringList gKivTypeNames;
 
@@ -58,7 +59,7 @@ QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool 
   versions.MoveFirst();
   const QString highest = versions.Fields(0).Value().text();
   // Types 6, 11 and 15: the highest version of the firmware's own major digit.
-  if (kivType == 6 || kivType == 11 || kivType == 15) {
+  if (devfamily::isFlagship(kivType)) {
     const QString major = firmware.left(1);
     for (; !versions.Eof(); versions.MoveNext()) {
       const QString version = versions.Fields(0).Value().text();

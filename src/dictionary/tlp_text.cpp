@@ -2,6 +2,7 @@
 // parameter address, and the point-type classifications behind them.
 #include "dictionary/tlp_text.h"
 #include "runtime/text.h"
+#include "dictionary/device_families.h"
 
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
@@ -45,8 +46,6 @@ db::Recordset& recordset(const std::shared_ptr<db::Recordset>& rs, const char* n
   if (!rs) throwNotSet(name);
   return *rs;
 }
-
-bool is960Family(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
@@ -192,7 +191,7 @@ TLPRecord stringToTlp(ViewAccess* view, QString& text, bool fstEditorRequest) {
 
   double logical;
   const bool io = IsIoPointType(pointType, d);
-  if (io && is960Family(d)) {
+  if (io && devfamily::isFlagship(d)) {
     // Module and channel, "m-c"; a text without "-" is read whole for both.
     const QString channel = n.mid(n.indexOf(u'-') + 1);
     logical = leadingNumber(n) * GetPointsPerModule(&data) + leadingNumber(channel) - 1;
@@ -257,7 +256,7 @@ QString TLPtoStringOrThrow(ViewAccess* view, const TLPRecord& record, bool /*fst
   const qint16 d = view->KivType();
   const bool io = IsIoPointType(record.PointType, d);
   QString point;
-  if (io && is960Family(d)) {
+  if (io && devfamily::isFlagship(d)) {
     const qint32 perModule = GetPointsPerModule(&configDataOf(view));
     const qint32 module = floorDiv(record.Logical, perModule);
     point = QString::number(module) + QLatin1Char('-') + QString::number(record.Logical - module * perModule + 1);
@@ -298,7 +297,7 @@ bool IsIoPointType(qint16 pointType, qint16 kivType) {
 
 bool IsUserDefinedPointType(qint16 kivType, qint16 pointType) {
   const qint16 t = pointType;
-  if (is960Family(kivType)) return (t >= 60 && t <= 77) || (t >= 196 && t <= 255);
+  if (devfamily::isFlagship(kivType)) return (t >= 60 && t <= 77) || (t >= 196 && t <= 255);
   if (kivType == 10) return (t >= 22 && t <= 39) || (t >= 60 && t <= 77) || (t >= 178 && t <= 189);
   return t >= 22 && t <= 39;
 }

@@ -3,6 +3,7 @@
 #include "forms/frm_analog_input.h"
 
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
 #include "runtime/convert.h"
@@ -41,68 +42,66 @@ frmAnalogInput_960::frmAnalogInput_960()
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
-  box(19, "103.998", "Point Num&ber :", kDisplay).setText(QStringLiteral("A 1"));
-  box(0, "103.21", "&Value :");
+  box(19, Bind::pointNumber(), "Point Num&ber :", kDisplay).setText(QStringLiteral("A 1"));
+  box(0, 21, "&Value :");
   sameRow();
-  box(kMilliAmpsBox, "103.39", {}, kDisplay);
+  box(kMilliAmpsBox, 39, {}, kDisplay);
   sameRow();
   addLabel(QStringLiteral("lblMilliAmps"), -1, QStringLiteral("mA"));
-  box(1, "103.1", "U&nits :");
-  box(kScanPeriodBox, "103.3", "Scan P&eriod :");
+  box(1, 1, "U&nits :");
+  box(kScanPeriodBox, 3, "Scan P&eriod :");
   sameRow();
   addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
-  box(3, "103.13", "&Low Reading EU :");
-  box(4, "103.17", "&High Reading EU :");
-  box(20, "103.997.32", "Active Alarms :", kDisplay);
+  box(3, 13, "&Low Reading EU :");
+  box(4, 17, "&High Reading EU :");
+  box(20, Bind::activeAlarms(32), "Active Alarms :", kDisplay);
   sameRow();
-  box(5, "103.32", {}, kDisplay).setWidth(600);
+  box(5, 32, {}, kDisplay).setWidth(600);
   box(kEuStatusTextBox, {}, "EU Status:", kDisplay);
   sameRow();
-  box(kEuStatusCodeBox, "103.41", {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", "103.2.1.1"}, {1, "Disabled", "103.2.1.0"}});
+  box(kEuStatusCodeBox, 41, {}, kDisplay).setWidth(600);
+  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
   endPage();
 
   beginPage(QStringLiteral("Advanced "));
-  box(7, "103.5", "&Filter :");
-  box(8, "103.8", "Adjusted A/D &0% :", kDisplay);
-  box(9, "103.12", "Adjusted A/D &100% :", kDisplay);
-  box(10, "103.7", "&Raw A/D Input :", kDisplay);
-  box(11, "103.4", "Actual &Scan :", kDisplay);
+  box(7, 5, "&Filter :");
+  box(8, 8, "Adjusted A/D &0% :", kDisplay);
+  box(9, 12, "Adjusted A/D &100% :", kDisplay);
+  box(10, 7, "&Raw A/D Input :", kDisplay);
+  box(11, 4, "Actual &Scan :", kDisplay);
   sameRow();
   addLabel(QStringLiteral("lblSeconds"), -1, QStringLiteral("Seconds"));
-  box(21, "103.18", "&Zero Shift :");
-  options(2, "A&verage Raw Value", {{4, "Enabled", "103.6.1.1"}, {5, "Disabled", "103.6.1.0"}});
-  options(3, "Cli&pping", {{6, "Enabled", "103.22.1.1"}, {7, "Disabled", "103.22.1.0"}});
+  box(21, 18, "&Zero Shift :");
+  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
+  options(3, "Cli&pping", {{6, "Enabled", {22, 1, 1}}, {7, "Disabled", {22, 1, 0}}});
   beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Failsafe &Mode"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), kUseFailsafe, QStringLiteral("103.36.255.1"),
-                  QStringLiteral("Enabled  (Use Failsafe Value)"));
-  addOptionButton(QStringLiteral("OptionButton"), kNoFailsafe, QStringLiteral("103.36.255.0"), QStringLiteral("Disabled"));
+  addOptions({{kUseFailsafe, "Enabled  (Use Failsafe Value)", {36, 255, 1}}, {kNoFailsafe, "Disabled", {36, 255, 0}}});
   end();
-  box(kFailsafeValueBox, "103.37", "Failsafe &Value :");
+  box(kFailsafeValueBox, 37, "Failsafe &Value :");
   end();
   options(6, "Off Scan &Mode",
-          {{11, "Hold Last Value", "103.40.255.0"},
-           {10, "Use Failsafe Value", "103.40.255.1"},
-           {12, "Use Download Value", "103.40.255.2"}})
+          {{11, "Hold Last Value", {40, 255, 0}},
+           {10, "Use Failsafe Value", {40, 255, 1}},
+           {12, "Use Download Value", {40, 255, 2}}})
       .setVisible(false);
-  box(26, "103.42", "&Download Value :", kHidden);
+  box(26, 42, "&Download Value :", kHidden);
   endPage();
 
   beginPage(QStringLiteral("AI Calibration"));
   box(kScanModeBox960, {}, "Scan Mode :", kDisplay);
-  box(kFreezeValueBox, "103.21", "Freeze Value :", kDisplay);
+  box(kFreezeValueBox, 21, "Freeze Value :", kDisplay);
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", "103.29.1.1"}, {3, "Disabled", "103.29.1.0"}});
-  checks(4, "RB&X", {{0, "On Alarm Set", "103.31"}, {1, "On Alarm Clear", "103.30"}});
-  box(16, "103.26", "&HiHi Alarm :");
-  box(14, "103.25", "Hi&gh Alarm :");
-  box(13, "103.24", "Lo&w Alarm :");
-  box(15, "103.23", "&LoLo Alarm :");
-  box(17, "103.27", "&Rate Alarm :");
-  box(18, "103.28", "Alarm &Deadband :");
+  options(1, "Ala&rming", {{2, "Enabled", {29, 1, 1}}, {3, "Disabled", {29, 1, 0}}});
+  checks(4, "RB&X", {{0, "On Alarm Set", 31}, {1, "On Alarm Clear", 30}});
+  box(16, 26, "&HiHi Alarm :");
+  box(14, 25, "Hi&gh Alarm :");
+  box(13, 24, "Lo&w Alarm :");
+  box(15, 23, "&LoLo Alarm :");
+  box(17, 27, "&Rate Alarm :");
+  box(18, 28, "Alarm &Deadband :");
   endPage();
   finish();
   cmdButton(kButtonApply).setCaption(QStringLiteral("  &Apply"));
@@ -121,12 +120,12 @@ QString frmAnalogInput_960::euStatusText(const QString& codeText) {
   return QString::number(code) + QStringLiteral(" - Undefined");
 }
 
-void frmAnalogInput_960::layoutStep() {
+void frmAnalogInput_960::beforeLoad() {
   const qint16 type = kivType();
-  const bool type15 = type == 15;
+  const bool type15 = type == 15;  // the Kiv960L
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView() && !mReadOnly);
 
-  const bool adjustable = type == 11 || type15 || versionAtLeast(QStringLiteral("2.02"));
+  const bool adjustable = type == 11 || type15 || versionAtLeast(devfamily::version::kAdjustableAnalogInput);
   setEditable(TextBox(8), adjustable);
   setEditable(TextBox(9), adjustable);
 
@@ -141,8 +140,8 @@ void frmAnalogInput_960::layoutStep() {
   for (int i : {kEuStatusCodeBox, kEuStatusTextBox, 26}) TextBox(i).setVisible(type15);
   Frame(6).setVisible(type15);
 
-  const bool milliAmps = (type == 6 && versionAtLeast(QStringLiteral("3.10"))) ||
-                         (type == 11 && versionAtLeast(QStringLiteral("2.20"))) || type15;
+  const bool milliAmps = (type == 6 && versionAtLeast(devfamily::version::kMilliAmps960)) ||
+                         (type == 11 && versionAtLeast(devfamily::version::kMilliAmpsPv4400)) || type15;
   TextBox(kMilliAmpsBox).setVisible(milliAmps);
   control(QStringLiteral("lblMilliAmps")).setVisible(milliAmps);
 
@@ -202,7 +201,7 @@ constexpr int kHoldLastValue = 14;
 constexpr int kSetFaultValue = 15;
 
 bool olderWithLocationRules(qint16 type) {
-  return type == 4 || type == 5 || type == 8 || type == 10 || type == 12 || type == 13;
+  return devfamily::isMidSeries(type) || devfamily::isSmallSeries(type) || devfamily::isDistrictRegulator(type);
 }
 
 }  // namespace
@@ -211,59 +210,57 @@ frmAnalogInput::frmAnalogInput() : PointForm(QStringLiteral("frmAnalogInput"), Q
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
-  box(kLocationBox, "3.998", "Point Number :", kDisplay);
-  box(0, "3.14", "&Value :");
-  box(1, "3.1", "U&nits :");
-  box(kScanPeriodBoxOld, "3.2", "Scan P&eriod :");
+  box(kLocationBox, Bind::pointNumber(), "Point Number :", kDisplay);
+  box(0, 14, "&Value :");
+  box(1, 1, "U&nits :");
+  box(kScanPeriodBoxOld, 2, "Scan P&eriod :");
   sameRow();
   addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
-  box(3, "3.6", "&Low Reading EU :");
-  box(4, "3.7", "&High Reading EU :");
-  box(20, "3.997.16", "Active Alarms :", kDisplay);
+  box(3, 6, "&Low Reading EU :");
+  box(4, 7, "&High Reading EU :");
+  box(20, Bind::activeAlarms(16), "Active Alarms :", kDisplay);
   sameRow();
-  box(5, "3.16", {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", "3.15.128.0"}, {1, "Disabled", "3.15.128.128"}});
-  options(1, "Ala&rming", {{2, "Enabled", "3.15.16.16"}, {3, "Disabled", "3.15.16.0"}});
+  box(5, 16, {}, kDisplay).setWidth(600);
+  options(0, "&Scanning", {{0, "Enabled", {15, 128, 0}}, {1, "Disabled", {15, 128, 128}}});
+  options(1, "Ala&rming", {{2, "Enabled", {15, 16, 16}}, {3, "Disabled", {15, 16, 0}}});
   endPage();
 
   beginPage(QStringLiteral("Advanced "));
-  box(7, "3.3", "&Filter :");
-  box(8, "3.4", "Adjusted A/D &0% :");
-  box(9, "3.5", "Adjusted A/D &100% :");
-  box(10, "3.17", "&Raw A/D Input :", kDisplay);
-  box(11, "3.18", "Actual &Scan :", kDisplay);
+  box(7, 3, "&Filter :");
+  box(8, 4, "Adjusted A/D &0% :");
+  box(9, 5, "Adjusted A/D &100% :");
+  box(10, 17, "&Raw A/D Input :", kDisplay);
+  box(11, 18, "Actual &Scan :", kDisplay);
   sameRow();
   addLabel(QStringLiteral("lblSeconds"), -1, QStringLiteral("Seconds"));
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Action on Failure")).setVisible(false);
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), kHoldLastValue, QStringLiteral("3.15.1.0"), QStringLiteral("Hold Last Value"));
-  addOptionButton(QStringLiteral("OptionButton"), kSetFaultValue, QStringLiteral("3.15.1.1"),
-                  QStringLiteral("Set To Fault Value"));
+  addOptions({{kHoldLastValue, "Hold Last Value", {15, 1, 0}}, {kSetFaultValue, "Set To Fault Value", {15, 1, 1}}});
   end();
-  box(kFaultValueBox, "3.19", "Fault Value :");
+  box(kFaultValueBox, 19, "Fault Value :");
   end();
-  options(2, "A&verage Raw Value", {{4, "Enabled", "3.15.8.8"}, {5, "Disabled", "3.15.8.0"}});
-  options(3, "&Temp Compensation", {{6, "Enabled", "3.15.4.4"}, {7, "Disabled", "3.15.4.0"}});
-  options(4, "Cli&pping", {{8, "Enabled", "3.15.2.2"}, {9, "Disabled", "3.15.2.0"}});
+  options(2, "A&verage Raw Value", {{4, "Enabled", {15, 8, 8}}, {5, "Disabled", {15, 8, 0}}});
+  options(3, "&Temp Compensation", {{6, "Enabled", {15, 4, 4}}, {7, "Disabled", {15, 4, 0}}});
+  options(4, "Cli&pping", {{8, "Enabled", {15, 2, 2}}, {9, "Disabled", {15, 2, 0}}});
   endPage();
 
   beginPage(QStringLiteral("AI Calibration"));
   box(kScanModeBoxOld, {}, "Scan Mode :", kDisplay);
-  box(kFreezeValueBox, "3.14", "Freeze Value :", kDisplay);
+  box(kFreezeValueBox, 14, "Freeze Value :", kDisplay);
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  box(13, "3.8", "Lo&w Alarm :");
-  box(14, "3.9", "Hi&gh Alarm :");
-  box(15, "3.10", "&LoLo Alarm :");
-  box(16, "3.11", "&HiHi Alarm :");
-  box(17, "3.12", "&Rate Alarm :");
-  box(18, "3.13", "Alarm &Deadband :");
+  box(13, 8, "Lo&w Alarm :");
+  box(14, 9, "Hi&gh Alarm :");
+  box(15, 10, "&LoLo Alarm :");
+  box(16, 11, "&HiHi Alarm :");
+  box(17, 12, "&Rate Alarm :");
+  box(18, 13, "Alarm &Deadband :");
   options(5, "RB&X Alarming",
-          {{10, "Disabled", "3.15.96.0"},
-           {11, "On Alarm Set", "3.15.96.64"},
-           {12, "On Alarm Clear", "3.15.96.32"},
-           {13, "On Alarm Set and Clear", "3.15.96.96"}});
+          {{10, "Disabled", {15, 96, 0}},
+           {11, "On Alarm Set", {15, 96, 64}},
+           {12, "On Alarm Clear", {15, 96, 32}},
+           {13, "On Alarm Set and Clear", {15, 96, 96}}});
   endPage();
   finish();
 }
@@ -274,12 +271,13 @@ bool frmAnalogInput::loading() const {
 
 QString frmAnalogInput::location() const { return TextBox(kLocationBox).Text(); }
 
-void frmAnalogInput::layoutStep() {
+void frmAnalogInput::beforeLoad() {
   const qint16 type = kivType();
-  Frame(3).setVisible(!(type == 4 || type == 5 || type == 8 || type == 10));
+  // No temperature compensation on the mid and small series.
+  Frame(3).setVisible(!(devfamily::isMidSeries(type) || devfamily::isSmallSeries(type)));
 }
 
-void frmAnalogInput::postLoad() {
+void frmAnalogInput::afterLoad() {
   // The scan period takes digits and one decimal separator.
   if (keyFilter.size() > kScanPeriodBoxOld) keyFilter[kScanPeriodBoxOld] = kKeyFilterUnsignedDecimal;
 }
@@ -299,15 +297,8 @@ void frmAnalogInput::EnableCalibrationTab() {
 
 void frmAnalogInput::ShowFailureAction() {
   Frame(6).setVisible(false);
-  QString threshold;
-  switch (kivType()) {
-    case 2: threshold = QStringLiteral("1.10"); break;
-    case 4:
-    case 5: threshold = QStringLiteral("2.43"); break;
-    case 8: threshold = QStringLiteral("1.20"); break;
-    case 10: threshold = QStringLiteral("1.00"); break;
-    default: return;
-  }
+  const QString threshold = devfamily::analogInputFailureActionFrom(kivType());
+  if (threshold.isEmpty()) return;
   if (location().startsWith(QLatin1Char('E')) || !versionAtLeast(threshold)) return;
   Frame(6).setVisible(true);
   setEditable(TextBox(kFaultValueBox), !OptionButton(kHoldLastValue).Value());

@@ -19,7 +19,7 @@ class frmAnalogInput_960 : public PointForm {
   static constexpr int kCalibrationTab = 2;
 
  protected:
-  void layoutStep() override;
+  void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   bool filterKey(int index, int& keyAscii) override;
@@ -37,8 +37,8 @@ class frmAnalogInput : public PointForm {
   static constexpr int kCalibrationTab = 2;
 
  protected:
-  void layoutStep() override;
-  void postLoad() override;
+  void beforeLoad() override;
+  void afterLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   bool marksChange(int index) const override;

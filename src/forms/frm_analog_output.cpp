@@ -2,6 +2,7 @@
 // Scanning Mode layout and mapping.
 #include "forms/frm_analog_output.h"
 
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"
 
@@ -23,41 +24,43 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(QStringLiteral("frmAnalogOutput")
   pointSelector(QStringLiteral("A&nalog Outputs :"));
 
   beginPage(QStringLiteral("General"));
-  box(0, "4.998", "Point Number :", kDisplay);
-  box(1, "4.6", "&Value :");
-  box(2, "4.1", "Un&its :");
-  box(3, "4.4", "&Low Reading EU :");
-  box(4, "4.5", "&High Reading EU :");
-  box(10, "4.997.8", "Active Alarms :", kDisplay);
+  box(0, Bind::pointNumber(), "Point Number :", kDisplay);
+  box(1, 6, "&Value :");
+  box(2, 1, "Un&its :");
+  box(3, 4, "&Low Reading EU :");
+  box(4, 5, "&High Reading EU :");
+  box(10, Bind::activeAlarms(8), "Active Alarms :", kDisplay);
   sameRow();
-  box(5, "4.8", {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{kScanEnabled, "Enabled", "4.7.128.0"}, {kScanDisabled, "Disabled", "4.7.128.128"}});
+  box(5, 8, {}, kDisplay).setWidth(600);
+  options(0, "&Scanning", {{kScanEnabled, "Enabled", {7, 128, 0}}, {kScanDisabled, "Disabled", {7, 128, 128}}});
   options(4, "&Scanning Mode",
-          {{kModeAuto, "Auto", nullptr}, {kModeManual, "Manual", nullptr}, {kModeDisabled, "Disabled", "4.7.128.128"}})
+          {{kModeAuto, "Auto", {}}, {kModeManual, "Manual", {}}, {kModeDisabled, "Disabled", {7, 128, 128}}})
       .setVisible(false);
-  options(1, "Ala&rming", {{2, "Enabled", "4.7.16.16"}, {3, "Disabled", "4.7.16.0"}});
-  box(11, "4.11", "Ma&nual Value :", kHidden);
-  box(12, "4.12", "Ph&ysical Value :", kDisplay | kHidden);
-  box(kModeValueBox, "4.10", {}, kDisplay | kHidden);
+  options(1, "Ala&rming", {{2, "Enabled", {7, 16, 16}}, {3, "Disabled", {7, 16, 0}}});
+  box(11, 11, "Ma&nual Value :", kHidden);
+  box(12, 12, "Ph&ysical Value :", kDisplay | kHidden);
+  box(kModeValueBox, 10, {}, kDisplay | kHidden);
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
-  box(7, "4.9", "&Raw D/A Output :", kDisplay);
-  box(8, "4.2", "Adjusted D/A &0% :");
-  box(9, "4.3", "Adjusted D/A &100% :");
-  options(2, "&Value on Power Reset", {{4, "Low EU", "4.7.8.8"}, {5, "Retain Last Value", "4.7.8.0"}});
+  box(7, 9, "&Raw D/A Output :", kDisplay);
+  box(8, 2, "Adjusted D/A &0% :");
+  box(9, 3, "Adjusted D/A &100% :");
+  options(2, "&Value on Power Reset", {{4, "Low EU", {7, 8, 8}}, {5, "Retain Last Value", {7, 8, 0}}});
   options(3, "RB&X Alarming",
-          {{6, "Disabled", "4.7.96.0"},
-           {7, "On Alarm Set", "4.7.96.64"},
-           {8, "On Alarm Clear", "4.7.96.32"},
-           {9, "On Alarm Set and Clear", "4.7.96.96"}});
+          {{6, "Disabled", {7, 96, 0}},
+           {7, "On Alarm Set", {7, 96, 64}},
+           {8, "On Alarm Clear", {7, 96, 32}},
+           {9, "On Alarm Set and Clear", {7, 96, 96}}});
   endPage();
   finish();
 }
 
-bool frmAnalogOutput::hasScanningMode() const { return kivType() == 10 && versionAtLeast(QStringLiteral("1.30")); }
+bool frmAnalogOutput::hasScanningMode() const {
+  return kivType() == 10 && versionAtLeast(devfamily::version::kScanningMode237);
+}
 
-void frmAnalogOutput::layoutStep() {
+void frmAnalogOutput::beforeLoad() {
   if (!hasScanningMode()) return;
   // The three-way mode takes the place of the Scanning frame.
   Frame(0).setVisible(false);
@@ -102,32 +105,32 @@ frmAnalogOutput_960::frmAnalogOutput_960()
   pointSelector(QStringLiteral("A&nalog Outputs :"));
 
   beginPage(QStringLiteral("General"));
-  box(0, "104.998", "P&oint Number :", kDisplay);
-  box(1, "104.12", "Au&to Value :");
-  box(2, "104.1", "Un&its :");
-  box(3, "104.10", "&Low Reading EU :");
-  box(4, "104.11", "&High Reading EU :");
-  box(10, "104.997.6", "Active Alar&ms :", kDisplay);
+  box(0, Bind::pointNumber(), "P&oint Number :", kDisplay);
+  box(1, 12, "Au&to Value :");
+  box(2, 1, "Un&its :");
+  box(3, 10, "&Low Reading EU :");
+  box(4, 11, "&High Reading EU :");
+  box(10, Bind::activeAlarms(6), "Active Alar&ms :", kDisplay);
   sameRow();
-  box(5, "104.6", {}, kDisplay).setWidth(600);
+  box(5, 6, {}, kDisplay).setWidth(600);
   options(0, "&Scanning Mode",
-          {{0, "Auto", "104.2.255.1"}, {8, "Manual", "104.2.255.2"}, {1, "Disabled", "104.2.255.0"}});
-  box(11, "104.14", "Ma&nual Value :");
-  box(13, "104.16", "Ph&ysical Value :", kDisplay);
+          {{0, "Auto", {2, 255, 1}}, {8, "Manual", {2, 255, 2}}, {1, "Disabled", {2, 255, 0}}});
+  box(11, 14, "Ma&nual Value :");
+  box(13, 16, "Ph&ysical Value :", kDisplay);
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
-  box(7, "104.13", "&Raw D/A Output :", kDisplay);
-  box(8, "104.8", "Adjusted D/A &0% :");
-  box(9, "104.9", "Adjusted D/A &100% :");
+  box(7, 13, "&Raw D/A Output :", kDisplay);
+  box(8, 8, "Adjusted D/A &0% :");
+  box(9, 9, "Adjusted D/A &100% :");
   options(2, "&Value After &Reset or Power Fail",
-          {{5, "Retain Last Value", "104.7.255.0"}, {4, "Use Failsafe Value", "104.7.255.1"}});
-  box(12, "104.15", "&Failsafe Value :");
+          {{5, "Retain Last Value", {7, 255, 0}}, {4, "Use Failsafe Value", {7, 255, 1}}});
+  box(12, 15, "&Failsafe Value :");
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", "104.3.255.1"}, {3, "Disabled", "104.3.255.0"}});
-  checks(3, "RB&X", {{0, "On Alarm Set", "104.5"}, {1, "On Alarm Clear", "104.4"}});
+  options(1, "Ala&rming", {{2, "Enabled", {3, 255, 1}}, {3, "Disabled", {3, 255, 0}}});
+  checks(3, "RB&X", {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
   finish();
 }

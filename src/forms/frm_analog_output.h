@@ -12,7 +12,7 @@ class frmAnalogOutput : public PointForm {
   frmAnalogOutput();
 
  protected:
-  void layoutStep() override;
+  void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
 

@@ -1,5 +1,5 @@
 // PointForm: opening, buttons, point change, auto scan and closing of the
-// tag-bound point forms, and the builder of their binding tables.
+// tag-bound point forms on the BoundForm skeleton.
 #include "forms/point_form.h"
 
 #include "app/clock.h"
@@ -11,8 +11,6 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 
-#include <QLabel>
-#include <QVariant>
 #include <cmath>
 
 namespace {
@@ -20,16 +18,13 @@ namespace {
 const QString kTextBox = QStringLiteral("TextBox");
 const QString kButton = QStringLiteral("cmdButton");
 
-// The caption of a row as written, access-key marks included.
-constexpr const char* kCaptionProperty = "vantrelCaption";
-
 const QString kAutoScanCaption = QStringLiteral("Aut&o Scan");
 const QString kStopScanCaption = QStringLiteral("St&op Scan");
 
 }  // namespace
 
 PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex)
-    : BoundForm(name), pointType_(pointType), tagBoxIndex_(tagBoxIndex) {
+    : BoundForm(name, pointType), tagBoxIndex_(tagBoxIndex) {
   setCaption(caption);
   scanTimer_.onTimeout = [this] { scanTick(); };
 }
@@ -39,8 +34,6 @@ PointForm::~PointForm() = default;
 // --- opening ------------------------------------------------------------------
 
 void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
-  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-  setBusy(true);
   mCloseRequested = false;
   mStopScanRequested = false;
   mScanMode = 0;
@@ -51,40 +44,15 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   if (hasTabs()) SSTab().setTab(0);
 
   ui::FormRef<PointForm> self(this);
-  bool loaded = false;
   try {
-    layoutStep();
-    formDef.PointType = FormFuncs::ParseTagProperty(ComboBox(0).Tag()).PointType;
-    formDef.PointNumber = iPointNumber;
-    loaded = Common::Common_Form_Load(*this, formDef, keyFilter, true);
+    ShowBound(pointType(), iPointNumber, Mode);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
-    loaded = false;
+    if (self) Unload();
   }
-  if (!self) {
-    ui::setScreenMousePointer(ui::MousePointer::Default);
-    return;
-  }
-  if (loaded) {
-    postLoad();
-    UpdateFormControls();
-    setBusy(false);
-    ui::setScreenMousePointer(ui::MousePointer::Default);
-    Show(Mode == 1);
-  } else {
-    setBusy(false);
-    Unload();
-  }
-  ui::setScreenMousePointer(ui::MousePointer::Default);
 }
 
-void PointForm::UpdateFormControls() {
-  FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
-  updateDerivedControls();
-  enableButton(kButtonApply, false);
-  mDataChanged = false;
-  if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
-}
+void PointForm::afterReadStep() { FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text()); }
 
 // --- buttons ------------------------------------------------------------------
 
@@ -297,32 +265,6 @@ bool PointForm::isOnlineView() const { return parentView() && parentView()->View
 
 // --- looks --------------------------------------------------------------------
 
-QString PointForm::rowCaption(const ui::Control& control) {
-  QLabel* label = control.captionLabel();
-  return label ? label->property(kCaptionProperty).toString() : QString();
-}
-
-void PointForm::setRowCaption(ui::Control& control, const QString& caption) {
-  QLabel* label = control.captionLabel();
-  if (!label) return;
-  label->setProperty(kCaptionProperty, caption);
-  QString shown = caption;
-  shown.remove(QLatin1Char('&'));
-  label->setText(shown);
-}
-
-void PointForm::makeEditable(ui::TextBox& box) {
-  box.setLocked(false);
-  box.setTabStop(true);
-  box.setBackColor(ui::kColorWindow);
-}
-
-void PointForm::makeDisplayOnly(ui::TextBox& box) {
-  box.setLocked(true);
-  box.setTabStop(false);
-  box.setBackColor(ui::kColorButtonFace);
-}
-
 void PointForm::enableButton(int index, bool enabled) {
   if (ui::Control* b = findControl(kButton, index)) b->setEnabled(enabled);
 }
@@ -336,57 +278,15 @@ void PointForm::setBusy(bool busy) {
 // --- the builder ----------------------------------------------------------------
 
 void PointForm::pointSelector(const QString& caption) {
-  const QString t = QString::number(pointType_);
+  const QString t = QString::number(pointType());
   beginRow();
   addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
-  addTextBox(kTextBox, tagBoxIndex_, t + QStringLiteral(".0"), QStringLiteral("&Tag :"));
+  addTextBox(kTextBox, tagBoxIndex_, tagOf(Bind(0)), QStringLiteral("&Tag :"));
   end();
-}
-
-void PointForm::beginPage(const QString& caption) {
-  if (pages_ == 0) beginTabs(QStringLiteral("SSTab"), 0);
-  beginTab(caption);
-  beginFrame(QStringLiteral("frTab"), pages_);
-  ++pages_;
-}
-
-void PointForm::endPage() {
-  end();  // the page's frame
-  end();  // the tab page
-}
-
-ui::TextBox& PointForm::box(int index, const QString& tag, const QString& caption, int style) {
-  ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
-  if (!caption.isEmpty()) setRowCaption(b, caption);
-  if (style & kDisplay) makeDisplayOnly(b);
-  if (style & kHidden) b.setVisible(false);
-  return b;
-}
-
-ui::Frame& PointForm::options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
-                              const QString& frameName) {
-  ui::Frame& frame = beginFrame(frameName, frameIndex, caption);
-  beginRow();
-  for (const Option& o : buttons)
-    addOptionButton(QStringLiteral("OptionButton"), o.index, o.tag ? QString::fromLatin1(o.tag) : QString(),
-                    QString::fromLatin1(o.caption));
-  end();
-  end();
-  return frame;
-}
-
-ui::Frame& PointForm::checks(int frameIndex, const QString& caption, std::initializer_list<Option> boxes) {
-  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
-  beginRow();
-  for (const Option& o : boxes)
-    addCheckBox(QStringLiteral("CheckBox"), o.index, QString::fromLatin1(o.tag), QString::fromLatin1(o.caption));
-  end();
-  end();
-  return frame;
 }
 
 void PointForm::finish() {
-  if (pages_ > 0) end();  // the tab control
+  endPages();
   beginRow(true);
   addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
   addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste")).setEnabled(false);
@@ -396,60 +296,28 @@ void PointForm::finish() {
   addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
   addCommandButton(kButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
   end();
-  wirePointForm();
-}
-
-void PointForm::wireBox(ui::TextBox& box) {
-  wireTextBox(box);  // select on focus, validation
-  ui::TextBox* b = &box;
-  const int index = box.Index();
-  box.KeyPress = [this, b, index](int& key) {
-    if (filterKey(index, key)) return;
-    const qint16 mode = index >= 0 && index < static_cast<int>(keyFilter.size()) ? keyFilter[static_cast<size_t>(index)] : 0;
-    key = Common::FilterNumericKey(*b, key, mode);
-  };
-  box.Change = [this, index] {
-    if (marksChange(index)) SetDataChanged();
-  };
-}
-
-void PointForm::wirePointForm() {
-  for (ui::TextBox* b : controlArray<ui::TextBox>(kTextBox)) wireBox(*b);
-  for (ui::CommandButton* b : controlArray<ui::CommandButton>(kButton)) {
-    const int index = b->Index();
-    b->Click = [this, index] { cmdButton_Click(index); };
-  }
-  for (ui::OptionButton* o : controlArray<ui::OptionButton>(QStringLiteral("OptionButton"))) {
-    const int index = o->Index();
-    o->Click = [this, index] {
-      SetDataChanged();
-      optionClicked(index);
-    };
-  }
-  for (ui::CheckBox* c : controlArray<ui::CheckBox>(QStringLiteral("CheckBox"))) {
-    const int index = c->Index();
-    c->Click = [this, index] {
-      SetDataChanged();
-      checkBoxClicked(index);
-    };
-  }
-  ComboBox(0).Click = [this] { ComboBox_Click(0); };
+  wireStandardEvents();
   if (hasTabs()) SSTab().Click = [this] { SSTab_Click(); };
-  // Activation enables the frames as a tab change does, keeping a scanned page locked.
-  Form_Activate = [this] { SSTab_Click(); };
-  Form_QueryUnload = [this](bool& cancel, int) {
-    stopTickTimers();
-    if (inTick()) {
-      mCloseRequested = true;
-      cancel = true;
-    } else if (busy_) {
-      cancel = true;
-    }
-  };
-  Form_Unload = [this](bool&) {
-    leavePoint();
-    scanTimer_.stop();
-    mScanTimerOn = false;
-    mParentView.reset();
-  };
 }
+
+// --- the skeleton's steps -----------------------------------------------------------
+
+void PointForm::queryUnloadStep(bool& cancel, int) {
+  stopTickTimers();
+  if (inTick()) {
+    // The tick that is running closes the form when it ends.
+    mCloseRequested = true;
+    cancel = true;
+  } else if (busy_) {
+    cancel = true;
+  }
+}
+
+void PointForm::unloadStep() {
+  leavePoint();
+  scanTimer_.stop();
+  mScanTimerOn = false;
+}
+
+// Activation enables the frames as a tab change does, keeping a scanned page locked.
+void PointForm::activateStep() { SSTab_Click(); }

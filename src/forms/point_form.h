@@ -1,34 +1,33 @@
-// PointForm: the base of every tag-bound point configuration form. It holds
-// what all of them share: one point of one point type shown at a time, the
-// "n - tag" point selector, Apply, OK, Cancel, Update, Copy, Paste and Auto
-// Scan along the bottom, the tabbed pages, the busy and scan flags that keep
-// the device exchanges one at a time, the deferred close of an auto-scan
-// tick, and read-only mode. A form is then its binding table, written with
-// the small builder below, plus the behaviour of its own:
+// PointForm: the point-selection layer of the tag-bound point configuration
+// forms on the BoundForm skeleton. It adds what every point form shares:
+// one point of the form's point type shown at a time, the "n - tag" point
+// selector, Apply, OK, Cancel, Update, Copy, Paste and Auto Scan along the
+// bottom, the busy and scan flags that keep the device exchanges one at a
+// time, the deferred close of an auto-scan tick, and read-only mode. A form
+// is then its binding table, written with the skeleton's builder, plus the
+// behaviour of its own:
 //
 //   frmExample::frmExample() : PointForm("frmExample", "Example", 46) {
 //     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
 //     beginPage("General");
-//     box(0, "46.998", "Point Number :", kDisplay);
-//     options(0, "&Scanning", {{0, "Enabled", "46.2.1.1"}, {1, "Disabled", "46.2.1.0"}});
+//     box(0, Bind::pointNumber(), "Point Number :", kDisplay);
+//     options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
 //     endPage();
 //     finish();
 //   }
 //
-// and overrides only the variation points it needs: layoutStep() before the
-// engine reads, postLoad() after the first read, updateDerivedControls()
-// after every read, optionClicked() and checkBoxClicked() for mappings,
-// filterKey() for own key rules, marksChange() for boxes that only show,
-// ownButtonClicked() for further buttons, scanLock() for further controls
-// that auto scan locks, and leavePoint(), inTick(), stopTickTimers() and
-// resetFlags() for a further timer of its own.
+// and overrides only the steps it needs: the skeleton's (beforeLoad,
+// afterLoad, updateDerivedControls, optionClicked, checkBoxClicked,
+// filterKey, marksChange) and this layer's: ownButtonClicked() for further
+// buttons, scanLock() for further controls that auto scan locks, and
+// leavePoint(), inTick(), stopTickTimers() and resetFlags() for a further
+// timer of its own.
 #pragma once
 
 #include "app/timer.h"
 #include "dictionary/bound_form.h"
 #include "dictionary/common_handlers.h"
 
-#include <initializer_list>
 #include <memory>
 
 class PointForm : public BoundForm {
@@ -38,8 +37,6 @@ class PointForm : public BoundForm {
 
   PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex = 6);
   ~PointForm() override;
-
-  qint16 pointType() const { return pointType_; }
 
   // Opens the form on point iPointNumber (from 1) of its point type, modal
   // when Mode is 1. A load that fails leaves the form unshown and unloaded.
@@ -56,13 +53,13 @@ class PointForm : public BoundForm {
   // --- the handlers (the controls call them; tests may too) ------------------
   void cmdButton_Click(int index);
   void ComboBox_Click(int index);
+  void cmdButtonClick(int index) override { cmdButton_Click(index); }
+  void pointListClick(int index) override { ComboBox_Click(index); }
   void SSTab_Click();
   // One auto-scan tick.
   void scanTick();
   void StartAutoScan();
   void StopAutoScan();
-  // After every successful load and re-read.
-  void UpdateFormControls();
 
   // --- what the forms and the tests read --------------------------------------
   ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
@@ -79,38 +76,7 @@ class PointForm : public BoundForm {
   bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
   ui::TextBox& tagBox() const { return TextBox(tagBoxIndex_); }
 
-  // The caption shown on the left of a control's row (access keys marked by "&").
-  static QString rowCaption(const ui::Control& control);
-  static void setRowCaption(ui::Control& control, const QString& caption);
-
-  // A box the user may edit: unlocked, a tab stop, the window background.
-  static void makeEditable(ui::TextBox& box);
-  // A box that only shows a value: locked, no tab stop, the button-face background.
-  static void makeDisplayOnly(ui::TextBox& box);
-
  protected:
-  // --- the variation points ----------------------------------------------------
-  // Before the engine reads: show, hide or re-caption by device type and version.
-  virtual void layoutStep() {}
-  // After the first successful read, before UpdateFormControls.
-  virtual void postLoad() {}
-  // Controls derived from the values just read.
-  virtual void updateDerivedControls() {}
-  // After SetDataChanged for an option button or check box the user or the engine set.
-  virtual void optionClicked(int index) { (void)index; }
-  virtual void checkBoxClicked(int index) { (void)index; }
-  // A key of a text box; true when the form decided it (KeyAscii set), false
-  // for the engine's key filter.
-  virtual bool filterKey(int index, int& keyAscii) {
-    (void)index;
-    (void)keyAscii;
-    return false;
-  }
-  // True when typing into this text box is an edit of the point.
-  virtual bool marksChange(int index) const {
-    (void)index;
-    return true;
-  }
   // A button of the form's own (not one of the standard row), run while the form is busy.
   virtual void ownButtonClicked(int index) { (void)index; }
   // Further controls locked while auto scan runs (scanning true) and freed after.
@@ -138,24 +104,9 @@ class PointForm : public BoundForm {
   bool versionAtLeast(const QString& threshold) const;
   bool isOnlineView() const;
 
-  // --- the binding table builder --------------------------------------------
-  enum BoxStyle { kEditable = 0, kDisplay = 1, kHidden = 2 };
-  struct Option {
-    int index;
-    const char* caption;
-    const char* tag;  // null: the form maps the button itself
-  };
+  // --- the point selection's builder -----------------------------------------------
   // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
   void pointSelector(const QString& caption);
-  // Begins the next page of the tab control (made at the first page) with its frame frTab(i).
-  void beginPage(const QString& caption);
-  void endPage();
-  ui::TextBox& box(int index, const QString& tag, const QString& caption, int style = kEditable);
-  // A frame of option buttons side by side.
-  ui::Frame& options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
-                     const QString& frameName = QStringLiteral("Frame"));
-  // A frame of check boxes side by side (Option::index is the CheckBox index).
-  ui::Frame& checks(int frameIndex, const QString& caption, std::initializer_list<Option> boxes);
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 
@@ -165,16 +116,17 @@ class PointForm : public BoundForm {
   ui::Frame* currentPageFrame() const;
 
  private:
-  void wirePointForm();
-  void wireBox(ui::TextBox& box);
+  // The skeleton's steps this layer adds to.
+  void queryUnloadStep(bool& cancel, int mode) final;
+  void unloadStep() final;
+  void activateStep() final;
+  void afterReadStep() final;
   // Selects the point shown in the point list without a Click.
   void showCurrentPoint();
   // The point change that waited for a button action.
   void runHeldPointChange();
 
-  qint16 pointType_;
   int tagBoxIndex_;
-  int pages_ = 0;
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none

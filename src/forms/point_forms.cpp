@@ -3,6 +3,7 @@
 
 #include "forms/frm_analog_input.h"
 #include "forms/frm_analog_output.h"
+#include "dictionary/form_bindings.h"
 #include "views/views.h"
 
 PointScreen::PointScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
@@ -23,15 +24,34 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
 namespace {
 
 template <class F>
-std::shared_ptr<PointScreen> screenOf(const char* name) {
-  return std::make_shared<PointScreen>(QString::fromLatin1(name), [] { return new F(); });
+PointFormEntry entryOf(int slot, const char* name, std::vector<qint16> kivTypes) {
+  return {slot, QString::fromLatin1(name), [] { return new F(); }, std::move(kivTypes)};
 }
 
 }  // namespace
 
+const std::vector<PointFormEntry>& pointFormEntries() {
+  static const std::vector<PointFormEntry> entries{
+      // The older analog forms serve the single-box, older, mid and small series.
+      entryOf<frmAnalogInput>(kSlotAnalogInput, "frmAnalogInput", {2, 3, 4, 10}),
+      entryOf<frmAnalogOutput>(kSlotAnalogOutput, "frmAnalogOutput", {2, 3, 4, 10}),
+      // The flagship forms: the Kiv960 series, and the Kiv960L with a layout of its own.
+      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, "frmAnalogInput_960", {6, 15}),
+      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, "frmAnalogOutput_960", {6, 15}),
+  };
+  return entries;
+}
+
 void registerPointForms(ScreenFormRegistry& registry) {
-  registry.setForm(kSlotAnalogInput, screenOf<frmAnalogInput>("frmAnalogInput"));
-  registry.setForm(kSlotAnalogOutput, screenOf<frmAnalogOutput>("frmAnalogOutput"));
-  registry.setForm(kSlotAnalogInput960, screenOf<frmAnalogInput_960>("frmAnalogInput_960"));
-  registry.setForm(kSlotAnalogOutput960, screenOf<frmAnalogOutput_960>("frmAnalogOutput_960"));
+  for (const PointFormEntry& e : pointFormEntries()) registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+}
+
+QStringList unknownPointFormBindings(db::Connection& kiv) {
+  QStringList problems;
+  for (const PointFormEntry& e : pointFormEntries()) {
+    PointForm* form = e.make();
+    problems << FormBindings::unknownParameters(*form, kiv);
+    form->Unload();  // never loaded: deleted later
+  }
+  return problems;
 }

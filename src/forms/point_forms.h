@@ -8,6 +8,11 @@
 #include "shell/screen_forms.h"
 
 #include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
 
 // The registry's entry of one point form: each opening makes a fresh form,
 // hands it the view and the read-only flag, and shows it on the point.
@@ -38,6 +43,21 @@ enum PointFormSlot : int {
   kSlotAnalogOutput960 = 29,
 };
 
+// One built point form: its registry slot, its name, how it is made and a
+// device type of each family it serves (for the checks that run over all
+// forms). Registering a form is adding its entry here.
+struct PointFormEntry {
+  int slot;
+  QString name;
+  PointScreen::Factory make;
+  std::vector<qint16> kivTypes;
+};
+const std::vector<PointFormEntry>& pointFormEntries();
+
 // Puts the built point forms into their slots of `registry`. The registry
 // keeps them when it fills the rest of its slots.
 void registerPointForms(ScreenFormRegistry& registry);
+
+// The bindings of every registered point form that the dictionary `kiv`
+// lacks for the form's point type (see FormBindings::unknownParameters).
+QStringList unknownPointFormBindings(db::Connection& kiv);

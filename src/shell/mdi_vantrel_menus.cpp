@@ -6,6 +6,7 @@
 // into a screen function for the dispatcher; the others open their window,
 // or forward the click to the window that showed the popup.
 #include "shell/mdi_vantrel.h"
+#include "dictionary/device_families.h"
 
 #include <QAction>
 #include <QApplication>
@@ -686,7 +687,7 @@ void mdiVantrel::mnuViewHistory_Click(int Index) {
   if (Index == 1) {
     const qint16 t = activeKivType();
     QString window = QStringLiteral("frmHistorySelect_452");
-    if (t == 6 || t == 11 || t == 15) window = QStringLiteral("frmHistorySelect_960");
+    if (devfamily::isFlagship(t)) window = QStringLiteral("frmHistorySelect_960");
     if (t == 4 || t == 5 || t == 8 || t == 10 || t == 12 || t == 13) window = QStringLiteral("frmHistorySelect_520");
     openWindow(window, QStringLiteral("ViewHistoryFromKiv"));
   } else if (Index == 2) {

@@ -2,6 +2,7 @@
 // for the active view, after the user's read level is checked and a user
 // display of the device that replaces the menu item has had its turn.
 #include "shell/mdi_vantrel.h"
+#include "dictionary/device_families.h"
 
 #include "dictionary/config_data_store.h"
 #include "runtime/error.h"
@@ -107,7 +108,7 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
   }
   const qint16 P = mCommandLinePoint != 0 ? mCommandLinePoint : iPointNumber;
   try {
-    if (iScreenFunction == 24 && (T == 6 || T == 11 || T == 15) && bFromPopup) {
+    if (iScreenFunction == 24 && devfamily::isFlagship(T) && bFromPopup) {
       F->ShowTheForm(1, 1, 1);
     } else {
       F->ShowTheForm(P, 1);

@@ -2,6 +2,7 @@
 // that starts the run, Start and Close/Cancel, the Weights and Measures check,
 // the run itself (SaveConfig) and the device event-log entries after it.
 #include "transfer/frm_save_config.h"
+#include "dictionary/device_families.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,6 @@ const QColor kYellow(255, 255, 0);
 constexpr qint64 kStartDelayMs = 1500;
 constexpr qint16 kFstPointTypeFlagship = 96;
 constexpr qint16 kFstPointTypeOther = 16;
-
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 void reportFormError(const QString& procedure, const rt::Error& e) {
   ui::msgBox(rt::errorReportText(kFormName + QLatin1Char(':') + procedure + QStringLiteral(" Error "), e),
@@ -340,7 +339,7 @@ class frmSaveConfig::Run {
     if (s.cancelRequested || s.failed) return;
     const qint16 kivType = view.KivType();
     int last = -1;
-    if (isFlagship(kivType)) {
+    if (devfamily::isFlagship(kivType)) {
       last = 245;
     } else if ((kivType == 8 && rt::versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.12"))) ||
                kivType == 10) {
@@ -354,7 +353,7 @@ class frmSaveConfig::Run {
     for (int d = 0; d <= last; ++d) {
       label(5, QStringLiteral("#") + QString::number(d + 1));
       QString name = data.KivDisplayName(d);
-      if (isFlagship(kivType)) name = name.left(transfer::kDisplayNameColumnSize);
+      if (devfamily::isFlagship(kivType)) name = name.left(transfer::kDisplayNameColumnSize);
       const qint16 type = data.KivDisplayType(d);
       std::optional<QByteArray> image;
       if (type < 255) {
@@ -674,7 +673,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
       const qint16 kivType = s->view->KivType();
       // The entries' outcome does not change the save's.
       try {
-        if (config && isFlagship(kivType)) {
+        if (config && devfamily::isFlagship(kivType)) {
           config->LogKivEvent_960(2, QStringLiteral("Config To File"));
           config->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
         } else if (config) {

@@ -6,6 +6,7 @@
 // type 10 device. Every count, station list, program and display is read
 // from the tree's own view, never from whichever view happens to be active.
 #include "tree/frm_config_tree.h"
+#include "dictionary/device_families.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -467,7 +468,7 @@ void frmConfigTree::BuildUserDisplayTree() {
     const qint16 kivType = view->KivType();
     const QString version = versionOf(*view);
     int lastDisplay = -1;
-    if (treerules::isFlagship(kivType)) {
+    if (devfamily::isFlagship(kivType)) {
       if (kivType != 6 || rt::versionAtLeast(version, QStringLiteral("1.22"))) lastDisplay = kLastFlagshipDisplay;
     } else if (kivType == 8) {
       if (rt::versionAtLeast(version, QStringLiteral("2.11"))) lastDisplay = 39;

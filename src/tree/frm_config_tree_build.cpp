@@ -5,6 +5,7 @@
 // (frm_config_tree_branches.cpp), chosen by the view's device type and
 // protocol version. The build reads only its own view.
 #include "tree/frm_config_tree.h"
+#include "dictionary/device_families.h"
 
 #include <QTreeWidget>
 
@@ -27,7 +28,7 @@ constexpr qint16 kUserDataListed = 255;
 
 QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
-bool hasDevicePicture(qint16 kivType) { return kivType == 6 || kivType == 10 || kivType == 11 || kivType == 15; }
+bool hasDevicePicture(qint16 kivType) { return devfamily::isFlagship(kivType) || kivType == 10; }
 
 }  // namespace
 
@@ -45,7 +46,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
     // The device's flags: one point, on online views only, unless the device reports none.
     if (view->ViewType() != kOnlineViewType) return;
     ConfigDataStore* data = view->ConfigData();
-    if (treerules::isFlagship(kivType) && data && data->KivConfig(6) == 0) return;
+    if (devfamily::isFlagship(kivType) && data && data->KivConfig(6) == 0) return;
     nodes.Add(parentKey, ui::Relationship::Child, key, caption).setTag(imageKey(167));
     nodes.Add(key, ui::Relationship::Child, QStringLiteral("Flags1"), QStringLiteral("#1")).setTag(imageKey(167));
     return;
@@ -98,7 +99,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   const qint16 kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();
   const QString version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
-  const bool flagship = treerules::isFlagship(kivType);
+  const bool flagship = devfamily::isFlagship(kivType);
   ui::TreeNodes& nodes = tree_->Nodes;
   // The View menu offers the refresh of the user program tree for online views of the 960 family and the 237.
   const clsUserDataPoints* userPoints = data ? data->UserDataPoints() : nullptr;

@@ -3,6 +3,7 @@
 // every tag written to the device or file, and the filling of a group's
 // point captions when the user opens the group.
 #include "tree/frm_config_tree.h"
+#include "dictionary/device_families.h"
 
 #include <QWidget>
 
@@ -195,7 +196,7 @@ void frmConfigTree::TreeView1_Expand(const ui::Node& node) {
     if (kNeverFilled.contains(key)) return;
     for (int m = 1; m <= 12; ++m)
       if (key == QLatin1Char('M') + QString::number(m)) return;
-    if (key == QLatin1String("History") && !treerules::isFlagship(kivType)) return;
+    if (key == QLatin1String("History") && !devfamily::isFlagship(kivType)) return;
     if (node.Children() == 0) return;
     ui::Node untagged;
     for (ui::Node child = node.Child(); child; child = child.Next()) {

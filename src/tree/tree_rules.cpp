@@ -2,6 +2,7 @@
 // a node key, the node-key prefix of a point type, the activation table, the
 // logout table and safe display-file names.
 #include "tree/tree_rules.h"
+#include "dictionary/device_families.h"
 
 #include <map>
 
@@ -70,8 +71,6 @@ qint16 userDisplayPointType(const QString& key, const ConfigDataStore* data) {
 
 }  // namespace
 
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
-
 void SplitNodeKey(const QString& key, QString& prefix, qint16& number) {
   prefix.clear();
   number = -1;
@@ -90,7 +89,7 @@ qint16 GetNodePointType(qint16 kivType, const QString& key, const QString& proto
                         const ConfigDataStore* data) {
   if (key.startsWith(QLatin1String("UDP"))) return userDataPointType(key, data);
   if (key.startsWith(QLatin1String("UserDisplay"))) return userDisplayPointType(key, data);
-  if (isFlagship(kivType)) {
+  if (devfamily::isFlagship(kivType)) {
     if (key == QLatin1String("PID")) return 110;
     if (key == QLatin1String("ZE")) return 122;
     const auto it = fixedKeys().find(key);

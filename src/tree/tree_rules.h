@@ -19,9 +19,6 @@ namespace treerules {
 // that does not fit 16 bits is rt::Error 6.
 void SplitNodeKey(const QString& key, QString& prefix, qint16& number);
 
-// True for the device types of the flagship family (6, 11, 15).
-bool isFlagship(qint16 kivType);
-
 // The point type that a node key lists for a device type, -1 for none. The
 // user data keys ("UDPA" ...) and user display keys ("UserDisplay4")
 // consult the view's metadata `data` (none: -1).

@@ -2,6 +2,7 @@
 // sizes, FST versions, displays, the keypad display and the HART tables of
 // an open ".960" configuration file.
 #include "views/config_file_960.h"
+#include "dictionary/device_families.h"
 
 #include "app/clock.h"
 #include "db/catalog.h"
@@ -27,8 +28,6 @@ constexpr qint16 kHartPointType = 85;
 constexpr int kChannelsPerModule = 4;
 constexpr int kModuleSlots = 28;
 constexpr int kObjectNotSet = 91;
-
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 // The point type that holds the history points of a history segment; 0 for none.
 qint16 historySegmentPointType(int segment) {
@@ -253,7 +252,7 @@ qint16 clsConfigFile_960::numPointsOrThrow(qint16 iPointType, bool bConvert) con
     if (index >= file.KivConfig(5) + 6) return 0;
     return file.KivConfig(index);
   };
-  if (isFlagship(kivType)) {
+  if (devfamily::isFlagship(kivType)) {
     const qint16 a = bConvert ? FormFuncs::ConvertKivToKivPlusPointType(iPointType) : iPointType;
     if (kivType == 11 && a >= 112 && a <= 116) return 0;
     if (a < 60) return 0;
@@ -349,7 +348,7 @@ qint16 clsConfigFile_960::LogicalPointNumber(qint16 iPointType, qint16 iPhysical
 QString clsConfigFile_960::PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) {
   const clsFileData_960& file = data();
   const qint16 type = iPointType == 56 ? 3 : iPointType;
-  const bool flagship = isFlagship(iKivType);
+  const bool flagship = devfamily::isFlagship(iKivType);
   if (flagship ? !FormFuncs::IsIoPointType(type, iKivType) : (type < 1 || type > 5)) return {};
   const int length = flagship ? 240 : 70;
   const qint16 count = numPointsOrThrow(type, true);

@@ -4,6 +4,7 @@
 // series and subtype, versions and part number, dictionary, user point
 // types, user programs, displays, log sizes and meter-run stations.
 #include "views/config_file_960.h"
+#include "dictionary/device_families.h"
 
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -35,8 +36,6 @@ constexpr int kTableEntries = 256;
 constexpr std::uint8_t kNone = 255;
 // Bytes of a display image's head that hold its menu and tree definitions.
 constexpr int kDisplayHeadLastByte = 240;
-
-bool isFlagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 
 bool hasUserPointTypes(qint16 kivType) {
   switch (kivType) {
@@ -197,7 +196,7 @@ qint32 clsConfigFile_960::Opening::run() {
   step([this] { hasDisplays_ = db::tableExists(*cn_, QStringLiteral("tKivDisplay")); });
 
   const qint16 kivType = file_.KivType;
-  if (isFlagship(kivType)) {
+  if (devfamily::isFlagship(kivType)) {
     step([this] { userProgramNames(); });
     if (hasDisplays_) step([this] { displays(false); });
   } else if ((kivType == 8 || kivType == 10) && hasDisplays_) {
@@ -206,7 +205,7 @@ qint32 clsConfigFile_960::Opening::run() {
     if (kivType == 8) step([this] { userProgramsFromTable(); });
   }
 
-  if (isFlagship(file_.KivType)) {
+  if (devfamily::isFlagship(file_.KivType)) {
     flagshipInformation();
   } else {
     otherInformation();
@@ -272,7 +271,7 @@ void clsConfigFile_960::Opening::measurementCanada() {
 }
 
 void clsConfigFile_960::Opening::versions() {
-  const std::optional<QString> stored = isFlagship(file_.KivType) ? value(91, 3) : value(15, 11);
+  const std::optional<QString> stored = devfamily::isFlagship(file_.KivType) ? value(91, 3) : value(15, 11);
   QString text = stored.value_or(QStringLiteral("1.00"));
   if (stored && stored->isNull()) text = QStringLiteral("1.00");
   QString copy = text;

@@ -3,6 +3,7 @@
 // the dictionary. Every offset and size taken from the file is checked
 // against the file before it is read.
 #include "views/config_file_binary.h"
+#include "dictionary/device_families.h"
 
 #include <QFileInfo>
 
@@ -317,7 +318,7 @@ qint16 clsConfigFile::SetParameterValues(TLP_List&) {
 qint16 clsConfigFile::NumPoints(qint16 iPointType, bool) {
   try {
     const qint16 kivType = data().KivType;
-    if (kivType == 6 || kivType == 10 || kivType == 11 || kivType == 15) return 0;
+    if (devfamily::isFlagship(kivType) || kivType == 10) return 0;
     return pointsOf(iPointType);
   } catch (const rt::Error& e) {
     reportFailure(QStringLiteral("NumPoints Error "), e, ui::Icon::None);

@@ -273,6 +273,54 @@ TEST_F(PointForm, ALoadThatCannotBuildTheDefinitionClosesTheForm) {
   EXPECT_FALSE(ref);
 }
 
+// A form that adds to every lifecycle step and tries to undo the skeleton's refusal.
+class frmWithSteps : public frmTestPoint {
+ public:
+  std::vector<QString> steps;
+  bool allowClose = true;
+  bool refuseClose = false;
+  void setBusyForTest(bool busy) { busy_ = busy; }
+
+ protected:
+  void queryUnloadStep(bool& cancel, int) override {
+    steps.push_back(QStringLiteral("query"));
+    cancel = refuseClose ? true : !allowClose;
+  }
+  void unloadStep() override {
+    steps.push_back(QString::fromLatin1(parentView() ? "unload with view" : "unload without view"));
+  }
+  void activateStep() override { steps.push_back(QStringLiteral("activate")); }
+  void beforeLoad() override { steps.push_back(QStringLiteral("before load")); }
+  void afterLoad() override { steps.push_back(QStringLiteral("after load")); }
+};
+
+TEST_F(PointForm, AFormsStepsAddToTheSkeletonsWorkWithoutReplacingIt) {
+  setPointValues(1, 1.5f, 1, 0, 9600, "ALPHA");
+  frmWithSteps* f = makeForm<frmWithSteps>();
+  ASSERT_TRUE(f->ShowBound(kType, 1, 0));
+  EXPECT_EQ(f->steps, (std::vector<QString>{QStringLiteral("before load"), QStringLiteral("after load")}));
+  f->steps.clear();
+
+  // The close box while busy stays refused, whatever the form's step answers.
+  bool cancel = false;
+  f->setBusyForTest(true);
+  f->Form_QueryUnload(cancel, ui::kFormControlMenu);
+  EXPECT_TRUE(cancel);
+  f->setBusyForTest(false);
+  // The form's own refusal counts.
+  f->refuseClose = true;
+  ui::FormRef<BoundForm> ref(f);
+  EXPECT_FALSE(f->Unload());
+  EXPECT_TRUE(ref);
+  f->refuseClose = false;
+
+  // Unloading runs the form's step with the view still there, then releases the view.
+  f->steps.clear();
+  EXPECT_TRUE(f->Unload());
+  EXPECT_EQ(f->steps, (std::vector<QString>{QStringLiteral("query"), QStringLiteral("unload with view")}));
+  EXPECT_FALSE(f->mParentView);
+}
+
 TEST(CancelCloseWhileBusy, RefusesOnlyTheUsersCloseWhileBusy) {
   EXPECT_NE(Common::CancelCloseWhileBusy(ui::kFormControlMenu, true), 0);
   EXPECT_EQ(Common::CancelCloseWhileBusy(ui::kFormControlMenu, false), 0);

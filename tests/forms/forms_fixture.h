@@ -20,7 +20,9 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_personas.h"
 #include "sim_points.h"
+#include "sim_user_data.h"
 
 #include "app/clock.h"
 #include "common/test_databases.h"
@@ -139,10 +141,27 @@ class FormsTest : public ::testing::Test {
     store = std::make_unique<kivsim::PointStore>();
     store->loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), setup.kivType, setup.version);
     kivsim::installPointHandlers(*device, *store);
+    attach(setup.kivType, setup.version, pointCounts);
+  }
 
+  // A device made as one of the simulator's personas, with the online view
+  // over it as connect() makes it; the view's type and version are those of
+  // the persona's dictionary.
+  void connectPersona(const kivsim::Persona& persona, const std::vector<std::pair<int, int>>& pointCounts) {
+    disconnect();
+    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
+    device = std::make_unique<kivsim::Device>(*sim, persona.reportedType);
+    store = std::make_unique<kivsim::PointStore>();
+    userData = std::make_unique<kivsim::UserData>();
+    kivsim::applyPersona(*device, *store, *userData, persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    attach(static_cast<qint16>(persona.dictionaryType), persona.dictionaryVersion, pointCounts);
+  }
+
+  // The online view over the device made, connected over TCP loopback.
+  void attach(qint16 kivType, const QString& version, const std::vector<std::pair<int, int>>& pointCounts) {
     data = std::make_shared<clsKivData>();
-    data->KivType = setup.kivType;
-    data->KivProtocolVersion = setup.version;
+    data->KivType = kivType;
+    data->KivProtocolVersion = version;
     data->KivAddress(kDevice);
     data->KivGroup(kDeviceGroup);
     data->AppAddress(3);
@@ -151,8 +170,8 @@ class FormsTest : public ::testing::Test {
     kiv->ConfigData(data);
     view = gViews().Add(QStringLiteral("Device"), kViewOnline, QStringLiteral("Device"));
     ASSERT_TRUE(view);
-    view->KivType(setup.kivType);
-    view->KivProtocolVersion(setup.version);
+    view->KivType(kivType);
+    view->KivProtocolVersion(version);
     view->Config(kiv);
     view->ConfigData(data);
     data->mParentView(view.get());
@@ -188,6 +207,7 @@ class FormsTest : public ::testing::Test {
     data.reset();
     device.reset();
     store.reset();
+    userData.reset();
     sim.reset();
   }
 
@@ -247,6 +267,7 @@ class FormsTest : public ::testing::Test {
   std::unique_ptr<kivsim::Simulator> sim;
   std::unique_ptr<kivsim::Device> device;
   std::unique_ptr<kivsim::PointStore> store;
+  std::unique_ptr<kivsim::UserData> userData;
   std::shared_ptr<clsKivData> data;
   std::shared_ptr<clsKiv> kiv;
   std::shared_ptr<clsView> view;

@@ -1,0 +1,23 @@
+// The check of a bound form's binding table against the dictionary: every
+// parameter a control is bound to must be a parameter the dictionary knows
+// for the form's point type. A form whose table names another parameter
+// would hide that control on every device; the check finds it when the
+// forms are registered and checked, not when a person opens the form.
+#pragma once
+
+#include <QStringList>
+
+class BoundForm;
+namespace db {
+class Connection;
+}
+
+namespace FormBindings {
+
+// The bindings of `form` that the dictionary `kiv` (an open kiv.mdb) lacks,
+// as texts naming the form, the control and the parameter, e.g.
+// "frmAnalogInput TextBox(3): point type 3 has no parameter 40". Bindings to
+// another point type than the form's are reported too. Empty when all are known.
+QStringList unknownParameters(const BoundForm& form, db::Connection& kiv);
+
+}  // namespace FormBindings

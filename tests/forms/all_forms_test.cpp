@@ -1,0 +1,371 @@
+// Every registered point form, checked the same way: its bindings are all
+// parameters the dictionary knows for its point type; opened through its
+// registry entry on a simulated device of each family it serves, it reads the
+// point, takes a valid new value in every writable bound control, writes them
+// with Apply, and after a re-read the device holds exactly those values and
+// the form shows them; drawn page by page to a PNG, no two visible controls
+// overlap and no caption is cut. A new form is covered by registering it.
+#include "forms_fixture.h"
+
+#include "db/recordset.h"
+#include "dictionary/device_families.h"
+#include "dictionary/form_bindings.h"
+#include "dictionary/form_funcs_values.h"
+#include "forms/point_forms.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QTabBar>
+#include <map>
+
+using namespace formstest;
+
+namespace {
+
+// The persona the check runs on for each device type a form serves.
+QString personaOf(qint16 kivType) {
+  switch (kivType) {
+    case 2: return QStringLiteral("452");
+    case 3: return QStringLiteral("610");
+    case 4: return QStringLiteral("523");
+    case 6: return QStringLiteral("960");
+    case 10: return QStringLiteral("237");
+    case 11: return QStringLiteral("960-as-pv4400");
+    case 15: return QStringLiteral("960l");
+    default: return {};
+  }
+}
+
+struct ParameterDef {
+  QString dataType;
+  QString access;
+  int length = 0;
+  std::optional<double> low;
+  std::optional<double> high;
+  bool converted = false;
+};
+
+std::optional<double> numberOf(const db::Value& v) {
+  if (v.isNull() || v.text().trimmed().isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double d = v.text().toDouble(&ok);
+  return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+bool isInteger(const QString& type) {
+  return type == QLatin1String("UINT8") || type == QLatin1String("INT8") || type == QLatin1String("UINT16") ||
+         type == QLatin1String("INT16") || type == QLatin1String("UINT32") || type == QLatin1String("INT32");
+}
+
+// Little-endian integer of the device's bytes.
+qint64 integerOf(const QByteArray& bytes, bool isSigned) {
+  quint64 v = 0;
+  for (int i = bytes.size() - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[i]);
+  if (isSigned && !bytes.isEmpty() && (static_cast<std::uint8_t>(bytes.back()) & 0x80))
+    return static_cast<qint64>(v) - (qint64(1) << (8 * bytes.size()));
+  return static_cast<qint64>(v);
+}
+
+// What a bound text box was given, and how the device must hold it.
+struct Typed {
+  int index;
+  qint16 parameter;
+  ParameterDef def;
+  QString text;
+};
+// An option button chosen, by the bits it stands for.
+struct Chosen {
+  int index;
+  TagProperty tag;
+};
+
+// Shown on its page: neither it nor a frame around it is hidden.
+bool shownOnItsPage(const ui::Control& control) {
+  for (const ui::Control* c = &control; c; c = c->Container())
+    if (!c->Visible()) return false;
+  return true;
+}
+
+class AllForms : public FormsTest {
+ protected:
+  ParameterDef definition(qint16 pointType, qint16 parameter) const {
+    ParameterDef d;
+    db::Recordset rows = data->rsKivParameters->Clone();
+    rows.Filter(QStringLiteral("[PointType]=%1 AND [Parameter]=%2").arg(pointType).arg(parameter));
+    if (rows.Eof()) return d;
+    d.dataType = rows.Fields(QStringLiteral("DataType")).Value().text().trimmed().toUpper();
+    d.access = rows.Fields(QStringLiteral("Access")).Value().text().trimmed().toUpper();
+    d.length = rows.Fields(QStringLiteral("Length")).Value().toInt();
+    d.low = numberOf(rows.Fields(QStringLiteral("LowLimit")).Value());
+    d.high = numberOf(rows.Fields(QStringLiteral("HighLimit")).Value());
+    d.converted = !rows.Fields(QStringLiteral("Method")).Value().isNull();
+    return d;
+  }
+
+  // A valid value for the parameter other than the one shown; empty when the check cannot choose one.
+  static QString newValue(const ParameterDef& d, const QString& shown, int index) {
+    if (d.dataType == QLatin1String("AC")) {
+      if (d.length < 2) return {};
+      QString t = QStringLiteral("T%1").arg(index).left(d.length);
+      return t == shown.trimmed() ? QStringLiteral("U%1").arg(index).left(d.length) : t;
+    }
+    const bool integer = isInteger(d.dataType);
+    if (!integer && d.dataType != QLatin1String("FL")) return {};
+    const double current = shown.toDouble();
+    const std::vector<double> candidates =
+        integer ? std::vector<double>{7, 3, 1} : std::vector<double>{7.25, 3.5, 1.5, 0.25};
+    for (double c : candidates) {
+      if (d.low && c < *d.low) continue;
+      if (d.high && c > *d.high) continue;
+      if (c == current) continue;
+      if (d.dataType.startsWith(QLatin1String("UINT")) && c < 0) continue;
+      return QString::number(c);
+    }
+    return {};
+  }
+
+  // Checks the device's bytes of a typed box against the value typed.
+  void expectHeld(qint16 pointType, int point, const Typed& t, const char* when) {
+    const QByteArray bytes = value(pointType, static_cast<qint16>(point), t.parameter);
+    const QString where = QStringLiteral("%1 TextBox(%2) parameter %3 %4")
+                              .arg(QString::fromLatin1(when))
+                              .arg(t.index)
+                              .arg(t.parameter)
+                              .arg(t.text);
+    if (t.def.dataType == QLatin1String("AC")) {
+      EXPECT_EQ(bytes, textBytes(t.text.toLatin1().constData(), t.def.length)) << where.toStdString();
+    } else if (t.def.dataType == QLatin1String("FL")) {
+      if (!t.def.converted) EXPECT_FLOAT_EQ(floatOf(bytes), t.text.toFloat()) << where.toStdString();
+    } else if (!t.def.converted) {
+      EXPECT_EQ(integerOf(bytes, !t.def.dataType.startsWith(QLatin1Char('U'))), t.text.toLongLong())
+          << where.toStdString();
+    }
+  }
+
+  // Types a new value into every writable bound text box of the form's first point.
+  std::vector<Typed> typeNewValues(PointForm& f) {
+    std::vector<Typed> typed;
+    for (const BoundForm::BoundControl& c : f.boundControls()) {
+      if (c.name != QLatin1String("TextBox") || c.tag.NumFields != 2 || c.tag.Parameter >= 997) continue;
+      ui::TextBox& box = f.TextBox(c.index);
+      if (!shownOnItsPage(box) || !box.Enabled() || box.Locked()) continue;
+      const ParameterDef d = definition(f.pointType(), c.tag.Parameter);
+      if (d.dataType.isEmpty() || d.access == QLatin1String("R/O")) continue;
+      const QString text = newValue(d, box.Text(), c.index);
+      if (text.isEmpty()) continue;
+      box.setText(text);
+      typed.push_back({c.index, c.tag.Parameter, d, text});
+    }
+    return typed;
+  }
+
+  // Chooses, in every group of option buttons bound to the same bits, a button not selected.
+  static std::vector<Chosen> chooseOtherOptions(PointForm& f) {
+    std::vector<Chosen> chosen;
+    std::map<std::pair<int, int>, bool> groups;
+    for (const BoundForm::BoundControl& c : f.boundControls()) {
+      if (c.name != QLatin1String("OptionButton") || c.tag.NumFields != 4) continue;
+      ui::OptionButton& o = f.OptionButton(c.index);
+      if (!shownOnItsPage(o) || !o.Enabled() || o.Value()) continue;
+      auto& done = groups[{c.tag.Parameter, c.tag.Mask}];
+      if (done) continue;
+      done = true;
+      o.setValue(true);
+      chosen.push_back({c.index, c.tag});
+    }
+    return chosen;
+  }
+
+  void expectBits(qint16 pointType, int point, const std::vector<Chosen>& chosen, const char* when) {
+    for (const Chosen& c : chosen) {
+      const QByteArray bytes = value(pointType, static_cast<qint16>(point), c.tag.Parameter);
+      ASSERT_FALSE(bytes.isEmpty()) << c.tag.Parameter;
+      const int byte = static_cast<std::uint8_t>(bytes[0]);
+      EXPECT_EQ(byte & c.tag.Mask, c.tag.Value)
+          << when << " OptionButton(" << c.index << ") parameter " << c.tag.Parameter;
+    }
+  }
+
+  // Draws the form with each of its pages shown, side by side, into one picture,
+  // checking on each page that visible controls neither overlap nor cut their captions.
+  static QString renderAndCheck(PointForm& f, const QString& fileName) {
+    f.adjustSize();
+    QList<QPixmap> pages;
+    const int tabs = f.hasTabs() ? f.SSTab().Tabs() : 1;
+    for (int tab = 0; tab < tabs; ++tab) {
+      if (f.hasTabs()) f.SSTab().setTab(tab);
+      QCoreApplication::processEvents();
+      checkLayout(f, tab);
+      pages << f.grab();
+    }
+    int width = 0;
+    int height = 0;
+    for (const QPixmap& p : pages) {
+      width += p.width();
+      height = std::max(height, p.height());
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const QPixmap& p : pages) {
+      painter.drawPixmap(x, 0, p);
+      x += p.width();
+    }
+    painter.end();
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+    return sheet.save(path) ? path : QString();
+  }
+
+  // The visible widgets of the form's controls and their caption labels, in form coordinates.
+  static void checkLayout(PointForm& f, int tab) {
+    struct Shown {
+      QWidget* widget;
+      QString what;
+      QRect rect;
+    };
+    std::vector<Shown> shown;
+    auto add = [&](QWidget* w, const QString& what) {
+      if (!w || !w->isVisibleTo(&f) || !w->isVisible() || w->width() <= 0) return;
+      shown.push_back({w, what, QRect(w->mapTo(&f, QPoint(0, 0)), w->size())});
+    };
+    for (ui::Control* c : f.controls()) {
+      const QString what = QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index());
+      add(c->widget(), what);
+      if (QLabel* caption = c->captionLabel()) add(caption, what + QStringLiteral(" caption"));
+    }
+    const std::string page = "page " + std::to_string(tab) + " of " + f.Name().toStdString();
+    for (const Shown& s : shown) {
+      // No caption is cut: the text fits its widget.
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(s.widget)) text = label->text();
+      else if (auto* button = qobject_cast<QAbstractButton*>(s.widget)) text = button->text();
+      if (!text.isEmpty()) {
+        const int needed = s.widget->sizeHint().width();
+        EXPECT_GE(s.widget->width(), needed) << s.what.toStdString() << " \"" << text.toStdString() << "\" on " << page;
+      }
+      if (auto* frame = qobject_cast<QGroupBox*>(s.widget)) {
+        const int needed = frame->fontMetrics().horizontalAdvance(frame->title()) + 16;
+        EXPECT_GE(frame->width(), needed) << s.what.toStdString() << " on " << page;
+      }
+    }
+    // No two visible controls overlap, unless one contains the other (a frame, a page).
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const Shown& a = shown[i];
+        const Shown& b = shown[j];
+        if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+        EXPECT_FALSE(a.rect.intersects(b.rect))
+            << a.what.toStdString() << " and " << b.what.toStdString() << " overlap on " << page;
+      }
+    }
+  }
+};
+
+TEST_F(AllForms, EveryBindingIsAParameterOfTheFormsPointType) {
+  EXPECT_EQ(unknownPointFormBindings(gcnKivDB()).join(QLatin1Char('\n')), QString());
+}
+
+TEST_F(AllForms, AMisboundParameterIsReported) {
+  class frmMisbound : public PointForm {
+   public:
+    frmMisbound() : PointForm(QStringLiteral("frmMisbound"), QStringLiteral("Misbound"), 103) {
+      pointSelector(QStringLiteral("Analog &Inputs :"));
+      box(0, 21, QStringLiteral("&Value :"));
+      box(1, 240, QStringLiteral("Nothing :"));
+      finish();
+    }
+  };
+  frmMisbound* f = new frmMisbound();
+  const QStringList problems = FormBindings::unknownParameters(*f, gcnKivDB());
+  f->Unload();
+  ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(problems[0], QStringLiteral("frmMisbound TextBox(1): point type 103 has no parameter 240"));
+}
+
+TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
+  for (const PointFormEntry& entry : pointFormEntries()) {
+    for (qint16 kivType : entry.kivTypes) {
+      const QString personaName = personaOf(kivType);
+      ASSERT_FALSE(personaName.isEmpty()) << "no persona for device type " << kivType;
+      const std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName);
+      ASSERT_TRUE(persona) << personaName.toStdString();
+
+      PointForm* probe = entry.make();
+      const qint16 pointType = probe->pointType();
+      probe->Unload();
+      const std::string where = entry.name.toStdString() + " on persona " + personaName.toStdString();
+      SCOPED_TRACE(where);
+
+      connectPersona(*persona, {{pointType, 2}});
+      if (!devfamily::isFlagship(kivType)) {
+        // The older I/O points are logical points of their places in the I/O table.
+        device->setIoPosition(0, static_cast<std::uint8_t>(pointType));
+        device->setIoPosition(1, static_cast<std::uint8_t>(pointType));
+        frame::Buffer rx{};
+        int rxLen = 0;
+        ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+      }
+
+      // Points without a tag of the persona's get one, so that each can be told apart.
+      const int points = std::max(2, device->numPoints(pointType));
+      for (int i = 1; i <= points; ++i) {
+        if (!QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed().isEmpty()) continue;
+        setValue(pointType, static_cast<qint16>(i), 0, textBytes(QStringLiteral("PT%1").arg(i).toLatin1().constData()));
+      }
+
+      ScreenFormRegistry registry;
+      registerPointForms(registry);
+      auto* screen = dynamic_cast<PointScreen*>(registry.form(entry.slot));
+      ASSERT_TRUE(screen);
+      screen->mParentView = view;
+      screen->mReadOnly = false;
+      screen->ShowTheForm(1, 0);
+      PointForm* f = screen->openForm();
+      ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+      forms.emplace_back(f);
+      // The device's point behind the form's first point: the one whose tag the form shows.
+      const QString tag = f->tagBox().Text().trimmed();
+      ASSERT_FALSE(tag.isEmpty());
+      int point = 0;
+      for (int i = 1; i <= 240 && point == 0; ++i)
+        if (QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed() == tag) point = i;
+      ASSERT_NE(point, 0) << tag.toStdString();
+      messages->clear();
+
+      // Boxes and buttons of every page, as the layout steps left them shown.
+      const std::vector<Typed> typed = typeNewValues(*f);
+      const std::vector<Chosen> chosen = chooseOtherOptions(*f);
+      EXPECT_FALSE(typed.empty());
+      if (!typed.empty() || !chosen.empty()) EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+
+      f->cmdButton_Click(kButtonApply);
+      EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+      EXPECT_FALSE(f->mDataChanged);
+      for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
+      expectBits(pointType, point, chosen, "after Apply");
+
+      // A re-read shows what the device holds, and writes nothing.
+      sim->clearRequests();
+      f->cmdButton_Click(kButtonUpdate);
+      EXPECT_FALSE(wroteSomething());
+      for (const Typed& t : typed) {
+        expectHeld(pointType, point, t, "after the re-read");
+        const QString text = f->TextBox(t.index).Text().trimmed();
+        if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
+        else if (!t.def.converted) EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index;
+      }
+      for (const Chosen& c : chosen) EXPECT_TRUE(f->OptionButton(c.index).Value()) << c.index;
+
+      const QString path = renderAndCheck(*f, entry.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
+      EXPECT_FALSE(path.isEmpty());
+      closeForms();
+    }
+  }
+}
+
+}  // namespace
