@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -59,9 +60,15 @@ QPixmap builtInPicture() {
 }
 
 // The window takes the size of its picture, whichever picture is loaded.
+// It opens in the middle of the screen.
 void fitToPicture(ui::Form& form) {
-  const QPixmap picture = form.control<ui::PictureBox>(QStringLiteral("imgSplash")).Picture();
-  if (!picture.isNull()) form.setFixedSize(picture.size());
+  ui::PictureBox& box = form.control<ui::PictureBox>(QStringLiteral("imgSplash"));
+  const QPixmap picture = box.Picture();
+  if (picture.isNull()) return;
+  box.label()->setMinimumSize(picture.size());
+  form.setFixedSize(picture.size());
+  if (const QScreen* screen = form.screen())
+    form.move(screen->availableGeometry().center() - QPoint(picture.width() / 2, picture.height() / 2));
 }
 
 // Takes a widget out of whichever layout of `layout` holds it, nested ones included.

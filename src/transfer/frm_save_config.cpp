@@ -431,7 +431,6 @@ frmSaveConfig::frmSaveConfig()
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->setMinimumWidth(380);
   }
-  control(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(380);
   control(QStringLiteral("cmdButton"), 0).Click = [this] { cmdButton_Click(0); };
   control(QStringLiteral("cmdButton"), 1).Click = [this] { cmdButton_Click(1); };
 
