@@ -7,6 +7,7 @@
 // AT modem in front, says where on standard output, and runs until
 // interrupted (SIGINT or SIGTERM).
 #include <QCommandLineParser>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -127,6 +128,15 @@ int main(int argc, char** argv) {
     }
   } catch (const rt::Error& e) {
     std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());
+  }
+  // The device point reports the address and group the device answers at.
+  const int devicePoint = device.isFlagship() ? 91 : 15;
+  for (int parameter : {0, 1}) {
+    if (const kivsim::ParameterDef* def = points.parameter(devicePoint, parameter)) {
+      QByteArray bytes(std::max(def->length, 1), '\0');
+      bytes[0] = static_cast<char>(parameter == 0 ? address : group);
+      points.setValue(devicePoint, 0, parameter, bytes.left(def->length));
+    }
   }
 
   // Device memory with the table-start block, a small file system and a

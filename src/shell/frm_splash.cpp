@@ -8,12 +8,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -34,18 +37,52 @@ const QString kAccountQuery = QStringLiteral(
     "SELECT tTypeLookup.*, tTypeLookup2.* FROM tTypeLookup2 INNER JOIN tTypeLookup ON tTypeLookup2.ID = "
     "tTypeLookup.PasswordID;");
 
-// The picture shown when no picture file replaces it.
+// The picture shown when no picture file replaces it: the title on a dark
+// band above a light field, where the black captions of the boxes read well.
 QPixmap builtInPicture() {
   QPixmap picture(534, 410);
-  picture.fill(QColor(0x1f, 0x3a, 0x5f));
+  picture.fill(QColor(0xf2, 0xf4, 0xf7));
   QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient band(0, 0, 0, 200);
+  band.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
+  band.setColorAt(1, QColor(0x2c, 0x55, 0x85));
+  painter.fillRect(QRect(0, 0, 534, 200), band);
   painter.setPen(Qt::white);
   QFont font = painter.font();
   font.setPointSize(28);
   font.setBold(true);
   painter.setFont(font);
   painter.drawText(QRect(0, 60, 534, 80), Qt::AlignCenter, ui::appTitle());
+  painter.setPen(QColor(0xb0, 0xb8, 0xc4));
+  painter.drawRect(QRectF(0.5, 0.5, 533, 409));
   return picture;
+}
+
+// The window takes the size of its picture, whichever picture is loaded.
+// It opens in the middle of the screen.
+void fitToPicture(ui::Form& form) {
+  ui::PictureBox& box = form.control<ui::PictureBox>(QStringLiteral("imgSplash"));
+  const QPixmap picture = box.Picture();
+  if (picture.isNull()) return;
+  box.label()->setMinimumSize(picture.size());
+  form.setFixedSize(picture.size());
+  if (const QScreen* screen = form.screen())
+    form.move(screen->availableGeometry().center() - QPoint(picture.width() / 2, picture.height() / 2));
+}
+
+// Takes a widget out of whichever layout of `layout` holds it, nested ones included.
+bool takeFromLayout(QLayout* layout, QWidget* widget) {
+  if (!layout) return false;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == widget) {
+      delete layout->takeAt(i);
+      return true;
+    }
+    if (takeFromLayout(item->layout(), widget)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -67,6 +104,7 @@ frmSplash::frmSplash() : ui::Form(QString::fromLatin1(kName)) {
   password.setMaxLength(32);
   password.setPasswordChar(QStringLiteral("*"));
   cancel.setCancel(true);
+  arrangeOverPicture();
 
   // The form sees keys before its controls: the shortcut works wherever the focus is.
   for (ui::Control* c : std::initializer_list<ui::Control*>{&user, &password, &ok, &cancel})
@@ -90,6 +128,38 @@ frmSplash::frmSplash() : ui::Form(QString::fromLatin1(kName)) {
 
 frmSplash::~frmSplash() = default;
 
+void frmSplash::arrangeOverPicture() {
+  QLabel* picture = control<ui::PictureBox>(QStringLiteral("imgSplash")).label();
+  QGridLayout* form = formLayout();
+  form->setContentsMargins(0, 0, 0, 0);
+  auto* over = new QGridLayout(picture);
+  over->setContentsMargins(24, 0, 24, 32);
+  over->setHorizontalSpacing(10);
+  over->setVerticalSpacing(10);
+  over->setRowStretch(0, 1);
+  over->setColumnStretch(0, 1);
+  over->setColumnStretch(3, 1);
+  for (int i = 0; i < 2; ++i) {
+    QWidget* caption = Label(i).widget();
+    QWidget* box = TextBox(i).widget();
+    takeFromLayout(form, caption);
+    takeFromLayout(form, box);
+    box->setFixedWidth(220);
+    over->addWidget(caption, i + 1, 1, Qt::AlignRight | Qt::AlignVCenter);
+    over->addWidget(box, i + 1, 2);
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (int i = 0; i < 2; ++i) {
+    QWidget* button = cmdButton(i).widget();
+    takeFromLayout(form, button);
+    button->setMinimumWidth(90);
+    buttons->addWidget(button);
+  }
+  over->addLayout(buttons, 3, 1, 1, 2);
+  fitToPicture(*this);
+}
+
 void frmSplash::Form_Load_() {
   const QString place = QStringLiteral("frmSplash:Load Error ");
   auto step = [&place](const std::function<void()>& f) {
@@ -107,6 +177,7 @@ void frmSplash::Form_Load_() {
     const QImage image = reader.read();
     if (!image.isNull()) control<ui::PictureBox>(QStringLiteral("imgSplash")).setPicture(QPixmap::fromImage(image));
   }
+  step([this] { fitToPicture(*this); });
   step([this] {
     if (gAppTypeId == 1 || gAppTypeId == 3) {
       for (int i = 0; i < 2; ++i) {

@@ -50,6 +50,8 @@ class frmSplash : public ui::Form {
 
  private:
   void Form_Load_();
+  // Puts the boxes, their labels and the buttons in the lower middle part of the picture.
+  void arrangeOverPicture();
   bool CheckUserLogin();
   void runCheck();
   void fillDefaultOperator();

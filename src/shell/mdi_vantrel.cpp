@@ -19,6 +19,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_vantrel_options.h"
+#include "shell/program_icons.h"
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
 #include "ui/interaction.h"
@@ -48,6 +49,8 @@ mdiVantrel::mdiVantrel(bool installServices) : installServices_(installServices)
   mdiArea_->setBackground(QBrush(QColor(0x80, 0x80, 0x80)));
   setCentralWidget(mdiArea_);
   resize(1024, 720);  // the built-in size
+  // The built-in icon; a picture file beside the program may replace it at load.
+  setWindowIcon(programicons::windowIcon());
   buildMenus();
   // The paths come from the design captions; the toolbar's buttons take them over.
   BuildMenuPathNames();
@@ -76,6 +79,16 @@ void mdiVantrel::showDirectory() {
   directory.Show();
   sub->showMaximized();
   mdiArea_->setActiveSubWindow(sub);
+  // The directory is active from the start: the menus and the toolbar follow
+  // it now, not only at an activation the window system may never send.
+  if (directory.Form_Activate) directory.Form_Activate();
+  if (!directoryActivation_) {
+    directoryActivation_ = true;
+    QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* active) {
+      frmKivDirectory* d = frmKivDirectory::loaded();
+      if (active && d && active->widget() == d && d->Form_Activate) d->Form_Activate();
+    });
+  }
 }
 
 // --- state and place ----------------------------------------------------------------

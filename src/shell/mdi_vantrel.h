@@ -121,6 +121,10 @@ class mdiVantrel : public QMainWindow {
   void EnableFileMenuItems(qint16 viewType, qint16 kivType);
   void EnableEditMenuItems(qint16 viewType, qint16 kivType);
   void EnableViewMenuItems(qint16 viewType, qint16 kivType);
+  // The Configure and Meter menus hold some commands twice, as a single item
+  // and as a submenu; this shows the one of each pair that the view's device
+  // type uses, and neither twice (also with no view).
+  void ShowOneItemPerCommand(qint16 viewType, qint16 kivType);
 
   // --- saving and downloading configuration files ---
   // Saves the active view's configuration to a file.
@@ -275,6 +279,7 @@ class mdiVantrel : public QMainWindow {
   void installTlpSelectorHost();
   void enableFileEditViewMenus();
   bool mConnectInProgress = false;
+  bool directoryActivation_ = false;  // the MDI area reports the directory's activation
 
   bool installServices_;
   QMdiArea* mdiArea_ = nullptr;

@@ -155,7 +155,11 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
           UpdateConfigTree(v, key);
           v->KivDirectoryKivId(lKivId);
           gViews().ActiveView(v);
-          if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->Enabled(true);
+          // A disabled window cannot become the active one: it comes to the front now.
+          if (ShellTreeWindow* tree = treeWindowOf(*v)) {
+            tree->Enabled(true);
+            tree->Show();
+          }
           connected = v;
           result = true;
         }
@@ -244,8 +248,7 @@ void mdiVantrel::UpdateConfigTree(const std::shared_ptr<clsView>& TheView, const
     tree->Tag(sKey);
     ConfigDataStore* d = TheView->ConfigData();
     if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    tree->Caption(sKey + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*TheView) + QStringLiteral(" - ") +
-                  d->StationName());
+    tree->Caption(viewCaption({sKey, DbSupport::GetKivTypeName(*TheView), d->StationName()}));
     tree->BuildTree();
     tree->Show();
     if (IsFormLoaded(QStringLiteral("frmKivDirectoryCommSetup"))) {

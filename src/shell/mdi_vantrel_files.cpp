@@ -150,7 +150,7 @@ bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea
   if (!reader->OpenFile(sFile, fileName)) return false;
   const std::shared_ptr<clsView> v = addFileView(sFile, 2, reader, area);
   if (!v) return false;
-  showFileTree(*v, fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v));
+  showFileTree(*v, viewCaption({fileName, DbSupport::GetKivTypeName(*v)}));
   return true;
 }
 
@@ -284,8 +284,7 @@ bool mdiVantrel::showConfigFile(const QString& sFile, const QString& fileName) {
   if (reader->OpenFile(sFile, fileName) != 0) return false;
   const std::shared_ptr<clsView> v = addFileView(sFile, 3, reader, mdiArea_);
   if (!v) return false;
-  showFileTree(*v, fileName + QStringLiteral(" - ") + DbSupport::GetKivTypeName(*v) + QStringLiteral(" - ") +
-                       v->ConfigData()->StationName());
+  showFileTree(*v, viewCaption({fileName, DbSupport::GetKivTypeName(*v), v->ConfigData()->StationName()}));
   return true;
 }
 

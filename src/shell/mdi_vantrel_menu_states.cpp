@@ -4,7 +4,9 @@
 #include "shell/mdi_vantrel.h"
 
 #include "device/cls_kiv.h"
+#include "runtime/error.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/form_ops.h"
 #include "views/views.h"
 
 namespace {
@@ -103,6 +105,59 @@ void mdiVantrel::EnableViewMenuItems(qint16 viewType, qint16 kivType) {
   });
 }
 
+void mdiVantrel::ShowOneItemPerCommand(qint16 viewType, qint16 kivType) {
+  const bool configView = viewType == 1 || viewType == 2 || viewType == 3;
+  // A view without a device object (a log or report view) has no points.
+  const auto has = [](qint16 pointType) {
+    try {
+      return FormFuncs::GetNumPoints(pointType, true) > 0;
+    } catch (const rt::Error&) {
+      return false;
+    }
+  };
+  const auto set = [](ui::Menu& m, int index, bool visible, bool enabled) {
+    if (ui::MenuItem* item = m.findItem(index)) setItem(*item, visible, enabled);
+  };
+
+  // Configure: MODBUS as the single item (6) or the submenu (7); LCD User
+  // List as the single item (8) or the submenu (10).
+  ui::Menu& configure = menu(QStringLiteral("mnuConfigure"));
+  set(configure, 6, false, false);
+  set(configure, 7, true, true);
+  if (kivType == 2 || kivType == 3 || kivType == 12 || kivType == 13 || kivType == 16 || kivType == 18)
+    set(configure, 7, false, true);
+  set(configure, 8, false, false);
+  set(configure, 10, false, false);
+  if (configView && (kivType == 6 || kivType == 11 || kivType == 15 || kivType == 10)) {
+    set(configure, 7, false, true);
+    set(configure, 6, true, has(117));
+  }
+  if (configView && (kivType == 2 || kivType == 4 || kivType == 5 || kivType == 8 || kivType == 12 || kivType == 13))
+    set(configure, 8, has(43), has(43));
+  if (configView && kivType == 10) set(configure, 10, true, true);
+
+  // Meter: Setup, Calibration and Values as the flagship series' submenus
+  // (0, 3, 5) or as single items (1, 4, 6).
+  ui::Menu& meter = menu(QStringLiteral("mnuMeter"));
+  if (kivType == 11) return;  // the menu is not offered on this device type
+  if (configView && (kivType == 12 || kivType == 13)) {
+    for (int index : {0, 1, 3, 4, 5, 6}) set(meter, index, false, false);
+  } else if (configView && (kivType == 6 || kivType == 15)) {
+    for (int index : {0, 3, 5}) set(meter, index, true, true);
+    for (int index : {1, 4, 6}) set(meter, index, false, false);
+  } else if (configView) {
+    const bool runs = has(7);
+    for (int index : {0, 3, 5}) set(meter, index, false, false);
+    set(meter, 1, true, runs);
+    set(meter, 4, true, runs && viewType == 1);
+    set(meter, 6, true, runs);
+  } else {
+    // No view: the single items show, disabled; the submenus are hidden.
+    for (int index : {0, 3, 5}) set(meter, index, false, false);
+    for (int index : {1, 4, 6}) set(meter, index, true, false);
+  }
+}
+
 void mdiVantrel::enableFileEditViewMenus() {
   const std::shared_ptr<clsView> active = gViews().ActiveView();
   const qint16 viewType = active ? active->ViewType() : 0;
@@ -110,6 +165,7 @@ void mdiVantrel::enableFileEditViewMenus() {
   EnableFileMenuItems(viewType, kivType);
   EnableEditMenuItems(viewType, kivType);
   EnableViewMenuItems(viewType, kivType);
+  ShowOneItemPerCommand(viewType, kivType);
   // Saving needs a device or a configuration file; the toolbar's button follows the menu.
   const bool canSave = viewType == 1 || viewType == 2 || viewType == 3;
   menu(QStringLiteral("mnuFile")).item(6).setEnabled(canSave);

@@ -14,6 +14,7 @@
 #include "app/clock.h"
 #include "runtime/error.h"
 #include "shell/frm_about.h"
+#include "shell/program_icons.h"
 #include "shell/program_globals.h"
 #include "shell/shell_services.h"
 #include "ui/interaction.h"
@@ -26,49 +27,50 @@ namespace {
 struct ButtonDef {
   int picture;          // 0: a separator
   const char* toolTip;
-  const char* label;    // drawn on the picture
+  const char* label;    // drawn on the picture when the icon is missing
   const char* tagMenu;  // the menu item whose Tag the button takes
   int tagIndex;
   int screenFunction;   // 0: the button has a command of its own, or none
+  const char* icon;     // the button's icon in the program's resources
 };
 
 // Buttons 1 to 35, in order.
 constexpr ButtonDef kButtons[] = {
-    {14, "New File", "N", "mnuFile", 1, 0},
-    {15, "Open File", "O", "mnuFile", 2, 0},
-    {16, "Save Configuration", "S", "mnuFile", 6, 0},
-    {0, "", "", nullptr, 0, 0},
-    {8, "Cut", "X", "mnuEdit", 3, 0},
-    {7, "Copy", "C", "mnuEdit", 4, 0},
-    {21, "Paste", "V", "mnuEdit", 5, 0},
-    {0, "", "", nullptr, 0, 0},
-    {25, "Print", "P", "mnuFile", 7, 0},
-    {0, "", "", nullptr, 0, 0},
-    {10, "Direct Connect", "DC", "mnuKiv", 1, 0},
-    {6, "Connect/Disconnect", "CD", "mnuKiv", 2, 0},
-    {0, "", "", nullptr, 0, 0},
-    {11, "View Display 1 from Device", "D1", "mnuViewDisplay", 2, 0},
-    {12, "View Display 2 from Device", "D2", "mnuViewDisplay", 3, 0},
-    {0, "", "", nullptr, 0, 0},
-    {2, "AI Points", "AI", "mnuConfigureIO", 1, 1},
-    {9, "DI Points", "DI", "mnuConfigureIO", 3, 7},
-    {22, "PI Points", "PI", "mnuConfigureIO", 5, 19},
-    {0, "", "", nullptr, 0, 0},
-    {3, "AO Points", "AO", "mnuConfigureIO", 2, 2},
-    {13, "DO Points", "DO", "mnuConfigureIO", 4, 8},
-    {0, "", "", nullptr, 0, 0},
-    {5, "Comm Ports", "CP", "mnuKiv", 7, 4},
-    {17, "Flags", "F", "mnuKiv", 10, 23},
-    {4, "Clock", "CK", "mnuKiv", 5, 21},
-    {26, "Linear Meter Setup", "LM", "mnuMeterSetup960", 2, 30},
-    {20, "Orifice Meter Setup", "OM", "mnuMeterSetup960", 1, 13},
-    {24, "Plate Change", "PC", "mnuMeter", 7, 18},
-    {0, "", "", nullptr, 0, 0},
-    {23, "PID Loop", "PID", "mnuConfigureControl", 2, 17},
-    {18, "FST Editor", "FST", "mnuConfigureControl", 1, 40},
-    {0, "", "", nullptr, 0, 0},
-    {1, "About", "?", nullptr, 0, 0},
-    {19, "Help", "H", nullptr, 0, 0},
+    {14, "New File", "N", "mnuFile", 1, 0, "document-new"},
+    {15, "Open File", "O", "mnuFile", 2, 0, "document-open"},
+    {16, "Save Configuration", "S", "mnuFile", 6, 0, "document-save"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {8, "Cut", "X", "mnuEdit", 3, 0, "edit-cut"},
+    {7, "Copy", "C", "mnuEdit", 4, 0, "edit-copy"},
+    {21, "Paste", "V", "mnuEdit", 5, 0, "edit-paste"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {25, "Print", "P", "mnuFile", 7, 0, "document-print"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {10, "Direct Connect", "DC", "mnuKiv", 1, 0, "network-wired"},
+    {6, "Connect/Disconnect", "CD", "mnuKiv", 2, 0, "network-transmit-receive"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {11, "View Display 1 from Device", "D1", "mnuViewDisplay", 2, 0, "video-single-display"},
+    {12, "View Display 2 from Device", "D2", "mnuViewDisplay", 3, 0, "video-joined-displays"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {2, "AI Points", "AI", "mnuConfigureIO", 1, 1, "network-cellular-signal-good"},
+    {9, "DI Points", "DI", "mnuConfigureIO", 3, 7, "checkbox-checked"},
+    {22, "PI Points", "PI", "mnuConfigureIO", 5, 19, "media-playlist-repeat"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {3, "AO Points", "AO", "mnuConfigureIO", 2, 2, "multimedia-volume-control"},
+    {13, "DO Points", "DO", "mnuConfigureIO", 4, 8, "system-shutdown"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {5, "Comm Ports", "CP", "mnuKiv", 7, 4, "modem"},
+    {17, "Flags", "F", "mnuKiv", 10, 23, "emblem-system"},
+    {4, "Clock", "CK", "mnuKiv", 5, 21, "preferences-system-time"},
+    {26, "Linear Meter Setup", "LM", "mnuMeterSetup960", 2, 30, "power-profile-balanced"},
+    {20, "Orifice Meter Setup", "OM", "mnuMeterSetup960", 1, 13, "power-profile-performance"},
+    {24, "Plate Change", "PC", "mnuMeter", 7, 18, "object-rotate-right"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {23, "PID Loop", "PID", "mnuConfigureControl", 2, 17, "emblem-synchronizing"},
+    {18, "FST Editor", "FST", "mnuConfigureControl", 1, 40, "utilities-terminal"},
+    {0, "", "", nullptr, 0, 0, ""},
+    {1, "About", "?", nullptr, 0, 0, "help-about"},
+    {19, "Help", "H", nullptr, 0, 0, "help-browser"},
 };
 
 }  // namespace
@@ -77,8 +79,9 @@ void mdiVantrel::buildToolbar() {
   toolbar_ = std::make_unique<ui::Toolbar>(QStringLiteral("Toolbar"), this);
   addToolBar(toolbar_->qtoolbar());
   for (const ButtonDef& d : kButtons) {
-    ui::ToolbarButton& b =
-        toolbar_->addButton(d.picture, QString::fromLatin1(d.toolTip), QString::fromLatin1(d.label));
+    ui::ToolbarButton& b = toolbar_->addButton(d.picture, QString::fromLatin1(d.toolTip),
+                                               programicons::icon(QString::fromLatin1(d.icon)),
+                                               QString::fromLatin1(d.label));
     if (d.tagMenu) {
       const ui::MenuItem* item = menu(QString::fromLatin1(d.tagMenu)).findItem(d.tagIndex);
       b.setTag(item ? item->Tag() : QString());

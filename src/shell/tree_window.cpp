@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "device/connect_services.h"
 #include "link/cls_comm.h"
@@ -39,6 +40,38 @@ std::vector<std::shared_ptr<ViewWindow>> loadedViewWindows() {
 }
 
 ShellTreeWindow* treeWindowOf(const clsView& view) { return dynamic_cast<ShellTreeWindow*>(view.ConfigTree().get()); }
+
+void showTreeSubWindow(QMdiSubWindow* sub, QWidget* focus) {
+  if (!sub) return;
+  QMdiArea* area = sub->mdiArea();
+  static const char* kPlaced = "vantrelPlaced";
+  if (area && !sub->property(kPlaced).toBool()) {
+    sub->setProperty(kPlaced, true);
+    // Its normal place: four fifths of the work area, a step below and right
+    // of the windows already there, so that one never hides another's title.
+    const QSize work = area->viewport()->size();
+    const int others = static_cast<int>(area->subWindowList().size()) - 1;
+    const int step = 24 * std::clamp(others, 0, 8);
+    const QSize size(std::max(work.width() * 4 / 5, 320), std::max(work.height() * 4 / 5, 240));
+    const QPoint at(std::clamp(step, 0, std::max(0, work.width() - size.width())),
+                    std::clamp(step, 0, std::max(0, work.height() - size.height())));
+    if (!sub->isMaximized()) sub->setGeometry(QRect(at, size));
+  }
+  if (sub->isMinimized()) sub->showNormal();
+  sub->show();
+  sub->raise();
+  if (area) area->setActiveSubWindow(sub);
+  if (focus && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+QString viewCaption(const QStringList& parts) {
+  QStringList present;
+  for (const QString& part : parts) {
+    const QString trimmed = part.trimmed();
+    if (!trimmed.isEmpty()) present << trimmed;
+  }
+  return present.join(QStringLiteral(" - "));
+}
 
 void endViewOfTreeWindow(const std::shared_ptr<clsView>& view) {
   if (!view) return;
@@ -99,12 +132,7 @@ void StandInTreeWindow::Enabled(bool enabled) {
 
 void StandInTreeWindow::BuildTree() { ++buildCount; }
 
-void StandInTreeWindow::Show() {
-  if (!sub_) return;
-  sub_->show();
-  sub_->raise();
-  if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
-}
+void StandInTreeWindow::Show() { showTreeSubWindow(sub_, body_); }
 
 void StandInTreeWindow::SetFocus() {
   ++focusCount;

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
+class QWidget;
 
 class ShellTreeWindow : public ConfigTreeWindow {
  public:
@@ -79,6 +81,16 @@ std::vector<std::shared_ptr<ViewWindow>> loadedViewWindows();
 
 // The tree window of a view, when it has one of this kind.
 ShellTreeWindow* treeWindowOf(const clsView& view);
+
+// Shows a tree window's child window in front, active, with the focus in
+// it. The first time it shows it takes most of the work area (a tree window
+// is the user's way into its view); later it keeps the place the user gave it.
+void showTreeSubWindow(QMdiSubWindow* sub, QWidget* focus);
+
+// The caption of a view's tree window and root node: the parts that are
+// there (the view's key or file name, the device type's name, the station
+// name), blanks trimmed, joined by " - "; a missing part leaves no stray " -".
+QString viewCaption(const QStringList& parts);
 
 // What closing a view's tree window does to the view: an online view's port
 // is closed and the directory forgets its connected entry; the view is released.

@@ -164,14 +164,16 @@ class frmSaveConfig::Run {
       int total = 0;
       bool saveFsts = false;
       std::set<qint16> counted;
+      // One step per point whose parameters are saved and one per FST: the
+      // types the run skips add none, so the bar moves evenly to its end.
       for (qint16 pointType : s.pointTypes) {
-        if (!counted.insert(pointType).second) continue;
+        if (!counted.insert(pointType).second || pointType == 92) continue;
         const int n = numPoints(pointType);
-        total += n;
         if (pointType == kFstPointTypeOther || pointType == kFstPointTypeFlagship) {
           total += n;
           saveFsts = true;
         }
+        if (n > 0 && DbSupport::NumParameters(view, pointType) > 0) total += n;
       }
       if (total > 0) setMax(total);
 
@@ -437,6 +439,12 @@ frmSaveConfig::frmSaveConfig()
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Start"));
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
   end();
+  // The texts that change while a run goes on never resize the window.
+  for (int i : {3, 4, 5, 7}) {
+    QLabel* text = control<ui::Label>(QStringLiteral("Label"), i).label();
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setMinimumWidth(380);
+  }
   control(QStringLiteral("cmdButton"), 0).Click = [this] { cmdButton_Click(0); };
   control(QStringLiteral("cmdButton"), 1).Click = [this] { cmdButton_Click(1); };
 
@@ -557,6 +565,7 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   s->commandLineAutoSave = bCommandLineAutoSave;
   s->askedToCancel = false;
   control<ui::Label>(QStringLiteral("Label"), 7).setCaption(sFile);
+  control<ui::Label>(QStringLiteral("Label"), 7).label()->setToolTip(sFile);
   s->pointTypes = {-1};
   s->cancelRequested = s->cancelled = s->failed = s->busy = s->lastResult = false;
 

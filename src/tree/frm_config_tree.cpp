@@ -198,12 +198,7 @@ void frmConfigTree::Enabled(bool enabled) {
   if (QWidget* w = window()) w->setEnabled(enabled);
 }
 
-void frmConfigTree::Show() {
-  if (!sub_) return;
-  sub_->show();
-  sub_->raise();
-  if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
-}
+void frmConfigTree::Show() { showTreeSubWindow(sub_, tree_ ? tree_->treeWidget() : nullptr); }
 
 void frmConfigTree::SetFocus() { Show(); }
 

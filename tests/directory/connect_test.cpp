@@ -11,7 +11,9 @@
 #include "sim_device.h"
 
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -241,6 +243,64 @@ TEST_F(ConnectTest, ATcpIpLinkThatDoesNotOpen) {
   EXPECT_FALSE(connect(17));
   EXPECT_EQ(statusTexts().last(), "No Response From Device");
   EXPECT_EQ(kiv.identifications, 0);
+}
+
+// Qt's warnings while a test runs, as the program would print them.
+QStringList& capturedWarnings() {
+  static QStringList warnings;
+  return warnings;
+}
+void captureWarning(QtMsgType, const QMessageLogContext&, const QString& text) { capturedWarnings() << text; }
+
+// Events of real time for `ms` milliseconds (the click-to-edit's interval is one of the window system's).
+void waitReal(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(ConnectTest, AFailedConnectByDoubleClickLeavesTheEntryAsItWas) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  entry(17, -1, QStringLiteral("UPDATE tCommDef SET IP_Address = '127.0.0.1', IP_PortNumber = %1 WHERE KivID = 17;").arg(port));
+  frmKivDirectory& d = openDirectory();
+  QTreeWidget* tree = d.TreeView1->treeWidget();
+  d.TreeView1->setSelectedItem(d.TreeView1->Nodes("o17"));
+  capturedWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+  // Twice on the selected entry: the double click connects, and is no attempt to edit its label.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const QPoint at = pointOf(d, "o17");
+    mouseEvent(tree->viewport(), QEvent::MouseMove, at + QPoint(attempt * 30, 0), Qt::NoButton, Qt::NoButton);
+    mouseEvent(tree->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    mouseEvent(tree->viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    waitReal(QApplication::doubleClickInterval() + 300);
+    EXPECT_EQ(d.TreeView1->labelEditor(), nullptr) << attempt;
+  }
+  // Keys typed now go to the tree, not into the entry's name.
+  typeText(tree, QStringLiteral("zz"));
+  sendKey(tree, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  waitReal(50);
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(host->connects.size(), 3u);  // two double clicks and the Enter
+  EXPECT_EQ(d.mConnectedKivId, -99);
+  EXPECT_EQ(d.TreeView1->Nodes("o17").Text(), "Entry 17");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 17")).text(), "Entry 17");
+  EXPECT_FALSE(capturedWarnings().join(QLatin1Char('\n')).contains(QStringLiteral("editing failed")))
+      << capturedWarnings().join(QLatin1Char('\n')).toStdString();
+
+  // A single click on the selected entry still opens its label on the second attempt.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const QPoint at = pointOf(d, "o17");
+    mouseEvent(tree->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouseEvent(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    waitReal(QApplication::doubleClickInterval() + 300);
+  }
+  EXPECT_NE(d.TreeView1->labelEditor(), nullptr);
 }
 
 TEST_F(ConnectTest, AFailureInsideTheConnectIsReported) {

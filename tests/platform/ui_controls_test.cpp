@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextCharFormat>
@@ -64,6 +66,35 @@ TEST_F(ControlTest, KeyPressDropsOrChangesTheKeyTyped) {
     EXPECT_EQ(box.Text(), QString::fromLatin1(c.text)) << c.typed;
     EXPECT_EQ(seen.size(), static_cast<qsizetype>(qstrlen(c.typed))) << c.typed;
   }
+}
+
+TEST_F(ControlTest, ANumberFieldStillSelectsAllAndCopiesWithTheKeys) {
+  ui::Form* f = makeForm();
+  ui::TextBox& box = f->addTextBox("TextBox", 0);
+  QList<int> seen;
+  box.KeyPress = [&](int& key) {
+    seen << key;
+    if ((key < '0' || key > '9') && key != 8) key = 0;
+  };
+  box.setText(QStringLiteral("1250"));
+  box.lineEdit()->setCursorPosition(4);
+  auto press = [&](int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(box.widget(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(box.widget(), &up);
+  };
+  // Ctrl+A: the handler sees its control character and drops it, and the text is selected all the same.
+  press(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  EXPECT_EQ(seen, QList<int>{1});
+  EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("1250"));
+  // Typing then replaces the number instead of adding to it.
+  uitest::typeText(box.widget(), QStringLiteral("7"));
+  EXPECT_EQ(box.Text(), QStringLiteral("7"));
+  // Other control keys the field drops stay dropped: Ctrl+V pastes nothing past the filter.
+  QApplication::clipboard()->setText(QStringLiteral("abc"));
+  press(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+  EXPECT_EQ(box.Text(), QStringLiteral("7"));
 }
 
 TEST_F(ControlTest, KeyDownAndKeyUpGiveKeyCodesAndShiftState) {

@@ -84,8 +84,11 @@ class CommandLineRun : public ShellFixture {
 
   void run(const QStringList& arguments) { window->RunCommandLineDirectives(CommandLine::directives(arguments)); }
 
+  // The menus follow the new view, as after a connect.
   std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {
-    return openOnlineView(kivType, key);
+    std::shared_ptr<clsView> view = openOnlineView(kivType, key);
+    window->EnableMenuItems();
+    return view;
   }
 
   QStringList shownForms() const {

@@ -94,8 +94,10 @@ TEST_F(ConnectViewTest, AnEthernetEntryGetsItsOnlineViewAndTree) {
   ShellTreeWindow* t = tree(v);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Tag(), QStringLiteral("On Line - Ethernet"));
+  // The station name follows when the device has one; no separator stands for a missing one.
+  const QString station = v->ConfigData()->StationName().trimmed();
   EXPECT_EQ(t->Caption(), QStringLiteral("On Line - Ethernet - ") + DbSupport::GetKivTypeName(*v) +
-                              QStringLiteral(" - ") + v->ConfigData()->StationName());
+                              (station.isEmpty() ? QString() : QStringLiteral(" - ") + station));
   EXPECT_TRUE(t->Enabled());
   EXPECT_EQ(t->mView(), v);
   EXPECT_EQ(status->panelPicture(3), ui::kPictureOnLine);

@@ -115,4 +115,75 @@ TEST_F(ShellFixture, RecentEntriesAreShownByWhetherTheyAreFilled) {
   EXPECT_TRUE(file.item(11).Visible());
 }
 
+// The visible captions of a menu that stand more than once (the access-key "&" and "..." aside).
+QStringList repeatedCaptions(const ui::Menu& menu) {
+  QStringList seen, repeated;
+  for (const ui::MenuItem* item : menu.Items()) {
+    if (!item->Visible() || item->isSeparator()) continue;
+    QString caption = item->Caption();
+    caption.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    if (seen.contains(caption)) repeated << caption;
+    seen << caption;
+  }
+  return repeated;
+}
+
+TEST_F(ShellFixture, RightAfterStartUpTheMenusAreThoseOfNoView) {
+  ASSERT_TRUE(startUp());
+  ui::Menu& file = window->menu(QStringLiteral("mnuFile"));
+  ui::Menu& edit = window->menu(QStringLiteral("mnuEdit"));
+  ui::Menu& viewMenu = window->menu(QStringLiteral("mnuView"));
+  for (int i : {1, 2, 19}) EXPECT_TRUE(file.item(i).Enabled()) << i;
+  for (int i : {3, 5, 6, 7, 9, 10}) EXPECT_FALSE(file.item(i).Enabled()) << i;
+  // No recent file yet: the six entries and the separator above them are hidden.
+  for (int i = 11; i <= 17; ++i) EXPECT_FALSE(file.item(i).Visible()) << i;
+  EXPECT_FALSE(window->Toolbar().Buttons(3).Enabled());
+  for (int i : {1, 3, 4, 5}) EXPECT_FALSE(edit.item(i).Enabled()) << i;
+  for (int i : {1, 2, 3, 4, 6, 7, 9, 12}) {
+    EXPECT_TRUE(viewMenu.item(i).Visible()) << i;
+    EXPECT_TRUE(viewMenu.item(i).Enabled()) << i;
+  }
+  EXPECT_FALSE(viewMenu.item(8).Visible());
+  EXPECT_FALSE(viewMenu.item(10).Enabled());
+  for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuKiv", "mnuConfigure", "mnuMeter", "mnuUtilities"})
+    EXPECT_TRUE(repeatedCaptions(window->menu(QString::fromLatin1(name))).isEmpty())
+        << name << ": " << repeatedCaptions(window->menu(QString::fromLatin1(name))).join(", ").toStdString();
+  // The single items stand, disabled, for the Meter commands of no device.
+  ui::Menu& meter = window->menu(QStringLiteral("mnuMeter"));
+  for (int i : {1, 4, 6}) EXPECT_TRUE(meter.item(i).Visible()) << i;
+  for (int i : {0, 3, 5}) EXPECT_FALSE(meter.item(i).Visible()) << i;
+}
+
+struct PairCase {
+  qint16 viewType;
+  qint16 kivType;
+  int modbusShown;   // the Configure item that carries MODBUS: 6 single, 7 submenu, 0 none
+  bool meterSubmenus;  // Meter's Setup, Calibration and Values as the flagship series' submenus
+};
+
+TEST_F(ShellFixture, EachCommandHasOneMenuEntryOnEveryDeviceType) {
+  ASSERT_TRUE(startUp());
+  for (const PairCase& c : {PairCase{1, 6, 6, true}, PairCase{3, 15, 6, true}, PairCase{1, 10, 6, false},
+                            PairCase{2, 2, 0, false}, PairCase{1, 4, 7, false}, PairCase{3, 8, 7, false},
+                            PairCase{1, 12, 0, false}, PairCase{1, -1, 7, false}}) {
+    std::shared_ptr<clsView> v = gViews().Add(QStringLiteral("v"), c.viewType, QStringLiteral("v"));
+    v->KivType(c.kivType);
+    gViews().ActiveView(v);
+    window->EnableMenuItems();
+    for (const char* name : {"mnuConfigure", "mnuMeter"})
+      EXPECT_TRUE(repeatedCaptions(window->menu(QString::fromLatin1(name))).isEmpty())
+          << c.kivType << " " << name << ": "
+          << repeatedCaptions(window->menu(QString::fromLatin1(name))).join(", ").toStdString();
+    ui::Menu& configure = window->menu(QStringLiteral("mnuConfigure"));
+    EXPECT_EQ(configure.item(6).Visible(), c.modbusShown == 6) << c.kivType;
+    EXPECT_EQ(configure.item(7).Visible(), c.modbusShown == 7) << c.kivType;
+    if (c.kivType != 12) {
+      ui::Menu& meter = window->menu(QStringLiteral("mnuMeter"));
+      EXPECT_EQ(meter.item(0).Visible(), c.meterSubmenus) << c.kivType;
+      EXPECT_EQ(meter.item(1).Visible(), !c.meterSubmenus) << c.kivType;
+    }
+    releaseView(v);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -363,7 +364,10 @@ bool Control::keyEvent(QObject*, QKeyEvent* e) {
   int ascii = typed;
   raise("KeyPress", KeyPress, ascii);
   if (ascii == typed) return false;
-  if (ascii == 0) return true;
+  // A field that takes only some characters (a number field) drops the
+  // control characters of Ctrl+A and Ctrl+C too; selecting and copying change
+  // no text, so the field still does them.
+  if (ascii == 0) return !(e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy));
   // Another character: the widget gets that one instead of the one typed.
   QKeyEvent changed(QEvent::KeyPress, qtKeyOf(ascii), e->modifiers() & ~(Qt::ControlModifier | Qt::AltModifier),
                     QString(QChar(static_cast<char16_t>(ascii))), e->isAutoRepeat(), 1);

@@ -47,8 +47,13 @@ Toolbar::Toolbar(const QString& name, QWidget* parent) : bar_(new QToolBar(name,
 Toolbar::~Toolbar() = default;
 
 ToolbarButton& Toolbar::addButton(int image, const QString& toolTip, const QString& label) {
+  return addButton(image, toolTip, QIcon(), label);
+}
+
+ToolbarButton& Toolbar::addButton(int image, const QString& toolTip, const QIcon& icon, const QString& label) {
   const int index = Count() + 1;
-  QAction* action = image == 0 ? bar_->addSeparator() : bar_->addAction(buttonPicture(image, label), QString());
+  const QIcon picture = icon.isNull() ? buttonPicture(image, label) : icon;
+  QAction* action = image == 0 ? bar_->addSeparator() : bar_->addAction(picture, QString());
   buttons_.push_back(std::unique_ptr<ToolbarButton>(new ToolbarButton(index, image, action)));
   ToolbarButton& button = *buttons_.back();
   if (image != 0) {

@@ -5,6 +5,7 @@
 // from a picture number and a short label, so they need no image files.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -51,6 +52,9 @@ class Toolbar {
   // Appends the button of the next index (1, 2, ...); `image` 0 makes a
   // separator; `label` is the short text drawn on its picture.
   ToolbarButton& addButton(int image, const QString& toolTip, const QString& label = {});
+  // The same with a picture of the caller's (an icon of the program's
+  // resources); a null icon falls back to the drawn picture with `label`.
+  ToolbarButton& addButton(int image, const QString& toolTip, const QIcon& icon, const QString& label);
   // The button of that 1-based index; rt::Error 35600 outside the buttons.
   ToolbarButton& Buttons(int index) const;
   int Count() const { return static_cast<int>(buttons_.size()); }

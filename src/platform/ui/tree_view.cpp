@@ -5,6 +5,9 @@
 #include "runtime/error.h"
 
 #include <QApplication>
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
+#include <QTimerEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -41,13 +44,46 @@ class TreeWidget : public QTreeWidget {
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-    // A click on the selected node only arms Qt's timer; when it runs out the
-    // edit comes back here as AllEditTriggers, as StartLabelEdit does.
-    const bool starts = index.isValid() && state() != EditingState && trigger != SelectedClicked &&
+    // A click on the selected node arms a timer of our own: a double click
+    // (a connect, an open) within the interval is no edit attempt at all;
+    // otherwise the edit comes back here as AllEditTriggers, as
+    // StartLabelEdit does, and a refusal stays silent.
+    if (trigger == SelectedClicked) {
+      if (!(editTriggers() & SelectedClicked) || !index.isValid() || state() == EditingState) return false;
+      delayedEdit_ = QPersistentModelIndex(index);
+      clickEdit_.start(QApplication::doubleClickInterval(), this);
+      return true;
+    }
+    const bool starts = index.isValid() && state() != EditingState &&
                         (trigger == AllEditTriggers || (editTriggers() & trigger));
     if (starts && owner && !owner->beforeLabelEdit(itemFromIndex(index))) return false;
     return QTreeWidget::edit(index, trigger, event);
   }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    clickEdit_.stop();
+    QTreeWidget::mousePressEvent(event);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    clickEdit_.stop();
+    QTreeWidget::mouseDoubleClickEvent(event);
+  }
+
+  void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() != clickEdit_.timerId()) {
+      QTreeWidget::timerEvent(event);
+      return;
+    }
+    clickEdit_.stop();
+    const QModelIndex index = delayedEdit_;
+    delayedEdit_ = QPersistentModelIndex();
+    // Only the node still current is edited, as the user left it.
+    if (index.isValid() && index == currentIndex()) edit(index, AllEditTriggers, nullptr);
+  }
+
+  QBasicTimer clickEdit_;
+  QPersistentModelIndex delayedEdit_;
 
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override {

@@ -1,0 +1,321 @@
+// The program's main window as a person meets it in the first minutes, put
+// together as the program puts it together (the tree, the point forms and
+// configuration transfer in place): the login, a connect by double click on
+// the directory entry of the simulator program's ready-made flagship device,
+// the configuration tree, an analog input form, File > Save and File > Open.
+// A picture of the main window is written into the build folder at each step
+// ("window_walk/NN-step.png"), for a person to look at.
+#include "shell/shell_fixture.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+#include "device/cls_kiv.h"
+#include "device/kiv_fst_support.h"
+#include "forms/point_forms.h"
+#include "shell/tree_window.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/transfer_services.h"
+#include "tree/frm_config_tree.h"
+#include "tree/tree_services.h"
+
+namespace shelltest {
+namespace {
+
+// The program's composition: each service answered by the feature that owns it.
+class ProgramServices final : public ShellServices {
+ public:
+  bool treeWindowUnloading(clsView& view) override { return tree_.treeWindowUnloading(view); }
+  void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
+  std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
+  QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
+  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    return transfer_.saveConfiguration(view, sFile);
+  }
+  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override {
+    return transfer_.saveConfigurationFromCommandLine(view, sFile);
+  }
+
+ private:
+  TreeShellServices tree_;
+  TransferShellServices transfer_;
+};
+
+// A double click of the left button on a node, as the mouse gives it.
+void doubleClick(QTreeWidget* tree, QTreeWidgetItem* item) {
+  const QPoint at = tree->visualItemRect(item).center();
+  QWidget* viewport = tree->viewport();
+  const QPointF global = viewport->mapToGlobal(QPointF(at));
+  // The pointer comes to the node first, as a real mouse does.
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+  }
+}
+
+QTreeWidgetItem* itemWithText(QTreeWidget* tree, const QString& text) {
+  const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+void settle(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (t.elapsed() < ms);
+}
+
+class WindowWalk : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    resetGKiv();
+    shots = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../window_walk"));
+    QDir().mkpath(shots);
+    startSimulator();
+  }
+
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    ShellFixture::TearDown();
+    resetGKiv();
+    if (simulator.state() != QProcess::NotRunning) {
+      simulator.terminate();
+      if (!simulator.waitForFinished(10000)) simulator.kill();
+    }
+  }
+
+  // The simulator program with the ready-made flagship device, on a TCP port it chooses.
+  void startSimulator() {
+    simulator.start(QStringLiteral(VANTREL_SIMULATOR), {QStringLiteral("--tcp-port"), QStringLiteral("0"),
+                                                        QStringLiteral("--no-pty"), QStringLiteral("--persona"),
+                                                        QStringLiteral("960")});
+    ASSERT_TRUE(simulator.waitForStarted(30000));
+    const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
+    QString said;
+    QElapsedTimer guard;
+    guard.start();
+    while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
+      simulator.waitForReadyRead(1000);
+      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
+    }
+    const QRegularExpressionMatch m = listening.match(said);
+    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+    port = m.captured(1).toUShort();
+  }
+
+  // The program's main window with the features in place, as the program makes it.
+  void makeProgramWindow() {
+    setShellServices(std::make_shared<ProgramServices>());
+    KivFstSupport::installFstVersionReader();
+    window = std::make_unique<mdiVantrel>(true);
+    window->onEnd = [this] { ++ends; };
+    registerPointForms(window->screenForms());
+  }
+
+  void shoot(QWidget* w, const QString& name) {
+    settle();
+    const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
+    EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+  }
+
+  QMdiSubWindow* subWindowNamed(const QString& name) const {
+    for (QMdiSubWindow* s : window->mdiArea()->subWindowList())
+      if (s->objectName() == name) return s;
+    return nullptr;
+  }
+
+  QProcess simulator;
+  quint16 port = 0;
+  QString shots;
+};
+
+TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
+  {
+    db::Connection user(path(QStringLiteral("kiv_user.mdb")));
+    user.execute(QStringLiteral("INSERT INTO tCommDef (Tag, Comm_Port, IP_Address, IP_PortNumber, GroupID, Sequence, "
+                                "Num_Retries, Timeout) VALUES ('Simulator', -1, '127.0.0.1', ?, 1, 1, 1, 3)"),
+                 {static_cast<int>(port)});
+  }
+  makeProgramWindow();
+
+  // 1. The login: the boxes sit side by side with their captions, wide enough to read.
+  bool loginSeen = false;
+  whenLoginWaits([this, &loginSeen](frmSplash& s) {
+    loginSeen = true;
+    for (int i = 0; i < 2; ++i) {
+      QWidget* caption = s.Label(i).widget();
+      QWidget* box = s.TextBox(i).widget();
+      EXPECT_GE(box->width(), 150) << i;
+      EXPECT_TRUE(caption->isVisible() && box->isVisible()) << i;
+      const QRect c(caption->mapTo(&s, QPoint(0, 0)), caption->size());
+      const QRect b(box->mapTo(&s, QPoint(0, 0)), box->size());
+      // The caption is on the box's left, on its line, and near it.
+      EXPECT_LE(c.right(), b.left()) << i;
+      EXPECT_GE(c.right(), b.left() - 40) << i;
+      EXPECT_TRUE(c.center().y() >= b.top() && c.center().y() <= b.bottom()) << i;
+      // Both lie inside the picture, in its lower half.
+      EXPECT_GT(b.top(), s.height() / 2) << i;
+      EXPECT_LE(b.right(), s.width()) << i;
+    }
+    shoot(&s, QStringLiteral("01-login"));
+    s.TextBox(0).setText(QStringLiteral("SUK"));
+    s.TextBox(1).setText(QStringLiteral("3846"));
+    qobject_cast<QAbstractButton*>(s.cmdButton(0).widget())->click();
+  });
+  ASSERT_TRUE(window->MDIForm_Load(environment(QString())));
+  ASSERT_TRUE(loginSeen);
+  window->show();
+  shoot(window.get(), QStringLiteral("02-started"));
+
+  // 2. The connect, by a double click on the directory's entry.
+  frmKivDirectory* directory = frmKivDirectory::loaded();
+  ASSERT_TRUE(directory);
+  QTreeWidget* entries = directory->TreeView1->treeWidget();
+  QTreeWidgetItem* entry = itemWithText(entries, QStringLiteral("Simulator"));
+  ASSERT_TRUE(entry);
+  entries->setCurrentItem(entry);
+  doubleClick(entries, entry);
+  settle(300);
+  ASSERT_EQ(gViews().Count(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  ASSERT_TRUE(online && online->ViewType() == 1);
+  EXPECT_FALSE(directory->TreeView1->labelEditor());
+
+  // The tree window is the active child and covers at least half of the work area.
+  QMdiArea* area = window->mdiArea();
+  QMdiSubWindow* treeSub = area->activeSubWindow();
+  ASSERT_TRUE(treeSub);
+  EXPECT_EQ(treeSub->objectName(), QStringLiteral("frmConfigTree"));
+  EXPECT_FALSE(treeSub->isMinimized());
+  const QSize work = area->viewport()->size();
+  const QRect covered = treeSub->geometry().intersected(QRect(QPoint(0, 0), work));
+  EXPECT_GE(2.0 * covered.width() * covered.height(), 1.0 * work.width() * work.height())
+      << covered.width() << "x" << covered.height() << " of " << work.width() << "x" << work.height();
+  // Its caption has no stray separator, whatever part is missing.
+  EXPECT_FALSE(treeSub->windowTitle().endsWith(QStringLiteral(" -"))) << treeSub->windowTitle().toStdString();
+  EXPECT_TRUE(treeSub->windowTitle().startsWith(QStringLiteral("On Line - Ethernet")));
+  shoot(window.get(), QStringLiteral("03-connected"));
+
+  // 3. The tree, its I/O branch open.
+  auto* tree = dynamic_cast<frmConfigTree*>(online->ConfigTree().get());
+  ASSERT_TRUE(tree);
+  QTreeWidget* nodes = tree->TreeView1().treeWidget();
+  EXPECT_TRUE(nodes->isVisible());
+  EXPECT_GT(nodes->topLevelItemCount(), 0);
+  if (QTreeWidgetItem* io = itemWithText(nodes, QStringLiteral("I/O"))) io->setExpanded(true);
+  shoot(window.get(), QStringLiteral("04-tree"));
+
+  // 4. Configure > I/O > AI Points: the analog input form of the device.
+  bool formSeen = false;
+  app::singleShot(200, [&] {
+    QWidget* form = ui::loadedForm(QStringLiteral("frmAnalogInput_960"));
+    if (!form) return;
+    formSeen = true;
+    shoot(window.get(), QStringLiteral("05-analog-input"));
+    shoot(form, QStringLiteral("05-analog-input-form"));
+    if (auto* f = ui::loadedFormAs<ui::Form>(QStringLiteral("frmAnalogInput_960"))) {
+      f->Form_QueryUnload = nullptr;
+      f->Unload();
+    }
+  });
+  window->mnuConfigureIO_Click(1);
+  settle();
+  EXPECT_TRUE(formSeen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+
+  // 5. File > Save: the run steps its progress one point at a time in a
+  // window that keeps its width, with Cancel on its second button meanwhile.
+  const QString saved = path(QStringLiteral("walk.960"));
+  messages->queueFileName(saved);
+  std::vector<int> steps;
+  int maximum = 0;
+  int widthAtStart = 0, widthAtEnd = 0;
+  bool cancelWhileRunning = true;
+  bool savedShot = false;
+  QPointer<frmSaveConfig> saveForm;
+  std::function<void()> whenDone = [&] {
+    if (!saveForm) return;
+    if (saveForm->busy() || saveForm->statusColour() == QColor()) {
+      app::singleShot(50, whenDone);
+      return;
+    }
+    widthAtEnd = std::max(widthAtEnd, saveForm->width());
+    shoot(window.get(), QStringLiteral("06-saved"));
+    shoot(saveForm, QStringLiteral("06-saved-form"));
+    savedShot = true;
+    qobject_cast<QAbstractButton*>(saveForm->control(QStringLiteral("cmdButton"), 1).widget())->click();
+  };
+  std::function<void()> watch = [&] {
+    auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
+    if (!form) {
+      app::singleShot(20, watch);
+      return;
+    }
+    auto* bar = qobject_cast<QProgressBar*>(form->control(QStringLiteral("ProgressBar")).widget());
+    ASSERT_TRUE(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged, form, [&, form, bar](int value) {
+      if (steps.empty()) widthAtStart = form->width();
+      steps.push_back(value);
+      maximum = bar->maximum();
+      if (form->busy() &&
+          form->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).Caption() != QStringLiteral("&Cancel"))
+        cancelWhileRunning = false;
+      widthAtEnd = std::max(widthAtEnd, form->width());
+    });
+    saveForm = form;
+    app::singleShot(50, whenDone);
+  };
+  app::singleShot(0, watch);
+  window->mnuFile_Click(6);
+  settle();
+  ASSERT_TRUE(savedShot) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(QFileInfo::exists(saved));
+  // The proposed name and the file's header carry the device's own address and group.
+  ASSERT_FALSE(messages->fileDialogs.empty());
+  EXPECT_TRUE(messages->fileDialogs.back().defaultName.contains(QStringLiteral("_A240G240")))
+      << messages->fileDialogs.back().defaultName.toStdString();
+  {
+    db::Connection file(saved, db::OpenMode::ReadOnly);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT KivAddress FROM tKivHeader")).toInt(), 240);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT KivGroup FROM tKivHeader")).toInt(), 240);
+  }
+  EXPECT_GT(maximum, 1);
+  // One step at a time from the first to the maximum: no jump.
+  ASSERT_FALSE(steps.empty());
+  int jumps = 0;
+  for (size_t i = 1; i < steps.size(); ++i)
+    if (steps[i] > steps[i - 1] + 1) ++jumps;
+  EXPECT_EQ(jumps, 0) << "steps " << steps.size() << " up to " << maximum;
+  EXPECT_GE(std::count_if(steps.begin(), steps.end(), [&](int v) { return v > 0 && v < maximum; }), 1);
+  EXPECT_TRUE(cancelWhileRunning);
+  EXPECT_EQ(widthAtEnd, widthAtStart);
+
+  // 6. File > Open: the saved file's tree beside the device's.
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  window->mnuFile_Click(2);
+  settle(200);
+  EXPECT_EQ(gViews().Count(), 2) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  QMdiSubWindow* fileSub = area->activeSubWindow();
+  ASSERT_TRUE(fileSub);
+  EXPECT_NE(fileSub, treeSub);
+  EXPECT_TRUE(fileSub->windowTitle().startsWith(QStringLiteral("walk.960"))) << fileSub->windowTitle().toStdString();
+  EXPECT_FALSE(fileSub->windowTitle().endsWith(QStringLiteral(" -")));
+  shoot(window.get(), QStringLiteral("07-opened"));
+}
+
+}  // namespace
+}  // namespace shelltest
