@@ -100,8 +100,22 @@ void Form::Show(bool modal) {
   // Anything can run while the form is up, its own unloading included: only
   // the guarded pointer is read after each pass.
   QPointer<Form> self(this);
+  if (!closesItself_ && interaction().unattended()) answerUnattended();
   while (self && self->state_ == State::Loaded && self->isVisible()) waitOnce();
   if (self) self->setWindowModality(Qt::NonModal);
+}
+
+void Form::answerUnattended() {
+  QPointer<Form> self(this);
+  writeErrorLine(Caption() + QStringLiteral(": the window was answered unattended."));
+  for (Control* c : controls()) {
+    auto* button = dynamic_cast<CommandButton*>(c);
+    if (!button || !button->Default() || !button->Enabled()) continue;
+    button->pushButton()->click();
+    break;
+  }
+  if (!self || state_ != State::Loaded || !isVisible()) return;
+  if (!unloadAs(kFormControlMenu) && self) hide();
 }
 
 void Form::Hide() { hide(); }
