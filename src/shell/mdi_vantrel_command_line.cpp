@@ -365,10 +365,11 @@ bool mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {
 }
 
 void mdiVantrel::endWithFailure(const QString& text, int status) {
-  // Reported where a script running the program reads it (its last line), and in the status bar.
-  ui::writeErrorLine(text);
+  // Reported in the status bar, and where a script running the program reads
+  // it: the last line, after whatever the shut-down itself reports.
   ui::statusBar().setPanelText(2, text);
   mExitCode = status;
   mCommandLineEnded = true;
   endDuringStartup();
+  ui::writeErrorLine(text);
 }

@@ -85,9 +85,10 @@ void mdiVantrel::endDuringStartup() {
 }
 
 void mdiVantrel::endStartupWithFailure(const QString& reason) {
-  ui::writeErrorLine(reason);
   mExitCode = 1;
   endDuringStartup();
+  // The last line, after whatever the shut-down itself reports.
+  ui::writeErrorLine(reason);
 }
 
 void mdiVantrel::applyIdentity() {

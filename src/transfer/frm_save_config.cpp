@@ -531,7 +531,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
       return refuse(QStringLiteral("Can't create ") + path + kCrLf +
                     QStringLiteral("because its folder is read-only."));
     // A file without write permission is read-only, whatever rights the program runs with.
-    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (target.exists() && (!target.isFile() || !target.isWritable() || !(target.permissions() & kAnyWrite)))
       return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf +
                     QStringLiteral("because the file is currently read-only."));
