@@ -5,7 +5,9 @@
 // the file then opens as a configuration file through OPENCONFIG. Both
 // programs run as child processes, the way a person starts them; the
 // program runs from a scratch folder of its own (its databases beside it,
-// its settings and data folders private to the test).
+// its settings and data folders private to the test). Runs that fail end by
+// themselves without a display: each with its exit status, its reason as the
+// last line on the error stream, no file of its own and an older file kept.
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>
@@ -317,7 +319,7 @@ TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
   }
 }
 
-TEST_F(ProgramRun, AStartUpWithoutItsDatabaseEndsWithAFailureStatus) {
+TEST_F(ProgramRun, AStartUpWithoutAReadableDatabaseEndsWithAFailureStatus) {
   for (const QString name : {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb")}) {
     SCOPED_TRACE(name.toStdString());
     const QString db = QDir(root).filePath(QStringLiteral("prog/") + name);
@@ -327,6 +329,18 @@ TEST_F(ProgramRun, AStartUpWithoutItsDatabaseEndsWithAFailureStatus) {
     EXPECT_NE(status, 0) << errors.toStdString();
     EXPECT_NE(status, -1) << "it ended by itself";
     EXPECT_TRUE(lastErrorLine().contains(name, Qt::CaseInsensitive)) << errors.toStdString();
+    ASSERT_TRUE(QFile::rename(aside, db));
+    // Present but not a database the program can read.
+    ASSERT_TRUE(QFile::copy(db, aside));
+    {
+      QFile spoilt(db);
+      ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      spoilt.write(QByteArray(4096, 'x'));
+    }
+    const int unreadable = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort)});
+    EXPECT_EQ(unreadable, 1) << errors.toStdString();
+    EXPECT_TRUE(lastErrorLine().contains(name)) << errors.toStdString();
+    ASSERT_TRUE(QFile::remove(db));
     ASSERT_TRUE(QFile::rename(aside, db));
   }
 }
