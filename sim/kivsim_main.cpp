@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
        QStringLiteral("name")},
       {QStringLiteral("baud"), QStringLiteral("Line rate to pace replies at, 10 bits a byte (default 0: no pacing)."), QStringLiteral("rate")},
       {QStringLiteral("no-pty"), QStringLiteral("Do not open the pseudo-terminals (serial line and AT modem).")},
+      {QStringLiteral("short-point-type"),
+       QStringLiteral("Point type N has only its first COUNT parameters, fewer than the dictionary lists."),
+       QStringLiteral("N:COUNT")},
   });
   parser.process(app);
 
@@ -137,6 +140,22 @@ int main(int argc, char** argv) {
       bytes[0] = static_cast<char>(parameter == 0 ? address : group);
       points.setValue(devicePoint, 0, parameter, bytes.left(def->length));
     }
+  }
+  if (parser.isSet(QStringLiteral("short-point-type"))) {
+    const QStringList parts = parser.value(QStringLiteral("short-point-type")).split(QLatin1Char(':'));
+    bool typeOk = false, countOk = false;
+    const int pointType = parts.value(0).toInt(&typeOk);
+    const int count = parts.value(1).toInt(&countOk);
+    if (parts.size() != 2 || !typeOk || !countOk || count < 0 || !points.hasPointType(pointType) ||
+        count >= points.parameterCount(pointType)) {
+      std::fprintf(stderr, "kivsim: --short-point-type wants N:COUNT, N a point type of the device and COUNT "
+                           "below its number of parameters\n");
+      return 2;
+    }
+    std::vector<kivsim::ParameterDef> kept;
+    for (int p = 0; p < count; ++p)
+      if (const kivsim::ParameterDef* def = points.parameter(pointType, p)) kept.push_back(*def);
+    points.definePointType(pointType, kept);
   }
 
   // Device memory with the table-start block, a small file system and a

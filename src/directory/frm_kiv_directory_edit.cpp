@@ -24,7 +24,7 @@ void report(const char* procedure, const rt::Error& e) {
 }
 
 bool confirmDelete(const QString& question) {
-  return ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete")) ==
+  return ui::askBeforeDestroying(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete")) ==
          ui::Answer::Yes;
 }
 

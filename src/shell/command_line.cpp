@@ -2,6 +2,12 @@
 // and LOGIN.
 #include "shell/command_line.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 namespace CommandLine {
 
 namespace {
@@ -129,6 +135,64 @@ LoginDirective loginDirective(const QList<Directive>& directives) {
     break;
   }
   return login;
+}
+
+namespace {
+
+// A whole number within [lo, hi] written in decimal digits (a sign allowed).
+bool wholeNumberIn(const QString& text, qint64 lo, qint64 hi) {
+  static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,12}$"));
+  if (!digits.match(text).hasMatch()) return false;
+  const qint64 v = text.toLongLong();
+  return v >= lo && v <= hi;
+}
+
+// A decimal number (a point, an exponent) within [lo, hi].
+bool numberIn(const QString& text, double lo, double hi, double* value = nullptr) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(text, &ok);
+  if (!ok || !std::isfinite(v) || v < lo || v > hi) return false;
+  if (value) *value = v;
+  return true;
+}
+
+}  // namespace
+
+QString invalidValue(const Directive& d) {
+  struct Check {
+    int field;
+    std::function<bool(const QString&)> sound;
+    const char* what;
+  };
+  const auto whole = [](qint64 lo, qint64 hi) { return [lo, hi](const QString& t) { return wholeNumberIn(t, lo, hi); }; };
+  std::vector<Check> checks;
+  const QString& k = d.keyword;
+  if (k == QLatin1String("ADDRESS")) {
+    checks = {{0, whole(0, 255), "a device address (0 to 255)"}, {1, whole(0, 255), "a device group (0 to 255)"}};
+  } else if (k == QLatin1String("TIMEOUT")) {
+    checks = {{0, [](const QString& t) { return numberIn(t, 0.001, 3600); }, "a time-out in seconds (above 0, up to 3600)"},
+              {1, whole(0, 255), "a number of retries (0 to 255)"}};
+  } else if (k == QLatin1String("TCPIP")) {
+    checks = {{1, whole(1, 65535), "a port number (1 to 65535)"}};
+  } else if (k == QLatin1String("COMM")) {
+    checks = {{0, whole(1, 255), "a COM port number (1 to 255)"},
+              {1, whole(1, 2147483647), "a baud rate"},
+              {3, whole(5, 8), "a number of data bits (5 to 8)"},
+              {4,
+               [](const QString& t) {
+                 double v = 0;
+                 return numberIn(t, 1, 2, &v) && (v == 1 || v == 1.5 || v == 2);
+               },
+               "a number of stop bits (1, 1.5 or 2)"}};
+  }
+  for (const Check& c : checks) {
+    if (c.field >= d.fields.size() || d.fields[c.field].isEmpty()) continue;
+    const QString& value = d.fields[c.field];
+    if (c.sound(value)) continue;
+    return QStringLiteral("The value \"%1\" of the command line's %2 directive is not %3.")
+        .arg(value.left(200), k, QString::fromLatin1(c.what));
+  }
+  return {};
 }
 
 }  // namespace CommandLine

@@ -50,4 +50,10 @@ struct LoginDirective {
 // The user ID and password of the first LOGIN directive (empty when missing).
 LoginDirective loginDirective(const QList<Directive>& directives);
 
+// Why a value of the directive cannot be used, naming the directive and the
+// value ("The value \"abc\" of the command line's TCPIP directive is not a
+// port number (1 to 65535)."); empty when every value it gives is sound.
+// Empty fields keep their settings and are not checked.
+QString invalidValue(const Directive& directive);
+
 }  // namespace CommandLine

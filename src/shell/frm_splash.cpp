@@ -286,6 +286,11 @@ bool frmSplash::GetUserLogin(QString& sUserName, QString& sPassword, qint16& iAc
     TextBox(1).setText(sPassword);
     runCheck();
   }
+  // Nobody can type another user ID or password: a login that did not succeed ends here.
+  if (!mLoginDone && ui::interaction().unattended()) {
+    ui::writeErrorLine(QStringLiteral("The login needs a valid user ID and password (the LOGIN directive)."));
+    return false;
+  }
   QPointer<frmSplash> self(this);
   mWaiting = true;
   while (self && !self->mLoginDone && self->isLoaded()) app::waitForEvents(-1);

@@ -1,4 +1,5 @@
-// vantrel: the program. Finds the folder of its databases (beside the
+// vantrel: the program. Chooses how the user is asked (unattended when a
+// script started it with directives and no display), finds the folder of its databases (beside the
 // program when that folder can be written, else the per-user data folder
 // seeded from it), puts the feature windows in place (the configuration
 // tree, the point forms, configuration transfer), runs the main window's
@@ -17,6 +18,7 @@
 #include "shell/shell_services.h"
 #include "shell/single_instance.h"
 #include "transfer/transfer_services.h"
+#include "transfer/work_files.h"
 #include "tree/tree_services.h"
 #include "ui/interaction.h"
 
@@ -48,11 +50,20 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   QCoreApplication::setApplicationName(exeName);
-  ui::setInteraction(std::make_shared<ui::QtInteraction>());
+  // Started by a script without a display, nobody can answer a window: the
+  // job's boxes go to the error stream and nothing waits.
+  const QStringList arguments = QCoreApplication::arguments();
+  const bool directivesGiven = !CommandLine::directives(arguments.mid(1)).isEmpty();
+  if (directivesGiven && ui::withoutDisplay())
+    ui::setInteraction(std::make_shared<ui::UnattendedInteraction>());
+  else
+    ui::setInteraction(std::make_shared<ui::QtInteraction>());
+  // A save stopped by a signal leaves no temporary file beside its target.
+  transfer::installSignalCleanup();
 
   StartupEnvironment env;
   env.exeName = exeName;
-  env.commandLine = CommandLine::ofThisProcess(QCoreApplication::arguments());
+  env.commandLine = CommandLine::ofThisProcess(arguments);
   env.versionMajor = VANTREL_VERSION_MAJOR;
   env.versionMinor = VANTREL_VERSION_MINOR;
   env.versionRevision = VANTREL_VERSION_PATCH;

@@ -251,16 +251,20 @@ class mdiVantrel : public QMainWindow {
                   bool withView = true, bool readOnly = false);
   void bringToFront(const QString& formName);
   void forwardRtuNetworkPopup(const QString& member, int Index);
-  void runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs);
+  // False when the directive failed (nothing chosen, the save not completed).
+  bool runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs);
   bool connectDirective(const CommandLine::Directive& d, const CommandLineSettings& s);
-  void menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs);
+  bool menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs);
   bool saveDirective(const CommandLine::Directive& d);
-  void openConfigDirective(const CommandLine::Directive& d);
-  void newConfigDirective(const CommandLine::Directive& d);
+  bool openConfigDirective(const CommandLine::Directive& d);
+  bool newConfigDirective(const CommandLine::Directive& d);
   bool playMenuKeys(const QString& keys);
   // True (after telling the user) when a view has that file open: it is never overwritten.
   bool fileOpenInAView(const QString& path);
-  void endWithFailure(const QString& text);
+  // Ends the program with `status`, `text` the last line on the error stream.
+  void endWithFailure(const QString& text, int status);
+  // A start-up that cannot go on: its reason on the error stream, status 1.
+  void endStartupWithFailure(const QString& reason);
   void reportLoadError(const rt::Error& e) const;
   bool runStep(const std::function<void()>& step) const;
   void endDuringStartup();

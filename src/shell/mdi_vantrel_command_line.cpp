@@ -84,36 +84,80 @@ qint16 mdiVantrel::PointSelectorValue(const QString& token) {
   return value;
 }
 
+namespace {
+
+// The exit status of a directive that failed: a connect and its settings 2,
+// a save 3, a menu action (MENU, and File > Open and File > New) 4.
+int failureStatus(const QString& keyword) {
+  if (keyword == QLatin1String("SAVE")) return 3;
+  if (keyword == QLatin1String("MENU") || keyword == QLatin1String("OPENCONFIG") ||
+      keyword == QLatin1String("NEWCONFIG"))
+    return 4;
+  return 2;
+}
+
+}  // namespace
+
 void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& directives) {
   if (directives.isEmpty()) return;
+  // Nobody can answer: each box was answered at once and the job ends at its first failure.
+  ui::UnattendedInteraction* const unattended = ui::unattendedInteraction();
   CommandLineSettings settings;
   db::Recordset menuRs;
   runStep([&] { menuRs.Open(gcnKivDB(), QStringLiteral("SELECT * FROM tMenu ORDER BY ParentID,MenuID;")); });
   for (qsizetype i = 0; i < directives.size() && !mCommandLineEnded; ++i) {
     const CommandLine::Directive& d = directives[i];
-    bool connectFailed = false;
-    runStep([&] {
+    // A value that cannot be used is named before anything acts on it.
+    if (const QString wrong = CommandLine::invalidValue(d); !wrong.isEmpty()) {
+      ui::msgBox(wrong, ui::Buttons::OK, ui::Icon::Warning);
+      endWithFailure(wrong, 2);
+      break;
+    }
+    if (unattended) {
+      unattended->takeRefusedQuestion();
+      unattended->takeLastText();
+    }
+    bool done = true;
+    const bool ran = runStep([&] {
       if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
-        connectFailed = !connectDirective(d, settings);
+        done = connectDirective(d, settings);
       } else {
-        runDirective(d, settings, menuRs);
+        done = runDirective(d, settings, menuRs);
       }
     });
-    if (!connectFailed) continue;
+    if (mCommandLineEnded) break;
+    const QString refused = unattended ? unattended->takeRefusedQuestion() : QString();
+    if (ran && done && refused.isEmpty()) continue;
+    const int status = failureStatus(d.keyword);
+    if (mExitCode == 0) mExitCode = status;
+    QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
+    const QString said = !refused.isEmpty() ? refused : unattended ? unattended->takeLastText() : QString();
+    reason += said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said;
+    if (unattended) {
+      endWithFailure(reason, status);
+      break;
+    }
+    if (d.keyword != QLatin1String("TCPIP") && d.keyword != QLatin1String("COMM")) continue;
     // A later MENU or SAVE must not act on a view this connect did not make.
     for (qsizetype j = i + 1; j < directives.size(); ++j) {
       const QString& k = directives[j].keyword;
       if (k == QLatin1String("MENU") || k == QLatin1String("SAVE")) {
         endWithFailure(QStringLiteral("The connect of the command line's ") + d.keyword +
-                       QStringLiteral(" directive failed; its later directives were not carried out."));
+                           QStringLiteral(" directive failed; its later directives were not carried out."),
+                       2);
         break;
       }
     }
   }
   if (menuRs.State() == db::ObjectState::Open) menuRs.Close();
+  // Nobody can go on working in the program: it ends once its directives have run.
+  if (unattended && !mCommandLineEnded) {
+    mCommandLineEnded = true;
+    endDuringStartup();
+  }
 }
 
-void mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs) {
+bool mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs) {
   const QString& k = d.keyword;
   if (k == QLatin1String("ADDRESS")) {
     if (given(d.fields, 0)) s.address = rt::cInt(d.fields[0]);
@@ -122,19 +166,19 @@ void mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettin
     if (given(d.fields, 0)) s.timeout = rt::cSng(d.fields[0]);
     if (given(d.fields, 1)) s.retries = rt::cInt(d.fields[1]);
   } else if (k == QLatin1String("MENU")) {
-    menuDirective(d, menuRs);
+    return menuDirective(d, menuRs);
   } else if (k == QLatin1String("SAVE")) {
-    if (saveDirective(d)) {
-      // The program ends through its main window's shut-down.
-      mCommandLineEnded = true;
-      endDuringStartup();
-    }
+    if (!saveDirective(d)) return false;
+    // The program ends through its main window's shut-down.
+    mCommandLineEnded = true;
+    endDuringStartup();
   } else if (k == QLatin1String("OPENCONFIG")) {
-    openConfigDirective(d);
+    return openConfigDirective(d);
   } else if (k == QLatin1String("NEWCONFIG")) {
-    newConfigDirective(d);
+    return newConfigDirective(d);
   }
   // LOGIN and MULTI were read during start-up.
+  return true;
 }
 
 bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const CommandLineSettings& s) {
@@ -169,26 +213,27 @@ bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const Command
   return true;
 }
 
-void mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs) {
+bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs) {
   const QStringList& fields = d.fields;
-  if (fields.isEmpty()) return;
+  if (fields.isEmpty()) return true;
   const QString joined = fields.join(QString());
   if (joined.left(22).toUpper() == QLatin1String("VIEWDISPLAYFROM DEVICE")) {
     const qint16 n = leadingNumber(joined.mid(22));
-    if (n > 0) shellServices().OpenUserDisplay(2, gViews().ActiveView(), n, 1);
-    return;
+    if (n <= 0) return false;
+    shellServices().OpenUserDisplay(2, gViews().ActiveView(), n, 1);
+    return true;
   }
   const QString top = fields[0].toUpper();
   if (top == QLatin1String("M1") || top == QLatin1String("M2")) {
     const QString slot = fields.value(1);
-    if (slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S')) return;
+    if (slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S')) return false;
     const qint16 n = leadingNumber(slot.mid(1));
-    if (n < 1 || n > 12) return;
+    if (n < 1 || n > 12) return false;
     if (top == QLatin1String("M1"))
       mnuM1_Click(n);
     else
       mnuM2_Click(n);
-    return;
+    return true;
   }
   // The walk by names over the menu table.
   QString keys = QStringLiteral("%");
@@ -214,15 +259,17 @@ void mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
     }
     if (!found) break;
   }
-  if (!found) return;
+  if (!found) return false;
   if (point) mCommandLinePoint = *point;
+  bool chosen = false;
   try {
-    playMenuKeys(keys);
+    chosen = playMenuKeys(keys);
   } catch (...) {
     mCommandLinePoint = 0;
     throw;
   }
   mCommandLinePoint = 0;
+  return chosen;
 }
 
 bool mdiVantrel::playMenuKeys(const QString& keys) {
@@ -293,36 +340,36 @@ bool mdiVantrel::saveDirective(const CommandLine::Directive& d) {
   return shellServices().saveConfigurationFromCommandLine(view, path);
 }
 
-void mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {
+bool mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {
   const QString path = d.fields.value(0);
   if (path.isEmpty()) {
     const QString f = SelectFileToOpen(QStringLiteral("Open"), QString());
     ui::WaitPointer wait;
     app::doEvents();
     ShowSelectedFile(f, QString());
-    return;
+    return !f.isEmpty();
   }
   const QString ext = path.size() > 4 ? path.right(4).toUpper() : QString();
   if (ext != QLatin1String(".960")) {
     ui::msgBox(QStringLiteral("The selected file is not of the correct type."), ui::Buttons::OK, ui::Icon::Warning);
-    return;
+    return false;
   }
   ShowSelectedFile(path, QString());
+  return true;
 }
 
-void mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {
+bool mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {
   app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"), d.fields.value(0));
   // File > New.
-  playMenuKeys(QStringLiteral("%FN"));
+  return playMenuKeys(QStringLiteral("%FN"));
 }
 
-void mdiVantrel::endWithFailure(const QString& text) {
-  // Reported where a script running the program reads it, and in the status bar.
-  const QByteArray line = (QStringLiteral("vantrel: ") + text + QLatin1Char('\n')).toLocal8Bit();
-  std::fputs(line.constData(), stderr);
-  std::fflush(stderr);
+void mdiVantrel::endWithFailure(const QString& text, int status) {
+  // Reported in the status bar, and where a script running the program reads
+  // it: the last line, after whatever the shut-down itself reports.
   ui::statusBar().setPanelText(2, text);
-  mExitCode = 2;
+  mExitCode = status;
   mCommandLineEnded = true;
   endDuringStartup();
+  ui::writeErrorLine(text);
 }

@@ -85,6 +85,13 @@ void mdiVantrel::endDuringStartup() {
   MDIForm_Unload();
 }
 
+void mdiVantrel::endStartupWithFailure(const QString& reason) {
+  mExitCode = 1;
+  endDuringStartup();
+  // The last line, after whatever the shut-down itself reports.
+  ui::writeErrorLine(reason);
+}
+
 void mdiVantrel::applyIdentity() {
   qint16 identity = 0;
   runStep([&] {
@@ -168,7 +175,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   const QStringList arguments = CommandLine::splitArguments(env.commandLine);
   if (!CommandLine::allowsSecondInstance(arguments) && env.anotherInstanceRuns && env.anotherInstanceRuns()) {
     ui::msgBox(title + QStringLiteral(" is already running."), ui::Buttons::OK, ui::Icon::None);
-    endDuringStartup();
+    endStartupWithFailure(title + QStringLiteral(" is already running."));
     return false;
   }
   // A read-only installation's newer databases replace the per-user copies,
@@ -198,21 +205,22 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 13. Presence of the databases, in order; only the first missing one is named.
   for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
     if (QFileInfo(inFolder(QString::fromLatin1(f.name))).isFile()) continue;
-    ui::msgBox(QString::fromLatin1(f.comparedName) + QStringLiteral(" file is not in the same path as ") +
-                   env.exeName.toUpper() + QStringLiteral(".EXE"),
-               ui::Buttons::OK, ui::Icon::Critical);
-    endDuringStartup();
+    const QString missing = QString::fromLatin1(f.comparedName) + QStringLiteral(" file is not in the same path as ") +
+                            env.exeName.toUpper() + QStringLiteral(".EXE");
+    ui::msgBox(missing, ui::Buttons::OK, ui::Icon::Critical);
+    endStartupWithFailure(missing + QStringLiteral(" (") + inFolder(QString::fromLatin1(f.name)) +
+                          QStringLiteral(" is missing)."));
     return false;
   }
   // 14. Write access to kiv.mdb.
   try {
     setOwnerOnly(gKivDbFile);
   } catch (const rt::Error&) {
-    ui::msgBox(QStringLiteral("Application may not be installed for the current user.\r\n"
-                              "Make sure you have R/W access to path ") +
-                   QDir::toNativeSeparators(folder.absolutePath()),
-               ui::Buttons::OK, ui::Icon::Critical);
-    endDuringStartup();
+    const QString text = QStringLiteral("Application may not be installed for the current user.\r\n"
+                                        "Make sure you have R/W access to path ") +
+                         QDir::toNativeSeparators(folder.absolutePath());
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Critical);
+    endStartupWithFailure(text);
     return false;
   }
   // 15. The other databases are the user's alone; the converters' lookups are optional.
@@ -241,6 +249,18 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   runStep([&env] { openProgramDatabases(env.folder); });
   runStep([] { gcnSecurityDB().open(gSecurityDbFile, db::OpenMode::ReadWrite); });
   runStep([] { gcnKivTypesDB().open(gKivTypesDbFile, db::OpenMode::ReadWrite); });
+  // Without its dictionary or its user database the program cannot go on.
+  for (const auto& [connection, file] : {std::pair<db::Connection*, QString>{&gcnKivDB(), gKivDbFile},
+                                         std::pair<db::Connection*, QString>{&gcnUserDB(), gUserDbFile}}) {
+    try {
+      if (!connection->isOpen()) throw rt::Error(rt::kFileNotFound, QStringLiteral("it could not be opened"));
+      connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const rt::Error& e) {
+      endStartupWithFailure(QStringLiteral("The database ") + file + QStringLiteral(" cannot be read: ") +
+                            e.description());
+      return false;
+    }
+  }
 
   // 18. The login window (its load fills the login tables on the first start).
   runStep([this] {
@@ -274,7 +294,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     loggedIn = false;
   }
   if (!loggedIn) {
-    endDuringStartup();
+    endStartupWithFailure(QStringLiteral("The login did not succeed; the program ends."));
     return false;
   }
 

@@ -238,7 +238,7 @@ void mdiVantrel::DownloadConfigFile() {
     const qint16 type = device->KivType;
     if (type == 6 || type == 15) {
       if (file->KivConfig(10) != device->KivConfig(10)) {
-        const ui::Answer answer = ui::msgBox(
+        const ui::Answer answer = ui::askBeforeDestroying(
             QStringLiteral("WARNING: \nThe number of points per module in the file does not match the device.\n"
                            "Check the Device Information Logical Compatibility mode.\nDownload is not recommended.\n"
                            "Do you want to continue?"),

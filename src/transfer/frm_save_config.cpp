@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryFile>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "transfer/config_file_writer.h"
+#include "transfer/work_files.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
@@ -66,7 +68,23 @@ QString temporaryBeside(const QString& path) {
   QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
   file.setAutoRemove(false);
   if (!file.open()) throw rt::Error(75, QStringLiteral("Path/File access error: ") + target.absolutePath());
+  transfer::registerWorkFile(file.fileName());
   return file.fileName();
+}
+
+void removeWorkFile(const QString& work) {
+  QFile::remove(work);
+  QFile::remove(work + QStringLiteral("-journal"));
+  transfer::forgetWorkFile(work);
+}
+
+// True when the file system cannot hold the name: a name longer than a
+// folder entry allows (the temporary name beside it adds its own few
+// characters), or a whole path beyond what the system opens.
+bool tooLong(const QFileInfo& target) {
+  const QByteArray name = QFile::encodeName(target.fileName());
+  const QByteArray whole = QFile::encodeName(target.absoluteFilePath());
+  return name.size() + 12 > NAME_MAX || whole.size() + 12 >= PATH_MAX;
 }
 
 // Replaces `target` with the finished `work` file in one step.
@@ -76,6 +94,7 @@ void putInPlace(const QString& work, const QString& target) {
                           failed);
   if (failed)
     throw rt::Error(75, QStringLiteral("Path/File access error: ") + QString::fromStdString(failed.message()));
+  transfer::forgetWorkFile(work);
 }
 
 // The parameter number of a value's key ("pointtype.parameter"); a key of
@@ -462,7 +481,7 @@ frmSaveConfig::frmSaveConfig()
     state_->view.reset();
     state_->fstEditor.reset();
     if (!state_->workFile.isEmpty()) {
-      QFile::remove(state_->workFile);
+      removeWorkFile(state_->workFile);
       state_->workFile.clear();
     }
   };
@@ -526,7 +545,16 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (path.isEmpty() || !target.absoluteDir().exists())
       return refuse(QStringLiteral("Can't create ") + path + kCrLf +
                     QStringLiteral("because the path is invalid or not found."));
-    if (target.exists() && (!target.isFile() || !target.isWritable()))
+    if (tooLong(target))
+      return refuse(QStringLiteral("Can't create ") + path + kCrLf + QStringLiteral("because the path is too long."));
+    if (target.isDir())
+      return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf + QStringLiteral("because it is a folder."));
+    if (!QFileInfo(target.absolutePath()).isWritable())
+      return refuse(QStringLiteral("Can't create ") + path + kCrLf +
+                    QStringLiteral("because its folder is read-only."));
+    // A file without write permission is read-only, whatever rights the program runs with.
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (target.exists() && (!target.isFile() || !target.isWritable() || !(target.permissions() & kAnyWrite)))
       return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf +
                     QStringLiteral("because the file is currently read-only."));
     if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
@@ -534,7 +562,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     work = temporaryBeside(path);
     db::Connection::copyDatabase(gTemplateDbFile, work);
     const auto drop = [&] {
-      QFile::remove(work);
+      removeWorkFile(work);
       return false;
     };
     if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return drop();
@@ -548,7 +576,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     s.workFile = work;
     return true;
   } catch (const rt::Error& e) {
-    if (!work.isEmpty()) QFile::remove(work);
+    if (!work.isEmpty()) removeWorkFile(work);
     reportFormError(QStringLiteral("ShowTheForm"), e);
     return false;
   }
@@ -569,6 +597,9 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   s->pointTypes = {-1};
   s->cancelRequested = s->cancelled = s->failed = s->busy = s->lastResult = false;
 
+  // The runs its timer starts close the window themselves.
+  const bool closesItself = bFirmwareUpdate || bCommandLineAutoSave || s->upgradingHardware;
+  setClosesItself(closesItself);
   bool ok = GetPointTypeList();
   if (ok) ok = prepareWorkFile(true);
   if (ok) {
@@ -578,10 +609,14 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
     s->failed = true;
     control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
   }
-  Show(true);
+  // Nobody can close a window whose run never started: it closes after its failure too.
+  if (!ok && closesItself && ui::interaction().unattended())
+    Unload();
+  else
+    Show(true);
   // The form may be gone now: only the shared state is read.
   if (!s->workFile.isEmpty()) {
-    QFile::remove(s->workFile);
+    removeWorkFile(s->workFile);
     s->workFile.clear();
   }
   if (s->cancelled) return kSaveCancelled;
@@ -669,7 +704,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
         s->workFile.clear();
       });
       if (!s->workFile.isEmpty()) {
-        QFile::remove(s->workFile);
+        removeWorkFile(s->workFile);
         s->workFile.clear();
       }
     } else {

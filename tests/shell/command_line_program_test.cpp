@@ -5,16 +5,38 @@
 // the file then opens as a configuration file through OPENCONFIG. Both
 // programs run as child processes, the way a person starts them; the
 // program runs from a scratch folder of its own (its databases beside it,
-// its settings and data folders private to the test).
+// its settings and data folders private to the test). Runs that fail end by
+// themselves without a display: each with its exit status, its reason as the
+// last line on the error stream, no file of its own and an older file kept.
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
+#include <csignal>
+#include <functional>
 
 namespace shelltest {
 namespace {
+
+// The files of a folder, hidden ones (temporary files) among them.
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// An older file at `file` that a failed run must leave as it is.
+void writeOlder(const QString& file) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("the configuration saved before");
+}
+
+QByteArray bytesOf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class ProgramRun : public ShellFixture {
  protected:
@@ -43,15 +65,20 @@ class ProgramRun : public ShellFixture {
   // The simulator program on a free TCP port and a pseudo-terminal, holding
   // the ready-made flagship device a person connects to after starting the
   // program with its script.
-  void startSimulator() {
+  void startSimulator(const QStringList& extra = {}) {
+    if (simulator.state() != QProcess::NotRunning) {
+      simulator.terminate();
+      if (!simulator.waitForFinished(10000)) simulator.kill();
+    }
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     tcpPort = probe.serverPort();
     probe.close();
     simulator.setProcessChannelMode(QProcess::SeparateChannels);
     simulator.start(QStringLiteral(VANTREL_SIMULATOR),
-                    {QStringLiteral("--tcp-port"), QString::number(tcpPort), QStringLiteral("--persona"),
-                     QStringLiteral("960")});
+                    QStringList{QStringLiteral("--tcp-port"), QString::number(tcpPort), QStringLiteral("--persona"),
+                                QStringLiteral("960")} +
+                        extra);
     ASSERT_TRUE(simulator.waitForStarted(30000));
     // It says where it listens once it is ready: TCP first, then the serial line.
     QString said;
@@ -77,7 +104,7 @@ class ProgramRun : public ShellFixture {
 
   // Runs the program with these arguments while this process's simulator
   // answers it; its exit status, or -1 when it had to be stopped.
-  int runProgram(const QStringList& arguments) {
+  int runProgram(const QStringList& arguments, const std::function<void(QProcess&)>& during = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -89,6 +116,7 @@ class ProgramRun : public ShellFixture {
     p.setProcessEnvironment(env);
     p.start(program, arguments);
     if (!p.waitForStarted(30000)) return -1;
+    if (during) during(p);
     // A safeguard against a program that never ends, not a measure of its speed.
     p.waitForFinished(120000);
     errors = QString::fromLocal8Bit(p.readAllStandardError());
@@ -112,6 +140,25 @@ class ProgramRun : public ShellFixture {
     if (!window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 \"/OPENCONFIG:") + file + QStringLiteral("\""))))
       return nullptr;
     return gViews().ActiveView();
+  }
+
+  // The last line the program wrote to its error stream: the reason it ended.
+  QString lastErrorLine() const {
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+  }
+
+  // Waits (with the program running) until a temporary file of the save
+  // shows beside the target: the save's run is under way.
+  static bool waitForWorkFile(const QString& folder, QProcess& p) {
+    QElapsedTimer guard;
+    guard.start();
+    while (guard.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+      for (const QString& f : filesIn(folder))
+        if (f.endsWith(QLatin1String(".tmp"))) return true;
+      QThread::msleep(50);
+    }
+    return false;
   }
 
   QString root;
@@ -146,6 +193,156 @@ TEST_F(ProgramRun, SaveOverASerialLineWritesTheConfiguration) {
                                  QStringLiteral("/SAVE:") + file});
   EXPECT_EQ(status, 0) << errors.toStdString();
   EXPECT_TRUE(isSqliteFile(file)) << errors.toStdString();
+}
+
+// --- runs that fail end by themselves -------------------------------------------------------
+
+// Each failing run ends with its status, says why on its last line, leaves
+// no file of its own and keeps the older file at the target as it was.
+struct FailingRun {
+  const char* what;
+  QStringList simulatorOptions;                       // beyond the flagship persona
+  std::function<QString(const QString&)> target;      // the target in the out folder
+  std::function<void(const QString&)> prepare;        // makes what the case needs at the target
+  QStringList login;                                  // the LOGIN directive
+  int status;
+  const char* reason;                                 // within the last line on the error stream
+};
+
+class FailingProgramRun : public ProgramRun, public ::testing::WithParamInterface<FailingRun> {};
+
+const FailingRun kFailingRuns[] = {
+    {"a point type with fewer parameters than the dictionary", {"--short-point-type", "103:3"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
+     "Read device parameters FAILED for point type 103"},
+    {"a target folder that does not exist", {},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("missing/site.960")); },
+     [](const QString&) {}, {"/LOGIN:SUK:3846"}, 3, "because the path is invalid or not found."},
+    {"a read-only target", {}, [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) {
+       writeOlder(file);
+       QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+     },
+     {"/LOGIN:SUK:3846"}, 3, "because the file is currently read-only."},
+    {"a wrong password", {}, [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:9999"}, 1,
+     "The login did not succeed"},
+};
+
+TEST_P(FailingProgramRun, EndsWithItsStatusAndReasonAndLeavesTheOlderFile) {
+  const FailingRun& c = GetParam();
+  if (!c.simulatorOptions.isEmpty()) startSimulator(c.simulatorOptions);
+  const QString out = QDir(root).filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("out")));
+  const QString file = c.target(out);
+  c.prepare(file);
+  const QByteArray before = bytesOf(file);
+  const QStringList filesBefore = filesIn(out);
+  const int status = runProgram(c.login + QStringList{QStringLiteral("/TIMEOUT:2:0"),
+                                                      QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                                      QStringLiteral("/SAVE:") + file});
+  EXPECT_EQ(status, c.status) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QLatin1String(c.reason))) << errors.toStdString();
+  EXPECT_EQ(filesIn(out), filesBefore) << "no partial or temporary file";
+  EXPECT_EQ(bytesOf(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingProgramRun, ::testing::ValuesIn(kFailingRuns));
+
+TEST_F(ProgramRun, ADeviceThatStopsAnsweringHalfwayFailsTheSave) {
+  // Replies paced at a slow line rate, so the run is caught midway.
+  startSimulator({QStringLiteral("--baud"), QStringLiteral("9600")});
+  const QString out = QDir(root).filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("out")));
+  const QString file = QDir(out).filePath(QStringLiteral("site.960"));
+  writeOlder(file);
+  bool caught = false;
+  const int status = runProgram(
+      {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TIMEOUT:1:0"),
+       QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort), QStringLiteral("/SAVE:") + file},
+      [&](QProcess& p) {
+        caught = waitForWorkFile(out, p);
+        QThread::msleep(1500);
+        // The line drops: the device is gone and its port is closed.
+        simulator.kill();
+        simulator.waitForFinished(10000);
+      });
+  EXPECT_TRUE(caught) << "the run was under way";
+  EXPECT_EQ(status, 3) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QLatin1String("SAVE"))) << errors.toStdString();
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
+  EXPECT_EQ(bytesOf(file), QByteArray("the configuration saved before"));
+}
+
+TEST_F(ProgramRun, ASaveStoppedBySigtermLeavesNoTemporaryFile) {
+  startSimulator({QStringLiteral("--baud"), QStringLiteral("9600")});
+  const QString out = QDir(root).filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("out")));
+  const QString file = QDir(out).filePath(QStringLiteral("site.960"));
+  writeOlder(file);
+  bool caught = false;
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/SAVE:") + file},
+                                [&](QProcess& p) {
+                                  caught = waitForWorkFile(out, p);
+                                  QThread::msleep(1000);
+                                  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+                                });
+  EXPECT_TRUE(caught) << "the run was under way";
+  EXPECT_EQ(status, 128 + SIGTERM) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QLatin1String("stopped by signal"))) << errors.toStdString();
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")}) << "no temporary file or journal";
+  EXPECT_EQ(bytesOf(file), QByteArray("the configuration saved before"));
+}
+
+TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
+  struct Bad {
+    QString directive;
+    QString named;  // the directive and the value the reason names
+    QString value;
+  };
+  const std::vector<Bad> cases = {
+      {QStringLiteral("/TCPIP:127.0.0.1:abc"), QStringLiteral("TCPIP"), QStringLiteral("\"abc\"")},
+      {QStringLiteral("/COMM:abc"), QStringLiteral("COMM"), QStringLiteral("\"abc\"")},
+      {QStringLiteral("/TIMEOUT:1e30"), QStringLiteral("TIMEOUT"), QStringLiteral("\"1e30\"")},
+      {QStringLiteral("/ADDRESS:999:abc"), QStringLiteral("ADDRESS"), QStringLiteral("\"999\"")},
+  };
+  const QString file = QDir(root).filePath(QStringLiteral("never.960"));
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.directive.toStdString());
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), c.directive, QStringLiteral("/SAVE:") + file});
+    EXPECT_EQ(status, 2) << errors.toStdString();
+    const QString reason = lastErrorLine();
+    EXPECT_TRUE(reason.contains(c.named) && reason.contains(c.value)) << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+  }
+}
+
+TEST_F(ProgramRun, AStartUpWithoutAReadableDatabaseEndsWithAFailureStatus) {
+  for (const QString name : {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString db = QDir(root).filePath(QStringLiteral("prog/") + name);
+    const QString aside = db + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(db, aside));
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort)});
+    EXPECT_NE(status, 0) << errors.toStdString();
+    EXPECT_NE(status, -1) << "it ended by itself";
+    EXPECT_TRUE(lastErrorLine().contains(name, Qt::CaseInsensitive)) << errors.toStdString();
+    ASSERT_TRUE(QFile::rename(aside, db));
+    // Present but not a database the program can read.
+    ASSERT_TRUE(QFile::copy(db, aside));
+    {
+      QFile spoilt(db);
+      ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      spoilt.write(QByteArray(4096, 'x'));
+    }
+    const int unreadable = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort)});
+    EXPECT_EQ(unreadable, 1) << errors.toStdString();
+    EXPECT_TRUE(lastErrorLine().contains(name)) << errors.toStdString();
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::rename(aside, db));
+  }
 }
 
 }  // namespace

@@ -287,5 +287,90 @@ TEST_F(CommandLineRun, NewConfigRemembersItsFolderEvenAnEmptyOne) {
   EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"), QStringLiteral("x")), QString());
 }
 
+// --- failures: asked with a display, ended when nobody can answer ------------------------------
+
+TEST_F(CommandLineRun, WithADisplayAFailedDirectiveAsksAndTheProgramStaysWithItsStatus) {
+  openView(6);
+  services->saveResult = false;
+  run({QStringLiteral("/SAVE:") + path(QStringLiteral("x.960")), QStringLiteral("/MENU:Nowhere:Nothing")});
+  EXPECT_EQ(services->calls, QStringList{QStringLiteral("Save 1 ") + path(QStringLiteral("x.960"))});
+  EXPECT_EQ(ends, 0) << "the person goes on working";
+  EXPECT_EQ(window->exitCode(), 3) << "the first failure gives the status";
+}
+
+struct UnattendedCase {
+  const char* what;
+  QStringList arguments;  // after the scratch folder's path is put for "%1"
+  int status;
+  const char* reason;  // within the last line on the error stream
+};
+
+class UnattendedRun : public CommandLineRun, public ::testing::WithParamInterface<UnattendedCase> {};
+
+const UnattendedCase kUnattendedCases[] = {
+    {"a menu path that is not found", {"/MENU:Nowhere:Nothing", "/SAVE:%1/x.960"}, 4,
+     "The command line's MENU directive failed."},
+    {"a file of the wrong type", {"/OPENCONFIG:%1/kiv.mdb"}, 4,
+     "OPENCONFIG directive failed: The selected file is not of the correct type."},
+    {"a save that fails", {"/SAVE:%1/x.960"}, 3, "The command line's SAVE directive failed"},
+    {"a value that cannot be used", {"/ADDRESS:1:256", "/SAVE:%1/x.960"}, 2,
+     "The value \"256\" of the command line's ADDRESS directive is not a device group (0 to 255)."},
+    {"directives that all complete", {"/ADDRESS:3:4"}, 0, ""},
+};
+
+TEST_P(UnattendedRun, TheFirstFailedDirectiveEndsTheProgramWithItsStatus) {
+  const UnattendedCase& c = GetParam();
+  services->saveResult = false;
+  openView(6);
+  QStringList arguments;
+  for (const QString& a : c.arguments) arguments << QString(a).replace(QStringLiteral("%1"), folder);
+  auto unattended = std::make_shared<ui::UnattendedInteraction>();
+  ui::setInteraction(unattended);
+  ::testing::internal::CaptureStderr();
+  run(arguments);
+  const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+  ui::setInteraction(messages);
+  EXPECT_EQ(ends, 1) << "nobody can go on working";
+  EXPECT_EQ(window->exitCode(), c.status);
+  EXPECT_TRUE(messages->messages.empty()) << "nothing was asked";
+  const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (c.status != 0) {
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().contains(QLatin1String(c.reason))) << said.toStdString();
+  }
+  EXPECT_LE(services->calls.size(), 1) << "nothing after the failure ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnattendedRun, ::testing::ValuesIn(kUnattendedCases));
+
+TEST(CommandLineValues, EachValueIsCheckedBeforeUse) {
+  struct Case {
+    const char* argument;
+    const char* wrong;  // the value named, or none when every value is sound
+  };
+  const Case cases[] = {
+      {"/TCPIP:127.0.0.1:4000", nullptr},   {"/TCPIP:127.0.0.1:abc", "abc"}, {"/TCPIP:127.0.0.1:70000", "70000"},
+      {"/TCPIP:host.example", nullptr},     {"/COMM:abc", "abc"},            {"/COMM:4:19200:E:7:1.5", nullptr},
+      {"/COMM:4:fast", "fast"},             {"/COMM:4:9600:N:9", "9"},       {"/COMM:4:9600:N:8:3", "3"},
+      {"/COMM::::", nullptr},               {"/TIMEOUT:1e30", "1e30"},       {"/TIMEOUT:0.5:3", nullptr},
+      {"/TIMEOUT:0", "0"},                  {"/TIMEOUT:2:-1", "-1"},         {"/TIMEOUT:nan", "nan"},
+      {"/ADDRESS:999:abc", "999"},          {"/ADDRESS:1:abc", "abc"},       {"/ADDRESS:240:240", nullptr},
+      {"/ADDRESS:99999999999999999999", "99999999999999999999"},           {"/SAVE:/x:y", nullptr},
+      {"/MENU:File:New", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const QList<CommandLine::Directive> list = CommandLine::directives(QStringList{QString::fromLatin1(c.argument)});
+    ASSERT_EQ(list.size(), 1);
+    const QString why = CommandLine::invalidValue(list[0]);
+    if (!c.wrong) {
+      EXPECT_EQ(why, QString());
+      continue;
+    }
+    EXPECT_TRUE(why.contains(QLatin1Char('"') + QString::fromLatin1(c.wrong) + QLatin1Char('"'))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QLatin1String(" ") + list[0].keyword + QLatin1String(" directive"))) << why.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -186,24 +186,41 @@ TEST_F(SaveOutcomes, RefusedTargetsFailBeforeAnyRun) {
   struct Refused {
     const char* what;
     std::function<QString(SaveOutcomes&)> target;  // makes the target, gives its path
+    QString verb;                                  // before the path
     QString message;                               // after the path
   };
+  const QString overwrite = QStringLiteral("Can't overwrite ");
+  const QString create = QStringLiteral("Can't create ");
   const std::vector<Refused> cases = {
-      // (Tests may run with rights that write any file: what cannot be
-      // written over here is a folder of the target's name.)
-      {"a target that cannot be written over",
+      {"a folder of the target's name",
        [](SaveOutcomes& t) {
          QDir(t.dir.path()).mkdir(QStringLiteral("out.960"));
          return t.file;
        },
-       QStringLiteral("because the file is currently read-only.")},
+       overwrite, QStringLiteral("because it is a folder.")},
+      // Read-only by its permissions, whatever rights the tests run with.
+      {"a read-only file",
+       [](SaveOutcomes& t) {
+         const QString p = t.path(QStringLiteral("kept.960"));
+         QFile f(p);
+         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("older");
+         f.close();
+         QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+         return p;
+       },
+       overwrite, QStringLiteral("because the file is currently read-only.")},
       {"a folder that does not exist", [](SaveOutcomes& t) { return t.path(QStringLiteral("missing/out.960")); },
-       QStringLiteral("because the path is invalid or not found.")},
+       create, QStringLiteral("because the path is invalid or not found.")},
+      {"a name of 5,000 characters",
+       [](SaveOutcomes& t) { return t.path(QString(4996, QLatin1Char('n')) + QStringLiteral(".960")); }, create,
+       QStringLiteral("because the path is too long.")},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.what);
     messages->clear();
     file = c.target(*this);
+    const QByteArray before = QFileInfo(file).isFile() ? fileBytes(file) : QByteArray();
     sim->clearRequests();
     ui::FormRef<frmSaveConfig> ref;
     QString seen;
@@ -218,15 +235,57 @@ TEST_F(SaveOutcomes, RefusedTargetsFailBeforeAnyRun) {
     });
     EXPECT_EQ(result, kSaveCancelled) << "closed with the Close button";
     EXPECT_EQ(seen, QStringLiteral("Save configuration FAILED."));
-    const bool canOverwrite = c.message.contains(QLatin1String("read-only"));
-    EXPECT_EQ(messages->texts(),
-              QStringList{(canOverwrite ? QStringLiteral("Can't overwrite ") : QStringLiteral("Can't create ")) + file +
-                          kCrLf + c.message});
+    EXPECT_EQ(messages->texts(), QStringList{c.verb + file + kCrLf + c.message});
     EXPECT_TRUE(sim->requests().isEmpty()) << "nothing is read from the device";
-    if (canOverwrite) {
-      EXPECT_TRUE(QFileInfo(file).isDir());
+    if (c.verb == overwrite && QFileInfo(file).isFile()) {
+      EXPECT_EQ(fileBytes(file), before);
     }
   }
+  EXPECT_EQ(strayFiles(), QStringList{QStringLiteral("kept.960")});
+}
+
+// The same refused target in the command line's closing mode: with a display
+// the failure is asked and the window waits for its Close button; with
+// nobody to answer, the failure goes to the error stream and the window
+// closes at once.
+TEST_F(SaveOutcomes, AFailureWaitsForAPersonOnlyWhenOneCanAnswer) {
+  file = path(QStringLiteral("missing/out.960"));
+  const QString failure = QStringLiteral("Can't create ") + file + kCrLf +
+                          QStringLiteral("because the path is invalid or not found.");
+  ui::FormRef<frmSaveConfig> ref;
+  bool stillOpen = false;
+  const qint16 asked = save([&](frmSaveConfig& f) {
+    ref = &f;
+    app::singleShot(3000, [&] {
+      stillOpen = ref && ref->isVisible();
+      if (ref) ref->cmdButton_Click(1);
+    });
+  });
+  EXPECT_TRUE(stillOpen) << "the window waits for the person";
+  EXPECT_EQ(asked, kSaveCancelled);
+  EXPECT_EQ(messages->texts(), QStringList{failure});
+
+  messages->clear();
+  auto unattended = std::make_shared<ui::UnattendedInteraction>();
+  ui::setInteraction(unattended);
+  ::testing::internal::CaptureStderr();
+  // Only a window that waited is closed here (the guard of a hang, not a measure).
+  auto waited = std::make_shared<bool>(false);
+  const qint16 result = save([&](frmSaveConfig& f) {
+    ui::FormRef<frmSaveConfig> late(&f);
+    app::singleShot(3000, [waited, late] {
+      if (!late || !late->isVisible()) return;
+      *waited = true;
+      late->cmdButton_Click(1);
+    });
+  });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ui::setInteraction(messages);
+  EXPECT_EQ(result, kSaveFailed);
+  EXPECT_FALSE(*waited) << "nothing waited";
+  EXPECT_TRUE(messages->texts().isEmpty());
+  EXPECT_NE(said.find("because the path is invalid or not found."), std::string::npos) << said;
+  EXPECT_NE(said.find(file.toStdString()), std::string::npos) << said;
   EXPECT_EQ(strayFiles(), QStringList{});
 }
 

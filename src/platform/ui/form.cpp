@@ -106,6 +106,7 @@ void Form::Show(bool modal) {
   // Anything can run while the form is up, its own unloading included: only
   // the guarded pointer is read after each pass.
   QPointer<Form> self(this);
+  if (!closesItself_ && interaction().unattended()) answerUnattended();
   const QString name = name_;
   const qint64 shownAt = app::msecs();
   while (self && self->state_ == State::Loaded && self->isVisible()) {
@@ -113,6 +114,19 @@ void Form::Show(bool modal) {
     if (app::isFastForward() && app::msecs() - shownAt > kUnansweredModalMs) unansweredModal(name);
   }
   if (self) self->setWindowModality(Qt::NonModal);
+}
+
+void Form::answerUnattended() {
+  QPointer<Form> self(this);
+  writeErrorLine(Caption() + QStringLiteral(": the window was answered unattended."));
+  for (Control* c : controls()) {
+    auto* button = dynamic_cast<CommandButton*>(c);
+    if (!button || !button->Default() || !button->Enabled()) continue;
+    button->pushButton()->click();
+    break;
+  }
+  if (!self || state_ != State::Loaded || !isVisible()) return;
+  if (!unloadAs(kFormControlMenu) && self) hide();
 }
 
 void Form::Hide() { hide(); }

@@ -73,6 +73,11 @@ class Form : public QWidget {
   // A form already shown cannot be shown modally (rt::Error 400).
   void Show(bool modal = false);
   void Hide();
+  // A modal form that ends by itself (a run started by its own timer that
+  // unloads it): left alone when nobody can answer. Every other modal form
+  // is then answered at once with its default button, or closed as its
+  // close box closes it.
+  void setClosesItself(bool on) { closesItself_ = on; }
   // Unloads the form as code does (UnloadMode 1): Form_QueryUnload, then
   // Form_Unload; either can refuse. Returns false when refused. Afterwards the
   // form is out of the registry, hidden, and is deleted through the event loop.
@@ -237,6 +242,7 @@ class Form : public QWidget {
   Control& loadLike(const QString& name, int index, bool inModelArea);
   void updateFiller(AreaRows& rows);
   bool unloadAs(int mode);
+  void answerUnattended();
   void finishUnload();
   template <class... Params, class... Args>
   void raiseFormEvent(const char* event, const std::function<void(Params...)>& handler, Args&&... args);
@@ -244,6 +250,7 @@ class Form : public QWidget {
   QString name_;
   State state_ = State::NotLoaded;
   bool unloading_ = false;
+  bool closesItself_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Control*> loadedAtRunTime_;
   std::map<QWidget*, std::unique_ptr<AreaRows>> areas_;

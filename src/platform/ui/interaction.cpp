@@ -3,6 +3,8 @@
 #include "runtime/error.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -44,6 +46,12 @@ void setAppTitle(const QString& t) { title() = t; }
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
   return interaction().messageBox(Message{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton});
+}
+
+Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, const QString& t, int defaultButton) {
+  Message m{text, buttons, icon, t.isEmpty() ? appTitle() : t, defaultButton};
+  m.destroysData = true;
+  return interaction().messageBox(m);
 }
 
 void reportError(const QString& place, const rt::Error& error, Icon icon) {
@@ -146,6 +154,83 @@ QString QtInteraction::saveFileName(const QString& t, const QString& folder, con
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
+}
+
+namespace {
+
+Answer defaultAnswer(const Message& m) {
+  static const std::vector<Answer> kOk{Answer::OK}, kOkCancel{Answer::OK, Answer::Cancel},
+      kAri{Answer::Abort, Answer::Retry, Answer::Ignore}, kYnc{Answer::Yes, Answer::No, Answer::Cancel},
+      kYn{Answer::Yes, Answer::No}, kRc{Answer::Retry, Answer::Cancel};
+  const std::vector<Answer>* set = &kOk;
+  switch (m.buttons) {
+    case Buttons::OK: set = &kOk; break;
+    case Buttons::OKCancel: set = &kOkCancel; break;
+    case Buttons::AbortRetryIgnore: set = &kAri; break;
+    case Buttons::YesNoCancel: set = &kYnc; break;
+    case Buttons::YesNo: set = &kYn; break;
+    case Buttons::RetryCancel: set = &kRc; break;
+  }
+  const int i = m.defaultButton >= 1 && m.defaultButton <= static_cast<int>(set->size()) ? m.defaultButton : 1;
+  return (*set)[static_cast<std::size_t>(i - 1)];
+}
+
+QString oneLine(const QString& text) {
+  QString s = text;
+  s.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return s.simplified();
+}
+
+}  // namespace
+
+void writeErrorLine(const QString& text) {
+  const QByteArray line = (QStringLiteral("vantrel: ") + oneLine(text) + QLatin1Char('\n')).toLocal8Bit();
+  std::fputs(line.constData(), stderr);
+  std::fflush(stderr);
+}
+
+bool withoutDisplay() {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+  if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) return true;
+  return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+UnattendedInteraction* unattendedInteraction() { return dynamic_cast<UnattendedInteraction*>(&interaction()); }
+
+Answer UnattendedInteraction::messageBox(const Message& m) {
+  lastText_ = m.text;
+  Answer answer = defaultAnswer(m);
+  if (m.destroysData && m.buttons != Buttons::OK) {
+    answer = m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::No : Answer::Cancel;
+    refused_ = m.text;
+  }
+  writeErrorLine(m.title + QStringLiteral(": ") + m.text);
+  return answer;
+}
+
+QString UnattendedInteraction::inputBox(const QString& prompt, const QString& t, const QString& defaultText) {
+  lastText_ = prompt;
+  writeErrorLine(t + QStringLiteral(": ") + prompt);
+  return defaultText;
+}
+
+QString UnattendedInteraction::saveFileName(const QString& t, const QString&, const QString&, const QString&,
+                                            const QString&) {
+  writeErrorLine(t + QStringLiteral(": no file chosen, nobody can answer the dialog."));
+  return {};
+}
+
+QString UnattendedInteraction::takeLastText() {
+  QString s = lastText_;
+  lastText_.clear();
+  return s;
+}
+
+QString UnattendedInteraction::takeRefusedQuestion() {
+  QString s = refused_;
+  refused_.clear();
+  return s;
 }
 
 }  // namespace ui

@@ -24,6 +24,9 @@ struct Message {
   QString title;
   // The button that Enter presses, counted from 1 in the order of `buttons`.
   int defaultButton = 1;
+  // A question whose Yes overwrites, clears or deletes something: nobody
+  // present means No, whatever the default button.
+  bool destroysData = false;
 };
 
 class Interaction {
@@ -38,6 +41,8 @@ class Interaction {
   // text when cancelled.
   virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                                const QString& defaultName, const QString& defaultExt) = 0;
+  // True when nobody can answer: boxes are answered at once (UnattendedInteraction).
+  virtual bool unattended() const { return false; }
 };
 
 // The installed service (a scripted one until the program installs its own).
@@ -50,6 +55,9 @@ void setAppTitle(const QString& title);
 
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = {}, int defaultButton = 1);
+// A question whose Yes overwrites, clears or deletes data (Message::destroysData).
+Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, const QString& title = {},
+                           int defaultButton = 1);
 
 // The standard error report: a warning box with place, number, line break and description.
 void reportError(const QString& place, const rt::Error& error, Icon icon = Icon::Warning);
@@ -96,5 +104,39 @@ class QtInteraction : public Interaction {
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
 };
+
+// The program's service when no person can answer (no display, and the
+// command line gave directives): nothing is shown and nothing waits. Each
+// box is written to the error stream as "vantrel: <title>: <text>" and
+// answered with its default button, a question that would destroy data with
+// No (kept as the refused question, for the job to fail with); an input box
+// answers its default text, a file dialog is cancelled.
+class UnattendedInteraction : public Interaction {
+ public:
+  Answer messageBox(const Message& message) override;
+  QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                       const QString& defaultName, const QString& defaultExt) override;
+  bool unattended() const override { return true; }
+
+  // The text of the last box, and of the last question refused for its data
+  // (cleared when taken).
+  QString takeLastText();
+  QString takeRefusedQuestion();
+
+ private:
+  QString lastText_;
+  QString refused_;
+};
+
+// The installed service as the unattended one; null when a person can answer.
+UnattendedInteraction* unattendedInteraction();
+
+// True when the program runs where nobody can answer a window: no display
+// (neither DISPLAY nor WAYLAND_DISPLAY set) or Qt's offscreen platform.
+bool withoutDisplay();
+
+// One line on the error stream, "vantrel: " and the text with its line breaks as blanks.
+void writeErrorLine(const QString& text);
 
 }  // namespace ui
