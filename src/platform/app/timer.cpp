@@ -10,9 +10,11 @@
 namespace app {
 namespace {
 
+// Never destroyed: timers held by statics (the communication form's) end
+// at exit in any order and still take themselves out of it.
 std::vector<Timer*>& registry() {
-  static std::vector<Timer*> timers;
-  return timers;
+  static auto* timers = new std::vector<Timer*>;
+  return *timers;
 }
 
 }  // namespace
