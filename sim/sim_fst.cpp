@@ -71,10 +71,51 @@ QByteArray FstStore::answer80(const QByteArray& request, bool flagship) const {
   }
 }
 
+QByteArray FstStore::olderMemory() const {
+  constexpr int kFsts = 4;
+  constexpr int kVersionAt = 20;
+  constexpr int kVersionWidth = 8;
+  constexpr int kDescriptionAt = 52;
+  constexpr int kPointersAt = 212;
+  constexpr int kCodeAt = 254;
+  constexpr int kCodeAreaSize = 8000;
+  QByteArray memory(kCodeAt, '\0');
+  QByteArray code;
+  const auto put16 = [&memory](int at, int value) {
+    memory[at] = static_cast<char>(value & 0xFF);
+    memory[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+  };
+  for (int n = 1; n <= kFsts; ++n) {
+    const auto it = fsts_.find(n);
+    const Fst empty;
+    const Fst& fst = it == fsts_.end() ? empty : it->second;
+    memory.replace(kVersionAt + kVersionWidth * (n - 1), kVersionWidth, field(fst.version, kVersionWidth));
+    memory.replace(kDescriptionAt + kDescriptionWidth * (n - 1), kDescriptionWidth,
+                   field(fst.description, kDescriptionWidth));
+    const int start = static_cast<int>(code.size());
+    code += fst.code.left(kCodeAreaSize - start);
+    put16(kPointersAt + 2 * (n - 1), static_cast<int>(code.size()) - 1);
+    put16(kPointersAt + 8 + 2 * (n - 1), start);
+  }
+  return memory + code.leftJustified(kCodeAreaSize, '\0');
+}
+
+QByteArray FstStore::answer163(const QByteArray& request) const {
+  if (request.size() != 3) throw ErrorAnswer{kErrorInvalidRequest};
+  const int address = byteAt(request, 0) | (byteAt(request, 1) << 8);
+  const int count = byteAt(request, 2);
+  const QByteArray memory = olderMemory();
+  if (address + count > memory.size()) throw ErrorAnswer{kErrorInvalidRequest};
+  return memory.mid(address, count);
+}
+
 void installFstHandlers(Device& device, PointStore& store, FstStore& fsts) {
   const bool flagship = device.isFlagship();
   fsts.attach(store, flagship ? 96 : 16);
   device.setHandler(80, [&fsts, flagship](const QByteArray& data) { return fsts.answer80(data, flagship); });
+  const int type = device.kivType();
+  if (type == 2 || type == 3 || type == 16 || type == 18)
+    device.setHandler(163, [&fsts](const QByteArray& data) { return fsts.answer163(data); });
 }
 
 }  // namespace kivsim

@@ -12,6 +12,14 @@
 //             series, high byte first on the others
 // A code read past the code answers no bytes; a request of another shape is
 // refused with the error reply (code 4).
+//
+// The older controllers (device types 2 and 3) keep their FSTs in one memory
+// area read by address instead:
+//   163: address (2, low byte first), count      -> the count bytes from the address
+// Memory bytes 20 + 8 (n - 1) hold FST n's version (8 bytes), 52 + 40 (n - 1)
+// its description (40), 212 the end pointers and 220 the start pointers of
+// the four FSTs (2 bytes each, low byte first, offsets into the code area),
+// and the code area starts at 254. An empty FST has its end one below its start.
 #pragma once
 
 #include <QByteArray>
@@ -41,6 +49,9 @@ class FstStore {
   // Keeps parameter 25 of the FST points of `pointType` in `store` equal to the code sizes.
   void attach(PointStore& store, int pointType);
   QByteArray answer80(const QByteArray& request, bool flagship) const;
+  QByteArray answer163(const QByteArray& request) const;
+  // The older controllers' FST memory area as the FSTs make it.
+  QByteArray olderMemory() const;
 
  private:
   void storeSize(int number) const;
@@ -52,7 +63,7 @@ class FstStore {
   int refused_ = 0;
 };
 
-// Makes `device` answer opcode 80 from `fsts` and attaches `store` under the
+// Makes `device` answer opcode 80 (opcode 163 on the older controllers) from `fsts` and attaches `store` under the
 // device's FST point type (96 on the flagship series, else 16). Both must
 // outlive the simulator's use of the handler.
 void installFstHandlers(Device& device, PointStore& store, FstStore& fsts);

@@ -108,8 +108,11 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("610"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}})},
       {QStringLiteral("610-mc"), make(3, 18, "1.10", "W39002X    Ver2.12", 1, true)},
       {QStringLiteral("523"), make(4, 4, "1.10", "W40001X    Ver2.30", 0)},
-      {QStringLiteral("523-as-237-mc"), make(4, 4, "1.10", "W40002X    Ver1.20", 1000, true)},
-      {QStringLiteral("523-as-233"), withSite(make(4, 4, "1.10", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})},
+      // A type 4 device that identifies as another family has the points of
+      // that family's dictionary: the 237 (type 10, Measurement Canada: the
+      // rows of "1.00") and the 233 (type 8).
+      {QStringLiteral("523-as-237-mc"), make(4, 10, "1.00", "W40002X    Ver1.20", 1000, true)},
+      {QStringLiteral("523-as-233"), withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})},
       {QStringLiteral("960"), withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}})},
       {QStringLiteral("960-update"), make(6, 6, "3.30", "W68001X    Ver3.30", -1, false, true)},
       {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},

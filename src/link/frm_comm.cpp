@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 
@@ -37,7 +38,13 @@ qint32 milliseconds(float seconds) { return rt::cLng(static_cast<double>(seconds
 
 frmComm& commForm() {
   auto& f = instance();
-  if (!f) f = std::make_unique<frmComm>();
+  if (!f) {
+    // The form holds a transport and a timer of the event loop: it goes while
+    // the application object is still there, not among the program's statics.
+    static const bool unloadsWithTheApplication = (qAddPostRoutine(&unloadCommForm), true);
+    (void)unloadsWithTheApplication;
+    f = std::make_unique<frmComm>();
+  }
   return *f;
 }
 

@@ -354,3 +354,28 @@ TEST_F(TreeTest, ClicksAndTheKeyboardRaiseNodeClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Qt deletes the window that holds the tree before the tree control goes (a
+// form's window closed first): the control lets go of its widget, the
+// widget's tear-down events reach no handler, and the control's own end and
+// its node handles touch nothing freed.
+TEST(TreeViewLifetime, AWidgetDeletedBeforeItsControlLeavesTheControlSafe) {
+  auto* window = new QWidget;
+  auto tree = std::make_unique<ui::TreeView>(window);
+  tree->Nodes.Add(QString(), ui::Relationship::Last, "R", "Root");
+  const ui::Node root = tree->Nodes("R");
+  int clicks = 0;
+  tree->NodeClick = [&clicks](ui::Node) { ++clicks; };
+  window->show();
+  tree->treeWidget()->setFocus();
+  QCoreApplication::processEvents();
+  delete window;
+  EXPECT_EQ(tree->treeWidget(), nullptr);
+  EXPECT_FALSE(root);
+  EXPECT_EQ(clicks, 0);
+  tree.reset();
+}
+
+}  // namespace

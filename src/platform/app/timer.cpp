@@ -13,15 +13,17 @@ namespace app {
 namespace {
 
 // Timers of every thread (a benchmark runs the simulated device on a thread
-// of its own); each thread fires only its own.
+// of its own); each thread fires only its own. Neither the list nor its lock
+// is ever destroyed: timers held by statics (the communication form's) end at
+// exit in any order and still take themselves out of it.
 std::mutex& registryMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 std::vector<Timer*>& registry() {
-  static std::vector<Timer*> timers;
-  return timers;
+  static auto* timers = new std::vector<Timer*>;
+  return *timers;
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ rt::Error elementNotFound() { return rt::Error(35601, QStringLiteral("Element no
 class TreeWidget : public QTreeWidget {
  public:
   explicit TreeWidget(QWidget* parent) : QTreeWidget(parent) {}
+  // Qt may delete the widget before its control (the form's window goes
+  // first): the control lets go of it while it is still whole, so neither the
+  // events of its tear-down nor the control's own destructor reach it.
+  ~TreeWidget() override {
+    if (owner) owner->widgetGone();
+  }
   TreeView* owner = nullptr;
   bool keyboardMove = false;
 
@@ -342,7 +348,20 @@ TreeView::TreeView(QWidget* parent) : Control(ControlKind::TreeView, new TreeWid
 
 TreeView::~TreeView() {
   // The widget goes after this object: its hooks must not reach back here.
+  if (tree_) static_cast<TreeWidget*>(tree_)->owner = nullptr;
+}
+
+void TreeView::widgetGone() {
+  QObject* hooks = connections();
+  tree_->removeEventFilter(hooks);
+  if (QWidget* viewport = tree_->viewport()) viewport->removeEventFilter(hooks);
+  QObject::disconnect(tree_, nullptr, hooks, nullptr);
   static_cast<TreeWidget*>(tree_)->owner = nullptr;
+  tree_ = nullptr;
+  items_.clear();
+  keys_.clear();
+  order_.clear();
+  dragging_ = false;
 }
 
 Node TreeView::handle(QTreeWidgetItem* item) const {
@@ -471,6 +490,7 @@ void TreeView::endDrag() {
 }
 
 bool TreeView::filterEvent(QObject* watched, QEvent* event) {
+  if (!tree_) return false;
   const bool fromViewport = watched == tree_->viewport();
   if (dragging_ && fromViewport) {
     switch (event->type()) {

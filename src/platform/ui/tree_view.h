@@ -196,6 +196,8 @@ class TreeView : public Control {
   bool beforeLabelEdit(QTreeWidgetItem* item);
   bool afterLabelEdit(const QString& newString);
   void endDrag();
+  // The widget is being deleted: no hook of it reaches this control any more.
+  void widgetGone();
   QPoint twipsPoint(const QPoint& viewportPoint) const;
 
   QTreeWidget* tree_;

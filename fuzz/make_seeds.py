@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/ (small, committed):
+- fuzz_link_reply: a request choice, a wire damage, a point type and reply data;
+- fuzz_file_binary: older binary configuration files of the older and mid series;
+- fuzz_file_960: ".960" files, shrunk copies of a saved configuration given on
+  the command line (make_seeds.py --from-960 saved.960), when one is given.
+"""
+import os
+import shutil
+import sqlite3
+import struct
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+
+
+def write(target, name, data):
+    os.makedirs(os.path.join(CORPUS, target), exist_ok=True)
+    with open(os.path.join(CORPUS, target, name), "wb") as f:
+        f.write(data)
+
+
+# --- the link's replies ----------------------------------------------------------
+def link_seeds():
+    tag = b"FT-101 DP ".ljust(10)
+    point_103 = tag + struct.pack("<f", 12.5) + bytes([1, 0, 3]) + struct.pack("<ff", 0.0, 100.0)
+    config = bytes(range(0, 90))  # a configuration reply's worth of bytes
+    params = bytes([3, 103, 0, 0, 103, 0, 1, 103, 1, 2]) + tag + struct.pack("<f", 1.0) + struct.pack("<f", 2.0)
+    events = bytes([5, 0, 1, 0]) + bytes(22) * 5
+    seeds = {
+        "config": bytes([0, 6, 0]) + config,
+        "point": bytes([1, 6, 103]) + bytes([103, 0, 0, 20]) + point_103,
+        "point_saving": bytes([2, 6, 103]) + bytes([103, 0, 0, 20]) + point_103,
+        "parameters": bytes([3, 6, 103]) + params,
+        "events": bytes([4, 6, 0]) + events,
+        "alarms": bytes([5, 6, 0]) + events,
+        "identify": bytes([6, 6, 0]) + config,
+        "bad_crc": bytes([1, 0, 103]) + point_103,
+        "stray": bytes([3, 1, 103]) + params,
+        "short": bytes([0, 2, 0]) + config,
+        "oversize": bytes([0, 3, 0]) + config,
+        "error_reply": bytes([1, 4, 3]),
+        "trailing": bytes([3, 5, 103]) + params,
+    }
+    for name, data in seeds.items():
+        write("fuzz_link_reply", name, data)
+
+
+# --- older binary configuration files ----------------------------------------------
+ORDER = [(1, 128), (2, 128), (3, 128), (4, 128), (5, 128), (6, 256), (7, 256), (11, 256), (15, 256), (19, 0),
+         (9, 43), (17, 128), (16, 256), (0, 256), (40, 256), (41, 256), (42, 256), (43, 256), (44, 256),
+         (45, 256), (46, 256), (47, 256), (48, 256), (-1, 1680)] + [(t, 256) for t in range(22, 40)]
+
+
+def record(ptype, size, parameters, values):
+    r = bytearray(size)
+    r[0] = ptype
+    r[2] = parameters
+    r[4:4 + len(values)] = values
+    return bytes(r[:size])
+
+
+def binary_file(kiv_type, records, table=60):
+    points = bytearray(table)
+    for t, rs in records.items():
+        points[t] = len(rs)
+    spare = bytearray(256)
+    spare[0] = kiv_type
+    out = bytearray(b"H" * 31) + points + bytes(140) + spare
+    mid = kiv_type in (4, 5)
+    for t, size in ORDER:
+        if t == -1:
+            if not mid:
+                out += b"D" * (2 * 1680)
+            continue
+        if t == 19 and not mid:
+            out += bytes(12)
+            continue
+        if t == 19:
+            t, size = 8, 256
+        if t >= table or (45 <= t <= 48 and not mid):
+            continue
+        for i in range(points[t]):
+            rs = records.get(t, [])
+            out += rs[i].ljust(size, b"\0")[:size] if i < len(rs) else record(t, size, 0, b"")
+    return bytes(out)
+
+
+def di(tag, status):
+    return record(1, 128, 3, tag.ljust(10, b"\0") + struct.pack("<f", 2.5) + bytes([status]))
+
+
+def firmware(version):
+    values = bytearray(b" " * 50)
+    values[30:30 + len(version)] = version
+    return record(15, 256, 0, bytes(values))
+
+
+def binary_seeds():
+    write("fuzz_file_binary", "older_two_di",
+          binary_file(2, {1: [di(b"Pump On", 1), di(b"Pump Off", 0)], 15: [firmware(b"W68101 Ver 1.10")]}))
+    write("fuzz_file_binary", "older_short_table",
+          binary_file(2, {1: [di(b"Door", 1)], 3: [record(3, 128, 2, b"PT-101".ljust(10, b"\0"))],
+                          15: [firmware(b"W68101 Ver 1.10")]}, table=40))
+    write("fuzz_file_binary", "mid_series",
+          binary_file(4, {1: [di(b"ESD", 1)], 15: [firmware(b"W40001 Ver 1.10")], 46: [record(46, 256, 1, b"Mtr")]}))
+
+
+# --- .960 files ----------------------------------------------------------------------
+def file960_seeds(saved):
+    work = tempfile.mkdtemp()
+    try:
+        copy = os.path.join(work, "seed.960")
+        shutil.copy(saved, copy)
+        cn = sqlite3.connect(copy)
+        # A few points of a few point types, small displays: the shape of a saved file, in a few pages.
+        cn.execute("DELETE FROM tConfigData WHERE PointNumber > 2 OR PointType NOT IN "
+                   "(SELECT DISTINCT PointType FROM tConfigData ORDER BY PointType LIMIT 8)")
+        for table, column in (("tKivDisplay", "Data"), ("tKivDisplay", "Data2"), ("tFST", "Code"),
+                              ("tKivKeypadDisplay", "Data")):
+            try:
+                cn.execute(f"UPDATE {table} SET {column} = substr({column}, 1, 64) WHERE {column} IS NOT NULL")
+            except sqlite3.DatabaseError:
+                pass
+        try:
+            cn.execute("DELETE FROM tKivDisplay WHERE DisplayNumber > 4")
+        except sqlite3.DatabaseError:
+            pass
+        cn.commit()
+        cn.execute("PRAGMA page_size = 512")
+        cn.execute("VACUUM")
+        cn.close()
+        with open(copy, "rb") as f:
+            write("fuzz_file_960", os.path.splitext(os.path.basename(saved))[0], f.read())
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    link_seeds()
+    binary_seeds()
+    args = sys.argv[1:]
+    while args:
+        if args[0] == "--from-960" and len(args) > 1:
+            file960_seeds(args[1])
+            args = args[2:]
+        else:
+            sys.exit("usage: make_seeds.py [--from-960 saved.960]...")

@@ -1,0 +1,214 @@
+// Every ready-made device of the simulator program saves headless: the
+// program run as a script would run it (`/LOGIN /TCPIP /SAVE`) against
+// `kivsim --persona <name>` connects, builds the tree, writes the file and
+// ends with status 0; the file then holds every point the simulated device
+// has, with the tags the persona gave them. Both programs run as child
+// processes from a scratch folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <map>
+#include <set>
+
+#include "common/test_databases.h"
+#include "db/connection.h"
+#include "db/statement.h"
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_user_data.h"
+
+namespace {
+
+const QStringList kDatabases{"kiv.mdb",     "kiv_user.mdb",         "db960.mdb",     "vantrel.mdw",
+                             "vantrel_security.mdb", "display.mdb", "kiv_user_program.mdb", "Kiv_Types.mdb",
+                             "hart.mdb"};
+
+// The simulated device of a persona as the simulator program holds it: its
+// point counts and the values of its points.
+struct SimulatedDevice {
+  explicit SimulatedDevice(const kivsim::Persona& p) : sim(240, 240), device(sim, p.reportedType) {
+    kivsim::applyPersona(device, store, userData, p, testdb::builtDatabase(QStringLiteral("kiv.mdb")));
+  }
+  kivsim::Simulator sim;
+  kivsim::Device device;
+  kivsim::PointStore store;
+  kivsim::UserData userData;
+};
+
+class PersonaSave : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.isValid());
+    root = scratch_.path();
+    for (const char* sub : {"prog", "home", "config/Vantrel", "data", "run"})
+      ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(sub)));
+    QFile::setPermissions(QDir(root).filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    program = QDir(root).filePath(QStringLiteral("prog/vantrel"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& name : kDatabases) {
+      const QString copy = QDir(root).filePath(QStringLiteral("prog/") + name);
+      ASSERT_TRUE(QFile::copy(testdb::builtDatabase(name), copy));
+      QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
+  }
+  void TearDown() override {
+    if (simulator.state() != QProcess::NotRunning) {
+      simulator.terminate();
+      if (!simulator.waitForFinished(10000)) simulator.kill();
+    }
+  }
+
+  // The simulator program holding the persona, on a free TCP port; it reads
+  // its dictionary beside itself, as the program does.
+  void startSimulator(const QString& persona) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    tcpPort = probe.serverPort();
+    probe.close();
+    simulator.setProcessChannelMode(QProcess::SeparateChannels);
+    simulator.start(QStringLiteral(VANTREL_SIMULATOR), {QStringLiteral("--tcp-port"), QString::number(tcpPort),
+                                                        QStringLiteral("--persona"), persona,
+                                                        QStringLiteral("--no-pty")});
+    ASSERT_TRUE(simulator.waitForStarted(30000));
+    QString said;
+    QElapsedTimer guard;
+    guard.start();
+    while (!said.contains(QStringLiteral("listening on TCP")) && guard.elapsed() < 30000) {
+      simulator.waitForReadyRead(1000);
+      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
+    }
+    ASSERT_TRUE(said.contains(QStringLiteral("listening on TCP")))
+        << said.toStdString() << QString::fromLocal8Bit(simulator.readAllStandardError()).toStdString();
+  }
+
+  // Runs the program with these arguments; its exit status, or -1 when it had to be stopped.
+  int runProgram(const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("HOME"), QDir(root).filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir(root).filePath(QStringLiteral("run")));
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForStarted(30000)) return -1;
+    // A safeguard against a program that never ends, not a measure of its speed.
+    p.waitForFinished(180000);
+    errors = QString::fromLocal8Bit(p.readAllStandardError()) + QString::fromLocal8Bit(p.readAllStandardOutput());
+    if (p.state() != QProcess::NotRunning) {
+      p.kill();
+      p.waitForFinished(10000);
+      return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+
+  QString root;
+  QString program;
+  QString errors;
+  QProcess simulator;
+  quint16 tcpPort = 0;
+
+ private:
+  QTemporaryDir scratch_;
+};
+
+// Rows of a query on a file, each as texts.
+QList<QStringList> rows(const QString& file, const QString& sql) {
+  db::Connection cn(file, db::OpenMode::ReadOnly);
+  db::Statement st(cn, sql);
+  QList<QStringList> out;
+  while (st.step()) {
+    QStringList row;
+    for (int i = 0; i < st.columnCount(); ++i) row << st.column(i).text();
+    out << row;
+  }
+  return out;
+}
+
+TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
+  const QString name = QString::fromLatin1(GetParam());
+  const std::optional<kivsim::Persona> persona = kivsim::namedPersona(name);
+  ASSERT_TRUE(persona.has_value());
+  startSimulator(name);
+  // A device that reports type 9 is only taken under application identity 1.
+  if (name == QLatin1String("type9")) {
+    QFile ini(QDir(root).filePath(QStringLiteral("config/Vantrel/Vantrel.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MdiFormInfo]\nAppTypeId=1\n");
+  }
+  const QString file = QDir(root).filePath(name + QStringLiteral(".960"));
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/SAVE:") + file});
+  ASSERT_EQ(status, 0) << errors.toStdString();
+  ASSERT_TRUE(QFile::exists(file)) << errors.toStdString();
+
+  // The device the simulator program holds, made again here.
+  SimulatedDevice sim(*persona);
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT count(*) FROM tKivHeader")).value(0), QStringList{QStringLiteral("1")});
+
+  // Every point type of the device's dictionary that it counts points of is
+  // in the file with all its points, each with a row for every parameter
+  // from 0 (but the device's own secrets); no other point type is.
+  std::map<int, std::set<int>> saved;
+  for (const QStringList& r : rows(file, QStringLiteral("SELECT DISTINCT PointType, PointNumber FROM tConfigData")))
+    saved[r[0].toInt()].insert(r[1].toInt());
+  std::map<int, std::set<int>> expected;
+  for (int pointType = 0; pointType < 256; ++pointType) {
+    if (!sim.store.hasPointType(pointType) || sim.store.parameterCount(pointType) == 0 || pointType == 92) continue;
+    const int n = sim.device.numPoints(pointType);
+    for (int point = 1; point <= n; ++point) expected[pointType].insert(point);
+  }
+  for (const auto& [pointType, points] : expected) {
+    SCOPED_TRACE(QStringLiteral("point type %1").arg(pointType).toStdString());
+    EXPECT_EQ(saved[pointType], points);
+    for (const int point : points) {
+      const QList<QStringList> params =
+          rows(file, QStringLiteral("SELECT Parameter FROM tConfigData WHERE PointType = %1 AND PointNumber = %2 "
+                                    "ORDER BY Parameter")
+                         .arg(pointType)
+                         .arg(point));
+      ASSERT_FALSE(params.isEmpty()) << point;
+      EXPECT_EQ(params.first().value(0), QStringLiteral("0"));
+      EXPECT_EQ(params.last().value(0).toInt(), params.size() - 1 + (pointType == 91 ? 1 : 0));
+    }
+  }
+  // The tags the persona gave its points, in the order of the points.
+  for (const auto& [pointType, tags] : persona->tags) {
+    if (!expected.count(pointType)) continue;
+    SCOPED_TRACE(QStringLiteral("tags of point type %1").arg(pointType).toStdString());
+    QStringList savedTags;
+    for (const QStringList& r : rows(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = %1 AND "
+                                                          "Parameter = 0 ORDER BY PointNumber")
+                                               .arg(pointType)))
+      savedTags << r[0].trimmed();
+    EXPECT_EQ(savedTags, tags.mid(0, savedTags.size()));
+  }
+  // Every persona with a site has points in its file.
+  if (!persona->tags.empty()) EXPECT_FALSE(saved.empty());
+}
+
+// Every persona but those waiting for new firmware, which have no configuration
+// to save, and the device of type 7, which the program warns is not supported.
+INSTANTIATE_TEST_SUITE_P(Simulator, PersonaSave,
+                         ::testing::Values("452", "452-mc", "610", "610-mc", "523", "523-as-237-mc", "523-as-233",
+                                           "960", "960-as-pv4400", "960l", "237", "type9"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           QString n = QString::fromLatin1(info.param);
+                           n.replace(QLatin1Char('-'), QLatin1Char('_'));
+                           return (QStringLiteral("p") + n).toStdString();
+                         });
+
+}  // namespace
