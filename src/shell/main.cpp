@@ -9,42 +9,14 @@
 #include <QTimer>
 
 #include "app/settings.h"
-#include "device/kiv_fst_support.h"
+#include "composition/composition.h"
 #include "dictionary/databases.h"
-#include "forms/point_forms.h"
 #include "runtime/error.h"
 #include "shell/command_line.h"
 #include "shell/mdi_vantrel.h"
-#include "shell/shell_services.h"
 #include "shell/single_instance.h"
-#include "transfer/transfer_services.h"
 #include "transfer/work_files.h"
-#include "tree/tree_services.h"
 #include "ui/interaction.h"
-
-namespace {
-
-// The main window's services, each answered by the feature that owns it; the
-// rest keep the shell's defaults.
-class ProgramServices final : public ShellServices {
- public:
-  bool treeWindowUnloading(clsView& view) override { return tree_.treeWindowUnloading(view); }
-  void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
-  std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
-  QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
-  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    return transfer_.saveConfiguration(view, sFile);
-  }
-  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    return transfer_.saveConfigurationFromCommandLine(view, sFile);
-  }
-
- private:
-  TreeShellServices tree_;
-  TransferShellServices transfer_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -74,13 +46,12 @@ int main(int argc, char** argv) {
     ui::reportError(QStringLiteral("vantrel: Error "), e, ui::Icon::Critical);
     return 1;
   }
-  setShellServices(std::make_shared<ProgramServices>());
-  KivFstSupport::installFstVersionReader();
+  composition::installProgramServices();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };
 
   auto* window = new mdiVantrel(true);
-  registerPointForms(window->screenForms());
+  composition::registerFeatureWindows(*window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   bool ended = false;
   window->onEnd = [&ended, window] {

@@ -202,23 +202,7 @@ class AllForms : public FormsTest {
       checkLayout(f, tab);
       pages << f.grab();
     }
-    int width = 0;
-    int height = 0;
-    for (const QPixmap& p : pages) {
-      width += p.width();
-      height = std::max(height, p.height());
-    }
-    QImage sheet(width, height, QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    int x = 0;
-    for (const QPixmap& p : pages) {
-      painter.drawPixmap(x, 0, p);
-      x += p.width();
-    }
-    painter.end();
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
-    return sheet.save(path) ? path : QString();
+    return savePagesSideBySide(pages, fileName);
   }
 
   // The visible widgets of the form's controls and their caption labels, in form coordinates.

@@ -6,6 +6,11 @@
 // of the test while a message is up, and the forms each test opened.
 #pragma once
 
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -273,5 +278,27 @@ class FormsTest : public ::testing::Test {
   std::shared_ptr<clsView> view;
   std::vector<ui::FormRef<PointForm>> forms;
 };
+
+// The pictures side by side in one PNG beside the test program; its path, or
+// an empty text when it could not be written.
+inline QString savePagesSideBySide(const QList<QPixmap>& pages, const QString& fileName) {
+  int width = 0;
+  int height = 0;
+  for (const QPixmap& p : pages) {
+    width += p.width();
+    height = std::max(height, p.height());
+  }
+  QImage sheet(width, height, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  int x = 0;
+  for (const QPixmap& p : pages) {
+    painter.drawPixmap(x, 0, p);
+    x += p.width();
+  }
+  painter.end();
+  const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+  return sheet.save(path) ? path : QString();
+}
 
 }  // namespace formstest

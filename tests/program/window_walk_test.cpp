@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/kiv_fst_support.h"
 #include "forms/point_forms.h"
@@ -29,25 +30,6 @@
 
 namespace shelltest {
 namespace {
-
-// The program's composition: each service answered by the feature that owns it.
-class ProgramServices final : public ShellServices {
- public:
-  bool treeWindowUnloading(clsView& view) override { return tree_.treeWindowUnloading(view); }
-  void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
-  std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
-  QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
-  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    return transfer_.saveConfiguration(view, sFile);
-  }
-  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    return transfer_.saveConfigurationFromCommandLine(view, sFile);
-  }
-
- private:
-  TreeShellServices tree_;
-  TransferShellServices transfer_;
-};
 
 // A double click of the left button on a node, as the mouse gives it.
 void doubleClick(QTreeWidget* tree, QTreeWidgetItem* item) {
@@ -120,11 +102,10 @@ class WindowWalk : public ShellFixture {
 
   // The program's main window with the features in place, as the program makes it.
   void makeProgramWindow() {
-    setShellServices(std::make_shared<ProgramServices>());
-    KivFstSupport::installFstVersionReader();
+    composition::installProgramServices();
     window = std::make_unique<mdiVantrel>(true);
     window->onEnd = [this] { ++ends; };
-    registerPointForms(window->screenForms());
+    composition::registerFeatureWindows(*window);
   }
 
   void shoot(QWidget* w, const QString& name) {

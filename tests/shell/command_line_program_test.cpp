@@ -8,6 +8,7 @@
 // its settings and data folders private to the test). Runs that fail end by
 // themselves without a display: each with its exit status, its reason as the
 // last line on the error stream, no file of its own and an older file kept.
+#include "child_program.h"
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>
@@ -44,8 +45,8 @@ class ProgramRun : public ShellFixture {
     ShellFixture::SetUp();
     ASSERT_TRUE(scratch_.isValid());
     root = scratch_.path();
-    for (const char* sub : {"prog", "home", "config/Vantrel", "data", "run"}) ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(sub)));
-    QFile::setPermissions(QDir(root).filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(makeChildFolders(root));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("prog")));
     program = QDir(root).filePath(QStringLiteral("prog/vantrel"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -105,27 +106,9 @@ class ProgramRun : public ShellFixture {
   // Runs the program with these arguments while this process's simulator
   // answers it; its exit status, or -1 when it had to be stopped.
   int runProgram(const QStringList& arguments, const std::function<void(QProcess&)>& during = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.insert(QStringLiteral("HOME"), QDir(root).filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir(root).filePath(QStringLiteral("run")));
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForStarted(30000)) return -1;
-    if (during) during(p);
-    // A safeguard against a program that never ends, not a measure of its speed.
-    p.waitForFinished(120000);
-    errors = QString::fromLocal8Bit(p.readAllStandardError());
-    if (p.state() != QProcess::NotRunning) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const ChildRun run = runChildProgram(program, root, arguments, 120000, during);
+    errors = run.standardError;
+    return run.status;
   }
 
   // True when the file is a database of the program's kind.

@@ -6,6 +6,8 @@
 // processes from a scratch folder of the test's own.
 #include <gtest/gtest.h>
 
+#include "child_program.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,10 +50,8 @@ class PersonaSave : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     ASSERT_TRUE(scratch_.isValid());
     root = scratch_.path();
-    for (const char* sub : {"prog", "home", "config/Vantrel", "data", "run"})
-      ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(sub)));
-    QFile::setPermissions(QDir(root).filePath(QStringLiteral("run")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(shelltest::makeChildFolders(root));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("prog")));
     program = QDir(root).filePath(QStringLiteral("prog/vantrel"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -93,26 +93,9 @@ class PersonaSave : public ::testing::TestWithParam<const char*> {
 
   // Runs the program with these arguments; its exit status, or -1 when it had to be stopped.
   int runProgram(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.insert(QStringLiteral("HOME"), QDir(root).filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir(root).filePath(QStringLiteral("run")));
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForStarted(30000)) return -1;
-    // A safeguard against a program that never ends, not a measure of its speed.
-    p.waitForFinished(180000);
-    errors = QString::fromLocal8Bit(p.readAllStandardError()) + QString::fromLocal8Bit(p.readAllStandardOutput());
-    if (p.state() != QProcess::NotRunning) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const shelltest::ChildRun run = shelltest::runChildProgram(program, root, arguments, 180000);
+    errors = run.standardError + run.standardOutput;
+    return run.status;
   }
 
   QString root;

@@ -7,10 +7,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "child_program.h"
 #include "common/test_databases.h"
 
 namespace {
@@ -45,8 +45,8 @@ TEST(PristineDatabases, ARunOfTheProgramChangesOnlyItsOwnCopies) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const QDir root(scratch.path());
-  for (const char* sub : {"prog", "home", "config", "data", "run"}) ASSERT_TRUE(root.mkpath(QString::fromLatin1(sub)));
-  QFile::setPermissions(root.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(shelltest::makeChildFolders(scratch.path()));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("prog")));
   const QString program = root.filePath(QStringLiteral("prog/vantrel"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
   QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -59,27 +59,15 @@ TEST(PristineDatabases, ARunOfTheProgramChangesOnlyItsOwnCopies) {
   const quint16 closedPort = probe.serverPort();
   probe.close();
 
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-  env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
-  p.setProcessEnvironment(env);
-  p.start(program, {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(closedPort),
-                    QStringLiteral("/SAVE:") + root.filePath(QStringLiteral("out.960"))});
-  ASSERT_TRUE(p.waitForStarted(30000));
-  // A safeguard against a program that never ends, not a measure of its speed.
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished(10000);
-    FAIL() << "the program did not end: " << p.readAllStandardError().toStdString();
-  }
+  const shelltest::ChildRun run = shelltest::runChildProgram(
+      program, scratch.path(),
+      {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(closedPort),
+       QStringLiteral("/SAVE:") + root.filePath(QStringLiteral("out.960"))},
+      120000);
+  ASSERT_NE(run.status, -1) << "the program did not end normally: " << run.standardError.toStdString();
 
   // The run did write to the databases beside it (else this test shows nothing)...
-  EXPECT_NE(digests(programFolder), copiesBefore) << p.readAllStandardError().toStdString();
+  EXPECT_NE(digests(programFolder), copiesBefore) << run.standardError.toStdString();
   // ...and the set the tests copy from is as the build made it.
   EXPECT_EQ(digests(testdb::builtDatabaseDir()), before);
 }
