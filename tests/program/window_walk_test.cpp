@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
@@ -202,10 +204,17 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
   shoot(window.get(), QStringLiteral("04-tree"));
 
   // 4. Configure > I/O > AI Points: the analog input form of the device.
+  // The form reads the device before it shows, which takes a loaded machine
+  // longer than any fixed delay: look until it is up.
   bool formSeen = false;
-  app::singleShot(200, [&] {
+  auto looking = std::make_shared<bool>(true);
+  std::function<void()> whenFormUp = [&, looking] {
+    if (!*looking) return;
     QWidget* form = ui::loadedForm(QStringLiteral("frmAnalogInput_960"));
-    if (!form) return;
+    if (!form || !form->isVisible()) {
+      app::singleShot(20, whenFormUp);
+      return;
+    }
     formSeen = true;
     shoot(window.get(), QStringLiteral("05-analog-input"));
     shoot(form, QStringLiteral("05-analog-input-form"));
@@ -213,8 +222,10 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
       f->Form_QueryUnload = nullptr;
       f->Unload();
     }
-  });
+  };
+  app::singleShot(20, whenFormUp);
   window->mnuConfigureIO_Click(1);
+  *looking = false;
   settle();
   EXPECT_TRUE(formSeen) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 
