@@ -158,8 +158,9 @@ int main(int argc, char** argv) {
     points.definePointType(pointType, kept);
   }
 
-  // Device memory with the table-start block, a small file system and a
-  // transaction history; a warm start leaves two requests unanswered.
+  // Device memory with the table-start block, a small file system (with soft
+  // point description files) and a transaction history; a warm start leaves
+  // two requests unanswered.
   kivsim::MemoryImage memory;
   memory.setTableStart(0x00200000, 0x00300000,
                        {{1, 8, 96, 0x4000 - 4}, {3, 8, 80, 0x5000 - 4}, {10, 4, 300, 0x8000}});
@@ -168,6 +169,9 @@ int main(int argc, char** argv) {
   QByteArray sample;
   for (int i = 0; i < 490; ++i) sample.append(static_cast<char>(i & 0xFF));
   files.setFile(QStringLiteral("/flash/data/"), QStringLiteral("SAMPLE.CFX"), sample);
+  // Descriptions of the parameters of the first two soft points, in the root folder.
+  files.setFile(QString(), QStringLiteral("d1.sfp"), QByteArrayLiteral("Total gas (MCF),Total water (bbl),Run hours"));
+  files.setFile(QString(), QStringLiteral("d2.sfp"), QByteArrayLiteral("Flow rate (MCF/d),Line pressure (kPa)"));
   files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
   files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
   kivsim::installFileHandlers(device, files);

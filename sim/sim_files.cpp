@@ -17,6 +17,8 @@ constexpr int kPathField = 100;
 constexpr int kNameField = 25;
 constexpr int kMaxTransactionBytes = 240;
 constexpr int kMaxListed = 100;
+// Data bytes of a listing reply at most: what fits one frame.
+constexpr int kMaxListingData = 248;
 
 std::uint8_t at(const QByteArray& d, int i) { return static_cast<std::uint8_t>(d[i]); }
 
@@ -48,8 +50,20 @@ QByteArray field(const QByteArray& d, int from, int width) {
 
 }  // namespace
 
+QString DeviceFiles::folderOf(const QByteArray& path) {
+  QString folder = QString::fromLatin1(path);
+  if (folder.startsWith(QLatin1Char('/'))) folder.remove(0, 1);
+  for (const QLatin1StringView root : {QLatin1StringView("flash/data/"), QLatin1StringView("root/")}) {
+    if (folder.startsWith(root)) {
+      folder.remove(0, root.size());
+      break;
+    }
+  }
+  return folder;
+}
+
 QString DeviceFiles::key(const QByteArray& path, const QByteArray& name) {
-  return QString::fromLatin1(path) + QLatin1Char('\n') + QString::fromLatin1(name);
+  return folderOf(path) + QLatin1Char('\n') + QString::fromLatin1(name);
 }
 
 void DeviceFiles::setFile(const QString& path, const QString& name, const QByteArray& contents) {
@@ -108,9 +122,39 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
         refuse(kErrorInvalidParameter);
       return reply;
     }
+    case 6:
+      return answerListing(data);
     default:
       refuse(kErrorInvalidRequest);
   }
+}
+
+QByteArray DeviceFiles::answerListing(const QByteArray& data) {
+  // The start index is one byte, or two on the devices that list long folders.
+  if (data.size() != 2 + kPathField && data.size() != 3 + kPathField) refuse(kErrorInvalidRequest);
+  const int index = data.size() == 2 + kPathField ? at(data, 1 + kPathField) : get16(data, 1 + kPathField);
+  ++listingRequests_;
+  if (failListingFrom_ >= 0 && index >= failListingFrom_) refuse(kErrorInvalidRequest);
+  if (!listingReplies_.isEmpty()) return listingReplies_.takeFirst();
+  const QString folder = folderOf(field(data, 1, kPathField)) + QLatin1Char('\n');
+  QList<QByteArray> names;
+  for (const auto& [k, contents] : files_)
+    if (k.startsWith(folder)) names << k.mid(folder.size()).toLatin1();
+  QByteArray reply;
+  reply.append(static_cast<char>(6));
+  reply.append(static_cast<char>(0));  // more flag, set below
+  reply.append(static_cast<char>(0));  // count, set below
+  int count = 0;
+  int next = index;
+  while (next < names.size() && count < listPage_ &&
+         reply.size() + names.at(next).size() + 1 <= kMaxListingData) {
+    reply.append(names.at(next)).append('\0');
+    ++count;
+    ++next;
+  }
+  reply[1] = static_cast<char>(next < names.size() ? 1 : 0);
+  reply[2] = static_cast<char>(count);
+  return reply;
 }
 
 QByteArray DeviceFiles::answer206(const QByteArray& data) const {

@@ -1,6 +1,6 @@
 // kivsim::DeviceFiles: a small file system of the simulated device (opcode
 // 203: open a file for its 4-byte descriptor, read it in blocks from an
-// offset, close it, delete it) and a transaction history of the liquid
+// offset, close it, delete it, list a folder) and a transaction history of the liquid
 // variant (opcode 206: list the transaction numbers of a segment from an
 // offset, read one transaction's bytes from an offset).
 //
@@ -10,13 +10,18 @@
 //          offset (4), n, the n bytes from the offset
 //   203/4: 4, descriptor                            -> 4
 //   203/5: 5, path (100), name (25)                 -> 5
+//   203/6: 6, folder (100), start index (1, or 2)   -> 6, more flag, count k, k names each ended by 0
 //   206/1: 1, segment, offset (2)                   -> 1, segment, count k, k numbers (2 each)
 //   206/2: 2, segment, number (2), offset (2)       -> 2, segment, number (2), the bytes from the offset
 // Numbers are low byte first. An unknown file, descriptor, segment or
-// transaction is refused with the error reply (code 3).
+// transaction is refused with the error reply (code 3). Folders are the
+// device's own: a leading "/" and the root folder of either family
+// ("flash/data/", "root/") are dropped, so the empty path a program opens a
+// listed file with is the root folder itself.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -28,7 +33,8 @@ class Device;
 
 class DeviceFiles {
  public:
-  // A file of the file system, by its folder (such as "/flash/data/") and name.
+  // A file of the file system, by its folder (such as "/flash/data/", or ""
+  // for the root folder) and name.
   void setFile(const QString& path, const QString& name, const QByteArray& contents);
   bool hasFile(const QString& path, const QString& name) const;
   // Bytes of a read reply at most (234, what fits one frame after the block header).
@@ -42,10 +48,17 @@ class DeviceFiles {
   void reportSize(qint64 size) { reportedSize_ = size; }
   // Every read reply carries no bytes.
   void sendEmptyBlocks(bool on) { emptyBlocks_ = on; }
+  // Names in one listing reply at most (besides what fits the frame).
+  void setListPage(int names) { listPage_ = names; }
+  // Listing requests from this start index on are refused (-1: none; 0: every one).
+  void failListingFrom(int index) { failListingFrom_ = index; }
+  // The next listing requests are answered with these reply data, verbatim.
+  void queueListingReplies(const QList<QByteArray>& replies) { listingReplies_ = replies; }
 
   // What the device saw.
   int readRequests() const { return readRequests_; }
   int openFiles() const { return static_cast<int>(open_.size()); }
+  int listingRequests() const { return listingRequests_; }
 
   // --- transaction history ------------------------------------------------------
   void setTransaction(int segment, int number, const QByteArray& record);
@@ -54,7 +67,9 @@ class DeviceFiles {
   QByteArray answer206(const QByteArray& data) const;
 
  private:
+  static QString folderOf(const QByteArray& path);
   static QString key(const QByteArray& path, const QByteArray& name);
+  QByteArray answerListing(const QByteArray& data);
 
   std::map<QString, QByteArray> files_;
   std::map<quint32, QString> open_;  // descriptor -> file key
@@ -64,6 +79,10 @@ class DeviceFiles {
   qint64 reportedSize_ = -1;
   bool emptyBlocks_ = false;
   int readRequests_ = 0;
+  int listPage_ = 255;
+  int failListingFrom_ = -1;
+  QList<QByteArray> listingReplies_;
+  int listingRequests_ = 0;
   std::map<int, std::map<int, QByteArray>> transactions_;
 };
 

@@ -15,6 +15,7 @@
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "device/connect_services.h"
+#include "device/device_file_support.h"
 #include "device/kiv_identify.h"
 #include "device/program_user.h"
 #include "dictionary/db_support.h"
@@ -286,6 +287,19 @@ void mdiVantrel::installTlpSelectorHost() {
     if (!view || view->ViewType() != 3) return nullptr;
     auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());
     return data ? data->cnConfigDB.get() : nullptr;
+  };
+  // Soft point description files come from the view's own device.
+  host.deviceReadDirectory = [](ViewAccess* view, const QString& folder, QStringList& names) {
+    return DeviceFileSupport::DeviceReadDirectory(view, folder, names);
+  };
+  host.deviceOpenFile = [](ViewAccess* view, const QString& path, const QString& name, int mode) {
+    return DeviceFileSupport::DeviceOpenFile(view, path, name, mode);
+  };
+  host.deviceReadFile = [](ViewAccess* view, const QString& handle, QIODevice& into) {
+    return DeviceFileSupport::DeviceReadFile(view, handle, into);
+  };
+  host.deviceCloseFile = [](ViewAccess* view, const QString& handle) {
+    return DeviceFileSupport::DeviceCloseFile(view, handle);
   };
   installTlpSelector(std::move(host));
 }

@@ -1,0 +1,217 @@
+// The device file services of a view: folder listing, open, block read and
+// close (opcode 203, functions 6, 1, 2 and 4).
+#include "device/device_file_support.h"
+
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "runtime/ansi.h"
+#include "runtime/error.h"
+#include "ui/controls.h"
+#include "ui/interaction.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+namespace DeviceFileSupport {
+
+namespace {
+
+constexpr std::uint8_t kOpFiles = 203;
+constexpr std::uint8_t kOpen = 1;
+constexpr std::uint8_t kRead = 2;
+constexpr std::uint8_t kClose = 4;
+constexpr std::uint8_t kList = 6;
+
+constexpr int kPathField = 100;
+constexpr int kNameField = 25;
+constexpr int kHandleBytes = 4;
+
+// Frame positions of the requests and replies (data from position 6).
+constexpr int kListIndex = 7 + kPathField;  // 107, one byte
+constexpr int kListMore = 7;
+constexpr int kListCount = 8;
+constexpr int kListNames = 9;
+constexpr int kReadSize = 11;
+constexpr int kReadCount = 19;
+constexpr int kReadBytes = 20;
+// The listing's start index is one byte: a folder never lists past it.
+constexpr int kMaxListIndex = 255;
+// A device that keeps answering empty blocks before the end of its file
+// would be asked for the same block for ever.
+constexpr int kMaxEmptyBlocks = 3;
+
+ConfigSource& configOf(ViewAccess* view) {
+  if (!view || !view->Config())
+    throw rt::Error(rt::kInvalidArgument, QStringLiteral("There is no device to reach through this view."));
+  return *view->Config();
+}
+
+// A text field of a request: one byte per character, the rest of the field 0.
+void putField(frame::Buffer& tx, int position, int width, const QByteArray& bytes) {
+  std::fill_n(tx.begin() + position, width, 0);
+  std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), width), tx.begin() + position);
+}
+
+QByteArray pathBytes(const QString& path) {
+  const QByteArray bytes = rt::toAnsi(path);
+  if (bytes.size() > kPathField) {
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The path is longer than %1 characters.").arg(kPathField));
+  }
+  return bytes;
+}
+
+bool putHandle(frame::Buffer& tx, const QString& handle) {
+  const QByteArray bytes = rt::toAnsi(handle);
+  if (handle.size() != kHandleBytes || bytes.size() != kHandleBytes) return false;
+  std::copy(bytes.begin(), bytes.end(), tx.begin() + frame::kPosData + 1);
+  return true;
+}
+
+quint32 get32(const frame::Buffer& rx, int position) {
+  quint32 v = 0;
+  for (int b = 0; b < 4; ++b) v |= quint32(rx[static_cast<std::size_t>(position + b)]) << (8 * b);
+  return v;
+}
+
+void put32(frame::Buffer& tx, int position, quint32 value) {
+  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
+}
+
+// The path a listing sends for a folder argument.
+QString listingPath(const QString& folder, const QString& root) {
+  const qsizetype at = folder.indexOf(root);
+  return at < 0 ? root : folder.mid(at + root.size());
+}
+
+}  // namespace
+
+QString rootFolder(qint16 kivType) {
+  return kivType == 6 || kivType == 11 || kivType == 15 ? QStringLiteral("flash/data/") : QStringLiteral("root/");
+}
+
+bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names) {
+  try {
+    ConfigSource& config = configOf(view);
+    frame::Buffer tx{};
+    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosDataLength] = 2 + kPathField;
+    tx[frame::kPosData] = kList;
+    putField(tx, frame::kPosData + 1, kPathField, pathBytes(listingPath(folder, rootFolder(view->KivType()))));
+    int index = 0;
+    for (;;) {
+      frame::Buffer rx{};
+      int rxLen = 0;
+      tx[kListIndex] = static_cast<std::uint8_t>(index);
+      if (config.SendMessage(tx, frame::kPosData + 2 + kPathField, rx, rxLen) != 0) {
+        ui::msgBox(QStringLiteral("Read Device Directory Contents FAILED"), ui::Buttons::OK, ui::Icon::Warning);
+        return false;
+      }
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      if (end < kListNames)
+        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no directory entries."));
+      const bool more = rx[kListMore] != 0;
+      const int count = rx[kListCount];
+      if (count > 0) {
+        QByteArray name;
+        for (int i = kListNames; i < end; ++i) {
+          if (rx[static_cast<std::size_t>(i)] != 0) {
+            name.append(static_cast<char>(rx[static_cast<std::size_t>(i)]));
+          } else {
+            names << rt::fromAnsi(name);
+            name.clear();
+          }
+        }
+      }
+      if (!more) return true;
+      // A device that promises more entries must send some, or the listing
+      // would ask for the same entries for ever.
+      if (count == 0)
+        throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device announces further entries but sends none."));
+      index += count;
+      if (index > kMaxListIndex) {
+        throw rt::Error(rt::kOverflow,
+                        QStringLiteral("The folder holds more than %1 entries.").arg(kMaxListIndex));
+      }
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("DeviceReadDirectory Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& name, int mode) {
+  ConfigSource& config = configOf(view);
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kOpFiles;
+  tx[frame::kPosDataLength] = 2 + kPathField + kNameField;
+  tx[frame::kPosData] = kOpen;
+  kivrequest::putByte(tx, frame::kPosData + 1, mode, "The mode");
+  putField(tx, frame::kPosData + 2, kPathField, pathBytes(path));
+  putField(tx, frame::kPosData + 2 + kPathField, kNameField, rt::toAnsi(name.left(kNameField)));
+  if (config.SendMessage(tx, frame::kPosData + 2 + kPathField + kNameField, rx, rxLen) != 0) return {};
+  if (kivrequest::replyDataEnd(rx, rxLen) < frame::kPosData + 1 + kHandleBytes) return {};
+  return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + frame::kPosData + 1, kHandleBytes));
+}
+
+bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress) {
+  try {
+    ConfigSource& config = configOf(view);
+    frame::Buffer tx{};
+    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosDataLength] = 9;
+    tx[frame::kPosData] = kRead;
+    if (!putHandle(tx, handle)) return false;
+    if (progress) progress->setValue(progress->Min());
+    // The blocks are gathered first: the local file gets the whole device
+    // file or nothing, never the part read before a failure.
+    QByteArray whole;
+    quint32 offset = 0;
+    int emptyBlocks = 0;
+    for (;;) {
+      frame::Buffer rx{};
+      int rxLen = 0;
+      put32(tx, frame::kPosData + 5, offset);
+      if (config.SendMessage(tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
+      const int end = kivrequest::replyDataEnd(rx, rxLen);
+      if (end < kReadBytes) return false;
+      const quint32 size = get32(rx, kReadSize);
+      if (size > clsKiv::kMaxDeviceFileSize) return false;
+      const int n = rx[kReadCount];
+      if (kReadBytes + n > end) return false;
+      whole.append(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
+      offset += static_cast<quint32>(n);
+      if (progress && size > 0) {
+        if (progress->Max() != static_cast<int>(size)) progress->setMax(static_cast<int>(size));
+        progress->setValue(static_cast<int>(std::min<quint32>(offset, size)));
+      }
+      if (offset >= size) break;
+      if (n == 0 && ++emptyBlocks >= kMaxEmptyBlocks) return false;
+      if (n != 0) emptyBlocks = 0;
+    }
+    return whole.isEmpty() || into.write(whole) == whole.size();
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
+  try {
+    ConfigSource& config = configOf(view);
+    frame::Buffer tx{}, rx{};
+    int rxLen = 0;
+    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosDataLength] = 1 + kHandleBytes;
+    tx[frame::kPosData] = kClose;
+    if (!putHandle(tx, handle)) return false;
+    return config.SendMessage(tx, frame::kPosData + 1 + kHandleBytes, rx, rxLen) == 0;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+}  // namespace DeviceFileSupport
