@@ -170,6 +170,7 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
     field("TextBoxAccess").setText({});
     field("TextBoxDataType").setText({});
     hart_ = false;
+    softPointListingFailed_ = false;
     softPoints_ = CView && CView->KivType() == 10 && rt::versionAtLeast(CView->KivProtocolVersion(), QStringLiteral("1.20"));
 
     auto& valueBox = control<ui::CheckBox>(QStringLiteral("CheckBox"), 1);
@@ -712,6 +713,9 @@ QString frmTLP::SoftPointDescription(qint16 softPoint, qint16 parameter) {
       QString text;
       if (view_->ViewType() == kViewOnline) {
         bool definite = false;
+        // The listing reports its own failure: once it failed, this call of
+        // the dialog does not ask again for every parameter row.
+        if (softPointListingFailed_) return {};
         if (!SoftPointFileRead_dev(fileName, text, definite)) {
           // A file the device does not hold is remembered; a failed read is tried again next time.
           if (definite) files->insert(key, QString());
@@ -738,7 +742,11 @@ bool frmTLP::SoftPointFileRead_dev(const QString& fileName, QString& text, bool&
   definite = false;
   try {
     QStringList names;
-    if (!host_.deviceReadDirectory || !host_.deviceReadDirectory(view_, QString(), names)) return false;
+    if (!host_.deviceReadDirectory) return false;
+    if (!host_.deviceReadDirectory(view_, QString(), names)) {
+      softPointListingFailed_ = true;
+      return false;
+    }
     if (!names.contains(fileName, Qt::CaseSensitive)) {
       definite = true;  // listed, and not there
       return false;

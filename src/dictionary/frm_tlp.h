@@ -120,6 +120,8 @@ class frmTLP : public ui::Form {
     QHash<QString, QString> files;
   };
   std::unique_ptr<std::vector<SoftPointFiles>> softPointCache_;
+  // The device's folder listing failed during this call of the dialog.
+  bool softPointListingFailed_ = false;
   int softPointReads_ = 0;
 };
 

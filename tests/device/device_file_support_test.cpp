@@ -111,6 +111,17 @@ TEST_F(DeviceFileSupportTest, TheListingFollowsTheDevicesPages) {
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
 }
 
+TEST_F(DeviceFileSupportTest, AFolderLargerThanOneFrameIsListedInSeveralReplies) {
+  // 20 names of 24 characters: 9 of them and their 0 bytes fill a reply.
+  QStringList all;
+  for (int i = 0; i < 20; ++i) all << QStringLiteral("soft-point-description%1").arg(i, 2, 10, QLatin1Char('0'));
+  for (const QString& name : all) files.setFile(QStringLiteral("/flash/data/"), name, contents(1));
+  QStringList names;
+  EXPECT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names));
+  EXPECT_EQ(names, all);
+  EXPECT_EQ(listingIndexes(), (QList<int>{0, 9, 18}));
+}
+
 TEST_F(DeviceFileSupportTest, RepliesThatDoNotAddUpAreReportedOnce) {
   auto reply = [](std::initializer_list<int> head, const QByteArray& tail = {}) { return bytes(head) + tail; };
   struct Case {
