@@ -546,6 +546,32 @@ TEST_F(TlpSelector, SoftPointDescriptionsFromTheDeviceAreCachedPerDevice) {
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
 }
 
+TEST_F(TlpSelector, AFailedListingIsAskedOncePerCallNotOncePerParameter) {
+  view.dictionary(10, "1.30");
+  view.config.counts = {{17, 3}};
+  deviceFiles.insert(QStringLiteral("d1.sfp"), QByteArray("Alpha"));
+  listingWorks = false;
+  struct Case {
+    bool works;
+    int listings;
+    bool described;
+  };
+  // Each call asks once while the listing fails; once it works the file is
+  // read and kept, and nothing more is listed.
+  const Case cases[] = {{false, 1, false}, {false, 1, false}, {true, 1, true}, {true, 0, true}};
+  for (const Case& c : cases) {
+    listingWorks = c.works;
+    listings = 0;
+    QStringList names;
+    run(QStringLiteral("17, 0, 1"), -1, [&](frmTLP& f) {
+      names = items(f, 2);
+      press(f, 1);
+    });
+    EXPECT_EQ(listings, c.listings);
+    EXPECT_EQ(names.contains(QStringLiteral("1 - Integer flag, Alpha")), c.described) << names.join('|').toStdString();
+  }
+}
+
 TEST_F(TlpSelector, SoftPointDescriptionsOfAConfigurationFile) {
   FakeView file(kViewConfigFile960);
   file.dictionary(10, "1.30");
