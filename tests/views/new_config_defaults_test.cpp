@@ -114,6 +114,7 @@ void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 class EveryCountedPoint : public NewFileDefaults, public ::testing::WithParamInterface<WriterCase> {};
 
+// The Kiv971 file holds firmware 1.00, which the reader takes for device type 11.
 const WriterCase kWriters[] = {
     {"Kiv971",
      2,
@@ -203,8 +204,10 @@ const WriterCase kWriters[] = {
      },
      10,
      {3, 5, 14, 15, 40, 44, 48, 85, 98, 117, 118, 120, 121, 172, 173, 174, 175, 177},
-     {{44, 1, 17, "0"}, {40, 6, 9, "0"}, {14, 2, 3, "8"}, {44, 1, 0, "LOI Radio"}, {44, 2, 0, "COM1 Radio"}, {40, 6, 0, "MVS 6"}, {85, 4, 0, "HART 4"},
-      {44, 3, 0, "COM2 Radio"}, {118, 12, 0, "Reg Map 12"}, {120, 2, 0, "Modem 2"},
+     // A parameter without a default is "0" here (text parameters empty), where
+     // the 960-series writer leaves it empty.
+     {{44, 1, 17, "0"}, {40, 6, 9, "0"}, {14, 2, 3, "8"}, {44, 1, 0, "LOI Radio"}, {44, 2, 0, "COM1 Radio"},
+      {40, 6, 0, "MVS 6"}, {85, 4, 0, "HART 4"}, {44, 3, 0, "COM2 Radio"}, {118, 12, 0, "Reg Map 12"}, {120, 2, 0, "Modem 2"},
       {121, 6, 0, "MastTbl 6"}}},
 };
 
