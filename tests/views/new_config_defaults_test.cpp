@@ -180,7 +180,7 @@ const WriterCase kWriters[] = {
      3,
      [](NewFileDefaults& t) { t.option("opt4PointWithIo"); },
      8,
-     {1, 2, 3, 4, 7, 8, 14, 15, 16, 17},
+     {1, 2, 3, 4, 7, 8, 14, 15, 16, 17, 21},
      {{14, 1, 0, "Local Port"}, {14, 3, 0, "COMM2"}, {14, 2, 3, "8"}, {16, 2, 0, "FST 2"}, {17, 16, 0, "Soft Pt 16"},
       {8, 3, 0, "Hist 3"}, {15, 1, 0, "1"}}},
     {"MX234",
@@ -229,9 +229,9 @@ TEST_P(EveryCountedPoint, HasRowsInTheNewFile) {
     const int count = opened.reader->NumPoints(static_cast<qint16>(type));
     if (count <= 0) continue;
     counted.insert(type);
-    // User point type descriptions belong to the user programs a device
-    // runs; the reader counts their slots, which a new file leaves empty.
-    if (!defined.count(type) || type == 21) continue;
+    // The 230 series lists the twenty user point type slots of its count
+    // table, where the reader counts the slots of the series' newer firmware.
+    if (!defined.count(type) || (type == 21 && c.kivType == 10)) continue;
     for (int n = 1; n <= count; ++n) {
       const auto first = values.lower_bound({type, n, 0});
       if (first == values.end() || std::get<0>(first->first) != type || std::get<1>(first->first) != n)
