@@ -185,9 +185,9 @@ TEST(Mkdb, RefusesAPointTypeAbbreviationTwiceOnOneDeviceType) {
   QTemporaryDir data, out;
   ASSERT_TRUE(copyDictionary(data.path()));
   const QString types = QDir(data.path()).filePath(QStringLiteral("point_types.txt"));
-  const int line = appendLine(types, QStringLiteral("44 | Second clock | CLK"));
+  const int line = appendLine(types, QStringLiteral("230 | Second clock | CLK"));
   appendLine(QDir(data.path()).filePath(QStringLiteral("parameters.txt")),
-             QStringLiteral("44 | 0 | Test | R/W | UINT8 | 1 | TESTP | | | 2@1.00"));
+             QStringLiteral("230 | 0 | Test | R/W | UINT8 | 1 | TESTP | | | 2@1.00"));
   const ToolRun r = buildKiv(data.path(), QDir(out.path()).filePath(QStringLiteral("kiv.mdb")));
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.errors.contains(QStringLiteral("point_types.txt:")) && r.errors.contains(QStringLiteral("CLK")) &&

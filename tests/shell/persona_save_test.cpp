@@ -181,13 +181,23 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
   }
   // Every persona with a site has points in its file.
   if (!persona->tags.empty()) EXPECT_FALSE(saved.empty());
+
+  // A device of a type the dictionary does not know is warned about and still
+  // connected; its save completes with the device's header and configuration
+  // reply and no point, since no point type of it has parameters.
+  if (name == QLatin1String("type7")) {
+    EXPECT_TRUE(errors.contains(QStringLiteral("You attempted to connect to a device that is not supported.")))
+        << errors.toStdString();
+    EXPECT_EQ(rows(file, QStringLiteral("SELECT count(*) FROM tConfig")).value(0), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(saved.empty());
+  }
 }
 
 // Every persona but those waiting for new firmware, which have no configuration
-// to save, and the device of type 7, which the program warns is not supported.
+// to save.
 INSTANTIATE_TEST_SUITE_P(Simulator, PersonaSave,
                          ::testing::Values("452", "452-mc", "610", "610-mc", "523", "523-as-237-mc", "523-as-233",
-                                           "960", "960-as-pv4400", "960l", "237", "type9"),
+                                           "960", "960-as-pv4400", "960l", "237", "type9", "type7"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            QString n = QString::fromLatin1(info.param);
                            n.replace(QLatin1Char('-'), QLatin1Char('_'));
