@@ -11,6 +11,7 @@
 #include "ui/interaction.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 
@@ -336,9 +337,11 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
     port_->flushTransmit();
     port_->write(bytes);
 
-    // Wait for the frame to leave, without yielding, at most 50 ms.
-    const qint64 sent = app::msecs();
-    while (port_->bytesToWrite() > 0 && app::msecs() - sent < 50) QThread::usleep(100);
+    // Wait for the frame to leave, without yielding, at most 50 ms of real
+    // time (the port's own, whatever clock the program runs on).
+    QElapsedTimer sent;
+    sent.start();
+    while (port_->bytesToWrite() > 0 && !sent.hasExpired(50)) QThread::usleep(100);
 
     if (keyOffMs > 0) {
       app::delay(keyOffMs);

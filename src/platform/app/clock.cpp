@@ -13,11 +13,21 @@
 namespace app {
 namespace {
 
+// Under the fast-forward clock, real time between two yields counts for at
+// most this much program time: a test process that the machine's other work
+// holds off the processor for a while must not see its timers and time-outs
+// run out while it was not running.
+constexpr qint64 kMaxRealPerYieldMs = 2;
+
 struct ClockState {
   QElapsedTimer real;
-  qint64 skipped = 0;        // program time added on top of real time
+  qint64 skipped = 0;        // program time added on top of real time (real clock)
   qint64 skipPerYield = 0;   // 0: real clock
+  // Fast-forward clock: program time at the last yield, and the real time then.
+  qint64 base = 0;
+  qint64 realAtYield = 0;
   ClockState() { real.start(); }
+  qint64 sinceYield() const { return std::min(real.elapsed() - realAtYield, kMaxRealPerYieldMs); }
 };
 
 ClockState& state() {
@@ -29,6 +39,7 @@ ClockState& state() {
 
 qint64 msecs() {
   auto& s = state();
+  if (s.skipPerYield > 0) return s.base + s.sinceYield();
   return s.real.elapsed() + s.skipped;
 }
 
@@ -42,7 +53,8 @@ void doEvents() {
     // pseudo-terminal or a loopback connection, then skip ahead.
     QThread::usleep(50);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    s.skipped += s.skipPerYield;
+    s.base += s.sinceYield() + s.skipPerYield;
+    s.realAtYield = s.real.elapsed();
     Timer::fireDue();
   }
 }
@@ -88,14 +100,34 @@ void delay(qint64 ms) {
   } while (elapsed < ms);
 }
 
-void useFastForwardClock(qint64 skipPerYieldMs) { state().skipPerYield = skipPerYieldMs; }
+void useFastForwardClock(qint64 skipPerYieldMs) {
+  auto& s = state();
+  if (skipPerYieldMs <= 0) return useRealClock();
+  if (s.skipPerYield <= 0) {
+    s.base = s.real.elapsed() + s.skipped;
+    s.realAtYield = s.real.elapsed();
+  }
+  s.skipPerYield = skipPerYieldMs;
+}
 
-void useRealClock() { state().skipPerYield = 0; }
+void useRealClock() {
+  auto& s = state();
+  if (s.skipPerYield > 0) {
+    // Program time goes on from where the fast-forward clock left it.
+    s.skipped = std::max(s.skipped, s.base + s.sinceYield() - s.real.elapsed());
+    s.skipPerYield = 0;
+  }
+}
 
 bool isFastForward() { return state().skipPerYield > 0; }
 
 void advance(qint64 ms) {
-  if (ms > 0) state().skipped += ms;
+  if (ms <= 0) return;
+  auto& s = state();
+  if (s.skipPerYield > 0)
+    s.base += ms;
+  else
+    s.skipped += ms;
 }
 
 }  // namespace app

@@ -3,10 +3,12 @@
 // Every device exchange and connection wait blocks in the event loop until an
 // event arrives or its deadline passes, so a waiting program uses no processor
 // time while events (Cancel, the communications monitor, timers, repaints)
-// still run. Tests install a fast-forward clock: it runs with real time, and
-// every yield or wait also skips a few milliseconds and returns at once, so
-// that waits of seconds cost a test almost nothing while bytes that really
-// travel (pseudo-terminals, TCP loopback) still arrive between yields.
+// still run. Tests install a fast-forward clock: every yield or wait skips a
+// few milliseconds and returns at once, so that waits of seconds cost a test
+// almost nothing while bytes that really travel (pseudo-terminals, TCP
+// loopback) still arrive between yields. Real time counts too, but at most a
+// couple of milliseconds between two yields, so a test that a loaded machine
+// holds off the processor finds its program time where it left it.
 #pragma once
 
 #include <QtGlobal>
