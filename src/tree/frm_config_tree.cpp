@@ -542,3 +542,8 @@ void frmConfigTree::unloadSteps() {
 
   if (sub_) sub_->close();
 }
+
+qint16 frmConfigTree::ModuleType(qint16 slot) const {
+  if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+  return mModuleSlots[static_cast<std::size_t>(slot)].moduleType;
+}
