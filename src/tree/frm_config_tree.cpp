@@ -156,8 +156,10 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
     });
     filter->setParent(sub_);
     sub_->installEventFilter(filter);
-    QObject::connect(area, &QMdiArea::subWindowActivated, body, [this](QMdiSubWindow* active) {
-      if (unloaded_) return;
+    // The child window outlives this object until its deferred deletion: an
+    // activation meanwhile finds the object gone and does nothing.
+    QObject::connect(area, &QMdiArea::subWindowActivated, body, [this, alive](QMdiSubWindow* active) {
+      if (alive.expired() || unloaded_) return;
       if (active && active == sub_) {
         activated();
       } else if (active && (!mView() || gViews().ActiveView() == mView())) {
