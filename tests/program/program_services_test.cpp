@@ -293,13 +293,25 @@ INSTANTIATE_TEST_SUITE_P(Program, EveryService, ::testing::ValuesIn(kServices),
 
 // The fixture's own defaults stand for a program whose composition forgot
 // the services: each check above then fails, so it tells a wired service
-// from a missing one.
-TEST_P(EveryService, IsMissingWithoutTheComposition) {
-  if (!GetParam().composed) GTEST_SKIP() << "the main window itself installs it";
+// from a missing one. (The reconnect's scan and the monitor's place are the
+// main window's own, there whatever composes it.)
+std::vector<ServiceCase> composedServices() {
+  std::vector<ServiceCase> cases;
+  for (const ServiceCase& c : kServices)
+    if (c.composed) cases.push_back(c);
+  return cases;
+}
+
+class WithoutComposition : public ComposedProgram, public ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(WithoutComposition, TheServiceIsMissing) {
   window = std::make_unique<mdiVantrel>();
   setPcSerialPortSource(nullptr);
   EXPECT_FALSE(GetParam().answers(*this, *window));
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, WithoutComposition, ::testing::ValuesIn(composedServices()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the link's windows at work ------------------------------------------------------
 
