@@ -313,6 +313,33 @@ TEST_P(WithoutComposition, TheServiceIsMissing) {
 INSTANTIATE_TEST_SUITE_P(Program, WithoutComposition, ::testing::ValuesIn(composedServices()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The reconnect's port search: the window the user worked in steps aside
+// for the progress window, and comes back when the device was found.
+TEST_F(ComposedProgram, TheReconnectScanHidesTheActiveWindowUntilTheDeviceIsFound) {
+  const struct {
+    bool found;
+    bool shownAgain;
+  } cases[] = {{true, true}, {false, false}};
+  compose();
+  window->show();
+  for (const auto& c : cases) {
+    auto* body = new QWidget;
+    QMdiSubWindow* sub = window->mdiArea()->addSubWindow(body);
+    sub->show();
+    window->mdiArea()->setActiveSubWindow(sub);
+    QPointer<QMdiSubWindow> worked(sub);
+    reconnectServices().beginScan();
+    EXPECT_TRUE(worked->isHidden()) << c.found;
+    ASSERT_TRUE(frmDirectConnect::loaded()) << c.found;
+    reconnectServices().endScan(c.found);
+    EXPECT_FALSE(frmDirectConnect::loaded()) << c.found;
+    ASSERT_TRUE(worked) << c.found;
+    EXPECT_EQ(!worked->isHidden(), c.shownAgain) << c.found;
+    worked->close();
+    flushDeletes();
+  }
+}
+
 // --- the link's windows at work ------------------------------------------------------
 
 TEST_F(ComposedProgram, CancelInTheConnectWindowEndsTheRetries) {
