@@ -3,7 +3,14 @@
 
 #include <memory>
 
+#include "device/connect_services.h"
 #include "device/kiv_fst_support.h"
+#include "device/kiv_log_support.h"
+#include "dictionary/value_descriptions.h"
+#include "link/link_dialogs.h"
+#include "link/link_services.h"
+#include "link/pc_com_ports.h"
+#include "views/display_header_reader.h"
 #include "forms/point_forms.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
@@ -36,6 +43,26 @@ class ProgramServices final : public ShellServices {
 void installProgramServices() {
   setShellServices(std::make_shared<ProgramServices>());
   KivFstSupport::installFstVersionReader();
+  // The link's windows: Cancel of a connect, the modem's call progress and
+  // its Cancel, the notice while the modem hangs up.
+  installLinkDialogs();
+  // Event texts show the meaning of coded values.
+  KivReadWriteSupport::setDecodeParameterValue(
+      [](ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value) {
+        return DbSupport::DecodeParameterValue(&view, pointType, parameter, value);
+      });
+  // The menu and tree definitions of the displays a ".960" file holds.
+  setUserDisplayHeaderReader(std::make_shared<DisplayImageHeaderReader>());
+  // The connect searches and the port lists offer the PC's serial ports.
+  setPcSerialPortSource(pcSerialPorts);
+}
+
+void removeProgramServices() {
+  setShellServices(nullptr);
+  setLinkDialogs(nullptr);
+  KivReadWriteSupport::setDecodeParameterValue(nullptr);
+  setUserDisplayHeaderReader(nullptr);
+  setPcSerialPortSource(nullptr);
 }
 
 void registerFeatureWindows(mdiVantrel& window) { registerPointForms(window.screenForms()); }

@@ -80,6 +80,8 @@ void setPcSerialPortSource(std::function<std::vector<PcSerialPort>()> source) {
   portSourceSlot() = std::move(source);
 }
 
+const std::function<std::vector<PcSerialPort>()>& pcSerialPortSource() { return portSourceSlot(); }
+
 // --- the connect -----------------------------------------------------------------
 
 namespace {

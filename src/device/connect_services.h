@@ -55,3 +55,5 @@ bool DirectConnectSearch(clsKiv& kiv);
 // ports, unless a source has been installed (tests list pseudo-terminals).
 void refreshPcCommPorts();
 void setPcSerialPortSource(std::function<std::vector<PcSerialPort>()> source);
+// The installed source (empty: the PC's ports).
+const std::function<std::vector<PcSerialPort>()>& pcSerialPortSource();

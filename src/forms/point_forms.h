@@ -6,6 +6,7 @@
 
 #include "forms/point_form.h"
 #include "shell/screen_forms.h"
+#include "shell/tree_window.h"
 
 #include <functional>
 #include <vector>
@@ -33,6 +34,8 @@ class PointScreen : public ScreenForm {
   QString name_;
   Factory make_;
   ui::FormRef<PointForm> form_;
+  // The open form as a window of its view (closing the view closes it).
+  std::shared_ptr<ViewWindow> viewWindow_;
 };
 
 // Slots of the registry that hold the forms built here.

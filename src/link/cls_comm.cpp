@@ -16,8 +16,8 @@ using KivReadWriteSupport::UpdateStatusBar;
 
 namespace {
 
-std::unique_ptr<clsComm>& instance() {
-  static std::unique_ptr<clsComm> c;
+std::shared_ptr<clsComm>& instance() {
+  static std::shared_ptr<clsComm> c;
   return c;
 }
 
@@ -33,11 +33,11 @@ bool isLoginFailureCode(int code) {
 
 clsComm& gComm() {
   auto& c = instance();
-  if (!c) c = std::make_unique<clsComm>();
+  if (!c) c = std::make_shared<clsComm>();
   return *c;
 }
 
-void resetGComm() { instance() = std::make_unique<clsComm>(); }
+void resetGComm() { instance() = std::make_shared<clsComm>(); }
 
 void clsComm::TotalTimeoutConstant(float seconds) { timeoutMs_ = toMilliseconds(seconds); }
 void clsComm::KeyOnDelay(float seconds) { keyOnMs_ = toMilliseconds(seconds); }
@@ -102,25 +102,37 @@ void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int
 qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                                 int& numBytesReceived) {
   numBytesReceived = 0;
+  // The exchange holds the settings and the communication form it runs on
+  // until it ends: either may be closed or replaced while it waits.
+  const std::shared_ptr<clsComm> self = weak_from_this().lock();
+  const std::shared_ptr<frmComm> link = commFormLink();
   // The link carries one exchange at a time: an exchange started from an
   // event handler while another waits for its reply is refused, without
   // disturbing the one under way or the status line, and with a result of
-  // its own: the device has not failed to answer.
-  if (busy_) return kExchangeBusy;
+  // its own: the device has not failed to answer. A wait on a form that has
+  // since been unloaded or replaced no longer holds the link.
+  if (busy_) {
+    const std::shared_ptr<frmComm> waiting = busyLink_.lock();
+    if (waiting && waiting->loaded() && waiting == link) return kExchangeBusy;
+  }
+  const bool outerBusy = busy_;
+  const std::weak_ptr<frmComm> outerLink = busyLink_;
   busy_ = true;
+  busyLink_ = link;
   qint16 result = kExchangeNoResponse;
   try {
-    exchange(xmtBuf, numBytesToSend, rcvBuf, numBytesReceived, result);
+    exchange(*link, xmtBuf, numBytesToSend, rcvBuf, numBytesReceived, result);
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("clsComm:Kiv_SendReceive Error "), e);
     // A failure never reads as success, whatever the exchange had reached.
     if (result == kExchangeOk) result = kExchangeNoResponse;
   }
-  busy_ = false;
+  busy_ = outerBusy;
+  busyLink_ = outerLink;
   return result;
 }
 
-qint16 clsComm::exchange(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
+qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                          int& numBytesReceived, qint16& result) {
   if (numBytesToSend < frame::kOverhead || numBytesToSend > frame::kFrameSize ||
       static_cast<std::size_t>(numBytesToSend) > xmtBuf.size())
@@ -132,7 +144,10 @@ qint16 clsComm::exchange(std::span<const std::uint8_t> xmtBuf, int numBytesToSen
   while (attemptsLeft > 0) {
     lastOpcodeError_ = 0;
     int received = 0;
-    const qint16 transport = commForm().Kiv_SendReceive(xmtBuf, numBytesToSend, rcvBuf, received);
+    const qint16 transport = link.Kiv_SendReceive(xmtBuf, numBytesToSend, rcvBuf, received);
+    // The form was unloaded or replaced meanwhile: the exchange fails, and
+    // the status line is left to the link that replaced it.
+    if (!link.loaded()) return result = kExchangeNoResponse;
     if (transport == kTransportUnavailable) break;
 
     if (transport == kTransportOk) {

@@ -11,7 +11,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <span>
+
+class frmComm;
 
 // Results of one exchange as the device object sees them.
 enum ExchangeResult : qint16 {
@@ -30,7 +33,7 @@ enum TransportResult : qint16 {
   kTransportUnavailable = -21,  // no comm control
 };
 
-class clsComm {
+class clsComm : public std::enable_shared_from_this<clsComm> {
  public:
   // Serial rates by stored index.
   static constexpr qint32 kBaudTable[14] = {300,   600,   1200,  2400,  4800,   9600,   14400,
@@ -94,7 +97,7 @@ class clsComm {
                          int& numBytesReceived);
 
  private:
-  qint16 exchange(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
+  qint16 exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                   int& numBytesReceived, qint16& result);
 
   qint32 timeoutMs_ = 2000;
@@ -115,9 +118,15 @@ class clsComm {
   qint16 useInitString_ = 0;
   qint16 lastOpcodeError_ = 0;
   bool busy_ = false;
+  // The communication form the waiting exchange runs on. Once that form has
+  // been unloaded or replaced the exchange can only fail, and a new exchange
+  // on the new form is not refused.
+  std::weak_ptr<frmComm> busyLink_;
 };
 
-// The program's one link settings object.
+// The program's one link settings object, held by shared ownership: an
+// exchange holds it while it runs, so a replacement meanwhile leaves the
+// exchange a live object.
 clsComm& gComm();
 // Replaces it with a fresh one holding the defaults (for tests).
 void resetGComm();

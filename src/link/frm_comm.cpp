@@ -23,8 +23,8 @@ QStringList gModemNames;
 
 namespace {
 
-std::unique_ptr<frmComm>& instance() {
-  static std::unique_ptr<frmComm> f;
+std::shared_ptr<frmComm>& instance() {
+  static std::shared_ptr<frmComm> f;
   return f;
 }
 
@@ -37,21 +37,36 @@ qint32 milliseconds(float seconds) { return rt::cLng(static_cast<double>(seconds
 
 }  // namespace
 
-frmComm& commForm() {
+std::shared_ptr<frmComm> commFormLink() {
   auto& f = instance();
   if (!f) {
     // The form holds a transport and a timer of the event loop: it goes while
     // the application object is still there, not among the program's statics.
     static const bool unloadsWithTheApplication = (qAddPostRoutine(&unloadCommForm), true);
     (void)unloadsWithTheApplication;
-    f = std::make_unique<frmComm>();
+    f = std::make_shared<frmComm>();
   }
-  return *f;
+  return f;
 }
+
+frmComm& commForm() { return *commFormLink(); }
 
 bool isCommFormLoaded() { return static_cast<bool>(instance()); }
 
-void unloadCommForm() { instance().reset(); }
+void unloadCommForm() {
+  // Out of the slot first: whatever the closing runs finds no form there.
+  const std::shared_ptr<frmComm> form = std::move(instance());
+  instance().reset();
+  if (form) form->unload();
+}
+
+void frmComm::unload() {
+  unloaded_ = true;
+  carrierWatch_.stop();
+  retire();
+  clearFlags();
+  rxCount_ = 0;
+}
 
 frmComm::frmComm() {
   carrierWatch_.setInterval(3000);
@@ -142,6 +157,9 @@ void frmComm::watchCarrier() {
 }
 
 bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
+  // The open yields: the form stays alive for it even when it is unloaded meanwhile.
+  const std::shared_ptr<frmComm> self = weak_from_this().lock();
+  if (unloaded_) return false;
   kivId_ = lKivId;
   reconnect_ = bReconnect;
   try {
@@ -166,6 +184,7 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
       s.stopBits = rt::cInt(static_cast<double>(gComm().StopBits()));
       attach(comm::createSerial(s));
       app::delay(250);
+      if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
       port_->open();
       app::doEvents();
       return true;
@@ -185,7 +204,8 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
 
     return openModem();
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmComm:OpenCommPort Error "), e);
+    // A form unloaded during the open just fails: the link is gone.
+    if (!unloaded_) ui::reportError(QStringLiteral("frmComm:OpenCommPort Error "), e);
     return false;
   }
 }
@@ -218,6 +238,7 @@ bool frmComm::dialModem() {
   LinkDialogs& d = linkDialogs();
   d.setCallProgressStatus(QStringLiteral("Opening TAPI connection..."));
   try {
+    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
     port_->open();
     modemConnected_ = true;
   } catch (const rt::Error&) {
@@ -308,7 +329,10 @@ void frmComm::logAndFlushReceived() {
 
 qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) {
   rxLen = 0;
-  if (!port_ || inAttempt_) return kTransportUnavailable;
+  // The attempt waits in the event loop: the form stays alive for it even
+  // when it is unloaded meanwhile, and then the attempt fails.
+  const std::shared_ptr<frmComm> self = weak_from_this().lock();
+  if (unloaded_ || !port_ || inAttempt_) return kTransportUnavailable;
   inAttempt_ = true;
   qint16 result = kTransportTimeout;
   try {
@@ -396,6 +420,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
 }
 
 void frmComm::ClosePort() {
+  const std::shared_ptr<frmComm> self = weak_from_this().lock();
   LinkDialogs& d = linkDialogs();
   try {
     if (!modemConnected_ || callDisconnected_) {

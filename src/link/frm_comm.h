@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-class frmComm {
+class frmComm : public std::enable_shared_from_this<frmComm> {
  public:
   static constexpr int kReceiveBufferSize = 1024;
 
@@ -53,6 +53,12 @@ class frmComm {
   comm::Transport* transport() const { return port_.get(); }
   bool tcpConnected() const { return tcpConnected_; }
   bool carrierWatchRunning() const { return carrierWatch_.isActive(); }
+  // False once the form has been unloaded or replaced: an exchange that
+  // still holds it ends with a failure.
+  bool loaded() const { return !unloaded_; }
+  // Unloading: the port closes and every later attempt on this form fails.
+  // The form itself lives on while an exchange holds it.
+  void unload();
 
  private:
   void clearFlags();
@@ -84,6 +90,7 @@ class frmComm {
   bool inAttempt_ = false;
   qint32 kivId_ = 0;
   bool reconnect_ = false;
+  bool unloaded_ = false;
   app::Timer carrierWatch_;
 };
 
@@ -91,8 +98,12 @@ class frmComm {
 extern qint16 gNumModems;
 extern QStringList gModemNames;
 
-// The program's one communication form, loaded on first use.
+// The program's one communication form, loaded on first use. It is held by
+// shared ownership: every exchange holds the form it runs on, so unloading or
+// replacing the form during an exchange's wait ends that exchange with a
+// failure instead of leaving it on a form that is gone.
 frmComm& commForm();
+std::shared_ptr<frmComm> commFormLink();
 bool isCommFormLoaded();
 // Unloads the form (closing its port); the next use loads a fresh one.
 void unloadCommForm();

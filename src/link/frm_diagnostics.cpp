@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -199,12 +201,24 @@ void frmDiagnostics::UpdateDebug(int kind, std::span<const std::uint8_t> bytes, 
   }
 }
 
-void openCommunicationsMonitor() {
+void openCommunicationsMonitor(QMdiArea* area) {
   frmDiagnostics* f = frmDiagnostics::loaded();
   if (!f) f = new frmDiagnostics;
+  QMdiSubWindow* sub = nullptr;
+  if (area) {
+    for (QMdiSubWindow* s : area->subWindowList())
+      if (s->widget() == f) sub = s;
+    if (!sub) sub = area->addSubWindow(f);
+  }
   f->show();
-  f->raise();
-  f->activateWindow();
+  if (sub) {
+    sub->show();
+    if (sub->isMinimized()) sub->showNormal();
+    area->setActiveSubWindow(sub);
+  } else {
+    f->raise();
+    f->activateWindow();
+  }
   setCommMonitor(windowLink());
   gCommMonitorOpen = true;
 }

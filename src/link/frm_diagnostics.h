@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 
+class QMdiArea;
 class QMenu;
 class QAction;
 class QTextEdit;
@@ -63,8 +64,9 @@ class frmDiagnostics : public QWidget, public CommMonitor {
 };
 
 // Utilities > Communications Monitor: shows the monitor (not modal; loading it
-// when it is not loaded), brings it to the front and starts recording.
-void openCommunicationsMonitor();
+// when it is not loaded), brings it to the front and starts recording. Given
+// the main window's work area, the monitor is one of its child windows.
+void openCommunicationsMonitor(QMdiArea* area = nullptr);
 
 // The monitor menu's command by item index: 1 copies the selected text,
 // 2 empties the log, 3 removes the selection, 5 exports the log as a

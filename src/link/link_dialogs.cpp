@@ -248,4 +248,6 @@ class WindowLinkDialogs : public LinkDialogs {
 
 }  // namespace
 
-void installLinkDialogs() { setLinkDialogs(std::make_shared<WindowLinkDialogs>()); }
+void installLinkDialogs() {
+  setLinkDialogs(std::make_shared<WindowLinkDialogs>());
+}

@@ -131,9 +131,11 @@ void RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
   }
 }
 
-void RefreshCommPortList() {
+std::vector<PcSerialPort> pcSerialPorts() {
   std::vector<PcSerialPort> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     ports.push_back(PcSerialPort{info.systemLocation(), info.description(), info.portName()});
-  RefreshCommPortList(ports);
+  return ports;
 }
+
+void RefreshCommPortList() { RefreshCommPortList(pcSerialPorts()); }

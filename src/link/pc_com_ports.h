@@ -30,5 +30,8 @@ struct PcSerialPort {
   QString portName;     // "ttyUSB0"
 };
 
+// The serial ports present on the PC.
+std::vector<PcSerialPort> pcSerialPorts();
+
 // Rebuilds the three values from the given ports (RefreshCommPortList passes the PC's).
 void RefreshCommPortList(const std::vector<PcSerialPort>& ports);

@@ -25,6 +25,7 @@
 #include "directory/frm_kiv_directory.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
+#include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
 #include "runtime/convert.h"
@@ -69,6 +70,35 @@ class MainReconnectServices : public ReconnectServices {
     if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->BuildTree();
     if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
   }
+
+  // The window the user worked in steps aside while every port is searched.
+  void beginScan() override {
+    hidden_ = activeWindow();
+    if (hidden_) hidden_->hide();
+    frmDirectConnect& progress = frmDirectConnect::load();
+    progress.show();
+    progress.raise();
+  }
+  void endScan(bool found) override {
+    ui::unloadForm(QString::fromLatin1(frmDirectConnect::kName));
+    const QPointer<QWidget> hidden = hidden_;
+    hidden_ = nullptr;
+    if (found && hidden) hidden->show();
+  }
+
+ private:
+  // The active form: a window of its own, or the main window's active child window.
+  static QWidget* activeWindow() {
+    QWidget* active = QApplication::activeWindow();
+    mdiVantrel* main = mainWindow();
+    if (main && (!active || active == main)) {
+      QMdiArea* area = main->mdiArea();
+      return area ? area->activeSubWindow() : nullptr;
+    }
+    if (active && active->objectName() == QLatin1String(frmDirectConnect::kName)) return nullptr;
+    return active;
+  }
+  QPointer<QWidget> hidden_;
 };
 
 // The device object as a view's Config: the view does not own it.

@@ -3,6 +3,7 @@
 #include "shell/shell_services.h"
 
 #include "link/frm_diagnostics.h"
+#include "shell/mdi_vantrel.h"
 #include "shell/screen_forms.h"
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
@@ -70,7 +71,11 @@ void ShellServices::UpdateWiHartTree(const std::shared_ptr<clsView>&) {}
 
 void ShellServices::showRtuNetwork(const std::shared_ptr<clsView>&, bool) { notBuilt("frmRtuNetwork"); }
 
-void ShellServices::showCommunicationsMonitor() { openCommunicationsMonitor(); }
+void ShellServices::showCommunicationsMonitor() {
+  // A child window of the main window, as the window registry gives it.
+  mdiVantrel* main = mainWindow();
+  openCommunicationsMonitor(main ? main->mdiArea() : nullptr);
+}
 
 void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt("frmIoMonitor"); }
 

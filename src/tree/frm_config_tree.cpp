@@ -156,8 +156,10 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
     });
     filter->setParent(sub_);
     sub_->installEventFilter(filter);
-    QObject::connect(area, &QMdiArea::subWindowActivated, body, [this](QMdiSubWindow* active) {
-      if (unloaded_) return;
+    // The child window outlives this object until its deferred deletion: an
+    // activation meanwhile finds the object gone and does nothing.
+    QObject::connect(area, &QMdiArea::subWindowActivated, body, [this, alive](QMdiSubWindow* active) {
+      if (alive.expired() || unloaded_) return;
       if (active && active == sub_) {
         activated();
       } else if (active && (!mView() || gViews().ActiveView() == mView())) {
@@ -541,4 +543,9 @@ void frmConfigTree::unloadSteps() {
   deactivated();
 
   if (sub_) sub_->close();
+}
+
+qint16 frmConfigTree::ModuleType(qint16 slot) const {
+  if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+  return mModuleSlots[static_cast<std::size_t>(slot)].moduleType;
 }

@@ -98,6 +98,9 @@ class frmConfigTree : public ShellTreeWindow {
   static constexpr int kModuleSlotCount = 28;
   static constexpr qint16 kApplicationModule = 27;
   std::array<ModuleSlot, kModuleSlotCount> mModuleSlots{};
+  // The module type held for a slot (45: Enhanced Comm); rt::Error 9 for a
+  // slot outside the table.
+  qint16 ModuleType(qint16 slot) const;
 
   // --- events of the tree ---
   // The close request: true when the window may close.

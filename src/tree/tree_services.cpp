@@ -2,6 +2,7 @@
 // the form engine (point tags of a view) and the device object (tags written).
 #include "tree/tree_services.h"
 
+#include "device/kiv_utility_requests.h"
 #include "device/point_tag_refresh.h"
 #include "dictionary/form_services.h"
 #include "tree/frm_config_tree.h"
@@ -27,11 +28,18 @@ void installTreeHooks() {
   setPointTagRefresh([](ViewAccess* view, const TLP_List& tags) {
     if (const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view)) tree->UpdatePointTag(tags);
   });
+  // A view without a tree window of its own holds no modules.
+  KivReadWriteSupport::setModuleTypeLookup([](ViewAccess& view, qint16 slot) -> qint16 {
+    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(&view);
+    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
+    return window ? window->ModuleType(slot) : 0;
+  });
 }
 
 void removeTreeHooks() {
   FormServices::setPointTags(nullptr);
   setPointTagRefresh(nullptr);
+  KivReadWriteSupport::setModuleTypeLookup(nullptr);
 }
 
 TreeShellServices::TreeShellServices() { installTreeHooks(); }

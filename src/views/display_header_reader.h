@@ -23,5 +23,19 @@ class UserDisplayHeaderReader {
 };
 
 UserDisplayHeaderReader& userDisplayHeaderReader();
+// The reader of format-2 display images: after the display's name (a text
+// ended by a zero byte from offset 10) come the form type, for form type 2
+// the count of point types, the point types and an empty text, then three
+// version bytes, the device type, a four-byte time stamp and the update mode;
+// the menu definition follows (ended by a zero byte), a reserved byte, and the
+// tree definition (ended by a zero byte). A text that runs to the head's
+// last byte ends before it. A head too short for the tree definition is
+// reported ("GetMenuAndTreeDefinition Error ") and gives false, keeping what
+// was read.
+class DisplayImageHeaderReader : public UserDisplayHeaderReader {
+ public:
+  bool GetMenuAndTreeDefinition(const QByteArray& head, QString& menuDef, QString& treeDef) override;
+};
+
 // Installs the reader (none: back to the default that finds nothing).
 void setUserDisplayHeaderReader(std::shared_ptr<UserDisplayHeaderReader> reader);

@@ -9,6 +9,8 @@ QString Field::Name() const { return recordset_->FieldName(index_); }
 
 db::Value Field::Value() const { return recordset_->fieldValue(index_); }
 
-void Field::Value(const db::Value& value) { recordset_->setFieldValue(index_, value); }
+void Field::Value(const db::Value& value) {
+  recordset_->setFieldValue(index_, value);
+}
 
 }  // namespace db
