@@ -154,7 +154,6 @@ void frmUserData::BuildParameterControls() {
       box.setTabStop(false);
     }
     box.setVisible(true);
-    wireTextBox(box);
     boxes[static_cast<size_t>(n)] = &box;
 
     if (r.dataType == QLatin1String("TLP")) {

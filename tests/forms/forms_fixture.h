@@ -234,8 +234,8 @@ class FormsTest : public ::testing::Test {
   void closeForms() {
     for (auto& f : forms) {
       if (!f) continue;
-      f->Form_QueryUnload = nullptr;
-      f->Unload();
+      // A form still refusing its close at the end of a test goes all the same.
+      if (!f->Unload()) delete f.get();
     }
     forms.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
