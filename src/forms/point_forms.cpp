@@ -21,6 +21,19 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
   form->ShowTheForm(iPointNumber, Mode);
 }
 
+QStringList PointScreen::unknownBindings(db::Connection& kiv) const {
+  PointForm* form = make_();
+  QStringList problems;
+  try {
+    problems = FormBindings::unknownParameters(*form, kiv);
+  } catch (...) {
+    form->Unload();
+    throw;
+  }
+  form->Unload();  // never loaded: deleted later
+  return problems;
+}
+
 namespace {
 
 template <class F>
@@ -48,10 +61,6 @@ void registerPointForms(ScreenFormRegistry& registry) {
 
 QStringList unknownPointFormBindings(db::Connection& kiv) {
   QStringList problems;
-  for (const PointFormEntry& e : pointFormEntries()) {
-    PointForm* form = e.make();
-    problems << FormBindings::unknownParameters(*form, kiv);
-    form->Unload();  // never loaded: deleted later
-  }
+  for (const PointFormEntry& e : pointFormEntries()) problems << PointScreen(e.name, e.make).unknownBindings(kiv);
   return problems;
 }

@@ -271,6 +271,29 @@ TEST_F(AllForms, AMisboundParameterIsReported) {
   EXPECT_EQ(problems[0], QStringLiteral("frmMisbound TextBox(1): point type 103 has no parameter 240"));
 }
 
+TEST_F(AllForms, TheRegistryReportsAMisboundFormWhenItIsBuilt) {
+  class frmMisbound : public PointForm {
+   public:
+    frmMisbound() : PointForm(QStringLiteral("frmMisbound"), QStringLiteral("Misbound"), 104) {
+      pointSelector(QStringLiteral("Analog &Outputs :"));
+      box(0, 12, QStringLiteral("&Value :"));
+      box(1, 241, QStringLiteral("Nothing :"));
+      finish();
+    }
+  };
+  // The program's own registry: every form's bindings are known.
+  ScreenFormRegistry registry;
+  registerPointForms(registry);
+  registry.fill();
+  EXPECT_EQ(registry.unknownBindingsMessage(gcnKivDB()), QString());
+
+  // A form registered in a free slot is checked with the others.
+  registry.setForm(100, std::make_shared<PointScreen>(QStringLiteral("frmMisbound"), [] { return new frmMisbound(); }));
+  EXPECT_EQ(registry.unknownBindingsMessage(gcnKivDB()),
+            QStringLiteral("These windows are bound to parameters that the dictionary does not have; their controls "
+                           "stay hidden:\nfrmMisbound TextBox(1): point type 104 has no parameter 241"));
+}
+
 TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
   for (const PointFormEntry& entry : pointFormEntries()) {
     for (qint16 kivType : entry.kivTypes) {
