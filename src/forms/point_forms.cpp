@@ -46,11 +46,11 @@ PointFormEntry entryOf(int slot, const char* name, std::vector<qint16> kivTypes)
 const std::vector<PointFormEntry>& pointFormEntries() {
   static const std::vector<PointFormEntry> entries{
       // The older analog forms serve the single-box, older, mid and small series.
-      entryOf<frmAnalogInput>(kSlotAnalogInput, "frmAnalogInput", {2, 3, 4, 10}),
-      entryOf<frmAnalogOutput>(kSlotAnalogOutput, "frmAnalogOutput", {2, 3, 4, 10}),
-      // The flagship forms: the Kiv960 series, and the Kiv960L with a layout of its own.
-      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, "frmAnalogInput_960", {6, 15}),
-      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, "frmAnalogOutput_960", {6, 15}),
+      entryOf<frmAnalogInput>(kSlotAnalogInput, "frmAnalogInput", {2, 3, 4, 8, 10}),
+      entryOf<frmAnalogOutput>(kSlotAnalogOutput, "frmAnalogOutput", {2, 3, 4, 8, 10}),
+      // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
+      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, "frmAnalogInput_960", {6, 11, 15}),
+      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, "frmAnalogOutput_960", {6, 11, 15}),
   };
   return entries;
 }

@@ -33,6 +33,7 @@ QString personaOf(qint16 kivType) {
     case 3: return QStringLiteral("610");
     case 4: return QStringLiteral("523");
     case 6: return QStringLiteral("960");
+    case 8: return QStringLiteral("523-as-233");
     case 10: return QStringLiteral("237");
     case 11: return QStringLiteral("960-as-pv4400");
     case 15: return QStringLiteral("960l");

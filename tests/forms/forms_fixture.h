@@ -160,6 +160,15 @@ class FormsTest : public ::testing::Test {
     userData = std::make_unique<kivsim::UserData>();
     kivsim::applyPersona(*device, *store, *userData, persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     attach(static_cast<qint16>(persona.dictionaryType), persona.dictionaryVersion, pointCounts);
+    // A device of one type that identifies as another family (its subtype)
+    // is of that family once identified: the view and its dictionary are.
+    if (data && data->KivType != persona.dictionaryType) {
+      data->KivType = static_cast<qint16>(persona.dictionaryType);
+      view->KivType(data->KivType);
+      data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
+      data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
+      data->LastPointType = -99;
+    }
   }
 
   // The online view over the device made, connected over TCP loopback.
