@@ -285,7 +285,7 @@ class FormsTest : public ::testing::Test {
   std::shared_ptr<clsKivData> data;
   std::shared_ptr<clsKiv> kiv;
   std::shared_ptr<clsView> view;
-  std::vector<ui::FormRef<PointForm>> forms;
+  std::vector<ui::FormRef<BoundForm>> forms;
 };
 
 // The pictures side by side in one PNG beside the test program; its path, or
