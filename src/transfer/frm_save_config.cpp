@@ -266,7 +266,8 @@ class frmSaveConfig::Run {
           writer.addUserProgram(id, p, data->UserProgramName(p));
         }
       }
-      if (kivType == 6 && rt::versionAtLeast(data->KivProtocolVersion, QStringLiteral("1.50")) && !s.cancelRequested &&
+      if (devfamily::isKiv960(kivType) &&
+          devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kKeypadDisplay960) && !s.cancelRequested &&
           !s.failed) {
         label(4, QStringLiteral("Keypad Display"));
         label(5, QString());
