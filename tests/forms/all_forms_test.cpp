@@ -239,9 +239,11 @@ class AllForms : public FormsTest {
       else if (auto* button = qobject_cast<QAbstractButton*>(s.widget)) text = button->text();
       if (!text.isEmpty()) {
         int needed = s.widget->sizeHint().width();
-        if (auto* push = qobject_cast<QPushButton*>(s.widget)) {
-          // A push button's caption needs its text and the button's margins and
-          // frame; the wider size the style prefers for buttons is no need of the caption.
+        auto* push = qobject_cast<QPushButton*>(s.widget);
+        if (push && push->minimumWidth() == push->maximumWidth()) {
+          // A push button the form gives a width of its own needs its text and
+          // the button's margins and frame; the wider size the style prefers
+          // for buttons is no need of the caption.
           QStyle* style = push->style();
           needed = push->fontMetrics().size(Qt::TextShowMnemonic, text).width() +
                    style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
