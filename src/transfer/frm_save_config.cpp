@@ -666,7 +666,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Cancel"));
     s->cancelRequested = s->cancelled = s->failed = false;
 
-    if (s->view && s->view->KivType() == 15) {
+    if (s->view && devfamily::isKiv960L(s->view->KivType())) {
       TLP_List list{TLP_Row{91, 1, 51, {}}};
       ConfigSource* config = s->view->Config();
       const qint16 read = config ? config->GetParameterValues(list) : qint16(-1);
