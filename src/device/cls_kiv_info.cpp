@@ -63,7 +63,7 @@ void clsKiv::readUserProgramConfiguration() {
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   const QString reading = QStringLiteral("Reading User Program Configuration . . .");
-  if (devfamily::isFlagship(t) || t == 10) {
+  if (devfamily::hasUserProgramPoints(t)) {
     const int n = NumPoints(kUserProgramPointType, true);
     if (n <= 0) return;
     TLP_List list;

@@ -45,6 +45,8 @@ constexpr bool hasStations(qint16 kivType) { return isKiv960Line(kivType); }
 constexpr bool hasWmEventLog(qint16 kivType) { return isPv4400(kivType) || isKiv960L(kivType); }
 // The devices with a picture of their own: the flagship series and the Marlix 237.
 constexpr bool hasDevicePicture(qint16 kivType) { return isFlagship(kivType) || isMarlix237(kivType); }
+// The devices that keep their user programs as points (point type 94): the flagship series and the Marlix 237.
+constexpr bool hasUserProgramPoints(qint16 kivType) { return isFlagship(kivType) || isMarlix237(kivType); }
 
 // The device types of each family, for whatever must run over all of them.
 constexpr std::initializer_list<qint16> kFlagshipTypes{6, 11, 15};

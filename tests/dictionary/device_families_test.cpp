@@ -43,6 +43,8 @@ TEST(DeviceFamilies, EachDeviceTypeBelongsToItsFamilies) {
     EXPECT_EQ(devfamily::hasStations(c.kivType), c.stations);
     EXPECT_EQ(devfamily::hasWmEventLog(c.kivType), c.wmLog);
     EXPECT_EQ(devfamily::hasDevicePicture(c.kivType), c.picture);
+    // The same devices keep their user programs as points.
+    EXPECT_EQ(devfamily::hasUserProgramPoints(c.kivType), c.picture);
     EXPECT_EQ(devfamily::isMeasurementCanadaVariant(c.kivType), c.mcVariant);
   }
   // The lists of a family hold exactly its members.
