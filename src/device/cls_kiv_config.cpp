@@ -61,9 +61,9 @@ qint16 clsKiv::ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) {
   const qint16 reported = rxbuf[kPosKivType];
   d.KivType = reported;
   // A reconnect to a Kiv960 that has become a Kiv960L, or back, changes its view's type.
-  if (!d.KivProtocolVersion.isEmpty() && (reported == 6 || reported == 15)) {
+  if (!d.KivProtocolVersion.isEmpty() && devfamily::isKiv960Line(reported)) {
     ViewAccess* view = d.mParentView();
-    if (view && (view->KivType() == 6 || view->KivType() == 15)) {
+    if (view && devfamily::isKiv960Line(view->KivType())) {
       if (auto* writable = dynamic_cast<KivTypeWritableView*>(view)) writable->setKivType(reported);
     }
   }

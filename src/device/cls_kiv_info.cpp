@@ -63,7 +63,7 @@ void clsKiv::readUserProgramConfiguration() {
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   const QString reading = QStringLiteral("Reading User Program Configuration . . .");
-  if (devfamily::isFlagship(t) || t == 10) {
+  if (devfamily::hasUserProgramPoints(t)) {
     const int n = NumPoints(kUserProgramPointType, true);
     if (n <= 0) return;
     TLP_List list;
@@ -114,9 +114,10 @@ void clsKiv::readDeviceInformation960() {
   const qint16 t = d.KivType;
   const QString fw = d.FirmwareVersion;
   step([&] {
-    const bool longLoginRow = (t == 6 && rt::versionAtLeast(fw, QStringLiteral("3.90"))) ||
-                              (t == 15 && rt::versionAtLeast(fw, QStringLiteral("1.70"))) ||
-                              (t == 11 && rt::versionAtLeast(fw, QStringLiteral("2.60")));
+    using namespace devfamily;
+    const bool longLoginRow = (isKiv960(t) && atLeast(fw, version::kLongLogins960)) ||
+                              (isKiv960L(t) && atLeast(fw, version::kLongLogins960L)) ||
+                              (isPv4400(t) && atLeast(fw, version::kLongLoginsPv4400));
     TLP_List list;
     for (qint16 parameter : {0, 1, 2, 8, 9}) list.push_back({kDevicePointType960, 1, parameter, {}});
     if (longLoginRow) list.push_back({kDevicePointType960, 1, 81, {}});
@@ -132,7 +133,7 @@ void clsKiv::readDeviceInformation960() {
     d.IsLongLogons(longLoginRow && rt::val(list[5].Value) == 1);
   });
   step([&] {
-    if (!((t == 11 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10"))) || t == 15)) return;
+    if (!devfamily::keepsWmEventLog(t, d.KivProtocolVersion)) return;
     TLP_List list{{kDevicePointType960, 1, 52, {}}};
     d.NumEvents_WM(GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
   });

@@ -68,7 +68,7 @@ qint16 clsKiv::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer&
 
   frame::Buffer txBuf{};
   txBuf[frame::kPosOpcode] = opcode;
-  if (kivType == 15) {
+  if (devfamily::isKiv960L(kivType)) {
     txBuf[6] = bWeightsAndMeasures ? 1 : 0;
     txBuf[7] = byteField(NumEvents);
     put16(txBuf, 8, StartingEvent);

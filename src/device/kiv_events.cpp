@@ -82,7 +82,7 @@ TlpNames namesOf(ViewAccess& view, const QString& tlpText) {
 }  // namespace
 
 int eventRecordLength(qint16 kivType, bool measurementCanada) {
-  if (devfamily::isFlagship(kivType)) return kivType == 15 ? 92 : 22;
+  if (devfamily::isFlagship(kivType)) return devfamily::isKiv960L(kivType) ? 92 : 22;
   return measurementCanada && hasSmallAuditLog(kivType) ? 24 : 22;
 }
 
@@ -285,7 +285,7 @@ QString GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
       case 3: case 6: case 7: case 17: size = 4; break;
       case 8: case 9: size = 3; break;
       case 10: size = 7; break;
-      case 11: case 12: case 13: case 14: case 15: size = view.KivType() == 15 ? 40 : 10; break;
+      case 11: case 12: case 13: case 14: case 15: size = devfamily::isKiv960L(view.KivType()) ? 40 : 10; break;
       case 16: size = 8; break;
       default: return {};
     }
@@ -337,7 +337,7 @@ KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart)
         const qint16 code = static_cast<qint16>(b(11));
         r.ValueDataType = code;
         r.NewValueRaw = GetValue(view, rec, s + 12, code);
-        if (kivType == 15) r.OldValueRaw = GetValue(view, rec, s + 52, code);
+        if (devfamily::isKiv960L(kivType)) r.OldValueRaw = GetValue(view, rec, s + 52, code);
         else if (code < 10 || code == 17) r.OldValueRaw = GetValue(view, rec, s + 16, code);
         break;
       }
@@ -447,7 +447,7 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     const qint16 kivType = view.KivType();
     const bool flagship = devfamily::isFlagship(kivType);
     const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
-    const int batch = flagship ? (kivType == 15 ? 2 : 10) : (measurementCanada ? 9 : 10);
+    const int batch = flagship ? (devfamily::isKiv960L(kivType) ? 2 : 10) : (measurementCanada ? 9 : 10);
     const int length = eventRecordLength(kivType, measurementCanada && !flagship);
     const int firstRecord = smallAudit ? 9 : 11;
     const QString failText = measurementCanada ? QStringLiteral("Read Audits from device FAILED.")

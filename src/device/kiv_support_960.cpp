@@ -12,6 +12,7 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "dictionary/device_families.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 
@@ -51,9 +52,9 @@ void reportFailure(const QString& title, const rt::Error& e) {
 }
 
 bool hartFirmwareIdentifies(qint16 kivType, const QString& version) {
-  if (kivType == 6) return rt::versionAtLeast(version, QStringLiteral("2.02"));
-  if (kivType == 11) return rt::versionAtLeast(version, QStringLiteral("1.10"));
-  return kivType == 15;
+  if (devfamily::isKiv960(kivType)) return devfamily::atLeast(version, devfamily::version::kHartIdentifies960);
+  if (devfamily::isPv4400(kivType)) return devfamily::atLeast(version, devfamily::version::kHartIdentifiesPv4400);
+  return devfamily::isKiv960L(kivType);
 }
 
 ConfigSource& activeConfig() {

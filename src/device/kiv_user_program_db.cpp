@@ -30,7 +30,7 @@ const QString kFileName = QStringLiteral("kiv_user_program.mdb");
 const QString kNoProgram = QStringLiteral("No Program");
 constexpr qint16 kUserProgramPointType = 94;
 
-bool cachedFamily(qint16 kivType) { return devfamily::isFlagship(kivType) || kivType == 10; }
+bool cachedFamily(qint16 kivType) { return devfamily::hasUserProgramPoints(kivType); }
 
 void report(const QString& name, const rt::Error& e) {
   ui::msgBox(name + QString::number(e.number()) + QStringLiteral("\n") + e.description(), ui::Buttons::OK,

@@ -21,23 +21,18 @@ constexpr const char* kCaptionProperty = "vantrelCaption";
 
 }  // namespace
 
-BoundForm::BoundForm(const QString& name, qint16 pointType) : ui::Form(name), pointType_(pointType) {
-  // The window's events are connected here once; forms add to them through the steps.
-  Form_QueryUnload = [this](bool& cancel, int mode) { onQueryUnload(cancel, mode); };
-  Form_Unload = [this](bool&) { onUnload(); };
-  Form_Activate = [this] { activateStep(); };
-}
+BoundForm::BoundForm(const QString& name, qint16 pointType) : ui::Form(name), pointType_(pointType) {}
 
 BoundForm::~BoundForm() = default;
 
-void BoundForm::onQueryUnload(bool& cancel, int mode) {
+void BoundForm::formQueryUnload(bool& cancel, int mode) {
   // A form's step can refuse a close as well, never allow one the skeleton refuses.
   bool refused = false;
   queryUnloadStep(refused, mode);
   cancel = refused || Common::CancelCloseWhileBusy(mode, busy_) != 0;
 }
 
-void BoundForm::onUnload() {
+void BoundForm::formUnload(bool&) {
   try {
     unloadStep();
   } catch (...) {
@@ -45,6 +40,59 @@ void BoundForm::onUnload() {
     throw;
   }
   mParentView.reset();
+}
+
+void BoundForm::formActivate() { activateStep(); }
+
+namespace {
+
+bool isElementOf(const ui::Control& control, const QString& array) {
+  return control.Name().compare(array, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void BoundForm::controlClick(ui::Control& control) {
+  const int index = control.Index();
+  if (isElementOf(control, kButton)) {
+    cmdButtonClick(index);
+  } else if (isElementOf(control, QStringLiteral("OptionButton"))) {
+    SetDataChanged();
+    optionClicked(index);
+  } else if (isElementOf(control, QStringLiteral("CheckBox"))) {
+    SetDataChanged();
+    checkBoxClicked(index);
+  } else if (isElementOf(control, QStringLiteral("ComboBox")) && index == 0) {
+    pointListClick(0);
+  } else if (isElementOf(control, QStringLiteral("SSTab"))) {
+    tabClicked();
+  }
+}
+
+void BoundForm::controlChange(ui::Control& control) {
+  if (isElementOf(control, kTextBox) && marksChange(control.Index())) SetDataChanged();
+}
+
+void BoundForm::controlKeyPress(ui::Control& control, int& keyAscii) {
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!box || !isElementOf(control, kTextBox)) return;
+  const int i = box->Index();
+  if (filterKey(i, keyAscii)) return;
+  const qint16 mode = i >= 0 && i < static_cast<int>(keyFilter.size()) ? keyFilter[static_cast<size_t>(i)] : 0;
+  keyAscii = Common::FilterNumericKey(*box, keyAscii, mode);
+}
+
+void BoundForm::controlValidate(ui::Control& control, bool& cancel) {
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!box || !isElementOf(control, kTextBox)) return;
+  cancel = Common::ValidateTextBox(*box, formDef);
+}
+
+void BoundForm::controlGotFocus(ui::Control& control) {
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!box || !isElementOf(control, kTextBox) || !box->lineEdit()) return;
+  box->setSelStart(0);
+  box->setSelLength(static_cast<int>(box->Text().size()));
 }
 
 void BoundForm::SetDataChanged() {
@@ -117,52 +165,6 @@ void BoundForm::addPointFormButtons(bool copyPaste) {
   addCommandButton(kButton, kButtonCancel, QStringLiteral("Cancel")).setCancel(true);
   addCommandButton(kButton, kButtonApply, QStringLiteral("&Apply")).setEnabled(false);
   end();
-}
-
-void BoundForm::wireTextBox(ui::TextBox& box) {
-  ui::TextBox* b = &box;
-  box.KeyPress = [this, b](int& key) {
-    const int i = b->Index();
-    if (filterKey(i, key)) return;
-    const qint16 mode = i >= 0 && i < static_cast<int>(keyFilter.size()) ? keyFilter[static_cast<size_t>(i)] : 0;
-    key = Common::FilterNumericKey(*b, key, mode);
-  };
-  box.Validate = [this, b](bool& cancel) { cancel = Common::ValidateTextBox(*b, formDef); };
-  box.GotFocus = [b] {
-    if (b->lineEdit()) {
-      b->setSelStart(0);
-      b->setSelLength(static_cast<int>(b->Text().size()));
-    }
-  };
-  box.Change = [this, b] {
-    if (marksChange(b->Index())) SetDataChanged();
-  };
-}
-
-void BoundForm::wireButton(ui::CommandButton& button) {
-  const int index = button.Index();
-  button.Click = [this, index] { cmdButtonClick(index); };
-}
-
-void BoundForm::wireStandardEvents() {
-  for (ui::TextBox* box : controlArray<ui::TextBox>(kTextBox)) wireTextBox(*box);
-  for (ui::CommandButton* b : controlArray<ui::CommandButton>(kButton)) wireButton(*b);
-  for (ui::OptionButton* o : controlArray<ui::OptionButton>(QStringLiteral("OptionButton"))) {
-    const int index = o->Index();
-    o->Click = [this, index] {
-      SetDataChanged();
-      optionClicked(index);
-    };
-  }
-  for (ui::CheckBox* c : controlArray<ui::CheckBox>(QStringLiteral("CheckBox"))) {
-    const int index = c->Index();
-    c->Click = [this, index] {
-      SetDataChanged();
-      checkBoxClicked(index);
-    };
-  }
-  if (auto* list = dynamic_cast<ui::ComboBox*>(findControl(QStringLiteral("ComboBox"), 0)))
-    list->Click = [this] { pointListClick(0); };
 }
 
 void BoundForm::cmdButtonClick(int index) {

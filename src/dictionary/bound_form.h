@@ -8,12 +8,16 @@
 // point-list clicks merged into at most one more pass while a point change
 // runs.
 //
-// The skeleton connects the window's and the controls' events once; a form
+// The skeleton takes part in the window's and the controls' events itself
+// (ui::Form's own parts, which run before any assignable handler); a form
 // adds to them by overriding the steps below (beforeLoad, afterLoad,
 // updateDerivedControls, filterKey, marksChange, optionClicked,
-// checkBoxClicked, queryUnloadStep, unloadStep, activateStep). The skeleton's
-// own work (releasing the view, refusing a close while busy, the key filter,
-// the Apply button) runs whatever a step does.
+// checkBoxClicked, tabClicked, queryUnloadStep, unloadStep, activateStep).
+// The window's assignable handlers (Form_Load, Form_QueryUnload, Form_Unload,
+// Form_Activate) are closed to a bound form, and a handler assigned to one of
+// its controls only adds to the skeleton's work: the skeleton's own work
+// (stopping the scan, releasing the view, refusing a close while busy, the
+// key filter, validation, the Apply button) runs whatever a form adds.
 //
 // A form is then a short description of its controls, bound by parameter
 // number to the form's own point type:
@@ -92,11 +96,12 @@ class BoundForm : public ui::Form {
   // The standard buttons in one right-aligned row: Update, OK, Cancel, Apply
   // (cmdButton 3, 0, 1, 2), with Copy and Paste (4, 5) when asked.
   void addPointFormButtons(bool copyPaste = false);
-  // Connects the standard handlers to every element of TextBox, cmdButton,
-  // OptionButton and CheckBox and to element 0 of ComboBox (the point list).
-  void wireStandardEvents();
-  void wireTextBox(ui::TextBox& box);
-  void wireButton(ui::CommandButton& button);
+  // From here on the skeleton handles the events of every element of
+  // TextBox, cmdButton, OptionButton and CheckBox, of element 0 of ComboBox
+  // (the point list) and of the tab control, elements made later included.
+  // The last call of a form's constructor, so that values set while the form
+  // is built are no edits.
+  void wireStandardEvents() { eventsOn_ = true; }
 
   // The handlers themselves (also for tests). A point form replaces the
   // button and point-list handling with its own point selection.
@@ -190,6 +195,8 @@ class BoundForm : public ui::Form {
   // After an option button or check box was set (by the user or by the engine).
   virtual void optionClicked(int index) { (void)index; }
   virtual void checkBoxClicked(int index) { (void)index; }
+  // Another page of the tab control was chosen.
+  virtual void tabClicked() {}
   // A close is asked for; setting `cancel` refuses it (a close the skeleton
   // refuses, the close box while busy, stays refused whatever the step says).
   virtual void queryUnloadStep(bool& cancel, int mode) {
@@ -220,9 +227,26 @@ class BoundForm : public ui::Form {
   bool busy_ = false;
   bool filling_ = false;
 
+  // --- the skeleton's part of the window's and the controls' events ---------------
+  void formQueryUnload(bool& cancel, int mode) final;
+  void formUnload(bool& cancel) final;
+  void formActivate() final;
+  bool chainsControlEvents() const final { return eventsOn_; }
+  void controlClick(ui::Control& control) final;
+  void controlChange(ui::Control& control) final;
+  void controlKeyPress(ui::Control& control, int& keyAscii) final;
+  void controlValidate(ui::Control& control, bool& cancel) final;
+  void controlGotFocus(ui::Control& control) final;
+
  private:
-  void onQueryUnload(bool& cancel, int mode);
-  void onUnload();
+  // The window's assignable handlers: a bound form adds to its events
+  // through the steps above, never by replacing a handler.
+  using ui::Form::Form_Activate;
+  using ui::Form::Form_Load;
+  using ui::Form::Form_QueryUnload;
+  using ui::Form::Form_Unload;
+
+  bool eventsOn_ = false;
 
   qint16 pointType_;
   int pages_ = 0;

@@ -11,6 +11,7 @@
 #include "dictionary/user_data_points.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
+#include "dictionary/device_families.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 
@@ -39,7 +40,7 @@ void pointType6LinkRows(const QString& version) {
   db::Transaction transaction(kiv);
   kiv.execute(QStringLiteral("UPDATE tLinkParameterKivTypeVersion SET KivVersionID = ? "
                              "WHERE LinkParameterKivTypeVersionID BETWEEN 19467 AND 19468"),
-              {rt::versionAtLeast(version, QStringLiteral("3.00")) ? 83 : 81});
+              {devfamily::atLeast(version, devfamily::version::kLinkRows960) ? 83 : 81});
   transaction.commit();
 }
 
@@ -129,7 +130,7 @@ std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData) {
   const qint16 kivType = configData.KivType;
   const QString version = configData.KivProtocolVersion;
   const QString place = QStringLiteral("GetKivParameterDef Error ");
-  if (kivType == 6) {
+  if (devfamily::isKiv960(kivType)) {
     try {
       pointType6LinkRows(version);
     } catch (const rt::Error& e) {

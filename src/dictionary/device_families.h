@@ -22,6 +22,32 @@ constexpr bool isSingleBox(qint16 kivType) { return kivType == 2 || kivType == 1
 // The Lattor district regulator (12) and low-pressure point (13).
 constexpr bool isDistrictRegulator(qint16 kivType) { return kivType == 12 || kivType == 13; }
 
+// Single device types that some gates name.
+constexpr qint16 kKiv960 = 6;
+constexpr qint16 kPv4400 = 11;
+constexpr qint16 kKiv960L = 15;
+constexpr qint16 kMarlix233 = 8;
+constexpr qint16 kMarlix237 = 10;
+constexpr bool isKiv960(qint16 kivType) { return kivType == kKiv960; }
+constexpr bool isPv4400(qint16 kivType) { return kivType == kPv4400; }
+constexpr bool isKiv960L(qint16 kivType) { return kivType == kKiv960L; }
+constexpr bool isMarlix233(qint16 kivType) { return kivType == kMarlix233; }
+constexpr bool isMarlix237(qint16 kivType) { return kivType == kMarlix237; }
+// The Kiv610 (3) and its Measurement Canada variant (18).
+constexpr bool isKiv610(qint16 kivType) { return kivType == 3 || kivType == 18; }
+// The Measurement Canada variants of the Marlix 452 (16) and the Kiv610 (18).
+constexpr bool isMeasurementCanadaVariant(qint16 kivType) { return kivType == 16 || kivType == 18; }
+// The Kiv960 series and the Kiv960L: one line of devices, which a firmware change can move a device between.
+constexpr bool isKiv960Line(qint16 kivType) { return isKiv960(kivType) || isKiv960L(kivType); }
+// The flagship members that group their meter runs under stations: every one but the PV4400.
+constexpr bool hasStations(qint16 kivType) { return isKiv960Line(kivType); }
+// The flagship members with a weights and measures event log: the PV4400 and the Kiv960L.
+constexpr bool hasWmEventLog(qint16 kivType) { return isPv4400(kivType) || isKiv960L(kivType); }
+// The devices with a picture of their own: the flagship series and the Marlix 237.
+constexpr bool hasDevicePicture(qint16 kivType) { return isFlagship(kivType) || isMarlix237(kivType); }
+// The devices that keep their user programs as points (point type 94): the flagship series and the Marlix 237.
+constexpr bool hasUserProgramPoints(qint16 kivType) { return isFlagship(kivType) || isMarlix237(kivType); }
+
 // The device types of each family, for whatever must run over all of them.
 constexpr std::initializer_list<qint16> kFlagshipTypes{6, 11, 15};
 constexpr std::initializer_list<qint16> kSmallSeriesTypes{8, 10};
@@ -37,6 +63,21 @@ inline const QString kMilliAmps960 = QStringLiteral("3.10");
 inline const QString kMilliAmpsPv4400 = QStringLiteral("2.20");
 // Marlix 237: the analog output's three-way scanning mode.
 inline const QString kScanningMode237 = QStringLiteral("1.30");
+// Marlix 233: history kept in a branch of set-up nodes of its own.
+inline const QString kHistoryBranch233 = QStringLiteral("1.20");
+// Kiv960 series: the dictionary's link rows of the later firmware.
+inline const QString kLinkRows960 = QStringLiteral("3.00");
+// Kiv960 series: the keypad display is saved with the configuration.
+inline const QString kKeypadDisplay960 = QStringLiteral("1.50");
+// HART modules identify themselves by their firmware: Kiv960 series and PV4400.
+inline const QString kHartIdentifies960 = QStringLiteral("2.02");
+inline const QString kHartIdentifiesPv4400 = QStringLiteral("1.10");
+// The device information holds the long-logins flag (firmware versions).
+inline const QString kLongLogins960 = QStringLiteral("3.90");
+inline const QString kLongLogins960L = QStringLiteral("1.70");
+inline const QString kLongLoginsPv4400 = QStringLiteral("2.60");
+// PV4400: the weights and measures event log (protocol version).
+inline const QString kWmEventsPv4400 = QStringLiteral("1.10");
 }  // namespace version
 
 // The version from which an older-series analog input offers its action on
@@ -54,5 +95,10 @@ inline QString analogInputFailureActionFrom(qint16 kivType) {
 
 // True when `version` (a protocol-version text) is at least `threshold`.
 inline bool atLeast(const QString& version, const QString& threshold) { return rt::versionAtLeast(version, threshold); }
+
+// The weights and measures event log of a PV4400 from its protocol version, or of a Kiv960L.
+inline bool keepsWmEventLog(qint16 kivType, const QString& protocolVersion) {
+  return (isPv4400(kivType) && atLeast(protocolVersion, version::kWmEventsPv4400)) || isKiv960L(kivType);
+}
 
 }  // namespace devfamily

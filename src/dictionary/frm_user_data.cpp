@@ -9,6 +9,8 @@
 #include "runtime/error.h"
 #include "ui/mouse_pointer.h"
 
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -33,6 +35,17 @@ struct ParameterRow {
 };
 
 qint16 int16Of(const db::Value& v) { return v.isNull() ? 0 : static_cast<qint16>(v.toInt()); }
+
+// The width in twips a button needs to show its caption whole: the text, the
+// button's margins and its frame (the "..." would lose a dot at the classic width in some styles).
+int captionWidth(ui::CommandButton& button) {
+  QPushButton* push = button.pushButton();
+  QStyle* style = push->style();
+  const int pixels = push->fontMetrics().size(Qt::TextShowMnemonic, push->text()).width() +
+                     style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+                     2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+  return ui::pixelsToTwips(pixels);
+}
 
 }  // namespace
 
@@ -154,7 +167,6 @@ void frmUserData::BuildParameterControls() {
       box.setTabStop(false);
     }
     box.setVisible(true);
-    wireTextBox(box);
     boxes[static_cast<size_t>(n)] = &box;
 
     if (r.dataType == QLatin1String("TLP")) {
@@ -162,7 +174,7 @@ void frmUserData::BuildParameterControls() {
       tlpButtons_.resize(static_cast<size_t>(t) + 1);
       tlpButtons_[static_cast<size_t>(t)] = static_cast<qint16>(n);
       auto& button = static_cast<ui::CommandButton&>(loadControlHere(kTlpButton, t));
-      button.setWidth(kTlpButtonWidth);
+      button.setWidth(std::max(kTlpButtonWidth, captionWidth(button)));
       button.setLeft(box.Left() + box.Width() + 30);
       button.setTop(box.Top());
       button.setVisible(true);

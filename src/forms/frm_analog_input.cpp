@@ -122,10 +122,11 @@ QString frmAnalogInput_960::euStatusText(const QString& codeText) {
 
 void frmAnalogInput_960::beforeLoad() {
   const qint16 type = kivType();
-  const bool type15 = type == 15;  // the Kiv960L
+  const bool type15 = devfamily::isKiv960L(type);
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView() && !mReadOnly);
 
-  const bool adjustable = type == 11 || type15 || versionAtLeast(devfamily::version::kAdjustableAnalogInput);
+  const bool adjustable =
+      devfamily::isPv4400(type) || type15 || versionAtLeast(devfamily::version::kAdjustableAnalogInput);
   setEditable(TextBox(8), adjustable);
   setEditable(TextBox(9), adjustable);
 
@@ -140,8 +141,8 @@ void frmAnalogInput_960::beforeLoad() {
   for (int i : {kEuStatusCodeBox, kEuStatusTextBox, 26}) TextBox(i).setVisible(type15);
   Frame(6).setVisible(type15);
 
-  const bool milliAmps = (type == 6 && versionAtLeast(devfamily::version::kMilliAmps960)) ||
-                         (type == 11 && versionAtLeast(devfamily::version::kMilliAmpsPv4400)) || type15;
+  const bool milliAmps = (devfamily::isKiv960(type) && versionAtLeast(devfamily::version::kMilliAmps960)) ||
+                         (devfamily::isPv4400(type) && versionAtLeast(devfamily::version::kMilliAmpsPv4400)) || type15;
   TextBox(kMilliAmpsBox).setVisible(milliAmps);
   control(QStringLiteral("lblMilliAmps")).setVisible(milliAmps);
 

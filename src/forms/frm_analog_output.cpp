@@ -57,7 +57,7 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(QStringLiteral("frmAnalogOutput")
 }
 
 bool frmAnalogOutput::hasScanningMode() const {
-  return kivType() == 10 && versionAtLeast(devfamily::version::kScanningMode237);
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
 }
 
 void frmAnalogOutput::beforeLoad() {

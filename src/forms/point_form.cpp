@@ -297,7 +297,6 @@ void PointForm::finish() {
   addCommandButton(kButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
   end();
   wireStandardEvents();
-  if (hasTabs()) SSTab().Click = [this] { SSTab_Click(); };
 }
 
 // --- the skeleton's steps -----------------------------------------------------------
@@ -321,3 +320,5 @@ void PointForm::unloadStep() {
 
 // Activation enables the frames as a tab change does, keeping a scanned page locked.
 void PointForm::activateStep() { SSTab_Click(); }
+
+void PointForm::tabClicked() { SSTab_Click(); }

@@ -120,6 +120,7 @@ class PointForm : public BoundForm {
   void queryUnloadStep(bool& cancel, int mode) final;
   void unloadStep() final;
   void activateStep() final;
+  void tabClicked() final;
   void afterReadStep() final;
   // Selects the point shown in the point list without a Click.
   void showCurrentPoint();

@@ -48,6 +48,19 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
   form->ShowTheForm(iPointNumber, Mode);
 }
 
+QStringList PointScreen::unknownBindings(db::Connection& kiv) const {
+  PointForm* form = make_();
+  QStringList problems;
+  try {
+    problems = FormBindings::unknownParameters(*form, kiv);
+  } catch (...) {
+    form->Unload();
+    throw;
+  }
+  form->Unload();  // never loaded: deleted later
+  return problems;
+}
+
 namespace {
 
 template <class F>
@@ -60,11 +73,11 @@ PointFormEntry entryOf(int slot, const char* name, std::vector<qint16> kivTypes)
 const std::vector<PointFormEntry>& pointFormEntries() {
   static const std::vector<PointFormEntry> entries{
       // The older analog forms serve the single-box, older, mid and small series.
-      entryOf<frmAnalogInput>(kSlotAnalogInput, "frmAnalogInput", {2, 3, 4, 10}),
-      entryOf<frmAnalogOutput>(kSlotAnalogOutput, "frmAnalogOutput", {2, 3, 4, 10}),
-      // The flagship forms: the Kiv960 series, and the Kiv960L with a layout of its own.
-      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, "frmAnalogInput_960", {6, 15}),
-      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, "frmAnalogOutput_960", {6, 15}),
+      entryOf<frmAnalogInput>(kSlotAnalogInput, "frmAnalogInput", {2, 3, 4, 8, 10}),
+      entryOf<frmAnalogOutput>(kSlotAnalogOutput, "frmAnalogOutput", {2, 3, 4, 8, 10}),
+      // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
+      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, "frmAnalogInput_960", {6, 11, 15}),
+      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, "frmAnalogOutput_960", {6, 11, 15}),
   };
   return entries;
 }
@@ -75,10 +88,6 @@ void registerPointForms(ScreenFormRegistry& registry) {
 
 QStringList unknownPointFormBindings(db::Connection& kiv) {
   QStringList problems;
-  for (const PointFormEntry& e : pointFormEntries()) {
-    PointForm* form = e.make();
-    problems << FormBindings::unknownParameters(*form, kiv);
-    form->Unload();  // never loaded: deleted later
-  }
+  for (const PointFormEntry& e : pointFormEntries()) problems << PointScreen(e.name, e.make).unknownBindings(kiv);
   return problems;
 }

@@ -27,6 +27,9 @@ class PointScreen : public ScreenForm {
   // The tab is not used: point forms open on their first page.
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt) override;
 
+  // The bindings of a form of this entry that the dictionary lacks.
+  QStringList unknownBindings(db::Connection& kiv) const override;
+
   // The form of the last opening while it is loaded, else null.
   PointForm* openForm() const { return form_.get(); }
 

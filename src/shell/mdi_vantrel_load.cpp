@@ -325,8 +325,13 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   resetScreenAccess();
   LoadVantrelSecurityDef();
 
-  // 28. The form registry and the remap table.
+  // 28. The form registry and the remap table. A registered form bound to a
+  // parameter the dictionary lacks is reported now, not when it is opened.
   runStep([this] { registry_.fill(); });
+  runStep([this] {
+    const QString unknown = registry_.unknownBindingsMessage(gcnKivDB());
+    if (!unknown.isEmpty()) ui::msgBox(unknown, ui::Buttons::OK, ui::Icon::Warning);
+  });
   // The TLP selector knows the user and the configuration files' tables.
   runStep([this] { installTlpSelectorHost(); });
   // 31. Recent files.

@@ -6,6 +6,7 @@
 #include "device/cls_kiv.h"
 #include "runtime/error.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_ops.h"
 #include "views/views.h"
 
@@ -124,25 +125,26 @@ void mdiVantrel::ShowOneItemPerCommand(qint16 viewType, qint16 kivType) {
   ui::Menu& configure = menu(QStringLiteral("mnuConfigure"));
   set(configure, 6, false, false);
   set(configure, 7, true, true);
-  if (kivType == 2 || kivType == 3 || kivType == 12 || kivType == 13 || kivType == 16 || kivType == 18)
+  if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType) || devfamily::isDistrictRegulator(kivType))
     set(configure, 7, false, true);
   set(configure, 8, false, false);
   set(configure, 10, false, false);
-  if (configView && (kivType == 6 || kivType == 11 || kivType == 15 || kivType == 10)) {
+  if (configView && (devfamily::isFlagship(kivType) || devfamily::isMarlix237(kivType))) {
     set(configure, 7, false, true);
     set(configure, 6, true, has(117));
   }
-  if (configView && (kivType == 2 || kivType == 4 || kivType == 5 || kivType == 8 || kivType == 12 || kivType == 13))
+  if (configView && (kivType == 2 || devfamily::isMidSeries(kivType) || devfamily::isMarlix233(kivType) ||
+                     devfamily::isDistrictRegulator(kivType)))
     set(configure, 8, has(43), has(43));
-  if (configView && kivType == 10) set(configure, 10, true, true);
+  if (configView && devfamily::isMarlix237(kivType)) set(configure, 10, true, true);
 
   // Meter: Setup, Calibration and Values as the flagship series' submenus
   // (0, 3, 5) or as single items (1, 4, 6).
   ui::Menu& meter = menu(QStringLiteral("mnuMeter"));
-  if (kivType == 11) return;  // the menu is not offered on this device type
-  if (configView && (kivType == 12 || kivType == 13)) {
+  if (devfamily::isPv4400(kivType)) return;  // the menu is not offered on this device type
+  if (configView && devfamily::isDistrictRegulator(kivType)) {
     for (int index : {0, 1, 3, 4, 5, 6}) set(meter, index, false, false);
-  } else if (configView && (kivType == 6 || kivType == 15)) {
+  } else if (configView && devfamily::hasStations(kivType)) {
     for (int index : {0, 3, 5}) set(meter, index, true, true);
     for (int index : {1, 4, 6}) set(meter, index, false, false);
   } else if (configView) {

@@ -688,7 +688,8 @@ void mdiVantrel::mnuViewHistory_Click(int Index) {
     const qint16 t = activeKivType();
     QString window = QStringLiteral("frmHistorySelect_452");
     if (devfamily::isFlagship(t)) window = QStringLiteral("frmHistorySelect_960");
-    if (t == 4 || t == 5 || t == 8 || t == 10 || t == 12 || t == 13) window = QStringLiteral("frmHistorySelect_520");
+    if (devfamily::isMidSeries(t) || devfamily::isSmallSeries(t) || devfamily::isDistrictRegulator(t))
+      window = QStringLiteral("frmHistorySelect_520");
     openWindow(window, QStringLiteral("ViewHistoryFromKiv"));
   } else if (Index == 2) {
     const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("History"));
@@ -721,12 +722,12 @@ void mdiVantrel::mnuViewAuditLog_Click(int Index) {
   const std::shared_ptr<clsView> v = currentView();
   if (!v) return;
   const qint16 t = v->KivType();
-  if (t == 10 || t == 16 || t == 18) {
+  if (devfamily::isMarlix237(t) || devfamily::isMeasurementCanadaVariant(t)) {
     ConfigDataStore* d = v->ConfigData();
     if (!d || !d->IsMeasurementCanada) return;
     if (Index == 1) shellServices().DisplayEventsFromKiv(v, false, true);
     if (Index == 2) openReadFrom(QStringLiteral("McEvents"), QStringLiteral("McEvents"));
-  } else if (t == 11 || t == 15) {
+  } else if (devfamily::hasWmEventLog(t)) {
     if (Index == 1) shellServices().DisplayEventsFromKiv(v, true, false);
     if (Index == 2) openReadFrom(QStringLiteral("WmEvents"), QStringLiteral("WmEvents"));
   }
@@ -799,7 +800,7 @@ void mdiVantrel::mnuKiv_Click(int Index) {
     }
     case 4: {
       const qint16 t = activeKivType();
-      if (t == 12 || t == 13)
+      if (devfamily::isDistrictRegulator(t))
         step([this] { openWindow(QStringLiteral("frmCollectLattorData"), QStringLiteral("ShowTheForm"), {0, 1}); });
       else
         step([this] { ShowTheForm(48, 1, 0, false); });
@@ -910,7 +911,7 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
       EnableMenuItems();
       break;
     case 1:
-      if (t == 8) openWindow(QStringLiteral("frmUpgradeHardware_233"), QStringLiteral("Show"), {1});
+      if (devfamily::isMarlix233(t)) openWindow(QStringLiteral("frmUpgradeHardware_233"), QStringLiteral("Show"), {1});
       break;
     case 2: openWindow(QStringLiteral("frmPIMdata_234"), QStringLiteral("ShowTheForm"), {1, 1}); break;
     case 5: openWindow(QStringLiteral("frmConvertEfmFile"), QStringLiteral("Show"), {1}, false); break;

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "link/link_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -236,7 +237,7 @@ void mdiVantrel::DownloadConfigFile() {
                  ui::Buttons::OK, ui::Icon::Information);
     }
     const qint16 type = device->KivType;
-    if (type == 6 || type == 15) {
+    if (devfamily::isKiv960Line(type)) {
       if (file->KivConfig(10) != device->KivConfig(10)) {
         const ui::Answer answer = ui::askBeforeDestroying(
             QStringLiteral("WARNING: \nThe number of points per module in the file does not match the device.\n"

@@ -2,7 +2,9 @@
 // not-implemented window.
 #include "shell/screen_forms.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "runtime/error.h"
 #include "ui/form.h"
@@ -315,4 +317,18 @@ ScreenForm* ScreenFormRegistry::form(int slot) const {
 void ScreenFormRegistry::setForm(int slot, std::shared_ptr<ScreenForm> form) {
   if (slot < 0 || slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
   mScreenForms[static_cast<size_t>(slot)] = std::move(form);
+}
+
+QString ScreenFormRegistry::unknownBindingsMessage(db::Connection& kiv) const {
+  QStringList problems;
+  std::vector<const ScreenForm*> checked;
+  for (const std::shared_ptr<ScreenForm>& form : mScreenForms) {
+    if (!form || std::find(checked.begin(), checked.end(), form.get()) != checked.end()) continue;
+    checked.push_back(form.get());
+    problems << form->unknownBindings(kiv);
+  }
+  if (problems.isEmpty()) return {};
+  return QStringLiteral("These windows are bound to parameters that the dictionary does not have; "
+                        "their controls stay hidden:\n") +
+         problems.join(QLatin1Char('\n'));
 }

@@ -11,12 +11,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <memory>
 #include <optional>
 
 class clsView;
+namespace db {
+class Connection;
+}
 
 class ScreenForm {
  public:
@@ -32,6 +36,14 @@ class ScreenForm {
   // Loads the form on the point and shows it, modal when Mode is 1; `tab`
   // where the form opens on a tab.
   virtual void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt);
+
+  // The bindings of the screen's form to parameters that the dictionary
+  // `kiv` does not have for the form's point type, one text each naming the
+  // form, the control and the parameter; empty for a screen without bound controls.
+  virtual QStringList unknownBindings(db::Connection& kiv) const {
+    (void)kiv;
+    return {};
+  }
 
   std::shared_ptr<clsView> mParentView;
   bool mReadOnly = false;
@@ -97,6 +109,10 @@ class ScreenFormRegistry {
   ScreenForm* form(int slot) const;
   // Puts a form into its slot (a built form in place of its placeholder).
   void setForm(int slot, std::shared_ptr<ScreenForm> form);
+
+  // Every registered form's bindings to parameters that the dictionary
+  // `kiv` lacks, as the message that reports them; empty when all are known.
+  QString unknownBindingsMessage(db::Connection& kiv) const;
 
  private:
   std::array<std::shared_ptr<ScreenForm>, kSlots> mScreenForms;

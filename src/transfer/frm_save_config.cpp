@@ -266,7 +266,8 @@ class frmSaveConfig::Run {
           writer.addUserProgram(id, p, data->UserProgramName(p));
         }
       }
-      if (kivType == 6 && rt::versionAtLeast(data->KivProtocolVersion, QStringLiteral("1.50")) && !s.cancelRequested &&
+      if (devfamily::isKiv960(kivType) &&
+          devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kKeypadDisplay960) && !s.cancelRequested &&
           !s.failed) {
         label(4, QStringLiteral("Keypad Display"));
         label(5, QString());
@@ -665,7 +666,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Cancel"));
     s->cancelRequested = s->cancelled = s->failed = false;
 
-    if (s->view && s->view->KivType() == 15) {
+    if (s->view && devfamily::isKiv960L(s->view->KivType())) {
       TLP_List list{TLP_Row{91, 1, 51, {}}};
       ConfigSource* config = s->view->Config();
       const qint16 read = config ? config->GetParameterValues(list) : qint16(-1);

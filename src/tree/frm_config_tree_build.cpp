@@ -28,8 +28,6 @@ constexpr qint16 kUserDataListed = 255;
 
 QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
-bool hasDevicePicture(qint16 kivType) { return devfamily::isFlagship(kivType) || kivType == 10; }
-
 }  // namespace
 
 qint16 frmConfigTree::nodePointType(const clsView& view, const QString& key) const {
@@ -103,7 +101,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   ui::TreeNodes& nodes = tree_->Nodes;
   // The View menu offers the refresh of the user program tree for online views of the 960 family and the 237.
   const clsUserDataPoints* userPoints = data ? data->UserDataPoints() : nullptr;
-  mHasUserDataPoints = hasDevicePicture(kivType) && view->ViewType() == kOnlineViewType && userPoints &&
+  mHasUserDataPoints = devfamily::hasDevicePicture(kivType) && view->ViewType() == kOnlineViewType && userPoints &&
                        userPoints->Count() > 0;
 
   if (nodes.Count() > 0) {
@@ -144,7 +142,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
     AddPointTypeNode(view, io, QStringLiteral("ACIO"), QStringLiteral("ACIO Point"), 192);
   }
   AddPointTypeNode(view, io, QStringLiteral("SP"), QStringLiteral("Soft Point"), 159);
-  if (kivType == 10) AddPointTypeNode(view, io, QStringLiteral("ESP"), QStringLiteral("Extended Soft Point"), 159);
+  if (devfamily::isMarlix237(kivType)) AddPointTypeNode(view, io, QStringLiteral("ESP"), QStringLiteral("Extended Soft Point"), 159);
   if (flagship) AddPointTypeNode(view, io, QStringLiteral("VDO"), QStringLiteral("Virtual Discrete Output"), 154);
   AddPointTypeNode(view, io, QStringLiteral("WIHART"), QStringLiteral("IEC62591 Device"), 150);
 
@@ -154,10 +152,10 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   AddPointTypeNode(view, control, QStringLiteral("PID"), QStringLiteral("PID Loop"), 163);
   AddPointTypeNode(view, control, QStringLiteral("Radio"), QStringLiteral("Radio Power Control"), 164);
   if (flagship) AddPointTypeNode(view, control, QStringLiteral("SO"), QStringLiteral("Sampler/Odorizer"), 170);
-  if (flagship || kivType == 10) AddPointTypeNode(view, control, QStringLiteral("ZE"), QStringLiteral("Zefra"), 150);
+  if (flagship || devfamily::isMarlix237(kivType)) AddPointTypeNode(view, control, QStringLiteral("ZE"), QStringLiteral("Zefra"), 150);
   // Types 6 and 15 list their meter runs under their stations; type 11 has
   // neither; the other types list their meter runs directly under the root.
-  if (kivType == 6 || kivType == 15) {
+  if (devfamily::hasStations(kivType)) {
     BuildStationTree(view);
   } else if (!flagship) {
     AddPointTypeNode(view, QStringLiteral("root"), QStringLiteral("Meter"), QStringLiteral("Meter"), 171);
@@ -169,7 +167,9 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   AddPointTypeNode(view, system, QStringLiteral("Flags"), QStringLiteral("Device Flags"), 167);
   AddPointTypeNode(view, system, QStringLiteral("Opcode"), QStringLiteral("Opcode Table"), 168);
   // Types 8 (from "1.20") and 10 keep their history in a branch of set-up nodes of its own.
-  const bool historyBranch = (kivType == 8 && rt::versionAtLeast(version, QStringLiteral("1.20"))) || kivType == 10;
+  const bool historyBranch =
+      (devfamily::isMarlix233(kivType) && devfamily::atLeast(version, devfamily::version::kHistoryBranch233)) ||
+      devfamily::isMarlix237(kivType);
   if (historyBranch) {
     BuildHistoryTree();
   } else {
@@ -177,7 +177,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   }
 
   const bool userDataTypes =
-      kivType == 2 || kivType == 3 || kivType == 8 || kivType == 10 || kivType == 16 || kivType == 18;
+      devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType) || devfamily::isSmallSeries(kivType);
   clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
   if (userDataTypes && points && points->Count() > 0) {
     int listed = 0;
@@ -198,12 +198,12 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   if (flagship) BuildUserDataTree_960(view);
 
   // The application modules of type 10, then the user programs with their displays.
-  if (kivType == 10) BuildSmartModuleAppTree_230(view);
-  if (kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18) {
+  if (devfamily::isMarlix237(kivType)) BuildSmartModuleAppTree_230(view);
+  if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType)) {
     if (view->ViewType() == kOnlineViewType) BuildUserProgramTree_452(view);
   } else if (flagship) {
     BuildUserProgramTree_960(view);
-  } else if (kivType == 8 || kivType == 10) {
+  } else if (devfamily::isSmallSeries(kivType)) {
     BuildUserProgramTree_233(view);
   }
   // The displays of no program; that branch ends with the build flag cleared.
@@ -212,6 +212,6 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
 
   tree_->setSelectedItem(root);
   root.setExpanded(true);
-  showDevicePane(hasDevicePicture(kivType));
+  showDevicePane(devfamily::hasDevicePicture(kivType));
   mBuildingTree = false;
 }

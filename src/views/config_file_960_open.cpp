@@ -459,8 +459,7 @@ void clsConfigFile_960::Opening::flagshipInformation() {
   });
   step([this] {
     const qint16 kivType = file_.KivType;
-    if (!((kivType == 11 && rt::versionAtLeast(file_.KivProtocolVersion, QStringLiteral("1.10"))) || kivType == 15))
-      return;
+    if (!devfamily::keepsWmEventLog(kivType, file_.KivProtocolVersion)) return;
     TLP_List list{{91, 1, 52, {}}};
     file_.NumEvents_WM(0);
     if (reader_.GetParameterValues(list) == 0 && answered(list[0])) file_.NumEvents_WM(wholeNumber(list[0].Value));

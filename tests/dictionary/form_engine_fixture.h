@@ -170,8 +170,8 @@ class FormEngineTest : public ::testing::Test {
   void TearDown() override {
     for (auto& f : forms) {
       if (!f) continue;
-      f->Form_QueryUnload = nullptr;
-      f->Unload();
+      // A form still refusing its close at the end of a test goes all the same.
+      if (!f->Unload()) delete f.get();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FormServices::setPointTags(nullptr);

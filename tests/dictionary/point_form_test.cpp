@@ -6,6 +6,8 @@
 
 #include "dictionary/form_utils.h"
 
+#include <QPushButton>
+
 using namespace formtest;
 
 namespace {
@@ -93,7 +95,7 @@ TEST_F(PointForm, TypingMarksTheFormChangedAndTheKeyFilterApplies) {
   ASSERT_TRUE(f);
   int key = '-';
   box(f, 2).setSelStart(1);
-  box(f, 2).KeyPress(key);
+  box(f, 2).raiseKeyPress(key);
   EXPECT_EQ(key, 0);
   box(f, 2).setText(QStringLiteral("12"));
   EXPECT_TRUE(f->mDataChanged);
@@ -280,6 +282,8 @@ class frmWithSteps : public frmTestPoint {
   bool allowClose = true;
   bool refuseClose = false;
   void setBusyForTest(bool busy) { busy_ = busy; }
+  // The window's close request as the close box or code makes it.
+  void askToClose(bool& cancel, int mode) { formQueryUnload(cancel, mode); }
 
  protected:
   void queryUnloadStep(bool& cancel, int) override {
@@ -304,7 +308,7 @@ TEST_F(PointForm, AFormsStepsAddToTheSkeletonsWorkWithoutReplacingIt) {
   // The close box while busy stays refused, whatever the form's step answers.
   bool cancel = false;
   f->setBusyForTest(true);
-  f->Form_QueryUnload(cancel, ui::kFormControlMenu);
+  f->askToClose(cancel, ui::kFormControlMenu);
   EXPECT_TRUE(cancel);
   f->setBusyForTest(false);
   // The form's own refusal counts.
@@ -319,6 +323,55 @@ TEST_F(PointForm, AFormsStepsAddToTheSkeletonsWorkWithoutReplacingIt) {
   EXPECT_TRUE(f->Unload());
   EXPECT_EQ(f->steps, (std::vector<QString>{QStringLiteral("query"), QStringLiteral("unload with view")}));
   EXPECT_FALSE(f->mParentView);
+}
+
+// The window's handlers of a bound form cannot be reached, so nothing can replace the skeleton's close and unload.
+template <class F>
+constexpr bool windowHandlersOpen =
+    requires(F& f) { f.Form_Load; } || requires(F& f) { f.Form_QueryUnload; } ||
+    requires(F& f) { f.Form_Unload; } || requires(F& f) { f.Form_Activate; };
+static_assert(windowHandlersOpen<ui::Form>);
+static_assert(!windowHandlersOpen<BoundForm>);
+static_assert(!windowHandlersOpen<frmTestPoint>);
+
+TEST_F(PointForm, HandlersAssignedToTheControlsAddToTheSkeletonsWork) {
+  setPointValues(1, 1.5f, 7, 1, 9600, "ALPHA");
+  frmTestPoint* f = open();
+  ASSERT_TRUE(f);
+  QStringList added;
+  box(f, 2).KeyPress = [&added](int& key) { added << QStringLiteral("key %1").arg(key); };
+  box(f, 2).Change = [&added] { added << QStringLiteral("change"); };
+  f->control<ui::CheckBox>(QStringLiteral("CheckBox"), 0).Click = [&added] { added << QStringLiteral("check"); };
+
+  // The key filter still drops a minus sign inside the number; the added handler sees only kept keys.
+  struct Key {
+    int typed;
+    int kept;
+  };
+  for (const Key& k : {Key{'-', 0}, Key{'x', 0}, Key{'4', '4'}}) {
+    box(f, 2).setText(QStringLiteral("12"));
+    box(f, 2).setSelStart(1);
+    int key = k.typed;
+    box(f, 2).raiseKeyPress(key);
+    EXPECT_EQ(key, k.kept) << k.typed;
+  }
+  f->cmdButtonClick(kButtonUpdate);
+  added.clear();
+  ASSERT_FALSE(f->mDataChanged);
+
+  // Typing still marks the form changed, and the check box still does.
+  box(f, 2).setText(QStringLiteral("9"));
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(button(f, kButtonApply).Enabled());
+  f->control<ui::CheckBox>(QStringLiteral("CheckBox"), 0).setValue(0);
+  EXPECT_EQ(added, (QStringList{QStringLiteral("change"), QStringLiteral("check")}));
+
+  // Apply writes through the skeleton although a handler was added to a button too.
+  button(f, kButtonApply).Click = [&added] { added << QStringLiteral("apply"); };
+  static_cast<ui::CommandButton&>(button(f, kButtonApply)).pushButton()->click();
+  EXPECT_EQ(value(kType, 1, 2), intBytes(9, 1));
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_EQ(added.last(), QStringLiteral("apply"));
 }
 
 TEST(CancelCloseWhileBusy, RefusesOnlyTheUsersCloseWhileBusy) {

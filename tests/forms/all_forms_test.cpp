@@ -1,16 +1,21 @@
-// Every registered point form, checked the same way: its bindings are all
-// parameters the dictionary knows for its point type; opened through its
-// registry entry on a simulated device of each family it serves, it reads the
-// point, takes a valid new value in every writable bound control, writes them
-// with Apply, and after a re-read the device holds exactly those values and
-// the form shows them; drawn page by page to a PNG, no two visible controls
-// overlap and no caption is cut. A new form is covered by registering it.
+// Every bound form of the program, checked the same way: the registered
+// point forms' bindings are all parameters the dictionary knows for their
+// point type, and the registry reports one that is not; each form (the
+// registered point forms, and the user data form on a user-defined point
+// type) opened as its opener opens it on a simulated device of each family
+// it serves reads the point, takes a valid new value in every writable bound
+// control, writes them with Apply, and after a re-read the device holds
+// exactly those values and the form shows them; drawn page by page to a PNG,
+// no two visible controls overlap and no caption is cut. A new point form is
+// covered by registering it.
 #include "forms_fixture.h"
 
 #include "db/recordset.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_bindings.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/frm_user_data.h"
+#include "dictionary/user_data_points.h"
 #include "forms/point_forms.h"
 
 #include <QAbstractButton>
@@ -19,6 +24,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <map>
 
@@ -33,6 +40,7 @@ QString personaOf(qint16 kivType) {
     case 3: return QStringLiteral("610");
     case 4: return QStringLiteral("523");
     case 6: return QStringLiteral("960");
+    case 8: return QStringLiteral("523-as-233");
     case 10: return QStringLiteral("237");
     case 11: return QStringLiteral("960-as-pv4400");
     case 15: return QStringLiteral("960l");
@@ -147,13 +155,13 @@ class AllForms : public FormsTest {
   }
 
   // Types a new value into every writable bound text box of the form's first point.
-  std::vector<Typed> typeNewValues(PointForm& f) {
+  std::vector<Typed> typeNewValues(BoundForm& f, qint16 pointType) {
     std::vector<Typed> typed;
     for (const BoundForm::BoundControl& c : f.boundControls()) {
       if (c.name != QLatin1String("TextBox") || c.tag.NumFields != 2 || c.tag.Parameter >= 997) continue;
-      ui::TextBox& box = f.TextBox(c.index);
+      auto& box = f.control<ui::TextBox>(QStringLiteral("TextBox"), c.index);
       if (!shownOnItsPage(box) || !box.Enabled() || box.Locked()) continue;
-      const ParameterDef d = definition(f.pointType(), c.tag.Parameter);
+      const ParameterDef d = definition(pointType, c.tag.Parameter);
       if (d.dataType.isEmpty() || d.access == QLatin1String("R/O")) continue;
       const QString text = newValue(d, box.Text(), c.index);
       if (text.isEmpty()) continue;
@@ -164,12 +172,12 @@ class AllForms : public FormsTest {
   }
 
   // Chooses, in every group of option buttons bound to the same bits, a button not selected.
-  static std::vector<Chosen> chooseOtherOptions(PointForm& f) {
+  static std::vector<Chosen> chooseOtherOptions(BoundForm& f) {
     std::vector<Chosen> chosen;
     std::map<std::pair<int, int>, bool> groups;
     for (const BoundForm::BoundControl& c : f.boundControls()) {
       if (c.name != QLatin1String("OptionButton") || c.tag.NumFields != 4) continue;
-      ui::OptionButton& o = f.OptionButton(c.index);
+      auto& o = f.control<ui::OptionButton>(QStringLiteral("OptionButton"), c.index);
       if (!shownOnItsPage(o) || !o.Enabled() || o.Value()) continue;
       auto& done = groups[{c.tag.Parameter, c.tag.Mask}];
       if (done) continue;
@@ -192,12 +200,13 @@ class AllForms : public FormsTest {
 
   // Draws the form with each of its pages shown, side by side, into one picture,
   // checking on each page that visible controls neither overlap nor cut their captions.
-  static QString renderAndCheck(PointForm& f, const QString& fileName) {
+  static QString renderAndCheck(BoundForm& f, const QString& fileName) {
     f.adjustSize();
     QList<QPixmap> pages;
-    const int tabs = f.hasTabs() ? f.SSTab().Tabs() : 1;
+    auto* tabStrip = dynamic_cast<ui::TabStrip*>(f.findControl(QStringLiteral("SSTab"), 0));
+    const int tabs = tabStrip ? tabStrip->Tabs() : 1;
     for (int tab = 0; tab < tabs; ++tab) {
-      if (f.hasTabs()) f.SSTab().setTab(tab);
+      if (tabStrip) tabStrip->setTab(tab);
       QCoreApplication::processEvents();
       checkLayout(f, tab);
       pages << f.grab();
@@ -206,7 +215,7 @@ class AllForms : public FormsTest {
   }
 
   // The visible widgets of the form's controls and their caption labels, in form coordinates.
-  static void checkLayout(PointForm& f, int tab) {
+  static void checkLayout(BoundForm& f, int tab) {
     struct Shown {
       QWidget* widget;
       QString what;
@@ -229,7 +238,17 @@ class AllForms : public FormsTest {
       if (auto* label = qobject_cast<QLabel*>(s.widget)) text = label->text();
       else if (auto* button = qobject_cast<QAbstractButton*>(s.widget)) text = button->text();
       if (!text.isEmpty()) {
-        const int needed = s.widget->sizeHint().width();
+        int needed = s.widget->sizeHint().width();
+        auto* push = qobject_cast<QPushButton*>(s.widget);
+        if (push && push->minimumWidth() == push->maximumWidth()) {
+          // A push button the form gives a width of its own needs its text and
+          // the button's margins and frame; the wider size the style prefers
+          // for buttons is no need of the caption.
+          QStyle* style = push->style();
+          needed = push->fontMetrics().size(Qt::TextShowMnemonic, text).width() +
+                   style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+        }
         EXPECT_GE(s.widget->width(), needed) << s.what.toStdString() << " \"" << text.toStdString() << "\" on " << page;
       }
       if (auto* frame = qobject_cast<QGroupBox*>(s.widget)) {
@@ -248,6 +267,121 @@ class AllForms : public FormsTest {
       }
     }
   }
+
+  // Every bound form of the program: the registered point forms, and the
+  // user data form that the tree opens on a user-defined point type.
+  struct FormCase {
+    QString name;
+    std::vector<qint16> kivTypes;
+    int slot = 0;                // the registry slot of a point form
+    PointScreen::Factory make;   // empty for the user data form
+  };
+  static std::vector<FormCase> everyBoundForm() {
+    std::vector<FormCase> cases;
+    for (const PointFormEntry& e : pointFormEntries()) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
+    // Every family has user-defined point types.
+    cases.push_back({QStringLiteral("frmUserData"), {2, 3, 4, 8, 10, 6, 11, 15}, 0, {}});
+    return cases;
+  }
+
+  // A user-defined point type of the family: one parameter of each kind a device reports.
+  struct UserParameter {
+    qint16 parameter;
+    const char* name;
+    bool writable;
+    const char* dataType;
+    qint16 length;
+    int olderCode;  // the data type as an older device reports it
+  };
+  static const std::vector<UserParameter>& userParameters() {
+    static const std::vector<UserParameter> p = {
+        {0, "Point Tag ID", true, "AC", 10, 9}, {1, "Flow Rate", true, "FL", 4, 7},
+        {2, "Mode", true, "UINT8", 1, 2},       {3, "Offset", true, "INT16", 2, 3},
+        {4, "Total", true, "UINT32", 4, 6},     {5, "Counter", false, "UINT16", 2, 4},
+        {6, "Source", true, "TLP", 3, 13},
+    };
+    return p;
+  }
+  static qint16 userPointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 200 : 22; }
+
+  // The user point type in the device and in the view's user data points, as the device readers leave them.
+  void defineUserPointType(qint16 kivType, qint16 pointType) {
+    clsUserDataPoints& udp = *data->UserDataPoints();
+    const auto& params = userParameters();
+    std::shared_ptr<clsUserDataPoint> entry =
+        udp.Add(QStringLiteral("K%1").arg(pointType), pointType, QStringLiteral("Well Data"), static_cast<qint16>(params.size()));
+    ASSERT_TRUE(entry);
+    entry->PointType = pointType;
+    entry->Description = QStringLiteral("Well Data");
+    entry->NumberOfParameters = static_cast<qint16>(params.size());
+    userDataIndex = static_cast<qint16>(udp.Count());
+    std::vector<kivsim::ParameterDef> defs;
+    for (const UserParameter& p : params) {
+      UserParameterDef v;
+      v[0] = pointType;
+      v[1] = 0;
+      v[2] = 0;
+      v[5] = p.parameter;
+      v[6] = 20;
+      v[7] = p.parameter;
+      v[8] = QStringLiteral("P%1").arg(p.parameter);
+      v[9] = QString::fromLatin1(p.name);
+      if (devfamily::isFlagship(kivType)) {
+        v[3] = QLatin1String(p.writable ? "R/W" : "R/O");
+        v[4] = QString::fromLatin1(p.dataType);
+        v[1] = p.length;
+        udp.StoreParameterDef_960(userDataIndex, v);
+      } else {
+        v[3] = p.writable ? 1 : 0;
+        v[4] = p.olderCode;
+        udp.StoreParameterDef(userDataIndex, v);
+      }
+      defs.push_back({p.parameter, QString::fromLatin1(p.dataType), p.length});
+    }
+    store->definePointType(pointType, defs);
+    ASSERT_TRUE(device->setNumPoints(pointType, 2));
+    frame::Buffer rx{};
+    int rxLen = 0;
+    ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
+    data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
+    data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
+    data->LastPointType = -99;
+  }
+
+  // Opens the form of the case on its first point as its opener does; null when it did not open.
+  BoundForm* openOnFirstPoint(const FormCase& c) {
+    if (c.make) {
+      ScreenFormRegistry registry;
+      registerPointForms(registry);
+      auto* screen = dynamic_cast<PointScreen*>(registry.form(c.slot));
+      if (!screen) return nullptr;
+      screen->mParentView = view;
+      screen->mReadOnly = false;
+      screen->ShowTheForm(1, 0);
+      PointForm* f = screen->openForm();
+      if (f) forms.emplace_back(f);
+      return f;
+    }
+    auto* f = new frmUserData;
+    ui::FormRef<BoundForm> ref(f);
+    forms.emplace_back(f);
+    f->mParentView = view;
+    f->mReadOnly = false;
+    f->mUserDataPointIndex = userDataIndex;
+    f->mUserDataPoints = data->UserDataPoints();
+    f->ShowTheForm(1, 0);
+    return ref.get();
+  }
+
+  // The tag the form shows: the text of its box bound to parameter 0.
+  static QString tagShown(const BoundForm& f) {
+    for (const BoundForm::BoundControl& c : f.boundControls())
+      if (c.name == QLatin1String("TextBox") && c.tag.NumFields == 2 && c.tag.Parameter == 0)
+        return f.control<ui::TextBox>(c.name, c.index).Text().trimmed();
+    return {};
+  }
+
+  qint16 userDataIndex = 0;
 };
 
 TEST_F(AllForms, EveryBindingIsAParameterOfTheFormsPointType) {
@@ -271,28 +405,57 @@ TEST_F(AllForms, AMisboundParameterIsReported) {
   EXPECT_EQ(problems[0], QStringLiteral("frmMisbound TextBox(1): point type 103 has no parameter 240"));
 }
 
+TEST_F(AllForms, TheRegistryReportsAMisboundFormWhenItIsBuilt) {
+  class frmMisbound : public PointForm {
+   public:
+    frmMisbound() : PointForm(QStringLiteral("frmMisbound"), QStringLiteral("Misbound"), 104) {
+      pointSelector(QStringLiteral("Analog &Outputs :"));
+      box(0, 12, QStringLiteral("&Value :"));
+      box(1, 241, QStringLiteral("Nothing :"));
+      finish();
+    }
+  };
+  // The program's own registry: every form's bindings are known.
+  ScreenFormRegistry registry;
+  registerPointForms(registry);
+  registry.fill();
+  EXPECT_EQ(registry.unknownBindingsMessage(gcnKivDB()), QString());
+
+  // A form registered in a free slot is checked with the others.
+  registry.setForm(100, std::make_shared<PointScreen>(QStringLiteral("frmMisbound"), [] { return new frmMisbound(); }));
+  EXPECT_EQ(registry.unknownBindingsMessage(gcnKivDB()),
+            QStringLiteral("These windows are bound to parameters that the dictionary does not have; their controls "
+                           "stay hidden:\nfrmMisbound TextBox(1): point type 104 has no parameter 241"));
+}
+
 TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
-  for (const PointFormEntry& entry : pointFormEntries()) {
-    for (qint16 kivType : entry.kivTypes) {
+  for (const FormCase& c : everyBoundForm()) {
+    for (qint16 kivType : c.kivTypes) {
       const QString personaName = personaOf(kivType);
       ASSERT_FALSE(personaName.isEmpty()) << "no persona for device type " << kivType;
       const std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName);
       ASSERT_TRUE(persona) << personaName.toStdString();
-
-      PointForm* probe = entry.make();
-      const qint16 pointType = probe->pointType();
-      probe->Unload();
-      const std::string where = entry.name.toStdString() + " on persona " + personaName.toStdString();
+      const std::string where = c.name.toStdString() + " on persona " + personaName.toStdString();
       SCOPED_TRACE(where);
 
-      connectPersona(*persona, {{pointType, 2}});
-      if (!devfamily::isFlagship(kivType)) {
-        // The older I/O points are logical points of their places in the I/O table.
-        device->setIoPosition(0, static_cast<std::uint8_t>(pointType));
-        device->setIoPosition(1, static_cast<std::uint8_t>(pointType));
-        frame::Buffer rx{};
-        int rxLen = 0;
-        ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+      qint16 pointType = 0;
+      if (c.make) {
+        PointForm* probe = c.make();
+        pointType = probe->pointType();
+        probe->Unload();
+        connectPersona(*persona, {{pointType, 2}});
+        if (!devfamily::isFlagship(kivType)) {
+          // The older I/O points are logical points of their places in the I/O table.
+          device->setIoPosition(0, static_cast<std::uint8_t>(pointType));
+          device->setIoPosition(1, static_cast<std::uint8_t>(pointType));
+          frame::Buffer rx{};
+          int rxLen = 0;
+          ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+        }
+      } else {
+        connectPersona(*persona, {});
+        pointType = userPointType(kivType);
+        defineUserPointType(kivType, pointType);
       }
 
       // Points without a tag of the persona's get one, so that each can be told apart.
@@ -302,18 +465,10 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
         setValue(pointType, static_cast<qint16>(i), 0, textBytes(QStringLiteral("PT%1").arg(i).toLatin1().constData()));
       }
 
-      ScreenFormRegistry registry;
-      registerPointForms(registry);
-      auto* screen = dynamic_cast<PointScreen*>(registry.form(entry.slot));
-      ASSERT_TRUE(screen);
-      screen->mParentView = view;
-      screen->mReadOnly = false;
-      screen->ShowTheForm(1, 0);
-      PointForm* f = screen->openForm();
+      BoundForm* f = openOnFirstPoint(c);
       ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-      forms.emplace_back(f);
       // The device's point behind the form's first point: the one whose tag the form shows.
-      const QString tag = f->tagBox().Text().trimmed();
+      const QString tag = tagShown(*f);
       ASSERT_FALSE(tag.isEmpty());
       int point = 0;
       for (int i = 1; i <= 240 && point == 0; ++i)
@@ -322,12 +477,13 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
       messages->clear();
 
       // Boxes and buttons of every page, as the layout steps left them shown.
-      const std::vector<Typed> typed = typeNewValues(*f);
+      const std::vector<Typed> typed = typeNewValues(*f, pointType);
       const std::vector<Chosen> chosen = chooseOtherOptions(*f);
       EXPECT_FALSE(typed.empty());
-      if (!typed.empty() || !chosen.empty()) EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+      const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
+      if (!typed.empty() || !chosen.empty()) EXPECT_TRUE(apply.Enabled());
 
-      f->cmdButton_Click(kButtonApply);
+      f->cmdButtonClick(kButtonApply);
       EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
       EXPECT_FALSE(f->mDataChanged);
       for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
@@ -335,17 +491,18 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
 
       // A re-read shows what the device holds, and writes nothing.
       sim->clearRequests();
-      f->cmdButton_Click(kButtonUpdate);
+      f->cmdButtonClick(kButtonUpdate);
       EXPECT_FALSE(wroteSomething());
       for (const Typed& t : typed) {
         expectHeld(pointType, point, t, "after the re-read");
-        const QString text = f->TextBox(t.index).Text().trimmed();
+        const QString text = f->control<ui::TextBox>(QStringLiteral("TextBox"), t.index).Text().trimmed();
         if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
         else if (!t.def.converted) EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index;
       }
-      for (const Chosen& c : chosen) EXPECT_TRUE(f->OptionButton(c.index).Value()) << c.index;
+      for (const Chosen& o : chosen)
+        EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;
 
-      const QString path = renderAndCheck(*f, entry.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
+      const QString path = renderAndCheck(*f, c.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
       EXPECT_FALSE(path.isEmpty());
       closeForms();
     }

@@ -106,7 +106,7 @@ TEST_F(AnalogInput, TheScanPeriodTakesDigitsAndOneDecimalSeparatorOfTheLocale) {
     box.setSelStart(0);
     box.setSelLength(c.allSelected ? static_cast<int>(box.Text().size()) : 0);
     int key = c.key;
-    box.KeyPress(key);
+    box.raiseKeyPress(key);
     EXPECT_EQ(key, c.kept ? int(c.key) : 0) << c.text << " key " << c.key;
   }
   QLocale::setDefault(QLocale::c());

@@ -54,8 +54,7 @@ class FormDispatch : public ShellFixture {
     app::singleShot(5000, [this, alive, slot] {
       if (alive.expired()) return;
       if (PointForm* f = openForm(slot)) {
-        f->Form_QueryUnload = nullptr;
-        f->Unload();
+        if (!f->Unload()) delete f;
       }
     });
   }

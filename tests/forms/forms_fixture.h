@@ -160,6 +160,15 @@ class FormsTest : public ::testing::Test {
     userData = std::make_unique<kivsim::UserData>();
     kivsim::applyPersona(*device, *store, *userData, persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     attach(static_cast<qint16>(persona.dictionaryType), persona.dictionaryVersion, pointCounts);
+    // A device of one type that identifies as another family (its subtype)
+    // is of that family once identified: the view and its dictionary are.
+    if (data && data->KivType != persona.dictionaryType) {
+      data->KivType = static_cast<qint16>(persona.dictionaryType);
+      view->KivType(data->KivType);
+      data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
+      data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
+      data->LastPointType = -99;
+    }
   }
 
   // The online view over the device made, connected over TCP loopback.
@@ -234,8 +243,8 @@ class FormsTest : public ::testing::Test {
   void closeForms() {
     for (auto& f : forms) {
       if (!f) continue;
-      f->Form_QueryUnload = nullptr;
-      f->Unload();
+      // A form still refusing its close at the end of a test goes all the same.
+      if (!f->Unload()) delete f.get();
     }
     forms.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -276,7 +285,7 @@ class FormsTest : public ::testing::Test {
   std::shared_ptr<clsKivData> data;
   std::shared_ptr<clsKiv> kiv;
   std::shared_ptr<clsView> view;
-  std::vector<ui::FormRef<PointForm>> forms;
+  std::vector<ui::FormRef<BoundForm>> forms;
 };
 
 // The pictures side by side in one PNG beside the test program; its path, or

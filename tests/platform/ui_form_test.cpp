@@ -327,3 +327,99 @@ TEST_F(FormTest, ActivatingTheFormRaisesFormActivate) {
 }
 
 }  // namespace
+
+// A form whose own part runs on its events whatever handlers are assigned:
+// the part runs first, a handler only adds to it, and neither a close nor a
+// value the part refuses can be let through by a handler.
+class frmWithParts : public ui::Form {
+ public:
+  frmWithParts() : ui::Form(QStringLiteral("frmWithParts")) {}
+  QStringList events;
+  bool refuseClose = false;
+  bool refuseValue = false;
+
+ protected:
+  void formLoad() override { events << "part Load"; }
+  void formQueryUnload(bool& cancel, int) override {
+    events << "part QueryUnload";
+    cancel = refuseClose;
+  }
+  void formUnload(bool&) override { events << "part Unload"; }
+  bool chainsControlEvents() const override { return true; }
+  void controlClick(ui::Control& c) override { events << "part Click " + c.Name(); }
+  void controlChange(ui::Control& c) override { events << "part Change " + c.Name(); }
+  void controlKeyPress(ui::Control&, int& key) override {
+    events << "part KeyPress";
+    if (key == '-') key = 0;
+    if (key == 'a') key = 'A';
+  }
+  void controlValidate(ui::Control&, bool& cancel) override {
+    events << "part Validate";
+    cancel = refuseValue;
+  }
+  void controlGotFocus(ui::Control& c) override { events << "part GotFocus " + c.Name(); }
+};
+
+TEST_F(FormTest, AFormsOwnPartRunsBeforeItsHandlersWhichCannotReplaceIt) {
+  auto* f = new frmWithParts();
+  ui::TextBox& box = f->addTextBox("TextBox", 0, {}, "Value :");
+  ui::TextBox& next = f->addTextBox("TextBox", 1, {}, "Next :");
+  ui::CommandButton& button = f->addCommandButton("cmdButton", 0, "OK");
+  f->Form_Load = [f] { f->events << "handler Load"; };
+  f->Form_QueryUnload = [f](bool& cancel, int) {
+    f->events << "handler QueryUnload";
+    cancel = false;  // tries to allow what the part refused
+  };
+  f->Form_Unload = [f](bool&) { f->events << "handler Unload"; };
+  box.Change = [f] { f->events << "handler Change"; };
+  box.KeyPress = [f](int& key) { f->events << "handler KeyPress " + QString(QChar(key)); };
+  box.Validate = [f](bool& cancel) {
+    f->events << "handler Validate";
+    cancel = false;  // tries to accept what the part refused
+  };
+  button.Click = [f] { f->events << "handler Click"; };
+
+  f->Load();
+  EXPECT_EQ(f->events, (QStringList{"part Load", "handler Load"}));
+
+  struct Key {
+    int typed;
+    int kept;
+    QStringList events;
+  };
+  for (const Key& k : {Key{'-', 0, {"part KeyPress"}}, Key{'a', 'A', {"part KeyPress", "handler KeyPress A"}},
+                       Key{'5', '5', {"part KeyPress", "handler KeyPress 5"}}}) {
+    f->events.clear();
+    int key = k.typed;
+    box.raiseKeyPress(key);
+    EXPECT_EQ(key, k.kept) << k.typed;
+    EXPECT_EQ(f->events, k.events) << k.typed;
+  }
+
+  f->events.clear();
+  box.setText("12");
+  button.pushButton()->click();
+  EXPECT_EQ(f->events, (QStringList{"part Change TextBox", "handler Change", "part Click cmdButton", "handler Click"}));
+
+  // A value the part refuses keeps the focus, whatever the handler answers.
+  showActive(f);
+  box.SetFocus();
+  f->refuseValue = true;
+  f->events.clear();
+  uitest::pressTab();
+  EXPECT_TRUE(box.widget()->hasFocus());
+  EXPECT_EQ(f->events, (QStringList{"part Validate", "handler Validate"}));
+  f->refuseValue = false;
+  uitest::pressTab();
+  EXPECT_TRUE(next.widget()->hasFocus());
+
+  // A close the part refuses stays refused; one it allows goes through both.
+  f->refuseClose = true;
+  f->events.clear();
+  EXPECT_FALSE(f->Unload());
+  EXPECT_EQ(f->events, (QStringList{"part QueryUnload", "handler QueryUnload"}));
+  f->refuseClose = false;
+  f->events.clear();
+  EXPECT_TRUE(f->Unload());
+  EXPECT_EQ(f->events, (QStringList{"part QueryUnload", "handler QueryUnload", "part Unload", "handler Unload"}));
+}

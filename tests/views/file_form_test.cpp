@@ -36,10 +36,7 @@ class TreeRecorder : public ConfigTreeWindow {
 class FileForm : public ViewsTest {
  protected:
   void TearDown() override {
-    if (form) {
-      form->Form_QueryUnload = nullptr;
-      form->Unload();
-    }
+    if (form && !form->Unload()) delete form;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ViewsTest::TearDown();
   }

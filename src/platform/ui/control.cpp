@@ -280,6 +280,47 @@ void Control::SetFocus() {
   widget_->setFocus(Qt::OtherFocusReason);
 }
 
+bool Control::formTakesPart() const { return form_ && form_->chainsControlEvents(); }
+
+void Control::raiseClick() {
+  QPointer<QWidget> alive = widget_;
+  if (formTakesPart()) {
+    RaiseScope scope(*this);
+    try {
+      form_->controlClick(*this);
+    } catch (...) {
+      reportHandlerFailure("Click");
+    }
+  }
+  if (alive) raise("Click", Click);
+}
+
+void Control::raiseChange() {
+  QPointer<QWidget> alive = widget_;
+  if (formTakesPart()) {
+    RaiseScope scope(*this);
+    try {
+      form_->controlChange(*this);
+    } catch (...) {
+      reportHandlerFailure("Change");
+    }
+  }
+  if (alive) raise("Change", Change);
+}
+
+void Control::raiseKeyPress(int& keyAscii) {
+  QPointer<QWidget> alive = widget_;
+  if (formTakesPart()) {
+    RaiseScope scope(*this);
+    try {
+      form_->controlKeyPress(*this, keyAscii);
+    } catch (...) {
+      reportHandlerFailure("KeyPress");
+    }
+  }
+  if (alive && keyAscii != 0) raise("KeyPress", KeyPress, keyAscii);
+}
+
 void Control::reportHandlerFailure(const char* event) const {
   const QString place = (form_ ? form_->Name() : QString()) + QLatin1Char(':') + name_ + QLatin1Char('_') +
                         QString::fromLatin1(event) + QStringLiteral(" Error ");
@@ -329,7 +370,7 @@ bool Control::filterEvent(QObject* watched, QEvent* event) {
           const bool click = mousePressed_ && e->button() == Qt::LeftButton;
           if (e->button() == Qt::LeftButton) mousePressed_ = false;
           raise("MouseUp", MouseUp, buttonOf(e->button()), shift, x, y);
-          if (click && clicksFromMouse() && widget_->rect().contains(at)) raise("Click", Click);
+          if (click && clicksFromMouse() && widget_->rect().contains(at)) raiseClick();
           break;
         }
         case QEvent::MouseButtonDblClick:
@@ -360,9 +401,11 @@ bool Control::keyEvent(QObject*, QKeyEvent* e) {
     if (code == 0) return true;
   }
   const int typed = keyAsciiOf(*e);
-  if (typed == 0 || !KeyPress) return false;
+  if (typed == 0 || (!KeyPress && !formTakesPart())) return false;
   int ascii = typed;
-  raise("KeyPress", KeyPress, ascii);
+  QPointer<QWidget> alive = widget_;
+  raiseKeyPress(ascii);
+  if (!alive) return true;
   if (ascii == typed) return false;
   // A field that takes only some characters (a number field) drops the
   // control characters of Ctrl+A and Ctrl+C too; selecting and copying change
@@ -381,7 +424,16 @@ bool Control::keyEvent(QObject*, QKeyEvent* e) {
 void Control::focusIn() {
   if (gFocusQuiet || !form_ || form_->focused_ == this) return;
   form_->focused_ = this;
-  raise("GotFocus", GotFocus);
+  QPointer<QWidget> alive = widget_;
+  if (formTakesPart()) {
+    RaiseScope scope(*this);
+    try {
+      form_->controlGotFocus(*this);
+    } catch (...) {
+      reportHandlerFailure("GotFocus");
+    }
+  }
+  if (alive) raise("GotFocus", GotFocus);
 }
 
 bool Control::focusOut(QEvent* event) {
@@ -391,12 +443,23 @@ bool Control::focusOut(QEvent* event) {
   if (isWindowSwitch(reason)) return false;
   QWidget* next = QApplication::focusWidget();
   Control* nextControl = controlOf(next);
-  if (Validate && nextControl && nextControl != this && nextControl->form_ == form_ &&
+  if ((Validate || formTakesPart()) && nextControl && nextControl != this && nextControl->form_ == form_ &&
       nextControl->causesValidation_) {
     bool cancel = false;
     QPointer<QWidget> self = widget_;
     ++gFocusQuiet;
-    raise("Validate", Validate, cancel);
+    if (formTakesPart()) {
+      RaiseScope scope(*this);
+      try {
+        form_->controlValidate(*this, cancel);
+      } catch (...) {
+        reportHandlerFailure("Validate");
+      }
+    }
+    // The handler can refuse the value as well, never accept one the form refused.
+    bool refused = false;
+    if (self) raise("Validate", Validate, refused);
+    cancel = cancel || refused;
     --gFocusQuiet;
     if (!self) return true;
     if (cancel && widget_->isVisible() && widget_->isEnabled()) {

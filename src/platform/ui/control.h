@@ -8,6 +8,9 @@
 // Events are std::function members named as the classic events, with their
 // classic arguments. A handler that throws rt::Error is caught at the event's
 // boundary and reported with the standard message, named "form:Name_Event".
+// A form whose own work must run on its controls' events (the bound forms)
+// takes part in Click, Change, KeyPress, Validate and GotFocus before the
+// handler: the handler adds to that work and cannot replace it.
 //
 // Positions and sizes that the program's code computes (mouse coordinates,
 // hit tests, column widths) are in twips, 15 to the pixel.
@@ -153,6 +156,10 @@ class Control {
   std::function<void(int Button, int Shift, int x, int y)> MouseUp;
   std::function<void(int Button, int Shift, int x, int y)> MouseMove;
 
+  // Raises KeyPress as a typed character does: the form's part first (a
+  // bound form's key filter), then the handler while the key is not dropped.
+  void raiseKeyPress(int& keyAscii);
+
  protected:
   Control(ControlKind kind, QWidget* widget);
 
@@ -174,6 +181,12 @@ class Control {
     ~RaiseScope() { --control.raising_; }
     Control& control;
   };
+
+  // Click and Change with the form's part first (see the events above).
+  void raiseClick();
+  void raiseChange();
+  // True when the form takes part in this control's events.
+  bool formTakesPart() const;
 
   // Also delivers the key, focus and mouse events of `object` (a viewport of a
   // scrolling view, an inner editor) as this control's events.

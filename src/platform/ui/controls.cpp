@@ -44,12 +44,12 @@ TextBox::TextBox(QWidget* parent, bool multiLine)
   if (multiLine) {
     plain_ = static_cast<QPlainTextEdit*>(widget());
     watch(plain_->viewport());
-    QObject::connect(plain_, &QPlainTextEdit::textChanged, connections(), [this] { raise("Change", Change); });
+    QObject::connect(plain_, &QPlainTextEdit::textChanged, connections(), [this] { raiseChange(); });
   } else {
     line_ = static_cast<QLineEdit*>(widget());
     QObject::connect(line_, &QLineEdit::textChanged, connections(), [this] {
       applyMaxLength();
-      raise("Change", Change);
+      raiseChange();
     });
   }
 }
@@ -191,7 +191,7 @@ CheckBox::CheckBox(QWidget* parent) : Control(ControlKind::CheckBox, new QCheckB
   QObject::connect(box_, &QAbstractButton::clicked, connections(), [this] {
     value_ = value_ == 1 ? 0 : 1;
     show(value_);
-    raise("Click", Click);
+    raiseClick();
   });
 }
 
@@ -200,7 +200,7 @@ void CheckBox::setValue(int value) {
   if (value == value_) return;
   value_ = value;
   show(value);
-  raise("Click", Click);
+  raiseClick();
 }
 
 void CheckBox::show(int value) {
@@ -226,7 +226,7 @@ OptionButton::OptionButton(QWidget* parent) : Control(ControlKind::OptionButton,
       return;
     }
     turnOffOthers();
-    raise("Click", Click);
+    raiseClick();
   });
 }
 
@@ -240,7 +240,7 @@ void OptionButton::setValue(bool on) {
   }
   if (!on) return;
   turnOffOthers();
-  raise("Click", Click);
+  raiseClick();
 }
 
 void OptionButton::turnOffOthers() {
@@ -279,7 +279,7 @@ void Frame::setCaption(const QString& caption) { box_->setTitle(caption); }
 CommandButton::CommandButton(QWidget* parent) : Control(ControlKind::CommandButton, new QPushButton(parent)) {
   button_ = static_cast<QPushButton*>(widget());
   button_->setAutoDefault(false);
-  QObject::connect(button_, &QAbstractButton::clicked, connections(), [this] { raise("Click", Click); });
+  QObject::connect(button_, &QAbstractButton::clicked, connections(), [this] { raiseClick(); });
 }
 
 QString CommandButton::Caption() const { return button_->text(); }
@@ -328,7 +328,7 @@ DatePicker::DatePicker(QWidget* parent) : Control(ControlKind::DatePicker, new Q
   edit_ = static_cast<QDateTimeEdit*>(widget());
   edit_->setCalendarPopup(true);
   edit_->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-  QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, connections(), [this] { raise("Change", Change); });
+  QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, connections(), [this] { raiseChange(); });
 }
 
 QDateTime DatePicker::Value() const { return edit_->dateTime(); }

@@ -84,13 +84,27 @@ void Form::raiseFormEvent(const char* event, const std::function<void(Params...)
   }
 }
 
+template <class F>
+void Form::runFormPart(const char* event, F&& part) {
+  const QString place = name_ + QLatin1Char(':') + QString::fromLatin1(event) + QStringLiteral(" Error ");
+  try {
+    part();
+  } catch (const rt::Error& e) {
+    reportError(place, e);
+  } catch (const std::exception& e) {
+    reportError(place, rt::Error(51, QString::fromLocal8Bit(e.what())));
+  }
+}
+
 // --- Life of the form -----------------------------------------------------------
 
 void Form::Load() {
   if (state_ != State::NotLoaded) return;
   state_ = State::Loaded;
   markFormLoaded(name_, this);
-  raiseFormEvent("Form_Load", Form_Load);
+  QPointer<Form> self(this);
+  runFormPart("Form_Load", [this] { formLoad(); });
+  if (self && state_ == State::Loaded) raiseFormEvent("Form_Load", Form_Load);
 }
 
 void Form::Show(bool modal) {
@@ -140,8 +154,14 @@ bool Form::unloadAs(int mode) {
   if (state_ == State::Loaded) {
     bool cancel = false;
     unloading_ = true;
-    raiseFormEvent("Form_QueryUnload", Form_QueryUnload, cancel, mode);
-    if (!cancel) raiseFormEvent("Form_Unload", Form_Unload, cancel);
+    runFormPart("Form_QueryUnload", [&] { formQueryUnload(cancel, mode); });
+    bool refused = false;
+    raiseFormEvent("Form_QueryUnload", Form_QueryUnload, refused, mode);
+    cancel = cancel || refused;
+    if (!cancel) {
+      runFormPart("Form_Unload", [&] { formUnload(cancel); });
+      if (!cancel) raiseFormEvent("Form_Unload", Form_Unload, cancel);
+    }
     unloading_ = false;
     if (cancel) return false;
   }
@@ -171,7 +191,12 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 bool Form::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) raiseFormEvent("Form_Activate", Form_Activate);
+  if (event->type() == QEvent::WindowActivate) {
+    QPointer<Form> self(this);
+    runFormPart("Form_Activate", [this] { formActivate(); });
+    if (!self) return true;
+    raiseFormEvent("Form_Activate", Form_Activate);
+  }
   return QWidget::event(event);
 }
 

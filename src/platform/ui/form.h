@@ -18,6 +18,11 @@
 //   f->addCommandButton("cmdButton", 0, "OK").setDefault(true);
 //   f->end();
 //
+// A class of forms whose own work must run on every load, close, unload and
+// activation, and on its controls' events, whatever handlers are assigned
+// later (the bound forms), overrides the protected parts below: each runs
+// first, and the assignable handler adds to it without replacing it.
+//
 // A form is made with new and deletes itself after Unload (later, through the
 // event loop). Code that may outlive a yield keeps a FormRef, never a raw pointer.
 #pragma once
@@ -201,6 +206,31 @@ class Form : public QWidget {
   QGridLayout* formLayout() const;
 
  protected:
+  // The form's own part of its events, run before the assignable handler
+  // of the same event. A close or an unload that the part refuses stays
+  // refused; the handler can refuse one as well.
+  virtual void formLoad() {}
+  virtual void formQueryUnload(bool& cancel, int mode) {
+    (void)cancel;
+    (void)mode;
+  }
+  virtual void formUnload(bool& cancel) { (void)cancel; }
+  virtual void formActivate() {}
+  // True when the form takes part in its controls' Click, Change, KeyPress,
+  // Validate and GotFocus (the parts below run before their handlers).
+  virtual bool chainsControlEvents() const { return false; }
+  virtual void controlClick(Control& control) { (void)control; }
+  virtual void controlChange(Control& control) { (void)control; }
+  virtual void controlKeyPress(Control& control, int& keyAscii) {
+    (void)control;
+    (void)keyAscii;
+  }
+  virtual void controlValidate(Control& control, bool& cancel) {
+    (void)control;
+    (void)cancel;
+  }
+  virtual void controlGotFocus(Control& control) { (void)control; }
+
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -246,6 +276,9 @@ class Form : public QWidget {
   void finishUnload();
   template <class... Params, class... Args>
   void raiseFormEvent(const char* event, const std::function<void(Params...)>& handler, Args&&... args);
+  // Runs the form's own part of an event with the event's error boundary.
+  template <class F>
+  void runFormPart(const char* event, F&& part);
 
   QString name_;
   State state_ = State::NotLoaded;

@@ -27,10 +27,10 @@ ComboBox::ComboBox(QWidget* parent, ComboStyle style)
     // The typed text is the combo's text: it neither joins the list nor is completed from it.
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCompleter(nullptr);
-    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, connections(), [this] { raise("Change", Change); });
+    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, connections(), [this] { raiseChange(); });
   }
   combo_->setCurrentIndex(-1);
-  QObject::connect(combo_, &QComboBox::activated, connections(), [this] { raise("Click", Click); });
+  QObject::connect(combo_, &QComboBox::activated, connections(), [this] { raiseClick(); });
 }
 
 void ComboBox::selectQuietly(int index, const QString& editText) {
@@ -95,7 +95,7 @@ void ComboBox::setListIndex(int index) {
   if (index < -1 || index >= combo_->count()) throw badValue();
   if (index == ListIndex()) return;
   selectQuietly(index, index < 0 ? QString() : combo_->itemText(index));
-  raise("Click", Click);
+  raiseClick();
 }
 
 int ComboBox::ItemData(int index) const {
@@ -114,7 +114,7 @@ void ComboBox::setText(const QString& text) {
   if (style_ == ComboStyle::DropdownCombo) {
     if (text == combo_->currentText()) return;
     selectQuietly(combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive), text);
-    raise("Change", Change);
+    raiseChange();
     return;
   }
   for (int i = 0; i < combo_->count(); ++i) {
@@ -133,7 +133,7 @@ ListBox::ListBox(QWidget* parent, ListBoxStyle style)
   list_ = static_cast<QListWidget*>(widget());
   watch(list_->viewport());
   QObject::connect(list_, &QListWidget::currentRowChanged, connections(), [this] {
-    if (!quiet_) raise("Click", Click);
+    if (!quiet_) raiseClick();
   });
   QObject::connect(list_, &QListWidget::itemChanged, connections(), [this](QListWidgetItem* item) {
     if (!quiet_ && style_ == ListBoxStyle::Checkbox) raise("ItemCheck", ItemCheck, list_->row(item));

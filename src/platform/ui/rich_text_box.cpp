@@ -276,7 +276,7 @@ RichTextBox::RichTextBox(QWidget* parent) : Control(ControlKind::RichTextBox, ne
   edit_ = static_cast<QTextEdit*>(widget());
   edit_->setAcceptRichText(false);
   watch(edit_->viewport());
-  QObject::connect(edit_, &QTextEdit::textChanged, connections(), [this] { raise("Change", Change); });
+  QObject::connect(edit_, &QTextEdit::textChanged, connections(), [this] { raiseChange(); });
 }
 
 QString RichTextBox::Text() const { return withCrLf(edit_->toPlainText()); }

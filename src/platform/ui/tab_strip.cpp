@@ -14,7 +14,7 @@ TabStrip::TabStrip(QWidget* parent) : Control(ControlKind::TabStrip, new QTabWid
     previousTab_ = shown_;
     shown_ = tab;
     // The first page added becomes the one shown; that is no change of tab.
-    if (!adding_) raise("Click", Click);
+    if (!adding_) raiseClick();
   });
 }
 
