@@ -491,10 +491,7 @@ TEST_F(ComposedProgram, AConnectDuringAFormsReadEndsThatReadWithAFailure) {
         tickDone = true;
         // The connect asked the form to close; the tick closed it when its read ended.
         formClosedByTheTick = !form || !ui::isFormLoaded(QStringLiteral("frmAnalogInput_960"));
-        if (form && ui::isFormLoaded(QStringLiteral("frmAnalogInput_960"))) {
-          form->Form_QueryUnload = nullptr;
-          form->Unload();
-        }
+        if (form && ui::isFormLoaded(QStringLiteral("frmAnalogInput_960")) && !form->Unload()) delete form.data();
       });
   window->mnuConfigureIO_Click(1);
   settle();
