@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <functional>
@@ -324,6 +325,33 @@ TEST_F(FormTest, ActivatingTheFormRaisesFormActivate) {
   f->Form_Activate = [&] { ++activations; };
   showActive(f);
   EXPECT_GE(activations, 1);
+}
+
+// A window the program did not place opens over the main window; one it
+// placed, and one shown before, stay where they are.
+TEST_F(FormTest, AFormTheProgramDidNotPlaceOpensOverTheMainWindow) {
+  QMainWindow main;
+  main.setGeometry(300, 200, 600, 400);
+  main.show();
+  main.activateWindow();
+  QCoreApplication::processEvents();
+
+  ui::Form* f = pointForm(makeForm());
+  f->resize(200, 120);
+  f->Show();
+  QCoreApplication::processEvents();
+  EXPECT_LE((f->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4)
+      << f->frameGeometry().x() << "," << f->frameGeometry().y();
+
+  f->move(20, 30);
+  f->hide();
+  f->Show();
+  EXPECT_EQ(f->pos(), QPoint(20, 30));
+
+  ui::Form* placed = makeForm(QStringLiteral("frmPlaced"));
+  placed->move(40, 50);
+  placed->Show();
+  EXPECT_EQ(placed->pos(), QPoint(40, 50));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <algorithm>
@@ -107,8 +109,43 @@ void Form::Load() {
   if (self && state_ == State::Loaded) raiseFormEvent("Form_Load", Form_Load);
 }
 
+namespace {
+
+// A window that the program placed nowhere opens over the window the user is
+// working in (or in the middle of its screen), not in the screen's corner.
+// Once shown it stays where the user leaves it.
+void placeOverActiveWindow(QWidget* w) {
+  if (!w->isWindow() || w->isVisible() || w->testAttribute(Qt::WA_Moved)) return;
+  QWidget* anchor = QApplication::activeWindow();
+  if (anchor == w || (anchor && !anchor->isVisible())) anchor = nullptr;
+  if (!anchor) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top != w && top->isVisible() && qobject_cast<QMainWindow*>(top)) {
+        anchor = top;
+        break;
+      }
+    }
+  }
+  QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect over = anchor ? anchor->frameGeometry() : area;
+  // The size it will show at: its own or its layout's, never below what its layout needs.
+  const QSize size = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                         .expandedTo(w->minimumSizeHint())
+                         .expandedTo(w->minimumSize());
+  if (!size.isValid()) return;
+  QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+  at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+  at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+  w->move(at);
+}
+
+}  // namespace
+
 void Form::Show(bool modal) {
   Load();
+  placeOverActiveWindow(this);
   // Form_Load may have unloaded the form again.
   if (state_ != State::Loaded) throw rt::Error(364, QStringLiteral("Object was unloaded"));
   if (modal && isVisible()) throw rt::Error(400, QStringLiteral("Form already displayed; can't show modally"));
