@@ -114,11 +114,11 @@ qint16 clsKiv::numPointsOrThrow(qint16 iPointType, bool bConvertKivToKivPlusPoin
   if (devfamily::isFlagship(kivType)) {
     const qint16 t =
         bConvertKivToKivPlusPointType ? FormFuncs::ConvertKivToKivPlusPointType(iPointType) : iPointType;
-    if (kivType == 11 && t >= 112 && t <= 116) return 0;
+    if (devfamily::isPv4400(kivType) && t >= 112 && t <= 116) return 0;
     if (t < 60) return 0;
     return KivPointSupport::countAt(d, t - 35);
   }
-  if (kivType == 10) return KivSupport_230::NumPoints_230(d, iPointType);
+  if (devfamily::isMarlix237(kivType)) return KivSupport_230::NumPoints_230(d, iPointType);
   return KivPointSupport::olderSeriesNumPoints(d, kivType, iPointType);
 }
 

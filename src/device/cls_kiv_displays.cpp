@@ -37,8 +37,10 @@ std::optional<int> displaySlots(qint16 kivType, const QString& protocolVersion, 
   switch (kivType) {
     case 2: case 3: case 16: case 18: return 0;
     case 6: case 11: case 15: return 246;
-    case 8: return rt::versionAtLeast(protocolVersion, QStringLiteral("2.12")) ? 40 : 0;
-    case 10: return (rt::versionAtLeast(protocolVersion, QStringLiteral("1.20")) ? 78 : 40) + (userPrograms >= 7 ? 12 : 0);
+    case 8: return devfamily::atLeast(protocolVersion, devfamily::version::kSavedDisplays233) ? 40 : 0;
+    case 10:
+      return (devfamily::atLeast(protocolVersion, devfamily::version::kDisplays78_237) ? 78 : 40) +
+             (userPrograms >= 7 ? 12 : 0);
     default: return std::nullopt;
   }
 }
@@ -114,7 +116,7 @@ std::uint8_t tableByte(qint32 value) {
 bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
   try {
     ConfigDataStore& d = data();
-    const int userPrograms = iKivType == 10 ? NumPoints(kUserProgramPointType, true) : 0;
+    const int userPrograms = devfamily::isMarlix237(iKivType) ? NumPoints(kUserProgramPointType, true) : 0;
     const std::optional<int> slotsFound = displaySlots(iKivType, d.KivProtocolVersion, userPrograms);
     if (!slotsFound) return true;
     const int slotCount = *slotsFound;
@@ -134,7 +136,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
         // Only the kind bytes the reply holds are taken; the others stay "no display".
         const int end = kivrequest::replyDataEnd(rx, rxLen);
         for (int j = 0; j < slotCount && 7 + j < end; ++j) kinds[j] = rx[7 + j];
-        if (iKivType == 10) {
+        if (devfamily::isMarlix237(iKivType)) {
           for (int j = 40; j <= 77 && j < slotCount; ++j) {
             // Only a user program's number moves with the extra program slots; a
             // display of the user's own (254) would otherwise pass 255.
@@ -171,14 +173,14 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
         }
       }
 
-      if (iKivType == 8) {
-        ReadPointTypePointType(8, pointTypePointTypes);
+      if (devfamily::isMarlix233(iKivType)) {
+        ReadPointTypePointType(devfamily::kMarlix233, pointTypePointTypes);
         for (int h = 0; h < slotCount; ++h) {
           if (kinds[h] < kOwnDisplay && displayPointTypes[h] != kNone) pointTypeKinds[displayPointTypes[h]] = kinds[h];
         }
-      } else if (iKivType == 10) {
-        ReadPointTypePointType(10, pointTypePointTypes);
-        ReadPointTypeType(10, pointTypeKinds);
+      } else if (devfamily::isMarlix237(iKivType)) {
+        ReadPointTypePointType(devfamily::kMarlix237, pointTypePointTypes);
+        ReadPointTypeType(devfamily::kMarlix237, pointTypeKinds);
       } else {
         frame::Buffer ktx{}, krx{};
         ktx[frame::kPosOpcode] = kOpUserData;
@@ -211,7 +213,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
 
 bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
-    if (iKivType != 8 && iKivType != 10) return false;
+    if (!devfamily::isSmallSeries(iKivType)) return false;
     const int templates = NumPoints(kTemplatePointType, true);
     TLP_List list;
     std::vector<int> pointTypes;
@@ -236,7 +238,7 @@ bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& 
 bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
     const int slotCount = std::min<int>(NumPoints(kUserProgramPointType, true), 7);
-    if (iKivType != 10) return false;
+    if (!devfamily::isMarlix237(iKivType)) return false;
     const int templates = NumPoints(kTemplatePointType, true);
     TLP_List list;
     std::vector<int> pointTypes;

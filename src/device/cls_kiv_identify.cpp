@@ -181,7 +181,7 @@ bool clsKiv::identify(bool bReconnect) {
       return true;
     }
     d.InFirmwareUpdateMode(false);  // a reconnect after an update finds the device running again
-  } else if (d.KivType == 10) {
+  } else if (devfamily::isMarlix237(d.KivType)) {
     if (d.KivConfig(86) == 1) {
       d.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QStringLiteral("ver1.00"));
       d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
@@ -204,24 +204,24 @@ bool clsKiv::identify(bool bReconnect) {
 
   step([&] {
     const qint16 t = d.KivType;
-    if (!(t == 2 || t == 3 || t == 4 || t == 5 || t == 16 || t == 18)) return;
+    if (!(devfamily::isSingleBoxOrKiv610(t) || devfamily::isMidSeries(t))) return;
     if (readSingleParameter(15, 24, 2, rx) != 0) return;
     const qint16 subType = rt::cInt(HexConversion::HexToUINT16(rx, 10));
     d.KivSubType = subType;
-    if (t != 4) return;
-    if (subType == 237 || subType == 1000) d.KivType = 10;
-    else if (subType == 231 || subType == 233 || subType == 234 || subType == 6094) d.KivType = 8;
-    if (d.KivType == 8 || d.KivType == 10) d.KivCommPort(d.KivConfig(85));
+    if (!devfamily::isMarlix523(t)) return;
+    if (subType == 237 || subType == 1000) d.KivType = devfamily::kMarlix237;
+    else if (subType == 231 || subType == 233 || subType == 234 || subType == 6094) d.KivType = devfamily::kMarlix233;
+    if (devfamily::isSmallSeries(d.KivType)) d.KivCommPort(d.KivConfig(85));
   });
 
   step([&] {
     const qint16 t = d.KivType;
-    if (!(t == 2 || t == 3 || t == 10)) return;
+    if (!devfamily::mayRunMeasurementCanada(t)) return;
     status(QStringLiteral("Checking for Measurement Canada . . ."));
     if (readSingleParameter(15, 23, 1, rx) != 0 || !FormFuncs::IsBitSet(7, rx[10])) return;
     d.IsMeasurementCanada = true;
-    if (t == 2) d.KivType = 16;
-    if (t == 3) d.KivType = 18;
+    if (devfamily::isMarlix452(t)) d.KivType = devfamily::kMarlix452Mc;
+    if (devfamily::isKiv610Standard(t)) d.KivType = devfamily::kKiv610Mc;
   });
 
   step([&] {
@@ -239,8 +239,9 @@ bool clsKiv::identify(bool bReconnect) {
     QString partText = versionText;  // the part number look-up replaces its argument
     const QString partNumber = KivReadWriteSupport::ParsePartNumber(partText);
     const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(versionText);
-    if (d.KivType == 6 && (firmware.toUpper() == QLatin1String("1.00") || firmware.toUpper() == QLatin1String("1.01A")))
-      d.KivType = 11;
+    if (devfamily::isKiv960(d.KivType) &&
+        (firmware.toUpper() == QLatin1String("1.00") || firmware.toUpper() == QLatin1String("1.01A")))
+      d.KivType = devfamily::kPv4400;
     d.KivPartNumber(partNumber);
     d.FirmwareVersion = firmware;
   });

@@ -45,8 +45,8 @@ void clsKiv::ReadKivInformation() {
       UserProgramDbSupport::UserProgramDbDataGet(*this);
     status(QStringLiteral("Reading User Point Definition . . ."));
     const qint16 t = d.KivType;
-    if (t == 2 || t == 3 || t == 10 || t == 16 || t == 18 ||
-        (t == 8 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10")))) {
+    if (devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t) ||
+        (devfamily::isMarlix233(t) && devfamily::atLeast(d.KivProtocolVersion, devfamily::version::kUserPrograms233))) {
       ReadUserPointDef_230_452(d);
     } else if (devfamily::isFlagship(t)) {
       ReadUserPointDef_960(d);
@@ -87,7 +87,8 @@ void clsKiv::readUserProgramConfiguration() {
     d.StoreUserProgramName(names);
     d.StoreUserProgramVersion(versions);
     d.StoreUserProgramDate(dates);
-  } else if (t == 8 && rt::versionAtLeast(d.KivProtocolVersion, QStringLiteral("1.10"))) {
+  } else if (devfamily::isMarlix233(t) &&
+             devfamily::atLeast(d.KivProtocolVersion, devfamily::version::kUserPrograms233)) {
     status(reading);
     QStringList names;
     QList<qint32> ids;
@@ -163,7 +164,8 @@ void clsKiv::readDeviceInformationOther() {
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   step([&] {
-    const bool longLoginRow = t == 10 && rt::versionAtLeast(d.FirmwareVersion, QStringLiteral("1.90"));
+    const bool longLoginRow =
+        devfamily::isMarlix237(t) && devfamily::atLeast(d.FirmwareVersion, devfamily::version::kLongLogins237);
     TLP_List list;
     for (qint16 parameter : {0, 1, 2}) list.push_back({kDevicePointType, 1, parameter, {}});
     if (longLoginRow) list.push_back({kDevicePointType, 1, 34, {}});
@@ -175,11 +177,12 @@ void clsKiv::readDeviceInformationOther() {
   });
   d.NumEvents(240);
   d.NumAlarms(240);
-  if (t == 10 || t == 16 || t == 18) {
+  if (devfamily::hasMeasurementCanadaEvents(t)) {
     if (d.IsMeasurementCanada) {
       status(QStringLiteral("Setting Measurement Canada Max Logs . . ."));
-      if (t == 10) d.NumEvents_MC(1000);
-      else if (t == 16) d.NumEvents_MC(rt::versionAtLeast(d.FirmwareVersion, QStringLiteral("1.05")) ? 240 : 100);
+      if (devfamily::isMarlix237(t)) d.NumEvents_MC(1000);
+      else if (devfamily::isMarlix452Mc(t))
+        d.NumEvents_MC(devfamily::atLeast(d.FirmwareVersion, devfamily::version::kEvents240Marlix452Mc) ? 240 : 100);
       else d.NumEvents_MC(240);
     }
   } else {

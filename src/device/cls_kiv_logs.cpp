@@ -99,7 +99,7 @@ qint16 clsKiv::ClearAuditLog() {
   const ConfigDataStore& d = data();
   frame::Buffer txBuf{};
   txBuf[frame::kPosOpcode] = kOpClearAuditLog;
-  const bool measurementCanadaLog = d.KivType == 16 || d.KivType == 17 || d.KivType == 18;
+  const bool measurementCanadaLog = devfamily::isMeasurementCanadaRange(d.KivType);
   txBuf[6] = measurementCanadaLog ? byteField(d.NumEvents_MC()) : 0;
   frame::Buffer rxbuf{};
   int rxLen = 0;

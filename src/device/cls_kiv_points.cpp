@@ -6,6 +6,7 @@
 #include "device/cls_kiv_request_support.h"
 
 #include "dictionary/db_support.h"
+#include "dictionary/device_families.h"
 #include "dictionary/parameter_values.h"
 #include "link/device_text.h"
 #include "runtime/error.h"
@@ -178,7 +179,7 @@ qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointV
                  ui::Buttons::OK, ui::Icon::Warning);
       return -1;
     }
-    if (iPointType == 85 && view->KivType() == 10 && count == 256) count = 255;
+    if (iPointType == 85 && devfamily::isMarlix237(view->KivType()) && count == 256) count = 255;
     if (cParameters.size() < count) count = static_cast<int>(cParameters.size());
 
     // Every parameter is looked up, and its value found, before anything is

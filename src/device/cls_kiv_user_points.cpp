@@ -8,6 +8,7 @@
 #include "device/cls_kiv_request_support.h"
 #include "device/kiv_support_960.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/user_data_points.h"
 #include "link/status_line.h"
@@ -144,7 +145,10 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
     if (!points) throw rt::Error(91);
     int next = points->Count();
     const int templateParameters =
-        kivType == 2 && !rt::versionAtLeast(configData.KivProtocolVersion, QStringLiteral("1.13")) ? 3 : 4;
+        devfamily::isMarlix452(kivType) &&
+                !devfamily::atLeast(configData.KivProtocolVersion, devfamily::version::kFourTemplateParameters452)
+            ? 3
+            : 4;
     QString status;
 
     for (int t = 22; t <= 189; ++t) {
@@ -231,7 +235,8 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
 
 bool clsKiv::ReadUserPointDef_960(ConfigDataStore& configData) {
   try {
-    if (configData.KivType == 6 && !rt::versionAtLeast(configData.KivProtocolVersion, QStringLiteral("1.20")))
+    if (devfamily::isKiv960(configData.KivType) &&
+        !devfamily::atLeast(configData.KivProtocolVersion, devfamily::version::kUserPrograms960))
       return false;
     clsUserDataPoints* points = configData.UserDataPoints();
     if (!points) throw rt::Error(91);

@@ -5,6 +5,7 @@
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_request_support.h"
 #include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
 #include "dictionary/view_access.h"
 #include "link/frame.h"
 #include "runtime/ansi.h"
@@ -90,7 +91,7 @@ QString listingPath(const QString& folder, const QString& root) {
 }  // namespace
 
 QString rootFolder(qint16 kivType) {
-  return kivType == 6 || kivType == 11 || kivType == 15 ? QStringLiteral("flash/data/") : QStringLiteral("root/");
+  return devfamily::isFlagship(kivType) ? QStringLiteral("flash/data/") : QStringLiteral("root/");
 }
 
 bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names) {

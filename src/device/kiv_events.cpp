@@ -30,7 +30,9 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-bool hasSmallAuditLog(qint16 kivType) { return kivType == 10 || kivType == 16 || kivType == 17 || kivType == 18; }
+bool hasSmallAuditLog(qint16 kivType) {
+  return devfamily::isMarlix237(kivType) || devfamily::isMeasurementCanadaRange(kivType);
+}
 
 // The record at `start` of `length` bytes must lie in the buffer.
 Bytes recordOf(Bytes buffer, int start, int length) {
@@ -104,8 +106,9 @@ KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, boo
     int logical = b(8);
 
     if (measurementCanada) {
-      if (kivType == 10) r.EventIndex = static_cast<qint16>(b(22) | (b(23) << 8));
-      else if (kivType >= 16 && kivType <= 18) r.EventIndex = static_cast<qint16>(kind == 151 ? b(22) : (b(21) << 8) | b(22));
+      if (devfamily::isMarlix237(kivType)) r.EventIndex = static_cast<qint16>(b(22) | (b(23) << 8));
+      else if (devfamily::isMeasurementCanadaRange(kivType))
+        r.EventIndex = static_cast<qint16>(kind == 151 ? b(22) : (b(21) << 8) | b(22));
     }
     r.EventType = static_cast<qint16>(kind);
     r.EventTimeRaw = FormFuncs::DateToSecondsSince1970OrThrow(when);
@@ -122,7 +125,7 @@ KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, boo
       r.OldValueRaw = FormFuncs::GetParameterValue(&view, dataType, len, s + 12, rec, false);
       len = length;
       r.NewValueRaw = FormFuncs::GetParameterValue(&view, dataType, len, s + 16, rec, false);
-      if (kivType == 10 && pointType == 14 && parameter == 1) {
+      if (devfamily::isMarlix237(kivType) && pointType == 14 && parameter == 1) {
         if (FormFuncs::StringToDouble(r.OldValueRaw) == 0) r.OldValueRaw = QStringLiteral("115200");
         if (FormFuncs::StringToDouble(r.NewValueRaw) == 0) r.NewValueRaw = QStringLiteral("115200");
       }
@@ -137,7 +140,7 @@ KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, boo
         r.EventText = rt::formatDateTime(newTime.isValid() ? newTime : when, QStringLiteral("mm/dd/yyyy hh:nn:ss"));
       }
     } else if (isParameterChangeKind(kind)) {
-      if (kivType == 2 && kind == 19 && logical > 30) logical -= 34;
+      if (devfamily::isMarlix452(kivType) && kind == 19 && logical > 30) logical -= 34;
       r.EventTLP = QStringLiteral("%1,%2,%3").arg(kind).arg(logical).arg(parameter);
       QString dataType;
       qint16 length = 0;

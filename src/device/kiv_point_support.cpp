@@ -22,9 +22,9 @@ qint16 countAt(const ConfigDataStore& configData, int position) {
 }
 
 qint16 olderSeriesNumPoints(const ConfigDataStore& c, qint16 d, qint16 p) {
-  if (p == 86 && d == 8) return 1;
-  if (p == 6 && (d == 12 || d == 13)) return 0;
-  if (p == 21) return (d == 2 || d == 3 || d == 8 || d == 16 || d == 18) ? 20 : 0;
+  if (p == 86 && devfamily::isMarlix233(d)) return 1;
+  if (p == 6 && devfamily::isDistrictRegulator(d)) return 0;
+  if (p == 21) return (devfamily::isSingleBoxOrKiv610(d) || devfamily::isMarlix233(d)) ? 20 : 0;
   if (p > 21) return countAt(c, p + 24);
   switch (p) {
     case 0: return countAt(c, 25);
@@ -37,10 +37,11 @@ qint16 olderSeriesNumPoints(const ConfigDataStore& c, qint16 d, qint16 p) {
     case 7:
     case 10: return countAt(c, 10);
     case 8:
-      if (d == 8) return rt::versionAtLeast(c.KivProtocolVersion, QStringLiteral("1.20")) ? 3 : 1;
+      if (devfamily::isMarlix233(d))
+        return devfamily::atLeast(c.KivProtocolVersion, devfamily::version::kHistoryPoints233) ? 3 : 1;
       return 1;
     // Only types 3 and 18 report point type 9; no reply position holds it on the others.
-    case 9: return (d == 3 || d == 18) ? 8 : 0;
+    case 9: return devfamily::isKiv610(d) ? 8 : 0;
     case 12:
     case 13:
     case 15: return 1;
@@ -48,7 +49,7 @@ qint16 olderSeriesNumPoints(const ConfigDataStore& c, qint16 d, qint16 p) {
     case 16: return countAt(c, 18);
     case 17: return countAt(c, 22);
     case 19: {
-      if (d == 8) return countAt(c, 14);
+      if (devfamily::isMarlix233(d)) return countAt(c, 14);
       const int sum = countAt(c, 14) + countAt(c, 15) + countAt(c, 16);
       // The counts are bytes: a sum beyond one byte overflows.
       if (sum > 255) throw rt::Error(rt::kOverflow);
@@ -85,7 +86,7 @@ qint16 numPoints230(const ConfigDataStore& c, qint16 t) {
     case 19: return c.KivConfig(14);
     case 20: return c.KivConfig(94);
     case 21:
-      if (!rt::versionAtLeast(c.KivProtocolVersion, QStringLiteral("1.20"))) return 20;
+      if (!devfamily::atLeast(c.KivProtocolVersion, devfamily::version::kUserPointTypes237)) return 20;
       return c.KivConfig(129) > 6 ? 68 : 56;
     default: break;
   }

@@ -3,6 +3,7 @@
 #include "device/kiv_support_230.h"
 
 #include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
 #include "app/clock.h"
@@ -89,7 +90,7 @@ bool WarmStart_230(ViewAccess& view) {
 }
 
 int NumHistoryPoints(const QString& protocolVersion) {
-  return rt::versionAtLeast(protocolVersion, QStringLiteral("1.50")) ? 50 : 25;
+  return devfamily::atLeast(protocolVersion, devfamily::version::kHistoryPoints237) ? 50 : 25;
 }
 
 bool IsUserPointType_230(qint16 pointType) {

@@ -124,7 +124,7 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
       const QString pointTypes = d.UserProgramPointTypes(i);
       qint32 programId = findProgram(cn, kivType, name, version, date, pointTypes);
 
-      if (kivType == 10) {
+      if (devfamily::isMarlix237(kivType)) {
         const QStringList listed = pointTypes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool usable = !listed.isEmpty();
         for (const QString& t : listed) {

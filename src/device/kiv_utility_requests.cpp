@@ -163,7 +163,7 @@ void setModuleTypeLookup(ModuleTypeLookup lookup) { moduleTypeLookup() = std::mo
 void setRestartPortControl(RestartPortControl control) { portControl() = std::move(control); }
 
 bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
-  if (view.KivType() != 10 || commPort < 1) return false;
+  if (!devfamily::isMarlix237(view.KivType()) || commPort < 1) return false;
   ConfigDataStore* data = view.ConfigData();
   if (!data || !moduleTypeLookup()) return false;
   const int where = data->KivConfig(85);

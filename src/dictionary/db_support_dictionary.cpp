@@ -30,7 +30,7 @@ db::Connection& scratchConnection(ConfigDataStore& configData) {
 // On devices of type 10 from dictionary version 1.90 on, point types 7, 10,
 // 41 and 42 come only from the user programs, never from the dictionary.
 bool leavesOutType10PointTypes(qint16 kivType, const QString& version) {
-  return kivType == 10 && rt::versionAtLeast(version, QStringLiteral("1.90"));
+  return devfamily::isMarlix237(kivType) && devfamily::atLeast(version, devfamily::version::kUserProgramPointTypes237);
 }
 
 // Two link rows of device type 6 belong to dictionary version 81 below 3.00
@@ -170,7 +170,7 @@ std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData
       case 16:
       case 18: condition = QStringLiteral(" WHERE PointType IN (6, 7)"); break;
       case 10:
-        condition = rt::versionAtLeast(configData.KivProtocolVersion, QStringLiteral("1.30"))
+        condition = devfamily::atLeast(configData.KivProtocolVersion, devfamily::version::kExtraFst237)
                         ? QStringLiteral(" WHERE PointType IN (7, 46, 48)")
                         : QStringLiteral(" WHERE PointType = 255");
         break;
@@ -298,10 +298,11 @@ PointParameterNameRecord PointTypeParameterName(ViewAccess& view, qint16 pointTy
     }
     if (parameter < 0) return record;
 
-    const bool fstFamily = kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18;
+    const bool fstFamily = devfamily::isSingleBoxOrKiv610(kivType);
     const bool extra =
         (fstFamily && (pointType == 6 || pointType == 7) && parameter >= 231) ||
-        (kivType == 10 && rt::versionAtLeast(configData->KivProtocolVersion, QStringLiteral("1.30")) &&
+        (devfamily::isMarlix237(kivType) &&
+         devfamily::atLeast(configData->KivProtocolVersion, devfamily::version::kExtraFst237) &&
          (pointType == 7 || pointType == 46 || pointType == 48) && parameter >= 231);
     // A family without extra FST parameters has no such recordset: the
     // parameter is then simply not known.

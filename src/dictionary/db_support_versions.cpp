@@ -29,7 +29,7 @@ QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool 
   QString firmware = configData.FirmwareVersion;
   // Measurement Canada firmware of device type 10 has one dictionary version
   // whatever its own version text.
-  if (configData.hasMeasurementCanadaFlag() && configData.IsMeasurementCanada && kivType == 10)
+  if (configData.hasMeasurementCanadaFlag() && configData.IsMeasurementCanada && devfamily::isMarlix237(kivType))
     firmware = QStringLiteral("1.00m");
 
   db::Connection& kiv = gcnKivDB();
@@ -74,7 +74,7 @@ QString GetKivTypeName(ViewAccess& view) {
   if (gKivTypeNames.isEmpty()) throw rt::Error(rt::kSubscriptOutOfRange);
   const qint16 kivType = view.KivType();
   if (kivType < 1 || kivType > gKivTypeNames.size() - 1) return QStringLiteral("Unknown Device Type");
-  if (kivType == 8) {
+  if (devfamily::isMarlix233(kivType)) {
     ConfigDataStore* configData = view.ConfigData();
     if (!configData) throw rt::Error(91);
     const qint16 subType = configData->KivSubType;

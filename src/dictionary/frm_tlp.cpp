@@ -10,6 +10,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_services.h"
 #include "dictionary/options.h"
 #include "dictionary/user_data_points.h"
@@ -171,7 +172,8 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
     field("TextBoxDataType").setText({});
     hart_ = false;
     softPointListingFailed_ = false;
-    softPoints_ = CView && CView->KivType() == 10 && rt::versionAtLeast(CView->KivProtocolVersion(), QStringLiteral("1.20"));
+    softPoints_ = CView && devfamily::isMarlix237(CView->KivType()) &&
+                  devfamily::atLeast(CView->KivProtocolVersion(), devfamily::version::kSoftPoints237);
 
     auto& valueBox = control<ui::CheckBox>(QStringLiteral("CheckBox"), 1);
     showValue_ = 0;
@@ -511,7 +513,7 @@ void frmTLP::BuildPointTypeList() {
     }
     if (current > 0 && !currentAdded) addType(current, descriptionOf(current));
 
-    if (view_->KivType() == 2 && listInForce_ >= 25 && listInForce_ <= 30 && numPoints(31) >= 1) {
+    if (devfamily::isMarlix452(view_->KivType()) && listInForce_ >= 25 && listInForce_ <= 30 && numPoints(31) >= 1) {
       ConfigDataStore* data = view_->ConfigData();
       clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
       const int n = points ? points->Count() : 0;
@@ -609,7 +611,7 @@ void frmTLP::BuildParameterList(qint16 pointType) {
 
     if (fstRequest_ && listInForce_ == -5) {
       const qint16 t = view_->KivType();
-      if (pointType == 10 && isOneOf(t, {2, 3, 16, 18})) {
+      if (pointType == 10 && devfamily::isSingleBoxOrKiv610(t)) {
         static const std::pair<int, const char*> extras[] = {{23, "23 - Zf"},      {24, "24 - Density"},
                                                               {25, "25 - Patm"},    {37, "37 - Zb"},
                                                               {38, "38 - Base Density"}, {67, "67 - Recalc Zs"}};
@@ -617,8 +619,10 @@ void frmTLP::BuildParameterList(qint16 pointType) {
           parameters.AddItem(QString::fromUtf8(text));
           parameters.setItemData(parameters.NewIndex(), number);
         }
-      } else if (isOneOf(pointType, {6, 7, 46, 48}) && isOneOf(t, {2, 3, 10, 16, 18}) &&
-                 !(t == 10 && rt::compareVersionText(data ? data->KivProtocolVersion : QString(), QStringLiteral("1.30")) < 0) &&
+      } else if (isOneOf(pointType, {6, 7, 46, 48}) &&
+                 (devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t)) &&
+                 !(devfamily::isMarlix237(t) && !devfamily::atLeast(data ? data->KivProtocolVersion : QString(),
+                                                                    devfamily::version::kExtraFst237)) &&
                  data && data->rsExtraFstParameters) {
         db::Recordset extra = data->rsExtraFstParameters->Clone();
         extra.Filter(QStringLiteral("PointType = %1").arg(pointType));
@@ -653,8 +657,9 @@ void frmTLP::GetParmameterInfo(qint16 pointType, qint16 parameter, QString& data
     if (!data) throw rt::Error(91);
     const qint16 t = view_->KivType();
     std::shared_ptr<db::Recordset> source = data->rsKivParameters;
-    const bool extraFamily = isOneOf(t, {2, 3, 16, 18}) && isOneOf(pointType, {6, 7}) && parameter >= 231;
-    const bool extraVu = t == 10 && rt::versionAtLeast(data->KivProtocolVersion, QStringLiteral("1.30")) &&
+    const bool extraFamily = devfamily::isSingleBoxOrKiv610(t) && isOneOf(pointType, {6, 7}) && parameter >= 231;
+    const bool extraVu = devfamily::isMarlix237(t) &&
+                         devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kExtraFst237) &&
                          isOneOf(pointType, {7, 46, 48}) && parameter >= 231;
     if (extraFamily || extraVu) source = data->rsExtraFstParameters;
     if (!source) return;

@@ -95,8 +95,8 @@ bool sameAbbrev(const db::Value& value, const QString& abbrev) {
 
 // Point types some device types know by abbreviations their dictionary lacks.
 qint16 devicePointTypeAbbrev(qint16 kivType, const QString& a) {
-  if (kivType == 10) return a == QLatin1String("ESFP") ? 98 : -1;
-  if (kivType != 12 && kivType != 13) return -1;
+  if (devfamily::isMarlix237(kivType)) return a == QLatin1String("ESFP") ? 98 : -1;
+  if (!devfamily::isDistrictRegulator(kivType)) return -1;
   static const std::array<std::pair<const char*, qint16>, 6> shared = {
       {{"DO", 2}, {"AO", 4}, {"SPT", 17}, {"DBC", 19}, {"USR", 43}, {"PCT", 44}}};
   for (const auto& [name, type] : shared) {
@@ -105,7 +105,7 @@ qint16 devicePointTypeAbbrev(qint16 kivType, const QString& a) {
   static const std::array<std::pair<const char*, qint16>, 4> regulator = {
       {{"LPP", 34}, {"DRC", 35}, {"APC", 36}, {"HOL", 37}}};
   static const std::array<std::pair<const char*, qint16>, 2> lowPressure = {{{"DR", 32}, {"LPC", 33}}};
-  if (kivType == 12) {
+  if (devfamily::isLattorRegulator(kivType)) {
     for (const auto& [name, type] : regulator) {
       if (a == QLatin1String(name)) return type;
     }
@@ -131,10 +131,11 @@ qint16 flowParameterAbbrev(const QString& b) {
 bool usesExtraFstParameters(qint16 kivType, const ConfigDataStore& data, qint16 pointType, const QString& b) {
   const QString tail = b.right(4);
   if (tail != QLatin1String("_TYP") && tail != QLatin1String("_NUM") && tail != QLatin1String("_PRM")) return false;
-  if ((kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18) && (pointType == 6 || pointType == 7)) {
+  if (devfamily::isSingleBoxOrKiv610(kivType) && (pointType == 6 || pointType == 7)) {
     return true;
   }
-  return kivType == 10 && rt::versionAtLeast(data.KivProtocolVersion, QStringLiteral("1.30")) &&
+  return devfamily::isMarlix237(kivType) &&
+         devfamily::atLeast(data.KivProtocolVersion, devfamily::version::kExtraFst237) &&
          (pointType == 7 || pointType == 46 || pointType == 48);
 }
 
@@ -195,7 +196,7 @@ TLPRecord stringToTlp(ViewAccess* view, QString& text, bool fstEditorRequest) {
     // Module and channel, "m-c"; a text without "-" is read whole for both.
     const QString channel = n.mid(n.indexOf(u'-') + 1);
     logical = leadingNumber(n) * GetPointsPerModule(&data) + leadingNumber(channel) - 1;
-  } else if (io && pointType == 56 && d == 8) {
+  } else if (io && pointType == 56 && devfamily::isMarlix233(d)) {
     logical = leadingNumber(n) - 1;
   } else if (io) {
     // A letter for each group of 16 positions, then the place in the group: A1 is 0.
@@ -260,7 +261,7 @@ QString TLPtoStringOrThrow(ViewAccess* view, const TLPRecord& record, bool /*fst
     const qint32 perModule = GetPointsPerModule(&configDataOf(view));
     const qint32 module = floorDiv(record.Logical, perModule);
     point = QString::number(module) + QLatin1Char('-') + QString::number(record.Logical - module * perModule + 1);
-  } else if (io && d == 8 && record.PointType == 56) {
+  } else if (io && devfamily::isMarlix233(d) && record.PointType == 56) {
     point = QString::number(record.Logical + 1);
   } else if (io) {
     const qint16 logical1 = configOf(view).LogicalPointNumber(record.PointType, record.Logical);
@@ -291,14 +292,14 @@ bool IsIoPointType(qint16 pointType, qint16 kivType) {
     d = activeView()->KivType();
   }
   const qint16 t = pointType;
-  if (d == 10) return t >= 1 && t <= 5;
+  if (devfamily::isMarlix237(d)) return t >= 1 && t <= 5;
   return (t >= 1 && t <= 5) || t == 56 || t == 84 || t == 85 || (t >= 101 && t <= 109) || t == 140 || t == 141;
 }
 
 bool IsUserDefinedPointType(qint16 kivType, qint16 pointType) {
   const qint16 t = pointType;
   if (devfamily::isFlagship(kivType)) return (t >= 60 && t <= 77) || (t >= 196 && t <= 255);
-  if (kivType == 10) return (t >= 22 && t <= 39) || (t >= 60 && t <= 77) || (t >= 178 && t <= 189);
+  if (devfamily::isMarlix237(kivType)) return (t >= 22 && t <= 39) || (t >= 60 && t <= 77) || (t >= 178 && t <= 189);
   return t >= 22 && t <= 39;
 }
 

@@ -6,6 +6,7 @@
 #include "db/statement.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
+#include "dictionary/device_families.h"
 #include "dictionary/user_data_points.h"
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
@@ -173,11 +174,10 @@ QString heatingValueBasis(qint16 v) {
   return QStringLiteral("Heating Value Basis: ") +
          (bit(v, 16) ? QStringLiteral("As Delivered") : either(bit(v, 8), "Wet", "Dry"));
 }
+
 QString atmosphericPressure(qint16 v) {
   return QStringLiteral("Atmospheric Pressure: ") + either(bit(v, 4), "Entered", "Calculated");
 }
-
-bool isOneOf(qint16 t, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), t) != set.end(); }
 
 struct Context {
   ViewAccess* view;
@@ -207,7 +207,7 @@ QString composite(Kind kind, const Context& c, qint16 pointType) {
       lines << pressure << QStringLiteral("Specific Gravity: ") + either(bit(v, 2), "Entered", "Calculated")
             << QStringLiteral("Heating Value Basis: ") + either(bit(v, 64), "Volume", "Mass")
             << QStringLiteral("Heating Value: ") + either(bit(v, 16), "Entered", "Calculated");
-      const bool gravity = pointType == 7 ? !isOneOf(c.t, {2, 3, 16, 18}) : c.meterType == 0;
+      const bool gravity = pointType == 7 ? !devfamily::isSingleBoxOrKiv610(c.t) : c.meterType == 0;
       if (gravity) lines << QStringLiteral("Gravitational Acceleration: ") + either(bit(v, 32), "Entered", "Calculated");
       lines << QStringLiteral("Log Methane Adjust: ") + either(bit(v, 128), "Disabled", "Enabled");
       break;
@@ -221,9 +221,9 @@ QString composite(Kind kind, const Context& c, qint16 pointType) {
       break;
     case Kind::C5: {
       QString standard;
-      if (c.t == 4 && c.vCone) {
+      if (devfamily::isMarlix523(c.t) && c.vCone) {
         standard = QStringLiteral("Calc Standard: V-Cone");
-      } else if (c.t == 8) {
+      } else if (devfamily::isMarlix233(c.t)) {
         const clsUserDataPoints* points = c.view->ConfigData() ? c.view->ConfigData()->UserDataPoints() : nullptr;
         const int n = points ? points->Count() : 0;
         for (int i = 1; i <= n; ++i) {
@@ -232,21 +232,25 @@ QString composite(Kind kind, const Context& c, qint16 pointType) {
           else if (c.vCone && description.contains(QLatin1String("VCONE233"))) standard = QStringLiteral("Calc Standard: V-Cone");
         }
       }
-      if (standard.isEmpty() && c.t != 10) standard = QStringLiteral("Calc Standard: 1992, ") + either(bit(v, 2), "AGA7", "AGA3");
+      if (standard.isEmpty() && !devfamily::isMarlix237(c.t))
+        standard = QStringLiteral("Calc Standard: 1992, ") + either(bit(v, 2), "AGA7", "AGA3");
       if (!standard.isEmpty()) lines << standard;
       lines << QStringLiteral("Units: ") + either(bit(v, 8), "Metric", "English")
             << QStringLiteral("Alarming: ") + either(bit(v, 16), "Enabled", "Disabled");
       break;
     }
     case Kind::C6: {
-      if (c.t != 10) lines << fpvMethod(v);
+      if (!devfamily::isMarlix237(c.t)) lines << fpvMethod(v);
       lines << heatingValueBasis(v) << atmosphericPressure(v);
-      const bool gasQuality = (isOneOf(c.t, {4, 5}) && rt::compareVersionText(c.p, QStringLiteral("2.30")) > 0) ||
-                              (c.t == 8 && rt::compareVersionText(c.p, QStringLiteral("1.10")) > 0) || c.t == 10;
+      const bool gasQuality =
+          (devfamily::isMidSeries(c.t) && devfamily::laterThan(c.p, devfamily::version::kGasQualityAfterMid)) ||
+          (devfamily::isMarlix233(c.t) && devfamily::laterThan(c.p, devfamily::version::kGasQualityAfter233)) ||
+          devfamily::isMarlix237(c.t);
       if (gasQuality) lines << QStringLiteral("Gas Quality: ") + either(bit(v, 32), "Live", "Constant");
       const bool kFactor = c.meterType != 0 &&
-                           ((isOneOf(c.t, {4, 5}) && rt::versionAtLeast(c.p, QStringLiteral("2.40"))) ||
-                            (c.t == 8 && rt::versionAtLeast(c.p, QStringLiteral("2.00"))) || c.t == 10);
+                           ((devfamily::isMidSeries(c.t) && devfamily::atLeast(c.p, devfamily::version::kKFactorMid)) ||
+                            (devfamily::isMarlix233(c.t) && devfamily::atLeast(c.p, devfamily::version::kKFactor233)) ||
+                            devfamily::isMarlix237(c.t));
       if (kFactor) lines << QStringLiteral("K Factor Calculation: ") + either(bit(v, 128), "Multiple Factors", "Single Factor");
       break;
     }
@@ -256,7 +260,9 @@ QString composite(Kind kind, const Context& c, qint16 pointType) {
   return lines.join(kCrLf);
 }
 
-bool type2From110(const Context& c) { return c.t == 2 && rt::versionAtLeast(c.p, QStringLiteral("1.10")); }
+bool type2From110(const Context& c) {
+  return devfamily::isMarlix452(c.t) && devfamily::atLeast(c.p, devfamily::version::kScaledUnits452);
+}
 
 QString decode(const Rule& rule, const Context& c, qint16 pointType, const QString& text, bool longForm) {
   switch (rule.when) {
@@ -332,7 +338,8 @@ QString GetMeterTypeText(qint16 meterType, const QString& text) {
 namespace {
 bool scaledUnits(ViewAccess* view) {
   if (!view) throw rt::Error(91);
-  return view->KivType() == 2 && rt::versionAtLeast(view->KivProtocolVersion(), QStringLiteral("1.10"));
+  return devfamily::isMarlix452(view->KivType()) &&
+         devfamily::atLeast(view->KivProtocolVersion(), devfamily::version::kScaledUnits452);
 }
 }  // namespace
 

@@ -85,9 +85,9 @@ void mdiVantrel::EnableViewMenuItems(qint16 viewType, qint16 kivType) {
       case 7:
       case 9:
       case 12: setItem(item, true, true); break;
-      case 2: setItem(item, kivType != 11, kivType != 11); break;
+      case 2: setItem(item, !devfamily::isPv4400(kivType), !devfamily::isPv4400(kivType)); break;
       case 8:
-        if (kivType != 10) {
+        if (!devfamily::isMarlix237(kivType)) {
           setItem(item, false, true);
         } else if (viewType == 1) {
           const std::shared_ptr<ConfigDataStore> data = gKiv().ConfigData();
@@ -96,9 +96,7 @@ void mdiVantrel::EnableViewMenuItems(qint16 viewType, qint16 kivType) {
         break;
       case 10: {
         item.setEnabled(false);
-        const bool ioModules = kivType >= 2 && kivType <= 18 && kivType != 7 && kivType != 9 && kivType != 14 &&
-                               kivType != 17;
-        if (viewType == 1 && ioModules) item.setEnabled(true);
+        if (viewType == 1 && devfamily::hasIoModules(kivType)) item.setEnabled(true);
         break;
       }
       default: break;
@@ -133,8 +131,8 @@ void mdiVantrel::ShowOneItemPerCommand(qint16 viewType, qint16 kivType) {
     set(configure, 7, false, true);
     set(configure, 6, true, has(117));
   }
-  if (configView && (kivType == 2 || devfamily::isMidSeries(kivType) || devfamily::isMarlix233(kivType) ||
-                     devfamily::isDistrictRegulator(kivType)))
+  if (configView && (devfamily::isMarlix452(kivType) || devfamily::isMidSeries(kivType) ||
+                     devfamily::isMarlix233(kivType) || devfamily::isDistrictRegulator(kivType)))
     set(configure, 8, has(43), has(43));
   if (configView && devfamily::isMarlix237(kivType)) set(configure, 10, true, true);
 

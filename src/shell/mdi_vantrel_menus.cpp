@@ -916,7 +916,7 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
     case 2: openWindow(QStringLiteral("frmPIMdata_234"), QStringLiteral("ShowTheForm"), {1, 1}); break;
     case 5: openWindow(QStringLiteral("frmConvertEfmFile"), QStringLiteral("Show"), {1}, false); break;
     case 6:
-      if (t == 12)
+      if (devfamily::isLattorRegulator(t))
         openWindow(QStringLiteral("frmDownloadTodProfile"), QStringLiteral("Show"), {1});
       else
         ShowTheForm(53, 1, 0, false);

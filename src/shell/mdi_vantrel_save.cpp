@@ -120,7 +120,8 @@ QString mdiVantrel::safeFileNamePart(const QString& text) {
 QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const QString& sFileName) {
   const QString key = sType.isEmpty() ? QStringLiteral("CONFIG") : sType.toUpper();
   const std::shared_ptr<clsView> active = gViews().ActiveView();
-  if (sType.isEmpty() && active && active->ViewType() == 1 && active->KivType() == 11 && transactionActive()) {
+  if (sType.isEmpty() && active && active->ViewType() == 1 && devfamily::isPv4400(active->KivType()) &&
+      transactionActive()) {
     ui::msgBox(QStringLiteral("ERROR: Transaction currently active\n\nBefore saving the configuration, please exit the "
                               "current transaction."),
                ui::Buttons::OK, ui::Icon::Critical);
@@ -246,7 +247,7 @@ void mdiVantrel::DownloadConfigFile() {
             ui::Buttons::YesNo, ui::Icon::Critical, {}, 2);
         if (answer != ui::Answer::Yes) return;
       }
-    } else if (type == 10) {
+    } else if (devfamily::isMarlix237(type)) {
       const QString part = file->KivPartNumber();
       // Files made off line carry the placeholder part number their writer put there.
       const QString offline = newconfig::partNumber(kNewConfigPartNumber230, kDefaultPartNumber230);

@@ -258,7 +258,7 @@ class frmSaveConfig::Run {
       }
 
       saveDisplays(writer, id, view, *config, *data);
-      if (kivType == 8 && !s.cancelRequested && !s.failed) {
+      if (devfamily::isMarlix233(kivType) && !s.cancelRequested && !s.failed) {
         label(4, QStringLiteral("User Program Information."));
         label(5, QString());
         for (qint16 p = 0; p <= 4; ++p) {
@@ -363,10 +363,13 @@ class frmSaveConfig::Run {
     int last = -1;
     if (devfamily::isFlagship(kivType)) {
       last = 245;
-    } else if ((kivType == 8 && rt::versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.12"))) ||
-               kivType == 10) {
+    } else if ((devfamily::isMarlix233(kivType) &&
+                devfamily::atLeast(view.KivProtocolVersion(), devfamily::version::kSavedDisplays233)) ||
+               devfamily::isMarlix237(kivType)) {
       last = 39;
-      if (kivType == 10 && rt::versionAtLeast(data.KivProtocolVersion, QStringLiteral("1.20"))) last = 77;
+      if (devfamily::isMarlix237(kivType) &&
+          devfamily::atLeast(data.KivProtocolVersion, devfamily::version::kDisplays78_237))
+        last = 77;
       if (config.NumPoints(94, true) > 6) last += 12;
     }
     if (last < 0) return;

@@ -213,7 +213,8 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
         ++number;
         if (!rootAdded) {
           nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("rPCD"),
-                    view->KivType() == 11 ? QStringLiteral("PV4400 Config") : QStringLiteral("User Program Data"))
+                    devfamily::isPv4400(view->KivType()) ? QStringLiteral("PV4400 Config")
+                                                         : QStringLiteral("User Program Data"))
               .setTag(imageKey(176));
           rootAdded = true;
         }
@@ -342,7 +343,9 @@ void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parent
 
 void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& view) {
   try {
-    if (view->KivType() == 6 && !rt::versionAtLeast(versionOf(*view), QStringLiteral("1.20"))) return;
+    if (devfamily::isKiv960(view->KivType()) &&
+        !devfamily::atLeast(versionOf(*view), devfamily::version::kUserPrograms960))
+      return;
     const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
     if (n <= 0) return;
     ConfigDataStore& data = dataOf(*view);
@@ -375,12 +378,12 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
     const QString version = versionOf(*view);
     qint16 n = 0;
     int lastDisplay = 0;
-    if (view->KivType() == 10) {
+    if (devfamily::isMarlix237(view->KivType())) {
       n = configOf(*view).NumPoints(kUserProgramPointType, true);
-      lastDisplay = rt::versionAtLeast(version, QStringLiteral("1.20")) ? 77 : 39;
+      lastDisplay = devfamily::atLeast(version, devfamily::version::kDisplays78_237) ? 77 : 39;
       if (n > 6) lastDisplay += 12;
     } else {
-      if (!rt::versionAtLeast(version, QStringLiteral("1.10"))) return;
+      if (!devfamily::atLeast(version, devfamily::version::kUserPrograms233)) return;
       n = 5;
       lastDisplay = 39;
     }
@@ -469,10 +472,11 @@ void frmConfigTree::BuildUserDisplayTree() {
     const QString version = versionOf(*view);
     int lastDisplay = -1;
     if (devfamily::isFlagship(kivType)) {
-      if (kivType != 6 || rt::versionAtLeast(version, QStringLiteral("1.22"))) lastDisplay = kLastFlagshipDisplay;
-    } else if (kivType == 8) {
-      if (rt::versionAtLeast(version, QStringLiteral("2.11"))) lastDisplay = 39;
-    } else if (kivType == 10) {
+      if (!devfamily::isKiv960(kivType) || devfamily::atLeast(version, devfamily::version::kProgramDisplays960))
+        lastDisplay = kLastFlagshipDisplay;
+    } else if (devfamily::isMarlix233(kivType)) {
+      if (devfamily::atLeast(version, devfamily::version::kProgramDisplays233)) lastDisplay = 39;
+    } else if (devfamily::isMarlix237(kivType)) {
       lastDisplay = 39;
     }
     if (lastDisplay >= 0) {

@@ -126,7 +126,7 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
     const qint16 kivType = view->KivType();
     const ConfigDataStore* data = view->ConfigData();
     // The module nodes of this tree's own device.
-    const qint16 modules = kivType == 10 ? view->Config()->NumPoints(kModulePointType, true) : 0;
+    const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(kModulePointType, true) : 0;
     ui::TreeNodes& nodes = tree_->Nodes;
     for (const TLP_Row& row : vTagList) {
       const qint16 t = row.PointType;

@@ -48,8 +48,6 @@ const std::map<QString, KeyTypes>& fixedKeys() {
   return keys;
 }
 
-bool midSeries(qint16 kivType) { return kivType == 4 || kivType == 5 || kivType == 8 || kivType == 10; }
-
 // The point type of user data point type i ("UDP" and a letter), -1 when the
 // collection has no such item.
 qint16 userDataPointType(const QString& key, const ConfigDataStore* data) {
@@ -95,10 +93,13 @@ qint16 GetNodePointType(qint16 kivType, const QString& key, const QString& proto
     const auto it = fixedKeys().find(key);
     return it == fixedKeys().end() ? kNone : it->second.flagship;
   }
-  if (key == QLatin1String("PID")) return midSeries(kivType) ? 48 : 6;
-  if (key == QLatin1String("Meter")) return midSeries(kivType) ? 46 : 7;
+  if (key == QLatin1String("PID")) return devfamily::isMidOrSmallSeries(kivType) ? 48 : 6;
+  if (key == QLatin1String("Meter")) return devfamily::isMidOrSmallSeries(kivType) ? 46 : 7;
   if (key == QLatin1String("ZE"))
-    return kivType == 10 && rt::versionAtLeast(protocolVersion, QStringLiteral("1.10")) ? 122 : kNone;
+    return devfamily::isMarlix237(kivType) &&
+                   devfamily::atLeast(protocolVersion, devfamily::version::kProgrammingSuite237)
+               ? 122
+               : kNone;
   const auto it = fixedKeys().find(key);
   return it == fixedKeys().end() ? kNone : it->second.other;
 }
@@ -120,7 +121,7 @@ QString GetNodeKeyPrefix(qint16 kivType, qint16 pointType, const ConfigDataStore
     case 44: case 100: return QStringLiteral("Radio");
     case 82: return QStringLiteral("VDO");
     case 85: return QStringLiteral("HART");
-    case 98: return kivType == 10 ? QStringLiteral("ESP") : QStringLiteral("SP");
+    case 98: return devfamily::isMarlix237(kivType) ? QStringLiteral("ESP") : QStringLiteral("SP");
     case 106: return QStringLiteral("RTD");
     case 107: return QStringLiteral("TC");
     case 109: return QStringLiteral("SAI");

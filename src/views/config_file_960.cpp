@@ -254,16 +254,16 @@ qint16 clsConfigFile_960::numPointsOrThrow(qint16 iPointType, bool bConvert) con
   };
   if (devfamily::isFlagship(kivType)) {
     const qint16 a = bConvert ? FormFuncs::ConvertKivToKivPlusPointType(iPointType) : iPointType;
-    if (kivType == 11 && a >= 112 && a <= 116) return 0;
+    if (devfamily::isPv4400(kivType) && a >= 112 && a <= 116) return 0;
     if (a < 60) return 0;
     return lookUp(a - 35);
   }
-  if (kivType == 10) return KivSupport_230::NumPoints_230(file, iPointType);
+  if (devfamily::isMarlix237(kivType)) return KivSupport_230::NumPoints_230(file, iPointType);
 
   const qint16 t = iPointType;
-  if (t == 86 && kivType == 8) return 1;
-  if (t == 6 && (kivType == 12 || kivType == 13)) return 0;
-  if (t == 21) return (kivType == 2 || kivType == 3 || kivType == 8 || kivType == 16 || kivType == 18) ? 20 : 0;
+  if (t == 86 && devfamily::isMarlix233(kivType)) return 1;
+  if (t == 6 && devfamily::isDistrictRegulator(kivType)) return 0;
+  if (t == 21) return (devfamily::isSingleBoxOrKiv610(kivType) || devfamily::isMarlix233(kivType)) ? 20 : 0;
   if (t >= 22) return lookUp(t + 24);
   switch (t) {
     case 0: return lookUp(25);
@@ -276,9 +276,10 @@ qint16 clsConfigFile_960::numPointsOrThrow(qint16 iPointType, bool bConvert) con
     case 7:
     case 10: return lookUp(10);
     case 8:
-      if (kivType == 8) return rt::versionAtLeast(file.KivProtocolVersion, QStringLiteral("1.20")) ? 3 : 1;
+      if (devfamily::isMarlix233(kivType))
+        return devfamily::atLeast(file.KivProtocolVersion, devfamily::version::kHistoryPoints233) ? 3 : 1;
       return 1;
-    case 9: return (kivType == 3 || kivType == 18) ? 8 : lookUp(0);
+    case 9: return devfamily::isKiv610(kivType) ? 8 : lookUp(0);
     case 12:
     case 13:
     case 15: return 1;
@@ -286,7 +287,7 @@ qint16 clsConfigFile_960::numPointsOrThrow(qint16 iPointType, bool bConvert) con
     case 16: return lookUp(18);
     case 17: return lookUp(22);
     case 19:
-      if (kivType == 8) return lookUp(14);
+      if (devfamily::isMarlix233(kivType)) return lookUp(14);
       {
         const int sum = lookUp(14) + lookUp(15) + lookUp(16);
         return static_cast<qint16>(sum);

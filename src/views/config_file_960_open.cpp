@@ -181,7 +181,7 @@ qint32 clsConfigFile_960::Opening::run() {
 
   step([this] { deviceTypeFromProductCode(); });
   if (gAppTypeId == 1 && file_.KivType == 9) file_.KivType = 8;
-  if (file_.KivType != 8) {
+  if (!devfamily::isMarlix233(file_.KivType)) {
     step([this] {
       const db::Value version = cn_->scalar(QStringLiteral("SELECT version FROM tVersion ORDER BY rowid LIMIT 1"));
       if (version.isNull()) throw rt::Error(3021, QStringLiteral("The file's version table holds no version."));
@@ -199,10 +199,10 @@ qint32 clsConfigFile_960::Opening::run() {
   if (devfamily::isFlagship(kivType)) {
     step([this] { userProgramNames(); });
     if (hasDisplays_) step([this] { displays(false); });
-  } else if ((kivType == 8 || kivType == 10) && hasDisplays_) {
+  } else if (devfamily::isSmallSeries(kivType) && hasDisplays_) {
     step([this] { displays(true); });
-    if (kivType == 10) step([this] { userProgramNames(); });
-    if (kivType == 8) step([this] { userProgramsFromTable(); });
+    if (devfamily::isMarlix237(kivType)) step([this] { userProgramNames(); });
+    if (devfamily::isMarlix233(kivType)) step([this] { userProgramsFromTable(); });
   }
 
   if (devfamily::isFlagship(file_.KivType)) {
@@ -240,34 +240,34 @@ void clsConfigFile_960::Opening::readConfig() {
 }
 
 void clsConfigFile_960::Opening::deviceTypeFromProductCode() {
-  if (file_.KivType == 10) {
+  if (devfamily::isMarlix237(file_.KivType)) {
     file_.KivSubType = 230;
     return;
   }
-  if (file_.KivType != 4) return;
+  if (!devfamily::isMarlix523(file_.KivType)) return;
   const std::optional<QString> code = value(15, 24);
   if (!code) return;
   static const QStringList family8{QStringLiteral("231"), QStringLiteral("233"), QStringLiteral("234"),
                                    QStringLiteral("6094")};
   static const QStringList family10{QStringLiteral("237"), QStringLiteral("1000")};
   if (family8.contains(*code)) {
-    file_.KivType = 8;
+    file_.KivType = devfamily::kMarlix233;
     file_.KivSubType = wholeNumber(*code);
   } else if (family10.contains(*code)) {
-    file_.KivType = 10;
+    file_.KivType = devfamily::kMarlix237;
     file_.KivSubType = wholeNumber(*code);
   }
 }
 
 void clsConfigFile_960::Opening::measurementCanada() {
   const qint16 kivType = file_.KivType;
-  if (kivType != 2 && kivType != 3 && kivType != 10) return;
+  if (!devfamily::mayRunMeasurementCanada(kivType)) return;
   const std::optional<QString> flags = value(15, 23);
   if (!flags) return;
   if (!FormFuncs::IsBitSet(7, wholeNumber(*flags))) return;
   file_.IsMeasurementCanada = true;
-  if (kivType == 2) file_.KivType = rawType_ = 16;
-  if (kivType == 3) file_.KivType = rawType_ = 18;
+  if (devfamily::isMarlix452(kivType)) file_.KivType = rawType_ = devfamily::kMarlix452Mc;
+  if (devfamily::isKiv610Standard(kivType)) file_.KivType = rawType_ = devfamily::kKiv610Mc;
 }
 
 void clsConfigFile_960::Opening::versions() {
@@ -277,10 +277,10 @@ void clsConfigFile_960::Opening::versions() {
   QString copy = text;
   const QString partNumber = KivReadWriteSupport::ParsePartNumber(copy);
   const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(text);
-  if (file_.KivType == 6 && (firmware == QLatin1String("1.00") || firmware == QLatin1String("1.01A"))) {
-    config_[24] = 11;
+  if (devfamily::isKiv960(file_.KivType) && (firmware == QLatin1String("1.00") || firmware == QLatin1String("1.01A"))) {
+    config_[24] = devfamily::kPv4400;
     file_.vConfig = config_;
-    file_.KivType = 11;
+    file_.KivType = devfamily::kPv4400;
   }
   file_.KivPartNumber(partNumber);
   file_.FirmwareVersion = firmware;
@@ -495,12 +495,13 @@ void clsConfigFile_960::Opening::otherInformation() {
   file_.NumEvents(240);
   file_.NumAlarms(240);
   const qint16 kivType = file_.KivType;
-  if ((kivType == 10 || kivType == 16 || kivType == 18) && file_.IsMeasurementCanada) {
-    if (kivType == 10) file_.NumEvents_MC(1000);
-    if (kivType == 16)
-      file_.NumEvents_MC(rt::versionAtLeast(file_.FirmwareVersion, QStringLiteral("1.05")) ? 240 : 100);
-    if (kivType == 18) file_.NumEvents_MC(240);
-  } else if (kivType != 10) {
+  if (devfamily::hasMeasurementCanadaEvents(kivType) && file_.IsMeasurementCanada) {
+    if (devfamily::isMarlix237(kivType)) file_.NumEvents_MC(1000);
+    if (devfamily::isMarlix452Mc(kivType))
+      file_.NumEvents_MC(
+          devfamily::atLeast(file_.FirmwareVersion, devfamily::version::kEvents240Marlix452Mc) ? 240 : 100);
+    if (devfamily::isKiv610Mc(kivType)) file_.NumEvents_MC(240);
+  } else if (!devfamily::isMarlix237(kivType)) {
     file_.NumEvents_MC(0);
   }
 }

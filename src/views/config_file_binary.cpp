@@ -29,8 +29,6 @@ constexpr int kLongTable = 60;
 constexpr int kGroupsUnknownType = -1;
 const QString kNoValue = QStringLiteral("#TLP#");
 
-bool midSeries(int kivType) { return kivType == 4 || kivType == 5; }
-
 struct Group {
   int pointType;  // kGroupsUnknownType: the display blocks
   int size;
@@ -84,7 +82,7 @@ clsConfigFile::Layout clsConfigFile::GetPointTypeOffsets(const std::vector<std::
   layout.fileOffset.assign(static_cast<std::size_t>(n), 0);
   layout.fileSize.assign(static_cast<std::size_t>(n), 0);
   layout.displayOffset.assign(2, 0);
-  const int kivType = spare.empty() ? 0 : spare[0];
+  const qint16 kivType = spare.empty() ? 0 : spare[0];
   const auto spareByte = [&](int i) { return i < static_cast<int>(spare.size()) ? spare[static_cast<std::size_t>(i)] : 0; };
   // A type beyond the points table (types 40 to 48 of a 40-entry table) has no records.
   const auto pointsOf = [&](int type) { return type >= 0 && type < n ? numPoints[static_cast<std::size_t>(type)] : 0; };
@@ -95,20 +93,20 @@ clsConfigFile::Layout clsConfigFile::GetPointTypeOffsets(const std::vector<std::
     qint64 size = group.size;
     qint64 count = 0;
     if (type == kGroupsUnknownType) {
-      if (midSeries(kivType)) continue;
+      if (devfamily::isMidSeries(kivType)) continue;
       layout.displayOffset[0] = static_cast<qint32>(position);
       layout.displayOffset[1] = static_cast<qint32>(position + kDisplayBytes);
       position += 2 * static_cast<qint64>(kDisplayBytes);
       continue;
     }
     if (type == 19) {
-      if (midSeries(kivType)) {
+      if (devfamily::isMidSeries(kivType)) {
         type = 8, size = 256, count = pointsOf(8);
       } else {
         size = (spareByte(1) * 4 + 4) + (spareByte(2) * 4 + 4) + (spareByte(3) * 4 + 4);
         count = 1;
       }
-    } else if (type >= 45 && type <= 48 && !midSeries(kivType)) {
+    } else if (type >= 45 && type <= 48 && !devfamily::isMidSeries(kivType)) {
       count = 0;
     } else {
       count = pointsOf(type);
@@ -212,7 +210,7 @@ std::optional<clsConfigFile::Record> clsConfigFile::recordOf(qint16 pointType, q
   const qint64 size = data.vFileSize[static_cast<std::size_t>(pointType)];
   if (first <= 0 || size <= 0) return std::nullopt;
   Record record;
-  if (pointType == 19 && !midSeries(data.KivType)) {
+  if (pointType == 19 && !devfamily::isMidSeries(data.KivType)) {
     // Entry d of the three lists: the first list holds points 1 to 30, the
     // second 31 to 60, the third the rest, each list after a four-byte gap.
     if (d < 1) return std::nullopt;
@@ -248,7 +246,7 @@ std::optional<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16
     }
     const std::optional<Record> record = recordOf(iPointType, iPointNumber);
     if (!record) return values;
-    const bool list19 = iPointType == 19 && !midSeries(d.KivType);
+    const bool list19 = iPointType == 19 && !devfamily::isMidSeries(d.KivType);
     qint16 firstParameter = 0, lastParameter = 0;
     if (list19) {
       firstParameter = 1, lastParameter = 4;
@@ -284,7 +282,7 @@ qint16 clsConfigFile::GetParameterValues(TLP_List& list) {
       row.Value = kNoValue;
       const std::optional<Record> record = recordOf(row.PointType, row.PointNumber);
       if (!record) continue;
-      const bool list19 = row.PointType == 19 && !midSeries(d.KivType);
+      const bool list19 = row.PointType == 19 && !devfamily::isMidSeries(d.KivType);
       int offset = record->firstByte;
       bool found = true;
       for (qint16 p = list19 ? 1 : 0; p < row.Parameter; ++p) {
@@ -318,7 +316,7 @@ qint16 clsConfigFile::SetParameterValues(TLP_List&) {
 qint16 clsConfigFile::NumPoints(qint16 iPointType, bool) {
   try {
     const qint16 kivType = data().KivType;
-    if (devfamily::isFlagship(kivType) || kivType == 10) return 0;
+    if (devfamily::isFlagshipOrMarlix237(kivType)) return 0;
     return pointsOf(iPointType);
   } catch (const rt::Error& e) {
     reportFailure(QStringLiteral("NumPoints Error "), e, ui::Icon::None);

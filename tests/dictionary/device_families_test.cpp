@@ -73,4 +73,74 @@ TEST(DeviceFamilies, VersionGatesCompareTheVersionTextAsText) {
     EXPECT_EQ(devfamily::atLeast(QString::fromLatin1(version), devfamily::version::kScanningMode237), holds) << version;
 }
 
+TEST(DeviceFamilies, SingleTypesAndGroupsTheGatesName) {
+  struct Case {
+    qint16 kivType;
+    bool marlix452, kiv610Standard, marlix523, lattorRegulator, marlix452Mc, kiv610Mc;
+    bool midOrSmall, singleBoxOrKiv610, flagshipOr237, mayRunMc, mcEvents, mcRange, ioModules;
+  };
+  // clang-format off
+  const Case cases[] = {
+      //  type 452    610    523    lattor 452mc  610mc  midsm  sb610  fl237  mayMc  mcEv   mcRng  io
+      {0,  false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {1,  false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {2,  true,  false, false, false, false, false, false, true,  false, true,  false, false, true},
+      {3,  false, true,  false, false, false, false, false, true,  false, true,  false, false, true},
+      {4,  false, false, true,  false, false, false, true,  false, false, false, false, false, true},
+      {5,  false, false, false, false, false, false, true,  false, false, false, false, false, true},
+      {6,  false, false, false, false, false, false, false, false, true,  false, false, false, true},
+      {7,  false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {8,  false, false, false, false, false, false, true,  false, false, false, false, false, true},
+      {9,  false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {10, false, false, false, false, false, false, true,  false, true,  true,  true,  false, true},
+      {11, false, false, false, false, false, false, false, false, true,  false, false, false, true},
+      {12, false, false, false, true,  false, false, false, false, false, false, false, false, true},
+      {13, false, false, false, false, false, false, false, false, false, false, false, false, true},
+      {14, false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {15, false, false, false, false, false, false, false, false, true,  false, false, false, true},
+      {16, false, false, false, false, true,  false, false, true,  false, false, true,  true,  true},
+      {17, false, false, false, false, false, false, false, false, false, false, false, true,  false},
+      {18, false, false, false, false, false, true,  false, true,  false, false, true,  true,  true},
+      {19, false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {-1, false, false, false, false, false, false, false, false, false, false, false, false, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kivType);
+    EXPECT_EQ(devfamily::isMarlix452(c.kivType), c.marlix452);
+    EXPECT_EQ(devfamily::isKiv610Standard(c.kivType), c.kiv610Standard);
+    EXPECT_EQ(devfamily::isMarlix523(c.kivType), c.marlix523);
+    EXPECT_EQ(devfamily::isLattorRegulator(c.kivType), c.lattorRegulator);
+    EXPECT_EQ(devfamily::isMarlix452Mc(c.kivType), c.marlix452Mc);
+    EXPECT_EQ(devfamily::isKiv610Mc(c.kivType), c.kiv610Mc);
+    EXPECT_EQ(devfamily::isMidOrSmallSeries(c.kivType), c.midOrSmall);
+    EXPECT_EQ(devfamily::isSingleBoxOrKiv610(c.kivType), c.singleBoxOrKiv610);
+    EXPECT_EQ(devfamily::isFlagshipOrMarlix237(c.kivType), c.flagshipOr237);
+    EXPECT_EQ(devfamily::mayRunMeasurementCanada(c.kivType), c.mayRunMc);
+    EXPECT_EQ(devfamily::hasMeasurementCanadaEvents(c.kivType), c.mcEvents);
+    EXPECT_EQ(devfamily::isMeasurementCanadaRange(c.kivType), c.mcRange);
+    EXPECT_EQ(devfamily::hasIoModules(c.kivType), c.ioModules);
+  }
+  // A device that turns out to run Measurement Canada firmware becomes a type whose events are kept apart.
+  EXPECT_TRUE(devfamily::hasMeasurementCanadaEvents(devfamily::kMarlix452Mc));
+  EXPECT_TRUE(devfamily::hasMeasurementCanadaEvents(devfamily::kKiv610Mc));
+}
+
+TEST(DeviceFamilies, LaterThanLeavesOutTheThresholdItself) {
+  struct Case {
+    const char* version;
+    const char* threshold;
+    bool later, atLeast;
+  };
+  for (const Case& c : {Case{"2.30", "2.30", false, true}, Case{"2.31", "2.30", true, true},
+                        Case{"2.4", "2.30", true, true}, Case{"2.29", "2.30", false, false},
+                        Case{"1.10", "1.10", false, true}, Case{"1.11", "1.10", true, true},
+                        Case{"", "1.10", false, false}}) {
+    const QString version = QString::fromLatin1(c.version);
+    const QString threshold = QString::fromLatin1(c.threshold);
+    EXPECT_EQ(devfamily::laterThan(version, threshold), c.later) << c.version << " " << c.threshold;
+    EXPECT_EQ(devfamily::atLeast(version, threshold), c.atLeast) << c.version << " " << c.threshold;
+  }
+}
+
 }  // namespace
