@@ -4,6 +4,7 @@
 // rates for a device at the default addresses. Also the services the connect
 // reaches outside the device object (connect_services.h).
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 #include "device/connect_services.h"
 
 #include "app/clock.h"
@@ -29,13 +30,19 @@ using KivReadWriteSupport::UpdateStatusBar;
 namespace {
 
 std::shared_ptr<KivDirectoryLink>& directoryLinkSlot() {
-  static std::shared_ptr<KivDirectoryLink> link;
-  return link;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<KivDirectoryLink>;
+  };
+  return app::slot<Slot>();
 }
 
 std::function<std::vector<PcSerialPort>()>& portSourceSlot() {
-  static std::function<std::vector<PcSerialPort>()> source;
-  return source;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<std::vector<PcSerialPort>()>;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
@@ -40,8 +41,12 @@ const QString kNotSupported = QStringLiteral("You attempted to connect to a devi
 const QString kUpdateMode = QStringLiteral("Device is in Firmware Update Mode.");
 
 std::shared_ptr<ReconnectServices>& services() {
-  static std::shared_ptr<ReconnectServices> s = std::make_shared<ReconnectServices>();
-  return s;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<ReconnectServices>;
+    static Value initial() { return std::make_shared<ReconnectServices>(); }
+  };
+  return app::slot<Slot>();
 }
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }

@@ -1,6 +1,7 @@
 // The shared pieces of the log reads and data files: the collection's cancel
 // flag, the two-digit year window, date texts and the byte-to-text helpers.
 #include "device/kiv_log_support.h"
+#include "app/program_context.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "runtime/date_time.h"
@@ -15,8 +16,11 @@ namespace KivReadWriteSupport {
 
 namespace {
 DecodeParameterValueFn& decodeHook() {
-  static DecodeParameterValueFn fn;
-  return fn;
+  // Held by the program context.
+  struct Slot {
+    using Value = DecodeParameterValueFn;
+  };
+  return app::slot<Slot>();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Link settings and the request/reply exchange with retries and reply checks.
 #include "link/cls_comm.h"
+#include "app/program_context.h"
 #include "link/crc16.h"
 #include "link/frm_comm.h"
 #include "link/link_services.h"
@@ -17,8 +18,11 @@ using KivReadWriteSupport::UpdateStatusBar;
 namespace {
 
 std::shared_ptr<clsComm>& instance() {
-  static std::shared_ptr<clsComm> c;
-  return c;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<clsComm>;
+  };
+  return app::slot<Slot>();
 }
 
 // Whole milliseconds of a time in seconds, halves to even.

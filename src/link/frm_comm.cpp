@@ -1,6 +1,7 @@
 // The communication form: opening links, raw attempts, modem dialling,
 // hanging up, and the transport's events.
 #include "link/frm_comm.h"
+#include "app/program_context.h"
 #include "link/cls_comm.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
@@ -24,8 +25,11 @@ QStringList gModemNames;
 namespace {
 
 std::shared_ptr<frmComm>& instance() {
-  static std::shared_ptr<frmComm> f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<frmComm>;
+  };
+  return app::slot<Slot>();
 }
 
 constexpr auto kNotResponding = "Modem is not responding.";

@@ -2,6 +2,7 @@
 // device type and points per module choices, the count checks, the 960
 // module lists, and the Start and Close flow around the writers.
 #include "views/frm_new_config_file.h"
+#include "app/program_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +36,11 @@ const QString kFailed = QStringLiteral("Create new configuration file - FAILED."
 const QString kCancelled = QStringLiteral("Create new configuration file - CANCELLED.");
 
 std::function<void(const QString&)>& opener() {
-  static std::function<void(const QString&)> installed;
-  return installed;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<void(const QString&)>;
+  };
+  return app::slot<Slot>();
 }
 
 const char* const kDeviceCaptions[8] = {"MX523",

@@ -12,6 +12,7 @@
 #include <QList>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 
@@ -73,6 +74,9 @@ inline std::shared_ptr<clsKivData> newKivData() {
 }
 
 class DeviceTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override { setUpDevice(6); }
 

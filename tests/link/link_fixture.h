@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scoped_test_context.h"
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
@@ -55,6 +56,9 @@ class RecordingMonitor : public CommMonitor {
 };
 
 class LinkTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     unloadCommForm();
@@ -74,8 +78,6 @@ class LinkTest : public ::testing::Test {
     unloadCommForm();
     sim.reset();
     gCommMonitorOpen = false;
-    setCommMonitor(nullptr);
-    setLinkDialogs(nullptr);
   }
 
   // Opens a TCP/IP link to the simulator.

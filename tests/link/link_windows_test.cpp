@@ -83,6 +83,9 @@ void closeLinkWindows() {
 }
 
 class MonitorTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     resetGComm();
@@ -94,7 +97,6 @@ class MonitorTest : public ::testing::Test {
   void TearDown() override {
     closeLinkWindows();
     gCommMonitorOpen = false;
-    setCommMonitor(nullptr);
   }
 
   std::shared_ptr<ui::ScriptedInteraction> messages;
@@ -386,6 +388,9 @@ TEST(MonitorMenuWithoutWindow, DoesNothing) {
 namespace {
 
 class LinkDialogsTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     resetGComm();
@@ -395,7 +400,6 @@ class LinkDialogsTest : public ::testing::Test {
   void TearDown() override {
     closeLinkWindows();
     unloadCommForm();
-    setLinkDialogs(nullptr);
   }
   std::shared_ptr<ui::ScriptedInteraction> messages;
 };

@@ -86,7 +86,6 @@ class ComposedProgram : public ShellFixture {
       ui::unloadForm(QString::fromLatin1(name));
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
-    composition::removeProgramServices();
     ShellFixture::TearDown();
     resetGKiv();
     gAuditLogDownload = false;

@@ -18,6 +18,7 @@
 #include "app/clock.h"
 #include "app/settings.h"
 #include "app/timer.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "device/connect_services.h"
@@ -69,6 +70,9 @@ inline void closeSharedConnections() {
 }
 
 class ShellFixture : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -96,8 +100,6 @@ class ShellFixture : public ::testing::Test {
     flushDeletes();
     unloadCommForm();
     resetDataEnv2();
-    setShellServices(nullptr);
-    setPcSerialPortSource(nullptr);
     resetGlobals();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     app::setSettingsFile(savedSettingsFile_);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_personas.h"
@@ -84,6 +85,9 @@ class TestViewWindow : public ViewWindow {
 };
 
 class TreeTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -127,7 +131,6 @@ class TreeTest : public ::testing::Test {
     unloadCommForm();
     resetGComm();
     frmConfigTree::resetOpeners();
-    setShellServices(nullptr);
     removeTreeHooks();
     if (data) data->mParentView(nullptr);
     view.reset();

@@ -199,12 +199,10 @@ void ViewsTest::SetUp() {
   resetGViews();
   gDisplayTLP = 1;
   gAppTypeId = 0;
-  setUserDisplayHeaderReader(nullptr);
 }
 
 void ViewsTest::TearDown() {
   resetGViews();
-  setUserDisplayHeaderReader(nullptr);
   gDisplayTLP = 1;
   gAppTypeId = 0;
   closeProgramDatabases();
