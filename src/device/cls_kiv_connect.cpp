@@ -164,9 +164,9 @@ bool DirectConnect(clsKiv& kiv) {
     comm.NumRetries(1);
 
     bool cancelled = false;
-    const int ports = std::min<int>(gNumCommPorts, static_cast<int>(gCommPortNumbers.size()));
+    const int ports = std::min<int>(gNumCommPorts(), static_cast<int>(gCommPortNumbers().size()));
     for (int i = 0; i < ports && !found && !cancelled; ++i) {
-      const qint16 port = gCommPortNumbers[i];
+      const qint16 port = gCommPortNumbers()[i];
       setProgressLabel(3, QString::number(port));
       comm.CommPort(port);
       for (const qint32 rate : kDirectConnectRates) {
@@ -236,7 +236,7 @@ bool clsKiv::Connect(qint32 lKivId) {
       const qint16 commPort = fieldInt16(rs, "Comm_Port");
       if (commPort >= 1) {
         refreshPcCommPorts();
-        const QList<qint16> present = gCommPortNumbers.mid(0, std::max<int>(0, gNumCommPorts));
+        const QList<qint16> present = gCommPortNumbers().mid(0, std::max<int>(0, gNumCommPorts()));
         if (!present.contains(commPort)) {
           ui::msgBox(QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."),
                      ui::Buttons::OK, ui::Icon::Warning);
@@ -259,9 +259,9 @@ bool clsKiv::Connect(qint32 lKivId) {
           ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning);
           return false;
         };
-        if (gNumModems <= 0) return refuse("There are no modems available on this system.");
+        if (gNumModems() <= 0) return refuse("There are no modems available on this system.");
         if (modemName.isEmpty()) return refuse("There is no modem specified for this connection.");
-        if (!gModemNames.mid(0, gNumModems).contains(modemName))
+        if (!gModemNames().mid(0, gNumModems()).contains(modemName))
           return refuse("The specified modem for this connection is not available.");
         comm.ModemName(modemName);
         comm.PhoneNumber(fieldText(rs, "LongerPhoneNumber").trimmed());

@@ -67,7 +67,7 @@ void closePort() {
 bool portListed(qint16 port) {
   if (portControl().isListed) return portControl().isListed(port);
   RefreshCommPortList();
-  return gCommPortNumbers.contains(port);
+  return gCommPortNumbers().contains(port);
 }
 
 void reopenPort() {

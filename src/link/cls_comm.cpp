@@ -86,7 +86,7 @@ qint16 clsComm::ClosePort() {
 }
 
 void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, const QString& text) {
-  if (!gCommMonitorOpen) return;
+  if (!gCommMonitorOpen()) return;
   try {
     CommMonitor* monitor = commMonitor();
     if (!monitor) return;
@@ -174,7 +174,7 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
       lastOpcodeError_ = static_cast<qint16>(code);
       if ((requestOpcode == frame::kLoginOpcode && isLoginFailureCode(code)) || code == 20 || code == 21)
         return result = static_cast<qint16>(code);
-      if (gAuditLogDownload) return result = kExchangeOk;
+      if (gAuditLogDownload()) return result = kExchangeOk;
       UpdateStatusBar(QStringLiteral("Opcode ") + QString::number(requestOpcode) + QStringLiteral(", Error ") +
                       QString::number(code));
       return result = kExchangeErrorReply;

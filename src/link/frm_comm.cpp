@@ -19,8 +19,19 @@
 using KivReadWriteSupport::ShowOffLine;
 using KivReadWriteSupport::UpdateStatusBar;
 
-qint16 gNumModems = 0;
-QStringList gModemNames;
+qint16& gNumModems() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
+QStringList& gModemNames() {
+  struct Slot {
+    using Value = QStringList;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
@@ -77,8 +88,8 @@ frmComm::frmComm() {
   carrierWatch_.onTimeout = [this] { watchCarrier(); };
   carrierWatch_.stop();
   clearFlags();
-  gModemNames = ModemList();
-  gNumModems = static_cast<qint16>(gModemNames.size());
+  gModemNames() = ModemList();
+  gNumModems() = static_cast<qint16>(gModemNames().size());
 }
 
 frmComm::~frmComm() {
@@ -457,8 +468,8 @@ void frmComm::reset() {
   clearFlags();
   rxCount_ = 0;
   inAttempt_ = false;
-  gModemNames = ModemList();
-  gNumModems = static_cast<qint16>(gModemNames.size());
+  gModemNames() = ModemList();
+  gNumModems() = static_cast<qint16>(gModemNames().size());
 }
 
 void frmComm::CancelTheCall() {

@@ -3,8 +3,20 @@
 #include "app/program_context.h"
 #include "link/frame.h"
 
-bool gCommMonitorOpen = false;
-bool gAuditLogDownload = false;
+bool& gCommMonitorOpen() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
+bool& gAuditLogDownload() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 

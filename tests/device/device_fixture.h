@@ -88,7 +88,6 @@ class DeviceTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     unloadCommForm();
     resetGComm();
-    gAuditLogDownload = false;
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
     gAccessLevel = 3;

@@ -309,6 +309,6 @@ TEST_F(LogsLogin, ALoginAnsweredWithAFullAuditLogCountsAsDone) {
     EXPECT_EQ(data->IsLongLogons(), longLogin);
     ASSERT_EQ(messages->messages.size(), 1u) << "only the question, no login failure";
     EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::YesNo);
-    EXPECT_FALSE(gAuditLogDownload);
+    EXPECT_FALSE(gAuditLogDownload());
   }
 }

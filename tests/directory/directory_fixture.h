@@ -168,9 +168,6 @@ class DirectoryTest : public ::testing::Test {
     unloadCommForm();
     resetDataEnv2();
     clearPortMap();
-    gNumCommPorts = 0;
-    gCommPortNumbers.clear();
-    gCommPortNames.clear();
   }
 
   static void clearPortMap() {

@@ -63,21 +63,19 @@ class LinkTest : public ::testing::Test {
   void SetUp() override {
     unloadCommForm();
     resetGComm();
-    gAuditLogDownload = false;
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
     dialogs = std::make_shared<RecordingDialogs>();
     setLinkDialogs(dialogs);
     monitor = std::make_shared<RecordingMonitor>();
     setCommMonitor(monitor);
-    gCommMonitorOpen = true;
+    gCommMonitorOpen() = true;
     sim = std::make_unique<kivsim::Simulator>();
   }
 
   void TearDown() override {
     unloadCommForm();
     sim.reset();
-    gCommMonitorOpen = false;
   }
 
   // Opens a TCP/IP link to the simulator.

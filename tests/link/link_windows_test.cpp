@@ -96,7 +96,6 @@ class MonitorTest : public ::testing::Test {
   }
   void TearDown() override {
     closeLinkWindows();
-    gCommMonitorOpen = false;
   }
 
   std::shared_ptr<ui::ScriptedInteraction> messages;
@@ -110,7 +109,7 @@ class MonitorTest : public ::testing::Test {
 TEST_F(MonitorTest, OpeningShowsTheWindowAndStartsRecording) {
   EXPECT_TRUE(monitor->isVisible());
   EXPECT_EQ(monitor->windowTitle(), QStringLiteral("Communications Monitor"));
-  EXPECT_TRUE(gCommMonitorOpen);
+  EXPECT_TRUE(gCommMonitorOpen());
   EXPECT_NE(commMonitor(), nullptr);
   EXPECT_TRUE(monitor->RichTextBox->isReadOnly());
   EXPECT_EQ(monitor->RichTextBox->font().family(), QStringLiteral("Courier New"));
@@ -173,7 +172,7 @@ TEST_F(MonitorTest, LinesWhileClosedAreDroppedAndClosingDiscardsTheLog) {
   logLine(kDebugSent, hex("01"));
   QPointer<frmDiagnostics> closed = monitor;
   monitor->close();
-  EXPECT_FALSE(gCommMonitorOpen);
+  EXPECT_FALSE(gCommMonitorOpen());
   EXPECT_EQ(commMonitor(), nullptr);
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDiagnostics")));
   EXPECT_EQ(frmDiagnostics::loaded(), nullptr);
@@ -190,7 +189,7 @@ TEST_F(MonitorTest, LinesWhileClosedAreDroppedAndClosingDiscardsTheLog) {
 }
 
 TEST_F(MonitorTest, NothingIsRecordedWhileTheFlagIsDown) {
-  gCommMonitorOpen = false;
+  gCommMonitorOpen() = false;
   monitor->UpdateDebug(kDebugSent, {}, {});
   logLine(kDebugSent, hex("01"));
   EXPECT_EQ(monitor->Text(), QString());

@@ -76,7 +76,6 @@ class ComposedProgram : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     resetGKiv();
-    gAuditLogDownload = false;
     sim = std::make_unique<kivsim::Simulator>(240, 240);
     device = std::make_unique<kivsim::Device>(*sim, 6);
   }
@@ -88,7 +87,6 @@ class ComposedProgram : public ShellFixture {
     flushDeletes();
     ShellFixture::TearDown();
     resetGKiv();
-    gAuditLogDownload = false;
     device.reset();
     sim.reset();
     store.reset();
@@ -265,11 +263,11 @@ const ServiceCase kServices[] = {
        QMdiSubWindow* sub = nullptr;
        for (QMdiSubWindow* s : window.mdiArea()->subWindowList())
          if (s->widget() == f) sub = s;
-       if (!sub || sub->isHidden() || !gCommMonitorOpen) return false;
+       if (!sub || sub->isHidden() || !gCommMonitorOpen()) return false;
        // Closing its child window ends the recording and leaves no empty frame.
        sub->close();
        flushDeletes();
-       return !frmDiagnostics::loaded() && !gCommMonitorOpen && window.mdiArea()->subWindowList().isEmpty();
+       return !frmDiagnostics::loaded() && !gCommMonitorOpen() && window.mdiArea()->subWindowList().isEmpty();
      }},
     {"TreeWindows", true,
      [](ComposedProgram&, mdiVantrel& window) {
