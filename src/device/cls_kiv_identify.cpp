@@ -29,7 +29,13 @@
 
 #include <QFileInfo>
 
-qint16 gAppTypeId = 0;
+qint16& gAppTypeId() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
 std::vector<qint16> gOrificeMeterStation;
 std::vector<qint16> gTurbineMeterStation;
 
@@ -169,7 +175,7 @@ bool clsKiv::identify(bool bReconnect) {
   const qint16 reported = d.KivType;
   status(readingConfig);
 
-  const bool accepted = gAppTypeId == 1 ? reported == 9 : reported != 9;
+  const bool accepted = gAppTypeId() == 1 ? reported == 9 : reported != 9;
   if (!accepted) {
     status(QStringLiteral("Unable to connect."));
     ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning);

@@ -10,7 +10,13 @@
 
 #include <QLocale>
 
-bool gCancelCollection = false;
+bool& gCancelCollection() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
 
 namespace KivReadWriteSupport {
 

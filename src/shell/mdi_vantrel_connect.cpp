@@ -311,7 +311,7 @@ void mdiVantrel::ConnectToSelectedKiv() {
 
 void mdiVantrel::installTlpSelectorHost() {
   TlpSelectorHost host;
-  host.accessLevel = [] { return gAccessLevel; };
+  host.accessLevel = [] { return gAccessLevel(); };
   host.showAllOption = [] { return gShowAllOption; };
   host.configConnection = [](ViewAccess* view) -> db::Connection* {
     if (!view || view->ViewType() != 3) return nullptr;

@@ -261,7 +261,7 @@ void frmNewConfigFile::load() {
   control<ui::ComboBox>(kCombo2, 1).setEnabled(false);
   control<ui::OptionButton>(QStringLiteral("opt4PointNoIo")).setValue(true);
 
-  if (gAppTypeId == 1) {
+  if (gAppTypeId() == 1) {
     control<ui::OptionButton>(kOpt, 3).setCaption(QStringLiteral("2570FC"));
     control<ui::OptionButton>(kOpt, 3).setValue(true);
     chooseDeviceType(3);
@@ -275,9 +275,9 @@ void frmNewConfigFile::load() {
     findControl(QStringLiteral("fra233HistorySizing"))->setVisible(true);
     findControl(QStringLiteral("frModules_960"))->setVisible(false);
   }
-  if (gAppTypeId == 3) control<ui::OptionButton>(kOpt, 4).setCaption(QStringLiteral("MX234/6094"));
+  if (gAppTypeId() == 3) control<ui::OptionButton>(kOpt, 4).setCaption(QStringLiteral("MX234/6094"));
   findControl(QStringLiteral("frPointsBackplanes960"))->setVisible(false);
-  findControl(QStringLiteral("fraIOType"))->setVisible(gAppTypeId == 1);
+  findControl(QStringLiteral("fraIOType"))->setVisible(gAppTypeId() == 1);
   control<ui::ComboBox>(kCombo2, 0).setListIndex(0);
   control<ui::ComboBox>(kCombo2, 1).setListIndex(0);
   FillModuleLists_230();

@@ -90,7 +90,7 @@ class DeviceTest : public ::testing::Test {
     resetGComm();
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
 
     sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
     device = std::make_unique<kivsim::Device>(*sim, kivType);

@@ -111,12 +111,12 @@ class ShellFixture : public ::testing::Test {
     resetGComm();
     gUserName.clear();
     gPassword.clear();
-    gAccessLevel = 0;
+    gAccessLevel() = 0;
     gUserGroup = 0;
-    gAppTypeId = 0;
+    gAppTypeId() = 0;
     gMenuTag.clear();
-    gAppVersion.clear();
-    gKivDbVersion.clear();
+    gAppVersion().clear();
+    gKivDbVersion().clear();
     resetScreenAccess();
   }
 
@@ -155,7 +155,7 @@ class ShellFixture : public ::testing::Test {
     window->screenForms().fill();
     recordingSlotZero();
     for (auto& row : gScreenAccess) row.fill(0);
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
   }
 
   // An online view of that device type, made the active view.

@@ -101,8 +101,8 @@ class TreeTest : public ::testing::Test {
     resetGComm();
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
-    gAccessLevel = 5;
-    gAppTypeId = 0;
+    gAccessLevel() = 5;
+    gAppTypeId() = 0;
     gMenuTag.clear();
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
@@ -182,7 +182,7 @@ class TreeTest : public ::testing::Test {
   void connect(const char* personaName) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(personaName));
     ASSERT_TRUE(p.has_value()) << personaName;
-    gAppTypeId = 0;
+    gAppTypeId() = 0;
     connect(*p);
   }
 
