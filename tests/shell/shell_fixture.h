@@ -111,12 +111,8 @@ class ShellFixture : public ::testing::Test {
     resetGComm();
     gUserName.clear();
     gPassword.clear();
-    gAccessLevel() = 0;
     gUserGroup = 0;
-    gAppTypeId() = 0;
     gMenuTag.clear();
-    gAppVersion().clear();
-    gKivDbVersion().clear();
     resetScreenAccess();
   }
 
