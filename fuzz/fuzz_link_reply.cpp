@@ -89,7 +89,7 @@ Link& link() {
                          QDir(fuzzing::folder()).filePath(QStringLiteral("kiv.mdb")));
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
     const quint16 port = l->device.listenTcp();
     if (port == 0 || !connectTo(port)) fail("cannot reach the simulated device");
     l->data = std::make_shared<clsKivData>();

@@ -57,14 +57,6 @@ void installProgramServices() {
   setPcSerialPortSource(pcSerialPorts);
 }
 
-void removeProgramServices() {
-  setShellServices(nullptr);
-  setLinkDialogs(nullptr);
-  KivReadWriteSupport::setDecodeParameterValue(nullptr);
-  setUserDisplayHeaderReader(nullptr);
-  setPcSerialPortSource(nullptr);
-}
-
 void registerFeatureWindows(mdiVantrel& window) { registerPointForms(window.screenForms()); }
 
 }  // namespace composition

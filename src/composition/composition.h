@@ -11,10 +11,6 @@ namespace composition {
 // rest keep the shell's defaults), and the FST version reader.
 void installProgramServices();
 
-// Puts back the defaults of every service installProgramServices installs
-// (for the tests that compose the program).
-void removeProgramServices();
-
 // The feature windows a main window opens through its registries.
 void registerFeatureWindows(mdiVantrel& window);
 

@@ -1,6 +1,7 @@
 // clsKiv: construction, the global device object, the metadata accessors and
 // the HART channel map and module tables filled while the device is identified.
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 
 #include "device/cls_kiv_data.h"
 #include "runtime/error.h"
@@ -11,8 +12,11 @@ constexpr int kObjectNotSet = 91;
 constexpr int kSmartModuleSlots = 27;
 
 std::unique_ptr<clsKiv>& globalKiv() {
-  static std::unique_ptr<clsKiv> kiv;
-  return kiv;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::unique_ptr<clsKiv>;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class clsKiv : public ConfigSource {
   qint16 KivLoginShort(const QString& OperatorId, qint16 Password) override;
   // The long (enhanced security) login: the password enciphered under a fresh session key.
   qint16 KivLoginLong(const QString& OperatorId, const QString& Password) override;
-  // A fresh 16-byte session key from the device (also kept in gSessionKey);
+  // A fresh 16-byte session key from the device (also kept in gSessionKey());
   // empty when the device did not answer the request.
   QByteArray RequestSessionKey() override;
 

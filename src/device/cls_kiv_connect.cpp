@@ -4,6 +4,7 @@
 // rates for a device at the default addresses. Also the services the connect
 // reaches outside the device object (connect_services.h).
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 #include "device/connect_services.h"
 
 #include "app/clock.h"
@@ -29,13 +30,19 @@ using KivReadWriteSupport::UpdateStatusBar;
 namespace {
 
 std::shared_ptr<KivDirectoryLink>& directoryLinkSlot() {
-  static std::shared_ptr<KivDirectoryLink> link;
-  return link;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<KivDirectoryLink>;
+  };
+  return app::slot<Slot>();
 }
 
 std::function<std::vector<PcSerialPort>()>& portSourceSlot() {
-  static std::function<std::vector<PcSerialPort>()> source;
-  return source;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<std::vector<PcSerialPort>()>;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace
@@ -157,9 +164,9 @@ bool DirectConnect(clsKiv& kiv) {
     comm.NumRetries(1);
 
     bool cancelled = false;
-    const int ports = std::min<int>(gNumCommPorts, static_cast<int>(gCommPortNumbers.size()));
+    const int ports = std::min<int>(gNumCommPorts(), static_cast<int>(gCommPortNumbers().size()));
     for (int i = 0; i < ports && !found && !cancelled; ++i) {
-      const qint16 port = gCommPortNumbers[i];
+      const qint16 port = gCommPortNumbers()[i];
       setProgressLabel(3, QString::number(port));
       comm.CommPort(port);
       for (const qint32 rate : kDirectConnectRates) {
@@ -229,7 +236,7 @@ bool clsKiv::Connect(qint32 lKivId) {
       const qint16 commPort = fieldInt16(rs, "Comm_Port");
       if (commPort >= 1) {
         refreshPcCommPorts();
-        const QList<qint16> present = gCommPortNumbers.mid(0, std::max<int>(0, gNumCommPorts));
+        const QList<qint16> present = gCommPortNumbers().mid(0, std::max<int>(0, gNumCommPorts()));
         if (!present.contains(commPort)) {
           ui::msgBox(QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."),
                      ui::Buttons::OK, ui::Icon::Warning);
@@ -252,9 +259,9 @@ bool clsKiv::Connect(qint32 lKivId) {
           ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning);
           return false;
         };
-        if (gNumModems <= 0) return refuse("There are no modems available on this system.");
+        if (gNumModems() <= 0) return refuse("There are no modems available on this system.");
         if (modemName.isEmpty()) return refuse("There is no modem specified for this connection.");
-        if (!gModemNames.mid(0, gNumModems).contains(modemName))
+        if (!gModemNames().mid(0, gNumModems()).contains(modemName))
           return refuse("The specified modem for this connection is not available.");
         comm.ModemName(modemName);
         comm.PhoneNumber(fieldText(rs, "LongerPhoneNumber").trimmed());

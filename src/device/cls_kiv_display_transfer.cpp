@@ -10,6 +10,7 @@
 // end the transfer as a failure, so that no reply can make it loop or write
 // outside the array.
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/fst_version_support.h"
@@ -69,8 +70,11 @@ void takePiece(const frame::Buffer& rx, int dataEnd, int from, int count, QByteA
 }
 
 FstVersionReader& fstVersionReader() {
-  static FstVersionReader reader;
-  return reader;
+  // Held by the program context.
+  struct Slot {
+    using Value = FstVersionReader;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
@@ -28,7 +29,13 @@
 
 #include <QFileInfo>
 
-qint16 gAppTypeId = 0;
+qint16& gAppTypeId() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
 std::vector<qint16> gOrificeMeterStation;
 std::vector<qint16> gTurbineMeterStation;
 
@@ -40,8 +47,12 @@ const QString kNotSupported = QStringLiteral("You attempted to connect to a devi
 const QString kUpdateMode = QStringLiteral("Device is in Firmware Update Mode.");
 
 std::shared_ptr<ReconnectServices>& services() {
-  static std::shared_ptr<ReconnectServices> s = std::make_shared<ReconnectServices>();
-  return s;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<ReconnectServices>;
+    static Value initial() { return std::make_shared<ReconnectServices>(); }
+  };
+  return app::slot<Slot>();
 }
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
@@ -164,7 +175,7 @@ bool clsKiv::identify(bool bReconnect) {
   const qint16 reported = d.KivType;
   status(readingConfig);
 
-  const bool accepted = gAppTypeId == 1 ? reported == 9 : reported != 9;
+  const bool accepted = gAppTypeId() == 1 ? reported == 9 : reported != 9;
   if (!accepted) {
     status(QStringLiteral("Unable to connect."));
     ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning);

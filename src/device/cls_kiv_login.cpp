@@ -111,7 +111,7 @@ void reportLogin(qint16 result, bool longLogin) {
   KivReadWriteSupport::ShowOffLine();
 }
 
-std::uint8_t accessLevelByte() { return static_cast<std::uint8_t>(static_cast<quint16>(gAccessLevel) & 0xFF); }
+std::uint8_t accessLevelByte() { return static_cast<std::uint8_t>(static_cast<quint16>(gAccessLevel()) & 0xFF); }
 
 }  // namespace
 
@@ -188,7 +188,7 @@ qint16 clsKiv::requestSessionKey(QByteArray& key) {
   }
   const QByteArray material(reinterpret_cast<const char*>(rxbuf.data()) + kSessionMaterialStart, kSessionMaterialLength);
   key = modAes::DeriveSessionKey(material);
-  gSessionKey = key;
+  gSessionKey() = key;
   return result;
 }
 

@@ -2,6 +2,7 @@
 // list of TLPs, packing as many rows into each request as its bounds allow,
 // and the tag refresh of the configuration tree after tag writes.
 #include "device/cls_kiv.h"
+#include "app/program_context.h"
 #include "device/cls_kiv_request_support.h"
 #include "device/point_tag_refresh.h"
 
@@ -32,8 +33,11 @@ constexpr int kWriteFrameLimit = 253;
 const QString kUndefinedTlp = QStringLiteral("#TLP#");
 
 PointTagRefresh& tagRefresh() {
-  static PointTagRefresh refresh;
-  return refresh;
+  // Held by the program context.
+  struct Slot {
+    using Value = PointTagRefresh;
+  };
+  return app::slot<Slot>();
 }
 
 // One row of the list, as the dictionary and the device numbering see it.

@@ -67,10 +67,10 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
         answer = ui::msgBox(full, ui::Buttons::OK, ui::Icon::Information);
       }
       if (answer == ui::Answer::Yes) {
-        gAuditLogDownload = true;
+        gAuditLogDownload() = true;
         return 0;
       }
-      gAuditLogDownload = false;
+      gAuditLogDownload() = false;
     }
 
     if (result == kLoginLost && !isLogin) {

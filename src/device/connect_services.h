@@ -50,8 +50,8 @@ class clsKiv;
 // the default addresses answers. The reconnect's fallback uses it too.
 bool DirectConnectSearch(clsKiv& kiv);
 
-// Rebuilds the PC's COM port list (gNumCommPorts, gCommPortNumbers,
-// gCommPortNames) from the ports the port source lists: the PC's serial
+// Rebuilds the PC's COM port list (gNumCommPorts(), gCommPortNumbers(),
+// gCommPortNames()) from the ports the port source lists: the PC's serial
 // ports, unless a source has been installed (tests list pseudo-terminals).
 void refreshPcCommPorts();
 void setPcSerialPortSource(std::function<std::vector<PcSerialPort>()> source);

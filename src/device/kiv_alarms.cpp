@@ -230,7 +230,7 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
     }
     bool stop = false;
     int remaining = failed ? 0 : capacity;
-    while (remaining > 0 && !gCancelCollection && !stop) {
+    while (remaining > 0 && !gCancelCollection() && !stop) {
       if (closeRequested()) return false;
       const int n = std::min(10, remaining);
       start -= n;

@@ -486,7 +486,7 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     bool stop = false;
     while (remaining > 0) {
       app::doEvents();
-      if (gCancelCollection || stop) break;
+      if (gCancelCollection() || stop) break;
       if (closeRequested()) return false;
       const int n = std::min(batch, remaining);
       start -= n;

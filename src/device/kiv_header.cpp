@@ -1,5 +1,6 @@
 // The device header record and the header rows of the data files.
 #include "device/kiv_header.h"
+#include "app/program_context.h"
 #include "dictionary/device_families.h"
 
 #include "device/kiv_log_support.h"
@@ -18,8 +19,18 @@
 
 #include <QFileInfo>
 
-QString gAppVersion;
-QString gKivDbVersion;
+QString& gAppVersion() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gKivDbVersion() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
 
 namespace KivReadWriteSupport {
 
@@ -99,7 +110,7 @@ bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRec
     if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tFileInformation")).toLongLong() == 0) {
       cn.execute(QStringLiteral("INSERT INTO tFileInformation (VANTRELVersionAtCreate, KIVDatabaseVersionAtCreate, "
                                 "FirmwareVersionAtCreate, \"CreationDate-Time\", FileType) VALUES (?, ?, ?, ?, ?)"),
-                 {gAppVersion, gKivDbVersion, firmware, fileDateTimeText(QDateTime::currentDateTime()), fileType});
+                 {gAppVersion(), gKivDbVersion(), firmware, fileDateTimeText(QDateTime::currentDateTime()), fileType});
     }
     const qint64 infoId = cn.scalar(QStringLiteral("SELECT id FROM tFileInformation ORDER BY rowid LIMIT 1")).toLongLong();
 

@@ -12,8 +12,8 @@ class ViewAccess;
 
 // The program version and the version of the dictionary kiv.mdb, written into
 // every data file's header; the start-up sets them.
-extern QString gAppVersion;
-extern QString gKivDbVersion;
+QString& gAppVersion();
+QString& gKivDbVersion();
 
 namespace KivReadWriteSupport {
 

@@ -18,7 +18,7 @@ class clsKiv;
 class ViewAccess;
 
 // The application identity; under identity 1 only reported device type 9 is accepted.
-extern qint16 gAppTypeId;
+qint16& gAppTypeId();
 
 // Station of each orifice (parameter 11 of point type 113) and turbine meter
 // run (parameter 10 of point type 115). Every identification empties both, so

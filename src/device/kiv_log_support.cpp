@@ -1,6 +1,7 @@
 // The shared pieces of the log reads and data files: the collection's cancel
 // flag, the two-digit year window, date texts and the byte-to-text helpers.
 #include "device/kiv_log_support.h"
+#include "app/program_context.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "runtime/date_time.h"
@@ -9,14 +10,23 @@
 
 #include <QLocale>
 
-bool gCancelCollection = false;
+bool& gCancelCollection() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
 
 namespace KivReadWriteSupport {
 
 namespace {
 DecodeParameterValueFn& decodeHook() {
-  static DecodeParameterValueFn fn;
-  return fn;
+  // Held by the program context.
+  struct Slot {
+    using Value = DecodeParameterValueFn;
+  };
+  return app::slot<Slot>();
 }
 }  // namespace
 

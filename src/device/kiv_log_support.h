@@ -16,7 +16,7 @@ class ViewAccess;
 
 // Set by the Cancel button of a running data collection; the event and alarm
 // reads test it before each request and stop quietly. The collection clears it.
-extern bool gCancelCollection;
+bool& gCancelCollection();
 
 namespace KivReadWriteSupport {
 

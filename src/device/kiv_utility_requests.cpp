@@ -1,5 +1,6 @@
 // The clock, old-style display, memory and restart requests.
 #include "device/kiv_utility_requests.h"
+#include "app/program_context.h"
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
@@ -43,13 +44,19 @@ void warn(const QString& place, const rt::Error& e) {
 }
 
 ModuleTypeLookup& moduleTypeLookup() {
-  static ModuleTypeLookup lookup;
-  return lookup;
+  // Held by the program context.
+  struct Slot {
+    using Value = ModuleTypeLookup;
+  };
+  return app::slot<Slot>();
 }
 
 RestartPortControl& portControl() {
-  static RestartPortControl control;
-  return control;
+  // Held by the program context.
+  struct Slot {
+    using Value = RestartPortControl;
+  };
+  return app::slot<Slot>();
 }
 
 void closePort() {
@@ -60,7 +67,7 @@ void closePort() {
 bool portListed(qint16 port) {
   if (portControl().isListed) return portControl().isListed(port);
   RefreshCommPortList();
-  return gCommPortNumbers.contains(port);
+  return gCommPortNumbers().contains(port);
 }
 
 void reopenPort() {

@@ -1,7 +1,20 @@
 // The logged-in program user's values, empty until the program's login.
 #include "device/program_user.h"
+#include "app/program_context.h"
 
 QString gUserName;
 QString gPassword;
-qint16 gAccessLevel = 0;
-QByteArray gSessionKey(16, '\0');
+qint16& gAccessLevel() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
+QByteArray& gSessionKey() {
+  struct Slot {
+    using Value = QByteArray;
+    static Value initial() { return QByteArray(16, '\0'); }
+  };
+  return app::slot<Slot>();
+}

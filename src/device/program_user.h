@@ -11,6 +11,6 @@
 extern QString gUserName;
 extern QString gPassword;
 // 0 to 5; its low byte is the access level the device logins request.
-extern qint16 gAccessLevel;
+qint16& gAccessLevel();
 // 16 bytes, written by clsKiv::RequestSessionKey, read by the device security forms.
-extern QByteArray gSessionKey;
+QByteArray& gSessionKey();

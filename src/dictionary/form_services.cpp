@@ -1,5 +1,6 @@
 // The hooks through which the form engine reaches the windows and tables above it.
 #include "dictionary/form_services.h"
+#include "app/program_context.h"
 
 #include "ui/form.h"
 
@@ -8,20 +9,32 @@
 namespace FormServices {
 namespace {
 PromptForTlpFn& promptFn() {
-  static PromptForTlpFn f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = PromptForTlpFn;
+  };
+  return app::slot<Slot>();
 }
 std::function<void()>& selectorFn() {
-  static std::function<void()> f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<void()>;
+  };
+  return app::slot<Slot>();
 }
 PointTagsFn& tagsFn() {
-  static PointTagsFn f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = PointTagsFn;
+  };
+  return app::slot<Slot>();
 }
 std::function<ui::Form*()>& activeFormFn() {
-  static std::function<ui::Form*()> f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<ui::Form*()>;
+  };
+  return app::slot<Slot>();
 }
 }  // namespace
 

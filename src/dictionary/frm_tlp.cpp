@@ -1,6 +1,7 @@
 // frmTLP: the "Select TLP" dialog, its handlers and the building of its
 // three lists.
 #include "dictionary/frm_tlp.h"
+#include "app/program_context.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -92,8 +93,11 @@ ui::FormRef<frmTLP>& instanceRef() {
   return ref;
 }
 TlpSelectorHost& installedHost() {
-  static TlpSelectorHost host;
-  return host;
+  // Held by the program context.
+  struct Slot {
+    using Value = TlpSelectorHost;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace

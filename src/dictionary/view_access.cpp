@@ -1,14 +1,21 @@
 // Access to the view list from below it.
 #include "dictionary/view_access.h"
+#include "app/program_context.h"
 
 namespace {
 std::function<ViewAccess*()>& activeFn() {
-  static std::function<ViewAccess*()> f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<ViewAccess*()>;
+  };
+  return app::slot<Slot>();
 }
 std::function<int()>& countFn() {
-  static std::function<int()> f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<int()>;
+  };
+  return app::slot<Slot>();
 }
 }  // namespace
 

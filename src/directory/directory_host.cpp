@@ -1,5 +1,6 @@
 // The main window's hooks of the device directory, and their defaults.
 #include "directory/directory_host.h"
+#include "app/program_context.h"
 
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -12,8 +13,11 @@
 namespace {
 
 std::shared_ptr<DirectoryHost>& hostSlot() {
-  static std::shared_ptr<DirectoryHost> host;
-  return host;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<DirectoryHost>;
+  };
+  return app::slot<Slot>();
 }
 
 bool gConnecting = false;

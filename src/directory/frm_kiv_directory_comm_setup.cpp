@@ -238,10 +238,10 @@ void frmKivDirectoryCommSetup::Form_Load_() {
 
 void frmKivDirectoryCommSetup::fillCommPortList(qint16 selectPort) {
   cboCommPort->Clear();
-  const int count = std::min<int>(gNumCommPorts, static_cast<int>(gCommPortNumbers.size()));
-  for (int j = 0; j < count && j < gCommPortNames.size(); ++j) {
-    cboCommPort->AddItem(gCommPortNames[j]);
-    cboCommPort->setItemData(cboCommPort->NewIndex(), gCommPortNumbers[j]);
+  const int count = std::min<int>(gNumCommPorts(), static_cast<int>(gCommPortNumbers().size()));
+  for (int j = 0; j < count && j < gCommPortNames().size(); ++j) {
+    cboCommPort->AddItem(gCommPortNames()[j]);
+    cboCommPort->setItemData(cboCommPort->NewIndex(), gCommPortNumbers()[j]);
   }
   if (selectPort < 1) return;
   int index = FormFuncs::FindComboIndex(0, *cboCommPort->comboBox(), selectPort);
@@ -257,7 +257,7 @@ void frmKivDirectoryCommSetup::fillCommPortList(qint16 selectPort) {
 void frmKivDirectoryCommSetup::GetData() {
   try {
     cboSelectModem->Clear();
-    for (int i = 0; i < gNumModems && i < gModemNames.size(); ++i) cboSelectModem->AddItem(gModemNames[i]);
+    for (int i = 0; i < gNumModems() && i < gModemNames().size(); ++i) cboSelectModem->AddItem(gModemNames()[i]);
 
     refreshPcCommPorts();
     if (!mrsEntry) throw rt::Error(91);

@@ -1,5 +1,6 @@
 // Link settings and the request/reply exchange with retries and reply checks.
 #include "link/cls_comm.h"
+#include "app/program_context.h"
 #include "link/crc16.h"
 #include "link/frm_comm.h"
 #include "link/link_services.h"
@@ -17,8 +18,11 @@ using KivReadWriteSupport::UpdateStatusBar;
 namespace {
 
 std::shared_ptr<clsComm>& instance() {
-  static std::shared_ptr<clsComm> c;
-  return c;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<clsComm>;
+  };
+  return app::slot<Slot>();
 }
 
 // Whole milliseconds of a time in seconds, halves to even.
@@ -82,7 +86,7 @@ qint16 clsComm::ClosePort() {
 }
 
 void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, const QString& text) {
-  if (!gCommMonitorOpen) return;
+  if (!gCommMonitorOpen()) return;
   try {
     CommMonitor* monitor = commMonitor();
     if (!monitor) return;
@@ -170,7 +174,7 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
       lastOpcodeError_ = static_cast<qint16>(code);
       if ((requestOpcode == frame::kLoginOpcode && isLoginFailureCode(code)) || code == 20 || code == 21)
         return result = static_cast<qint16>(code);
-      if (gAuditLogDownload) return result = kExchangeOk;
+      if (gAuditLogDownload()) return result = kExchangeOk;
       UpdateStatusBar(QStringLiteral("Opcode ") + QString::number(requestOpcode) + QStringLiteral(", Error ") +
                       QString::number(code));
       return result = kExchangeErrorReply;

@@ -1,6 +1,7 @@
 // The communication form: opening links, raw attempts, modem dialling,
 // hanging up, and the transport's events.
 #include "link/frm_comm.h"
+#include "app/program_context.h"
 #include "link/cls_comm.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
@@ -18,14 +19,28 @@
 using KivReadWriteSupport::ShowOffLine;
 using KivReadWriteSupport::UpdateStatusBar;
 
-qint16 gNumModems = 0;
-QStringList gModemNames;
+qint16& gNumModems() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
+QStringList& gModemNames() {
+  struct Slot {
+    using Value = QStringList;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
 std::shared_ptr<frmComm>& instance() {
-  static std::shared_ptr<frmComm> f;
-  return f;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<frmComm>;
+  };
+  return app::slot<Slot>();
 }
 
 constexpr auto kNotResponding = "Modem is not responding.";
@@ -73,8 +88,8 @@ frmComm::frmComm() {
   carrierWatch_.onTimeout = [this] { watchCarrier(); };
   carrierWatch_.stop();
   clearFlags();
-  gModemNames = ModemList();
-  gNumModems = static_cast<qint16>(gModemNames.size());
+  gModemNames() = ModemList();
+  gNumModems() = static_cast<qint16>(gModemNames().size());
 }
 
 frmComm::~frmComm() {
@@ -453,8 +468,8 @@ void frmComm::reset() {
   clearFlags();
   rxCount_ = 0;
   inAttempt_ = false;
-  gModemNames = ModemList();
-  gNumModems = static_cast<qint16>(gModemNames.size());
+  gModemNames() = ModemList();
+  gNumModems() = static_cast<qint16>(gModemNames().size());
 }
 
 void frmComm::CancelTheCall() {

@@ -95,8 +95,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
 };
 
 // The modems set up on this PC, filled when the form loads.
-extern qint16 gNumModems;
-extern QStringList gModemNames;
+qint16& gNumModems();
+QStringList& gModemNames();
 
 // The program's one communication form, loaded on first use. It is held by
 // shared ownership: every exchange holds the form it runs on, so unloading or

@@ -129,7 +129,7 @@ void frmDiagnostics::closeEvent(QCloseEvent* event) {
 }
 
 void frmDiagnostics::unload() {
-  gCommMonitorOpen = false;
+  gCommMonitorOpen() = false;
   if (commMonitor() == windowLink().get()) setCommMonitor(nullptr);
   RichTextBox->clear();
   ui::markFormUnloaded(QString::fromLatin1(kName), this);
@@ -179,7 +179,7 @@ void frmDiagnostics::trimLog() {
 }
 
 void frmDiagnostics::UpdateDebug(int kind, std::span<const std::uint8_t> bytes, const QString& text) {
-  if (!gCommMonitorOpen) return;
+  if (!gCommMonitorOpen()) return;
   try {
     trimLog();
     QTextCharFormat format;
@@ -220,7 +220,7 @@ void openCommunicationsMonitor(QMdiArea* area) {
     f->activateWindow();
   }
   setCommMonitor(windowLink());
-  gCommMonitorOpen = true;
+  gCommMonitorOpen() = true;
 }
 
 namespace {

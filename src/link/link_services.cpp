@@ -1,20 +1,40 @@
 // Default link services and the program-wide link flags.
 #include "link/link_services.h"
+#include "app/program_context.h"
 #include "link/frame.h"
 
-bool gCommMonitorOpen = false;
-bool gAuditLogDownload = false;
+bool& gCommMonitorOpen() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
+bool& gAuditLogDownload() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
 std::shared_ptr<LinkDialogs>& dialogs() {
-  static std::shared_ptr<LinkDialogs> d = std::make_shared<LinkDialogs>();
-  return d;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<LinkDialogs>;
+    static Value initial() { return std::make_shared<LinkDialogs>(); }
+  };
+  return app::slot<Slot>();
 }
 
 std::shared_ptr<CommMonitor>& monitor() {
-  static std::shared_ptr<CommMonitor> m;
-  return m;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<CommMonitor>;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ QString commDebugHexLine(std::span<const std::uint8_t> bytes, const std::vector<
 std::vector<bool> requestSecretMask(std::span<const std::uint8_t> frame);
 
 // True while the communications monitor window is open; nothing is logged otherwise.
-extern bool gCommMonitorOpen;
+bool& gCommMonitorOpen();
 CommMonitor* commMonitor();
 void setCommMonitor(std::shared_ptr<CommMonitor> monitor);
 
 // True after the user agreed at a login to download a full audit log: error
 // replies of the "other" class then count as success.
-extern bool gAuditLogDownload;
+bool& gAuditLogDownload();

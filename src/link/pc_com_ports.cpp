@@ -1,6 +1,7 @@
 // The PC's COM port list: numbering by the settings' port map, names from the
 // serial port information.
 #include "link/pc_com_ports.h"
+#include "app/program_context.h"
 
 #include "app/settings.h"
 #include "runtime/error.h"
@@ -14,9 +15,25 @@
 #include <map>
 #include <set>
 
-qint16 gNumCommPorts = 0;
-QList<qint16> gCommPortNumbers;
-QStringList gCommPortNames;
+qint16& gNumCommPorts() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
+QList<qint16>& gCommPortNumbers() {
+  struct Slot {
+    using Value = QList<qint16>;
+  };
+  return app::slot<Slot>();
+}
+QStringList& gCommPortNames() {
+  struct Slot {
+    using Value = QStringList;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
@@ -67,9 +84,9 @@ QString deviceName(const PcSerialPort& port) {
 }
 
 void clearList() {
-  gNumCommPorts = 0;
-  gCommPortNumbers.clear();
-  gCommPortNames.clear();
+  gNumCommPorts() = 0;
+  gCommPortNumbers().clear();
+  gCommPortNames().clear();
 }
 
 }  // namespace
@@ -119,10 +136,10 @@ void RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
     }
 
     for (const auto& [number, port] : byNumber) {
-      gCommPortNumbers.append(static_cast<qint16>(number));
-      gCommPortNames.append(QString::number(number) + QStringLiteral(" - ") + deviceName(*port));
+      gCommPortNumbers().append(static_cast<qint16>(number));
+      gCommPortNames().append(QString::number(number) + QStringLiteral(" - ") + deviceName(*port));
     }
-    gNumCommPorts = static_cast<qint16>(gCommPortNumbers.size());
+    gNumCommPorts() = static_cast<qint16>(gCommPortNumbers().size());
   } catch (const rt::Error& e) {
     clearList();
     ui::msgBox(QStringLiteral("RefreshCommPortList Error ") + QStringLiteral(" 0x") +

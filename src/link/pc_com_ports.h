@@ -14,11 +14,11 @@
 #include <vector>
 
 // Ports found by the last refresh (0 when none were found or the refresh failed).
-extern qint16 gNumCommPorts;
+qint16& gNumCommPorts();
 // Their numbers, ascending (3 for COM3).
-extern QList<qint16> gCommPortNumbers;
+QList<qint16>& gCommPortNumbers();
 // One text per port in the same order: the number, " - " and the device's name.
-extern QStringList gCommPortNames;
+QStringList& gCommPortNames();
 
 // Rebuilds the three values from the serial ports present on the PC.
 void RefreshCommPortList();

@@ -71,7 +71,7 @@ frmAbout::frmAbout() : ui::Form(QString::fromLatin1(kName)) {
 }
 
 void frmAbout::Form_Load_() {
-  const int identity = gAppTypeId;
+  const int identity = gAppTypeId();
   if (identity == 1 || identity == 3) {
     icon_->setVisible(false);
     link_->setVisible(false);
@@ -82,7 +82,7 @@ void frmAbout::Form_Load_() {
   }
   const QString title = ui::appTitle();
   setCaption(QStringLiteral("About ") + title);
-  productName_->setCaption(title + QStringLiteral("  Version ") + gAppVersion);
+  productName_->setCaption(title + QStringLiteral("  Version ") + gAppVersion());
   const QDir folder(app::programFolder());
   for (int i = 0; i < kFiles; ++i) {
     const QString path = folder.filePath(QString::fromLatin1(kRows[i].file));

@@ -170,7 +170,7 @@ void frmSplash::Form_Load_() {
     }
   };
   step([this] { setCaption(ui::appTitle()); });
-  if (gAppTypeId != 0) {
+  if (gAppTypeId() != 0) {
     // The file's content, not its name, decides how the picture is read.
     QImageReader reader(QDir(app::programFolder()).filePath(QStringLiteral("app.spl")));
     reader.setDecideFormatFromContent(true);
@@ -179,7 +179,7 @@ void frmSplash::Form_Load_() {
   }
   step([this] { fitToPicture(*this); });
   step([this] {
-    if (gAppTypeId == 1 || gAppTypeId == 3) {
+    if (gAppTypeId() == 1 || gAppTypeId() == 3) {
       for (int i = 0; i < 2; ++i) {
         QPalette palette = Label(i).label()->palette();
         palette.setColor(QPalette::WindowText, Qt::white);

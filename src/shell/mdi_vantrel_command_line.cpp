@@ -317,7 +317,7 @@ bool mdiVantrel::playMenuKeys(const QString& keys) {
 }
 
 bool mdiVantrel::saveDirective(const CommandLine::Directive& d) {
-  if (gAccessLevel < 3) {
+  if (gAccessLevel() < 3) {
     ui::msgBox(QStringLiteral("The User ID access level is not sufficient to save ") + QStringLiteral("the configuration."),
                ui::Buttons::OK, ui::Icon::Information, QStringLiteral("WARNING"));
     return false;

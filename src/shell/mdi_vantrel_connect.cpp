@@ -200,7 +200,7 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
         if (commForm().IsTapiConnected()) connected = callConnected(lKivId);
       }
     }
-    if (result && connected && gAuditLogDownload)
+    if (result && connected && gAuditLogDownload())
       shellServices().DisplayEventsFromKiv(connected, false, true);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(placeText(":ConnectToKiv Error "), e), ui::Buttons::OK, ui::Icon::None);
@@ -311,7 +311,7 @@ void mdiVantrel::ConnectToSelectedKiv() {
 
 void mdiVantrel::installTlpSelectorHost() {
   TlpSelectorHost host;
-  host.accessLevel = [] { return gAccessLevel; };
+  host.accessLevel = [] { return gAccessLevel(); };
   host.showAllOption = [] { return gShowAllOption; };
   host.configConnection = [](ViewAccess* view) -> db::Connection* {
     if (!view || view->ViewType() != 3) return nullptr;

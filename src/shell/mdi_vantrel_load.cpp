@@ -98,7 +98,7 @@ void mdiVantrel::applyIdentity() {
     const double value = rt::roundHalfEven(rt::val(app::getSetting(kFormInfo, QStringLiteral("AppTypeId"))));
     identity = (value >= 1 && value <= 3) ? static_cast<qint16>(value) : 0;
   });
-  gAppTypeId = identity;
+  gAppTypeId() = identity;
   QString title = QStringLiteral("VANTREL 960");
   if (identity == 1) title = QStringLiteral("2570FC User Interface");
   if (identity == 2) title = QStringLiteral("Quenta 4400");
@@ -286,7 +286,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
       app::doEvents();
       gUserName = user;
       gPassword = password;
-      gAccessLevel = level;
+      gAccessLevel() = level;
       gUserGroup = group;
     }
   } catch (const rt::Error& e) {
@@ -305,12 +305,12 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   runStep([] {
     db::Recordset rs;
     rs.Open(gcnKivDB(), QStringLiteral("SELECT * FROM tVersion ORDER BY Version;"));
-    gKivDbVersion = rs.Fields(QStringLiteral("version")).Value().text();
+    gKivDbVersion() = rs.Fields(QStringLiteral("version")).Value().text();
   });
-  gAppVersion = appVersionText(env.versionMajor, env.versionMinor, env.versionRevision);
-  if (gAppVersion.toUpper() != gKivDbVersion.toUpper())
-    ui::msgBox(title + QStringLiteral(" version is ") + gAppVersion + QStringLiteral("\n") +
-                   QStringLiteral("KIV.MDB database version is ") + gKivDbVersion,
+  gAppVersion() = appVersionText(env.versionMajor, env.versionMinor, env.versionRevision);
+  if (gAppVersion().toUpper() != gKivDbVersion().toUpper())
+    ui::msgBox(title + QStringLiteral(" version is ") + gAppVersion() + QStringLiteral("\n") +
+                   QStringLiteral("KIV.MDB database version is ") + gKivDbVersion(),
                ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
 
   // 23. Device type names.

@@ -929,7 +929,7 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
     case 14: shellServices().OpenUserDisplay(3, currentView(), 0, 1); break;
     case 17:
       shellServices().showCommunicationsMonitor();
-      gCommMonitorOpen = true;
+      gCommMonitorOpen() = true;
       break;
     default: break;
   }

@@ -163,7 +163,7 @@ QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const
                                             fileName, QString::fromLatin1(kind->ext));
     if (result.isEmpty()) {
       iType_ = -1;
-      if (gAuditLogDownload && mdiArea_) {
+      if (gAuditLogDownload() && mdiArea_) {
         if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) sub->close();
       }
     } else {

@@ -39,7 +39,7 @@ namespace FormFuncs {
 namespace {
 bool reaches(int row, qint16 sf) {
   if (sf < 0 || sf > kMaxScreenFunction) return false;
-  return gAccessLevel >= gScreenAccess[static_cast<size_t>(row)][static_cast<size_t>(sf)];
+  return gAccessLevel() >= gScreenAccess[static_cast<size_t>(row)][static_cast<size_t>(sf)];
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The default shell services: what the main window does while the windows
 // behind them are not built yet.
 #include "shell/shell_services.h"
+#include "app/program_context.h"
 
 #include "link/frm_diagnostics.h"
 #include "shell/mdi_vantrel.h"
@@ -12,8 +13,11 @@
 namespace {
 
 std::shared_ptr<ShellServices>& installed() {
-  static std::shared_ptr<ShellServices> services;
-  return services;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<ShellServices>;
+  };
+  return app::slot<Slot>();
 }
 
 void notBuilt(const char* formName) {

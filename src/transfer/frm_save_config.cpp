@@ -207,7 +207,7 @@ class frmSaveConfig::Run {
       // number) is saved once: a file holds each point's parameter once.
       std::set<qint16> saved;
       for (qint16 pointType : s.pointTypes) {
-        if (s.askedToCancel || s.cancelRequested || s.failed || gCancelCollection) break;
+        if (s.askedToCancel || s.cancelRequested || s.failed || gCancelCollection()) break;
         if (pointType == 92 || !saved.insert(pointType).second) continue;
         if (DbSupport::NumParameters(view, pointType) == 0) continue;
         const qint16 count = numPoints(pointType);

@@ -180,7 +180,7 @@ qint32 clsConfigFile_960::Opening::run() {
   reader_.rebuildRowIndex();
 
   step([this] { deviceTypeFromProductCode(); });
-  if (gAppTypeId == 1 && file_.KivType == 9) file_.KivType = 8;
+  if (gAppTypeId() == 1 && file_.KivType == 9) file_.KivType = 8;
   if (!devfamily::isMarlix233(file_.KivType)) {
     step([this] {
       const db::Value version = cn_->scalar(QStringLiteral("SELECT version FROM tVersion ORDER BY rowid LIMIT 1"));

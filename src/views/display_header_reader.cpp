@@ -1,5 +1,6 @@
 // The installed reader of user display image heads.
 #include "views/display_header_reader.h"
+#include "app/program_context.h"
 
 #include <cstdint>
 
@@ -9,8 +10,12 @@
 
 namespace {
 std::shared_ptr<UserDisplayHeaderReader>& installed() {
-  static std::shared_ptr<UserDisplayHeaderReader> reader = std::make_shared<UserDisplayHeaderReader>();
-  return reader;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<UserDisplayHeaderReader>;
+    static Value initial() { return std::make_shared<UserDisplayHeaderReader>(); }
+  };
+  return app::slot<Slot>();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // device type and points per module choices, the count checks, the 960
 // module lists, and the Start and Close flow around the writers.
 #include "views/frm_new_config_file.h"
+#include "app/program_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +36,11 @@ const QString kFailed = QStringLiteral("Create new configuration file - FAILED."
 const QString kCancelled = QStringLiteral("Create new configuration file - CANCELLED.");
 
 std::function<void(const QString&)>& opener() {
-  static std::function<void(const QString&)> installed;
-  return installed;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::function<void(const QString&)>;
+  };
+  return app::slot<Slot>();
 }
 
 const char* const kDeviceCaptions[8] = {"MX523",
@@ -257,7 +261,7 @@ void frmNewConfigFile::load() {
   control<ui::ComboBox>(kCombo2, 1).setEnabled(false);
   control<ui::OptionButton>(QStringLiteral("opt4PointNoIo")).setValue(true);
 
-  if (gAppTypeId == 1) {
+  if (gAppTypeId() == 1) {
     control<ui::OptionButton>(kOpt, 3).setCaption(QStringLiteral("2570FC"));
     control<ui::OptionButton>(kOpt, 3).setValue(true);
     chooseDeviceType(3);
@@ -271,9 +275,9 @@ void frmNewConfigFile::load() {
     findControl(QStringLiteral("fra233HistorySizing"))->setVisible(true);
     findControl(QStringLiteral("frModules_960"))->setVisible(false);
   }
-  if (gAppTypeId == 3) control<ui::OptionButton>(kOpt, 4).setCaption(QStringLiteral("MX234/6094"));
+  if (gAppTypeId() == 3) control<ui::OptionButton>(kOpt, 4).setCaption(QStringLiteral("MX234/6094"));
   findControl(QStringLiteral("frPointsBackplanes960"))->setVisible(false);
-  findControl(QStringLiteral("fraIOType"))->setVisible(gAppTypeId == 1);
+  findControl(QStringLiteral("fraIOType"))->setVisible(gAppTypeId() == 1);
   control<ui::ComboBox>(kCombo2, 0).setListIndex(0);
   control<ui::ComboBox>(kCombo2, 1).setListIndex(0);
   FillModuleLists_230();

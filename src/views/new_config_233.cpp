@@ -172,7 +172,7 @@ void updateValues(const NewConfig233Choice& c, qint16 pids, db::Connection& cn) 
   rows.setFirst(15, 11,
                 newconfig::versionText(newconfig::partNumber(kNewConfigPartNumber233, kDefaultPartNumber233),
                                        newconfig::newestVersion(8)));
-  if (gAppTypeId == 1) {
+  if (gAppTypeId() == 1) {
     require(rows.setFirst(15, 2, QStringLiteral("2570FC")), rowText(15, 1, 2));
     require(rows.setFirst(15, 24, QStringLiteral("2570")), rowText(15, 1, 24));
   } else if (mx234) {

@@ -34,6 +34,6 @@ QString Dflt233TemplatePath();
 // Writes a new configuration file of the 233 family at `path` from the
 // template. The file is built under a temporary name beside `path` and put
 // in its place only when complete: after a failure (reported to the user)
-// nothing is left and whatever was at `path` stays. `gAppTypeId` 1 makes the
+// nothing is left and whatever was at `path` stays. `gAppTypeId()` 1 makes the
 // 2570FC. Returns true when the file was written.
 bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice, NewConfigState& state);

@@ -1,5 +1,6 @@
 // The view list gViews and the view's release.
 #include "views/views.h"
+#include "app/program_context.h"
 
 #include "dictionary/config_data_store.h"
 #include "views/file_data_960.h"
@@ -33,12 +34,12 @@ namespace {
 
 bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The list is never destroyed by the program's exit: its views may hold
-// objects (the device object) that other statics own, whose order of
-// destruction is not known. Shut-down releases the views before it ends.
+// Held by the program context, which the program's exit leaves in place.
 std::unique_ptr<clsViews>& viewsHolder() {
-  static auto* views = new std::unique_ptr<clsViews>();
-  return *views;
+  struct Slot {
+    using Value = std::unique_ptr<clsViews>;
+  };
+  return app::slot<Slot>();
 }
 
 }  // namespace

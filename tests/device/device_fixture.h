@@ -12,6 +12,7 @@
 #include <QList>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 
@@ -73,6 +74,9 @@ inline std::shared_ptr<clsKivData> newKivData() {
 }
 
 class DeviceTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override { setUpDevice(6); }
 
@@ -84,10 +88,9 @@ class DeviceTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     unloadCommForm();
     resetGComm();
-    gAuditLogDownload = false;
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
 
     sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
     device = std::make_unique<kivsim::Device>(*sim, kivType);

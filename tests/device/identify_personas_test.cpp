@@ -113,7 +113,7 @@ TEST_F(IdentifyTest, EveryPersonaIsIdentifiedAsItsFamily) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
     start(c.persona);
-    gAppTypeId = c.appTypeId;
+    gAppTypeId() = c.appTypeId;
     EXPECT_EQ(kiv->ReadInitialKivInfo(false), c.result);
     EXPECT_EQ(data->KivType, c.kivType);
     EXPECT_EQ(data->KivSubType, c.subType);
@@ -226,13 +226,13 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"type7", 7}, {"type9", 8}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
-  gAppTypeId = 0;
+  gAppTypeId() = 0;
   for (const auto& [name, type] : expected) {
     SCOPED_TRACE(name.toStdString());
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
     ASSERT_TRUE(p.has_value());
     start(*p);
-    gAppTypeId = name == QLatin1String("type9") ? 1 : 0;
+    gAppTypeId() = name == QLatin1String("type9") ? 1 : 0;
     EXPECT_TRUE(kiv->ReadInitialKivInfo(true));
     EXPECT_EQ(data->KivType, type);
     EXPECT_EQ(data->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));

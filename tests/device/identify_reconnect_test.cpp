@@ -46,13 +46,7 @@ class RecordingServices : public ReconnectServices {
 
 }  // namespace
 
-class IdentifyReconnect : public IdentifyTest {
- protected:
-  void TearDown() override {
-    setReconnectServices(nullptr);
-    IdentifyTest::TearDown();
-  }
-};
+class IdentifyReconnect : public IdentifyTest {};
 
 TEST_F(IdentifyReconnect, OverTcpTheLinkIsReopenedAndTheViewRefreshed) {
   start(persona452());

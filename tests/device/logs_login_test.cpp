@@ -156,7 +156,7 @@ TEST_F(LogsLogin, TheLoginFormFollowsTheLengthsOfIdAndPassword) {
     EXPECT_EQ(dataOf(r[1]), rt::toAnsi(c.id).leftJustified(30, ' ') + passwordField(c.password));
   }
   EXPECT_TRUE(messages->messages.empty());
-  EXPECT_EQ(gSessionKey, device->sessionKey());
+  EXPECT_EQ(gSessionKey(), device->sessionKey());
 }
 
 TEST_F(LogsLogin, ShortIdsAreBlankFilledAndLongOnesCut) {
@@ -288,13 +288,13 @@ TEST_F(LogsLogin, TheSessionKeyIsTheOneTheDeviceWrapped) {
   const QByteArray key = kiv->RequestSessionKey();
   EXPECT_EQ(key.size(), 16);
   EXPECT_EQ(key, device->sessionKey());
-  EXPECT_EQ(gSessionKey, key);
+  EXPECT_EQ(gSessionKey(), key);
 
   // No answer: no key, and the one kept before stays.
   gComm().NumRetries(0);
   sim->injectFault({kivsim::FaultKind::NoReply});
   EXPECT_TRUE(kiv->RequestSessionKey().isEmpty());
-  EXPECT_EQ(gSessionKey, key);
+  EXPECT_EQ(gSessionKey(), key);
 }
 
 TEST_F(LogsLogin, ALoginAnsweredWithAFullAuditLogCountsAsDone) {
@@ -309,6 +309,6 @@ TEST_F(LogsLogin, ALoginAnsweredWithAFullAuditLogCountsAsDone) {
     EXPECT_EQ(data->IsLongLogons(), longLogin);
     ASSERT_EQ(messages->messages.size(), 1u) << "only the question, no login failure";
     EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::YesNo);
-    EXPECT_FALSE(gAuditLogDownload);
+    EXPECT_FALSE(gAuditLogDownload());
   }
 }

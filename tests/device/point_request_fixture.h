@@ -74,7 +74,7 @@ class PointRequestTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     unloadCommForm();
     resetGComm();
-    gAuditLogDownload = false;
+    gAuditLogDownload() = false;
 
     sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
     device = std::make_unique<kivsim::Device>(*sim, static_cast<std::uint8_t>(kKivType));

@@ -80,11 +80,11 @@ TEST_F(SendPolicy, AFullAuditLogAtALoginAsksWhetherToDownload) {
   };
   for (const Case c : {Case{ui::Answer::Yes, 0, true}, Case{ui::Answer::No, kExchangeErrorReply, false}}) {
     device->setAuditLogFull(true);
-    gAuditLogDownload = false;  // while it is true the link takes the error reply as success
+    gAuditLogDownload() = false;  // while it is true the link takes the error reply as success
     messages->clear();
     messages->queueAnswer(c.answer);
     EXPECT_EQ(sendOpcode(17, bytes({'L', 'O', 'I', 0xE8, 0x03})), c.result);
-    EXPECT_EQ(gAuditLogDownload, c.download);
+    EXPECT_EQ(gAuditLogDownload(), c.download);
     ASSERT_EQ(messages->messages.size(), 1u);
     EXPECT_EQ(messages->messages[0].text, kAuditFull + QStringLiteral("\n\nDo you want to download now?"));
     EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::YesNo);
@@ -99,7 +99,7 @@ TEST_F(SendPolicy, AFullAuditLogOnAnotherRequestIsOnlyANotice) {
   EXPECT_EQ(messages->messages[0].text, kAuditFull);
   EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::OK);
   EXPECT_EQ(messages->messages[0].icon, ui::Icon::Information);
-  EXPECT_FALSE(gAuditLogDownload);
+  EXPECT_FALSE(gAuditLogDownload());
 }
 
 TEST_F(SendPolicy, ALockedConfigurationRefusesWritesWithANoticeOnlyOnTheKiv960L) {

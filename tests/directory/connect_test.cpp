@@ -215,8 +215,8 @@ TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
     addPort(3, QStringLiteral("/dev/ttyTest3"));
     entry(17, 1, QString::fromLatin1(c.setup));
     commForm();
-    gNumModems = c.modems;
-    gModemNames = c.modems ? QStringList{QStringLiteral("Modem A")} : QStringList{};
+    gNumModems() = c.modems;
+    gModemNames() = c.modems ? QStringList{QStringLiteral("Modem A")} : QStringList{};
     gComm().BaudRate(2400);
     gComm().TcpIpAddress(QStringLiteral("before"));
     EXPECT_FALSE(connect(c.kivId)) << c.text;
@@ -228,8 +228,8 @@ TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
     EXPECT_EQ(gComm().BaudRate(), 2400);
     EXPECT_EQ(gComm().TcpIpAddress(), "before");
     EXPECT_EQ(kiv.identifications, 0);
-    gNumModems = 0;
-    gModemNames.clear();
+    gNumModems() = 0;
+    gModemNames().clear();
     TearDown();
   }
 }
@@ -323,7 +323,7 @@ TEST_F(ConnectTest, DirectConnectFindsTheDeviceAtItsOnlyBaudRateOnTheSecondPort)
   frmKivDirectory& d = openDirectory();
   d.mConnectedKivId = 9;
   refreshPcCommPorts();  // the search uses the list as last refreshed
-  ASSERT_EQ(gCommPortNumbers, (QList<qint16>{1, 2}));
+  ASSERT_EQ(gCommPortNumbers(), (QList<qint16>{1, 2}));
 
   ProgressWatcher watcher;
   d.TreeView1->setSelectedItem(d.TreeView1->Nodes("DC"));

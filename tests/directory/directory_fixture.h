@@ -10,6 +10,7 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "device/cls_kiv.h"
@@ -139,6 +140,9 @@ class ProgressWatcher {
 };
 
 class DirectoryTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
@@ -152,7 +156,6 @@ class DirectoryTest : public ::testing::Test {
     unloadCommForm();
     resetGComm();
     installLinkDialogs();
-    setKivDirectoryLink(nullptr);
     host = std::make_shared<RecordingHost>();
     host->kiv = &kiv;
     setDirectoryHost(host);
@@ -163,15 +166,8 @@ class DirectoryTest : public ::testing::Test {
       ui::unloadForm(QString::fromLatin1(name));
     flushDeletes();
     unloadCommForm();
-    setDirectoryHost(nullptr);
-    setPcSerialPortSource(nullptr);
-    setKivDirectoryLink(nullptr);
-    setLinkDialogs(nullptr);
     resetDataEnv2();
     clearPortMap();
-    gNumCommPorts = 0;
-    gCommPortNumbers.clear();
-    gCommPortNames.clear();
   }
 
   static void clearPortMap() {

@@ -22,7 +22,7 @@ class FormDispatch : public ShellFixture {
     registerPointForms(window->screenForms());
     window->screenForms().fill();
     for (auto& row : gScreenAccess) row.fill(0);
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
   }
 
   std::shared_ptr<clsView> openFile() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scoped_test_context.h"
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
@@ -55,27 +56,26 @@ class RecordingMonitor : public CommMonitor {
 };
 
 class LinkTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     unloadCommForm();
     resetGComm();
-    gAuditLogDownload = false;
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
     dialogs = std::make_shared<RecordingDialogs>();
     setLinkDialogs(dialogs);
     monitor = std::make_shared<RecordingMonitor>();
     setCommMonitor(monitor);
-    gCommMonitorOpen = true;
+    gCommMonitorOpen() = true;
     sim = std::make_unique<kivsim::Simulator>();
   }
 
   void TearDown() override {
     unloadCommForm();
     sim.reset();
-    gCommMonitorOpen = false;
-    setCommMonitor(nullptr);
-    setLinkDialogs(nullptr);
   }
 
   // Opens a TCP/IP link to the simulator.

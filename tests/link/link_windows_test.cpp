@@ -83,6 +83,9 @@ void closeLinkWindows() {
 }
 
 class MonitorTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     resetGComm();
@@ -93,8 +96,6 @@ class MonitorTest : public ::testing::Test {
   }
   void TearDown() override {
     closeLinkWindows();
-    gCommMonitorOpen = false;
-    setCommMonitor(nullptr);
   }
 
   std::shared_ptr<ui::ScriptedInteraction> messages;
@@ -108,7 +109,7 @@ class MonitorTest : public ::testing::Test {
 TEST_F(MonitorTest, OpeningShowsTheWindowAndStartsRecording) {
   EXPECT_TRUE(monitor->isVisible());
   EXPECT_EQ(monitor->windowTitle(), QStringLiteral("Communications Monitor"));
-  EXPECT_TRUE(gCommMonitorOpen);
+  EXPECT_TRUE(gCommMonitorOpen());
   EXPECT_NE(commMonitor(), nullptr);
   EXPECT_TRUE(monitor->RichTextBox->isReadOnly());
   EXPECT_EQ(monitor->RichTextBox->font().family(), QStringLiteral("Courier New"));
@@ -171,7 +172,7 @@ TEST_F(MonitorTest, LinesWhileClosedAreDroppedAndClosingDiscardsTheLog) {
   logLine(kDebugSent, hex("01"));
   QPointer<frmDiagnostics> closed = monitor;
   monitor->close();
-  EXPECT_FALSE(gCommMonitorOpen);
+  EXPECT_FALSE(gCommMonitorOpen());
   EXPECT_EQ(commMonitor(), nullptr);
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDiagnostics")));
   EXPECT_EQ(frmDiagnostics::loaded(), nullptr);
@@ -188,7 +189,7 @@ TEST_F(MonitorTest, LinesWhileClosedAreDroppedAndClosingDiscardsTheLog) {
 }
 
 TEST_F(MonitorTest, NothingIsRecordedWhileTheFlagIsDown) {
-  gCommMonitorOpen = false;
+  gCommMonitorOpen() = false;
   monitor->UpdateDebug(kDebugSent, {}, {});
   logLine(kDebugSent, hex("01"));
   EXPECT_EQ(monitor->Text(), QString());
@@ -386,6 +387,9 @@ TEST(MonitorMenuWithoutWindow, DoesNothing) {
 namespace {
 
 class LinkDialogsTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     resetGComm();
@@ -395,7 +399,6 @@ class LinkDialogsTest : public ::testing::Test {
   void TearDown() override {
     closeLinkWindows();
     unloadCommForm();
-    setLinkDialogs(nullptr);
   }
   std::shared_ptr<ui::ScriptedInteraction> messages;
 };

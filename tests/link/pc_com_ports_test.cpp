@@ -38,14 +38,14 @@ class ComPortListTest : public ::testing::Test {
 
   // Every listed port is the device serialDevicePath opens for its number.
   static void expectListAgreesWithDevicePaths(const std::vector<PcSerialPort>& ports) {
-    ASSERT_EQ(gCommPortNumbers.size(), gNumCommPorts);
-    ASSERT_EQ(gCommPortNames.size(), gNumCommPorts);
-    for (int i = 0; i < gNumCommPorts; ++i) {
-      const QString path = comm::serialDevicePath(gCommPortNumbers[i]);
+    ASSERT_EQ(gCommPortNumbers().size(), gNumCommPorts());
+    ASSERT_EQ(gCommPortNames().size(), gNumCommPorts());
+    for (int i = 0; i < gNumCommPorts(); ++i) {
+      const QString path = comm::serialDevicePath(gCommPortNumbers()[i]);
       bool found = false;
       for (const PcSerialPort& p : ports) found = found || p.devicePath == path;
-      EXPECT_TRUE(found) << gCommPortNumbers[i] << " -> " << path.toStdString();
-      EXPECT_TRUE(gCommPortNames[i].startsWith(QString::number(gCommPortNumbers[i]) + QStringLiteral(" - ")));
+      EXPECT_TRUE(found) << gCommPortNumbers()[i] << " -> " << path.toStdString();
+      EXPECT_TRUE(gCommPortNames()[i].startsWith(QString::number(gCommPortNumbers()[i]) + QStringLiteral(" - ")));
     }
   }
 
@@ -60,9 +60,9 @@ TEST_F(ComPortListTest, NewPortsAreNumberedInPathOrderAndRemembered) {
   RefreshCommPortList(ports);
   // /dev/ttyS0 keeps the number it answers to without a setting; the others
   // take the free numbers in the order of their paths.
-  EXPECT_EQ(gNumCommPorts, 3);
-  EXPECT_EQ(gCommPortNumbers, (QList<qint16>{1, 2, 3}));
-  EXPECT_EQ(gCommPortNames, (QStringList{QStringLiteral("1 - ttyS0 (/dev/ttyS0)"),
+  EXPECT_EQ(gNumCommPorts(), 3);
+  EXPECT_EQ(gCommPortNumbers(), (QList<qint16>{1, 2, 3}));
+  EXPECT_EQ(gCommPortNames(), (QStringList{QStringLiteral("1 - ttyS0 (/dev/ttyS0)"),
                                          QStringLiteral("2 - ttyACM0 (/dev/ttyACM0)"),
                                          QStringLiteral("3 - FT232R USB UART (/dev/ttyUSB0)")}));
   EXPECT_EQ(app::getSetting(kSection, QStringLiteral("COM2")), QStringLiteral("/dev/ttyACM0"));
@@ -72,22 +72,22 @@ TEST_F(ComPortListTest, NewPortsAreNumberedInPathOrderAndRemembered) {
 
   // Listed in another order, they keep their numbers.
   RefreshCommPortList({ports[2], ports[0], ports[1]});
-  EXPECT_EQ(gCommPortNumbers, (QList<qint16>{1, 2, 3}));
-  EXPECT_EQ(gCommPortNames[2], QStringLiteral("3 - FT232R USB UART (/dev/ttyUSB0)"));
+  EXPECT_EQ(gCommPortNumbers(), (QList<qint16>{1, 2, 3}));
+  EXPECT_EQ(gCommPortNames()[2], QStringLiteral("3 - FT232R USB UART (/dev/ttyUSB0)"));
 }
 
 TEST_F(ComPortListTest, APortThatGoesAwayKeepsItsNumberForWhenItComesBack) {
   RefreshCommPortList({port("/dev/ttyACM0"), port("/dev/ttyUSB0")});
-  ASSERT_EQ(gCommPortNumbers, (QList<qint16>{1, 2}));
+  ASSERT_EQ(gCommPortNumbers(), (QList<qint16>{1, 2}));
 
   RefreshCommPortList({port("/dev/ttyUSB0"), port("/dev/ttyUSB1")});
-  EXPECT_EQ(gCommPortNumbers, (QList<qint16>{2, 3}));
-  EXPECT_EQ(gCommPortNames, (QStringList{QStringLiteral("2 - ttyUSB0 (/dev/ttyUSB0)"),
+  EXPECT_EQ(gCommPortNumbers(), (QList<qint16>{2, 3}));
+  EXPECT_EQ(gCommPortNames(), (QStringList{QStringLiteral("2 - ttyUSB0 (/dev/ttyUSB0)"),
                                          QStringLiteral("3 - ttyUSB1 (/dev/ttyUSB1)")}));
 
   RefreshCommPortList({port("/dev/ttyUSB1"), port("/dev/ttyACM0"), port("/dev/ttyUSB0")});
-  EXPECT_EQ(gCommPortNumbers, (QList<qint16>{1, 2, 3}));
-  EXPECT_EQ(gCommPortNames[0], QStringLiteral("1 - ttyACM0 (/dev/ttyACM0)"));
+  EXPECT_EQ(gCommPortNumbers(), (QList<qint16>{1, 2, 3}));
+  EXPECT_EQ(gCommPortNames()[0], QStringLiteral("1 - ttyACM0 (/dev/ttyACM0)"));
 }
 
 TEST_F(ComPortListTest, NumbersComeFromThePortMap) {
@@ -108,8 +108,8 @@ TEST_F(ComPortListTest, NumbersComeFromThePortMap) {
                                            port("/dev/ttyACM0"), PcSerialPort{device, {}, QStringLiteral("ttyUSB7")}};
   RefreshCommPortList(ports);
   // ttyS0's own number 1 is taken, so it and ttyACM0 get the free 2 and 3.
-  EXPECT_EQ(gCommPortNumbers, (QList<qint16>{2, 3, 4, 9}));
-  EXPECT_EQ(gCommPortNames, (QStringList{QStringLiteral("2 - ttyACM0 (/dev/ttyACM0)"),
+  EXPECT_EQ(gCommPortNumbers(), (QList<qint16>{2, 3, 4, 9}));
+  EXPECT_EQ(gCommPortNames(), (QStringList{QStringLiteral("2 - ttyACM0 (/dev/ttyACM0)"),
                                          QStringLiteral("3 - ttyS0 (/dev/ttyS0)"),
                                          QStringLiteral("4 - USB Serial (/dev/ttyUSB0)"),
                                          QStringLiteral("9 - ttyUSB7 (") + device + QStringLiteral(")")}));
@@ -122,9 +122,9 @@ TEST_F(ComPortListTest, NumbersComeFromThePortMap) {
 TEST_F(ComPortListTest, NoPortsLeaveAnEmptyListWithoutAMessage) {
   RefreshCommPortList({port("/dev/ttyUSB0")});
   RefreshCommPortList(std::vector<PcSerialPort>{});
-  EXPECT_EQ(gNumCommPorts, 0);
-  EXPECT_TRUE(gCommPortNumbers.isEmpty());
-  EXPECT_TRUE(gCommPortNames.isEmpty());
+  EXPECT_EQ(gNumCommPorts(), 0);
+  EXPECT_TRUE(gCommPortNumbers().isEmpty());
+  EXPECT_TRUE(gCommPortNames().isEmpty());
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(ComPortListTest, ThePcsOwnPortsAgreeWithTheirDevicePaths) {
   std::vector<PcSerialPort> present;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     present.push_back(PcSerialPort{info.systemLocation(), {}, {}});
-  EXPECT_EQ(gNumCommPorts, qsizetype(present.size()));
+  EXPECT_EQ(gNumCommPorts(), qsizetype(present.size()));
   expectListAgreesWithDevicePaths(present);
   EXPECT_TRUE(messages->messages.empty());
 }

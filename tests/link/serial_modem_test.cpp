@@ -196,8 +196,8 @@ TEST(ModemList, ComesFromTheSettings) {
   app::saveSetting(QStringLiteral("Modems"), QStringLiteral("Bench Modem"), QStringLiteral("/dev/ttyUSB3"));
   unloadCommForm();
   commForm();
-  EXPECT_TRUE(gModemNames.contains(QStringLiteral("Bench Modem")));
-  EXPECT_EQ(gNumModems, gModemNames.size());
+  EXPECT_TRUE(gModemNames().contains(QStringLiteral("Bench Modem")));
+  EXPECT_EQ(gNumModems(), gModemNames().size());
   app::deleteSetting(QStringLiteral("Modems"), QStringLiteral("Bench Modem"));
   unloadCommForm();
 }

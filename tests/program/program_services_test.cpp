@@ -76,7 +76,6 @@ class ComposedProgram : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     resetGKiv();
-    gAuditLogDownload = false;
     sim = std::make_unique<kivsim::Simulator>(240, 240);
     device = std::make_unique<kivsim::Device>(*sim, 6);
   }
@@ -86,10 +85,8 @@ class ComposedProgram : public ShellFixture {
       ui::unloadForm(QString::fromLatin1(name));
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
-    composition::removeProgramServices();
     ShellFixture::TearDown();
     resetGKiv();
-    gAuditLogDownload = false;
     device.reset();
     sim.reset();
     store.reset();
@@ -266,11 +263,11 @@ const ServiceCase kServices[] = {
        QMdiSubWindow* sub = nullptr;
        for (QMdiSubWindow* s : window.mdiArea()->subWindowList())
          if (s->widget() == f) sub = s;
-       if (!sub || sub->isHidden() || !gCommMonitorOpen) return false;
+       if (!sub || sub->isHidden() || !gCommMonitorOpen()) return false;
        // Closing its child window ends the recording and leaves no empty frame.
        sub->close();
        flushDeletes();
-       return !frmDiagnostics::loaded() && !gCommMonitorOpen && window.mdiArea()->subWindowList().isEmpty();
+       return !frmDiagnostics::loaded() && !gCommMonitorOpen() && window.mdiArea()->subWindowList().isEmpty();
      }},
     {"TreeWindows", true,
      [](ComposedProgram&, mdiVantrel& window) {

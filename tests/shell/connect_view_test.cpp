@@ -39,7 +39,7 @@ class ConnectViewTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     resetGKiv();
-    gAuditLogDownload = false;
+    gAuditLogDownload() = false;
     sim = std::make_unique<kivsim::Simulator>(240, 240);
     device = std::make_unique<kivsim::Device>(*sim, 6);
     services = std::make_shared<FormsOfView>();
@@ -48,7 +48,7 @@ class ConnectViewTest : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
     resetGKiv();
-    gAuditLogDownload = false;
+    gAuditLogDownload() = false;
     device.reset();
     sim.reset();
   }
@@ -222,7 +222,7 @@ TEST_F(ConnectViewTest, TheAuditLogFollowsOnlyASuccessfulConnectOnItsView) {
   closed.close();
   tcpEntry(8, deadPort);
   start();
-  gAuditLogDownload = true;
+  gAuditLogDownload() = true;
   ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
   ASSERT_EQ(services->auditDownloads.size(), 1u);
   EXPECT_EQ(services->auditDownloads[0], gViews().ActiveView());

@@ -234,12 +234,12 @@ TEST_F(MenusToolbar, AUserDataItemOpensOnlyADisplayFileOfTheDisplaysFolder) {
 }
 
 TEST_F(MenusToolbar, TheCommunicationsMonitorItemMarksTheMonitorOpen) {
-  gCommMonitorOpen = false;
+  gCommMonitorOpen() = false;
   window->menu(QStringLiteral("mnuUtilities")).raiseClick(17);
   window->menu(QStringLiteral("mnuUtilities")).raiseClick(17);
-  EXPECT_TRUE(gCommMonitorOpen);
+  EXPECT_TRUE(gCommMonitorOpen());
   EXPECT_EQ(services->calls.size(), 2);
-  gCommMonitorOpen = false;
+  gCommMonitorOpen() = false;
 }
 
 TEST_F(MenusToolbar, TheToolbarItemShowsAndHidesTheToolbar) {

@@ -42,7 +42,7 @@ class SaveDownloadTest : public ShellFixture {
     setShellServices(transfer);
     messages->clear();
     resetGKiv();
-    gAuditLogDownload = false;
+    gAuditLogDownload() = false;
   }
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);

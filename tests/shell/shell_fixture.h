@@ -18,6 +18,7 @@
 #include "app/clock.h"
 #include "app/settings.h"
 #include "app/timer.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "device/connect_services.h"
@@ -69,6 +70,9 @@ inline void closeSharedConnections() {
 }
 
 class ShellFixture : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -96,8 +100,6 @@ class ShellFixture : public ::testing::Test {
     flushDeletes();
     unloadCommForm();
     resetDataEnv2();
-    setShellServices(nullptr);
-    setPcSerialPortSource(nullptr);
     resetGlobals();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     app::setSettingsFile(savedSettingsFile_);
@@ -109,12 +111,8 @@ class ShellFixture : public ::testing::Test {
     resetGComm();
     gUserName.clear();
     gPassword.clear();
-    gAccessLevel = 0;
     gUserGroup = 0;
-    gAppTypeId = 0;
     gMenuTag.clear();
-    gAppVersion.clear();
-    gKivDbVersion.clear();
     resetScreenAccess();
   }
 
@@ -153,7 +151,7 @@ class ShellFixture : public ::testing::Test {
     window->screenForms().fill();
     recordingSlotZero();
     for (auto& row : gScreenAccess) row.fill(0);
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
   }
 
   // An online view of that device type, made the active view.

@@ -108,7 +108,7 @@ TEST_P(StartupIdentity, TitleAndCaptionsFollowTheIdentity) {
   if (*c.setting) app::saveSetting(QStringLiteral("MdiFormInfo"), QStringLiteral("AppTypeId"), QString::fromLatin1(c.setting));
   ASSERT_TRUE(startUp());
   const QString title = QString::fromLatin1(c.title);
-  EXPECT_EQ(gAppTypeId, c.identity);
+  EXPECT_EQ(gAppTypeId(), c.identity);
   // The maximized directory adds its own caption after the title.
   EXPECT_TRUE(window->windowTitle().startsWith(title)) << window->windowTitle().toStdString();
   EXPECT_EQ(ui::appTitle(), title);
@@ -219,7 +219,7 @@ TEST_F(ShellFixture, TheFirstRunAccountIsMadeFromTheSettingsAndCopiedForTheLogin
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorPassword"), QStringLiteral("Long Secret 9"));
   ASSERT_TRUE(startUp(QStringLiteral("\"/LOGIN:admin:Long Secret 9\"")));
   EXPECT_EQ(gUserName, QStringLiteral("admin"));
-  EXPECT_EQ(gAccessLevel, 5);
+  EXPECT_EQ(gAccessLevel(), 5);
   EXPECT_EQ(gPassword.size(), 32);  // the digest bytes, not the typed password
   db::Connection user(path(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
   const QString stored = user.scalar(QStringLiteral("SELECT Password FROM tPassword")).text();
@@ -276,7 +276,7 @@ TEST_F(ShellFixture, AUserDatabaseWithAccountsGetsNoFirstRunAccount) {
     user.execute(QStringLiteral("INSERT INTO tSecurity (User_Name, PasswordID) VALUES ('Ops', 7)"));
   }
   ASSERT_TRUE(startUp(QStringLiteral("/LOGIN:ops:1111")));
-  EXPECT_EQ(gAccessLevel, 2);
+  EXPECT_EQ(gAccessLevel(), 2);
   db::Connection user(path(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
   EXPECT_EQ(user.scalar(QStringLiteral("SELECT group_concat(User_Name) FROM tSecurity")).text(), QStringLiteral("Ops"));
 }
@@ -320,7 +320,7 @@ TEST_F(ShellFixture, AVersionThatDiffersOnlyInLetterCaseIsNoWarning) {
   env.versionRevision = 2;
   ASSERT_TRUE(window->MDIForm_Load(env));
   EXPECT_TRUE(messages->texts().isEmpty());
-  EXPECT_EQ(gAppVersion, QStringLiteral("1.00B"));
+  EXPECT_EQ(gAppVersion(), QStringLiteral("1.00B"));
 
   window.reset();
   resetGlobals();
@@ -379,7 +379,7 @@ TEST_F(ShellFixture, StartUpEndsWithTheDirectoryMaximizedAndTheLinkOffLine) {
   EXPECT_TRUE(sub->isMaximized());
   EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
   EXPECT_TRUE(isCommFormLoaded());
-  EXPECT_EQ(gKivDbVersion, QStringLiteral("1.00"));
+  EXPECT_EQ(gKivDbVersion(), QStringLiteral("1.00"));
   EXPECT_FALSE(gKivTypeNames.isEmpty());
   EXPECT_EQ(window->screenForms().form(0)->formName(), QStringLiteral("frmNotImplementedYet"));
 }

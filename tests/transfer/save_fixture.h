@@ -105,11 +105,11 @@ class SaveTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     resetGViews();
     gDisplayTLP = 1;
-    gAppTypeId = 0;
-    gCancelCollection = false;
+    gAppTypeId() = 0;
+    gCancelCollection() = false;
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
-    gAccessLevel = 3;
+    gAccessLevel() = 3;
   }
 
   void TearDown() override {
@@ -122,7 +122,7 @@ class SaveTest : public ::testing::Test {
     device.reset();
     sim.reset();
     closeProgramDatabases();
-    gAppTypeId = 0;
+    gAppTypeId() = 0;
   }
 
   // The simulated device of `personaName` with two points of every point type

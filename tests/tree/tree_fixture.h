@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_personas.h"
@@ -84,6 +85,9 @@ class TestViewWindow : public ViewWindow {
 };
 
 class TreeTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -97,8 +101,8 @@ class TreeTest : public ::testing::Test {
     resetGComm();
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
-    gAccessLevel = 5;
-    gAppTypeId = 0;
+    gAccessLevel() = 5;
+    gAppTypeId() = 0;
     gMenuTag.clear();
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
@@ -127,7 +131,6 @@ class TreeTest : public ::testing::Test {
     unloadCommForm();
     resetGComm();
     frmConfigTree::resetOpeners();
-    setShellServices(nullptr);
     removeTreeHooks();
     if (data) data->mParentView(nullptr);
     view.reset();
@@ -179,7 +182,7 @@ class TreeTest : public ::testing::Test {
   void connect(const char* personaName) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(personaName));
     ASSERT_TRUE(p.has_value()) << personaName;
-    gAppTypeId = 0;
+    gAppTypeId() = 0;
     connect(*p);
   }
 

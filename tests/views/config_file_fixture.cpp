@@ -198,15 +198,13 @@ void ViewsTest::SetUp() {
   messages = ui::installScriptedInteraction();
   resetGViews();
   gDisplayTLP = 1;
-  gAppTypeId = 0;
-  setUserDisplayHeaderReader(nullptr);
+  gAppTypeId() = 0;
 }
 
 void ViewsTest::TearDown() {
   resetGViews();
-  setUserDisplayHeaderReader(nullptr);
   gDisplayTLP = 1;
-  gAppTypeId = 0;
+  gAppTypeId() = 0;
   closeProgramDatabases();
 }
 

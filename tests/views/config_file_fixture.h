@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/scoped_test_context.h"
+
 namespace ui {
 class ScriptedInteraction;
 }
@@ -108,6 +110,9 @@ OpenedFile openFileView(const QString& path, bool suppressMessage = false);
 // Each test gets fresh copies of the program's databases, the scripted
 // messages and an empty gViews.
 class ViewsTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override;
   void TearDown() override;
