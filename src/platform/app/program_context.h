@@ -46,8 +46,10 @@ class ProgramContext {
   }
 
  private:
+  // One object per slot type: its address is the slot's key. Not const, so
+  // that no compiler option may fold the keys of two slots into one.
   template <class Slot>
-  static inline const char keyOf = 0;
+  static inline char keyOf = 0;
 
   template <class Slot>
   static typename Slot::Value initialOf() {
