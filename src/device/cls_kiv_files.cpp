@@ -9,30 +9,19 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/device_file_requests_p.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
 
 namespace {
 
-constexpr std::uint8_t kOpFiles = 203;
-constexpr std::uint8_t kOpTransactions = 206;
-constexpr std::uint8_t kOpen = 1;
-constexpr std::uint8_t kRead = 2;
-constexpr std::uint8_t kClose = 4;
-constexpr std::uint8_t kDelete = 5;
-constexpr std::uint8_t kList = 1;
-constexpr std::uint8_t kReadOne = 2;
+using namespace devicefiles;
 
-constexpr int kPathField = 100;
-constexpr int kNameField = 25;
-constexpr int kDescriptorBytes = 4;
-constexpr int kPosSize = 11;
-constexpr int kPosBlockBytes = 19;
-constexpr int kPosBlockData = 20;
-// A device that keeps answering empty blocks before the end of its file
-// would be asked for the same block for ever.
-constexpr int kMaxEmptyBlocks = 3;
+// The transaction history's functions (opcode 206).
+constexpr std::uint8_t kOpTransactions = 206;
+constexpr std::uint8_t kListTransactions = 1;
+constexpr std::uint8_t kReadTransaction = 2;
 
 QString strNumber(int n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
 
@@ -56,7 +45,7 @@ void putField(frame::Buffer& tx, int position, int width, const QString& text, c
 
 void putDescriptor(frame::Buffer& tx, int position, const QString& descriptor) {
   const QByteArray bytes = rt::toAnsi(descriptor);
-  if (bytes.size() != kDescriptorBytes || descriptor.size() != kDescriptorBytes)
+  if (bytes.size() != kHandleBytes || descriptor.size() != kHandleBytes)
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("A file descriptor is 4 characters long."));
   std::copy(bytes.begin(), bytes.end(), tx.begin() + position);
 }
@@ -68,16 +57,6 @@ void put16(frame::Buffer& tx, int position, qint32 value, const char* what) {
   }
   tx[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(value & 0xFF);
   tx[static_cast<std::size_t>(position) + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put32(frame::Buffer& tx, int position, quint32 value) {
-  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
-}
-
-quint32 get32(const frame::Buffer& rx, int position) {
-  quint32 v = 0;
-  for (int b = 0; b < 4; ++b) v |= quint32(rx[static_cast<std::size_t>(position + b)]) << (8 * b);
-  return v;
 }
 
 }  // namespace
@@ -92,9 +71,9 @@ QString clsKiv::GeneralFileTransfer_1(const QString& sPath, const QString& sFile
     putField(tx, 8, kPathField, sPath, "path");
     putField(tx, 8 + kPathField, kNameField, sFile, "file name");
     if (send(tx, 127, rx, rxLen) != 0) return QString();
-    if (kivrequest::replyDataEnd(rx, rxLen) < 7 + kDescriptorBytes)
+    if (kivrequest::replyDataEnd(rx, rxLen) < 7 + kHandleBytes)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no file descriptor."));
-    return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + 7, kDescriptorBytes));
+    return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + 7, kHandleBytes));
   } catch (const rt::Error& e) {
     reportFailure(e);
     return QString();
@@ -109,31 +88,10 @@ bool clsKiv::GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile)
     putDescriptor(tx, 7, sDescriptor);
     // The blocks are gathered first: the local file gets the whole device
     // file or nothing, never the part read before a failure.
-    QByteArray whole;
-    quint32 offset = 0;
-    int emptyBlocks = 0;
-    for (;;) {
-      frame::Buffer rx{};
-      int rxLen = 0;
-      put32(tx, 11, offset);
-      if (send(tx, 9, rx, rxLen) != 0) return false;
-      const int end = kivrequest::replyDataEnd(rx, rxLen);
-      if (end < kPosBlockData)
-        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no file block."));
-      const quint32 size = get32(rx, kPosSize);
-      if (size > kMaxDeviceFileSize)
-        throw rt::Error(rt::kOverflow, QStringLiteral("The device names a file of %1 bytes.").arg(size));
-      const int n = rx[kPosBlockBytes];
-      if (kPosBlockData + n > end)
-        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds fewer bytes than it names."));
-      whole.append(reinterpret_cast<const char*>(rx.data()) + kPosBlockData, n);
-      offset += static_cast<quint32>(n);
-      if (offset >= size) break;
-      if (n == 0 && ++emptyBlocks >= kMaxEmptyBlocks)
-        throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device sends no more bytes of the file."));
-      if (n != 0) emptyBlocks = 0;
-    }
-    if (!whole.isEmpty() && lFile.write(whole) != whole.size())
+    const std::optional<QByteArray> whole =
+        readWhole(tx, [this](frame::Buffer& request, frame::Buffer& rx, int& rxLen) { return send(request, 9, rx, rxLen); });
+    if (!whole) return false;
+    if (!whole->isEmpty() && lFile.write(*whole) != whole->size())
       throw rt::Error(rt::kInvalidArgument, QStringLiteral("The local file could not be written: ") + lFile.errorString());
     return true;
   } catch (const rt::Error& e) {
@@ -176,7 +134,7 @@ qint16 clsKiv::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer
   try {
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpTransactions;
-    tx[6] = kList;
+    tx[6] = kListTransactions;
     kivrequest::putByte(tx, 7, iSegment, "The segment");
     put16(tx, 8, iTransOffset, "The transaction offset");
     result = send(tx, 4, rxbuf, rxLen);
@@ -195,7 +153,7 @@ qint16 clsKiv::ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffs
     if (iTransactionNum < 1) return -1;
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpTransactions;
-    tx[6] = kReadOne;
+    tx[6] = kReadTransaction;
     kivrequest::putByte(tx, 7, segment, "The segment");
     put16(tx, 8, iTransactionNum, "The transaction number");
     put16(tx, 10, iOffset, "The offset");

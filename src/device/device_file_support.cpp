@@ -4,6 +4,7 @@
 
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/device_file_requests_p.h"
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
 #include "dictionary/view_access.h"
@@ -20,29 +21,15 @@ namespace DeviceFileSupport {
 
 namespace {
 
-constexpr std::uint8_t kOpFiles = 203;
-constexpr std::uint8_t kOpen = 1;
-constexpr std::uint8_t kRead = 2;
-constexpr std::uint8_t kClose = 4;
-constexpr std::uint8_t kList = 6;
+using namespace devicefiles;
 
-constexpr int kPathField = 100;
-constexpr int kNameField = 25;
-constexpr int kHandleBytes = 4;
-
-// Frame positions of the requests and replies (data from position 6).
+// Frame positions of the listing's request and replies (data from position 6).
 constexpr int kListIndex = 7 + kPathField;  // 107, one byte
 constexpr int kListMore = 7;
 constexpr int kListCount = 8;
 constexpr int kListNames = 9;
-constexpr int kReadSize = 11;
-constexpr int kReadCount = 19;
-constexpr int kReadBytes = 20;
 // The listing's start index is one byte: a folder never lists past it.
 constexpr int kMaxListIndex = 255;
-// A device that keeps answering empty blocks before the end of its file
-// would be asked for the same block for ever.
-constexpr int kMaxEmptyBlocks = 3;
 
 ConfigSource& configOf(ViewAccess* view) {
   if (!view || !view->Config())
@@ -70,16 +57,6 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
   if (handle.size() != kHandleBytes || bytes.size() != kHandleBytes) return false;
   std::copy(bytes.begin(), bytes.end(), tx.begin() + frame::kPosData + 1);
   return true;
-}
-
-quint32 get32(const frame::Buffer& rx, int position) {
-  quint32 v = 0;
-  for (int b = 0; b < 4; ++b) v |= quint32(rx[static_cast<std::size_t>(position + b)]) << (8 * b);
-  return v;
-}
-
-void put32(frame::Buffer& tx, int position, quint32 value) {
-  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
 }
 
 // The path a listing sends for a folder argument.
@@ -170,31 +147,17 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
     if (progress) progress->setValue(progress->Min());
     // The blocks are gathered first: the local file gets the whole device
     // file or nothing, never the part read before a failure.
-    QByteArray whole;
-    quint32 offset = 0;
-    int emptyBlocks = 0;
-    for (;;) {
-      frame::Buffer rx{};
-      int rxLen = 0;
-      put32(tx, frame::kPosData + 5, offset);
-      if (config.SendMessage(tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
-      const int end = kivrequest::replyDataEnd(rx, rxLen);
-      if (end < kReadBytes) return false;
-      const quint32 size = get32(rx, kReadSize);
-      if (size > clsKiv::kMaxDeviceFileSize) return false;
-      const int n = rx[kReadCount];
-      if (kReadBytes + n > end) return false;
-      whole.append(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
-      offset += static_cast<quint32>(n);
-      if (progress && size > 0) {
-        if (progress->Max() != static_cast<int>(size)) progress->setMax(static_cast<int>(size));
-        progress->setValue(static_cast<int>(std::min<quint32>(offset, size)));
-      }
-      if (offset >= size) break;
-      if (n == 0 && ++emptyBlocks >= kMaxEmptyBlocks) return false;
-      if (n != 0) emptyBlocks = 0;
-    }
-    return whole.isEmpty() || into.write(whole) == whole.size();
+    const std::optional<QByteArray> whole = readWhole(
+        tx, [&](frame::Buffer& request, frame::Buffer& rx, int& rxLen) {
+          return config.SendMessage(request, frame::kPosData + 9, rx, rxLen);
+        },
+        [progress](quint32 read, quint32 size) {
+          if (!progress || size == 0) return;
+          if (progress->Max() != static_cast<int>(size)) progress->setMax(static_cast<int>(size));
+          progress->setValue(static_cast<int>(std::min<quint32>(read, size)));
+        });
+    if (!whole) return false;
+    return whole->isEmpty() || into.write(*whole) == whole->size();
   } catch (const rt::Error&) {
     return false;
   }

@@ -1,0 +1,83 @@
+// What the device's file requests (opcode 203) share: the functions, the
+// field widths, the reply positions of a block read, and the read of a whole
+// file block by block.
+#pragma once
+
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
+#include "link/frame.h"
+#include "runtime/error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace devicefiles {
+
+constexpr std::uint8_t kOpFiles = 203;
+constexpr std::uint8_t kOpen = 1;
+constexpr std::uint8_t kRead = 2;
+constexpr std::uint8_t kClose = 4;
+constexpr std::uint8_t kDelete = 5;
+constexpr std::uint8_t kList = 6;
+
+constexpr int kPathField = 100;
+constexpr int kNameField = 25;
+// An open file's handle (descriptor): four characters.
+constexpr int kHandleBytes = 4;
+
+// A block read: the request's offset, and the reply's file size, block length and block.
+constexpr int kReadOffset = frame::kPosData + 5;
+constexpr int kReadSize = 11;
+constexpr int kReadCount = 19;
+constexpr int kReadBytes = 20;
+// A device that keeps answering empty blocks before the end of its file
+// would be asked for the same block for ever.
+constexpr int kMaxEmptyBlocks = 3;
+
+inline void put32(frame::Buffer& tx, int position, quint32 value) {
+  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
+}
+
+inline quint32 get32(const frame::Buffer& rx, int position) {
+  quint32 v = 0;
+  for (int b = 0; b < 4; ++b) v |= quint32(rx[static_cast<std::size_t>(position + b)]) << (8 * b);
+  return v;
+}
+
+// Reads an open file whole: `tx` is the block read request with its handle,
+// `exchange` sends it (with the next offset) and answers the link's result,
+// `progress` (may be empty) hears the bytes read of the file's size. Nothing
+// when an exchange fails; a reply that does not add up is an error.
+inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
+                                           const std::function<int(frame::Buffer& tx, frame::Buffer& rx, int& rxLen)>& exchange,
+                                           const std::function<void(quint32 read, quint32 size)>& progress = {}) {
+  QByteArray whole;
+  quint32 offset = 0;
+  int emptyBlocks = 0;
+  for (;;) {
+    frame::Buffer rx{};
+    int rxLen = 0;
+    put32(tx, kReadOffset, offset);
+    if (exchange(tx, rx, rxLen) != 0) return std::nullopt;
+    const int end = kivrequest::replyDataEnd(rx, rxLen);
+    if (end < kReadBytes) throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no file block."));
+    const quint32 size = get32(rx, kReadSize);
+    if (size > clsKiv::kMaxDeviceFileSize)
+      throw rt::Error(rt::kOverflow, QStringLiteral("The device names a file of %1 bytes.").arg(size));
+    const int n = rx[kReadCount];
+    if (kReadBytes + n > end)
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds fewer bytes than it names."));
+    whole.append(reinterpret_cast<const char*>(rx.data()) + kReadBytes, n);
+    offset += static_cast<quint32>(n);
+    if (progress) progress(offset, size);
+    if (offset >= size) return whole;
+    if (n == 0 && ++emptyBlocks >= kMaxEmptyBlocks)
+      throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device sends no more bytes of the file."));
+    if (n != 0) emptyBlocks = 0;
+  }
+}
+
+}  // namespace devicefiles
