@@ -1,6 +1,9 @@
 // The program's databases for tests: where the build put them and copies of them.
 #include "common/test_databases.h"
 
+#include "db/connection.h"
+#include "db/statement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,5 +56,17 @@ QString processDatabaseDir() {
 QString mkdbProgram() { return QStringLiteral(VANTREL_MKDB); }
 QString schemaDir() { return QStringLiteral(VANTREL_SCHEMA_DIR); }
 QString dictionaryDir() { return QStringLiteral(VANTREL_DICTIONARY_DIR); }
+
+QList<QStringList> rows(const QString& file, const QString& sql) {
+  db::Connection cn(file, db::OpenMode::ReadOnly);
+  db::Statement st(cn, sql);
+  QList<QStringList> out;
+  while (st.step()) {
+    QStringList row;
+    for (int i = 0; i < st.columnCount(); ++i) row << st.column(i).text();
+    out << row;
+  }
+  return out;
+}
 
 }  // namespace testdb

@@ -4,6 +4,7 @@
 // change them, and what is needed to build them anew (the tool and its sources).
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,10 @@ QString processDatabaseDir();
 // false when one of them is missing or cannot be copied. Tests that write to
 // a database work on such a copy, never on the build's own files.
 bool copyBuiltDatabases(const QString& folder);
+
+// The rows a query gives on a database file (opened read-only), each row as
+// the texts of its columns.
+QList<QStringList> rows(const QString& file, const QString& sql);
 
 // The build tool and the sources it reads.
 QString mkdbProgram();

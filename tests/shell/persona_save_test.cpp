@@ -19,8 +19,6 @@
 #include <set>
 
 #include "common/test_databases.h"
-#include "db/connection.h"
-#include "db/statement.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_personas.h"
@@ -108,18 +106,7 @@ class PersonaSave : public ::testing::TestWithParam<const char*> {
   QTemporaryDir scratch_;
 };
 
-// Rows of a query on a file, each as texts.
-QList<QStringList> rows(const QString& file, const QString& sql) {
-  db::Connection cn(file, db::OpenMode::ReadOnly);
-  db::Statement st(cn, sql);
-  QList<QStringList> out;
-  while (st.step()) {
-    QStringList row;
-    for (int i = 0; i < st.columnCount(); ++i) row << st.column(i).text();
-    out << row;
-  }
-  return out;
-}
+using testdb::rows;
 
 TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
   const QString name = QString::fromLatin1(GetParam());

@@ -252,17 +252,7 @@ class SaveTest : public ::testing::Test {
   }
 
   // Rows of a query on a file, each as texts.
-  static QList<QStringList> rows(const QString& file, const QString& sql) {
-    db::Connection cn(file, db::OpenMode::ReadOnly);
-    db::Statement st(cn, sql);
-    QList<QStringList> out;
-    while (st.step()) {
-      QStringList row;
-      for (int i = 0; i < st.columnCount(); ++i) row << st.column(i).text();
-      out << row;
-    }
-    return out;
-  }
+  static QList<QStringList> rows(const QString& file, const QString& sql) { return testdb::rows(file, sql); }
   static qint64 count(const QString& file, const QString& table) {
     db::Connection cn(file, db::OpenMode::ReadOnly);
     return cn.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();

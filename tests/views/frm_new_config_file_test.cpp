@@ -2,7 +2,7 @@
 // the count checks, the points per module modes and backplanes, the 960
 // module lists, and Start with its outcomes (created, declined, failed,
 // cancelled, opened).
-#include "config_file_fixture.h"
+#include "new_config_form_fixture.h"
 
 #include "device/kiv_identify.h"
 #include "ui/interaction.h"
@@ -23,19 +23,8 @@ namespace {
 
 using namespace cfgtest;
 
-class NewConfigForm : public ViewsTest {
+class NewConfigForm : public NewConfigFormTest {
  protected:
-  void SetUp() override {
-    ViewsTest::SetUp();
-    form = new frmNewConfigFile();
-    form->Load();
-    ref = form;
-  }
-  void TearDown() override {
-    if (ref) ref->Unload();
-    setNewConfigFileOpener(nullptr);
-    ViewsTest::TearDown();
-  }
   bool shown(const char* name, int index = -1) const { return form->findControl(QLatin1String(name), index)->Visible(); }
   ui::TextBox& box(int i) const { return form->control<ui::TextBox>(QStringLiteral("TextBox"), i); }
   ui::ComboBox& slot(int s) const { return form->control<ui::ComboBox>(QStringLiteral("ComboBox"), s - 1); }
@@ -49,9 +38,6 @@ class NewConfigForm : public ViewsTest {
       if (slot(s).List(j) == text) return slot(s).setListIndex(j);
     FAIL() << "no item " << text.toStdString();
   }
-
-  frmNewConfigFile* form = nullptr;
-  ui::FormRef<frmNewConfigFile> ref;
 };
 
 struct DeviceCase {

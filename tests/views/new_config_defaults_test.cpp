@@ -3,7 +3,7 @@
 // count, the file holds rows for every point it counts of a point type that
 // its dictionary defines; and the defaults the dictionary gives new files
 // arrive in the file.
-#include "config_file_fixture.h"
+#include "new_config_form_fixture.h"
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -26,20 +26,7 @@ namespace {
 
 using namespace cfgtest;
 
-class NewFileDefaults : public ViewsTest {
- protected:
-  void SetUp() override {
-    ViewsTest::SetUp();
-    form = new frmNewConfigFile();
-    form->Load();
-    ref = form;
-  }
-  void TearDown() override {
-    if (ref) ref->Unload();
-    setNewConfigFileOpener(nullptr);
-    ViewsTest::TearDown();
-  }
-
+class NewFileDefaults : public NewConfigFormTest {
  public:
   // What a case chooses on the form.
   ui::TextBox& box(int i) const { return form->control<ui::TextBox>(QStringLiteral("TextBox"), i); }
@@ -69,8 +56,6 @@ class NewFileDefaults : public ViewsTest {
   }
 
  public:
-  frmNewConfigFile* form = nullptr;
-  ui::FormRef<frmNewConfigFile> ref;
 };
 
 // The point types the dictionary defines for a device type at or below a version.
