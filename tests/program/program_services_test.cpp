@@ -7,6 +7,7 @@
 // progress window; a file's display taking the place of a menu's screen; an
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
+#include "program_test_support.h"
 #include "shell/shell_fixture.h"
 
 #include <QAbstractButton>
@@ -43,13 +44,7 @@
 namespace shelltest {
 namespace {
 
-void settle(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (t.elapsed() < ms);
-}
+using programtest::settle;
 
 // Runs `action` once `ready` holds, looking every 20 ms of the event loop.
 void when(std::function<bool()> ready, std::function<void()> action) {

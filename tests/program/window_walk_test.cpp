@@ -5,6 +5,7 @@
 // the configuration tree, an analog input form, File > Save and File > Open.
 // A picture of the main window is written into the build folder at each step
 // ("window_walk/NN-step.png"), for a person to look at.
+#include "program_test_support.h"
 #include "shell/shell_fixture.h"
 
 #include <QAbstractButton>
@@ -54,13 +55,7 @@ QTreeWidgetItem* itemWithText(QTreeWidget* tree, const QString& text) {
   return found.isEmpty() ? nullptr : found.first();
 }
 
-void settle(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (t.elapsed() < ms);
-}
+using programtest::settle;
 
 class WindowWalk : public ShellFixture {
  protected:
