@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "common/tlp_selector_wait.h"
 #include "app/timer.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
@@ -161,19 +162,7 @@ class TlpSelector : public ::testing::Test {
     return FormServices::PromptForTLP(&view, sTLP, listNumber, fst, hideReadOnly);
   }
 
-  // Runs `act` once the dialog is up. The selector fills its lists while it
-  // loads (yielding between them), before it shows; on a busy machine that
-  // can take longer than one look: look again for a while, then leave it to
-  // the test.
-  static void whenShown(std::function<void(frmTLP&)> act, int looks = 100) {
-    app::singleShot(100, [act = std::move(act), looks] {
-      frmTLP* f = tlpSelectorInstance();
-      if (f && f->isVisible())
-        act(*f);
-      else if (looks > 1)
-        whenShown(act, looks - 1);
-    });
-  }
+  static void whenShown(std::function<void(frmTLP&)> act) { testtlp::whenShown(std::move(act)); }
 
   QTemporaryDir dir;
   std::shared_ptr<ui::ScriptedInteraction> messages;

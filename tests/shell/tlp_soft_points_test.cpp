@@ -5,6 +5,7 @@
 // the file of the chosen soft point and shows its descriptions beside the
 // parameter names. A device without the file, and a device whose listing
 // fails, leave the names as they are.
+#include "common/tlp_selector_wait.h"
 #include "shell_fixture.h"
 
 #include "device/cls_kiv.h"
@@ -78,16 +79,7 @@ class TlpSoftPoints : public ShellFixture {
     return names;
   }
 
-  // Runs `act` once the selector is up (it fills its lists before it shows).
-  static void whenShown(std::function<void(frmTLP&)> act, int looks = 100) {
-    app::singleShot(100, [act = std::move(act), looks] {
-      frmTLP* f = tlpSelectorInstance();
-      if (f && f->isVisible())
-        act(*f);
-      else if (looks > 1)
-        whenShown(act, looks - 1);
-    });
-  }
+  static void whenShown(std::function<void(frmTLP&)> act) { testtlp::whenShown(std::move(act)); }
 
   // Opcode 203 requests the device saw, by function.
   QList<int> fileFunctions() const {
