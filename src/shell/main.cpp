@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "shell/command_line.h"
 #include "shell/mdi_vantrel.h"
+#include "shell/program_icons.h"
 #include "shell/single_instance.h"
 #include "transfer/work_files.h"
 #include "ui/interaction.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   QCoreApplication::setApplicationName(exeName);
+  // Every window of the program (the login, the dialogs) carries the program's
+  // icon; the desktop entry installed with the program names the same one.
+  QApplication::setWindowIcon(programicons::windowIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
   // Started by a script without a display, nobody can answer a window: the
   // job's boxes go to the error stream and nothing waits.
   const QStringList arguments = QCoreApplication::arguments();

@@ -10,7 +10,8 @@ namespace programicons {
 
 // The resource path of a named icon (":/icons/<name>.svg").
 QString path(const QString& name);
-// The named icon; a null icon when the resources lack it.
+// The named icon; a null icon when the resources lack it or it cannot be
+// drawn (no SVG support where the program runs).
 QIcon icon(const QString& name);
 // The icon of the program's windows (and of its desktop entry).
 QIcon windowIcon();

@@ -1,0 +1,219 @@
+// The program's pictures: every command button of the toolbar shows an icon
+// of the program's resources (drawn, not the lettered stand-in, and no two
+// buttons alike) with its caption as tool tip; the main window and the
+// resources' window icon are the program icon; `cmake --install` puts the
+// program, its desktop entry (naming that program and that icon), the icon
+// and the icons' licence notice in place.
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "shell/program_icons.h"
+#include "ui/toolbar.h"
+
+namespace shelltest {
+namespace {
+
+constexpr QSize kButtonSize(16, 16);
+
+QImage drawn(const QIcon& icon, QSize size = kButtonSize) {
+  return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int opaquePixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) ++n;
+  return n;
+}
+
+// Every icon of the program's resources, drawn at the toolbar's size, by path.
+QMap<QString, QImage> resourceIcons() {
+  QMap<QString, QImage> icons;
+  QDirIterator it(QStringLiteral(":/icons"), QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (QFileInfo(file).isFile()) icons.insert(file, drawn(QIcon(file)));
+  }
+  return icons;
+}
+
+// The command buttons and the caption each shows as its tool tip at start-up.
+struct CaptionCase {
+  int button;
+  const char* caption;
+};
+
+const CaptionCase kCaptions[] = {
+    {1, "New File"},
+    {2, "Open File"},
+    {3, "Save Configuration"},
+    {5, "Cut"},
+    {6, "Copy"},
+    {7, "Paste"},
+    {9, "Print"},
+    {11, "Direct Connect"},
+    {12, "Connect/Disconnect"},
+    {14, "View Display 1 from Device"},
+    {15, "View Display 2 from Device"},
+    {17, "AI Points"},
+    {18, "DI Points"},
+    {19, "PI Points"},
+    {21, "AO Points"},
+    {22, "DO Points"},
+    {24, "Comm Ports"},
+    {25, "Flags"},
+    {26, "Clock"},
+    {27, "Linear Meter Setup"},
+    {28, "Orifice Meter Setup"},
+    {29, "Plate Change"},
+    {31, "PID Loop"},
+    {32, "FST Editor"},
+    {34, "About"},
+    {35, "Help"},
+};
+
+class ProgramIcons : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    makeWindow();
+  }
+};
+
+TEST_F(ProgramIcons, EveryCommandButtonShowsItsOwnResourceIconWithItsCaptionAsToolTip) {
+  const QMap<QString, QImage> resources = resourceIcons();
+  ASSERT_FALSE(resources.isEmpty()) << "the program's icons are not in its resources";
+  ui::Toolbar& bar = window->Toolbar();
+  QMap<QString, int> usedBy;  // resource icon -> the button showing it
+  for (const CaptionCase& c : kCaptions) {
+    SCOPED_TRACE(c.caption);
+    const ui::ToolbarButton& button = bar.Buttons(c.button);
+    ASSERT_FALSE(button.isSeparator());
+    EXPECT_EQ(button.ToolTipText(), QString::fromLatin1(c.caption));
+    const QIcon icon = button.action()->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage picture = drawn(icon);
+    EXPECT_GT(opaquePixels(picture), 0) << "the button's icon draws nothing";
+    QString match;
+    for (auto it = resources.cbegin(); it != resources.cend(); ++it)
+      if (it.value() == picture) match = it.key();
+    // A picture matching no resource icon is the lettered stand-in.
+    ASSERT_FALSE(match.isEmpty()) << "button " << c.button << " shows no icon of the resources";
+    EXPECT_FALSE(usedBy.contains(match)) << match.toStdString() << " is on buttons " << usedBy.value(match) << " and "
+                                         << c.button;
+    usedBy.insert(match, c.button);
+  }
+}
+
+TEST_F(ProgramIcons, SeparatorsCarryNoIconAndEveryOtherButtonIsInTheCaptionTable) {
+  ui::Toolbar& bar = window->Toolbar();
+  QList<int> commands;
+  for (const CaptionCase& c : kCaptions) commands << c.button;
+  for (int i = 1; i <= bar.Count(); ++i) {
+    if (bar.Buttons(i).isSeparator())
+      EXPECT_TRUE(bar.Buttons(i).action()->icon().isNull()) << "separator " << i;
+    else
+      EXPECT_TRUE(commands.contains(i)) << "button " << i;
+  }
+}
+
+TEST_F(ProgramIcons, TheMainWindowCarriesTheProgramIcon) {
+  const QIcon programIcon = programicons::windowIcon();
+  ASSERT_FALSE(programIcon.isNull());
+  EXPECT_EQ(programicons::path(QStringLiteral("vantrel")), QStringLiteral(":/icons/vantrel.svg"));
+  const QImage expected = drawn(QIcon(QStringLiteral(":/icons/vantrel.svg")), QSize(32, 32));
+  EXPECT_GT(opaquePixels(expected), 0);
+  EXPECT_EQ(drawn(programIcon, QSize(32, 32)), expected);
+  ASSERT_FALSE(window->windowIcon().isNull());
+  EXPECT_EQ(drawn(window->windowIcon(), QSize(32, 32)), expected);
+}
+
+TEST(ProgramIconNames, AnIconTheResourcesLackIsNull) {
+  for (const char* name : {"no-such-icon", "", "../vantrel"})
+    EXPECT_TRUE(programicons::icon(QString::fromLatin1(name)).isNull()) << name;
+}
+
+// --- installing -----------------------------------------------------------------------------
+
+// The keys of a desktop entry's [Desktop Entry] group; `first` is the first
+// group header of the file.
+struct DesktopEntry {
+  QString first;
+  QMap<QString, QString> keys;
+};
+
+DesktopEntry readDesktopEntry(const QString& path) {
+  DesktopEntry entry;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return entry;
+  QString group;
+  for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    if (line.startsWith(QLatin1Char('['))) {
+      group = line;
+      if (entry.first.isEmpty()) entry.first = line;
+      continue;
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (group == QLatin1String("[Desktop Entry]") && eq > 0)
+      entry.keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+  }
+  return entry;
+}
+
+TEST(ProgramInstall, PutsTheProgramItsDesktopEntryItsIconAndTheIconNoticeInPlace) {
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  QProcess install;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DESTDIR"));
+  install.setProcessEnvironment(env);
+  install.setProcessChannelMode(QProcess::MergedChannels);
+  install.start(QStringLiteral(VANTREL_CMAKE), {QStringLiteral("--install"), QStringLiteral(VANTREL_BUILD_DIR),
+                                                QStringLiteral("--prefix"), prefix.path()});
+  ASSERT_TRUE(install.waitForFinished(120000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+  const QDir root(prefix.path());
+
+  const DesktopEntry entry = readDesktopEntry(root.filePath(QStringLiteral("share/applications/vantrel.desktop")));
+  EXPECT_EQ(entry.first, QStringLiteral("[Desktop Entry]"));
+  EXPECT_EQ(entry.keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+  EXPECT_FALSE(entry.keys.value(QStringLiteral("Name")).isEmpty());
+  EXPECT_EQ(entry.keys.value(QStringLiteral("Terminal")), QStringLiteral("false"));
+  EXPECT_TRUE(entry.keys.value(QStringLiteral("Categories")).endsWith(QLatin1Char(';')));
+
+  // The entry starts the installed program ...
+  const QString exec = entry.keys.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
+  ASSERT_FALSE(exec.isEmpty());
+  const QFileInfo program(root.filePath(QStringLiteral("bin/") + exec));
+  EXPECT_TRUE(program.isFile() && program.isExecutable()) << program.filePath().toStdString();
+
+  // ... and shows the installed icon, the one the program's windows carry.
+  const QString iconName = entry.keys.value(QStringLiteral("Icon"));
+  ASSERT_FALSE(iconName.isEmpty());
+  const QString iconFile = root.filePath(QStringLiteral("share/icons/hicolor/scalable/apps/") + iconName + ".svg");
+  ASSERT_TRUE(QFileInfo(iconFile).isFile()) << iconFile.toStdString();
+  const QImage installedIcon = drawn(QIcon(iconFile), QSize(32, 32));
+  EXPECT_GT(opaquePixels(installedIcon), 0);
+  EXPECT_EQ(installedIcon, drawn(programicons::windowIcon(), QSize(32, 32)));
+
+  QFile notice(root.filePath(QStringLiteral("share/doc/Vantrel/ICONS.md")));
+  ASSERT_TRUE(notice.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(notice.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("adwaita-icon-theme")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Lesser General Public License")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Attribution-Share Alike 3.0")));
+}
+
+}  // namespace
+}  // namespace shelltest
