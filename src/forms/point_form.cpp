@@ -237,7 +237,7 @@ void PointForm::StopAutoScan() {
 void PointForm::scanTick() {
   if (!mScanTimerOn || mInScanTick) return;
   // Another exchange is waiting for its reply: this tick passes, the next reads.
-  if (gComm().IsBusy()) return;
+  if (linkBusy()) return;
   ui::FormRef<PointForm> self(this);
   mInScanTick = true;
   try {
