@@ -6,10 +6,11 @@
 // wire time of the frames exchanged (10 bits a byte); goals: requests equal,
 // time within 1.05 of the wire time. Beside the ratio it prints the processor
 // time of the program's thread as a share of the time taken (the simulator
-// runs on a thread of its own); goals: at most 5 % at 9600 baud, 15 % at 115200. Beside the frame's minimum it prints the
-// fewest the program's own packing bounds allow (a read request is closed
-// once 7 plus 2 x length + 3 per row reaches 250; a write frame stays within
-// 253 bytes before its CRC), which is where reads of many parameters stand.
+// runs on a thread of its own, its share printed apart); goals: at most 5 % at
+// 9600 baud, 15 % at 115200. Beside the frame's minimum it prints the fewest
+// the program's own packing bounds allow (a read request is closed once 7
+// plus 2 x length + 3 per row reaches 250; a write frame stays within 253
+// bytes before its CRC), which is where reads of many parameters stand.
 // Small lists are repeated so that each figure covers about a second of line
 // time; one exchange before the runs is not counted.
 //
@@ -70,6 +71,7 @@ struct Outcome {
   double seconds = 0;      // all runs
   double wireSeconds = 0;  // all runs
   double cpuPercent = 0;   // the program's thread, of the time taken
+  double simCpuPercent = 0;  // the simulator's thread, of the time taken
 };
 
 // The soft point parameters of points 1, 2, ... in order, `count` rows.
@@ -182,6 +184,7 @@ class Bench {
     kiv_.GetParameterValues(warmUp);
     simThread_.call([this] { sim_->clearRequests(); });
     bench::CpuClock t;
+    const double simCpu0 = simThread_.cpuSeconds();
     t.start();
     for (int i = 0; i < out.runs; ++i) {
       const qint16 result = read ? kiv_.GetParameterValues(list) : kiv_.SetParameterValues(list);
@@ -189,6 +192,7 @@ class Bench {
     }
     out.seconds = t.wallSeconds();
     out.cpuPercent = t.cpuPercent();
+    out.simCpuPercent = out.seconds > 0 ? 100.0 * (simThread_.cpuSeconds() - simCpu0) / out.seconds : 0.0;
     QList<QByteArray> requests;
     simThread_.call([&] { requests = sim_->requests(); });
     out.requests = static_cast<int>(requests.size()) / out.runs;
@@ -249,15 +253,15 @@ int main(int argc, char** argv) {
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
 
-  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s\n", "list", "params", "runs", "ok", "requests",
-              "frame min", "bound min", "taken s", "wire s", "ratio", "cpu %");
+  std::printf("%-6s %6s %5s %4s %9s %9s %9s %10s %10s %7s %7s %7s\n", "list", "params", "runs", "ok", "requests",
+              "frame min", "bound min", "taken s", "wire s", "ratio", "cpu %", "sim %");
   for (int size : sizes) {
     if (size <= 0) continue;
     for (bool read : {true, false}) {
       const Outcome o = bench.run(size, read);
-      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.1f\n", read ? "read" : "write", size,
+      std::printf("%-6s %6d %5d %4s %9d %9d %9d %10.3f %10.3f %7.3f %7.1f %7.1f\n", read ? "read" : "write", size,
                   o.runs, o.ok ? "yes" : "NO", o.requests, o.minimumRequests, o.boundsMinimum, o.seconds,
-                  o.wireSeconds, o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0, o.cpuPercent);
+                  o.wireSeconds, o.wireSeconds > 0 ? o.seconds / o.wireSeconds : 0.0, o.cpuPercent, o.simCpuPercent);
       std::fflush(stdout);
     }
   }

@@ -9,7 +9,8 @@
 // of the frames exchanged (10 bits a byte); goals: requests equal, time
 // within 1.05 of the wire time. Beside the ratio it prints the processor time
 // of the program's thread as a share of the time taken (the simulator runs on
-// a thread of its own); goals: at most 5 % at 9600 baud, 15 % at 115200.
+// a thread of its own, its share printed apart); goals: at most 5 % at 9600
+// baud, 15 % at 115200.
 //
 //   bench_save [--baud RATE] [--points N]
 //
@@ -198,7 +199,7 @@ class Bench {
   }
 
   // One save of every point type into `file`; false when it did not complete.
-  bool run(const QString& file, double& seconds, double& cpuPercent) {
+  bool run(const QString& file, double& seconds, double& cpuPercent, double& simCpuPercent) {
     KivReadWriteSupport::KivHeaderRecord header;
     if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return false;
     KivReadWriteSupport::CreateDataFile(file);
@@ -212,10 +213,12 @@ class Bench {
 
     simThread_.call([this] { sim_->clearRequests(); });
     bench::CpuClock t;
+    const double simCpu0 = simThread_.cpuSeconds();
     t.start();
     const bool done = (new frmSaveConfig())->GetConfiguration(view_, file, id, list);
     seconds = t.wallSeconds();
     cpuPercent = t.cpuPercent();
+    simCpuPercent = seconds > 0 ? 100.0 * (simThread_.cpuSeconds() - simCpu0) / seconds : 0.0;
     return done;
   }
 
@@ -340,8 +343,8 @@ int main(int argc, char** argv) {
   Bench bench;
   if (!bench.start(databases, baud, pointsPerType)) return 1;
 
-  double seconds = 0, cpuPercent = 0;
-  const bool done = bench.run(dir.filePath(QStringLiteral("bench.960")), seconds, cpuPercent);
+  double seconds = 0, cpuPercent = 0, simCpuPercent = 0;
+  const bool done = bench.run(dir.filePath(QStringLiteral("bench.960")), seconds, cpuPercent, simCpuPercent);
   std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
               bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, kKeypadBytes);
   std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
@@ -353,9 +356,9 @@ int main(int argc, char** argv) {
   }
   std::printf("%-18s %9d %9d\n", "all", made, minimum);
   const double wire = bench.wireSeconds();
-  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken (%d baud, "
-              "10 bits a byte)\n",
-              done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, baud);
+  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken, the "
+              "simulator's %.1f %% apart (%d baud, 10 bits a byte)\n",
+              done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, simCpuPercent, baud);
   std::printf("goals: requests made equal to the minimum, ratio within 1.05, processor at most 5 %% at 9600 baud, "
               "15 %% at 115200\n");
   for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));

@@ -21,12 +21,22 @@ const QString kButton = QStringLiteral("cmdButton");
 const QString kAutoScanCaption = QStringLiteral("Aut&o Scan");
 const QString kStopScanCaption = QStringLiteral("St&op Scan");
 
+// How often a point change that waits for the link looks again.
+constexpr qint64 kLinkFreeRetryMs = 50;
+
 }  // namespace
 
 PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex)
     : BoundForm(name, pointType), tagBoxIndex_(tagBoxIndex) {
   setCaption(caption);
   scanTimer_.onTimeout = [this] { scanTick(); };
+  linkFreeTimer_.setSingleShot(true);
+  linkFreeTimer_.setInterval(kLinkFreeRetryMs);
+  linkFreeTimer_.onTimeout = [this] {
+    if (heldPoint_ < 0 || busy_) return;  // a button action that ends takes the held point itself
+    if (linkBusy()) linkFreeTimer_.start();
+    else runHeldPointChange();
+  };
 }
 
 PointForm::~PointForm() = default;
@@ -40,6 +50,8 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   mInScanTick = false;
   mScanTimerOn = false;
   scanTimer_.stop();
+  linkFreeTimer_.stop();
+  heldPoint_ = -1;
   resetFlags();
   if (hasTabs()) SSTab().setTab(0);
 
@@ -61,6 +73,11 @@ void PointForm::cmdButton_Click(int index) {
     if (index == kButtonAutoScan && mScanMode == 1) mStopScanRequested = true;
     return;
   }
+  // Another window's exchange waits for its reply: what needs the device
+  // now would be refused and show as a failed read, so those buttons do
+  // nothing, as while the form itself is busy.
+  const bool needsDevice = index == kButtonUpdate || index == kButtonApply || (index == kButtonOK && mDataChanged);
+  if (needsDevice && linkBusy()) return;
   ui::FormRef<PointForm> self(this);
   setBusy(true);
   runningButton_ = index;
@@ -129,6 +146,15 @@ void PointForm::ComboBox_Click(int index) {
     // waits for it, and the list shows that point until then.
     heldPoint_ = list.ListIndex();
     showCurrentPoint();
+    return;
+  }
+  if (linkBusy()) {
+    // Another window's exchange waits for its reply and would refuse the
+    // read: the list shows the point the form has until the link is free,
+    // then the change follows.
+    heldPoint_ = list.ListIndex();
+    showCurrentPoint();
+    linkFreeTimer_.start();
     return;
   }
   ui::FormRef<PointForm> self(this);
@@ -211,7 +237,7 @@ void PointForm::StopAutoScan() {
 void PointForm::scanTick() {
   if (!mScanTimerOn || mInScanTick) return;
   // Another exchange is waiting for its reply: this tick passes, the next reads.
-  if (gComm().IsBusy()) return;
+  if (linkBusy()) return;
   ui::FormRef<PointForm> self(this);
   mInScanTick = true;
   try {
@@ -262,6 +288,8 @@ bool PointForm::versionAtLeast(const QString& threshold) const {
 }
 
 bool PointForm::isOnlineView() const { return parentView() && parentView()->ViewType() == kViewOnline; }
+
+bool PointForm::linkBusy() const { return isOnlineView() && gComm().IsBusy(); }
 
 // --- looks --------------------------------------------------------------------
 
@@ -315,6 +343,7 @@ void PointForm::queryUnloadStep(bool& cancel, int) {
 void PointForm::unloadStep() {
   leavePoint();
   scanTimer_.stop();
+  linkFreeTimer_.stop();
   mScanTimerOn = false;
 }
 

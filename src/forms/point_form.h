@@ -124,12 +124,16 @@ class PointForm : public BoundForm {
   void afterReadStep() final;
   // Selects the point shown in the point list without a Click.
   void showCurrentPoint();
-  // The point change that waited for a button action.
+  // The point change that waited for a button action or for the link.
   void runHeldPointChange();
+  // Another window's exchange waits for its reply on the link of this
+  // form's device: a read or write now would be refused.
+  bool linkBusy() const;
 
   int tagBoxIndex_;
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
   app::Timer scanTimer_;
+  app::Timer linkFreeTimer_;  // looks again for a free link while a point change waits for it
 };

@@ -4,6 +4,7 @@
 #include "forms/frm_analog_input.h"
 #include "forms/frm_analog_output.h"
 #include "dictionary/form_bindings.h"
+#include "link/cls_comm.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
 
@@ -30,10 +31,49 @@ class PointFormWindow : public ViewWindow {
 
 }  // namespace
 
-PointScreen::PointScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
+namespace {
+
+// How often an opening that waits for the link looks again.
+constexpr qint64 kLinkFreeRetryMs = 50;
+
+bool linkBusyFor(const std::shared_ptr<clsView>& view) {
+  return view && view->ViewType() == kViewOnline && gComm().IsBusy();
+}
+
+}  // namespace
+
+PointScreen::PointScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {
+  linkFreeTimer_.setSingleShot(true);
+  linkFreeTimer_.setInterval(kLinkFreeRetryMs);
+  linkFreeTimer_.onTimeout = [this] { openWhenTheLinkIsFree(); };
+}
+
+void PointScreen::openWhenTheLinkIsFree() {
+  if (!pending_) return;
+  const std::shared_ptr<clsView> view = pending_->view.lock();
+  if (!view) {
+    pending_.reset();  // the view closed meanwhile
+    return;
+  }
+  if (linkBusyFor(view)) {
+    linkFreeTimer_.start();
+    return;
+  }
+  const PendingOpening p = *pending_;
+  pending_.reset();
+  mParentView = view;
+  mReadOnly = p.readOnly;
+  ShowTheForm(p.point, p.mode);
+}
 
 void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) {
   (void)tab;
+  if (linkBusyFor(mParentView)) {
+    pending_ = PendingOpening{mParentView, mReadOnly, iPointNumber, Mode};
+    linkFreeTimer_.start();
+    return;
+  }
+  pending_.reset();
   // One form of a kind at a time: a form still open from an earlier opening closes first.
   if (PointForm* open = form_.get()) {
     if (!open->Unload()) return;

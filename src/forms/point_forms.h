@@ -9,6 +9,8 @@
 #include "shell/tree_window.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -34,8 +36,21 @@ class PointScreen : public ScreenForm {
   PointForm* openForm() const { return form_.get(); }
 
  private:
+  // An opening asked for while another exchange waits for its reply on the
+  // link of the view's device: the form would read nothing, so it opens
+  // once the link is free (the latest request when several came).
+  struct PendingOpening {
+    std::weak_ptr<clsView> view;
+    bool readOnly = false;
+    qint16 point = 0;
+    qint16 mode = 0;
+  };
+  void openWhenTheLinkIsFree();
+
   QString name_;
   Factory make_;
+  std::optional<PendingOpening> pending_;
+  app::Timer linkFreeTimer_;
   ui::FormRef<PointForm> form_;
   // The open form as a window of its view (closing the view closes it).
   std::shared_ptr<ViewWindow> viewWindow_;

@@ -14,6 +14,7 @@
 #include "device/cls_kiv.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
+#include "link/cls_comm.h"
 #include "link/link_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -194,6 +195,14 @@ bool mdiVantrel::fileOpenInAView(const QString& path) {
 }
 
 void mdiVantrel::SaveFile() {
+  // While an exchange waits for its reply, a save started here would run
+  // inside that wait and have every request refused (read as a failed
+  // save): it begins once the link is free.
+  const std::shared_ptr<clsView> asked = gViews().ActiveView();
+  if (asked && asked->ViewType() == 1 && gComm().IsBusy()) {
+    saveWhenLinkFree_.start();
+    return;
+  }
   try {
     qint16 type = 0;
     const QString path = SelectSaveAsFile(QString(), type, QString());

@@ -85,6 +85,41 @@ TEST_F(FileView, TheCalibrationPageStaysClosedOnAFile) {
   releaseView(file.view);
 }
 
+// A form on a file never needs the device link: while a device exchange
+// waits for its reply, its point change and Update go ahead at once.
+TEST_F(FileView, AFormOnAFileGoesOnWhileADeviceExchangeWaits) {
+  connect({6, QStringLiteral("3.30")}, {{103, 1}});
+  cfgtest::OpenedFile file = openFile(writeFile());
+  ASSERT_TRUE(file.view);
+  auto* f = new frmAnalogInput_960();
+  f->mParentView = file.view;
+  forms.emplace_back(f);
+  f->ShowTheForm(1, 0);
+  ASSERT_TRUE(f->isVisible());
+  qint16 other = -1;
+  QString tagDuringWait, unitsAfterUpdate;
+  app::singleShot(200, [&, f] {
+    f->ComboBox(0).setListIndex(1);
+    tagDuringWait = f->tagBox().Text();
+    f->TextBox(1).setText(QStringLiteral("edited"));
+    f->mDataChanged = false;
+    f->cmdButton_Click(kButtonUpdate);
+    unitsAfterUpdate = f->TextBox(1).Text();
+  });
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 400});
+  const QByteArray request = frame::build(kDevice, kDeviceGroup, 3, 1, 6, {});
+  frame::Buffer tx{}, rx{};
+  std::copy(request.begin(), request.end(), tx.begin());
+  int received = 0;
+  EXPECT_EQ(gComm().Kiv_SendReceive(tx, static_cast<int>(request.size()), rx, received), 0);
+  EXPECT_EQ(tagDuringWait, QStringLiteral("FILE AI 2"));
+  EXPECT_EQ(unitsAfterUpdate, QStringLiteral("DEGF"));
+  EXPECT_EQ(f->formDef.PointNumber, 2);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  closeForms();
+  releaseView(file.view);
+}
+
 TEST_F(FileView, OnlineWithWriteAccessTheCalibrationPageComesBackAfterStopScan) {
   connect({6, QStringLiteral("3.30")}, {{103, 1}});
   auto* f = open<frmAnalogInput_960>();

@@ -5,6 +5,8 @@
 // a write the device refuses, and the questions before dropping edits.
 #include "forms_fixture.h"
 
+#include "forms/point_forms.h"
+
 using namespace formstest;
 
 namespace {
@@ -30,6 +32,16 @@ class PointFormSkeleton : public FormsTest {
     int n = 0;
     for (int op : requestOpcodes()) n += op == 167 || op == 180;
     return n;
+  }
+  // An exchange of some other window (a configuration read) that waits
+  // kSlowReplyMs for its reply; its result.
+  static qint16 anotherSlowExchange(PointFormSkeleton& t) {
+    t.slowNextReply();
+    const QByteArray request = frame::build(kDevice, kDeviceGroup, 3, 1, 6, {});
+    frame::Buffer tx{}, rx{};
+    std::copy(request.begin(), request.end(), tx.begin());
+    int received = 0;
+    return gComm().Kiv_SendReceive(tx, static_cast<int>(request.size()), rx, received);
   }
 };
 
@@ -78,14 +90,7 @@ TEST_F(PointFormSkeleton, AScanTickWhileAnotherExchangeWaitsIsSkippedQuietly) {
   f->cmdButton_Click(PointForm::kButtonAutoScan);
   // Another exchange waits for its reply from 900 to 1300: the tick at 1000 passes.
   qint16 other = -1;
-  after(900, [&] {
-    slowNextReply();
-    const QByteArray request = frame::build(kDevice, kDeviceGroup, 3, 1, 6, {});
-    frame::Buffer tx{}, rx{};
-    std::copy(request.begin(), request.end(), tx.begin());
-    int received = 0;
-    other = gComm().Kiv_SendReceive(tx, static_cast<int>(request.size()), rx, received);
-  });
+  after(900, [&] { other = anotherSlowExchange(*this); });
   runFor(1600);
   EXPECT_EQ(other, 0);
   EXPECT_EQ(reads(), 0);
@@ -94,6 +99,108 @@ TEST_F(PointFormSkeleton, AScanTickWhileAnotherExchangeWaitsIsSkippedQuietly) {
   runFor(600);
   EXPECT_EQ(reads(), 1);
   f->cmdButton_Click(PointForm::kButtonAutoScan);
+}
+
+// A point chosen while another window's exchange waits for its reply cannot
+// be read then: the form keeps showing the point it has (never the new
+// point's number over the old point's values) and takes the new one as soon
+// as the link is free, without a message.
+TEST_F(PointFormSkeleton, APointChosenWhileAnotherExchangeWaitsIsTakenWhenTheLinkIsFree) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->TextBox(1).Text(), QStringLiteral("10.0"));
+  qint16 other = -1;
+  int indexDuringWait = -1;
+  qint16 pointDuringWait = -1;
+  QString valueDuringWait;
+  after(100, [&] { other = anotherSlowExchange(*this); });
+  after(200, [&, f] { f->ComboBox(0).setListIndex(1); });
+  after(300, [&, f] {
+    indexDuringWait = f->ComboBox(0).ListIndex();
+    pointDuringWait = f->formDef.PointNumber;
+    valueDuringWait = f->TextBox(1).Text();
+  });
+  runFor(1200);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(indexDuringWait, 0);
+  EXPECT_EQ(pointDuringWait, 1);
+  EXPECT_EQ(valueDuringWait, QStringLiteral("10.0"));
+  EXPECT_EQ(f->formDef.PointNumber, 2);
+  EXPECT_EQ(f->ComboBox(0).ListIndex(), 1);
+  EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("20.0"));
+  EXPECT_EQ(f->tagBox().Text(), QStringLiteral("AO 2"));
+  EXPECT_EQ(reads(), 1);
+  EXPECT_FALSE(f->busy());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Update, Apply and OK with edits, clicked while another window's exchange
+// waits for its reply, do nothing: no read that would show every value as
+// failed, no write, no message; the edits and Apply stay, and the same
+// click works once the link is free.
+TEST_F(PointFormSkeleton, ButtonsThatNeedTheDeviceDoNothingWhileAnotherExchangeWaits) {
+  auto* f = open<frmAnalogOutput_960>();
+  ASSERT_TRUE(f);
+  ui::FormRef<PointForm> ref(f);
+  setValue(104, 1, 12, floatBytes(77.0f));
+  f->tagBox().setText(QStringLiteral("RENAMED"));
+  ASSERT_TRUE(f->mDataChanged);
+  qint16 other = -1;
+  QString valueAfterUpdate, tagAfterClicks;
+  after(100, [&] { other = anotherSlowExchange(*this); });
+  after(200, [&, f] {
+    f->cmdButton_Click(kButtonUpdate);
+    valueAfterUpdate = f->TextBox(1).Text();
+    f->cmdButton_Click(kButtonApply);
+    f->cmdButton_Click(kButtonOK);
+    tagAfterClicks = f->tagBox().Text();
+  });
+  runFor(1000);
+  EXPECT_EQ(other, 0);
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(valueAfterUpdate, QStringLiteral("10.0"));
+  EXPECT_EQ(tagAfterClicks, QStringLiteral("RENAMED"));
+  EXPECT_EQ(reads(), 0);
+  EXPECT_FALSE(wroteSomething());
+  EXPECT_TRUE(f->mDataChanged);
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  EXPECT_FALSE(f->busy());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_EQ(value(104, 1, 0), textBytes("RENAMED"));
+  EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("77.0"));
+}
+
+// A point form asked for while another window's exchange waits for its
+// reply would read nothing and show every value as failed: it opens as soon
+// as the link is free, on the point and view asked for; a second request
+// meanwhile takes the place of the first.
+TEST_F(PointFormSkeleton, AFormOpenedWhileAnotherExchangeWaitsOpensWhenTheLinkIsFree) {
+  PointScreen screen(QStringLiteral("frmAnalogOutput_960"), [] { return new frmAnalogOutput_960(); });
+  screen.mParentView = view;
+  qint16 other = -1;
+  bool openDuringWait = true;
+  after(100, [&] { other = anotherSlowExchange(*this); });
+  after(200, [&] {
+    screen.ShowTheForm(4, 0);
+    screen.ShowTheForm(2, 0);
+    openDuringWait = screen.openForm() != nullptr;
+  });
+  runFor(1000);
+  EXPECT_EQ(other, 0);
+  EXPECT_FALSE(openDuringWait);
+  PointForm* f = screen.openForm();
+  ASSERT_TRUE(f);
+  ui::FormRef<PointForm> ref(f);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->parentView(), view.get());
+  EXPECT_EQ(f->formDef.PointNumber, 2);
+  EXPECT_EQ(f->TextBox(1).Text(), QStringLiteral("20.0"));
+  EXPECT_EQ(f->tagBox().Text(), QStringLiteral("AO 2"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  if (!f->Unload()) delete f;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PointFormSkeleton, StopScanDuringATicksReadStopsAtTheNextTickWithoutAnotherRead) {

@@ -14,7 +14,12 @@
 #include "views/config_file_960.h"
 #include "views/new_config_960.h"
 #include "views/new_config_support.h"
+#include "app/clock.h"
 #include "app/settings.h"
+#include "kiv_sim.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
+#include "link/frm_comm.h"
 
 
 namespace {
@@ -166,6 +171,47 @@ TEST_F(SaveDownloadTest, SavingNeverOverwritesAnOpenFile) {
   ASSERT_EQ(transfer->saves.size(), 1u);
   EXPECT_EQ(transfer->saves[0].first, fileView);
   EXPECT_EQ(transfer->saves[0].second, fresh);
+}
+
+// A save asked for while an exchange waits for its reply (an auto scan's
+// read, say) would run inside that wait and have every request refused: the
+// save dialog comes once the link is free, and the save follows it.
+TEST_F(SaveDownloadTest, ASaveAskedForWhileAnExchangeWaitsBeginsWhenTheLinkIsFree) {
+  kivsim::Simulator sim;
+  const quint16 port = sim.listenTcp();
+  ASSERT_NE(port, 0);
+  gComm().CommPort(-1);
+  gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+  gComm().TcpIpPort(port);
+  gComm().TotalTimeoutConstant(3.0f);
+  ASSERT_TRUE(commForm().OpenCommPort(1, false));
+  const std::shared_ptr<clsView> online = onlineView(6, QStringLiteral("3.30"), 0);
+  messages->clear();
+  const QString file = path(QStringLiteral("later.960"));
+  messages->queueFileName(file);
+  std::size_t dialogsDuringWait = 99, savesDuringWait = 99;
+  app::singleShot(100, [&] {
+    window->SaveFile();
+    dialogsDuringWait = messages->fileDialogs.size();
+    savesDuringWait = transfer->saves.size();
+  });
+  sim.setReply(6, QByteArray::fromHex("01"));
+  sim.injectFault({kivsim::FaultKind::LateReply, 0, 400});
+  const QByteArray request = frame::build(240, 240, 3, 1, 6, {});
+  frame::Buffer tx{}, rx{};
+  std::copy(request.begin(), request.end(), tx.begin());
+  int received = 0;
+  EXPECT_EQ(gComm().Kiv_SendReceive(tx, static_cast<int>(request.size()), rx, received), 0);
+  EXPECT_EQ(dialogsDuringWait, 0u);
+  EXPECT_EQ(savesDuringWait, 0u);
+
+  EXPECT_TRUE(app::waitUntil([&] { return !transfer->saves.empty(); }, 2000));
+  ASSERT_EQ(transfer->saves.size(), 1u);
+  EXPECT_EQ(transfer->saves[0].first, online);
+  EXPECT_EQ(transfer->saves[0].second, file);
+  EXPECT_EQ(messages->fileDialogs.size(), 1u);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  unloadCommForm();
 }
 
 TEST_F(SaveDownloadTest, EachDownloadRefusalAndTheDownload) {
