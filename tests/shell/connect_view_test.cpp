@@ -351,6 +351,13 @@ TEST_F(ConnectViewTest, TheSelectedEntryDecidesTheMainWindowsConnectCommand) {
       EXPECT_EQ(button.Enabled(), c.enabled) << c.key << " " << way;
     }
   }
+  // Another window's activation refreshes the menus: the toggle, left
+  // disabled by the directory's group node, is offered again for the online view.
+  window->EnableMenuItems();
+  EXPECT_TRUE(command.Enabled());
+  EXPECT_EQ(command.Caption(), QStringLiteral("Dis&connect"));
+  EXPECT_TRUE(button.Enabled());
+  EXPECT_EQ(button.ToolTipText(), QStringLiteral("Disconnect"));
   // Device > Connect on the other entry, as its caption now reads, connects
   // to that entry (closing the online view) instead of disconnecting.
   d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o18")));
