@@ -301,6 +301,12 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
   EXPECT_NE(fileSub, treeSub);
   EXPECT_TRUE(fileSub->windowTitle().startsWith(QStringLiteral("walk.960"))) << fileSub->windowTitle().toStdString();
   EXPECT_FALSE(fileSub->windowTitle().endsWith(QStringLiteral(" -")));
+  {
+    const QSize work = area->viewport()->size();
+    const QRect covered = fileSub->geometry().intersected(QRect(QPoint(0, 0), work));
+    EXPECT_GE(2.0 * covered.width() * covered.height(), 1.0 * work.width() * work.height())
+        << covered.width() << "x" << covered.height() << " of " << work.width() << "x" << work.height();
+  }
   shoot(window.get(), QStringLiteral("07-opened"));
 }
 
