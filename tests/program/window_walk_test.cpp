@@ -4,7 +4,9 @@
 // the directory entry of the simulator program's ready-made flagship device,
 // the configuration tree, an analog input form, File > Save and File > Open.
 // A picture of the main window is written into the build folder at each step
-// ("window_walk/NN-step.png"), for a person to look at.
+// ("window_walk/NN-step.png"), for a person to look at. Then the connect
+// again by each way a person connects, with the child windows maximized,
+// tiled or cascaded ("window_walk/connect-<case>.png").
 #include "program_test_support.h"
 #include "shell/shell_fixture.h"
 

@@ -3,7 +3,9 @@
 // whose call is put through after the connect; a connect that fails; a
 // connect asked for while one runs; the closing of the open online view by
 // the next connect, with and without other forms of it open; the audit-log
-// follow-up; the directory's connect/disconnect toggle; IsFormLoaded.
+// follow-up; the directory's connect/disconnect toggle, its pop-up
+// Disconnect and the main window's Connect command by the chosen entry;
+// IsFormLoaded.
 #include "shell_fixture.h"
 
 #include "common/pty_pair.h"
