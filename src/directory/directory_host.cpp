@@ -2,11 +2,15 @@
 #include "directory/directory_host.h"
 #include "app/program_context.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
 #include "runtime/error.h"
+#include "ui/form.h"
 #include "ui/interaction.h"
 #include "ui/menu.h"
 
@@ -34,6 +38,18 @@ void setDirectoryHost(std::shared_ptr<DirectoryHost> host) { hostSlot() = std::m
 
 bool DirectoryHost::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGroup) {
   return connectDeviceObject(gKiv(), lKivId, iKivAddress, iKivGroup);
+}
+
+bool DirectoryHost::closeOnlineWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->windowTitle().toUpper().contains(QLatin1String("ON LINE"))) continue;
+    if (auto* form = dynamic_cast<ui::Form*>(w))
+      form->Unload();
+    else
+      w->close();
+    return true;
+  }
+  return false;
 }
 
 void DirectoryHost::showPopupMenu(ui::Menu& menu) { ui::PopupMenu(menu); }

@@ -1,9 +1,10 @@
 // What the device directory and its entry editor ask of the main window: its
-// connect command, the enabling of its menus, its Connect command's menu item
-// and toolbar button, and the showing of the directory's pop-up menus. The
-// main window installs its own; until then the default below connects the
-// global device object without creating a view, changes no menu and shows the
-// pop-up menus at the pointer.
+// connect command, the closing of the online view's window, the enabling of
+// its menus, its Connect command's menu item and toolbar button, and the
+// showing of the directory's pop-up menus. The main window installs its own;
+// until then the default below connects the global device object without
+// creating a view, closes a window of its own that names itself ON LINE,
+// changes no menu and shows the pop-up menus at the pointer.
 #pragma once
 
 #include <QString>
@@ -21,6 +22,10 @@ class DirectoryHost {
   // gComm holds (0, with the device address and group given), or by direct
   // connect (below 0). True when the device is connected and ready.
   virtual bool ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGroup);
+  // Closes the first open window whose caption, upper-cased, holds "ON LINE"
+  // (the online view's tree window: its closing logs out and closes the
+  // port). False when there is none.
+  virtual bool closeOnlineWindow();
   // Sets every menu item and toolbar button from the active view.
   virtual void EnableMenuItems() {}
   // The Connect command: its menu item (enabled, caption "&Connect" or

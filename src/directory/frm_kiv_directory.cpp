@@ -397,16 +397,9 @@ void frmKivDirectory::TreeView1_KeyPress(int& KeyAscii) {
 }
 
 void frmKivDirectory::disconnect() {
-  // The online view's tree window; closing it logs out and closes the port.
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == this || !w->isVisible() || !w->windowTitle().toUpper().contains(QLatin1String("ON LINE"))) continue;
-    if (auto* form = dynamic_cast<ui::Form*>(w))
-      form->Unload();
-    else
-      w->close();
-    mConnectedKivId = -99;
-    return;
-  }
+  // The online view's window lies among the main window's child windows:
+  // the main window finds and closes it.
+  if (directoryHost().closeOnlineWindow()) mConnectedKivId = -99;
 }
 
 // --- the Connect command ------------------------------------------------------------------

@@ -38,10 +38,11 @@ const QString kAccountQuery = QStringLiteral(
     "tTypeLookup.PasswordID;");
 
 // The picture shown when no picture file replaces it: the title on a dark
-// band above a light field, where the black captions of the boxes read well.
-QPixmap builtInPicture() {
+// band above a field where the captions of the boxes read well (a light one
+// for black captions, a dark one for the white captions of some identities).
+QPixmap builtInPicture(bool whiteCaptions = false) {
   QPixmap picture(534, 410);
-  picture.fill(QColor(0xf2, 0xf4, 0xf7));
+  picture.fill(whiteCaptions ? QColor(0x24, 0x32, 0x44) : QColor(0xf2, 0xf4, 0xf7));
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   QLinearGradient band(0, 0, 0, 200);
@@ -59,16 +60,23 @@ QPixmap builtInPicture() {
   return picture;
 }
 
-// The window takes the size of its picture, whichever picture is loaded.
-// It opens in the middle of the screen.
+// The window takes the size of its picture, whichever picture is loaded,
+// but never less than the boxes, their captions and the buttons laid over
+// it need: a small picture file leaves no control cut off. It opens in the
+// middle of the screen.
 void fitToPicture(ui::Form& form) {
   ui::PictureBox& box = form.control<ui::PictureBox>(QStringLiteral("imgSplash"));
   const QPixmap picture = box.Picture();
   if (picture.isNull()) return;
-  box.label()->setMinimumSize(picture.size());
-  form.setFixedSize(picture.size());
+  QSize size = picture.size();
+  if (QLayout* over = box.label()->layout()) {
+    over->activate();
+    size = size.expandedTo(over->minimumSize());
+  }
+  box.label()->setMinimumSize(size);
+  form.setFixedSize(size);
   if (const QScreen* screen = form.screen())
-    form.move(screen->availableGeometry().center() - QPoint(picture.width() / 2, picture.height() / 2));
+    form.move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 // Takes a widget out of whichever layout of `layout` holds it, nested ones included.
@@ -170,16 +178,24 @@ void frmSplash::Form_Load_() {
     }
   };
   step([this] { setCaption(ui::appTitle()); });
+  const bool whiteCaptions = gAppTypeId() == 1 || gAppTypeId() == 3;
+  bool pictureFromFile = false;
   if (gAppTypeId() != 0) {
     // The file's content, not its name, decides how the picture is read.
     QImageReader reader(QDir(app::programFolder()).filePath(QStringLiteral("app.spl")));
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
-    if (!image.isNull()) control<ui::PictureBox>(QStringLiteral("imgSplash")).setPicture(QPixmap::fromImage(image));
+    if (!image.isNull()) {
+      control<ui::PictureBox>(QStringLiteral("imgSplash")).setPicture(QPixmap::fromImage(image));
+      pictureFromFile = true;
+    }
   }
+  // White captions need the built-in picture's dark field to be read.
+  if (!pictureFromFile && whiteCaptions)
+    control<ui::PictureBox>(QStringLiteral("imgSplash")).setPicture(builtInPicture(true));
   step([this] { fitToPicture(*this); });
-  step([this] {
-    if (gAppTypeId() == 1 || gAppTypeId() == 3) {
+  step([this, whiteCaptions] {
+    if (whiteCaptions) {
       for (int i = 0; i < 2; ++i) {
         QPalette palette = Label(i).label()->palette();
         palette.setColor(QPalette::WindowText, Qt::white);

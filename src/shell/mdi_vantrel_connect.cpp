@@ -57,6 +57,18 @@ class MainDirectoryHost : public DirectoryHost {
   void EnableMenuItems() override {
     if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
   }
+  bool closeOnlineWindow() override;
+  // The directory's selected entry decides the Connect command while the directory is active.
+  void setConnectCommand(bool menuEnabled, const QString& menuCaption, bool buttonEnabled,
+                         const QString& toolTip) override {
+    mdiVantrel* w = mainWindow();
+    if (!w) return;
+    ui::MenuItem& item = w->menu(QStringLiteral("mnuKiv")).item(2);
+    item.setEnabled(menuEnabled);
+    item.setCaption(menuCaption);
+    w->Toolbar().Buttons(12).setEnabled(buttonEnabled);
+    w->Toolbar().Buttons(12).setToolTipText(toolTip);
+  }
 };
 
 // The reconnect of a view's device: the view takes the protocol version of
@@ -113,6 +125,14 @@ std::shared_ptr<clsView> onlineTreeView() {
     if (tree && tree->loaded() && tree->Caption().toUpper().contains(QLatin1String("ON LINE"))) return v;
   }
   return nullptr;
+}
+
+// The online view's tree window is one of the main window's child windows.
+bool MainDirectoryHost::closeOnlineWindow() {
+  const std::shared_ptr<clsView> online = onlineTreeView();
+  if (!online) return false;
+  shellServices().closeTreeWindow(online);
+  return true;
 }
 
 }  // namespace

@@ -170,10 +170,14 @@ void mdiVantrel::enableFileEditViewMenus() {
   const bool canSave = viewType == 1 || viewType == 2 || viewType == 3;
   menu(QStringLiteral("mnuFile")).item(6).setEnabled(canSave);
   toolbar_->Buttons(3).setEnabled(canSave);
-  // The connect toggle tells whether a view is on line.
+  // The connect toggle tells whether a view is on line. It is offered again
+  // here: while the device directory is active, its chosen entry narrows it.
   bool online = false;
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
     if (v->ViewType() == 1) online = true;
-  menu(QStringLiteral("mnuKiv")).item(2).setCaption(online ? QStringLiteral("Dis&connect") : QStringLiteral("&Connect"));
+  ui::MenuItem& connect = menu(QStringLiteral("mnuKiv")).item(2);
+  connect.setCaption(online ? QStringLiteral("Dis&connect") : QStringLiteral("&Connect"));
+  connect.setEnabled(true);
   toolbar_->Buttons(12).setToolTipText(online ? QStringLiteral("Disconnect") : QStringLiteral("Connect/Disconnect"));
+  toolbar_->Buttons(12).setEnabled(true);
 }

@@ -4,7 +4,11 @@
 // location, its action on failure and the calibration page's availability.
 #include "forms_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <set>
 
 using namespace formstest;
 
@@ -110,6 +114,48 @@ TEST_F(AnalogInput, TheScanPeriodTakesDigitsAndOneDecimalSeparatorOfTheLocale) {
     EXPECT_EQ(key, c.kept ? int(c.key) : 0) << c.text << " key " << c.key;
   }
   QLocale::setDefault(QLocale::c());
+}
+
+// The keys as the window system gives them to the focused box.
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(AnalogInput, CtrlAInANumberBoxSelectsItsTextSoThatTypingReplacesIt) {
+  connect({6, QStringLiteral("3.30")}, {{103, 1}});
+  auto* f = open<frmAnalogInput_960>();
+  ASSERT_TRUE(f);
+  // Every editable number box of the form, whatever its key rule.
+  std::set<qint16> modes;
+  int boxes = 0;
+  for (ui::TextBox* box : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) {
+    const auto index = static_cast<std::size_t>(box->Index());
+    if (index >= f->keyFilter.size() || box->Locked() || !box->lineEdit()) continue;
+    const qint16 mode = f->keyFilter[index];
+    if (mode < kKeyFilterFloat || mode > kKeyFilterSignedInteger) continue;
+    modes.insert(mode);
+    ++boxes;
+    QLineEdit* edit = box->lineEdit();
+    box->setText(QStringLiteral("12"));
+    edit->setCursorPosition(2);
+    pressKey(edit, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("12")) << "box " << index << " mode " << mode;
+    // Ctrl+C copies and changes nothing; the selection stays.
+    pressKey(edit, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+    EXPECT_EQ(box->Text(), QStringLiteral("12")) << "box " << index;
+    pressKey(edit, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    EXPECT_EQ(box->Text(), QStringLiteral("7")) << "box " << index << " mode " << mode;
+    // The rule still drops what the box does not take.
+    pressKey(edit, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(box->Text(), QStringLiteral("7")) << "box " << index << " mode " << mode;
+  }
+  EXPECT_GT(boxes, 0);
+  EXPECT_TRUE(modes.count(kKeyFilterFloat));
+  f->mDataChanged = false;
+  f->Unload();
 }
 
 TEST_F(AnalogInput, TheFailsafeValueIsEditableOnlyWhileTheFailsafeIsUsed) {

@@ -4,7 +4,9 @@
 // the directory entry of the simulator program's ready-made flagship device,
 // the configuration tree, an analog input form, File > Save and File > Open.
 // A picture of the main window is written into the build folder at each step
-// ("window_walk/NN-step.png"), for a person to look at.
+// ("window_walk/NN-step.png"), for a person to look at. Then the connect
+// again by each way a person connects, with the child windows maximized,
+// tiled or cascaded ("window_walk/connect-<case>.png").
 #include "program_test_support.h"
 #include "shell/shell_fixture.h"
 
@@ -301,7 +303,112 @@ TEST_F(WindowWalk, LoginConnectTreeFormSaveAndOpen) {
   EXPECT_NE(fileSub, treeSub);
   EXPECT_TRUE(fileSub->windowTitle().startsWith(QStringLiteral("walk.960"))) << fileSub->windowTitle().toStdString();
   EXPECT_FALSE(fileSub->windowTitle().endsWith(QStringLiteral(" -")));
+  {
+    const QSize work = area->viewport()->size();
+    const QRect covered = fileSub->geometry().intersected(QRect(QPoint(0, 0), work));
+    EXPECT_GE(2.0 * covered.width() * covered.height(), 1.0 * work.width() * work.height())
+        << covered.width() << "x" << covered.height() << " of " << work.width() << "x" << work.height();
+  }
   shoot(window.get(), QStringLiteral("07-opened"));
+}
+
+// How the child windows lie when the connect starts, and how the user connects.
+enum class Arrangement { Maximized, Tiled, Cascaded };
+enum class Way { DoubleClick, DeviceMenu, EnterKey };
+
+struct ConnectCase {
+  const char* name;
+  Arrangement arrangement;
+  Way way;
+};
+
+TEST_F(WindowWalk, AfterEveryKindOfConnectTheTreeWindowIsActiveAndLarge) {
+  qint32 entryId = 0;
+  {
+    db::Connection user(path(QStringLiteral("kiv_user.mdb")));
+    user.execute(QStringLiteral("INSERT INTO tCommDef (Tag, Comm_Port, IP_Address, IP_PortNumber, GroupID, Sequence, "
+                                "Num_Retries, Timeout) VALUES ('Simulator', -1, '127.0.0.1', ?, 1, 1, 1, 3)"),
+                 {static_cast<int>(port)});
+    entryId = user.scalar(QStringLiteral("SELECT KivID FROM tCommDef WHERE Tag = 'Simulator'")).toInt();
+  }
+  makeProgramWindow();
+  ASSERT_TRUE(window->MDIForm_Load(environment()));
+  window->show();
+  settle();
+  frmKivDirectory* directory = frmKivDirectory::loaded();
+  ASSERT_TRUE(directory);
+  QMdiArea* area = window->mdiArea();
+  QMdiSubWindow* directorySub = nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub->widget() == directory) directorySub = sub;
+  ASSERT_TRUE(directorySub);
+  QTreeWidget* entries = directory->TreeView1->treeWidget();
+
+  const ConnectCase cases[] = {
+      {"maximized-double-click", Arrangement::Maximized, Way::DoubleClick},
+      {"maximized-device-menu", Arrangement::Maximized, Way::DeviceMenu},
+      {"tiled-double-click", Arrangement::Tiled, Way::DoubleClick},
+      {"tiled-device-menu", Arrangement::Tiled, Way::DeviceMenu},
+      {"cascaded-enter", Arrangement::Cascaded, Way::EnterKey},
+      {"cascaded-device-menu", Arrangement::Cascaded, Way::DeviceMenu},
+  };
+  for (const ConnectCase& c : cases) {
+    // Off line, the directory arranged as the case says and active.
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    settle();
+    ASSERT_EQ(gViews().Count(), 0) << c.name;
+    area->setActiveSubWindow(directorySub);
+    switch (c.arrangement) {
+      case Arrangement::Maximized: directorySub->showMaximized(); break;
+      case Arrangement::Tiled:
+        directorySub->showNormal();
+        window->menu(QStringLiteral("mnuWindow")).raiseClick(2);
+        break;
+      case Arrangement::Cascaded:
+        directorySub->showNormal();
+        window->menu(QStringLiteral("mnuWindow")).raiseClick(1);
+        break;
+    }
+    area->setActiveSubWindow(directorySub);
+    settle();
+    QTreeWidgetItem* entry = itemWithText(entries, QStringLiteral("Simulator"));
+    ASSERT_TRUE(entry) << c.name;
+    entries->setCurrentItem(entry);
+    entries->setFocus();
+    // The directory, active with the entry chosen, offers to connect it.
+    if (directory->Form_Activate) directory->Form_Activate();
+    ui::MenuItem& command = window->menu(QStringLiteral("mnuKiv")).item(2);
+    EXPECT_EQ(command.Caption(), QStringLiteral("&Connect")) << c.name;
+    EXPECT_TRUE(command.Enabled()) << c.name;
+    switch (c.way) {
+      case Way::DoubleClick: doubleClick(entries, entry); break;
+      case Way::DeviceMenu: window->menu(QStringLiteral("mnuKiv")).raiseClick(2); break;
+      case Way::EnterKey: {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(entries, &enter);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(entries, &up);
+        break;
+      }
+    }
+    settle(300);
+    ASSERT_EQ(gViews().Count(), 1) << c.name << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    QMdiSubWindow* treeSub = area->activeSubWindow();
+    ASSERT_TRUE(treeSub) << c.name;
+    EXPECT_EQ(treeSub->objectName(), QStringLiteral("frmConfigTree")) << c.name;
+    EXPECT_TRUE(treeSub->isVisible() && treeSub->isEnabled()) << c.name;
+    EXPECT_FALSE(treeSub->isMinimized()) << c.name;
+    const QSize work = area->viewport()->size();
+    const QRect covered = treeSub->geometry().intersected(QRect(QPoint(0, 0), work));
+    EXPECT_GE(2.0 * covered.width() * covered.height(), 1.0 * work.width() * work.height())
+        << c.name << ": " << covered.width() << "x" << covered.height() << " of " << work.width() << "x"
+        << work.height();
+    EXPECT_TRUE(treeSub->windowTitle().startsWith(QStringLiteral("On Line - Ethernet - "))) << c.name;
+    EXPECT_FALSE(directory->TreeView1->labelEditor()) << c.name;
+    EXPECT_EQ(directory->mConnectedKivId, entryId) << c.name;
+    shoot(window.get(), QStringLiteral("connect-") + QString::fromLatin1(c.name));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // whose call is put through after the connect; a connect that fails; a
 // connect asked for while one runs; the closing of the open online view by
 // the next connect, with and without other forms of it open; the audit-log
-// follow-up; the directory's connect/disconnect toggle; IsFormLoaded.
+// follow-up; the directory's connect/disconnect toggle, its pop-up
+// Disconnect and the main window's Connect command by the chosen entry;
+// IsFormLoaded.
 #include "shell_fixture.h"
 
 #include "common/pty_pair.h"
@@ -280,6 +282,92 @@ TEST_F(ConnectViewTest, TheToggleConnectsDisconnectsAndIgnoresOtherNodes) {
   EXPECT_EQ(gViews().Item(1), fileView);
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   releaseView(fileView);
+}
+
+TEST_F(ConnectViewTest, TheDirectorysPopupDisconnectClosesTheOnlineChildWindow) {
+  tcpEntry(17, sim->listenTcp());
+  start();
+  frmKivDirectory* d = frmKivDirectory::loaded();
+  ASSERT_NE(d, nullptr);
+  d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o17")));
+  d->mnuCommDirKiv_Click(2, false);
+  ASSERT_EQ(gViews().Count(), 1);
+  ASSERT_EQ(d->mConnectedKivId, 17);
+  // The online view's window is one of the main window's child windows, not a window of its own.
+  ShellTreeWindow* t = tree(gViews().Item(1));
+  ASSERT_NE(t, nullptr);
+  const std::shared_ptr<clsView> fileView = gViews().Add(QStringLiteral("/tmp/y.960"), 3, QStringLiteral("/tmp/y.960"));
+  d->mnuCommDirKiv_Click(3, false);
+  flushDeletes();
+  ASSERT_EQ(gViews().Count(), 1);
+  EXPECT_EQ(gViews().Item(1), fileView);
+  EXPECT_EQ(d->mConnectedKivId, -99);
+  // With no online view left, Disconnect finds nothing and changes nothing.
+  d->mConnectedKivId = 17;
+  d->mnuCommDirKiv_Click(3, false);
+  EXPECT_EQ(d->mConnectedKivId, 17);
+  EXPECT_EQ(gViews().Count(), 1);
+  releaseView(fileView);
+}
+
+struct CommandCase {
+  const char* key;
+  bool enabled;
+  const char* caption;
+  const char* toolTip;
+};
+
+TEST_F(ConnectViewTest, TheSelectedEntryDecidesTheMainWindowsConnectCommand) {
+  tcpEntry(17, sim->listenTcp());
+  tcpEntry(18, 1);
+  start();
+  frmKivDirectory* d = frmKivDirectory::loaded();
+  ASSERT_NE(d, nullptr);
+  d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o17")));
+  d->mnuCommDirKiv_Click(2, false);
+  ASSERT_EQ(d->mConnectedKivId, 17);
+  ui::MenuItem& command = window->menu(QStringLiteral("mnuKiv")).item(2);
+  ui::ToolbarButton& button = window->Toolbar().Buttons(12);
+  // While a view is on line, the menus' refresh alone says Disconnect; the
+  // directory then tells it by the entry chosen.
+  const CommandCase cases[] = {
+      {"o17", true, "Dis&connect", "Disconnect"},
+      {"o18", true, "&Connect", "Connect"},
+      {"DC", false, "&Connect", "Connect/Disconnect"},
+      {"G1", false, "&Connect", "Connect/Disconnect"},
+  };
+  for (const CommandCase& c : cases) {
+    const ui::Node node = d->TreeView1->Nodes(QString::fromLatin1(c.key));
+    ASSERT_TRUE(node) << c.key;
+    // A click on the entry, and the directory's activation with the entry selected.
+    for (int way = 0; way < 2; ++way) {
+      window->EnableMenuItems();
+      d->TreeView1->setSelectedItem(node);
+      if (way == 0)
+        d->TreeView1->NodeClick(node);
+      else
+        d->Form_Activate();
+      EXPECT_EQ(command.Caption(), QString::fromLatin1(c.caption)) << c.key << " " << way;
+      EXPECT_EQ(command.Enabled(), c.enabled) << c.key << " " << way;
+      EXPECT_EQ(button.ToolTipText(), QString::fromLatin1(c.toolTip)) << c.key << " " << way;
+      EXPECT_EQ(button.Enabled(), c.enabled) << c.key << " " << way;
+    }
+  }
+  // Another window's activation refreshes the menus: the toggle, left
+  // disabled by the directory's group node, is offered again for the online view.
+  window->EnableMenuItems();
+  EXPECT_TRUE(command.Enabled());
+  EXPECT_EQ(command.Caption(), QStringLiteral("Dis&connect"));
+  EXPECT_TRUE(button.Enabled());
+  EXPECT_EQ(button.ToolTipText(), QStringLiteral("Disconnect"));
+  // Device > Connect on the other entry, as its caption now reads, connects
+  // to that entry (closing the online view) instead of disconnecting.
+  d->TreeView1->setSelectedItem(d->TreeView1->Nodes(QStringLiteral("o18")));
+  d->Form_Activate();
+  window->mnuKiv_Click(2);
+  flushDeletes();
+  EXPECT_EQ(gViews().Count(), 0);
+  EXPECT_EQ(d->mConnectedKivId, -99);
 }
 
 TEST_F(ConnectViewTest, AReconnectedViewTakesItsVersionAndRebuildsItsTree) {

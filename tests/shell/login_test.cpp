@@ -4,6 +4,11 @@
 // operator's shortcut.
 #include "shell_fixture.h"
 
+#include <QLabel>
+#include <QPixmap>
+#include <cmath>
+
+#include "device/kiv_identify.h"
 #include "runtime/ansi.h"
 #include "shell/sha256_text.h"
 
@@ -182,6 +187,74 @@ TEST_F(Login, TheShortcutUsesTheSettingsAndFailsLikeAnyLogin) {
   EXPECT_FALSE(s.GetUserLogin(user, password, level, group));
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Login failed:  Login ID and/or Password is incorrect.")});
   EXPECT_EQ(s.TextBox(0).Text(), QStringLiteral("SUK"));
+}
+
+// The relative luminance of a colour, and the contrast of two.
+double luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether `inner` lies whole inside `outer`.
+bool within(const QRect& inner, const QRect& outer) { return outer.contains(inner.topLeft()) && outer.contains(inner.bottomRight()); }
+
+TEST_F(Login, EveryControlAndCaptionShowsWholeAndReadableForEachIdentity) {
+  struct IdentityCase {
+    qint16 identity;
+    bool whiteCaptions;
+  };
+  const qint16 saved = gAppTypeId();
+  // No picture file lies beside the test program: the built-in picture shows.
+  for (const IdentityCase c : {IdentityCase{0, false}, IdentityCase{1, true}, IdentityCase{2, false},
+                               IdentityCase{3, true}}) {
+    gAppTypeId() = c.identity;
+    frmSplash& s = loadSplash();
+    s.Setup();
+    s.show();
+    QCoreApplication::processEvents();
+    const QRect window(QPoint(0, 0), s.size());
+    const QImage picture = s.control<ui::PictureBox>(QStringLiteral("imgSplash")).Picture().toImage();
+    std::vector<QRect> placed;
+    for (int i = 0; i < 2; ++i) {
+      auto* caption = qobject_cast<QLabel*>(s.Label(i).widget());
+      ASSERT_TRUE(caption) << c.identity;
+      QWidget* box = s.TextBox(i).widget();
+      const QRect captionAt(caption->mapTo(&s, QPoint(0, 0)), caption->size());
+      const QRect boxAt(box->mapTo(&s, QPoint(0, 0)), box->size());
+      // The caption's text fits its label, and both lie inside the window, side by side.
+      EXPECT_GE(caption->width(), caption->sizeHint().width()) << c.identity << " caption " << i;
+      EXPECT_TRUE(within(captionAt, window)) << c.identity << " caption " << i;
+      EXPECT_TRUE(within(boxAt, window)) << c.identity << " box " << i;
+      EXPECT_GE(box->width(), 150) << c.identity << " box " << i;
+      EXPECT_LE(captionAt.right(), boxAt.left()) << c.identity << " caption " << i;
+      placed.push_back(captionAt);
+      placed.push_back(boxAt);
+      // The caption's colour, and the picture behind it, read against each other.
+      const QColor text = caption->palette().color(QPalette::WindowText);
+      EXPECT_EQ(text == QColor(Qt::white), c.whiteCaptions) << c.identity << " caption " << i;
+      const QPoint behind = captionAt.topLeft() - s.control<ui::PictureBox>(QStringLiteral("imgSplash")).widget()->mapTo(&s, QPoint(0, 0));
+      ASSERT_TRUE(picture.rect().contains(behind)) << c.identity;
+      EXPECT_GE(contrast(text, picture.pixelColor(behind)), 4.5) << c.identity << " caption " << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+      QWidget* button = s.cmdButton(i).widget();
+      const QRect at(button->mapTo(&s, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(within(at, window)) << c.identity << " button " << i;
+      EXPECT_GE(button->width(), button->sizeHint().width()) << c.identity << " button " << i;
+      placed.push_back(at);
+    }
+    // No control covers another.
+    for (size_t a = 0; a < placed.size(); ++a)
+      for (size_t b = a + 1; b < placed.size(); ++b)
+        EXPECT_FALSE(placed[a].intersects(placed[b])) << c.identity << " controls " << a << " and " << b;
+    s.Unload();
+    flushDeletes();
+  }
+  gAppTypeId() = saved;
 }
 
 }  // namespace

@@ -148,6 +148,11 @@ TEST_F(ShellFixture, RightAfterStartUpTheMenusAreThoseOfNoView) {
   for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuKiv", "mnuConfigure", "mnuMeter", "mnuUtilities"})
     EXPECT_TRUE(repeatedCaptions(window->menu(QString::fromLatin1(name))).isEmpty())
         << name << ": " << repeatedCaptions(window->menu(QString::fromLatin1(name))).join(", ").toStdString();
+  // The directory is active with no entry chosen: the connect toggle waits for one.
+  EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("&Connect"));
+  EXPECT_FALSE(window->menu(QStringLiteral("mnuKiv")).item(2).Enabled());
+  EXPECT_EQ(window->Toolbar().Buttons(12).ToolTipText(), QStringLiteral("Connect/Disconnect"));
+  EXPECT_FALSE(window->Toolbar().Buttons(12).Enabled());
   // The single items stand, disabled, for the Meter commands of no device.
   ui::Menu& meter = window->menu(QStringLiteral("mnuMeter"));
   for (int i : {1, 4, 6}) EXPECT_TRUE(meter.item(i).Visible()) << i;
