@@ -1,12 +1,12 @@
 // Shared fixture of the link tests: a fresh link settings object and
 // communication form, a recording status bar, interaction, dialogs and
-// monitor, and a simulated device.
+// monitor, and a simulator session (a simulated device and the link to it).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "common/scoped_test_context.h"
-#include "kiv_sim.h"
+#include "common/sim_session.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
 #include "link/frm_comm.h"
@@ -55,7 +55,7 @@ class RecordingMonitor : public CommMonitor {
   std::vector<MonitorLine> lines;
 };
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public ::testing::Test, protected testsim::SimSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -73,19 +73,13 @@ class LinkTest : public ::testing::Test {
     sim = std::make_unique<kivsim::Simulator>();
   }
 
-  void TearDown() override {
-    unloadCommForm();
-    sim.reset();
-  }
+  void TearDown() override { endSession(); }
 
   // Opens a TCP/IP link to the simulator.
   bool openTcp() {
-    const quint16 port = sim->listenTcp();
-    EXPECT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    return commForm().OpenCommPort(1, false);
+    const ::testing::AssertionResult opened = openTcpLink();
+    EXPECT_TRUE(opened);
+    return static_cast<bool>(opened);
   }
 
   // A request from the program (3, 1) to the simulated device (240, 240).
@@ -125,7 +119,6 @@ class LinkTest : public ::testing::Test {
   std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<RecordingDialogs> dialogs;
   std::shared_ptr<RecordingMonitor> monitor;
-  std::unique_ptr<kivsim::Simulator> sim;
   frame::Buffer reply{};
   int replyLength = 0;
 };
