@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 
 #include "common/test_databases.h"
@@ -73,7 +74,7 @@ inline std::shared_ptr<clsKivData> newKivData() {
   return std::make_shared<clsKivData>();
 }
 
-class DeviceTest : public ::testing::Test, protected testsim::SimSession {
+class DeviceTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -84,8 +85,7 @@ class DeviceTest : public ::testing::Test, protected testsim::SimSession {
   void setUpDevice(std::uint8_t kivType) {
     tearDownDevice();
     setProgramDatabaseFolder(testdb::processDatabaseDir());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     unloadCommForm();
     resetGComm();
     gUserName = QStringLiteral("LOI");
@@ -126,13 +126,7 @@ class DeviceTest : public ::testing::Test, protected testsim::SimSession {
     return out;
   }
 
-  QStringList statusTexts() const {
-    auto it = status->textHistory.find(2);
-    return it == status->textHistory.end() ? QStringList() : it->second;
-  }
 
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::unique_ptr<TestView> view;
   bool activeViewPresent = true;
   frame::Buffer rx{};

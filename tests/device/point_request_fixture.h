@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/pointer_view.h"
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 
 #include "common/test_databases.h"
@@ -63,14 +64,13 @@ inline QByteArray textBytes(const QByteArray& text, int length) {
   return text.leftJustified(length, ' ', true);
 }
 
-class PointRequestTest : public ::testing::Test, protected testsim::SimSession {
+class PointRequestTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     unloadCommForm();
     resetGComm();
     gAuditLogDownload() = false;
@@ -126,8 +126,6 @@ class PointRequestTest : public ::testing::Test, protected testsim::SimSession {
   QList<QByteArray> requests() const { return sim->requests(); }
 
   QTemporaryDir dir;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::unique_ptr<TestView> view;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/pointer_view.h"
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 
 #include "common/test_databases.h"
@@ -109,7 +110,7 @@ inline QByteArray intBytes(qint64 value, int length) {
   return b;
 }
 
-class FormEngineTest : public ::testing::Test, protected testsim::SimSession {
+class FormEngineTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -117,8 +118,7 @@ class FormEngineTest : public ::testing::Test, protected testsim::SimSession {
     addRangeRows();
     openProgramDatabases(dir.path());
     resetDataEnv1();
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     unloadCommForm();
     resetGComm();
     ui::clipboardClear();
@@ -253,8 +253,6 @@ class FormEngineTest : public ::testing::Test, protected testsim::SimSession {
   }
 
   QTemporaryDir dir;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<TestView> view;
   std::vector<ui::FormRef<BoundForm>> forms;
 };

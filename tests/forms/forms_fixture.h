@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 
 #include "app/clock.h"
@@ -98,16 +99,14 @@ struct DeviceSetup {
   std::uint8_t series = 0;
 };
 
-class FormsTest : public ::testing::Test, protected testsim::OnlineSession {
+class FormsTest : public ::testing::Test, protected testui::ScriptedServices<HookedInteraction>, protected testsim::OnlineSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
     resetDataEnv1();
-    messages = std::make_shared<HookedInteraction>();
-    ui::setInteraction(messages);
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     ui::clipboardClear();
     resetGViews();
     gAutoUpdateInterval = 1000.0f;
@@ -242,8 +241,6 @@ class FormsTest : public ::testing::Test, protected testsim::OnlineSession {
   }
 
   QTemporaryDir dir;
-  std::shared_ptr<HookedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::vector<ui::FormRef<BoundForm>> forms;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
@@ -55,7 +56,7 @@ class RecordingMonitor : public CommMonitor {
   std::vector<MonitorLine> lines;
 };
 
-class LinkTest : public ::testing::Test, protected testsim::SimSession {
+class LinkTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -63,8 +64,7 @@ class LinkTest : public ::testing::Test, protected testsim::SimSession {
   void SetUp() override {
     unloadCommForm();
     resetGComm();
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     dialogs = std::make_shared<RecordingDialogs>();
     setLinkDialogs(dialogs);
     monitor = std::make_shared<RecordingMonitor>();
@@ -103,10 +103,6 @@ class LinkTest : public ::testing::Test, protected testsim::SimSession {
     return QByteArray(reinterpret_cast<const char*>(reply.data()), replyLength);
   }
 
-  QStringList statusTexts() const {
-    auto it = status->textHistory.find(2);
-    return it == status->textHistory.end() ? QStringList() : it->second;
-  }
 
   std::vector<MonitorLine> linesOfKind(int kind) const {
     std::vector<MonitorLine> out;
@@ -115,8 +111,6 @@ class LinkTest : public ::testing::Test, protected testsim::SimSession {
     return out;
   }
 
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<RecordingDialogs> dialogs;
   std::shared_ptr<RecordingMonitor> monitor;
   frame::Buffer reply{};

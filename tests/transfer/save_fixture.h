@@ -27,6 +27,7 @@
 #include "dictionary/databases.h"
 #include "dictionary/options.h"
 #include "dictionary/tlp_text.h"
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
@@ -91,15 +92,14 @@ inline QByteArray valueBytes(const kivsim::ParameterDef& def, int pointType, int
   return b;
 }
 
-class SaveTest : public ::testing::Test, public testsim::OnlineSession {
+class SaveTest : public ::testing::Test, public testui::ScriptedServices<>, public testsim::OnlineSession {
  public:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     databaseFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     openProgramDatabases(dir.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     resetGViews();
     gDisplayTLP = 1;
     gAppTypeId() = 0;
@@ -233,8 +233,6 @@ class SaveTest : public ::testing::Test, public testsim::OnlineSession {
 
   QTemporaryDir dir;
   QStringList databaseFiles;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   kivsim::Persona persona_;
   QString dictionary_;
   kivsim::KeypadDisplay keypad;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
 #include "common/sim_session.h"
 
 #include "app/clock.h"
@@ -80,7 +81,7 @@ class TestViewWindow : public ViewWindow {
   bool loaded_ = true;
 };
 
-class TreeTest : public ::testing::Test, protected testsim::OnlineSession {
+class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::OnlineSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -90,8 +91,7 @@ class TreeTest : public ::testing::Test, protected testsim::OnlineSession {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     closeProgramDatabases();
     openProgramDatabases(dir.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     resetGViews();
     unloadCommForm();
     resetGComm();
@@ -205,8 +205,6 @@ class TreeTest : public ::testing::Test, protected testsim::OnlineSession {
   }
 
   QTemporaryDir dir;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<RecordingServices> services;
   QStringList dispatched;
   std::unique_ptr<QMdiArea> area;
