@@ -5,6 +5,7 @@
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "link/cls_comm.h"
+#include "link/frame.h"
 #include "link/frm_comm.h"
 #include "views/views.h"
 
@@ -60,6 +61,19 @@ void SimSession::newDeviceObject(qint16 kivType, const QString& version) {
   data->KivGroup(kDeviceGroup);
   data->AppAddress(kProgram);
   data->AppGroup(kProgramGroup);
+}
+
+QList<int> SimSession::requestOpcodes() const {
+  QList<int> out;
+  for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[frame::kPosOpcode]);
+  return out;
+}
+
+QList<QByteArray> SimSession::requestsOf(int opcode) const {
+  QList<QByteArray> out;
+  for (const QByteArray& r : sim->requests())
+    if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode) out << r;
+  return out;
 }
 
 void SimSession::endSession() {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -60,6 +62,11 @@ class SimSession {
   // device and of the program, as an identified device has them.
   void newDeviceObject();
   void newDeviceObject(qint16 kivType, const QString& version);
+
+  // Opcodes of the requests the device received since the simulator last
+  // cleared them, in order; and the requests of one opcode.
+  QList<int> requestOpcodes() const;
+  QList<QByteArray> requestsOf(int opcode) const;
 
   // Ends the session: the link is closed, the metadata leaves its view, and
   // the device object, device, point store and simulator are released in

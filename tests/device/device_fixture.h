@@ -119,14 +119,6 @@ class DeviceTest : public ::testing::Test, protected testui::ScriptedServices<>,
 
   QList<QByteArray> requests() const { return sim->requests(); }
 
-  // Data bytes of the request frames the device received, in order, and their opcodes.
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[frame::kPosOpcode]);
-    return out;
-  }
-
-
   std::unique_ptr<TestView> view;
   bool activeViewPresent = true;
   frame::Buffer rx{};

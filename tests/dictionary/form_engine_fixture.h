@@ -246,12 +246,6 @@ class FormEngineTest : public ::testing::Test, protected testui::ScriptedService
     return f;
   }
 
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[4]);
-    return out;
-  }
-
   QTemporaryDir dir;
   std::shared_ptr<TestView> view;
   std::vector<ui::FormRef<BoundForm>> forms;

@@ -223,12 +223,6 @@ class FormsTest : public ::testing::Test, protected testui::ScriptedServices<Hoo
     return store->value(pointType, point - 1, parameter);
   }
 
-  // Opcodes of the requests the device received since the last clear.
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[4]);
-    return out;
-  }
   bool wroteSomething() const {
     const QList<int> ops = requestOpcodes();
     return ops.contains(181) || ops.contains(166);

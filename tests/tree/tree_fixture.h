@@ -196,14 +196,6 @@ class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, p
   }
   QString outline() const { return outline(tree->TreeView1().Nodes(QStringLiteral("root"))); }
 
-  // Requests of one opcode the device received since the last clear.
-  QList<QByteArray> requestsOf(int opcode) const {
-    QList<QByteArray> out;
-    for (const QByteArray& r : sim->requests())
-      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode) out << r;
-    return out;
-  }
-
   QTemporaryDir dir;
   std::shared_ptr<RecordingServices> services;
   QStringList dispatched;
