@@ -1,9 +1,12 @@
 // Test entry point: a Qt application on the offscreen platform, the C locale,
-// a private settings file, the scripted interaction service and a recording
-// status bar, and the fast-forward clock so waits of seconds cost nothing.
+// a private settings file, home and per-user folders of the test process's
+// own, the scripted interaction service and a recording status bar, and the
+// fast-forward clock so waits of seconds cost nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -12,8 +15,33 @@
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
 
+namespace {
+
+// The user's home and per-user configuration, data, cache and runtime
+// folders, for this process and the programs a test starts, are folders
+// below `root`: a test never reads or writes the user's own.
+void usePrivateUserFolders(const QString& root) {
+  const struct {
+    const char* variable;
+    const char* folder;
+  } folders[] = {{"HOME", "home"},          {"XDG_CONFIG_HOME", "home/.config"}, {"XDG_DATA_HOME", "home/.local/share"},
+                 {"XDG_CACHE_HOME", "home/.cache"}, {"XDG_STATE_HOME", "home/.local/state"}, {"XDG_RUNTIME_DIR", "runtime"}};
+  for (const auto& f : folders) {
+    const QString path = QDir(root).filePath(QString::fromLatin1(f.folder));
+    QDir().mkpath(path);
+    qputenv(f.variable, QFile::encodeName(path));
+  }
+  // A runtime folder is the user's alone.
+  QFile::setPermissions(QDir(root).filePath(QStringLiteral("runtime")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir userFolders;
+  if (userFolders.isValid()) usePrivateUserFolders(userFolders.path());
   QApplication qapp(argc, argv);
   QLocale::setDefault(QLocale::c());
   QTemporaryDir settingsDir;

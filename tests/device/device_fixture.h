@@ -1,8 +1,9 @@
 // Shared fixture of the device object tests: the built databases' folder (for
 // the template every metadata cache copies), a fresh link settings object and
 // communication form, the scripted interaction and a recording status bar, a
-// simulated device of a chosen type on TCP loopback, and a device object with
-// its own metadata cache held by a view of the tests that is the active view.
+// simulator session (a simulated device of a chosen type on TCP loopback and
+// a device object with its own metadata cache) whose device object a view of
+// the tests holds, the active view.
 // Helpers lay out the frames the device is expected to receive.
 #pragma once
 
@@ -13,8 +14,8 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
@@ -32,10 +33,10 @@
 
 namespace devicetest {
 
-constexpr std::uint8_t kDevice = 240;
-constexpr std::uint8_t kDeviceGroup = 240;
-constexpr std::uint8_t kProgram = 3;
-constexpr std::uint8_t kProgramGroup = 1;
+using testsim::kDevice;
+using testsim::kDeviceGroup;
+using testsim::kProgram;
+using testsim::kProgramGroup;
 
 // A view of the tests; its device type can differ from the metadata's, and
 // a reconnect may change it.
@@ -73,7 +74,7 @@ inline std::shared_ptr<clsKivData> newKivData() {
   return std::make_shared<clsKivData>();
 }
 
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -84,33 +85,24 @@ class DeviceTest : public ::testing::Test {
   void setUpDevice(std::uint8_t kivType) {
     tearDownDevice();
     setProgramDatabaseFolder(testdb::processDatabaseDir());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     unloadCommForm();
     resetGComm();
     gUserName = QStringLiteral("LOI");
     gPassword = QStringLiteral("1000");
     gAccessLevel() = 3;
 
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, kivType);
-    device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
+    startDevice(kivType);
+    addProgramUser();
 
-    data = std::make_shared<clsKivData>();
+    newDeviceObject();
     data->KivType = kivType;
-    kiv = std::make_unique<clsKiv>();
-    kiv->ConfigData(data);
     view = std::make_unique<TestView>(kiv.get(), data.get(), kivType);
     data->mParentView(view.get());
     setViewListAccess([this] { return activeViewPresent ? static_cast<ViewAccess*>(view.get()) : nullptr; },
                       [this] { return activeViewPresent ? 1 : 0; });
 
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    ASSERT_TRUE(openTcpLink());
     sim->clearRequests();
     messages->clear();
   }
@@ -121,33 +113,12 @@ class DeviceTest : public ::testing::Test {
     setViewListAccess(nullptr, nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);
-    kiv.reset();
     view.reset();
-    data.reset();
-    device.reset();
-    sim.reset();
+    endSession();
   }
 
   QList<QByteArray> requests() const { return sim->requests(); }
 
-  // Data bytes of the request frames the device received, in order, and their opcodes.
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[frame::kPosOpcode]);
-    return out;
-  }
-
-  QStringList statusTexts() const {
-    auto it = status->textHistory.find(2);
-    return it == status->textHistory.end() ? QStringList() : it->second;
-  }
-
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  std::shared_ptr<clsKivData> data;
-  std::unique_ptr<clsKiv> kiv;
   std::unique_ptr<TestView> view;
   bool activeViewPresent = true;
   frame::Buffer rx{};

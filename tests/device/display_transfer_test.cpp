@@ -34,7 +34,8 @@ class DisplayTransferTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    kivsim::installUserDataHandlers(*device, userData);
+    userData = std::make_unique<kivsim::UserData>();
+    kivsim::installUserDataHandlers(*device, *userData);
     kivsim::installDisplayHandlers(*device, keypad);
     progress = std::make_unique<ui::ProgressBar>(&host);
     label = std::make_unique<ui::Label>(&host);
@@ -57,7 +58,6 @@ class DisplayTransferTest : public DeviceTest {
     return out;
   }
 
-  kivsim::UserData userData;
   kivsim::KeypadDisplay keypad;
   QWidget host;
   std::unique_ptr<ui::ProgressBar> progress;
@@ -69,8 +69,8 @@ class DisplayTransferTest : public DeviceTest {
 // bytes after the 11 bytes before them): offsets 0, 237 and 474.
 TEST_F(DisplayTransferTest, DisplayReadInPiecesWithProgress) {
   const QByteArray display = pattern(490);
-  userData.setDisplayHead(4, display);
-  userData.setChunkSize(237);
+  userData->setDisplayHead(4, display);
+  userData->setChunkSize(237);
   QByteArray image("old");
   ASSERT_TRUE(kiv->ReadKivDisplay_960(4, image, progress.get(), label.get()));
   EXPECT_EQ(image, display);
@@ -92,8 +92,8 @@ TEST_F(DisplayTransferTest, DisplayReadInPiecesWithProgress) {
 
 TEST_F(DisplayTransferTest, DisplayReadOfOnePieceAndWithoutProgressBar) {
   const QByteArray display = pattern(237, 3);
-  userData.setDisplayHead(0, display);
-  userData.setChunkSize(237);
+  userData->setDisplayHead(0, display);
+  userData->setChunkSize(237);
   QByteArray image;
   ASSERT_TRUE(kiv->ReadKivDisplay_960(0, image));
   EXPECT_EQ(image, display);
@@ -108,12 +108,12 @@ TEST_F(DisplayTransferTest, DisplayReadOfOnePieceAndWithoutProgressBar) {
 }
 
 TEST_F(DisplayTransferTest, DisplayReadFailingOnItsSecondPiece) {
-  userData.setDisplayHead(4, pattern(490));
-  userData.setChunkSize(237);
+  userData->setDisplayHead(4, pattern(490));
+  userData->setChunkSize(237);
   int seen = 0;
   device->setHandler(100, [&](const QByteArray& data) {
     if (++seen == 2) throw kivsim::ErrorAnswer{4};
-    return userData.answer100(data);
+    return userData->answer100(data);
   });
   QByteArray image("old");
   EXPECT_FALSE(kiv->ReadKivDisplay_960(4, image, progress.get(), label.get()));

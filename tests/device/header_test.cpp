@@ -24,8 +24,7 @@ class DeviceHeader : public DeviceTest {
     setUpDevice(kivType);
     openProgramDatabases(dir.path());
     device->setProtocolVersion(version);
-    store.loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kivType, version);
-    kivsim::installPointHandlers(*device, store);
+    typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kivType, version);
     data->KivProtocolVersion = version;
     data->FirmwareVersion = QStringLiteral(" 2.10 ");
     data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
@@ -37,16 +36,15 @@ class DeviceHeader : public DeviceTest {
     closeProgramDatabases();
   }
   void setByte(int pointType, int parameter, int value) {
-    ASSERT_TRUE(store.setValue(pointType, 0, parameter, QByteArray(1, static_cast<char>(value))));
+    ASSERT_TRUE(store->setValue(pointType, 0, parameter, QByteArray(1, static_cast<char>(value))));
   }
   void setClock(int pointType, std::initializer_list<int> secMinHourDayMonth, const QByteArray& year) {
     int p = 0;
     for (int v : secMinHourDayMonth) setByte(pointType, p++, v);
-    ASSERT_TRUE(store.setValue(pointType, 0, 5, year));
+    ASSERT_TRUE(store->setValue(pointType, 0, 5, year));
   }
 
   QTemporaryDir dir;
-  kivsim::PointStore store;
 };
 
 }  // namespace
@@ -55,8 +53,8 @@ TEST_F(DeviceHeader, FlagshipDeviceAsksForPointTypes91And136) {
   useDevice(6, QStringLiteral("3.30"));
   setByte(91, 0, 12);
   setByte(91, 1, 3);
-  ASSERT_TRUE(store.setValue(91, 0, 2, QByteArray("  Well 7").leftJustified(20, ' ')));
-  const QByteArray year = store.parameter(136, 5)->length == 2 ? bytes({0xD9, 0x07}) : bytes({9});
+  ASSERT_TRUE(store->setValue(91, 0, 2, QByteArray("  Well 7").leftJustified(20, ' ')));
+  const QByteArray year = store->parameter(136, 5)->length == 2 ? bytes({0xD9, 0x07}) : bytes({9});
   setClock(136, {0, 61, 10, 29, 2}, year);
 
   KivHeaderRecord header;

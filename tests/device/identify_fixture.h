@@ -69,8 +69,6 @@ class IdentifyTest : public devicetest::DeviceTest {
   }
 
   std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<kivsim::PointStore> store;
-  std::unique_ptr<kivsim::UserData> userData;
 };
 
 }  // namespace identifytest

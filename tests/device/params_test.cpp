@@ -110,7 +110,7 @@ class ParameterListSplit : public PointRequestTest, public ::testing::WithParamI
 
 TEST_P(ParameterListSplit, ReadsAndWritesInTheRequestsTheBoundsAllow) {
   const SplitCase& c = GetParam();
-  storeValues(store, c.rows);
+  storeValues(*store, c.rows);
 
   TLP_List read = c.rows;
   EXPECT_EQ(kiv->GetParameterValues(read), 0);
@@ -118,13 +118,13 @@ TEST_P(ParameterListSplit, ReadsAndWritesInTheRequestsTheBoundsAllow) {
   for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].Value, valueFor(read[i], static_cast<int>(i))) << i;
 
   sim->clearRequests();
-  store.clearValues();
+  store->clearValues();
   TLP_List write = c.rows;
   for (std::size_t i = 0; i < write.size(); ++i) write[i].Value = valueFor(write[i], static_cast<int>(i));
   EXPECT_EQ(kiv->SetParameterValues(write), 0);
-  EXPECT_EQ(requests(), writeFrames(write, c.writeSplit, store));
+  EXPECT_EQ(requests(), writeFrames(write, c.writeSplit, *store));
   for (const TLP_Row& r : write) {
-    EXPECT_EQ(store.value(r.PointType, r.PointNumber - 1, r.Parameter), valueBytesOf(r, store, r.Value)) << r.Value.toStdString();
+    EXPECT_EQ(store->value(r.PointType, r.PointNumber - 1, r.Parameter), valueBytesOf(r, *store, r.Value)) << r.Value.toStdString();
   }
   EXPECT_TRUE(messages->messages.empty());
 }
@@ -161,7 +161,7 @@ TEST_P(UndefinedTlps, AreMarkedOnReadingAndSkippedOnWriting) {
     if (std::find(c.undefinedRows.begin(), c.undefinedRows.end(), static_cast<int>(i)) == c.undefinedRows.end())
       defined.push_back(c.rows[i]);
   }
-  storeValues(store, defined);
+  storeValues(*store, defined);
 
   TLP_List read = c.rows;
   for (auto& r : read) r.Value = QStringLiteral("old");
@@ -179,7 +179,7 @@ TEST_P(UndefinedTlps, AreMarkedOnReadingAndSkippedOnWriting) {
   for (std::size_t i = 0; i < write.size(); ++i) write[i].Value = QStringLiteral("7.5");
   for (auto& r : defined) r.Value = QStringLiteral("7.5");
   EXPECT_EQ(kiv->SetParameterValues(write), 0);
-  EXPECT_EQ(requests(), writeFrames(defined, {static_cast<int>(defined.size())}, store));
+  EXPECT_EQ(requests(), writeFrames(defined, {static_cast<int>(defined.size())}, *store));
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -216,8 +216,8 @@ class BadListReply : public PointRequestTest, public ::testing::WithParamInterfa
 TEST_P(BadListReply, EndsTheReadWhereTheReplyStopsMatching) {
   const BadReplyCase& c = GetParam();
   const TLP_List rows = softPointFloats(3);
-  storeValues(store, rows);
-  store.injectFault(c.fault);
+  storeValues(*store, rows);
+  store->injectFault(c.fault);
 
   TLP_List read = rows;
   for (auto& r : read) r.Value = QStringLiteral("old");
@@ -255,7 +255,7 @@ const kivsim::Fault kRefused{kivsim::FaultKind::ErrorReply, 7, 0, {}};
 
 TEST_F(PointRequestTest, RefusedRequestEndsTheListWithoutAMessageOfItsOwn) {
   const TLP_List rows = softPointFloats(40);
-  storeValues(store, rows);
+  storeValues(*store, rows);
   // The second read request is refused: the first 22 rows keep what they read.
   TLP_List read = rows;
   for (auto& r : read) r.Value = QStringLiteral("old");
@@ -282,7 +282,7 @@ TEST_F(PointRequestTest, RefusedRequestEndsTheListWithoutAMessageOfItsOwn) {
 // exchange under way completes.
 TEST_F(PointRequestTest, ListStartedDuringAnotherExchangeIsRefusedAsBusy) {
   const TLP_List rows = softPointFloats(3);
-  storeValues(store, rows);
+  storeValues(*store, rows);
   sim->injectFault({kivsim::FaultKind::LateReply, 0, 300, {}}, 1);
   qint16 nestedRead = 0, nestedWrite = 0;
   app::singleShot(50, [&] {
@@ -332,7 +332,7 @@ TEST_P(LongRow, IsRefusedWhenNoRequestCanCarryIt) {
       EXPECT_EQ(rows[1].Value, QString());  // a text of zero bytes
     }
   } else {
-    const int length = store.parameter(70, c.parameter)->length;
+    const int length = store->parameter(70, c.parameter)->length;
     ASSERT_EQ(messages->messages.size(), 1u);
     EXPECT_EQ(messages->messages[0].text,
               QStringLiteral("%1: Error 5\nPoint Type 70, Parameter %2 is %3 bytes long: no request can carry a "
@@ -389,7 +389,7 @@ TEST_F(TagRefresh, TagWrittenIsShownInTheDevicesOwnTree) {
   data += QByteArray::fromHex("660d00") + "NEWTAG    ";
   data += QByteArray::fromHex("660d0201");
   EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(kWrite, data)});
-  EXPECT_EQ(store.value(102, 13, 0), QByteArray("NEWTAG    "));
+  EXPECT_EQ(store->value(102, 13, 0), QByteArray("NEWTAG    "));
 
   ASSERT_EQ(refreshed.size(), 1u);
   EXPECT_EQ(refreshedViews[0], view.get());  // never the active view

@@ -1,9 +1,10 @@
 // Shared fixture of the parameter-list and whole-point tests: copies of the
 // built databases, a device object whose metadata holds the dictionary of a
-// Kiv960 at version 3.30 and belongs to a view of its own, a simulated device
-// of the same type and version with its point store, and a TCP loopback link
-// between them. Helpers lay out the request frames the tests expect, value
-// bytes, and user point types known to both sides.
+// Kiv960 at version 3.30 and belongs to a view of its own, and a simulator
+// session: a simulated device of the same type and version with its point
+// store, and a TCP loopback link between them. Helpers lay out the request
+// frames the tests expect, value bytes, and user point types known to both
+// sides.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,8 @@
 #include <vector>
 
 #include "common/pointer_view.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
-#include "sim_points.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 
 #include "common/test_databases.h"
 #include "db/connection.h"
@@ -40,10 +40,10 @@
 
 namespace pointtest {
 
-constexpr std::uint8_t kDevice = 240;
-constexpr std::uint8_t kDeviceGroup = 240;
-constexpr std::uint8_t kProgram = 3;
-constexpr std::uint8_t kProgramGroup = 1;
+using testsim::kDevice;
+using testsim::kDeviceGroup;
+using testsim::kProgram;
+using testsim::kProgramGroup;
 constexpr qint16 kKivType = 6;
 inline const QString kVersion = QStringLiteral("3.30");
 
@@ -64,43 +64,27 @@ inline QByteArray textBytes(const QByteArray& text, int length) {
   return text.leftJustified(length, ' ', true);
 }
 
-class PointRequestTest : public ::testing::Test {
+class PointRequestTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     unloadCommForm();
     resetGComm();
     gAuditLogDownload() = false;
 
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, static_cast<std::uint8_t>(kKivType));
+    startDevice(static_cast<std::uint8_t>(kKivType));
     device->setProtocolVersion(kVersion);
-    store.loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
-    kivsim::installPointHandlers(*device, store);
+    typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
 
-    data = std::make_shared<clsKivData>();
-    data->KivType = kKivType;
-    data->KivProtocolVersion = kVersion;
-    data->KivAddress(kDevice);
-    data->KivGroup(kDeviceGroup);
-    data->AppAddress(kProgram);
-    data->AppGroup(kProgramGroup);
-    kiv = std::make_unique<clsKiv>();
-    kiv->ConfigData(data);
+    newDeviceObject(kKivType, kVersion);
     view = std::make_unique<TestView>(kiv.get(), data.get());
     data->mParentView(view.get());
     loadDictionary();
 
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    ASSERT_TRUE(openTcpLink());
     sim->clearRequests();
     messages->clear();
   }
@@ -109,11 +93,8 @@ class PointRequestTest : public ::testing::Test {
     setPointTagRefresh(nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);
-    kiv.reset();
     view.reset();
-    data.reset();
-    device.reset();
-    sim.reset();
+    endSession();
     closeProgramDatabases();
   }
 
@@ -134,7 +115,7 @@ class PointRequestTest : public ::testing::Test {
                   {pointType, static_cast<int>(i), QStringLiteral("User %1").arg(i), parameters[i].dataType,
                    parameters[i].length, QStringLiteral("U%1").arg(i)});
     }
-    store.definePointType(pointType, parameters);
+    store->definePointType(pointType, parameters);
     loadDictionary();
   }
 
@@ -145,13 +126,6 @@ class PointRequestTest : public ::testing::Test {
   QList<QByteArray> requests() const { return sim->requests(); }
 
   QTemporaryDir dir;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  kivsim::PointStore store;
-  std::shared_ptr<clsKivData> data;
-  std::unique_ptr<clsKiv> kiv;
   std::unique_ptr<TestView> view;
 };
 

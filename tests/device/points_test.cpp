@@ -70,8 +70,8 @@ class WholePointTest : public PointRequestTest {
 
   // Point `devicePoint` of a point type of floats: parameter p holds p + 0.5.
   void storeFloats(int pointType, int devicePoint) {
-    for (int p = 0; p < store.parameterCount(pointType); ++p)
-      ASSERT_TRUE(store.setValue(pointType, devicePoint, p, floatBytes(p + 0.5f)));
+    for (int p = 0; p < store->parameterCount(pointType); ++p)
+      ASSERT_TRUE(store->setValue(pointType, devicePoint, p, floatBytes(p + 0.5f)));
   }
 };
 
@@ -87,7 +87,7 @@ class WholePointSplit : public WholePointTest, public ::testing::WithParamInterf
 
 TEST_P(WholePointSplit, ReadsAndWritesInTheRequestsThePointNeeds) {
   const SplitCase& c = GetParam();
-  const int count = store.parameterCount(c.pointType);
+  const int count = store->parameterCount(c.pointType);
   storeFloats(c.pointType, 2);
 
   const std::optional<PointValues> read = kiv->GetPointData(c.pointType, 3);
@@ -96,10 +96,10 @@ TEST_P(WholePointSplit, ReadsAndWritesInTheRequestsThePointNeeds) {
   EXPECT_EQ(*read, floatValues(c.pointType, count));
 
   sim->clearRequests();
-  store.clearValues();
+  store->clearValues();
   EXPECT_EQ(kiv->SetPointData(c.pointType, 3, floatValues(c.pointType, count)), 0);
   EXPECT_EQ(requests(), floatWriteFrames(c.pointType, 2, c.writes));
-  for (int p = 0; p < count; ++p) EXPECT_EQ(store.value(c.pointType, 2, p), floatBytes(p + 0.5f)) << p;
+  for (int p = 0; p < count; ++p) EXPECT_EQ(store->value(c.pointType, 2, p), floatBytes(p + 0.5f)) << p;
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WholePointTest, CopiesAPointOfMixedTypes) {
   // Every soft point parameter of point 1 gets a value of its type; point 2
   // becomes the same through the program.
-  for (int p = 0; p < store.parameterCount(kSoftPoint); ++p) {
-    const kivsim::ParameterDef* def = store.parameter(kSoftPoint, p);
+  for (int p = 0; p < store->parameterCount(kSoftPoint); ++p) {
+    const kivsim::ParameterDef* def = store->parameter(kSoftPoint, p);
     QByteArray bytes(def->length, '\0');
     if (def->dataType == QLatin1String("FL")) {
       bytes = floatBytes(p + 0.25f);
@@ -127,16 +127,16 @@ TEST_F(WholePointTest, CopiesAPointOfMixedTypes) {
     } else {
       bytes[0] = static_cast<char>(p);
     }
-    ASSERT_TRUE(store.setValue(kSoftPoint, 0, p, bytes));
+    ASSERT_TRUE(store->setValue(kSoftPoint, 0, p, bytes));
   }
   const std::optional<PointValues> point1 = kiv->GetPointData(kSoftPoint, 1);
   ASSERT_TRUE(point1.has_value());
-  ASSERT_EQ(point1->size(), store.parameterCount(kSoftPoint));
+  ASSERT_EQ(point1->size(), store->parameterCount(kSoftPoint));
   EXPECT_EQ(point1->front().first, QStringLiteral("98.0"));
-  EXPECT_EQ(point1->back().first, key(kSoftPoint, store.parameterCount(kSoftPoint) - 1));
+  EXPECT_EQ(point1->back().first, key(kSoftPoint, store->parameterCount(kSoftPoint) - 1));
   EXPECT_EQ(kiv->SetPointData(kSoftPoint, 2, *point1), 0);
-  for (int p = 0; p < store.parameterCount(kSoftPoint); ++p)
-    EXPECT_EQ(store.value(kSoftPoint, 1, p), store.value(kSoftPoint, 0, p)) << p;
+  for (int p = 0; p < store->parameterCount(kSoftPoint); ++p)
+    EXPECT_EQ(store->value(kSoftPoint, 1, p), store->value(kSoftPoint, 0, p)) << p;
   // The values fill more than one request each way.
   EXPECT_EQ(sim->requestCount(), 4);
   EXPECT_TRUE(messages->messages.empty());
@@ -151,7 +151,7 @@ TEST_F(WholePointTest, WorksBeforeTheDeviceHasAView) {
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, floatValues(kThirtyFloats, 30));
   EXPECT_EQ(kiv->SetPointData(kThirtyFloats, 2, *read), 0);
-  EXPECT_EQ(store.value(kThirtyFloats, 1, 29), floatBytes(29.5f));
+  EXPECT_EQ(store->value(kThirtyFloats, 1, 29), floatBytes(29.5f));
 }
 
 TEST_F(WholePointTest, PointZeroOfTypeZeroAndNegativeTypesSendNothing) {
@@ -172,7 +172,7 @@ class WholePointEcho : public WholePointTest, public ::testing::WithParamInterfa
 
 TEST_P(WholePointEcho, ThatDoesNotMatchGivesNoList) {
   const EchoCase& c = GetParam();
-  store.injectFault({c.kind});
+  store->injectFault({c.kind});
   EXPECT_FALSE(kiv->GetPointData(kThirtyFloats, 2).has_value());
   EXPECT_EQ(messages->texts(), QStringList{c.message});
   EXPECT_EQ(messages->messages.front().buttons, ui::Buttons::OK);
@@ -210,8 +210,8 @@ class WholePointPartial : public WholePointTest, public ::testing::WithParamInte
 TEST_P(WholePointPartial, AsksAgainFromTheFirstValueMissing) {
   const PartialCase& c = GetParam();
   storeFloats(kThirtyFloats, 0);
-  for (const kivsim::PointFault& f : c.faults) store.injectFault(f);
-  if (c.stuckExtraBytes >= 0) store.injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, c.stuckExtraBytes}, -1);
+  for (const kivsim::PointFault& f : c.faults) store->injectFault(f);
+  if (c.stuckExtraBytes >= 0) store->injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, c.stuckExtraBytes}, -1);
 
   const std::optional<PointValues> read = kiv->GetPointData(kThirtyFloats, 1);
   EXPECT_EQ(requests(), readFrames(kThirtyFloats, 0, c.reads));

@@ -56,9 +56,7 @@ class SeriesTest : public devicetest::DeviceTest {
     data->KivProtocolVersion = version;
     data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
     data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-    store = std::make_unique<kivsim::PointStore>();
-    store->loadDictionary(QDir(dir->path()).filePath(QStringLiteral("kiv.mdb")), kivType, version);
-    kivsim::installPointHandlers(*device, *store);
+    typePoints(QDir(dir->path()).filePath(QStringLiteral("kiv.mdb")), kivType, version);
     for (const auto& [type, count] : numPoints) ASSERT_TRUE(device->setNumPoints(type, count)) << type;
     for (const auto& [position, type] : positions) device->setIoPosition(position, type);
     ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
@@ -99,7 +97,6 @@ class SeriesTest : public devicetest::DeviceTest {
   }
 
   std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<kivsim::PointStore> store;
 };
 
 }  // namespace seriestest

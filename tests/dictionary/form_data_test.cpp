@@ -169,9 +169,9 @@ TEST_F(FormData, AFailedReadShowsTheMarkAndIsNeverMergedIntoAWrite) {
   f->addTextBox(QStringLiteral("TextBox"), 0, QStringLiteral("200.1"));
   f->addTextBox(QStringLiteral("TextBox"), 1, QStringLiteral("200.2"));
   ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
-  store.injectFault({kivsim::PointFaultKind::WrongPointNumber}, -1);
+  store->injectFault({kivsim::PointFaultKind::WrongPointNumber}, -1);
   EXPECT_TRUE(FormFuncs::GetFormData(*f, f->formDef));
-  store.clearFaults();
+  store->clearFaults();
   EXPECT_EQ(box(f, 0).Text(), QStringLiteral("#TLP#"));
   EXPECT_EQ(check(f, 0).Value(), 0);
   for (const ControlDef& d : f->formDef.Controls) EXPECT_EQ(d.CurrentValue, QStringLiteral("#TLP#"));

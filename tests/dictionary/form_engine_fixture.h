@@ -1,8 +1,9 @@
 // Shared fixture of the form engine tests: copies of the built databases
-// (with a few range rows of the tests' own in the copy of kiv.mdb), a Kiv960
-// simulated on TCP loopback whose point store and the view's dictionary
-// both know two user point types, a device object whose metadata belongs to
-// a view of the tests that is the active view, and forms built in code.
+// (with a few range rows of the tests' own in the copy of kiv.mdb), a
+// simulator session: a Kiv960 simulated on TCP loopback whose point store and
+// the view's dictionary both know two user point types, a device object whose
+// metadata belongs to a view of the tests that is the active view; and forms
+// built in code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,9 +17,8 @@
 #include <vector>
 
 #include "common/pointer_view.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
-#include "sim_points.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 
 #include "common/test_databases.h"
 #include "db/connection.h"
@@ -47,8 +47,8 @@
 
 namespace formtest {
 
-constexpr std::uint8_t kDevice = 240;
-constexpr std::uint8_t kDeviceGroup = 240;
+using testsim::kDevice;
+using testsim::kDeviceGroup;
 constexpr qint16 kKivType = 6;
 inline const QString kVersion = QStringLiteral("3.30");
 
@@ -110,7 +110,7 @@ inline QByteArray intBytes(qint64 value, int length) {
   return b;
 }
 
-class FormEngineTest : public ::testing::Test {
+class FormEngineTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -118,27 +118,16 @@ class FormEngineTest : public ::testing::Test {
     addRangeRows();
     openProgramDatabases(dir.path());
     resetDataEnv1();
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     unloadCommForm();
     resetGComm();
     ui::clipboardClear();
 
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, static_cast<std::uint8_t>(kKivType));
+    startDevice(static_cast<std::uint8_t>(kKivType));
     device->setProtocolVersion(kVersion);
-    store.loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
-    kivsim::installPointHandlers(*device, store);
+    typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
 
-    data = std::make_shared<clsKivData>();
-    data->KivType = kKivType;
-    data->KivProtocolVersion = kVersion;
-    data->KivAddress(kDevice);
-    data->KivGroup(kDeviceGroup);
-    data->AppAddress(3);
-    data->AppGroup(1);
-    kiv = std::make_unique<clsKiv>();
-    kiv->ConfigData(data);
+    newDeviceObject(kKivType, kVersion);
     view = std::make_shared<TestView>(kiv.get(), data.get());
     data->mParentView(view.get());
     setViewListAccess([this] { return static_cast<ViewAccess*>(view.get()); }, [] { return 1; });
@@ -151,12 +140,7 @@ class FormEngineTest : public ::testing::Test {
       return true;
     });
 
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    ASSERT_TRUE(openTcpLink());
     ASSERT_TRUE(device->setNumPoints(kType, 3));
     ASSERT_TRUE(device->setNumPoints(kSingle, 1));
     frame::Buffer rx{};
@@ -179,11 +163,8 @@ class FormEngineTest : public ::testing::Test {
     setViewListAccess(nullptr, nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);
-    kiv.reset();
     view.reset();
-    data.reset();
-    device.reset();
-    sim.reset();
+    endSession();
     resetDataEnv1();
     closeProgramDatabases();
   }
@@ -238,7 +219,7 @@ class FormEngineTest : public ::testing::Test {
       }
       defs.push_back({p.parameter, QString::fromLatin1(p.dataType), p.length});
     }
-    store.definePointType(pointType, defs);
+    store->definePointType(pointType, defs);
   }
 
   void loadDictionary() {
@@ -249,10 +230,10 @@ class FormEngineTest : public ::testing::Test {
 
   // A value in the device, point counted from 1.
   void setValue(qint16 pointType, qint16 point, qint16 parameter, const QByteArray& bytes) {
-    ASSERT_TRUE(store.setValue(pointType, point - 1, parameter, bytes)) << parameter;
+    ASSERT_TRUE(store->setValue(pointType, point - 1, parameter, bytes)) << parameter;
   }
   QByteArray value(qint16 pointType, qint16 point, qint16 parameter) const {
-    return store.value(pointType, point - 1, parameter);
+    return store->value(pointType, point - 1, parameter);
   }
   QByteArray text(const char* t, int length) const { return QByteArray(t).leftJustified(length, '\0', true); }
 
@@ -265,20 +246,7 @@ class FormEngineTest : public ::testing::Test {
     return f;
   }
 
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[4]);
-    return out;
-  }
-
   QTemporaryDir dir;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  kivsim::PointStore store;
-  std::shared_ptr<clsKivData> data;
-  std::unique_ptr<clsKiv> kiv;
   std::shared_ptr<TestView> view;
   std::vector<ui::FormRef<BoundForm>> forms;
 };

@@ -11,6 +11,7 @@
 #include "app/clock.h"
 #include "app/settings.h"
 #include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "device/cls_kiv.h"
@@ -139,7 +140,7 @@ class ProgressWatcher {
   app::Timer timer_;
 };
 
-class DirectoryTest : public ::testing::Test {
+class DirectoryTest : public ::testing::Test, protected testui::ScriptedServices<> {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -149,8 +150,7 @@ class DirectoryTest : public ::testing::Test {
     ASSERT_TRUE(testdb::copyBuiltDatabases(folder_.path()));
     resetDataEnv2();
     setProgramDatabaseFolder(folder_.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     clearPortMap();
     setPcSerialPortSource([this] { return ports; });
     unloadCommForm();
@@ -234,13 +234,7 @@ class DirectoryTest : public ::testing::Test {
   }
 
   QStringList messageTexts() const { return messages->texts(); }
-  QStringList statusTexts() const {
-    auto it = status->textHistory.find(2);
-    return it == status->textHistory.end() ? QStringList() : it->second;
-  }
 
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<RecordingHost> host;
   std::vector<PcSerialPort> ports;
   TestKiv kiv;

@@ -7,7 +7,8 @@
 #include "app/timer.h"
 #include "dictionary/parameter_values.h"
 #include "forms/point_forms.h"
-#include "views/config_file_fixture.h"
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // analog input calibration page, not even after an auto scan.
 #include "forms_fixture.h"
 
-#include "views/config_file_fixture.h"
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 

@@ -1,9 +1,10 @@
 // Shared fixture of the point form tests: fresh copies of the built
-// databases, a simulated device of a chosen type, protocol version and series
-// on TCP loopback whose point store is typed by the dictionary, an online view
-// in gViews over the device object (the active view), the point list's tags
-// read through the view's own Config, scripted messages that can run a step
-// of the test while a message is up, and the forms each test opened.
+// databases, a simulator session (a simulated device of a chosen type,
+// protocol version and series on TCP loopback whose point store is typed by
+// the dictionary, an online view in gViews over the device object, the
+// active view), the point list's tags read through the view's own Config,
+// scripted messages that can run a step of the test while a message is up,
+// and the forms each test opened.
 #pragma once
 
 #include <QImage>
@@ -23,11 +24,8 @@
 #include <memory>
 #include <vector>
 
-#include "kiv_sim.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 
 #include "app/clock.h"
 #include "common/test_databases.h"
@@ -55,8 +53,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace formstest {
 
-constexpr std::uint8_t kDevice = 240;
-constexpr std::uint8_t kDeviceGroup = 240;
+using testsim::kDevice;
+using testsim::kDeviceGroup;
 
 // Scripted messages; a step queued with whenAsked runs when the next message comes up.
 class HookedInteraction : public ui::ScriptedInteraction {
@@ -101,16 +99,14 @@ struct DeviceSetup {
   std::uint8_t series = 0;
 };
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public ::testing::Test, protected testui::ScriptedServices<HookedInteraction>, protected testsim::OnlineSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
     resetDataEnv1();
-    messages = std::make_shared<HookedInteraction>();
-    ui::setInteraction(messages);
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     ui::clipboardClear();
     resetGViews();
     gAutoUpdateInterval = 1000.0f;
@@ -139,13 +135,10 @@ class FormsTest : public ::testing::Test {
   // follow the type and version.
   void connect(const DeviceSetup& setup, const std::vector<std::pair<int, int>>& pointCounts) {
     disconnect();
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, static_cast<std::uint8_t>(setup.kivType));
+    startDevice(static_cast<std::uint8_t>(setup.kivType));
     device->setProtocolVersion(setup.version);
     device->setSeries(setup.series);
-    store = std::make_unique<kivsim::PointStore>();
-    store->loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), setup.kivType, setup.version);
-    kivsim::installPointHandlers(*device, *store);
+    typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), setup.kivType, setup.version);
     attach(setup.kivType, setup.version, pointCounts);
   }
 
@@ -154,11 +147,7 @@ class FormsTest : public ::testing::Test {
   // the persona's dictionary.
   void connectPersona(const kivsim::Persona& persona, const std::vector<std::pair<int, int>>& pointCounts) {
     disconnect();
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, persona.reportedType);
-    store = std::make_unique<kivsim::PointStore>();
-    userData = std::make_unique<kivsim::UserData>();
-    kivsim::applyPersona(*device, *store, *userData, persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    startPersona(persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     attach(static_cast<qint16>(persona.dictionaryType), persona.dictionaryVersion, pointCounts);
     // A device of one type that identifies as another family (its subtype)
     // is of that family once identified: the view and its dictionary are.
@@ -173,32 +162,14 @@ class FormsTest : public ::testing::Test {
 
   // The online view over the device made, connected over TCP loopback.
   void attach(qint16 kivType, const QString& version, const std::vector<std::pair<int, int>>& pointCounts) {
-    data = std::make_shared<clsKivData>();
-    data->KivType = kivType;
-    data->KivProtocolVersion = version;
-    data->KivAddress(kDevice);
-    data->KivGroup(kDeviceGroup);
-    data->AppAddress(3);
-    data->AppGroup(1);
-    kiv = std::make_shared<clsKiv>();
-    kiv->ConfigData(data);
-    view = gViews().Add(QStringLiteral("Device"), kViewOnline, QStringLiteral("Device"));
-    ASSERT_TRUE(view);
+    newDeviceObject(kivType, version);
+    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
     view->KivType(kivType);
     view->KivProtocolVersion(version);
-    view->Config(kiv);
-    view->ConfigData(data);
-    data->mParentView(view.get());
-    gViews().ActiveView(view);
 
     unloadCommForm();
     resetGComm();
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    ASSERT_TRUE(openTcpLink());
     for (const auto& [pointType, count] : pointCounts) ASSERT_TRUE(device->setNumPoints(pointType, count)) << pointType;
     frame::Buffer rx{};
     int rxLen = 0;
@@ -216,13 +187,7 @@ class FormsTest : public ::testing::Test {
     unloadCommForm();
     if (data) data->mParentView(nullptr);
     if (view) releaseView(view);
-    view.reset();
-    kiv.reset();
-    data.reset();
-    device.reset();
-    store.reset();
-    userData.reset();
-    sim.reset();
+    endSession();
   }
 
   // Opens a form of kind F modeless on a point of the view; null when the load failed.
@@ -258,12 +223,6 @@ class FormsTest : public ::testing::Test {
     return store->value(pointType, point - 1, parameter);
   }
 
-  // Opcodes of the requests the device received since the last clear.
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[4]);
-    return out;
-  }
   bool wroteSomething() const {
     const QList<int> ops = requestOpcodes();
     return ops.contains(181) || ops.contains(166);
@@ -276,15 +235,6 @@ class FormsTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  std::shared_ptr<HookedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  std::unique_ptr<kivsim::PointStore> store;
-  std::unique_ptr<kivsim::UserData> userData;
-  std::shared_ptr<clsKivData> data;
-  std::shared_ptr<clsKiv> kiv;
-  std::shared_ptr<clsView> view;
   std::vector<ui::FormRef<BoundForm>> forms;
 };
 

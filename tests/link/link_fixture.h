@@ -1,12 +1,13 @@
 // Shared fixture of the link tests: a fresh link settings object and
 // communication form, a recording status bar, interaction, dialogs and
-// monitor, and a simulated device.
+// monitor, and a simulator session (a simulated device and the link to it).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "common/scoped_test_context.h"
-#include "kiv_sim.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
 #include "link/frm_comm.h"
@@ -55,7 +56,7 @@ class RecordingMonitor : public CommMonitor {
   std::vector<MonitorLine> lines;
 };
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -63,8 +64,7 @@ class LinkTest : public ::testing::Test {
   void SetUp() override {
     unloadCommForm();
     resetGComm();
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     dialogs = std::make_shared<RecordingDialogs>();
     setLinkDialogs(dialogs);
     monitor = std::make_shared<RecordingMonitor>();
@@ -73,19 +73,13 @@ class LinkTest : public ::testing::Test {
     sim = std::make_unique<kivsim::Simulator>();
   }
 
-  void TearDown() override {
-    unloadCommForm();
-    sim.reset();
-  }
+  void TearDown() override { endSession(); }
 
   // Opens a TCP/IP link to the simulator.
   bool openTcp() {
-    const quint16 port = sim->listenTcp();
-    EXPECT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    return commForm().OpenCommPort(1, false);
+    const ::testing::AssertionResult opened = openTcpLink();
+    EXPECT_TRUE(opened);
+    return static_cast<bool>(opened);
   }
 
   // A request from the program (3, 1) to the simulated device (240, 240).
@@ -109,10 +103,6 @@ class LinkTest : public ::testing::Test {
     return QByteArray(reinterpret_cast<const char*>(reply.data()), replyLength);
   }
 
-  QStringList statusTexts() const {
-    auto it = status->textHistory.find(2);
-    return it == status->textHistory.end() ? QStringList() : it->second;
-  }
 
   std::vector<MonitorLine> linesOfKind(int kind) const {
     std::vector<MonitorLine> out;
@@ -121,11 +111,8 @@ class LinkTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<RecordingDialogs> dialogs;
   std::shared_ptr<RecordingMonitor> monitor;
-  std::unique_ptr<kivsim::Simulator> sim;
   frame::Buffer reply{};
   int replyLength = 0;
 };

@@ -38,7 +38,7 @@
 #include "sim_user_data.h"
 #include "tree/frm_config_tree.h"
 #include "tree/tree_services.h"
-#include "views/config_file_fixture.h"
+#include "common/config_file_builder.h"
 #include "views/display_header_reader.h"
 
 namespace shelltest {

@@ -7,9 +7,8 @@
 // settings and the File menu, and the two file-name helpers.
 #include "shell_fixture.h"
 
-// The views tests' builder of configuration files.
-#include "../views/config_file_fixture.cpp"
-
+#include "common/config_file_builder.h"
+#include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
 #include "shell/tree_window.h"
 

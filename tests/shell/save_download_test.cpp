@@ -6,7 +6,7 @@
 // of another device, and the download going to the checked device.
 #include "shell_fixture.h"
 
-#include "../views/config_file_fixture.h"
+#include "common/config_file_builder.h"
 
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"

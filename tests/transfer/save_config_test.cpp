@@ -65,13 +65,13 @@ TEST_P(SaveRoundTrip, TheFileReadsBackEveryPointAndSection) {
   fsts.setFst(2, {"", "", {}});
   const bool flagship = device->isFlagship();
   if (flagship) {
-    userData.setDisplayKind(3, 254);
-    userData.setDisplayHead(3, displayImage("Tank Farm", 70000));
-    userData.setDisplayKind(4, 254);
-    userData.setDisplayHead(4, displayImage("Exactly", 65536));
+    userData->setDisplayKind(3, 254);
+    userData->setDisplayHead(3, displayImage("Tank Farm", 70000));
+    userData->setDisplayKind(4, 254);
+    userData->setDisplayHead(4, displayImage("Exactly", 65536));
   } else {
-    userData.setDisplayKind(5, 1);
-    userData.setDisplayHead(5, displayImage("Pumps", 300));
+    userData->setDisplayKind(5, 1);
+    userData->setDisplayHead(5, displayImage("Pumps", 300));
   }
   keypad.setDefinition(pattern(600, 3));
   for (const auto& [position, value] : c.configBytes) device->setConfigByte(position, static_cast<std::uint8_t>(value));
@@ -108,7 +108,7 @@ TEST_P(SaveRoundTrip, TheFileReadsBackEveryPointAndSection) {
   for (int pt = 1; pt < 256; ++pt) {
     if (pt == 92 || pt == 84) continue;
     const qint16 n = kiv->NumPoints(static_cast<qint16>(pt), true);
-    if (n <= 0 || !store.hasPointType(pt)) continue;
+    if (n <= 0 || !store->hasPointType(pt)) continue;
     for (qint16 point = 1; point <= n; ++point) {
       SCOPED_TRACE(QStringLiteral("point type %1 point %2").arg(pt).arg(point).toStdString());
       std::optional<PointValues> saved = kiv->GetPointData(static_cast<qint16>(pt), point, true);
@@ -206,8 +206,8 @@ namespace {
 TEST_F(SaveTest, AConfigurationFileViewIsSavedAsAWholeCopy) {
   startDevice(QStringLiteral("960"));
   fsts.setFst(1, {"V1.02", "Tank level control", pattern(300, 1)});
-  userData.setDisplayKind(3, 254);
-  userData.setDisplayHead(3, displayImage("Tank Farm", 1000));
+  userData->setDisplayKind(3, 254);
+  userData->setDisplayHead(3, displayImage("Tank Farm", 1000));
   keypad.setDefinition(pattern(100, 3));
   fillAndIdentify();
   const QString first = path(QStringLiteral("first.960"));

@@ -1,9 +1,9 @@
 // Fixture of the configuration save tests: fresh copies of the program's
-// databases, a simulated device playing a persona on TCP loopback with
-// points filled with values of every data type, user displays, a keypad
-// display, FSTs and an event log; a device object identified on it and held
-// by an online view that is the active view. Helpers open a saved file in a
-// file view and read rows of it.
+// databases and a simulator session: a simulated device playing a persona on
+// TCP loopback with points filled with values of every data type, user
+// displays, a keypad display, FSTs and an event log; a device object
+// identified on it and held by an online view that is the active view.
+// Helpers open a saved file in a file view and read rows of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/file_view.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/statement.h"
@@ -26,17 +27,14 @@
 #include "dictionary/databases.h"
 #include "dictionary/options.h"
 #include "dictionary/tlp_text.h"
-#include "kiv_sim.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
 #include "link/link_services.h"
-#include "sim_device.h"
 #include "sim_displays.h"
 #include "sim_event_entries.h"
 #include "sim_fst.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
 #include "views/config_file_960.h"
@@ -45,8 +43,8 @@
 
 namespace savetest {
 
-constexpr std::uint8_t kDevice = 240;
-constexpr std::uint8_t kDeviceGroup = 240;
+using testsim::kDevice;
+using testsim::kDeviceGroup;
 
 inline bool isFlagship(int type) { return type == 6 || type == 11 || type == 15; }
 
@@ -94,15 +92,14 @@ inline QByteArray valueBytes(const kivsim::ParameterDef& def, int pointType, int
   return b;
 }
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public ::testing::Test, public testui::ScriptedServices<>, public testsim::OnlineSession {
  public:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     databaseFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     openProgramDatabases(dir.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     resetGViews();
     gDisplayTLP = 1;
     gAppTypeId() = 0;
@@ -114,13 +111,7 @@ class SaveTest : public ::testing::Test {
 
   void TearDown() override {
     resetGViews();
-    unloadCommForm();
-    if (data) data->mParentView(nullptr);
-    view.reset();
-    kiv.reset();
-    data.reset();
-    device.reset();
-    sim.reset();
+    endSession();
     closeProgramDatabases();
     gAppTypeId() = 0;
   }
@@ -137,18 +128,15 @@ class SaveTest : public ::testing::Test {
     persona_ = *persona;
     dictionary_ = dictionary;
     unloadCommForm();
-    device.reset();
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, persona->reportedType);
-    device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-    kivsim::applyPersona(*device, store, userData, *persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    startPersona(*persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    addProgramUser();
     kivsim::installDisplayHandlers(*device, keypad);
     kivsim::installEventEntryHandlers(*device, events);
-    kivsim::installFstHandlers(*device, store, fsts);
+    kivsim::installFstHandlers(*device, *store, fsts);
 
     const int type = persona->dictionaryType;
     for (int pt = 1; pt < 256; ++pt) {
-      if (!store.hasPointType(pt)) continue;
+      if (!store->hasPointType(pt)) continue;
       // I/O points need modules in the I/O position table: none here.
       const bool io =
           FormFuncs::IsIoPointType(static_cast<qint16>(pt), static_cast<qint16>(type)) || pt == 84 || pt == 85;
@@ -157,14 +145,9 @@ class SaveTest : public ::testing::Test {
     for (int i = 0; i < device->ioPositionCount(); ++i) device->setIoPosition(i, 0);
     for (const auto& [pt, n] : counts) device->setNumPoints(pt, n);
 
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
     unloadCommForm();
     resetGComm();
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    ASSERT_TRUE(openTcpLink());
   }
 
   // Values in every parameter of every point, a sound device clock and the
@@ -174,10 +157,10 @@ class SaveTest : public ::testing::Test {
   void fillAndIdentify() {
     fillValues();
     // The identification values the persona put there are set again.
-    kivsim::applyPersona(*device, store, userData, persona_, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    kivsim::applyPersona(*device, *store, *userData, persona_, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     identifyDevice();
     if (!dictionary_.isEmpty()) {
-      store.loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")),
+      store->loadDictionary(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")),
                            dictionary_.section(QLatin1Char('@'), 0, 0).toInt(),
                            dictionary_.section(QLatin1Char('@'), 1));
       fillValues();
@@ -186,12 +169,12 @@ class SaveTest : public ::testing::Test {
 
   void fillValues() {
     for (int pt = 1; pt < 256; ++pt) {
-      if (!store.hasPointType(pt)) continue;
+      if (!store->hasPointType(pt)) continue;
       const int n = std::max(device->numPoints(pt), 2);
       for (int point = 0; point < n; ++point)
-        for (int p = 0; p < store.parameterCount(pt); ++p)
-          if (const kivsim::ParameterDef* def = store.parameter(pt, p))
-            store.setValue(pt, point, p, valueBytes(*def, pt, point, p));
+        for (int p = 0; p < store->parameterCount(pt); ++p)
+          if (const kivsim::ParameterDef* def = store->parameter(pt, p))
+            store->setValue(pt, point, p, valueBytes(*def, pt, point, p));
     }
     const bool flagship = device->isFlagship();
     const int clock = flagship ? 136 : 12;
@@ -202,52 +185,34 @@ class SaveTest : public ::testing::Test {
     const int fstPointType = flagship ? 96 : 16;
     for (int point = 0; point < std::max(device->numPoints(fstPointType), 2); ++point)
       setNumber(fstPointType, point, 25, 0);
-    fsts.attach(store, fstPointType);
+    fsts.attach(*store, fstPointType);
   }
 
   void identifyDevice() {
-    data = std::make_shared<clsKivData>();
-    kiv = std::make_shared<clsKiv>();
-    kiv->ConfigData(data);
-    view = gViews().Add(QStringLiteral("Device"), kViewOnline, QStringLiteral("Device"));
-    ASSERT_TRUE(view);
-    view->Config(kiv);
-    view->ConfigData(data);
-    data->mParentView(view.get());
-    gViews().ActiveView(view);
-    ASSERT_TRUE(kiv->ReadInitialKivInfo(false)) << messages->texts().join(QLatin1Char('|')).toStdString();
-    view->KivType(data->KivType);
-    view->KivProtocolVersion(data->KivProtocolVersion);
+    newDeviceObject();
+    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
+    ASSERT_TRUE(identify()) << messages->texts().join(QLatin1Char('|')).toStdString();
     messages->clear();
     sim->clearRequests();
   }
 
   // A little-endian number in a parameter of its own size.
   void setNumber(int pointType, int point, int parameter, qint64 value) {
-    const kivsim::ParameterDef* def = store.parameter(pointType, parameter);
+    const kivsim::ParameterDef* def = store->parameter(pointType, parameter);
     if (!def) return;
     QByteArray b(def->length, '\0');
     for (int i = 0; i < def->length && i < 8; ++i) b[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    store.setValue(pointType, point, parameter, b);
+    store->setValue(pointType, point, parameter, b);
   }
 
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
-  // The saved file opened as the main window opens it.
-  struct Opened {
-    std::shared_ptr<clsConfigFile_960> reader;
-    std::shared_ptr<clsView> view;
-  };
+  // The saved file opened as the main window opens it (the device's view
+  // stays the active view); nothing when it does not open.
+  using Opened = cfgtest::OpenedFile;
   Opened openFile(const QString& file) {
-    Opened o;
-    o.reader = std::make_shared<clsConfigFile_960>();
-    if (o.reader->OpenFile(file, QFileInfo(file).fileName(), true) != 0) return {};
-    o.view = gViews().Add(file, kViewConfigFile960, file);
-    o.view->Config(o.reader);
-    o.view->ConfigData(o.reader->ConfigData());
-    o.reader->fileData()->mParentView(o.view.get());
-    o.view->KivType(o.reader->fileData()->KivType);
-    o.view->KivProtocolVersion(o.reader->fileData()->KivProtocolVersion);
+    cfgtest::OpenedFile o = cfgtest::openFileView(file, true, false);
+    if (o.result != 0) return {};
     return o;
   }
 
@@ -268,20 +233,11 @@ class SaveTest : public ::testing::Test {
 
   QTemporaryDir dir;
   QStringList databaseFiles;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
   kivsim::Persona persona_;
   QString dictionary_;
-  kivsim::PointStore store;
-  kivsim::UserData userData;
   kivsim::KeypadDisplay keypad;
   kivsim::EventEntries events;
   kivsim::FstStore fsts;
-  std::shared_ptr<clsKivData> data;
-  std::shared_ptr<clsKiv> kiv;
-  std::shared_ptr<clsView> view;
 };
 
 }  // namespace savetest

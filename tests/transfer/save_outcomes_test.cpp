@@ -101,7 +101,7 @@ TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
        kSaveFailed, QStringLiteral("Read device parameters FAILED for point type "), true},
       {"an empty point",
        [](SaveOutcomes& t, frmSaveConfig& f) {
-         t.onceRunning(f, [&t] { t.store.injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, 0}, -1); });
+         t.onceRunning(f, [&t] { t.store->injectFault({kivsim::PointFaultKind::PartialReply, 0, 0, 0}, -1); });
        },
        kSaveFailed, QStringLiteral("GetPointData: Requested "), true},
       {"a cancel midway",
@@ -130,9 +130,9 @@ TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
     messages->clear();
     events.clear();
     sim->clearFaults();
-    store.clearFaults();
+    store->clearFaults();
     fsts.refuseCodeOf(0);
-    kivsim::installPointHandlers(*device, store);
+    kivsim::installPointHandlers(*device, *store);
     ui::FormRef<frmSaveConfig> ref;
     const qint16 result = save([&](frmSaveConfig& f) {
       ref = &f;
@@ -153,7 +153,7 @@ TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
     EXPECT_EQ(strayFiles(), c.existing ? QStringList{QStringLiteral("out.960")} : QStringList{});
     EXPECT_TRUE(events.entries().isEmpty()) << "only a completed save is logged";
     sim->clearFaults();
-    store.clearFaults();
+    store->clearFaults();
   }
 }
 

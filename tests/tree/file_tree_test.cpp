@@ -3,7 +3,8 @@
 // showing in its own tree.
 #include "tree_fixture.h"
 
-#include "views/config_file_fixture.h"
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 #include "views/config_file_960.h"
 
 namespace treetest {

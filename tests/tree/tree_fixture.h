@@ -2,8 +2,8 @@
 // databases, the scripted interaction and a recording status bar, the tree's
 // hooks, recorders for what node activation opens (the screen dispatch, the
 // user data form, user displays), a main-window area for the tree windows,
-// and a simulated device of a persona on TCP loopback identified by a device
-// object whose online view gets a tree window.
+// and a simulator session: a simulated device of a persona on TCP loopback
+// identified by a device object whose online view gets a tree window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,11 +15,8 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
-#include "kiv_sim.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
 
 #include "app/clock.h"
 #include "common/test_databases.h"
@@ -44,8 +41,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace treetest {
 
-constexpr std::uint8_t kDevice = 240;
-constexpr std::uint8_t kDeviceGroup = 240;
+using testsim::kDevice;
+using testsim::kDeviceGroup;
 
 // What activation and closing ask of the windows above the tree, as text.
 class RecordingServices : public ShellServices {
@@ -84,7 +81,7 @@ class TestViewWindow : public ViewWindow {
   bool loaded_ = true;
 };
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::OnlineSession {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
 
@@ -94,8 +91,7 @@ class TreeTest : public ::testing::Test {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     closeProgramDatabases();
     openProgramDatabases(dir.path());
-    messages = ui::installScriptedInteraction();
-    status = ui::installRecordingStatusBar();
+    installScriptedServices();
     resetGViews();
     unloadCommForm();
     resetGComm();
@@ -132,12 +128,7 @@ class TreeTest : public ::testing::Test {
     resetGComm();
     frmConfigTree::resetOpeners();
     removeTreeHooks();
-    if (data) data->mParentView(nullptr);
-    view.reset();
-    kiv.reset();
-    data.reset();
-    device.reset();
-    sim.reset();
+    endSession();
     closeProgramDatabases();
     gUserName.clear();
     gPassword.clear();
@@ -146,31 +137,13 @@ class TreeTest : public ::testing::Test {
 
   // A device playing `persona`, identified, with its online view and tree window (not built yet).
   void connect(const kivsim::Persona& persona) {
-    sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
-    device = std::make_unique<kivsim::Device>(*sim, persona.reportedType);
-    device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-    store = std::make_unique<kivsim::PointStore>();
-    userData = std::make_unique<kivsim::UserData>();
-    kivsim::applyPersona(*device, *store, *userData, persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    gComm().CommPort(-1);
-    gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-    gComm().TcpIpPort(port);
-    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    startPersona(persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    addProgramUser();
+    ASSERT_TRUE(openTcpLink());
 
-    data = std::make_shared<clsKivData>();
-    kiv = std::make_shared<clsKiv>();
-    kiv->ConfigData(data);
-    view = gViews().Add(QStringLiteral("On Line - Ethernet"), 1, QStringLiteral("On Line - Ethernet"));
-    ASSERT_TRUE(view);
-    view->Config(kiv);
-    view->ConfigData(data);
-    data->mParentView(view.get());
-    gViews().ActiveView(view);
-    ASSERT_TRUE(kiv->ReadInitialKivInfo(false)) << messages->texts().join(QLatin1Char('|')).toStdString();
-    view->KivType(data->KivType);
-    view->KivProtocolVersion(data->KivProtocolVersion);
+    newDeviceObject();
+    ASSERT_TRUE(addOnlineView(QStringLiteral("On Line - Ethernet")));
+    ASSERT_TRUE(identify()) << messages->texts().join(QLatin1Char('|')).toStdString();
     tree = std::make_shared<frmConfigTree>(area.get());
     view->ConfigTree(tree);
     tree->mView(view);
@@ -223,27 +196,10 @@ class TreeTest : public ::testing::Test {
   }
   QString outline() const { return outline(tree->TreeView1().Nodes(QStringLiteral("root"))); }
 
-  // Requests of one opcode the device received since the last clear.
-  QList<QByteArray> requestsOf(int opcode) const {
-    QList<QByteArray> out;
-    for (const QByteArray& r : sim->requests())
-      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode) out << r;
-    return out;
-  }
-
   QTemporaryDir dir;
-  std::shared_ptr<ui::ScriptedInteraction> messages;
-  std::shared_ptr<ui::RecordingStatusBar> status;
   std::shared_ptr<RecordingServices> services;
   QStringList dispatched;
   std::unique_ptr<QMdiArea> area;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  std::unique_ptr<kivsim::PointStore> store;
-  std::unique_ptr<kivsim::UserData> userData;
-  std::shared_ptr<clsKivData> data;
-  std::shared_ptr<clsKiv> kiv;
-  std::shared_ptr<clsView> view;
   std::shared_ptr<frmConfigTree> tree;
 };
 

@@ -1,0 +1,114 @@
+// The tests' simulator session: the simulated device, the link to it over
+// TCP loopback, the device object and its online view.
+#include "common/sim_session.h"
+
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
+#include "link/frm_comm.h"
+#include "views/views.h"
+
+namespace testsim {
+
+SimSession::SimSession() = default;
+SimSession::~SimSession() = default;
+
+void SimSession::startDevice(std::uint8_t kivType) {
+  device.reset();
+  sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
+  device = std::make_unique<kivsim::Device>(*sim, kivType);
+}
+
+void SimSession::startPersona(const kivsim::Persona& persona, const QString& kivMdb) {
+  startDevice(persona.reportedType);
+  store = std::make_unique<kivsim::PointStore>();
+  userData = std::make_unique<kivsim::UserData>();
+  kivsim::applyPersona(*device, *store, *userData, persona, kivMdb);
+}
+
+void SimSession::typePoints(const QString& kivMdb, qint16 kivType, const QString& version) {
+  store = std::make_unique<kivsim::PointStore>();
+  store->loadDictionary(kivMdb, kivType, version);
+  kivsim::installPointHandlers(*device, *store);
+}
+
+void SimSession::addProgramUser() { device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5}); }
+
+::testing::AssertionResult SimSession::openTcpLink() {
+  if (!sim) return ::testing::AssertionFailure() << "no simulator to link to";
+  const quint16 port = sim->listenTcp();
+  if (port == 0) return ::testing::AssertionFailure() << "the simulator does not listen on TCP loopback";
+  gComm().CommPort(-1);
+  gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
+  gComm().TcpIpPort(port);
+  if (!commForm().OpenCommPort(1, false))
+    return ::testing::AssertionFailure() << "the link to 127.0.0.1:" << port << " did not open";
+  return ::testing::AssertionSuccess();
+}
+
+void SimSession::newDeviceObject() {
+  data = std::make_shared<clsKivData>();
+  kiv = std::make_shared<clsKiv>();
+  kiv->ConfigData(data);
+}
+
+void SimSession::newDeviceObject(qint16 kivType, const QString& version) {
+  newDeviceObject();
+  data->KivType = kivType;
+  data->KivProtocolVersion = version;
+  data->KivAddress(kDevice);
+  data->KivGroup(kDeviceGroup);
+  data->AppAddress(kProgram);
+  data->AppGroup(kProgramGroup);
+}
+
+QList<int> SimSession::requestOpcodes() const {
+  QList<int> out;
+  for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[frame::kPosOpcode]);
+  return out;
+}
+
+QList<QByteArray> SimSession::requestsOf(int opcode) const {
+  QList<QByteArray> out;
+  for (const QByteArray& r : sim->requests())
+    if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode) out << r;
+  return out;
+}
+
+void SimSession::endSession() {
+  unloadCommForm();
+  if (data) data->mParentView(nullptr);
+  kiv.reset();
+  data.reset();
+  device.reset();
+  store.reset();
+  userData.reset();
+  sim.reset();
+}
+
+::testing::AssertionResult OnlineSession::addOnlineView(const QString& caption) {
+  view = gViews().Add(caption, kViewOnline, caption);
+  if (!view) return ::testing::AssertionFailure() << "no view " << caption.toStdString();
+  view->Config(kiv);
+  view->ConfigData(data);
+  data->mParentView(view.get());
+  gViews().ActiveView(view);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult OnlineSession::identify() {
+  if (!kiv->ReadInitialKivInfo(false)) return ::testing::AssertionFailure() << "the device was not identified";
+  view->KivType(data->KivType);
+  view->KivProtocolVersion(data->KivProtocolVersion);
+  return ::testing::AssertionSuccess();
+}
+
+void OnlineSession::endSession() {
+  unloadCommForm();
+  if (data) data->mParentView(nullptr);
+  view.reset();
+  SimSession::endSession();
+}
+
+}  // namespace testsim
