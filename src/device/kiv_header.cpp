@@ -62,7 +62,7 @@ QString FileTypeOf(const QString& fileName) {
   return dot < 0 ? QStringLiteral("?") : fileName.mid(dot + 1);
 }
 
-void CreateDataFile(const QString& fileName) { db::Connection::copyDatabase(gTemplateDbFile, fileName); }
+void CreateDataFile(const QString& fileName) { db::Connection::copyDatabase(gTemplateDbFile(), fileName); }
 
 bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
   try {

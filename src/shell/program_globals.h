@@ -11,7 +11,7 @@
 #include "db/connection.h"
 
 // Paths of the databases beside the program (kiv.mdb, kiv_user.mdb and
-// db960.mdb are gKivDbFile, gUserDbFile and gTemplateDbFile of the dictionary).
+// db960.mdb are gKivDbFile(), gUserDbFile() and gTemplateDbFile() of the dictionary).
 extern QString gWorkgroupFile;
 extern QString gSecurityDbFile;
 extern QString gDisplayDbFile;
@@ -24,7 +24,7 @@ extern QString gKivTypesDbFile;
 extern QString gConnectPrefix;
 
 // Options read at start-up (the display of TLPs and the TLP tool tips are
-// gDisplayTLP and gShowTlpToolTip of the dictionary).
+// gDisplayTLP() and gShowTlpToolTip() of the dictionary).
 extern float gAutoUpdateInterval;  // milliseconds of every auto scan
 extern bool gShowAllOption;
 

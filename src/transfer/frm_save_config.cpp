@@ -564,7 +564,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
 
     work = temporaryBeside(path);
-    db::Connection::copyDatabase(gTemplateDbFile, work);
+    db::Connection::copyDatabase(gTemplateDbFile(), work);
     const auto drop = [&] {
       removeWorkFile(work);
       return false;

@@ -210,7 +210,7 @@ class DictionaryDatabases : public ::testing::Test {
     resetDataEnv1();
     resetDataEnv2();
     closeProgramDatabases();
-    gKivTypeNames.clear();
+    gKivTypeNames().clear();
   }
 
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }

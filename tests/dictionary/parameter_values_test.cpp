@@ -38,8 +38,8 @@ QByteArray write(const char* type, qint16 length, const QString& value, int size
 }
 
 struct DisplayTlp {
-  explicit DisplayTlp(qint16 mode) { gDisplayTLP = mode; }
-  ~DisplayTlp() { gDisplayTLP = 1; }
+  explicit DisplayTlp(qint16 mode) { gDisplayTLP() = mode; }
+  ~DisplayTlp() { gDisplayTLP() = 1; }
 };
 
 }  // namespace

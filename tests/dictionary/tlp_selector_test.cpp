@@ -113,7 +113,7 @@ class TlpSelector : public ::testing::Test {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     messages = ui::installScriptedInteraction();
     openProgramDatabases(dir.path());
-    gDisplayTLP = 2;
+    gDisplayTLP() = 2;
     TlpSelectorHost host;
     host.accessLevel = [this] { return accessLevel; };
     host.showAllOption = [this] { return showAll; };
@@ -149,7 +149,7 @@ class TlpSelector : public ::testing::Test {
     FormServices::setPointTags(nullptr);
     FormServices::setPromptForTlp(nullptr);
     FormServices::setShowTlpSelector(nullptr);
-    gDisplayTLP = 1;
+    gDisplayTLP() = 1;
     view.config.data->setUserDataPoints(nullptr);
     closeProgramDatabases();
   }
@@ -240,7 +240,7 @@ TEST_F(TlpSelector, PickListOffersItsPointTypesAndParametersWithTags) {
 TEST_F(TlpSelector, ANamedTextComesBackInTheNamedForm) {
   view.dictionary(2, "1.20");
   view.config.counts = {{3, 3}};
-  gDisplayTLP = 1;
+  gDisplayTLP() = 1;
   const QString named = FormFuncs::TLPtoString(&view, TLPRecord{3, 1, 14});
   ASSERT_NE(named, QStringLiteral("Undefined"));
   EXPECT_EQ(run(QStringLiteral("3, 1, 14"), 25, [](frmTLP& f) { press(f, 0); }), named);
@@ -364,7 +364,7 @@ TEST_F(TlpSelector, FstExtrasOfTheFlowValues) {
     const char* tlp;
   } const cases[] = {{1, "FLW 1, DENSITY"}, {2, "10, 0, 24"}};
   for (const Case& c : cases) {
-    gDisplayTLP = c.display;
+    gDisplayTLP() = c.display;
     QString tlp, access, dataType, recalc;
     QList<int> parameters;
     const QString result = run(QStringLiteral("10, 0, 24"), -5, [&](frmTLP& f) {

@@ -183,11 +183,11 @@ class DirectoryTest : public ::testing::Test {
 
   // Runs SQL on the user database as it lies on disk.
   void sql(const QString& script) {
-    db::Connection c(gUserDbFile);
+    db::Connection c(gUserDbFile());
     c.executeScript(script);
   }
   db::Value scalar(const QString& query, const db::Values& params = {}) {
-    db::Connection c(gUserDbFile);
+    db::Connection c(gUserDbFile());
     return c.scalar(query, params);
   }
 

@@ -62,7 +62,7 @@ class OpenFilesTest : public ShellFixture {
   // A database file of the program (a copy of the template) under that name.
   QString databaseFile(const QString& name) const {
     const QString p = file(name);
-    db::Connection::copyDatabase(gTemplateDbFile, p);
+    db::Connection::copyDatabase(gTemplateDbFile(), p);
     return p;
   }
   QString configFile(const QString& name) const { return cfgtest::flagshipFile(6).write(file(name)); }

@@ -16,18 +16,18 @@ class OptionsDialogTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    gDisplayTLP = 1;
+    gDisplayTLP() = 1;
     gAutoUpdateInterval = 1000.0f;
     gShowAllOption = false;
-    gShowTlpToolTip = false;
+    gShowTlpToolTip() = false;
   }
   void TearDown() override {
     ui::unloadForm(QString::fromLatin1(frmVantrelOptions::kName));
     flushDeletes();
-    gDisplayTLP = 1;
+    gDisplayTLP() = 1;
     gAutoUpdateInterval = 1000.0f;
     gShowAllOption = false;
-    gShowTlpToolTip = false;
+    gShowTlpToolTip() = false;
     ShellFixture::TearDown();
   }
   QString option(const char* key) { return app::getSetting(QStringLiteral("Options"), QString::fromLatin1(key)); }
@@ -55,7 +55,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gDisplayTLP = c.displayTlp;
+    gDisplayTLP() = c.displayTlp;
     gAutoUpdateInterval = 1000.0f;
     app::saveSetting(QStringLiteral("Options"), QStringLiteral("DisplayTLP"), QStringLiteral("before"));
     messages->clear();
@@ -69,7 +69,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
     f->CheckBox(0).setValue(c.tick0 ? 1 : 0);
     f->CheckBox(1).setValue(c.tick1 ? 1 : 0);
     f->cmdButton_Click(0);
-    EXPECT_EQ(gDisplayTLP, c.expectTlp);
+    EXPECT_EQ(gDisplayTLP(), c.expectTlp);
     EXPECT_EQ(gAutoUpdateInterval, c.expectInterval);
     if (c.accepted) {
       EXPECT_TRUE(messages->messages.empty());
@@ -79,7 +79,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
       EXPECT_EQ(option("ShowAllOption"), c.tick0 ? QStringLiteral("True") : QStringLiteral("False"));
       EXPECT_EQ(option("ShowTlpToolTip"), c.tick1 ? QStringLiteral("True") : QStringLiteral("False"));
       EXPECT_EQ(gShowAllOption, c.tick0);
-      EXPECT_EQ(gShowTlpToolTip, c.tick1);
+      EXPECT_EQ(gShowTlpToolTip(), c.tick1);
     } else {
       EXPECT_EQ(messages->texts(),
                 QStringList{QStringLiteral("The Auto Scan Interval must be from 0.001 to 86400 seconds.")});
@@ -100,7 +100,7 @@ TEST_F(OptionsDialogTest, CancelStoresNothingAndReadOnlyStillWrites) {
   EXPECT_EQ(option("ShowAllOption"), QString());
   flushDeletes();
 
-  gShowTlpToolTip = true;
+  gShowTlpToolTip() = true;
   auto* r = new frmVantrelOptions;
   r->mReadOnly = true;
   r->fillFromOptions();

@@ -128,15 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"1.5", 2, "Quenta 4400", "&Device"}));
 
 TEST_F(ShellFixture, WithoutSettingsTheOptionsTakeTheirDefaults) {
-  gDisplayTLP = 2;
+  gDisplayTLP() = 2;
   gAutoUpdateInterval = 5;
   gShowAllOption = true;
-  gShowTlpToolTip = true;
+  gShowTlpToolTip() = true;
   ASSERT_TRUE(startUp());
-  EXPECT_EQ(gDisplayTLP, 1);
+  EXPECT_EQ(gDisplayTLP(), 1);
   EXPECT_FLOAT_EQ(gAutoUpdateInterval, 1000.0f);
   EXPECT_FALSE(gShowAllOption);
-  EXPECT_FALSE(gShowTlpToolTip);
+  EXPECT_FALSE(gShowTlpToolTip());
   EXPECT_EQ(window->mWindowState, 0);
   EXPECT_FALSE(window->isMaximized());
 }
@@ -155,10 +155,10 @@ TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
   app::saveSetting(options, QStringLiteral("ShowAllOption"), QStringLiteral("True"));
   app::saveSetting(options, QStringLiteral("ShowTlpToolTip"), QStringLiteral("-1"));
   ASSERT_TRUE(startUp());
-  EXPECT_EQ(gDisplayTLP, 2);
+  EXPECT_EQ(gDisplayTLP(), 2);
   EXPECT_FLOAT_EQ(gAutoUpdateInterval, 0.0f);
   EXPECT_TRUE(gShowAllOption);
-  EXPECT_TRUE(gShowTlpToolTip);
+  EXPECT_TRUE(gShowTlpToolTip());
 }
 
 // --- window geometry ---------------------------------------------------------------------
@@ -380,7 +380,7 @@ TEST_F(ShellFixture, StartUpEndsWithTheDirectoryMaximizedAndTheLinkOffLine) {
   EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
   EXPECT_TRUE(isCommFormLoaded());
   EXPECT_EQ(gKivDbVersion(), QStringLiteral("1.00"));
-  EXPECT_FALSE(gKivTypeNames.isEmpty());
+  EXPECT_FALSE(gKivTypeNames().isEmpty());
   EXPECT_EQ(window->screenForms().form(0)->formName(), QStringLiteral("frmNotImplementedYet"));
 }
 

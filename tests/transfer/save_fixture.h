@@ -104,7 +104,7 @@ class SaveTest : public ::testing::Test {
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
     resetGViews();
-    gDisplayTLP = 1;
+    gDisplayTLP() = 1;
     gAppTypeId() = 0;
     gCancelCollection() = false;
     gUserName = QStringLiteral("LOI");

@@ -110,7 +110,7 @@ ConfigFileBuilder& ConfigFileBuilder::sql(const QString& statement) {
 }
 
 QString ConfigFileBuilder::write(const QString& path) const {
-  db::Connection::copyDatabase(gTemplateDbFile, path);
+  db::Connection::copyDatabase(gTemplateDbFile(), path);
   db::Connection cn(path);
   db::Transaction transaction(cn);
   if (noVersionRow_) cn.execute(QStringLiteral("DELETE FROM tVersion"));
@@ -197,13 +197,13 @@ void ViewsTest::SetUp() {
   openProgramDatabases(dir.path());
   messages = ui::installScriptedInteraction();
   resetGViews();
-  gDisplayTLP = 1;
+  gDisplayTLP() = 1;
   gAppTypeId() = 0;
 }
 
 void ViewsTest::TearDown() {
   resetGViews();
-  gDisplayTLP = 1;
+  gDisplayTLP() = 1;
   gAppTypeId() = 0;
   closeProgramDatabases();
 }
