@@ -129,8 +129,8 @@ class Bench {
     baud_ = baud;
     simThread_.call([&] { makeDevice(databases, pointsPerType); });
     if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_save")) return false;
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
 
     data_ = std::make_shared<clsKivData>();
     kiv_ = std::make_shared<clsKiv>();

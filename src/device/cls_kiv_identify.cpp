@@ -36,8 +36,18 @@ qint16& gAppTypeId() {
   };
   return app::slot<Slot>();
 }
-std::vector<qint16> gOrificeMeterStation;
-std::vector<qint16> gTurbineMeterStation;
+std::vector<qint16>& gOrificeMeterStation() {
+  struct Slot {
+    using Value = std::vector<qint16>;
+  };
+  return app::slot<Slot>();
+}
+std::vector<qint16>& gTurbineMeterStation() {
+  struct Slot {
+    using Value = std::vector<qint16>;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
@@ -161,8 +171,8 @@ bool clsKiv::identify(bool bReconnect) {
   using kividentify::step;
   ConfigDataStore& d = data();
   // Nothing of a previously identified device may survive into this one.
-  gOrificeMeterStation.clear();
-  gTurbineMeterStation.clear();
+  gOrificeMeterStation().clear();
+  gTurbineMeterStation().clear();
   pt84Xref_.clear();
   hartModuleFlags_.clear();
   smartModuleTypes_.clear();
@@ -206,7 +216,7 @@ bool clsKiv::identify(bool bReconnect) {
     d.InFirmwareUpdateMode(false);
   }
 
-  if (KivLogin(gUserName, gPassword) != 0) return false;
+  if (KivLogin(gUserName(), gPassword()) != 0) return false;
 
   const QString readingPositions = QStringLiteral("Reading I/O Position Data . . .");
   status(readingPositions);

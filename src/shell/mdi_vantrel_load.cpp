@@ -284,8 +284,8 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     if (loggedIn) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       app::doEvents();
-      gUserName = user;
-      gPassword = password;
+      gUserName() = user;
+      gPassword() = password;
       gAccessLevel() = level;
       gUserGroup = group;
     }

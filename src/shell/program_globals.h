@@ -29,7 +29,7 @@ extern float gAutoUpdateInterval;  // milliseconds of every auto scan
 extern bool gShowAllOption;
 
 // The user group of the logged-in program user (user name, password and
-// access level are gUserName, gPassword and gAccessLevel() of the device layer).
+// access level are gUserName(), gPassword() and gAccessLevel() of the device layer).
 extern qint16 gUserGroup;
 
 // The dotted menu path of the menu item the current screen request stands

@@ -725,7 +725,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
           config->LogKivEvent_960(2, QStringLiteral("Config To File"));
           config->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
         } else if (config) {
-          config->LogKivEvent(49, 1, 1, gUserName, KivReadWriteSupport::GetEventFileName(s->file));
+          config->LogKivEvent(49, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s->file));
         }
       } catch (const rt::Error&) {
       }

@@ -88,8 +88,8 @@ class DeviceTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     unloadCommForm();
     resetGComm();
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
 
     sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);

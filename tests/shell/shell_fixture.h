@@ -109,8 +109,8 @@ class ShellFixture : public ::testing::Test {
     closeSharedConnections();
     resetGViews();
     resetGComm();
-    gUserName.clear();
-    gPassword.clear();
+    gUserName().clear();
+    gPassword().clear();
     gUserGroup = 0;
     gMenuTag.clear();
     resetScreenAccess();

@@ -64,13 +64,13 @@ TEST_P(StartupFiles, FirstMissingFileIsNamedAndEndsTheProgram) {
   }
   EXPECT_EQ(ends, c.goesOn ? 0 : 1);
   if (c.goesOn) {
-    EXPECT_EQ(gUserName, QStringLiteral("SUK"));
+    EXPECT_EQ(gUserName(), QStringLiteral("SUK"));
     for (const char* name : c.readOnly)
       EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(name))).isWritable()) << name;
   } else {
     // Ending runs the ordinary shut-down: the window's state is saved.
     EXPECT_EQ(app::getSetting(QStringLiteral("MdiFormInfo"), QStringLiteral("WindowState")), QStringLiteral("0"));
-    EXPECT_TRUE(gUserName.isEmpty());
+    EXPECT_TRUE(gUserName().isEmpty());
   }
 }
 
@@ -218,9 +218,9 @@ TEST_F(ShellFixture, TheFirstRunAccountIsMadeFromTheSettingsAndCopiedForTheLogin
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorId"), QStringLiteral("Admin"));
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorPassword"), QStringLiteral("Long Secret 9"));
   ASSERT_TRUE(startUp(QStringLiteral("\"/LOGIN:admin:Long Secret 9\"")));
-  EXPECT_EQ(gUserName, QStringLiteral("admin"));
+  EXPECT_EQ(gUserName(), QStringLiteral("admin"));
   EXPECT_EQ(gAccessLevel(), 5);
-  EXPECT_EQ(gPassword.size(), 32);  // the digest bytes, not the typed password
+  EXPECT_EQ(gPassword().size(), 32);  // the digest bytes, not the typed password
   db::Connection user(path(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
   const QString stored = user.scalar(QStringLiteral("SELECT Password FROM tPassword")).text();
   EXPECT_EQ(stored.size(), 64);
@@ -288,7 +288,7 @@ TEST_F(ShellFixture, CancellingTheLoginEndsTheProgramWithoutMessages) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmSplash::kName)));
-  EXPECT_TRUE(gUserName.isEmpty());
+  EXPECT_TRUE(gUserName().isEmpty());
 }
 
 TEST_F(ShellFixture, WrongCommandLineCredentialsLeaveTheDialogWaiting) {
@@ -303,8 +303,8 @@ TEST_F(ShellFixture, WrongCommandLineCredentialsLeaveTheDialogWaiting) {
   ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:9999"))));
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Login failed:  Login ID and/or Password is incorrect.")});
-  EXPECT_EQ(gUserName, QStringLiteral("SUK"));
-  EXPECT_EQ(gPassword, QStringLiteral("3846"));
+  EXPECT_EQ(gUserName(), QStringLiteral("SUK"));
+  EXPECT_EQ(gPassword(), QStringLiteral("3846"));
 }
 
 // --- after the login ---------------------------------------------------------------------

@@ -107,8 +107,8 @@ class SaveTest : public ::testing::Test {
     gDisplayTLP() = 1;
     gAppTypeId() = 0;
     gCancelCollection() = false;
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
   }
 

@@ -99,8 +99,8 @@ class TreeTest : public ::testing::Test {
     resetGViews();
     unloadCommForm();
     resetGComm();
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 5;
     gAppTypeId() = 0;
     gMenuTag.clear();
@@ -139,8 +139,8 @@ class TreeTest : public ::testing::Test {
     device.reset();
     sim.reset();
     closeProgramDatabases();
-    gUserName.clear();
-    gPassword.clear();
+    gUserName().clear();
+    gPassword().clear();
     gMenuTag.clear();
   }
 
