@@ -204,7 +204,7 @@ class Bench {
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
     if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
-    gReportHeader = header;
+    gReportHeader() = header;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
       if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));

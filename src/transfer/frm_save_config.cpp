@@ -17,6 +17,7 @@
 #include <set>
 
 #include "app/clock.h"
+#include "app/program_context.h"
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -42,7 +43,12 @@
 #include "views/file_fst_support.h"
 #include "views/views.h"
 
-KivReadWriteSupport::KivHeaderRecord gReportHeader;
+KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
+  struct Slot {
+    using Value = KivReadWriteSupport::KivHeaderRecord;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
@@ -632,7 +638,7 @@ bool frmSaveConfig::GetConfiguration(const std::shared_ptr<clsView>& TheView, co
                                      const std::vector<qint16>& vList) {
   Load();
   std::shared_ptr<State> s = state_;
-  s->header = gReportHeader;
+  s->header = gReportHeader();
   timer1_->stop();
   s->view = TheView;
   s->file = sFile;
