@@ -169,7 +169,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 5, 6. Paths; the databases are opened by path, without a connection prefix.
   setProgramDatabaseFolder(env.folder);
   ProgramFiles::setPaths(env.folder);
-  gConnectPrefix.clear();
+  gConnectPrefix().clear();
 
   // 7. Single instance.
   const QStringList arguments = CommandLine::splitArguments(env.commandLine);
@@ -192,15 +192,15 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     if (!rt::isNumeric(app::getSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QStringLiteral("1000.0")),
                        &interval))
       interval = 0;
-    gAutoUpdateInterval = static_cast<float>(interval);
+    gAutoUpdateInterval() = static_cast<float>(interval);
   });
-  runStep([] { gShowAllOption = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
+  runStep([] { gShowAllOption() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
   runStep([] { gShowTlpToolTip() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0"))); });
 
   // 10, 11. Window position and state.
   applyWindowPosition();
   // 12. Help file.
-  gHelpFile = inFolder(QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
+  gHelpFile() = inFolder(QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
 
   // 13. Presence of the databases, in order; only the first missing one is named.
   for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
@@ -230,12 +230,12 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     } catch (const rt::Error&) {
     }
   }
-  for (const QString& path : {gUserDbFile(), gTemplateDbFile(), gWorkgroupFile, gSecurityDbFile, gDisplayDbFile,
-                              gUserProgramDbFile, inFolder(QStringLiteral("hart.mdb"))})
+  for (const QString& path : {gUserDbFile(), gTemplateDbFile(), gWorkgroupFile(), gSecurityDbFile(), gDisplayDbFile(),
+                              gUserProgramDbFile(), inFolder(QStringLiteral("hart.mdb"))})
     runStep([&path] { setOwnerOnly(path); });
   // The login look-up tables hold the accounts: closed to others as well.
   try {
-    setOwnerOnly(gKivTypesDbFile);
+    setOwnerOnly(gKivTypesDbFile());
   } catch (const rt::Error&) {
   }
 
@@ -247,8 +247,8 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 17. The shared connections.
   runStep([] { gcnUserDB().open(gUserDbFile(), db::OpenMode::ReadWrite); });
   runStep([&env] { openProgramDatabases(env.folder); });
-  runStep([] { gcnSecurityDB().open(gSecurityDbFile, db::OpenMode::ReadWrite); });
-  runStep([] { gcnKivTypesDB().open(gKivTypesDbFile, db::OpenMode::ReadWrite); });
+  runStep([] { gcnSecurityDB().open(gSecurityDbFile(), db::OpenMode::ReadWrite); });
+  runStep([] { gcnKivTypesDB().open(gKivTypesDbFile(), db::OpenMode::ReadWrite); });
   // Without its dictionary or its user database the program cannot go on.
   for (const auto& [connection, file] : {std::pair<db::Connection*, QString>{&gcnKivDB(), gKivDbFile()},
                                          std::pair<db::Connection*, QString>{&gcnUserDB(), gUserDbFile()}}) {
@@ -287,7 +287,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
       gUserName() = user;
       gPassword() = password;
       gAccessLevel() = level;
-      gUserGroup = group;
+      gUserGroup() = group;
     }
   } catch (const rt::Error& e) {
     reportLoadError(e);

@@ -315,7 +315,7 @@ void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const 
 }
 
 void frmConfigTree::activateSelected() {
-  gMenuTag.clear();
+  gMenuTag().clear();
   qint16 screenFunction = 0;
   qint16 pointNumber = 0;
   qint16 tabIndex = 0;
@@ -373,7 +373,7 @@ void frmConfigTree::activateSelected() {
     // A display with points under it opens through its points.
     if (node.Children() == 0) shellServices().OpenUserDisplay(2, view, n, 1);
   } else if (const std::optional<treerules::Activation> a = treerules::activationFor(prefix, n)) {
-    gMenuTag = a->menuTag;
+    gMenuTag() = a->menuTag;
     screenFunction = a->screenFunction;
     pointNumber = a->pointNumber;
     tabIndex = a->tabIndex;

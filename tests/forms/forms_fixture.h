@@ -113,7 +113,7 @@ class FormsTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     ui::clipboardClear();
     resetGViews();
-    gAutoUpdateInterval = 1000.0f;
+    gAutoUpdateInterval() = 1000.0f;
     // The point list's tags, read from the view's own device or file.
     FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
       if (!view || !view->Config()) return false;

@@ -17,16 +17,16 @@ class OptionsDialogTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     gDisplayTLP() = 1;
-    gAutoUpdateInterval = 1000.0f;
-    gShowAllOption = false;
+    gAutoUpdateInterval() = 1000.0f;
+    gShowAllOption() = false;
     gShowTlpToolTip() = false;
   }
   void TearDown() override {
     ui::unloadForm(QString::fromLatin1(frmVantrelOptions::kName));
     flushDeletes();
     gDisplayTLP() = 1;
-    gAutoUpdateInterval = 1000.0f;
-    gShowAllOption = false;
+    gAutoUpdateInterval() = 1000.0f;
+    gShowAllOption() = false;
     gShowTlpToolTip() = false;
     ShellFixture::TearDown();
   }
@@ -56,7 +56,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gDisplayTLP() = c.displayTlp;
-    gAutoUpdateInterval = 1000.0f;
+    gAutoUpdateInterval() = 1000.0f;
     app::saveSetting(QStringLiteral("Options"), QStringLiteral("DisplayTLP"), QStringLiteral("before"));
     messages->clear();
     auto* f = new frmVantrelOptions;
@@ -70,7 +70,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
     f->CheckBox(1).setValue(c.tick1 ? 1 : 0);
     f->cmdButton_Click(0);
     EXPECT_EQ(gDisplayTLP(), c.expectTlp);
-    EXPECT_EQ(gAutoUpdateInterval, c.expectInterval);
+    EXPECT_EQ(gAutoUpdateInterval(), c.expectInterval);
     if (c.accepted) {
       EXPECT_TRUE(messages->messages.empty());
       EXPECT_TRUE(f->isUnloaded());
@@ -78,7 +78,7 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
       EXPECT_EQ(rt::val(option("AutoUpdateInterval")), c.expectInterval);
       EXPECT_EQ(option("ShowAllOption"), c.tick0 ? QStringLiteral("True") : QStringLiteral("False"));
       EXPECT_EQ(option("ShowTlpToolTip"), c.tick1 ? QStringLiteral("True") : QStringLiteral("False"));
-      EXPECT_EQ(gShowAllOption, c.tick0);
+      EXPECT_EQ(gShowAllOption(), c.tick0);
       EXPECT_EQ(gShowTlpToolTip(), c.tick1);
     } else {
       EXPECT_EQ(messages->texts(),
@@ -96,7 +96,7 @@ TEST_F(OptionsDialogTest, CancelStoresNothingAndReadOnlyStillWrites) {
   f->fillFromOptions();
   f->CheckBox(0).setValue(1);
   f->cmdButton_Click(1);
-  EXPECT_FALSE(gShowAllOption);
+  EXPECT_FALSE(gShowAllOption());
   EXPECT_EQ(option("ShowAllOption"), QString());
   flushDeletes();
 
@@ -126,7 +126,7 @@ TEST_F(OptionsDialogTest, RestoringHiddenNoticesLeavesTheStationSetupAndTheOptio
   EXPECT_EQ(app::getSetting(QStringLiteral("DisplayInformation"), QStringLiteral("RtuNetwork")), QStringLiteral("False"));
   EXPECT_EQ(app::getSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState")), QStringLiteral("False"));
   EXPECT_EQ(app::getSetting(QStringLiteral("DisplayInformation"), QStringLiteral("StationSetup")), QStringLiteral("True"));
-  EXPECT_FALSE(gShowAllOption);
+  EXPECT_FALSE(gShowAllOption());
   EXPECT_EQ(option("ShowAllOption"), QString());
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_EQ(messages->messages[0].text, QStringLiteral("VANTREL 960 defaults have been restored"));

@@ -111,8 +111,8 @@ class ShellFixture : public ::testing::Test {
     resetGComm();
     gUserName().clear();
     gPassword().clear();
-    gUserGroup = 0;
-    gMenuTag.clear();
+    gUserGroup() = 0;
+    gMenuTag().clear();
     resetScreenAccess();
   }
 
@@ -150,7 +150,7 @@ class ShellFixture : public ::testing::Test {
     makeWindow();
     window->screenForms().fill();
     recordingSlotZero();
-    for (auto& row : gScreenAccess) row.fill(0);
+    for (auto& row : gScreenAccess()) row.fill(0);
     gAccessLevel() = 3;
   }
 

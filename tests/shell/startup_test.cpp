@@ -129,13 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellFixture, WithoutSettingsTheOptionsTakeTheirDefaults) {
   gDisplayTLP() = 2;
-  gAutoUpdateInterval = 5;
-  gShowAllOption = true;
+  gAutoUpdateInterval() = 5;
+  gShowAllOption() = true;
   gShowTlpToolTip() = true;
   ASSERT_TRUE(startUp());
   EXPECT_EQ(gDisplayTLP(), 1);
-  EXPECT_FLOAT_EQ(gAutoUpdateInterval, 1000.0f);
-  EXPECT_FALSE(gShowAllOption);
+  EXPECT_FLOAT_EQ(gAutoUpdateInterval(), 1000.0f);
+  EXPECT_FALSE(gShowAllOption());
   EXPECT_FALSE(gShowTlpToolTip());
   EXPECT_EQ(window->mWindowState, 0);
   EXPECT_FALSE(window->isMaximized());
@@ -143,9 +143,9 @@ TEST_F(ShellFixture, WithoutSettingsTheOptionsTakeTheirDefaults) {
 
 TEST_F(ShellFixture, TheHelpFileNamesTheContentsAndItsPopUpTopics) {
   ASSERT_TRUE(startUp());
-  EXPECT_TRUE(gHelpFile.endsWith(QStringLiteral("/Vantrel960.chm::\\context.txt"))) << gHelpFile.toStdString();
+  EXPECT_TRUE(gHelpFile().endsWith(QStringLiteral("/Vantrel960.chm::\\context.txt"))) << gHelpFile().toStdString();
   // Help Topics opens the part before "::", the help file in the program's folder.
-  EXPECT_EQ(QFileInfo(gHelpFile.left(gHelpFile.indexOf(QLatin1String("::")))).fileName(), QStringLiteral("Vantrel960.chm"));
+  EXPECT_EQ(QFileInfo(gHelpFile().left(gHelpFile().indexOf(QLatin1String("::")))).fileName(), QStringLiteral("Vantrel960.chm"));
 }
 
 TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
@@ -156,8 +156,8 @@ TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
   app::saveSetting(options, QStringLiteral("ShowTlpToolTip"), QStringLiteral("-1"));
   ASSERT_TRUE(startUp());
   EXPECT_EQ(gDisplayTLP(), 2);
-  EXPECT_FLOAT_EQ(gAutoUpdateInterval, 0.0f);
-  EXPECT_TRUE(gShowAllOption);
+  EXPECT_FLOAT_EQ(gAutoUpdateInterval(), 0.0f);
+  EXPECT_TRUE(gShowAllOption());
   EXPECT_TRUE(gShowTlpToolTip());
 }
 
@@ -359,13 +359,13 @@ TEST_F(ShellFixture, MenuLevelsOfTheSecurityDatabaseSurviveTheMergeAndFillTheAcc
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT ScreenFunction || '|' || ReadLevel || '|' || WriteLevel FROM tMenu WHERE id = 11")).text(),
             QStringLiteral("40|2|3"));
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT count(*) FROM tMenu WHERE id = 99")).toInt(), 1);
-  EXPECT_EQ(gScreenAccess[0][1], 0);
-  EXPECT_EQ(gScreenAccess[1][1], 4);
-  EXPECT_EQ(gScreenAccess[0][40], 2);
-  EXPECT_EQ(gScreenAccess[1][40], 3);
-  EXPECT_EQ(gScreenAccess[0][60], 3);
-  EXPECT_EQ(gScreenAccess[0][2], AccessLevelNone);
-  EXPECT_EQ(gScreenAccess[1][2], AccessLevelNone);
+  EXPECT_EQ(gScreenAccess()[0][1], 0);
+  EXPECT_EQ(gScreenAccess()[1][1], 4);
+  EXPECT_EQ(gScreenAccess()[0][40], 2);
+  EXPECT_EQ(gScreenAccess()[1][40], 3);
+  EXPECT_EQ(gScreenAccess()[0][60], 3);
+  EXPECT_EQ(gScreenAccess()[0][2], AccessLevelNone);
+  EXPECT_EQ(gScreenAccess()[1][2], AccessLevelNone);
 }
 
 TEST_F(ShellFixture, StartUpEndsWithTheDirectoryMaximizedAndTheLinkOffLine) {

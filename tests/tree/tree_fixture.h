@@ -103,7 +103,7 @@ class TreeTest : public ::testing::Test {
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 5;
     gAppTypeId() = 0;
-    gMenuTag.clear();
+    gMenuTag().clear();
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
     setShellServices(services);
@@ -114,7 +114,7 @@ class TreeTest : public ::testing::Test {
                         .arg(point)
                         .arg(tab)
                         .arg(popup ? QStringLiteral(" popup") : QString())
-                        .arg(gMenuTag);
+                        .arg(gMenuTag());
     };
     openers.showUserData = [this](const std::shared_ptr<clsView>&, bool readOnly, qint16 index,
                                   clsUserDataPoints*, qint16 point) {
@@ -141,7 +141,7 @@ class TreeTest : public ::testing::Test {
     closeProgramDatabases();
     gUserName().clear();
     gPassword().clear();
-    gMenuTag.clear();
+    gMenuTag().clear();
   }
 
   // A device playing `persona`, identified, with its online view and tree window (not built yet).
