@@ -5,6 +5,9 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+
+#include <typeinfo>
+
 #include "app/program_context.h"
 #include "dictionary/device_families.h"
 
@@ -60,6 +63,10 @@ std::shared_ptr<ReconnectServices>& services() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<ReconnectServices>;
+    static const char* service() { return "ReconnectServices"; }
+    static bool installed(const Value& v) {
+      return v && typeid(*v) != typeid(ReconnectServices);
+    }
     static Value initial() { return std::make_shared<ReconnectServices>(); }
   };
   return app::slot<Slot>();

@@ -96,6 +96,11 @@ TlpSelectorHost& installedHost() {
   // Held by the program context.
   struct Slot {
     using Value = TlpSelectorHost;
+    static const char* service() { return "TlpSelectorHost"; }
+    static bool installed(const Value& v) {
+      return v.accessLevel && v.showAllOption && v.deviceReadDirectory && v.deviceOpenFile && v.deviceReadFile &&
+             v.deviceCloseFile && v.configConnection;
+    }
   };
   return app::slot<Slot>();
 }
