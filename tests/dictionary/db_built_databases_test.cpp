@@ -11,6 +11,7 @@
 namespace {
 
 TEST(BuiltDatabases, OpenAndBuildADictionaryForDeviceType6) {
+  testctx::ScopedTestContext context;
   QTemporaryDir dir;
   ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
   auto messages = ui::installScriptedInteraction();
@@ -55,7 +56,6 @@ TEST(BuiltDatabases, OpenAndBuildADictionaryForDeviceType6) {
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
   view.data.setUserDataPoints(nullptr);
   closeProgramDatabases();
-  gKivTypeNames().clear();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "sim_device.h"
 #include "sim_points.h"
 
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -111,6 +112,9 @@ inline QByteArray intBytes(qint64 value, int length) {
 }
 
 class FormEngineTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -120,8 +124,6 @@ class FormEngineTest : public ::testing::Test {
     resetDataEnv1();
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
-    unloadCommForm();
-    resetGComm();
     ui::clipboardClear();
 
     sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
@@ -174,8 +176,6 @@ class FormEngineTest : public ::testing::Test {
       if (!f->Unload()) delete f.get();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormServices::setPointTags(nullptr);
-    FormServices::setPromptForTlp(nullptr);
     setViewListAccess(nullptr, nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);

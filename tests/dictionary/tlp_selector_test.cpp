@@ -11,6 +11,7 @@
 
 #include "common/tlp_selector_wait.h"
 #include "app/timer.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -108,6 +109,9 @@ void press(frmTLP& f, int button) { f.control<ui::CommandButton>(QStringLiteral(
 void tick(frmTLP& f, int box, int value) { f.control<ui::CheckBox>(QStringLiteral("CheckBox"), box).setValue(value); }
 
 class TlpSelector : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
@@ -146,10 +150,6 @@ class TlpSelector : public ::testing::Test {
   }
   void TearDown() override {
     if (frmTLP* f = tlpSelectorInstance()) f->Unload();
-    FormServices::setPointTags(nullptr);
-    FormServices::setPromptForTlp(nullptr);
-    FormServices::setShowTlpSelector(nullptr);
-    gDisplayTLP() = 1;
     view.config.data->setUserDataPoints(nullptr);
     closeProgramDatabases();
   }

@@ -153,8 +153,6 @@ class DirectoryTest : public ::testing::Test {
     status = ui::installRecordingStatusBar();
     clearPortMap();
     setPcSerialPortSource([this] { return ports; });
-    unloadCommForm();
-    resetGComm();
     installLinkDialogs();
     host = std::make_shared<RecordingHost>();
     host->kiv = &kiv;

@@ -30,6 +30,7 @@
 #include "sim_user_data.h"
 
 #include "app/clock.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -102,6 +103,9 @@ struct DeviceSetup {
 };
 
 class FormsTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -112,8 +116,6 @@ class FormsTest : public ::testing::Test {
     ui::setInteraction(messages);
     status = ui::installRecordingStatusBar();
     ui::clipboardClear();
-    resetGViews();
-    gAutoUpdateInterval() = 1000.0f;
     // The point list's tags, read from the view's own device or file.
     FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
       if (!view || !view->Config()) return false;
@@ -128,7 +130,6 @@ class FormsTest : public ::testing::Test {
   void TearDown() override {
     closeForms();
     disconnect();
-    FormServices::setPointTags(nullptr);
     resetGViews();
     resetDataEnv1();
     closeProgramDatabases();

@@ -61,8 +61,6 @@ class LinkTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    unloadCommForm();
-    resetGComm();
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
     dialogs = std::make_shared<RecordingDialogs>();

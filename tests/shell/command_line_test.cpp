@@ -67,7 +67,6 @@ class CommandLineRun : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
     ASSERT_TRUE(startUp());
     services = std::make_shared<RecordingProgram>();
     setShellServices(services);

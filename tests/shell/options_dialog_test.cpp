@@ -14,20 +14,9 @@ using namespace shelltest;
 
 class OptionsDialogTest : public ShellFixture {
  protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    gDisplayTLP() = 1;
-    gAutoUpdateInterval() = 1000.0f;
-    gShowAllOption() = false;
-    gShowTlpToolTip() = false;
-  }
   void TearDown() override {
     ui::unloadForm(QString::fromLatin1(frmVantrelOptions::kName));
     flushDeletes();
-    gDisplayTLP() = 1;
-    gAutoUpdateInterval() = 1000.0f;
-    gShowAllOption() = false;
-    gShowTlpToolTip() = false;
     ShellFixture::TearDown();
   }
   QString option(const char* key) { return app::getSetting(QStringLiteral("Options"), QString::fromLatin1(key)); }

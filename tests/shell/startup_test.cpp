@@ -323,7 +323,10 @@ TEST_F(ShellFixture, AVersionThatDiffersOnlyInLetterCaseIsNoWarning) {
   EXPECT_EQ(gAppVersion(), QStringLiteral("1.00B"));
 
   window.reset();
-  resetGlobals();
+  closeSharedConnections();
+  // The second start-up runs in a program context of its own, as a new run of the program would.
+  testctx::ScopedTestContext secondRun;
+  setPcSerialPortSource([] { return std::vector<PcSerialPort>{}; });
   makeWindow();
   env.versionRevision = 3;
   ASSERT_TRUE(window->MDIForm_Load(env));
@@ -331,6 +334,7 @@ TEST_F(ShellFixture, AVersionThatDiffersOnlyInLetterCaseIsNoWarning) {
   EXPECT_EQ(messages->messages[0].text,
             QStringLiteral("VANTREL 960 version is 1.00C\nKIV.MDB database version is 1.00b"));
   EXPECT_EQ(messages->messages[0].title, QStringLiteral("Warning"));
+  window.reset();
 }
 
 TEST_F(ShellFixture, MenuLevelsOfTheSecurityDatabaseSurviveTheMergeAndFillTheAccessTable) {

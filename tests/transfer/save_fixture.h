@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/statement.h"
@@ -95,6 +96,9 @@ inline QByteArray valueBytes(const kivsim::ParameterDef& def, int pointType, int
 }
 
 class SaveTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  public:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -103,10 +107,6 @@ class SaveTest : public ::testing::Test {
     openProgramDatabases(dir.path());
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
-    resetGViews();
-    gDisplayTLP() = 1;
-    gAppTypeId() = 0;
-    gCancelCollection() = false;
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
@@ -122,7 +122,6 @@ class SaveTest : public ::testing::Test {
     device.reset();
     sim.reset();
     closeProgramDatabases();
-    gAppTypeId() = 0;
   }
 
   // The simulated device of `personaName` with two points of every point type

@@ -140,12 +140,6 @@ const BranchCase kBranches[] = {
 
 class OwnViewTest : public TreeTest {
  protected:
-  void TearDown() override {
-    gOrificeMeterStation().clear();
-    gTurbineMeterStation().clear();
-    TreeTest::TearDown();
-  }
-
   // A view of the test's own Config and metadata; another view is active.
   void makeView(qint16 kivType, const QString& version, qint16 viewType) {
     config = std::make_shared<CountsConfig>();

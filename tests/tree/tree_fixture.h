@@ -96,14 +96,9 @@ class TreeTest : public ::testing::Test {
     openProgramDatabases(dir.path());
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
-    resetGViews();
-    unloadCommForm();
-    resetGComm();
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 5;
-    gAppTypeId() = 0;
-    gMenuTag().clear();
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
     setShellServices(services);
@@ -139,9 +134,6 @@ class TreeTest : public ::testing::Test {
     device.reset();
     sim.reset();
     closeProgramDatabases();
-    gUserName().clear();
-    gPassword().clear();
-    gMenuTag().clear();
   }
 
   // A device playing `persona`, identified, with its online view and tree window (not built yet).

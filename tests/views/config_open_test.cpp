@@ -255,8 +255,6 @@ TEST_F(OpeningDetails, MeterStationsStayWithTheFile) {
   EXPECT_EQ(opened.data().TurbineMeterStation, (std::vector<qint16>{3}));
   EXPECT_EQ(gOrificeMeterStation(), (std::vector<qint16>{9, 9})) << "another view's lists are not replaced";
   EXPECT_EQ(gTurbineMeterStation(), (std::vector<qint16>{9}));
-  gOrificeMeterStation().clear();
-  gTurbineMeterStation().clear();
 }
 
 // Reads "menu|tree" from the image head after its first byte.
