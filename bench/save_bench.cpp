@@ -130,8 +130,8 @@ class Bench {
     baud_ = baud;
     simThread_.call([&] { makeDevice(databases, pointsPerType); });
     if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_save")) return false;
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
 
     data_ = std::make_shared<clsKivData>();
     kiv_ = std::make_shared<clsKiv>();
@@ -205,7 +205,7 @@ class Bench {
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
     if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
-    gReportHeader = header;
+    gReportHeader() = header;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
       if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));

@@ -87,8 +87,8 @@ Link& link() {
     l->persona->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
     kivsim::applyPersona(*l->persona, l->store, l->userData, *p,
                          QDir(fuzzing::folder()).filePath(QStringLiteral("kiv.mdb")));
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
     const quint16 port = l->device.listenTcp();
     if (port == 0 || !connectTo(port)) fail("cannot reach the simulated device");

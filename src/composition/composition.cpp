@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/program_context.h"
 #include "device/connect_services.h"
 #include "device/kiv_fst_support.h"
 #include "device/kiv_log_support.h"
@@ -40,17 +41,17 @@ class ProgramServices final : public ShellServices {
 
 }  // namespace
 
-void installProgramServices() {
+void buildProgramContext() {
   setShellServices(std::make_shared<ProgramServices>());
   KivFstSupport::installFstVersionReader();
   // The link's windows: Cancel of a connect, the modem's call progress and
   // its Cancel, the notice while the modem hangs up.
   installLinkDialogs();
   // Event texts show the meaning of coded values.
-  KivReadWriteSupport::setDecodeParameterValue(
+  app::slot<KivReadWriteSupport::DecodeParameterValueSlot>() =
       [](ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value) {
         return DbSupport::DecodeParameterValue(&view, pointType, parameter, value);
-      });
+      };
   // The menu and tree definitions of the displays a ".960" file holds.
   setUserDisplayHeaderReader(std::make_shared<DisplayImageHeaderReader>());
   // The connect searches and the port lists offer the PC's serial ports.

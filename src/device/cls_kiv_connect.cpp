@@ -41,6 +41,7 @@ std::function<std::vector<PcSerialPort>()>& portSourceSlot() {
   // Held by the program context.
   struct Slot {
     using Value = std::function<std::vector<PcSerialPort>()>;
+    static const char* service() { return "PcSerialPortSource"; }
   };
   return app::slot<Slot>();
 }

@@ -73,6 +73,7 @@ FstVersionReader& fstVersionReader() {
   // Held by the program context.
   struct Slot {
     using Value = FstVersionReader;
+    static const char* service() { return "FstVersionReader"; }
   };
   return app::slot<Slot>();
 }

@@ -5,6 +5,9 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+
+#include <typeinfo>
+
 #include "app/program_context.h"
 #include "dictionary/device_families.h"
 
@@ -36,8 +39,18 @@ qint16& gAppTypeId() {
   };
   return app::slot<Slot>();
 }
-std::vector<qint16> gOrificeMeterStation;
-std::vector<qint16> gTurbineMeterStation;
+std::vector<qint16>& gOrificeMeterStation() {
+  struct Slot {
+    using Value = std::vector<qint16>;
+  };
+  return app::slot<Slot>();
+}
+std::vector<qint16>& gTurbineMeterStation() {
+  struct Slot {
+    using Value = std::vector<qint16>;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
@@ -50,6 +63,10 @@ std::shared_ptr<ReconnectServices>& services() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<ReconnectServices>;
+    static const char* service() { return "ReconnectServices"; }
+    static bool installed(const Value& v) {
+      return v && typeid(*v) != typeid(ReconnectServices);
+    }
     static Value initial() { return std::make_shared<ReconnectServices>(); }
   };
   return app::slot<Slot>();
@@ -161,8 +178,8 @@ bool clsKiv::identify(bool bReconnect) {
   using kividentify::step;
   ConfigDataStore& d = data();
   // Nothing of a previously identified device may survive into this one.
-  gOrificeMeterStation.clear();
-  gTurbineMeterStation.clear();
+  gOrificeMeterStation().clear();
+  gTurbineMeterStation().clear();
   pt84Xref_.clear();
   hartModuleFlags_.clear();
   smartModuleTypes_.clear();
@@ -206,7 +223,7 @@ bool clsKiv::identify(bool bReconnect) {
     d.InFirmwareUpdateMode(false);
   }
 
-  if (KivLogin(gUserName, gPassword) != 0) return false;
+  if (KivLogin(gUserName(), gPassword()) != 0) return false;
 
   const QString readingPositions = QStringLiteral("Reading I/O Position Data . . .");
   status(readingPositions);

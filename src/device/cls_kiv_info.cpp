@@ -152,8 +152,8 @@ void clsKiv::readDeviceInformation960() {
     std::vector<qint16> orificeStations, turbineStations;
     for (int i = 0; i < orifice; ++i) orificeStations.push_back(rt::cInt(list[i].Value));
     for (int i = 0; i < turbine; ++i) turbineStations.push_back(rt::cInt(list[orifice + i].Value));
-    if (orifice > 0) gOrificeMeterStation = std::move(orificeStations);
-    if (turbine > 0) gTurbineMeterStation = std::move(turbineStations);
+    if (orifice > 0) gOrificeMeterStation() = std::move(orificeStations);
+    if (turbine > 0) gTurbineMeterStation() = std::move(turbineStations);
   });
   step([&] { KivSupport_960::GetHartModuleInfo_960(*this, hartModuleFlags_, pt84Xref_); });
   step([&] { LoadSmartModuleTypes(); });

@@ -36,6 +36,7 @@ PointTagRefresh& tagRefresh() {
   // Held by the program context.
   struct Slot {
     using Value = PointTagRefresh;
+    static const char* service() { return "PointTagRefresh"; }
   };
   return app::slot<Slot>();
 }

@@ -74,7 +74,7 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
     }
 
     if (result == kLoginLost && !isLogin) {
-      if (KivLogin(gUserName, gPassword) != 0) return kLoginLost;
+      if (KivLogin(gUserName(), gPassword()) != 0) return kLoginLost;
       result = gComm().Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
     }
 

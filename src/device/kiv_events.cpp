@@ -305,7 +305,7 @@ QString GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
       case 7: return FormFuncs::FormatSingle(HexConversion::HexToFLOAT(buffer, p));
       case 8: {
         const QString tlp = GetTlpText(buffer, p);
-        if (gDisplayTLP != 1) return tlp;
+        if (gDisplayTLP() != 1) return tlp;
         return FormFuncs::TLPtoString(&view, FormFuncs::ParseTLP(&view, tlp, false), false);
       }
       case 9: return GetText(buffer, p, p + 2);

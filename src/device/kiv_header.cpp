@@ -62,7 +62,7 @@ QString FileTypeOf(const QString& fileName) {
   return dot < 0 ? QStringLiteral("?") : fileName.mid(dot + 1);
 }
 
-void CreateDataFile(const QString& fileName) { db::Connection::copyDatabase(gTemplateDbFile, fileName); }
+void CreateDataFile(const QString& fileName) { db::Connection::copyDatabase(gTemplateDbFile(), fileName); }
 
 bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
   try {
@@ -82,7 +82,7 @@ bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
     header.StationName = list[2].Value.trimmed();
     ConfigDataStore* data = view.ConfigData();
     header.FirmwareVersion = data ? data->FirmwareVersion.trimmed() : QString();
-    header.Operator = gUserName.trimmed();
+    header.Operator = gUserName().trimmed();
     header.TimeUploaded = clockTime(numberOf(list[8].Value), numberOf(list[7].Value), numberOf(list[6].Value),
                                     numberOf(list[5].Value), numberOf(list[4].Value), numberOf(list[3].Value));
     return true;

@@ -23,8 +23,8 @@ qint16& gAppTypeId();
 // Station of each orifice (parameter 11 of point type 113) and turbine meter
 // run (parameter 10 of point type 115). Every identification empties both, so
 // no value of a previously connected device survives.
-extern std::vector<qint16> gOrificeMeterStation;
-extern std::vector<qint16> gTurbineMeterStation;
+std::vector<qint16>& gOrificeMeterStation();
+std::vector<qint16>& gTurbineMeterStation();
 
 // What clsKiv::Reconnect asks of the program above the device object. The
 // defaults do nothing and find no device.

@@ -21,13 +21,7 @@ bool& gCancelCollection() {
 namespace KivReadWriteSupport {
 
 namespace {
-DecodeParameterValueFn& decodeHook() {
-  // Held by the program context.
-  struct Slot {
-    using Value = DecodeParameterValueFn;
-  };
-  return app::slot<Slot>();
-}
+DecodeParameterValueFn& decodeHook() { return app::slot<DecodeParameterValueSlot>(); }
 }  // namespace
 
 int expandTwoDigitYear(int twoDigits, int currentYear) {
@@ -98,8 +92,6 @@ QString GetTlpText(std::span<const std::uint8_t> buffer, int i) {
   }
   return QStringLiteral("%1,%2,%3").arg(buffer[i]).arg(buffer[i + 1]).arg(buffer[i + 2]);
 }
-
-void setDecodeParameterValue(DecodeParameterValueFn fn) { decodeHook() = std::move(fn); }
 
 QString DecodeParameterValue(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value) {
   const auto& fn = decodeHook();

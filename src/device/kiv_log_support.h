@@ -108,11 +108,15 @@ QString GetText(std::span<const std::uint8_t> buffer, int first, int last);
 QString GetTlpText(std::span<const std::uint8_t> buffer, int i);
 
 // The meaning of a coded parameter value (units, calculation standards and
-// the like); other values come back unchanged. The dictionary installs the
-// look-up; until then every value comes back unchanged.
+// the like); other values come back unchanged. The program's composition
+// puts the dictionary's look-up in the slot; until then every value comes back
+// unchanged.
 using DecodeParameterValueFn =
     std::function<QString(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value)>;
-void setDecodeParameterValue(DecodeParameterValueFn fn);
+struct DecodeParameterValueSlot {
+  using Value = DecodeParameterValueFn;
+  static const char* service() { return "DecodeParameterValue"; }
+};
 QString DecodeParameterValue(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value);
 
 }  // namespace KivReadWriteSupport

@@ -101,7 +101,7 @@ qint64 findDisplay(db::Connection& cn, qint32 program, qint16 number, const QStr
 }  // namespace
 
 QString userProgramDbFile() {
-  const QString folder = gKivDbFile.isEmpty() ? resolveDatabaseFolder() : QFileInfo(gKivDbFile).absolutePath();
+  const QString folder = gKivDbFile().isEmpty() ? resolveDatabaseFolder() : QFileInfo(gKivDbFile()).absolutePath();
   return QDir(folder).filePath(kFileName);
 }
 

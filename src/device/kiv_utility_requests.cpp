@@ -47,6 +47,7 @@ ModuleTypeLookup& moduleTypeLookup() {
   // Held by the program context.
   struct Slot {
     using Value = ModuleTypeLookup;
+    static const char* service() { return "ModuleTypeLookup"; }
   };
   return app::slot<Slot>();
 }

@@ -2,8 +2,18 @@
 #include "device/program_user.h"
 #include "app/program_context.h"
 
-QString gUserName;
-QString gPassword;
+QString& gUserName() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gPassword() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
 qint16& gAccessLevel() {
   struct Slot {
     using Value = qint16;

@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-extern QString gUserName;
-extern QString gPassword;
+QString& gUserName();
+QString& gPassword();
 // 0 to 5; its low byte is the access level the device logins request.
 qint16& gAccessLevel();
 // 16 bytes, written by clsKiv::RequestSessionKey, read by the device security forms.

@@ -38,7 +38,7 @@ constexpr const char* kEnv1Place = "DataEnv1:Initialize Error ";
 }  // namespace
 
 DataEnvironment1::DataEnvironment1() {
-  step(kEnv1Place, [this] { cnnKivDB.open(gKivDbFile, db::OpenMode::ReadOnly); });
+  step(kEnv1Place, [this] { cnnKivDB.open(gKivDbFile(), db::OpenMode::ReadOnly); });
   step(kEnv1Place, [this] {
     rsGasUnits.Open(cnnKivDB, QStringLiteral("SELECT Parameter, English, Metric FROM tUnits ORDER BY Parameter"));
   });
@@ -58,14 +58,14 @@ DataEnvironment1::~DataEnvironment1() {
 
 void DataEnvironment1::loadAlarmTexts() {
   // Read once into memory: decoding a device's alarm log needs no database.
-  db::Connection alarms(gKivDbFile, db::OpenMode::ReadOnly);
+  db::Connection alarms(gKivDbFile(), db::OpenMode::ReadOnly);
   db::Recordset rs;
   rs.Open(alarms, QStringLiteral("SELECT AlarmCode, Description FROM tAlarmCodes ORDER BY AlarmCode"));
   for (; !rs.Eof(); rs.MoveNext()) alarmDescriptions_ << rs.Fields(1).Value().text();
 }
 
 void DataEnvironment1::loadEventTexts() {
-  db::Connection events(gKivDbFile, db::OpenMode::ReadOnly);
+  db::Connection events(gKivDbFile(), db::OpenMode::ReadOnly);
   db::Recordset rs;
   rs.Open(events, QStringLiteral("SELECT EventCode, Description FROM tEventCodes ORDER BY EventCode"));
   for (int position = 0; !rs.Eof(); rs.MoveNext(), ++position) {
@@ -116,7 +116,7 @@ DataEnvironment2::~DataEnvironment2() {
 }
 
 void DataEnvironment2::openConnection() {
-  if (!cnnKivUserDB.isOpen()) cnnKivUserDB.open(gUserDbFile, db::OpenMode::ReadWrite);
+  if (!cnnKivUserDB.isOpen()) cnnKivUserDB.open(gUserDbFile(), db::OpenMode::ReadWrite);
 }
 
 void DataEnvironment2::openCommDef() {

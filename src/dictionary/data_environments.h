@@ -15,7 +15,7 @@
 
 class DataEnvironment1 {
  public:
-  // Opens kiv.mdb (gKivDbFile) with rsGasUnits and rsRange_960, and reads the
+  // Opens kiv.mdb (gKivDbFile()) with rsGasUnits and rsRange_960, and reads the
   // alarm and event texts into memory. A failing step is shown as
   // "DataEnv1:Initialize Error ..." and the next step runs.
   DataEnvironment1();
@@ -63,7 +63,7 @@ class DataEnvironment2 {
   DataEnvironment2(const DataEnvironment2&) = delete;
   DataEnvironment2& operator=(const DataEnvironment2&) = delete;
 
-  // Opened on kiv_user.mdb (gUserDbFile) by the first open below.
+  // Opened on kiv_user.mdb (gUserDbFile()) by the first open below.
   db::Connection cnnKivUserDB;
   // The device directory's tables, whole and writable.
   db::Recordset rstCommDef;

@@ -8,12 +8,28 @@
 #include <QStandardPaths>
 #include <unistd.h>
 
+#include "app/program_context.h"
 #include "app/settings.h"
 #include "runtime/error.h"
 
-QString gKivDbFile;
-QString gUserDbFile;
-QString gTemplateDbFile;
+QString& gKivDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gUserDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gTemplateDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
 
 db::Connection& gcnKivDB() {
   static db::Connection connection;
@@ -75,26 +91,26 @@ QString resolveDatabaseFolder() { return resolveDatabaseFolder(app::programFolde
 
 void setProgramDatabaseFolder(const QString& folder) {
   const QDir dir(folder);
-  gKivDbFile = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName));
-  gUserDbFile = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName));
-  gTemplateDbFile = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName));
+  gKivDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName));
+  gUserDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName));
+  gTemplateDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName));
 }
 
 void openProgramDatabases(const QString& folder) {
   setProgramDatabaseFolder(folder);
-  gcnKivDB().open(gKivDbFile, db::OpenMode::ReadWrite);
+  gcnKivDB().open(gKivDbFile(), db::OpenMode::ReadWrite);
 }
 
 void closeProgramDatabases() {
   gcnKivDB().close();
-  gKivDbFile.clear();
-  gUserDbFile.clear();
-  gTemplateDbFile.clear();
+  gKivDbFile().clear();
+  gUserDbFile().clear();
+  gTemplateDbFile().clear();
 }
 
 db::Connection openTemplateMade(const QString& path, bool fromOutside, db::OpenMode mode) {
   db::Connection connection(path, mode, db::ConnectionOptions{fromOutside});
-  if (gKivDbFile.isEmpty()) throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file 'kiv.mdb'."));
-  connection.attach(gKivDbFile, ProgramDatabases::kDictionarySchema);
+  if (gKivDbFile().isEmpty()) throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file 'kiv.mdb'."));
+  connection.attach(gKivDbFile(), ProgramDatabases::kDictionarySchema);
   return connection;
 }

@@ -11,9 +11,9 @@
 
 // Full paths of kiv.mdb, kiv_user.mdb and db960.mdb; empty until
 // openProgramDatabases (or setProgramDatabaseFolder) has run.
-extern QString gKivDbFile;
-extern QString gUserDbFile;
-extern QString gTemplateDbFile;
+QString& gKivDbFile();
+QString& gUserDbFile();
+QString& gTemplateDbFile();
 
 // The program-wide connection to kiv.mdb, open from start-up to shut-down.
 // Closed (and its queries fail with rt::Error 3704) until openProgramDatabases.

@@ -22,7 +22,7 @@ struct PointParameterNameRecord {
 };
 
 // Device type names by code (entry 0 unused); filled at start-up from tKivTypes.
-extern QStringList gKivTypeNames;
+QStringList& gKivTypeNames();
 
 namespace DbSupport {
 
@@ -49,7 +49,7 @@ QString GetBitParameterNames(qint16 pointType, qint32 parameter, qint32 value);
 // --- versions and names -----------------------------------------------------
 QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage);
 QString GetKivTypeName(ViewAccess& view);
-// Fills gKivTypeNames from tKivTypes.
+// Fills gKivTypeNames() from tKivTypes.
 void LoadKivTypeNames();
 
 // --- database upkeep ------------------------------------------------------

@@ -416,7 +416,7 @@ bool UpdateDB960Links(const QString& path) {
   }
 
   try {
-    const db::Connection templateDb(gTemplateDbFile, db::OpenMode::ReadOnly);
+    const db::Connection templateDb(gTemplateDbFile(), db::OpenMode::ReadOnly);
     db::Transaction transaction(file);
     for (const QString& table : userDataTables()) {
       try {

@@ -1,5 +1,6 @@
 // Choosing the dictionary version for a device's firmware version, and the
 // names of the device types.
+#include "app/program_context.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
@@ -10,7 +11,12 @@
 #include "ui/interaction.h"
 #include "dictionary/device_families.h"
 
-QStringList gKivTypeNames;
+QStringList& gKivTypeNames() {
+  struct Slot {
+    using Value = QStringList;
+  };
+  return app::slot<Slot>();
+}
 
 namespace DbSupport {
 
@@ -71,9 +77,9 @@ QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool 
 
 QString GetKivTypeName(ViewAccess& view) {
   // An unloaded list is a fault of the start-up, not an unknown type.
-  if (gKivTypeNames.isEmpty()) throw rt::Error(rt::kSubscriptOutOfRange);
+  if (gKivTypeNames().isEmpty()) throw rt::Error(rt::kSubscriptOutOfRange);
   const qint16 kivType = view.KivType();
-  if (kivType < 1 || kivType > gKivTypeNames.size() - 1) return QStringLiteral("Unknown Device Type");
+  if (kivType < 1 || kivType > gKivTypeNames().size() - 1) return QStringLiteral("Unknown Device Type");
   if (devfamily::isMarlix233(kivType)) {
     ConfigDataStore* configData = view.ConfigData();
     if (!configData) throw rt::Error(91);
@@ -81,7 +87,7 @@ QString GetKivTypeName(ViewAccess& view) {
     if (subType == 6094) return QStringLiteral("6094");
     return QStringLiteral("MX") + QString::number(subType);
   }
-  return gKivTypeNames.at(kivType);
+  return gKivTypeNames().at(kivType);
 }
 
 void LoadKivTypeNames() {
@@ -97,7 +103,7 @@ void LoadKivTypeNames() {
     while (names.size() <= code) names << QString();
     names[code] = rs.Fields(1).Value().text();
   }
-  gKivTypeNames = names;
+  gKivTypeNames() = names;
 }
 
 }  // namespace DbSupport

@@ -62,7 +62,7 @@ void setToolTip(ViewAccess& view, ui::Control& control, const ControlDef& d) {
   try {
     const qint16 io = view.Config()->IoPointNumber(d.PointType, d.PointNumber);
     const QString tlp = QStringLiteral("TLP %1,%2,%3").arg(d.PointType).arg(io).arg(d.Parameter);
-    control.setToolTipText(gShowTlpToolTip ? tlp + selectionHint(d) : QString());
+    control.setToolTipText(gShowTlpToolTip() ? tlp + selectionHint(d) : QString());
   } catch (const rt::Error&) {
     // A control without a tool tip is passed over.
   }

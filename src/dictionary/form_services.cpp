@@ -12,6 +12,7 @@ PromptForTlpFn& promptFn() {
   // Held by the program context.
   struct Slot {
     using Value = PromptForTlpFn;
+    static const char* service() { return "PromptForTlp"; }
   };
   return app::slot<Slot>();
 }
@@ -19,6 +20,7 @@ std::function<void()>& selectorFn() {
   // Held by the program context.
   struct Slot {
     using Value = std::function<void()>;
+    static const char* service() { return "ShowTlpSelector"; }
   };
   return app::slot<Slot>();
 }
@@ -26,6 +28,7 @@ PointTagsFn& tagsFn() {
   // Held by the program context.
   struct Slot {
     using Value = PointTagsFn;
+    static const char* service() { return "PointTags"; }
   };
   return app::slot<Slot>();
 }
@@ -33,6 +36,7 @@ std::function<ui::Form*()>& activeFormFn() {
   // Held by the program context.
   struct Slot {
     using Value = std::function<ui::Form*()>;
+    static const char* service() { return "ActiveChildForm"; }
   };
   return app::slot<Slot>();
 }

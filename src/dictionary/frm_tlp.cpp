@@ -96,6 +96,11 @@ TlpSelectorHost& installedHost() {
   // Held by the program context.
   struct Slot {
     using Value = TlpSelectorHost;
+    static const char* service() { return "TlpSelectorHost"; }
+    static bool installed(const Value& v) {
+      return v.accessLevel && v.showAllOption && v.deviceReadDirectory && v.deviceOpenFile && v.deviceReadFile &&
+             v.deviceCloseFile && v.configConnection;
+    }
   };
   return app::slot<Slot>();
 }
@@ -347,7 +352,7 @@ void frmTLP::afterListChange() {
     static const QHash<int, QString> names = {{23, QStringLiteral(", ZF")},      {24, QStringLiteral(", DENSITY")},
                                               {25, QStringLiteral(", PATM")},    {37, QStringLiteral(", ZB")},
                                               {38, QStringLiteral(", BASEDENS")}, {67, QStringLiteral(", RECALCZS")}};
-    if (gDisplayTLP == 1) {
+    if (gDisplayTLP() == 1) {
       text = names.contains(chosenParameter_)
                  ? QStringLiteral("FLW ") + QString::number(chosenLogical_ + 1) + names.value(chosenParameter_)
                  : BuildTlpText();
@@ -374,7 +379,7 @@ QString frmTLP::BuildTlpText() {
   const bool history = listInForce_ == 16;
   QString text = history ? QStringLiteral("%1, %2").arg(chosenType_).arg(chosenLogical_)
                          : QStringLiteral("%1, %2, %3").arg(chosenType_).arg(chosenLogical_).arg(chosenParameter_);
-  if (gDisplayTLP == 1) {
+  if (gDisplayTLP() == 1) {
     const TLPRecord record = FormFuncs::ParseTLP(view_, text, fstRequest_);
     text = FormFuncs::TLPtoString(view_, record, fstRequest_);
     if (history) {

@@ -6,7 +6,7 @@
 
 // How TLP values are shown: 1 in the named form (point type abbreviation,
 // point, parameter abbreviation), 2 in the numeric form. Default 1.
-extern qint16 gDisplayTLP;
+qint16& gDisplayTLP();
 
 // Bound controls show their TLP (and the value that selects them) as tool tip. Default off.
-extern bool gShowTlpToolTip;
+bool& gShowTlpToolTip();

@@ -127,7 +127,7 @@ QString readValue(ViewAccess* view, qint16 code, int size, int offset, std::span
     case kDataTypeTLP: {
       auto byteAt = [&](int i) { return static_cast<int>(buffer[static_cast<std::size_t>(offset + i)]); };
       const QString numeric = QStringLiteral("%1, %2, %3").arg(byteAt(0)).arg(byteAt(1)).arg(byteAt(2));
-      if (keepTlpNumbers || gDisplayTLP != 1) return numeric;
+      if (keepTlpNumbers || gDisplayTLP() != 1) return numeric;
       // A TLP that cannot be named is this read's failure, never "Undefined".
       QString text = numeric;
       return TLPtoStringOrThrow(view, ParseTLPOrThrow(view, text, false), false);

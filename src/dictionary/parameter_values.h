@@ -42,7 +42,7 @@ qint16 GetDataTypeCode(const QString& typeName, qint16& length);
 
 // The text of the field at `offset` in `buffer`: decimal numbers, singles and
 // doubles rounded for display, TLPs in the numeric form (the named form when
-// keepTlpNumbers is False and gDisplayTLP is 1; the view names them), dates
+// keepTlpNumbers is False and gDisplayTLP() is 1; the view names them), dates
 // as "mm/dd/yyyy hh:nn:ss", and text up to its first zero byte. `length` is
 // set as by GetDataTypeCode; the caller advances its offset by it. A field
 // that does not lie wholly inside the buffer, and any other failure, is

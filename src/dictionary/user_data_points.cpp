@@ -94,7 +94,7 @@ clsUserDataPoints::clsUserDataPoints()
     : rsPointTypes_(std::make_shared<db::Recordset>()), rsParameters_(std::make_shared<db::Recordset>()) {
   try {
     path_ = createScratchFile();
-    db::Connection::copyDatabase(gTemplateDbFile, path_);
+    db::Connection::copyDatabase(gTemplateDbFile(), path_);
     // The copy replaced the empty file: keep it the user's alone.
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     connection_ = openTemplateMade(path_, false);

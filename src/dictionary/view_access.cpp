@@ -7,6 +7,7 @@ std::function<ViewAccess*()>& activeFn() {
   // Held by the program context.
   struct Slot {
     using Value = std::function<ViewAccess*()>;
+    static const char* service() { return "ActiveView"; }
   };
   return app::slot<Slot>();
 }
@@ -14,6 +15,7 @@ std::function<int()>& countFn() {
   // Held by the program context.
   struct Slot {
     using Value = std::function<int()>;
+    static const char* service() { return "ViewCount"; }
   };
   return app::slot<Slot>();
 }

@@ -20,6 +20,7 @@ std::shared_ptr<DirectoryHost>& hostSlot() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<DirectoryHost>;
+    static const char* service() { return "DirectoryHost"; }
   };
   return app::slot<Slot>();
 }

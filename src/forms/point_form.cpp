@@ -212,7 +212,7 @@ void PointForm::StartAutoScan() {
   mCloseRequested = false;
   mStopScanRequested = false;
   mScanTimerOn = true;
-  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(gAutoUpdateInterval))));
+  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(gAutoUpdateInterval()))));
   scanTimer_.start();
   mScanMode = 1;
 }

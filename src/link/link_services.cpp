@@ -1,5 +1,8 @@
 // Default link services and the program-wide link flags.
 #include "link/link_services.h"
+
+#include <typeinfo>
+
 #include "app/program_context.h"
 #include "link/frame.h"
 
@@ -24,6 +27,10 @@ std::shared_ptr<LinkDialogs>& dialogs() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<LinkDialogs>;
+    static const char* service() { return "LinkDialogs"; }
+    static bool installed(const Value& v) {
+      return v && typeid(*v) != typeid(LinkDialogs);
+    }
     static Value initial() { return std::make_shared<LinkDialogs>(); }
   };
   return app::slot<Slot>();

@@ -221,7 +221,7 @@ void frmSplash::Form_Load_() {
     const QString schema = QStringLiteral("userdb");
     bool attached = false;
     step([&] {
-      gcnKivTypesDB().attach(gUserDbFile, schema);
+      gcnKivTypesDB().attach(gUserDbFile(), schema);
       attached = true;
     });
     step([] { gcnKivTypesDB().execute(QStringLiteral("DELETE FROM tTypeLookup")); });

@@ -57,11 +57,11 @@ frmVantrelOptions::frmVantrelOptions() : ui::Form(QString::fromLatin1(kName)) {
 }
 
 void frmVantrelOptions::fillFromOptions() {
-  if (gDisplayTLP == 1) options_[0]->setValue(true);
-  if (gDisplayTLP == 2) options_[1]->setValue(true);
-  interval_->setText(QLocale().toString(static_cast<double>(gAutoUpdateInterval) / 1000.0, 'f', 3));
-  checks_[0]->setValue(gShowAllOption ? 1 : 0);
-  checks_[1]->setValue(gShowTlpToolTip ? 1 : 0);
+  if (gDisplayTLP() == 1) options_[0]->setValue(true);
+  if (gDisplayTLP() == 2) options_[1]->setValue(true);
+  interval_->setText(QLocale().toString(static_cast<double>(gAutoUpdateInterval()) / 1000.0, 'f', 3));
+  checks_[0]->setValue(gShowAllOption() ? 1 : 0);
+  checks_[1]->setValue(gShowTlpToolTip() ? 1 : 0);
   // Read-only: the values cannot be changed; the buttons stay usable.
   for (ui::Control* c : std::initializer_list<ui::Control*>{options_[0], options_[1], interval_, checks_[0], checks_[1]})
     c->setEnabled(!mReadOnly);
@@ -85,15 +85,15 @@ void frmVantrelOptions::cmdButton_Click(int Index) {
                    ui::Buttons::OK, ui::Icon::Warning);
         return;
       }
-      if (options_[0]->Value()) gDisplayTLP = 1;
-      else if (options_[1]->Value()) gDisplayTLP = 2;
-      app::saveSetting(kOptions, QStringLiteral("DisplayTLP"), QString::number(gDisplayTLP));
-      gAutoUpdateInterval = static_cast<float>(seconds * 1000.0);
-      app::saveSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QString::number(static_cast<double>(gAutoUpdateInterval)));
-      gShowAllOption = checks_[0]->Value() != 0;
-      app::saveSetting(kOptions, QStringLiteral("ShowAllOption"), truthText(gShowAllOption));
-      gShowTlpToolTip = checks_[1]->Value() != 0;
-      app::saveSetting(kOptions, QStringLiteral("ShowTlpToolTip"), truthText(gShowTlpToolTip));
+      if (options_[0]->Value()) gDisplayTLP() = 1;
+      else if (options_[1]->Value()) gDisplayTLP() = 2;
+      app::saveSetting(kOptions, QStringLiteral("DisplayTLP"), QString::number(gDisplayTLP()));
+      gAutoUpdateInterval() = static_cast<float>(seconds * 1000.0);
+      app::saveSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QString::number(static_cast<double>(gAutoUpdateInterval())));
+      gShowAllOption() = checks_[0]->Value() != 0;
+      app::saveSetting(kOptions, QStringLiteral("ShowAllOption"), truthText(gShowAllOption()));
+      gShowTlpToolTip() = checks_[1]->Value() != 0;
+      app::saveSetting(kOptions, QStringLiteral("ShowTlpToolTip"), truthText(gShowTlpToolTip()));
       Unload();
       break;
     }

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     ui::reportError(QStringLiteral("vantrel: Error "), e, ui::Icon::Critical);
     return 1;
   }
-  composition::installProgramServices();
+  composition::buildProgramContext();
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };
 

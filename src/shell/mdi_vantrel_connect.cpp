@@ -332,7 +332,7 @@ void mdiVantrel::ConnectToSelectedKiv() {
 void mdiVantrel::installTlpSelectorHost() {
   TlpSelectorHost host;
   host.accessLevel = [] { return gAccessLevel(); };
-  host.showAllOption = [] { return gShowAllOption; };
+  host.showAllOption = [] { return gShowAllOption(); };
   host.configConnection = [](ViewAccess* view) -> db::Connection* {
     if (!view || view->ViewType() != 3) return nullptr;
     auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());

@@ -345,39 +345,39 @@ bool mdiVantrel::showDisplayFile(const QString& sFile) {
 void mdiVantrel::loadRecentFiles() {
   ui::Menu& file = menu(QStringLiteral("mnuFile"));
   file.item(kRecentSeparator).setVisible(false);
-  gRecentFiles.clear();
+  gRecentFiles().clear();
   for (int slot = 0; slot < kRecentCount; ++slot)
-    gRecentFiles << app::getSetting(kRecentSection, recentKey(slot), QString());
+    gRecentFiles() << app::getSetting(kRecentSection, recentKey(slot), QString());
   showRecentFileItems();
 }
 
 void mdiVantrel::showRecentFileItems() {
   ui::Menu& file = menu(QStringLiteral("mnuFile"));
   for (int slot = 0; slot < kRecentCount; ++slot) {
-    if (gRecentFiles.value(slot).isEmpty()) continue;
+    if (gRecentFiles().value(slot).isEmpty()) continue;
     file.item(kRecentSeparator).setVisible(true);
     ui::MenuItem& item = file.item(kFirstRecentItem + slot);
     item.setCaption(QStringLiteral("&") + QString::number(slot + 1) + QLatin1Char(' ') +
-                    AbbreviateFileName(gRecentFiles[slot]));
+                    AbbreviateFileName(gRecentFiles()[slot]));
     item.setVisible(true);
     item.setEnabled(true);
   }
 }
 
 void mdiVantrel::UpdateRecentFiles(const QString& sNewFile) {
-  while (gRecentFiles.size() < kRecentCount) gRecentFiles << QString();
-  while (gRecentFiles.size() > kRecentCount) gRecentFiles.removeLast();
+  while (gRecentFiles().size() < kRecentCount) gRecentFiles() << QString();
+  while (gRecentFiles().size() > kRecentCount) gRecentFiles().removeLast();
   int p = kRecentCount - 1;
   for (int slot = 0; slot < kRecentCount; ++slot) {
-    if (gRecentFiles[slot] == sNewFile) {
+    if (gRecentFiles()[slot] == sNewFile) {
       p = slot;
       break;
     }
   }
-  for (int k = p; k >= 1; --k) gRecentFiles[k] = gRecentFiles[k - 1];
-  gRecentFiles[0] = sNewFile;
+  for (int k = p; k >= 1; --k) gRecentFiles()[k] = gRecentFiles()[k - 1];
+  gRecentFiles()[0] = sNewFile;
   menu(QStringLiteral("mnuFile")).item(kRecentSeparator).setVisible(true);
-  for (int slot = 0; slot < kRecentCount; ++slot) app::saveSetting(kRecentSection, recentKey(slot), gRecentFiles[slot]);
+  for (int slot = 0; slot < kRecentCount; ++slot) app::saveSetting(kRecentSection, recentKey(slot), gRecentFiles()[slot]);
   showRecentFileItems();
 }
 
@@ -439,7 +439,7 @@ void mdiVantrel::mnuFile_Click(int Index) {
       case 19: close(); break;
       default:
         if (Index >= 12 && Index <= 17) {
-          const QString f = gRecentFiles.value(Index - 12);
+          const QString f = gRecentFiles().value(Index - 12);
           withHourglass([&] { ShowSelectedFile(f, QString()); });
         }
     }

@@ -169,7 +169,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 5, 6. Paths; the databases are opened by path, without a connection prefix.
   setProgramDatabaseFolder(env.folder);
   ProgramFiles::setPaths(env.folder);
-  gConnectPrefix.clear();
+  gConnectPrefix().clear();
 
   // 7. Single instance.
   const QStringList arguments = CommandLine::splitArguments(env.commandLine);
@@ -186,21 +186,21 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   const CommandLine::LoginDirective login = CommandLine::loginDirective(directives_);
 
   // 9. Options.
-  runStep([] { gDisplayTLP = rt::cInt(app::getSetting(kOptions, QStringLiteral("DisplayTLP"), QStringLiteral("1"))); });
+  runStep([] { gDisplayTLP() = rt::cInt(app::getSetting(kOptions, QStringLiteral("DisplayTLP"), QStringLiteral("1"))); });
   runStep([] {
     double interval = 0;
     if (!rt::isNumeric(app::getSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QStringLiteral("1000.0")),
                        &interval))
       interval = 0;
-    gAutoUpdateInterval = static_cast<float>(interval);
+    gAutoUpdateInterval() = static_cast<float>(interval);
   });
-  runStep([] { gShowAllOption = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
-  runStep([] { gShowTlpToolTip = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0"))); });
+  runStep([] { gShowAllOption() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
+  runStep([] { gShowTlpToolTip() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0"))); });
 
   // 10, 11. Window position and state.
   applyWindowPosition();
   // 12. Help file.
-  gHelpFile = inFolder(QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
+  gHelpFile() = inFolder(QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
 
   // 13. Presence of the databases, in order; only the first missing one is named.
   for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
@@ -214,7 +214,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   }
   // 14. Write access to kiv.mdb.
   try {
-    setOwnerOnly(gKivDbFile);
+    setOwnerOnly(gKivDbFile());
   } catch (const rt::Error&) {
     const QString text = QStringLiteral("Application may not be installed for the current user.\r\n"
                                         "Make sure you have R/W access to path ") +
@@ -230,28 +230,28 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     } catch (const rt::Error&) {
     }
   }
-  for (const QString& path : {gUserDbFile, gTemplateDbFile, gWorkgroupFile, gSecurityDbFile, gDisplayDbFile,
-                              gUserProgramDbFile, inFolder(QStringLiteral("hart.mdb"))})
+  for (const QString& path : {gUserDbFile(), gTemplateDbFile(), gWorkgroupFile(), gSecurityDbFile(), gDisplayDbFile(),
+                              gUserProgramDbFile(), inFolder(QStringLiteral("hart.mdb"))})
     runStep([&path] { setOwnerOnly(path); });
   // The login look-up tables hold the accounts: closed to others as well.
   try {
-    setOwnerOnly(gKivTypesDbFile);
+    setOwnerOnly(gKivTypesDbFile());
   } catch (const rt::Error&) {
   }
 
   // 16. The user database: upkeep, and the first-run account of a fresh one.
-  runStep([] { DbSupport::SetUserDbPermissions(gUserDbFile); });
-  runStep([] { DbSupport::CheckKivUserDatabase(gUserDbFile); });
-  runStep([] { ProgramAccounts::ensureFirstRunAccount(gUserDbFile); });
+  runStep([] { DbSupport::SetUserDbPermissions(gUserDbFile()); });
+  runStep([] { DbSupport::CheckKivUserDatabase(gUserDbFile()); });
+  runStep([] { ProgramAccounts::ensureFirstRunAccount(gUserDbFile()); });
 
   // 17. The shared connections.
-  runStep([] { gcnUserDB().open(gUserDbFile, db::OpenMode::ReadWrite); });
+  runStep([] { gcnUserDB().open(gUserDbFile(), db::OpenMode::ReadWrite); });
   runStep([&env] { openProgramDatabases(env.folder); });
-  runStep([] { gcnSecurityDB().open(gSecurityDbFile, db::OpenMode::ReadWrite); });
-  runStep([] { gcnKivTypesDB().open(gKivTypesDbFile, db::OpenMode::ReadWrite); });
+  runStep([] { gcnSecurityDB().open(gSecurityDbFile(), db::OpenMode::ReadWrite); });
+  runStep([] { gcnKivTypesDB().open(gKivTypesDbFile(), db::OpenMode::ReadWrite); });
   // Without its dictionary or its user database the program cannot go on.
-  for (const auto& [connection, file] : {std::pair<db::Connection*, QString>{&gcnKivDB(), gKivDbFile},
-                                         std::pair<db::Connection*, QString>{&gcnUserDB(), gUserDbFile}}) {
+  for (const auto& [connection, file] : {std::pair<db::Connection*, QString>{&gcnKivDB(), gKivDbFile()},
+                                         std::pair<db::Connection*, QString>{&gcnUserDB(), gUserDbFile()}}) {
     try {
       if (!connection->isOpen()) throw rt::Error(rt::kFileNotFound, QStringLiteral("it could not be opened"));
       connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -268,7 +268,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     splash_->Load();
   });
   // 19. The template's links to the dictionary.
-  runStep([] { DbSupport::UpdateDB960Links(gTemplateDbFile); });
+  runStep([] { DbSupport::UpdateDB960Links(gTemplateDbFile()); });
 
   // 20. Login.
   bool loggedIn = false;
@@ -284,10 +284,10 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     if (loggedIn) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       app::doEvents();
-      gUserName = user;
-      gPassword = password;
+      gUserName() = user;
+      gPassword() = password;
       gAccessLevel() = level;
-      gUserGroup = group;
+      gUserGroup() = group;
     }
   } catch (const rt::Error& e) {
     reportLoadError(e);

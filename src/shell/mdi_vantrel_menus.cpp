@@ -587,7 +587,7 @@ void mdiVantrel::BuildMenuPathNames() {
 void mdiVantrel::dispatchMenu(const QString& menuName, int Index, const std::map<int, int>& table, bool writesTag) {
   if (writesTag) {
     ui::MenuItem* item = menu(menuName).findItem(Index);
-    gMenuTag = item ? item->Tag() : QString();
+    gMenuTag() = item ? item->Tag() : QString();
   }
   auto it = table.find(Index);
   if (it != table.end()) ShowTheForm(static_cast<qint16>(it->second), 1, 0, false);
@@ -635,7 +635,7 @@ void mdiVantrel::mnuEdit_Click(int) {}
 
 void mdiVantrel::mnuHelp_Click(int Index) {
   if (Index == 1) {
-    const QString h = gHelpFile;
+    const QString h = gHelpFile();
     const qsizetype at = h.indexOf(QLatin1String("::"));
     if (at >= 0) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(h.left(at)));
@@ -791,7 +791,7 @@ void mdiVantrel::mnuKiv_Click(int Index) {
   };
   step([&] {
     ui::MenuItem* item = menu(QStringLiteral("mnuKiv")).findItem(Index);
-    gMenuTag = item ? item->Tag() : QString();
+    gMenuTag() = item ? item->Tag() : QString();
   });
   switch (Index) {
     case 1: step([this] { ConnectToKiv(-1, 0, 0); }); break;

@@ -116,7 +116,7 @@ void mdiVantrel::Toolbar_ButtonClick(int Index) {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   try {
     const ui::ToolbarButton& button = toolbar_->Buttons(Index);
-    gMenuTag = button.Tag();
+    gMenuTag() = button.Tag();
     const ButtonDef& d = kButtons[Index - 1];
     switch (Index) {
       case 1: mnuFile_Click(1); break;

@@ -4,20 +4,84 @@
 
 #include <QDir>
 
+#include "app/program_context.h"
 #include "app/settings.h"
 
-QString gWorkgroupFile;
-QString gSecurityDbFile;
-QString gDisplayDbFile;
-QString gUserProgramDbFile;
-QString gKivTypesDbFile;
-QString gConnectPrefix;
-float gAutoUpdateInterval = 1000.0f;
-bool gShowAllOption = false;
-qint16 gUserGroup = 0;
-QString gMenuTag;
-QStringList gRecentFiles;
-QString gHelpFile;
+QString& gWorkgroupFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gSecurityDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gDisplayDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gUserProgramDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gKivTypesDbFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QString& gConnectPrefix() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+float& gAutoUpdateInterval() {
+  struct Slot {
+    using Value = float;
+    static Value initial() { return 1000.0f; }
+  };
+  return app::slot<Slot>();
+}
+bool& gShowAllOption() {
+  struct Slot {
+    using Value = bool;
+    static Value initial() { return false; }
+  };
+  return app::slot<Slot>();
+}
+qint16& gUserGroup() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return 0; }
+  };
+  return app::slot<Slot>();
+}
+QString& gMenuTag() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
+QStringList& gRecentFiles() {
+  struct Slot {
+    using Value = QStringList;
+  };
+  return app::slot<Slot>();
+}
+QString& gHelpFile() {
+  struct Slot {
+    using Value = QString;
+  };
+  return app::slot<Slot>();
+}
 
 db::Connection& gcnUserDB() {
   static db::Connection connection;
@@ -39,11 +103,11 @@ namespace ProgramFiles {
 void setPaths(const QString& folder) {
   const QDir dir(folder);
   auto path = [&dir](const char* name) { return QDir::cleanPath(dir.absoluteFilePath(QString::fromLatin1(name))); };
-  gWorkgroupFile = path("vantrel.mdw");
-  gSecurityDbFile = path("vantrel_security.mdb");
-  gDisplayDbFile = path("display.mdb");
-  gUserProgramDbFile = path("kiv_user_program.mdb");
-  gKivTypesDbFile = path("Kiv_Types.mdb");
+  gWorkgroupFile() = path("vantrel.mdw");
+  gSecurityDbFile() = path("vantrel_security.mdb");
+  gDisplayDbFile() = path("display.mdb");
+  gUserProgramDbFile() = path("kiv_user_program.mdb");
+  gKivTypesDbFile() = path("Kiv_Types.mdb");
 }
 
 }  // namespace ProgramFiles

@@ -11,36 +11,36 @@
 #include "db/connection.h"
 
 // Paths of the databases beside the program (kiv.mdb, kiv_user.mdb and
-// db960.mdb are gKivDbFile, gUserDbFile and gTemplateDbFile of the dictionary).
-extern QString gWorkgroupFile;
-extern QString gSecurityDbFile;
-extern QString gDisplayDbFile;
-extern QString gUserProgramDbFile;
-extern QString gKivTypesDbFile;
+// db960.mdb are gKivDbFile(), gUserDbFile() and gTemplateDbFile() of the dictionary).
+QString& gWorkgroupFile();
+QString& gSecurityDbFile();
+QString& gDisplayDbFile();
+QString& gUserProgramDbFile();
+QString& gKivTypesDbFile();
 
 // What a caller puts before a database file's path to open it. The files are
 // SQLite databases opened by their path, so the prefix is empty: there is no
 // workgroup file whose accounts a connection would log in with.
-extern QString gConnectPrefix;
+QString& gConnectPrefix();
 
 // Options read at start-up (the display of TLPs and the TLP tool tips are
-// gDisplayTLP and gShowTlpToolTip of the dictionary).
-extern float gAutoUpdateInterval;  // milliseconds of every auto scan
-extern bool gShowAllOption;
+// gDisplayTLP() and gShowTlpToolTip() of the dictionary).
+float& gAutoUpdateInterval();  // milliseconds of every auto scan
+bool& gShowAllOption();
 
 // The user group of the logged-in program user (user name, password and
-// access level are gUserName, gPassword and gAccessLevel() of the device layer).
-extern qint16 gUserGroup;
+// access level are gUserName(), gPassword() and gAccessLevel() of the device layer).
+qint16& gUserGroup();
 
 // The dotted menu path of the menu item the current screen request stands
 // for; empty when no menu item stands for it.
-extern QString gMenuTag;
+QString& gMenuTag();
 
 // The recent-file list of the File menu, newest first (6 entries).
-extern QStringList gRecentFiles;
+QStringList& gRecentFiles();
 
 // The program's help file.
-extern QString gHelpFile;
+QString& gHelpFile();
 
 // The shared connections that stay open from start-up to shut-down.
 db::Connection& gcnUserDB();

@@ -1,20 +1,27 @@
 // The screen access table and the access tests.
 #include "shell/screen_access.h"
 
+#include "app/program_context.h"
 #include "db/recordset.h"
 #include "device/program_user.h"
 #include "runtime/error.h"
 #include "shell/program_globals.h"
 #include "ui/interaction.h"
 
-std::array<std::array<qint16, kMaxScreenFunction + 1>, 2> gScreenAccess = [] {
-  std::array<std::array<qint16, kMaxScreenFunction + 1>, 2> table{};
-  for (auto& row : table) row.fill(AccessLevelNone);
-  return table;
-}();
+std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess() {
+  struct Slot {
+    using Value = std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>;
+    static Value initial() {
+      Value table{};
+      for (auto& row : table) row.fill(AccessLevelNone);
+      return table;
+    }
+  };
+  return app::slot<Slot>();
+}
 
 void resetScreenAccess() {
-  for (auto& row : gScreenAccess) row.fill(AccessLevelNone);
+  for (auto& row : gScreenAccess()) row.fill(AccessLevelNone);
 }
 
 void LoadVantrelSecurityDef() {
@@ -26,8 +33,8 @@ void LoadVantrelSecurityDef() {
       if (function.isNull()) continue;
       const qint64 sf = function.toLongLong();
       if (sf <= 0 || sf > kMaxScreenFunction) continue;
-      gScreenAccess[0][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(1).Value().toInt());
-      gScreenAccess[1][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(2).Value().toInt());
+      gScreenAccess()[0][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(1).Value().toInt());
+      gScreenAccess()[1][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(2).Value().toInt());
     }
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("mdiVantrel:LoadVantrelSecurityDef Error "), e, ui::Icon::Warning);
@@ -39,7 +46,7 @@ namespace FormFuncs {
 namespace {
 bool reaches(int row, qint16 sf) {
   if (sf < 0 || sf > kMaxScreenFunction) return false;
-  return gAccessLevel() >= gScreenAccess[static_cast<size_t>(row)][static_cast<size_t>(sf)];
+  return gAccessLevel() >= gScreenAccess()[static_cast<size_t>(row)][static_cast<size_t>(sf)];
 }
 }  // namespace
 

@@ -12,7 +12,7 @@ inline constexpr qint16 AccessLevelNone = 99;
 inline constexpr int kMaxScreenFunction = 99;
 
 // (0, screen function) read level, (1, screen function) write level.
-extern std::array<std::array<qint16, kMaxScreenFunction + 1>, 2> gScreenAccess;
+std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess();
 
 // Sets every cell to AccessLevelNone.
 void resetScreenAccess();

@@ -45,7 +45,7 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
   if (!FormFuncs::HasReadAccess(iScreenFunction)) return;
 
   // A user display whose device menu definition names the chosen menu item takes its place.
-  if (!gMenuTag.isEmpty()) {
+  if (!gMenuTag().isEmpty()) {
     ConfigDataStore* D = V ? V->ConfigData() : nullptr;
     for (int i = 0; D && i < kMaxUserDisplays; ++i) {
       QString definition;
@@ -55,7 +55,7 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
         break;
       }
       const bool kind = definition.startsWith(QLatin1String("R:")) || definition.startsWith(QLatin1String("N:"));
-      if (kind && definition.contains(gMenuTag, Qt::CaseInsensitive)) {
+      if (kind && definition.contains(gMenuTag(), Qt::CaseInsensitive)) {
         shellServices().OpenUserDisplay(2, V, i + 1, 1);
         return;
       }

@@ -16,6 +16,7 @@ std::shared_ptr<ShellServices>& installed() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<ShellServices>;
+    static const char* service() { return "ShellServices"; }
   };
   return app::slot<Slot>();
 }

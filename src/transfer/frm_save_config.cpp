@@ -17,6 +17,7 @@
 #include <set>
 
 #include "app/clock.h"
+#include "app/program_context.h"
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -42,7 +43,12 @@
 #include "views/file_fst_support.h"
 #include "views/views.h"
 
-KivReadWriteSupport::KivHeaderRecord gReportHeader;
+KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
+  struct Slot {
+    using Value = KivReadWriteSupport::KivHeaderRecord;
+  };
+  return app::slot<Slot>();
+}
 
 namespace {
 
@@ -564,7 +570,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
 
     work = temporaryBeside(path);
-    db::Connection::copyDatabase(gTemplateDbFile, work);
+    db::Connection::copyDatabase(gTemplateDbFile(), work);
     const auto drop = [&] {
       removeWorkFile(work);
       return false;
@@ -632,7 +638,7 @@ bool frmSaveConfig::GetConfiguration(const std::shared_ptr<clsView>& TheView, co
                                      const std::vector<qint16>& vList) {
   Load();
   std::shared_ptr<State> s = state_;
-  s->header = gReportHeader;
+  s->header = gReportHeader();
   timer1_->stop();
   s->view = TheView;
   s->file = sFile;
@@ -725,7 +731,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
           config->LogKivEvent_960(2, QStringLiteral("Config To File"));
           config->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
         } else if (config) {
-          config->LogKivEvent(49, 1, 1, gUserName, KivReadWriteSupport::GetEventFileName(s->file));
+          config->LogKivEvent(49, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s->file));
         }
       } catch (const rt::Error&) {
       }

@@ -28,7 +28,7 @@ class Timer;
 
 // The header of the configuration being printed; the configuration print
 // sets it before it asks for the configuration with GetConfiguration.
-extern KivReadWriteSupport::KivHeaderRecord gReportHeader;
+KivReadWriteSupport::KivHeaderRecord& gReportHeader();
 
 // ShowTheForm's results.
 enum SaveConfigResult : qint16 {
@@ -53,7 +53,7 @@ class frmSaveConfig : public ui::Form {
 
   // Saves the point types of `vList` of the device of `TheView` into the
   // existing file `sFile` (template copy with its header rows, made by the
-  // caller) without showing the form, with gReportHeader as the upload's
+  // caller) without showing the form, with gReportHeader() as the upload's
   // header; unloads the form. True when the run completed; otherwise the
   // file is deleted.
   bool GetConfiguration(const std::shared_ptr<clsView>& TheView, const QString& sFile, qint32 lKivHeaderID,

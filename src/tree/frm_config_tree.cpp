@@ -315,7 +315,7 @@ void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const 
 }
 
 void frmConfigTree::activateSelected() {
-  gMenuTag.clear();
+  gMenuTag().clear();
   qint16 screenFunction = 0;
   qint16 pointNumber = 0;
   qint16 tabIndex = 0;
@@ -373,7 +373,7 @@ void frmConfigTree::activateSelected() {
     // A display with points under it opens through its points.
     if (node.Children() == 0) shellServices().OpenUserDisplay(2, view, n, 1);
   } else if (const std::optional<treerules::Activation> a = treerules::activationFor(prefix, n)) {
-    gMenuTag = a->menuTag;
+    gMenuTag() = a->menuTag;
     screenFunction = a->screenFunction;
     pointNumber = a->pointNumber;
     tabIndex = a->tabIndex;
@@ -432,15 +432,15 @@ void frmConfigTree::unloadSteps() {
     try {
       ConfigSource* config = view->Config();
       const treerules::Logout kind =
-          treerules::logoutFor(view->KivType(), view->KivProtocolVersion(), gUserName, gPassword);
+          treerules::logoutFor(view->KivType(), view->KivProtocolVersion(), gUserName(), gPassword());
       if (config && kind == treerules::Logout::Short) {
         // A password that is not a number sends no logout.
         bool ok = false;
-        const int value = gPassword.trimmed().toInt(&ok);
+        const int value = gPassword().trimmed().toInt(&ok);
         if (ok && value >= -32768 && value <= 32767)
-          config->KivLogout(gUserName, static_cast<qint16>(value), QString(), QStringLiteral("LOGOUT"));
+          config->KivLogout(gUserName(), static_cast<qint16>(value), QString(), QStringLiteral("LOGOUT"));
       } else if (config && kind == treerules::Logout::Long) {
-        config->KivLogout(gUserName, 10000, gPassword, QStringLiteral("LOGOUT"));
+        config->KivLogout(gUserName(), 10000, gPassword(), QStringLiteral("LOGOUT"));
       }
     } catch (const rt::Error&) {
       // The view closes whether or not the device heard the logout.

@@ -131,8 +131,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       orifice = &file->OrificeMeterStation;
       turbine = &file->TurbineMeterStation;
     } else if (view->ViewType() == kOnlineViewType) {
-      orifice = &gOrificeMeterStation;
-      turbine = &gTurbineMeterStation;
+      orifice = &gOrificeMeterStation();
+      turbine = &gTurbineMeterStation();
     }
     const qint16 stations = config.NumPoints(kStationPointType, true);
     for (qint16 s = 1; s <= stations; ++s) {

@@ -125,7 +125,7 @@ std::optional<QString> clsConfigFile_960::firstValue(qint16 pointType, qint16 pa
 }
 
 QString clsConfigFile_960::displayValue(qint16 pointType, qint16 parameter, const QString& stored) const {
-  if (gDisplayTLP != 1 || !DbSupport::IsTlpParameter(data_.get(), pointType, parameter)) return stored;
+  if (gDisplayTLP() != 1 || !DbSupport::IsTlpParameter(data_.get(), pointType, parameter)) return stored;
   ViewAccess* view = data().mParentView();
   const TLPRecord tlp = FormFuncs::ParseTLP(view, stored, false);
   const QString named = FormFuncs::TLPtoString(view, tlp, false);

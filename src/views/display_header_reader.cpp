@@ -1,9 +1,10 @@
 // The installed reader of user display image heads.
 #include "views/display_header_reader.h"
-#include "app/program_context.h"
 
 #include <cstdint>
+#include <typeinfo>
 
+#include "app/program_context.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
@@ -13,6 +14,10 @@ std::shared_ptr<UserDisplayHeaderReader>& installed() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<UserDisplayHeaderReader>;
+    static const char* service() { return "UserDisplayHeaderReader"; }
+    static bool installed(const Value& v) {
+      return v && typeid(*v) != typeid(UserDisplayHeaderReader);
+    }
     static Value initial() { return std::make_shared<UserDisplayHeaderReader>(); }
   };
   return app::slot<Slot>();

@@ -385,7 +385,7 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     state.SetDefaultPointCounts_230(choice.vu237);
     Run run;
     newconfig::UnfinishedFile unfinished(path);
-    db::Connection::copyDatabase(gTemplateDbFile, unfinished.path());
+    db::Connection::copyDatabase(gTemplateDbFile(), unfinished.path());
     db::Connection file(unfinished.path(), db::OpenMode::ReadWrite);
 
     countOf(state, 48) = rt::cInt(rt::val(choice.pids));

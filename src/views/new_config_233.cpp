@@ -215,7 +215,7 @@ void storeConfigRecord(qint16 pids, NewConfigState& state, db::Connection& cn) {
 }  // namespace
 
 QString Dflt233TemplatePath() {
-  const QString folder = QFileInfo(gTemplateDbFile).absolutePath();
+  const QString folder = QFileInfo(gTemplateDbFile()).absolutePath();
   return QDir(folder).filePath(QStringLiteral("Dflt233.960"));
 }
 
@@ -230,7 +230,7 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
     const qint16 pids = number(choice.pids);
 
     const QString templatePath = Dflt233TemplatePath();
-    if (gTemplateDbFile.isEmpty() || !QFileInfo(templatePath).isFile()) {
+    if (gTemplateDbFile().isEmpty() || !QFileInfo(templatePath).isFile()) {
       ui::msgBox(QStringLiteral("Unable to create new configuration file.\r\nCan't find template file ") + templatePath,
                  ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
       return false;

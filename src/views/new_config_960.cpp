@@ -364,7 +364,7 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     layout(choice, run);
 
     unfinished = std::make_unique<newconfig::UnfinishedFile>(path);
-    db::Connection::copyDatabase(gTemplateDbFile, unfinished->path());
+    db::Connection::copyDatabase(gTemplateDbFile(), unfinished->path());
     db::Connection file(unfinished->path(), db::OpenMode::ReadWrite);
 
     run.header[5] = 240;

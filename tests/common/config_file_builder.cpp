@@ -99,7 +99,7 @@ ConfigFileBuilder& ConfigFileBuilder::sql(const QString& statement) {
 }
 
 QString ConfigFileBuilder::write(const QString& path) const {
-  db::Connection::copyDatabase(gTemplateDbFile, path);
+  db::Connection::copyDatabase(gTemplateDbFile(), path);
   db::Connection cn(path);
   db::Transaction transaction(cn);
   if (noVersionRow_) cn.execute(QStringLiteral("DELETE FROM tVersion"));

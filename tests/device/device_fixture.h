@@ -74,10 +74,8 @@ inline std::shared_ptr<clsKivData> newKivData() {
   return std::make_shared<clsKivData>();
 }
 
-class DeviceTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
-  // The test's own program context, released after everything the test holds.
-  testctx::ScopedTestContext context_;
-
+class DeviceTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override { setUpDevice(6); }
 
@@ -88,8 +86,8 @@ class DeviceTest : public ::testing::Test, protected testui::ScriptedServices<>,
     installScriptedServices();
     unloadCommForm();
     resetGComm();
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
 
     startDevice(kivType);

@@ -101,7 +101,7 @@ TEST_F(EventEntriesTest, RefusedExchangeIsFailure) {
 
 TEST_F(EventEntriesTest, ReachedThroughTheViewsConfig) {
   ConfigSource& config = *view->Config();
-  EXPECT_TRUE(config.LogKivEvent(49, 1, 1, gUserName, "Config To File"));
+  EXPECT_TRUE(config.LogKivEvent(49, 1, 1, gUserName(), "Config To File"));
   EXPECT_TRUE(config.LogKivEvent_960(2, "FW Update "));
   ASSERT_EQ(entries.entries().size(), 2);
   EXPECT_EQ(entries.entries()[0].operatorId, QByteArray("LOI"));

@@ -29,7 +29,7 @@ class DeviceHeader : public DeviceTest {
     data->FirmwareVersion = QStringLiteral(" 2.10 ");
     data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
     data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-    gUserName = QStringLiteral(" LOI ");
+    gUserName() = QStringLiteral(" LOI ");
   }
   void TearDown() override {
     DeviceTest::TearDown();

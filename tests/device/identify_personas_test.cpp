@@ -164,20 +164,20 @@ TEST_F(IdentifyTest, AnUnsupportedDeviceIsWarnedAboutAlsoOnAReconnectButOldFirmw
 }
 
 TEST_F(IdentifyTest, TheMeterStationsOfAPreviousDeviceDoNotSurvive) {
-  gOrificeMeterStation = {9, 9};
-  gTurbineMeterStation = {9};
+  gOrificeMeterStation() = {9, 9};
+  gTurbineMeterStation() = {9};
   start(with(persona(2, 2, "1.20", "W38001X    Ver1.20"), 5));
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_TRUE(gOrificeMeterStation.empty());
-  EXPECT_TRUE(gTurbineMeterStation.empty());
+  EXPECT_TRUE(gOrificeMeterStation().empty());
+  EXPECT_TRUE(gTurbineMeterStation().empty());
 
   start(points(persona(6, 6, "3.30", "W68001X    Ver3.30"), {{113, 2}}));
   store->setValue(113, 0, 11, QByteArray(1, 1));
   store->setValue(113, 1, 11, QByteArray(1, 2));
-  gTurbineMeterStation = {9};
+  gTurbineMeterStation() = {9};
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_EQ(gOrificeMeterStation, (std::vector<qint16>{1, 2}));
-  EXPECT_TRUE(gTurbineMeterStation.empty());
+  EXPECT_EQ(gOrificeMeterStation(), (std::vector<qint16>{1, 2}));
+  EXPECT_TRUE(gTurbineMeterStation().empty());
   EXPECT_EQ(statusTexts().filter(QStringLiteral("Meter")).size(), 2);
 }
 

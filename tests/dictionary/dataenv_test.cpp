@@ -10,7 +10,7 @@ namespace {
 class DataEnvironments : public dbtest::DictionaryDatabases {
  protected:
   void onKiv(const QString& sql) {
-    db::Connection kiv(gKivDbFile);
+    db::Connection kiv(gKivDbFile());
     kiv.executeScript(sql);
   }
 };
@@ -117,7 +117,7 @@ TEST_F(DataEnvironments, TheDeviceDirectoryEditsItsTablesThroughTheSecondEnviron
   env.rstCommDef.Update();
   EXPECT_EQ(env.rstCommDef.Fields(QStringLiteral("Timeout")).Value().toDouble(), 3.0) << "the table's default";
   resetDataEnv2();
-  db::Connection user(gUserDbFile, db::OpenMode::ReadOnly);
+  db::Connection user(gUserDbFile(), db::OpenMode::ReadOnly);
   EXPECT_EQ(user.scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 3")).text(), QStringLiteral("Well 9"));
 }
 

@@ -11,17 +11,18 @@
 namespace {
 
 TEST(BuiltDatabases, OpenAndBuildADictionaryForDeviceType6) {
+  testctx::ScopedTestContext context;
   QTemporaryDir dir;
   ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
   auto messages = ui::installScriptedInteraction();
   openProgramDatabases(dir.path());
 
-  const QString userBefore = dbtest::dump(gUserDbFile);
-  EXPECT_TRUE(DbSupport::CheckKivUserDatabase(gUserDbFile));
-  EXPECT_EQ(dbtest::dump(gUserDbFile), userBefore) << "shipped already in the shape the upkeep brings";
-  EXPECT_TRUE(DbSupport::UpdateDB960Links(gTemplateDbFile));
+  const QString userBefore = dbtest::dump(gUserDbFile());
+  EXPECT_TRUE(DbSupport::CheckKivUserDatabase(gUserDbFile()));
+  EXPECT_EQ(dbtest::dump(gUserDbFile()), userBefore) << "shipped already in the shape the upkeep brings";
+  EXPECT_TRUE(DbSupport::UpdateDB960Links(gTemplateDbFile()));
   DbSupport::LoadKivTypeNames();
-  ASSERT_GT(gKivTypeNames.size(), 6);
+  ASSERT_GT(gKivTypeNames().size(), 6);
 
   // The highest dictionary version of type 6, given as the firmware's.
   const QString highest = gcnKivDB()
@@ -55,7 +56,6 @@ TEST(BuiltDatabases, OpenAndBuildADictionaryForDeviceType6) {
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
   view.data.setUserDataPoints(nullptr);
   closeProgramDatabases();
-  gKivTypeNames.clear();
 }
 
 }  // namespace

@@ -79,13 +79,13 @@ TEST(ProgramDatabasePaths, OpenAndClose) {
   QTemporaryDir folder;
   makeInstalledFolder(folder.path());
   openProgramDatabases(folder.path());
-  EXPECT_EQ(gKivDbFile, QDir(folder.path()).absoluteFilePath(QStringLiteral("kiv.mdb")));
-  EXPECT_EQ(gUserDbFile, QDir(folder.path()).absoluteFilePath(QStringLiteral("kiv_user.mdb")));
-  EXPECT_EQ(gTemplateDbFile, QDir(folder.path()).absoluteFilePath(QStringLiteral("db960.mdb")));
+  EXPECT_EQ(gKivDbFile(), QDir(folder.path()).absoluteFilePath(QStringLiteral("kiv.mdb")));
+  EXPECT_EQ(gUserDbFile(), QDir(folder.path()).absoluteFilePath(QStringLiteral("kiv_user.mdb")));
+  EXPECT_EQ(gTemplateDbFile(), QDir(folder.path()).absoluteFilePath(QStringLiteral("db960.mdb")));
   EXPECT_TRUE(gcnKivDB().isOpen());
   closeProgramDatabases();
   EXPECT_FALSE(gcnKivDB().isOpen());
-  EXPECT_TRUE(gKivDbFile.isEmpty());
+  EXPECT_TRUE(gKivDbFile().isEmpty());
 
   QTemporaryDir empty;
   EXPECT_THROW(openProgramDatabases(empty.path()), rt::Error);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
@@ -197,6 +198,9 @@ inline void buildDictionary(ConfigDataStore& data, bool suppress = true) {
 }
 
 class DictionaryDatabases : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -210,7 +214,6 @@ class DictionaryDatabases : public ::testing::Test {
     resetDataEnv1();
     resetDataEnv2();
     closeProgramDatabases();
-    gKivTypeNames.clear();
   }
 
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }

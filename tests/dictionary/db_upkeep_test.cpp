@@ -89,9 +89,9 @@ INSERT INTO tCommDef VALUES (1, '555', 9);
 }
 
 TEST_F(Upkeep, AnUpToDateUserDatabaseIsLeftAsItIs) {
-  const QString before = dump(gUserDbFile);
-  EXPECT_TRUE(DbSupport::CheckKivUserDatabase(gUserDbFile));
-  EXPECT_EQ(dump(gUserDbFile), before);
+  const QString before = dump(gUserDbFile());
+  EXPECT_TRUE(DbSupport::CheckKivUserDatabase(gUserDbFile()));
+  EXPECT_EQ(dump(gUserDbFile()), before);
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -121,10 +121,10 @@ TEST_F(Upkeep, AUserDatabaseThatCannotBeOpenedIsNoSuccess) {
 }
 
 TEST_F(Upkeep, PermissionsHaveNothingToRevoke) {
-  const QString before = dump(gUserDbFile);
-  DbSupport::SetUserDbPermissions(gUserDbFile);
+  const QString before = dump(gUserDbFile());
+  DbSupport::SetUserDbPermissions(gUserDbFile());
   DbSupport::SetUserDbPermissions(path(QStringLiteral("missing.mdb")));
-  EXPECT_EQ(dump(gUserDbFile), before);
+  EXPECT_EQ(dump(gUserDbFile()), before);
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -139,7 +139,7 @@ INSERT INTO tSoftPointDescriptionFiles VALUES (1, 'd1.sfp');
   EXPECT_TRUE(DbSupport::UpdateDB960Links(file));
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('\n').toStdString();
 
-  db::Connection templateDb(gTemplateDbFile, db::OpenMode::ReadOnly);
+  db::Connection templateDb(gTemplateDbFile(), db::OpenMode::ReadOnly);
   {
     db::Connection c(file, db::OpenMode::ReadOnly);
     const auto made = db::tableColumns(c, QStringLiteral("tParametersUserData"));
@@ -160,9 +160,9 @@ INSERT INTO tSoftPointDescriptionFiles VALUES (1, 'd1.sfp');
   EXPECT_TRUE(DbSupport::UpdateDB960Links(file));
   EXPECT_EQ(dump(file), once);
 
-  const QString templateBefore = dump(gTemplateDbFile);
-  EXPECT_TRUE(DbSupport::UpdateDB960Links(gTemplateDbFile));
-  EXPECT_EQ(dump(gTemplateDbFile), templateBefore);
+  const QString templateBefore = dump(gTemplateDbFile());
+  EXPECT_TRUE(DbSupport::UpdateDB960Links(gTemplateDbFile()));
+  EXPECT_EQ(dump(gTemplateDbFile()), templateBefore);
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(Upkeep, APathThatIsNoDatabaseGivesFalseWithoutMessage) {
 
 TEST_F(Upkeep, ATemplateMadeFileSeesTheDictionaryBesideTheProgram) {
   const QString file = path(QStringLiteral("well.960"));
-  db::Connection::copyDatabase(gTemplateDbFile, file);
+  db::Connection::copyDatabase(gTemplateDbFile(), file);
   {
     db::Connection c = openTemplateMade(file);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT KivDescription FROM tKivTypes WHERE KivTypeID = 6")).text(),

@@ -99,8 +99,8 @@ TEST_F(ProtocolVersion, DeviceTypeNames) {
   EXPECT_THROW(DbSupport::GetKivTypeName(view), rt::Error) << "the list was never loaded";
 
   DbSupport::LoadKivTypeNames();
-  ASSERT_EQ(gKivTypeNames.size(), 13) << "entries 1 to 12";
-  EXPECT_EQ(gKivTypeNames.at(7), QString()) << "a code without a row";
+  ASSERT_EQ(gKivTypeNames().size(), 13) << "entries 1 to 12";
+  EXPECT_EQ(gKivTypeNames().at(7), QString()) << "a code without a row";
 
   struct Case {
     qint16 kivType, subType;

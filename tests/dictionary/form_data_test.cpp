@@ -221,13 +221,12 @@ TEST_F(FormData, ARefreshListReadsEachParameterOnceAndFillsOnlyItsControls) {
 }
 
 TEST_F(FormData, ToolTipsNameTheTlpAndTheSelectingValue) {
-  gShowTlpToolTip = true;
+  gShowTlpToolTip() = true;
   BoundForm* f = form(1);
   f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.4.4"));
   f->addCheckBox(QStringLiteral("CheckBox"), 1, QStringLiteral("200.12.255.3"));
   f->addCheckBox(QStringLiteral("CheckBox"), 2, QStringLiteral("200.12.5.1"));
   bindAndRead(f);
-  gShowTlpToolTip = false;
   EXPECT_EQ(check(f, 0).ToolTipText(), QStringLiteral("TLP 200,0,3   Selected when Bit2=1"));
   EXPECT_EQ(check(f, 1).ToolTipText(), QStringLiteral("TLP 200,0,12   Selected when value=3"));
   EXPECT_EQ(check(f, 2).ToolTipText(), QStringLiteral("TLP 200,0,12   Selected when Bit2=0, Bit0=1"));

@@ -20,6 +20,7 @@
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -110,7 +111,8 @@ inline QByteArray intBytes(qint64 value, int length) {
   return b;
 }
 
-class FormEngineTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
+class FormEngineTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -119,8 +121,6 @@ class FormEngineTest : public ::testing::Test, protected testui::ScriptedService
     openProgramDatabases(dir.path());
     resetDataEnv1();
     installScriptedServices();
-    unloadCommForm();
-    resetGComm();
     ui::clipboardClear();
 
     startDevice(static_cast<std::uint8_t>(kKivType));
@@ -158,8 +158,6 @@ class FormEngineTest : public ::testing::Test, protected testui::ScriptedService
       if (!f->Unload()) delete f.get();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormServices::setPointTags(nullptr);
-    FormServices::setPromptForTlp(nullptr);
     setViewListAccess(nullptr, nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "common/scoped_test_context.h"
 #include "dictionary/options.h"
 #include "dictionary/parameter_values.h"
 #include "form_funcs_fakes.h"
@@ -37,9 +38,10 @@ QByteArray write(const char* type, qint16 length, const QString& value, int size
   return buffer;
 }
 
+// The display option for one test, in a program context of the test's own.
 struct DisplayTlp {
-  explicit DisplayTlp(qint16 mode) { gDisplayTLP = mode; }
-  ~DisplayTlp() { gDisplayTLP = 1; }
+  explicit DisplayTlp(qint16 mode) { gDisplayTLP() = mode; }
+  testctx::ScopedTestContext context;
 };
 
 }  // namespace

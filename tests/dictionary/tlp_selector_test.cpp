@@ -11,6 +11,7 @@
 
 #include "common/tlp_selector_wait.h"
 #include "app/timer.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -108,12 +109,15 @@ void press(frmTLP& f, int button) { f.control<ui::CommandButton>(QStringLiteral(
 void tick(frmTLP& f, int box, int value) { f.control<ui::CheckBox>(QStringLiteral("CheckBox"), box).setValue(value); }
 
 class TlpSelector : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     messages = ui::installScriptedInteraction();
     openProgramDatabases(dir.path());
-    gDisplayTLP = 2;
+    gDisplayTLP() = 2;
     TlpSelectorHost host;
     host.accessLevel = [this] { return accessLevel; };
     host.showAllOption = [this] { return showAll; };
@@ -146,10 +150,6 @@ class TlpSelector : public ::testing::Test {
   }
   void TearDown() override {
     if (frmTLP* f = tlpSelectorInstance()) f->Unload();
-    FormServices::setPointTags(nullptr);
-    FormServices::setPromptForTlp(nullptr);
-    FormServices::setShowTlpSelector(nullptr);
-    gDisplayTLP = 1;
     view.config.data->setUserDataPoints(nullptr);
     closeProgramDatabases();
   }
@@ -240,7 +240,7 @@ TEST_F(TlpSelector, PickListOffersItsPointTypesAndParametersWithTags) {
 TEST_F(TlpSelector, ANamedTextComesBackInTheNamedForm) {
   view.dictionary(2, "1.20");
   view.config.counts = {{3, 3}};
-  gDisplayTLP = 1;
+  gDisplayTLP() = 1;
   const QString named = FormFuncs::TLPtoString(&view, TLPRecord{3, 1, 14});
   ASSERT_NE(named, QStringLiteral("Undefined"));
   EXPECT_EQ(run(QStringLiteral("3, 1, 14"), 25, [](frmTLP& f) { press(f, 0); }), named);
@@ -364,7 +364,7 @@ TEST_F(TlpSelector, FstExtrasOfTheFlowValues) {
     const char* tlp;
   } const cases[] = {{1, "FLW 1, DENSITY"}, {2, "10, 0, 24"}};
   for (const Case& c : cases) {
-    gDisplayTLP = c.display;
+    gDisplayTLP() = c.display;
     QString tlp, access, dataType, recalc;
     QList<int> parameters;
     const QString result = run(QStringLiteral("10, 0, 24"), -5, [&](frmTLP& f) {

@@ -77,7 +77,7 @@ TEST_F(UserDataPoints, TheShutDownSweepRemovesOnlyThisInstancesFiles) {
 }
 
 TEST_F(UserDataPoints, WithoutTheTemplateTheCollectionExistsWithoutScratchDatabase) {
-  gTemplateDbFile = path(QStringLiteral("missing.mdb"));
+  gTemplateDbFile() = path(QStringLiteral("missing.mdb"));
   clsUserDataPoints points;
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("Error 53\n")));
@@ -174,7 +174,7 @@ TEST_F(UserDataPoints, CopyIntoASavedFileAppendsInOrder) {
   TestView view;
   view.data.setUserDataPoints(std::make_shared<clsUserDataPoints>());
   const QString file = path(QStringLiteral("saved.960"));
-  db::Connection::copyDatabase(gTemplateDbFile, file);
+  db::Connection::copyDatabase(gTemplateDbFile(), file);
   {
     db::Connection c(file);
     c.execute(QStringLiteral("INSERT INTO tPointTypesUserData VALUES (21, 'Earlier', 'UDP21', NULL)"));

@@ -140,10 +140,8 @@ class ProgressWatcher {
   app::Timer timer_;
 };
 
-class DirectoryTest : public ::testing::Test, protected testui::ScriptedServices<> {
-  // The test's own program context, released after everything the test holds.
-  testctx::ScopedTestContext context_;
-
+class DirectoryTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
@@ -153,8 +151,6 @@ class DirectoryTest : public ::testing::Test, protected testui::ScriptedServices
     installScriptedServices();
     clearPortMap();
     setPcSerialPortSource([this] { return ports; });
-    unloadCommForm();
-    resetGComm();
     installLinkDialogs();
     host = std::make_shared<RecordingHost>();
     host->kiv = &kiv;
@@ -183,11 +179,11 @@ class DirectoryTest : public ::testing::Test, protected testui::ScriptedServices
 
   // Runs SQL on the user database as it lies on disk.
   void sql(const QString& script) {
-    db::Connection c(gUserDbFile);
+    db::Connection c(gUserDbFile());
     c.executeScript(script);
   }
   db::Value scalar(const QString& query, const db::Values& params = {}) {
-    db::Connection c(gUserDbFile);
+    db::Connection c(gUserDbFile());
     return c.scalar(query, params);
   }
 

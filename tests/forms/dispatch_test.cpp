@@ -22,7 +22,7 @@ class FormDispatch : public ShellFixture {
     makeWindow();
     registerPointForms(window->screenForms());
     window->screenForms().fill();
-    for (auto& row : gScreenAccess) row.fill(0);
+    for (auto& row : gScreenAccess()) row.fill(0);
     gAccessLevel() = 3;
   }
 
@@ -108,7 +108,7 @@ TEST_F(FormDispatch, TheDispatcherOpensTheFormModallyOnTheActiveViewsPoint) {
 TEST_F(FormDispatch, AUserWithoutWriteAccessGetsAReadOnlyForm) {
   std::shared_ptr<clsView> view = openFile();
   ASSERT_TRUE(view);
-  gScreenAccess[1][1] = 5;  // writing analog inputs needs level 5
+  gScreenAccess()[1][1] = 5;  // writing analog inputs needs level 5
   bool seen = false;
   whenShown(kSlotAnalogInput960, [&](PointForm& f) {
     seen = true;

@@ -28,6 +28,7 @@
 #include "common/sim_session.h"
 
 #include "app/clock.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -99,7 +100,8 @@ struct DeviceSetup {
   std::uint8_t series = 0;
 };
 
-class FormsTest : public ::testing::Test, protected testui::ScriptedServices<HookedInteraction>, protected testsim::OnlineSession {
+class FormsTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<HookedInteraction>, protected testsim::OnlineSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -108,8 +110,6 @@ class FormsTest : public ::testing::Test, protected testui::ScriptedServices<Hoo
     resetDataEnv1();
     installScriptedServices();
     ui::clipboardClear();
-    resetGViews();
-    gAutoUpdateInterval = 1000.0f;
     // The point list's tags, read from the view's own device or file.
     FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
       if (!view || !view->Config()) return false;
@@ -124,7 +124,6 @@ class FormsTest : public ::testing::Test, protected testui::ScriptedServices<Hoo
   void TearDown() override {
     closeForms();
     disconnect();
-    FormServices::setPointTags(nullptr);
     resetGViews();
     resetDataEnv1();
     closeProgramDatabases();

@@ -56,14 +56,10 @@ class RecordingMonitor : public CommMonitor {
   std::vector<MonitorLine> lines;
 };
 
-class LinkTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
-  // The test's own program context, released after everything the test holds.
-  testctx::ScopedTestContext context_;
-
+class LinkTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
-    unloadCommForm();
-    resetGComm();
     installScriptedServices();
     dialogs = std::make_shared<RecordingDialogs>();
     setLinkDialogs(dialogs);

@@ -88,7 +88,6 @@ class MonitorTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    resetGComm();
     messages = ui::installScriptedInteraction();
     openCommunicationsMonitor();
     monitor = frmDiagnostics::loaded();
@@ -392,7 +391,6 @@ class LinkDialogsTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    resetGComm();
     messages = ui::installScriptedInteraction();
     installLinkDialogs();
   }

@@ -1,10 +1,11 @@
 // The stored forms of the link settings.
 #include <gtest/gtest.h>
 
+#include "common/scoped_test_context.h"
 #include "link/cls_comm.h"
 
 TEST(LinkSettings, Defaults) {
-  resetGComm();
+  testctx::ScopedTestContext context;
   const clsComm& c = gComm();
   EXPECT_FLOAT_EQ(c.TotalTimeoutConstant(), 2.0f);
   EXPECT_EQ(c.DataBits(), 8);

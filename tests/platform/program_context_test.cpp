@@ -1,13 +1,18 @@
 // The program context: slots made on first use with their initial values and
 // kept in place while others are added; releases newest first, each able to
-// reach the context; and a test's scoped context that starts fresh and gives
-// the previous context back, whatever the test installed.
+// reach the context; a test's scoped context that starts fresh and gives
+// the previous context back, whatever the test installed; and the program's
+// list of service slots, each told installed only when a service is in it.
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "app/program_context.h"
@@ -52,6 +57,26 @@ struct ThirdSlot {
 template <int N>
 struct ManySlot {
   using Value = int;
+};
+
+// Service slots: a hook that is empty until installed, and a service whose
+// initial value is a stand-in that does nothing.
+struct HookService {
+  using Value = std::function<int()>;
+  static const char* service() { return "TestHook"; }
+};
+struct Greeter {
+  virtual ~Greeter() = default;
+  virtual QString greet() { return {}; }
+};
+struct ProgramGreeter : Greeter {
+  QString greet() override { return QStringLiteral("hello"); }
+};
+struct StandInService {
+  using Value = std::shared_ptr<Greeter>;
+  static const char* service() { return "TestStandIn"; }
+  static Value initial() { return std::make_shared<Greeter>(); }
+  static bool installed(const Value& v) { return v && typeid(*v) != typeid(Greeter); }
 };
 
 TEST(ProgramContext, ASlotStartsAtItsInitialValueAndKeepsItsPlaceWhileOthersAreMade) {
@@ -112,6 +137,37 @@ TEST(ProgramContext, SlotsAreReleasedNewestFirstAndAReleaseStillReachesTheOlderO
   }
   // What a release made anew belongs to the context it reached, and goes with it.
   EXPECT_EQ(log, (QStringList{"third"}));
+}
+
+TEST(ProgramContext, EachServiceSlotIsListedOnceAndIsInstalledOnlyWhenAServiceIsInIt) {
+  const struct {
+    const char* name;
+    std::function<void()> install;
+  } cases[] = {
+      {"TestHook", [] { app::slot<HookService>() = [] { return 1; }; }},
+      {"TestStandIn", [] { app::slot<StandInService>() = std::make_shared<ProgramGreeter>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const app::ServiceSlot* listed = nullptr;
+    for (const app::ServiceSlot& s : app::serviceSlots()) {
+      if (std::strcmp(s.name, c.name) != 0) continue;
+      EXPECT_EQ(listed, nullptr) << "listed twice";
+      listed = &s;
+    }
+    ASSERT_NE(listed, nullptr);
+    testctx::ScopedTestContext scope;
+    // A fresh context holds no service: neither an empty hook nor the stand-in counts.
+    EXPECT_FALSE(listed->installedIn(app::programContext()));
+    c.install();
+    EXPECT_TRUE(listed->installedIn(app::programContext()));
+  }
+  // Every service slot of the program under a name of its own.
+  std::set<std::string> names;
+  for (const app::ServiceSlot& s : app::serviceSlots()) {
+    ASSERT_NE(s.name, nullptr);
+    EXPECT_TRUE(names.insert(s.name).second) << s.name << " names two slots";
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // windows, the meaning of coded values in event texts, the module types of a
 // view's tree, the display heads of ".960" files, the reconnect's port
 // search, the PC's serial ports, the communications monitor as a child
-// window); Cancel while a connect retries; a modem dial cancelled in its call
+// window) and every service slot of the context is filled; Cancel while a connect retries; a modem dial cancelled in its call
 // progress window; a file's display taking the place of a menu's screen; an
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/program_context.h"
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -70,7 +71,6 @@ class ComposedProgram : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
     sim = std::make_unique<kivsim::Simulator>(240, 240);
     device = std::make_unique<kivsim::Device>(*sim, 6);
   }
@@ -90,7 +90,7 @@ class ComposedProgram : public ShellFixture {
 
   // The program's services and main window, as main makes them.
   void compose() {
-    composition::installProgramServices();
+    composition::buildProgramContext();
     window = std::make_unique<mdiVantrel>(true);
     window->onEnd = [this] { ++ends; };
     composition::registerFeatureWindows(*window);
@@ -304,6 +304,31 @@ TEST_P(WithoutComposition, TheServiceIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(Program, WithoutComposition, ::testing::ValuesIn(composedServices()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every service slot of the context, as the context lists them, is filled
+// once the program is composed and started as main starts it: a slot added
+// for a new service that the composition forgets fails here.
+TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
+  start();
+  QStringList listed;
+  for (const app::ServiceSlot& s : app::serviceSlots()) {
+    listed << QString::fromLatin1(s.name);
+    EXPECT_TRUE(s.installedIn(app::programContext())) << s.name << " is missing";
+  }
+  // The list reaches every folder's slots, from the link's up to the shell's.
+  for (const char* name : {"LinkDialogs", "PcSerialPortSource", "DecodeParameterValue", "ModuleTypeLookup",
+                           "PromptForTlp", "TlpSelectorHost", "DirectoryHost", "UserDisplayHeaderReader",
+                           "ShellServices"})
+    EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
+}
+
+// A fresh context is a program nobody composed: each service slot reads as
+// missing, so the check above tells a filled slot from its default.
+TEST_F(ComposedProgram, WithoutTheCompositionEveryServiceSlotIsMissing) {
+  setPcSerialPortSource(nullptr);
+  for (const app::ServiceSlot& s : app::serviceSlots())
+    EXPECT_FALSE(s.installedIn(app::programContext())) << s.name << " is filled";
+}
 
 // The reconnect's port search: the window the user worked in steps aside
 // for the progress window, and comes back when the device was found.

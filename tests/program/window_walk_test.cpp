@@ -63,7 +63,6 @@ class WindowWalk : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
     shots = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../window_walk"));
     QDir().mkpath(shots);
     startSimulator();
@@ -101,7 +100,7 @@ class WindowWalk : public ShellFixture {
 
   // The program's main window with the features in place, as the program makes it.
   void makeProgramWindow() {
-    composition::installProgramServices();
+    composition::buildProgramContext();
     window = std::make_unique<mdiVantrel>(true);
     window->onEnd = [this] { ++ends; };
     composition::registerFeatureWindows(*window);

@@ -67,7 +67,6 @@ class CommandLineRun : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
     ASSERT_TRUE(startUp());
     services = std::make_shared<RecordingProgram>();
     setShellServices(services);
@@ -163,7 +162,7 @@ TEST_F(CommandLineRun, TheWalkFollowsTheTablesAccessKeysNotItsNames) {
   openView(6);
   run({QStringLiteral("/MENU:Quick:Inputs:Discrete:L2")});
   EXPECT_EQ(shownForms(), QStringList{"frmDiscreteInput_960 2"});
-  EXPECT_EQ(gMenuTag, QStringLiteral("Configure.I/O.DI Points"));
+  EXPECT_EQ(gMenuTag(), QStringLiteral("Configure.I/O.DI Points"));
 }
 
 // --- connecting and saving ------------------------------------------------------------------

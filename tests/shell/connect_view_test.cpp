@@ -40,8 +40,6 @@ class ConnectViewTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
-    gAuditLogDownload() = false;
     sim = std::make_unique<kivsim::Simulator>(240, 240);
     device = std::make_unique<kivsim::Device>(*sim, 6);
     services = std::make_shared<FormsOfView>();
@@ -50,7 +48,6 @@ class ConnectViewTest : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
     resetGKiv();
-    gAuditLogDownload() = false;
     device.reset();
     sim.reset();
   }

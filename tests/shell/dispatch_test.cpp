@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, DispatchTable, ::testing::ValuesIn(kCases));
 
 TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
   const auto view = openView(6);
-  gScreenAccess[1][1] = 4;  // readable, not writable
+  gScreenAccess()[1][1] = 4;  // readable, not writable
   window->ShowTheForm(1, 3);
   PlaceholderScreenForm& form = formOf(28);
   EXPECT_EQ(form.showCount, 1);
@@ -142,7 +142,7 @@ TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
   EXPECT_EQ(form.mParentView, view);
   EXPECT_TRUE(form.mReadOnly);
 
-  gScreenAccess[1][1] = 3;
+  gScreenAccess()[1][1] = 3;
   window->mCommandLinePoint = 9;
   window->ShowTheForm(1, 3);
   EXPECT_EQ(form.lastPointNumber, 9);
@@ -151,7 +151,7 @@ TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
 
 TEST_F(Dispatch, AReadLevelNotReachedOpensNothing) {
   openView(6);
-  gScreenAccess[0][1] = 4;
+  gScreenAccess()[0][1] = 4;
   window->ShowTheForm(1);
   EXPECT_TRUE(shownForms().isEmpty());
   EXPECT_TRUE(messages->texts().isEmpty());
@@ -180,7 +180,7 @@ TEST_F(Dispatch, DeviceInformationFromThePopupOpensOnItsSecondTab) {
 TEST_F(Dispatch, TheModuleViewOfTheTreeWindowOpensWithModeZero) {
   const auto view = openView(10);
   view->ConfigTree(std::make_shared<ConfigTreeWindow>());
-  gScreenAccess[1][65] = 5;
+  gScreenAccess()[1][65] = 5;
   window->ShowTheForm(65, 2, 3);
   EXPECT_EQ(services->calls, QStringList{QStringLiteral("ModuleView 1 2 0 3")});
 }
@@ -215,7 +215,7 @@ TEST_P(UserDisplays, ADeviceDisplayNamingTheMenuItemTakesItsPlace) {
   auto data = std::make_shared<clsKivData>();
   data->StoreKivDisplayMenuDef(c.definitions);
   view->ConfigData(data);
-  gMenuTag = QString::fromLatin1(c.menuTag);
+  gMenuTag() = QString::fromLatin1(c.menuTag);
   window->ShowTheForm(1);
   EXPECT_EQ(services->calls.join(QLatin1Char('|')), QString::fromLatin1(c.expected));
   EXPECT_EQ(formOf(28).showCount, *c.expected ? 0 : 1);

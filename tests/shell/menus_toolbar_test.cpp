@@ -1,7 +1,7 @@
 // The main window's menus and toolbar: each row of the menus and each toolbar
 // button against what it reaches (the dispatcher's screen for a flagship
 // device, a feature window's command, a shell service, nothing) and the Tag
-// it leaves in gMenuTag; the separators and start-up states of the toolbar;
+// it leaves in gMenuTag(); the separators and start-up states of the toolbar;
 // a click that comes while another runs is dropped; a failing command is
 // reported and leaves the toolbar usable; the reload timer fires once.
 #include "shell_fixture.h"
@@ -91,7 +91,7 @@ struct MenuCase {
   const char* menu;
   int index;
   const char* shown;  // the form shown, with its point; "" when none
-  const char* tag;    // gMenuTag afterwards ("before" when the handler leaves it)
+  const char* tag;    // gMenuTag() afterwards ("before" when the handler leaves it)
 };
 
 std::ostream& operator<<(std::ostream& os, const MenuCase& c) { return os << c.menu << " " << c.index; }
@@ -126,10 +126,10 @@ class MenuRows : public MenusToolbar, public ::testing::WithParamInterface<MenuC
 TEST_P(MenuRows, ReachTheirScreenAndLeaveTheirTag) {
   const MenuCase& c = GetParam();
   openView(6);
-  gMenuTag = QStringLiteral("before");
+  gMenuTag() = QStringLiteral("before");
   window->menu(QString::fromLatin1(c.menu)).raiseClick(c.index);
   EXPECT_EQ(shownForms(), *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{});
-  EXPECT_EQ(gMenuTag, QString::fromLatin1(c.tag));
+  EXPECT_EQ(gMenuTag(), QString::fromLatin1(c.tag));
   EXPECT_TRUE(services->calls.isEmpty()) << services->calls.join(QLatin1Char('|')).toStdString();
 }
 
@@ -302,10 +302,10 @@ class ToolbarButtons : public MenusToolbar, public ::testing::WithParamInterface
 TEST_P(ToolbarButtons, ReachTheirScreenAndCopyTheirTag) {
   const ButtonCase& c = GetParam();
   openView(6);
-  gMenuTag = QStringLiteral("before");
+  gMenuTag() = QStringLiteral("before");
   window->Toolbar().click(c.button);
   EXPECT_EQ(shownForms(), *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{});
-  EXPECT_EQ(gMenuTag, QString::fromLatin1(c.tag));
+  EXPECT_EQ(gMenuTag(), QString::fromLatin1(c.tag));
   EXPECT_FALSE(window->toolbarBusy());
 }
 

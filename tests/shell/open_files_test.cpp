@@ -61,7 +61,7 @@ class OpenFilesTest : public ShellFixture {
   // A database file of the program (a copy of the template) under that name.
   QString databaseFile(const QString& name) const {
     const QString p = file(name);
-    db::Connection::copyDatabase(gTemplateDbFile, p);
+    db::Connection::copyDatabase(gTemplateDbFile(), p);
     return p;
   }
   QString configFile(const QString& name) const { return cfgtest::flagshipFile(6).write(file(name)); }
@@ -179,7 +179,7 @@ TEST_F(OpenFilesTest, FilesThatFailTheirChecks) {
     if (!c.statusText.isEmpty()) {
       EXPECT_EQ(status->panelText(2), c.statusText);
     }
-    EXPECT_EQ(gRecentFiles.contains(c.path), c.inRecentList);
+    EXPECT_EQ(gRecentFiles().contains(c.path), c.inRecentList);
     EXPECT_EQ(gViews().Count(), 0);
     EXPECT_TRUE(viewers->calls.empty());
   }
@@ -190,7 +190,7 @@ TEST_F(OpenFilesTest, FilesThatFailTheirChecks) {
   ASSERT_EQ(messages->texts().size(), 1);
   EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("clsConfigFile:OpenFile Error 62")))
       << messages->texts()[0].toStdString();
-  EXPECT_FALSE(gRecentFiles.contains(damaged));
+  EXPECT_FALSE(gRecentFiles().contains(damaged));
   EXPECT_EQ(gViews().Count(), 0);
   // An empty path does nothing at all.
   messages->clear();
@@ -213,15 +213,15 @@ TEST_F(OpenFilesTest, AConfigurationFileOpensIntoAViewWithItsTreeOnce) {
   EXPECT_EQ(tree->Tag(), path);
   EXPECT_EQ(tree->Caption(), QStringLiteral("north.960 - ") + DbSupport::GetKivTypeName(*v) + QStringLiteral(" - ") +
                                  v->ConfigData()->StationName());
-  EXPECT_EQ(gRecentFiles.value(0), path);
+  EXPECT_EQ(gRecentFiles().value(0), path);
   // Opened again, with no kind or as a configuration: the open tree gets the focus, no second view.
-  const QStringList before = gRecentFiles;
+  const QStringList before = gRecentFiles();
   for (const QString& kind : {QString(), QStringLiteral("CONFIG")}) {
     window->ShowSelectedFile(path, kind);
     EXPECT_EQ(gViews().Count(), 1);
   }
   EXPECT_EQ(static_cast<StandInTreeWindow*>(tree)->focusCount, 2);
-  EXPECT_EQ(gRecentFiles, before);
+  EXPECT_EQ(gRecentFiles(), before);
   // Closing the tree ends the view.
   tree->Unload();
   EXPECT_EQ(gViews().Count(), 0);
@@ -256,7 +256,7 @@ TEST_F(OpenFilesTest, LogAndHistoryFilesOpenInTheirViewers) {
     ASSERT_TRUE(call.view);
     EXPECT_EQ(call.view->ViewType(), c.viewType);
     EXPECT_EQ(gViews().ActiveView(), call.view);
-    EXPECT_EQ(gRecentFiles.value(0), p);
+    EXPECT_EQ(gRecentFiles().value(0), p);
     releaseView(call.view);
   }
   // A viewer that refuses its file leaves no view behind, and the file stays out of the recent list.
@@ -265,7 +265,7 @@ TEST_F(OpenFilesTest, LogAndHistoryFilesOpenInTheirViewers) {
   const QString refused = databaseFile(QStringLiteral("z.evt"));
   window->ShowSelectedFile(refused, QString());
   ASSERT_EQ(viewers->calls.size(), 1u);
-  EXPECT_FALSE(gRecentFiles.contains(refused));
+  EXPECT_FALSE(gRecentFiles().contains(refused));
   EXPECT_EQ(gViews().Count(), 0);
   EXPECT_EQ(gViews().ActiveView(), nullptr);
 }
@@ -294,7 +294,7 @@ TEST_F(OpenFilesTest, DisplayFilesOpenByTheirSizeOnTheActiveView) {
     ASSERT_EQ(viewers->calls.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(viewers->calls[0].window, QString::fromLatin1(c.window));
     EXPECT_EQ(viewers->calls[0].view, host);
-    EXPECT_EQ(gRecentFiles.value(0), p);
+    EXPECT_EQ(gRecentFiles().value(0), p);
     EXPECT_EQ(gViews().Count(), 1);
   }
 }
@@ -323,7 +323,7 @@ TEST_F(OpenFilesTest, TheRecentListKeepsSixNewestFirstInTheStoreAndMenu) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.open.toStdString());
     window->UpdateRecentFiles(s.open);
-    EXPECT_EQ(gRecentFiles, s.list);
+    EXPECT_EQ(gRecentFiles(), s.list);
     for (int slot = 0; slot < 6; ++slot) {
       EXPECT_EQ(app::getSetting(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(slot + 1)),
                 s.list[slot]);
@@ -342,13 +342,13 @@ TEST_F(OpenFilesTest, TheRecentListIsReadAtStartUpAndOpensFromTheMenu) {
   // A new start reads the list back.
   ASSERT_TRUE(startUp());
   setShellServices(viewers);
-  EXPECT_EQ(gRecentFiles.mid(0, 2), (QStringList{QStringLiteral("/d/other.960"), path}));
+  EXPECT_EQ(gRecentFiles().mid(0, 2), (QStringList{QStringLiteral("/d/other.960"), path}));
   ui::Menu& menu = window->menu(QStringLiteral("mnuFile"));
   EXPECT_TRUE(menu.item(11).Visible());
   EXPECT_TRUE(menu.item(13).Caption().endsWith(path.mid(path.lastIndexOf(QLatin1Char('/')))));
   window->mnuFile_Click(13);
   ASSERT_EQ(gViews().Count(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(gRecentFiles.value(0), path);
+  EXPECT_EQ(gRecentFiles().value(0), path);
 }
 
 TEST_F(OpenFilesTest, FileOpenAsksAndOpensWithAnyKind) {

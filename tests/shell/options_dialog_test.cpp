@@ -14,20 +14,9 @@ using namespace shelltest;
 
 class OptionsDialogTest : public ShellFixture {
  protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    gDisplayTLP = 1;
-    gAutoUpdateInterval = 1000.0f;
-    gShowAllOption = false;
-    gShowTlpToolTip = false;
-  }
   void TearDown() override {
     ui::unloadForm(QString::fromLatin1(frmVantrelOptions::kName));
     flushDeletes();
-    gDisplayTLP = 1;
-    gAutoUpdateInterval = 1000.0f;
-    gShowAllOption = false;
-    gShowTlpToolTip = false;
     ShellFixture::TearDown();
   }
   QString option(const char* key) { return app::getSetting(QStringLiteral("Options"), QString::fromLatin1(key)); }
@@ -55,8 +44,8 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gDisplayTLP = c.displayTlp;
-    gAutoUpdateInterval = 1000.0f;
+    gDisplayTLP() = c.displayTlp;
+    gAutoUpdateInterval() = 1000.0f;
     app::saveSetting(QStringLiteral("Options"), QStringLiteral("DisplayTLP"), QStringLiteral("before"));
     messages->clear();
     auto* f = new frmVantrelOptions;
@@ -69,8 +58,8 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
     f->CheckBox(0).setValue(c.tick0 ? 1 : 0);
     f->CheckBox(1).setValue(c.tick1 ? 1 : 0);
     f->cmdButton_Click(0);
-    EXPECT_EQ(gDisplayTLP, c.expectTlp);
-    EXPECT_EQ(gAutoUpdateInterval, c.expectInterval);
+    EXPECT_EQ(gDisplayTLP(), c.expectTlp);
+    EXPECT_EQ(gAutoUpdateInterval(), c.expectInterval);
     if (c.accepted) {
       EXPECT_TRUE(messages->messages.empty());
       EXPECT_TRUE(f->isUnloaded());
@@ -78,8 +67,8 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
       EXPECT_EQ(rt::val(option("AutoUpdateInterval")), c.expectInterval);
       EXPECT_EQ(option("ShowAllOption"), c.tick0 ? QStringLiteral("True") : QStringLiteral("False"));
       EXPECT_EQ(option("ShowTlpToolTip"), c.tick1 ? QStringLiteral("True") : QStringLiteral("False"));
-      EXPECT_EQ(gShowAllOption, c.tick0);
-      EXPECT_EQ(gShowTlpToolTip, c.tick1);
+      EXPECT_EQ(gShowAllOption(), c.tick0);
+      EXPECT_EQ(gShowTlpToolTip(), c.tick1);
     } else {
       EXPECT_EQ(messages->texts(),
                 QStringList{QStringLiteral("The Auto Scan Interval must be from 0.001 to 86400 seconds.")});
@@ -96,11 +85,11 @@ TEST_F(OptionsDialogTest, CancelStoresNothingAndReadOnlyStillWrites) {
   f->fillFromOptions();
   f->CheckBox(0).setValue(1);
   f->cmdButton_Click(1);
-  EXPECT_FALSE(gShowAllOption);
+  EXPECT_FALSE(gShowAllOption());
   EXPECT_EQ(option("ShowAllOption"), QString());
   flushDeletes();
 
-  gShowTlpToolTip = true;
+  gShowTlpToolTip() = true;
   auto* r = new frmVantrelOptions;
   r->mReadOnly = true;
   r->fillFromOptions();
@@ -126,7 +115,7 @@ TEST_F(OptionsDialogTest, RestoringHiddenNoticesLeavesTheStationSetupAndTheOptio
   EXPECT_EQ(app::getSetting(QStringLiteral("DisplayInformation"), QStringLiteral("RtuNetwork")), QStringLiteral("False"));
   EXPECT_EQ(app::getSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState")), QStringLiteral("False"));
   EXPECT_EQ(app::getSetting(QStringLiteral("DisplayInformation"), QStringLiteral("StationSetup")), QStringLiteral("True"));
-  EXPECT_FALSE(gShowAllOption);
+  EXPECT_FALSE(gShowAllOption());
   EXPECT_EQ(option("ShowAllOption"), QString());
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_EQ(messages->messages[0].text, QStringLiteral("VANTREL 960 defaults have been restored"));

@@ -90,7 +90,6 @@ class ShellFixture : public ::testing::Test {
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
     setPcSerialPortSource([] { return std::vector<PcSerialPort>{}; });
-    resetGlobals();
   }
 
   void TearDown() override {
@@ -100,20 +99,9 @@ class ShellFixture : public ::testing::Test {
     flushDeletes();
     unloadCommForm();
     resetDataEnv2();
-    resetGlobals();
+    closeSharedConnections();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     app::setSettingsFile(savedSettingsFile_);
-  }
-
-  void resetGlobals() {
-    closeSharedConnections();
-    resetGViews();
-    resetGComm();
-    gUserName.clear();
-    gPassword.clear();
-    gUserGroup = 0;
-    gMenuTag.clear();
-    resetScreenAccess();
   }
 
   QString path(const QString& name) const { return QDir(folder).filePath(name); }
@@ -150,7 +138,7 @@ class ShellFixture : public ::testing::Test {
     makeWindow();
     window->screenForms().fill();
     recordingSlotZero();
-    for (auto& row : gScreenAccess) row.fill(0);
+    for (auto& row : gScreenAccess()) row.fill(0);
     gAccessLevel() = 3;
   }
 

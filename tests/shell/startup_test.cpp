@@ -64,13 +64,13 @@ TEST_P(StartupFiles, FirstMissingFileIsNamedAndEndsTheProgram) {
   }
   EXPECT_EQ(ends, c.goesOn ? 0 : 1);
   if (c.goesOn) {
-    EXPECT_EQ(gUserName, QStringLiteral("SUK"));
+    EXPECT_EQ(gUserName(), QStringLiteral("SUK"));
     for (const char* name : c.readOnly)
       EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(name))).isWritable()) << name;
   } else {
     // Ending runs the ordinary shut-down: the window's state is saved.
     EXPECT_EQ(app::getSetting(QStringLiteral("MdiFormInfo"), QStringLiteral("WindowState")), QStringLiteral("0"));
-    EXPECT_TRUE(gUserName.isEmpty());
+    EXPECT_TRUE(gUserName().isEmpty());
   }
 }
 
@@ -128,24 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"1.5", 2, "Quenta 4400", "&Device"}));
 
 TEST_F(ShellFixture, WithoutSettingsTheOptionsTakeTheirDefaults) {
-  gDisplayTLP = 2;
-  gAutoUpdateInterval = 5;
-  gShowAllOption = true;
-  gShowTlpToolTip = true;
+  gDisplayTLP() = 2;
+  gAutoUpdateInterval() = 5;
+  gShowAllOption() = true;
+  gShowTlpToolTip() = true;
   ASSERT_TRUE(startUp());
-  EXPECT_EQ(gDisplayTLP, 1);
-  EXPECT_FLOAT_EQ(gAutoUpdateInterval, 1000.0f);
-  EXPECT_FALSE(gShowAllOption);
-  EXPECT_FALSE(gShowTlpToolTip);
+  EXPECT_EQ(gDisplayTLP(), 1);
+  EXPECT_FLOAT_EQ(gAutoUpdateInterval(), 1000.0f);
+  EXPECT_FALSE(gShowAllOption());
+  EXPECT_FALSE(gShowTlpToolTip());
   EXPECT_EQ(window->mWindowState, 0);
   EXPECT_FALSE(window->isMaximized());
 }
 
 TEST_F(ShellFixture, TheHelpFileNamesTheContentsAndItsPopUpTopics) {
   ASSERT_TRUE(startUp());
-  EXPECT_TRUE(gHelpFile.endsWith(QStringLiteral("/Vantrel960.chm::\\context.txt"))) << gHelpFile.toStdString();
+  EXPECT_TRUE(gHelpFile().endsWith(QStringLiteral("/Vantrel960.chm::\\context.txt"))) << gHelpFile().toStdString();
   // Help Topics opens the part before "::", the help file in the program's folder.
-  EXPECT_EQ(QFileInfo(gHelpFile.left(gHelpFile.indexOf(QLatin1String("::")))).fileName(), QStringLiteral("Vantrel960.chm"));
+  EXPECT_EQ(QFileInfo(gHelpFile().left(gHelpFile().indexOf(QLatin1String("::")))).fileName(), QStringLiteral("Vantrel960.chm"));
 }
 
 TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
@@ -155,10 +155,10 @@ TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
   app::saveSetting(options, QStringLiteral("ShowAllOption"), QStringLiteral("True"));
   app::saveSetting(options, QStringLiteral("ShowTlpToolTip"), QStringLiteral("-1"));
   ASSERT_TRUE(startUp());
-  EXPECT_EQ(gDisplayTLP, 2);
-  EXPECT_FLOAT_EQ(gAutoUpdateInterval, 0.0f);
-  EXPECT_TRUE(gShowAllOption);
-  EXPECT_TRUE(gShowTlpToolTip);
+  EXPECT_EQ(gDisplayTLP(), 2);
+  EXPECT_FLOAT_EQ(gAutoUpdateInterval(), 0.0f);
+  EXPECT_TRUE(gShowAllOption());
+  EXPECT_TRUE(gShowTlpToolTip());
 }
 
 // --- window geometry ---------------------------------------------------------------------
@@ -218,9 +218,9 @@ TEST_F(ShellFixture, TheFirstRunAccountIsMadeFromTheSettingsAndCopiedForTheLogin
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorId"), QStringLiteral("Admin"));
   app::saveSetting(QStringLiteral("Login"), QStringLiteral("DefaultOperatorPassword"), QStringLiteral("Long Secret 9"));
   ASSERT_TRUE(startUp(QStringLiteral("\"/LOGIN:admin:Long Secret 9\"")));
-  EXPECT_EQ(gUserName, QStringLiteral("admin"));
+  EXPECT_EQ(gUserName(), QStringLiteral("admin"));
   EXPECT_EQ(gAccessLevel(), 5);
-  EXPECT_EQ(gPassword.size(), 32);  // the digest bytes, not the typed password
+  EXPECT_EQ(gPassword().size(), 32);  // the digest bytes, not the typed password
   db::Connection user(path(QStringLiteral("kiv_user.mdb")), db::OpenMode::ReadOnly);
   const QString stored = user.scalar(QStringLiteral("SELECT Password FROM tPassword")).text();
   EXPECT_EQ(stored.size(), 64);
@@ -288,7 +288,7 @@ TEST_F(ShellFixture, CancellingTheLoginEndsTheProgramWithoutMessages) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(ui::isFormLoaded(QString::fromLatin1(frmSplash::kName)));
-  EXPECT_TRUE(gUserName.isEmpty());
+  EXPECT_TRUE(gUserName().isEmpty());
 }
 
 TEST_F(ShellFixture, WrongCommandLineCredentialsLeaveTheDialogWaiting) {
@@ -303,8 +303,8 @@ TEST_F(ShellFixture, WrongCommandLineCredentialsLeaveTheDialogWaiting) {
   ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:9999"))));
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Login failed:  Login ID and/or Password is incorrect.")});
-  EXPECT_EQ(gUserName, QStringLiteral("SUK"));
-  EXPECT_EQ(gPassword, QStringLiteral("3846"));
+  EXPECT_EQ(gUserName(), QStringLiteral("SUK"));
+  EXPECT_EQ(gPassword(), QStringLiteral("3846"));
 }
 
 // --- after the login ---------------------------------------------------------------------
@@ -323,7 +323,10 @@ TEST_F(ShellFixture, AVersionThatDiffersOnlyInLetterCaseIsNoWarning) {
   EXPECT_EQ(gAppVersion(), QStringLiteral("1.00B"));
 
   window.reset();
-  resetGlobals();
+  closeSharedConnections();
+  // The second start-up runs in a program context of its own, as a new run of the program would.
+  testctx::ScopedTestContext secondRun;
+  setPcSerialPortSource([] { return std::vector<PcSerialPort>{}; });
   makeWindow();
   env.versionRevision = 3;
   ASSERT_TRUE(window->MDIForm_Load(env));
@@ -331,6 +334,7 @@ TEST_F(ShellFixture, AVersionThatDiffersOnlyInLetterCaseIsNoWarning) {
   EXPECT_EQ(messages->messages[0].text,
             QStringLiteral("VANTREL 960 version is 1.00C\nKIV.MDB database version is 1.00b"));
   EXPECT_EQ(messages->messages[0].title, QStringLiteral("Warning"));
+  window.reset();
 }
 
 TEST_F(ShellFixture, MenuLevelsOfTheSecurityDatabaseSurviveTheMergeAndFillTheAccessTable) {
@@ -359,13 +363,13 @@ TEST_F(ShellFixture, MenuLevelsOfTheSecurityDatabaseSurviveTheMergeAndFillTheAcc
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT ScreenFunction || '|' || ReadLevel || '|' || WriteLevel FROM tMenu WHERE id = 11")).text(),
             QStringLiteral("40|2|3"));
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT count(*) FROM tMenu WHERE id = 99")).toInt(), 1);
-  EXPECT_EQ(gScreenAccess[0][1], 0);
-  EXPECT_EQ(gScreenAccess[1][1], 4);
-  EXPECT_EQ(gScreenAccess[0][40], 2);
-  EXPECT_EQ(gScreenAccess[1][40], 3);
-  EXPECT_EQ(gScreenAccess[0][60], 3);
-  EXPECT_EQ(gScreenAccess[0][2], AccessLevelNone);
-  EXPECT_EQ(gScreenAccess[1][2], AccessLevelNone);
+  EXPECT_EQ(gScreenAccess()[0][1], 0);
+  EXPECT_EQ(gScreenAccess()[1][1], 4);
+  EXPECT_EQ(gScreenAccess()[0][40], 2);
+  EXPECT_EQ(gScreenAccess()[1][40], 3);
+  EXPECT_EQ(gScreenAccess()[0][60], 3);
+  EXPECT_EQ(gScreenAccess()[0][2], AccessLevelNone);
+  EXPECT_EQ(gScreenAccess()[1][2], AccessLevelNone);
 }
 
 TEST_F(ShellFixture, StartUpEndsWithTheDirectoryMaximizedAndTheLinkOffLine) {
@@ -380,7 +384,7 @@ TEST_F(ShellFixture, StartUpEndsWithTheDirectoryMaximizedAndTheLinkOffLine) {
   EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
   EXPECT_TRUE(isCommFormLoaded());
   EXPECT_EQ(gKivDbVersion(), QStringLiteral("1.00"));
-  EXPECT_FALSE(gKivTypeNames.isEmpty());
+  EXPECT_FALSE(gKivTypeNames().isEmpty());
   EXPECT_EQ(window->screenForms().form(0)->formName(), QStringLiteral("frmNotImplementedYet"));
 }
 

@@ -28,7 +28,6 @@ class TlpSoftPoints : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("237"));
     ASSERT_TRUE(persona.has_value());
     sim = std::make_unique<kivsim::Simulator>(240, 240);

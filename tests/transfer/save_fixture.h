@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "common/file_view.h"
+#include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "db/statement.h"
@@ -92,7 +93,8 @@ inline QByteArray valueBytes(const kivsim::ParameterDef& def, int pointType, int
   return b;
 }
 
-class SaveTest : public ::testing::Test, public testui::ScriptedServices<>, public testsim::OnlineSession {
+class SaveTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, public testui::ScriptedServices<>, public testsim::OnlineSession {
  public:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -100,12 +102,8 @@ class SaveTest : public ::testing::Test, public testui::ScriptedServices<>, publ
     databaseFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     openProgramDatabases(dir.path());
     installScriptedServices();
-    resetGViews();
-    gDisplayTLP = 1;
-    gAppTypeId() = 0;
-    gCancelCollection() = false;
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
   }
 
@@ -113,7 +111,6 @@ class SaveTest : public ::testing::Test, public testui::ScriptedServices<>, publ
     resetGViews();
     endSession();
     closeProgramDatabases();
-    gAppTypeId() = 0;
   }
 
   // The simulated device of `personaName` with two points of every point type

@@ -375,14 +375,14 @@ TEST_F(WeightsAndMeasures, TheSwitchOnAsksAndNoSavesNothing) {
 }
 
 TEST_F(SaveOutcomes, TheHiddenSaveFillsTheFileItsCallerPrepared) {
-  // The configuration print's way: a template copy with header rows, the header in gReportHeader.
+  // The configuration print's way: a template copy with header rows, the header in gReportHeader().
   KivReadWriteSupport::KivHeaderRecord header;
   ASSERT_TRUE(KivReadWriteSupport::GetKivHeader(*view, header));
   KivReadWriteSupport::CreateDataFile(file);
   qint32 id = 0;
   ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
-  gReportHeader = header;
-  gReportHeader.Operator = QStringLiteral("PRN");
+  gReportHeader() = header;
+  gReportHeader().Operator = QStringLiteral("PRN");
 
   auto* hidden = new frmSaveConfig();
   EXPECT_TRUE(hidden->GetConfiguration(view, file, id, {91, 96}));

@@ -70,7 +70,7 @@ class Activation : public TreeTest, public ::testing::WithParamInterface<Activat
   void resetOpenersWithFolder() {
     frmConfigTree::Openers openers;
     openers.showTheForm = [this](qint16 sf, qint16 point, qint16 tab, bool) {
-      dispatched << QStringLiteral("screen %1 point %2 tab %3 tag %4").arg(sf).arg(point).arg(tab).arg(gMenuTag);
+      dispatched << QStringLiteral("screen %1 point %2 tab %3 tag %4").arg(sf).arg(point).arg(tab).arg(gMenuTag());
     };
     openers.showUserData = [this](const std::shared_ptr<clsView>&, bool readOnly, qint16 index, clsUserDataPoints*,
                                   qint16 point) {
@@ -102,13 +102,13 @@ TEST_P(Activation, OpensWhatTheNodeStandsFor) {
                          : tree->TreeView1().Nodes(QString::fromLatin1(c.key));
   ASSERT_TRUE(node);
   tree->TreeView1().setSelectedItem(node);
-  gMenuTag = QStringLiteral("left over");
+  gMenuTag() = QStringLiteral("left over");
   tree->TreeView1_DblClick();
   QString expected = QString::fromLatin1(c.expected);
   if (expected.contains(QLatin1String("%1"))) expected = expected.arg(displays.path());
   EXPECT_EQ(opened(), expected.isEmpty() ? QStringList() : QStringList{expected});
   if (expected.isEmpty()) {
-    EXPECT_TRUE(gMenuTag.isEmpty());
+    EXPECT_TRUE(gMenuTag().isEmpty());
   }
   EXPECT_FALSE(tree->mModuleBusy);
   EXPECT_EQ(tree->TreeView1().SelectedItem(), node);

@@ -140,12 +140,6 @@ const BranchCase kBranches[] = {
 
 class OwnViewTest : public TreeTest {
  protected:
-  void TearDown() override {
-    gOrificeMeterStation.clear();
-    gTurbineMeterStation.clear();
-    TreeTest::TearDown();
-  }
-
   // A view of the test's own Config and metadata; another view is active.
   void makeView(qint16 kivType, const QString& version, qint16 viewType) {
     config = std::make_shared<CountsConfig>();
@@ -205,8 +199,8 @@ TEST_P(Branches, FollowTheDeviceTypeAndVersionOfTheTreesOwnView) {
   data->StoreUserProgramName(c.programs);
   storeDisplays(c.displays);
   storeUserPoints(c.userPointTypes);
-  gOrificeMeterStation = c.orificeStations;
-  gTurbineMeterStation = c.turbineStations;
+  gOrificeMeterStation() = c.orificeStations;
+  gTurbineMeterStation() = c.turbineStations;
   tree->BuildTree();
   EXPECT_EQ(outline(), QString::fromLatin1(c.outline));
   EXPECT_FALSE(tree->buildingTree());
@@ -240,8 +234,8 @@ TEST_F(OwnViewTest, MeterRunsWithoutAStationListAreReportedWithWhatWasBuilt) {
     SCOPED_TRACE(c.name);
     makeView(6, QStringLiteral("1.10"), 1);
     config->counts = c.counts;
-    gOrificeMeterStation = c.orifice;
-    gTurbineMeterStation = c.turbine;
+    gOrificeMeterStation() = c.orifice;
+    gTurbineMeterStation() = c.turbine;
     messages->clear();
     tree->BuildTree();
     EXPECT_EQ(outline(), QStringLiteral("I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration}}, "

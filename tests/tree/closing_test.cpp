@@ -51,8 +51,8 @@ TEST_P(Logout, FollowsTheFirmwareAndTheCredentials) {
   connect("960");
   tree->BuildTree();
   view->KivProtocolVersion(QString::fromLatin1(c.version));
-  gUserName = QString::fromLatin1(c.user);
-  gPassword = QString::fromLatin1(c.password);
+  gUserName() = QString::fromLatin1(c.user);
+  gPassword() = QString::fromLatin1(c.password);
   kivDirectoryLink().setConnectedKivId(5);
   sim->clearRequests();
   tree->Unload();

@@ -81,10 +81,8 @@ class TestViewWindow : public ViewWindow {
   bool loaded_ = true;
 };
 
-class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::OnlineSession {
-  // The test's own program context, released after everything the test holds.
-  testctx::ScopedTestContext context_;
-
+class TreeTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<>, protected testsim::OnlineSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -92,14 +90,9 @@ class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, p
     closeProgramDatabases();
     openProgramDatabases(dir.path());
     installScriptedServices();
-    resetGViews();
-    unloadCommForm();
-    resetGComm();
-    gUserName = QStringLiteral("LOI");
-    gPassword = QStringLiteral("1000");
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 5;
-    gAppTypeId() = 0;
-    gMenuTag.clear();
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
     setShellServices(services);
@@ -110,7 +103,7 @@ class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, p
                         .arg(point)
                         .arg(tab)
                         .arg(popup ? QStringLiteral(" popup") : QString())
-                        .arg(gMenuTag);
+                        .arg(gMenuTag());
     };
     openers.showUserData = [this](const std::shared_ptr<clsView>&, bool readOnly, qint16 index,
                                   clsUserDataPoints*, qint16 point) {
@@ -130,9 +123,6 @@ class TreeTest : public ::testing::Test, protected testui::ScriptedServices<>, p
     removeTreeHooks();
     endSession();
     closeProgramDatabases();
-    gUserName.clear();
-    gPassword.clear();
-    gMenuTag.clear();
   }
 
   // A device playing `persona`, identified, with its online view and tree window (not built yet).

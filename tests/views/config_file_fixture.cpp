@@ -18,15 +18,10 @@ void ViewsTest::SetUp() {
   ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
   openProgramDatabases(dir.path());
   messages = ui::installScriptedInteraction();
-  resetGViews();
-  gDisplayTLP = 1;
-  gAppTypeId() = 0;
 }
 
 void ViewsTest::TearDown() {
   resetGViews();
-  gDisplayTLP = 1;
-  gAppTypeId() = 0;
   closeProgramDatabases();
 }
 

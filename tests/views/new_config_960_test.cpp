@@ -384,12 +384,12 @@ const FailureCase kFailures[] = {
      false, "no version"},
     {"RowWriteFails",
      [](NewConfig960Choice&, NewConfigState&) {
-       db::Connection t(gTemplateDbFile);
+       db::Connection t(gTemplateDbFile());
        t.execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON tConfigData WHEN NEW.PointType = 113 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
      },
      false, "disk full"},
-    {"TemplateMissing", [](NewConfig960Choice&, NewConfigState&) { QFile::remove(gTemplateDbFile); }, false,
+    {"TemplateMissing", [](NewConfig960Choice&, NewConfigState&) { QFile::remove(gTemplateDbFile()); }, false,
      "CreateConfigFile_971 Error 53"},
     {"CancelledDuringTheRows",
      [](NewConfig960Choice&, NewConfigState& state) {

@@ -13,7 +13,22 @@ std::unique_ptr<ProgramContext>& current() {
   return *c;
 }
 
+// Filled while the program's statics are made, in whatever order they are.
+std::vector<ServiceSlot>& services() {
+  static auto* list = new std::vector<ServiceSlot>();
+  return *list;
+}
+
 }  // namespace
+
+const std::vector<ServiceSlot>& serviceSlots() { return services(); }
+
+namespace detail {
+bool enterServiceSlot(const ServiceSlot& slot) {
+  services().push_back(slot);
+  return true;
+}
+}  // namespace detail
 
 ProgramContext::~ProgramContext() {
   // A release may reach the context again (a view's closing reads the view

@@ -8,6 +8,14 @@
 //   struct LinkDialogsSlot { using Value = std::shared_ptr<LinkDialogs>; };
 // optionally with `static Value initial()` giving the value a new context
 // starts with (otherwise the value's default).
+//
+// A service slot, one through which a lower folder calls the program above
+// it, names itself as well:
+//   static const char* service() { return "LinkDialogs"; }
+// and, when its initial value is a stand-in that does nothing, tells the
+// stand-in from an installed service with `static bool installed(const Value&)`
+// (otherwise a value is installed when it converts to true). The program fills
+// every service slot before its main window runs; serviceSlots() lists them all.
 #pragma once
 
 #include <memory>
@@ -15,6 +23,23 @@
 #include <vector>
 
 namespace app {
+
+class ProgramContext;
+
+// A service slot of the program, and whether a context holds the program's
+// service in it (a slot not yet made is made, with its initial value, first).
+struct ServiceSlot {
+  const char* name;
+  bool (*installedIn)(ProgramContext&);
+};
+
+// Every service slot of the program, each entered once when the program
+// starts; the order is not defined.
+const std::vector<ServiceSlot>& serviceSlots();
+
+namespace detail {
+bool enterServiceSlot(const ServiceSlot& slot);
+}
 
 class ProgramContext {
  public:
@@ -28,6 +53,7 @@ class ProgramContext {
   // The slot's value, made on first use.
   template <class Slot>
   typename Slot::Value& get() {
+    if constexpr (requires { Slot::service(); }) (void)&serviceEntered<Slot>;
     const void* key = &keyOf<Slot>;
     for (Entry& e : entries_)
       if (e.key == key) return static_cast<Holder<typename Slot::Value>*>(e.holder.get())->value;
@@ -50,6 +76,19 @@ class ProgramContext {
   // that no compiler option may fold the keys of two slots into one.
   template <class Slot>
   static inline char keyOf = 0;
+
+  // Entered in the program's list of service slots when the program starts,
+  // for each service slot that the program reaches through get().
+  template <class Slot>
+  static bool installedIn(ProgramContext& context) {
+    const typename Slot::Value& value = context.get<Slot>();
+    if constexpr (requires { Slot::installed(value); })
+      return Slot::installed(value);
+    else
+      return static_cast<bool>(value);
+  }
+  template <class Slot>
+  static inline const bool serviceEntered = detail::enterServiceSlot(ServiceSlot{Slot::service(), &installedIn<Slot>});
 
   template <class Slot>
   static typename Slot::Value initialOf() {
