@@ -117,6 +117,8 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
       unattended->takeRefusedQuestion();
       unattended->takeLastText();
     }
+    // What the device link last said, for a failure that no box names.
+    const QString linkBefore = ui::statusBar().panelText(2);
     bool done = true;
     const bool ran = runStep([&] {
       if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
@@ -131,7 +133,11 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
     QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
-    const QString said = !refused.isEmpty() ? refused : unattended ? unattended->takeLastText() : QString();
+    QString said = !refused.isEmpty() ? refused : unattended ? unattended->takeLastText() : QString();
+    if (said.isEmpty()) {
+      const QString link = ui::statusBar().panelText(2);
+      if (link != linkBefore) said = link.trimmed();
+    }
     reason += said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said;
     if (unattended) {
       endWithFailure(reason, status);

@@ -5,6 +5,7 @@
 // given or the default file, refused below access level 3 and over an open
 // file, and the end of the program after it; a failed connect that ends the
 // program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
+#include "common/case_name.h"
 #include "shell_fixture.h"
 
 #include <QDate>
@@ -305,6 +306,8 @@ struct UnattendedCase {
   const char* reason;  // within the last line on the error stream
 };
 
+void PrintTo(const UnattendedCase& c, std::ostream* os) { *os << c.what; }
+
 class UnattendedRun : public CommandLineRun, public ::testing::WithParamInterface<UnattendedCase> {};
 
 const UnattendedCase kUnattendedCases[] = {
@@ -341,7 +344,8 @@ TEST_P(UnattendedRun, TheFirstFailedDirectiveEndsTheProgramWithItsStatus) {
   EXPECT_LE(services->calls.size(), 1) << "nothing after the failure ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnattendedRun, ::testing::ValuesIn(kUnattendedCases));
+INSTANTIATE_TEST_SUITE_P(Cases, UnattendedRun, ::testing::ValuesIn(kUnattendedCases),
+                         [](const auto& info) { return testcase::nameOf(info.param.what); });
 
 TEST(CommandLineValues, EachValueIsCheckedBeforeUse) {
   struct Case {
