@@ -302,6 +302,26 @@ TEST_F(ProgramRun, ASaveStoppedBySigtermLeavesNoTemporaryFile) {
   EXPECT_EQ(bytesOf(file), QByteArray("the configuration saved before"));
 }
 
+// Directives whose work needs a person, or whose command reports a
+// run-time error, fail the run rather than wait or pass for done.
+TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
+  const struct {
+    const char* directive;
+    const char* reason;  // within the last line on the error stream
+  } cases[] = {
+      {"/OPENCONFIG", "OPENCONFIG directive failed: Open: no file chosen, nobody can answer the dialog."},
+      // Without a connected device the command has no view to open its screen on.
+      {"/MENU:KIV:Clock", "MENU directive failed"},
+      {"/MENU:Nowhere:Nothing", "MENU directive failed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directive);
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QString::fromLatin1(c.directive)});
+    EXPECT_EQ(status, 4) << errors.toStdString();
+    EXPECT_TRUE(lastErrorLine().contains(QLatin1String(c.reason))) << errors.toStdString();
+  }
+}
+
 TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
   struct Bad {
     QString directive;

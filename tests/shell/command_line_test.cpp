@@ -315,6 +315,8 @@ const UnattendedCase kUnattendedCases[] = {
      "The command line's MENU directive failed."},
     {"a file of the wrong type", {"/OPENCONFIG:%1/kiv.mdb"}, 4,
      "OPENCONFIG directive failed: The selected file is not of the correct type."},
+    {"an open dialog nobody can answer", {"/OPENCONFIG", "/SAVE:%1/x.960"}, 4,
+     "OPENCONFIG directive failed: Open: no file chosen, nobody can answer the dialog."},
     {"a save that fails", {"/SAVE:%1/x.960"}, 3, "The command line's SAVE directive failed"},
     {"a value that cannot be used", {"/ADDRESS:1:256", "/SAVE:%1/x.960"}, 2,
      "The value \"256\" of the command line's ADDRESS directive is not a device group (0 to 255)."},
