@@ -10,6 +10,7 @@
 
 #include "app/clock.h"
 #include "save_fixture.h"
+#include "sim_personas.h"
 #include "shell/mdi_vantrel.h"
 #include "transfer/frm_save_config.h"
 
@@ -92,6 +93,67 @@ TEST_F(SaveProgress, TheBarStepsOncePerPointAndFstToItsEndInAWindowOfSteadyWidth
     EXPECT_FALSE(s.startEnabled) << "Start is disabled while the run goes on";
     EXPECT_EQ(s.secondButton, QStringLiteral("&Cancel"));
   }
+}
+
+// A person at the display: `whileShown` runs while each box is up.
+class PersonAtTheDisplay : public ui::ScriptedInteraction {
+ public:
+  ui::Answer messageBox(const ui::Message& m) override {
+    if (whileShown) whileShown(m);
+    return ScriptedInteraction::messageBox(m);
+  }
+  std::function<void(const ui::Message&)> whileShown;
+};
+
+// The failure's long status line shows in the window as it stands; after
+// the run Start is enabled again and the second button reads Close.
+TEST_F(SaveProgress, AFailedRunKeepsTheWindowsWidthAndGivesItsButtonsBack) {
+  // The device's firmware lists three parameters of its discrete inputs.
+  ASSERT_TRUE(kivsim::shortenPointType(store, 103, 3));
+  auto person = std::make_shared<PersonAtTheDisplay>();
+  ui::setInteraction(person);
+  auto* form = new frmSaveConfig();
+  form->Load();
+  ui::FormRef<frmSaveConfig> ref(form);
+  int shownWidth = 0;
+  app::singleShot(500, [&] {
+    if (ref && !ref->busy()) shownWidth = ref->window()->width();
+  });
+  int widthWhileAsked = 0;
+  QString statusWhileAsked;
+  person->whileShown = [&](const ui::Message&) {
+    if (!ref) return;
+    widthWhileAsked = ref->window()->width();
+    statusWhileAsked = ref->control<ui::Label>(QStringLiteral("Label"), 3).Caption();
+  };
+  bool startEnabled = false;
+  QString secondButton;
+  int widthAfter = 0;
+  std::function<void()> closeWhenOver = [&] {
+    if (!ref) return;
+    if (ref->busy() || !ref->control<ui::Label>(QStringLiteral("Label"), 3).Caption().contains(QLatin1String("FAILED"))) {
+      app::singleShot(50, closeWhenOver);
+      return;
+    }
+    startEnabled = ref->control(QStringLiteral("cmdButton"), 0).Enabled();
+    secondButton = ref->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).Caption();
+    widthAfter = ref->window()->width();
+    ref->cmdButton_Click(1);
+  };
+  app::singleShot(50, closeWhenOver);
+  // File > Save's window: it stays after the run until the person closes it.
+  EXPECT_EQ(form->ShowTheForm(view, path(QStringLiteral("failed.960")), false, false), kSaveCancelled);
+  ui::setInteraction(messages);
+
+  ASSERT_EQ(person->texts().size(), 1) << person->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(person->texts()[0].startsWith(QStringLiteral("Read device parameters FAILED for point type 103 - ")));
+  EXPECT_EQ(statusWhileAsked, QStringLiteral("Read device parameters FAILED.  Save configuration terminated."));
+  ASSERT_GT(shownWidth, 0);
+  EXPECT_EQ(widthWhileAsked, shownWidth);
+  EXPECT_EQ(widthAfter, shownWidth);
+  EXPECT_TRUE(startEnabled);
+  EXPECT_EQ(secondButton, QStringLiteral("&Close"));
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("failed.960"))));
 }
 
 TEST_F(SaveProgress, TheProposedNameAndTheSavedHeaderCarryTheDevicesAddressAndGroup) {
