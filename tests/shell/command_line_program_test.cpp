@@ -313,6 +313,8 @@ TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
       // Without a connected device the command has no view to open its screen on.
       {"/MENU:KIV:Clock", "MENU directive failed"},
       {"/MENU:Nowhere:Nothing", "MENU directive failed."},
+      // File > New's window waits for a person to name the file.
+      {"/NEWCONFIG", "NEWCONFIG directive failed: New Configuration File: the window was closed, nobody can answer it."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directive);

@@ -317,6 +317,8 @@ const UnattendedCase kUnattendedCases[] = {
      "OPENCONFIG directive failed: The selected file is not of the correct type."},
     {"an open dialog nobody can answer", {"/OPENCONFIG", "/SAVE:%1/x.960"}, 4,
      "OPENCONFIG directive failed: Open: no file chosen, nobody can answer the dialog."},
+    {"a window without a default answer", {"/NEWCONFIG:%1", "/SAVE:%1/x.960"}, 4,
+     "NEWCONFIG directive failed: New Configuration File: the window was closed, nobody can answer it."},
     {"a save that fails", {"/SAVE:%1/x.960"}, 3, "The command line's SAVE directive failed"},
     {"a value that cannot be used", {"/ADDRESS:1:256", "/SAVE:%1/x.960"}, 2,
      "The value \"256\" of the command line's ADDRESS directive is not a device group (0 to 255)."},

@@ -132,6 +132,9 @@ class UnattendedInteraction : public Interaction {
   // (cleared when taken).
   QString takeLastText();
   QString takeRefusedQuestion();
+  // Something that needed a person was refused (a modal window without a
+  // default button, closed): kept as the refused question.
+  void refuse(const QString& text) { refused_ = text; }
   // The last standard error report ("place Error n", a line break, the
   // description) among the boxes (cleared when taken): a command that
   // reported one did not do its work.
