@@ -58,6 +58,7 @@ struct Simulator::Impl {
   std::uint8_t group;
   std::map<std::uint8_t, Answer> answers;
   std::deque<Fault> faults;
+  int requestsBeforeDrop = -1;  // below 0: the line never drops
   int baud = 0;
   int onlyAtLineRate = 0;
   QList<QByteArray> requests;
@@ -180,6 +181,11 @@ struct Simulator::Impl {
 
   void answer(Line& line, const QByteArray& request) {
     requests.append(request);
+    if (requestsBeforeDrop == 0) {
+      line.drop();
+      return;
+    }
+    if (requestsBeforeDrop > 0) --requestsBeforeDrop;
     const auto* rq = reinterpret_cast<const std::uint8_t*>(request.constData());
     const std::uint8_t opcode = rq[frame::kPosOpcode];
     const QByteArray requestData = request.mid(frame::kPosData, rq[frame::kPosDataLength]);
@@ -290,6 +296,8 @@ void Simulator::injectFault(const Fault& fault, int count) {
 }
 
 void Simulator::clearFaults() { d->faults.clear(); }
+
+void Simulator::dropLineAfter(int requests) { d->requestsBeforeDrop = std::max(-1, requests); }
 
 void Simulator::setBaudRate(int baud) {
   d->baud = std::max(0, baud);

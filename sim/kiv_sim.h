@@ -79,6 +79,10 @@ class Simulator {
   // Applies `fault` to each of the next `count` requests.
   void injectFault(const Fault& fault, int count = 1);
   void clearFaults();
+  // The device goes away halfway: the next `requests` requests are answered
+  // as usual, and from then on every request meets a line drop (LineDrop).
+  // Below 0: the line never drops (the start value).
+  void dropLineAfter(int requests);
 
   // --- speed ----------------------------------------------------------------
   // Throttles to a line rate of 10 bits a byte: a request counts as arrived one

@@ -5,10 +5,13 @@
 // keypad display and the FSTs, and restarts on a warm start; listens on TCP
 // loopback, on a pseudo-terminal (a serial line) and on a second one with an
 // AT modem in front, says where on standard output, and runs until
-// interrupted (SIGINT or SIGTERM).
+// interrupted (SIGINT or SIGTERM). On request it plays a device that scripts
+// must cope with: a point type with fewer parameters than the dictionary,
+// operators it checks at the login, a line that drops halfway.
 #include <QCommandLineParser>
 #include <algorithm>
 #include <QCoreApplication>
+#include <climits>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <cstdio>
@@ -77,15 +80,24 @@ int main(int argc, char** argv) {
       {QStringLiteral("short-point-type"),
        QStringLiteral("Point type N has only its first COUNT parameters, fewer than the dictionary lists."),
        QStringLiteral("N:COUNT")},
+      {QStringLiteral("line-drop-after"),
+       QStringLiteral("The line drops after N requests: every later request is met by a line drop, as a device "
+                      "that stops answering halfway."),
+       QStringLiteral("n")},
+      {QStringLiteral("operator"),
+       QStringLiteral("An operator the device accepts at its login, ID:PASSWORD[:LEVEL] (repeatable; without one "
+                      "every login is accepted)."),
+       QStringLiteral("id:password")},
   });
   parser.process(app);
 
-  int address = 240, group = 240, port = 0, baud = 0, type = 6;
+  int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
       !numberOption(parser, QStringLiteral("baud"), 0, 10000000, &baud) ||
-      !numberOption(parser, QStringLiteral("type"), 0, 255, &type)) {
+      !numberOption(parser, QStringLiteral("type"), 0, 255, &type) ||
+      !numberOption(parser, QStringLiteral("line-drop-after"), 0, INT_MAX, &dropAfter)) {
     return 2;
   }
 
@@ -133,30 +145,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());
   }
   // The device point reports the address and group the device answers at.
-  const int devicePoint = device.isFlagship() ? 91 : 15;
-  for (int parameter : {0, 1}) {
-    if (const kivsim::ParameterDef* def = points.parameter(devicePoint, parameter)) {
-      QByteArray bytes(std::max(def->length, 1), '\0');
-      bytes[0] = static_cast<char>(parameter == 0 ? address : group);
-      points.setValue(devicePoint, 0, parameter, bytes.left(def->length));
-    }
-  }
+  kivsim::reportAddress(device, points);
   if (parser.isSet(QStringLiteral("short-point-type"))) {
     const QStringList parts = parser.value(QStringLiteral("short-point-type")).split(QLatin1Char(':'));
     bool typeOk = false, countOk = false;
     const int pointType = parts.value(0).toInt(&typeOk);
     const int count = parts.value(1).toInt(&countOk);
-    if (parts.size() != 2 || !typeOk || !countOk || count < 0 || !points.hasPointType(pointType) ||
-        count >= points.parameterCount(pointType)) {
+    if (parts.size() != 2 || !typeOk || !countOk || !kivsim::shortenPointType(points, pointType, count)) {
       std::fprintf(stderr, "kivsim: --short-point-type wants N:COUNT, N a point type of the device and COUNT "
                            "below its number of parameters\n");
       return 2;
     }
-    std::vector<kivsim::ParameterDef> kept;
-    for (int p = 0; p < count; ++p)
-      if (const kivsim::ParameterDef* def = points.parameter(pointType, p)) kept.push_back(*def);
-    points.definePointType(pointType, kept);
   }
+  for (const QString& given : parser.values(QStringLiteral("operator"))) {
+    const QStringList parts = given.split(QLatin1Char(':'));
+    bool levelOk = parts.size() < 3;
+    const int level = parts.size() < 3 ? 5 : parts[2].toInt(&levelOk);
+    if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty() || !levelOk || level < 0 || level > 255) {
+      std::fprintf(stderr, "kivsim: --operator wants ID:PASSWORD or ID:PASSWORD:LEVEL, LEVEL 0 to 255\n");
+      return 2;
+    }
+    device.addOperator({parts[0], parts[1], static_cast<std::uint8_t>(level)});
+  }
+  if (dropAfter >= 0) sim.dropLineAfter(dropAfter);
 
   // Device memory with the table-start block, a small file system (with soft
   // point description files) and a transaction history; a warm start leaves

@@ -3,6 +3,7 @@
 // counts and the request handlers.
 #include "sim_personas.h"
 
+#include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
@@ -190,6 +191,23 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
   setTags(device, store, persona);
   for (const auto& [position, value] : persona.configBytes) device.setConfigByte(position, value);
+  reportAddress(device, store);
+}
+
+void reportAddress(Device& device, PointStore& store) {
+  const int devicePoint = device.isFlagship() ? 91 : 15;
+  const Simulator& sim = device.simulator();
+  setPadded(store, devicePoint, 0, QByteArray(1, static_cast<char>(sim.address())));
+  setPadded(store, devicePoint, 1, QByteArray(1, static_cast<char>(sim.group())));
+}
+
+bool shortenPointType(PointStore& store, int pointType, int count) {
+  if (count < 0 || !store.hasPointType(pointType) || count >= store.parameterCount(pointType)) return false;
+  std::vector<ParameterDef> kept;
+  for (int p = 0; p < count; ++p)
+    if (const ParameterDef* def = store.parameter(pointType, p)) kept.push_back(*def);
+  store.definePointType(pointType, kept);
+  return true;
 }
 
 }  // namespace kivsim

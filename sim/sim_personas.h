@@ -50,6 +50,17 @@ struct Persona {
 void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,
                   const QString& dictionaryPath);
 
+// The device point (point type 91 on the flagship family, 15 on the others)
+// reports the address and group that the simulator answers at, as a device's
+// own point does. applyPersona does this too.
+void reportAddress(Device& device, PointStore& store);
+
+// Point type `pointType` keeps only its first `count` parameters: a device
+// whose firmware lists fewer parameters than the dictionary, so that a whole
+// point read of it stops short. False, and nothing changed, when the device
+// has no such point type or `count` is not below its number of parameters.
+bool shortenPointType(PointStore& store, int pointType, int count);
+
 // The ready-made personas by name, for choosing one when the simulator
 // starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
 // "523-as-233", "960", "960-update", "960-as-pv4400", "960l", "237",

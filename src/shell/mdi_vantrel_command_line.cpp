@@ -116,7 +116,10 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     if (unattended) {
       unattended->takeRefusedQuestion();
       unattended->takeLastText();
+      unattended->takeErrorReport();
     }
+    // What the device link last said, for a failure that no box names.
+    const QString linkBefore = ui::statusBar().panelText(2);
     bool done = true;
     const bool ran = runStep([&] {
       if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
@@ -127,11 +130,21 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     });
     if (mCommandLineEnded) break;
     const QString refused = unattended ? unattended->takeRefusedQuestion() : QString();
-    if (ran && done && refused.isEmpty()) continue;
+    // A menu action whose command reported a run-time error did not do its work.
+    const QString errorReport =
+        unattended && failureStatus(d.keyword) == 4 ? unattended->takeErrorReport() : QString();
+    if (ran && done && refused.isEmpty() && errorReport.isEmpty()) continue;
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
     QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
-    const QString said = !refused.isEmpty() ? refused : unattended ? unattended->takeLastText() : QString();
+    QString said = !refused.isEmpty()       ? refused
+                   : !errorReport.isEmpty() ? errorReport
+                   : unattended             ? unattended->takeLastText()
+                                            : QString();
+    if (said.isEmpty()) {
+      const QString link = ui::statusBar().panelText(2);
+      if (link != linkBefore) said = link.trimmed();
+    }
     reason += said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said;
     if (unattended) {
       endWithFailure(reason, status);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -194,7 +193,7 @@ QString mdiVantrel::SelectFileToOpen(const QString& sDialogTitle, const QString&
     if (openFileDialog) {
       result = openFileDialog(sDialogTitle, initDir, filter);
     } else {
-      result = QFileDialog::getOpenFileName(this, sDialogTitle, initDir, qtFilter(filter));
+      result = ui::interaction().openFileName(sDialogTitle, initDir, qtFilter(filter));
     }
     if (!result.isEmpty()) app::saveSetting(kInitDirSection, key, result);
   } catch (const rt::Error& e) {

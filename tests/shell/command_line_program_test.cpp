@@ -9,6 +9,7 @@
 // themselves without a display: each with its exit status, its reason as the
 // last line on the error stream, no file of its own and an older file kept.
 #include "child_program.h"
+#include "common/case_name.h"
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>
@@ -162,6 +163,9 @@ TEST_F(ProgramRun, SaveOverTcpWritesTheConfigurationEndsTheProgramAndTheFileOpen
                                  QStringLiteral("/SAVE:") + file});
   EXPECT_EQ(status, 0) << errors.toStdString();
   ASSERT_TRUE(isSqliteFile(file)) << errors.toStdString();
+  // The header names the device at the address and group it answers at.
+  EXPECT_EQ(testdb::rows(file, QStringLiteral("SELECT KivType, KivAddress, KivGroup FROM tKivHeader")),
+            (QList<QStringList>{{QStringLiteral("6"), QStringLiteral("240"), QStringLiteral("240")}}));
   const std::shared_ptr<clsView> view = openConfig(file);
   ASSERT_NE(view, nullptr) << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(view->ViewType(), 3);
@@ -192,6 +196,8 @@ struct FailingRun {
   const char* reason;                                 // within the last line on the error stream
 };
 
+void PrintTo(const FailingRun& c, std::ostream* os) { *os << c.what; }
+
 class FailingProgramRun : public ProgramRun, public ::testing::WithParamInterface<FailingRun> {};
 
 const FailingRun kFailingRuns[] = {
@@ -208,10 +214,26 @@ const FailingRun kFailingRuns[] = {
        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
      },
      {"/LOGIN:SUK:3846"}, 3, "because the file is currently read-only."},
-    {"a wrong password", {}, [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+    {"a password the program refuses at its login", {}, [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:9999"}, 1,
      "The login did not succeed"},
+    // The program's own login succeeds; the device knows the operator by another password.
+    {"a password the device refuses", {"--operator", "SUK:1234"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
+     "TCPIP directive failed: Login failed: Operator ID and/or Password is incorrect."},
+    // The device stops answering (the simulator's line drop) while it is
+    // identified, and halfway through the save's reading of its points.
+    {"a line that drops during the connect", {"--line-drop-after", "2"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
+     "TCPIP directive failed: No Response From Device"},
+    {"a line that drops halfway through the save", {"--line-drop-after", "30"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
+     "The command line's SAVE directive failed: Read device parameters FAILED for point type"},
 };
+
 
 TEST_P(FailingProgramRun, EndsWithItsStatusAndReasonAndLeavesTheOlderFile) {
   const FailingRun& c = GetParam();
@@ -231,7 +253,8 @@ TEST_P(FailingProgramRun, EndsWithItsStatusAndReasonAndLeavesTheOlderFile) {
   EXPECT_EQ(bytesOf(file), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingProgramRun, ::testing::ValuesIn(kFailingRuns));
+INSTANTIATE_TEST_SUITE_P(Cases, FailingProgramRun, ::testing::ValuesIn(kFailingRuns),
+                         [](const auto& info) { return testcase::nameOf(info.param.what); });
 
 TEST_F(ProgramRun, ADeviceThatStopsAnsweringHalfwayFailsTheSave) {
   // Replies paced at a slow line rate, so the run is caught midway.
@@ -277,6 +300,28 @@ TEST_F(ProgramRun, ASaveStoppedBySigtermLeavesNoTemporaryFile) {
   EXPECT_TRUE(lastErrorLine().contains(QLatin1String("stopped by signal"))) << errors.toStdString();
   EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")}) << "no temporary file or journal";
   EXPECT_EQ(bytesOf(file), QByteArray("the configuration saved before"));
+}
+
+// Directives whose work needs a person, or whose command reports a
+// run-time error, fail the run rather than wait or pass for done.
+TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
+  const struct {
+    const char* directive;
+    const char* reason;  // within the last line on the error stream
+  } cases[] = {
+      {"/OPENCONFIG", "OPENCONFIG directive failed: Open: no file chosen, nobody can answer the dialog."},
+      // Without a connected device the command has no view to open its screen on.
+      {"/MENU:KIV:Clock", "MENU directive failed"},
+      {"/MENU:Nowhere:Nothing", "MENU directive failed."},
+      // File > New's window waits for a person to name the file.
+      {"/NEWCONFIG", "NEWCONFIG directive failed: New Configuration File: the window was closed, nobody can answer it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directive);
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QString::fromLatin1(c.directive)});
+    EXPECT_EQ(status, 4) << errors.toStdString();
+    EXPECT_TRUE(lastErrorLine().contains(QLatin1String(c.reason))) << errors.toStdString();
+  }
 }
 
 TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {

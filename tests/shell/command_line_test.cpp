@@ -5,6 +5,7 @@
 // given or the default file, refused below access level 3 and over an open
 // file, and the end of the program after it; a failed connect that ends the
 // program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
+#include "common/case_name.h"
 #include "shell_fixture.h"
 
 #include <QDate>
@@ -304,6 +305,8 @@ struct UnattendedCase {
   const char* reason;  // within the last line on the error stream
 };
 
+void PrintTo(const UnattendedCase& c, std::ostream* os) { *os << c.what; }
+
 class UnattendedRun : public CommandLineRun, public ::testing::WithParamInterface<UnattendedCase> {};
 
 const UnattendedCase kUnattendedCases[] = {
@@ -311,6 +314,10 @@ const UnattendedCase kUnattendedCases[] = {
      "The command line's MENU directive failed."},
     {"a file of the wrong type", {"/OPENCONFIG:%1/kiv.mdb"}, 4,
      "OPENCONFIG directive failed: The selected file is not of the correct type."},
+    {"an open dialog nobody can answer", {"/OPENCONFIG", "/SAVE:%1/x.960"}, 4,
+     "OPENCONFIG directive failed: Open: no file chosen, nobody can answer the dialog."},
+    {"a window without a default answer", {"/NEWCONFIG:%1", "/SAVE:%1/x.960"}, 4,
+     "NEWCONFIG directive failed: New Configuration File: the window was closed, nobody can answer it."},
     {"a save that fails", {"/SAVE:%1/x.960"}, 3, "The command line's SAVE directive failed"},
     {"a value that cannot be used", {"/ADDRESS:1:256", "/SAVE:%1/x.960"}, 2,
      "The value \"256\" of the command line's ADDRESS directive is not a device group (0 to 255)."},
@@ -340,7 +347,8 @@ TEST_P(UnattendedRun, TheFirstFailedDirectiveEndsTheProgramWithItsStatus) {
   EXPECT_LE(services->calls.size(), 1) << "nothing after the failure ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnattendedRun, ::testing::ValuesIn(kUnattendedCases));
+INSTANTIATE_TEST_SUITE_P(Cases, UnattendedRun, ::testing::ValuesIn(kUnattendedCases),
+                         [](const auto& info) { return testcase::nameOf(info.param.what); });
 
 TEST(CommandLineValues, EachValueIsCheckedBeforeUse) {
   struct Case {

@@ -296,6 +296,35 @@ TEST_F(SimTcp, LineDropClosesTheConnectionAndANewClientIsServed) {
   EXPECT_EQ(again.received(), replyTo(req, 6));
 }
 
+// A device that goes away halfway: the requests before the drop are answered,
+// the one after meets the drop, and so does every request of a new client.
+TEST_F(SimTcp, LineDropAfterSomeRequestsLeavesTheDeviceSilentFromThenOn) {
+  sim.dropLineAfter(2);
+  const QByteArray req = request(6);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(exchange(req, 8), replyTo(req, 6));
+  }
+  client->send(req);
+  ASSERT_TRUE(client->waitClosed());
+  EXPECT_TRUE(client->take().isEmpty());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    TcpClient again(port);
+    ASSERT_TRUE(again.isConnected());
+    again.send(req);
+    ASSERT_TRUE(again.waitClosed());
+    EXPECT_TRUE(again.received().isEmpty());
+  }
+  // Undone, the device answers again.
+  sim.dropLineAfter(-1);
+  TcpClient back(port);
+  ASSERT_TRUE(back.isConnected());
+  back.send(req);
+  ASSERT_TRUE(back.waitFor(8));
+  EXPECT_EQ(back.received(), replyTo(req, 6));
+}
+
 TEST_F(SimTcp, DisconnectDropsEveryClient) {
   TcpClient second(port);
   ASSERT_TRUE(second.isConnected());

@@ -169,12 +169,22 @@ void Form::Show(bool modal) {
 
 void Form::answerUnattended() {
   QPointer<Form> self(this);
-  writeErrorLine(Caption() + QStringLiteral(": the window was answered unattended."));
+  CommandButton* answer = nullptr;
   for (Control* c : controls()) {
     auto* button = dynamic_cast<CommandButton*>(c);
-    if (!button || !button->Default() || !button->Enabled()) continue;
-    button->pushButton()->click();
-    break;
+    if (button && button->Default() && button->Enabled()) {
+      answer = button;
+      break;
+    }
+  }
+  if (answer) {
+    writeErrorLine(Caption() + QStringLiteral(": the window was answered unattended."));
+    answer->pushButton()->click();
+  } else {
+    // Nothing the window was opened for is done: the job fails with it.
+    const QString closed = Caption() + QStringLiteral(": the window was closed, nobody can answer it.");
+    writeErrorLine(closed);
+    if (UnattendedInteraction* unattended = unattendedInteraction()) unattended->refuse(closed);
   }
   if (!self || state_ != State::Loaded || !isVisible()) return;
   if (!unloadAs(kFormControlMenu) && self) hide();

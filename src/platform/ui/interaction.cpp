@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ui {
@@ -89,6 +90,16 @@ QString ScriptedInteraction::saveFileName(const QString& t, const QString& folde
   return {};
 }
 
+QString ScriptedInteraction::openFileName(const QString& t, const QString& folder, const QString& filter) {
+  fileDialogs.push_back(FileDialogCall{t, folder, filter, {}, {}});
+  if (!fileNames.empty()) {
+    QString s = fileNames.front();
+    fileNames.pop_front();
+    return s;
+  }
+  return {};
+}
+
 QStringList ScriptedInteraction::texts() const {
   QStringList list;
   for (const auto& m : messages) list << m.text;
@@ -156,6 +167,10 @@ QString QtInteraction::saveFileName(const QString& t, const QString& folder, con
   return files.isEmpty() ? QString() : files.first();
 }
 
+QString QtInteraction::openFileName(const QString& t, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, filter);
+}
+
 namespace {
 
 Answer defaultAnswer(const Message& m) {
@@ -200,6 +215,8 @@ UnattendedInteraction* unattendedInteraction() { return dynamic_cast<UnattendedI
 
 Answer UnattendedInteraction::messageBox(const Message& m) {
   lastText_ = m.text;
+  static const QRegularExpression kErrorReport(QStringLiteral("Error -?\\d+\r?\n"));
+  if (kErrorReport.match(m.text).hasMatch()) errorReport_ = m.text;
   Answer answer = defaultAnswer(m);
   if (m.destroysData && m.buttons != Buttons::OK) {
     answer = m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::No : Answer::Cancel;
@@ -217,13 +234,26 @@ QString UnattendedInteraction::inputBox(const QString& prompt, const QString& t,
 
 QString UnattendedInteraction::saveFileName(const QString& t, const QString&, const QString&, const QString&,
                                             const QString&) {
-  writeErrorLine(t + QStringLiteral(": no file chosen, nobody can answer the dialog."));
+  lastText_ = (t.isEmpty() ? QStringLiteral("Save As") : t) + QStringLiteral(": no file chosen, nobody can answer the dialog.");
+  writeErrorLine(lastText_);
+  return {};
+}
+
+QString UnattendedInteraction::openFileName(const QString& t, const QString&, const QString&) {
+  lastText_ = (t.isEmpty() ? QStringLiteral("Open") : t) + QStringLiteral(": no file chosen, nobody can answer the dialog.");
+  writeErrorLine(lastText_);
   return {};
 }
 
 QString UnattendedInteraction::takeLastText() {
   QString s = lastText_;
   lastText_.clear();
+  return s;
+}
+
+QString UnattendedInteraction::takeErrorReport() {
+  QString s = errorReport_;
+  errorReport_.clear();
   return s;
 }
 

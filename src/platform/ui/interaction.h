@@ -41,6 +41,10 @@ class Interaction {
   // text when cancelled.
   virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                                const QString& defaultName, const QString& defaultExt) = 0;
+  // An open-file dialog starting in `folder` (a folder, or the file last
+  // chosen there); `filter` is a Qt name filter. Returns the chosen path, or
+  // the empty text when cancelled.
+  virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
   // True when nobody can answer: boxes are answered at once (UnattendedInteraction).
   virtual bool unattended() const { return false; }
 };
@@ -79,6 +83,8 @@ class ScriptedInteraction : public Interaction {
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
+  // Recorded among the file dialogs; answered from the same queue of names.
+  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
 
   void queueAnswer(Answer a) { answers.push_back(a); }
   void queueInput(const QString& text) { inputs.push_back(text); }
@@ -103,6 +109,7 @@ class QtInteraction : public Interaction {
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
+  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
 };
 
 // The program's service when no person can answer (no display, and the
@@ -110,23 +117,33 @@ class QtInteraction : public Interaction {
 // box is written to the error stream as "vantrel: <title>: <text>" and
 // answered with its default button, a question that would destroy data with
 // No (kept as the refused question, for the job to fail with); an input box
-// answers its default text, a file dialog is cancelled.
+// answers its default text, a file dialog is cancelled (and named, as the
+// last text, for the job to fail with).
 class UnattendedInteraction : public Interaction {
  public:
   Answer messageBox(const Message& message) override;
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
   QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                        const QString& defaultName, const QString& defaultExt) override;
+  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
   bool unattended() const override { return true; }
 
   // The text of the last box, and of the last question refused for its data
   // (cleared when taken).
   QString takeLastText();
   QString takeRefusedQuestion();
+  // Something that needed a person was refused (a modal window without a
+  // default button, closed): kept as the refused question.
+  void refuse(const QString& text) { refused_ = text; }
+  // The last standard error report ("place Error n", a line break, the
+  // description) among the boxes (cleared when taken): a command that
+  // reported one did not do its work.
+  QString takeErrorReport();
 
  private:
   QString lastText_;
   QString refused_;
+  QString errorReport_;
 };
 
 // The installed service as the unattended one; null when a person can answer.
