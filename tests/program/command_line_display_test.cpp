@@ -97,7 +97,7 @@ TEST_F(CommandLineAtTheDisplay, AFailedSaveAsksAndWaitsForThePersonAndTheProgram
     seen.push_back(s);
   };
 
-  composition::installProgramServices();
+  composition::buildProgramContext();
   window = std::make_unique<mdiVantrel>(true);
   window->onEnd = [this] { ++ends; };
   composition::registerFeatureWindows(*window);

@@ -109,7 +109,7 @@ class PersonAtTheDisplay : public ui::ScriptedInteraction {
 // the run Start is enabled again and the second button reads Close.
 TEST_F(SaveProgress, AFailedRunKeepsTheWindowsWidthAndGivesItsButtonsBack) {
   // The device's firmware lists three parameters of its discrete inputs.
-  ASSERT_TRUE(kivsim::shortenPointType(store, 103, 3));
+  ASSERT_TRUE(kivsim::shortenPointType(*store, 103, 3));
   auto person = std::make_shared<PersonAtTheDisplay>();
   ui::setInteraction(person);
   auto* form = new frmSaveConfig();
