@@ -32,6 +32,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const Command
   if (!ConnectToKiv(0, s.address, s.group)) return false;
   // The wait for the device's configuration tree.
   const qint64 limit = app::msecs() + treeWaitLimit;
-  while (!IsFormLoaded(QStringLiteral("frmConfigTree"))) {
+  while (!IsFormLoaded(win::frmConfigTree.toString())) {
     if (app::msecs() >= limit) return false;
     app::delay(500);
   }

@@ -42,6 +42,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -656,27 +657,27 @@ void mdiVantrel::mnuView_Click(int Index) {
   switch (Index) {
     case 1: showDirectory(); break;
     case 2: {
-      if (IsFormLoaded(QStringLiteral("frmEfmReport_960"))) {
-        bringToFront(QStringLiteral("frmEfmReport_960"));
+      if (IsFormLoaded(win::frmEfmReport_960.toString())) {
+        bringToFront(win::frmEfmReport_960.toString());
         break;
       }
       ui::WaitPointer wait;
       app::doEvents();
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("EFMDATA"));
-      if (!f.isEmpty()) openWindow(QStringLiteral("frmEfmReport_960"), QStringLiteral("ShowTheForm"), {f}, false);
+      if (!f.isEmpty()) openWindow(win::frmEfmReport_960.toString(), QStringLiteral("ShowTheForm"), {f}, false);
       break;
     }
     case 3: {
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("CALDATA"));
       if (!f.isEmpty())
-        openWindow(QStringLiteral("frmCalibrationReport_960"), QStringLiteral("ShowTheForm"), {f}, false);
+        openWindow(win::frmCalibrationReport_960.toString(), QStringLiteral("ShowTheForm"), {f}, false);
       break;
     }
     case 10:
-      if (IsFormLoaded(QStringLiteral("frmIoMonitor")))
-        bringToFront(QStringLiteral("frmIoMonitor"));
+      if (IsFormLoaded(win::frmIoMonitor.toString()))
+        bringToFront(win::frmIoMonitor.toString());
       else
-        openWindow(QStringLiteral("frmIoMonitorSelect"), QStringLiteral("ShowTheForm"));
+        openWindow(win::frmIoMonitorSelect.toString(), QStringLiteral("ShowTheForm"));
       break;
     case 12: {
       ui::MenuItem& item = menu(QStringLiteral("mnuView")).item(12);
@@ -684,7 +685,7 @@ void mdiVantrel::mnuView_Click(int Index) {
       toolbar_->setVisible(item.Checked());
       break;
     }
-    case 14: openWindow(QStringLiteral("frmConfigTree"), QStringLiteral("RefreshUserProgramTree")); break;
+    case 14: openWindow(win::frmConfigTree.toString(), QStringLiteral("RefreshUserProgramTree")); break;
     default: break;
   }
 }
@@ -692,16 +693,16 @@ void mdiVantrel::mnuView_Click(int Index) {
 void mdiVantrel::mnuViewHistory_Click(int Index) {
   if (Index == 1) {
     const qint16 t = activeKivType();
-    QString window = QStringLiteral("frmHistorySelect_452");
-    if (devfamily::isFlagship(t)) window = QStringLiteral("frmHistorySelect_960");
+    QString window = win::frmHistorySelect_452.toString();
+    if (devfamily::isFlagship(t)) window = win::frmHistorySelect_960.toString();
     if (devfamily::isMidSeries(t) || devfamily::isSmallSeries(t) || devfamily::isDistrictRegulator(t))
-      window = QStringLiteral("frmHistorySelect_520");
+      window = win::frmHistorySelect_520.toString();
     openWindow(window, QStringLiteral("ViewHistoryFromKiv"));
   } else if (Index == 2) {
     const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("History"));
     if (f.isEmpty()) return;
     if (f.contains(QLatin1String(".dat"), Qt::CaseInsensitive))
-      openWindow(QStringLiteral("frmDataLogger"), QStringLiteral("ViewDataFromFile"), {f});
+      openWindow(win::frmDataLogger.toString(), QStringLiteral("ViewDataFromFile"), {f});
     else
       ShowSelectedFile(f, QStringLiteral("History"));
   } else if (Index == 3) {
@@ -710,12 +711,12 @@ void mdiVantrel::mnuViewHistory_Click(int Index) {
 }
 
 void mdiVantrel::mnuViewTransactionHistory_Click(int Index) {
-  if (Index == 1) openWindow(QStringLiteral("frmTransactionHistorySelect"), QStringLiteral("ViewTransactionsFromDevice"));
+  if (Index == 1) openWindow(win::frmTransactionHistorySelect.toString(), QStringLiteral("ViewTransactionsFromDevice"));
   if (Index == 2) openReadFrom(QStringLiteral("TRANS_HISTORY"), QStringLiteral("TRANS_HISTORY"));
 }
 
 void mdiVantrel::mnuViewAlarms_Click(int Index) {
-  if (Index == 1) openWindow(QStringLiteral("frmAlarms"), QStringLiteral("DisplayAlarmsFromKiv"));
+  if (Index == 1) openWindow(win::frmAlarms.toString(), QStringLiteral("DisplayAlarmsFromKiv"));
   if (Index == 2) openReadFrom(QStringLiteral("Alarms"), QStringLiteral("Alarms"));
 }
 
@@ -743,7 +744,7 @@ void mdiVantrel::mnuViewDisplay_Click(int Index) {
   switch (Index) {
     case 1: shellServices().OpenUserDisplay(0, currentView(), 0, 1); break;
     case 2:
-    case 3: openWindow(QStringLiteral("frmOldStyleDisplay"), QStringLiteral("ViewDisplayFromKiv"), {Index - 2}); break;
+    case 3: openWindow(win::frmOldStyleDisplay.toString(), QStringLiteral("ViewDisplayFromKiv"), {Index - 2}); break;
     case 4: {
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("Display"));
       if (!f.isEmpty()) ShowSelectedFile(f, QString());
@@ -807,7 +808,7 @@ void mdiVantrel::mnuKiv_Click(int Index) {
     case 4: {
       const qint16 t = activeKivType();
       if (devfamily::isDistrictRegulator(t))
-        step([this] { openWindow(QStringLiteral("frmCollectLattorData"), QStringLiteral("ShowTheForm"), {0, 1}); });
+        step([this] { openWindow(win::frmCollectLattorData.toString(), QStringLiteral("ShowTheForm"), {0, 1}); });
       else
         step([this] { ShowTheForm(48, 1, 0, false); });
       break;
@@ -823,8 +824,8 @@ void mdiVantrel::mnuKiv_Click(int Index) {
 void mdiVantrel::mnuConfigure_Click(int Index) {
   if (Index == 12) {
     dispatchMenu(QStringLiteral("mnuConfigure"), Index, {}, true);
-    if (IsFormLoaded(QStringLiteral("frmDataLogger")))
-      bringToFront(QStringLiteral("frmDataLogger"));
+    if (IsFormLoaded(win::frmDataLogger.toString()))
+      bringToFront(win::frmDataLogger.toString());
     else
       ShowTheForm(76, 1, 0, false);
     return;
@@ -883,11 +884,11 @@ void mdiVantrel::mnuConfigureUserData_Click(int Index) {
 // --- Meter --------------------------------------------------------------------------------
 
 void mdiVantrel::mnuMeter_Click(int Index) {
-  static const char* kWindows[] = {"frmDR_CommWithLPP", "frmDR_RegulatorControl", "frmDR_HolidayDates",
-                                   "frmLPP_CommWithDR", "frmLPP_LowPressureControl"};
+  static constexpr ui::WindowId kWindows[] = {win::frmDR_CommWithLPP, win::frmDR_RegulatorControl, win::frmDR_HolidayDates,
+                                   win::frmLPP_CommWithDR, win::frmLPP_LowPressureControl};
   if (Index >= 9 && Index <= 13) {
     dispatchMenu(QStringLiteral("mnuMeter"), Index, {}, true);
-    openWindow(QString::fromLatin1(kWindows[Index - 9]), QStringLiteral("ShowTheForm"), {1, 1});
+    openWindow(kWindows[Index - 9].toString(), QStringLiteral("ShowTheForm"), {1, 1});
     return;
   }
   dispatchMenu(QStringLiteral("mnuMeter"), Index, kMeterSF, true);
@@ -917,18 +918,18 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
       EnableMenuItems();
       break;
     case 1:
-      if (devfamily::isMarlix233(t)) openWindow(QStringLiteral("frmUpgradeHardware_233"), QStringLiteral("Show"), {1});
+      if (devfamily::isMarlix233(t)) openWindow(win::frmUpgradeHardware_233.toString(), QStringLiteral("Show"), {1});
       break;
-    case 2: openWindow(QStringLiteral("frmPIMdata_234"), QStringLiteral("ShowTheForm"), {1, 1}); break;
-    case 5: openWindow(QStringLiteral("frmConvertEfmFile"), QStringLiteral("Show"), {1}, false); break;
+    case 2: openWindow(win::frmPIMdata_234.toString(), QStringLiteral("ShowTheForm"), {1, 1}); break;
+    case 5: openWindow(win::frmConvertEfmFile.toString(), QStringLiteral("Show"), {1}, false); break;
     case 6:
       if (devfamily::isLattorRegulator(t))
-        openWindow(QStringLiteral("frmDownloadTodProfile"), QStringLiteral("Show"), {1});
+        openWindow(win::frmDownloadTodProfile.toString(), QStringLiteral("Show"), {1});
       else
         ShowTheForm(53, 1, 0, false);
       break;
     case 7:
-      openWindow(QStringLiteral("frmVantrelSecurity"), QStringLiteral("ShowTheForm"), {}, false,
+      openWindow(win::frmVantrelSecurity.toString(), QStringLiteral("ShowTheForm"), {}, false,
                  !FormFuncs::HasWriteAccess(58));
       break;
     case 13: shellServices().OpenUserDisplay(0, currentView(), 0, 1); break;
@@ -980,22 +981,22 @@ void mdiVantrel::mnuGridPopup_Click(int Index) {
 }
 
 void mdiVantrel::mnuDisplayPopup_Click(int Index) {
-  openWindow(QStringLiteral("frmDisplay960"), QStringLiteral("mnuDisplayAdd_Click"), {Index}, false);
+  openWindow(win::frmDisplay960.toString(), QStringLiteral("mnuDisplayAdd_Click"), {Index}, false);
 }
 
 void mdiVantrel::mnuKeypadDisplayPopup_Click(int Index) {
-  openWindow(QStringLiteral("frmKeypadDisplayEditor"), QStringLiteral("mnuKeypadDisplay"), {Index}, false);
+  openWindow(win::frmKeypadDisplayEditor.toString(), QStringLiteral("mnuKeypadDisplay"), {Index}, false);
 }
 
 void mdiVantrel::mnuKeypadDisplayPopupAddScreen_Click(int Index) {
-  openWindow(QStringLiteral("frmKeypadDisplayEditor"), QStringLiteral("mnuKeypadDisplayPopupAddScreen_Click"), {Index},
+  openWindow(win::frmKeypadDisplayEditor.toString(), QStringLiteral("mnuKeypadDisplayPopupAddScreen_Click"), {Index},
              false);
 }
 
 void mdiVantrel::mnuOfflinePopup_Click(int Index) {
   auto it = kOfflineModules.find(Index);
   if (it == kOfflineModules.end()) return;
-  openWindow(QStringLiteral("frmNewModule"), QStringLiteral("ShowTheForm"), {it->second, 1, 0, 8});
+  openWindow(win::frmNewModule.toString(), QStringLiteral("ShowTheForm"), {it->second, 1, 0, 8});
 }
 
 void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
@@ -1009,7 +1010,7 @@ void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
   if (pointsPerModule == 0) return;
   auto it = kOffline960Modules.find(Index);
   if (it == kOffline960Modules.end()) return;
-  openWindow(QStringLiteral("frmNewModule"), QStringLiteral("ShowTheForm"), {it->second, 1, Index, pointsPerModule});
+  openWindow(win::frmNewModule.toString(), QStringLiteral("ShowTheForm"), {it->second, 1, Index, pointsPerModule});
 }
 
 void mdiVantrel::mnuPopupMenuEthProp_Click(int Index) {
@@ -1018,8 +1019,8 @@ void mdiVantrel::mnuPopupMenuEthProp_Click(int Index) {
 
 void mdiVantrel::forwardRtuNetworkPopup(const QString& member, int Index) {
   // Only the RTU network window that is open on the active view takes the click.
-  if (!currentView() || !IsFormLoaded(QStringLiteral("frmRtuNetwork"))) return;
-  openWindow(QStringLiteral("frmRtuNetwork"), member, {Index});
+  if (!currentView() || !IsFormLoaded(win::frmRtuNetwork.toString())) return;
+  openWindow(win::frmRtuNetwork.toString(), member, {Index});
 }
 
 void mdiVantrel::mnuPopupMenuRtuNetPic_Click(int Index) {
@@ -1038,8 +1039,8 @@ void mdiVantrel::tmrReloadRtuNetworkForm_Timer() {
   } catch (...) {
   }
   try {
-    if (currentView() && IsFormLoaded(QStringLiteral("frmRtuNetwork")))
-      openWindow(QStringLiteral("frmRtuNetwork"), QStringLiteral("SelectTab"), {0});
+    if (currentView() && IsFormLoaded(win::frmRtuNetwork.toString()))
+      openWindow(win::frmRtuNetwork.toString(), QStringLiteral("SelectTab"), {0});
   } catch (...) {
   }
 }

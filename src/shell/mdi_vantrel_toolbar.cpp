@@ -21,6 +21,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void mdiVantrel::Toolbar_ButtonClick(int Index) {
         break;
       case 14:
       case 15:
-        shellServices().windowCommand(QStringLiteral("frmOldStyleDisplay"), QStringLiteral("ViewDisplayFromKiv"),
+        shellServices().windowCommand(win::frmOldStyleDisplay.toString(), QStringLiteral("ViewDisplayFromKiv"),
                                       gViews().ActiveView(), false, {Index - 14});
         break;
       case 34: (new frmAbout)->Show(true); break;

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include "shell/window_ids.h"
 
 class clsView;
 namespace db {
@@ -87,7 +88,7 @@ class PlaceholderScreenForm : public ScreenForm {
 // itself modal.
 class NotImplementedYetScreen : public ScreenForm {
  public:
-  QString formName() const override { return QStringLiteral("frmNotImplementedYet"); }
+  QString formName() const override { return win::frmNotImplementedYet.toString(); }
   bool isMdiChild() const override { return false; }
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
 };

@@ -36,6 +36,7 @@
 #include "ui/menu.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -50,11 +51,14 @@ constexpr int kSplitterTwips = 4000;
 constexpr int kTwipsPerPixel = 15;
 
 // The windows that read from the device and are asked to stop before they are closed.
-const QStringList& readingWindows() {
-  static const QStringList names{"FRMMAIN_971",           "FRMALARMS",        "FRMEVENTS",
-                                 "FRMDISPLAY960",         "FRMHISTORYDISPLAY_520", "FRMHISTORYDISPLAY_960",
-                                 "FRMFSTMONITOR",         "FRMIOMONITOR"};
-  return names;
+bool isReadingWindow(const QString& windowName) {
+  static constexpr ui::WindowId kReading[] = {win::frmMain_971,           win::frmAlarms,
+                                              win::frmEvents,             win::frmDisplay960,
+                                              win::frmHistoryDisplay_520, win::frmHistoryDisplay_960,
+                                              win::frmFstMonitor,         win::frmIoMonitor};
+  for (const ui::WindowId& id : kReading)
+    if (id.is(windowName)) return true;
+  return false;
 }
 
 bool sameView(const std::shared_ptr<clsView>& a, const std::shared_ptr<clsView>& b) {
@@ -451,7 +455,7 @@ void frmConfigTree::unloadSteps() {
   if (view) {
     for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
       try {
-        if (w->windowName() == QLatin1String("frmRtuNetwork") && sameView(w->parentView(), view)) {
+        if (w->windowName() == win::frmRtuNetwork.name() && sameView(w->parentView(), view)) {
           w->unload();
           break;
         }
@@ -474,7 +478,7 @@ void frmConfigTree::unloadSteps() {
     for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
       try {
         if (!w->loaded() || !sameView(w->parentView(), view)) continue;
-        if (!readingWindows().contains(w->windowName().toUpper())) continue;
+        if (!isReadingWindow(w->windowName())) continue;
         w->askToClose();
         w->unload();
       } catch (const rt::Error&) {
