@@ -57,6 +57,10 @@ void installProgramServices() {
   setPcSerialPortSource(pcSerialPorts);
 }
 
-void registerFeatureWindows(mdiVantrel& window) { registerPointForms(window.screenForms()); }
+void registerFeatureWindows(mdiVantrel& window) {
+  registerPointForms(window.registry());
+  registerTreeWindows(window.registry());
+  registerTransferWindows(window.registry());
+}
 
 }  // namespace composition

@@ -106,7 +106,7 @@ namespace {
 
 template <class F>
 PointFormEntry entryOf(int slot, ui::WindowId name, std::vector<qint16> kivTypes) {
-  return {slot, name.toString(), [] { return new F(); }, std::move(kivTypes)};
+  return {slot, name.toString(), [] { return new F(); }, std::move(kivTypes), name};
 }
 
 }  // namespace
@@ -124,7 +124,11 @@ const std::vector<PointFormEntry>& pointFormEntries() {
 }
 
 void registerPointForms(ScreenFormRegistry& registry) {
-  for (const PointFormEntry& e : pointFormEntries()) registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+  for (const PointFormEntry& e : pointFormEntries()) {
+    registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+    registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,
+                        e.slot});
+  }
 }
 
 QStringList unknownPointFormBindings(db::Connection& kiv) {

@@ -42,6 +42,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "shell/commands.h"
 #include "shell/window_ids.h"
 
 namespace {
@@ -468,6 +469,30 @@ ui::Menu& mdiVantrel::addMenu(const QString& name, const QString& caption, bool 
   return m;
 }
 
+QStringList mdiVantrel::menuNames() const {
+  QStringList names;
+  for (const auto& [name, m] : menus_) names << name;
+  return names;
+}
+
+std::optional<CommandId> mdiVantrel::menuItemCommand(const QString& menuName, int index) const {
+  const CommandId id = cmd::menuItem(menuName, index);
+  if (commandItems_.find(id) == commandItems_.end()) return std::nullopt;
+  return id;
+}
+
+void mdiVantrel::setCommandVisible(const CommandId& id, bool visible) {
+  auto it = commandItems_.find(id);
+  if (it != commandItems_.end() && it->second) it->second->setVisible(visible);
+  auto separator = separatorItems_.find(id);
+  if (separator != separatorItems_.end() && separator->second) separator->second->setVisible(visible);
+}
+
+void mdiVantrel::setCommandEnabled(const CommandId& id, bool enabled) {
+  auto it = commandItems_.find(id);
+  if (it != commandItems_.end() && it->second) it->second->setEnabled(enabled);
+}
+
 ui::Menu& mdiVantrel::menu(const QString& name) const {
   // The top item of a menu ("mnuKiv_") names the menu too.
   QString key = name;
@@ -540,9 +565,30 @@ void mdiVantrel::buildMenus() {
       {"mnuPopupMenuRtuNetPic", &mdiVantrel::mnuPopupMenuRtuNetPic_Click},
       {"mnuPopupMenuRtuNetTree", &mdiVantrel::mnuPopupMenuRtuNetTree_Click},
   };
+  // Every item reaches its command through its id; the shell's command for an
+  // item is the menu's own handler, until a feature registers its own.
   for (const Handler& h : kHandlers) {
     auto click = h.click;
-    menu(QString::fromLatin1(h.menu)).Click = [this, click](int Index) { (this->*click)(Index); };
+    const QString name = QString::fromLatin1(h.menu);
+    for (const MenuDef& def : menuDefs()) {
+      if (name != QLatin1String(def.name)) continue;
+      for (const ItemDef& d : def.items) {
+        if (d.submenu) continue;
+        const int index = d.index;
+        if (qstrcmp(d.caption, "-") == 0) {
+          // A separator that comes and goes with the items around it.
+          separatorItems_[cmd::menuItem(name, index)] = menu(name).findItem(index);
+          continue;
+        }
+        const CommandId id = cmd::menuItem(name, index);
+        registry_.addCommand(id, [this, click, index] { (this->*click)(index); });
+        commandItems_[id] = menu(name).findItem(index);
+      }
+    }
+    menu(name).Click = [this, click, name](int Index) {
+      // Items the menus add while they run (recent files, the window list) have no command.
+      if (!registry_.runCommand(cmd::menuItem(name, Index))) (this->*click)(Index);
+    };
   }
 
   // The window list: the open child windows below the Window menu's items.

@@ -206,6 +206,47 @@ constexpr SlotForm kRegistry[] = {
     {120, win::frmTransactionHistory, true, 0},
 };
 
+// The windows the menus, the toolbar and the open-file command reach that
+// have no screen slot: the file viewers and monitors are child windows of the
+// main window, the rest dialogs of their own commands.
+struct OwnWindow {
+  ui::WindowId id;
+  WindowKind kind;
+  unsigned opens;
+};
+constexpr unsigned kViewOnly = kOpensForView;
+constexpr OwnWindow kOwnWindows[] = {
+    {win::frmAlarms, WindowKind::MdiChild, kViewOnly},
+    {win::frmHistoryDisplay_520, WindowKind::MdiChild, kViewOnly},
+    {win::frmHistoryDisplay_960, WindowKind::MdiChild, kViewOnly},
+    {win::frmOldStyleDisplay, WindowKind::MdiChild, kViewOnly},
+    {win::frmMain_971, WindowKind::MdiChild, kViewOnly},
+    {win::frmFstMonitor, WindowKind::MdiChild, kViewOnly},
+    {win::frmEfmReport_960, WindowKind::Modal, 0},
+    {win::frmCalibrationReport_960, WindowKind::Modal, 0},
+    {win::frmIoMonitorSelect, WindowKind::Modal, kViewOnly},
+    {win::frmHistorySelect_452, WindowKind::Modal, kViewOnly},
+    {win::frmHistorySelect_520, WindowKind::Modal, kViewOnly},
+    {win::frmHistorySelect_960, WindowKind::Modal, kViewOnly},
+    {win::frmTransactionHistorySelect, WindowKind::Modal, kViewOnly},
+    {win::frmCollectLattorData, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmDR_CommWithLPP, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmDR_RegulatorControl, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmDR_HolidayDates, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmLPP_CommWithDR, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmLPP_LowPressureControl, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmUpgradeHardware_233, WindowKind::Modal, kViewOnly},
+    {win::frmPIMdata_234, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmConvertEfmFile, WindowKind::Modal, 0},
+    {win::frmDownloadTodProfile, WindowKind::Modal, kViewOnly},
+    {win::frmVantrelSecurity, WindowKind::Modal, 0},
+    {win::frmNewModule, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmPrintConfiguration, WindowKind::Modal, kViewOnly},
+    {win::frmAbout, WindowKind::Modal, 0},
+    {win::frmVantrelOptions, WindowKind::Modal, 0},
+    {win::frmKivDirectory, WindowKind::MdiChild, 0},
+};
+
 // The remap table by screen function; the columns are the device types
 // 1 | 2,16 | 3,18 | 4,5 | 8 | 10 | 12,13 | 6 | 11 | 15; 0 leaves the cell unset.
 struct RemapRow {
@@ -296,6 +337,15 @@ void ScreenFormRegistry::fill() {
     if (!mScreenForms[static_cast<size_t>(f.slot)])
       mScreenForms[static_cast<size_t>(f.slot)] =
           std::make_shared<PlaceholderScreenForm>(f.name.toString(), f.mdiChild, f.members);
+  for (const SlotForm& f : kRegistry) {
+    const bool view = (f.members & PlaceholderScreenForm::kViewMembers) != 0;
+    const WindowKind kind = f.mdiChild ? WindowKind::MdiChild : view ? WindowKind::ScreenForm : WindowKind::Modal;
+    unsigned opens = view ? (kOpensForView | kOpensReadOnly) : 0u;
+    if (kind == WindowKind::ScreenForm) opens |= kOpensPointNumber;
+    if (!window(f.name)) addWindow({f.name, kind, opens, f.slot});
+  }
+  for (const OwnWindow& w : kOwnWindows)
+    if (!window(w.id)) addWindow({w.id, w.kind, w.opens});
   for (auto& row : mScreenFormIndex) row.fill(0);
   for (const RemapRow& r : kRemap)
     for (size_t column = 0; column < r.cells.size(); ++column)
@@ -318,6 +368,46 @@ ScreenForm* ScreenFormRegistry::form(int slot) const {
 void ScreenFormRegistry::setForm(int slot, std::shared_ptr<ScreenForm> form) {
   if (slot < 0 || slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
   mScreenForms[static_cast<size_t>(slot)] = std::move(form);
+}
+
+void ScreenFormRegistry::addWindow(const WindowEntry& entry) {
+  for (WindowEntry& w : mWindows)
+    if (w.id == entry.id) {
+      w = entry;
+      return;
+    }
+  mWindows.push_back(entry);
+}
+
+const WindowEntry* ScreenFormRegistry::window(ui::WindowId id) const {
+  for (const WindowEntry& w : mWindows)
+    if (w.id == id) return &w;
+  return nullptr;
+}
+
+void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {
+  CommandEntry entry{id, std::move(action), window};
+  mCommands.insert_or_assign(std::move(id), std::move(entry));
+}
+
+const CommandEntry* ScreenFormRegistry::command(const CommandId& id) const {
+  auto it = mCommands.find(id);
+  return it == mCommands.end() ? nullptr : &it->second;
+}
+
+bool ScreenFormRegistry::resolves(const CommandId& id) const {
+  const CommandEntry* c = command(id);
+  if (!c || !c->action) return false;
+  return !c->window || window(*c->window) != nullptr;
+}
+
+bool ScreenFormRegistry::runCommand(const CommandId& id) const {
+  const CommandEntry* c = command(id);
+  if (!c || !c->action) return false;
+  // A copy: the command may register others while it runs.
+  const std::function<void()> action = c->action;
+  action();
+  return true;
 }
 
 QString ScreenFormRegistry::unknownBindingsMessage(db::Connection& kiv) const {
