@@ -32,6 +32,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/commands.h"
 #include "shell/window_ids.h"
 
 namespace {
@@ -230,10 +231,14 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
     if (slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S')) return false;
     const qint16 n = leadingNumber(slot.mid(1));
     if (n < 1 || n > 12) return false;
-    if (top == QLatin1String("M1"))
-      mnuM1_Click(n);
-    else
-      mnuM2_Click(n);
+    // The user display menu's item, through its command.
+    const char* menuName = top == QLatin1String("M1") ? "mnuM1" : "mnuM2";
+    if (!registry_.runCommand(cmd::menuItem(menuName, n))) {
+      if (top == QLatin1String("M1"))
+        mnuM1_Click(n);
+      else
+        mnuM2_Click(n);
+    }
     return true;
   }
   // The walk by names over the menu table.
