@@ -58,6 +58,10 @@ void buildProgramContext() {
   setPcSerialPortSource(pcSerialPorts);
 }
 
-void registerFeatureWindows(mdiVantrel& window) { registerPointForms(window.screenForms()); }
+void registerFeatureWindows(mdiVantrel& window) {
+  registerPointForms(window.registry());
+  registerTreeWindows(window.registry());
+  registerTransferWindows(window.registry());
+}
 
 }  // namespace composition

@@ -9,6 +9,7 @@
 #include "runtime/convert.h"
 
 #include <cmath>
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr int kNoFailsafe = 9;
 }  // namespace
 
 frmAnalogInput_960::frmAnalogInput_960()
-    : PointForm(QStringLiteral("frmAnalogInput_960"), QStringLiteral("Analog Input"), 103) {
+    : PointForm(win::frmAnalogInput_960.toString(), QStringLiteral("Analog Input"), 103) {
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -207,7 +208,7 @@ bool olderWithLocationRules(qint16 type) {
 
 }  // namespace
 
-frmAnalogInput::frmAnalogInput() : PointForm(QStringLiteral("frmAnalogInput"), QStringLiteral("Analog Input"), 3) {
+frmAnalogInput::frmAnalogInput() : PointForm(win::frmAnalogInput.toString(), QStringLiteral("Analog Input"), 3) {
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));

@@ -7,6 +7,7 @@
 #include "runtime/convert.h"
 
 #include <cmath>
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int kModeValueBox = 13;
 
 }  // namespace
 
-frmAnalogOutput::frmAnalogOutput() : PointForm(QStringLiteral("frmAnalogOutput"), QStringLiteral("Analog Output"), 4) {
+frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), QStringLiteral("Analog Output"), 4) {
   pointSelector(QStringLiteral("A&nalog Outputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -101,7 +102,7 @@ void frmAnalogOutput::optionClicked(int index) {
 }
 
 frmAnalogOutput_960::frmAnalogOutput_960()
-    : PointForm(QStringLiteral("frmAnalogOutput_960"), QStringLiteral("Analog Output"), 104) {
+    : PointForm(win::frmAnalogOutput_960.toString(), QStringLiteral("Analog Output"), 104) {
   pointSelector(QStringLiteral("A&nalog Outputs :"));
 
   beginPage(QStringLiteral("General"));

@@ -7,6 +7,7 @@
 #include "link/cls_comm.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ QStringList PointScreen::unknownBindings(db::Connection& kiv) const {
 namespace {
 
 template <class F>
-PointFormEntry entryOf(int slot, const char* name, std::vector<qint16> kivTypes) {
-  return {slot, QString::fromLatin1(name), [] { return new F(); }, std::move(kivTypes)};
+PointFormEntry entryOf(int slot, ui::WindowId name, std::vector<qint16> kivTypes) {
+  return {slot, name.toString(), [] { return new F(); }, std::move(kivTypes), name};
 }
 
 }  // namespace
@@ -113,17 +114,21 @@ PointFormEntry entryOf(int slot, const char* name, std::vector<qint16> kivTypes)
 const std::vector<PointFormEntry>& pointFormEntries() {
   static const std::vector<PointFormEntry> entries{
       // The older analog forms serve the single-box, older, mid and small series.
-      entryOf<frmAnalogInput>(kSlotAnalogInput, "frmAnalogInput", {2, 3, 4, 8, 10}),
-      entryOf<frmAnalogOutput>(kSlotAnalogOutput, "frmAnalogOutput", {2, 3, 4, 8, 10}),
+      entryOf<frmAnalogInput>(kSlotAnalogInput, win::frmAnalogInput, {2, 3, 4, 8, 10}),
+      entryOf<frmAnalogOutput>(kSlotAnalogOutput, win::frmAnalogOutput, {2, 3, 4, 8, 10}),
       // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
-      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, "frmAnalogInput_960", {6, 11, 15}),
-      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, "frmAnalogOutput_960", {6, 11, 15}),
+      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, {6, 11, 15}),
+      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, {6, 11, 15}),
   };
   return entries;
 }
 
 void registerPointForms(ScreenFormRegistry& registry) {
-  for (const PointFormEntry& e : pointFormEntries()) registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+  for (const PointFormEntry& e : pointFormEntries()) {
+    registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+    registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,
+                        e.slot});
+  }
 }
 
 QStringList unknownPointFormBindings(db::Connection& kiv) {

@@ -72,6 +72,7 @@ struct PointFormEntry {
   QString name;
   PointScreen::Factory make;
   std::vector<qint16> kivTypes;
+  ui::WindowId id = ui::WindowId("");  // the window's identity
 };
 const std::vector<PointFormEntry>& pointFormEntries();
 

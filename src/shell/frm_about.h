@@ -10,10 +10,11 @@
 
 #include <QDate>
 #include <QString>
+#include "shell/window_ids.h"
 
 class frmAbout : public ui::Form {
  public:
-  static constexpr const char* kName = "frmAbout";
+  static constexpr const char* kName = win::frmAbout.c_str();
   frmAbout();
 
   // The version of a component file's version information as

@@ -7,10 +7,11 @@
 #include "app/timer.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "shell/window_ids.h"
 
 class frmInformationBox : public ui::Form {
  public:
-  static constexpr const char* kName = "frmInformationBox";
+  static constexpr const char* kName = win::frmInformationBox.c_str();
   // The settings section of the flags.
   static constexpr const char* kSection = "DisplayInformation";
 
@@ -46,7 +47,7 @@ class frmInformationBox : public ui::Form {
 
 class frmMyMsgBox : public ui::Form {
  public:
-  static constexpr const char* kName = "frmMyMsgBox";
+  static constexpr const char* kName = win::frmMyMsgBox.c_str();
   frmMyMsgBox();
 
   ui::Label& Label() const { return *label_; }

@@ -15,10 +15,11 @@
 
 #include <QString>
 #include <memory>
+#include "shell/window_ids.h"
 
 class frmSplash : public ui::Form {
  public:
-  static constexpr const char* kName = "frmSplash";
+  static constexpr const char* kName = win::frmSplash.c_str();
 
   frmSplash();
   ~frmSplash() override;

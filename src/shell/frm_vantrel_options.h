@@ -7,10 +7,11 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "shell/window_ids.h"
 
 class frmVantrelOptions : public ui::Form {
  public:
-  static constexpr const char* kName = "frmVantrelOptions";
+  static constexpr const char* kName = win::frmVantrelOptions.c_str();
   // The auto-scan interval the screens' timers accept, in seconds.
   static constexpr double kMinIntervalSeconds = 0.001;
   static constexpr double kMaxIntervalSeconds = 86400.0;

@@ -220,6 +220,18 @@ class mdiVantrel : public QMainWindow {
 
   // --- state other parts read ---
   ScreenFormRegistry& screenForms() { return registry_; }
+  WindowRegistry& registry() { return registry_; }
+  // The names of the main window's menus, and the command of a menu item
+  // (none for a separator, an item that opens a submenu, or an item the
+  // menus add while they run).
+  QStringList menuNames() const;
+  std::optional<CommandId> menuItemCommand(const QString& menuName, int index) const;
+  // The command of a toolbar button; none for a separator.
+  std::optional<CommandId> toolbarCommand(int index) const;
+  // Shows or hides, enables or disables the menu item of a command (or the
+  // separator of that id); nothing for a command no menu item has.
+  void setCommandVisible(const CommandId& id, bool visible);
+  void setCommandEnabled(const CommandId& id, bool enabled);
   QMdiArea* mdiArea() const { return mdiArea_; }
   ui::Menu& menu(const QString& name) const;
   // The directives of the command line.
@@ -294,6 +306,9 @@ class mdiVantrel : public QMainWindow {
   int mExitCode = 0;
   bool mCommandLineEnded = false;
   std::map<QString, std::unique_ptr<ui::Menu>> menus_;
+  std::map<CommandId, ui::MenuItem*> commandItems_;
+  std::map<CommandId, ui::MenuItem*> separatorItems_;
+  void runToolbarButton(int Index);
   QStringList menuBarOrder_;
   ScreenFormRegistry registry_;
   QList<CommandLine::Directive> directives_;

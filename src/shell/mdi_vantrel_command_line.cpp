@@ -32,6 +32,8 @@
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/commands.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -219,7 +221,7 @@ bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const Command
   if (!ConnectToKiv(0, s.address, s.group)) return false;
   // The wait for the device's configuration tree.
   const qint64 limit = app::msecs() + treeWaitLimit;
-  while (!IsFormLoaded(QStringLiteral("frmConfigTree"))) {
+  while (!IsFormLoaded(win::frmConfigTree.toString())) {
     if (app::msecs() >= limit) return false;
     app::delay(500);
   }
@@ -242,10 +244,14 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
     if (slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S')) return false;
     const qint16 n = leadingNumber(slot.mid(1));
     if (n < 1 || n > 12) return false;
-    if (top == QLatin1String("M1"))
-      mnuM1_Click(n);
-    else
-      mnuM2_Click(n);
+    // The user display menu's item, through its command.
+    const char* menuName = top == QLatin1String("M1") ? "mnuM1" : "mnuM2";
+    if (!registry_.runCommand(cmd::menuItem(menuName, n))) {
+      if (top == QLatin1String("M1"))
+        mnuM1_Click(n);
+      else
+        mnuM2_Click(n);
+    }
     return true;
   }
   // The walk by names over the menu table.

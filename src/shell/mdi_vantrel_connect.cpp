@@ -39,6 +39,7 @@
 #include "ui/status_bar.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
       bool othersOpen = false;
       try {
         for (const QString& name : shellServices().openFormsOfView(*online))
-          if (name != QLatin1String("frmTLP")) othersOpen = true;
+          if (name != win::frmTLP.name()) othersOpen = true;
       } catch (const rt::Error&) {
       }
       if (othersOpen) ui::msgBox(QStringLiteral("All ON-LINE views will be closed."), ui::Buttons::OK, ui::Icon::Information);
@@ -302,8 +303,8 @@ void mdiVantrel::UpdateConfigTree(const std::shared_ptr<clsView>& TheView, const
     tree->Caption(viewCaption({sKey, DbSupport::GetKivTypeName(*TheView), d->StationName()}));
     tree->BuildTree();
     tree->Show();
-    if (IsFormLoaded(QStringLiteral("frmKivDirectoryCommSetup"))) {
-      if (QWidget* editor = ui::loadedForm(QStringLiteral("frmKivDirectoryCommSetup"))) editor->setVisible(false);
+    if (IsFormLoaded(win::frmKivDirectoryCommSetup.toString())) {
+      if (QWidget* editor = ui::loadedForm(win::frmKivDirectoryCommSetup.toString())) editor->setVisible(false);
     }
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(placeText(":UpdateConfigTree Error "), e), ui::Buttons::OK, ui::Icon::Warning);

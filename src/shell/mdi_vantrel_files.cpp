@@ -30,6 +30,7 @@
 #include "views/config_file_binary.h"
 #include "views/frm_new_config_file.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -291,22 +292,22 @@ bool mdiVantrel::showInViewer(const QString& sFile, const QString& ext) {
   struct Viewer {
     const char* ext;
     qint16 viewType;
-    const char* window;
+    ui::WindowId window;
     bool measurementCanada;
     bool weightsMeasures;
   };
   static constexpr Viewer kViewers[] = {
-      {".MDB", 8, "frmHistoryDisplay_960", false, false}, {".PDB", 8, "frmHistoryDisplay_960", false, false},
-      {".DAY", 8, "frmHistoryDisplay_960", false, false}, {".EDB", 8, "frmHistoryDisplay_960", false, false},
-      {".TDB", 8, "frmTransactionHistory", false, false}, {".LOG", 7, "frmEvents", true, false},
-      {".EVT", 7, "frmEvents", false, false},             {".WEVT", 7, "frmEvents", false, true},
-      {".ALM", 6, "frmAlarms", false, false},
+      {".MDB", 8, win::frmHistoryDisplay_960, false, false}, {".PDB", 8, win::frmHistoryDisplay_960, false, false},
+      {".DAY", 8, win::frmHistoryDisplay_960, false, false}, {".EDB", 8, win::frmHistoryDisplay_960, false, false},
+      {".TDB", 8, win::frmTransactionHistory, false, false}, {".LOG", 7, win::frmEvents, true, false},
+      {".EVT", 7, win::frmEvents, false, false},             {".WEVT", 7, win::frmEvents, false, true},
+      {".ALM", 6, win::frmAlarms, false, false},
   };
   for (const Viewer& viewer : kViewers) {
     if (ext != QLatin1String(viewer.ext)) continue;
     std::shared_ptr<clsView> v = gViews().Add(sFile, viewer.viewType, sFile);
     if (!v) return false;
-    const bool shown = shellServices().displayFileInViewer(QString::fromLatin1(viewer.window), v, sFile,
+    const bool shown = shellServices().displayFileInViewer(viewer.window.toString(), v, sFile,
                                                            viewer.measurementCanada, viewer.weightsMeasures);
     if (shown)
       gViews().ActiveView(v);
@@ -433,7 +434,7 @@ void mdiVantrel::mnuFile_Click(int Index) {
         if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) sub->close();
         break;
       case 6: SaveFile(); break;
-      case 7: ui::msgBox(PlaceholderScreenForm::notBuiltText(QStringLiteral("frmPrintConfiguration")), ui::Buttons::OK, ui::Icon::Information); break;
+      case 7: ui::msgBox(PlaceholderScreenForm::notBuiltText(win::frmPrintConfiguration.toString()), ui::Buttons::OK, ui::Icon::Information); break;
       case 9: NotImplementedYetScreen().ShowTheForm(1, 1, std::nullopt); break;
       case 19: close(); break;
       default:

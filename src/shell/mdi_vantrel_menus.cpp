@@ -42,6 +42,8 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "shell/commands.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -467,6 +469,30 @@ ui::Menu& mdiVantrel::addMenu(const QString& name, const QString& caption, bool 
   return m;
 }
 
+QStringList mdiVantrel::menuNames() const {
+  QStringList names;
+  for (const auto& [name, m] : menus_) names << name;
+  return names;
+}
+
+std::optional<CommandId> mdiVantrel::menuItemCommand(const QString& menuName, int index) const {
+  const CommandId id = cmd::menuItem(menuName, index);
+  if (commandItems_.find(id) == commandItems_.end()) return std::nullopt;
+  return id;
+}
+
+void mdiVantrel::setCommandVisible(const CommandId& id, bool visible) {
+  auto it = commandItems_.find(id);
+  if (it != commandItems_.end() && it->second) it->second->setVisible(visible);
+  auto separator = separatorItems_.find(id);
+  if (separator != separatorItems_.end() && separator->second) separator->second->setVisible(visible);
+}
+
+void mdiVantrel::setCommandEnabled(const CommandId& id, bool enabled) {
+  auto it = commandItems_.find(id);
+  if (it != commandItems_.end() && it->second) it->second->setEnabled(enabled);
+}
+
 ui::Menu& mdiVantrel::menu(const QString& name) const {
   // The top item of a menu ("mnuKiv_") names the menu too.
   QString key = name;
@@ -539,9 +565,30 @@ void mdiVantrel::buildMenus() {
       {"mnuPopupMenuRtuNetPic", &mdiVantrel::mnuPopupMenuRtuNetPic_Click},
       {"mnuPopupMenuRtuNetTree", &mdiVantrel::mnuPopupMenuRtuNetTree_Click},
   };
+  // Every item reaches its command through its id; the shell's command for an
+  // item is the menu's own handler, until a feature registers its own.
   for (const Handler& h : kHandlers) {
     auto click = h.click;
-    menu(QString::fromLatin1(h.menu)).Click = [this, click](int Index) { (this->*click)(Index); };
+    const QString name = QString::fromLatin1(h.menu);
+    for (const MenuDef& def : menuDefs()) {
+      if (name != QLatin1String(def.name)) continue;
+      for (const ItemDef& d : def.items) {
+        if (d.submenu) continue;
+        const int index = d.index;
+        if (qstrcmp(d.caption, "-") == 0) {
+          // A separator that comes and goes with the items around it.
+          separatorItems_[cmd::menuItem(name, index)] = menu(name).findItem(index);
+          continue;
+        }
+        const CommandId id = cmd::menuItem(name, index);
+        registry_.addCommand(id, [this, click, index] { (this->*click)(index); });
+        commandItems_[id] = menu(name).findItem(index);
+      }
+    }
+    menu(name).Click = [this, click, name](int Index) {
+      // Items the menus add while they run (recent files, the window list) have no command.
+      if (!registry_.runCommand(cmd::menuItem(name, Index))) (this->*click)(Index);
+    };
   }
 
   // The window list: the open child windows below the Window menu's items.
@@ -656,27 +703,27 @@ void mdiVantrel::mnuView_Click(int Index) {
   switch (Index) {
     case 1: showDirectory(); break;
     case 2: {
-      if (IsFormLoaded(QStringLiteral("frmEfmReport_960"))) {
-        bringToFront(QStringLiteral("frmEfmReport_960"));
+      if (IsFormLoaded(win::frmEfmReport_960.toString())) {
+        bringToFront(win::frmEfmReport_960.toString());
         break;
       }
       ui::WaitPointer wait;
       app::doEvents();
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("EFMDATA"));
-      if (!f.isEmpty()) openWindow(QStringLiteral("frmEfmReport_960"), QStringLiteral("ShowTheForm"), {f}, false);
+      if (!f.isEmpty()) openWindow(win::frmEfmReport_960.toString(), QStringLiteral("ShowTheForm"), {f}, false);
       break;
     }
     case 3: {
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("CALDATA"));
       if (!f.isEmpty())
-        openWindow(QStringLiteral("frmCalibrationReport_960"), QStringLiteral("ShowTheForm"), {f}, false);
+        openWindow(win::frmCalibrationReport_960.toString(), QStringLiteral("ShowTheForm"), {f}, false);
       break;
     }
     case 10:
-      if (IsFormLoaded(QStringLiteral("frmIoMonitor")))
-        bringToFront(QStringLiteral("frmIoMonitor"));
+      if (IsFormLoaded(win::frmIoMonitor.toString()))
+        bringToFront(win::frmIoMonitor.toString());
       else
-        openWindow(QStringLiteral("frmIoMonitorSelect"), QStringLiteral("ShowTheForm"));
+        openWindow(win::frmIoMonitorSelect.toString(), QStringLiteral("ShowTheForm"));
       break;
     case 12: {
       ui::MenuItem& item = menu(QStringLiteral("mnuView")).item(12);
@@ -684,7 +731,7 @@ void mdiVantrel::mnuView_Click(int Index) {
       toolbar_->setVisible(item.Checked());
       break;
     }
-    case 14: openWindow(QStringLiteral("frmConfigTree"), QStringLiteral("RefreshUserProgramTree")); break;
+    case 14: openWindow(win::frmConfigTree.toString(), QStringLiteral("RefreshUserProgramTree")); break;
     default: break;
   }
 }
@@ -692,16 +739,16 @@ void mdiVantrel::mnuView_Click(int Index) {
 void mdiVantrel::mnuViewHistory_Click(int Index) {
   if (Index == 1) {
     const qint16 t = activeKivType();
-    QString window = QStringLiteral("frmHistorySelect_452");
-    if (devfamily::isFlagship(t)) window = QStringLiteral("frmHistorySelect_960");
+    QString window = win::frmHistorySelect_452.toString();
+    if (devfamily::isFlagship(t)) window = win::frmHistorySelect_960.toString();
     if (devfamily::isMidSeries(t) || devfamily::isSmallSeries(t) || devfamily::isDistrictRegulator(t))
-      window = QStringLiteral("frmHistorySelect_520");
+      window = win::frmHistorySelect_520.toString();
     openWindow(window, QStringLiteral("ViewHistoryFromKiv"));
   } else if (Index == 2) {
     const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("History"));
     if (f.isEmpty()) return;
     if (f.contains(QLatin1String(".dat"), Qt::CaseInsensitive))
-      openWindow(QStringLiteral("frmDataLogger"), QStringLiteral("ViewDataFromFile"), {f});
+      openWindow(win::frmDataLogger.toString(), QStringLiteral("ViewDataFromFile"), {f});
     else
       ShowSelectedFile(f, QStringLiteral("History"));
   } else if (Index == 3) {
@@ -710,12 +757,12 @@ void mdiVantrel::mnuViewHistory_Click(int Index) {
 }
 
 void mdiVantrel::mnuViewTransactionHistory_Click(int Index) {
-  if (Index == 1) openWindow(QStringLiteral("frmTransactionHistorySelect"), QStringLiteral("ViewTransactionsFromDevice"));
+  if (Index == 1) openWindow(win::frmTransactionHistorySelect.toString(), QStringLiteral("ViewTransactionsFromDevice"));
   if (Index == 2) openReadFrom(QStringLiteral("TRANS_HISTORY"), QStringLiteral("TRANS_HISTORY"));
 }
 
 void mdiVantrel::mnuViewAlarms_Click(int Index) {
-  if (Index == 1) openWindow(QStringLiteral("frmAlarms"), QStringLiteral("DisplayAlarmsFromKiv"));
+  if (Index == 1) openWindow(win::frmAlarms.toString(), QStringLiteral("DisplayAlarmsFromKiv"));
   if (Index == 2) openReadFrom(QStringLiteral("Alarms"), QStringLiteral("Alarms"));
 }
 
@@ -743,7 +790,7 @@ void mdiVantrel::mnuViewDisplay_Click(int Index) {
   switch (Index) {
     case 1: shellServices().OpenUserDisplay(0, currentView(), 0, 1); break;
     case 2:
-    case 3: openWindow(QStringLiteral("frmOldStyleDisplay"), QStringLiteral("ViewDisplayFromKiv"), {Index - 2}); break;
+    case 3: openWindow(win::frmOldStyleDisplay.toString(), QStringLiteral("ViewDisplayFromKiv"), {Index - 2}); break;
     case 4: {
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("Display"));
       if (!f.isEmpty()) ShowSelectedFile(f, QString());
@@ -807,7 +854,7 @@ void mdiVantrel::mnuKiv_Click(int Index) {
     case 4: {
       const qint16 t = activeKivType();
       if (devfamily::isDistrictRegulator(t))
-        step([this] { openWindow(QStringLiteral("frmCollectLattorData"), QStringLiteral("ShowTheForm"), {0, 1}); });
+        step([this] { openWindow(win::frmCollectLattorData.toString(), QStringLiteral("ShowTheForm"), {0, 1}); });
       else
         step([this] { ShowTheForm(48, 1, 0, false); });
       break;
@@ -823,8 +870,8 @@ void mdiVantrel::mnuKiv_Click(int Index) {
 void mdiVantrel::mnuConfigure_Click(int Index) {
   if (Index == 12) {
     dispatchMenu(QStringLiteral("mnuConfigure"), Index, {}, true);
-    if (IsFormLoaded(QStringLiteral("frmDataLogger")))
-      bringToFront(QStringLiteral("frmDataLogger"));
+    if (IsFormLoaded(win::frmDataLogger.toString()))
+      bringToFront(win::frmDataLogger.toString());
     else
       ShowTheForm(76, 1, 0, false);
     return;
@@ -883,11 +930,11 @@ void mdiVantrel::mnuConfigureUserData_Click(int Index) {
 // --- Meter --------------------------------------------------------------------------------
 
 void mdiVantrel::mnuMeter_Click(int Index) {
-  static const char* kWindows[] = {"frmDR_CommWithLPP", "frmDR_RegulatorControl", "frmDR_HolidayDates",
-                                   "frmLPP_CommWithDR", "frmLPP_LowPressureControl"};
+  static constexpr ui::WindowId kWindows[] = {win::frmDR_CommWithLPP, win::frmDR_RegulatorControl, win::frmDR_HolidayDates,
+                                   win::frmLPP_CommWithDR, win::frmLPP_LowPressureControl};
   if (Index >= 9 && Index <= 13) {
     dispatchMenu(QStringLiteral("mnuMeter"), Index, {}, true);
-    openWindow(QString::fromLatin1(kWindows[Index - 9]), QStringLiteral("ShowTheForm"), {1, 1});
+    openWindow(kWindows[Index - 9].toString(), QStringLiteral("ShowTheForm"), {1, 1});
     return;
   }
   dispatchMenu(QStringLiteral("mnuMeter"), Index, kMeterSF, true);
@@ -917,18 +964,18 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
       EnableMenuItems();
       break;
     case 1:
-      if (devfamily::isMarlix233(t)) openWindow(QStringLiteral("frmUpgradeHardware_233"), QStringLiteral("Show"), {1});
+      if (devfamily::isMarlix233(t)) openWindow(win::frmUpgradeHardware_233.toString(), QStringLiteral("Show"), {1});
       break;
-    case 2: openWindow(QStringLiteral("frmPIMdata_234"), QStringLiteral("ShowTheForm"), {1, 1}); break;
-    case 5: openWindow(QStringLiteral("frmConvertEfmFile"), QStringLiteral("Show"), {1}, false); break;
+    case 2: openWindow(win::frmPIMdata_234.toString(), QStringLiteral("ShowTheForm"), {1, 1}); break;
+    case 5: openWindow(win::frmConvertEfmFile.toString(), QStringLiteral("Show"), {1}, false); break;
     case 6:
       if (devfamily::isLattorRegulator(t))
-        openWindow(QStringLiteral("frmDownloadTodProfile"), QStringLiteral("Show"), {1});
+        openWindow(win::frmDownloadTodProfile.toString(), QStringLiteral("Show"), {1});
       else
         ShowTheForm(53, 1, 0, false);
       break;
     case 7:
-      openWindow(QStringLiteral("frmVantrelSecurity"), QStringLiteral("ShowTheForm"), {}, false,
+      openWindow(win::frmVantrelSecurity.toString(), QStringLiteral("ShowTheForm"), {}, false,
                  !FormFuncs::HasWriteAccess(58));
       break;
     case 13: shellServices().OpenUserDisplay(0, currentView(), 0, 1); break;
@@ -980,22 +1027,22 @@ void mdiVantrel::mnuGridPopup_Click(int Index) {
 }
 
 void mdiVantrel::mnuDisplayPopup_Click(int Index) {
-  openWindow(QStringLiteral("frmDisplay960"), QStringLiteral("mnuDisplayAdd_Click"), {Index}, false);
+  openWindow(win::frmDisplay960.toString(), QStringLiteral("mnuDisplayAdd_Click"), {Index}, false);
 }
 
 void mdiVantrel::mnuKeypadDisplayPopup_Click(int Index) {
-  openWindow(QStringLiteral("frmKeypadDisplayEditor"), QStringLiteral("mnuKeypadDisplay"), {Index}, false);
+  openWindow(win::frmKeypadDisplayEditor.toString(), QStringLiteral("mnuKeypadDisplay"), {Index}, false);
 }
 
 void mdiVantrel::mnuKeypadDisplayPopupAddScreen_Click(int Index) {
-  openWindow(QStringLiteral("frmKeypadDisplayEditor"), QStringLiteral("mnuKeypadDisplayPopupAddScreen_Click"), {Index},
+  openWindow(win::frmKeypadDisplayEditor.toString(), QStringLiteral("mnuKeypadDisplayPopupAddScreen_Click"), {Index},
              false);
 }
 
 void mdiVantrel::mnuOfflinePopup_Click(int Index) {
   auto it = kOfflineModules.find(Index);
   if (it == kOfflineModules.end()) return;
-  openWindow(QStringLiteral("frmNewModule"), QStringLiteral("ShowTheForm"), {it->second, 1, 0, 8});
+  openWindow(win::frmNewModule.toString(), QStringLiteral("ShowTheForm"), {it->second, 1, 0, 8});
 }
 
 void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
@@ -1009,7 +1056,7 @@ void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
   if (pointsPerModule == 0) return;
   auto it = kOffline960Modules.find(Index);
   if (it == kOffline960Modules.end()) return;
-  openWindow(QStringLiteral("frmNewModule"), QStringLiteral("ShowTheForm"), {it->second, 1, Index, pointsPerModule});
+  openWindow(win::frmNewModule.toString(), QStringLiteral("ShowTheForm"), {it->second, 1, Index, pointsPerModule});
 }
 
 void mdiVantrel::mnuPopupMenuEthProp_Click(int Index) {
@@ -1018,8 +1065,8 @@ void mdiVantrel::mnuPopupMenuEthProp_Click(int Index) {
 
 void mdiVantrel::forwardRtuNetworkPopup(const QString& member, int Index) {
   // Only the RTU network window that is open on the active view takes the click.
-  if (!currentView() || !IsFormLoaded(QStringLiteral("frmRtuNetwork"))) return;
-  openWindow(QStringLiteral("frmRtuNetwork"), member, {Index});
+  if (!currentView() || !IsFormLoaded(win::frmRtuNetwork.toString())) return;
+  openWindow(win::frmRtuNetwork.toString(), member, {Index});
 }
 
 void mdiVantrel::mnuPopupMenuRtuNetPic_Click(int Index) {
@@ -1038,8 +1085,8 @@ void mdiVantrel::tmrReloadRtuNetworkForm_Timer() {
   } catch (...) {
   }
   try {
-    if (currentView() && IsFormLoaded(QStringLiteral("frmRtuNetwork")))
-      openWindow(QStringLiteral("frmRtuNetwork"), QStringLiteral("SelectTab"), {0});
+    if (currentView() && IsFormLoaded(win::frmRtuNetwork.toString()))
+      openWindow(win::frmRtuNetwork.toString(), QStringLiteral("SelectTab"), {0});
   } catch (...) {
   }
 }

@@ -21,6 +21,8 @@
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/commands.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ void mdiVantrel::buildToolbar() {
       b.setTag(item ? item->Tag() : QString());
     }
   }
+  for (int i = 1; i <= static_cast<int>(std::size(kButtons)); ++i)
+    if (kButtons[i - 1].picture != 0) registry_.addCommand(cmd::toolbarButton(i), [this, i] { runToolbarButton(i); });
   toolbar_->Buttons(3).setEnabled(false);
   toolbar_->ButtonClick = [this](int Index) { Toolbar_ButtonClick(Index); };
 }
@@ -108,6 +112,45 @@ void mdiVantrel::buildStatusBar() {
 
 void mdiVantrel::StatusBar_PanelClick(int) {}
 
+std::optional<CommandId> mdiVantrel::toolbarCommand(int index) const {
+  if (index < 1 || index > static_cast<int>(std::size(kButtons)) || kButtons[index - 1].picture == 0)
+    return std::nullopt;
+  return cmd::toolbarButton(index);
+}
+
+void mdiVantrel::runToolbarButton(int Index) {
+  const ui::ToolbarButton& button = toolbar_->Buttons(Index);
+  const ButtonDef& d = kButtons[Index - 1];
+  switch (Index) {
+    case 1: mnuFile_Click(1); break;
+    case 2: {
+      const QString f = SelectFileToOpen(QStringLiteral("Open"), QString());
+      ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+      app::doEvents();
+      ShowSelectedFile(f, QString());
+      break;
+    }
+    case 3: SaveFile(); break;
+    case 11: ConnectToKiv(-1, 0, 0); break;
+    case 12:
+      if (button.ToolTipText() == QLatin1String("Disconnect"))
+        closeOnlineTreeWindow();
+      else
+        ConnectToSelectedKiv();
+      break;
+    case 14:
+    case 15:
+      shellServices().windowCommand(win::frmOldStyleDisplay.toString(), QStringLiteral("ViewDisplayFromKiv"),
+                                    gViews().ActiveView(), false, {Index - 14});
+      break;
+    case 34: (new frmAbout)->Show(true); break;
+    case 35: mnuHelp_Click(1); break;
+    default:
+      if (d.screenFunction > 0) ShowTheForm(static_cast<qint16>(d.screenFunction), 1, 0, false);
+      break;
+  }
+}
+
 void mdiVantrel::Toolbar_ButtonClick(int Index) {
   if (mToolbarBusy) return;
   mToolbarBusy = true;
@@ -117,35 +160,7 @@ void mdiVantrel::Toolbar_ButtonClick(int Index) {
   try {
     const ui::ToolbarButton& button = toolbar_->Buttons(Index);
     gMenuTag() = button.Tag();
-    const ButtonDef& d = kButtons[Index - 1];
-    switch (Index) {
-      case 1: mnuFile_Click(1); break;
-      case 2: {
-        const QString f = SelectFileToOpen(QStringLiteral("Open"), QString());
-        ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-        app::doEvents();
-        ShowSelectedFile(f, QString());
-        break;
-      }
-      case 3: SaveFile(); break;
-      case 11: ConnectToKiv(-1, 0, 0); break;
-      case 12:
-        if (button.ToolTipText() == QLatin1String("Disconnect"))
-          closeOnlineTreeWindow();
-        else
-          ConnectToSelectedKiv();
-        break;
-      case 14:
-      case 15:
-        shellServices().windowCommand(QStringLiteral("frmOldStyleDisplay"), QStringLiteral("ViewDisplayFromKiv"),
-                                      gViews().ActiveView(), false, {Index - 14});
-        break;
-      case 34: (new frmAbout)->Show(true); break;
-      case 35: mnuHelp_Click(1); break;
-      default:
-        if (d.screenFunction > 0) ShowTheForm(static_cast<qint16>(d.screenFunction), 1, 0, false);
-        break;
-    }
+    registry_.runCommand(cmd::toolbarButton(Index));
   } catch (const rt::Error& e) {
     // A failure that reaches the click is reported; the toolbar is never left busy.
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":Toolbar_ButtonClick Error "), e),

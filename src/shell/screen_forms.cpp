@@ -10,6 +10,7 @@
 #include "ui/form.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 // --- ScreenForm -------------------------------------------------------------------------
 
@@ -84,7 +85,7 @@ namespace {
 
 struct SlotForm {
   int slot;
-  const char* name;
+  ui::WindowId name;
   bool mdiChild;
   unsigned members;
 };
@@ -96,113 +97,154 @@ constexpr unsigned kChild = PlaceholderScreenForm::kViewMembers | PlaceholderScr
 // read-only flag, and slot 88 is a child window without Setup: these windows
 // open through their own commands.
 constexpr SlotForm kRegistry[] = {
-    {1, "frmAnalogInput", false, kDialog},
-    {2, "frmAnalogOutput", false, kDialog},
-    {3, "frmCalibrationValues", false, kDialog},
-    {4, "frmCommPort", false, kDialog},
-    {6, "frmDiagnostics", true, 0},
-    {7, "frmDiscreteInput", false, kDialog},
-    {8, "frmDiscreteOutput", false, kDialog},
-    {9, "frmFSTParameter", false, kDialog},
-    {10, "frmHistorySetup_452", false, kDialog},
-    {11, "frmHistorySetup_520", false, kDialog},
-    {12, "frmMeterCalibration_520", false, kDialog},
-    {13, "frmMeterSetup_452", false, kDialog},
-    {14, "frmMultiVariableSensor", false, kDialog},
-    {15, "frmMVSCalibration", false, kDialog},
-    {17, "frmPIDLoop", false, kDialog},
-    {18, "frmPlateChange_452", false, kDialog},
-    {19, "frmPulseInput", false, kDialog},
-    {20, "frmRadioPowerControl", false, kDialog},
-    {21, "frmKIVClock", false, kDialog},
-    {22, "frmKivDirectoryCommSetup", false, 0},
-    {24, "frmKIVInformation", false, kDialog},
-    {25, "frmSoftPoint", false, kDialog},
-    {27, "frmEvents", true, kChild},
-    {28, "frmAnalogInput_960", false, kDialog},
-    {29, "frmAnalogOutput_960", false, kDialog},
-    {30, "frmDiscreteInput_960", false, kDialog},
-    {31, "frmDiscreteOutput_960", false, kDialog},
-    {32, "frmPulseInput_960", false, kDialog},
-    {33, "frmKIVInformation_960", false, kDialog},
-    {34, "frmStationSetup_960", false, kDialog},
-    {35, "frmSoftPoint_960", false, kDialog},
-    {36, "frmMeterSetupOrifice_960", false, kDialog},
-    {37, "frmMeterSetupTurbine_960", false, kDialog},
-    {38, "frmPlateChange_960", false, kDialog},
-    {39, "frmCommPort_960", false, kDialog},
-    {40, "frmFSTParameter_960", false, kDialog},
-    {41, "frmRadioPowerControl_960", false, kDialog},
-    {42, "frmUpdateFirmware_960", false, kDialog},
-    {43, "frmThermocouple_960", false, kDialog},
-    {44, "frmSystemAnalogInput_960", false, kDialog},
-    {45, "frmHistorySegment", false, kDialog},
-    {46, "frmHistorySegmentPoint", false, kDialog},
-    {47, "frmKivSecurity", false, kDialog},
-    {48, "frmMultiVariableSensor_960", false, kDialog},
-    {49, "frmPIDLoop_960", false, kDialog},
-    {50, "frmRTD_960", false, kDialog},
-    {51, "frmSamplerOdorizer_960", false, kDialog},
-    {52, "frmKivSecurity_960", false, kDialog},
-    {53, "frmUserList_520", false, kDialog},
-    {54, "frmModbusConfiguration_960", false, kDialog},
-    {56, "frmOpcodeTableSettings_960", false, kDialog},
-    {57, "frmFstEditor", true, kChild},
-    {58, "frmKivFlags_520", false, kDialog},
-    {59, "frmCalibrationValues_960", false, kDialog},
-    {60, "frmMVSCalibration_960", false, kDialog},
-    {61, "frmKivFlags_960", false, kDialog},
-    {62, "frmMeterCalibrationOrifice_960", false, kDialog},
-    {63, "frmMeterCalibrationTurbine_960", false, kDialog},
-    {64, "frmMeterValuesOrifice_960", false, kDialog},
-    {65, "frmMeterValuesTurbine_960", false, kDialog},
-    {66, "frmZefra", false, kDialog},
-    {68, "frmCalibrationValuesRTD_960", false, kDialog},
-    {69, "frmCollectKivData", false, kDialog},
-    {72, "frmMeterSetup_520", false, kDialog},
-    {74, "frmPIDLoop_520", false, kDialog},
-    {76, "frmModbusConfiguration_520", false, kDialog},
-    {77, "frmModbusRegisters_520", false, kDialog},
-    {78, "frmMeterValuesOrifice_520", false, kDialog},
-    {79, "frmUpdateFirmware_233", false, kDialog},
-    {80, "frmUserPrograms_233", false, kDialog},
-    {81, "frmPlateChange_520", false, kDialog},
-    {82, "frmUserPrograms_960", false, kDialog},
-    {83, "frmDisplay960", true, kChild},
-    {84, "frmHistorySetupMeter_452", false, kDialog},
-    {85, "frmMeterValues_452", false, kDialog},
-    {86, "frmUpdateFirmware_452", false, kDialog},
-    {87, "frmHistorySetup_233", false, kDialog},
-    {88, "frmIoMonitor", true, PlaceholderScreenForm::kViewMembers},
-    {89, "frmUserPrograms_452", false, kDialog},
-    {90, "frmKivSecurity_452", false, kDialog},
-    {91, "frmKivMemory", false, kDialog},
-    {92, "frmDisplayAdministrator", false, kDialog},
-    {93, "frmIoSetup_233", false, kDialog},
-    {94, "frmHart_960", false, kDialog},
-    {95, "frmKeypadDisplayEditor", true, kChild},
-    {96, "frmLcdDisplayConfiguration", false, kDialog},
-    {97, "frmIoSetup_230", false, kDialog},
-    {99, "frmMeterSetup_230", false, kDialog},
-    {100, "frmPIDLoop_230", false, kDialog},
-    {101, "frmMeterValues_230", false, kDialog},
-    {102, "frmAdvancedPulseModule_960", false, kDialog},
-    {103, "frmACIOModule_960", false, kDialog},
-    {106, "frmUserList_230", false, kDialog},
-    {107, "frmUserListBLM_230", false, kDialog},
-    {108, "frmKivSecurity_230", false, kDialog},
-    {109, "frmUserListChart_230", false, kDialog},
-    {110, "frmReadDeviceFile", false, kDialog},
-    {111, "frmZefra_230", false, kDialog},
-    {112, "frmDiscreteOutputVirtual", false, kDialog},
-    {113, "frmUtility960L", false, kDialog},
-    {114, "frmDataLogger", true, kChild},
-    {115, "frmWiHart", false, kDialog},
-    {116, "frmRtuNetwork", true, kChild},
-    {117, "frmTransHistoryConfig", false, kDialog},
-    {118, "frmTransPtConfig", false, kDialog},
-    {119, "frmHistoryWizard", false, kDialog},
-    {120, "frmTransactionHistory", true, 0},
+    {1, win::frmAnalogInput, false, kDialog},
+    {2, win::frmAnalogOutput, false, kDialog},
+    {3, win::frmCalibrationValues, false, kDialog},
+    {4, win::frmCommPort, false, kDialog},
+    {6, win::frmDiagnostics, true, 0},
+    {7, win::frmDiscreteInput, false, kDialog},
+    {8, win::frmDiscreteOutput, false, kDialog},
+    {9, win::frmFSTParameter, false, kDialog},
+    {10, win::frmHistorySetup_452, false, kDialog},
+    {11, win::frmHistorySetup_520, false, kDialog},
+    {12, win::frmMeterCalibration_520, false, kDialog},
+    {13, win::frmMeterSetup_452, false, kDialog},
+    {14, win::frmMultiVariableSensor, false, kDialog},
+    {15, win::frmMVSCalibration, false, kDialog},
+    {17, win::frmPIDLoop, false, kDialog},
+    {18, win::frmPlateChange_452, false, kDialog},
+    {19, win::frmPulseInput, false, kDialog},
+    {20, win::frmRadioPowerControl, false, kDialog},
+    {21, win::frmKIVClock, false, kDialog},
+    {22, win::frmKivDirectoryCommSetup, false, 0},
+    {24, win::frmKIVInformation, false, kDialog},
+    {25, win::frmSoftPoint, false, kDialog},
+    {27, win::frmEvents, true, kChild},
+    {28, win::frmAnalogInput_960, false, kDialog},
+    {29, win::frmAnalogOutput_960, false, kDialog},
+    {30, win::frmDiscreteInput_960, false, kDialog},
+    {31, win::frmDiscreteOutput_960, false, kDialog},
+    {32, win::frmPulseInput_960, false, kDialog},
+    {33, win::frmKIVInformation_960, false, kDialog},
+    {34, win::frmStationSetup_960, false, kDialog},
+    {35, win::frmSoftPoint_960, false, kDialog},
+    {36, win::frmMeterSetupOrifice_960, false, kDialog},
+    {37, win::frmMeterSetupTurbine_960, false, kDialog},
+    {38, win::frmPlateChange_960, false, kDialog},
+    {39, win::frmCommPort_960, false, kDialog},
+    {40, win::frmFSTParameter_960, false, kDialog},
+    {41, win::frmRadioPowerControl_960, false, kDialog},
+    {42, win::frmUpdateFirmware_960, false, kDialog},
+    {43, win::frmThermocouple_960, false, kDialog},
+    {44, win::frmSystemAnalogInput_960, false, kDialog},
+    {45, win::frmHistorySegment, false, kDialog},
+    {46, win::frmHistorySegmentPoint, false, kDialog},
+    {47, win::frmKivSecurity, false, kDialog},
+    {48, win::frmMultiVariableSensor_960, false, kDialog},
+    {49, win::frmPIDLoop_960, false, kDialog},
+    {50, win::frmRTD_960, false, kDialog},
+    {51, win::frmSamplerOdorizer_960, false, kDialog},
+    {52, win::frmKivSecurity_960, false, kDialog},
+    {53, win::frmUserList_520, false, kDialog},
+    {54, win::frmModbusConfiguration_960, false, kDialog},
+    {56, win::frmOpcodeTableSettings_960, false, kDialog},
+    {57, win::frmFstEditor, true, kChild},
+    {58, win::frmKivFlags_520, false, kDialog},
+    {59, win::frmCalibrationValues_960, false, kDialog},
+    {60, win::frmMVSCalibration_960, false, kDialog},
+    {61, win::frmKivFlags_960, false, kDialog},
+    {62, win::frmMeterCalibrationOrifice_960, false, kDialog},
+    {63, win::frmMeterCalibrationTurbine_960, false, kDialog},
+    {64, win::frmMeterValuesOrifice_960, false, kDialog},
+    {65, win::frmMeterValuesTurbine_960, false, kDialog},
+    {66, win::frmZefra, false, kDialog},
+    {68, win::frmCalibrationValuesRTD_960, false, kDialog},
+    {69, win::frmCollectKivData, false, kDialog},
+    {72, win::frmMeterSetup_520, false, kDialog},
+    {74, win::frmPIDLoop_520, false, kDialog},
+    {76, win::frmModbusConfiguration_520, false, kDialog},
+    {77, win::frmModbusRegisters_520, false, kDialog},
+    {78, win::frmMeterValuesOrifice_520, false, kDialog},
+    {79, win::frmUpdateFirmware_233, false, kDialog},
+    {80, win::frmUserPrograms_233, false, kDialog},
+    {81, win::frmPlateChange_520, false, kDialog},
+    {82, win::frmUserPrograms_960, false, kDialog},
+    {83, win::frmDisplay960, true, kChild},
+    {84, win::frmHistorySetupMeter_452, false, kDialog},
+    {85, win::frmMeterValues_452, false, kDialog},
+    {86, win::frmUpdateFirmware_452, false, kDialog},
+    {87, win::frmHistorySetup_233, false, kDialog},
+    {88, win::frmIoMonitor, true, PlaceholderScreenForm::kViewMembers},
+    {89, win::frmUserPrograms_452, false, kDialog},
+    {90, win::frmKivSecurity_452, false, kDialog},
+    {91, win::frmKivMemory, false, kDialog},
+    {92, win::frmDisplayAdministrator, false, kDialog},
+    {93, win::frmIoSetup_233, false, kDialog},
+    {94, win::frmHart_960, false, kDialog},
+    {95, win::frmKeypadDisplayEditor, true, kChild},
+    {96, win::frmLcdDisplayConfiguration, false, kDialog},
+    {97, win::frmIoSetup_230, false, kDialog},
+    {99, win::frmMeterSetup_230, false, kDialog},
+    {100, win::frmPIDLoop_230, false, kDialog},
+    {101, win::frmMeterValues_230, false, kDialog},
+    {102, win::frmAdvancedPulseModule_960, false, kDialog},
+    {103, win::frmACIOModule_960, false, kDialog},
+    {106, win::frmUserList_230, false, kDialog},
+    {107, win::frmUserListBLM_230, false, kDialog},
+    {108, win::frmKivSecurity_230, false, kDialog},
+    {109, win::frmUserListChart_230, false, kDialog},
+    {110, win::frmReadDeviceFile, false, kDialog},
+    {111, win::frmZefra_230, false, kDialog},
+    {112, win::frmDiscreteOutputVirtual, false, kDialog},
+    {113, win::frmUtility960L, false, kDialog},
+    {114, win::frmDataLogger, true, kChild},
+    {115, win::frmWiHart, false, kDialog},
+    {116, win::frmRtuNetwork, true, kChild},
+    {117, win::frmTransHistoryConfig, false, kDialog},
+    {118, win::frmTransPtConfig, false, kDialog},
+    {119, win::frmHistoryWizard, false, kDialog},
+    {120, win::frmTransactionHistory, true, 0},
+};
+
+// The windows the menus, the toolbar and the open-file command reach that
+// have no screen slot: the file viewers and monitors are child windows of the
+// main window, the rest dialogs of their own commands.
+struct OwnWindow {
+  ui::WindowId id;
+  WindowKind kind;
+  unsigned opens;
+};
+constexpr unsigned kViewOnly = kOpensForView;
+constexpr OwnWindow kOwnWindows[] = {
+    {win::frmAlarms, WindowKind::MdiChild, kViewOnly},
+    {win::frmHistoryDisplay_520, WindowKind::MdiChild, kViewOnly},
+    {win::frmHistoryDisplay_960, WindowKind::MdiChild, kViewOnly},
+    {win::frmOldStyleDisplay, WindowKind::MdiChild, kViewOnly},
+    {win::frmMain_971, WindowKind::MdiChild, kViewOnly},
+    {win::frmFstMonitor, WindowKind::MdiChild, kViewOnly},
+    {win::frmEfmReport_960, WindowKind::Modal, 0},
+    {win::frmCalibrationReport_960, WindowKind::Modal, 0},
+    {win::frmIoMonitorSelect, WindowKind::Modal, kViewOnly},
+    {win::frmHistorySelect_452, WindowKind::Modal, kViewOnly},
+    {win::frmHistorySelect_520, WindowKind::Modal, kViewOnly},
+    {win::frmHistorySelect_960, WindowKind::Modal, kViewOnly},
+    {win::frmTransactionHistorySelect, WindowKind::Modal, kViewOnly},
+    {win::frmCollectLattorData, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmDR_CommWithLPP, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmDR_RegulatorControl, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmDR_HolidayDates, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmLPP_CommWithDR, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmLPP_LowPressureControl, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmUpgradeHardware_233, WindowKind::Modal, kViewOnly},
+    {win::frmPIMdata_234, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmConvertEfmFile, WindowKind::Modal, 0},
+    {win::frmDownloadTodProfile, WindowKind::Modal, kViewOnly},
+    {win::frmVantrelSecurity, WindowKind::Modal, 0},
+    {win::frmNewModule, WindowKind::Modal, kViewOnly | kOpensPointNumber},
+    {win::frmPrintConfiguration, WindowKind::Modal, kViewOnly},
+    {win::frmAbout, WindowKind::Modal, 0},
+    {win::frmVantrelOptions, WindowKind::Modal, 0},
+    {win::frmKivDirectory, WindowKind::MdiChild, 0},
 };
 
 // The remap table by screen function; the columns are the device types
@@ -294,7 +336,16 @@ void ScreenFormRegistry::fill() {
   for (const SlotForm& f : kRegistry)
     if (!mScreenForms[static_cast<size_t>(f.slot)])
       mScreenForms[static_cast<size_t>(f.slot)] =
-          std::make_shared<PlaceholderScreenForm>(QString::fromLatin1(f.name), f.mdiChild, f.members);
+          std::make_shared<PlaceholderScreenForm>(f.name.toString(), f.mdiChild, f.members);
+  for (const SlotForm& f : kRegistry) {
+    const bool view = (f.members & PlaceholderScreenForm::kViewMembers) != 0;
+    const WindowKind kind = f.mdiChild ? WindowKind::MdiChild : view ? WindowKind::ScreenForm : WindowKind::Modal;
+    unsigned opens = view ? (kOpensForView | kOpensReadOnly) : 0u;
+    if (kind == WindowKind::ScreenForm) opens |= kOpensPointNumber;
+    if (!window(f.name)) addWindow({f.name, kind, opens, f.slot});
+  }
+  for (const OwnWindow& w : kOwnWindows)
+    if (!window(w.id)) addWindow({w.id, w.kind, w.opens});
   for (auto& row : mScreenFormIndex) row.fill(0);
   for (const RemapRow& r : kRemap)
     for (size_t column = 0; column < r.cells.size(); ++column)
@@ -317,6 +368,46 @@ ScreenForm* ScreenFormRegistry::form(int slot) const {
 void ScreenFormRegistry::setForm(int slot, std::shared_ptr<ScreenForm> form) {
   if (slot < 0 || slot >= kSlots) throw rt::Error(rt::kSubscriptOutOfRange);
   mScreenForms[static_cast<size_t>(slot)] = std::move(form);
+}
+
+void ScreenFormRegistry::addWindow(const WindowEntry& entry) {
+  for (WindowEntry& w : mWindows)
+    if (w.id == entry.id) {
+      w = entry;
+      return;
+    }
+  mWindows.push_back(entry);
+}
+
+const WindowEntry* ScreenFormRegistry::window(ui::WindowId id) const {
+  for (const WindowEntry& w : mWindows)
+    if (w.id == id) return &w;
+  return nullptr;
+}
+
+void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {
+  CommandEntry entry{id, std::move(action), window};
+  mCommands.insert_or_assign(std::move(id), std::move(entry));
+}
+
+const CommandEntry* ScreenFormRegistry::command(const CommandId& id) const {
+  auto it = mCommands.find(id);
+  return it == mCommands.end() ? nullptr : &it->second;
+}
+
+bool ScreenFormRegistry::resolves(const CommandId& id) const {
+  const CommandEntry* c = command(id);
+  if (!c || !c->action) return false;
+  return !c->window || window(*c->window) != nullptr;
+}
+
+bool ScreenFormRegistry::runCommand(const CommandId& id) const {
+  const CommandEntry* c = command(id);
+  if (!c || !c->action) return false;
+  // A copy: the command may register others while it runs.
+  const std::function<void()> action = c->action;
+  action();
+  return true;
 }
 
 QString ScreenFormRegistry::unknownBindingsMessage(db::Connection& kiv) const {

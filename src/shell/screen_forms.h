@@ -14,8 +14,14 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "ui/window_id.h"
+#include "shell/window_ids.h"
 
 class clsView;
 namespace db {
@@ -87,11 +93,55 @@ class PlaceholderScreenForm : public ScreenForm {
 // itself modal.
 class NotImplementedYetScreen : public ScreenForm {
  public:
-  QString formName() const override { return QStringLiteral("frmNotImplementedYet"); }
+  QString formName() const override { return win::frmNotImplementedYet.toString(); }
   bool isMdiChild() const override { return false; }
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
 };
 
+// How a window shows: a screen form of the dispatcher (a dialog on a point),
+// a child window of the main window, or a modal dialog of its own command.
+enum class WindowKind { ScreenForm, MdiChild, Modal };
+
+// What a window is given when it opens.
+enum WindowOpens : unsigned {
+  kOpensForView = 1,      // its parent view
+  kOpensReadOnly = 2,     // its read-only flag
+  kOpensPointNumber = 4,  // the point it shows
+};
+
+struct WindowEntry {
+  ui::WindowId id;
+  WindowKind kind;
+  unsigned opens = 0;  // WindowOpens
+  int slot = -1;       // its slot of the screen registry; -1 for none
+};
+
+// A command's identity: what a menu item, a toolbar button, a tree node or a
+// command-line directive asks for. Compared exactly.
+class CommandId {
+ public:
+  explicit CommandId(QString name) : name_(std::move(name)) {}
+  const QString& name() const { return name_; }
+  friend bool operator==(const CommandId& a, const CommandId& b) { return a.name_ == b.name_; }
+  friend bool operator<(const CommandId& a, const CommandId& b) { return a.name_ < b.name_; }
+
+ private:
+  QString name_;
+};
+
+struct CommandEntry {
+  CommandId id;
+  std::function<void()> action;
+  // The window the command opens, where it opens one.
+  std::optional<ui::WindowId> window;
+};
+
+// The one registry of the program's windows and commands: every window with
+// its kind and what it is given when it opens, the numbered screen slots the
+// dispatcher picks from with the remap table, and every command by its id.
+// Each feature folder adds its own windows and commands; a later registration
+// of an id takes the place of the earlier one (a built window in place of its
+// placeholder, a feature's command in place of the shell's stand-in).
 class ScreenFormRegistry {
  public:
   static constexpr int kSlots = 121;        // slots 0 to 120
@@ -110,11 +160,32 @@ class ScreenFormRegistry {
   // Puts a form into its slot (a built form in place of its placeholder).
   void setForm(int slot, std::shared_ptr<ScreenForm> form);
 
+  // --- windows ---
+  void addWindow(const WindowEntry& entry);
+  // The registered window, or null.
+  const WindowEntry* window(ui::WindowId id) const;
+  const std::vector<WindowEntry>& windows() const { return mWindows; }
+
+  // --- commands ---
+  void addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window = std::nullopt);
+  // The registered command, or null.
+  const CommandEntry* command(const CommandId& id) const;
+  // True when the command is registered with an action and any window it
+  // opens is registered too.
+  bool resolves(const CommandId& id) const;
+  // Runs the command; false when no command has the id.
+  bool runCommand(const CommandId& id) const;
+
   // Every registered form's bindings to parameters that the dictionary
   // `kiv` lacks, as the message that reports them; empty when all are known.
   QString unknownBindingsMessage(db::Connection& kiv) const;
 
  private:
   std::array<std::shared_ptr<ScreenForm>, kSlots> mScreenForms;
+  std::vector<WindowEntry> mWindows;
+  std::map<CommandId, CommandEntry> mCommands;
   std::array<std::array<quint8, kMaxScreenFunction + 1>, kMaxKivType + 1> mScreenFormIndex{};
 };
+
+// The registry by the name it has grown into.
+using WindowRegistry = ScreenFormRegistry;

@@ -9,6 +9,7 @@
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ std::shared_ptr<ShellServices>& installed() {
   return app::slot<Slot>();
 }
 
-void notBuilt(const char* formName) {
-  ui::msgBox(PlaceholderScreenForm::notBuiltText(QString::fromLatin1(formName)), ui::Buttons::OK,
+void notBuilt(ui::WindowId window) {
+  ui::msgBox(PlaceholderScreenForm::notBuiltText(window.toString()), ui::Buttons::OK,
              ui::Icon::Information);
 }
 
@@ -48,7 +49,7 @@ std::shared_ptr<ShellTreeWindow> ShellServices::newTreeWindow(QMdiArea* area) {
 
 QStringList ShellServices::openFormsOfView(const clsView&) { return {}; }
 
-void ShellServices::DisplayEventsFromKiv(const std::shared_ptr<clsView>&, bool, bool) { notBuilt("frmEvents"); }
+void ShellServices::DisplayEventsFromKiv(const std::shared_ptr<clsView>&, bool, bool) { notBuilt(win::frmEvents); }
 
 bool ShellServices::displayFileInViewer(const QString& windowName, const std::shared_ptr<clsView>&, const QString&,
                                         bool, bool) {
@@ -57,24 +58,24 @@ bool ShellServices::displayFileInViewer(const QString& windowName, const std::sh
 }
 
 void ShellServices::ViewDisplayFromFile(const std::shared_ptr<clsView>&, bool, const QString&) {
-  notBuilt("frmOldStyleDisplay");
+  notBuilt(win::frmOldStyleDisplay);
 }
 
 void ShellServices::OpenUserDisplayFile(const std::shared_ptr<clsView>&, const QString&, qint16) {
-  notBuilt("frmDisplay960");
+  notBuilt(win::frmDisplay960);
 }
 
 void ShellServices::showModuleView(const std::shared_ptr<clsView>&, bool, qint16, qint16, qint16) {
-  notBuilt("frmConfigTree");
+  notBuilt(win::frmConfigTree);
 }
 
-void ShellServices::OpenUserDisplay(int, const std::shared_ptr<clsView>&, int, qint16) { notBuilt("frmDisplay960"); }
+void ShellServices::OpenUserDisplay(int, const std::shared_ptr<clsView>&, int, qint16) { notBuilt(win::frmDisplay960); }
 
-void ShellServices::showWirelessHart(const std::shared_ptr<clsView>&, bool, qint16, qint16) { notBuilt("frmWiHart"); }
+void ShellServices::showWirelessHart(const std::shared_ptr<clsView>&, bool, qint16, qint16) { notBuilt(win::frmWiHart); }
 
 void ShellServices::UpdateWiHartTree(const std::shared_ptr<clsView>&) {}
 
-void ShellServices::showRtuNetwork(const std::shared_ptr<clsView>&, bool) { notBuilt("frmRtuNetwork"); }
+void ShellServices::showRtuNetwork(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmRtuNetwork); }
 
 void ShellServices::showCommunicationsMonitor() {
   // A child window of the main window, as the window registry gives it.
@@ -82,10 +83,10 @@ void ShellServices::showCommunicationsMonitor() {
   openCommunicationsMonitor(main ? main->mdiArea() : nullptr);
 }
 
-void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt("frmIoMonitor"); }
+void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmIoMonitor); }
 
 bool ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QString&) {
-  notBuilt("frmSaveConfig");
+  notBuilt(win::frmSaveConfig);
   return false;
 }
 
@@ -94,7 +95,7 @@ bool ShellServices::saveConfigurationFromCommandLine(const std::shared_ptr<clsVi
 }
 
 void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
-  notBuilt("frmDownloadConfiguration");
+  notBuilt(win::frmDownloadConfiguration);
 }
 
 ShellServices& shellServices() {

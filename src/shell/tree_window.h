@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -25,7 +26,7 @@ class QWidget;
 
 class ShellTreeWindow : public ConfigTreeWindow {
  public:
-  static constexpr const char* kName = "frmConfigTree";
+  static constexpr const char* kName = win::frmConfigTree.c_str();
 
   // The view the tree shows. Held weakly: the view owns its tree window.
   std::shared_ptr<clsView> mView() const { return view_.lock(); }

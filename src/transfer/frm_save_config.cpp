@@ -42,6 +42,7 @@
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
   struct Slot {
@@ -52,7 +53,7 @@ KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmSaveConfig");
+const QString kFormName = win::frmSaveConfig.toString();
 const QString kFailed = QStringLiteral("Save configuration FAILED.");
 const QString kCrLf = QStringLiteral("\r\n");
 const QColor kRed(255, 0, 0);

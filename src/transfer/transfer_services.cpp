@@ -3,6 +3,7 @@
 
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
+#include "shell/window_ids.h"
 
 bool TransferShellServices::saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) {
   return saveConfigurationFile(view, sFile, SaveCaller::MainWindow) == kSaveCompleted;
@@ -10,4 +11,9 @@ bool TransferShellServices::saveConfiguration(const std::shared_ptr<clsView>& vi
 
 bool TransferShellServices::saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) {
   return saveConfigurationFile(view, sFile, SaveCaller::CommandLine) == kSaveCompleted;
+}
+
+void registerTransferWindows(WindowRegistry& registry) {
+  registry.addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView});
+  registry.addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView});
 }

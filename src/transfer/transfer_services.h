@@ -4,6 +4,7 @@
 // it), and the command line's unattended save (the window closes itself).
 #pragma once
 
+#include "shell/screen_forms.h"
 #include "shell/shell_services.h"
 
 class TransferShellServices : public ShellServices {
@@ -12,3 +13,7 @@ class TransferShellServices : public ShellServices {
   // The command line's SAVE: true when the file was written.
   bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override;
 };
+
+// Transfer's windows: the save configuration window and the download of a
+// configuration file, each a dialog on a view.
+void registerTransferWindows(WindowRegistry& registry);

@@ -36,25 +36,26 @@
 #include "ui/menu.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
+#include "shell/commands.h"
+#include "shell/window_ids.h"
 
 namespace {
 
 constexpr qint16 kOnlineViewType = 1;
 constexpr int kEnterKey = 13;
-// View menu: the separator and "&Refresh User Program Tree"; File menu: "&Save Configuration".
-constexpr int kViewSeparator = 13;
-constexpr int kViewRefreshUserPrograms = 14;
-constexpr int kFileSaveConfiguration = 6;
 // The splitter's first place, 4000 twips from the left.
 constexpr int kSplitterTwips = 4000;
 constexpr int kTwipsPerPixel = 15;
 
 // The windows that read from the device and are asked to stop before they are closed.
-const QStringList& readingWindows() {
-  static const QStringList names{"FRMMAIN_971",           "FRMALARMS",        "FRMEVENTS",
-                                 "FRMDISPLAY960",         "FRMHISTORYDISPLAY_520", "FRMHISTORYDISPLAY_960",
-                                 "FRMFSTMONITOR",         "FRMIOMONITOR"};
-  return names;
+bool isReadingWindow(const QString& windowName) {
+  static constexpr ui::WindowId kReading[] = {win::frmMain_971,           win::frmAlarms,
+                                              win::frmEvents,             win::frmDisplay960,
+                                              win::frmHistoryDisplay_520, win::frmHistoryDisplay_960,
+                                              win::frmFstMonitor,         win::frmIoMonitor};
+  for (const ui::WindowId& id : kReading)
+    if (id.is(windowName)) return true;
+  return false;
 }
 
 bool sameView(const std::shared_ptr<clsView>& a, const std::shared_ptr<clsView>& b) {
@@ -64,16 +65,6 @@ bool sameView(const std::shared_ptr<clsView>& a, const std::shared_ptr<clsView>&
 frmConfigTree::Openers& openers() {
   static frmConfigTree::Openers o;
   return o;
-}
-
-void setMenuItem(const char* menuName, int index, const std::function<void(ui::MenuItem&)>& change) {
-  mdiVantrel* w = mainWindow();
-  if (!w) return;
-  try {
-    if (ui::MenuItem* item = w->menu(QString::fromLatin1(menuName)).findItem(index)) change(*item);
-  } catch (const rt::Error&) {
-    // A menu the main window lacks has nothing to follow the tree.
-  }
 }
 
 // The close box of the child window asks the tree window first.
@@ -240,15 +231,19 @@ void frmConfigTree::activated() {
   layout();
   if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
   const bool show = mHasUserDataPoints;
-  setMenuItem("mnuView", kViewSeparator, [show](ui::MenuItem& item) { item.setVisible(show); });
-  setMenuItem("mnuView", kViewRefreshUserPrograms, [show](ui::MenuItem& item) { item.setVisible(show); });
+  if (mdiVantrel* w = mainWindow()) {
+    w->setCommandVisible(cmd::refreshUserProgramTreeSeparator(), show);
+    w->setCommandVisible(cmd::refreshUserProgramTree(), show);
+  }
 }
 
 void frmConfigTree::deactivated() {
   if (mdiVantrel* w = mainWindow()) w->Toolbar().Buttons(3).setEnabled(false);
-  setMenuItem("mnuFile", kFileSaveConfiguration, [](ui::MenuItem& item) { item.setEnabled(false); });
-  setMenuItem("mnuView", kViewRefreshUserPrograms, [](ui::MenuItem& item) { item.setVisible(false); });
-  setMenuItem("mnuView", kViewSeparator, [](ui::MenuItem& item) { item.setVisible(false); });
+  if (mdiVantrel* w = mainWindow()) {
+    w->setCommandEnabled(cmd::saveConfiguration(), false);
+    w->setCommandVisible(cmd::refreshUserProgramTree(), false);
+    w->setCommandVisible(cmd::refreshUserProgramTreeSeparator(), false);
+  }
 }
 
 // --- node activation ------------------------------------------------------------------------
@@ -451,7 +446,7 @@ void frmConfigTree::unloadSteps() {
   if (view) {
     for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
       try {
-        if (w->windowName() == QLatin1String("frmRtuNetwork") && sameView(w->parentView(), view)) {
+        if (w->windowName() == win::frmRtuNetwork.name() && sameView(w->parentView(), view)) {
           w->unload();
           break;
         }
@@ -474,7 +469,7 @@ void frmConfigTree::unloadSteps() {
     for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
       try {
         if (!w->loaded() || !sameView(w->parentView(), view)) continue;
-        if (!readingWindows().contains(w->windowName().toUpper())) continue;
+        if (!isReadingWindow(w->windowName())) continue;
         w->askToClose();
         w->unload();
       } catch (const rt::Error&) {

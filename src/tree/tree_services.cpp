@@ -7,6 +7,7 @@
 #include "dictionary/form_services.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
+#include "shell/window_ids.h"
 
 namespace {
 
@@ -63,4 +64,8 @@ QStringList TreeShellServices::openFormsOfView(const clsView& view) {
     if (parent && (parent.get() == &view || parent->Key() == view.Key())) names << w->windowName();
   }
   return names;
+}
+
+void registerTreeWindows(WindowRegistry& registry) {
+  registry.addWindow({win::frmConfigTree, WindowKind::MdiChild, kOpensForView});
 }

@@ -6,6 +6,7 @@
 // or file shows in that tree.
 #pragma once
 
+#include "shell/screen_forms.h"
 #include "shell/shell_services.h"
 
 class TreeShellServices : public ShellServices {
@@ -22,3 +23,6 @@ class TreeShellServices : public ShellServices {
 // object; TreeShellServices does it for the program.
 void installTreeHooks();
 void removeTreeHooks();
+
+// The tree's windows: the configuration tree window of each view.
+void registerTreeWindows(WindowRegistry& registry);

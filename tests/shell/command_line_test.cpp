@@ -1,5 +1,6 @@
 // The command line's directives carried out in the program: point selectors;
 // the MENU walk over the menu table to the command and point it reaches;
+// a feature's command registered for a menu item answering the directive;
 // connects over TCP/IP and a pseudo-terminal to the simulated device with
 // the address, group and time-out of the directives before them; SAVE to the
 // given or the default file, refused below access level 3 and over an open
@@ -15,6 +16,7 @@
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/pc_com_ports.h"
+#include "shell/commands.h"
 #include "shell/tree_window.h"
 #include "sim_device.h"
 #include "app/timer.h"
@@ -155,6 +157,18 @@ TEST_P(MenuWalk, ReachesTheCommandAndPointOfItsPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MenuWalk, ::testing::ValuesIn(kWalks));
+
+TEST_F(CommandLineRun, MenuDirectivesReachTheCommandRegisteredForTheirItem) {
+  // A feature's own commands for Configure > I/O > AI Points and the first
+  // user display menu's second item.
+  openView(6);
+  QStringList ran;
+  window->registry().addCommand(cmd::menuItem("mnuConfigureIO", 1), [&ran] { ran << QStringLiteral("AI"); });
+  window->registry().addCommand(cmd::menuItem("mnuM1", 2), [&ran] { ran << QStringLiteral("M1.2"); });
+  run({QStringLiteral("/MENU:Configure:I/O:AI Points"), QStringLiteral("/MENU:M1:S2")});
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("AI"), QStringLiteral("M1.2")}));
+  EXPECT_TRUE(shownForms().isEmpty());
+}
 
 TEST_F(CommandLineRun, TheWalkFollowsTheTablesAccessKeysNotItsNames) {
   // Rows of the menu table's own: names of their own, the access keys of Configure > I/O > DI Points.

@@ -1,0 +1,94 @@
+// The registry of windows and commands as the program composes it: every
+// menu item and toolbar button reaches its command through an id that the
+// registry resolves (a registered action, and a registered window where the
+// command opens one, a placeholder counting until its window is built); every
+// window is registered once, the screen slots with their kind and what they
+// are given.
+#include "shell/shell_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+
+#include "composition/composition.h"
+#include "shell/commands.h"
+#include "shell/window_ids.h"
+
+namespace shelltest {
+namespace {
+
+class ComposedRegistry : public ShellFixture {};
+
+TEST_F(ComposedRegistry, EveryMenuItemAndToolbarButtonResolvesToARegisteredCommand) {
+  makeWindow();
+  composition::registerFeatureWindows(*window);
+  window->registry().fill();
+  int items = 0;
+  for (const QString& name : window->menuNames()) {
+    for (ui::MenuItem* item : window->menu(name).Items()) {
+      const std::optional<CommandId> id = window->menuItemCommand(name, item->Index());
+      const bool separator = item->isSeparator();
+      const bool opensSubmenu = item->action()->menu() != nullptr;
+      if (separator || opensSubmenu) {
+        EXPECT_FALSE(id) << name.toStdString() << " " << item->Index();
+        continue;
+      }
+      ASSERT_TRUE(id) << name.toStdString() << " " << item->Index();
+      EXPECT_TRUE(window->registry().resolves(*id)) << id->name().toStdString();
+      ++items;
+    }
+  }
+  EXPECT_GT(items, 0);  // the menus were walked
+
+  for (int i = 1; i <= window->Toolbar().Count(); ++i) {
+    const std::optional<CommandId> id = window->toolbarCommand(i);
+    const bool separator = window->Toolbar().Buttons(i).isSeparator();
+    EXPECT_EQ(id.has_value(), !separator) << i;
+    if (id) EXPECT_TRUE(window->registry().resolves(*id)) << id->name().toStdString();
+  }
+  EXPECT_FALSE(window->toolbarCommand(0));
+  EXPECT_FALSE(window->toolbarCommand(window->Toolbar().Count() + 1));
+}
+
+TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
+  makeWindow();
+  composition::registerFeatureWindows(*window);
+  window->registry().fill();
+  QSet<QString> seen;
+  for (const WindowEntry& w : window->registry().windows()) {
+    const QString upper = w.id.toString().toUpper();
+    EXPECT_FALSE(seen.contains(upper)) << w.id.c_str();
+    seen.insert(upper);
+    if (w.slot >= 0) {
+      ASSERT_NE(window->registry().form(w.slot), nullptr) << w.id.c_str();
+      EXPECT_EQ(window->registry().form(w.slot)->formName(), w.id.toString());
+      EXPECT_EQ(window->registry().form(w.slot)->isMdiChild(), w.kind == WindowKind::MdiChild) << w.id.c_str();
+    }
+  }
+  struct Expect {
+    ui::WindowId id;
+    WindowKind kind;
+    unsigned opens;
+  };
+  const Expect cases[] = {
+      {win::frmAnalogInput, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber},
+      {win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly},
+      {win::frmDiagnostics, WindowKind::MdiChild, 0},
+      {win::frmKivDirectoryCommSetup, WindowKind::Modal, 0},
+      {win::frmConfigTree, WindowKind::MdiChild, kOpensForView},
+      {win::frmSaveConfig, WindowKind::Modal, kOpensForView},
+      {win::frmEfmReport_960, WindowKind::Modal, 0},
+  };
+  for (const Expect& c : cases) {
+    const WindowEntry* w = window->registry().window(c.id);
+    ASSERT_NE(w, nullptr) << c.id.c_str();
+    EXPECT_EQ(w->kind, c.kind) << c.id.c_str();
+    EXPECT_EQ(w->opens, c.opens) << c.id.c_str();
+  }
+  // Looked up without regard to case, as loaded windows are.
+  EXPECT_NE(window->registry().window(ui::WindowId("FRMANALOGINPUT")), nullptr);
+  EXPECT_EQ(window->registry().window(ui::WindowId("frmNoSuchWindow")), nullptr);
+}
+
+}  // namespace
+}  // namespace shelltest
