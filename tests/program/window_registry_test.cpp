@@ -44,7 +44,9 @@ TEST_F(ComposedRegistry, EveryMenuItemAndToolbarButtonResolvesToARegisteredComma
     const std::optional<CommandId> id = window->toolbarCommand(i);
     const bool separator = window->Toolbar().Buttons(i).isSeparator();
     EXPECT_EQ(id.has_value(), !separator) << i;
-    if (id) EXPECT_TRUE(window->registry().resolves(*id)) << id->name().toStdString();
+    if (id) {
+      EXPECT_TRUE(window->registry().resolves(*id)) << id->name().toStdString();
+    }
   }
   EXPECT_FALSE(window->toolbarCommand(0));
   EXPECT_FALSE(window->toolbarCommand(window->Toolbar().Count() + 1));
