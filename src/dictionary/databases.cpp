@@ -2,6 +2,7 @@
 // and template-made files opened with the dictionary attached.
 #include "dictionary/databases.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +88,17 @@ QString resolveDatabaseFolder(const QString& programFolder, const QString& userD
   return QDir(userDataFolder).absolutePath();
 }
 
-QString resolveDatabaseFolder() { return resolveDatabaseFolder(app::programFolder(), userDatabaseFolder()); }
+QString resolveDatabaseFolder() {
+  const QString folder = app::programFolder();
+  // An installed program's data folder is shared by every user of the
+  // machine: each works on copies of their own, even one who could write it.
+  if (QCoreApplication::instance() &&
+      QDir(folder).canonicalPath() != QDir(QCoreApplication::applicationDirPath()).canonicalPath()) {
+    seedDatabaseFolder(folder, userDatabaseFolder());
+    return QDir(userDatabaseFolder()).absolutePath();
+  }
+  return resolveDatabaseFolder(folder, userDatabaseFolder());
+}
 
 void setProgramDatabaseFolder(const QString& folder) {
   const QDir dir(folder);

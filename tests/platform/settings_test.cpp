@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,4 +32,36 @@ TEST(Settings, AHandWrittenValueWithACommaIsOneText) {
   ASSERT_EQ(all.size(), 1);
   EXPECT_EQ(all[0].second, QStringLiteral("/dev/ttyUSB1,9600"));
   app::setSettingsFile(previous);
+}
+
+// Where the program finds its own files: beside the executable in a build,
+// in share/vantrel beside bin once installed, else the executable's folder.
+TEST(Settings, TheProgramFolderIsTheOneThatHoldsTheProgramsFiles) {
+  struct Case {
+    const char* name;
+    bool besideExecutable;
+    bool inDataFolder;
+    const char* expected;  // relative to the prefix
+  };
+  const Case cases[] = {
+      {"a build", true, false, "bin"},
+      {"both: the files beside the executable win", true, true, "bin"},
+      {"an installed program", false, true, "share/vantrel"},
+      {"neither: the executable's folder, which reports what is missing", false, false, "bin"},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/vantrel")));
+    auto touch = [&](const QString& relative) {
+      QFile f(root.filePath(relative));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    if (c.besideExecutable) touch(QStringLiteral("bin/kiv.mdb"));
+    if (c.inDataFolder) touch(QStringLiteral("share/vantrel/kiv.mdb"));
+    EXPECT_EQ(app::programFolderOf(root.filePath(QStringLiteral("bin"))),
+              QDir::cleanPath(root.filePath(QString::fromLatin1(c.expected))))
+        << c.name;
+  }
 }

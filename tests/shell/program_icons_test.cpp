@@ -171,7 +171,7 @@ DesktopEntry readDesktopEntry(const QString& path) {
   return entry;
 }
 
-TEST(ProgramInstall, PutsTheProgramItsDesktopEntryItsIconAndTheIconNoticeInPlace) {
+TEST(ProgramInstall, PutsTheProgramItsDatabasesDesktopEntryIconAndIconNoticeInPlaceAndTheProgramRuns) {
   QTemporaryDir prefix;
   ASSERT_TRUE(prefix.isValid());
   QProcess install;
@@ -213,6 +213,33 @@ TEST(ProgramInstall, PutsTheProgramItsDesktopEntryItsIconAndTheIconNoticeInPlace
   EXPECT_TRUE(text.contains(QStringLiteral("adwaita-icon-theme")));
   EXPECT_TRUE(text.contains(QStringLiteral("Lesser General Public License")));
   EXPECT_TRUE(text.contains(QStringLiteral("Attribution-Share Alike 3.0")));
+
+  // The installed program runs from there: it finds the databases in its data
+  // folder and works on the user's own copies, leaving the installed ones as
+  // they were. Here it ends on the command line's failed connect.
+  const QString installedKiv = root.filePath(QStringLiteral("share/vantrel/kiv.mdb"));
+  QFile pristine(installedKiv);
+  ASSERT_TRUE(pristine.open(QIODevice::ReadOnly)) << installedKiv.toStdString();
+  const QByteArray before = pristine.readAll();
+  pristine.close();
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcessEnvironment runEnv = QProcessEnvironment::systemEnvironment();
+  runEnv.insert(QStringLiteral("HOME"), home.path());
+  runEnv.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral("data")));
+  runEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home.path()).filePath(QStringLiteral("config")));
+  runEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QProcess run;
+  run.setProcessEnvironment(runEnv);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(program.filePath(), {QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:1")});
+  ASSERT_TRUE(run.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(run.readAll());
+  EXPECT_EQ(run.exitCode(), 2) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("TCPIP"))) << output.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("data/vantrel/kiv.mdb"))));
+  ASSERT_TRUE(pristine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(pristine.readAll(), before);
 }
 
 }  // namespace

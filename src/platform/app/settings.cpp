@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
@@ -76,8 +77,16 @@ QList<QPair<QString, QString>> getAllSettings(const QString& section) {
   return result;
 }
 
+QString programFolderOf(const QString& executableFolder) {
+  const QString marker = QStringLiteral("kiv.mdb");
+  if (QFileInfo::exists(QDir(executableFolder).filePath(marker))) return executableFolder;
+  const QString installed = QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral("../share/vantrel")));
+  if (QFileInfo::exists(QDir(installed).filePath(marker))) return installed;
+  return executableFolder;
+}
+
 QString programFolder() {
-  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  if (QCoreApplication::instance()) return programFolderOf(QCoreApplication::applicationDirPath());
   return QDir::currentPath();
 }
 

@@ -20,7 +20,11 @@ QList<QPair<QString, QString>> getAllSettings(const QString& section);
 QString settingsFile();
 void setSettingsFile(const QString& path);
 
-// The folder of the program's executable (databases lie beside it).
+// The folder of the program's own files (databases, displays, pictures):
+// the executable's folder when they lie beside it, as in a build; for an
+// installed program, the data folder "share/vantrel" beside its "bin".
 QString programFolder();
+// The same choice for an executable in `executableFolder`.
+QString programFolderOf(const QString& executableFolder);
 
 }  // namespace app
