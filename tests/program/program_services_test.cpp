@@ -8,7 +8,7 @@
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
 #include "program_test_support.h"
-#include "shell/shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 // file, and the end of the program after it; a failed connect that ends the
 // program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
 #include "common/case_name.h"
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QDate>
 #include <QDir>

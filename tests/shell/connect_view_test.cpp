@@ -6,7 +6,7 @@
 // follow-up; the directory's connect/disconnect toggle, its pop-up
 // Disconnect and the main window's Connect command by the chosen entry;
 // IsFormLoaded.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "common/pty_pair.h"
 #include "device/cls_kiv.h"

@@ -6,7 +6,7 @@
 // parameter names. A device without the file, and a device whose listing
 // fails, leave the names as they are.
 #include "common/tlp_selector_wait.h"
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "device/cls_kiv.h"
 #include "dictionary/form_services.h"
