@@ -7,6 +7,7 @@
 #include "directory_fixture.h"
 
 #include "common/pty_pair.h"
+#include "common/sim_session.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 
@@ -19,18 +20,19 @@ namespace {
 
 using namespace dirtest;
 
-class ConnectTest : public DirectoryTest {
+// The simulated device is the shared session's; the device object that
+// connects through the directory is the directory fixture's own.
+class ConnectTest : public DirectoryTest, public testsim::SimSession {
  protected:
+  using DirectoryTest::kiv;
+
   void SetUp() override {
     DirectoryTest::SetUp();
-    device.reset();  // the device goes before its simulator
-    sim = std::make_unique<kivsim::Simulator>(240, 240);
-    device = std::make_unique<kivsim::Device>(*sim, 6);
+    startDevice(6);
   }
   void TearDown() override {
     DirectoryTest::TearDown();
-    device.reset();
-    sim.reset();
+    endSession();
   }
 
   // A saved entry of the root group.
@@ -48,20 +50,11 @@ class ConnectTest : public DirectoryTest {
     return kiv.Connect(kivId);
   }
 
-  QList<int> requestOpcodes() const {
-    QList<int> out;
-    for (const QByteArray& r : sim->requests()) out << static_cast<std::uint8_t>(r[frame::kPosOpcode]);
-    return out;
-  }
-
   static kivsim::Fault noReply() {
     kivsim::Fault f;
     f.kind = kivsim::FaultKind::NoReply;
     return f;
   }
-
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
 };
 
 TEST_F(ConnectTest, ASavedTcpIpEntryFromTheDirectory) {

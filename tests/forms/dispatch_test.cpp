@@ -2,7 +2,7 @@
 // device type's analog screen functions open, and the dispatcher opening one
 // modally on a ".960" file view with the user's write access deciding
 // read-only mode.
-#include "shell/shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "app/timer.h"
 #include "dictionary/parameter_values.h"

@@ -5,7 +5,7 @@
 // the program stays open for the person with the save's failure as its
 // status. The program is put together as main puts it together.
 #include "program_test_support.h"
-#include "shell/shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <functional>
 #include <memory>

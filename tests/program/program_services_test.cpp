@@ -8,7 +8,8 @@
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
 #include "program_test_support.h"
-#include "shell/shell_fixture.h"
+#include "common/program_window_fixture.h"
+#include "common/sim_session.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -67,12 +68,11 @@ QByteArray displayHead(const QByteArray& menu, const QByteArray& tree) {
   return head;
 }
 
-class ComposedProgram : public ShellFixture {
+class ComposedProgram : public ShellFixture, public testsim::SimSession {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    sim = std::make_unique<kivsim::Simulator>(240, 240);
-    device = std::make_unique<kivsim::Device>(*sim, 6);
+    startDevice(6);
   }
   void TearDown() override {
     for (const char* name : {frmDirectConnect::kName, frmCallProgress::kName, frmWaitForModemDisconnect::kName,
@@ -82,10 +82,7 @@ class ComposedProgram : public ShellFixture {
     flushDeletes();
     ShellFixture::TearDown();
     resetGKiv();
-    device.reset();
-    sim.reset();
-    store.reset();
-    userData.reset();
+    endSession();
   }
 
   // The program's services and main window, as main makes them.
@@ -139,21 +136,14 @@ class ComposedProgram : public ShellFixture {
 
   QString said() const { return messages->texts().join(QLatin1Char('|')); }
 
-  // The simulator's ready-made flagship device, with its points.
+  // The simulator's ready-made flagship device, with its points (on a new
+  // simulator: before the test's first use of it).
   void flagshipPersona() {
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
     ASSERT_TRUE(persona);
-    device.reset();
-    device = std::make_unique<kivsim::Device>(*sim, persona->reportedType);
-    store = std::make_unique<kivsim::PointStore>();
-    userData = std::make_unique<kivsim::UserData>();
-    kivsim::applyPersona(*device, *store, *userData, *persona, path(QStringLiteral("kiv.mdb")));
+    startPersona(*persona, path(QStringLiteral("kiv.mdb")));
   }
 
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  std::unique_ptr<kivsim::PointStore> store;
-  std::unique_ptr<kivsim::UserData> userData;
   QString pty;
 };
 

@@ -4,7 +4,7 @@
 // command opens one, a placeholder counting until its window is built); every
 // window is registered once, the screen slots with their kind and what they
 // are given.
-#include "shell/shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QAction>
 #include <QMenu>

@@ -8,7 +8,7 @@
 // again by each way a person connects, with the child windows maximized,
 // tiled or cascaded ("window_walk/connect-<case>.png").
 #include "program_test_support.h"
-#include "shell/shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

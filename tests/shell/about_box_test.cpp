@@ -1,7 +1,7 @@
 // The About box: what each identity of the program shows, the program line,
 // the versions of the databases beside the program ("Not Found" for a
 // missing or damaged one), the build date, and the licence text.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "shell/frm_about.h"
 

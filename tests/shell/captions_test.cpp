@@ -4,7 +4,7 @@
 // type name; a ".960" file's name, device type name and station name. Then
 // the same through the main window: an online view of a simulated device and
 // ".960" files, each with a station name, none, and one of blanks only.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 // The views tests' builder of configuration files (built into this test
 // program by the open-files tests).

@@ -10,7 +10,7 @@
 // last line on the error stream, no file of its own and an older file kept.
 #include "child_program.h"
 #include "common/case_name.h"
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

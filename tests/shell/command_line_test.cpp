@@ -7,7 +7,8 @@
 // file, and the end of the program after it; a failed connect that ends the
 // program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
 #include "common/case_name.h"
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
+#include "common/sim_session.h"
 
 #include <QDate>
 #include <QDir>
@@ -66,7 +67,7 @@ class RecordingProgram : public ShellServices {
   bool saveResult = true;
 };
 
-class CommandLineRun : public ShellFixture {
+class CommandLineRun : public ShellFixture, public testsim::SimSession {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
@@ -80,8 +81,7 @@ class CommandLineRun : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
     resetGKiv();
-    device.reset();
-    sim.reset();
+    endSession();
   }
 
   void run(const QStringList& arguments) { window->RunCommandLineDirectives(CommandLine::directives(arguments)); }
@@ -101,16 +101,9 @@ class CommandLineRun : public ShellFixture {
     return names;
   }
 
-  void startSimulator() {
-    sim = std::make_unique<kivsim::Simulator>(240, 240);
-    device = std::make_unique<kivsim::Device>(*sim, 6);
-  }
-
   QString tcpDirective() { return QStringLiteral("/TCPIP:127.0.0.1:%1").arg(sim->listenTcp()); }
 
   std::shared_ptr<RecordingProgram> services;
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
 };
 
 // --- MENU -------------------------------------------------------------------------------------
@@ -183,7 +176,7 @@ TEST_F(CommandLineRun, TheWalkFollowsTheTablesAccessKeysNotItsNames) {
 // --- connecting and saving ------------------------------------------------------------------
 
 TEST_F(CommandLineRun, SaveAfterATcpConnectWritesTheDevicesConfigurationAndEndsTheProgram) {
-  startSimulator();
+  startDevice(6);
   const QString file = path(QStringLiteral("out/site.960"));
   run({QStringLiteral("/TIMEOUT:2:1"), tcpDirective(), QStringLiteral("/SAVE:") + file,
        QStringLiteral("/MENU:KIV:Clock")});
@@ -195,7 +188,7 @@ TEST_F(CommandLineRun, SaveAfterATcpConnectWritesTheDevicesConfigurationAndEndsT
 }
 
 TEST_F(CommandLineRun, SaveAfterASerialConnectTakesTheDefaultNameInTheGivenFolder) {
-  startSimulator();
+  startDevice(6);
   const QString pty = sim->openPty();
   ASSERT_FALSE(pty.isEmpty());
   app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM4"), pty);
@@ -212,7 +205,7 @@ TEST_F(CommandLineRun, SaveAfterASerialConnectTakesTheDefaultNameInTheGivenFolde
 }
 
 TEST_F(CommandLineRun, AddressAndTimeoutActOnlyOnTheConnectsAfterThem) {
-  startSimulator();
+  startDevice(6);
   // The device answers address 240 only: a connect to address 5 fails.
   run({QStringLiteral("/TIMEOUT:0.5:0"), QStringLiteral("/ADDRESS:5"), tcpDirective()});
   EXPECT_EQ(gViews().Count(), 0);
@@ -224,7 +217,7 @@ TEST_F(CommandLineRun, AddressAndTimeoutActOnlyOnTheConnectsAfterThem) {
 }
 
 TEST_F(CommandLineRun, AFailedConnectEndsTheProgramBeforeALaterSaveWithAFailureStatus) {
-  startSimulator();
+  startDevice(6);
   const quint16 port = sim->listenTcp();
   device.reset();
   sim.reset();  // nobody listens there any more

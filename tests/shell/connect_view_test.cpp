@@ -6,9 +6,10 @@
 // follow-up; the directory's connect/disconnect toggle, its pop-up
 // Disconnect and the main window's Connect command by the chosen entry;
 // IsFormLoaded.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "common/pty_pair.h"
+#include "common/sim_session.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "dictionary/db_support.h"
@@ -36,20 +37,18 @@ class FormsOfView : public ShellServices {
   std::vector<std::pair<bool, bool>> flags;
 };
 
-class ConnectViewTest : public ShellFixture {
+class ConnectViewTest : public ShellFixture, public testsim::SimSession {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    sim = std::make_unique<kivsim::Simulator>(240, 240);
-    device = std::make_unique<kivsim::Device>(*sim, 6);
+    startDevice(6);
     services = std::make_shared<FormsOfView>();
   }
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
     resetGKiv();
-    device.reset();
-    sim.reset();
+    endSession();
   }
 
   void userSql(const QString& script) {
@@ -71,8 +70,6 @@ class ConnectViewTest : public ShellFixture {
 
   static ShellTreeWindow* tree(const std::shared_ptr<clsView>& v) { return v ? treeWindowOf(*v) : nullptr; }
 
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
   std::shared_ptr<FormsOfView> services;
 };
 

@@ -3,7 +3,7 @@
 // form (a recording placeholder per slot), to the windows the dispatcher
 // serves itself, to nothing, or to its error report; and the user displays
 // that take a menu item's place.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "device/cls_kiv_data.h"
 

@@ -1,7 +1,7 @@
 // The information notice of each topic with its "Do not show again" flag in
 // the settings, the station setup's wait after its notice, and the "please
 // wait" window whose bar runs to the end and falls back to the middle.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "shell/frm_information_box.h"
 

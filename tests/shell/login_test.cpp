@@ -2,7 +2,7 @@
 // tables, the credential check by password length, letter case and account
 // order, the credentials of the command line, Cancel, and the default
 // operator's shortcut.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QLabel>
 #include <QPixmap>

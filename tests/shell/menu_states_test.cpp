@@ -1,7 +1,7 @@
 // The File, Edit and View menu states for the active view, as a table of
 // view kind by device type, with the recent-file entries and the audit-log
 // entry that depends on the connected device's firmware.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"

@@ -4,7 +4,7 @@
 // it leaves in gMenuTag(); the separators and start-up states of the toolbar;
 // a click that comes while another runs is dropped; a failing command is
 // reported and leaves the toolbar usable; the reload timer fires once.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // files into their viewers, display files of both formats onto the active
 // view, a file that is open already, the six-entry recent-file list in the
 // settings and the File menu, and the two file-name helpers.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "common/config_file_builder.h"
 #include "dictionary/config_data_store.h"

@@ -2,7 +2,7 @@
 // on OK (globals and settings), an interval the scan timers cannot run with
 // refused with its range, Cancel storing nothing, the read-only state, and
 // the restoring of hidden notices.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "dictionary/options.h"
 #include "runtime/convert.h"

@@ -4,7 +4,7 @@
 // resources' window icon are the program icon; `cmake --install` puts the
 // program, its desktop entry (naming that program and that icon), the icon
 // and the icons' licence notice in place.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QAction>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // The start-up checks the bindings of every registered form against the
 // dictionary when it builds the form registry, and names each one the
 // dictionary lacks; a registry whose forms are all known shows nothing.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "db/connection.h"
 

@@ -4,7 +4,7 @@
 // an open file, and each refusal of a download: no online device, another
 // device type, an answer No to a points-per-module mismatch, a part number
 // of another device, and the download going to the checked device.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include "common/config_file_builder.h"
 

@@ -1,7 +1,7 @@
 // A read-only installation over per-user copies: the shipped databases whose
 // installed version is newer replace the copies at start-up, the others and
 // the user's own databases stay exactly as they were.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>

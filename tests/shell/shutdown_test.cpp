@@ -1,7 +1,7 @@
 // Shut-down: the tree windows of the open views are closed in list order and
 // a busy one keeps the program open; the window's state and last normal place
 // are written for the next start; only this instance's scratch files go.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QFileInfo>
 

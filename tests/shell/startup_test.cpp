@@ -3,7 +3,7 @@
 // settings, the window's saved geometry, the first-run account and the login
 // it allows, the menu merge into the security database and the access table
 // it leads to, and the windows start-up leaves open.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

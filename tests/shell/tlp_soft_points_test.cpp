@@ -6,7 +6,8 @@
 // parameter names. A device without the file, and a device whose listing
 // fails, leave the names as they are.
 #include "common/tlp_selector_wait.h"
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
+#include "common/sim_session.h"
 
 #include "device/cls_kiv.h"
 #include "dictionary/form_services.h"
@@ -24,15 +25,13 @@ namespace {
 
 using namespace shelltest;
 
-class TlpSoftPoints : public ShellFixture {
+class TlpSoftPoints : public ShellFixture, public testsim::SimSession {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("237"));
     ASSERT_TRUE(persona.has_value());
-    sim = std::make_unique<kivsim::Simulator>(240, 240);
-    device = std::make_unique<kivsim::Device>(*sim, persona->reportedType);
-    kivsim::applyPersona(*device, store, userData, *persona, path(QStringLiteral("kiv.mdb")));
+    startPersona(*persona, path(QStringLiteral("kiv.mdb")));
     kivsim::installFileHandlers(*device, files);
     files.setFile(QString(), QStringLiteral("d1.sfp"), QByteArray("Gas total (MCF),Water total\r\nbbl"));
     files.setFile(QString(), QStringLiteral("notes.txt"), QByteArray("not a description"));
@@ -58,8 +57,7 @@ class TlpSoftPoints : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
     resetGKiv();
-    device.reset();
-    sim.reset();
+    endSession();
   }
 
   // The parameter list the selector shows for a soft point (the device's
@@ -83,16 +81,15 @@ class TlpSoftPoints : public ShellFixture {
   // Opcode 203 requests the device saw, by function.
   QList<int> fileFunctions() const {
     QList<int> out;
-    for (const QByteArray& r : sim->requests())
-      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == 203) out << static_cast<std::uint8_t>(r[frame::kPosData]);
+    for (const QByteArray& r : requestsOf(203)) out << static_cast<std::uint8_t>(r[frame::kPosData]);
     return out;
   }
 
   // The names of the files the program opened on the device.
   QStringList openedNames() const {
     QStringList out;
-    for (const QByteArray& r : sim->requests()) {
-      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) != 203 || r[frame::kPosData] != 1) continue;
+    for (const QByteArray& r : requestsOf(203)) {
+      if (r[frame::kPosData] != 1) continue;
       out << QString::fromLatin1(r.mid(frame::kPosData + 102, 25).constData());
     }
     return out;
@@ -105,10 +102,6 @@ class TlpSoftPoints : public ShellFixture {
     return {};
   }
 
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  kivsim::PointStore store;
-  kivsim::UserData userData;
   kivsim::DeviceFiles files;
   std::shared_ptr<clsView> view;
 };

@@ -2,7 +2,7 @@
 // action and its window registered; a feature that registers its window and command is reached from the menus,
 // the toolbar and the dispatcher without a line in the shell; and the tree's
 // menu changes go through command ids.
-#include "shell_fixture.h"
+#include "common/program_window_fixture.h"
 
 #include <QAction>
 #include <QMenu>

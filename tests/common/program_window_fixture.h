@@ -1,6 +1,7 @@
-// Shared fixture of the shell tests: every database of the program copied
-// into a temporary folder (with the menu tables kiv.mdb carries for the
-// merge), a settings file of the test's own, the scripted interaction and a
+// The program-window fixture the shell, forms and whole-program tests share
+// (header only: the test programs that include it link the shell): every
+// database of the program copied into a temporary folder (with the menu
+// tables kiv.mdb carries for the merge), a settings file of the test's own, the scripted interaction and a
 // recording status bar, the main window, and the clean-up of every window
 // and connection the start-up leaves behind.
 #pragma once
