@@ -7,12 +7,24 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
 
 namespace testui {
+
+// A person at the display: each box stays up, and the program waits, until
+// the person answers it (`whileShown` runs while it is up).
+class PersonAtTheDisplay : public ui::ScriptedInteraction {
+ public:
+  ui::Answer messageBox(const ui::Message& m) override {
+    if (whileShown) whileShown(m);
+    return ScriptedInteraction::messageBox(m);
+  }
+  std::function<void(const ui::Message&)> whileShown;
+};
 
 template <class Interaction = ui::ScriptedInteraction>
 class ScriptedServices {

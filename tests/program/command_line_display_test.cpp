@@ -18,21 +18,13 @@
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
+#include "common/scripted_services.h"
 #include "transfer/frm_save_config.h"
 
 namespace shelltest {
 namespace {
 
-// A person at the display: each box stays up, and the program waits, until
-// the person answers it (`whileShown` runs while it is up).
-class PersonAtTheDisplay : public ui::ScriptedInteraction {
- public:
-  ui::Answer messageBox(const ui::Message& m) override {
-    if (whileShown) whileShown(m);
-    return ScriptedInteraction::messageBox(m);
-  }
-  std::function<void(const ui::Message&)> whileShown;
-};
+using testui::PersonAtTheDisplay;
 
 class CommandLineAtTheDisplay : public ShellFixture {
  protected:

@@ -12,6 +12,7 @@
 #include "save_fixture.h"
 #include "sim_personas.h"
 #include "shell/mdi_vantrel.h"
+#include "common/scripted_services.h"
 #include "transfer/frm_save_config.h"
 
 using namespace savetest;
@@ -95,15 +96,7 @@ TEST_F(SaveProgress, TheBarStepsOncePerPointAndFstToItsEndInAWindowOfSteadyWidth
   }
 }
 
-// A person at the display: `whileShown` runs while each box is up.
-class PersonAtTheDisplay : public ui::ScriptedInteraction {
- public:
-  ui::Answer messageBox(const ui::Message& m) override {
-    if (whileShown) whileShown(m);
-    return ScriptedInteraction::messageBox(m);
-  }
-  std::function<void(const ui::Message&)> whileShown;
-};
+using testui::PersonAtTheDisplay;
 
 // The failure's long status line shows in the window as it stands; after
 // the run Start is enabled again and the second button reads Close.
