@@ -210,7 +210,10 @@ void mdiVantrel::SaveFile() {
     const std::shared_ptr<clsView> active = gViews().ActiveView();
     if (!active) return;
     if (fileOpenInAView(path)) return;
-    shellServices().saveConfiguration(active, path);
+    WindowOpenRequest save;
+    save.view = active;
+    save.file = path;
+    registry().openWindow(win::frmSaveConfig, save);
     EnableMenuItems();
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SaveFile Error "), e),

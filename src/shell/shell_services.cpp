@@ -85,15 +85,6 @@ void ShellServices::showCommunicationsMonitor() {
 
 void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmIoMonitor); }
 
-bool ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QString&) {
-  notBuilt(win::frmSaveConfig);
-  return false;
-}
-
-bool ShellServices::saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) {
-  return saveConfiguration(view, sFile);
-}
-
 void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
   notBuilt(win::frmDownloadConfiguration);
 }

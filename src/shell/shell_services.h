@@ -54,14 +54,6 @@ class ShellServices {
   virtual void OpenUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& sFile, qint16 iPointNumber);
 
   // --- configuration transfer ---
-  // Writes the configuration of the view (device or file) into a new file at
-  // `sFile`, with a hidden FST editor of the view to read its FSTs. True when
-  // the file was written.
-  virtual bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
-  // The same save for the command line's SAVE: it starts by itself and its
-  // window closes when it is done, as nobody may be there to close it. By
-  // default the ordinary save.
-  virtual bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile);
   // Downloads the configuration file `sFile` into the device of the online view.
   virtual void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
 
