@@ -85,10 +85,6 @@ void ShellServices::showCommunicationsMonitor() {
 
 void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmIoMonitor); }
 
-void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
-  notBuilt(win::frmDownloadConfiguration);
-}
-
 ShellServices& shellServices() {
   static ShellServices defaults;
   return installed() ? *installed() : defaults;

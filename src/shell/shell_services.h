@@ -53,10 +53,6 @@ class ShellServices {
   virtual void ViewDisplayFromFile(const std::shared_ptr<clsView>& view, bool readOnly, const QString& sFile);
   virtual void OpenUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& sFile, qint16 iPointNumber);
 
-  // --- configuration transfer ---
-  // Downloads the configuration file `sFile` into the device of the online view.
-  virtual void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
-
   // --- other windows ---
   // Opens a user display (mode 2: display number read from the device).
   virtual void OpenUserDisplay(int mode, const std::shared_ptr<clsView>& view, int displayNumber,

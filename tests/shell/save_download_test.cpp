@@ -28,8 +28,7 @@ namespace {
 
 using namespace shelltest;
 
-// The saves arrive at the save configuration window's opener; downloads
-// still go through the shell's services.
+// The saves and the downloads arrive at their windows' openers.
 class RecordingTransfer : public ShellServices {
  public:
   bool save(const WindowOpenRequest& request) {
@@ -37,8 +36,9 @@ class RecordingTransfer : public ShellServices {
     saves.push_back({request.view, request.file});
     return true;
   }
-  void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    downloads.push_back({view, sFile});
+  bool download(const WindowOpenRequest& request) {
+    downloads.push_back({request.view, request.file});
+    return true;
   }
   std::vector<std::pair<std::shared_ptr<clsView>, QString>> saves, downloads;
 };
@@ -52,6 +52,8 @@ class SaveDownloadTest : public ShellFixture {
     setShellServices(transfer);
     window->registry().addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView, -1,
                                   [t = transfer](const WindowOpenRequest& r) { return t->save(r); }});
+    window->registry().addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView, -1,
+                                  [t = transfer](const WindowOpenRequest& r) { return t->download(r); }});
     messages->clear();
     resetGKiv();
     gAuditLogDownload() = false;
