@@ -75,15 +75,11 @@ void ShellServices::showWirelessHart(const std::shared_ptr<clsView>&, bool, qint
 
 void ShellServices::UpdateWiHartTree(const std::shared_ptr<clsView>&) {}
 
-void ShellServices::showRtuNetwork(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmRtuNetwork); }
-
 void ShellServices::showCommunicationsMonitor() {
   // A child window of the main window, as the window registry gives it.
   mdiVantrel* main = mainWindow();
   openCommunicationsMonitor(main ? main->mdiArea() : nullptr);
 }
-
-void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmIoMonitor); }
 
 ShellServices& shellServices() {
   static ShellServices defaults;

@@ -61,12 +61,8 @@ class ShellServices {
   virtual void showWirelessHart(const std::shared_ptr<clsView>& view, bool readOnly, qint16 iPointNumber,
                                 qint16 iTabIndex);
   virtual void UpdateWiHartTree(const std::shared_ptr<clsView>& view);
-  // The RTU network window of the view: the one open already is restored and
-  // brought to the front; otherwise a new one opens.
-  virtual void showRtuNetwork(const std::shared_ptr<clsView>& view, bool readOnly);
-  // The communications monitor (one for the program) and the I/O monitor of a view.
+  // The communications monitor (one for the program).
   virtual void showCommunicationsMonitor();
-  virtual void showIoMonitor(const std::shared_ptr<clsView>& view, bool readOnly);
 
   // --- the feature windows the menus and the toolbar open ---
   // Runs a member of a feature window on a view: `window` is the window's
