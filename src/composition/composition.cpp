@@ -27,16 +27,9 @@ class ProgramServices final : public ShellServices {
   void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
   std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
   QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
-  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    return transfer_.saveConfiguration(view, sFile);
-  }
-  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    return transfer_.saveConfigurationFromCommandLine(view, sFile);
-  }
 
  private:
   TreeShellServices tree_;
-  TransferShellServices transfer_;
 };
 
 }  // namespace

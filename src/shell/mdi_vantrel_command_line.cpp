@@ -356,7 +356,11 @@ bool mdiVantrel::saveDirective(const CommandLine::Directive& d) {
   if (!path.endsWith(QLatin1String(".960"), Qt::CaseInsensitive)) path += QStringLiteral(".960");
   path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   if (fileOpenInAView(path)) return false;
-  return shellServices().saveConfigurationFromCommandLine(view, path);
+  WindowOpenRequest save;
+  save.view = view;
+  save.file = path;
+  save.unattended = true;
+  return registry().openWindow(win::frmSaveConfig, save);
 }
 
 bool mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {

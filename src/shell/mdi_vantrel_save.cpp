@@ -210,7 +210,10 @@ void mdiVantrel::SaveFile() {
     const std::shared_ptr<clsView> active = gViews().ActiveView();
     if (!active) return;
     if (fileOpenInAView(path)) return;
-    shellServices().saveConfiguration(active, path);
+    WindowOpenRequest save;
+    save.view = active;
+    save.file = path;
+    registry().openWindow(win::frmSaveConfig, save);
     EnableMenuItems();
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SaveFile Error "), e),
@@ -271,7 +274,10 @@ void mdiVantrel::DownloadConfigFile() {
       warn(QStringLiteral("A configuration file can be downloaded only to an ON-LINE device."));
       return;
     }
-    shellServices().downloadConfiguration(target, path);
+    WindowOpenRequest download;
+    download.view = target;
+    download.file = path;
+    registry().openWindow(win::frmDownloadConfiguration, download);
     EnableMenuItems();
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":DownloadConfigFile Error "), e),

@@ -86,7 +86,12 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
     return;
   }
   if (iScreenFunction == 78) {
-    shellServices().showRtuNetwork(V, !FormFuncs::HasWriteAccess(78));
+    // The RTU network window: the one open already is restored and brought
+    // to the front; otherwise a new one opens.
+    WindowOpenRequest rtu;
+    rtu.view = V;
+    rtu.readOnly = !FormFuncs::HasWriteAccess(78);
+    registry_.openWindow(win::frmRtuNetwork, rtu);
     return;
   }
 
@@ -97,7 +102,10 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
     return;
   }
   if (S == kSlotIoMonitor) {
-    shellServices().showIoMonitor(V, readOnly);
+    WindowOpenRequest io;
+    io.view = V;
+    io.readOnly = readOnly;
+    registry_.openWindow(win::frmIoMonitor, io);
     return;
   }
   F->setParentView(V);

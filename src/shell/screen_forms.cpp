@@ -385,6 +385,15 @@ const WindowEntry* ScreenFormRegistry::window(ui::WindowId id) const {
   return nullptr;
 }
 
+bool ScreenFormRegistry::openWindow(ui::WindowId id, const WindowOpenRequest& request) const {
+  const WindowEntry* entry = window(id);
+  if (!entry || !entry->open) {
+    ui::msgBox(PlaceholderScreenForm::notBuiltText(id.toString()), ui::Buttons::OK, ui::Icon::Information);
+    return false;
+  }
+  return entry->open(request);
+}
+
 void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {
   CommandEntry entry{id, std::move(action), window};
   mCommands.insert_or_assign(std::move(id), std::move(entry));

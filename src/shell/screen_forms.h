@@ -109,11 +109,26 @@ enum WindowOpens : unsigned {
   kOpensPointNumber = 4,  // the point it shows
 };
 
+// What a window is given when its opener opens it.
+struct WindowOpenRequest {
+  std::shared_ptr<clsView> view;
+  bool readOnly = false;
+  qint16 pointNumber = 0;
+  std::optional<qint16> tab;
+  QString file;             // the file it works on, where it works on one
+  bool unattended = false;  // started by the command line: runs by itself and closes when done
+};
+// Opens the window; true when it did what it was opened for.
+using WindowOpener = std::function<bool(const WindowOpenRequest&)>;
+
 struct WindowEntry {
   ui::WindowId id;
   WindowKind kind;
   unsigned opens = 0;  // WindowOpens
   int slot = -1;       // its slot of the screen registry; -1 for none
+  // How the window opens, given by the feature that builds it; empty while
+  // the window is not built yet.
+  WindowOpener open;
 };
 
 // A command's identity: what a menu item, a toolbar button, a tree node or a
@@ -165,6 +180,9 @@ class ScreenFormRegistry {
   // The registered window, or null.
   const WindowEntry* window(ui::WindowId id) const;
   const std::vector<WindowEntry>& windows() const { return mWindows; }
+  // Opens the window with its opener. A window without one says plainly
+  // that it is not built yet, and false is returned.
+  bool openWindow(ui::WindowId id, const WindowOpenRequest& request) const;
 
   // --- commands ---
   void addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window = std::nullopt);

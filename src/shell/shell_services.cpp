@@ -75,27 +75,10 @@ void ShellServices::showWirelessHart(const std::shared_ptr<clsView>&, bool, qint
 
 void ShellServices::UpdateWiHartTree(const std::shared_ptr<clsView>&) {}
 
-void ShellServices::showRtuNetwork(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmRtuNetwork); }
-
 void ShellServices::showCommunicationsMonitor() {
   // A child window of the main window, as the window registry gives it.
   mdiVantrel* main = mainWindow();
   openCommunicationsMonitor(main ? main->mdiArea() : nullptr);
-}
-
-void ShellServices::showIoMonitor(const std::shared_ptr<clsView>&, bool) { notBuilt(win::frmIoMonitor); }
-
-bool ShellServices::saveConfiguration(const std::shared_ptr<clsView>&, const QString&) {
-  notBuilt(win::frmSaveConfig);
-  return false;
-}
-
-bool ShellServices::saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) {
-  return saveConfiguration(view, sFile);
-}
-
-void ShellServices::downloadConfiguration(const std::shared_ptr<clsView>&, const QString&) {
-  notBuilt(win::frmDownloadConfiguration);
 }
 
 ShellServices& shellServices() {

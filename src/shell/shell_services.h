@@ -53,18 +53,6 @@ class ShellServices {
   virtual void ViewDisplayFromFile(const std::shared_ptr<clsView>& view, bool readOnly, const QString& sFile);
   virtual void OpenUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& sFile, qint16 iPointNumber);
 
-  // --- configuration transfer ---
-  // Writes the configuration of the view (device or file) into a new file at
-  // `sFile`, with a hidden FST editor of the view to read its FSTs. True when
-  // the file was written.
-  virtual bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
-  // The same save for the command line's SAVE: it starts by itself and its
-  // window closes when it is done, as nobody may be there to close it. By
-  // default the ordinary save.
-  virtual bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile);
-  // Downloads the configuration file `sFile` into the device of the online view.
-  virtual void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
-
   // --- other windows ---
   // Opens a user display (mode 2: display number read from the device).
   virtual void OpenUserDisplay(int mode, const std::shared_ptr<clsView>& view, int displayNumber,
@@ -73,12 +61,8 @@ class ShellServices {
   virtual void showWirelessHart(const std::shared_ptr<clsView>& view, bool readOnly, qint16 iPointNumber,
                                 qint16 iTabIndex);
   virtual void UpdateWiHartTree(const std::shared_ptr<clsView>& view);
-  // The RTU network window of the view: the one open already is restored and
-  // brought to the front; otherwise a new one opens.
-  virtual void showRtuNetwork(const std::shared_ptr<clsView>& view, bool readOnly);
-  // The communications monitor (one for the program) and the I/O monitor of a view.
+  // The communications monitor (one for the program).
   virtual void showCommunicationsMonitor();
-  virtual void showIoMonitor(const std::shared_ptr<clsView>& view, bool readOnly);
 
   // --- the feature windows the menus and the toolbar open ---
   // Runs a member of a feature window on a view: `window` is the window's

@@ -14,6 +14,10 @@ bool TransferShellServices::saveConfigurationFromCommandLine(const std::shared_p
 }
 
 void registerTransferWindows(WindowRegistry& registry) {
-  registry.addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView});
+  registry.addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        TransferShellServices transfer;
+                        return r.unattended ? transfer.saveConfigurationFromCommandLine(r.view, r.file)
+                                            : transfer.saveConfiguration(r.view, r.file);
+                      }});
   registry.addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView});
 }

@@ -7,13 +7,14 @@
 #include "shell/screen_forms.h"
 #include "shell/shell_services.h"
 
-class TransferShellServices : public ShellServices {
+class TransferShellServices {
  public:
-  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override;
+  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile);
   // The command line's SAVE: true when the file was written.
-  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile) override;
+  bool saveConfigurationFromCommandLine(const std::shared_ptr<clsView>& view, const QString& sFile);
 };
 
-// Transfer's windows: the save configuration window and the download of a
-// configuration file, each a dialog on a view.
+// Transfer's windows: the save configuration window (its opener saves the
+// view into the request's file, unattended for the command line) and the
+// download of a configuration file, each a dialog on a view.
 void registerTransferWindows(WindowRegistry& registry);

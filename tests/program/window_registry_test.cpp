@@ -71,6 +71,7 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
     ui::WindowId id;
     WindowKind kind;
     unsigned opens;
+    bool opener = false;  // its feature gives it an opener
   };
   const Expect cases[] = {
       {win::frmAnalogInput, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber},
@@ -78,7 +79,7 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       {win::frmDiagnostics, WindowKind::MdiChild, 0},
       {win::frmKivDirectoryCommSetup, WindowKind::Modal, 0},
       {win::frmConfigTree, WindowKind::MdiChild, kOpensForView},
-      {win::frmSaveConfig, WindowKind::Modal, kOpensForView},
+      {win::frmSaveConfig, WindowKind::Modal, kOpensForView, true},
       {win::frmEfmReport_960, WindowKind::Modal, 0},
   };
   for (const Expect& c : cases) {
@@ -86,6 +87,7 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
     ASSERT_NE(w, nullptr) << c.id.c_str();
     EXPECT_EQ(w->kind, c.kind) << c.id.c_str();
     EXPECT_EQ(w->opens, c.opens) << c.id.c_str();
+    EXPECT_EQ(static_cast<bool>(w->open), c.opener) << c.id.c_str();
   }
   // Looked up without regard to case, as loaded windows are.
   EXPECT_NE(window->registry().window(ui::WindowId("FRMANALOGINPUT")), nullptr);

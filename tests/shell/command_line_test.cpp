@@ -53,10 +53,16 @@ INSTANTIATE_TEST_SUITE_P(Tokens, PointSelector,
 
 // --- the program's services, recorded ---------------------------------------------------------
 
+// SAVE reaches the save configuration window's opener (`save`), the rest
+// the shell's services.
 class RecordingProgram : public ShellServices {
  public:
-  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    calls << QStringLiteral("Save %1 %2").arg(view ? view->ViewType() : 0).arg(sFile);
+  bool save(const WindowOpenRequest& request) {
+    // The command line's save runs by itself: nobody may be there to close its window.
+    calls << QStringLiteral("%1 %2 %3")
+                 .arg(request.unattended ? QStringLiteral("Save") : QStringLiteral("AttendedSave"))
+                 .arg(request.view ? request.view->ViewType() : 0)
+                 .arg(request.file);
     return saveResult;
   }
   void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16 point) override {
@@ -74,6 +80,8 @@ class CommandLineRun : public ShellFixture, public testsim::SimSession {
     ASSERT_TRUE(startUp());
     services = std::make_shared<RecordingProgram>();
     setShellServices(services);
+    window->registry().addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView, -1,
+                                  [s = services](const WindowOpenRequest& r) { return s->save(r); }});
     recordingSlotZero();
     messages->clear();
   }

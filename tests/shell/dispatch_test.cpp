@@ -10,7 +10,8 @@
 namespace shelltest {
 namespace {
 
-// The windows behind the shell's services, recorded.
+// The windows behind the shell's services and the RTU network and I/O
+// monitor windows' openers, recorded.
 class RecordingServices : public ShellServices {
  public:
   void showModuleView(const std::shared_ptr<clsView>&, bool readOnly, qint16 point, qint16 mode, qint16 tab) override {
@@ -23,13 +24,7 @@ class RecordingServices : public ShellServices {
     calls << QStringLiteral("WirelessHart %1 %2 %3").arg(readOnly).arg(point).arg(tab);
   }
   void UpdateWiHartTree(const std::shared_ptr<clsView>&) override { calls << QStringLiteral("UpdateWiHartTree"); }
-  void showRtuNetwork(const std::shared_ptr<clsView>&, bool readOnly) override {
-    calls << QStringLiteral("RtuNetwork %1").arg(readOnly);
-  }
   void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
-  void showIoMonitor(const std::shared_ptr<clsView>&, bool readOnly) override {
-    calls << QStringLiteral("IoMonitor %1").arg(readOnly);
-  }
   QStringList calls;
 };
 
@@ -40,6 +35,24 @@ class Dispatch : public ShellFixture {
     services = std::make_shared<RecordingServices>();
     setShellServices(services);
     makeDispatchingWindow();
+    {
+      // The window's feature, as a test gives it: its entry with an opener.
+      WindowEntry entry = *window->registry().window(win::frmRtuNetwork);
+      entry.open = [s = services](const WindowOpenRequest& r) {
+        s->calls << QStringLiteral("RtuNetwork %1").arg(r.readOnly);
+        return true;
+      };
+      window->registry().addWindow(entry);
+    }
+    {
+      // The window's feature, as a test gives it: its entry with an opener.
+      WindowEntry entry = *window->registry().window(win::frmIoMonitor);
+      entry.open = [s = services](const WindowOpenRequest& r) {
+        s->calls << QStringLiteral("IoMonitor %1").arg(r.readOnly);
+        return true;
+      };
+      window->registry().addWindow(entry);
+    }
   }
 
   std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {

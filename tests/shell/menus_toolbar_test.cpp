@@ -43,7 +43,6 @@ class RecordingWindows : public ShellServices {
     calls << QStringLiteral("Events wm=%1 mc=%2").arg(wm).arg(mc);
   }
   void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
-  void showRtuNetwork(const std::shared_ptr<clsView>&, bool) override { calls << QStringLiteral("RtuNetwork"); }
   void OpenUserDisplayFile(const std::shared_ptr<clsView>&, const QString& sFile, qint16 point) override {
     calls << QStringLiteral("DisplayFile %1 %2").arg(sFile).arg(point);
   }
@@ -65,6 +64,15 @@ class MenusToolbar : public ShellFixture {
     services = std::make_shared<RecordingWindows>();
     setShellServices(services);
     makeDispatchingWindow();
+    {
+      // The window's feature, as a test gives it: its entry with an opener.
+      WindowEntry entry = *window->registry().window(win::frmRtuNetwork);
+      entry.open = [s = services](const WindowOpenRequest& r) {
+        s->calls << QStringLiteral("RtuNetwork");
+        return true;
+      };
+      window->registry().addWindow(entry);
+    }
   }
 
   std::shared_ptr<clsView> openView(qint16 kivType, std::shared_ptr<ConfigDataStore> data = nullptr) {

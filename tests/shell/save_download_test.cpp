@@ -6,6 +6,8 @@
 // of another device, and the download going to the checked device.
 #include "common/program_window_fixture.h"
 
+#include <QFileInfo>
+
 #include "common/config_file_builder.h"
 
 #include "device/cls_kiv.h"
@@ -26,14 +28,17 @@ namespace {
 
 using namespace shelltest;
 
+// The saves and the downloads arrive at their windows' openers.
 class RecordingTransfer : public ShellServices {
  public:
-  bool saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    saves.push_back({view, sFile});
+  bool save(const WindowOpenRequest& request) {
+    EXPECT_FALSE(request.unattended) << "the File menu's save is the user's own";
+    saves.push_back({request.view, request.file});
     return true;
   }
-  void downloadConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) override {
-    downloads.push_back({view, sFile});
+  bool download(const WindowOpenRequest& request) {
+    downloads.push_back({request.view, request.file});
+    return true;
   }
   std::vector<std::pair<std::shared_ptr<clsView>, QString>> saves, downloads;
 };
@@ -45,6 +50,10 @@ class SaveDownloadTest : public ShellFixture {
     ASSERT_TRUE(startUp());
     transfer = std::make_shared<RecordingTransfer>();
     setShellServices(transfer);
+    window->registry().addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView, -1,
+                                  [t = transfer](const WindowOpenRequest& r) { return t->save(r); }});
+    window->registry().addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView, -1,
+                                  [t = transfer](const WindowOpenRequest& r) { return t->download(r); }});
     messages->clear();
     resetGKiv();
     gAuditLogDownload() = false;
@@ -171,6 +180,19 @@ TEST_F(SaveDownloadTest, SavingNeverOverwritesAnOpenFile) {
   ASSERT_EQ(transfer->saves.size(), 1u);
   EXPECT_EQ(transfer->saves[0].first, fileView);
   EXPECT_EQ(transfer->saves[0].second, fresh);
+}
+
+TEST_F(SaveDownloadTest, SaveWindowWithoutAnOpenerSaysItIsNotBuilt) {
+  const QString open = configFile(QStringLiteral("open.960"));
+  window->ShowSelectedFile(open, QString());
+  ASSERT_EQ(gViews().Count(), 1);
+  window->registry().addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView});
+  messages->clear();
+  messages->queueFileName(path(QStringLiteral("fresh.960")));
+  window->SaveFile();
+  EXPECT_EQ(messages->texts(), QStringList{PlaceholderScreenForm::notBuiltText(QStringLiteral("frmSaveConfig"))});
+  EXPECT_TRUE(transfer->saves.empty());
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("fresh.960"))));
 }
 
 // A save asked for while an exchange waits for its reply (an auto scan's

@@ -33,6 +33,43 @@ TEST_F(Registry, ACommandResolvesOnlyWithAnActionAndItsWindowRegistered) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(Registry, AWindowOpensThroughItsOpenerOrSaysItIsNotBuilt) {
+  makeWindow();
+  WindowRegistry& r = window->registry();
+  const ui::WindowId id("frmTestOnly");
+  WindowOpenRequest request;
+  request.readOnly = true;
+  request.pointNumber = 7;
+  request.tab = 2;
+  request.file = QStringLiteral("/some/where.960");
+  // Not registered, then registered without an opener: the placeholder's message, and false.
+  for (bool registered : {false, true}) {
+    SCOPED_TRACE(registered);
+    if (registered) r.addWindow({id, WindowKind::Modal, kOpensForView});
+    messages->clear();
+    EXPECT_FALSE(r.openWindow(id, request));
+    EXPECT_EQ(messages->texts(), QStringList{PlaceholderScreenForm::notBuiltText(QStringLiteral("frmTestOnly"))});
+  }
+  // The opener gets the request as given and its answer is the caller's.
+  std::vector<WindowOpenRequest> seen;
+  bool answer = false;
+  r.addWindow({id, WindowKind::Modal, kOpensForView, -1, [&](const WindowOpenRequest& q) {
+                 seen.push_back(q);
+                 return answer;
+               }});
+  messages->clear();
+  for (bool a : {false, true}) {
+    answer = a;
+    EXPECT_EQ(r.openWindow(id, request), a);
+  }
+  EXPECT_TRUE(messages->texts().isEmpty());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].readOnly);
+  EXPECT_EQ(seen[0].pointNumber, 7);
+  EXPECT_EQ(seen[0].tab, std::optional<qint16>(2));
+  EXPECT_EQ(seen[0].file, request.file);
+}
+
 TEST_F(Registry, AFeatureRegisteredInATestIsReachedFromMenusToolbarAndDispatch) {
   makeDispatchingWindow();
   // The feature: its own screen in slot 1 and its own commands for the
