@@ -34,6 +34,13 @@ class FileView : public FormsTest {
     EXPECT_EQ(opened.result, 0);
     return opened;
   }
+  // An analog input form on the file's view, kept by the fixture.
+  frmAnalogInput_960* formOn(const std::shared_ptr<clsView>& view) {
+    auto* f = new frmAnalogInput_960();
+    f->mParentView = view;
+    forms.emplace_back(f);
+    return f;
+  }
 };
 
 TEST_F(FileView, AnEditSavedWithOkIsInTheFileWhenItIsOpenedAgain) {
@@ -41,9 +48,7 @@ TEST_F(FileView, AnEditSavedWithOkIsInTheFileWhenItIsOpenedAgain) {
   {
     cfgtest::OpenedFile file = openFile(path);
     ASSERT_TRUE(file.view);
-    auto* f = new frmAnalogInput_960();
-    f->mParentView = file.view;
-    forms.emplace_back(f);
+    auto* f = formOn(file.view);
     ui::FormRef<PointForm> ref(f);
     f->ShowTheForm(2, 0);
     ASSERT_TRUE(ref);
@@ -73,9 +78,7 @@ TEST_F(FileView, AnEditSavedWithOkIsInTheFileWhenItIsOpenedAgain) {
 TEST_F(FileView, TheCalibrationPageStaysClosedOnAFile) {
   cfgtest::OpenedFile file = openFile(writeFile());
   ASSERT_TRUE(file.view);
-  auto* f = new frmAnalogInput_960();
-  f->mParentView = file.view;
-  forms.emplace_back(f);
+  auto* f = formOn(file.view);
   f->ShowTheForm(1, 0);
   ASSERT_TRUE(f->isVisible());
   EXPECT_FALSE(f->SSTab().TabEnabled(frmAnalogInput_960::kCalibrationTab));
@@ -92,9 +95,7 @@ TEST_F(FileView, AFormOnAFileGoesOnWhileADeviceExchangeWaits) {
   connect({6, QStringLiteral("3.30")}, {{103, 1}});
   cfgtest::OpenedFile file = openFile(writeFile());
   ASSERT_TRUE(file.view);
-  auto* f = new frmAnalogInput_960();
-  f->mParentView = file.view;
-  forms.emplace_back(f);
+  auto* f = formOn(file.view);
   f->ShowTheForm(1, 0);
   ASSERT_TRUE(f->isVisible());
   qint16 other = -1;
