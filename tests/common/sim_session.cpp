@@ -14,9 +14,9 @@ namespace testsim {
 SimSession::SimSession() = default;
 SimSession::~SimSession() = default;
 
-void SimSession::startDevice(std::uint8_t kivType) {
+void SimSession::startDevice(std::uint8_t kivType, std::uint8_t address, std::uint8_t group) {
   device.reset();
-  sim = std::make_unique<kivsim::Simulator>(kDevice, kDeviceGroup);
+  sim = std::make_unique<kivsim::Simulator>(address, group);
   device = std::make_unique<kivsim::Device>(*sim, kivType);
 }
 

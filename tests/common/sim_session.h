@@ -40,9 +40,10 @@ class SimSession {
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
 
-  // A new simulated device of `kivType`: it answers the configuration and
-  // login requests; its points, until typePoints or startPersona, none.
-  void startDevice(std::uint8_t kivType);
+  // A new simulated device of `kivType` at `address`, `group`: it answers the
+  // configuration and login requests; its points, until typePoints or
+  // startPersona, none.
+  void startDevice(std::uint8_t kivType, std::uint8_t address = kDevice, std::uint8_t group = kDeviceGroup);
   // A new device made as `persona` says: its type, points, user data and
   // identification values, its points typed by the rows of `kivMdb`.
   void startPersona(const kivsim::Persona& persona, const QString& kivMdb);

@@ -12,12 +12,8 @@
 
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
-#include "kiv_sim.h"
+#include "common/sim_session.h"
 #include "shell/tree_window.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
 #include "common/scripted_services.h"
 #include "transfer/frm_save_config.h"
 
@@ -26,18 +22,16 @@ namespace {
 
 using testui::PersonAtTheDisplay;
 
-class CommandLineAtTheDisplay : public ShellFixture {
+class CommandLineAtTheDisplay : public ShellFixture, public testsim::SimSession {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
     resetGKiv();
-    sim = std::make_unique<kivsim::Simulator>(240, 240);
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
     ASSERT_TRUE(persona);
-    device = std::make_unique<kivsim::Device>(*sim, persona->reportedType);
-    kivsim::applyPersona(*device, store, userData, *persona, path(QStringLiteral("kiv.mdb")));
+    startPersona(*persona, path(QStringLiteral("kiv.mdb")));
     // The device's firmware lists three parameters of its discrete inputs.
-    ASSERT_TRUE(kivsim::shortenPointType(store, 103, 3));
+    ASSERT_TRUE(kivsim::shortenPointType(*store, 103, 3));
     port = sim->listenTcp();
     ASSERT_NE(port, 0);
     person = std::make_shared<PersonAtTheDisplay>();
@@ -49,14 +43,9 @@ class CommandLineAtTheDisplay : public ShellFixture {
     flushDeletes();
     ShellFixture::TearDown();
     resetGKiv();
-    device.reset();
-    sim.reset();
+    endSession();
   }
 
-  std::unique_ptr<kivsim::Simulator> sim;
-  std::unique_ptr<kivsim::Device> device;
-  kivsim::PointStore store;
-  kivsim::UserData userData;
   quint16 port = 0;
   std::shared_ptr<PersonAtTheDisplay> person;
 };

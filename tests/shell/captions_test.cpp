@@ -6,19 +6,12 @@
 // ".960" files, each with a station name, none, and one of blanks only.
 #include "common/program_window_fixture.h"
 
-// The views tests' builder of configuration files (built into this test
-// program by the open-files tests).
-#include "../views/config_file_fixture.h"
-
+#include "common/config_file_builder.h"
+#include "common/sim_session.h"
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
 #include "dictionary/db_support.h"
-#include "kiv_sim.h"
 #include "shell/tree_window.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
 
 namespace {
 
@@ -61,13 +54,14 @@ const StationCase kStations[] = {
     {"blanks", QStringLiteral("      "), QString()},
 };
 
-class WindowCaptions : public ShellFixture {
+class WindowCaptions : public ShellFixture, public testsim::SimSession {
  protected:
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
     resetGKiv();
+    endSession();
   }
   static QString captionOf(const std::shared_ptr<clsView>& v) {
     ShellTreeWindow* tree = v ? treeWindowOf(*v) : nullptr;
@@ -76,26 +70,22 @@ class WindowCaptions : public ShellFixture {
 };
 
 TEST_F(WindowCaptions, OfAnOnlineViewEndWithTheStationNameOnlyWhenThereIsOne) {
-  kivsim::Simulator sim(240, 240);
-  kivsim::Device device(sim, 6);
-  kivsim::PointStore store;
-  kivsim::UserData userData;
   const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
   ASSERT_TRUE(persona);
-  kivsim::applyPersona(device, store, userData, *persona, testdb::builtDatabase(QStringLiteral("kiv.mdb")));
-  const kivsim::ParameterDef* name = store.parameter(91, 2);
+  startPersona(*persona, testdb::builtDatabase(QStringLiteral("kiv.mdb")));
+  const kivsim::ParameterDef* name = store->parameter(91, 2);
   ASSERT_NE(name, nullptr);
   {
     db::Connection user(path(QStringLiteral("kiv_user.mdb")));
     user.execute(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, "
                                 "IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Entry 17', -1, 1, 17, "
                                 "'127.0.0.1', ?, 1, 1)"),
-                 {static_cast<int>(sim.listenTcp())});
+                 {static_cast<int>(sim->listenTcp())});
   }
   ASSERT_TRUE(startUp());
   for (const StationCase& c : kStations) {
     // The device's own point is logical point 0 on the wire.
-    ASSERT_TRUE(store.setValue(91, 0, 2, c.station.toLatin1().leftJustified(name->length, ' ', true)));
+    ASSERT_TRUE(store->setValue(91, 0, 2, c.station.toLatin1().leftJustified(name->length, ' ', true)));
     ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << c.name << messages->texts().join(QLatin1Char('|')).toStdString();
     const std::shared_ptr<clsView> v = gViews().ActiveView();
     ASSERT_TRUE(v) << c.name;

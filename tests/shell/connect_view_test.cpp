@@ -139,9 +139,8 @@ TEST_F(ConnectViewTest, AFailedConnectLeavesNoViewAndNoData) {
 
 TEST_F(ConnectViewTest, AddressAndGroupAreTakenOnlyForEntryZero) {
   // A device at address 3, group 2; entry 17 leads to it with the entry's own address 240, 240.
-  kivsim::Simulator at32(3, 2);
-  kivsim::Device device32(at32, 6);
-  const quint16 port = at32.listenTcp();
+  startDevice(6, 3, 2);
+  const quint16 port = sim->listenTcp();
   tcpEntry(17, port);
   start();
   struct Case {
@@ -151,13 +150,13 @@ TEST_F(ConnectViewTest, AddressAndGroupAreTakenOnlyForEntryZero) {
   const Case cases[] = {{0, true}, {17, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    at32.clearRequests();
+    sim->clearRequests();
     // Entry 0 uses the link as gComm holds it: pointed at the device.
     gComm().CommPort(-1);
     gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
     gComm().TcpIpPort(port);
     EXPECT_EQ(window->ConnectToKiv(c.id, 3, 2), c.reachesTheDevice);
-    EXPECT_EQ(at32.requestCount() > 0, c.reachesTheDevice);
+    EXPECT_EQ(sim->requestCount() > 0, c.reachesTheDevice);
     if (c.reachesTheDevice) {
       ASSERT_NE(gKiv().ConfigData(), nullptr);
       EXPECT_EQ(gKiv().ConfigData()->KivAddress(), 3);
