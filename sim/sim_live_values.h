@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace app {
 class Timer;
@@ -17,6 +18,7 @@ namespace kivsim {
 
 class Device;
 class PointStore;
+class Simulator;
 
 class MovingAnalogInputs {
  public:
@@ -42,5 +44,18 @@ class MovingAnalogInputs {
   std::unique_ptr<app::Timer> timer_;
   int steps_ = 0;
 };
+
+// One write of an analog input's scan mode that the device was asked for.
+struct ScanModeWrite {
+  int pointType = 0;  // 103 or 3
+  int point = 0;      // as the device counts them, from 0
+  long long value = 0;
+  friend bool operator==(const ScanModeWrite&, const ScanModeWrite&) = default;
+};
+
+// The scan-mode writes of analog inputs among the parameter-list writes
+// (opcode 181) that `sim` received, in order, the refused ones included;
+// `store` gives the parameters' sizes.
+std::vector<ScanModeWrite> scanModeWrites(const Simulator& sim, const PointStore& store);
 
 }  // namespace kivsim
