@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "app/timer.h"
 #include "kiv_sim.h"
@@ -54,8 +55,13 @@ void MovingAnalogInputs::step() {
     const ParameterDef* live = store_.parameter(t.pointType, t.liveValueParameter);
     const ParameterDef* mode = store_.parameter(t.pointType, t.scanModeParameter);
     if (!live || !mode || live->length != 4) continue;
-    const int points = device_.numPoints(t.pointType);
-    for (int point = 0; point < points; ++point) {
+    // I/O points are numbered by their place in the I/O position table
+    // where the device has one, else from 0 up to the count.
+    std::set<int> points;
+    for (int place = 0; place < device_.ioPositionCount(); ++place)
+      if (device_.ioPosition(place) == t.pointType) points.insert(place);
+    for (int point = 0; point < device_.numPoints(t.pointType); ++point) points.insert(point);
+    for (int point : points) {
       const qint64 scanMode = little(store_.value(t.pointType, point, t.scanModeParameter));
       const bool onScan = t.bitField ? (scanMode & 128) == 0 : scanMode == 1;
       if (!onScan) continue;

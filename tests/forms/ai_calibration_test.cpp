@@ -195,9 +195,13 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     // Verify, then Calibrate in the same freeze: the point stays frozen.
     CalibrationDialogStandIn& dialog = standIn(t.dialogWindow);
     dialog.showings.clear();
+    std::vector<qint64> scanModeWhileShown;
+    dialog.whileShown = [&](CalibrationDialogStandIn&) { scanModeWhileShown.push_back(scanModeOnDevice(t)); };
     f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
     f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+    dialog.whileShown = nullptr;
     ASSERT_EQ(dialog.showings.size(), 2u);
+    EXPECT_EQ(scanModeWhileShown, (std::vector<qint64>{t.offScan, t.offScan}));
     EXPECT_EQ(dialog.dialogName(), QString::fromLatin1(t.dialogName));
     for (size_t i = 0; i < 2; ++i) {
       const CalibrationDialogStandIn::Showing& s = dialog.showings[i];
@@ -541,6 +545,11 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
          }
          gTemplateDbFile() = spoilt;
          return [saved] { gTemplateDbFile() = saved; };
+       }},
+      {"a folder of that name", "copying the template",
+       [](const QString& report) -> std::function<void()> {
+         EXPECT_TRUE(QDir().mkpath(report));
+         return [report] { QDir(report).removeRecursively(); };
        }},
       {"file open in a view", "copying the template",
        [this](const QString& report) -> std::function<void()> {
