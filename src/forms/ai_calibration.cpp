@@ -209,6 +209,8 @@ void AiCalibrationForm::leavePage() {
   ui::FormRef<AiCalibrationForm> self(this);
   RestoreScanMode();
   if (!self) return;
+  // The calibration of this freeze is over: the dialog goes, and with it the report it holds.
+  unloadDialog();
   ComboBox(0).setEnabled(true);
   enableButton(kButtonAutoScan, true);
   // Copy is an editing command: it stays disabled in read-only mode.
@@ -321,8 +323,8 @@ void AiCalibrationForm::runCalibration(qint16 calibrationType) {
   dialog.m_CreateCalReport = mCreateCalReport && mCalReportCreated;
   dialog.mTextBox2 = tagBox().Text();
   dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kAnalogInputCalPoint);
-  // The point stays frozen, and the dialog keeps the report, until the page
-  // is left or the form closes.
+  // The point stays frozen, and the dialog keeps the report for the next
+  // calibration of this freeze, until the page is left or the form closes.
 }
 
 // --- the report file --------------------------------------------------------------
@@ -443,9 +445,12 @@ void AiCalibrationForm::resetFlags() {
 void AiCalibrationForm::formUnloading() {
   mCalTimerOn = false;
   calTimer_.stop();
-  if (mCalibrateForm) {
-    // Unloading the dialog closes the report file it holds.
-    if (findDialog() == mCalibrateForm) mCalibrateForm->unloadDialog();
-    mCalibrateForm = nullptr;
-  }
+  unloadDialog();
+}
+
+void AiCalibrationForm::unloadDialog() {
+  if (!mCalibrateForm) return;
+  // Unloading the dialog closes the report file it holds.
+  if (findDialog() == mCalibrateForm) mCalibrateForm->unloadDialog();
+  mCalibrateForm = nullptr;
 }

@@ -84,6 +84,8 @@ class AiCalibrationForm : public PointForm {
   void Freeze();
   void runCalibration(qint16 calibrationType);
   SensorCalibrationDialog* findDialog() const;
+  // Unloads the dialog held, closing the report it holds.
+  void unloadDialog();
   // Makes the report file and its header row and hands the open file to the
   // dialog; false (after a message naming the step and the file) when it could not.
   bool createReport(SensorCalibrationDialog& dialog);

@@ -218,8 +218,9 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     EXPECT_EQ(writes(), expected(t, {t.offScan}));
     EXPECT_EQ(f->TextBox(scanBox).Text(), QStringLiteral("Manual"));
 
-    // Leaving the page puts the point back as it was.
+    // Leaving the page puts the point back as it was and ends the dialog.
     f->SSTab().setTab(0);
+    EXPECT_EQ(dialog.unloads, 1);
     EXPECT_EQ(writes(), expected(t, {t.offScan, t.onScan}));
     EXPECT_EQ(scanModeOnDevice(t), t.onScan);
     EXPECT_EQ(f->TextBox(scanBox).Text(), QStringLiteral("Normal"));
@@ -227,7 +228,6 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     EXPECT_TRUE(f->cmdButton(PointForm::kButtonAutoScan).Enabled());
     EXPECT_TRUE(f->cmdButton(kButtonCopy).Enabled());
     f->Unload();
-    // The form took its dialog along.
     EXPECT_EQ(dialog.unloads, 1);
     dialog.unloads = 0;
   }
@@ -253,6 +253,33 @@ TEST_F(AiCalibration, APointAlreadyOffScanIsFrozenAtOnceAndLeftOffScan) {
     EXPECT_TRUE(writes().empty());
     EXPECT_FALSE(asked(QStringLiteral("was OFF SCAN")));
   }
+}
+
+TEST_F(AiCalibration, CancellingTheSaveDialogAbandonsTheFreeze) {
+  connectTo(k960);
+  AiCalibrationForm* f = openForm(k960);
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+  runFor(1100);
+  // Yes to the report, then the save dialog is cancelled.
+  messages->queueAnswer(ui::Answer::Yes);
+  f->cmdButton_Click(AiCalibrationForm::kButtonFreeze);
+  runFor(1100);
+  EXPECT_EQ(messages->fileDialogs.size(), 1u);
+  EXPECT_TRUE(writes().empty());
+  EXPECT_EQ(scanModeOnDevice(k960), 1);
+  EXPECT_FALSE(f->mCalTimerOn);
+  EXPECT_FALSE(f->mCreateCalReport);
+  // The live value no longer updates; Freeze can be tried again.
+  const QString shown = f->TextBox(12).Text();
+  const int reads = requestOpcodes().count(180);
+  runFor(2000);
+  EXPECT_EQ(requestOpcodes().count(180), reads);
+  EXPECT_EQ(f->TextBox(12).Text(), shown);
+  EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonFreeze).Enabled());
+  EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonVerify).Enabled());
+  freeze(*f);
+  EXPECT_EQ(writes(), expected(k960, {0}));
 }
 
 TEST_F(AiCalibration, ThePointIsPutBackBeforeThePointChanges) {
@@ -499,9 +526,10 @@ TEST_F(AiCalibration, TheReportFileHoldsTheDeviceHeaderAndOneCalibrationHeaderRo
                 QStringLiteral("960"));
     }
 
-    // A new freeze without a report: the dialog writes nothing, and the
-    // report it held is closed.
+    // Leaving the page closes the report; a new freeze without a report
+    // gives the dialog none.
     f->SSTab().setTab(0);
+    EXPECT_FALSE(dialog.m_cnCalReport);
     f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
     freeze(*f);
     f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
