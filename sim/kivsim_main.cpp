@@ -24,6 +24,7 @@
 #include "sim_files.h"
 #include "sim_fst.h"
 #include "sim_history_tags.h"
+#include "sim_live_values.h"
 #include "sim_memory.h"
 #include "sim_points.h"
 #include "sim_personas.h"
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("kivsim"));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Device simulator: answers device requests on TCP loopback and pseudo-terminals."));
+  parser.setApplicationDescription(QStringLiteral("Device simulator: answers device requests on TCP loopback and pseudo-terminals.\n"
+                                                 "The live value of each analog input on scan moves as a sensor does; "
+                                                 "--baud slows the replies."));
   parser.addHelpOption();
   parser.addOptions({
       {QStringLiteral("address"), QStringLiteral("The device's unit address (default 240)."), QStringLiteral("n")},
@@ -205,6 +208,8 @@ int main(int argc, char** argv) {
   fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
   kivsim::installFstHandlers(device, points, fsts);
   device.setRestartSilence(2);
+  // The analog inputs' live values move while their points are on scan.
+  kivsim::MovingAnalogInputs movingInputs(device, points);
 
   QTextStream out(stdout);
   const quint16 listening = sim.listenTcp(static_cast<quint16>(port));

@@ -52,6 +52,67 @@ CREATE TABLE tConfigHeader (
   TimeUploaded TEXT
 ) STRICT;
 
+-- Calibration report: one header row per calibration started from one
+-- calling form, tied to the file's device header row; the calibration
+-- dialog's entry rows point to it. Columns that take a number or "NA" hold
+-- text; MeterCalPoint is the calibrated point as "type,number,parameter".
+CREATE TABLE tMeterCalibrationHeader (
+  MeterCalibrationHeaderID INTEGER PRIMARY KEY AUTOINCREMENT,
+  KivHeaderID INTEGER,
+  MeterPoint TEXT,
+  MeterDescription TEXT,
+  Operator TEXT,
+  DiffCalPoint TEXT,
+  LowDpCalPoint TEXT,
+  StaticCalPoint TEXT,
+  TempCalPoint TEXT,
+  MeterCalPoint TEXT,
+  BLM TEXT,
+  LeaseNo TEXT,
+  MeterNo TEXT,
+  Producer TEXT,
+  Purchaser TEXT,
+  MeterLastInspDate TEXT,
+  MeterLastInspCond TEXT,
+  MeterLastCalibDate TEXT,
+  DPTransInfo TEXT,
+  SPTransInfo TEXT,
+  TempTransInfo TEXT,
+  DPTransUL TEXT,
+  SPTransUL TEXT,
+  TempTransUL TEXT,
+  CEMake TEXT,
+  CEModel TEXT,
+  CERange TEXT,
+  CEAccuracy TEXT,
+  CELastCertDate TEXT,
+  TesterName TEXT,
+  TesterAffiliation TEXT,
+  TesterContact TEXT,
+  WitnessName TEXT,
+  WitnessAffiliation TEXT,
+  WitnessContact TEXT,
+  dpRangeLow TEXT,
+  dpRangeHigh TEXT,
+  spRangeLow REAL,
+  spRangeHigh REAL,
+  tempRangeLow REAL,
+  tempRangeHigh REAL,
+  specGrav REAL,
+  orificeSize TEXT,
+  pipeSize TEXT,
+  betaRatio TEXT,
+  orifRefTemp TEXT,
+  meterTap TEXT,
+  meterPos TEXT,
+  atmPress REAL,
+  TimeStamp TEXT,
+  DPNormal TEXT,
+  SPNormal REAL,
+  TempNormal REAL,
+  typeOfDevice TEXT
+) STRICT;
+
 -- Events: one header row per file, which every event row of the file points to.
 CREATE TABLE tEventHeader (
   EventHeaderID INTEGER PRIMARY KEY,

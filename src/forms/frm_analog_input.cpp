@@ -39,7 +39,8 @@ constexpr int kNoFailsafe = 9;
 }  // namespace
 
 frmAnalogInput_960::frmAnalogInput_960()
-    : PointForm(win::frmAnalogInput_960.toString(), QStringLiteral("Analog Input"), 103) {
+    : AiCalibrationForm(win::frmAnalogInput_960.toString(), QStringLiteral("Analog Input"), 103,
+                        {2, 21, false, kScanModeBox960, kFreezeValueBox}) {
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -92,6 +93,7 @@ frmAnalogInput_960::frmAnalogInput_960()
   beginPage(QStringLiteral("AI Calibration"));
   box(kScanModeBox960, {}, "Scan Mode :", kDisplay);
   box(kFreezeValueBox, 21, "Freeze Value :", kDisplay);
+  calibrationButtons(true);
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
@@ -149,6 +151,9 @@ void frmAnalogInput_960::beforeLoad() {
 
   if (type15) makeDisplayOnly(TextBox(0));
 }
+
+// The shared calibration dialog of all series.
+ui::WindowId frmAnalogInput_960::calibrationDialogWindow() const { return win::frmCalibrationValues_960; }
 
 void frmAnalogInput_960::lockFailsafeValue(bool locked) {
   // The box keeps its place in the tab order.
@@ -208,7 +213,9 @@ bool olderWithLocationRules(qint16 type) {
 
 }  // namespace
 
-frmAnalogInput::frmAnalogInput() : PointForm(win::frmAnalogInput.toString(), QStringLiteral("Analog Input"), 3) {
+frmAnalogInput::frmAnalogInput()
+    : AiCalibrationForm(win::frmAnalogInput.toString(), QStringLiteral("Analog Input"), 3,
+                        {15, 14, true, kScanModeBoxOld, kFreezeValueBox}) {
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -249,6 +256,7 @@ frmAnalogInput::frmAnalogInput() : PointForm(win::frmAnalogInput.toString(), QSt
   beginPage(QStringLiteral("AI Calibration"));
   box(kScanModeBoxOld, {}, "Scan Mode :", kDisplay);
   box(kFreezeValueBox, 14, "Freeze Value :", kDisplay);
+  calibrationButtons(false);
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
@@ -265,6 +273,11 @@ frmAnalogInput::frmAnalogInput() : PointForm(win::frmAnalogInput.toString(), QSt
            {13, "On Alarm Set and Clear", {15, 96, 96}}});
   endPage();
   finish();
+}
+
+// The shared dialog of all series on the Marlix 237, the single-box dialog on the others.
+ui::WindowId frmAnalogInput::calibrationDialogWindow() const {
+  return devfamily::isMarlix237(kivType()) ? win::frmCalibrationValues_960 : win::frmCalibrationValues;
 }
 
 bool frmAnalogInput::loading() const {

@@ -4,21 +4,20 @@
 // follows the point's physical location after every read (scan period,
 // scanning options, averaging and clipping, the action on failure and the
 // calibration page), the 960 form shows the EU status and keeps its own key
-// rule for the scan period.
+// rule for the scan period. Both carry the AI Calibration page.
 #pragma once
 
-#include "forms/point_form.h"
+#include "forms/ai_calibration.h"
 
-class frmAnalogInput_960 : public PointForm {
+class frmAnalogInput_960 : public AiCalibrationForm {
  public:
   frmAnalogInput_960();
 
   // The EU status text of a status code (parameter 41).
   static QString euStatusText(const QString& codeText);
 
-  static constexpr int kCalibrationTab = 2;
-
  protected:
+  ui::WindowId calibrationDialogWindow() const override;
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
@@ -30,13 +29,12 @@ class frmAnalogInput_960 : public PointForm {
   void lockFailsafeValue(bool locked);
 };
 
-class frmAnalogInput : public PointForm {
+class frmAnalogInput : public AiCalibrationForm {
  public:
   frmAnalogInput();
 
-  static constexpr int kCalibrationTab = 2;
-
  protected:
+  ui::WindowId calibrationDialogWindow() const override;
   void beforeLoad() override;
   void afterLoad() override;
   void updateDerivedControls() override;

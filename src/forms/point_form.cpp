@@ -342,6 +342,7 @@ void PointForm::queryUnloadStep(bool& cancel, int) {
 
 void PointForm::unloadStep() {
   leavePoint();
+  formUnloading();
   scanTimer_.stop();
   linkFreeTimer_.stop();
   mScanTimerOn = false;
@@ -350,4 +351,7 @@ void PointForm::unloadStep() {
 // Activation enables the frames as a tab change does, keeping a scanned page locked.
 void PointForm::activateStep() { SSTab_Click(); }
 
-void PointForm::tabClicked() { SSTab_Click(); }
+void PointForm::tabClicked() {
+  SSTab_Click();
+  if (hasTabs()) pageChanged(SSTab().PreviousTab(), SSTab().Tab());
+}

@@ -20,8 +20,8 @@
 // afterLoad, updateDerivedControls, optionClicked, checkBoxClicked,
 // filterKey, marksChange) and this layer's: ownButtonClicked() for further
 // buttons, scanLock() for further controls that auto scan locks, and
-// leavePoint(), inTick(), stopTickTimers() and resetFlags() for a further
-// timer of its own.
+// leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
+// formUnloading() for a further timer or page of its own.
 #pragma once
 
 #include "app/timer.h"
@@ -90,6 +90,13 @@ class PointForm : public BoundForm {
   virtual void stopTickTimers() { mScanTimerOn = false; }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
+  // A page of the tab control became current (`previous` the page shown before).
+  virtual void pageChanged(int previous, int current) {
+    (void)previous;
+    (void)current;
+  }
+  // Runs as the form unloads, after leavePoint.
+  virtual void formUnloading() {}
 
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
@@ -112,6 +119,9 @@ class PointForm : public BoundForm {
 
   // Sets a command button's enabling when it exists.
   void enableButton(int index, bool enabled);
+  // Another window's exchange waits for its reply on the link of this
+  // form's device: a read or write now would be refused.
+  bool linkBusy() const;
   // The frame of the page shown, or null.
   ui::Frame* currentPageFrame() const;
 
@@ -126,9 +136,6 @@ class PointForm : public BoundForm {
   void showCurrentPoint();
   // The point change that waited for a button action or for the link.
   void runHeldPointChange();
-  // Another window's exchange waits for its reply on the link of this
-  // form's device: a read or write now would be refused.
-  bool linkBusy() const;
 
   int tagBoxIndex_;
   int pendingClicks_ = 0;  // point changes that arrived while one was being read

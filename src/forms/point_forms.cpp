@@ -1,6 +1,7 @@
 // The point forms' registry entries and their registration.
 #include "forms/point_forms.h"
 
+#include "forms/calibration_dialog.h"
 #include "forms/frm_analog_input.h"
 #include "forms/frm_analog_output.h"
 #include "dictionary/form_bindings.h"
@@ -124,6 +125,8 @@ const std::vector<PointFormEntry>& pointFormEntries() {
 }
 
 void registerPointForms(ScreenFormRegistry& registry) {
+  // The calibration dialogs that the analog input forms' calibration page opens.
+  registerCalibrationDialogs(registry);
   for (const PointFormEntry& e : pointFormEntries()) {
     registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
     registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,

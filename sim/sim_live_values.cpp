@@ -1,0 +1,105 @@
+// Moving live values of the simulated analog inputs.
+#include "sim_live_values.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "app/timer.h"
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+namespace kivsim {
+
+namespace {
+
+struct AnalogInputType {
+  int pointType;
+  int scanModeParameter;
+  int liveValueParameter;
+  bool bitField;  // off scan when bit 128 is set; else on scan when the value is 1
+};
+
+constexpr AnalogInputType kAnalogInputs[] = {{103, 2, 21, false}, {3, 15, 14, true}};
+
+qint64 little(const QByteArray& b) {
+  qint64 v = 0;
+  for (int i = b.size() - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[i]);
+  return v;
+}
+
+}  // namespace
+
+MovingAnalogInputs::MovingAnalogInputs(const Device& device, PointStore& store, int intervalMs)
+    : device_(device), store_(store), timer_(std::make_unique<app::Timer>()) {
+  timer_->setInterval(intervalMs);
+  timer_->onTimeout = [this] { step(); };
+  timer_->start();
+}
+
+MovingAnalogInputs::~MovingAnalogInputs() = default;
+
+void MovingAnalogInputs::stop() { timer_->stop(); }
+
+float MovingAnalogInputs::valueAt(int point, int step) {
+  // A slow wave around a level of its own for each point.
+  const double level = 50.0 + 10.0 * point;
+  return static_cast<float>(level + 5.0 * std::sin(0.3 * step + point));
+}
+
+void MovingAnalogInputs::step() {
+  ++steps_;
+  for (const AnalogInputType& t : kAnalogInputs) {
+    const ParameterDef* live = store_.parameter(t.pointType, t.liveValueParameter);
+    const ParameterDef* mode = store_.parameter(t.pointType, t.scanModeParameter);
+    if (!live || !mode || live->length != 4) continue;
+    // I/O points are numbered by their place in the I/O position table
+    // where the device has one, else from 0 up to the count.
+    std::set<int> points;
+    for (int place = 0; place < device_.ioPositionCount(); ++place)
+      if (device_.ioPosition(place) == t.pointType) points.insert(place);
+    for (int point = 0; point < device_.numPoints(t.pointType); ++point) points.insert(point);
+    for (int point : points) {
+      const qint64 scanMode = little(store_.value(t.pointType, point, t.scanModeParameter));
+      const bool onScan = t.bitField ? (scanMode & 128) == 0 : scanMode == 1;
+      if (!onScan) continue;
+      const float v = valueAt(point, steps_);
+      QByteArray bytes(4, '\0');
+      std::memcpy(bytes.data(), &v, 4);  // little-endian, as the device sends it
+      store_.setValue(t.pointType, point, t.liveValueParameter, bytes);
+    }
+  }
+}
+
+std::vector<ScanModeWrite> scanModeWrites(const Simulator& sim, const PointStore& store) {
+  constexpr int kOpcode = 4;
+  constexpr int kLength = 5;
+  constexpr int kData = 6;
+  std::vector<ScanModeWrite> out;
+  for (const QByteArray& frame : sim.requests()) {
+    if (frame.size() < kData + 2 || static_cast<quint8>(frame[kOpcode]) != 181) continue;
+    const int length = static_cast<quint8>(frame[kLength]);
+    if (kData + length > frame.size()) continue;
+    const QByteArray data = frame.mid(kData, length);
+    if (data.isEmpty()) continue;
+    const int count = static_cast<quint8>(data[0]);
+    qsizetype at = 1;
+    for (int i = 0; i < count && at + 3 <= data.size(); ++i) {
+      const int pointType = static_cast<quint8>(data[at]);
+      const int point = static_cast<quint8>(data[at + 1]);
+      const int parameter = static_cast<quint8>(data[at + 2]);
+      const ParameterDef* def = store.parameter(pointType, parameter);
+      if (!def || at + 3 + def->length > data.size()) break;
+      const QByteArray bytes = data.mid(at + 3, def->length);
+      at += 3 + def->length;
+      for (const AnalogInputType& t : kAnalogInputs)
+        if (t.pointType == pointType && t.scanModeParameter == parameter)
+          out.push_back({pointType, point, little(bytes)});
+    }
+  }
+  return out;
+}
+
+}  // namespace kivsim

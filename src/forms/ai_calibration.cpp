@@ -1,0 +1,456 @@
+// The analog input forms' calibration page: scan mode, live value, Freeze,
+// the hand-over to the calibration dialog and the calibration report file.
+#include "forms/ai_calibration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#include "app/clock.h"
+#include "db/connection.h"
+#include "device/kiv_header.h"
+#include "device/program_user.h"
+#include "dictionary/config_source.h"
+#include "dictionary/databases.h"
+#include "dictionary/form_utils.h"
+#include "dictionary/view_access.h"
+#include "forms/calibration_dialog.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/tree_window.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint64 kLiveValueIntervalMs = 1000;
+constexpr qint32 kOffScanBit = 128;
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+// A report step that failed: the step, the file and why; the calibration goes on.
+void reportFailed(const QString& step, const QString& file, const QString& why) {
+  ui::msgBox(QStringLiteral("The calibration report could not be made: ") + step + QStringLiteral(" FAILED.\n") +
+                 QStringLiteral("File: ") + file + (why.isEmpty() ? QString() : QStringLiteral("\n") + why) +
+                 QStringLiteral("\n\nThe calibration goes on without report rows."),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+const QString kStepCopy = QStringLiteral("copying the template");
+const QString kStepHeader = QStringLiteral("writing the device header");
+const QString kStepOpen = QStringLiteral("opening the file");
+const QString kStepHeaderRow = QStringLiteral("writing the calibration header row");
+
+}  // namespace
+
+AiCalibrationForm::AiCalibrationForm(const QString& name, const QString& caption, qint16 pointType,
+                                     Addressing addressing)
+    : PointForm(name, caption, pointType), addressing_(addressing) {
+  calTimer_.setInterval(kLiveValueIntervalMs);
+  calTimer_.onTimeout = [this] { calTick(); };
+}
+
+void AiCalibrationForm::calibrationButtons(bool verifyEnabled) {
+  beginRow();
+  addCommandButton(QStringLiteral("cmdButton"), kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
+  addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
+  addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
+  end();
+}
+
+// --- the point and its parameters ------------------------------------------------
+
+bool AiCalibrationForm::onScan(qint32 mode) const {
+  return addressing_.bitField ? (mode & kOffScanBit) == 0 : mode == 1;
+}
+
+qint16 AiCalibrationForm::selectedPoint() const {
+  const ui::ComboBox& list = ComboBox(0);
+  const int i = list.ListIndex();
+  const int number = i >= 0 ? list.ItemData(i) : 0;
+  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
+}
+
+bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
+  ViewAccess* view = parentView();
+  if (!view || !view->Config()) return false;
+  TLP_List list{TLP_Row{pointType(), selectedPoint(), parameter, {}}};
+  try {
+    if (view->Config()->GetParameterValues(list) != 0 || list.empty()) return false;
+  } catch (const rt::Error&) {
+    return false;
+  }
+  value = list[0].Value;
+  return true;
+}
+
+bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
+  ViewAccess* view = parentView();
+  if (!view || !view->Config()) return false;
+  TLP_List list{TLP_Row{pointType(), point, parameter, QString::number(value)}};
+  try {
+    return view->Config()->SetParameterValues(list) == 0;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+void AiCalibrationForm::showScanMode(bool normal) {
+  TextBox(addressing_.scanModeBox).setText(normal ? QStringLiteral("Normal") : QStringLiteral("Manual"));
+}
+
+// --- scan mode --------------------------------------------------------------------
+
+bool AiCalibrationForm::ReadScanMode(qint32& mode) {
+  QString text;
+  bool ok = readParameter(addressing_.scanModeParameter, text);
+  if (ok) {
+    try {
+      mode = rt::cLng(rt::val(text));
+    } catch (const rt::Error&) {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    warn(QStringLiteral("Request to read scan mode FAILED."));
+    return false;
+  }
+  showScanMode(onScan(mode));
+  return true;
+}
+
+bool AiCalibrationForm::SetScanModeManual() {
+  mPointSetToManual = false;
+  ui::FormRef<AiCalibrationForm> self(this);
+  qint32 mode = 0;
+  if (!ReadScanMode(mode) || !self) return false;
+  mSavedScanMode = mode;
+  mManualPointNumber = selectedPoint();
+  if (!onScan(mode)) return true;  // already off scan: the form leaves it so
+  const qint32 offScan = addressing_.bitField ? (mode | kOffScanBit) : 0;
+  if (!writeParameter(mManualPointNumber, addressing_.scanModeParameter, offScan)) {
+    if (self) warn(QStringLiteral("Request to set scan mode to manual FAILED."));
+    return false;
+  }
+  if (!self) return false;
+  showScanMode(false);
+  mPointSetToManual = true;
+  return true;
+}
+
+void AiCalibrationForm::RestoreScanMode() {
+  if (!mPointSetToManual) return;
+  // Cleared in every case, also when the write fails.
+  mPointSetToManual = false;
+  qint32 value = 0;
+  if (onScan(mSavedScanMode)) {
+    value = addressing_.bitField ? mSavedScanMode : 1;
+  } else {
+    if (FormFuncs::AskPutPointOnScan(QStringLiteral("The AI point")) != static_cast<int>(ui::Answer::Yes)) return;
+    value = addressing_.bitField ? (mSavedScanMode & ~kOffScanBit) : 1;
+  }
+  ui::FormRef<AiCalibrationForm> self(this);
+  if (!writeParameter(mManualPointNumber, addressing_.scanModeParameter, value)) {
+    warn(QStringLiteral("Request to set scan mode to enabled FAILED."));
+    return;
+  }
+  // The page never shows "Manual" for a point that is back on scan.
+  if (self) showScanMode(true);
+}
+
+void AiCalibrationForm::ReadFreezeValue() {
+  QString text;
+  if (readParameter(addressing_.liveValueParameter, text)) TextBox(addressing_.freezeValueBox).setText(text);
+}
+
+// --- the page ---------------------------------------------------------------------
+
+void AiCalibrationForm::pageChanged(int, int current) {
+  if (current == kCalibrationTab && !pageShown_) {
+    pageShown_ = true;
+    enterPage();
+  } else if (current != kCalibrationTab && pageShown_) {
+    pageShown_ = false;
+    leavePage();
+  }
+}
+
+void AiCalibrationForm::enterPage() {
+  ComboBox(0).setEnabled(false);
+  ui::FormRef<AiCalibrationForm> self(this);
+  qint32 mode = 0;
+  if (!ReadScanMode(mode) || !self) return;
+  enableButton(kButtonAutoScan, false);
+  enableButton(kButtonCopy, false);
+  mSavedScanMode = mode;
+  if (onScan(mode)) {
+    enableButton(kButtonFreeze, true);
+    enableButton(kButtonVerify, false);
+    enableButton(kButtonCalibrate, false);
+    mCalTimerOn = true;
+    calTimer_.start();
+    return;
+  }
+  // Already off scan: the freeze at once, report question included.
+  cmdButton_Click(kButtonFreeze);
+  if (!self) return;
+  enableButton(kButtonFreeze, false);
+  enableButton(kButtonVerify, true);
+  enableButton(kButtonCalibrate, true);
+}
+
+void AiCalibrationForm::leavePage() {
+  mCalTimerOn = false;
+  calTimer_.stop();
+  ui::FormRef<AiCalibrationForm> self(this);
+  RestoreScanMode();
+  if (!self) return;
+  // The calibration of this freeze is over: the dialog goes, and with it the report it holds.
+  unloadDialog();
+  ComboBox(0).setEnabled(true);
+  enableButton(kButtonAutoScan, true);
+  // Copy is an editing command: it stays disabled in read-only mode.
+  enableButton(kButtonCopy, !mReadOnly);
+}
+
+void AiCalibrationForm::calTick() {
+  if (!mCalTimerOn || mInCalTick) return;
+  // Another exchange waits for its reply: this tick passes, the next reads.
+  if (linkBusy()) return;
+  ui::FormRef<AiCalibrationForm> self(this);
+  mInCalTick = true;
+  try {
+    ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+    ReadFreezeValue();
+    if (!self) return;
+    ui::setMousePointer(*this, ui::MousePointer::Default);
+    app::doEvents();
+    if (!self) return;
+  } catch (...) {
+    // A failing tick ends quietly.
+    if (self) mInCalTick = false;
+    return;
+  }
+  mInCalTick = false;
+  if (mCloseRequested) {
+    Unload();
+    return;
+  }
+  if (mFreezeRequested) {
+    mCalTimerOn = false;
+    calTimer_.stop();
+    // Subject to the busy guard: another button action running now keeps its turn.
+    cmdButton_Click(kButtonFreeze);
+    if (!self) return;
+    mFreezeRequested = false;
+  }
+}
+
+// --- buttons ----------------------------------------------------------------------
+
+void AiCalibrationForm::ownButtonClicked(int index) {
+  if (index != kButtonFreeze && index != kButtonVerify && index != kButtonCalibrate) return;
+  // These write to the device: never from a read-only form or on a file.
+  if (mReadOnly || !isOnlineView()) return;
+  if (index == kButtonFreeze) Freeze();
+  else runCalibration(index == kButtonVerify ? 2 : 0);
+}
+
+void AiCalibrationForm::Freeze() {
+  if (mCalTimerOn) {
+    // The live value is being read: the next tick freezes after its read.
+    mFreezeRequested = true;
+    return;
+  }
+  calTimer_.stop();
+  mCalReportFile.clear();
+  mCreateCalReport = false;
+  mCalReportCreated = false;
+  ui::FormRef<AiCalibrationForm> self(this);
+  qint16 kind = 0;
+  QString path;
+  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
+                 ui::Icon::Question) == ui::Answer::Yes) {
+    mdiVantrel* window = mainWindow();
+    if (window) path = window->SelectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
+    else kind = -1;
+  }
+  if (!self) return;
+  // The save dialog was cancelled: no freeze.
+  if (kind < 0) return;
+  if (!path.isEmpty()) {
+    mCreateCalReport = true;
+    mCalReportFile = path;
+  }
+  if (!SetScanModeManual() || !self) return;
+  enableButton(kButtonFreeze, false);
+  enableButton(kButtonVerify, true);
+  enableButton(kButtonCalibrate, true);
+}
+
+SensorCalibrationDialog* AiCalibrationForm::findDialog() const {
+  mdiVantrel* window = mainWindow();
+  return window ? calibrationDialogOf(window->registry(), calibrationDialogWindow()) : nullptr;
+}
+
+void AiCalibrationForm::runCalibration(qint16 calibrationType) {
+  // The dialog held is used while the registry still has it.
+  SensorCalibrationDialog* found = findDialog();
+  if (mCalibrateForm != found) mCalibrateForm = found;
+  if (!mCalibrateForm) {
+    ui::msgBox(PlaceholderScreenForm::notBuiltText(calibrationDialogWindow().toString()), ui::Buttons::OK,
+               ui::Icon::Information);
+    return;
+  }
+  SensorCalibrationDialog& dialog = *mCalibrateForm;
+  ui::FormRef<AiCalibrationForm> self(this);
+  if (!mCreateCalReport) {
+    dialog.m_cnCalReport.reset();
+  } else if (!mCalReportCreated) {
+    if (createReport(dialog)) {
+      mCalReportCreated = true;
+    } else {
+      // No rows of this calibration go into a report made earlier.
+      dialog.m_cnCalReport.reset();
+    }
+    if (!self) return;
+  }
+  dialog.m_ParentView = mParentView;
+  dialog.m_CreateCalReport = mCreateCalReport && mCalReportCreated;
+  dialog.mTextBox2 = tagBox().Text();
+  dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kAnalogInputCalPoint);
+  // The point stays frozen, and the dialog keeps the report for the next
+  // calibration of this freeze, until the page is left or the form closes.
+}
+
+// --- the report file --------------------------------------------------------------
+
+bool AiCalibrationForm::openInAView(const QString& path) const {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
+    if (v->ViewType() == kViewOnline) continue;
+    const ShellTreeWindow* tree = treeWindowOf(*v);
+    const bool sameFile = !canonical.isEmpty() && tree && QFileInfo(tree->Tag()).canonicalFilePath() == canonical;
+    if (sameFile || v->Key().contains(path)) return true;
+  }
+  return false;
+}
+
+bool AiCalibrationForm::createReport(SensorCalibrationDialog& dialog) {
+  ViewAccess* view = parentView();
+  if (!view) return false;
+  // A plain path of the file system, never handed on as a connection text.
+  const QString target = QFileInfo(mCalReportFile).absoluteFilePath();
+  if (openInAView(target)) {
+    reportFailed(kStepCopy, target, QStringLiteral("The file is open in a view."));
+    return false;
+  }
+  // The report is made under a temporary name beside the chosen one and takes
+  // the chosen name once its header rows are in: a file there is replaced
+  // only by a whole report.
+  const QFileInfo info(target);
+  QString temporary;
+  {
+    QTemporaryFile reserve(QDir(info.absolutePath()).filePath(QStringLiteral("~XXXXXX-") + info.fileName()));
+    reserve.setAutoRemove(false);
+    if (!reserve.open()) {
+      reportFailed(kStepCopy, target, reserve.errorString());
+      return false;
+    }
+    temporary = reserve.fileName();
+  }
+  struct RemoveTemporary {
+    QString path;
+    ~RemoveTemporary() {
+      if (!path.isEmpty()) QFile::remove(path);
+    }
+  } cleanup{temporary};
+
+  try {
+    KivReadWriteSupport::CreateDataFile(temporary);
+  } catch (const rt::Error& e) {
+    reportFailed(kStepCopy, target, e.description());
+    return false;
+  }
+  ui::FormRef<AiCalibrationForm> self(this);
+  KivReadWriteSupport::KivHeaderRecord header;
+  qint32 kivHeaderId = 0;
+  const bool headerOk = KivReadWriteSupport::GetKivHeader(*view, header) && self &&
+                        KivReadWriteSupport::SaveKivHeader(*view, temporary, header, kivHeaderId);
+  if (!self) return false;
+  if (!headerOk) {
+    reportFailed(kStepHeader, target, QString());
+    return false;
+  }
+  db::Connection file;
+  try {
+    file.open(temporary, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
+  } catch (const rt::Error& e) {
+    reportFailed(kStepOpen, target, e.description());
+    return false;
+  }
+  qint64 headerId = 0;
+  try {
+    file.execute(QStringLiteral("INSERT INTO tMeterCalibrationHeader (KivHeaderID, MeterPoint, MeterDescription, "
+                                "Operator, DiffCalPoint, LowDpCalPoint, StaticCalPoint, TempCalPoint) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {kivHeaderId, tagBox().Text(), QStringLiteral("Analog Input"), gUserName(), QStringLiteral("0"),
+                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    headerId = file.lastInsertRowId();
+    if (headerId < 1 || headerId > 2147483647) throw rt::Error(rt::kOverflow, QStringLiteral("Overflow"));
+  } catch (const rt::Error& e) {
+    reportFailed(kStepHeaderRow, target, e.description());
+    return false;
+  }
+  file.close();
+  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    reportFailed(kStepCopy, target, QStringLiteral("The file cannot be replaced."));
+    return false;
+  }
+  cleanup.path.clear();
+  auto report = std::make_shared<db::Connection>();
+  try {
+    report->open(target, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
+  } catch (const rt::Error& e) {
+    reportFailed(kStepOpen, target, e.description());
+    return false;
+  }
+  // The open file belongs to the dialog from here on.
+  dialog.m_MeterCalHeaderID = static_cast<qint32>(headerId);
+  dialog.m_CreateCalReport = true;
+  dialog.m_cnCalReport = std::move(report);
+  return true;
+}
+
+// --- the form's own steps ---------------------------------------------------------------
+
+void AiCalibrationForm::stopTickTimers() {
+  mScanTimerOn = false;
+  mCalTimerOn = false;
+}
+
+void AiCalibrationForm::resetFlags() {
+  mFreezeRequested = false;
+  mInCalTick = false;
+  mCalTimerOn = false;
+  mPointSetToManual = false;
+  pageShown_ = false;
+  calTimer_.stop();
+}
+
+void AiCalibrationForm::formUnloading() {
+  mCalTimerOn = false;
+  calTimer_.stop();
+  unloadDialog();
+}
+
+void AiCalibrationForm::unloadDialog() {
+  if (!mCalibrateForm) return;
+  // Unloading the dialog closes the report file it holds.
+  if (findDialog() == mCalibrateForm) mCalibrateForm->unloadDialog();
+  mCalibrateForm = nullptr;
+}
