@@ -8,29 +8,7 @@
 # every other folder's library gets, instead of the whole source folder, a
 # folder in the build tree holding links to the folders it may see.
 
-# From the bottom up; each of these sees itself and every folder before it.
-set(VANTREL_FOLDER_ORDER platform link dictionary device directory views shell)
-
-# The feature folders stand side by side above the shell: each sees itself,
-# the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS tree forms transfer)
-
-# What a feature folder may include from src/shell: the window and command
-# registry (and what its headers include).
-set(VANTREL_SHELL_HEADERS_FOR_FEATURES
-  commands.h
-  screen_forms.h
-  # Being removed: the feature folders' last uses of the shell's own windows
-  # and services, which are moving onto the registry's openers and the
-  # program context. Prune each one as its last include goes.
-  tree_window.h
-  shell_services.h
-  mdi_vantrel.h
-  program_globals.h
-  screen_access.h
-  # Included by mdi_vantrel.h; they go with it.
-  command_line.h
-  frm_splash.h)
+include(${CMAKE_CURRENT_LIST_DIR}/folder_order_lists.cmake)
 
 # Above the features, the composition (and the program, and the tests, the
 # simulator's tests, benchmarks and fuzz targets) sees every folder.
@@ -38,24 +16,6 @@ add_library(vantrel_whole_source INTERFACE)
 target_include_directories(vantrel_whole_source INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 set(VANTREL_FOLDER_INCLUDES ${PROJECT_BINARY_DIR}/folder_includes)
-
-# The folders that `folder` may see, lowest first (the platform, always seen
-# through its own include path, is left out).
-function(vantrel_folders_seen_by folder out)
-  list(FIND VANTREL_FOLDER_ORDER ${folder} rank)
-  if(rank GREATER_EQUAL 0)
-    list(SUBLIST VANTREL_FOLDER_ORDER 1 ${rank} below)
-    list(APPEND below ${folder})
-  elseif(folder IN_LIST VANTREL_FEATURE_FOLDERS)
-    set(below ${VANTREL_FOLDER_ORDER})
-    list(REMOVE_ITEM below platform shell)
-    list(APPEND below ${folder})
-  else()
-    message(FATAL_ERROR "src/${folder} has no place in the order of folders (cmake/folder_order.cmake)")
-  endif()
-  list(REMOVE_ITEM below platform)
-  set(${out} ${below} PARENT_SCOPE)
-endfunction()
 
 # Gives `target` the include path of `folder`: made anew at every configure,
 # so a folder or header taken off a list is no longer seen.
@@ -72,7 +32,7 @@ function(vantrel_folder_includes target folder)
     file(MAKE_DIRECTORY ${dir}/shell)
     foreach(h IN LISTS VANTREL_SHELL_HEADERS_FOR_FEATURES)
       if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/shell/${h})
-        message(FATAL_ERROR "src/shell/${h}, listed for the feature folders in cmake/folder_order.cmake, is gone")
+        message(FATAL_ERROR "src/shell/${h}, listed for the feature folders in cmake/folder_order_lists.cmake, is gone")
       endif()
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/shell/${h} ${dir}/shell/${h} SYMBOLIC)
     endforeach()
@@ -88,7 +48,7 @@ function(vantrel_keep_folder_order)
   file(GLOB folders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/*)
   foreach(folder IN LISTS folders)
     if(TARGET vantrel_${folder} AND NOT folder IN_LIST ranked)
-      message(FATAL_ERROR "src/${folder} has no place in the order of folders (cmake/folder_order.cmake)")
+      message(FATAL_ERROR "src/${folder} has no place in the order of folders (cmake/folder_order_lists.cmake)")
     endif()
   endforeach()
 
