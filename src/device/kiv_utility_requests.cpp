@@ -4,6 +4,7 @@
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
+#include "comm/transport.h"
 #include "device/cls_kiv_request_support.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/form_funcs_values.h"
@@ -14,7 +15,6 @@
 #include "link/hex_conversion.h"
 #include "link/pc_com_ports.h"
 #include "link/status_line.h"
-#include "platform/comm/transport.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 

@@ -12,6 +12,7 @@
 #include "runtime/error.h"
 #include "ui/clipboard.h"
 #include "ui/interaction.h"
+#include "ui/window_ids.h"
 
 #include <algorithm>
 
@@ -240,7 +241,7 @@ bool Common_ComboBox_Click(BoundForm& form, FormDef& formDef, bool& saved, bool 
     }
     saved = saved || made;
     auto& list = form.control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
-    if (form.Name().toUpper() == QLatin1String("FRMHART_960")) {
+    if (win::frmHart_960.is(form.Name())) {
       formDef.PointNumber = static_cast<qint16>(list.ListIndex() + 1);
       form.SetFormDef();
       return true;

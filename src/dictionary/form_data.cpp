@@ -13,6 +13,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "ui/window_ids.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -257,7 +258,7 @@ bool showsReadFailure(ui::Control& control, const ControlDef& d) {
   }
 }
 
-bool isClockForm(const BoundForm& form) { return form.Name().toUpper() == QLatin1String("FRMKIVCLOCK"); }
+bool isClockForm(const BoundForm& form) { return win::frmKIVClock.is(form.Name()); }
 
 KivClockRecord clockFromLabels(BoundForm& form) {
   auto caption = [&](int i) { return static_cast<qint16>(rt::cInt(numberIn(form.control<ui::Label>(QStringLiteral("Label"), i).Caption()))); };

@@ -9,8 +9,9 @@
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/window_ids.h"
 
-frmSelectPointTypes::frmSelectPointTypes() : ui::Form(QStringLiteral("frmSelectPointTypes")) {
+frmSelectPointTypes::frmSelectPointTypes() : ui::Form(win::frmSelectPointTypes) {
   setCaption(QStringLiteral("Select Point Type(s)"));
   addListBox(QStringLiteral("ListBox"), -1, {}, ui::ListBoxStyle::Checkbox);
   beginRow(true);

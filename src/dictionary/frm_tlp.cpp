@@ -22,6 +22,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -110,7 +111,7 @@ TlpSelectorHost& installedHost() {
 // ---------------------------------------------------------------------------
 // The dialog
 
-frmTLP::frmTLP(TlpSelectorHost host) : ui::Form(QStringLiteral("frmTLP")), host_(std::move(host)) {
+frmTLP::frmTLP(TlpSelectorHost host) : ui::Form(win::frmTLP), host_(std::move(host)) {
   setCaption(QStringLiteral("Select TLP"));
   beginRow();
   const char* captions[3] = {"Point &Type", "&Logical Number", "&Parameter"};
@@ -157,7 +158,7 @@ frmTLP::frmTLP(TlpSelectorHost host) : ui::Form(QStringLiteral("frmTLP")), host_
 }
 
 void frmTLP::report(const char* text, const rt::Error& e, ui::Icon icon) {
-  ui::reportError(QStringLiteral("frmTLP") + QString::fromUtf8(text), e, icon);
+  ui::reportError(win::frmTLP.toString() + QString::fromUtf8(text), e, icon);
 }
 
 QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNumber, bool bFstEditorRequest,

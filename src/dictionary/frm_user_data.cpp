@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "runtime/error.h"
 #include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
 
 #include <QPushButton>
 #include <QStyle>
@@ -49,7 +50,7 @@ int captionWidth(ui::CommandButton& button) {
 
 }  // namespace
 
-frmUserData::frmUserData() : BoundForm(QStringLiteral("frmUserData")) {
+frmUserData::frmUserData() : BoundForm(win::frmUserData) {
   setCaption(QStringLiteral("User Data"));
   beginRow();
   addLabel(kLabel, 0, QStringLiteral("Label"));

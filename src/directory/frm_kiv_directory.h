@@ -16,6 +16,7 @@
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/tree_view.h"
+#include "ui/window_ids.h"
 
 #include <QSet>
 #include <QString>
@@ -23,7 +24,7 @@
 
 class frmKivDirectory : public ui::Form {
  public:
-  static constexpr const char* kName = "frmKivDirectory";
+  static constexpr const char* kName = win::frmKivDirectory.c_str();
 
   // The pictures of the tree's image list, by number.
   enum Picture : int { kPicModem = 1, kPicSerial = 2, kPicGroup = 3, kPicRoot = 4, kPicDirect = 5, kPicNetwork = 6 };

@@ -11,13 +11,14 @@
 
 #include "db/recordset.h"
 #include "ui/form.h"
+#include "ui/window_ids.h"
 
 #include <QString>
 #include <array>
 
 class frmKivDirectoryCommSetup : public ui::Form {
  public:
-  static constexpr const char* kName = "frmKivDirectoryCommSetup";
+  static constexpr const char* kName = win::frmKivDirectoryCommSetup.c_str();
 
   frmKivDirectoryCommSetup();
   ~frmKivDirectoryCommSetup() override;

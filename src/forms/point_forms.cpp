@@ -8,7 +8,7 @@
 #include "link/cls_comm.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

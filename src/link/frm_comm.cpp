@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "ui/window_ids.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -220,7 +221,7 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
     return openModem();
   } catch (const rt::Error& e) {
     // A form unloaded during the open just fails: the link is gone.
-    if (!unloaded_) ui::reportError(QStringLiteral("frmComm:OpenCommPort Error "), e);
+    if (!unloaded_) ui::reportError(win::frmComm.toString() + QStringLiteral(":OpenCommPort Error "), e);
     return false;
   }
 }
@@ -426,7 +427,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
     if (e.number() == rt::kObjectDoesNotSupport) {
       result = kTransportUnavailable;
     } else {
-      ui::reportError(QStringLiteral("frmComm:Kiv_SendReceive Error "), e, ui::Icon::None);
+      ui::reportError(win::frmComm.toString() + QStringLiteral(":Kiv_SendReceive Error "), e, ui::Icon::None);
       result = kTransportFailed;
     }
   }
@@ -454,7 +455,7 @@ void frmComm::ClosePort() {
     d.unloadCallProgress();
     d.setMainWindowEnabled(true);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmComm:ClosePort Error "), e);
+    ui::reportError(win::frmComm.toString() + QStringLiteral(":ClosePort Error "), e);
   }
   // Every connection starts from a fresh form.
   reset();

@@ -195,9 +195,9 @@ void frmDiagnostics::UpdateDebug(int kind, std::span<const std::uint8_t> bytes, 
     RichTextBox->ensureCursorVisible();
     RichTextBox->viewport()->update();
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmDiagnostics:UpdateDebug Error "), e);
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":UpdateDebug Error "), e);
   } catch (const std::bad_alloc&) {
-    ui::reportError(QStringLiteral("frmDiagnostics:UpdateDebug Error "), rt::Error(7));
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":UpdateDebug Error "), rt::Error(7));
   }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "link/link_services.h"
+#include "ui/window_ids.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,7 +23,7 @@ class QCloseEvent;
 
 class frmDiagnostics : public QWidget, public CommMonitor {
  public:
-  static constexpr const char* kName = "frmDiagnostics";
+  static constexpr const char* kName = win::frmDiagnostics.c_str();
   // The log is trimmed once it passes this many characters.
   static constexpr int kMaxLogLength = 1048576;
   // A trim removes whole lines up to the first line break at or after this character (1-based).

@@ -7,6 +7,7 @@
 #include "link/link_services.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "ui/window_ids.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -203,7 +204,7 @@ void frmWaitForModemDisconnect::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-constexpr const char* kEntryEditorName = "frmKivDirectoryCommSetup";
+constexpr const char* kEntryEditorName = win::frmKivDirectoryCommSetup.c_str();
 
 void showOnTop(QWidget& form) {
   form.show();

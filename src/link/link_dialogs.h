@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/timer.h"
+#include "ui/window_ids.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,7 +25,7 @@ class QCloseEvent;
 // reads m_Cancel after each try; the exchange reads m_Cancel after every failed attempt.
 class frmDirectConnect : public QWidget {
  public:
-  static constexpr const char* kName = "frmDirectConnect";
+  static constexpr const char* kName = win::frmDirectConnect.c_str();
   frmDirectConnect();
   ~frmDirectConnect() override;
   static frmDirectConnect* loaded();
@@ -44,7 +45,7 @@ class frmDirectConnect : public QWidget {
 // after 3 seconds of program time.
 class frmBaudRateChange : public QWidget {
  public:
-  static constexpr const char* kName = "frmBaudRateChange";
+  static constexpr const char* kName = win::frmBaudRateChange.c_str();
   static constexpr qint64 kShowMs = 3000;
   frmBaudRateChange();
   ~frmBaudRateChange() override;
@@ -67,7 +68,7 @@ class frmBaudRateChange : public QWidget {
 // writes labels 6 and 7 and unloads it.
 class frmCallProgress : public QWidget {
  public:
-  static constexpr const char* kName = "frmCallProgress";
+  static constexpr const char* kName = win::frmCallProgress.c_str();
   frmCallProgress();
   ~frmCallProgress() override;
   static frmCallProgress* loaded();
@@ -85,7 +86,7 @@ class frmCallProgress : public QWidget {
 // The notice that asks the user to wait while the modem hangs up.
 class frmWaitForModemDisconnect : public QWidget {
  public:
-  static constexpr const char* kName = "frmWaitForModemDisconnect";
+  static constexpr const char* kName = win::frmWaitForModemDisconnect.c_str();
   frmWaitForModemDisconnect();
   ~frmWaitForModemDisconnect() override;
   static frmWaitForModemDisconnect* loaded();

@@ -10,7 +10,7 @@
 
 #include <QDate>
 #include <QString>
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 class frmAbout : public ui::Form {
  public:

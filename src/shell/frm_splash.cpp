@@ -169,7 +169,7 @@ void frmSplash::arrangeOverPicture() {
 }
 
 void frmSplash::Form_Load_() {
-  const QString place = QStringLiteral("frmSplash:Load Error ");
+  const QString place = QString::fromLatin1(kName) + QStringLiteral(":Load Error ");
   auto step = [&place](const std::function<void()>& f) {
     try {
       f();

@@ -25,6 +25,7 @@
 #include "shell/screen_forms.h"
 #include "ui/menu.h"
 #include "ui/toolbar.h"
+#include "ui/window_ids.h"
 
 class QMdiArea;
 class clsView;
@@ -64,7 +65,7 @@ struct StartupEnvironment {
 
 class mdiVantrel : public QMainWindow {
  public:
-  static constexpr const char* kName = "mdiVantrel";
+  static constexpr const char* kName = win::mdiVantrel.c_str();
 
   // `installServices`: make this window's status bar and message service the
   // program's (the program does; tests keep their recording ones).

@@ -33,7 +33,7 @@
 #include "ui/status_bar.h"
 #include "views/views.h"
 #include "shell/commands.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "ui/status_bar.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "views/config_file_binary.h"
 #include "views/frm_new_config_file.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 #include "shell/commands.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

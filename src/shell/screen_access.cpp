@@ -7,6 +7,7 @@
 #include "runtime/error.h"
 #include "shell/program_globals.h"
 #include "ui/interaction.h"
+#include "ui/window_ids.h"
 
 std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess() {
   struct Slot {
@@ -37,7 +38,7 @@ void LoadVantrelSecurityDef() {
       gScreenAccess()[1][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(2).Value().toInt());
     }
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("mdiVantrel:LoadVantrelSecurityDef Error "), e, ui::Icon::Warning);
+    ui::reportError(win::mdiVantrel.toString() + QStringLiteral(":LoadVantrelSecurityDef Error "), e, ui::Icon::Warning);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "ui/form.h"
 #include "ui/interaction.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 // --- ScreenForm -------------------------------------------------------------------------
 

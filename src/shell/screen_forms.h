@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ui/window_id.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 class clsView;
 namespace db {

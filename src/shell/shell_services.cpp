@@ -9,7 +9,7 @@
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

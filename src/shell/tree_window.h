@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 class QMdiArea;
 class QMdiSubWindow;

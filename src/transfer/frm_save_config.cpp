@@ -42,7 +42,7 @@
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
   struct Slot {

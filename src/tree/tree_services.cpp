@@ -7,7 +7,7 @@
 #include "dictionary/form_services.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // frmNewConfigFile: the new configuration file form. Its controls, the
 // device type and points per module choices, the count checks, the 960
 // module lists, and the Start and Close flow around the writers.
+#include "ui/window_ids.h"
 #include "views/frm_new_config_file.h"
 #include "app/program_context.h"
 
@@ -83,7 +84,7 @@ void setNewConfigFileOpener(std::function<void(const QString& fileName)> install
   opener() = std::move(installed);
 }
 
-frmNewConfigFile::frmNewConfigFile() : ui::Form(QStringLiteral("frmNewConfigFile")) {
+frmNewConfigFile::frmNewConfigFile() : ui::Form(win::frmNewConfigFile) {
   build();
   Form_Load = [this] { load(); };
   Form_QueryUnload = [this](bool& cancel, int) {
@@ -578,7 +579,7 @@ void frmNewConfigFile::Start() {
   try {
     created = CreateConfigFile(fileName);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmNewConfigFile:CreateConfigFile Error "), e);
+    ui::reportError(win::frmNewConfigFile.toString() + QStringLiteral(":CreateConfigFile Error "), e);
     created = false;
   }
 

@@ -3,6 +3,7 @@
 // per point and parameter: the I/O points and history point 1 from the
 // series' default-value tables, every other point from the dictionary
 // defaults of the newest version, with generated names and form values.
+#include "ui/window_ids.h"
 #include "views/new_config_230.h"
 
 #include <map>
@@ -32,7 +33,7 @@ constexpr int kPositionSize = 240;
 constexpr int kTaggedPositions = 69;  // I/O positions 0 to 68
 constexpr int kMaxValueLength = 50;
 constexpr int kModulePositions = 12;
-const QString kPlace = QStringLiteral("frmNewConfigFile:CreateConfigFile_230 Error ");
+const QString kPlace = win::frmNewConfigFile.toString() + QStringLiteral(":CreateConfigFile_230 Error ");
 
 // The series' default-value tables, fixed here.
 const QString kHistoryL1Rows = QStringLiteral(

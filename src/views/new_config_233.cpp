@@ -2,6 +2,7 @@
 // template whose tConfigData is rebuilt from the minimum configuration, the
 // default points of the chosen I/O layout, the fixed values of the device
 // option, and the configuration record and position map of the result.
+#include "ui/window_ids.h"
 #include "views/new_config_233.h"
 
 #include <QDir>
@@ -271,7 +272,7 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
   } catch (const rt::Error& e) {
     if (e.number() == kInvalidQuery) {
       ui::msgBox(QStringLiteral("Config file cannot be created: Invalid Query."), ui::Buttons::OK, ui::Icon::Critical,
-                 QStringLiteral("frmNewConfigFile.CreateConfigFile_233"));
+                 win::frmNewConfigFile.toString() + QStringLiteral(".CreateConfigFile_233"));
     } else {
       ui::msgBox(QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
                  ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());

@@ -2,6 +2,7 @@
 // header and the I/O position map from the form's choices, then one row per
 // point and parameter with the dictionary's default for the newest version
 // of the series, overridden by the values a new device starts with.
+#include "ui/window_ids.h"
 #include "views/new_config_960.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ constexpr int kDeviceType = 6;
 constexpr int kHeaderSize = 255;
 constexpr int kPositionSize = 240;
 constexpr int kMaxValueLength = 50;
-const QString kPlace = QStringLiteral("frmNewConfigFile:CreateConfigFile_971 Error ");
+const QString kPlace = win::frmNewConfigFile.toString() + QStringLiteral(":CreateConfigFile_971 Error ");
 
 // The run's layout and working lists.
 struct Run {

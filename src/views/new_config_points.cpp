@@ -3,6 +3,7 @@
 // point of the 233 family from its table in the new file into tConfigData.
 // The append statements are fixed here, one per default point table; no SQL
 // is ever read from the file.
+#include "ui/window_ids.h"
 #include "views/new_config_state.h"
 
 #include <QLatin1String>
@@ -175,7 +176,7 @@ void NewConfigState::AddPoint(const QString& key, qint16 position, db::Connectio
   }
   if (!found) {
     ui::msgBox(QStringLiteral("Point ") + key + QStringLiteral(" could not be added to tConfigData"), ui::Buttons::OK,
-               ui::Icon::Critical, QStringLiteral("frmNewConfigFile.AddPoint"));
+               ui::Icon::Critical, win::frmNewConfigFile.toString() + QStringLiteral(".AddPoint"));
     return;
   }
   // The position map is checked before the file changes, so a bad position

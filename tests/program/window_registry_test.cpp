@@ -12,7 +12,7 @@
 
 #include "composition/composition.h"
 #include "shell/commands.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace shelltest {
 namespace {

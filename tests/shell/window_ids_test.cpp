@@ -13,8 +13,9 @@
 #include "shell/frm_information_box.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_vantrel_options.h"
+#include "shell/mdi_vantrel.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST(WindowIds, TheLowerFoldersWindowsCarryTheirIdentitysName) {
       {win::frmInformationBox, frmInformationBox::kName},
       {win::frmMyMsgBox, frmMyMsgBox::kName},
       {win::frmConfigTree, ShellTreeWindow::kName},
+      {win::mdiVantrel, mdiVantrel::kName},
   };
   for (const OwnName& c : cases) EXPECT_STREQ(c.id.c_str(), c.name);
 }

@@ -9,7 +9,7 @@
 #include <QSet>
 
 #include "shell/commands.h"
-#include "shell/window_ids.h"
+#include "ui/window_ids.h"
 
 namespace shelltest {
 namespace {

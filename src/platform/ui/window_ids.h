@@ -1,5 +1,9 @@
 // The system's windows: one typed identity per window, named by the window's
 // own name. A window is reached by its identity, never by a spelt-out name.
+// The table lies here, below every folder, because windows live in every
+// folder from the device link up (the link's progress windows, the
+// dictionary's selectors, the directory, the views' new-file window, the
+// shell and the features), and each takes its name from here.
 #pragma once
 
 #include "ui/window_id.h"
@@ -22,6 +26,7 @@
   X(frmCallProgress) \
   X(frmCollectKivData) \
   X(frmCollectLattorData) \
+  X(frmComm) \
   X(frmCommPort) \
   X(frmCommPort_960) \
   X(frmConfigTree) \
@@ -168,5 +173,9 @@ VANTREL_WINDOWS(VANTREL_WINDOW_ID)
 #define VANTREL_WINDOW_REF(n) n,
 inline constexpr ui::WindowId kAllWindows[] = {VANTREL_WINDOWS(VANTREL_WINDOW_REF)};
 #undef VANTREL_WINDOW_REF
+
+// The main window: not one of the windows that are opened by identity, but
+// named here too so that no window is named by a spelt-out text.
+inline constexpr ui::WindowId mdiVantrel{"mdiVantrel"};
 
 }  // namespace win

@@ -1,0 +1,45 @@
+# The order of the program's folders, as lists: which folder may see which.
+# Read by the build (cmake/folder_order.cmake) and by the tests' scan of every
+# include; kept free of targets so that a script can read it too.
+
+# From the bottom up; each of these sees itself and every folder before it.
+set(VANTREL_FOLDER_ORDER platform link dictionary device directory views shell)
+
+# The feature folders stand side by side above the shell: each sees itself,
+# the folders below the shell, and of the shell only the headers listed next.
+set(VANTREL_FEATURE_FOLDERS tree forms transfer)
+
+# What a feature folder may include from src/shell: the window and command
+# registry (and what its headers include).
+set(VANTREL_SHELL_HEADERS_FOR_FEATURES
+  commands.h
+  screen_forms.h
+  # Being removed: the feature folders' last uses of the shell's own windows
+  # and services, which are moving onto the registry's openers and the
+  # program context. Prune each one as its last include goes.
+  tree_window.h
+  shell_services.h
+  mdi_vantrel.h
+  program_globals.h
+  screen_access.h
+  # Included by mdi_vantrel.h; they go with it.
+  command_line.h
+  frm_splash.h)
+
+# The folders that `folder` may see, lowest first (the platform, always seen
+# through its own include path, is left out).
+function(vantrel_folders_seen_by folder out)
+  list(FIND VANTREL_FOLDER_ORDER ${folder} rank)
+  if(rank GREATER_EQUAL 0)
+    list(SUBLIST VANTREL_FOLDER_ORDER 1 ${rank} below)
+    list(APPEND below ${folder})
+  elseif(folder IN_LIST VANTREL_FEATURE_FOLDERS)
+    set(below ${VANTREL_FOLDER_ORDER})
+    list(REMOVE_ITEM below platform shell)
+    list(APPEND below ${folder})
+  else()
+    message(FATAL_ERROR "src/${folder} has no place in the order of folders (cmake/folder_order_lists.cmake)")
+  endif()
+  list(REMOVE_ITEM below platform)
+  set(${out} ${below} PARENT_SCOPE)
+endfunction()
