@@ -200,6 +200,59 @@ TEST_F(Dispatch, TheModuleViewOfTheTreeWindowOpensWithModeZero) {
   EXPECT_EQ(services->calls, QStringList{QStringLiteral("ModuleView 1 2 0 3")});
 }
 
+// A feature gives a screen function a window of its own by a route, for one
+// device type or for all; the dispatcher reaches the window's opener with the
+// view, the write level, the point and the tab, and nothing in the shell
+// changes. A route for the device type goes before one for every type.
+TEST_F(Dispatch, AFeaturesRouteReachesItsWindowsOpener) {
+  const ui::WindowId own("frmTestOnly");
+  std::vector<WindowOpenRequest> seen;
+  window->registry().addWindow({own, WindowKind::Modal, kOpensForView | kOpensReadOnly, -1,
+                                [&seen](const WindowOpenRequest& r) {
+                                  seen.push_back(r);
+                                  return true;
+                                }});
+  window->registry().addScreenRoute({77, 6, own, 1, false, true, std::nullopt, QString()});
+  window->registry().addScreenRoute({3, 6, own, 0, false, true, std::nullopt, QString()});
+  const auto view = openView(6);
+  gScreenAccess()[1][3] = 5;  // readable, not writable
+  window->ShowTheForm(3, 4, 2);
+  window->ShowTheForm(77, 1, 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].view, view);
+  EXPECT_TRUE(seen[0].readOnly);
+  EXPECT_EQ(seen[0].pointNumber, 4);
+  EXPECT_EQ(seen[0].tab, std::optional<qint16>(2));
+  EXPECT_EQ(seen[0].mode, 0);
+  EXPECT_FALSE(seen[1].readOnly);
+  // The WirelessHART form's own route still holds on other device types, and
+  // screen function 3 keeps its slot's form there.
+  openView(1, QStringLiteral("View 1"));
+  window->ShowTheForm(77, 1, 0);
+  window->ShowTheForm(3, 1, 0);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(services->calls, (QStringList{"WirelessHart 0 1 0", "UpdateWiHartTree"}));
+  EXPECT_EQ(formOf(3).showCount, 1);
+}
+
+// A slot whose window opens through its own command is opened with that
+// window's opener; the slot's form is left alone.
+TEST_F(Dispatch, ASlotsWindowThatOpensItselfIsReachedThroughItsOpener) {
+  WindowEntry entry = *window->registry().windowOfSlot(28);
+  entry.opens |= kOpensFromSlot;
+  std::vector<WindowOpenRequest> seen;
+  entry.open = [&seen](const WindowOpenRequest& r) {
+    seen.push_back(r);
+    return true;
+  };
+  window->registry().addWindow(entry);
+  const auto view = openView(6);
+  window->ShowTheForm(1, 3);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].view, view);
+  EXPECT_EQ(formOf(28).showCount, 0);
+}
+
 struct UserDisplayCase {
   const char* name;
   const char* menuTag;
