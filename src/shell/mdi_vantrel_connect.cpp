@@ -169,7 +169,8 @@ void mdiVantrel::installHooks() {
   });
   registry_.setMenuStates(std::make_shared<MainMenuStates>(this));
   // The communications monitor (one for the program) is a child window of the main window.
-  registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot, 6,
+  registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot,
+                       ScreenFormRegistry::kSlotCommunicationsMonitor,
                        [this](const WindowOpenRequest&) {
                          openCommunicationsMonitor(mdiArea_);
                          return true;

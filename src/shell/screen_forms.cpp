@@ -209,8 +209,8 @@ constexpr SlotForm kRegistry[] = {
 
 // The slots whose windows open through their own command: the dispatcher
 // opens them with their openers, where the request's intent is plain.
-constexpr int kSlotCommunicationsMonitor = 6;
-constexpr int kSlotIoMonitor = 88;
+constexpr int kSlotCommunicationsMonitor = ScreenFormRegistry::kSlotCommunicationsMonitor;
+constexpr int kSlotIoMonitor = ScreenFormRegistry::kSlotIoMonitor;
 
 // The screen functions the dispatcher serves itself: the tree window's module
 // view (device type 10), the WirelessHART form (modal, the tree's WirelessHART

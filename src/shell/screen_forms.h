@@ -201,6 +201,10 @@ class ScreenFormRegistry {
   static constexpr int kSlots = 121;        // slots 0 to 120
   static constexpr int kMaxKivType = 18;    // device types 1 to 18
   static constexpr int kMaxScreenFunction = 99;
+  // The slots whose windows open through their own command: the
+  // communications monitor (one for the program) and the I/O monitor.
+  static constexpr int kSlotCommunicationsMonitor = 6;
+  static constexpr int kSlotIoMonitor = 88;
 
   // Fills both tables: the registry's forms (placeholders where no form is
   // built yet) and the remap table's cells; cells not set stay 0.
