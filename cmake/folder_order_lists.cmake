@@ -10,21 +10,16 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views shell)
 set(VANTREL_FEATURE_FOLDERS tree forms transfer)
 
 # What a feature folder may include from src/shell: the window and command
-# registry (and what its headers include).
+# registry, the program state features read (the menu path, the auto-scan
+# interval, the screen access table), and the tree window's base with the
+# view services the shell creates and ends views through.
 set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   commands.h
   screen_forms.h
-  # Being removed: the feature folders' last uses of the shell's own windows
-  # and services, which are moving onto the registry's openers and the
-  # program context. Prune each one as its last include goes.
-  tree_window.h
-  shell_services.h
-  mdi_vantrel.h
-  program_globals.h
+  feature_context.h
   screen_access.h
-  # Included by mdi_vantrel.h; they go with it.
-  command_line.h
-  frm_splash.h)
+  tree_window.h
+  shell_services.h)
 
 # The folders that `folder` may see, lowest first (the platform, always seen
 # through its own include path, is left out).

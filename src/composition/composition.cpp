@@ -19,23 +19,10 @@
 #include "tree/tree_services.h"
 
 namespace composition {
-namespace {
-
-class ProgramServices final : public ShellServices {
- public:
-  bool treeWindowUnloading(clsView& view) override { return tree_.treeWindowUnloading(view); }
-  void closeTreeWindow(const std::shared_ptr<clsView>& view) override { tree_.closeTreeWindow(view); }
-  std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override { return tree_.newTreeWindow(area); }
-  QStringList openFormsOfView(const clsView& view) override { return tree_.openFormsOfView(view); }
-
- private:
-  TreeShellServices tree_;
-};
-
-}  // namespace
 
 void buildProgramContext() {
-  setShellServices(std::make_shared<ProgramServices>());
+  // The tree windows of the views, and the tree's hooks into the layers below.
+  setShellServices(std::make_shared<TreeShellServices>());
   KivFstSupport::installFstVersionReader();
   // The link's windows: Cancel of a connect, the modem's call progress and
   // its Cancel, the notice while the modem hangs up.

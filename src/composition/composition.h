@@ -8,12 +8,12 @@ class mdiVantrel;
 namespace composition {
 
 // Builds the program's context: every service slot that the folders above
-// the shell fill (the main window's services, each answered by the feature
-// that owns it, the rest keeping the shell's defaults; the link's windows; the
+// the shell fill (the tree windows of the views; the link's windows; the
 // FST version reader; the meaning of coded values; the display heads of files;
 // the PC's serial ports). The main window fills the slots that are its own
 // (the directory host, the reconnect, the active child form, the TLP
-// selector's host) when it is made and starts.
+// selector's host, the program's registry with its dispatcher and menu
+// states) when it is made and starts.
 void buildProgramContext();
 
 // The feature windows a main window opens through its registries.

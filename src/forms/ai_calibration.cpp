@@ -19,7 +19,6 @@
 #include "forms/calibration_dialog.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "shell/mdi_vantrel.h"
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -275,9 +274,7 @@ void AiCalibrationForm::Freeze() {
   QString path;
   if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
                  ui::Icon::Question) == ui::Answer::Yes) {
-    mdiVantrel* window = mainWindow();
-    if (window) path = window->SelectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
-    else kind = -1;
+    path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
   }
   if (!self) return;
   // The save dialog was cancelled: no freeze.
@@ -293,8 +290,7 @@ void AiCalibrationForm::Freeze() {
 }
 
 SensorCalibrationDialog* AiCalibrationForm::findDialog() const {
-  mdiVantrel* window = mainWindow();
-  return window ? calibrationDialogOf(window->registry(), calibrationDialogWindow()) : nullptr;
+  return calibrationDialogOf(programRegistry(), calibrationDialogWindow());
 }
 
 void AiCalibrationForm::runCalibration(qint16 calibrationType) {

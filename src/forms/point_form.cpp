@@ -7,7 +7,7 @@
 #include "dictionary/form_utils.h"
 #include "link/cls_comm.h"
 #include "runtime/version_text.h"
-#include "shell/program_globals.h"
+#include "shell/feature_context.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 

@@ -18,6 +18,8 @@ inline CommandId toolbarButton(int index) { return CommandId(QStringLiteral("too
 
 // The commands other windows show, hide or disable.
 inline CommandId saveConfiguration() { return menuItem("mnuFile", 6); }
+// Save Configuration on the toolbar.
+inline CommandId saveConfigurationButton() { return toolbarButton(3); }
 inline CommandId refreshUserProgramTree() { return menuItem("mnuView", 14); }
 // The separator above "&Refresh User Program Tree", shown and hidden with it.
 inline CommandId refreshUserProgramTreeSeparator() { return menuItem("mnuView", 13); }

@@ -262,9 +262,10 @@ class mdiVantrel : public QMainWindow {
   void dispatchMenu(const QString& menuName, int Index, const std::map<int, int>& table, bool writesTag);
   void openReadFrom(const QString& kind, const QString& type);
   void closeOnlineTreeWindow();
-  void openWindow(const QString& window, const QString& member, const QVariantList& args = {},
+  void openWindow(ui::WindowId window, const QString& member, const QVariantList& args = {},
                   bool withView = true, bool readOnly = false);
   void bringToFront(const QString& formName);
+  void displayEventsFromKiv(const std::shared_ptr<clsView>& view, bool bWeightsAndMeasures, bool bMeasurementCanada);
   void forwardRtuNetworkPopup(const QString& member, int Index);
   // False when the directive failed (nothing chosen, the save not completed).
   bool runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs);
@@ -288,6 +289,7 @@ class mdiVantrel : public QMainWindow {
   void loadRecentFiles();
   void showDirectory();
   void dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iTabIndex, bool bFromPopup);
+  void openRoute(const ScreenRoute& route, const std::shared_ptr<clsView>& V, qint16 iPointNumber, qint16 iTabIndex);
   void installHooks();
   void removeHooks();
   void showRecentFileItems();

@@ -235,7 +235,7 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
   if (joined.left(22).toUpper() == QLatin1String("VIEWDISPLAYFROM DEVICE")) {
     const qint16 n = leadingNumber(joined.mid(22));
     if (n <= 0) return false;
-    shellServices().OpenUserDisplay(2, gViews().ActiveView(), n, 1);
+    registry_.openUserDisplay(2, gViews().ActiveView(), n, 1);
     return true;
   }
   const QString top = fields[0].toUpper();

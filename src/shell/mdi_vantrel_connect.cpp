@@ -25,6 +25,7 @@
 #include "directory/frm_kiv_directory.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
+#include "link/frm_diagnostics.h"
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
@@ -138,7 +139,45 @@ bool MainDirectoryHost::closeOnlineWindow() {
 
 }  // namespace
 
+namespace {
+
+// The main window's menus and toolbar as the features change them.
+class MainMenuStates final : public MenuStates {
+ public:
+  explicit MainMenuStates(mdiVantrel* window) : window_(window) {}
+  void setCommandVisible(const CommandId& id, bool visible) override {
+    if (window_) window_->setCommandVisible(id, visible);
+  }
+  void setCommandEnabled(const CommandId& id, bool enabled) override {
+    if (window_) window_->setCommandEnabled(id, enabled);
+  }
+  void EnableMenuItems() override {
+    if (window_) window_->EnableMenuItems();
+  }
+
+ private:
+  QPointer<mdiVantrel> window_;
+};
+
+}  // namespace
+
 void mdiVantrel::installHooks() {
+  // The features reach the main window's registry, dispatcher and menus through the registry.
+  setProgramRegistry(&registry_);
+  registry_.setScreenDispatcher([this](qint16 sf, qint16 point, qint16 tab, bool popup) {
+    ShowTheForm(sf, point, tab, popup);
+  });
+  registry_.setMenuStates(std::make_shared<MainMenuStates>(this));
+  registry_.setSaveAsChooser([this](const QString& sType, qint16& kind, const QString& sFileName) {
+    return SelectSaveAsFile(sType, kind, sFileName);
+  });
+  // The communications monitor (one for the program) is a child window of the main window.
+  registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot,
+                       ScreenFormRegistry::kSlotCommunicationsMonitor,
+                       [this](const WindowOpenRequest&) {
+                         openCommunicationsMonitor(mdiArea_);
+                         return true;
+                       }});
   setDirectoryHost(std::make_shared<MainDirectoryHost>());
   setReconnectServices(std::make_shared<MainReconnectServices>());
   FormServices::setActiveChildForm([this]() -> ui::Form* {
@@ -222,7 +261,7 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
       }
     }
     if (result && connected && gAuditLogDownload())
-      shellServices().DisplayEventsFromKiv(connected, false, true);
+      displayEventsFromKiv(connected, false, true);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(placeText(":ConnectToKiv Error "), e), ui::Buttons::OK, ui::Icon::None);
   }
@@ -356,6 +395,7 @@ void mdiVantrel::installTlpSelectorHost() {
 }
 
 void mdiVantrel::removeHooks() {
+  if (&programRegistry() == &registry_) setProgramRegistry(nullptr);
   setDirectoryHost(nullptr);
   setReconnectServices(nullptr);
   FormServices::setActiveChildForm(nullptr);

@@ -307,8 +307,14 @@ bool mdiVantrel::showInViewer(const QString& sFile, const QString& ext) {
     if (ext != QLatin1String(viewer.ext)) continue;
     std::shared_ptr<clsView> v = gViews().Add(sFile, viewer.viewType, sFile);
     if (!v) return false;
-    const bool shown = shellServices().displayFileInViewer(viewer.window.toString(), v, sFile,
-                                                           viewer.measurementCanada, viewer.weightsMeasures);
+    // The viewer opens the file into a new window on the view whose Tag is
+    // the path; it says itself why it refused a file.
+    WindowOpenRequest request;
+    request.view = v;
+    request.file = sFile;
+    request.member = QStringLiteral("ViewDataFromFile");
+    request.args = {viewer.measurementCanada, viewer.weightsMeasures};
+    const bool shown = registry_.openWindow(viewer.window, request);
     if (shown)
       gViews().ActiveView(v);
     else
@@ -332,10 +338,17 @@ bool mdiVantrel::showDisplayFile(const QString& sFile) {
       throw rt::Error(75, QStringLiteral("Path/File access error"));
     size = file.size();
   }
-  if (size == kOldStyleDisplaySize)
-    shellServices().ViewDisplayFromFile(active, !FormFuncs::HasWriteAccess(56), sFile);
-  else
-    shellServices().OpenUserDisplayFile(active, sFile, 1);
+  if (size == kOldStyleDisplaySize) {
+    // The older-format display window.
+    WindowOpenRequest request;
+    request.view = active;
+    request.readOnly = !FormFuncs::HasWriteAccess(56);
+    request.file = sFile;
+    request.member = QStringLiteral("ViewDisplayFromFile");
+    registry_.openWindow(win::frmOldStyleDisplay, request);
+  } else {
+    registry_.openUserDisplayFile(active, sFile, 1);
+  }
   KivReadWriteSupport::UpdateStatusBar(QString());
   return true;
 }

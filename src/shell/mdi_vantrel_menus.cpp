@@ -489,6 +489,14 @@ void mdiVantrel::setCommandVisible(const CommandId& id, bool visible) {
 }
 
 void mdiVantrel::setCommandEnabled(const CommandId& id, bool enabled) {
+  // A toolbar button by its command id ("toolbar.3").
+  static const QString kButton = cmd::toolbarButton(0).name().chopped(1);
+  if (id.name().startsWith(kButton)) {
+    bool ok = false;
+    const int index = id.name().mid(kButton.size()).toInt(&ok);
+    if (ok && index >= 1 && index <= Toolbar().Count()) Toolbar().Buttons(index).setEnabled(enabled);
+    return;
+  }
   auto it = commandItems_.find(id);
   if (it != commandItems_.end() && it->second) it->second->setEnabled(enabled);
 }
@@ -640,9 +648,25 @@ void mdiVantrel::dispatchMenu(const QString& menuName, int Index, const std::map
   if (it != table.end()) ShowTheForm(static_cast<qint16>(it->second), 1, 0, false);
 }
 
-void mdiVantrel::openWindow(const QString& window, const QString& member, const QVariantList& args, bool withView,
+void mdiVantrel::openWindow(ui::WindowId window, const QString& member, const QVariantList& args, bool withView,
                             bool readOnly) {
-  shellServices().windowCommand(window, member, withView ? currentView() : nullptr, readOnly, args);
+  WindowOpenRequest request;
+  request.view = withView ? currentView() : nullptr;
+  request.readOnly = readOnly;
+  request.member = member;
+  request.args = args;
+  registry_.openWindow(window, request);
+}
+
+void mdiVantrel::displayEventsFromKiv(const std::shared_ptr<clsView>& view, bool bWeightsAndMeasures,
+                                      bool bMeasurementCanada) {
+  // The events window on the view's device: its audit log, and while a full
+  // audit log is to be downloaded, saved and the window closed.
+  WindowOpenRequest request;
+  request.view = view;
+  request.member = QStringLiteral("DisplayEventsFromKiv");
+  request.args = {bWeightsAndMeasures, bMeasurementCanada};
+  registry_.openWindow(win::frmEvents, request);
 }
 
 void mdiVantrel::bringToFront(const QString& formName) {
@@ -710,20 +734,20 @@ void mdiVantrel::mnuView_Click(int Index) {
       ui::WaitPointer wait;
       app::doEvents();
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("EFMDATA"));
-      if (!f.isEmpty()) openWindow(win::frmEfmReport_960.toString(), QStringLiteral("ShowTheForm"), {f}, false);
+      if (!f.isEmpty()) openWindow(win::frmEfmReport_960, QStringLiteral("ShowTheForm"), {f}, false);
       break;
     }
     case 3: {
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("CALDATA"));
       if (!f.isEmpty())
-        openWindow(win::frmCalibrationReport_960.toString(), QStringLiteral("ShowTheForm"), {f}, false);
+        openWindow(win::frmCalibrationReport_960, QStringLiteral("ShowTheForm"), {f}, false);
       break;
     }
     case 10:
       if (IsFormLoaded(win::frmIoMonitor.toString()))
         bringToFront(win::frmIoMonitor.toString());
       else
-        openWindow(win::frmIoMonitorSelect.toString(), QStringLiteral("ShowTheForm"));
+        openWindow(win::frmIoMonitorSelect, QStringLiteral("ShowTheForm"));
       break;
     case 12: {
       ui::MenuItem& item = menu(QStringLiteral("mnuView")).item(12);
@@ -731,7 +755,7 @@ void mdiVantrel::mnuView_Click(int Index) {
       toolbar_->setVisible(item.Checked());
       break;
     }
-    case 14: openWindow(win::frmConfigTree.toString(), QStringLiteral("RefreshUserProgramTree")); break;
+    case 14: openWindow(win::frmConfigTree, QStringLiteral("RefreshUserProgramTree")); break;
     default: break;
   }
 }
@@ -739,16 +763,16 @@ void mdiVantrel::mnuView_Click(int Index) {
 void mdiVantrel::mnuViewHistory_Click(int Index) {
   if (Index == 1) {
     const qint16 t = activeKivType();
-    QString window = win::frmHistorySelect_452.toString();
-    if (devfamily::isFlagship(t)) window = win::frmHistorySelect_960.toString();
+    ui::WindowId window = win::frmHistorySelect_452;
+    if (devfamily::isFlagship(t)) window = win::frmHistorySelect_960;
     if (devfamily::isMidSeries(t) || devfamily::isSmallSeries(t) || devfamily::isDistrictRegulator(t))
-      window = win::frmHistorySelect_520.toString();
+      window = win::frmHistorySelect_520;
     openWindow(window, QStringLiteral("ViewHistoryFromKiv"));
   } else if (Index == 2) {
     const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("History"));
     if (f.isEmpty()) return;
     if (f.contains(QLatin1String(".dat"), Qt::CaseInsensitive))
-      openWindow(win::frmDataLogger.toString(), QStringLiteral("ViewDataFromFile"), {f});
+      openWindow(win::frmDataLogger, QStringLiteral("ViewDataFromFile"), {f});
     else
       ShowSelectedFile(f, QStringLiteral("History"));
   } else if (Index == 3) {
@@ -757,17 +781,17 @@ void mdiVantrel::mnuViewHistory_Click(int Index) {
 }
 
 void mdiVantrel::mnuViewTransactionHistory_Click(int Index) {
-  if (Index == 1) openWindow(win::frmTransactionHistorySelect.toString(), QStringLiteral("ViewTransactionsFromDevice"));
+  if (Index == 1) openWindow(win::frmTransactionHistorySelect, QStringLiteral("ViewTransactionsFromDevice"));
   if (Index == 2) openReadFrom(QStringLiteral("TRANS_HISTORY"), QStringLiteral("TRANS_HISTORY"));
 }
 
 void mdiVantrel::mnuViewAlarms_Click(int Index) {
-  if (Index == 1) openWindow(win::frmAlarms.toString(), QStringLiteral("DisplayAlarmsFromKiv"));
+  if (Index == 1) openWindow(win::frmAlarms, QStringLiteral("DisplayAlarmsFromKiv"));
   if (Index == 2) openReadFrom(QStringLiteral("Alarms"), QStringLiteral("Alarms"));
 }
 
 void mdiVantrel::mnuViewEvents_Click(int Index) {
-  if (Index == 1) shellServices().DisplayEventsFromKiv(currentView(), false, false);
+  if (Index == 1) displayEventsFromKiv(currentView(), false, false);
   if (Index == 2) openReadFrom(QStringLiteral("Events"), QStringLiteral("Events"));
 }
 
@@ -778,19 +802,19 @@ void mdiVantrel::mnuViewAuditLog_Click(int Index) {
   if (devfamily::isMarlix237(t) || devfamily::isMeasurementCanadaVariant(t)) {
     ConfigDataStore* d = v->ConfigData();
     if (!d || !d->IsMeasurementCanada) return;
-    if (Index == 1) shellServices().DisplayEventsFromKiv(v, false, true);
+    if (Index == 1) displayEventsFromKiv(v, false, true);
     if (Index == 2) openReadFrom(QStringLiteral("McEvents"), QStringLiteral("McEvents"));
   } else if (devfamily::hasWmEventLog(t)) {
-    if (Index == 1) shellServices().DisplayEventsFromKiv(v, true, false);
+    if (Index == 1) displayEventsFromKiv(v, true, false);
     if (Index == 2) openReadFrom(QStringLiteral("WmEvents"), QStringLiteral("WmEvents"));
   }
 }
 
 void mdiVantrel::mnuViewDisplay_Click(int Index) {
   switch (Index) {
-    case 1: shellServices().OpenUserDisplay(0, currentView(), 0, 1); break;
+    case 1: registry_.openUserDisplay(0, currentView(), 0, 1); break;
     case 2:
-    case 3: openWindow(win::frmOldStyleDisplay.toString(), QStringLiteral("ViewDisplayFromKiv"), {Index - 2}); break;
+    case 3: openWindow(win::frmOldStyleDisplay, QStringLiteral("ViewDisplayFromKiv"), {Index - 2}); break;
     case 4: {
       const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("Display"));
       if (!f.isEmpty()) ShowSelectedFile(f, QString());
@@ -809,21 +833,21 @@ void mdiVantrel::mnuKivDisplay_Click(int Index) {
   if (!item) return;
   // A placeholder the menu state has not filled opens nothing.
   const qint16 n = displayNumberOf(*item);
-  if (n != 0) shellServices().OpenUserDisplay(2, currentView(), n, 1);
+  if (n != 0) registry_.openUserDisplay(2, currentView(), n, 1);
 }
 
 void mdiVantrel::mnuM1_Click(int Index) {
   ui::MenuItem* item = menu(QStringLiteral("mnuM1")).findItem(Index);
   if (!item) return;
   const qint16 n = displayNumberOf(*item);
-  if (n != 0) shellServices().OpenUserDisplay(2, currentView(), n, 1);
+  if (n != 0) registry_.openUserDisplay(2, currentView(), n, 1);
 }
 
 void mdiVantrel::mnuM2_Click(int Index) {
   ui::MenuItem* item = menu(QStringLiteral("mnuM2")).findItem(Index);
   if (!item) return;
   const qint16 n = displayNumberOf(*item);
-  if (n != 0) shellServices().OpenUserDisplay(2, currentView(), n, 1);
+  if (n != 0) registry_.openUserDisplay(2, currentView(), n, 1);
 }
 
 // --- Device -------------------------------------------------------------------------------
@@ -854,7 +878,7 @@ void mdiVantrel::mnuKiv_Click(int Index) {
     case 4: {
       const qint16 t = activeKivType();
       if (devfamily::isDistrictRegulator(t))
-        step([this] { openWindow(win::frmCollectLattorData.toString(), QStringLiteral("ShowTheForm"), {0, 1}); });
+        step([this] { openWindow(win::frmCollectLattorData, QStringLiteral("ShowTheForm"), {0, 1}); });
       else
         step([this] { ShowTheForm(48, 1, 0, false); });
       break;
@@ -905,7 +929,7 @@ void mdiVantrel::mnuConfigureUserData_Click(int Index) {
     const QString f = QDir::cleanPath(displays.absoluteFilePath(name + QStringLiteral(".dsp")));
     const bool inside = QFileInfo(f).absolutePath() == QDir::cleanPath(displays.absolutePath());
     if (inside && QFileInfo(f).isFile()) {
-      shellServices().OpenUserDisplayFile(v, f, 1);
+      registry_.openUserDisplayFile(v, f, 1);
       return;
     }
   }
@@ -934,7 +958,7 @@ void mdiVantrel::mnuMeter_Click(int Index) {
                                    win::frmLPP_CommWithDR, win::frmLPP_LowPressureControl};
   if (Index >= 9 && Index <= 13) {
     dispatchMenu(QStringLiteral("mnuMeter"), Index, {}, true);
-    openWindow(kWindows[Index - 9].toString(), QStringLiteral("ShowTheForm"), {1, 1});
+    openWindow(kWindows[Index - 9], QStringLiteral("ShowTheForm"), {1, 1});
     return;
   }
   dispatchMenu(QStringLiteral("mnuMeter"), Index, kMeterSF, true);
@@ -964,24 +988,24 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
       EnableMenuItems();
       break;
     case 1:
-      if (devfamily::isMarlix233(t)) openWindow(win::frmUpgradeHardware_233.toString(), QStringLiteral("Show"), {1});
+      if (devfamily::isMarlix233(t)) openWindow(win::frmUpgradeHardware_233, QStringLiteral("Show"), {1});
       break;
-    case 2: openWindow(win::frmPIMdata_234.toString(), QStringLiteral("ShowTheForm"), {1, 1}); break;
-    case 5: openWindow(win::frmConvertEfmFile.toString(), QStringLiteral("Show"), {1}, false); break;
+    case 2: openWindow(win::frmPIMdata_234, QStringLiteral("ShowTheForm"), {1, 1}); break;
+    case 5: openWindow(win::frmConvertEfmFile, QStringLiteral("Show"), {1}, false); break;
     case 6:
       if (devfamily::isLattorRegulator(t))
-        openWindow(win::frmDownloadTodProfile.toString(), QStringLiteral("Show"), {1});
+        openWindow(win::frmDownloadTodProfile, QStringLiteral("Show"), {1});
       else
         ShowTheForm(53, 1, 0, false);
       break;
     case 7:
-      openWindow(win::frmVantrelSecurity.toString(), QStringLiteral("ShowTheForm"), {}, false,
+      openWindow(win::frmVantrelSecurity, QStringLiteral("ShowTheForm"), {}, false,
                  !FormFuncs::HasWriteAccess(58));
       break;
-    case 13: shellServices().OpenUserDisplay(0, currentView(), 0, 1); break;
-    case 14: shellServices().OpenUserDisplay(3, currentView(), 0, 1); break;
+    case 13: registry_.openUserDisplay(0, currentView(), 0, 1); break;
+    case 14: registry_.openUserDisplay(3, currentView(), 0, 1); break;
     case 17:
-      shellServices().showCommunicationsMonitor();
+      registry_.openWindow(win::frmDiagnostics, {});
       gCommMonitorOpen() = true;
       break;
     default: break;
@@ -1027,22 +1051,22 @@ void mdiVantrel::mnuGridPopup_Click(int Index) {
 }
 
 void mdiVantrel::mnuDisplayPopup_Click(int Index) {
-  openWindow(win::frmDisplay960.toString(), QStringLiteral("mnuDisplayAdd_Click"), {Index}, false);
+  openWindow(win::frmDisplay960, QStringLiteral("mnuDisplayAdd_Click"), {Index}, false);
 }
 
 void mdiVantrel::mnuKeypadDisplayPopup_Click(int Index) {
-  openWindow(win::frmKeypadDisplayEditor.toString(), QStringLiteral("mnuKeypadDisplay"), {Index}, false);
+  openWindow(win::frmKeypadDisplayEditor, QStringLiteral("mnuKeypadDisplay"), {Index}, false);
 }
 
 void mdiVantrel::mnuKeypadDisplayPopupAddScreen_Click(int Index) {
-  openWindow(win::frmKeypadDisplayEditor.toString(), QStringLiteral("mnuKeypadDisplayPopupAddScreen_Click"), {Index},
+  openWindow(win::frmKeypadDisplayEditor, QStringLiteral("mnuKeypadDisplayPopupAddScreen_Click"), {Index},
              false);
 }
 
 void mdiVantrel::mnuOfflinePopup_Click(int Index) {
   auto it = kOfflineModules.find(Index);
   if (it == kOfflineModules.end()) return;
-  openWindow(win::frmNewModule.toString(), QStringLiteral("ShowTheForm"), {it->second, 1, 0, 8});
+  openWindow(win::frmNewModule, QStringLiteral("ShowTheForm"), {it->second, 1, 0, 8});
 }
 
 void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
@@ -1056,7 +1080,7 @@ void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
   if (pointsPerModule == 0) return;
   auto it = kOffline960Modules.find(Index);
   if (it == kOffline960Modules.end()) return;
-  openWindow(win::frmNewModule.toString(), QStringLiteral("ShowTheForm"), {it->second, 1, Index, pointsPerModule});
+  openWindow(win::frmNewModule, QStringLiteral("ShowTheForm"), {it->second, 1, Index, pointsPerModule});
 }
 
 void mdiVantrel::mnuPopupMenuEthProp_Click(int Index) {
@@ -1066,7 +1090,7 @@ void mdiVantrel::mnuPopupMenuEthProp_Click(int Index) {
 void mdiVantrel::forwardRtuNetworkPopup(const QString& member, int Index) {
   // Only the RTU network window that is open on the active view takes the click.
   if (!currentView() || !IsFormLoaded(win::frmRtuNetwork.toString())) return;
-  openWindow(win::frmRtuNetwork.toString(), member, {Index});
+  openWindow(win::frmRtuNetwork, member, {Index});
 }
 
 void mdiVantrel::mnuPopupMenuRtuNetPic_Click(int Index) {
@@ -1086,7 +1110,7 @@ void mdiVantrel::tmrReloadRtuNetworkForm_Timer() {
   }
   try {
     if (currentView() && IsFormLoaded(win::frmRtuNetwork.toString()))
-      openWindow(win::frmRtuNetwork.toString(), QStringLiteral("SelectTab"), {0});
+      openWindow(win::frmRtuNetwork, QStringLiteral("SelectTab"), {0});
   } catch (...) {
   }
 }

@@ -139,10 +139,14 @@ void mdiVantrel::runToolbarButton(int Index) {
         ConnectToSelectedKiv();
       break;
     case 14:
-    case 15:
-      shellServices().windowCommand(win::frmOldStyleDisplay.toString(), QStringLiteral("ViewDisplayFromKiv"),
-                                    gViews().ActiveView(), false, {Index - 14});
+    case 15: {
+      WindowOpenRequest request;
+      request.view = gViews().ActiveView();
+      request.member = QStringLiteral("ViewDisplayFromKiv");
+      request.args = {Index - 14};
+      registry_.openWindow(win::frmOldStyleDisplay, request);
       break;
+    }
     case 34: (new frmAbout)->Show(true); break;
     case 35: mnuHelp_Click(1); break;
     default:

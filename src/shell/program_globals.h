@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "db/connection.h"
+#include "shell/feature_context.h"
 
 // Paths of the databases beside the program (kiv.mdb, kiv_user.mdb and
 // db960.mdb are gKivDbFile(), gUserDbFile() and gTemplateDbFile() of the dictionary).
@@ -24,17 +25,15 @@ QString& gKivTypesDbFile();
 QString& gConnectPrefix();
 
 // Options read at start-up (the display of TLPs and the TLP tool tips are
-// gDisplayTLP() and gShowTlpToolTip() of the dictionary).
-float& gAutoUpdateInterval();  // milliseconds of every auto scan
+// gDisplayTLP() and gShowTlpToolTip() of the dictionary; the auto-scan
+// interval, gAutoUpdateInterval(), is in the features' context).
 bool& gShowAllOption();
 
 // The user group of the logged-in program user (user name, password and
 // access level are gUserName(), gPassword() and gAccessLevel() of the device layer).
 qint16& gUserGroup();
 
-// The dotted menu path of the menu item the current screen request stands
-// for; empty when no menu item stands for it.
-QString& gMenuTag();
+// The menu path of the current screen request, gMenuTag(), is in the features' context.
 
 // The recent-file list of the File menu, newest first (6 entries).
 QStringList& gRecentFiles();

@@ -8,7 +8,6 @@
 #include "runtime/error.h"
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
-#include "shell/shell_services.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -18,11 +17,6 @@ namespace {
 // that answers every index (an empty text past its list) would otherwise keep
 // the search going for ever.
 constexpr int kMaxUserDisplays = 256;
-
-// Slots of windows that open through their own commands; the dispatcher opens
-// them itself where the request's intent is plain.
-constexpr int kSlotCommunicationsMonitor = 6;
-constexpr int kSlotIoMonitor = 88;
 
 std::shared_ptr<clsView> requireView(const std::shared_ptr<clsView>& view) {
   if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
@@ -56,7 +50,7 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
       }
       const bool kind = definition.startsWith(QLatin1String("R:")) || definition.startsWith(QLatin1String("N:"));
       if (kind && definition.contains(gMenuTag(), Qt::CaseInsensitive)) {
-        shellServices().OpenUserDisplay(2, V, i + 1, 1);
+        registry_.openUserDisplay(2, V, i + 1, 1);
         return;
       }
     }
@@ -66,46 +60,21 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
   const int S = registry_.slot(T, iScreenFunction);
   ScreenForm* F = registry_.form(S);
 
-  if (iScreenFunction == 65 && T == 10) {
-    // The tree window's module view.
-    if (!V->ConfigTree()) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    const bool readOnly = !FormFuncs::HasWriteAccess(65);
-    try {
-      shellServices().showModuleView(V, readOnly, iPointNumber, 0, iTabIndex);
-    } catch (...) {
-    }
-    return;
-  }
-  if (iScreenFunction == 77) {
-    const bool readOnly = !FormFuncs::HasWriteAccess(77);
-    try {
-      shellServices().showWirelessHart(V, readOnly, iPointNumber, iTabIndex);
-      shellServices().UpdateWiHartTree(V);
-    } catch (...) {
-    }
-    return;
-  }
-  if (iScreenFunction == 78) {
-    // The RTU network window: the one open already is restored and brought
-    // to the front; otherwise a new one opens.
-    WindowOpenRequest rtu;
-    rtu.view = V;
-    rtu.readOnly = !FormFuncs::HasWriteAccess(78);
-    registry_.openWindow(win::frmRtuNetwork, rtu);
+  // A screen function with a window of its own: the tree window's module
+  // view, the WirelessHART form, the RTU network window of the view.
+  if (const ScreenRoute* route = registry_.screenRoute(T, iScreenFunction)) {
+    openRoute(*route, V, iPointNumber, iTabIndex);
     return;
   }
 
   if (!F) return;  // an empty slot opens nothing
   const bool readOnly = !FormFuncs::HasWriteAccess(iScreenFunction);
-  if (S == kSlotCommunicationsMonitor) {
-    shellServices().showCommunicationsMonitor();
-    return;
-  }
-  if (S == kSlotIoMonitor) {
-    WindowOpenRequest io;
-    io.view = V;
-    io.readOnly = readOnly;
-    registry_.openWindow(win::frmIoMonitor, io);
+  // A window that opens through its own command, where the request's intent is plain.
+  if (const WindowEntry* own = registry_.windowOfSlot(S); own && (own->opens & kOpensFromSlot)) {
+    WindowOpenRequest request;
+    if (own->opens & kOpensForView) request.view = V;
+    if (own->opens & kOpensReadOnly) request.readOnly = readOnly;
+    registry_.openWindow(own->id, request);
     return;
   }
   F->setParentView(V);
@@ -123,5 +92,36 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
     }
   } catch (...) {
     // A dialog's own failures are its to show.
+  }
+}
+
+void mdiVantrel::openRoute(const ScreenRoute& route, const std::shared_ptr<clsView>& V, qint16 iPointNumber,
+                           qint16 iTabIndex) {
+  if (route.onTreeWindow && !V->ConfigTree())
+    throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  WindowOpenRequest request;
+  request.view = V;
+  request.readOnly = !FormFuncs::HasWriteAccess(route.screenFunction);
+  request.pointNumber = iPointNumber;
+  request.tab = iTabIndex;
+  request.mode = route.mode;
+  request.member = QStringLiteral("ShowTheForm");
+  auto open = [&] {
+    registry_.openWindow(route.window, request);
+    if (route.thenWindow) {
+      WindowOpenRequest then;
+      then.view = V;
+      then.member = route.thenMember;
+      registry_.openWindowIfBuilt(*route.thenWindow, then);
+    }
+  };
+  if (!route.errorsIgnored) {
+    open();
+    return;
+  }
+  try {
+    open();
+  } catch (...) {
+    // The window's own failures are its to show.
   }
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/program_context.h"
 #include "runtime/error.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
@@ -206,6 +207,27 @@ constexpr SlotForm kRegistry[] = {
     {120, win::frmTransactionHistory, true, 0},
 };
 
+// The slots whose windows open through their own command: the dispatcher
+// opens them with their openers, where the request's intent is plain.
+constexpr int kSlotCommunicationsMonitor = ScreenFormRegistry::kSlotCommunicationsMonitor;
+constexpr int kSlotIoMonitor = ScreenFormRegistry::kSlotIoMonitor;
+
+// The screen functions the dispatcher serves itself: the tree window's module
+// view (device type 10), the WirelessHART form (modal, the tree's WirelessHART
+// branch refreshed after it) and the RTU network window of the view (the one
+// open already is restored and brought to the front).
+const ScreenRoute kRoutes[] = {
+    {65, 10, win::frmConfigTree, 0, true, true, std::nullopt, QString()},
+    {77, 0, win::frmWiHart, 1, false, true, win::frmConfigTree, QStringLiteral("UpdateWiHartTree")},
+    {78, 0, win::frmRtuNetwork, 1, false, false, std::nullopt, QString()},
+};
+
+const ScreenRoute* screenRouteExactly(const std::vector<ScreenRoute>& routes, qint16 kivType, qint16 screenFunction) {
+  for (const ScreenRoute& r : routes)
+    if (r.kivType == kivType && r.screenFunction == screenFunction) return &r;
+  return nullptr;
+}
+
 // The windows the menus, the toolbar and the open-file command reach that
 // have no screen slot: the file viewers and monitors are child windows of the
 // main window, the rest dialogs of their own commands.
@@ -342,8 +364,12 @@ void ScreenFormRegistry::fill() {
     const WindowKind kind = f.mdiChild ? WindowKind::MdiChild : view ? WindowKind::ScreenForm : WindowKind::Modal;
     unsigned opens = view ? (kOpensForView | kOpensReadOnly) : 0u;
     if (kind == WindowKind::ScreenForm) opens |= kOpensPointNumber;
+    if (f.slot == kSlotCommunicationsMonitor || f.slot == kSlotIoMonitor) opens |= kOpensFromSlot;
+    if (f.slot == kSlotIoMonitor) opens |= kOpensForView | kOpensReadOnly;
     if (!window(f.name)) addWindow({f.name, kind, opens, f.slot});
   }
+  for (const ScreenRoute& r : kRoutes)
+    if (!screenRouteExactly(mRoutes, r.kivType, r.screenFunction)) addScreenRoute(r);
   for (const OwnWindow& w : kOwnWindows)
     if (!window(w.id)) addWindow({w.id, w.kind, w.opens});
   for (auto& row : mScreenFormIndex) row.fill(0);
@@ -394,6 +420,79 @@ bool ScreenFormRegistry::openWindow(ui::WindowId id, const WindowOpenRequest& re
   return entry->open(request);
 }
 
+bool ScreenFormRegistry::openWindowIfBuilt(ui::WindowId id, const WindowOpenRequest& request) const {
+  const WindowEntry* entry = window(id);
+  if (!entry || !entry->open) return false;
+  // A copy: the window may register others while it opens.
+  const WindowOpener open = entry->open;
+  return open(request);
+}
+
+const WindowEntry* ScreenFormRegistry::windowOfSlot(int slot) const {
+  for (const WindowEntry& w : mWindows)
+    if (w.slot == slot) return &w;
+  return nullptr;
+}
+
+bool ScreenFormRegistry::openUserDisplay(int mode, const std::shared_ptr<clsView>& view, int displayNumber,
+                                         qint16 pointNumber) const {
+  WindowOpenRequest request;
+  request.view = view;
+  request.pointNumber = pointNumber;
+  request.member = QStringLiteral("OpenUserDisplay");
+  request.args = {mode, displayNumber};
+  return openWindow(win::frmDisplay960, request);
+}
+
+bool ScreenFormRegistry::openUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& file,
+                                             qint16 pointNumber) const {
+  WindowOpenRequest request;
+  request.view = view;
+  request.pointNumber = pointNumber;
+  request.file = file;
+  request.member = QStringLiteral("OpenUserDisplayFile");
+  return openWindow(win::frmDisplay960, request);
+}
+
+void ScreenFormRegistry::addScreenRoute(const ScreenRoute& route) {
+  for (ScreenRoute& r : mRoutes)
+    if (r.kivType == route.kivType && r.screenFunction == route.screenFunction) {
+      r = route;
+      return;
+    }
+  mRoutes.push_back(route);
+}
+
+const ScreenRoute* ScreenFormRegistry::screenRoute(qint16 kivType, qint16 screenFunction) const {
+  if (const ScreenRoute* r = screenRouteExactly(mRoutes, kivType, screenFunction)) return r;
+  return screenRouteExactly(mRoutes, 0, screenFunction);
+}
+
+void ScreenFormRegistry::showScreen(qint16 screenFunction, qint16 pointNumber, qint16 tabIndex, bool fromPopup) const {
+  // A copy: the screen may replace the dispatcher while it opens.
+  const ScreenDispatcher dispatcher = mDispatcher;
+  if (dispatcher) dispatcher(screenFunction, pointNumber, tabIndex, fromPopup);
+}
+
+QString ScreenFormRegistry::selectSaveAsFile(const QString& sType, qint16& kind, const QString& sFileName) const {
+  if (!mSaveAsChooser) {
+    kind = -1;
+    return QString();
+  }
+  return mSaveAsChooser(sType, kind, sFileName);
+}
+
+MenuStates& ScreenFormRegistry::menuStates() const {
+  class Unchanged final : public MenuStates {
+   public:
+    void setCommandVisible(const CommandId&, bool) override {}
+    void setCommandEnabled(const CommandId&, bool) override {}
+    void EnableMenuItems() override {}
+  };
+  static Unchanged unchanged;
+  return mMenuStates ? *mMenuStates : unchanged;
+}
+
 void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {
   CommandEntry entry{id, std::move(action), window};
   mCommands.insert_or_assign(std::move(id), std::move(entry));
@@ -432,3 +531,24 @@ QString ScreenFormRegistry::unknownBindingsMessage(db::Connection& kiv) const {
                         "their controls stay hidden:\n") +
          problems.join(QLatin1Char('\n'));
 }
+
+namespace {
+
+WindowRegistry*& installedRegistry() {
+  // Held by the program context.
+  struct Slot {
+    using Value = WindowRegistry*;
+    static const char* service() { return "WindowRegistry"; }
+  };
+  return app::slot<Slot>();
+}
+
+}  // namespace
+
+WindowRegistry& programRegistry() {
+  static const WindowRegistry empty;
+  WindowRegistry* r = installedRegistry();
+  return r ? *r : const_cast<WindowRegistry&>(empty);
+}
+
+void setProgramRegistry(WindowRegistry* registry) { installedRegistry() = registry; }

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -107,6 +108,10 @@ enum WindowOpens : unsigned {
   kOpensForView = 1,      // its parent view
   kOpensReadOnly = 2,     // its read-only flag
   kOpensPointNumber = 4,  // the point it shows
+  // A window of a screen slot that the dispatcher opens with the window's
+  // opener, not through the slot's form: a window that opens through its own
+  // command (the communications monitor, the I/O monitor).
+  kOpensFromSlot = 8,
 };
 
 // What a window is given when its opener opens it.
@@ -117,6 +122,12 @@ struct WindowOpenRequest {
   std::optional<qint16> tab;
   QString file;             // the file it works on, where it works on one
   bool unattended = false;  // started by the command line: runs by itself and closes when done
+  qint16 mode = 1;          // how a form shows: 1 modal, 0 modeless
+  // What the window is asked to do, where it does more than show itself
+  // ("DisplayEventsFromKiv", "ViewDataFromFile", "OpenUserDisplay", a popup's
+  // click handler), and that member's own arguments.
+  QString member;
+  QVariantList args;
 };
 // Opens the window; true when it did what it was opened for.
 using WindowOpener = std::function<bool(const WindowOpenRequest&)>;
@@ -144,6 +155,34 @@ class CommandId {
   QString name_;
 };
 
+// A screen function that the dispatcher serves with a window of its own
+// instead of the form of the slot its remap cell names.
+struct ScreenRoute {
+  qint16 screenFunction;
+  qint16 kivType;        // the device type it holds for; 0 for every device type
+  ui::WindowId window;   // the window it opens
+  qint16 mode;           // the mode the window opens with (1 modal, 0 modeless)
+  bool onTreeWindow;     // the window is the view's tree window: a view without one is an error
+  bool errorsIgnored;    // the window's own failures are not reported
+  // A member of another window asked after the window returns (the tree's
+  // refresh after a form that changes it); the other window's opener gets
+  // it only where that window is built.
+  std::optional<ui::WindowId> thenWindow;
+  QString thenMember;
+};
+
+// What a feature asks of the main window's menus and toolbar: a command's
+// item shown or hidden, enabled or disabled, and the menu states brought up
+// to date after the views changed. The main window installs its own; without
+// one nothing changes.
+class MenuStates {
+ public:
+  virtual ~MenuStates() = default;
+  virtual void setCommandVisible(const CommandId& id, bool visible) = 0;
+  virtual void setCommandEnabled(const CommandId& id, bool enabled) = 0;
+  virtual void EnableMenuItems() = 0;
+};
+
 struct CommandEntry {
   CommandId id;
   std::function<void()> action;
@@ -162,6 +201,10 @@ class ScreenFormRegistry {
   static constexpr int kSlots = 121;        // slots 0 to 120
   static constexpr int kMaxKivType = 18;    // device types 1 to 18
   static constexpr int kMaxScreenFunction = 99;
+  // The slots whose windows open through their own command: the
+  // communications monitor (one for the program) and the I/O monitor.
+  static constexpr int kSlotCommunicationsMonitor = 6;
+  static constexpr int kSlotIoMonitor = 88;
 
   // Fills both tables: the registry's forms (placeholders where no form is
   // built yet) and the remap table's cells; cells not set stay 0.
@@ -183,6 +226,42 @@ class ScreenFormRegistry {
   // Opens the window with its opener. A window without one says plainly
   // that it is not built yet, and false is returned.
   bool openWindow(ui::WindowId id, const WindowOpenRequest& request) const;
+  // Opens the window where it is built; a window without an opener is left
+  // alone without a word (false).
+  bool openWindowIfBuilt(ui::WindowId id, const WindowOpenRequest& request) const;
+  // The window of a screen slot, or null.
+  const WindowEntry* windowOfSlot(int slot) const;
+
+  // The user displays of the display window (frmDisplay960): display
+  // `displayNumber` in `mode` (0 the display list, 2 read from the device,
+  // 3 the display editor), or a display file.
+  bool openUserDisplay(int mode, const std::shared_ptr<clsView>& view, int displayNumber, qint16 pointNumber) const;
+  bool openUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& file, qint16 pointNumber) const;
+
+  // --- screen functions the dispatcher serves with windows of their own ---
+  // A later route for the same screen function and device type takes the
+  // place of the earlier one.
+  void addScreenRoute(const ScreenRoute& route);
+  // The route of a screen function on a device type (one for the device type
+  // before one for every device type), or null.
+  const ScreenRoute* screenRoute(qint16 kivType, qint16 screenFunction) const;
+
+  // --- the main window's dispatcher and menus, for the features ---
+  // Opens a screen function for the active view as a menu item would; the
+  // main window puts its dispatcher in place, without one nothing opens.
+  using ScreenDispatcher = std::function<void(qint16 screenFunction, qint16 pointNumber, qint16 tabIndex,
+                                              bool fromPopup)>;
+  void setScreenDispatcher(ScreenDispatcher dispatcher) { mDispatcher = std::move(dispatcher); }
+  void showScreen(qint16 screenFunction, qint16 pointNumber, qint16 tabIndex, bool fromPopup) const;
+  void setMenuStates(std::shared_ptr<MenuStates> states) { mMenuStates = std::move(states); }
+  // The main window's menu states; ones that change nothing while none is installed.
+  MenuStates& menuStates() const;
+  // The program's save dialog of a file kind ("CALIBRATION", "CONFIGURATION"…):
+  // the chosen path, and in `kind` the kind chosen; -1 in `kind` when the
+  // person cancelled or no main window is there to ask.
+  using SaveAsChooser = std::function<QString(const QString& sType, qint16& kind, const QString& sFileName)>;
+  void setSaveAsChooser(SaveAsChooser chooser) { mSaveAsChooser = std::move(chooser); }
+  QString selectSaveAsFile(const QString& sType, qint16& kind, const QString& sFileName) const;
 
   // --- commands ---
   void addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window = std::nullopt);
@@ -201,9 +280,21 @@ class ScreenFormRegistry {
  private:
   std::array<std::shared_ptr<ScreenForm>, kSlots> mScreenForms;
   std::vector<WindowEntry> mWindows;
+  std::vector<ScreenRoute> mRoutes;
   std::map<CommandId, CommandEntry> mCommands;
+  ScreenDispatcher mDispatcher;
+  std::shared_ptr<MenuStates> mMenuStates;
+  SaveAsChooser mSaveAsChooser;
   std::array<std::array<quint8, kMaxScreenFunction + 1>, kMaxKivType + 1> mScreenFormIndex{};
 };
 
 // The registry by the name it has grown into.
 using WindowRegistry = ScreenFormRegistry;
+
+// The program's registry: the running main window's, for the features that
+// open other features' windows, ask for a screen or change the menus. While
+// no main window runs it is an empty registry whose windows all say that they
+// are not built yet.
+WindowRegistry& programRegistry();
+// Puts a registry in place (the main window its own); null takes it away.
+void setProgramRegistry(WindowRegistry* registry);

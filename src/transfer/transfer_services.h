@@ -4,8 +4,10 @@
 // it), and the command line's unattended save (the window closes itself).
 #pragma once
 
+#include <QString>
+#include <memory>
+
 #include "shell/screen_forms.h"
-#include "shell/shell_services.h"
 
 class TransferShellServices {
  public:

@@ -26,10 +26,8 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "shell/mdi_vantrel.h"
-#include "shell/program_globals.h"
-#include "shell/screen_access.h"
-#include "shell/shell_services.h"
+#include "shell/feature_context.h"
+#include "shell/screen_forms.h"
 #include "tree/tree_rules.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -229,21 +227,19 @@ void frmConfigTree::activated() {
   if (!view) return;
   gViews().ActiveView(view);
   layout();
-  if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
+  MenuStates& menus = programRegistry().menuStates();
+  menus.EnableMenuItems();
   const bool show = mHasUserDataPoints;
-  if (mdiVantrel* w = mainWindow()) {
-    w->setCommandVisible(cmd::refreshUserProgramTreeSeparator(), show);
-    w->setCommandVisible(cmd::refreshUserProgramTree(), show);
-  }
+  menus.setCommandVisible(cmd::refreshUserProgramTreeSeparator(), show);
+  menus.setCommandVisible(cmd::refreshUserProgramTree(), show);
 }
 
 void frmConfigTree::deactivated() {
-  if (mdiVantrel* w = mainWindow()) w->Toolbar().Buttons(3).setEnabled(false);
-  if (mdiVantrel* w = mainWindow()) {
-    w->setCommandEnabled(cmd::saveConfiguration(), false);
-    w->setCommandVisible(cmd::refreshUserProgramTree(), false);
-    w->setCommandVisible(cmd::refreshUserProgramTreeSeparator(), false);
-  }
+  MenuStates& menus = programRegistry().menuStates();
+  menus.setCommandEnabled(cmd::saveConfigurationButton(), false);
+  menus.setCommandEnabled(cmd::saveConfiguration(), false);
+  menus.setCommandVisible(cmd::refreshUserProgramTree(), false);
+  menus.setCommandVisible(cmd::refreshUserProgramTreeSeparator(), false);
 }
 
 // --- node activation ------------------------------------------------------------------------
@@ -306,7 +302,7 @@ void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const 
                                       : dir.filePath(folderName + QLatin1Char('/') + fileName + QStringLiteral(".dsp"));
   if (!QFileInfo::exists(path)) return;
   if (opened) *opened = true;
-  shellServices().OpenUserDisplayFile(view, path, iPointNumber);
+  programRegistry().openUserDisplayFile(view, path, iPointNumber);
 }
 
 void frmConfigTree::activateSelected() {
@@ -333,7 +329,7 @@ void frmConfigTree::activateSelected() {
   } else if (prefix.startsWith(QLatin1String("UDP"))) {
     if (parentKey.left(11) == QLatin1String("UserDisplay")) {
       const int display = static_cast<int>(rt::val(parentKey.mid(11)));
-      shellServices().OpenUserDisplay(2, view, display, n);
+      programRegistry().openUserDisplay(2, view, display, n);
     } else if (prefix.size() >= 4) {
       const int index = prefix.at(3).unicode() - 64;
       ConfigDataStore* data = view->ConfigData();
@@ -362,11 +358,11 @@ void frmConfigTree::activateSelected() {
       screenFunction = 61;
       pointNumber = 1;
     } else {
-      shellServices().OpenUserDisplay(2, view, n, 1);
+      programRegistry().openUserDisplay(2, view, n, 1);
     }
   } else if (prefix == QLatin1String("UserDisplay")) {
     // A display with points under it opens through its points.
-    if (node.Children() == 0) shellServices().OpenUserDisplay(2, view, n, 1);
+    if (node.Children() == 0) programRegistry().openUserDisplay(2, view, n, 1);
   } else if (const std::optional<treerules::Activation> a = treerules::activationFor(prefix, n)) {
     gMenuTag() = a->menuTag;
     screenFunction = a->screenFunction;
@@ -377,8 +373,8 @@ void frmConfigTree::activateSelected() {
   if (screenFunction == 0) return;
   if (openers().showTheForm) {
     openers().showTheForm(screenFunction, pointNumber, tabIndex, false);
-  } else if (mdiVantrel* w = mainWindow()) {
-    w->ShowTheForm(screenFunction, pointNumber, tabIndex, false);
+  } else {
+    programRegistry().showScreen(screenFunction, pointNumber, tabIndex, false);
   }
 }
 
@@ -532,7 +528,7 @@ void frmConfigTree::unloadSteps() {
 
   // 11. The menus follow the views that are left.
   try {
-    if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
+    programRegistry().menuStates().EnableMenuItems();
   } catch (const rt::Error&) {
   }
   deactivated();

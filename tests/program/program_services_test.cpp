@@ -242,7 +242,7 @@ const ServiceCase kServices[] = {
      }},
     {"MonitorAsChildWindow", false,
      [](ComposedProgram&, mdiVantrel& window) {
-       shellServices().showCommunicationsMonitor();
+       window.registry().openWindow(win::frmDiagnostics, {});
        frmDiagnostics* f = frmDiagnostics::loaded();
        if (!f) return false;
        QMdiSubWindow* sub = nullptr;

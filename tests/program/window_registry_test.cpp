@@ -76,7 +76,10 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
   const Expect cases[] = {
       {win::frmAnalogInput, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber},
       {win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly},
-      {win::frmDiagnostics, WindowKind::MdiChild, 0},
+      // The communications monitor and the I/O monitor open from their slots
+      // through their openers; the main window gives the monitor its own.
+      {win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot, true},
+      {win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly},
       {win::frmKivDirectoryCommSetup, WindowKind::Modal, 0},
       {win::frmConfigTree, WindowKind::MdiChild, kOpensForView},
       {win::frmSaveConfig, WindowKind::Modal, kOpensForView, true},

@@ -8,6 +8,7 @@
 // program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
 #include "common/case_name.h"
 #include "common/program_window_fixture.h"
+#include "shell/recording_openers.h"
 #include "common/sim_session.h"
 
 #include <QDate>
@@ -53,9 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Tokens, PointSelector,
 
 // --- the program's services, recorded ---------------------------------------------------------
 
-// SAVE reaches the save configuration window's opener (`save`), the rest
-// the shell's services.
-class RecordingProgram : public ShellServices {
+// SAVE reaches the save configuration window's opener (`save`), the user
+// displays and the communications monitor theirs.
+class RecordingProgram {
  public:
   bool save(const WindowOpenRequest& request) {
     // The command line's save runs by itself: nobody may be there to close its window.
@@ -65,10 +66,6 @@ class RecordingProgram : public ShellServices {
                  .arg(request.file);
     return saveResult;
   }
-  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16 point) override {
-    calls << QStringLiteral("UserDisplay %1 %2 %3").arg(mode).arg(number).arg(point);
-  }
-  void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
   QStringList calls;
   bool saveResult = true;
 };
@@ -79,9 +76,16 @@ class CommandLineRun : public ShellFixture, public testsim::SimSession {
     ShellFixture::SetUp();
     ASSERT_TRUE(startUp());
     services = std::make_shared<RecordingProgram>();
-    setShellServices(services);
     window->registry().addWindow({win::frmSaveConfig, WindowKind::Modal, kOpensForView, -1,
                                   [s = services](const WindowOpenRequest& r) { return s->save(r); }});
+    giveOpener(window->registry(), win::frmDisplay960, [s = services](const WindowOpenRequest& r) {
+      s->calls << userDisplayText(r);
+      return true;
+    });
+    giveOpener(window->registry(), win::frmDiagnostics, [s = services](const WindowOpenRequest&) {
+      s->calls << QStringLiteral("CommunicationsMonitor");
+      return true;
+    });
     recordingSlotZero();
     messages->clear();
   }

@@ -7,6 +7,7 @@
 // Disconnect and the main window's Connect command by the chosen entry;
 // IsFormLoaded.
 #include "common/program_window_fixture.h"
+#include "shell/recording_openers.h"
 
 #include "common/pty_pair.h"
 #include "common/sim_session.h"
@@ -24,13 +25,15 @@ namespace {
 
 using namespace shelltest;
 
-// Records what the main window asks of the feature windows.
+// Records what the main window asks of the tree and of the events window.
 class FormsOfView : public ShellServices {
  public:
   QStringList openFormsOfView(const clsView&) override { return openForms; }
-  void DisplayEventsFromKiv(const std::shared_ptr<clsView>& view, bool wm, bool mc) override {
-    auditDownloads.push_back(view);
-    flags.push_back({wm, mc});
+  bool DisplayEventsFromKiv(const WindowOpenRequest& r) {
+    if (r.member != QLatin1String("DisplayEventsFromKiv")) return false;
+    auditDownloads.push_back(r.view);
+    flags.push_back({r.args.value(0).toBool(), r.args.value(1).toBool()});
+    return true;
   }
   QStringList openForms;
   std::vector<std::shared_ptr<clsView>> auditDownloads;
@@ -65,6 +68,8 @@ class ConnectViewTest : public ShellFixture, public testsim::SimSession {
   void start() {
     ASSERT_TRUE(startUp());
     setShellServices(services);
+    giveOpener(window->registry(), win::frmEvents,
+               [s = services](const WindowOpenRequest& r) { return s->DisplayEventsFromKiv(r); });
     messages->clear();
   }
 

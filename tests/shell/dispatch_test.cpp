@@ -4,27 +4,19 @@
 // serves itself, to nothing, or to its error report; and the user displays
 // that take a menu item's place.
 #include "common/program_window_fixture.h"
+#include "shell/recording_openers.h"
 
 #include "device/cls_kiv_data.h"
 
 namespace shelltest {
 namespace {
 
-// The windows behind the shell's services and the RTU network and I/O
-// monitor windows' openers, recorded.
-class RecordingServices : public ShellServices {
+// What the windows the dispatcher opens through their openers were asked,
+// recorded: the tree window's module view and its WirelessHART refresh, the
+// user displays, the WirelessHART form, the communications monitor, the RTU
+// network window and the I/O monitor.
+class RecordingServices {
  public:
-  void showModuleView(const std::shared_ptr<clsView>&, bool readOnly, qint16 point, qint16 mode, qint16 tab) override {
-    calls << QStringLiteral("ModuleView %1 %2 %3 %4").arg(readOnly).arg(point).arg(mode).arg(tab);
-  }
-  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16 point) override {
-    calls << QStringLiteral("UserDisplay %1 %2 %3").arg(mode).arg(number).arg(point);
-  }
-  void showWirelessHart(const std::shared_ptr<clsView>&, bool readOnly, qint16 point, qint16 tab) override {
-    calls << QStringLiteral("WirelessHart %1 %2 %3").arg(readOnly).arg(point).arg(tab);
-  }
-  void UpdateWiHartTree(const std::shared_ptr<clsView>&) override { calls << QStringLiteral("UpdateWiHartTree"); }
-  void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
   QStringList calls;
 };
 
@@ -33,26 +25,36 @@ class Dispatch : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     services = std::make_shared<RecordingServices>();
-    setShellServices(services);
     makeDispatchingWindow();
-    {
-      // The window's feature, as a test gives it: its entry with an opener.
-      WindowEntry entry = *window->registry().window(win::frmRtuNetwork);
-      entry.open = [s = services](const WindowOpenRequest& r) {
-        s->calls << QStringLiteral("RtuNetwork %1").arg(r.readOnly);
-        return true;
-      };
-      window->registry().addWindow(entry);
-    }
-    {
-      // The window's feature, as a test gives it: its entry with an opener.
-      WindowEntry entry = *window->registry().window(win::frmIoMonitor);
-      entry.open = [s = services](const WindowOpenRequest& r) {
-        s->calls << QStringLiteral("IoMonitor %1").arg(r.readOnly);
-        return true;
-      };
-      window->registry().addWindow(entry);
-    }
+    // Each window's feature, as a test gives it: its entry with an opener.
+    WindowRegistry& r = window->registry();
+    giveOpener(r, win::frmRtuNetwork, [s = services](const WindowOpenRequest& q) {
+      s->calls << QStringLiteral("RtuNetwork %1").arg(q.readOnly);
+      return true;
+    });
+    giveOpener(r, win::frmIoMonitor, [s = services](const WindowOpenRequest& q) {
+      s->calls << QStringLiteral("IoMonitor %1").arg(q.readOnly);
+      return true;
+    });
+    giveOpener(r, win::frmConfigTree, [s = services](const WindowOpenRequest& q) {
+      if (q.member == QLatin1String("UpdateWiHartTree"))
+        s->calls << QStringLiteral("UpdateWiHartTree");
+      else
+        s->calls << QStringLiteral("ModuleView %1 %2 %3 %4").arg(q.readOnly).arg(q.pointNumber).arg(q.mode).arg(q.tab.value_or(-1));
+      return true;
+    });
+    giveOpener(r, win::frmDisplay960, [s = services](const WindowOpenRequest& q) {
+      s->calls << userDisplayText(q);
+      return true;
+    });
+    giveOpener(r, win::frmWiHart, [s = services](const WindowOpenRequest& q) {
+      s->calls << QStringLiteral("WirelessHart %1 %2 %3").arg(q.readOnly).arg(q.pointNumber).arg(q.tab.value_or(-1));
+      return true;
+    });
+    giveOpener(r, win::frmDiagnostics, [s = services](const WindowOpenRequest&) {
+      s->calls << QStringLiteral("CommunicationsMonitor");
+      return true;
+    });
   }
 
   std::shared_ptr<clsView> openView(qint16 kivType, const QString& key = QStringLiteral("On Line - Com1")) {
@@ -196,6 +198,59 @@ TEST_F(Dispatch, TheModuleViewOfTheTreeWindowOpensWithModeZero) {
   gScreenAccess()[1][65] = 5;
   window->ShowTheForm(65, 2, 3);
   EXPECT_EQ(services->calls, QStringList{QStringLiteral("ModuleView 1 2 0 3")});
+}
+
+// A feature gives a screen function a window of its own by a route, for one
+// device type or for all; the dispatcher reaches the window's opener with the
+// view, the write level, the point and the tab, and nothing in the shell
+// changes. A route for the device type goes before one for every type.
+TEST_F(Dispatch, AFeaturesRouteReachesItsWindowsOpener) {
+  const ui::WindowId own("frmTestOnly");
+  std::vector<WindowOpenRequest> seen;
+  window->registry().addWindow({own, WindowKind::Modal, kOpensForView | kOpensReadOnly, -1,
+                                [&seen](const WindowOpenRequest& r) {
+                                  seen.push_back(r);
+                                  return true;
+                                }});
+  window->registry().addScreenRoute({77, 6, own, 1, false, true, std::nullopt, QString()});
+  window->registry().addScreenRoute({3, 6, own, 0, false, true, std::nullopt, QString()});
+  const auto view = openView(6);
+  gScreenAccess()[1][3] = 5;  // readable, not writable
+  window->ShowTheForm(3, 4, 2);
+  window->ShowTheForm(77, 1, 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].view, view);
+  EXPECT_TRUE(seen[0].readOnly);
+  EXPECT_EQ(seen[0].pointNumber, 4);
+  EXPECT_EQ(seen[0].tab, std::optional<qint16>(2));
+  EXPECT_EQ(seen[0].mode, 0);
+  EXPECT_FALSE(seen[1].readOnly);
+  // The WirelessHART form's own route still holds on other device types, and
+  // screen function 3 keeps its slot's form there.
+  openView(1, QStringLiteral("View 1"));
+  window->ShowTheForm(77, 1, 0);
+  window->ShowTheForm(3, 1, 0);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(services->calls, (QStringList{"WirelessHart 0 1 0", "UpdateWiHartTree"}));
+  EXPECT_EQ(formOf(3).showCount, 1);
+}
+
+// A slot whose window opens through its own command is opened with that
+// window's opener; the slot's form is left alone.
+TEST_F(Dispatch, ASlotsWindowThatOpensItselfIsReachedThroughItsOpener) {
+  WindowEntry entry = *window->registry().windowOfSlot(28);
+  entry.opens |= kOpensFromSlot;
+  std::vector<WindowOpenRequest> seen;
+  entry.open = [&seen](const WindowOpenRequest& r) {
+    seen.push_back(r);
+    return true;
+  };
+  window->registry().addWindow(entry);
+  const auto view = openView(6);
+  window->ShowTheForm(1, 3);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].view, view);
+  EXPECT_EQ(formOf(28).showCount, 0);
 }
 
 struct UserDisplayCase {

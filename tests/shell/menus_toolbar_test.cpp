@@ -5,6 +5,7 @@
 // a click that comes while another runs is dropped; a failing command is
 // reported and leaves the toolbar usable; the reload timer fires once.
 #include "common/program_window_fixture.h"
+#include "shell/recording_openers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,27 +25,30 @@
 namespace shelltest {
 namespace {
 
-// The windows behind the shell's services, recorded.
-class RecordingWindows : public ShellServices {
+// What the feature windows were asked through their openers, recorded: a
+// window's member with its arguments, the events window's audit log, the user
+// displays, the communications monitor and the RTU network window.
+class RecordingWindows {
  public:
-  void windowCommand(const QString& window, const QString& member, const std::shared_ptr<clsView>& view, bool readOnly,
-                     const QVariantList& args) override {
-    QStringList parts;
-    for (const QVariant& a : args) parts << a.toString();
-    calls << QStringLiteral("%1.%2(%3)%4%5")
-                 .arg(window, member, parts.join(QLatin1Char(',')), view ? QString() : QStringLiteral(" no view"),
-                      readOnly ? QStringLiteral(" read-only") : QString());
-    if (onCommand) onCommand();
-  }
-  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16 point) override {
-    calls << QStringLiteral("UserDisplay %1 %2 %3").arg(mode).arg(number).arg(point);
-  }
-  void DisplayEventsFromKiv(const std::shared_ptr<clsView>&, bool wm, bool mc) override {
-    calls << QStringLiteral("Events wm=%1 mc=%2").arg(wm).arg(mc);
-  }
-  void showCommunicationsMonitor() override { calls << QStringLiteral("CommunicationsMonitor"); }
-  void OpenUserDisplayFile(const std::shared_ptr<clsView>&, const QString& sFile, qint16 point) override {
-    calls << QStringLiteral("DisplayFile %1 %2").arg(sFile).arg(point);
+  bool open(ui::WindowId window, const WindowOpenRequest& r) {
+    if (window == win::frmDiagnostics) {
+      calls << QStringLiteral("CommunicationsMonitor");
+    } else if (window == win::frmRtuNetwork) {
+      calls << QStringLiteral("RtuNetwork");
+    } else if (r.member == QLatin1String("DisplayEventsFromKiv")) {
+      calls << QStringLiteral("Events wm=%1 mc=%2").arg(r.args.value(0).toBool()).arg(r.args.value(1).toBool());
+    } else if (r.member == QLatin1String("OpenUserDisplay") || r.member == QLatin1String("OpenUserDisplayFile")) {
+      calls << userDisplayText(r);
+    } else {
+      QStringList parts;
+      for (const QVariant& a : r.args) parts << a.toString();
+      calls << QStringLiteral("%1.%2(%3)%4%5")
+                   .arg(window.toString(), r.member, parts.join(QLatin1Char(',')),
+                        r.view ? QString() : QStringLiteral(" no view"),
+                        r.readOnly ? QStringLiteral(" read-only") : QString());
+      if (onCommand) onCommand();
+    }
+    return true;
   }
   QStringList calls;
   std::function<void()> onCommand;
@@ -62,17 +66,10 @@ class MenusToolbar : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     services = std::make_shared<RecordingWindows>();
-    setShellServices(services);
     makeDispatchingWindow();
-    {
-      // The window's feature, as a test gives it: its entry with an opener.
-      WindowEntry entry = *window->registry().window(win::frmRtuNetwork);
-      entry.open = [s = services](const WindowOpenRequest& r) {
-        s->calls << QStringLiteral("RtuNetwork");
-        return true;
-      };
-      window->registry().addWindow(entry);
-    }
+    // Every window's feature, as a test gives it: its entry with an opener.
+    for (ui::WindowId id : win::kAllWindows)
+      giveOpener(window->registry(), id, [s = services, id](const WindowOpenRequest& r) { return s->open(id, r); });
   }
 
   std::shared_ptr<clsView> openView(qint16 kivType, std::shared_ptr<ConfigDataStore> data = nullptr) {

@@ -6,6 +6,7 @@
 // view, a file that is open already, the six-entry recent-file list in the
 // settings and the File menu, and the two file-name helpers.
 #include "common/program_window_fixture.h"
+#include "shell/recording_openers.h"
 
 #include "common/config_file_builder.h"
 #include "dictionary/config_data_store.h"
@@ -24,22 +25,24 @@ struct ViewerCall {
   bool weightsMeasures = false;
 };
 
-class RecordingViewers : public ShellServices {
+// The file viewers and display windows, as their features would open them.
+class RecordingViewers {
  public:
-  bool displayFileInViewer(const QString& windowName, const std::shared_ptr<clsView>& view, const QString& sFile,
-                           bool mc, bool wm) override {
-    calls.push_back({windowName, view, sFile, mc, wm});
-    return accept;
-  }
-  void ViewDisplayFromFile(const std::shared_ptr<clsView>& view, bool, const QString& sFile) override {
-    calls.push_back({QStringLiteral("frmOldStyleDisplay"), view, sFile});
-  }
-  void OpenUserDisplayFile(const std::shared_ptr<clsView>& view, const QString& sFile, qint16) override {
-    calls.push_back({QStringLiteral("frmDisplay960"), view, sFile});
+  bool open(ui::WindowId window, const WindowOpenRequest& r) {
+    if (r.member == QLatin1String("ViewDataFromFile")) {
+      calls.push_back({window.toString(), r.view, r.file, r.args.value(0).toBool(), r.args.value(1).toBool()});
+      return accept;
+    }
+    calls.push_back({window.toString(), r.view, r.file});
+    return true;
   }
   std::vector<ViewerCall> calls;
   bool accept = true;
 };
+
+// The windows a file opens in.
+constexpr ui::WindowId kViewerWindows[] = {win::frmHistoryDisplay_960, win::frmTransactionHistory, win::frmEvents,
+                                           win::frmAlarms, win::frmOldStyleDisplay, win::frmDisplay960};
 
 class OpenFilesTest : public ShellFixture {
  protected:
@@ -47,7 +50,7 @@ class OpenFilesTest : public ShellFixture {
     ShellFixture::SetUp();
     ASSERT_TRUE(startUp());
     viewers = std::make_shared<RecordingViewers>();
-    setShellServices(viewers);
+    installViewers();
     messages->clear();
     files = QDir(folder).filePath(QStringLiteral("files"));
     QDir().mkpath(files);
@@ -58,6 +61,14 @@ class OpenFilesTest : public ShellFixture {
   }
 
   QString file(const QString& name) const { return QDir(files).filePath(name); }
+
+  // The viewers' openers in the main window's registry; without them the registry's placeholders.
+  void installViewers(bool installed = true) {
+    for (ui::WindowId id : kViewerWindows)
+      giveOpener(window->registry(), id,
+                 installed ? WindowOpener([v = viewers, id](const WindowOpenRequest& r) { return v->open(id, r); })
+                           : WindowOpener());
+  }
   // A database file of the program (a copy of the template) under that name.
   QString databaseFile(const QString& name) const {
     const QString p = file(name);
@@ -271,7 +282,7 @@ TEST_F(OpenFilesTest, LogAndHistoryFilesOpenInTheirViewers) {
 }
 
 TEST_F(OpenFilesTest, TheDefaultViewersSayTheyAreNotBuilt) {
-  setShellServices(nullptr);
+  installViewers(false);
   window->ShowSelectedFile(databaseFile(QStringLiteral("a.alm")), QString());
   EXPECT_EQ(messages->texts(), QStringList{PlaceholderScreenForm::notBuiltText(QStringLiteral("frmAlarms"))});
   EXPECT_EQ(gViews().Count(), 0);
@@ -341,7 +352,7 @@ TEST_F(OpenFilesTest, TheRecentListIsReadAtStartUpAndOpensFromTheMenu) {
   window->UpdateRecentFiles(QStringLiteral("/d/other.960"));
   // A new start reads the list back.
   ASSERT_TRUE(startUp());
-  setShellServices(viewers);
+  installViewers();
   EXPECT_EQ(gRecentFiles().mid(0, 2), (QStringList{QStringLiteral("/d/other.960"), path}));
   ui::Menu& menu = window->menu(QStringLiteral("mnuFile"));
   EXPECT_TRUE(menu.item(11).Visible());

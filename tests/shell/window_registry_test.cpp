@@ -124,5 +124,78 @@ TEST_F(Registry, CommandsShowHideAndDisableTheirMenuItems) {
   window->setCommandVisible(CommandId(QStringLiteral("mnuView.99")), true);
 }
 
+// The program's registry is the main window's while it lives: the features
+// ask it for a screen as a menu item would, and change the menus and the
+// toolbar through its menu states.
+TEST_F(Registry, TheProgramRegistryIsTheMainWindowsWithItsDispatcherAndMenus) {
+  makeDispatchingWindow();
+  ASSERT_EQ(&programRegistry(), &window->registry());
+  openOnlineView(1);
+  auto screen = std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmAnalogInput"), false,
+                                                        PlaceholderScreenForm::kViewMembers);
+  window->registry().setForm(1, screen);
+  programRegistry().showScreen(1, 5, 0, false);
+  EXPECT_EQ(screen->showCount, 1);
+  EXPECT_EQ(screen->lastPointNumber, 5);
+
+  MenuStates& menus = programRegistry().menuStates();
+  window->Toolbar().Buttons(3).setEnabled(true);
+  menus.setCommandEnabled(cmd::saveConfigurationButton(), false);
+  EXPECT_FALSE(window->Toolbar().Buttons(3).Enabled());
+  menus.setCommandEnabled(cmd::saveConfigurationButton(), true);
+  EXPECT_TRUE(window->Toolbar().Buttons(3).Enabled());
+  menus.setCommandVisible(cmd::refreshUserProgramTree(), true);
+  EXPECT_TRUE(window->menu(QStringLiteral("mnuView")).item(14).Visible());
+  // A button number the toolbar does not have changes nothing and does not fail.
+  menus.setCommandEnabled(cmd::toolbarButton(36), false);
+  menus.setCommandEnabled(CommandId(QStringLiteral("toolbar.x")), false);
+
+  window.reset();
+  // Without a main window: an empty registry whose windows are not built, and no screen opens.
+  messages->clear();
+  EXPECT_FALSE(programRegistry().openUserDisplay(2, nullptr, 1, 1));
+  EXPECT_EQ(messages->texts(), QStringList{PlaceholderScreenForm::notBuiltText(QStringLiteral("frmDisplay960"))});
+  programRegistry().showScreen(1, 1, 0, false);
+  programRegistry().menuStates().EnableMenuItems();
+}
+
+// Each window the shell opens through the registry says plainly that it is
+// not built yet while no feature has given it an opener; a window asked
+// afterwards only where built (the tree's WirelessHART refresh) says nothing.
+struct NotBuiltCase {
+  const char* name;
+  qint16 kivType;
+  std::function<void(mdiVantrel&)> act;
+  const char* window;
+};
+
+const NotBuiltCase kNotBuilt[] = {
+    {"EventsMenu", 6, [](mdiVantrel& w) { w.menu(QStringLiteral("mnuViewEvents")).raiseClick(1); }, "frmEvents"},
+    {"AlarmsMenu", 6, [](mdiVantrel& w) { w.menu(QStringLiteral("mnuViewAlarms")).raiseClick(1); }, "frmAlarms"},
+    {"UserDisplayMenu", 6, [](mdiVantrel& w) { w.menu(QStringLiteral("mnuViewDisplay")).raiseClick(1); },
+     "frmDisplay960"},
+    {"OldStyleDisplayButton", 6, [](mdiVantrel& w) { w.Toolbar().click(14); }, "frmOldStyleDisplay"},
+    {"WirelessHartScreen", 6, [](mdiVantrel& w) { w.ShowTheForm(77); }, "frmWiHart"},
+    {"ModuleViewScreen", 10, [](mdiVantrel& w) { w.ShowTheForm(65); }, "frmConfigTree"},
+    {"RtuNetworkScreen", 10, [](mdiVantrel& w) { w.ShowTheForm(78); }, "frmRtuNetwork"},
+    {"IoMonitorSlot", 2, [](mdiVantrel& w) { w.ShowTheForm(59); }, "frmIoMonitor"},
+};
+
+std::ostream& operator<<(std::ostream& os, const NotBuiltCase& c) { return os << c.name; }
+
+class NotBuilt : public Registry, public ::testing::WithParamInterface<NotBuiltCase> {};
+
+TEST_P(NotBuilt, TheRegistrySaysSo) {
+  const NotBuiltCase& c = GetParam();
+  makeDispatchingWindow();
+  const std::shared_ptr<clsView> view = openOnlineView(c.kivType);
+  view->ConfigTree(std::make_shared<ConfigTreeWindow>());
+  c.act(*window);
+  EXPECT_EQ(messages->texts(), QStringList{PlaceholderScreenForm::notBuiltText(QString::fromLatin1(c.window))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, NotBuilt, ::testing::ValuesIn(kNotBuilt),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace shelltest

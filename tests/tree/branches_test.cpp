@@ -265,6 +265,47 @@ TEST_F(OwnViewTest, DeactivationDisablesTheSaveButton) {
   other->close();
 }
 
+// What the tree asks of the main window's menus, recorded.
+class RecordingMenuStates : public MenuStates {
+ public:
+  void setCommandVisible(const CommandId& id, bool visible) override {
+    asked << QStringLiteral("show %1 %2").arg(id.name()).arg(visible);
+  }
+  void setCommandEnabled(const CommandId& id, bool enabled) override {
+    asked << QStringLiteral("enable %1 %2").arg(id.name()).arg(enabled);
+  }
+  void EnableMenuItems() override { asked << QStringLiteral("EnableMenuItems"); }
+  QStringList asked;
+};
+
+// The tree changes the menus and the toolbar only through the menu states of
+// the program's registry: with no main window at all, the states it asks for
+// are those a main window would set.
+TEST_F(OwnViewTest, ActivationAndDeactivationAskTheRegistrysMenuStates) {
+  auto states = std::make_shared<RecordingMenuStates>();
+  services->registry.setMenuStates(states);
+  makeView(6, QStringLiteral("1.10"), 1);
+  storeUserPoints({200});
+  tree->BuildTree();
+  ASSERT_TRUE(tree->hasUserDataPoints());
+  area->show();
+  auto* sub = qobject_cast<QMdiSubWindow*>(tree->window());
+  ASSERT_NE(sub, nullptr);
+  area->setActiveSubWindow(sub);
+  app::doEvents();
+  // The view's user programs offer the refresh of their tree, with its separator.
+  EXPECT_EQ(states->asked, (QStringList{"EnableMenuItems", "show mnuView.13 1", "show mnuView.14 1"}));
+
+  states->asked.clear();
+  QMdiSubWindow* other = area->addSubWindow(new QWidget);
+  other->show();
+  area->setActiveSubWindow(other);
+  app::doEvents();
+  EXPECT_EQ(states->asked,
+            (QStringList{"enable toolbar.3 0", "enable mnuFile.6 0", "show mnuView.14 0", "show mnuView.13 0"}));
+  other->close();
+}
+
 TEST_F(OwnViewTest, AnOlderBinaryFileKeepsNoProgramsOrDisplaysToList) {
   makeView(10, QStringLiteral("1.20"), 3);
   auto binary = std::make_shared<clsFileData>();

@@ -30,7 +30,9 @@
 #include "link/frame.h"
 #include "link/frm_comm.h"
 #include "shell/program_globals.h"
+#include "shell/screen_forms.h"
 #include "shell/shell_services.h"
+#include "ui/window_ids.h"
 #include "tree/frm_config_tree.h"
 #include "tree/tree_services.h"
 #include "ui/interaction.h"
@@ -44,15 +46,24 @@ namespace treetest {
 using testsim::kDevice;
 using testsim::kDeviceGroup;
 
-// What activation and closing ask of the windows above the tree, as text.
-class RecordingServices : public ShellServices {
+// What activation asks of the windows above the tree, as text: the user
+// display window as its feature would register it, in a registry of the
+// test's own that stands for the main window's.
+class RecordingServices {
  public:
-  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int displayNumber, qint16 point) override {
-    calls << QStringLiteral("display %1 %2 point %3").arg(mode).arg(displayNumber).arg(point);
+  RecordingServices() {
+    registry.addWindow({win::frmDisplay960, WindowKind::MdiChild, kOpensForView, -1, [this](const WindowOpenRequest& r) {
+                          if (r.member == QLatin1String("OpenUserDisplayFile"))
+                            calls << QStringLiteral("file %1 point %2").arg(r.file).arg(r.pointNumber);
+                          else
+                            calls << QStringLiteral("display %1 %2 point %3")
+                                         .arg(r.args.value(0).toInt())
+                                         .arg(r.args.value(1).toInt())
+                                         .arg(r.pointNumber);
+                          return true;
+                        }});
   }
-  void OpenUserDisplayFile(const std::shared_ptr<clsView>&, const QString& file, qint16 point) override {
-    calls << QStringLiteral("file %1 point %2").arg(file).arg(point);
-  }
+  WindowRegistry registry;
   QStringList calls;
 };
 
@@ -95,7 +106,7 @@ class TreeTest : public ::testing::Test,
     gAccessLevel() = 5;
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
-    setShellServices(services);
+    setProgramRegistry(&services->registry);
     frmConfigTree::Openers openers;
     openers.showTheForm = [this](qint16 sf, qint16 point, qint16 tab, bool popup) {
       dispatched << QStringLiteral("screen %1 point %2 tab %3%4 tag %5")
@@ -114,6 +125,7 @@ class TreeTest : public ::testing::Test,
   }
 
   void TearDown() override {
+    setProgramRegistry(nullptr);
     resetGViews();
     tree.reset();
     area.reset();
