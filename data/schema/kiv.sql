@@ -253,7 +253,10 @@ INSERT INTO tMenuTop (id, ParentName) VALUES
   (20, 'Tools'),
   (21, 'Device Displays');
 -- Every menu option: its menu and index, the screen function it opens, its
--- toolbar button and its factory-default read and write levels.
+-- toolbar button, its factory-default read and write levels, its place in
+-- the level editor's list, the option whose level it follows (the recent
+-- files follow Open, a submenu item its single-item twin) and whether the
+-- editor leaves it out of its list.
 INSERT INTO tMenuDefaults (id, ParentID, Name, "Index", ScreenFunction, Description, ToolbarButton, ReadLevel, WriteLevel, Sequence, SameAs, Hide) VALUES
   (101, 1, 'New', 1, NULL, 'New', 1, 0, 1, 10, 0, 0),
   (102, 1, 'Open...', 2, NULL, 'Open...', 2, 0, 1, 20, 0, 0),
