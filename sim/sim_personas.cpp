@@ -102,6 +102,33 @@ std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
   return site;
 }
 
+// The head of a user display as the device sends it: the name from byte 10,
+// ended by a zero byte, the form type and point type fields (two bytes each),
+// then the menu and the tree definitions, each ended by a zero byte.
+QByteArray displayHead(const Persona::UserDisplay& d) {
+  QByteArray head(10, '\0');
+  head += rt::toAnsi(d.name);
+  head += '\0';
+  head += QByteArray(4, '\0');  // form type 0, point type 0
+  head += rt::toAnsi(d.menuDefinition);
+  head += '\0';
+  head += '\0';  // no tree definition
+  return head;
+}
+
+// A flagship device whose user displays change the program's menus: one is
+// listed only, one hides and renames standard items and replaces the plate
+// change screen, two fill the custom menus.
+Persona withDisplays(Persona p) {
+  p.displays[0] = {254, QStringLiteral("Station Overview"), QString()};
+  p.displays[2] = {254, QStringLiteral("Tank Levels"),
+                   QStringLiteral("H:View.EFM Report,N:Meter.Plate Change:Orifice Plate,R:Meter.Plate Change")};
+  p.displays[3] = {254, QStringLiteral("Pump Status"), QStringLiteral("A:M1.S1:Site.Pumps")};
+  p.displays[5] = {254, QStringLiteral("Tank 4"), QStringLiteral("A:M1.S2:Site.Tank 4,A:M2.S12:Tanks.Tank 4")};
+  p.displays[7] = {3, QStringLiteral("Program Display"), QString()};
+  return p;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}})},
@@ -115,6 +142,8 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("523-as-237-mc"), make(4, 10, "1.00", "W40002X    Ver1.20", 1000, true)},
       {QStringLiteral("523-as-233"), withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})},
       {QStringLiteral("960"), withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}})},
+      {QStringLiteral("960-displays"),
+       withDisplays(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("960-update"), make(6, 6, "3.30", "W68001X    Ver3.30", -1, false, true)},
       {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},
       {QStringLiteral("960l"), withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}})},
@@ -191,6 +220,10 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
   setTags(device, store, persona);
   for (const auto& [position, value] : persona.configBytes) device.setConfigByte(position, value);
+  for (const auto& [slot, display] : persona.displays) {
+    userData.setDisplayKind(slot, display.type);
+    userData.setDisplayHead(slot, displayHead(display));
+  }
   reportAddress(device, store);
 }
 

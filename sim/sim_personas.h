@@ -41,6 +41,15 @@ struct Persona {
   std::map<int, QStringList> tags;
   // Configuration reply bytes set over the device's state (frame position, value).
   std::map<int, std::uint8_t> configBytes;
+  // User displays by slot (display index, from 0): the display's type (254:
+  // the user's own, listed in the program's display menu), its name and its
+  // menu definition ("H:", "N:", "A:" and "R:" entries separated by ",").
+  struct UserDisplay {
+    std::uint8_t type = 254;
+    QString name;
+    QString menuDefinition;
+  };
+  std::map<int, UserDisplay> displays;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

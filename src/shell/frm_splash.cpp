@@ -316,7 +316,7 @@ bool frmSplash::GetUserLogin(QString& sUserName, QString& sPassword, qint16& iAc
 
   sUserName = TextBox(0).Text();
   const QString typed = TextBox(1).Text();
-  sPassword = typed.size() > 7 ? modSha256::HexToAnsiString(modSha256::Sha256Hex(rt::toAnsi(typed))) : typed;
+  sPassword = typed.size() > 7 ? rt::fromAnsi(modSha256::HexToAnsiString(modSha256::Sha256Hex(rt::toAnsi(typed)))) : typed;
   iAccessLevel = mAccessLevel;
   iUserGroup = mUserGroup;
   stampLastLogon(sUserName);

@@ -99,8 +99,19 @@ class mdiVantrel : public QMainWindow {
   // The modem call of a connect has been put through: the device is
   // identified and gets its online view, or the call is hung up.
   void CallConnected();
-  // Sets the menus and toolbar from the active view.
+  // The menu-state pass: the menus and toolbar follow the active view (its
+  // kind, device type, protocol version, firmware-update mode and points),
+  // then the user's access levels and the device's display menus apply.
+  // Never raises: a failing step is reported and the next one runs.
   void EnableMenuItems();
+  // Lists the view's user displays under View > Display > From Device.
+  void BuildUserDisplayMenu(const std::shared_ptr<clsView>& CView);
+  // Disables the menu items and toolbar buttons whose read level the user
+  // does not reach, and applies the district regulator types' fixed rules.
+  void ApplyMenuSecurity(const std::shared_ptr<clsView>& view);
+  // True when the user reaches the read level of View > Display > From
+  // Device, which the listed displays and the custom menus follow.
+  bool reachesUserDisplays() const;
   bool connectInProgress() const { return mConnectInProgress; }
 
   // --- files ---
@@ -298,7 +309,6 @@ class mdiVantrel : public QMainWindow {
   bool showDisplayFile(const QString& sFile);
   std::shared_ptr<clsView> callConnected(qint32 lKivId);
   void installTlpSelectorHost();
-  void enableFileEditViewMenus();
   bool mConnectInProgress = false;
   bool directoryActivation_ = false;  // the MDI area reports the directory's activation
 

@@ -188,7 +188,6 @@ void mdiVantrel::installHooks() {
 
 bool mdiVantrel::IsFormLoaded(const QString& sFormName) const { return ui::isFormLoaded(sFormName); }
 
-void mdiVantrel::EnableMenuItems() { enableFileEditViewMenus(); }
 
 bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGroup) {
   if (mConnectInProgress) return false;

@@ -157,27 +157,3 @@ void mdiVantrel::ShowOneItemPerCommand(qint16 viewType, qint16 kivType) {
     for (int index : {1, 4, 6}) set(meter, index, true, false);
   }
 }
-
-void mdiVantrel::enableFileEditViewMenus() {
-  const std::shared_ptr<clsView> active = gViews().ActiveView();
-  const qint16 viewType = active ? active->ViewType() : 0;
-  const qint16 kivType = active ? active->KivType() : 0;
-  EnableFileMenuItems(viewType, kivType);
-  EnableEditMenuItems(viewType, kivType);
-  EnableViewMenuItems(viewType, kivType);
-  ShowOneItemPerCommand(viewType, kivType);
-  // Saving needs a device or a configuration file; the toolbar's button follows the menu.
-  const bool canSave = viewType == 1 || viewType == 2 || viewType == 3;
-  menu(QStringLiteral("mnuFile")).item(6).setEnabled(canSave);
-  toolbar_->Buttons(3).setEnabled(canSave);
-  // The connect toggle tells whether a view is on line. It is offered again
-  // here: while the device directory is active, its chosen entry narrows it.
-  bool online = false;
-  for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
-    if (v->ViewType() == 1) online = true;
-  ui::MenuItem& connect = menu(QStringLiteral("mnuKiv")).item(2);
-  connect.setCaption(online ? QStringLiteral("Dis&connect") : QStringLiteral("&Connect"));
-  connect.setEnabled(true);
-  toolbar_->Buttons(12).setToolTipText(online ? QStringLiteral("Disconnect") : QStringLiteral("Connect/Disconnect"));
-  toolbar_->Buttons(12).setEnabled(true);
-}

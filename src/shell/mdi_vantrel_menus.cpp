@@ -33,6 +33,7 @@
 #include "runtime/error.h"
 #include "shell/frm_about.h"
 #include "shell/frm_vantrel_options.h"
+#include "shell/menu_support.h"
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
@@ -410,13 +411,6 @@ constexpr PathPrefix kPathPrefixes[] = {
     {"mnuUtilities", "Utilities."},
 };
 
-QString RemoveAmpersand(const QString& text) {
-  QString out;
-  for (const QChar c : text)
-    if (c != QLatin1Char('&')) out += c;
-  return out;
-}
-
 // The screen-function tables of the dispatching menus: item index to screen function.
 const std::map<int, int> kConfigureSF{{3, 33}, {4, 11}, {5, 16}, {6, 38}, {8, 37}, {9, 64}, {14, 79}};
 const std::map<int, int> kConfigureIOSF{{1, 1},   {2, 2},   {3, 7},   {4, 8},   {5, 19},  {6, 31},
@@ -634,7 +628,7 @@ void mdiVantrel::buildMenus() {
 void mdiVantrel::BuildMenuPathNames() {
   for (const PathPrefix& p : kPathPrefixes)
     for (ui::MenuItem* item : menu(QString::fromLatin1(p.menu)).Items())
-      item->setTag(QString::fromLatin1(p.prefix) + RemoveAmpersand(item->Caption()));
+      item->setTag(QString::fromLatin1(p.prefix) + MenuSupport::RemoveAmpersand(item->Caption()));
 }
 
 // --- common steps -------------------------------------------------------------------------
@@ -831,23 +825,24 @@ void mdiVantrel::mnuKivDisplay_Click(int Index) {
   }
   ui::MenuItem* item = menu(QStringLiteral("mnuKivDisplay")).findItem(Index);
   if (!item) return;
-  // A placeholder the menu state has not filled opens nothing.
+  // A placeholder the menu state has not filled opens nothing; the user's
+  // level is checked again, as the level may have changed since the menus.
   const qint16 n = displayNumberOf(*item);
-  if (n != 0) registry_.openUserDisplay(2, currentView(), n, 1);
+  if (n != 0 && reachesUserDisplays()) registry_.openUserDisplay(2, currentView(), n, 1);
 }
 
 void mdiVantrel::mnuM1_Click(int Index) {
   ui::MenuItem* item = menu(QStringLiteral("mnuM1")).findItem(Index);
   if (!item) return;
   const qint16 n = displayNumberOf(*item);
-  if (n != 0) registry_.openUserDisplay(2, currentView(), n, 1);
+  if (n != 0 && reachesUserDisplays()) registry_.openUserDisplay(2, currentView(), n, 1);
 }
 
 void mdiVantrel::mnuM2_Click(int Index) {
   ui::MenuItem* item = menu(QStringLiteral("mnuM2")).findItem(Index);
   if (!item) return;
   const qint16 n = displayNumberOf(*item);
-  if (n != 0) registry_.openUserDisplay(2, currentView(), n, 1);
+  if (n != 0 && reachesUserDisplays()) registry_.openUserDisplay(2, currentView(), n, 1);
 }
 
 // --- Device -------------------------------------------------------------------------------

@@ -21,9 +21,37 @@ std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess() {
   return app::slot<Slot>();
 }
 
+qint16& gUserDisplayReadLevel() {
+  struct Slot {
+    using Value = qint16;
+    static Value initial() { return AccessLevelNone; }
+  };
+  return app::slot<Slot>();
+}
+
 void resetScreenAccess() {
   for (auto& row : gScreenAccess()) row.fill(AccessLevelNone);
+  gUserDisplayReadLevel() = AccessLevelNone;
 }
+
+namespace {
+
+// View > Display > From Device: menu 8, item 5.
+constexpr int kViewDisplayMenu = 8;
+constexpr int kFromDeviceIndex = 5;
+
+// A level that is missing or cannot be read as a 16-bit number is no user's level.
+qint16 levelOrNone(const db::Value& v) {
+  try {
+    if (v.isNull()) return AccessLevelNone;
+    const qint64 n = v.toLongLong();
+    return n < -32768 || n > 32767 ? AccessLevelNone : static_cast<qint16>(n);
+  } catch (const rt::Error&) {
+    return AccessLevelNone;
+  }
+}
+
+}  // namespace
 
 void LoadVantrelSecurityDef() {
   try {
@@ -37,6 +65,13 @@ void LoadVantrelSecurityDef() {
       gScreenAccess()[0][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(1).Value().toInt());
       gScreenAccess()[1][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(2).Value().toInt());
     }
+    rs.Close();
+    gUserDisplayReadLevel() = AccessLevelNone;
+    db::Recordset display;
+    display.Open(gcnSecurityDB(),
+                 QStringLiteral("SELECT tMenu.ReadLevel FROM tMenu WHERE tMenu.ParentID = ? AND tMenu.\"Index\" = ?"),
+                 {kViewDisplayMenu, kFromDeviceIndex});
+    if (!display.Eof()) gUserDisplayReadLevel() = levelOrNone(display.Fields(0).Value());
   } catch (const rt::Error& e) {
     ui::reportError(win::mdiVantrel.toString() + QStringLiteral(":LoadVantrelSecurityDef Error "), e, ui::Icon::Warning);
   }

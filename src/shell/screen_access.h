@@ -14,12 +14,18 @@ inline constexpr int kMaxScreenFunction = 99;
 // (0, screen function) read level, (1, screen function) write level.
 std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess();
 
-// Sets every cell to AccessLevelNone.
+// The read level of View > Display > From Device, loaded with the table: the
+// listed user displays and the custom menus open displays without the
+// dispatcher, and follow it. AccessLevelNone when it cannot be read.
+qint16& gUserDisplayReadLevel();
+
+// Sets every cell, and the display list's level, to AccessLevelNone.
 void resetScreenAccess();
 
 // Puts the read and write levels of tMenu (security database) into the table
 // for the screen functions 1 to 99; a later row of the same screen function
-// overwrites an earlier one. A failure is reported and ends the load.
+// overwrites an earlier one; then the display list's read level. A failure
+// is reported and ends the load.
 void LoadVantrelSecurityDef();
 
 namespace FormFuncs {

@@ -12,7 +12,7 @@ QString Sha256Hex(const QByteArray& bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QString HexToAnsiString(const QString& hex) {
+QByteArray HexToAnsiString(const QString& hex) {
   if (hex.size() < 64) throw rt::Error(rt::kInvalidArgument);
   auto digit = [](QChar c) -> int {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
@@ -22,7 +22,7 @@ QString HexToAnsiString(const QString& hex) {
   QByteArray bytes;
   bytes.reserve(32);
   for (int i = 0; i < 64; i += 2) bytes.append(static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1])));
-  return rt::fromAnsi(bytes);
+  return bytes;
 }
 
 }  // namespace modSha256

@@ -1,7 +1,7 @@
-// modSha256: the SHA-256 digest of a password as the program's accounts keep
-// it (64 lower-case hexadecimal characters), and the 32 digest bytes as a text
-// of 32 characters (one character per byte in the ANSI code page), the form
-// the device logins take.
+// modSha256: the program's one SHA-256 digest of a password, as the program's
+// accounts keep it and the login compares it (64 lower-case hexadecimal
+// characters), and the 32 digest bytes behind that text, the form the device
+// logins (the short one and the long, encrypted one) take.
 #pragma once
 
 #include <QByteArray>
@@ -12,10 +12,12 @@ namespace modSha256 {
 // The digest of the bytes as 64 lower-case hexadecimal characters.
 QString Sha256Hex(const QByteArray& bytes);
 
-// The 32 bytes that 64 hexadecimal digits stand for, as 32 characters of the
-// ANSI code page. A text shorter than 64 characters throws rt::Error 5;
-// characters after the 64th are ignored.
-QString HexToAnsiString(const QString& hex);
+// The 32 bytes that the first 64 characters stand for, two lower-case
+// hexadecimal digits a byte. A text shorter than 64 characters, or one whose
+// first 64 characters hold anything but '0'-'9' and 'a'-'f', throws
+// rt::Error 5; characters after the 64th are ignored. A byte 0 may stand
+// anywhere: the result is bytes, not a terminated text.
+QByteArray HexToAnsiString(const QString& hex);
 
 }  // namespace modSha256
 

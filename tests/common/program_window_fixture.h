@@ -134,12 +134,13 @@ class ShellFixture : public ::testing::Test {
   }
 
   // A new main window whose screens are all registered placeholders, every
-  // screen function open to the access level 3.
+  // screen function and the device's display list open to the access level 3.
   void makeDispatchingWindow() {
     makeWindow();
     window->screenForms().fill();
     recordingSlotZero();
     for (auto& row : gScreenAccess()) row.fill(0);
+    gUserDisplayReadLevel() = 0;
     gAccessLevel() = 3;
   }
 

@@ -88,7 +88,7 @@ TEST_P(LoginCredentials, SuppliedCredentialsAreTriedAtOnce) {
     EXPECT_EQ(level, c.level);
     EXPECT_EQ(group, c.group);
     if (c.password.size() > 7) {
-      EXPECT_EQ(password, modSha256::HexToAnsiString(modSha256::Sha256Hex(rt::toAnsi(c.password))));
+      EXPECT_EQ(password, rt::fromAnsi(modSha256::HexToAnsiString(modSha256::Sha256Hex(rt::toAnsi(c.password)))));
       EXPECT_EQ(password.size(), 32);
     } else {
       EXPECT_EQ(password, c.password);

@@ -73,7 +73,11 @@ TEST_P(MenuStates, FollowTheActiveView) {
   viewMenu.item(5).setVisible(false);
   viewMenu.item(8).setVisible(true);
   viewMenu.item(14).setEnabled(false);
-  window->EnableMenuItems();
+  // The File, Edit and View routines of the menu-state pass (the pass sets
+  // Transaction History itself afterwards, with the View submenus).
+  window->EnableFileMenuItems(c.viewType, c.kivType);
+  window->EnableEditMenuItems(c.viewType, c.kivType);
+  window->EnableViewMenuItems(c.viewType, c.kivType);
 
   for (int i : {1, 2, 19}) EXPECT_TRUE(file.item(i).Enabled()) << i;
   for (int i : {9, 10}) EXPECT_FALSE(file.item(i).Enabled()) << i;

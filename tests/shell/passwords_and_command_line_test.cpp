@@ -47,9 +47,8 @@ TEST(Sha256Text, StandardExamplesAndLeadingZeros) {
 
 TEST(Sha256Text, HexToAnsiStringGivesTheDigestBytes) {
   const QString hex = QStringLiteral("00ff80") + QString(58, QLatin1Char('1'));
-  const QString text = modSha256::HexToAnsiString(hex);
-  ASSERT_EQ(text.size(), 32);
-  const QByteArray bytes = rt::toAnsi(text);
+  const QByteArray bytes = modSha256::HexToAnsiString(hex);
+  ASSERT_EQ(bytes.size(), 32);
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x00);
   EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xff);
   EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0x80);

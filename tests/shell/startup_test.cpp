@@ -343,8 +343,10 @@ TEST_F(ShellFixture, MenuLevelsOfTheSecurityDatabaseSurviveTheMergeAndFillTheAcc
     kiv.executeScript(QStringLiteral(
         "DELETE FROM tMenuTop; DELETE FROM tMenuDefaults;"
         "INSERT INTO tMenuTop VALUES (1, 'File'), (2, 'Configure');"
-        "INSERT INTO tMenuDefaults VALUES (10, 2, 'Analog Input', 0, 1, 'AI points', 5, 1, 2);"
-        "INSERT INTO tMenuDefaults VALUES (11, 2, 'FST Editor', 1, 40, 'FST', NULL, 2, 3);"));
+        "INSERT INTO tMenuDefaults %1 VALUES (10, 2, 'Analog Input', 0, 1, 'AI points', 5, 1, 2);"
+        "INSERT INTO tMenuDefaults %1 VALUES (11, 2, 'FST Editor', 1, 40, 'FST', NULL, 2, 3);")
+        .arg(QStringLiteral("(id, ParentID, Name, \"Index\", ScreenFunction, Description, ToolbarButton, ReadLevel, "
+                            "WriteLevel)")));
     db::Connection security(path(QStringLiteral("vantrel_security.mdb")));
     security.executeScript(QStringLiteral(
         "INSERT INTO tMenuTop VALUES (1, 'Old File'), (9, 'Gone');"

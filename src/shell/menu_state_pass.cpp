@@ -1,0 +1,306 @@
+// The menu-state pass: after every change of the active view the main
+// window's menus and toolbar are worked out again from that view alone (its
+// kind, device type, protocol version, firmware-update mode, event counts and
+// points); nothing is remembered between passes but what the items and
+// buttons hold. The pass is a list of guarded steps: a step that fails is
+// reported and the next one runs, and a test that fails counts as passed, so
+// the steps it guards still run and the pass always reaches its end, where
+// the user's access levels and the device's display menus apply.
+#include <functional>
+
+#include "dictionary/config_data_store.h"
+#include "runtime/error.h"
+#include "runtime/version_text.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/menu_support.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+class PassSteps {
+ public:
+  void step(const std::function<void()>& f) const {
+    try {
+      f();
+    } catch (const rt::Error& e) {
+      report(e);
+    }
+  }
+  // The condition of a test; a failure is reported and the guarded steps run.
+  bool test(const std::function<bool()>& condition) const {
+    try {
+      return condition();
+    } catch (const rt::Error& e) {
+      report(e);
+      return true;
+    }
+  }
+
+ private:
+  static void report(const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(mdiVantrel::kName) + QStringLiteral(":EnableMenuItems Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
+};
+
+// What the pass reads of the active view, once, at its start.
+struct ViewFacts {
+  std::shared_ptr<clsView> view;
+  qint16 viewType = 0;  // -1 inside the pass: an online device waiting for firmware
+  qint16 kivType = 0;
+  QString version;
+  bool firmwareUpdate = false;
+
+  ConfigDataStore* data() const { return view ? view->ConfigData() : nullptr; }
+  bool online() const { return viewType == 1; }
+  bool atLeast(const char* threshold) const { return rt::versionAtLeast(version, QString::fromLatin1(threshold)); }
+};
+
+bool oneOf(qint16 value, std::initializer_list<int> values) {
+  for (int v : values)
+    if (value == v) return true;
+  return false;
+}
+
+// The event counts and the Measurement Canada flag: a data object that has
+// no such member (an older binary file's) answers 0 and false quietly, as
+// does a view without a data object.
+qint16 countOrNone(const std::function<qint16()>& read) {
+  try {
+    return read();
+  } catch (const rt::Error& e) {
+    if (e.number() == rt::kObjectDoesNotSupport) return 0;
+    throw;
+  }
+}
+
+qint16 numEventsWm(const ViewFacts& f) {
+  ConfigDataStore* d = f.data();
+  return d ? countOrNone([d] { return d->NumEvents_WM(); }) : qint16(0);
+}
+
+qint16 numEventsMc(const ViewFacts& f) {
+  ConfigDataStore* d = f.data();
+  return d ? countOrNone([d] { return d->NumEvents_MC(); }) : qint16(0);
+}
+
+bool isMeasurementCanada(const ViewFacts& f) {
+  ConfigDataStore* d = f.data();
+  return d && d->hasMeasurementCanadaFlag() && d->IsMeasurementCanada;
+}
+
+void set(ui::MenuItem& item, bool visible, bool enabled) {
+  item.setVisible(visible);
+  item.setEnabled(enabled);
+}
+
+ViewFacts readViewFacts(const PassSteps& steps) {
+  ViewFacts f;
+  steps.step([&] {
+    if (gViews().Count() > 0 && gViews().ActiveView()) {
+      f.view = gViews().ActiveView();
+      f.viewType = f.view->ViewType();
+      f.kivType = f.view->KivType();
+    }
+  });
+  if (f.kivType > 0)
+    steps.step([&] {
+      if (ConfigDataStore* d = f.data()) f.version = d->KivProtocolVersion;
+    });
+  return f;
+}
+
+void connectState(mdiVantrel& w, ViewFacts& f, const PassSteps& steps) {
+  const bool online = f.online();
+  steps.step([&] {
+    ui::MenuItem& connect = w.menu(QStringLiteral("mnuKiv")).item(2);
+    connect.setCaption(online ? QStringLiteral("Dis&connect") : QStringLiteral("&Connect"));
+    connect.setEnabled(online);
+  });
+  steps.step([&] {
+    ui::ToolbarButton& b = w.Toolbar().Buttons(12);
+    b.setToolTipText(online ? QStringLiteral("Disconnect") : QStringLiteral("Connect/Disconnect"));
+    b.setEnabled(online);
+  });
+  // A device that waits for its firmware counts as no usable view from here
+  // on; the connect toggle keeps its online state.
+  if (online && oneOf(f.kivType, {6, 10, 11, 15})) {
+    const bool updating = steps.test([&] {
+      ConfigDataStore* d = f.data();
+      return d && d->InFirmwareUpdateMode();
+    });
+    if (updating) {
+      f.firmwareUpdate = true;
+      f.viewType = -1;
+    }
+  }
+}
+
+void meterSetupButton(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
+  steps.step([&] {
+    ui::ToolbarButton& b = w.Toolbar().Buttons(28);
+    if (oneOf(f.kivType, {6, 11, 15})) {
+      b.setToolTipText(QStringLiteral("Orifice Meter Setup"));
+      b.setTag(QStringLiteral("Meter.Setup.Orifice Meter"));
+    } else {
+      b.setToolTipText(QStringLiteral("Meter Setup"));
+      b.setTag(QStringLiteral("Meter.Setup"));
+    }
+  });
+}
+
+void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
+  const bool online = f.online();
+  steps.step([&] {
+    ui::Menu& history = w.menu(QStringLiteral("mnuViewHistory"));
+    history.item(2).setEnabled(true);
+    history.item(1).setEnabled(online);
+    set(history.item(3), false, false);
+  });
+  steps.step([&] {
+    ui::MenuItem& parent = w.menu(QStringLiteral("mnuView")).item(5);
+    ui::Menu& transactions = w.menu(QStringLiteral("mnuViewTransactionHistory"));
+    if (online) {
+      const bool liquid = f.kivType == 15;
+      const bool reads = liquid && f.atLeast("1.30");
+      set(parent, liquid, reads);
+      transactions.item(2).setEnabled(liquid);
+      transactions.item(1).setEnabled(reads);
+    } else {
+      set(parent, true, true);
+      transactions.item(2).setEnabled(true);
+      transactions.item(1).setEnabled(false);
+    }
+  });
+  for (const QString name : {QStringLiteral("mnuViewAlarms"), QStringLiteral("mnuViewEvents")})
+    steps.step([&] {
+      ui::Menu& m = w.menu(name);
+      m.item(2).setEnabled(true);
+      m.item(1).setEnabled(online);
+    });
+
+  // Audit Log: the weights-and-measures log, or the Measurement Canada one.
+  steps.step([&] {
+    ui::Menu& audit = w.menu(QStringLiteral("mnuViewAuditLog"));
+    audit.item(1).setEnabled(false);
+    audit.item(2).setEnabled(true);
+  });
+  auto showAuditLog = [&](const QString& caption) {
+    steps.step([&] {
+      ui::MenuItem& parent = w.menu(QStringLiteral("mnuView")).item(8);
+      set(parent, true, true);
+      parent.setCaption(caption);
+    });
+    if (online) steps.step([&] { w.menu(QStringLiteral("mnuViewAuditLog")).item(1).setEnabled(true); });
+  };
+  if (oneOf(f.kivType, {11, 15})) {
+    if (steps.test([&] { return numEventsWm(f) > 0; })) showAuditLog(QStringLiteral("&Weights && Measures Events"));
+  } else if (f.kivType == 6) {
+    steps.step([&] { w.menu(QStringLiteral("mnuView")).item(8).setVisible(false); });
+  } else if (oneOf(f.kivType, {10, 16, 17, 18})) {
+    if (steps.test([&] { return isMeasurementCanada(f) && numEventsMc(f) > 0; }))
+      showAuditLog(QStringLiteral("Audit &Log"));
+  } else {
+    steps.step([&] {
+      ui::MenuItem& parent = w.menu(QStringLiteral("mnuView")).item(8);
+      parent.setCaption(QStringLiteral("Audit &Log"));
+      parent.setVisible(false);
+    });
+  }
+
+  // Display, with the buttons of the older series' two displays.
+  steps.step([&] {
+    ui::Menu& display = w.menu(QStringLiteral("mnuViewDisplay"));
+    display.item(1).setEnabled(false);
+    set(display.item(2), false, false);
+    set(display.item(3), false, false);
+    display.item(4).setEnabled(false);
+    set(display.item(5), false, false);
+    w.Toolbar().Buttons(14).setEnabled(false);
+    w.Toolbar().Buttons(15).setEnabled(false);
+    if (f.viewType == 1 || f.viewType == 3) {
+      display.item(1).setEnabled(true);
+      display.item(4).setEnabled(true);
+    }
+    if (!online) return;
+    if ((f.kivType == 6 && f.atLeast("1.22")) || (f.kivType == 8 && f.atLeast("2.11")) ||
+        oneOf(f.kivType, {10, 11, 15}))
+      set(display.item(5), true, true);
+    if (oneOf(f.kivType, {2, 3, 16, 18})) {
+      set(display.item(2), true, true);
+      set(display.item(3), true, true);
+      w.Toolbar().Buttons(14).setEnabled(true);
+      w.Toolbar().Buttons(15).setEnabled(true);
+    }
+  });
+}
+
+void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
+  steps.step([&] {
+    ui::Menu& kiv = w.menu(QStringLiteral("mnuKiv"));
+    ui::Toolbar& bar = w.Toolbar();
+    kiv.item(1).setEnabled(true);
+    for (int i : {4, 5, 6, 7, 8, 9, 10}) kiv.item(i).setEnabled(false);
+    kiv.item(8).setVisible(false);
+    for (int b : {24, 25, 26}) bar.Buttons(b).setEnabled(false);
+    if (f.online()) {
+      const bool collects = f.kivType != 11;
+      set(kiv.item(4), collects, collects);
+      for (int i : {5, 7, 9, 10}) kiv.item(i).setEnabled(true);
+      kiv.item(6).setEnabled(oneOf(f.kivType, {2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15}));
+      for (int b : {24, 25, 26}) bar.Buttons(b).setEnabled(true);
+      if (oneOf(f.kivType, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18})) set(kiv.item(8), true, true);
+    } else if (f.viewType == 2 || f.viewType == 3) {
+      kiv.item(7).setEnabled(true);
+      kiv.item(9).setEnabled(true);
+      bar.Buttons(24).setEnabled(true);
+      const bool clock = !oneOf(f.kivType, {2, 3, 16, 18});
+      kiv.item(5).setEnabled(clock);
+      bar.Buttons(26).setEnabled(clock);
+      if (oneOf(f.kivType, {8, 10})) {
+        kiv.item(10).setEnabled(true);
+        bar.Buttons(25).setEnabled(true);
+      }
+    }
+  });
+}
+
+// While a device waits for its firmware, nothing that starts or changes a
+// configuration is offered.
+void firmwareUpdateLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
+  if (!f.firmwareUpdate) return;
+  steps.step([&] {
+    for (int i : {2, 3}) w.menu(QStringLiteral("mnuView")).item(i).setEnabled(false);
+    for (int i : {1, 2, 6}) w.menu(QStringLiteral("mnuFile")).item(i).setEnabled(false);
+    for (int i : {7, 5}) w.menu(QStringLiteral("mnuUtilities")).item(i).setEnabled(false);
+    for (int b : {1, 2, 3}) w.Toolbar().Buttons(b).setEnabled(false);
+  });
+}
+
+}  // namespace
+
+void mdiVantrel::EnableMenuItems() {
+  const PassSteps steps;
+  steps.step([this] { MenuSupport::RestoreDefaultMenuDef(*this); });
+  ViewFacts f = readViewFacts(steps);
+  connectState(*this, f, steps);
+  meterSetupButton(*this, f, steps);
+  steps.step([&] { EnableFileMenuItems(f.viewType, f.kivType); });
+  steps.step([&] { EnableEditMenuItems(f.viewType, f.kivType); });
+  steps.step([&] { EnableViewMenuItems(f.viewType, f.kivType); });
+  viewSubmenus(*this, f, steps);
+  if (f.view && f.view->ConfigData()) steps.step([&] { BuildUserDisplayMenu(f.view); });
+  deviceMenu(*this, f, steps);
+  steps.step([&] { ShowOneItemPerCommand(f.viewType, f.kivType); });
+  // Saving needs a device or a configuration file; the toolbar's button follows the menu.
+  steps.step([&] {
+    const bool canSave = f.viewType == 1 || f.viewType == 2 || f.viewType == 3;
+    menu(QStringLiteral("mnuFile")).item(6).setEnabled(canSave);
+    toolbar_->Buttons(3).setEnabled(canSave);
+  });
+  firmwareUpdateLockDown(*this, f, steps);
+  // Last the user's access levels, then the device's own menu definitions.
+  steps.step([&] { ApplyMenuSecurity(f.view); });
+  steps.step([&] { MenuSupport::ApplyUserDisplayMenuDef(*this, f.view); });
+}

@@ -1,0 +1,79 @@
+// The menu-state pass over a device the simulator plays: a flagship device
+// whose user displays list themselves and change the menus, and one that
+// waits for its firmware.
+#include "common/program_window_fixture.h"
+#include "common/sim_session.h"
+
+#include "device/cls_kiv.h"
+#include "device/program_user.h"
+#include "kiv_sim.h"
+#include "shell/menu_support.h"
+#include "shell/tree_window.h"
+#include "sim_personas.h"
+
+namespace shelltest {
+namespace {
+
+class DeviceMenus : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    ShellFixture::TearDown();
+    resetGKiv();
+    endSession();
+  }
+
+  // Start-up with a directory entry for the simulated persona, connected.
+  ::testing::AssertionResult connectTo(const char* persona) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    if (!p) return ::testing::AssertionFailure() << "no persona " << persona;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    db::Connection users(path(QStringLiteral("kiv_user.mdb")));
+    users.executeScript(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, "
+                                       "IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Entry 17', -1, 1, 17, "
+                                       "'127.0.0.1', %1, 1, 1);")
+                            .arg(sim->listenTcp()));
+    if (!startUp()) return ::testing::AssertionFailure() << "start-up ended";
+    if (!window->ConnectToKiv(17, 0, 0))
+      return ::testing::AssertionFailure() << messages->texts().join(QLatin1Char('|')).toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
+  ui::Menu& menu(const char* name) const { return window->menu(QString::fromLatin1(name)); }
+};
+
+TEST_F(DeviceMenus, TheDevicesDisplaysListThemselvesAndChangeTheMenus) {
+  ASSERT_TRUE(connectTo("960-displays"));
+  gAccessLevel() = 5;
+  window->EnableMenuItems();
+  ui::Menu& list = menu("mnuKivDisplay");
+  EXPECT_TRUE(list.item(0).Enabled());
+  const QStringList expected{QStringLiteral("1 - Station Overview"), QStringLiteral("3 - Tank Levels"),
+                             QStringLiteral("4 - Pump Status"), QStringLiteral("6 - Tank 4")};
+  QStringList listed;
+  for (int slot = 1; slot <= 40; ++slot)
+    if (list.item(slot).Visible()) listed << list.item(slot).Caption();
+  EXPECT_EQ(listed, expected);
+  EXPECT_FALSE(menu("mnuView").item(2).Visible());
+  EXPECT_EQ(menu("mnuMeter").item(7).Caption(), QStringLiteral("Orifice Plate"));
+  EXPECT_TRUE(MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM1_")));
+  EXPECT_EQ(MenuSupport::topMenuCaption(*window, QStringLiteral("mnuM1_")), QStringLiteral("Site"));
+  EXPECT_EQ(menu("mnuM1").item(1).Caption(), QStringLiteral("Pumps"));
+  EXPECT_EQ(menu("mnuM1").item(2).Tag(), QStringLiteral("6"));
+  EXPECT_EQ(MenuSupport::topMenuCaption(*window, QStringLiteral("mnuM2_")), QStringLiteral("Tanks"));
+  EXPECT_TRUE(menu("mnuM2").item(12).Visible());
+}
+
+TEST_F(DeviceMenus, ADeviceWaitingForFirmwareOffersNoConfigurationWork) {
+  ASSERT_TRUE(connectTo("960-update"));
+  window->EnableMenuItems();
+  EXPECT_EQ(menu("mnuKiv").item(2).Caption(), QStringLiteral("Dis&connect"));
+  EXPECT_TRUE(menu("mnuKiv").item(2).Enabled());
+  for (int i : {1, 2, 6}) EXPECT_FALSE(menu("mnuFile").item(i).Enabled()) << i;
+  for (int i : {5, 7, 9, 10}) EXPECT_FALSE(menu("mnuKiv").item(i).Enabled()) << i;
+  EXPECT_FALSE(menu("mnuViewHistory").item(1).Enabled());
+  EXPECT_FALSE(window->Toolbar().Buttons(3).Enabled());
+}
+
+}  // namespace
+}  // namespace shelltest
