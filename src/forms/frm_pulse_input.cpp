@@ -52,12 +52,13 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
 
   beginPage(QStringLiteral("General"));
   box(0, Bind::pointNumber(), "Point Number :", kDisplay);
-  sameRow();
+  beginRow();
   addLabel(QStringLiteral("Label"), 22, QStringLiteral("Frequency :")).setVisible(false);
   addTextBox(QStringLiteral("TextBox"), kFrequencyBox, tagOf(Bind(21)));
   makeDisplayOnly(TextBox(kFrequencyBox));
   TextBox(kFrequencyBox).setVisible(false);
   addLabel(QStringLiteral("Label"), 23, QStringLiteral("Pulses/Second")).setVisible(false);
+  end();
   box(1, 13, "&EU Value :");
   box(8, 1, "Un&its :");
   box(kScanPeriodBox, 5, "Sca&n Period :");
