@@ -51,7 +51,7 @@ std::vector<int> devicePointsOf(const Device& device, int pointType) {
   if (numberedByPlace(device, pointType)) {
     for (int i = 0; i < device.ioPositionCount(); ++i)
       if (device.ioPosition(i) == pointType) points.push_back(i);
-    return points;
+    if (!points.empty()) return points;
   }
   for (int i = 0; i < device.numPoints(pointType); ++i) points.push_back(i);
   return points;

@@ -13,8 +13,8 @@ class Device;
 class PointStore;
 
 // The store's points behind the logical points of `pointType`, in order: the
-// I/O places of that type where the family numbers its I/O points by place,
-// else the first numPoints points.
+// I/O places of that type where the family numbers its I/O points by place
+// (when the position table places any), else the first numPoints points.
 std::vector<int> devicePointsOf(const Device& device, int pointType);
 
 // Gives the points of those types that the device has the values of a
