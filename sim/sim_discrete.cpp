@@ -124,9 +124,10 @@ void fillDiscreteSite(const Device& device, PointStore& store) {
       ++n;
     }
   }
-  // The register tags of the flagship family's FSTs, at the FSTs' own points.
+  // The register tags of the flagship family's FSTs, at the FSTs' own points; the
+  // first is the point's tag, which the site names itself.
   for (int point : devicePointsOf(device, 96))
-    for (int r = 0; r < 10; ++r) setText(store, 97, point, r, QStringLiteral("FST%1 R%2").arg(point + 1).arg(r + 1));
+    for (int r = 1; r < 10; ++r) setText(store, 97, point, r, QStringLiteral("FST%1 R%2").arg(point + 1).arg(r + 1));
 }
 
 bool setBackplanes(Device& device, int count) {

@@ -21,7 +21,8 @@ std::vector<int> devicePointsOf(const Device& device, int pointType);
 // running site: inputs on and off in turn, scan periods, a latched and a
 // time-duration output, pulse totals, rates and a slow-pulse filter of one
 // second, FST registers, run states, versions, descriptions and register
-// tags. Parameters the store does not define are left alone.
+// tags. Tags of points (parameter 0) and parameters the store does not
+// define are left alone.
 void fillDiscreteSite(const Device& device, PointStore& store);
 
 // The device reports `count` expansion backplanes; false, and nothing
