@@ -113,8 +113,7 @@ TEST_F(PulseInput, TheFilterCountsAreTheTimesInTicksOf22Milliseconds) {
 }
 
 struct FilterCase {
-  qint64 count;     // parameter 4 as the device holds it
-  int bytes;        // its size in the simulated device
+  int count;          // parameter 4 as the device holds it
   const char* shown;  // the list's item shown; "" none
 };
 
@@ -122,16 +121,15 @@ TEST_F(PulseInput, AReadSelectsTheFirstCountNotBelowTheValueAndNeverChangesTheBo
   connect({8, QStringLiteral("2.00")}, {{5, 1}});
   placePulseInputs(0, 1);
   const int size = pulse(1, 4).size();
+  // Larger values than the device's byte holds are shown by the next test.
   const FilterCase cases[] = {
-      {45, size, "1.000"}, {44, size, "1.000"}, {227, size, "5.000"}, {228, size, ""}, {0, size, "None"},
-      {40000, size, ""},
+      {45, "1.000"}, {44, "1.000"}, {227, "5.000"}, {228, ""}, {0, "None"}, {255, ""},
   };
   auto* f = open<frmPulseInput>();
   ASSERT_TRUE(f);
   for (const FilterCase& c : cases) {
-    if (c.count >= (qint64(1) << (8 * c.bytes))) continue;  // does not fit the device's parameter
     SCOPED_TRACE(std::to_string(c.count));
-    setPulse(1, 4, intBytes(c.count, c.bytes));
+    setPulse(1, 4, intBytes(c.count, size));
     sim->clearRequests();
     f->cmdButton_Click(kButtonUpdate);
     EXPECT_EQ(f->ComboBox(1).Text(), QString::fromLatin1(c.shown));
@@ -233,6 +231,23 @@ TEST_F(PulseInput, TheScanPeriodTakesDigitsAndOneSeparatorOfTheLocale) {
     EXPECT_EQ(key == c.key, c.passes) << c.key;
   }
   QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(PulseInput, ChangingThePointNeverMarksTheFormChanged) {
+  connect({8, QStringLiteral("2.00")}, {{5, 2}});
+  placePulseInputs(0, 1);
+  setPulse(1, 4, intBytes(5, 1));
+  setPulse(2, 4, intBytes(227, 1));
+  auto* f = open<frmPulseInput>();
+  ASSERT_TRUE(f);
+  for (int point : {1, 0, 1}) {
+    f->ComboBox(0).setListIndex(point);
+    EXPECT_EQ(f->ComboBox(1).Text(), QString::fromLatin1(point == 1 ? "5.000" : ".100"));
+    EXPECT_FALSE(f->mDataChanged);
+    EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+  }
+  EXPECT_FALSE(wroteSomething());
+  EXPECT_EQ(pulse(1, 4), intBytes(5, 1));
 }
 
 }  // namespace
