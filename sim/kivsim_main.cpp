@@ -27,6 +27,7 @@
 #include "sim_live_values.h"
 #include "sim_memory.h"
 #include "sim_points.h"
+#include "sim_discrete.h"
 #include "sim_personas.h"
 #include "sim_user_data.h"
 #include "runtime/error.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
        QStringLiteral("The line drops after N requests: every later request is met by a line drop, as a device "
                       "that stops answering halfway."),
        QStringLiteral("n")},
+      {QStringLiteral("backplanes"),
+       QStringLiteral("The device reports N expansion backplanes (flagship family; default none)."),
+       QStringLiteral("n")},
       {QStringLiteral("operator"),
        QStringLiteral("An operator the device accepts at its login, ID:PASSWORD[:LEVEL] (repeatable; without one "
                       "every login is accepted)."),
@@ -94,13 +98,14 @@ int main(int argc, char** argv) {
   });
   parser.process(app);
 
-  int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1;
+  int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
       !numberOption(parser, QStringLiteral("baud"), 0, 10000000, &baud) ||
       !numberOption(parser, QStringLiteral("type"), 0, 255, &type) ||
-      !numberOption(parser, QStringLiteral("line-drop-after"), 0, INT_MAX, &dropAfter)) {
+      !numberOption(parser, QStringLiteral("line-drop-after"), 0, INT_MAX, &dropAfter) ||
+      !numberOption(parser, QStringLiteral("backplanes"), 0, 4, &backplanes)) {
     return 2;
   }
 
@@ -149,6 +154,12 @@ int main(int argc, char** argv) {
   }
   // The device point reports the address and group the device answers at.
   kivsim::reportAddress(device, points);
+  // The discrete, pulse and FST points of the site show values of a running device.
+  kivsim::fillDiscreteSite(device, points);
+  if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
+    std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
+    return 2;
+  }
   if (parser.isSet(QStringLiteral("short-point-type"))) {
     const QStringList parts = parser.value(QStringLiteral("short-point-type")).split(QLatin1Char(':'));
     bool typeOk = false, countOk = false;

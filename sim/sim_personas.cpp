@@ -56,6 +56,8 @@ const QStringList kAnalogOutputs{"FCV-101", "PCV-301"};
 const QStringList kPulseInputs{"Turbine 1", "Water Mtr"};
 const QStringList kSoftPoints{"Totals", "Flow Calc", "Tank Calc", "Alarms", "Modbus Map", "Scratch 1"};
 const QStringList kFsts{"Pump Ctrl", "Tank Level"};
+// The flagship family keeps each FST's register tags as a point of its own, one per FST.
+const QStringList kFstRegisterTags{"Run Cmd", "Level"};
 const QStringList kPidLoops{"Flow Ctrl", "Press Ctrl"};
 const QStringList kMeters{"Sales Mtr", "Check Mtr"};
 
@@ -91,6 +93,7 @@ std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
                                   {105, kPulseInputs},
                                   {95, {"Local Port", "Comm 1", "Comm 2", "Ethernet"}},
                                   {96, kFsts},
+                                  {97, kFstRegisterTags},
                                   {98, kSoftPoints},
                                   {110, kPidLoops},
                                   {124, {"General", "Meter 1", "Meter 2"}}};

@@ -75,6 +75,13 @@ class BoundForm : public ui::Form {
 
   // The point type of the form's bindings (-1: made at run time).
   qint16 pointType() const { return pointType_; }
+  // True for a further point type whose parameters of the same point the
+  // form shows beside its own (the tags of an FST's registers, say).
+  bool showsAlso(qint16 pointType) const {
+    for (qint16 t : alsoShown_)
+      if (t == pointType) return true;
+    return false;
+  }
 
   // --- the standard pattern -------------------------------------------------
   bool busy() const { return busy_; }
@@ -209,6 +216,8 @@ class BoundForm : public ui::Form {
   virtual void activateStep() {}
 
   // --- the builder ----------------------------------------------------------------
+  // Controls of the form may show parameters of this point type too, at the form's point.
+  void showAlso(qint16 pointType) { alsoShown_.push_back(pointType); }
   // Begins the next page of the tab control (made at the first page) with its frame frTab(i).
   void beginPage(const QString& caption);
   void endPage();
@@ -249,6 +258,7 @@ class BoundForm : public ui::Form {
   bool eventsOn_ = false;
 
   qint16 pointType_;
+  std::vector<qint16> alsoShown_;
   int pages_ = 0;
   int pointListClicks_ = 0;
 };

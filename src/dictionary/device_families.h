@@ -157,6 +157,13 @@ inline const QString kScaledUnits452 = QStringLiteral("1.10");
 inline const QString kFourTemplateParameters452 = QStringLiteral("1.13");
 // Marlix 452, Measurement Canada: 240 events instead of 100 (firmware version).
 inline const QString kEvents240Marlix452Mc = QStringLiteral("1.05");
+// Marlix 452: the pulse input's EU units (protocol version).
+inline const QString kPulseEuUnits452 = QStringLiteral("1.10");
+// Marlix 233: the pulse input's slow-pulse filter (protocol version).
+inline const QString kSlowPulseFilter233 = QStringLiteral("2.00");
+// Kiv960 series and PV4400: the FST's steps per task cycle and cycle time (protocol version).
+inline const QString kFstCycleTime960 = QStringLiteral("2.02");
+inline const QString kFstCycleTimePv4400 = QStringLiteral("1.10");
 }  // namespace version
 
 // The version from which an older-series analog input offers its action on

@@ -29,7 +29,7 @@ QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
       problems << where + QStringLiteral("the Tag is no binding");
       continue;
     }
-    if (form.pointType() >= 0 && t.PointType != form.pointType()) {
+    if (form.pointType() >= 0 && t.PointType != form.pointType() && !form.showsAlso(t.PointType)) {
       problems << where + QStringLiteral("bound to point type %1, the form shows point type %2")
                               .arg(t.PointType)
                               .arg(form.pointType());

@@ -56,6 +56,8 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   if (hasTabs()) SSTab().setTab(0);
 
   ui::FormRef<PointForm> self(this);
+  // The layout step may want the point it opens on.
+  formDef.PointNumber = iPointNumber;
   try {
     ShowBound(pointType(), iPointNumber, Mode);
   } catch (const rt::Error& e) {
@@ -78,6 +80,7 @@ void PointForm::cmdButton_Click(int index) {
   // nothing, as while the form itself is busy.
   const bool needsDevice = index == kButtonUpdate || index == kButtonApply || (index == kButtonOK && mDataChanged);
   if (needsDevice && linkBusy()) return;
+  if ((index == kButtonApply || (index == kButtonOK && mDataChanged)) && !acceptSave()) return;
   ui::FormRef<PointForm> self(this);
   setBusy(true);
   runningButton_ = index;
@@ -167,6 +170,8 @@ void PointForm::ComboBox_Click(int index) {
     const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, true);
     if (!self) return;
     if (changed) {
+      pointChanged();
+      if (!self) return;
       UpdateFormControls();
     } else {
       // The edits of the point shown could not be saved: the form stays on it.

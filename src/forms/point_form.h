@@ -97,6 +97,11 @@ class PointForm : public BoundForm {
   }
   // Runs as the form unloads, after leavePoint.
   virtual void formUnloading() {}
+  // Runs after each point change read the new point, before its controls are updated.
+  virtual void pointChanged() {}
+  // Before OK or Apply writes edits: false refuses the write (the form
+  // reported why), and the form stays as it is with its edits.
+  virtual bool acceptSave() { return true; }
 
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.

@@ -4,6 +4,10 @@
 #include "forms/calibration_dialog.h"
 #include "forms/frm_analog_input.h"
 #include "forms/frm_analog_output.h"
+#include "forms/frm_discrete_input.h"
+#include "forms/frm_discrete_output.h"
+#include "forms/frm_fst_parameter.h"
+#include "forms/frm_pulse_input.h"
 #include "dictionary/form_bindings.h"
 #include "link/cls_comm.h"
 #include "shell/tree_window.h"
@@ -117,9 +121,15 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // The older analog forms serve the single-box, older, mid and small series.
       entryOf<frmAnalogInput>(kSlotAnalogInput, win::frmAnalogInput, {2, 3, 4, 8, 10}),
       entryOf<frmAnalogOutput>(kSlotAnalogOutput, win::frmAnalogOutput, {2, 3, 4, 8, 10}),
+      entryOf<frmDiscreteInput>(kSlotDiscreteInput, win::frmDiscreteInput, {2, 3, 4, 8, 10}),
+      entryOf<frmDiscreteOutput>(kSlotDiscreteOutput, win::frmDiscreteOutput, {2, 3, 4, 8, 10}),
+      entryOf<frmFSTParameter>(kSlotFstParameter, win::frmFSTParameter, {2, 3, 4, 8, 10}),
+      entryOf<frmPulseInput>(kSlotPulseInput, win::frmPulseInput, {2, 3, 4, 8, 10}),
       // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
       entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, {6, 11, 15}),
       entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, {6, 11, 15}),
+      entryOf<frmDiscreteInput_960>(kSlotDiscreteInput960, win::frmDiscreteInput_960, {6, 11, 15}),
+      entryOf<frmFSTParameter_960>(kSlotFstParameter960, win::frmFSTParameter_960, {6, 11, 15}),
   };
   return entries;
 }

@@ -60,8 +60,14 @@ class PointScreen : public ScreenForm {
 enum PointFormSlot : int {
   kSlotAnalogInput = 1,
   kSlotAnalogOutput = 2,
+  kSlotDiscreteInput = 7,
+  kSlotDiscreteOutput = 8,
+  kSlotFstParameter = 9,
+  kSlotPulseInput = 19,
   kSlotAnalogInput960 = 28,
   kSlotAnalogOutput960 = 29,
+  kSlotDiscreteInput960 = 30,
+  kSlotFstParameter960 = 40,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

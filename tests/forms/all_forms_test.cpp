@@ -84,6 +84,7 @@ struct Typed {
   qint16 parameter;
   ParameterDef def;
   QString text;
+  qint16 pointType = 0;  // the box's point type: the form's, or another the form shows at its point
 };
 // An option button chosen, by the bits it stands for.
 struct Chosen {
@@ -138,7 +139,7 @@ class AllForms : public FormsTest {
 
   // Checks the device's bytes of a typed box against the value typed.
   void expectHeld(qint16 pointType, int point, const Typed& t, const char* when) {
-    const QByteArray bytes = value(pointType, static_cast<qint16>(point), t.parameter);
+    const QByteArray bytes = value(t.pointType ? t.pointType : pointType, static_cast<qint16>(point), t.parameter);
     const QString where = QStringLiteral("%1 TextBox(%2) parameter %3 %4")
                               .arg(QString::fromLatin1(when))
                               .arg(t.index)
@@ -161,12 +162,12 @@ class AllForms : public FormsTest {
       if (c.name != QLatin1String("TextBox") || c.tag.NumFields != 2 || c.tag.Parameter >= 997) continue;
       auto& box = f.control<ui::TextBox>(QStringLiteral("TextBox"), c.index);
       if (!shownOnItsPage(box) || !box.Enabled() || box.Locked()) continue;
-      const ParameterDef d = definition(pointType, c.tag.Parameter);
+      const ParameterDef d = definition(c.tag.PointType, c.tag.Parameter);
       if (d.dataType.isEmpty() || d.access == QLatin1String("R/O")) continue;
       const QString text = newValue(d, box.Text(), c.index);
       if (text.isEmpty()) continue;
       box.setText(text);
-      typed.push_back({c.index, c.tag.Parameter, d, text});
+      typed.push_back({c.index, c.tag.Parameter, d, text, c.tag.PointType});
     }
     return typed;
   }

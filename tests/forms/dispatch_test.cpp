@@ -121,4 +121,20 @@ TEST_F(FormDispatch, AUserWithoutWriteAccessGetsAReadOnlyForm) {
   EXPECT_TRUE(seen);
 }
 
+TEST_F(FormDispatch, TheDiscretePulseAndFstScreenFunctionsGetTheirSeriesForms) {
+  const SlotCase cases[] = {
+      {6, 7, "frmDiscreteInput_960"},  {11, 7, "frmDiscreteInput_960"}, {15, 7, "frmDiscreteInput_960"},
+      {2, 7, "frmDiscreteInput"},      {8, 7, "frmDiscreteInput"},      {18, 7, "frmDiscreteInput"},
+      {2, 8, "frmDiscreteOutput"},     {10, 8, "frmDiscreteOutput"},    {6, 9, "frmFSTParameter_960"},
+      {15, 9, "frmFSTParameter_960"},  {3, 9, "frmFSTParameter"},       {10, 9, "frmFSTParameter"},
+      {2, 19, "frmPulseInput"},        {8, 19, "frmPulseInput"},        {13, 19, "frmPulseInput"},
+  };
+  for (const SlotCase& c : cases) {
+    ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
+  }
+}
+
 }  // namespace

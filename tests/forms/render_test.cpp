@@ -1,7 +1,13 @@
-// Renders each analog form, filled from the simulated device, to a PNG
+// Renders each analog, discrete, pulse and FST form, filled from the simulated device, to a PNG
 // beside the test program (frmAnalogInput_960.png, ...), so that a person
 // can look at the layouts; every page of the tab control is drawn in turn.
 #include "forms_fixture.h"
+
+#include "forms/frm_discrete_input.h"
+#include "forms/frm_discrete_output.h"
+#include "forms/frm_fst_parameter.h"
+#include "forms/frm_pulse_input.h"
+#include "sim_discrete.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +18,12 @@ using namespace formstest;
 namespace {
 
 class RenderForms : public FormsTest {
+ public:
+  template <class F>
+  F* openForm(qint16 point = 1) {
+    return open<F>(point);
+  }
+
  protected:
   // Draws the form with each of its pages shown, side by side, into one picture.
   static QString render(PointForm& f) {
@@ -61,6 +73,47 @@ TEST_F(RenderForms, EachAnalogFormIsDrawnToAPicture) {
     const QImage back(path);
     EXPECT_GT(back.width(), back.height()) << c.pointType;
     EXPECT_EQ(f->tagBox().Text(), QStringLiteral("INLET")) << c.pointType;
+  }
+}
+
+struct SiteRenderCase {
+  qint16 kivType;
+  const char* version;
+  int pointType;
+  std::function<PointForm*(RenderForms&)> open;
+};
+
+TEST_F(RenderForms, EachDiscretePulseAndFstFormIsDrawnFilledFromTheSimulator) {
+  const std::vector<SiteRenderCase> cases = {
+      {2, "1.20", 1, [](RenderForms& t) -> PointForm* { return t.openForm<frmDiscreteInput>(); }},
+      {6, "3.30", 101, [](RenderForms& t) -> PointForm* { return t.openForm<frmDiscreteInput_960>(); }},
+      {10, "1.30", 2, [](RenderForms& t) -> PointForm* { return t.openForm<frmDiscreteOutput>(2); }},
+      {10, "1.20", 5, [](RenderForms& t) -> PointForm* { return t.openForm<frmPulseInput>(2); }},
+      {2, "1.20", 16, [](RenderForms& t) -> PointForm* { return t.openForm<frmFSTParameter>(); }},
+      {15, "1.20", 96, [](RenderForms& t) -> PointForm* { return t.openForm<frmFSTParameter_960>(); }},
+  };
+  for (const SiteRenderCase& c : cases) {
+    SCOPED_TRACE(c.pointType);
+    std::vector<std::pair<int, int>> counts{{c.pointType, 2}};
+    if (c.pointType == 96) counts.push_back({97, 2});
+    connect({c.kivType, QString::fromLatin1(c.version)}, counts);
+    if (c.pointType <= 5) {
+      // The second point at I/O place 8, where a Marlix 237 pulse input has its filter.
+      device->setIoPosition(0, static_cast<std::uint8_t>(c.pointType));
+      device->setIoPosition(8, static_cast<std::uint8_t>(c.pointType));
+      frame::Buffer rx{};
+      int rxLen = 0;
+      ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+    }
+    kivsim::fillDiscreteSite(*device, *store);
+    for (int point : kivsim::devicePointsOf(*device, c.pointType))
+      store->setValue(c.pointType, point, 0, textBytes(QStringLiteral("SITE %1").arg(point).toLatin1().constData()));
+    PointForm* f = c.open(*this);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->tagBox().Text().startsWith(QStringLiteral("SITE"))) << f->tagBox().Text().toStdString();
+    const QString path = render(*f);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QImage(path).width(), QImage(path).height());
   }
 }
 
