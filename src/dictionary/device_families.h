@@ -157,6 +157,8 @@ inline const QString kScaledUnits452 = QStringLiteral("1.10");
 inline const QString kFourTemplateParameters452 = QStringLiteral("1.13");
 // Marlix 452, Measurement Canada: 240 events instead of 100 (firmware version).
 inline const QString kEvents240Marlix452Mc = QStringLiteral("1.05");
+// Device I/O module view: a network module's key is written with the module panel (protocol version).
+inline const QString kNetworkModuleKey = QStringLiteral("1.80");
 }  // namespace version
 
 // The version from which an older-series analog input offers its action on

@@ -30,6 +30,7 @@
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
+#include "tree/module_pane.h"
 #include "tree/tree_rules.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -102,9 +103,9 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   splitter->addWidget(tree_->treeWidget());
   // The right pane: the device picture and module panel scroll inside it;
   // it stays empty until the module view draws into it.
-  auto* pane = new QScrollArea(splitter);
+  auto* pane = new DevicePane(splitter);
   pane->setWidget(new QWidget);
-  pane->setWidgetResizable(true);
+  pane->Resized = [this] { paneResized(); };
   pic0_ = pane;
   splitter->addWidget(pane);
   splitter->setSizes({kSplitterTwips / kTwipsPerPixel, kSplitterTwips / kTwipsPerPixel});

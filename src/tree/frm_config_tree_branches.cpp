@@ -92,10 +92,10 @@ bool readBlock(clsView& view, quint32 address, std::array<std::uint8_t, 256>& bl
 // where the user programs can be administered (an online device).
 void addUserProgramGroup(ui::TreeNodes& nodes, bool withAdministrator) {
   nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
-      .setTag(imageKey(185));
+      .setImage(imageKey(185));
   if (!withAdministrator) return;
   nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"), QStringLiteral("Administrator"))
-      .setTag(imageKey(184));
+      .setImage(imageKey(184));
 }
 
 // The metadata of an older binary file keeps no user programs or displays:
@@ -110,7 +110,7 @@ void frmConfigTree::addUserPointNodes(const QString& parentKey, const QString& p
   for (int z = first; z <= last; ++z) {
     nodes.Add(parentKey, ui::Relationship::Child, pointPrefix + QString::number(z) + suffix,
               QStringLiteral("#") + QString::number(z))
-        .setTag(imageKey(176));
+        .setImage(imageKey(176));
   }
 }
 
@@ -120,7 +120,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
   try {
     ui::TreeNodes& nodes = tree_->Nodes;
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("STN"), QStringLiteral("Meter"))
-        .setTag(imageKey(171));
+        .setImage(imageKey(171));
     ConfigSource& config = configOf(*view);
     // The station of each meter run: a file keeps its own lists; an online
     // view's are those its device object read at identification.
@@ -138,10 +138,10 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     for (qint16 s = 1; s <= stations; ++s) {
       const QString station = QStringLiteral("STN") + QString::number(s);
       nodes.Add(QStringLiteral("STN"), ui::Relationship::Child, station, QStringLiteral("#") + QString::number(s))
-          .setTag(imageKey(168));
+          .setImage(imageKey(168));
       nodes.Add(station, ui::Relationship::Child, QStringLiteral("STNCFG") + QString::number(s),
                 QStringLiteral("Station Configuration"))
-          .setTag(imageKey(168));
+          .setImage(imageKey(168));
       // Lists left from another device count only while this one has such runs.
       // The device reports runs but no list says where they belong: the
       // branch cannot be right, so the build says so instead of hiding them.
@@ -151,7 +151,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
           if ((*orifice)[j] + 1 != s) continue;
           const QString r = QString::number(j + 1);
           nodes.Add(station, ui::Relationship::Child, QStringLiteral("OM") + r, QStringLiteral("#") + r)
-              .setTag(imageKey(171));
+              .setImage(imageKey(171));
         }
       }
       if (config.NumPoints(kTurbineRunPointType, true) != 0) {
@@ -160,7 +160,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
           if ((*turbine)[j] + 1 != s) continue;
           const QString r = QString::number(j + 1);
           nodes.Add(station, ui::Relationship::Child, QStringLiteral("TM") + r, QStringLiteral("#") + r)
-              .setTag(imageKey(173));
+              .setImage(imageKey(173));
         }
       }
     }
@@ -175,12 +175,12 @@ void frmConfigTree::BuildHistoryTree() {
   // No trap of its own: a failure here ends the build with the build's report.
   ui::TreeNodes& nodes = tree_->Nodes;
   const QString history = QStringLiteral("History");
-  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, history, history).setTag(imageKey(169));
-  nodes.Add(history, ui::Relationship::Child, QStringLiteral("SETHIS3"), QStringLiteral("Setup")).setTag(imageKey(168));
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, history, history).setImage(imageKey(169));
+  nodes.Add(history, ui::Relationship::Child, QStringLiteral("SETHIS3"), QStringLiteral("Setup")).setImage(imageKey(168));
   nodes.Add(history, ui::Relationship::Child, QStringLiteral("STDHIS1"), QStringLiteral("Standard History"))
-      .setTag(imageKey(169));
+      .setImage(imageKey(169));
   nodes.Add(history, ui::Relationship::Child, QStringLiteral("EXTHIS2"), QStringLiteral("Extended History"))
-      .setTag(imageKey(169));
+      .setImage(imageKey(169));
 }
 
 // --- display files of the flagship family's user programs ------------------------------------
@@ -215,16 +215,16 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
           nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("rPCD"),
                     devfamily::isPv4400(view->KivType()) ? QStringLiteral("PV4400 Config")
                                                          : QStringLiteral("User Program Data"))
-              .setTag(imageKey(176));
+              .setImage(imageKey(176));
           rootAdded = true;
         }
         if (!programAdded) {
-          nodes.Add(QStringLiteral("rPCD"), ui::Relationship::Child, programKey, name).setTag(imageKey(176));
+          nodes.Add(QStringLiteral("rPCD"), ui::Relationship::Child, programKey, name).setImage(imageKey(176));
           programAdded = true;
         }
         nodes.Add(programKey, ui::Relationship::Child,
                   QStringLiteral("PCD") + QChar(64 + letter) + QString::number(number), file.left(file.size() - 4))
-            .setTag(imageKey(176));
+            .setImage(imageKey(176));
       }
     }
   } catch (const rt::Error& e) {
@@ -248,14 +248,14 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
     if (application <= 0) return;
     ui::TreeNodes& nodes = tree_->Nodes;
     const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
-    nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setTag(imageKey(185));
+    nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setImage(imageKey(185));
     const clsUserDataPoints* points = data.UserDataPoints();
     int channel = 0;
     for (int w = 0; w <= kLastApplicationDisplay; ++w) {
       if (data.KivDisplayType(w) != application || !data.KivDisplayMenuDef(w).isEmpty()) continue;
       const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
       nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
-          .setTag(imageKey(185));
+          .setImage(imageKey(185));
       const qint16 p = data.KivDisplayPointType(w);
       if (p == kNoPointType || !points) continue;
       for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
@@ -298,16 +298,16 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     ui::TreeNodes& nodes = tree_->Nodes;
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("SAM"),
               QStringLiteral("Application Module"))
-        .setTag(imageKey(185));
+        .setImage(imageKey(185));
     const clsUserDataPoints* points = data.UserDataPoints();
     for (const auto& [a, name] : applications) {
       const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
-      nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setTag(imageKey(185));
+      nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setImage(imageKey(185));
       for (int w = 0; w <= kLastApplicationDisplay; ++w) {
         if (data.KivDisplayType(w) != a || !data.KivDisplayMenuDef(w).isEmpty()) continue;
         const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
         nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
-            .setTag(imageKey(185));
+            .setImage(imageKey(185));
         const qint16 p = data.KivDisplayPointType(w);
         if (p == kNoPointType || !points) continue;
         for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
@@ -328,7 +328,7 @@ void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parent
   ConfigDataStore& data = dataOf(view);
   const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
   tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
-      .setTag(imageKey(185));
+      .setImage(imageKey(185));
   const qint16 t = data.KivDisplayPointType(w);
   const clsUserDataPoints* points = data.UserDataPoints();
   if (t == kNoPointType || !points) return;
@@ -364,7 +364,7 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
       const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey,
                 QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k))
-          .setTag(imageKey(185));
+          .setImage(imageKey(185));
       for (int w = 0; w <= kLastFlagshipDisplay; ++w)
         if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
     }
@@ -401,7 +401,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
     for (int k = 0; k < n; ++k) {
       if (names.at(k).isEmpty()) continue;
       const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setTag(imageKey(185));
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setImage(imageKey(185));
       for (int w = 0; w <= lastDisplay; ++w)
         if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
     }
@@ -454,7 +454,7 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
     for (int p = 1; p <= programs.size(); ++p) {
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC") + QString::number(p),
                 programs.at(p - 1))
-          .setTag(imageKey(185));
+          .setImage(imageKey(185));
     }
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_452", e);
@@ -483,16 +483,16 @@ void frmConfigTree::BuildUserDisplayTree() {
       ConfigDataStore& data = dataOf(*view);
       ui::TreeNodes& nodes = tree_->Nodes;
       nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("DSP"), QStringLiteral("User Display"))
-          .setTag(imageKey(178));
+          .setImage(imageKey(178));
       nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP9999"),
                 QStringLiteral("Administrator"))
-          .setTag(imageKey(168));
+          .setImage(imageKey(168));
       for (int w = 0; w <= lastDisplay; ++w) {
         if (data.KivDisplayType(w) != kDisplayOfNoProgram) continue;
         nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP") + QString::number(w + 1),
                   QStringLiteral("Display #") + QString::number(w + 1) + QStringLiteral(" - ") +
                       data.KivDisplayName(w))
-            .setTag(imageKey(178));
+            .setImage(imageKey(178));
       }
     }
   } catch (const rt::Error& e) {

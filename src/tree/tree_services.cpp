@@ -7,6 +7,7 @@
 #include "dictionary/form_services.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
+#include "shell/commands.h"
 #include "shell/window_ids.h"
 
 namespace {
@@ -68,4 +69,11 @@ QStringList TreeShellServices::openFormsOfView(const clsView& view) {
 
 void registerTreeWindows(WindowRegistry& registry) {
   registry.addWindow({win::frmConfigTree, WindowKind::MdiChild, kOpensForView});
+  // View > Refresh User Program Tree: the tree window of the active view.
+  registry.addCommand(cmd::refreshUserProgramTree(), [] {
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    const std::shared_ptr<ConfigTreeWindow> tree = view ? view->ConfigTree() : nullptr;
+    if (auto* window = dynamic_cast<frmConfigTree*>(tree.get()); window && window->loaded())
+      window->RefreshUserProgramTree();
+  });
 }
