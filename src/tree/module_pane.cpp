@@ -36,6 +36,13 @@ void DevicePane::resizeEvent(QResizeEvent* event) {
   if (Resized) Resized();
 }
 
+bool DevicePane::event(QEvent* event) {
+  // The scroll area places its bars again on these; the pane's own fit follows.
+  const bool handled = QScrollArea::event(event);
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) && Resized) Resized();
+  return handled;
+}
+
 bool DevicePane::eventFilter(QObject* watched, QEvent* event) {
   const bool handled = QScrollArea::eventFilter(watched, event);
   if (watched == widget() && event->type() == QEvent::Resize && Resized) Resized();

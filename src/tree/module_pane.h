@@ -26,6 +26,7 @@ class DevicePane : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
