@@ -14,6 +14,7 @@
 #include "device/kiv_identify.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_data_store.h"
+#include "link/status_line.h"
 #include "dictionary/user_data_points.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
@@ -29,6 +30,9 @@ constexpr qint16 kOnlineViewType = 1;
 constexpr qint16 kStationPointType = 112;
 constexpr qint16 kOrificeRunPointType = 113;
 constexpr qint16 kTurbineRunPointType = 115;
+// The station (from 0) a meter run belongs to.
+constexpr qint16 kOrificeStationParameter = 11;
+constexpr qint16 kTurbineStationParameter = 10;
 constexpr qint16 kUserProgramPointType = 94;
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kNoPointType = 255;
@@ -134,6 +138,46 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       orifice = &gOrificeMeterStation();
       turbine = &gTurbineMeterStation();
     }
+    // The device reports runs whose stations were not read when it was
+    // identified (the line went while they were read): they are asked for
+    // now. When the device does not answer, the link is lost: the stations
+    // are listed without their runs and the status bar says so, as for any
+    // request that goes unanswered.
+    std::vector<qint16> readOrifice, readTurbine;
+    bool linkLost = false;
+    qint16 orificeRuns = 0;
+    qint16 turbineRuns = 0;
+    bool counted = true;
+    try {
+      orificeRuns = config.NumPoints(kOrificeRunPointType, true);
+      turbineRuns = config.NumPoints(kTurbineRunPointType, true);
+    } catch (const rt::Error&) {
+      // Reported where the runs are listed, with the stations built before.
+      counted = false;
+    }
+    if (counted && view->ViewType() == kOnlineViewType &&
+        ((orifice->empty() && orificeRuns > 0) || (turbine->empty() && turbineRuns > 0))) {
+      TLP_List list;
+      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({kOrificeRunPointType, r, kOrificeStationParameter, {}});
+      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({kTurbineRunPointType, r, kTurbineStationParameter, {}});
+      // A source that cannot be asked has no list to give: the runs below say so.
+      bool asked = true;
+      qint16 result = 0;
+      try {
+        result = config.GetParameterValues(list);
+      } catch (const rt::Error&) {
+        asked = false;
+      }
+      if (asked && result != 0) {
+        linkLost = true;
+      } else if (asked) {
+        for (qint16 r = 0; r < orificeRuns; ++r) readOrifice.push_back(static_cast<qint16>(rt::val(list[r].Value)));
+        for (qint16 r = 0; r < turbineRuns; ++r)
+          readTurbine.push_back(static_cast<qint16>(rt::val(list[orificeRuns + r].Value)));
+        if (orificeRuns > 0) orifice = &(gOrificeMeterStation() = readOrifice);
+        if (turbineRuns > 0) turbine = &(gTurbineMeterStation() = readTurbine);
+      }
+    }
     const qint16 stations = config.NumPoints(kStationPointType, true);
     for (qint16 s = 1; s <= stations; ++s) {
       const QString station = QStringLiteral("STN") + QString::number(s);
@@ -145,6 +189,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       // Lists left from another device count only while this one has such runs.
       // The device reports runs but no list says where they belong: the
       // branch cannot be right, so the build says so instead of hiding them.
+      if (linkLost) continue;
       if (config.NumPoints(kOrificeRunPointType, true) != 0) {
         if (orifice->empty()) throw rt::Error(rt::kSubscriptOutOfRange);
         for (size_t j = 0; j < orifice->size(); ++j) {
@@ -164,6 +209,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
         }
       }
     }
+    if (linkLost) KivReadWriteSupport::UpdateStatusBar(QStringLiteral("No Response From Device"));
   } catch (const rt::Error& e) {
     reportError("BuildStationTree", e);
   }
