@@ -510,6 +510,8 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
 // --- displays of no program ---------------------------------------------------------------------
 
 void frmConfigTree::BuildUserDisplayTree() {
+  // Inside a build the flag stays the build's: only a run of its own clears it.
+  const bool nested = mBuildingTree;
   mBuildingTree = true;
   try {
     const std::shared_ptr<clsView> view = mView();
@@ -544,5 +546,5 @@ void frmConfigTree::BuildUserDisplayTree() {
   } catch (const rt::Error& e) {
     if (!keepsNoProgramTables(e)) reportError("BuildUserDisplayTree", e);
   }
-  mBuildingTree = false;
+  if (!nested) mBuildingTree = false;
 }

@@ -207,9 +207,8 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   } else if (devfamily::isSmallSeries(kivType)) {
     BuildUserProgramTree_233(view);
   }
-  // The displays of no program; that branch ends with the build flag cleared.
+  // The displays of no program.
   BuildUserDisplayTree();
-  mBuildingTree = true;
 
   tree_->setSelectedItem(root);
   root.setExpanded(true);

@@ -397,6 +397,11 @@ const FilesCase kFiles[] = {
     // A program name naming a place outside the displays folder is not followed.
     {"NameLeavingTheFolder", 6, {"..", "Beta"}, {"x/Main.dsp", "Beta/Main.dsp"},
      "rPCD=User Program Data{nPCDB=Beta{PCDB1=Main}}"},
+    {"NameWithASeparator", 6, {"Al/pha", "Beta"}, {"Al/pha/Main.dsp", "Beta/Main.dsp"},
+     "rPCD=User Program Data{nPCDB=Beta{PCDB1=Main}}"},
+    // The extension in any case; the files in the order of their names.
+    {"AnyCaseSortedByName", 6, {"Alpha"}, {"Alpha/b.DSP", "Alpha/a.dsp", "Alpha/C.Dsp", "Alpha/d.dspx"},
+     "rPCD=User Program Data{nPCDA=Alpha{PCDA1=C, PCDA2=a, PCDA3=b}}"},
 };
 
 class DisplayFileBranches : public DisplayFiles, public ::testing::WithParamInterface<FilesCase> {};
@@ -417,6 +422,19 @@ TEST_P(DisplayFileBranches, ListEachProgramsFiles) {
               QString::fromLatin1(c.branch));
   }
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A file listed with its extension in another case opens as the file it is.
+TEST_F(DisplayFiles, AFileOpensWhateverTheCaseOfItsExtension) {
+  file(QStringLiteral("Alpha/Flow.DSP"));
+  makeView(6, QStringLiteral("1.20"), 1);
+  config->counts = {{94, 1}};
+  data->StoreUserProgramName({QStringLiteral("Alpha")});
+  tree->BuildTree();
+  tree->TreeView1().setSelectedItem(tree->TreeView1().Nodes(QStringLiteral("PCDA1")));
+  tree->TreeView1_DblClick();
+  EXPECT_EQ(services->calls,
+            QStringList{QStringLiteral("file %1 point 1").arg(QDir(displays.path()).filePath(QStringLiteral("Alpha/Flow.DSP")))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DisplayFileBranches, ::testing::ValuesIn(kFiles),

@@ -22,7 +22,11 @@ namespace {
 class SlotsConfig : public ConfigSource {
  public:
   explicit SlotsConfig(qint16 count) : count_(count) {}
-  qint16 NumPoints(qint16 iPointType, bool) override { return iPointType == 20 ? count_ : qint16(0); }
+  qint16 NumPoints(qint16 iPointType, bool) override {
+    if (iPointType == 20 && asked) asked();
+    return iPointType == 20 ? count_ : qint16(0);
+  }
+  std::function<void()> asked;
 
  private:
   qint16 count_;
@@ -153,6 +157,34 @@ TEST_F(DevicePicture, SlotLabelsFollowTheirSlots) {
   // The last alarm label sits under slot 0's.
   EXPECT_EQ(m->lbAlarms(ModulePane::kStatusLabels - 1)->pos(),
             m->lbAlarms(0)->pos() + QPoint(0, m->lbAlarms(0)->height()));
+}
+
+// The picture is drawn at the build's end, after the nested branch builders:
+// the window is still busy building then.
+TEST_F(DevicePicture, IsDrawnWhileTheBuildIsStillBusy) {
+  auto data = std::make_shared<clsKivData>();
+  data->KivType = 10;
+  data->KivProtocolVersion = QStringLiteral("1.20");
+  view = gViews().Add(QStringLiteral("view"), 3, QStringLiteral("view"));
+  auto config = std::make_shared<SlotsConfig>(3);
+  QList<bool> busy;
+  config->asked = [this, &busy] { busy << tree->buildingTree(); };
+  view->Config(config);
+  view->ConfigData(data);
+  view->KivType(10);
+  tree = std::make_shared<frmConfigTree>(area.get());
+  view->ConfigTree(tree);
+  tree->mView(view);
+  tree->BuildTree();
+  ASSERT_FALSE(busy.isEmpty());
+  EXPECT_TRUE(busy.last());
+  EXPECT_FALSE(tree->buildingTree());
+  config->asked = nullptr;
+  // The display administrator's rebuild of the user display branch is a run of its own.
+  tree->TreeView1().Nodes.Remove(QStringLiteral("DSP"));
+  tree->BuildUserDisplayTree();
+  EXPECT_FALSE(tree->buildingTree());
+  EXPECT_TRUE(tree->TreeView1().Nodes.find(QStringLiteral("DSP")));
 }
 
 TEST_F(DevicePicture, NoPaneNoPicture) {
