@@ -311,11 +311,13 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
           throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
         module.channelPointTypes[static_cast<size_t>(channel++)] = p;
         if (module.moduleCount == 0) throw rt::Error(rt::kDivisionByZero);
+        // Each module its share, the last one what is left: a point under one
+        // module only, and none above the point type's count.
         const int total = config.NumPoints(p, true);
-        const int perModule = static_cast<int>(rt::roundHalfEven(double(total) / module.moduleCount));
+        const int perModule = (total + module.moduleCount - 1) / module.moduleCount;
         const int first = module.ordinal * perModule + 1;
-        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first, first + perModule - 1,
-                          QStringLiteral("|") + QString::number(w));
+        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first,
+                          std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
       }
     }
   } catch (const rt::Error& e) {

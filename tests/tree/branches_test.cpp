@@ -341,6 +341,37 @@ TEST_F(Applications, EachModuleListsItsShareOfTheDisplaysPoints) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// Points that do not divide evenly: each module its share rounded up, the
+// last what is left, so that every point shows under one module only.
+TEST_F(Applications, PointsThatDoNotDivideEvenlyShowOnceEach) {
+  struct Case {
+    qint16 total;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {7, "UDPB1|2=#1, UDPB2|2=#2, UDPB3|2=#3, UDPB4|2=#4", "UDPB5|2=#5, UDPB6|2=#6, UDPB7|2=#7"},
+      {3, "UDPB1|2=#1, UDPB2|2=#2", "UDPB3|2=#3"},
+      {1, "UDPB1|2=#1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    config->counts[70] = c.total;
+    tree->BuildTree();
+    ui::TreeNodes& nodes = tree->TreeView1().Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("Modules"), QStringLiteral("Modules"));
+    QStringList shares;
+    for (const char* key : {"M4", "M6"}) {
+      const ui::Node module = nodes.Add(QStringLiteral("Modules"), ui::Relationship::Child, QString::fromLatin1(key),
+                                        QString::fromLatin1(key));
+      tree->BuildSmartModuleTree_230(module);
+      shares << outline(nodes(QStringLiteral("UserDisplay3") + QString::fromLatin1(key)));
+    }
+    EXPECT_EQ(shares, (QStringList{QString::fromLatin1(c.first), QString::fromLatin1(c.second)}));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+}
+
 TEST_F(Applications, AModuleWithoutACountOfItsPeersIsReported) {
   tree->BuildTree();
   tree->mModuleSlots[3].moduleCount = 0;
