@@ -132,6 +132,7 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
     pic0_->setWidget(pane);
   }
   ConfigSource& config = *view->Config();
+  modulePane_->setPanelVisible(devfamily::isMarlix237(kivType));
   modulePane_->ShowDevicePicture(config.NumPoints(kModulePointType, true));
   // The panel shows the first module; the LCD's inactivity time where the device has one.
   mModuleInfo = QStringList{QString::number(mModuleSlots[0].moduleType)};
@@ -180,7 +181,7 @@ bool frmConfigTree::PreSaveFormData() {
   try {
     ModulePane* pane = modulePane_;
     const std::shared_ptr<clsView> view = mView();
-    if (!pane || !view || !view->Config()) return true;
+    if (!pane || !view || !view->Config() || !pane->panelVisible()) return true;
     // A read-only panel writes nothing.
     if (pane->readOnly()) return false;
     const QString text = pane->TextBox43()->text().trimmed();

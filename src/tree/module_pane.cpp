@@ -99,7 +99,12 @@ ModulePane::ModulePane(QWidget* parent) : QWidget(parent) {
   QObject::connect(apply_, &QPushButton::clicked, this, [this] {
     if (Apply) Apply();
   });
-  ShowDevicePicture(2);
+  ShowDevicePicture(0);
+}
+
+void ModulePane::setPanelVisible(bool visible) {
+  panel_->setVisible(visible);
+  ShowDevicePicture(slots_);
 }
 
 void ModulePane::setReadOnly(bool readOnly) {
@@ -110,7 +115,7 @@ void ModulePane::setReadOnly(bool readOnly) {
 }
 
 void ModulePane::ShowDevicePicture(int count) {
-  slots_ = std::clamp(count, 2, kModulePictures);
+  slots_ = std::clamp(count, 0, kModulePictures);
   for (int i = 0; i < kHotSpots; ++i) {
     QWidget* h = hotSpots_[static_cast<size_t>(i)];
     h->setGeometry(kMargin + 10 + i * kSlotPitch, kBaseTop, kSlotWidth, kSlotHeight);
@@ -129,7 +134,7 @@ void ModulePane::ShowDevicePicture(int count) {
   const int width = std::max(baseRight + 10 + std::max(0, slots_ - kBaseSlots) * kModulePitch + kMargin,
                              kPanelWidth + 2 * kMargin);
   panel_->setGeometry(kMargin, kPictureHeight, width - 2 * kMargin, kPanelHeight);
-  setFixedSize(width, kPictureHeight + kPanelHeight + kMargin);
+  setFixedSize(width, kPictureHeight + (panel_->isHidden() ? 0 : kPanelHeight + kMargin));
   update();
 }
 

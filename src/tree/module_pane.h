@@ -40,7 +40,7 @@ class ModulePane : public QWidget {
 
   explicit ModulePane(QWidget* parent = nullptr);
 
-  // Draws the device with `count` module slots (at least 2) and sizes the
+  // Draws the device with `count` module slots and sizes the
   // pane's content to the picture and the panel below it.
   void ShowDevicePicture(int count);
   int slotCount() const { return slots_; }
@@ -54,6 +54,9 @@ class ModulePane : public QWidget {
   QLineEdit* TextBox43() const { return inactivity_; }
   QLineEdit* keyBox() const { return key_; }
   QPushButton* applyButton() const { return apply_; }
+  // The panel shows for a device whose modules have one (type 10).
+  void setPanelVisible(bool visible);
+  bool panelVisible() const { return !panel_->isHidden(); }
   // The key the panel showed when it was filled; a save writes the key only when it differs.
   QString shownKey;
   bool readOnly() const { return readOnly_; }

@@ -187,6 +187,34 @@ TEST_F(DevicePicture, IsDrawnWhileTheBuildIsStillBusy) {
   EXPECT_TRUE(tree->TreeView1().Nodes.find(QStringLiteral("DSP")));
 }
 
+// The flagship family shows its device picture; the inactivity time and key
+// belong to the module panel of type 10.
+TEST_F(DevicePicture, TheModulePanelIsTheSingleBoxes) {
+  struct Case {
+    qint16 kivType;
+    bool panel;
+  };
+  for (const Case& c : {Case{6, false}, Case{15, false}, Case{10, true}}) {
+    SCOPED_TRACE(c.kivType);
+    auto data = std::make_shared<clsKivData>();
+    data->KivType = c.kivType;
+    data->KivProtocolVersion = QStringLiteral("1.20");
+    view = gViews().Add(QStringLiteral("view%1").arg(c.kivType), 3, QStringLiteral("view"));
+    view->Config(std::make_shared<SlotsConfig>(3));
+    view->ConfigData(data);
+    view->KivType(c.kivType);
+    tree = std::make_shared<frmConfigTree>(area.get());
+    view->ConfigTree(tree);
+    tree->mView(view);
+    tree->BuildTree();
+    ASSERT_TRUE(tree->modulePane());
+    EXPECT_EQ(tree->modulePane()->panelVisible(), c.panel);
+    // Without a panel there is nothing to write and nothing stops a save.
+    tree->modulePane()->TextBox43()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(tree->PreSaveFormData(), !c.panel);
+  }
+}
+
 TEST_F(DevicePicture, NoPaneNoPicture) {
   auto data = std::make_shared<clsKivData>();
   data->KivType = 8;
