@@ -22,6 +22,7 @@ namespace {
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
+constexpr qint16 kModuleTypeParameter = 0;
 constexpr qint16 kDevicePointType = 15;
 constexpr qint16 kFirstKeyWord = 26;
 constexpr int kNetworkModule = 43;
@@ -134,6 +135,20 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   ConfigSource& config = *view->Config();
   modulePane_->setPanelVisible(devfamily::isMarlix237(kivType));
   modulePane_->ShowDevicePicture(config.NumPoints(kModulePointType, true));
+  // The slot table: the module type installed in each slot, where the device has module points.
+  const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+  if (devfamily::isMarlix237(kivType) && slotCount > 0) {
+    try {
+      TLP_List list;
+      for (int slot = 0; slot < slotCount; ++slot)
+        list.push_back({kModulePointType, static_cast<qint16>(slot + 1), kModuleTypeParameter, {}});
+      if (config.GetParameterValues(list) == 0) {
+        for (int slot = 0; slot < slotCount; ++slot)
+          mModuleSlots[static_cast<size_t>(slot)].moduleType = static_cast<qint16>(rt::val(list[slot].Value));
+      }
+    } catch (const rt::Error&) {
+    }
+  }
   // The panel shows the first module; the LCD's inactivity time where the device has one.
   mModuleInfo = QStringList{QString::number(mModuleSlots[0].moduleType)};
   if (devfamily::isMarlix237(kivType)) {

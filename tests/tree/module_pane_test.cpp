@@ -347,6 +347,16 @@ TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
   EXPECT_TRUE(requestsOf(181).isEmpty());
 }
 
+// The panel's module is the first slot's, as the device reports its type.
+TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
+  ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(43))));
+  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
+  tree->BuildTree();
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  EXPECT_EQ(tree->ModuleType(0), 43);
+  EXPECT_EQ(tree->ModuleType(2), 27);
+}
+
 TEST_F(ModulePanel, AKeyOfTheWrongLengthIsRefused) {
   data->KivProtocolVersion = QStringLiteral("1.80");
   tree->mModuleInfo = QStringList{QStringLiteral("43")};
