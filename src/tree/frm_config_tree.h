@@ -100,6 +100,10 @@ class frmConfigTree : public ShellTreeWindow {
   QScrollArea* devicePane() const;
   // The device picture of the module view (null while none is drawn).
   ModulePane* modulePane() const;
+  // The module view on a slot (from 1; below 1 none), as the screen
+  // dispatch opens it: the panel shows that slot's module, read-only where
+  // the user may not change modules.
+  void ShowModulePanel(qint16 iPointNumber, bool readOnly);
   // Fits the pane's scroll bars to the picture (the window's resize calls it).
   void SetPictureScrollBars();
   // Type 10: moves each slot's alarm and integrity labels beside its slot.

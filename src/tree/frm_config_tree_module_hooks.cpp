@@ -12,6 +12,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
 #include "runtime/convert.h"
+#include "shell/screen_access.h"
 #include "runtime/error.h"
 #include "tree/module_pane.h"
 #include "ui/interaction.h"
@@ -23,6 +24,8 @@ constexpr qint16 kModulePointType = 20;
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
 constexpr qint16 kModuleTypeParameter = 0;
+// The screen function of the module view, whose write access the panel follows.
+constexpr qint16 kModuleViewScreen = 65;
 constexpr qint16 kDevicePointType = 15;
 constexpr qint16 kFirstKeyWord = 26;
 constexpr int kNetworkModule = 43;
@@ -162,10 +165,19 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
     } catch (const rt::Error&) {
     }
   }
+  modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
   modulePane_->keyBox()->clear();
   modulePane_->shownKey.clear();
   mEncryptionKeyWritten = false;
   paneResized();
+}
+
+void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {
+  if (!modulePane_) return;
+  modulePane_->setReadOnly(readOnly);
+  if (iPointNumber >= 1 && iPointNumber <= kModuleSlotCount)
+    mModuleInfo = QStringList{QString::number(mModuleSlots[static_cast<size_t>(iPointNumber - 1)].moduleType)};
+  if (pic0_) pic0_->ensureWidgetVisible(modulePane_->applyButton());
 }
 
 bool frmConfigTree::SetEncryptionKey(const QString& key) {

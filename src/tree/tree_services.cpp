@@ -58,6 +58,13 @@ std::shared_ptr<ShellTreeWindow> TreeShellServices::newTreeWindow(QMdiArea* area
   return std::make_shared<frmConfigTree>(area);
 }
 
+void TreeShellServices::showModuleView(const std::shared_ptr<clsView>& view, bool readOnly, qint16 iPointNumber,
+                                       qint16, qint16) {
+  const std::shared_ptr<ConfigTreeWindow> tree = view ? view->ConfigTree() : nullptr;
+  if (auto* window = dynamic_cast<frmConfigTree*>(tree.get()); window && window->loaded())
+    window->ShowModulePanel(iPointNumber, readOnly);
+}
+
 QStringList TreeShellServices::openFormsOfView(const clsView& view) {
   QStringList names;
   for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {

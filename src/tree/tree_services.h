@@ -17,6 +17,10 @@ class TreeShellServices : public ShellServices {
   void closeTreeWindow(const std::shared_ptr<clsView>& view) override;
   std::shared_ptr<ShellTreeWindow> newTreeWindow(QMdiArea* area) override;
   QStringList openFormsOfView(const clsView& view) override;
+  // The module view of the view's tree window, until the module view is
+  // built: the stand-in panel on the slot.
+  void showModuleView(const std::shared_ptr<clsView>& view, bool readOnly, qint16 iPointNumber, qint16 Mode,
+                      qint16 iTabIndex) override;
 };
 
 // Installs (and removes) the tree's hooks in the form engine and the device

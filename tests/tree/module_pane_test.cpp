@@ -14,6 +14,8 @@
 #include "dictionary/config_data_store.h"
 #include "kiv_sim.h"
 #include "tree/module_pane.h"
+#include "shell/screen_access.h"
+#include "tree/tree_services.h"
 
 namespace treetest {
 namespace {
@@ -245,6 +247,8 @@ class ModulePanel : public TreeTest {
     connect(*p);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(store->setValue(20, 3, 13, le32(5)));
+    // The user may change modules (the module view's screen function).
+    gScreenAccess()[1][65] = 0;
     tree->BuildTree();
     panel = tree->modulePane();
     ASSERT_TRUE(panel);
@@ -309,6 +313,12 @@ TEST_F(ModulePanel, AFailedWriteStopsTheSaveWithItsMessage) {
   EXPECT_EQ(inactivity(), 9u);
 }
 
+TEST_F(ModulePanel, IsReadOnlyForAUserWhoMayNotChangeModules) {
+  gScreenAccess()[1][65] = static_cast<qint16>(gAccessLevel() + 1);
+  tree->BuildTree();
+  EXPECT_TRUE(tree->modulePane()->readOnly());
+}
+
 TEST_F(ModulePanel, AReadOnlyPanelWritesNothing) {
   panel->setReadOnly(true);
   panel->TextBox43()->setText(QStringLiteral("9"));
@@ -355,6 +365,24 @@ TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
   EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
   EXPECT_EQ(tree->ModuleType(0), 43);
   EXPECT_EQ(tree->ModuleType(2), 27);
+}
+
+// The screen dispatch's module view opens the panel on a slot, read-only where the user may not write.
+TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
+  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(43))));
+  tree->BuildTree();
+  panel = tree->modulePane();
+  EXPECT_FALSE(panel->readOnly());
+  TreeShellServices services;
+  services.showModuleView(view, true, 3, 0, 0);
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  EXPECT_TRUE(panel->readOnly());
+  panel->TextBox43()->setText(QStringLiteral("9"));
+  EXPECT_FALSE(tree->PreSaveFormData());
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  services.showModuleView(view, false, 3, 0, 0);
+  EXPECT_TRUE(tree->PreSaveFormData());
+  EXPECT_EQ(inactivity(), 9u);
 }
 
 TEST_F(ModulePanel, AKeyOfTheWrongLengthIsRefused) {
