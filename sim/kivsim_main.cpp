@@ -29,6 +29,7 @@
 #include "sim_points.h"
 #include "sim_discrete.h"
 #include "sim_personas.h"
+#include "sim_user_programs.h"
 #include "sim_user_data.h"
 #include "runtime/error.h"
 
@@ -189,6 +190,11 @@ int main(int argc, char** argv) {
   kivsim::MemoryImage memory;
   memory.setTableStart(0x00200000, 0x00300000,
                        {{1, 8, 96, 0x4000 - 4}, {3, 8, 80, 0x5000 - 4}, {10, 4, 300, 0x8000}});
+  // A 452-family device runs two user programs: one over slots 0 and 1, one in slot 4.
+  if (type == 2 || type == 3 || type == 16 || type == 18) {
+    kivsim::setUserPrograms(memory, 0x00200000, 0x00280000,
+                            {{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}});
+  }
   kivsim::installMemoryHandlers(device, memory);
   kivsim::DeviceFiles files;
   QByteArray sample;

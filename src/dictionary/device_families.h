@@ -164,6 +164,8 @@ inline const QString kSlowPulseFilter233 = QStringLiteral("2.00");
 // Kiv960 series and PV4400: the FST's steps per task cycle and cycle time (protocol version).
 inline const QString kFstCycleTime960 = QStringLiteral("2.02");
 inline const QString kFstCycleTimePv4400 = QStringLiteral("1.10");
+// Device I/O module view: a network module's key is written with the module panel (protocol version).
+inline const QString kNetworkModuleKey = QStringLiteral("1.80");
 }  // namespace version
 
 // The version from which an older-series analog input offers its action on

@@ -6,6 +6,7 @@
 // into a screen function for the dispatcher; the others open their window,
 // or forward the click to the window that showed the popup.
 #include "shell/mdi_vantrel.h"
+#include "dictionary/databases.h"
 #include "dictionary/device_families.h"
 
 #include <QAction>
@@ -917,8 +918,9 @@ void mdiVantrel::mnuConfigureUserList_Click(int Index) {
 void mdiVantrel::mnuConfigureUserData_Click(int Index) {
   ui::MenuItem& item = menu(QStringLiteral("mnuConfigureUserData")).item(Index);
   const std::shared_ptr<clsView> v = currentView();
-  // The caption comes from the device: as a file name it never leads out of the displays folder.
-  const QDir displays(QDir(app::programFolder()).filePath(QStringLiteral("displays")));
+  // The caption comes from the device: as a file name it never leads out of
+  // the displays folder, the user's own as the tree lists it.
+  const QDir displays(QDir(userDatabaseFolder()).filePath(QStringLiteral("displays")));
   const QString name = safeFileNamePart(item.Caption().trimmed());
   if (!name.isEmpty()) {
     const QString f = QDir::cleanPath(displays.absoluteFilePath(name + QStringLiteral(".dsp")));

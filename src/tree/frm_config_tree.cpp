@@ -20,6 +20,7 @@
 #include "device/connect_services.h"
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/databases.h"
 #include "dictionary/frm_user_data.h"
 #include "dictionary/user_data_points.h"
 #include "link/cls_comm.h"
@@ -28,6 +29,7 @@
 #include "runtime/error.h"
 #include "shell/feature_context.h"
 #include "shell/screen_forms.h"
+#include "tree/module_pane.h"
 #include "tree/tree_rules.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
@@ -100,9 +102,9 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   splitter->addWidget(tree_->treeWidget());
   // The right pane: the device picture and module panel scroll inside it;
   // it stays empty until the module view draws into it.
-  auto* pane = new QScrollArea(splitter);
+  auto* pane = new DevicePane(splitter);
   pane->setWidget(new QWidget);
-  pane->setWidgetResizable(true);
+  pane->Resized = [this] { paneResized(); };
   pic0_ = pane;
   splitter->addWidget(pane);
   splitter->setSizes({kSplitterTwips / kTwipsPerPixel, kSplitterTwips / kTwipsPerPixel});
@@ -287,8 +289,9 @@ void frmConfigTree::TreeView1_DblClick() {
 }
 
 QString frmConfigTree::displaysFolder() {
+  // Each user keeps display files of their own.
   return openers().displaysFolder ? openers().displaysFolder()
-                                  : QDir(app::programFolder()).filePath(QStringLiteral("displays"));
+                                  : QDir(userDatabaseFolder()).filePath(QStringLiteral("displays"));
 }
 
 void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const QString& folderName,
@@ -298,9 +301,16 @@ void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const 
   if (!folderName.isEmpty() && !treerules::isSafeDisplayName(folderName)) return;
   if (!treerules::isSafeDisplayName(fileName)) return;
   QDir dir(displaysFolder());
-  QString path = folderName.isEmpty() ? dir.filePath(fileName + QStringLiteral(".dsp"))
-                                      : dir.filePath(folderName + QLatin1Char('/') + fileName + QStringLiteral(".dsp"));
-  if (!QFileInfo::exists(path)) return;
+  if (!folderName.isEmpty() && !dir.cd(folderName)) return;
+  // The file of that name whose extension is ".dsp" in any case, as the listing finds it.
+  QString path;
+  for (const QString& name : dir.entryList({QStringLiteral("*.dsp")}, QDir::Files, QDir::Name)) {
+    if (name.left(name.size() - 4) == fileName) {
+      path = dir.filePath(name);
+      break;
+    }
+  }
+  if (path.isEmpty()) return;
   if (opened) *opened = true;
   programRegistry().openUserDisplayFile(view, path, iPointNumber);
 }

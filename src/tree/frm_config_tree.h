@@ -31,6 +31,7 @@ class QScrollArea;
 class QSplitter;
 class QWidget;
 class clsUserDataPoints;
+class ModulePane;
 namespace rt { class Error; }
 
 class frmConfigTree : public ShellTreeWindow {
@@ -82,6 +83,41 @@ class frmConfigTree : public ShellTreeWindow {
   // module's application, the displays defined for it and, under each, the
   // points of the display's point type that belong to this module.
   void BuildSmartModuleTree_230(const ui::Node& moduleNode);
+  // View > Refresh User Program Tree: after user programs changed their
+  // point counts, the points under the program displays follow the counts
+  // the device reports now and their tags are read again.
+  void RefreshUserProgramTree();
+
+  // --- node pictures ---
+  // The keys of the 36 node pictures, in the order they are loaded, and the
+  // resource each is loaded from.
+  static QStringList treeImageKeys();
+  static QString treeImageResource(const QString& key);
+
+  // --- the device pane ---
+  // The right pane: the device picture scrolls inside it, with bars only
+  // where the picture exceeds it.
+  QScrollArea* devicePane() const;
+  // The device picture of the module view (null while none is drawn).
+  ModulePane* modulePane() const;
+  // The module view on a slot (from 1; below 1 none), as the screen
+  // dispatch opens it: the panel shows that slot's module, read-only where
+  // the user may not change modules.
+  void ShowModulePanel(qint16 iPointNumber, bool readOnly);
+  // Fits the pane's scroll bars to the picture (the window's resize calls it).
+  void SetPictureScrollBars();
+  // Type 10: moves each slot's alarm and integrity labels beside its slot.
+  void PlaceModuleStatusLabels();
+  // The module panel's Apply, before its bound controls are saved: writes
+  // the LCD inactivity time when it changed and a network module's key.
+  // False when the save must stop (a refused value or a failed write).
+  bool PreSaveFormData();
+  // What the module view keeps of the module shown in its panel: item 1 is
+  // its module type number; the inactivity time the panel showed when it
+  // was filled; whether the key was written by the last save.
+  QStringList mModuleInfo;
+  qint16 mInactivityTime = 0;
+  bool mEncryptionKeyWritten = false;
 
   // The module slot table (slots 0 to 27), filled by the module view when it
   // finds the installed modules; the application branches read it and note
@@ -142,6 +178,17 @@ class frmConfigTree : public ShellTreeWindow {
   qint16 nodePointType(const clsView& view, const QString& key) const;
   bool ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
   void CreateTagCache() { tagCache_.clear(); }
+  void LoadTreeImages();
+  // The point count of a user-defined point type in a configuration reply,
+  // -1 when the reply holds none; keeps the view's copy of the byte in step.
+  qint16 RefreshUserPointCount(qint16 t, const std::array<std::uint8_t, 256>& buffer, int length);
+  // The build's last step: the module view draws the device picture.
+  void DrawDevicePicture(qint16 kivType);
+  // The pane was resized: type 10 places its labels, then the bars follow.
+  void paneResized();
+  // Writes a network module's key (32 or 64 hexadecimal digits) to the
+  // device; false, with a message, when it is refused or not written.
+  bool SetEncryptionKey(const QString& key);
   void fillStationMeters(const clsView& view);
   // The branches of a build, each chosen by the view's device type and protocol version.
   void BuildStationTree(const std::shared_ptr<clsView>& view);
@@ -172,6 +219,7 @@ class frmConfigTree : public ShellTreeWindow {
   QPointer<QWidget> body_;
   QPointer<QSplitter> splitter_;
   QPointer<QScrollArea> pic0_;
+  QPointer<ModulePane> modulePane_;
   std::unique_ptr<ui::TreeView> tree_;
   QString tag_;
   QString caption_;

@@ -14,6 +14,7 @@
 #include "device/kiv_identify.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_data_store.h"
+#include "link/status_line.h"
 #include "dictionary/user_data_points.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
@@ -29,6 +30,9 @@ constexpr qint16 kOnlineViewType = 1;
 constexpr qint16 kStationPointType = 112;
 constexpr qint16 kOrificeRunPointType = 113;
 constexpr qint16 kTurbineRunPointType = 115;
+// The station (from 0) a meter run belongs to.
+constexpr qint16 kOrificeStationParameter = 11;
+constexpr qint16 kTurbineStationParameter = 10;
 constexpr qint16 kUserProgramPointType = 94;
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kNoPointType = 255;
@@ -92,10 +96,10 @@ bool readBlock(clsView& view, quint32 address, std::array<std::uint8_t, 256>& bl
 // where the user programs can be administered (an online device).
 void addUserProgramGroup(ui::TreeNodes& nodes, bool withAdministrator) {
   nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UserC"), QStringLiteral("User Program"))
-      .setTag(imageKey(185));
+      .setImage(imageKey(185));
   if (!withAdministrator) return;
   nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"), QStringLiteral("Administrator"))
-      .setTag(imageKey(184));
+      .setImage(imageKey(184));
 }
 
 // The metadata of an older binary file keeps no user programs or displays:
@@ -110,7 +114,7 @@ void frmConfigTree::addUserPointNodes(const QString& parentKey, const QString& p
   for (int z = first; z <= last; ++z) {
     nodes.Add(parentKey, ui::Relationship::Child, pointPrefix + QString::number(z) + suffix,
               QStringLiteral("#") + QString::number(z))
-        .setTag(imageKey(176));
+        .setImage(imageKey(176));
   }
 }
 
@@ -120,7 +124,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
   try {
     ui::TreeNodes& nodes = tree_->Nodes;
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("STN"), QStringLiteral("Meter"))
-        .setTag(imageKey(171));
+        .setImage(imageKey(171));
     ConfigSource& config = configOf(*view);
     // The station of each meter run: a file keeps its own lists; an online
     // view's are those its device object read at identification.
@@ -134,24 +138,65 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       orifice = &gOrificeMeterStation();
       turbine = &gTurbineMeterStation();
     }
+    // The device reports runs whose stations were not read when it was
+    // identified (the line went while they were read): they are asked for
+    // now. When the device does not answer, the link is lost: the stations
+    // are listed without their runs and the status bar says so, as for any
+    // request that goes unanswered.
+    std::vector<qint16> readOrifice, readTurbine;
+    bool linkLost = false;
+    qint16 orificeRuns = 0;
+    qint16 turbineRuns = 0;
+    bool counted = true;
+    try {
+      orificeRuns = config.NumPoints(kOrificeRunPointType, true);
+      turbineRuns = config.NumPoints(kTurbineRunPointType, true);
+    } catch (const rt::Error&) {
+      // Reported where the runs are listed, with the stations built before.
+      counted = false;
+    }
+    if (counted && view->ViewType() == kOnlineViewType &&
+        ((orifice->empty() && orificeRuns > 0) || (turbine->empty() && turbineRuns > 0))) {
+      TLP_List list;
+      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({kOrificeRunPointType, r, kOrificeStationParameter, {}});
+      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({kTurbineRunPointType, r, kTurbineStationParameter, {}});
+      // A source that cannot be asked has no list to give: the runs below say so.
+      bool asked = true;
+      qint16 result = 0;
+      try {
+        result = config.GetParameterValues(list);
+      } catch (const rt::Error&) {
+        asked = false;
+      }
+      if (asked && result != 0) {
+        linkLost = true;
+      } else if (asked) {
+        for (qint16 r = 0; r < orificeRuns; ++r) readOrifice.push_back(static_cast<qint16>(rt::val(list[r].Value)));
+        for (qint16 r = 0; r < turbineRuns; ++r)
+          readTurbine.push_back(static_cast<qint16>(rt::val(list[orificeRuns + r].Value)));
+        if (orificeRuns > 0) orifice = &(gOrificeMeterStation() = readOrifice);
+        if (turbineRuns > 0) turbine = &(gTurbineMeterStation() = readTurbine);
+      }
+    }
     const qint16 stations = config.NumPoints(kStationPointType, true);
     for (qint16 s = 1; s <= stations; ++s) {
       const QString station = QStringLiteral("STN") + QString::number(s);
       nodes.Add(QStringLiteral("STN"), ui::Relationship::Child, station, QStringLiteral("#") + QString::number(s))
-          .setTag(imageKey(168));
+          .setImage(imageKey(168));
       nodes.Add(station, ui::Relationship::Child, QStringLiteral("STNCFG") + QString::number(s),
                 QStringLiteral("Station Configuration"))
-          .setTag(imageKey(168));
+          .setImage(imageKey(168));
       // Lists left from another device count only while this one has such runs.
       // The device reports runs but no list says where they belong: the
       // branch cannot be right, so the build says so instead of hiding them.
+      if (linkLost) continue;
       if (config.NumPoints(kOrificeRunPointType, true) != 0) {
         if (orifice->empty()) throw rt::Error(rt::kSubscriptOutOfRange);
         for (size_t j = 0; j < orifice->size(); ++j) {
           if ((*orifice)[j] + 1 != s) continue;
           const QString r = QString::number(j + 1);
           nodes.Add(station, ui::Relationship::Child, QStringLiteral("OM") + r, QStringLiteral("#") + r)
-              .setTag(imageKey(171));
+              .setImage(imageKey(171));
         }
       }
       if (config.NumPoints(kTurbineRunPointType, true) != 0) {
@@ -160,10 +205,11 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
           if ((*turbine)[j] + 1 != s) continue;
           const QString r = QString::number(j + 1);
           nodes.Add(station, ui::Relationship::Child, QStringLiteral("TM") + r, QStringLiteral("#") + r)
-              .setTag(imageKey(173));
+              .setImage(imageKey(173));
         }
       }
     }
+    if (linkLost) KivReadWriteSupport::UpdateStatusBar(QStringLiteral("No Response From Device"));
   } catch (const rt::Error& e) {
     reportError("BuildStationTree", e);
   }
@@ -175,12 +221,12 @@ void frmConfigTree::BuildHistoryTree() {
   // No trap of its own: a failure here ends the build with the build's report.
   ui::TreeNodes& nodes = tree_->Nodes;
   const QString history = QStringLiteral("History");
-  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, history, history).setTag(imageKey(169));
-  nodes.Add(history, ui::Relationship::Child, QStringLiteral("SETHIS3"), QStringLiteral("Setup")).setTag(imageKey(168));
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, history, history).setImage(imageKey(169));
+  nodes.Add(history, ui::Relationship::Child, QStringLiteral("SETHIS3"), QStringLiteral("Setup")).setImage(imageKey(168));
   nodes.Add(history, ui::Relationship::Child, QStringLiteral("STDHIS1"), QStringLiteral("Standard History"))
-      .setTag(imageKey(169));
+      .setImage(imageKey(169));
   nodes.Add(history, ui::Relationship::Child, QStringLiteral("EXTHIS2"), QStringLiteral("Extended History"))
-      .setTag(imageKey(169));
+      .setImage(imageKey(169));
 }
 
 // --- display files of the flagship family's user programs ------------------------------------
@@ -215,16 +261,16 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
           nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("rPCD"),
                     devfamily::isPv4400(view->KivType()) ? QStringLiteral("PV4400 Config")
                                                          : QStringLiteral("User Program Data"))
-              .setTag(imageKey(176));
+              .setImage(imageKey(176));
           rootAdded = true;
         }
         if (!programAdded) {
-          nodes.Add(QStringLiteral("rPCD"), ui::Relationship::Child, programKey, name).setTag(imageKey(176));
+          nodes.Add(QStringLiteral("rPCD"), ui::Relationship::Child, programKey, name).setImage(imageKey(176));
           programAdded = true;
         }
         nodes.Add(programKey, ui::Relationship::Child,
                   QStringLiteral("PCD") + QChar(64 + letter) + QString::number(number), file.left(file.size() - 4))
-            .setTag(imageKey(176));
+            .setImage(imageKey(176));
       }
     }
   } catch (const rt::Error& e) {
@@ -248,14 +294,14 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
     if (application <= 0) return;
     ui::TreeNodes& nodes = tree_->Nodes;
     const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
-    nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setTag(imageKey(185));
+    nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setImage(imageKey(185));
     const clsUserDataPoints* points = data.UserDataPoints();
     int channel = 0;
     for (int w = 0; w <= kLastApplicationDisplay; ++w) {
       if (data.KivDisplayType(w) != application || !data.KivDisplayMenuDef(w).isEmpty()) continue;
       const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
       nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
-          .setTag(imageKey(185));
+          .setImage(imageKey(185));
       const qint16 p = data.KivDisplayPointType(w);
       if (p == kNoPointType || !points) continue;
       for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
@@ -265,11 +311,13 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
           throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
         module.channelPointTypes[static_cast<size_t>(channel++)] = p;
         if (module.moduleCount == 0) throw rt::Error(rt::kDivisionByZero);
+        // Each module its share, the last one what is left: a point under one
+        // module only, and none above the point type's count.
         const int total = config.NumPoints(p, true);
-        const int perModule = static_cast<int>(rt::roundHalfEven(double(total) / module.moduleCount));
+        const int perModule = (total + module.moduleCount - 1) / module.moduleCount;
         const int first = module.ordinal * perModule + 1;
-        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first, first + perModule - 1,
-                          QStringLiteral("|") + QString::number(w));
+        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first,
+                          std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
       }
     }
   } catch (const rt::Error& e) {
@@ -298,16 +346,16 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     ui::TreeNodes& nodes = tree_->Nodes;
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("SAM"),
               QStringLiteral("Application Module"))
-        .setTag(imageKey(185));
+        .setImage(imageKey(185));
     const clsUserDataPoints* points = data.UserDataPoints();
     for (const auto& [a, name] : applications) {
       const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
-      nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setTag(imageKey(185));
+      nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setImage(imageKey(185));
       for (int w = 0; w <= kLastApplicationDisplay; ++w) {
         if (data.KivDisplayType(w) != a || !data.KivDisplayMenuDef(w).isEmpty()) continue;
         const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
         nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
-            .setTag(imageKey(185));
+            .setImage(imageKey(185));
         const qint16 p = data.KivDisplayPointType(w);
         if (p == kNoPointType || !points) continue;
         for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
@@ -328,7 +376,7 @@ void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parent
   ConfigDataStore& data = dataOf(view);
   const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
   tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
-      .setTag(imageKey(185));
+      .setImage(imageKey(185));
   const qint16 t = data.KivDisplayPointType(w);
   const clsUserDataPoints* points = data.UserDataPoints();
   if (t == kNoPointType || !points) return;
@@ -364,7 +412,7 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
       const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey,
                 QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k))
-          .setTag(imageKey(185));
+          .setImage(imageKey(185));
       for (int w = 0; w <= kLastFlagshipDisplay; ++w)
         if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
     }
@@ -401,7 +449,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
     for (int k = 0; k < n; ++k) {
       if (names.at(k).isEmpty()) continue;
       const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setTag(imageKey(185));
+      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setImage(imageKey(185));
       for (int w = 0; w <= lastDisplay; ++w)
         if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
     }
@@ -454,7 +502,7 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
     for (int p = 1; p <= programs.size(); ++p) {
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC") + QString::number(p),
                 programs.at(p - 1))
-          .setTag(imageKey(185));
+          .setImage(imageKey(185));
     }
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_452", e);
@@ -464,6 +512,8 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
 // --- displays of no program ---------------------------------------------------------------------
 
 void frmConfigTree::BuildUserDisplayTree() {
+  // Inside a build the flag stays the build's: only a run of its own clears it.
+  const bool nested = mBuildingTree;
   mBuildingTree = true;
   try {
     const std::shared_ptr<clsView> view = mView();
@@ -483,20 +533,20 @@ void frmConfigTree::BuildUserDisplayTree() {
       ConfigDataStore& data = dataOf(*view);
       ui::TreeNodes& nodes = tree_->Nodes;
       nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("DSP"), QStringLiteral("User Display"))
-          .setTag(imageKey(178));
+          .setImage(imageKey(178));
       nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP9999"),
                 QStringLiteral("Administrator"))
-          .setTag(imageKey(168));
+          .setImage(imageKey(168));
       for (int w = 0; w <= lastDisplay; ++w) {
         if (data.KivDisplayType(w) != kDisplayOfNoProgram) continue;
         nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP") + QString::number(w + 1),
                   QStringLiteral("Display #") + QString::number(w + 1) + QStringLiteral(" - ") +
                       data.KivDisplayName(w))
-            .setTag(imageKey(178));
+            .setImage(imageKey(178));
       }
     }
   } catch (const rt::Error& e) {
     if (!keepsNoProgramTables(e)) reportError("BuildUserDisplayTree", e);
   }
-  mBuildingTree = false;
+  if (!nested) mBuildingTree = false;
 }

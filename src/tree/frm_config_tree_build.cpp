@@ -45,8 +45,8 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
     if (view->ViewType() != kOnlineViewType) return;
     ConfigDataStore* data = view->ConfigData();
     if (devfamily::isFlagship(kivType) && data && data->KivConfig(6) == 0) return;
-    nodes.Add(parentKey, ui::Relationship::Child, key, caption).setTag(imageKey(167));
-    nodes.Add(key, ui::Relationship::Child, QStringLiteral("Flags1"), QStringLiteral("#1")).setTag(imageKey(167));
+    nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(167));
+    nodes.Add(key, ui::Relationship::Child, QStringLiteral("Flags1"), QStringLiteral("#1")).setImage(imageKey(167));
     return;
   }
   const qint16 t = nodePointType(*view, key);
@@ -55,14 +55,14 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
   const qint16 n = config->NumPoints(t);
   if (n <= 0) return;
-  nodes.Add(parentKey, ui::Relationship::Child, key, caption).setTag(imageKey(imageNumber));
+  nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(imageNumber));
   if (t == kWirelessHartPointType) return;  // the module view lists the commissioned devices under it
   for (qint16 m = 1; m <= n; ++m) {
     QString text = QStringLiteral("#") + QString::number(m);
     if (t == kHistorySegmentPointType) {
       if (m == 1) {
         nodes.Add(key, ui::Relationship::Child, QStringLiteral("SEG1"), QStringLiteral("Segment Configuration"))
-            .setTag(imageKey(168));
+            .setImage(imageKey(168));
         text = QStringLiteral("General");
       } else {
         text = QStringLiteral("#") + QString::number(m - 1);
@@ -73,7 +73,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
       if (location.isEmpty()) location = QStringLiteral("?");
       text += QStringLiteral(", ") + location;
     }
-    nodes.Add(key, ui::Relationship::Child, key + QString::number(m), text).setTag(imageKey(imageNumber));
+    nodes.Add(key, ui::Relationship::Child, key + QString::number(m), text).setImage(imageKey(imageNumber));
   }
 }
 
@@ -93,6 +93,7 @@ void frmConfigTree::BuildTree() {
 void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   mBuildingTree = true;
   CreateTagCache();
+  LoadTreeImages();
   if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
   const qint16 kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();
@@ -109,13 +110,13 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
     nodes.Clear();
   }
   ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), caption_);
-  root.setTag(imageKey(149));
+  root.setImage(imageKey(149));
 
   if (view->ViewType() == kOnlineViewType && data && data->InFirmwareUpdateMode()) {
     // Nothing else is read from a device that waits for its firmware.
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("BootMode"),
               QStringLiteral("Device is in Firmware Update Mode"))
-        .setTag(imageKey(150));
+        .setImage(imageKey(150));
     mBuildingTree = false;
     tree_->setSelectedItem(root);
     root.setExpanded(true);
@@ -124,7 +125,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   }
 
   const QString io = QStringLiteral("I/O");
-  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, io, QStringLiteral("I/O")).setTag(imageKey(150));
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, io, QStringLiteral("I/O")).setImage(imageKey(150));
   AddPointTypeNode(view, io, QStringLiteral("AI"), QStringLiteral("Analog Input"), 151);
   AddPointTypeNode(view, io, QStringLiteral("AO"), QStringLiteral("Analog Output"), 152);
   AddPointTypeNode(view, io, QStringLiteral("DI"), QStringLiteral("Discrete Input"), 153);
@@ -147,7 +148,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   AddPointTypeNode(view, io, QStringLiteral("WIHART"), QStringLiteral("IEC62591 Device"), 150);
 
   const QString control = QStringLiteral("Control");
-  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, control, control).setTag(imageKey(161));
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, control, control).setImage(imageKey(161));
   AddPointTypeNode(view, control, QStringLiteral("FST"), QStringLiteral("FST Registers"), 162);
   AddPointTypeNode(view, control, QStringLiteral("PID"), QStringLiteral("PID Loop"), 163);
   AddPointTypeNode(view, control, QStringLiteral("Radio"), QStringLiteral("Radio Power Control"), 164);
@@ -162,7 +163,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   }
 
   const QString system = QStringLiteral("System");
-  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, system, system).setTag(imageKey(165));
+  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, system, system).setImage(imageKey(165));
   AddPointTypeNode(view, system, QStringLiteral("Comm"), QStringLiteral("Comm Port"), 166);
   AddPointTypeNode(view, system, QStringLiteral("Flags"), QStringLiteral("Device Flags"), 167);
   AddPointTypeNode(view, system, QStringLiteral("Opcode"), QStringLiteral("Opcode Table"), 168);
@@ -185,7 +186,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
       if (points->Item(i)->PointTypePointType == kUserDataListed) ++listed;
     if (listed > 0) {
       nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UDP"), QStringLiteral("User Data"))
-          .setTag(imageKey(176));
+          .setImage(imageKey(176));
       // Keys run from UDPA to UDPZ: a letter past Z would name no user data point.
       for (int i = 1; i <= points->Count() && i <= 26; ++i) {
         const auto item = points->Item(i);
@@ -206,12 +207,12 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   } else if (devfamily::isSmallSeries(kivType)) {
     BuildUserProgramTree_233(view);
   }
-  // The displays of no program; that branch ends with the build flag cleared.
+  // The displays of no program.
   BuildUserDisplayTree();
-  mBuildingTree = true;
 
   tree_->setSelectedItem(root);
   root.setExpanded(true);
   showDevicePane(devfamily::hasDevicePicture(kivType));
+  DrawDevicePicture(kivType);
   mBuildingTree = false;
 }

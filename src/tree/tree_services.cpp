@@ -7,6 +7,7 @@
 #include "dictionary/form_services.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
+#include "shell/commands.h"
 #include "ui/window_ids.h"
 
 namespace {
@@ -57,6 +58,14 @@ std::shared_ptr<ShellTreeWindow> TreeShellServices::newTreeWindow(QMdiArea* area
   return std::make_shared<frmConfigTree>(area);
 }
 
+bool openTreeWindow(const WindowOpenRequest& request) {
+  const std::shared_ptr<ConfigTreeWindow> tree = request.view ? request.view->ConfigTree() : nullptr;
+  auto* window = dynamic_cast<frmConfigTree*>(tree.get());
+  if (!window || !window->loaded()) return false;
+  if (request.member == QLatin1String("ShowTheForm")) window->ShowModulePanel(request.pointNumber, request.readOnly);
+  return true;
+}
+
 QStringList TreeShellServices::openFormsOfView(const clsView& view) {
   QStringList names;
   for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
@@ -67,5 +76,12 @@ QStringList TreeShellServices::openFormsOfView(const clsView& view) {
 }
 
 void registerTreeWindows(WindowRegistry& registry) {
-  registry.addWindow({win::frmConfigTree, WindowKind::MdiChild, kOpensForView});
+  registry.addWindow({win::frmConfigTree, WindowKind::MdiChild, kOpensForView, -1, openTreeWindow});
+  // View > Refresh User Program Tree: the tree window of the active view.
+  registry.addCommand(cmd::refreshUserProgramTree(), [] {
+    const std::shared_ptr<clsView> view = gViews().ActiveView();
+    const std::shared_ptr<ConfigTreeWindow> tree = view ? view->ConfigTree() : nullptr;
+    if (auto* window = dynamic_cast<frmConfigTree*>(tree.get()); window && window->loaded())
+      window->RefreshUserProgramTree();
+  });
 }

@@ -19,6 +19,11 @@ class TreeShellServices : public ShellServices {
   QStringList openFormsOfView(const clsView& view) override;
 };
 
+// What the tree window does when the registry opens it on a view: asked to
+// show itself (the screen dispatch's module view of device type 10), it shows
+// the stand-in module panel on the slot, read-only where the request is.
+bool openTreeWindow(const WindowOpenRequest& request);
+
 // Installs (and removes) the tree's hooks in the form engine and the device
 // object; TreeShellServices does it for the program.
 void installTreeHooks();

@@ -81,7 +81,8 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       {win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot, true},
       {win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly},
       {win::frmKivDirectoryCommSetup, WindowKind::Modal, 0},
-      {win::frmConfigTree, WindowKind::MdiChild, kOpensForView},
+      // The tree window shows the module view of device type 10 through its opener.
+      {win::frmConfigTree, WindowKind::MdiChild, kOpensForView, true},
       {win::frmSaveConfig, WindowKind::Modal, kOpensForView, true},
       {win::frmEfmReport_960, WindowKind::Modal, 0},
   };

@@ -8,6 +8,7 @@
 #include "device/cls_kiv.h"
 #include "device/program_user.h"
 #include "menu_state_doubles.h"
+#include "recording_openers.h"
 #include "shell/menu_support.h"
 
 namespace {
@@ -15,11 +16,8 @@ namespace {
 using namespace shelltest;
 using namespace menutest;
 
-class RecordingDisplays : public ShellServices {
- public:
-  void OpenUserDisplay(int mode, const std::shared_ptr<clsView>&, int number, qint16) override {
-    opened << QStringLiteral("%1 %2").arg(mode).arg(number);
-  }
+// The user displays opened, as "mode number".
+struct RecordingDisplays {
   QStringList opened;
 };
 
@@ -36,7 +34,10 @@ class DisplayMenus : public ShellFixture {
     EXPECT_TRUE(startUp());
     gAccessLevel() = 5;
     services = std::make_shared<RecordingDisplays>();
-    setShellServices(services);
+    giveOpener(window->registry(), win::frmDisplay960, [displays = services](const WindowOpenRequest& r) {
+      displays->opened << QStringLiteral("%1 %2").arg(r.args.value(0).toInt()).arg(r.args.value(1).toInt());
+      return true;
+    });
     auto data = std::make_shared<DeviceData>();
     data->KivProtocolVersion = QString::fromLatin1(version);
     view = activeView(viewType, kivType, data);

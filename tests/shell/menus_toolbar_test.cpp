@@ -218,7 +218,8 @@ TEST_F(MenusToolbar, UserDisplayMenusOpenTheDisplayTheirTagHolds) {
 
 TEST_F(MenusToolbar, AUserDataItemOpensOnlyADisplayFileOfTheDisplaysFolder) {
   openView(6);
-  const QDir program(app::programFolder());
+  // The user's own displays folder, where the tree lists display files too.
+  const QDir program(userDatabaseFolder());
   ASSERT_TRUE(program.mkpath(QStringLiteral("displays")));
   const QString stem = QStringLiteral("UserDataTest%1").arg(QCoreApplication::applicationPid());
   const QString inside = program.filePath(QStringLiteral("displays/") + stem + QStringLiteral(".dsp"));

@@ -382,6 +382,37 @@ TEST_F(Applications, EachModuleListsItsShareOfTheDisplaysPoints) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// Points that do not divide evenly: each module its share rounded up, the
+// last what is left, so that every point shows under one module only.
+TEST_F(Applications, PointsThatDoNotDivideEvenlyShowOnceEach) {
+  struct Case {
+    qint16 total;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {7, "UDPB1|2=#1, UDPB2|2=#2, UDPB3|2=#3, UDPB4|2=#4", "UDPB5|2=#5, UDPB6|2=#6, UDPB7|2=#7"},
+      {3, "UDPB1|2=#1, UDPB2|2=#2", "UDPB3|2=#3"},
+      {1, "UDPB1|2=#1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    config->counts[70] = c.total;
+    tree->BuildTree();
+    ui::TreeNodes& nodes = tree->TreeView1().Nodes;
+    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("Modules"), QStringLiteral("Modules"));
+    QStringList shares;
+    for (const char* key : {"M4", "M6"}) {
+      const ui::Node module = nodes.Add(QStringLiteral("Modules"), ui::Relationship::Child, QString::fromLatin1(key),
+                                        QString::fromLatin1(key));
+      tree->BuildSmartModuleTree_230(module);
+      shares << outline(nodes(QStringLiteral("UserDisplay3") + QString::fromLatin1(key)));
+    }
+    EXPECT_EQ(shares, (QStringList{QString::fromLatin1(c.first), QString::fromLatin1(c.second)}));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+}
+
 TEST_F(Applications, AModuleWithoutACountOfItsPeersIsReported) {
   tree->BuildTree();
   tree->mModuleSlots[3].moduleCount = 0;
@@ -438,6 +469,11 @@ const FilesCase kFiles[] = {
     // A program name naming a place outside the displays folder is not followed.
     {"NameLeavingTheFolder", 6, {"..", "Beta"}, {"x/Main.dsp", "Beta/Main.dsp"},
      "rPCD=User Program Data{nPCDB=Beta{PCDB1=Main}}"},
+    {"NameWithASeparator", 6, {"Al/pha", "Beta"}, {"Al/pha/Main.dsp", "Beta/Main.dsp"},
+     "rPCD=User Program Data{nPCDB=Beta{PCDB1=Main}}"},
+    // The extension in any case; the files in the order of their names.
+    {"AnyCaseSortedByName", 6, {"Alpha"}, {"Alpha/b.DSP", "Alpha/a.dsp", "Alpha/C.Dsp", "Alpha/d.dspx"},
+     "rPCD=User Program Data{nPCDA=Alpha{PCDA1=C, PCDA2=a, PCDA3=b}}"},
 };
 
 class DisplayFileBranches : public DisplayFiles, public ::testing::WithParamInterface<FilesCase> {};
@@ -458,6 +494,19 @@ TEST_P(DisplayFileBranches, ListEachProgramsFiles) {
               QString::fromLatin1(c.branch));
   }
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A file listed with its extension in another case opens as the file it is.
+TEST_F(DisplayFiles, AFileOpensWhateverTheCaseOfItsExtension) {
+  file(QStringLiteral("Alpha/Flow.DSP"));
+  makeView(6, QStringLiteral("1.20"), 1);
+  config->counts = {{94, 1}};
+  data->StoreUserProgramName({QStringLiteral("Alpha")});
+  tree->BuildTree();
+  tree->TreeView1().setSelectedItem(tree->TreeView1().Nodes(QStringLiteral("PCDA1")));
+  tree->TreeView1_DblClick();
+  EXPECT_EQ(services->calls,
+            QStringList{QStringLiteral("file %1 point 1").arg(QDir(displays.path()).filePath(QStringLiteral("Alpha/Flow.DSP")))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DisplayFileBranches, ::testing::ValuesIn(kFiles),

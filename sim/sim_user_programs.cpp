@@ -1,0 +1,44 @@
+// The user program slots of a 452-family device in its memory image.
+#include "sim_user_programs.h"
+
+#include "sim_memory.h"
+
+namespace kivsim {
+namespace {
+
+QByteArray le32(quint32 v) {
+  QByteArray b;
+  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return b;
+}
+
+constexpr int kSlots = 24;
+constexpr int kPointerToStatus = 204;
+constexpr int kTaskByte = 19;
+constexpr int kNameStart = 32;
+constexpr int kNameLength = 32;
+
+}  // namespace
+
+quint32 userProgramSlotAddress(int slot) {
+  return slot < 8 ? 0x60000000u + quint32(slot) * 0x04000000u : 0xA0000000u + quint32(slot - 8) * 0x04000000u;
+}
+
+void setUserPrograms(MemoryImage& image, quint32 pointerBlock, quint32 statusTable,
+                     const std::vector<UserProgramSlot>& programs) {
+  image.write(MemoryImage::kRootAddress, le32(pointerBlock));
+  image.write(pointerBlock + kPointerToStatus, le32(statusTable));
+  QByteArray status(kSlots, '\0');
+  for (const UserProgramSlot& s : programs) {
+    if (s.slot < 0 || s.slot >= kSlots) continue;
+    status[s.slot] = static_cast<char>(s.status);
+    if (s.name.isEmpty()) continue;
+    QByteArray block(kNameStart + kNameLength, '\0');
+    block[kTaskByte] = static_cast<char>(s.task);
+    block.replace(kNameStart, kNameLength, s.name.left(kNameLength).leftJustified(kNameLength, ' '));
+    image.write(userProgramSlotAddress(s.slot), block);
+  }
+  image.write(statusTable, status);
+}
+
+}  // namespace kivsim

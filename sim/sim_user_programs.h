@@ -1,0 +1,32 @@
+// The user programs of a 452-family device as its memory holds them: the
+// block at 2 to the power 28 points (bytes 0 to 3) to a block whose bytes 204
+// to 207 point to 24 status bytes, one per program slot; a program fills one
+// or more slots in a row (the same status byte), and its first slot's block
+// holds the task it runs in (byte 19) and its name (bytes 32 to 63).
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+namespace kivsim {
+
+class MemoryImage;
+
+struct UserProgramSlot {
+  int slot = 0;            // 0 to 23
+  std::uint8_t status = 0;  // low four bits not 0 and bit 5 clear: a program starts here
+  std::uint8_t task = 0;    // 0 to 7: COM1, COM2, LOI, LCD, USER1 to USER4
+  QByteArray name;          // up to 32 characters, blank filled
+};
+
+// The memory address of a program slot's block.
+quint32 userProgramSlotAddress(int slot);
+
+// Lays out the pointer chain from `pointerBlock` to the status table at
+// `statusTable` and each slot's block. The pointer block may be the one that
+// also points to the table-start definitions (its bytes 120 to 123).
+void setUserPrograms(MemoryImage& image, quint32 pointerBlock, quint32 statusTable,
+                     const std::vector<UserProgramSlot>& programs);
+
+}  // namespace kivsim

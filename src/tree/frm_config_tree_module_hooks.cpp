@@ -1,0 +1,250 @@
+// Where the tree window meets the device I/O module view: the scroll bars of
+// the device pane, the module status labels that follow their slotCount on a
+// type 10 device, the device picture the build draws, and the module panel's
+// save hook, which writes the LCD inactivity time and a network module's key.
+#include "tree/frm_config_tree.h"
+
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/tlp_text.h"
+#include "runtime/convert.h"
+#include "shell/screen_access.h"
+#include "runtime/error.h"
+#include "tree/module_pane.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kModulePointType = 20;
+constexpr qint16 kDisplayModulePoint = 4;
+constexpr qint16 kInactivityParameter = 13;
+constexpr qint16 kModuleTypeParameter = 0;
+// The screen function of the module view, whose write access the panel follows.
+constexpr qint16 kModuleViewScreen = 65;
+constexpr qint16 kDevicePointType = 15;
+constexpr qint16 kFirstKeyWord = 26;
+constexpr int kNetworkModule = 43;
+// The LCD's inactivity time, in minutes, as the device keeps it.
+constexpr int kMaxInactivity = 32767;
+
+// Fits one bar to the picture's extent and the viewport's: the bar runs over
+// the part of the picture that does not fit; a page is that part in the
+// viewport's proportion, a step a quarter page.
+void fitBar(QScrollBar* bar, int picture, int viewport) {
+  const int d = picture - viewport;
+  if (d > 0 && picture > 0) {
+    bar->setMaximum(d);
+    const int large = static_cast<int>(rt::roundHalfEven(double(d) * viewport / picture));
+    bar->setPageStep(std::max(1, large));
+    bar->setSingleStep(std::max(1, static_cast<int>(rt::roundHalfEven(large * 0.25))));
+  } else {
+    bar->setValue(0);
+  }
+}
+
+}  // namespace
+
+QScrollArea* frmConfigTree::devicePane() const { return pic0_; }
+ModulePane* frmConfigTree::modulePane() const { return modulePane_; }
+
+void frmConfigTree::SetPictureScrollBars() {
+  if (!pic0_) return;
+  QWidget* picture = pic0_->widget();
+  if (!picture) return;
+  // The scroll area shows each bar only while the picture exceeds the
+  // viewport and keeps the picture from being scrolled past its end.
+  const QSize viewport = pic0_->viewport()->size();
+  fitBar(pic0_->verticalScrollBar(), picture->height(), viewport.height());
+  fitBar(pic0_->horizontalScrollBar(), picture->width(), viewport.width());
+}
+
+void frmConfigTree::PlaceModuleStatusLabels() {
+  ModulePane* pane = modulePane_;
+  const std::shared_ptr<clsView> view = mView();
+  if (!pane || !view || !view->Config()) return;
+  const int slotCount = view->Config()->NumPoints(kModulePointType, true);
+  for (int i = 0; i < slotCount; ++i) {
+    if (i >= ModulePane::kStatusLabels || i >= ModulePane::kModulePictures)
+      throw rt::Error(rt::kSubscriptOutOfRange);
+    QLabel* a = pane->lbAlarms(i);
+    QLabel* g = pane->lbIntegrity(i);
+    if (i < ModulePane::kBaseSlots) {
+      const QRect h = pane->imgHotSpot(i)->geometry();
+      const int bottom = h.y() + h.height();
+      switch (i) {
+        case 0:
+          a->move(h.x() + a->width(), bottom);
+          g->move(h.x(), bottom);
+          // The last alarm label sits under slot 0's.
+          pane->lbAlarms(ModulePane::kStatusLabels - 1)->move(a->x(), a->y() + a->height());
+          break;
+        case 1:
+          a->move(h.x() + h.width() / 2, bottom);
+          g->move(h.x() + h.width() / 2 - g->width(), bottom);
+          break;
+        case 2: {
+          const QRect h3 = pane->imgHotSpot(3)->geometry();
+          a->move(h.x() + h.width() / 2, bottom);
+          g->move(h3.x() + h.width() / 2, h3.y() + h3.height());
+          break;
+        }
+        case 3:
+          a->move(h.x() + h.width() / 2, bottom);
+          g->move(h.x(), bottom);
+          break;
+        default:
+          a->move(h.x() + h.width() - a->width(), bottom);
+          g->move(h.x() + h.width() - 2 * g->width(), bottom);
+          break;
+      }
+    } else {
+      const QRect p = pane->picModule(i)->geometry();
+      a->move(p.x() + p.width() / 2, p.y() + p.height());
+      g->move(p.x() + p.width() / 2 - g->width(), p.y() + p.height());
+    }
+  }
+}
+
+void frmConfigTree::paneResized() {
+  const std::shared_ptr<clsView> view = mView();
+  // Each step on its own: a failure leaves its labels or bars where they were.
+  if (view && devfamily::isMarlix237(view->KivType())) {
+    try {
+      PlaceModuleStatusLabels();
+    } catch (const rt::Error&) {
+    }
+  }
+  try {
+    SetPictureScrollBars();
+  } catch (const rt::Error&) {
+  }
+}
+
+void frmConfigTree::DrawDevicePicture(qint16 kivType) {
+  if (!mShowDevicePicture || !devfamily::hasDevicePicture(kivType) || !pic0_) return;
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config()) return;
+  if (!modulePane_) {
+    auto* pane = new ModulePane;
+    modulePane_ = pane;
+    pane->Apply = [this] { PreSaveFormData(); };
+    pic0_->setWidget(pane);
+  }
+  ConfigSource& config = *view->Config();
+  modulePane_->setPanelVisible(devfamily::isMarlix237(kivType));
+  modulePane_->ShowDevicePicture(config.NumPoints(kModulePointType, true));
+  // The slot table: the module type installed in each slot, where the device has module points.
+  const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+  if (devfamily::isMarlix237(kivType) && slotCount > 0) {
+    try {
+      TLP_List list;
+      for (int slot = 0; slot < slotCount; ++slot)
+        list.push_back({kModulePointType, static_cast<qint16>(slot + 1), kModuleTypeParameter, {}});
+      if (config.GetParameterValues(list) == 0) {
+        for (int slot = 0; slot < slotCount; ++slot)
+          mModuleSlots[static_cast<size_t>(slot)].moduleType = static_cast<qint16>(rt::val(list[slot].Value));
+      }
+    } catch (const rt::Error&) {
+    }
+  }
+  // The panel shows the first module; the LCD's inactivity time where the device has one.
+  mModuleInfo = QStringList{QString::number(mModuleSlots[0].moduleType)};
+  if (devfamily::isMarlix237(kivType)) {
+    // The panel's own read: a source that cannot answer it leaves the box empty.
+    try {
+      TLP_List list{{kModulePointType, kDisplayModulePoint, kInactivityParameter, {}}};
+      if (config.GetParameterValues(list) == 0) {
+        mInactivityTime = static_cast<qint16>(rt::val(list[0].Value));
+        modulePane_->TextBox43()->setText(QString::number(mInactivityTime));
+      }
+    } catch (const rt::Error&) {
+    }
+  }
+  modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
+  modulePane_->keyBox()->clear();
+  modulePane_->shownKey.clear();
+  mEncryptionKeyWritten = false;
+  paneResized();
+}
+
+void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {
+  if (!modulePane_) return;
+  modulePane_->setReadOnly(readOnly);
+  if (iPointNumber >= 1 && iPointNumber <= kModuleSlotCount)
+    mModuleInfo = QStringList{QString::number(mModuleSlots[static_cast<size_t>(iPointNumber - 1)].moduleType)};
+  if (pic0_) pic0_->ensureWidgetVisible(modulePane_->applyButton());
+}
+
+bool frmConfigTree::SetEncryptionKey(const QString& key) {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config()) return false;
+  // A 128-bit key is 32 hexadecimal digits, a 256-bit key 64: four or eight words.
+  const QString digits = key.trimmed();
+  static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]*$"));
+  if ((digits.size() != 32 && digits.size() != 64) || !kHex.match(digits).hasMatch()) {
+    ui::msgBox(QStringLiteral("The network key must be 32 or 64 hexadecimal digits."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
+  TLP_List list;
+  for (int word = 0; word < digits.size() / 8; ++word) {
+    const quint32 value = digits.mid(word * 8, 8).toUInt(nullptr, 16);
+    list.push_back({kDevicePointType, 1, static_cast<qint16>(kFirstKeyWord + word), QString::number(value)});
+  }
+  if (view->Config()->SetParameterValues(list) != 0) {
+    ui::msgBox(QStringLiteral("The network key could not be written to the device."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    return false;
+  }
+  return true;
+}
+
+bool frmConfigTree::PreSaveFormData() {
+  try {
+    ModulePane* pane = modulePane_;
+    const std::shared_ptr<clsView> view = mView();
+    if (!pane || !view || !view->Config() || !pane->panelVisible()) return true;
+    // A read-only panel writes nothing.
+    if (pane->readOnly()) return false;
+    const QString text = pane->TextBox43()->text().trimmed();
+    bool numeric = false;
+    const double typed = text.toDouble(&numeric);
+    const double minutes = numeric ? rt::roundHalfEven(typed) : -1;
+    if (!numeric || minutes < 0 || minutes > kMaxInactivity) {
+      ui::msgBox(QStringLiteral("The inactivity time must be a whole number of minutes from 0 to ") +
+                     QString::number(kMaxInactivity) + QStringLiteral("."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    const qint16 v = static_cast<qint16>(minutes);
+    if (v != mInactivityTime) {
+      TLP_List list{{kModulePointType, kDisplayModulePoint, kInactivityParameter, QString::number(v)}};
+      if (view->Config()->SetParameterValues(list) != 0) {
+        ui::msgBox(QStringLiteral("The inactivity time could not be written to the device."), ui::Buttons::OK,
+                   ui::Icon::Warning);
+        return false;
+      }
+      mInactivityTime = v;
+    }
+    const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
+    if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == kNetworkModule &&
+        devfamily::atLeast(version, devfamily::version::kNetworkModuleKey)) {
+      const QString key = pane->keyBox()->text();
+      if (key != pane->shownKey) {
+        if (!SetEncryptionKey(key)) return false;
+        pane->shownKey = key;
+        mEncryptionKeyWritten = true;
+      }
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":PreSaveData Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return true;
+  }
+}

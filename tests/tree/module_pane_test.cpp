@@ -1,0 +1,409 @@
+// The tree window's right pane: the device picture scrolls with bars only
+// where it exceeds the pane, the slot labels of a type 10 device follow their
+// slots, and the module panel's Apply writes the LCD inactivity time and a
+// network module's key before the panel's bound controls are saved.
+#include "tree_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/clock.h"
+#include "device/cls_kiv_data.h"
+#include "dictionary/config_data_store.h"
+#include "kiv_sim.h"
+#include "tree/module_pane.h"
+#include "shell/screen_access.h"
+#include "tree/tree_services.h"
+
+namespace treetest {
+namespace {
+
+// A Config of given point counts, for the picture's geometry.
+class SlotsConfig : public ConfigSource {
+ public:
+  explicit SlotsConfig(qint16 count) : count_(count) {}
+  qint16 NumPoints(qint16 iPointType, bool) override {
+    if (iPointType == 20 && asked) asked();
+    return iPointType == 20 ? count_ : qint16(0);
+  }
+  std::function<void()> asked;
+
+ private:
+  qint16 count_;
+};
+
+class DevicePicture : public TreeTest {
+ protected:
+  // A type 10 view of `count` module slots, its tree built.
+  void build(qint16 count) {
+    auto data = std::make_shared<clsKivData>();
+    data->KivType = 10;
+    data->KivProtocolVersion = QStringLiteral("1.20");
+    view = gViews().Add(QStringLiteral("view"), 3, QStringLiteral("view"));
+    view->Config(std::make_shared<SlotsConfig>(count));
+    view->ConfigData(data);
+    view->KivType(10);
+    data->mParentView(view.get());
+    tree = std::make_shared<frmConfigTree>(area.get());
+    view->ConfigTree(tree);
+    tree->mView(view);
+    tree->BuildTree();
+  }
+
+  // The pane on its own, its viewport `width` by `height` (no frame), showing a picture of the given size.
+  QScrollArea* pane(int width, int height, QSize picture) {
+    QScrollArea* p = tree->devicePane();
+    p->setParent(nullptr);
+    p->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->setFixedSize(picture);
+    p->setWidget(content);
+    p->resize(width, height);
+    p->show();
+    app::doEvents();
+    return p;
+  }
+
+  void TearDown() override {
+    if (tree && tree->devicePane() && !tree->devicePane()->parent()) delete tree->devicePane();
+    TreeTest::TearDown();
+  }
+};
+
+TEST_F(DevicePicture, BarsShowOnlyWhereThePictureExceedsThePane) {
+  struct Case {
+    const char* name;
+    QSize picture;
+    bool vertical, horizontal;
+    int vMax, vPage, vStep;
+  };
+  // The pane is 300 by 280.
+  const Case cases[] = {
+      {"fits", {200, 200}, false, false, 0, 0, 0},
+      {"taller", {200, 350}, true, false, 70, 56, 14},
+      {"both", {900, 900}, true, true, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(2);
+    QScrollArea* p = pane(300, 280, c.picture);
+    EXPECT_EQ(p->verticalScrollBar()->isVisible(), c.vertical);
+    EXPECT_EQ(p->horizontalScrollBar()->isVisible(), c.horizontal);
+    if (!c.vertical) EXPECT_EQ(p->verticalScrollBar()->value(), 0);
+    if (!c.horizontal) EXPECT_EQ(p->horizontalScrollBar()->value(), 0);
+    if (c.vMax >= 0 && c.vertical) {
+      EXPECT_EQ(p->verticalScrollBar()->maximum(), c.vMax);
+      EXPECT_EQ(p->verticalScrollBar()->pageStep(), c.vPage);
+      EXPECT_EQ(p->verticalScrollBar()->singleStep(), c.vStep);
+    }
+    if (c.vertical && c.horizontal) {
+      // Each bar leaves the other's thickness free.
+      EXPECT_EQ(p->viewport()->width(), 300 - p->verticalScrollBar()->width());
+      EXPECT_EQ(p->viewport()->height(), 280 - p->horizontalScrollBar()->height());
+    }
+    delete p;
+    tree.reset();
+  }
+}
+
+TEST_F(DevicePicture, AGrownPaneKeepsThePicturesBottomOnItsBottom) {
+  build(2);
+  QScrollArea* p = pane(300, 280, {200, 400});
+  p->verticalScrollBar()->setValue(p->verticalScrollBar()->maximum());
+  p->resize(300, 360);
+  app::doEvents();
+  QWidget* picture = p->widget();
+  EXPECT_EQ(picture->y() + picture->height(), p->viewport()->height());
+  EXPECT_EQ(p->verticalScrollBar()->maximum(), 40);
+}
+
+TEST_F(DevicePicture, SlotLabelsFollowTheirSlots) {
+  build(7);
+  ModulePane* m = tree->modulePane();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->slotCount(), 7);
+  tree->PlaceModuleStatusLabels();
+  auto bottomOf = [](QWidget* w) { return w->y() + w->height(); };
+  const int labelWidth = m->lbAlarms(0)->width();
+  struct Place {
+    int slot;
+    QWidget* under;  // the hot spot or module picture the labels sit under
+    int alarmX, integrityX;
+    int integrityY;
+  };
+  QWidget* h0 = m->imgHotSpot(0);
+  QWidget* h1 = m->imgHotSpot(1);
+  QWidget* h2 = m->imgHotSpot(2);
+  QWidget* h3 = m->imgHotSpot(3);
+  QWidget* h4 = m->imgHotSpot(4);
+  QWidget* p5 = m->picModule(5);
+  QWidget* p6 = m->picModule(6);
+  const Place places[] = {
+      {0, h0, h0->x() + labelWidth, h0->x(), bottomOf(h0)},
+      {1, h1, h1->x() + h1->width() / 2, h1->x() + h1->width() / 2 - labelWidth, bottomOf(h1)},
+      // Slot 2's integrity label sits under hot spot 3.
+      {2, h2, h2->x() + h2->width() / 2, h3->x() + h2->width() / 2, bottomOf(h3)},
+      {3, h3, h3->x() + h3->width() / 2, h3->x(), bottomOf(h3)},
+      {4, h4, h4->x() + h4->width() - labelWidth, h4->x() + h4->width() - 2 * labelWidth, bottomOf(h4)},
+      {5, p5, p5->x() + p5->width() / 2, p5->x() + p5->width() / 2 - labelWidth, bottomOf(p5)},
+      {6, p6, p6->x() + p6->width() / 2, p6->x() + p6->width() / 2 - labelWidth, bottomOf(p6)},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.slot);
+    EXPECT_EQ(m->lbAlarms(p.slot)->pos(), QPoint(p.alarmX, bottomOf(p.under)));
+    EXPECT_EQ(m->lbIntegrity(p.slot)->pos(), QPoint(p.integrityX, p.integrityY));
+  }
+  EXPECT_TRUE(p5->isVisible() || !m->isVisible());
+  // The last alarm label sits under slot 0's.
+  EXPECT_EQ(m->lbAlarms(ModulePane::kStatusLabels - 1)->pos(),
+            m->lbAlarms(0)->pos() + QPoint(0, m->lbAlarms(0)->height()));
+}
+
+// The picture is drawn at the build's end, after the nested branch builders:
+// the window is still busy building then.
+TEST_F(DevicePicture, IsDrawnWhileTheBuildIsStillBusy) {
+  auto data = std::make_shared<clsKivData>();
+  data->KivType = 10;
+  data->KivProtocolVersion = QStringLiteral("1.20");
+  view = gViews().Add(QStringLiteral("view"), 3, QStringLiteral("view"));
+  auto config = std::make_shared<SlotsConfig>(3);
+  QList<bool> busy;
+  config->asked = [this, &busy] { busy << tree->buildingTree(); };
+  view->Config(config);
+  view->ConfigData(data);
+  view->KivType(10);
+  tree = std::make_shared<frmConfigTree>(area.get());
+  view->ConfigTree(tree);
+  tree->mView(view);
+  tree->BuildTree();
+  ASSERT_FALSE(busy.isEmpty());
+  EXPECT_TRUE(busy.last());
+  EXPECT_FALSE(tree->buildingTree());
+  config->asked = nullptr;
+  // The display administrator's rebuild of the user display branch is a run of its own.
+  tree->TreeView1().Nodes.Remove(QStringLiteral("DSP"));
+  tree->BuildUserDisplayTree();
+  EXPECT_FALSE(tree->buildingTree());
+  EXPECT_TRUE(tree->TreeView1().Nodes.find(QStringLiteral("DSP")));
+}
+
+// The flagship family shows its device picture; the inactivity time and key
+// belong to the module panel of type 10.
+TEST_F(DevicePicture, TheModulePanelIsTheSingleBoxes) {
+  struct Case {
+    qint16 kivType;
+    bool panel;
+  };
+  for (const Case& c : {Case{6, false}, Case{15, false}, Case{10, true}}) {
+    SCOPED_TRACE(c.kivType);
+    auto data = std::make_shared<clsKivData>();
+    data->KivType = c.kivType;
+    data->KivProtocolVersion = QStringLiteral("1.20");
+    view = gViews().Add(QStringLiteral("view%1").arg(c.kivType), 3, QStringLiteral("view"));
+    view->Config(std::make_shared<SlotsConfig>(3));
+    view->ConfigData(data);
+    view->KivType(c.kivType);
+    tree = std::make_shared<frmConfigTree>(area.get());
+    view->ConfigTree(tree);
+    tree->mView(view);
+    tree->BuildTree();
+    ASSERT_TRUE(tree->modulePane());
+    EXPECT_EQ(tree->modulePane()->panelVisible(), c.panel);
+    // Without a panel there is nothing to write and nothing stops a save.
+    tree->modulePane()->TextBox43()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(tree->PreSaveFormData(), !c.panel);
+  }
+}
+
+TEST_F(DevicePicture, NoPaneNoPicture) {
+  auto data = std::make_shared<clsKivData>();
+  data->KivType = 8;
+  data->KivProtocolVersion = QStringLiteral("1.20");
+  view = gViews().Add(QStringLiteral("view"), 3, QStringLiteral("view"));
+  view->Config(std::make_shared<SlotsConfig>(4));
+  view->ConfigData(data);
+  view->KivType(8);
+  tree = std::make_shared<frmConfigTree>(area.get());
+  view->ConfigTree(tree);
+  tree->mView(view);
+  tree->BuildTree();
+  EXPECT_FALSE(tree->showsDevicePicture());
+  EXPECT_FALSE(tree->modulePane());
+}
+
+// Apply on the module panel of a type 10 device: the inactivity time is
+// point type 20, point 4, parameter 13; a network module's key is parameters
+// 26 on of point type 15.
+class ModulePanel : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("237"));
+    ASSERT_TRUE(p);
+    p->numPoints[20] = 4;
+    gAppTypeId() = 0;
+    connect(*p);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(store->setValue(20, 3, 13, le32(5)));
+    // The user may change modules (the module view's screen function).
+    gScreenAccess()[1][65] = 0;
+    tree->BuildTree();
+    panel = tree->modulePane();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->TextBox43()->text(), QStringLiteral("5"));
+    sim->clearRequests();
+    messages->clear();
+  }
+
+  static QByteArray le32(quint32 v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+  }
+  quint32 inactivity() const {
+    const QByteArray b = store->value(20, 3, 13);
+    quint32 v = 0;
+    for (int i = 0; i < 4 && i < b.size(); ++i) v |= quint32(quint8(b[i])) << (8 * i);
+    return v;
+  }
+  QByteArray keyWord(int word) const { return store->value(15, 0, 26 + word); }
+
+  ModulePane* panel = nullptr;
+};
+
+TEST_F(ModulePanel, WritesAChangedInactivityTimeRoundedAndRefusesWhatIsNoTime) {
+  struct Case {
+    const char* typed;
+    bool saves;
+    quint32 written;  // the device's value afterwards
+    bool writes;
+  };
+  const Case cases[] = {
+      {"7.5", true, 8, true},    // a half goes to the even neighbour
+      {"6.5", true, 6, true},
+      {"6", true, 6, false},     // unchanged: nothing extra is written
+      {"abc", false, 6, false},  // not a number: refused before any write
+      {"-1", false, 6, false},
+      {"40000", false, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    sim->clearRequests();
+    messages->clear();
+    panel->TextBox43()->setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(tree->PreSaveFormData(), c.saves);
+    EXPECT_EQ(inactivity(), c.written);
+    EXPECT_EQ(!requestsOf(181).isEmpty(), c.writes);
+    EXPECT_EQ(messages->texts().isEmpty(), c.saves) << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+TEST_F(ModulePanel, AFailedWriteStopsTheSaveWithItsMessage) {
+  panel->TextBox43()->setText(QStringLiteral("9"));
+  device->setConfigurationLocked(true);
+  EXPECT_FALSE(tree->PreSaveFormData());
+  device->setConfigurationLocked(false);
+  EXPECT_EQ(inactivity(), 5u);
+  EXPECT_FALSE(messages->texts().isEmpty());
+  // The value shown stays the one to compare with: the next Apply tries again.
+  messages->clear();
+  EXPECT_TRUE(tree->PreSaveFormData());
+  EXPECT_EQ(inactivity(), 9u);
+}
+
+TEST_F(ModulePanel, IsReadOnlyForAUserWhoMayNotChangeModules) {
+  gScreenAccess()[1][65] = static_cast<qint16>(gAccessLevel() + 1);
+  tree->BuildTree();
+  EXPECT_TRUE(tree->modulePane()->readOnly());
+}
+
+TEST_F(ModulePanel, AReadOnlyPanelWritesNothing) {
+  panel->setReadOnly(true);
+  panel->TextBox43()->setText(QStringLiteral("9"));
+  EXPECT_FALSE(tree->PreSaveFormData());
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_FALSE(panel->applyButton()->isEnabled());
+}
+
+TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
+  struct Case {
+    const char* version;
+    qint16 moduleType;
+    bool written;
+  };
+  const Case cases[] = {{"1.80", 43, true}, {"1.75", 43, false}, {"1.80", 42, false}};
+  const QString key = QStringLiteral("00112233445566778899AABBCCDDEEFF");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.moduleType));
+    data->KivProtocolVersion = QString::fromLatin1(c.version);
+    tree->mModuleInfo = QStringList{QString::number(c.moduleType)};
+    tree->mEncryptionKeyWritten = false;
+    panel->shownKey.clear();
+    for (int w = 0; w < 4; ++w) ASSERT_TRUE(store->setValue(15, 0, 26 + w, le32(0)));
+    panel->keyBox()->setText(key);
+    EXPECT_EQ(panel->keyBox()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(tree->PreSaveFormData()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tree->mEncryptionKeyWritten, c.written);
+    EXPECT_EQ(keyWord(0), c.written ? le32(0x00112233) : le32(0));
+    EXPECT_EQ(keyWord(3), c.written ? le32(0xCCDDEEFF) : le32(0));
+    // The key never shows in what the program reports.
+    for (const QString& text : messages->texts() + statusTexts()) EXPECT_FALSE(text.contains(key));
+  }
+  // An unchanged key is not written again.
+  sim->clearRequests();
+  EXPECT_TRUE(tree->PreSaveFormData());
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+}
+
+// The panel's module is the first slot's, as the device reports its type.
+TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
+  ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(43))));
+  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
+  tree->BuildTree();
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  EXPECT_EQ(tree->ModuleType(0), 43);
+  EXPECT_EQ(tree->ModuleType(2), 27);
+}
+
+// The screen dispatch's module view opens the panel on a slot, read-only where the user may not write.
+TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
+  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(43))));
+  tree->BuildTree();
+  panel = tree->modulePane();
+  EXPECT_FALSE(panel->readOnly());
+  WindowOpenRequest request;
+  request.view = view;
+  request.member = QStringLiteral("ShowTheForm");
+  request.pointNumber = 3;
+  request.readOnly = true;
+  openTreeWindow(request);
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  EXPECT_TRUE(panel->readOnly());
+  panel->TextBox43()->setText(QStringLiteral("9"));
+  EXPECT_FALSE(tree->PreSaveFormData());
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  request.readOnly = false;
+  openTreeWindow(request);
+  EXPECT_TRUE(tree->PreSaveFormData());
+  EXPECT_EQ(inactivity(), 9u);
+}
+
+TEST_F(ModulePanel, AKeyOfTheWrongLengthIsRefused) {
+  data->KivProtocolVersion = QStringLiteral("1.80");
+  tree->mModuleInfo = QStringList{QStringLiteral("43")};
+  panel->keyBox()->setText(QStringLiteral("12345"));
+  EXPECT_FALSE(tree->PreSaveFormData());
+  EXPECT_FALSE(tree->mEncryptionKeyWritten);
+  EXPECT_EQ(messages->texts().size(), 1);
+}
+
+TEST_F(ModulePanel, ApplyIsTheButtonsWork) {
+  panel->TextBox43()->setText(QStringLiteral("12"));
+  panel->applyButton()->click();
+  EXPECT_EQ(inactivity(), 12u);
+}
+
+}  // namespace
+}  // namespace treetest
