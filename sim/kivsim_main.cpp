@@ -27,6 +27,7 @@
 #include "sim_memory.h"
 #include "sim_points.h"
 #include "sim_personas.h"
+#include "sim_pid.h"
 #include "sim_user_data.h"
 #include "runtime/error.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     } else {
       points.loadDictionary(kivsim::PointStore::dictionaryBesideExecutable(), type, device.protocolVersion());
       kivsim::installPointHandlers(device, points);
+      kivsim::installPidLoops(device, points);
     }
   } catch (const rt::Error& e) {
     std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());

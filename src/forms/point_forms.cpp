@@ -3,6 +3,8 @@
 
 #include "forms/frm_analog_input.h"
 #include "forms/frm_analog_output.h"
+#include "forms/frm_pid_loop.h"
+#include "forms/frm_pid_loop_960.h"
 #include "dictionary/form_bindings.h"
 #include "link/cls_comm.h"
 #include "shell/tree_window.h"
@@ -119,6 +121,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
       entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, {6, 11, 15}),
       entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, {6, 11, 15}),
+      // The PID loops: the older series, the 520 series, and the flagship series with its trend.
+      entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
+      entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),
+      entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, {6, 11, 15}),
   };
   return entries;
 }

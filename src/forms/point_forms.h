@@ -62,6 +62,9 @@ enum PointFormSlot : int {
   kSlotAnalogOutput = 2,
   kSlotAnalogInput960 = 28,
   kSlotAnalogOutput960 = 29,
+  kSlotPidLoop = 17,
+  kSlotPidLoop960 = 49,
+  kSlotPidLoop520 = 74,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
