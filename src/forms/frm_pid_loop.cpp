@@ -23,6 +23,15 @@ constexpr int kCaptionWidth = 2100;
 constexpr int kDefinitionWidth = 1900;
 constexpr int kValueWidth = 1200;
 
+// A frame that only groups controls: no border, no caption.
+void borderless(ui::Frame& frame) {
+  frame.groupBox()->setFlat(true);
+  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
+  // By name: the frames inside keep their borders.
+  frame.groupBox()->setStyleSheet(
+      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
+}
+
 void setEditable(ui::TextBox& box, bool editable) {
   if (editable) BoundForm::makeEditable(box);
   else BoundForm::makeDisplayOnly(box);
@@ -118,7 +127,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
 
   beginRow();
   ui::Frame& column = beginFrame(QStringLiteral("fraColumn"), 0);
-  column.groupBox()->setFlat(true);
+  borderless(column);
   beginRow();
   options(2, "Control T&ype", {{kPrimaryOnly, "Primary Only", {1, 2, 0}}, {kOverrideControl, "Override Control", {1, 2, 2}}});
   options(9, "Output Type", {{kAnalog, "Analog", {1, 4, 0}}, {kDiscrete, "Discrete", {1, 4, 4}}});
@@ -350,7 +359,7 @@ frmPIDLoop_520::frmPIDLoop_520()
 
   beginRow();
   ui::Frame& column = beginFrame(QStringLiteral("fraColumn"), 0);
-  column.groupBox()->setFlat(true);
+  borderless(column);
   beginRow();
   options(2, "Control T&ype", {{kPrimaryOnly520, "Primary Only", {1, 2, 0}}, {kOverride520, "Override Control", {1, 2, 2}}});
   options(10, "Output Type", {{kAnalog520, "Analog", {1, 4, 0}}, {kDiscrete520, "Discrete", {1, 4, 4}}});

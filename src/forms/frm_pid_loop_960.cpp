@@ -105,6 +105,15 @@ constexpr StatusRow kStatusRows[] = {
     {"Override SP Rate Limited :", 55, 52, 56, "SP Rate Limited", false},
 };
 
+// A frame that only groups controls: no border, no caption.
+void borderless(ui::Frame& frame) {
+  frame.groupBox()->setFlat(true);
+  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
+  // By name: the frames inside keep their borders.
+  frame.groupBox()->setStyleSheet(
+      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
+}
+
 void setEditable(ui::TextBox& box, bool editable) {
   if (editable) BoundForm::makeEditable(box);
   else BoundForm::makeDisplayOnly(box);
@@ -161,16 +170,20 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
            {kAuto, "Auto", {1, 255, 2}},
            {kRemoteSp, "Remote SP", {1, 255, 3}}});
   end();
+  beginRow();
   addLabel(kLabel, kModeWarning,
            QStringLiteral("An input or output definition this loop needs is undefined: the loop cannot run."))
       .setVisible(false);
+  end();
+  beginRow();
   ui::Frame& timing = beginFrame(QStringLiteral("Frame"), kValveTiming);
-  timing.groupBox()->setFlat(true);
+  borderless(timing);
   beginRow();
   box(59, 54, "Action Wait Time :").setWidth(kValueWidth);
   addLabel(kLabel, 52, QStringLiteral("Secs"));
   box(58, 57, "Valve Dead Time :").setWidth(kValueWidth);
   addLabel(kLabel, 53, QStringLiteral("Secs"));
+  end();
   end();
   end();
 
@@ -203,6 +216,7 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   end();
   end();
 
+  beginRow();
   beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Output"));
   beginRow();
   addLabel(kLabel, 7, QStringLiteral("Output Point :")).setWidth(kCaptionWidth);
@@ -221,6 +235,7 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   beginRow();
   box(kLowLimit, 41, "Output Low Limit :").setWidth(kValueWidth);
   box(kHighLimit, 42, "Output High Limit :").setWidth(kValueWidth);
+  end();
   end();
   end();
   endPage();
