@@ -73,7 +73,7 @@ void PidLoopFormBase::ownButtonClicked(int index) {
     mDataChanged = true;
     enableButton(kButtonApply, true);
   }
-  afterPick();
+  afterPick(pickerTarget(index));
 }
 
 void PidLoopFormBase::toggleTuning() {
@@ -322,6 +322,14 @@ void frmPIDLoop::applyLayout() {
     TextBox(kOverrideOutput).setVisible(false);
     TextBox(20).setVisible(false);
   }
+}
+
+void frmPIDLoop::afterPick(int target) {
+  // The primary switch PV and the close point of a primary-only discrete loop
+  // are one parameter in two boxes: both show the pick, so that either box's
+  // write carries it.
+  if (target == kPrimarySwitchPv) TextBox(kCloseOutput).setText(TextBox(kPrimarySwitchPv).Text());
+  else if (target == kCloseOutput) TextBox(kPrimarySwitchPv).setText(TextBox(kCloseOutput).Text());
 }
 
 void frmPIDLoop::scanLock(bool scanning) { lockFrames({0, 1, 2, 3, 6, 7, 8, 9}, scanning); }

@@ -38,7 +38,8 @@ class PidLoopFormBase : public PointForm {
 
  protected:
   void ownButtonClicked(int index) override;
-  virtual void afterPick() {}
+  // After a pick into the box `target` (whether or not its text changed).
+  virtual void afterPick(int target) { (void)target; }
   void toggleTuning();
   // Disables or enables the form's top-level frames while auto scan runs.
   void lockFrames(std::initializer_list<int> frames, bool scanning);
@@ -62,6 +63,7 @@ class frmPIDLoop : public PidLoopFormBase {
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void scanLock(bool scanning) override;
+  void afterPick(int target) override;
 
  private:
   void applyLayout();
@@ -82,7 +84,7 @@ class frmPIDLoop_520 : public PidLoopFormBase {
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void scanLock(bool scanning) override;
-  void afterPick() override { SetSetpointAccess(); }
+  void afterPick(int) override { SetSetpointAccess(); }
 
  private:
   void applyLayout();

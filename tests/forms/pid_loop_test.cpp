@@ -247,6 +247,37 @@ TEST_F(PidLoop, EachPickerOffersItsListAndFillsItsBox) {
   }
 }
 
+TEST_F(PidLoop, APickedClosePointIsWrittenThoughTwoBoxesShowItsParameter) {
+  ScriptedTlpSelector selector;
+  frmPIDLoop* f = openOlder(0x04);
+  ASSERT_TRUE(f);
+  selector.answer = QStringLiteral("SPT 1, DATVAL2");
+  f->cmdButtonClick(105);
+  EXPECT_EQ(f->TextBox(24).Text(), selector.answer);
+  EXPECT_EQ(f->TextBox(17).Text(), selector.answer);
+  f->cmdButtonClick(kButtonApply);
+  EXPECT_EQ(messages->texts().join(QLatin1Char('|')), QString());
+  EXPECT_EQ(value(6, 1, 7), tlp(17, 0, 3));
+}
+
+TEST_F(PidLoop, AReadOnly960FormRefusesPicksButShowsItsTrend) {
+  ScriptedTlpSelector selector;
+  frmPIDLoop_960* f = open960({2, 0, 0, {}}, 6, "3.30", true);
+  ASSERT_TRUE(f);
+  for (int b = 101; b <= 106; ++b) EXPECT_FALSE(f->cmdButton(b).Enabled()) << b;
+  f->cmdButtonClick(101);
+  EXPECT_TRUE(selector.lists.empty()) << "the form itself refuses the pick";
+  for (int o : {0, 2, 3}) EXPECT_FALSE(f->OptionButton(o).Enabled()) << o;
+  EXPECT_TRUE(f->cmdButton(frmPIDLoop_960::kButtonTrend).Enabled());
+  f->cmdButtonClick(frmPIDLoop_960::kButtonTrend);
+  EXPECT_TRUE(f->trendShown());
+  EXPECT_TRUE(f->cmdButton(frmPIDLoop_960::kButtonPause).Enabled());
+  setValue(110, 1, 36, intBytes(1, 1));
+  runFor(1050);
+  EXPECT_EQ(f->trendChart().count(1), 1);
+  EXPECT_FALSE(wroteSomething());
+}
+
 TEST_F(PidLoop, The520PickersOfferTheirListsAndAnUnchangedPickChangesNothing) {
   struct Case {
     int modeByte;
