@@ -18,10 +18,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QBoxLayout>
 #include <QLayout>
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -288,7 +290,9 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
     row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
 
   // The trend strip below the buttons, hidden until the trend is shown.
+  beginRow();
   ui::PictureBox& host = addPictureBox(QStringLiteral("Chart"), -1);
+  end();
   host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
   host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* hostLayout = new QVBoxLayout(host.label());
@@ -634,7 +638,10 @@ void frmPIDLoop_960::manualOutputCheck(bool& cancel) {
 bool frmPIDLoop_960::trendShown() const { return control(QStringLiteral("Chart")).Visible(); }
 
 void frmPIDLoop_960::showTrend() {
-  control(QStringLiteral("Chart")).setVisible(true);
+  ui::Control& strip = control(QStringLiteral("Chart"));
+  // The strip spans the form below its buttons.
+  strip.widget()->setMinimumWidth(std::max(ui::twipsToPixels(kChartWidth), SSTab().widget()->width()));
+  strip.setVisible(true);
   fitHeight();
   SetChartRuntimeProperties();
   trendPoint_ = formDef.PointNumber;
@@ -657,7 +664,13 @@ void frmPIDLoop_960::hideTrend() {
 
 void frmPIDLoop_960::fitHeight() {
   if (layout()) layout()->activate();
-  resize(width(), sizeHint().height());
+  const int height = sizeHint().height();
+  resize(width(), height);
+  // The taller form stays on the screen.
+  if (const QScreen* s = screen()) {
+    const int bottom = s->availableGeometry().bottom();
+    if (y() + height > bottom) move(x(), std::max(0, bottom - height));
+  }
 }
 
 void frmPIDLoop_960::pauseTrend() {
