@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace kivsim {
 
 namespace {
 
 constexpr int kLoops = 3;  // loops set up per point type
+constexpr std::uint8_t kReadListOpcode = 180;
 
 struct Tlp {
   int type;
@@ -147,19 +150,24 @@ void installPidLoops(Device& device, PointStore& store) {
       setFloat(store, l.pointType, point, l.period, 1);
     }
   }
+  // A parameter-list read that asks for a loop (as a trend of it does) finds
+  // it one step on; whole-point reads, as a save makes them, find it as it
+  // stood, so that two reads of a configuration agree.
   auto tick = std::make_shared<int>(0);
   PointStore* s = &store;
-  for (std::uint8_t opcode : {std::uint8_t(180), std::uint8_t(167)}) {
-    Device::Handler read = device.handler(opcode);
-    if (!read) continue;
-    device.setHandler(opcode, [s, read, tick](const QByteArray& request) {
-      ++*tick;
-      for (const LoopLayout& l : kLayouts)
-        if (s->hasPointType(l.pointType))
-          for (int point = 0; point < kLoops; ++point) step(*s, l, point, *tick);
-      return read(request);
-    });
-  }
+  const Device::Handler read = device.handler(kReadListOpcode);
+  if (!read) return;
+  device.setHandler(kReadListOpcode, [s, read, tick](const QByteArray& request) {
+    ++*tick;
+    const int k = request.isEmpty() ? 0 : static_cast<std::uint8_t>(request[0]);
+    std::set<std::pair<int, int>> asked;
+    for (int i = 0; i < k && 3 + 3 * i < request.size(); ++i)
+      asked.insert({static_cast<std::uint8_t>(request[1 + 3 * i]), static_cast<std::uint8_t>(request[2 + 3 * i])});
+    for (const LoopLayout& l : kLayouts)
+      for (int point = 0; point < kLoops; ++point)
+        if (asked.count({l.pointType, point})) step(*s, l, point, *tick);
+    return read(request);
+  });
 }
 
 }  // namespace kivsim

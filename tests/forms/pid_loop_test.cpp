@@ -554,6 +554,27 @@ TEST_F(PidLoop, TheModeCheckRefusesTheRunningModesWhileANeededDefinitionIsUndefi
   }
 }
 
+TEST_F(PidLoop, ADefinitionThatReadsZeroZeroZeroCountsAsUndefined) {
+  struct Case {
+    int box;
+    const char* text;
+    bool refused;
+    bool remoteSp;
+  };
+  for (const Case& c : {Case{8, "0, 0, 0", true, false}, Case{8, "undefined", true, false},
+                        Case{8, "0,0,0", false, true}, Case{4, "0, 0, 0", false, false}, Case{4, "LOCAL", false, false},
+                        Case{4, "local", false, false}}) {
+    frmPIDLoop_960* f = open960({2, 0, 0, {}});
+    ASSERT_TRUE(f);
+    f->TextBox(c.box).setText(QString::fromLatin1(c.text));
+    f->CheckMode(false);
+    EXPECT_EQ(f->OptionButton(3).Enabled(), !c.refused) << c.box << " " << c.text;
+    EXPECT_EQ(f->OptionButton(0).Enabled(), c.remoteSp) << c.box << " " << c.text;
+    EXPECT_TRUE(f->OptionButton(3).Value()) << "a check of its own never changes the mode";
+    closeForms();
+  }
+}
+
 TEST_F(PidLoop, TheUsersOwnEditStopsALoopWithAnUndefinedDefinitionAndApplyOfAnotherFieldDoesNot) {
   ScriptedTlpSelector selector;
   frmPIDLoop_960* f = open960({2, 0, 0, {38}});
