@@ -8,6 +8,9 @@
 // the live trend on the test clock.
 #include "forms_fixture.h"
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+
 #include "chart/trend_chart.h"
 #include "forms/frm_pid_loop.h"
 #include "forms/frm_pid_loop_960.h"
@@ -671,6 +674,48 @@ TEST_F(PidLoop, TheManualOutputMustLieWithinTheLimits) {
     else EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
     closeForms();
   }
+}
+
+// --- on a configuration file ---------------------------------------------------------------
+
+TEST_F(PidLoop, The960FormWorksOnAConfigurationFile) {
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(110), 1);
+  std::vector<QString> values(58, QStringLiteral("0"));
+  values[0] = QStringLiteral("FILE LOOP");
+  values[1] = QStringLiteral("2");  // Auto
+  for (int p : {8, 10, 23, 25, 38, 39, 40, 55, 56}) values[static_cast<size_t>(p)] = QStringLiteral("0, 0, 0");
+  values[15] = QStringLiteral("1.5");
+  b.point(110, 1, values);
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("loops.960")));
+  {
+    cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+    ASSERT_TRUE(file.view);
+    auto* f = new frmPIDLoop_960();
+    f->mParentView = file.view;
+    forms.emplace_back(f);
+    ui::FormRef<PointForm> ref(f);
+    f->ShowTheForm(1, 0);
+    ASSERT_TRUE(ref && f->isVisible()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("FILE LOOP"));
+    // The file's undefined definitions: the mode as the file holds it, the running modes refused.
+    EXPECT_TRUE(f->OptionButton(3).Value());
+    EXPECT_FALSE(f->OptionButton(3).Enabled());
+    EXPECT_TRUE(f->Label(39).Visible());
+    f->TextBox(15).setText(QStringLiteral("2.75"));
+    messages->queueAnswer(ui::Answer::Yes);
+    f->cmdButton_Click(kButtonOK);
+    EXPECT_FALSE(ref);
+    closeForms();
+    releaseView(file.view);
+  }
+  cfgtest::OpenedFile again = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(again.view);
+  TLP_List rows{{110, 1, 15, {}}, {110, 1, 1, {}}};
+  ASSERT_EQ(again.view->Config()->GetParameterValues(rows), 0);
+  EXPECT_DOUBLE_EQ(rows[0].Value.toDouble(), 2.75);
+  EXPECT_EQ(rows[1].Value.trimmed(), QStringLiteral("2")) << "the mode stays as the file held it";
+  releaseView(again.view);
 }
 
 // --- the trend ---------------------------------------------------------------------------------
