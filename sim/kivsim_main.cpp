@@ -30,6 +30,7 @@
 #include "sim_discrete.h"
 #include "sim_personas.h"
 #include "sim_user_programs.h"
+#include "sim_pid.h"
 #include "sim_user_data.h"
 #include "runtime/error.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     } else {
       points.loadDictionary(kivsim::PointStore::dictionaryBesideExecutable(), type, device.protocolVersion());
       kivsim::installPointHandlers(device, points);
+      kivsim::installPidLoops(device, points);
     }
   } catch (const rt::Error& e) {
     std::fprintf(stderr, "kivsim: no parameter dictionary (%s); parameter requests are not answered\n", e.what());

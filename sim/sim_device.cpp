@@ -115,6 +115,11 @@ void Device::setHandler(std::uint8_t opcode, Handler handler, Access access) {
   entries_[opcode] = Entry{std::move(handler), access};
 }
 
+Device::Handler Device::handler(std::uint8_t opcode) const {
+  const auto it = entries_.find(opcode);
+  return it == entries_.end() ? Handler() : it->second.handler;
+}
+
 QByteArray Device::dispatch(std::uint8_t opcode, const QByteArray& data) {
   if (loginDropped_ && opcode != kOpLogin) refuse(kErrLoginLost);
   const auto it = entries_.find(opcode);

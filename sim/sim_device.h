@@ -68,6 +68,8 @@ class Device {
   // with error 20 while the login is dropped. Replaces an earlier handler.
   using Handler = std::function<QByteArray(const QByteArray& requestData)>;
   void setHandler(std::uint8_t opcode, Handler handler, Access access = Access::Read);
+  // The handler of an opcode (empty when none), so that another can wrap it.
+  Handler handler(std::uint8_t opcode) const;
 
   // --- configuration reply (opcode 6) ---------------------------------------------
   // Number of points of a point type as the configuration reply reports it, at

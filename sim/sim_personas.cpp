@@ -2,6 +2,7 @@
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
 #include "sim_personas.h"
+#include "sim_pid.h"
 
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -202,6 +203,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   store.loadDictionary(dictionaryPath, persona.dictionaryType, persona.dictionaryVersion);
   installPointHandlers(device, store);
   installUserDataHandlers(device, userData);
+  installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);
   device.setFirmwareVersion(persona.versionText);
 

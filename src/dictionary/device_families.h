@@ -166,6 +166,13 @@ inline const QString kFstCycleTime960 = QStringLiteral("2.02");
 inline const QString kFstCycleTimePv4400 = QStringLiteral("1.10");
 // Device I/O module view: a network module's key is written with the module panel (protocol version).
 inline const QString kNetworkModuleKey = QStringLiteral("1.80");
+// PID loops: the digital valve output and its timing (protocol versions).
+inline const QString kDigitalValve960 = QStringLiteral("3.01");
+inline const QString kDigitalValvePv4400 = QStringLiteral("1.10");
+// PID loops: the override threshold of the Kiv960 series (protocol version).
+inline const QString kPidThreshold960 = QStringLiteral("2.02");
+// PID loops: the PV4400's digital valve outputs pick from their own list before this protocol version.
+inline const QString kValveListPv4400 = QStringLiteral("1.13");
 }  // namespace version
 
 // The version from which an older-series analog input offers its action on

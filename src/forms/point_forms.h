@@ -68,6 +68,9 @@ enum PointFormSlot : int {
   kSlotAnalogOutput960 = 29,
   kSlotDiscreteInput960 = 30,
   kSlotFstParameter960 = 40,
+  kSlotPidLoop = 17,
+  kSlotPidLoop960 = 49,
+  kSlotPidLoop520 = 74,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

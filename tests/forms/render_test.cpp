@@ -8,6 +8,9 @@
 #include "forms/frm_fst_parameter.h"
 #include "forms/frm_pulse_input.h"
 #include "sim_discrete.h"
+#include "chart/trend_chart.h"
+#include "forms/frm_pid_loop.h"
+#include "forms/frm_pid_loop_960.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,15 +29,19 @@ class RenderForms : public FormsTest {
 
  protected:
   // Draws the form with each of its pages shown, side by side, into one picture.
-  static QString render(PointForm& f) {
+  static QString render(PointForm& f, const QString& name = {}) {
     f.adjustSize();
     QList<QPixmap> pages;
-    for (int tab = 0; tab < f.SSTab().Tabs(); ++tab) {
+    if (!f.hasTabs()) {
+      QCoreApplication::processEvents();
+      pages << f.grab();
+    }
+    for (int tab = 0; f.hasTabs() && tab < f.SSTab().Tabs(); ++tab) {
       f.SSTab().setTab(tab);
       QCoreApplication::processEvents();
       pages << f.grab();
     }
-    return savePagesSideBySide(pages, f.Name() + QStringLiteral(".png"));
+    return savePagesSideBySide(pages, (name.isEmpty() ? f.Name() : name) + QStringLiteral(".png"));
   }
 };
 
@@ -114,6 +121,42 @@ TEST_F(RenderForms, EachDiscretePulseAndFstFormIsDrawnFilledFromTheSimulator) {
     const QString path = render(*f);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QImage(path).width(), QImage(path).height());
+  }
+}
+
+// The PID loop forms of each series, the older ones with their Tuning panel
+// shown, and the 960 form once more with its trend running.
+TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
+  const struct {
+    const char* persona;
+    int pointType;
+  } cases[] = {{"452", 6}, {"523", 48}, {"960", 110}};
+  for (const auto& c : cases) {
+    connectPersona(*kivsim::namedPersona(QString::fromLatin1(c.persona)), {{c.pointType, 3}});
+    setValue(static_cast<qint16>(c.pointType), 1, 0, textBytes("FLOW CTRL"));
+    PointForm* f = nullptr;
+    switch (c.pointType) {
+      case 6: f = open<frmPIDLoop>(); break;
+      case 48: f = open<frmPIDLoop_520>(); break;
+      default: f = open<frmPIDLoop_960>(); break;
+    }
+    ASSERT_TRUE(f) << c.pointType << messages->texts().join(QLatin1Char('|')).toStdString();
+    if (c.pointType != 110) f->cmdButtonClick(PidLoopFormBase::kButtonTuning);
+    const QString path = render(*f);
+    ASSERT_FALSE(path.isEmpty()) << c.pointType;
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("FLOW CTRL")) << c.pointType;
+    if (c.pointType != 110) continue;
+
+    auto* loop = static_cast<frmPIDLoop_960*>(f);
+    loop->cmdButtonClick(frmPIDLoop_960::kButtonTrend);
+    runFor(20 * 1000 + 100);
+    EXPECT_EQ(loop->trendChart().count(1), 20);
+    loop->SSTab().setTab(0);
+    loop->adjustSize();
+    QCoreApplication::processEvents();
+    const QString trend = savePagesSideBySide({loop->grab()}, QStringLiteral("frmPIDLoop_960_trend.png"));
+    ASSERT_FALSE(trend.isEmpty());
+    EXPECT_GT(QImage(trend).height(), QImage(path).height()) << "the trend strip lies below the buttons";
   }
 }
 

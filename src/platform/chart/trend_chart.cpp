@@ -1,0 +1,230 @@
+// chart::TrendChart on Qt Charts: samples kept by slot, drawn into line
+// series when the redraw is not suspended; the Y axes take the range of
+// their group's samples, the X axis keeps the window it was given.
+#include "chart/trend_chart.h"
+
+#include "ui/control.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPen>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chart {
+
+namespace {
+
+// A margin of this share of the data's span above and below keeps the lines off the axes' ends.
+constexpr double kYMargin = 0.05;
+
+int mouseButtons(Qt::MouseButtons b) {
+  int out = 0;
+  if (b & Qt::LeftButton) out |= ui::kLeftButton;
+  if (b & Qt::RightButton) out |= ui::kRightButton;
+  if (b & Qt::MiddleButton) out |= ui::kMiddleButton;
+  return out;
+}
+
+int shiftState(Qt::KeyboardModifiers m) {
+  int out = 0;
+  if (m & Qt::ShiftModifier) out |= ui::kShiftMask;
+  if (m & Qt::ControlModifier) out |= ui::kCtrlMask;
+  if (m & Qt::AltModifier) out |= ui::kAltMask;
+  return out;
+}
+
+}  // namespace
+
+TrendChart::TrendChart(QWidget* parent) : QChartView(parent) {
+  auto* c = new QChart;
+  c->legend()->setAlignment(Qt::AlignTop);
+  c->layout()->setContentsMargins(0, 0, 0, 0);
+  c->setMargins(QMargins(4, 4, 4, 4));
+  setChart(c);
+  setRenderHint(QPainter::Antialiasing);
+  setMouseTracking(true);
+  x_ = new QValueAxis;
+  x_->setLabelFormat(QStringLiteral("%d"));
+  c->addAxis(x_, Qt::AlignBottom);
+  for (int g = 0; g < kGroups; ++g) {
+    groups_[g].y = new QValueAxis;
+    c->addAxis(groups_[g].y, g == 0 ? Qt::AlignLeft : Qt::AlignRight);
+  }
+  redraw();
+}
+
+TrendChart::~TrendChart() = default;
+
+TrendChart::Group& TrendChart::group(int g) {
+  if (g < 1 || g > kGroups) throw std::out_of_range("chart group");
+  return groups_[g - 1];
+}
+const TrendChart::Group& TrendChart::group(int g) const {
+  if (g < 1 || g > kGroups) throw std::out_of_range("chart group");
+  return groups_[g - 1];
+}
+
+void TrendChart::setSeries(int g, const QVector<QPair<QString, QColor>>& series) {
+  Group& gr = group(g);
+  for (QLineSeries* s : gr.series) {
+    chart()->removeSeries(s);
+    delete s;
+  }
+  gr.series.clear();
+  gr.x.clear();
+  gr.values.clear();
+  for (const auto& [name, colour] : series) {
+    auto* s = new QLineSeries;
+    s->setName(name);
+    QPen pen(colour);
+    pen.setWidth(2);
+    s->setPen(pen);
+    chart()->addSeries(s);
+    s->attachAxis(x_);
+    s->attachAxis(gr.y);
+    gr.series.push_back(s);
+    gr.values.push_back({});
+  }
+  redraw();
+}
+
+int TrendChart::seriesCount(int g) const { return static_cast<int>(group(g).series.size()); }
+
+void TrendChart::setXWindow(double min, double max) {
+  xMin_ = min;
+  xMax_ = max;
+  redraw();
+}
+
+void TrendChart::setYDefault(int g, double min, double max) {
+  group(g).defaultMin = min;
+  group(g).defaultMax = max;
+  redraw();
+}
+
+double TrendChart::yMin(int g) const { return group(g).y->min(); }
+double TrendChart::yMax(int g) const { return group(g).y->max(); }
+
+void TrendChart::setHeader(const QString& text) { chart()->setTitle(text); }
+QString TrendChart::header() const { return chart()->title(); }
+
+int TrendChart::count(int g) const { return static_cast<int>(group(g).x.size()); }
+
+void TrendChart::setSample(int g, int slot, double x, const QVector<double>& values) {
+  Group& gr = group(g);
+  const int n = static_cast<int>(gr.x.size());
+  if (slot < 1 || slot > n + 1) throw std::out_of_range("chart slot");
+  if (slot == n + 1) {
+    gr.x.push_back(x);
+    for (auto& v : gr.values) v.push_back(0);
+  } else {
+    gr.x[slot - 1] = x;
+  }
+  for (int s = 0; s < gr.values.size(); ++s) gr.values[s][slot - 1] = s < values.size() ? values[s] : 0;
+  redraw();
+}
+
+double TrendChart::value(int g, int series, int slot) const {
+  const Group& gr = group(g);
+  if (series < 1 || series > gr.values.size() || slot < 1 || slot > gr.x.size()) throw std::out_of_range("chart slot");
+  return gr.values[series - 1][slot - 1];
+}
+
+double TrendChart::xOf(int g, int slot) const {
+  const Group& gr = group(g);
+  if (slot < 1 || slot > gr.x.size()) throw std::out_of_range("chart slot");
+  return gr.x[slot - 1];
+}
+
+void TrendChart::dropFirst(int g) {
+  Group& gr = group(g);
+  if (gr.x.isEmpty()) return;
+  gr.x.removeFirst();
+  for (auto& v : gr.values) v.removeFirst();
+  redraw();
+}
+
+void TrendChart::clearSamples() {
+  for (Group& gr : groups_) {
+    gr.x.clear();
+    for (auto& v : gr.values) v.clear();
+  }
+  redraw();
+}
+
+void TrendChart::suspendRedraw() { ++suspended_; }
+
+void TrendChart::resumeRedraw() {
+  if (suspended_ > 0) --suspended_;
+  redraw();
+}
+
+void TrendChart::redraw() {
+  if (suspended_ > 0) return;
+  ++redraws_;
+  x_->setRange(xMin_, xMax_);
+  for (Group& gr : groups_) {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (int s = 0; s < gr.series.size(); ++s) {
+      QList<QPointF> points;
+      points.reserve(gr.x.size());
+      for (int i = 0; i < gr.x.size(); ++i) {
+        const double v = gr.values[s][i];
+        points.append(QPointF(gr.x[i], v));
+        if (std::isfinite(v)) {
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+      }
+      gr.series[s]->replace(points);
+    }
+    if (!std::isfinite(lo)) {
+      gr.y->setRange(gr.defaultMin, gr.defaultMax);
+      continue;
+    }
+    double span = hi - lo;
+    if (span <= 0) span = std::max(1.0, std::fabs(hi));
+    gr.y->setRange(lo - span * kYMargin, hi + span * kYMargin);
+    gr.y->applyNiceNumbers();
+  }
+}
+
+bool TrendChart::onPlotArea(const QPoint& pixel) const {
+  const QPointF inChart = chart()->mapFromScene(mapToScene(pixel));
+  return chart()->plotArea().contains(inChart);
+}
+
+int TrendChart::nearestSlot(int g, const QPoint& pixel) const {
+  const Group& gr = group(g);
+  if (gr.x.isEmpty() || gr.series.isEmpty()) return 0;
+  const QPointF inChart = chart()->mapFromScene(mapToScene(pixel));
+  const double x = chart()->mapToValue(inChart, gr.series[0]).x();
+  int best = 1;
+  for (int i = 1; i < gr.x.size(); ++i)
+    if (std::fabs(gr.x[i] - x) < std::fabs(gr.x[best - 1] - x)) best = i + 1;
+  return best;
+}
+
+QPoint TrendChart::pixelOf(int g, int slot) const {
+  const Group& gr = group(g);
+  const QPointF value(xOf(g, slot), gr.values.isEmpty() ? 0 : gr.values[0][slot - 1]);
+  const QPointF inChart = chart()->mapToPosition(value, gr.series.isEmpty() ? nullptr : gr.series[0]);
+  return mapFromScene(chart()->mapToScene(inChart));
+}
+
+void TrendChart::mouseMoveEvent(QMouseEvent* event) {
+  QChartView::mouseMoveEvent(event);
+  if (!MouseMove) return;
+  const QPoint p = event->position().toPoint();
+  MouseMove(mouseButtons(event->buttons()), shiftState(event->modifiers()), ui::pixelsToTwips(p.x()),
+            ui::pixelsToTwips(p.y()));
+}
+
+}  // namespace chart

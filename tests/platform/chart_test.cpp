@@ -1,0 +1,129 @@
+// The trend chart on Qt Charts: the fixed X window, Y axes that follow their
+// group's samples, slots that move down when the first is dropped, a redraw
+// that waits while suspended, the plot-area hit test, the nearest sample to
+// a pixel, and mouse moves reported in twips.
+#include <gtest/gtest.h>
+
+#include "chart/trend_chart.h"
+#include "ui/control.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+class TrendChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chart.resize(600, 300);
+    chart.setSeries(1, {{QStringLiteral("SP"), Qt::red}, {QStringLiteral("PV"), Qt::green}});
+    chart.setSeries(2, {{QStringLiteral("Output"), Qt::cyan}});
+    chart.setXWindow(1, 240);
+    chart.show();
+    QCoreApplication::processEvents();
+  }
+  // Adds a sample in the next slot of both groups.
+  void add(double x, double sp, double pv, double out) {
+    chart.setSample(1, chart.count(1) + 1, x, {sp, pv});
+    chart.setSample(2, chart.count(2) + 1, x, {out});
+  }
+  chart::TrendChart chart;
+};
+
+TEST_F(TrendChartTest, AnEmptyChartShowsTheDefaultRangesAndAFixedWindow) {
+  chart.setYDefault(1, 0, 100);
+  chart.setYDefault(2, 0, 100);
+  EXPECT_EQ(chart.xMin(), 1);
+  EXPECT_EQ(chart.xMax(), 240);
+  for (int g : {1, 2}) {
+    EXPECT_EQ(chart.yMin(g), 0) << g;
+    EXPECT_EQ(chart.yMax(g), 100) << g;
+    EXPECT_EQ(chart.count(g), 0) << g;
+  }
+}
+
+TEST_F(TrendChartTest, EachYAxisFollowsItsOwnGroupAndTheXWindowStays) {
+  struct Case {
+    double sp, pv, out;
+  };
+  for (const Case& c : {Case{1000, 1010, 0.5}, Case{-20, -25, 3.5}, Case{5, 5, 5}}) {
+    chart.clearSamples();
+    add(1, c.sp, c.pv, c.out);
+    add(2, c.sp + 1, c.pv - 1, c.out * 2);
+    const double lo1 = std::min({c.sp, c.pv - 1});
+    const double hi1 = std::max({c.sp + 1, c.pv});
+    EXPECT_LE(chart.yMin(1), lo1) << c.sp;
+    EXPECT_GE(chart.yMax(1), hi1) << c.sp;
+    EXPECT_LT(chart.yMax(1) - chart.yMin(1), (hi1 - lo1) * 3 + 10) << "the axis hugs its data: " << c.sp;
+    const double lo2 = std::min(c.out, c.out * 2);
+    const double hi2 = std::max(c.out, c.out * 2);
+    EXPECT_LE(chart.yMin(2), lo2) << c.out;
+    EXPECT_GE(chart.yMax(2), hi2) << c.out;
+    EXPECT_LT(chart.yMax(2) - chart.yMin(2), (hi2 - lo2) * 3 + 10) << c.out;
+    EXPECT_EQ(chart.xMin(), 1);
+    EXPECT_EQ(chart.xMax(), 240);
+  }
+}
+
+TEST_F(TrendChartTest, DroppingTheFirstSlotMovesTheOthersDown) {
+  for (int i = 1; i <= 4; ++i) add(i, i * 10, i * 10 + 1, i);
+  chart.dropFirst(1);
+  chart.dropFirst(2);
+  ASSERT_EQ(chart.count(1), 3);
+  EXPECT_EQ(chart.value(1, 1, 1), 20);
+  EXPECT_EQ(chart.value(1, 2, 3), 41);
+  EXPECT_EQ(chart.value(2, 1, 3), 4);
+  EXPECT_EQ(chart.xOf(1, 1), 2);
+  EXPECT_THROW(chart.value(1, 1, 4), std::out_of_range);
+  EXPECT_THROW(chart.setSample(1, 9, 9, {1, 2}), std::out_of_range) << "a slot beyond the next one";
+}
+
+TEST_F(TrendChartTest, ASuspendedChartRedrawsOnceWhenResumed) {
+  const int before = chart.redraws();
+  {
+    chart::RedrawSuspended quiet(chart);
+    for (int i = 1; i <= 5; ++i) add(i, i, i, i);
+    chart.setXWindow(2, 241);
+    chart.setHeader(QStringLiteral("T - Primary Loop"));
+    EXPECT_EQ(chart.redraws(), before);
+    EXPECT_TRUE(chart.redrawSuspended());
+  }
+  EXPECT_FALSE(chart.redrawSuspended());
+  EXPECT_EQ(chart.redraws(), before + 1);
+  EXPECT_EQ(chart.xMin(), 2);
+  EXPECT_EQ(chart.header(), QStringLiteral("T - Primary Loop"));
+}
+
+TEST_F(TrendChartTest, ThePlotAreaAndTheNearestSampleAreFoundByPixel) {
+  EXPECT_EQ(chart.nearestSlot(1, QPoint(300, 150)), 0) << "no sample yet";
+  for (int i = 1; i <= 20; ++i) add(i * 10, i, 2 * i, 3 * i);
+  QCoreApplication::processEvents();
+  for (int slot : {1, 7, 20}) {
+    const QPoint at = chart.pixelOf(1, slot);
+    EXPECT_TRUE(chart.onPlotArea(at)) << slot;
+    EXPECT_EQ(chart.nearestSlot(1, at), slot) << slot;
+    // A little to the side is still nearest to the same sample.
+    EXPECT_EQ(chart.nearestSlot(1, at + QPoint(3, 40)), slot) << slot;
+  }
+  EXPECT_FALSE(chart.onPlotArea(QPoint(1, 1)));
+  EXPECT_FALSE(chart.onPlotArea(QPoint(chart.width() - 1, chart.height() - 1)));
+}
+
+TEST_F(TrendChartTest, MouseMovesAreReportedInTwips) {
+  int x = -1;
+  int y = -1;
+  int buttons = -1;
+  chart.MouseMove = [&](int b, int, int xt, int yt) {
+    buttons = b;
+    x = xt;
+    y = yt;
+  };
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, 25), QPointF(40, 25), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(chart.viewport(), &move);
+  EXPECT_EQ(x, ui::pixelsToTwips(40));
+  EXPECT_EQ(y, ui::pixelsToTwips(25));
+  EXPECT_EQ(ui::twipsToPixels(x), 40);
+  EXPECT_EQ(buttons, ui::kLeftButton);
+}
+
+}  // namespace
