@@ -510,6 +510,10 @@ bool frmPIDLoop_960::marksChange(int index) const {
 
 // --- the mode check ---------------------------------------------------------------------
 
+// Activated again, the form checks the mode once more (the definitions may
+// have changed while another window had the focus); the frames follow.
+void frmPIDLoop_960::formActivated() { CheckMode(false); }
+
 void frmPIDLoop_960::CheckMode(bool usersEdit) {
   try {
     const bool analog = OptionButton(kAnalog).Value();

@@ -51,6 +51,7 @@ class frmPIDLoop_960 : public PointForm {
   void ownButtonClicked(int index) override;
   void stopTickTimers() override;
   void resetFlags() override;
+  void formActivated() override;
 
  private:
   void ShowOutputControls();

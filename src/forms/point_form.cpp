@@ -354,7 +354,10 @@ void PointForm::unloadStep() {
 }
 
 // Activation enables the frames as a tab change does, keeping a scanned page locked.
-void PointForm::activateStep() { SSTab_Click(); }
+void PointForm::activateStep() {
+  formActivated();
+  SSTab_Click();
+}
 
 void PointForm::tabClicked() {
   SSTab_Click();

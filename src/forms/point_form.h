@@ -97,6 +97,8 @@ class PointForm : public BoundForm {
   }
   // Runs as the form unloads, after leavePoint.
   virtual void formUnloading() {}
+  // The window became active again, before the frames are enabled as a tab change does.
+  virtual void formActivated() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
   // Before OK or Apply writes edits: false refuses the write (the form

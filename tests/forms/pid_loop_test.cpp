@@ -557,6 +557,26 @@ TEST_F(PidLoop, TheModeCheckRefusesTheRunningModesWhileANeededDefinitionIsUndefi
   }
 }
 
+// Activated again, the form checks the mode once more: a definition that
+// became undefined meanwhile refuses the running modes, with the warning,
+// without changing the mode; read-only, activation enables nothing.
+TEST_F(PidLoop, ActivationChecksTheModeAgain) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "writable");
+    frmPIDLoop_960* f = open960({2, 0, 0, {}}, 6, "3.30", readOnly);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->OptionButton(3).Enabled(), !readOnly);
+    f->TextBox(8).setText(QStringLiteral("undefined"));  // the analog output point
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f, &activate);
+    EXPECT_FALSE(f->OptionButton(3).Enabled());
+    EXPECT_FALSE(f->OptionButton(2).Enabled());
+    EXPECT_TRUE(f->OptionButton(3).Value()) << "activation never changes the mode";
+    EXPECT_TRUE(f->Label(39).Visible()) << "the warning names the undefined definition";
+    closeForms();
+  }
+}
+
 TEST_F(PidLoop, ADefinitionThatReadsZeroZeroZeroCountsAsUndefined) {
   struct Case {
     int box;
