@@ -670,11 +670,22 @@ void frmPIDLoop_960::fitHeight() {
   if (layout()) layout()->activate();
   const int height = sizeHint().height();
   resize(width(), height);
-  // The taller form stays on the screen.
-  if (const QScreen* s = screen()) {
-    const int bottom = s->availableGeometry().bottom();
-    if (y() + height > bottom) move(x(), std::max(0, bottom - height));
-  }
+  keepOnScreen();
+}
+
+void frmPIDLoop_960::keepOnScreen() {
+  const QScreen* s = isWindow() ? screen() : nullptr;
+  if (!s) return;
+  const int bottom = s->availableGeometry().bottom();
+  const int h = frameGeometry().height();
+  if (y() + h > bottom + 1) move(x(), std::max(s->availableGeometry().top(), bottom + 1 - h));
+}
+
+// The trend's strip may settle its height after the layout ran (the chart
+// takes its size when it is first shown): the taller form stays on the screen.
+void frmPIDLoop_960::resizeEvent(QResizeEvent* event) {
+  PointForm::resizeEvent(event);
+  if (isVisible()) keepOnScreen();
 }
 
 void frmPIDLoop_960::pauseTrend() {

@@ -73,6 +73,9 @@ class frmPIDLoop_960 : public PointForm {
   void hideReadouts();
   // The form's height follows the trend strip.
   void fitHeight();
+  // Moves the form up where its bottom would leave the screen.
+  void keepOnScreen();
+  void resizeEvent(QResizeEvent* event) override;
 
   chart::TrendChart* chart_ = nullptr;
   app::Timer tmrChart_;
