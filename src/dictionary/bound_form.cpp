@@ -2,6 +2,8 @@
 // builder of their binding tables.
 #include "dictionary/bound_form.h"
 
+#include <QGroupBox>
+
 #include "app/clock.h"
 #include "dictionary/common_handlers.h"
 #include "dictionary/form_utils.h"
@@ -326,6 +328,14 @@ void BoundForm::makeEditable(ui::TextBox& box) {
   box.setLocked(false);
   box.setTabStop(true);
   box.setBackColor(ui::kColorWindow);
+}
+
+void BoundForm::borderless(ui::Frame& frame) {
+  frame.groupBox()->setFlat(true);
+  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
+  // By name: the frames inside keep their borders.
+  frame.groupBox()->setStyleSheet(
+      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
 }
 
 void BoundForm::makeDisplayOnly(ui::TextBox& box) {

@@ -172,6 +172,12 @@ class BoundForm : public ui::Form {
   static void makeEditable(ui::TextBox& box);
   // A box that only shows a value: locked, no tab stop, the button-face background.
   static void makeDisplayOnly(ui::TextBox& box);
+  static void setEditable(ui::TextBox& box, bool editable) {
+    if (editable) makeEditable(box);
+    else makeDisplayOnly(box);
+  }
+  // A frame that only groups controls: no border, no caption (the frames inside keep theirs).
+  static void borderless(ui::Frame& frame);
   // The caption shown on the left of a control's row (access keys marked by "&").
   static QString rowCaption(const ui::Control& control);
   static void setRowCaption(ui::Control& control, const QString& caption);

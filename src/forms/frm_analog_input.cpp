@@ -16,11 +16,6 @@ namespace {
 // Boxes of the calibration page that show values without marking an edit.
 constexpr int kFreezeValueBox = 12;
 
-void setEditable(ui::TextBox& box, bool editable) {
-  if (editable) PointForm::makeEditable(box);
-  else PointForm::makeDisplayOnly(box);
-}
-
 }  // namespace
 
 // --- frmAnalogInput_960 -----------------------------------------------------------

@@ -23,20 +23,6 @@ constexpr int kCaptionWidth = 2100;
 constexpr int kDefinitionWidth = 1900;
 constexpr int kValueWidth = 1200;
 
-// A frame that only groups controls: no border, no caption.
-void borderless(ui::Frame& frame) {
-  frame.groupBox()->setFlat(true);
-  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
-  // By name: the frames inside keep their borders.
-  frame.groupBox()->setStyleSheet(
-      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
-}
-
-void setEditable(ui::TextBox& box, bool editable) {
-  if (editable) BoundForm::makeEditable(box);
-  else BoundForm::makeDisplayOnly(box);
-}
-
 }  // namespace
 
 TuningPlacement tuningPlacement(bool showing, int left, int width, int delta, int screenWidth) {

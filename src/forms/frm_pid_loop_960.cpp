@@ -107,20 +107,6 @@ constexpr StatusRow kStatusRows[] = {
     {"Override SP Rate Limited :", 55, 52, 56, "SP Rate Limited", false},
 };
 
-// A frame that only groups controls: no border, no caption.
-void borderless(ui::Frame& frame) {
-  frame.groupBox()->setFlat(true);
-  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
-  // By name: the frames inside keep their borders.
-  frame.groupBox()->setStyleSheet(
-      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
-}
-
-void setEditable(ui::TextBox& box, bool editable) {
-  if (editable) BoundForm::makeEditable(box);
-  else BoundForm::makeDisplayOnly(box);
-}
-
 // Locked with the button-face colour, or unlocked with the window colour; the tab stop stays.
 void lockKeepingTabStop(ui::TextBox& box, bool locked) {
   box.setLocked(locked);
