@@ -261,11 +261,7 @@ frmAnalogInput::frmAnalogInput()
   box(16, 11, "&HiHi Alarm :");
   box(17, 12, "&Rate Alarm :");
   box(18, 13, "Alarm &Deadband :");
-  options(5, "RB&X Alarming",
-          {{10, "Disabled", {15, 96, 0}},
-           {11, "On Alarm Set", {15, 96, 64}},
-           {12, "On Alarm Clear", {15, 96, 32}},
-           {13, "On Alarm Set and Clear", {15, 96, 96}}});
+  rbxAlarming(5, 10, 15);
   endPage();
   finish();
 }

@@ -48,11 +48,7 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), 
   box(8, 2, "Adjusted D/A &0% :");
   box(9, 3, "Adjusted D/A &100% :");
   options(2, "&Value on Power Reset", {{4, "Low EU", {7, 8, 8}}, {5, "Retain Last Value", {7, 8, 0}}});
-  options(3, "RB&X Alarming",
-          {{6, "Disabled", {7, 96, 0}},
-           {7, "On Alarm Set", {7, 96, 64}},
-           {8, "On Alarm Clear", {7, 96, 32}},
-           {9, "On Alarm Set and Clear", {7, 96, 96}}});
+  rbxAlarming(3, 6, 7);
   endPage();
   finish();
 }

@@ -100,11 +100,7 @@ frmDiscreteOutput::frmDiscreteOutput()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(6, "RB&X Alarming",
-          {{14, "Disabled", {14, 96, 0}},
-           {15, "On Alarm Set", {14, 96, 64}},
-           {16, "On Alarm Clear", {14, 96, 32}},
-           {17, "On Alarm Set and Clear", {14, 96, 96}}});
+  rbxAlarming(6, 14, 14);
   endPage();
   finish();
 }

@@ -310,6 +310,14 @@ void PointForm::setBusy(bool busy) {
 
 // --- the builder ----------------------------------------------------------------
 
+ui::Frame& PointForm::rbxAlarming(int frameIndex, int firstOption, int parameter) {
+  return options(frameIndex, QStringLiteral("RB&X Alarming"),
+                 {{firstOption, "Disabled", {parameter, 96, 0}},
+                  {firstOption + 1, "On Alarm Set", {parameter, 96, 64}},
+                  {firstOption + 2, "On Alarm Clear", {parameter, 96, 32}},
+                  {firstOption + 3, "On Alarm Set and Clear", {parameter, 96, 96}}});
+}
+
 void PointForm::pointSelector(const QString& caption) {
   const QString t = QString::number(pointType());
   beginRow();

@@ -121,6 +121,8 @@ class PointForm : public BoundForm {
   // --- the point selection's builder -----------------------------------------------
   // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
   void pointSelector(const QString& caption);
+  // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
+  ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 
