@@ -16,6 +16,7 @@
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
+#include "tree/link_release.h"
 #include "tree/tree_services.h"
 
 namespace composition {
@@ -42,6 +43,11 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerPointForms(window.registry());
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());
+}
+
+void endProgram() {
+  // A view closed while an exchange waited leaves its logout for a free link.
+  treelink::finishPendingRelease();
 }
 
 }  // namespace composition

@@ -19,4 +19,8 @@ void buildProgramContext();
 // The feature windows a main window opens through its registries.
 void registerFeatureWindows(mdiVantrel& window);
 
+// What the feature folders finish after the event loop has ended: the
+// logout and the port of a device view that closed while an exchange waited.
+void endProgram();
+
 }  // namespace composition

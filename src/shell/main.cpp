@@ -66,5 +66,7 @@ int main(int argc, char** argv) {
   if (!window->MDIForm_Load(env)) return window->exitCode();
   if (ended) return window->exitCode();
   window->show();
-  return application.exec();
+  const int exitCode = application.exec();
+  composition::endProgram();
+  return exitCode;
 }

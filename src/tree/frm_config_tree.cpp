@@ -29,6 +29,7 @@
 #include "runtime/error.h"
 #include "shell/feature_context.h"
 #include "shell/screen_forms.h"
+#include "tree/link_release.h"
 #include "tree/module_pane.h"
 #include "tree/tree_rules.h"
 #include "ui/form_registry.h"
@@ -428,24 +429,35 @@ void frmConfigTree::unloadSteps() {
   const bool online = view && view->ViewType() == kOnlineViewType;
   const bool remote = view && view->IsRemoteDeviceView();
 
-  // 1. Logout, where the device's firmware has one.
+  // 1. Logout, where the device's firmware has one. When another window's
+  // exchange waits for its reply, the logout (and the port after it) waits
+  // for the link to be free.
   if (online) {
+    treelink::Release release;
     try {
-      ConfigSource* config = view->Config();
+      release.config = view->ConfigShared();
+      release.data = view->ConfigDataShared();
       const treerules::Logout kind =
           treerules::logoutFor(view->KivType(), view->KivProtocolVersion(), gUserName(), gPassword());
-      if (config && kind == treerules::Logout::Short) {
+      if (kind == treerules::Logout::Short) {
         // A password that is not a number sends no logout.
         bool ok = false;
         const int value = gPassword().trimmed().toInt(&ok);
-        if (ok && value >= -32768 && value <= 32767)
-          config->KivLogout(gUserName(), static_cast<qint16>(value), QString(), QStringLiteral("LOGOUT"));
-      } else if (config && kind == treerules::Logout::Long) {
-        config->KivLogout(gUserName(), 10000, gPassword(), QStringLiteral("LOGOUT"));
+        if (ok && value >= -32768 && value <= 32767) {
+          release.logout = treelink::LogoutKind::Short;
+          release.operatorId = gUserName();
+          release.shortPassword = static_cast<qint16>(value);
+        }
+      } else if (kind == treerules::Logout::Long) {
+        release.logout = treelink::LogoutKind::Long;
+        release.operatorId = gUserName();
+        release.password = gPassword();
       }
     } catch (const rt::Error&) {
-      // The view closes whether or not the device heard the logout.
+      // The view closes whether or not the device hears a logout.
+      release.logout = treelink::LogoutKind::None;
     }
+    treelink::logoutWhenFree(std::move(release));
   }
 
   // 2. The view's RTU network window.
@@ -462,12 +474,7 @@ void frmConfigTree::unloadSteps() {
   }
 
   // 3. The port, by what the view is: an online view reached directly.
-  if (online && !remote) {
-    try {
-      gComm().ClosePort();
-    } catch (const rt::Error&) {
-    }
-  }
+  if (online && !remote) treelink::closePortWhenFree();
 
   // 4 and 5. The view's windows: those reading from the device are asked to
   // stop first; then every window of the view is closed.

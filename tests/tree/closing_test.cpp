@@ -4,6 +4,10 @@
 // an online view.
 #include "tree_fixture.h"
 
+#include "app/timer.h"
+#include "link/frame.h"
+#include "tree/link_release.h"
+
 namespace treetest {
 namespace {
 
@@ -182,6 +186,62 @@ TEST_F(TreeTest, TheCloseBoxClosesTheViewThroughTheEventLoop) {
   app::doEvents();
   EXPECT_FALSE(tree->loaded());
   EXPECT_EQ(gViews().Count(), 0);
+}
+
+// The window's close arrives while another window's exchange waits for its
+// reply: the window goes at once, the exchange is not cut off, and the logout
+// and the closing of the port follow when the link is free.
+class ClosingDuringAnExchange : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    connect("960");
+    tree->BuildTree();
+    view->KivProtocolVersion(QStringLiteral("3.50"));
+    gComm().TotalTimeoutConstant(3.0f);
+    sim->clearRequests();
+  }
+  // One exchange whose reply comes late; `duringWait` runs while it waits.
+  qint16 slowExchange(const std::function<void()>& duringWait) {
+    app::singleShot(100, duringWait);
+    sim->injectFault({kivsim::FaultKind::LateReply, 0, 400});
+    const QByteArray request = frame::build(kDevice, kDeviceGroup, 3, 1, 6, {});
+    frame::Buffer tx{}, rx{};
+    std::copy(request.begin(), request.end(), tx.begin());
+    int received = 0;
+    return gComm().Kiv_SendReceive(tx, static_cast<int>(request.size()), rx, received);
+  }
+};
+
+TEST_F(ClosingDuringAnExchange, LogsOutAndClosesThePortWhenTheLinkIsFree) {
+  QStringList logoutsDuringWait{QStringLiteral("not run")};
+  bool connectedDuringWait = false;
+  const qint16 result = slowExchange([&] {
+    tree->Unload();
+    logoutsDuringWait = logouts(requestsOf(17));
+    connectedDuringWait = commForm().tcpConnected();
+  });
+  EXPECT_EQ(result, kExchangeOk);
+  EXPECT_TRUE(logoutsDuringWait.isEmpty());
+  EXPECT_TRUE(connectedDuringWait);
+  EXPECT_FALSE(tree->loaded());
+  EXPECT_EQ(gViews().Count(), 0);
+
+  EXPECT_TRUE(app::waitUntil([&] { return !treelink::releasePending(); }, 2000));
+  EXPECT_EQ(logouts(requestsOf(17)), QStringList{QStringLiteral("short 1000")});
+  EXPECT_FALSE(commForm().tcpConnected());
+}
+
+TEST_F(ClosingDuringAnExchange, ANewConnectionMeanwhileKeepsTheLinkAndGetsNoLogout) {
+  std::shared_ptr<clsView> next;
+  slowExchange([&] {
+    tree->Unload();
+    // The next connection's view, made before the exchange ended.
+    next = gViews().Add(QStringLiteral("next"), 1, QStringLiteral("next"));
+  });
+  EXPECT_TRUE(app::waitUntil([&] { return !treelink::releasePending(); }, 2000));
+  EXPECT_TRUE(requestsOf(17).isEmpty());
+  EXPECT_TRUE(commForm().tcpConnected());
 }
 
 }  // namespace
