@@ -28,6 +28,9 @@ const QString kDescriptionTable = QStringLiteral("tSoftPointDescriptionFiles");
 
 // The value boxes of the older form: 1 the integer flag, 2 to 21 data values 1 to 20.
 constexpr int kValueBoxes = 21;
+// Widths (twips) of a value box and of a description box (12 characters).
+constexpr int kValueWidth = 1300;
+constexpr int kDescriptionWidth = 1700;
 
 }  // namespace
 
@@ -63,17 +66,20 @@ frmSoftPoint::frmSoftPoint() : PointForm(win::frmSoftPoint.toString(), QStringLi
   // each value with its description on its right.
   for (int column = 0; column < 2; ++column) {
     borderless(beginFrame(QStringLiteral("fraColumn"), column));
-    beginRow();
-    addLabel(QStringLiteral("Label"), 23 + column, QStringLiteral("Value")).setVisible(false);
-    addLabel(QStringLiteral("Label"), 25 + column, QStringLiteral("Description")).setVisible(false);
-    end();
+    // The headings stand over the value and the description boxes.
+    ui::Label& value = add<ui::Label>(QStringLiteral("Label"), 23 + column);
+    value.setCaption(QStringLiteral("Value"));
+    place(value, QStringLiteral(" "));
+    value.setVisible(false);
+    sameRow().addLabel(QStringLiteral("Label"), 25 + column, QStringLiteral("Description")).setVisible(false);
     const int first = column == 0 ? 1 : 12;
     const int last = column == 0 ? 11 : kValueBoxes;
     for (int valueBox = first; valueBox <= last; ++valueBox) {
       const QString caption = valueBox == 1 ? QStringLiteral("Integer Flag") : QString::number(valueBox - 1);
-      box(valueBox, Bind(valueBox), caption);
+      box(valueBox, Bind(valueBox), caption).setWidth(kValueWidth);
       sameRow();
       ui::TextBox& description = addTextBox(kTextBox, kFirstDescriptionBox + valueBox - 1);
+      description.setWidth(kDescriptionWidth);
       description.setMaxLength(SoftPointDescriptionFile::kTypedLength);
       description.setVisible(false);
     }
@@ -337,7 +343,7 @@ frmSoftPoint_960::frmSoftPoint_960() : PointForm(win::frmSoftPoint_960.toString(
   for (int column = 0; column < 2; ++column) {
     borderless(beginFrame(QStringLiteral("fraFloatColumn"), column));
     for (int n = 1 + 10 * column; n <= 10 + 10 * column; ++n)
-      box(valueBox(1, n), Bind(valueParameter(1, n)), QString::number(n));
+      box(valueBox(1, n), Bind(valueParameter(1, n)), QString::number(n)).setWidth(kValueWidth);
     end();
   }
   end();
@@ -345,7 +351,8 @@ frmSoftPoint_960::frmSoftPoint_960() : PointForm(win::frmSoftPoint_960.toString(
   const char* formats[] = {nullptr, nullptr, "&Long", "S&hort", "&Byte", "&Double"};
   for (int frame = 2; frame <= kDoubleFrame; ++frame) {
     beginFrame(frame1, frame, QString::fromLatin1(formats[frame]));
-    for (int n = 1; n <= 10; ++n) box(valueBox(frame, n), Bind(valueParameter(frame, n)), QString::number(n));
+    for (int n = 1; n <= 10; ++n)
+      box(valueBox(frame, n), Bind(valueParameter(frame, n)), QString::number(n)).setWidth(kValueWidth);
     end();
   }
   end();

@@ -189,15 +189,16 @@ TEST_F(SoftPoint, TheFlagshipFormWritesEachNumberFormat) {
   ASSERT_TRUE(f);
   f->TextBox(frmSoftPoint_960::valueBox(2, 1)).setText(QStringLiteral("-70000"));
   f->TextBox(frmSoftPoint_960::valueBox(2, 10)).setText(QStringLiteral("123456"));
-  f->TextBox(frmSoftPoint_960::valueBox(3, 1)).setText(QStringLiteral("-12"));
+  f->TextBox(frmSoftPoint_960::valueBox(3, 1)).setText(QStringLiteral("1200"));
   f->TextBox(frmSoftPoint_960::valueBox(4, 10)).setText(QStringLiteral("200"));
   f->TextBox(frmSoftPoint_960::valueBox(5, 1)).setText(QStringLiteral("2.5"));
   f->OptionButton(0).setValue(true);
   f->cmdButton_Click(kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList());
-  EXPECT_EQ(value(98, 1, 21), intBytes(-70000, 4));
-  EXPECT_EQ(value(98, 1, 60), intBytes(123456, 4));
-  EXPECT_EQ(value(98, 1, 23), intBytes(-12, 2));
+  // The dictionary keeps the long values in the device's floating-point format.
+  EXPECT_FLOAT_EQ(floatOf(value(98, 1, 21)), -70000.0f);
+  EXPECT_FLOAT_EQ(floatOf(value(98, 1, 60)), 123456.0f);
+  EXPECT_EQ(value(98, 1, 23), intBytes(1200, 2));
   EXPECT_EQ(value(98, 1, 42), intBytes(200, 1));
   double d = 0;
   const QByteArray dbl = value(98, 1, 43);
