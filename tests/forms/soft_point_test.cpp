@@ -8,6 +8,7 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "app/timer.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "forms/frm_soft_point.h"
@@ -268,6 +269,28 @@ TEST_F(SoftPoint, AutoScanTicksOnADeviceMakeNoFileRequests) {
 }
 
 // --- descriptions on the device ---------------------------------------------------
+
+TEST_F(SoftPoint, PointChangesDuringASlowSwitchEndOnTheLastChoiceWithItsDescriptions) {
+  connect237();
+  for (int n = 1; n <= 4; ++n)
+    files->setFile(QString(), QStringLiteral("d%1.sfp").arg(n), QStringLiteral("Point %1").arg(n).toLatin1());
+  auto* f = open<frmSoftPoint>(1);
+  ASSERT_TRUE(f);
+  // The read of point 2 is slow; three more choices arrive meanwhile.
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 400});
+  app::singleShot(50, [f] { f->ComboBox(0).setListIndex(2); });
+  app::singleShot(100, [f] { f->ComboBox(0).setListIndex(0); });
+  app::singleShot(150, [f] { f->ComboBox(0).setListIndex(3); });
+  f->ComboBox(0).setListIndex(1);
+  EXPECT_EQ(f->formDef.PointNumber, 4);
+  EXPECT_EQ(descriptions(*f), expected({"Point 4"}));
+  QStringList opened;
+  for (const QByteArray& r : requestsOf(203))
+    if (static_cast<std::uint8_t>(r.at(6)) == 1) opened << QString::fromLatin1(r.mid(108, 6));
+  EXPECT_EQ(opened, QStringList({"d2.sfp", "d4.sfp"}));
+  EXPECT_FALSE(f->mDataChanged);
+  EXPECT_FALSE(f->busy());
+}
 
 TEST_F(SoftPoint, ApplyWritesTheDescriptionFileBeforeTheParametersAndReadsItBackAfter) {
   connect237();
