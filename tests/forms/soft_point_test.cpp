@@ -8,11 +8,14 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/tlp_selector_wait.h"
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "forms/frm_soft_point.h"
 #include "views/file_data_960.h"
+
+#include <QPushButton>
 
 using namespace formstest;
 
@@ -356,6 +359,22 @@ TEST_F(SoftPoint, LeavingAPointWithEditedDescriptionsWritesTheFileOfThePointLeft
   EXPECT_FALSE(files->hasFile(QString(), QStringLiteral("d4.sfp")));
   EXPECT_EQ(f->descriptionFileName(), QStringLiteral("d4.sfp"));
   EXPECT_EQ(descriptions(*f), expected({}));
+}
+
+TEST_F(SoftPoint, SavingDescriptionsLetsTheTlpSelectorReadThemAfresh) {
+  connect237();
+  files->setFile(QString(), QStringLiteral("d1.sfp"), "Before");
+  installTlpSelector();
+  // The selector, once used, stays loaded (hidden) with what it read.
+  testtlp::whenShown([](frmTLP& t) { t.control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click(); });
+  FormServices::PromptForTLP(view.get(), QStringLiteral("17, 1, 1"), -1, false, false);
+  ASSERT_TRUE(tlpSelectorInstance());
+  auto* f = open<frmSoftPoint>(1);
+  ASSERT_TRUE(f);
+  typeDescriptions(*f, {"After"});
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_FALSE(tlpSelectorInstance()) << "unloaded with its descriptions";
+  EXPECT_EQ(deviceFile("d1.sfp"), QByteArray("After") + QByteArray(20, ','));
 }
 
 TEST_F(SoftPoint, ACommaIsRefusedInADescription) {
