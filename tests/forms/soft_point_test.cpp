@@ -661,4 +661,41 @@ TEST_F(SoftPointFile, AReadOnlyFormAddsNoRow) {
   EXPECT_EQ(rowsOf(path), QStringList());
 }
 
+TEST_F(SoftPointFile, TheFlagshipFormWritesAFlagshipFile) {
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(98), 2);
+  for (int n = 1; n <= 2; ++n) {
+    std::vector<QString> values{QStringLiteral("FILE EXT %1").arg(n)};
+    while (values.size() < 62) values.push_back(QStringLiteral("0"));
+    b.point(98, n, values);
+  }
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("flagship.960")));
+  {
+    cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+    ASSERT_TRUE(file.view);
+    auto* f = new frmSoftPoint_960();
+    f->mParentView = file.view;
+    forms.emplace_back(f);
+    f->ShowTheForm(2, 0);
+    ASSERT_TRUE(f->isVisible()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("FILE EXT 2"));
+    EXPECT_TRUE(f->Frame1(frmSoftPoint_960::kDoubleFrame).Visible());
+    f->TextBox(frmSoftPoint_960::valueBox(1, 20)).setText(QStringLiteral("7.5"));
+    f->TextBox(frmSoftPoint_960::valueBox(5, 10)).setText(QStringLiteral("0.125"));
+    f->OptionButton(0).setValue(true);
+    f->cmdButton_Click(kButtonApply);
+    EXPECT_EQ(messages->texts(), QStringList());
+    closeForms();
+    releaseView(file.view);
+  }
+  cfgtest::OpenedFile again = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(again.view);
+  TLP_List rows{{98, 2, 20, {}}, {98, 2, 52, {}}, {98, 2, 61, {}}};
+  ASSERT_EQ(again.view->Config()->GetParameterValues(rows), 0);
+  EXPECT_DOUBLE_EQ(rows[0].Value.trimmed().toDouble(), 7.5);
+  EXPECT_DOUBLE_EQ(rows[1].Value.trimmed().toDouble(), 0.125);
+  EXPECT_EQ(rows[2].Value.trimmed(), QStringLiteral("1"));
+  releaseView(again.view);
+}
+
 }  // namespace
