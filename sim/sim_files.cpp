@@ -1,4 +1,4 @@
-// The simulated device's file system and transaction history.
+// The simulated device's file system (its writes included) and transaction history.
 #include "sim_files.h"
 
 #include "kiv_sim.h"
@@ -17,6 +17,8 @@ constexpr int kPathField = 100;
 constexpr int kNameField = 25;
 constexpr int kMaxTransactionBytes = 240;
 constexpr int kMaxListed = 100;
+constexpr int kMaxWriteBlock = 230;
+constexpr std::uint8_t kOpenForWriting = 4;
 // Data bytes of a listing reply at most: what fits one frame.
 constexpr int kMaxListingData = 248;
 
@@ -74,6 +76,11 @@ bool DeviceFiles::hasFile(const QString& path, const QString& name) const {
   return files_.count(key(path.toLatin1(), name.toLatin1())) != 0;
 }
 
+QByteArray DeviceFiles::contents(const QString& path, const QString& name) const {
+  const auto it = files_.find(key(path.toLatin1(), name.toLatin1()));
+  return it == files_.end() ? QByteArray() : it->second;
+}
+
 void DeviceFiles::setTransaction(int segment, int number, const QByteArray& record) {
   transactions_[segment][number] = record;
 }
@@ -85,12 +92,33 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
   switch (function) {
     case 1: {
       if (data.size() != 2 + kPathField + kNameField) refuse(kErrorInvalidRequest);
-      const QString k = key(field(data, 2, kPathField), field(data, 2 + kPathField, kNameField));
-      if (!files_.count(k)) refuse(kErrorInvalidParameter);
+      ++openRequests_;
+      const QByteArray name = field(data, 2 + kPathField, kNameField);
+      const QString k = key(field(data, 2, kPathField), name);
+      if (!failOpenOf_.isEmpty() && QString::fromLatin1(name) == failOpenOf_) refuse(kErrorInvalidParameter);
+      if (at(data, 1) == kOpenForWriting) files_[k].clear();
+      else if (!files_.count(k)) refuse(kErrorInvalidParameter);
       const quint32 descriptor = nextDescriptor_++;
       open_[descriptor] = k;
       readRequests_ = 0;
+      writeRequests_ = 0;
       append32(reply, descriptor);
+      return reply;
+    }
+    case 3: {
+      if (data.size() < 14) refuse(kErrorInvalidRequest);
+      const quint32 descriptor = get32(data, 1);
+      const quint32 last = get32(data, 5);
+      const quint32 offset = get32(data, 9);
+      const int n = at(data, 13);
+      if (data.size() != 14 + n || n > kMaxWriteBlock || offset > last + 1 || offset + n > last + 1)
+        refuse(kErrorInvalidRequest);
+      const auto it = open_.find(descriptor);
+      if (it == open_.end()) refuse(kErrorInvalidParameter);
+      if (writeRequests_++ == failWriteAt_) refuse(kErrorInvalidRequest);
+      QByteArray& contents = files_[it->second];
+      if (contents.size() < qsizetype(offset + n)) contents.resize(offset + n, '\0');
+      contents.replace(offset, n, data.mid(14, n));
       return reply;
     }
     case 2: {
@@ -113,6 +141,7 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
     }
     case 4: {
       if (data.size() != 5) refuse(kErrorInvalidRequest);
+      ++closeRequests_;
       if (open_.erase(get32(data, 1)) == 0) refuse(kErrorInvalidParameter);
       return reply;
     }

@@ -6,8 +6,13 @@
 //
 // Request data (frame position 6 onward) and replies:
 //   203/1: 1, option, path (100 bytes), name (25)  -> 1, descriptor (4)
+//          option 0 opens a file that exists for reading; option 4 opens a
+//          file for writing, made empty (and made when it does not exist)
 //   203/2: 2, descriptor, offset (4)                -> 2, descriptor, size (4),
 //          offset (4), n, the n bytes from the offset
+//   203/3: 3, descriptor, last (4), offset (4), n, n bytes -> 3
+//          (last: the index of the last byte of the whole content; the
+//          blocks go into the file at their offsets)
 //   203/4: 4, descriptor                            -> 4
 //   203/5: 5, path (100), name (25)                 -> 5
 //   203/6: 6, folder (100), start index (1, or 2)   -> 6, more flag, count k, k names each ended by 0
@@ -48,6 +53,10 @@ class DeviceFiles {
   void reportSize(qint64 size) { reportedSize_ = size; }
   // Every read reply carries no bytes.
   void sendEmptyBlocks(bool on) { emptyBlocks_ = on; }
+  // Opening a file of this name (any folder, either mode) is refused ("": none).
+  void failOpenOf(const QString& name) { failOpenOf_ = name; }
+  // The write request with this index (from 0, counted since the last open) is refused (-1: none).
+  void failWriteAt(int index) { failWriteAt_ = index; }
   // Names in one listing reply at most (besides what fits the frame).
   void setListPage(int names) { listPage_ = names; }
   // Listing requests from this start index on are refused (-1: none; 0: every one).
@@ -57,6 +66,12 @@ class DeviceFiles {
 
   // What the device saw.
   int readRequests() const { return readRequests_; }
+  int writeRequests() const { return writeRequests_; }
+  // Open requests and close requests since the files were made.
+  int openRequests() const { return openRequests_; }
+  int closeRequests() const { return closeRequests_; }
+  // The contents of a file (empty when there is none).
+  QByteArray contents(const QString& path, const QString& name) const;
   int openFiles() const { return static_cast<int>(open_.size()); }
   int listingRequests() const { return listingRequests_; }
 
@@ -78,7 +93,12 @@ class DeviceFiles {
   int failReadAt_ = -1;
   qint64 reportedSize_ = -1;
   bool emptyBlocks_ = false;
+  QString failOpenOf_;
+  int failWriteAt_ = -1;
   int readRequests_ = 0;
+  int writeRequests_ = 0;
+  int openRequests_ = 0;
+  int closeRequests_ = 0;
   int listPage_ = 255;
   int failListingFrom_ = -1;
   QList<QByteArray> listingReplies_;

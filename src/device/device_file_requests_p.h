@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@ namespace devicefiles {
 constexpr std::uint8_t kOpFiles = 203;
 constexpr std::uint8_t kOpen = 1;
 constexpr std::uint8_t kRead = 2;
+constexpr std::uint8_t kWrite = 3;
 constexpr std::uint8_t kClose = 4;
 constexpr std::uint8_t kDelete = 5;
 constexpr std::uint8_t kList = 6;
@@ -33,6 +35,13 @@ constexpr int kReadOffset = frame::kPosData + 5;
 constexpr int kReadSize = 11;
 constexpr int kReadCount = 19;
 constexpr int kReadBytes = 20;
+// A block write: the index of the last byte of the whole, the block's
+// offset, its length and its bytes; at most 230 bytes a block.
+constexpr int kWriteLast = frame::kPosData + 5;
+constexpr int kWriteOffset = frame::kPosData + 9;
+constexpr int kWriteCount = frame::kPosData + 13;
+constexpr int kWriteBytes = frame::kPosData + 14;
+constexpr int kMaxWriteBlock = 230;
 // A device that keeps answering empty blocks before the end of its file
 // would be asked for the same block for ever.
 constexpr int kMaxEmptyBlocks = 3;
@@ -53,7 +62,8 @@ inline quint32 get32(const frame::Buffer& rx, int position) {
 // when an exchange fails; a reply that does not add up is an error.
 inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
                                            const std::function<int(frame::Buffer& tx, frame::Buffer& rx, int& rxLen)>& exchange,
-                                           const std::function<void(quint32 read, quint32 size)>& progress = {}) {
+                                           const std::function<void(quint32 read, quint32 size)>& progress = {},
+                                           qint64 maxSize = clsKiv::kMaxDeviceFileSize) {
   QByteArray whole;
   quint32 offset = 0;
   int emptyBlocks = 0;
@@ -65,7 +75,7 @@ inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     if (end < kReadBytes) throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no file block."));
     const quint32 size = get32(rx, kReadSize);
-    if (size > clsKiv::kMaxDeviceFileSize)
+    if (size > std::min<qint64>(maxSize, clsKiv::kMaxDeviceFileSize))
       throw rt::Error(rt::kOverflow, QStringLiteral("The device names a file of %1 bytes.").arg(size));
     const int n = rx[kReadCount];
     if (kReadBytes + n > end)

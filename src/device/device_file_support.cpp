@@ -1,5 +1,5 @@
-// The device file services of a view: folder listing, open, block read and
-// close (opcode 203, functions 6, 1, 2 and 4).
+// The device file services of a view: folder listing, open, block read,
+// block write and close (opcode 203, functions 6, 1, 2, 3 and 4).
 #include "device/device_file_support.h"
 
 #include "device/cls_kiv.h"
@@ -136,7 +136,8 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
   return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + frame::kPosData + 1, kHandleBytes));
 }
 
-bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress) {
+bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress,
+                    qint64 maxSize) {
   try {
     ConfigSource& config = configOf(view);
     frame::Buffer tx{};
@@ -155,9 +156,44 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
           if (!progress || size == 0) return;
           if (progress->Max() != static_cast<int>(size)) progress->setMax(static_cast<int>(size));
           progress->setValue(static_cast<int>(std::min<quint32>(read, size)));
-        });
+        },
+        maxSize < 0 ? clsKiv::kMaxDeviceFileSize : maxSize);
     if (!whole) return false;
     return whole->isEmpty() || into.write(*whole) == whole->size();
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes, ui::ProgressBar* progress) {
+  try {
+    ConfigSource& config = configOf(view);
+    if (bytes.size() > clsKiv::kMaxDeviceFileSize) return false;
+    frame::Buffer tx{};
+    tx[frame::kPosOpcode] = kOpFiles;
+    tx[frame::kPosData] = kWrite;
+    if (!putHandle(tx, handle)) return false;
+    const quint32 total = static_cast<quint32>(bytes.size());
+    if (progress) {
+      progress->setMax(static_cast<int>(std::max<quint32>(total, 1)));
+      progress->setValue(progress->Min());
+    }
+    // Every block names the index of the last byte of the whole content.
+    put32(tx, kWriteLast, total == 0 ? 0 : total - 1);
+    quint32 offset = 0;
+    do {
+      const int n = static_cast<int>(std::min<quint32>(total - offset, kMaxWriteBlock));
+      frame::Buffer rx{};
+      int rxLen = 0;
+      put32(tx, kWriteOffset, offset);
+      tx[kWriteCount] = static_cast<std::uint8_t>(n);
+      std::copy_n(bytes.constData() + offset, n, tx.begin() + kWriteBytes);
+      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(14 + n);
+      if (config.SendMessage(tx, kWriteBytes + n, rx, rxLen) != 0) return false;
+      offset += static_cast<quint32>(n);
+      if (progress) progress->setValue(static_cast<int>(offset));
+    } while (offset < total);
+    return true;
   } catch (const rt::Error&) {
     return false;
   }

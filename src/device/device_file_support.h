@@ -1,6 +1,6 @@
 // DeviceFileSupport: the device's own file system as the screens reach it
 // through a view (opcode 203): list a folder, open a file for its handle,
-// read an open file whole, close the handle. Every request goes through the
+// read an open file whole, write one whole, close the handle. Every request goes through the
 // view's Config object, so the device object's retries, login recovery and
 // reply checks apply; everything a reply says of itself (lengths, counts,
 // sizes) is checked before it is used.
@@ -37,8 +37,20 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
 // Reads the open device file block by block and writes it to `into` at its
 // current position once every block has arrived: true then. A failed
 // exchange or a reply that does not add up answers false without a message
-// and writes nothing. The progress bar, when given, follows the bytes read.
-bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress = nullptr);
+// and writes nothing; so does a reply that names a file size above
+// `maxSize` (a caller that knows how large its files can be says so, and a
+// device that names a larger file is not read for it). The progress bar,
+// when given, follows the bytes read.
+bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress = nullptr,
+                    qint64 maxSize = -1);
+
+// Writes `bytes` into the device file open for writing (mode 4), in blocks
+// of at most 230 bytes, each with the index of the last byte of the whole
+// and its own offset: true when the device took every block, false at the
+// first failed exchange, without a message. The progress bar, when given,
+// follows the bytes written.
+bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes,
+                     ui::ProgressBar* progress = nullptr);
 
 // Closes the device file handle: true when the device did.
 bool DeviceCloseFile(ViewAccess* view, const QString& handle);

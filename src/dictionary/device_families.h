@@ -138,6 +138,14 @@ inline const QString kHistoryPoints237 = QStringLiteral("1.50");
 inline const QString kUserPointTypes237 = QStringLiteral("1.20");
 // Marlix 237: the soft points are listed (protocol version).
 inline const QString kSoftPoints237 = QStringLiteral("1.20");
+// Marlix 237: the soft points' descriptions in description files, and their event logging switch (protocol
+// versions).
+inline const QString kSoftPointDescriptions237 = QStringLiteral("1.20");
+inline const QString kSoftPointEventLogging237 = QStringLiteral("1.40");
+// The flagship soft point's extended set (double values, long values 3 to 10 and the event logging switch of
+// parameter 61): Kiv960 series and PV4400 (protocol versions); the Kiv960L has it at every version.
+inline const QString kExtendedSoftPoint960 = QStringLiteral("3.10");
+inline const QString kExtendedSoftPointPv4400 = QStringLiteral("2.20");
 // Marlix 237: the device information holds the long-logins flag (firmware version).
 inline const QString kLongLogins237 = QStringLiteral("1.90");
 // Marlix 233: three history definition points (point type 8) instead of one (protocol version).
@@ -193,6 +201,12 @@ inline bool atLeast(const QString& version, const QString& threshold) { return r
 // True when `version` is later than `threshold`, for the features that appeared just after it.
 inline bool laterThan(const QString& version, const QString& threshold) {
   return rt::compareVersionText(version, threshold) > 0;
+}
+
+// The flagship soft point's extended set: a Kiv960 series device from "3.10", a PV4400 from "2.20", every Kiv960L.
+inline bool hasExtendedSoftPoint(qint16 kivType, const QString& protocolVersion) {
+  return (isKiv960(kivType) && atLeast(protocolVersion, version::kExtendedSoftPoint960)) ||
+         (isPv4400(kivType) && atLeast(protocolVersion, version::kExtendedSoftPointPv4400)) || isKiv960L(kivType);
 }
 
 // The weights and measures event log of a PV4400 from its protocol version, or of a Kiv960L.

@@ -8,6 +8,7 @@
 #include "forms/frm_discrete_output.h"
 #include "forms/frm_fst_parameter.h"
 #include "forms/frm_pulse_input.h"
+#include "forms/frm_soft_point.h"
 #include "forms/frm_pid_loop.h"
 #include "forms/frm_pid_loop_960.h"
 #include "dictionary/form_bindings.h"
@@ -136,6 +137,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
       entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),
       entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, {6, 11, 15}),
+      // The soft points: the older series' with their descriptions on the Marlix 237, and the
+      // flagship series', which the Marlix 237 has as its extended soft points.
+      entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, {2, 3, 4, 8, 10}),
+      entryOf<frmSoftPoint_960>(kSlotSoftPoint960, win::frmSoftPoint_960, {6, 10, 11, 15}),
   };
   return entries;
 }

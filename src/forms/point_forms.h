@@ -64,6 +64,8 @@ enum PointFormSlot : int {
   kSlotDiscreteOutput = 8,
   kSlotFstParameter = 9,
   kSlotPulseInput = 19,
+  kSlotSoftPoint = 25,
+  kSlotSoftPoint960 = 35,
   kSlotAnalogInput960 = 28,
   kSlotAnalogOutput960 = 29,
   kSlotDiscreteInput960 = 30,

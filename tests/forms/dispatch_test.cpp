@@ -9,6 +9,7 @@
 #include "forms/point_forms.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "db/connection.h"
 
 namespace {
 
@@ -135,6 +136,49 @@ TEST_F(FormDispatch, TheDiscretePulseAndFstScreenFunctionsGetTheirSeriesForms) {
     EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
     EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
   }
+}
+
+// The soft point screen function opens the series' form, and the extended
+// soft points of the Marlix 237 open the flagship form; the dispatcher opens
+// the older form on a Marlix 237 file with the point's descriptions.
+TEST_F(FormDispatch, TheSoftPointScreenFunctionsGetTheirSeriesForms) {
+  const SlotCase cases[] = {
+      {2, 25, "frmSoftPoint"},      {3, 25, "frmSoftPoint"},      {4, 25, "frmSoftPoint"},
+      {8, 25, "frmSoftPoint"},      {10, 25, "frmSoftPoint"},     {6, 25, "frmSoftPoint_960"},
+      {11, 25, "frmSoftPoint_960"}, {15, 25, "frmSoftPoint_960"}, {10, 74, "frmSoftPoint_960"},
+  };
+  for (const SlotCase& c : cases) {
+    ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
+  }
+
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver 1.40"));
+  b.configByte(22, 2);
+  for (int p = 1; p <= 2; ++p) {
+    std::vector<QString> values{QStringLiteral("SP %1").arg(p)};
+    while (values.size() < 23) values.push_back(QStringLiteral("0"));
+    b.point(17, p, values);
+  }
+  const QString written = b.write(path(QStringLiteral("soft.960")));
+  {
+    db::Connection cn(written);
+    cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (2, 'd2.sfp', ?)"),
+               {db::Value(QByteArray("Gas,Water"))});
+  }
+  file = cfgtest::openFileView(written, true);
+  ASSERT_TRUE(file.view);
+  bool seen = false;
+  whenShown(kSlotSoftPoint, [&](PointForm& f) {
+    seen = true;
+    EXPECT_EQ(f.Name(), QStringLiteral("frmSoftPoint"));
+    EXPECT_EQ(f.tagBox().Text().trimmed(), QStringLiteral("SP 2"));
+    EXPECT_EQ(f.TextBox(23).Text(), QStringLiteral("Water"));
+    f.cmdButton_Click(kButtonCancel);
+  });
+  window->ShowTheForm(25, 2);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace

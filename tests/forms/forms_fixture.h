@@ -26,6 +26,7 @@
 
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
+#include "sim_files.h"
 
 #include "app/clock.h"
 #include "common/scoped_test_context.h"
@@ -138,7 +139,14 @@ class FormsTest : public ::testing::Test,
     device->setProtocolVersion(setup.version);
     device->setSeries(setup.series);
     typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), setup.kivType, setup.version);
+    installFiles();
     attach(setup.kivType, setup.version, pointCounts);
+  }
+
+  // The device's file system, empty at first (opcode 203).
+  void installFiles() {
+    files = std::make_unique<kivsim::DeviceFiles>();
+    kivsim::installFileHandlers(*device, *files);
   }
 
   // A device made as one of the simulator's personas, with the online view
@@ -147,6 +155,7 @@ class FormsTest : public ::testing::Test,
   void connectPersona(const kivsim::Persona& persona, const std::vector<std::pair<int, int>>& pointCounts) {
     disconnect();
     startPersona(persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+    installFiles();
     attach(static_cast<qint16>(persona.dictionaryType), persona.dictionaryVersion, pointCounts);
     // A device of one type that identifies as another family (its subtype)
     // is of that family once identified: the view and its dictionary are.
@@ -235,6 +244,7 @@ class FormsTest : public ::testing::Test,
 
   QTemporaryDir dir;
   std::vector<ui::FormRef<BoundForm>> forms;
+  std::unique_ptr<kivsim::DeviceFiles> files;
 };
 
 // The pictures side by side in one PNG beside the test program; its path, or

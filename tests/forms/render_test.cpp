@@ -7,6 +7,7 @@
 #include "forms/frm_discrete_output.h"
 #include "forms/frm_fst_parameter.h"
 #include "forms/frm_pulse_input.h"
+#include "forms/frm_soft_point.h"
 #include "sim_discrete.h"
 #include "chart/trend_chart.h"
 #include "forms/frm_pid_loop.h"
@@ -157,6 +158,38 @@ TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
     const QString trend = savePagesSideBySide({loop->grab()}, QStringLiteral("frmPIDLoop_960_trend.png"));
     ASSERT_FALSE(trend.isEmpty());
     EXPECT_GT(QImage(trend).height(), QImage(path).height()) << "the trend strip lies below the buttons";
+  }
+}
+
+// The soft point forms: the older one on a Marlix 237 with its descriptions
+// and event logging, the flagship one with its extended set and as the
+// Marlix 237's extended soft point.
+TEST_F(RenderForms, EachSoftPointFormIsDrawnFilledFromTheSimulator) {
+  connect({10, QStringLiteral("1.40")}, {{17, 2}});
+  setValue(17, 1, 0, textBytes("TOTALS"));
+  for (int p = 1; p <= 21; ++p) setValue(17, 1, static_cast<qint16>(p), p == 1 ? intBytes(3, 1) : floatBytes(p * 1.5f));
+  files->setFile(QString(), QStringLiteral("d1.sfp"),
+                 "Run flag,Gas today,Gas yday,Water,Oil,Hours,Starts,,,,Line press,,,,,,,,,,Spare");
+  auto* older = open<frmSoftPoint>();
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->TextBox(frmSoftPoint::kFirstDescriptionBox + 1).Text(), QStringLiteral("Gas today"));
+  ASSERT_FALSE(render(*older, QStringLiteral("frmSoftPoint")).isEmpty());
+
+  struct Case {
+    qint16 kivType;
+    const char* version;
+    const char* file;
+  };
+  for (const Case& c : {Case{6, "3.30", "frmSoftPoint_960"}, Case{10, "1.40", "frmSoftPoint_960_extended"}}) {
+    connect({c.kivType, QString::fromLatin1(c.version)}, {{98, 2}});
+    setValue(98, 1, 0, textBytes("EXT CALC"));
+    for (int p = 1; p <= 20; ++p) setValue(98, 1, static_cast<qint16>(p), floatBytes(p * 0.25f));
+    auto* f = open<frmSoftPoint_960>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("EXT CALC"));
+    const QString path = render(*f, QString::fromLatin1(c.file));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QImage(path).width(), QImage(path).height());
   }
 }
 
