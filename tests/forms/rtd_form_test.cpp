@@ -504,6 +504,48 @@ TEST_F(RtdForm, AFailedDeviceHeaderIsReportedAndLeavesNoCopyOfTheTemplate) {
   }
 }
 
+// --- a configuration file -------------------------------------------------------------
+
+TEST_F(RtdForm, OnAConfigurationFileApplyWritesThePointIntoTheFile) {
+  // A device is connected too; the form works on the file all the same.
+  connectTo(6);
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(kRtd), 2);
+  for (int p = 1; p <= 2; ++p) {
+    std::vector<QString> values{QStringLiteral("FILE RTD %1").arg(p), QStringLiteral("DEG F")};
+    while (values.size() < 38) values.push_back(QStringLiteral("0"));
+    b.point(kRtd, p, values);
+  }
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("rtds.960")));
+  {
+    cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+    ASSERT_TRUE(opened.view);
+    auto* f = open<frmRTD_960>(2, false, opened.view);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->tagBox().Text(), QStringLiteral("FILE RTD 2"));
+    f->tagBox().setText(QStringLiteral("SUMP TEMP"));
+    f->OptionButton(10).setValue(true);  // Deg K
+    f->TextBox(7).setText(QStringLiteral("2.5"));
+    f->TextBox(16).setText(QStringLiteral("180"));
+    f->cmdButton_Click(kButtonApply);
+    EXPECT_FALSE(f->mDataChanged);
+    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(wroteSomething());
+    closeForms();
+    releaseView(opened.view);
+  }
+  cfgtest::OpenedFile again = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(again.view);
+  TLP_List rows{{kRtd, 2, 0, {}}, {kRtd, 2, 37, {}}, {kRtd, 2, 5, {}}, {kRtd, 2, 27, {}}, {kRtd, 1, 0, {}}};
+  ASSERT_EQ(again.view->Config()->GetParameterValues(rows), 0);
+  releaseView(again.view);
+  EXPECT_EQ(rows[0].Value.trimmed(), QStringLiteral("SUMP TEMP"));
+  EXPECT_EQ(rows[1].Value.trimmed(), QStringLiteral("2"));
+  EXPECT_DOUBLE_EQ(rows[2].Value.toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(rows[3].Value.toDouble(), 180.0);
+  EXPECT_EQ(rows[4].Value.trimmed(), QStringLiteral("FILE RTD 1"));
+}
+
 // --- refusals -----------------------------------------------------------------------------
 
 TEST_F(RtdForm, AReadOnlyFormAndAConfigurationFileRefuseVerifyAndCalibrate) {
