@@ -247,29 +247,44 @@ TEST_F(RtdForm, EnteringTheCalibrationPageReadsTheScanModeAndLeavingItFreesThePo
 }
 
 TEST_F(RtdForm, AFailedScanModeReadIsReportedAndKeepsOnlyThePointListLocked) {
-  connectTo(6);
-  auto* f = open<frmRTD_960>();
-  ASSERT_TRUE(f);
-  sim->injectFault({kivsim::FaultKind::ErrorReply, 3});
-  f->SSTab().setTab(frmRTD_960::kCalibrationTab);
-  EXPECT_EQ(messages->texts(), QStringList{kScanModeFailed});
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
-  EXPECT_FALSE(f->ComboBox(0).Enabled());
-  EXPECT_TRUE(f->cmdButton(PointForm::kButtonAutoScan).Enabled());
-  EXPECT_TRUE(f->cmdButton(kButtonCopy).Enabled());
-  EXPECT_TRUE(f->cmdButton(frmRTD_960::kButtonVerify).Enabled());
-  EXPECT_TRUE(f->cmdButton(frmRTD_960::kButtonCalibrate).Enabled());
-  EXPECT_FALSE(f->busy());
-  // The point list stays locked until the page is left.
-  f->cmdButton_Click(kButtonUpdate);
-  EXPECT_FALSE(f->ComboBox(0).Enabled());
-  f->SSTab().setTab(1);
-  EXPECT_TRUE(f->ComboBox(0).Enabled());
-  // The next entry reads again, and this time succeeds.
-  messages->clear();
-  f->SSTab().setTab(frmRTD_960::kCalibrationTab);
-  EXPECT_TRUE(messages->messages.empty());
-  EXPECT_FALSE(f->cmdButton(PointForm::kButtonAutoScan).Enabled());
+  struct Case {
+    const char* name;
+    kivsim::Fault fault;
+    int requests;  // requests the fault meets
+  };
+  const Case cases[] = {
+      {"refused", {kivsim::FaultKind::ErrorReply, 3}, 1},
+      // Every attempt of the exchange, its retries included, goes unanswered.
+      {"lost", {kivsim::FaultKind::NoReply}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectTo(6);
+    auto* f = open<frmRTD_960>();
+    ASSERT_TRUE(f);
+    sim->injectFault(c.fault, c.requests);
+    f->SSTab().setTab(frmRTD_960::kCalibrationTab);
+    sim->clearFaults();
+    ASSERT_EQ(messages->texts(), QStringList{kScanModeFailed});
+    EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+    EXPECT_FALSE(f->ComboBox(0).Enabled());
+    EXPECT_TRUE(f->cmdButton(PointForm::kButtonAutoScan).Enabled());
+    EXPECT_TRUE(f->cmdButton(kButtonCopy).Enabled());
+    EXPECT_TRUE(f->cmdButton(frmRTD_960::kButtonVerify).Enabled());
+    EXPECT_TRUE(f->cmdButton(frmRTD_960::kButtonCalibrate).Enabled());
+    EXPECT_FALSE(f->busy());
+    // The point list stays locked until the page is left.
+    f->cmdButton_Click(kButtonUpdate);
+    EXPECT_FALSE(f->ComboBox(0).Enabled());
+    f->SSTab().setTab(1);
+    EXPECT_TRUE(f->ComboBox(0).Enabled());
+    // The next entry reads again, and this time succeeds.
+    messages->clear();
+    f->SSTab().setTab(frmRTD_960::kCalibrationTab);
+    EXPECT_TRUE(messages->messages.empty());
+    EXPECT_FALSE(f->cmdButton(PointForm::kButtonAutoScan).Enabled());
+    f->Unload();
+  }
 }
 
 TEST_F(RtdForm, TheScanModeReadRunsBusyAClosePressedMeanwhileIsRefused) {
