@@ -29,6 +29,7 @@
 #include "sim_points.h"
 #include "sim_discrete.h"
 #include "sim_personas.h"
+#include "sim_rtd.h"
 #include "sim_user_programs.h"
 #include "sim_pid.h"
 #include "sim_user_data.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
   kivsim::reportAddress(device, points);
   // The discrete, pulse and FST points of the site show values of a running device.
   kivsim::fillDiscreteSite(device, points);
+  // The RTD inputs read temperatures, some of them off scan.
+  kivsim::fillRtdSite(device, points);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;

@@ -22,7 +22,8 @@ bool numberedByPlace(const Device& device, int pointType) {
   return pointType >= 1 && pointType <= 5;
 }
 
-// Writes a number in the parameter's own data type; nothing for an undefined parameter or a text.
+}  // namespace
+
 void setNumber(PointStore& store, int pointType, int point, int parameter, double value) {
   const ParameterDef* def = store.parameter(pointType, parameter);
   if (!def || def->length <= 0) return;
@@ -43,8 +44,6 @@ void setText(PointStore& store, int pointType, int point, int parameter, const Q
   if (!def || def->dataType != QLatin1String("AC")) return;
   store.setValue(pointType, point, parameter, text.toLatin1().left(def->length).leftJustified(def->length, ' '));
 }
-
-}  // namespace
 
 std::vector<int> devicePointsOf(const Device& device, int pointType) {
   std::vector<int> points;

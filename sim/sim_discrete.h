@@ -5,6 +5,7 @@
 // count the 960-series discrete input form asks for.
 #pragma once
 
+#include <QString>
 #include <vector>
 
 namespace kivsim {
@@ -16,6 +17,12 @@ class PointStore;
 // I/O places of that type where the family numbers its I/O points by place
 // (when the position table places any), else the first numPoints points.
 std::vector<int> devicePointsOf(const Device& device, int pointType);
+
+// Writes a number into a parameter of a point in the parameter's own data
+// type; nothing for an undefined parameter, a text or a TLP.
+void setNumber(PointStore& store, int pointType, int point, int parameter, double value);
+// Writes a text, blank-padded to the parameter's length; nothing unless the parameter is a text.
+void setText(PointStore& store, int pointType, int point, int parameter, const QString& text);
 
 // Gives the points of those types that the device has the values of a
 // running site: inputs on and off in turn, scan periods, a latched and a

@@ -55,6 +55,7 @@ const QStringList kDiscreteInputs{"ESD Active", "Door Open", "Pump 1 Run", "Pump
 const QStringList kDiscreteOutputs{"Pump 1", "Pump 2", "Heater", "Horn"};
 const QStringList kAnalogOutputs{"FCV-101", "PCV-301"};
 const QStringList kPulseInputs{"Turbine 1", "Water Mtr"};
+const QStringList kRtdInputs{"Meter Temp", "Tank Temp", "Room Temp"};
 const QStringList kSoftPoints{"Totals", "Flow Calc", "Tank Calc", "Alarms", "Modbus Map", "Scratch 1"};
 const QStringList kFsts{"Pump Ctrl", "Tank Level"};
 // The flagship family keeps each FST's register tags as a point of its own, one per FST.
@@ -92,6 +93,7 @@ std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
                                   {103, kAnalogInputs.mid(0, ioShare)},
                                   {104, kAnalogOutputs},
                                   {105, kPulseInputs},
+                                  {106, kRtdInputs},
                                   {95, {"Local Port", "Comm 1", "Comm 2", "Ethernet"}},
                                   {96, kFsts},
                                   {97, kFstRegisterTags},

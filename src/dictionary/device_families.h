@@ -98,6 +98,9 @@ inline const QString kAdjustableAnalogInput = QStringLiteral("2.02");
 inline const QString kMilliAmps960 = QStringLiteral("3.10");
 // PV4400: the analog input shows its loop current.
 inline const QString kMilliAmpsPv4400 = QStringLiteral("2.20");
+// RTD input: the zero shift of the Kiv960 series and of the PV4400 (the Kiv960L always has it).
+inline const QString kRtdZeroShift960 = QStringLiteral("3.00");
+inline const QString kRtdZeroShiftPv4400 = QStringLiteral("1.12");
 // Marlix 237: the analog output's three-way scanning mode.
 inline const QString kScanningMode237 = QStringLiteral("1.30");
 // Marlix 233: history kept in a branch of set-up nodes of its own.

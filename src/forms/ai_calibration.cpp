@@ -2,27 +2,18 @@
 // the hand-over to the calibration dialog and the calibration report file.
 #include "forms/ai_calibration.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
-
 #include "app/clock.h"
 #include "db/connection.h"
-#include "device/kiv_header.h"
-#include "device/program_user.h"
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
 #include "dictionary/form_utils.h"
 #include "dictionary/view_access.h"
 #include "forms/calibration_dialog.h"
+#include "forms/calibration_report.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "views/views.h"
 
 namespace {
 
@@ -30,19 +21,6 @@ constexpr qint64 kLiveValueIntervalMs = 1000;
 constexpr qint32 kOffScanBit = 128;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
-
-// A report step that failed: the step, the file and why; the calibration goes on.
-void reportFailed(const QString& step, const QString& file, const QString& why) {
-  ui::msgBox(QStringLiteral("The calibration report could not be made: ") + step + QStringLiteral(" FAILED.\n") +
-                 QStringLiteral("File: ") + file + (why.isEmpty() ? QString() : QStringLiteral("\n") + why) +
-                 QStringLiteral("\n\nThe calibration goes on without report rows."),
-             ui::Buttons::OK, ui::Icon::Warning);
-}
-
-const QString kStepCopy = QStringLiteral("copying the template");
-const QString kStepHeader = QStringLiteral("writing the device header");
-const QString kStepOpen = QStringLiteral("opening the file");
-const QString kStepHeaderRow = QStringLiteral("writing the calibration header row");
 
 }  // namespace
 
@@ -74,10 +52,9 @@ qint16 AiCalibrationForm::selectedPoint() const {
   return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
 }
 
-bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
-  ViewAccess* view = parentView();
+bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
   if (!view || !view->Config()) return false;
-  TLP_List list{TLP_Row{pointType(), selectedPoint(), parameter, {}}};
+  TLP_List list{TLP_Row{pointType, point, parameter, {}}};
   try {
     if (view->Config()->GetParameterValues(list) != 0 || list.empty()) return false;
   } catch (const rt::Error&) {
@@ -85,6 +62,10 @@ bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
   }
   value = list[0].Value;
   return true;
+}
+
+bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
+  return readPointParameter(parentView(), pointType(), selectedPoint(), parameter, value);
 }
 
 bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
@@ -325,100 +306,17 @@ void AiCalibrationForm::runCalibration(qint16 calibrationType) {
 
 // --- the report file --------------------------------------------------------------
 
-bool AiCalibrationForm::openInAView(const QString& path) const {
-  const QString canonical = QFileInfo(path).canonicalFilePath();
-  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
-    if (v->ViewType() == kViewOnline) continue;
-    const ShellTreeWindow* tree = treeWindowOf(*v);
-    const bool sameFile = !canonical.isEmpty() && tree && QFileInfo(tree->Tag()).canonicalFilePath() == canonical;
-    if (sameFile || v->Key().contains(path)) return true;
-  }
-  return false;
-}
-
 bool AiCalibrationForm::createReport(SensorCalibrationDialog& dialog) {
   ViewAccess* view = parentView();
   if (!view) return false;
-  // A plain path of the file system, never handed on as a connection text.
-  const QString target = QFileInfo(mCalReportFile).absoluteFilePath();
-  if (openInAView(target)) {
-    reportFailed(kStepCopy, target, QStringLiteral("The file is open in a view."));
-    return false;
-  }
-  // The report is made under a temporary name beside the chosen one and takes
-  // the chosen name once its header rows are in: a file there is replaced
-  // only by a whole report.
-  const QFileInfo info(target);
-  QString temporary;
-  {
-    QTemporaryFile reserve(QDir(info.absolutePath()).filePath(QStringLiteral("~XXXXXX-") + info.fileName()));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-      reportFailed(kStepCopy, target, reserve.errorString());
-      return false;
-    }
-    temporary = reserve.fileName();
-  }
-  struct RemoveTemporary {
-    QString path;
-    ~RemoveTemporary() {
-      if (!path.isEmpty()) QFile::remove(path);
-    }
-  } cleanup{temporary};
-
-  try {
-    KivReadWriteSupport::CreateDataFile(temporary);
-  } catch (const rt::Error& e) {
-    reportFailed(kStepCopy, target, e.description());
-    return false;
-  }
   ui::FormRef<AiCalibrationForm> self(this);
-  KivReadWriteSupport::KivHeaderRecord header;
-  qint32 kivHeaderId = 0;
-  const bool headerOk = KivReadWriteSupport::GetKivHeader(*view, header) && self &&
-                        KivReadWriteSupport::SaveKivHeader(*view, temporary, header, kivHeaderId);
-  if (!self) return false;
-  if (!headerOk) {
-    reportFailed(kStepHeader, target, QString());
-    return false;
-  }
-  db::Connection file;
-  try {
-    file.open(temporary, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
-  } catch (const rt::Error& e) {
-    reportFailed(kStepOpen, target, e.description());
-    return false;
-  }
-  qint64 headerId = 0;
-  try {
-    file.execute(QStringLiteral("INSERT INTO tMeterCalibrationHeader (KivHeaderID, MeterPoint, MeterDescription, "
-                                "Operator, DiffCalPoint, LowDpCalPoint, StaticCalPoint, TempCalPoint) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {kivHeaderId, tagBox().Text(), QStringLiteral("Analog Input"), gUserName(), QStringLiteral("0"),
-                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    headerId = file.lastInsertRowId();
-    if (headerId < 1 || headerId > 2147483647) throw rt::Error(rt::kOverflow, QStringLiteral("Overflow"));
-  } catch (const rt::Error& e) {
-    reportFailed(kStepHeaderRow, target, e.description());
-    return false;
-  }
-  file.close();
-  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-    reportFailed(kStepCopy, target, QStringLiteral("The file cannot be replaced."));
-    return false;
-  }
-  cleanup.path.clear();
-  auto report = std::make_shared<db::Connection>();
-  try {
-    report->open(target, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
-  } catch (const rt::Error& e) {
-    reportFailed(kStepOpen, target, e.description());
-    return false;
-  }
+  std::optional<CalibrationReport> report = createCalibrationReport(
+      *view, mCalReportFile, tagBox().Text(), QStringLiteral("Analog Input"), [&self] { return static_cast<bool>(self); });
+  if (!report) return false;
   // The open file belongs to the dialog from here on.
-  dialog.m_MeterCalHeaderID = static_cast<qint32>(headerId);
+  dialog.m_MeterCalHeaderID = report->headerId;
   dialog.m_CreateCalReport = true;
-  dialog.m_cnCalReport = std::move(report);
+  dialog.m_cnCalReport = std::move(report->connection);
   return true;
 }
 

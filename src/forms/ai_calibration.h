@@ -14,6 +14,10 @@
 
 class SensorCalibrationDialog;
 
+// Reads one parameter of a point through the view's device or file into
+// `value`; false, without a message, when it could not be read.
+bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value);
+
 class AiCalibrationForm : public PointForm {
  public:
   static constexpr int kCalibrationTab = 2;
@@ -89,8 +93,6 @@ class AiCalibrationForm : public PointForm {
   // Makes the report file and its header row and hands the open file to the
   // dialog; false (after a message naming the step and the file) when it could not.
   bool createReport(SensorCalibrationDialog& dialog);
-  // True (after a message) when a view has the file open.
-  bool openInAView(const QString& path) const;
 
   Addressing addressing_;
   app::Timer calTimer_;

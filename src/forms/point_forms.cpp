@@ -11,6 +11,7 @@
 #include "forms/frm_soft_point.h"
 #include "forms/frm_pid_loop.h"
 #include "forms/frm_pid_loop_960.h"
+#include "forms/frm_rtd_960.h"
 #include "dictionary/form_bindings.h"
 #include "link/cls_comm.h"
 #include "shell/tree_window.h"
@@ -133,6 +134,7 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, {6, 11, 15}),
       entryOf<frmDiscreteInput_960>(kSlotDiscreteInput960, win::frmDiscreteInput_960, {6, 11, 15}),
       entryOf<frmFSTParameter_960>(kSlotFstParameter960, win::frmFSTParameter_960, {6, 11, 15}),
+      entryOf<frmRTD_960>(kSlotRtd960, win::frmRTD_960, {6, 11, 15}),
       // The PID loops: the older series, the 520 series, and the flagship series with its trend.
       entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
       entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),

@@ -72,6 +72,7 @@ enum PointFormSlot : int {
   kSlotFstParameter960 = 40,
   kSlotPidLoop = 17,
   kSlotPidLoop960 = 49,
+  kSlotRtd960 = 50,
   kSlotPidLoop520 = 74,
 };
 

@@ -6,20 +6,13 @@
 // to the calibration dialog's stand-in, the calibration report file read
 // back and each of its failures, the refusals of a read-only form and a file
 // view, and the page drawn to a picture.
-#include "forms_fixture.h"
+#include "calibration_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/settings.h"
-#include "common/config_file_builder.h"
-#include "common/file_view.h"
 #include "db/connection.h"
-#include "device/program_user.h"
-#include "forms/calibration_dialog.h"
-#include "forms/point_forms.h"
-#include "shell/mdi_vantrel.h"
 #include "sim_live_values.h"
 
 using namespace formstest;
@@ -48,29 +41,11 @@ const Target kOlder237{"older form on the 237", 10, "1.30", 3, 16, 144, win::frm
 int scanModeParameter(const Target& t) { return t.pointType == 103 ? 2 : 15; }
 int liveValueParameter(const Target& t) { return t.pointType == 103 ? 21 : 14; }
 
-class AiCalibration : public FormsTest {
+class AiCalibration : public CalibrationFormsTest {
  protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    savedSettings_ = app::settingsFile();
-    app::setSettingsFile(QDir(dir.path()).filePath(QStringLiteral("settings/Vantrel.ini")));
-    // The main window with the program's registry: the forms find the
-    // calibration dialogs and the save dialog there.
-    window = std::make_unique<mdiVantrel>();
-    registerPointForms(window->registry());
-    window->registry().fill();
-    gUserName() = QStringLiteral("LOI");
-  }
-
   void TearDown() override {
-    closeForms();
-    if (file.view) releaseView(file.view);
-    file = {};
     moving.reset();
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app::setSettingsFile(savedSettings_);
-    FormsTest::TearDown();
+    CalibrationFormsTest::TearDown();
   }
 
   // The device of the target with two analog inputs, the first on scan and
@@ -116,10 +91,6 @@ class AiCalibration : public FormsTest {
     return out;
   }
 
-  CalibrationDialogStandIn& standIn(ui::WindowId id) const {
-    return dynamic_cast<CalibrationDialogStandIn&>(*calibrationDialogOf(window->registry(), id));
-  }
-
   // Freezes the point from the live reading: Freeze, then the next tick
   // freezes; the report question is answered with `report` (a path), or No.
   void freeze(AiCalibrationForm& f, const QString& report = QString()) {
@@ -133,23 +104,11 @@ class AiCalibration : public FormsTest {
     runFor(1100);
   }
 
-  bool asked(const QString& text) const {
-    for (const ui::Message& m : messages->messages)
-      if (m.text.contains(text)) return true;
-    return false;
-  }
   QStringList leftoverTemporaryFiles(const QString& folder) const {
     return QDir(folder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden);
   }
 
-  static void after(qint64 ms, std::function<void()> step) { app::singleShot(ms, std::move(step)); }
-
-  std::unique_ptr<mdiVantrel> window;
   std::unique_ptr<kivsim::MovingAnalogInputs> moving;
-  cfgtest::OpenedFile file;  // a file view a test opened
-
- private:
-  QString savedSettings_;
 };
 
 // --- scan mode ----------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Renders each analog, discrete, pulse and FST form, filled from the simulated device, to a PNG
+// Renders each analog, discrete, pulse, RTD and FST form, filled from the simulated device, to a PNG
 // beside the test program (frmAnalogInput_960.png, ...), so that a person
 // can look at the layouts; every page of the tab control is drawn in turn.
 #include "forms_fixture.h"
@@ -7,8 +7,10 @@
 #include "forms/frm_discrete_output.h"
 #include "forms/frm_fst_parameter.h"
 #include "forms/frm_pulse_input.h"
+#include "forms/frm_rtd_960.h"
 #include "forms/frm_soft_point.h"
 #include "sim_discrete.h"
+#include "sim_rtd.h"
 #include "chart/trend_chart.h"
 #include "forms/frm_pid_loop.h"
 #include "forms/frm_pid_loop_960.h"
@@ -99,6 +101,7 @@ TEST_F(RenderForms, EachDiscretePulseAndFstFormIsDrawnFilledFromTheSimulator) {
       {10, "1.20", 5, [](RenderForms& t) -> PointForm* { return t.openForm<frmPulseInput>(2); }},
       {2, "1.20", 16, [](RenderForms& t) -> PointForm* { return t.openForm<frmFSTParameter>(); }},
       {15, "1.20", 96, [](RenderForms& t) -> PointForm* { return t.openForm<frmFSTParameter_960>(); }},
+      {15, "1.20", 106, [](RenderForms& t) -> PointForm* { return t.openForm<frmRTD_960>(); }},
   };
   for (const SiteRenderCase& c : cases) {
     SCOPED_TRACE(c.pointType);
@@ -114,6 +117,7 @@ TEST_F(RenderForms, EachDiscretePulseAndFstFormIsDrawnFilledFromTheSimulator) {
       ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
     }
     kivsim::fillDiscreteSite(*device, *store);
+    kivsim::fillRtdSite(*device, *store);
     for (int point : kivsim::devicePointsOf(*device, c.pointType))
       store->setValue(c.pointType, point, 0, textBytes(QStringLiteral("SITE %1").arg(point).toLatin1().constData()));
     PointForm* f = c.open(*this);

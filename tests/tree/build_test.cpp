@@ -40,7 +40,7 @@ const BuildCase kBuilds[] = {
     // meter node, history segments with their set-up node, the user displays.
     {"960",
      "I/O=I/O{AI=Analog Input[8], AO=Analog Output[2], DI=Discrete Input[8], DO=Discrete Output[4], "
-     "PI=Pulse Input[2], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2], PID=PID Loop[2]}, "
+     "PI=Pulse Input[2], RTD=RTD[3], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2], PID=PID Loop[2]}, "
      "STN=Meter{STN1=#1{STNCFG1=Station Configuration, OM1=#1, OM2=#2, TM1=#1}}, "
      "System=System{Comm=Comm Port[4], Flags=Device Flags[1], Opcode=Opcode Table[1]}, "
      "History=History{SEG1=Segment Configuration, History1=General, History2=#1, History3=#2}, "
@@ -49,14 +49,14 @@ const BuildCase kBuilds[] = {
     // Type 11: neither a meter node nor stations.
     {"960-as-pv4400",
      "I/O=I/O{AI=Analog Input[4], AO=Analog Output[2], DI=Discrete Input[4], DO=Discrete Output[4], "
-     "PI=Pulse Input[2], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2], PID=PID Loop[2]}, "
+     "PI=Pulse Input[2], RTD=RTD[3], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2], PID=PID Loop[2]}, "
      "System=System{Comm=Comm Port[4], Flags=Device Flags[1], Opcode=Opcode Table[1]}, "
      "History=History{SEG1=Segment Configuration, History1=General, History2=#1, History3=#2}, "
      "DSP=User Display{DSP9999=Administrator}",
      true},
     {"960l",
      "I/O=I/O{AI=Analog Input[4], AO=Analog Output[2], DI=Discrete Input[4], DO=Discrete Output[4], "
-     "PI=Pulse Input[2], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2], PID=PID Loop[2]}, "
+     "PI=Pulse Input[2], RTD=RTD[3], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2], PID=PID Loop[2]}, "
      "STN=Meter{STN1=#1{STNCFG1=Station Configuration, OM1=#1, OM2=#2, TM1=#1}}, "
      "System=System{Comm=Comm Port[4], Flags=Device Flags[1], Opcode=Opcode Table[1]}, "
      "History=History{SEG1=Segment Configuration, History1=General, History2=#1, History3=#2}, "
