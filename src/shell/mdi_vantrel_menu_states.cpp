@@ -4,10 +4,8 @@
 #include "shell/mdi_vantrel.h"
 
 #include "device/cls_kiv.h"
-#include "runtime/error.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
-#include "dictionary/form_ops.h"
 #include "views/views.h"
 
 namespace {

@@ -43,7 +43,14 @@ bool oneOf(qint16 value, std::initializer_list<int> values) {
   return false;
 }
 
-bool has(qint16 pointType) { return FormFuncs::GetNumPoints(pointType, true) > 0; }
+bool has(qint16 pointType) {
+  // A view without a source object (nothing the program opens, but a view
+  // being made or taken down) cannot be counted: as with a count that fails,
+  // what the test guards is offered, but there is nothing to report.
+  const std::shared_ptr<clsView> active = gViews().Count() > 0 ? gViews().ActiveView() : nullptr;
+  if (active && active->KivType() > 0 && !active->Config()) return true;
+  return FormFuncs::GetNumPoints(pointType, true) > 0;
+}
 
 namespace {
 

@@ -131,7 +131,8 @@ inline Effect shownIf(Target t) { return {t, Prop::Visible, Set::WhenTest}; }
 inline Effect enabledIf(Target t) { return {t, Prop::Enabled, Set::WhenTest}; }
 
 // Whether the active view has points of that point type (older numbers mapped
-// for the flagship series); a count that cannot be taken raises.
+// for the flagship series); a count that fails raises. A view without a
+// source object counts as having them, without a report.
 bool has(qint16 pointType);
 
 // The phases of the pass that set the Configure menu, and the Meter and
