@@ -132,6 +132,16 @@ TEST_P(ConfigureMenu, FollowsThePointsOfTheView) {
 INSTANTIATE_TEST_SUITE_P(ByView, ConfigureMenu, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The pass-through pass over the same views.
+class ConfigurePassThrough : public MenuStateTable, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ConfigurePassThrough, DiffersFromTheDirectPassOnlyInUpdateFirmware) {
+  expectPassThroughDiffersOnlyInUpdateFirmware(GetParam().facts);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByView, ConfigurePassThrough, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- User Data ------------------------------------------------------------------------
 
 struct UserPoint {

@@ -111,6 +111,7 @@ const Case kUtilities[] = {
     {"File234", {3, 8, "2.00", {}, 234}, {{U, 2, 0, X}, {U, 1, 0, X}, {U, 0, 1, 0}}, {}},
     {"Online610MeasurementCanada", {1, 18, "1.10", {}, 0, true}, {{U, 0, 1, 0}, {U, 6, 1, 1}, {U, 10, 1, 0}}, {}},
     {"Online610", {1, 3, "1.20"}, {{U, 0, 1, 1}, {U, 6, 1, 1}}, {}},
+    {"Online610ReportingMeasurementCanada", {1, 3, "1.20", {}, 0, true}, {{U, 0, 1, 0}, {U, 6, 1, 1}}, {}},
     {"File610", {3, 3, "1.20"}, {{U, 0, 1, 0}, {U, 6, 1, 0}}, {}},
     {"Online523", {1, 4, "1.10"}, {{U, 0, 1, 1}, {U, 6, 0, X}, {U, 10, 0, X}}, {}},
     {"Online237", {1, 10, "1.20"}, {{U, 0, 1, 1}, {U, 6, 1, 1}, {U, 15, 1, 1}, {U, 10, 1, 0}}, {}},
@@ -163,67 +164,10 @@ INSTANTIATE_TEST_SUITE_P(ByView, UtilitiesMenu, ::testing::ValuesIn(kUtilities),
 
 // --- the pass-through pass ---------------------------------------------------------------
 
-// Every state the passes set: the items of the main window's menus with their
-// captions, the toolbar's buttons, and the Meter menu on the bar.
-QStringList menuState(mdiVantrel& w) {
-  QStringList out;
-  for (const QString& name : w.menuNames()) {
-    for (const ui::MenuItem* item : w.menu(name).Items())
-      out << QStringLiteral("%1 %2 %3 %4 %5")
-                 .arg(name)
-                 .arg(item->Index())
-                 .arg(item->Visible())
-                 .arg(item->action()->isEnabled())
-                 .arg(item->Caption());
-  }
-  for (int b = 1; b <= w.Toolbar().Count(); ++b) {
-    const ui::ToolbarButton& button = w.Toolbar().Buttons(b);
-    out << QStringLiteral("button %1 %2 %3 %4 %5")
-               .arg(b)
-               .arg(button.Visible())
-               .arg(button.action()->isEnabled())
-               .arg(button.ToolTipText(), button.Tag());
-  }
-  for (const char* top : {"mnuMeter_", "mnuM1_", "mnuM2_"})
-    out << QStringLiteral("%1 %2 %3")
-               .arg(QString::fromLatin1(top))
-               .arg(MenuSupport::topMenuVisible(w, QString::fromLatin1(top)))
-               .arg(MenuSupport::topMenuCaption(w, QString::fromLatin1(top)));
-  return out;
-}
-
-QStringList differences(const QStringList& a, const QStringList& b) {
-  QStringList out;
-  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-    const QString x = i < a.size() ? a[i] : QString();
-    const QString y = i < b.size() ? b[i] : QString();
-    if (x != y) out << x + QStringLiteral(" / ") + y;
-  }
-  return out;
-}
-
 class PassThrough : public MenuStateTable, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PassThrough, DiffersFromTheDirectPassOnlyInUpdateFirmware) {
-  const Case& c = GetParam();
-  Facts facts = c.facts;
-  facts.remote = true;
-  startWith(facts);
-  window->EnableMenuItems();
-  const QStringList direct = menuState(*window);
-  const bool offered = menu("mnuUtilities").item(0).Enabled();
-  window->EnablePassThroughMenuItems();
-  const QStringList passThrough = menuState(*window);
-  EXPECT_FALSE(menu("mnuUtilities").item(0).Enabled());
-  EXPECT_TRUE(menu("mnuUtilities").item(0).Visible());
-  const QStringList changed = differences(direct, passThrough);
-  if (offered)
-    EXPECT_EQ(changed, QStringList{QStringLiteral("mnuUtilities 0 1 1 Update &Firmware / mnuUtilities 0 1 0 Update &Firmware")});
-  else
-    EXPECT_TRUE(changed.isEmpty()) << changed.join(QStringLiteral(" | ")).toStdString();
-  // And back: the direct pass offers it again where the device allows it.
-  window->EnableMenuItems();
-  EXPECT_EQ(menuState(*window), direct);
+  expectPassThroughDiffersOnlyInUpdateFirmware(GetParam().facts);
 }
 
 std::vector<Case> everyRow() {

@@ -7,7 +7,9 @@
 
 #include "common/program_window_fixture.h"
 
+#include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -60,6 +62,45 @@ struct Case {
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Every state the passes set: the items of the main window's menus with their
+// captions, the toolbar's buttons, and the Meter menu on the bar.
+inline QStringList menuState(mdiVantrel& w) {
+  QStringList out;
+  for (const QString& name : w.menuNames()) {
+    for (const ui::MenuItem* item : w.menu(name).Items())
+      out << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(name)
+                 .arg(item->Index())
+                 .arg(item->Visible())
+                 .arg(item->action()->isEnabled())
+                 .arg(item->Caption());
+  }
+  for (int b = 1; b <= w.Toolbar().Count(); ++b) {
+    const ui::ToolbarButton& button = w.Toolbar().Buttons(b);
+    out << QStringLiteral("button %1 %2 %3 %4 %5")
+               .arg(b)
+               .arg(button.Visible())
+               .arg(button.action()->isEnabled())
+               .arg(button.ToolTipText(), button.Tag());
+  }
+  for (const char* top : {"mnuMeter_", "mnuM1_", "mnuM2_"})
+    out << QStringLiteral("%1 %2 %3")
+               .arg(QString::fromLatin1(top))
+               .arg(MenuSupport::topMenuVisible(w, QString::fromLatin1(top)))
+               .arg(MenuSupport::topMenuCaption(w, QString::fromLatin1(top)));
+  return out;
+}
+
+inline QStringList differences(const QStringList& a, const QStringList& b) {
+  QStringList out;
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const QString x = i < a.size() ? a[i] : QString();
+    const QString y = i < b.size() ? b[i] : QString();
+    if (x != y) out << x + QStringLiteral(" / ") + y;
+  }
+  return out;
+}
 
 class MenuStateTable : public shelltest::ShellFixture {
  protected:
@@ -117,6 +158,29 @@ class MenuStateTable : public shelltest::ShellFixture {
       if (b.visible != X) EXPECT_EQ(button.Visible(), b.visible == 1) << "button " << b.index << " visible";
       if (b.enabled != X) EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << "button " << b.index;
     }
+  }
+
+  // The pass-through pass on the view of the facts, as a remote network
+  // device's: the same states as the direct pass but for Update Firmware,
+  // which it never offers; and the direct pass again puts them all back.
+  void expectPassThroughDiffersOnlyInUpdateFirmware(Facts facts) {
+    facts.remote = true;
+    startWith(facts);
+    window->EnableMenuItems();
+    const QStringList direct = menuState(*window);
+    const bool offered = menu("mnuUtilities").item(0).Enabled();
+    window->EnablePassThroughMenuItems();
+    const QStringList passThrough = menuState(*window);
+    EXPECT_FALSE(menu("mnuUtilities").item(0).Enabled());
+    EXPECT_TRUE(menu("mnuUtilities").item(0).Visible());
+    const QStringList changed = differences(direct, passThrough);
+    if (offered)
+      EXPECT_EQ(changed, QStringList{QStringLiteral(
+                             "mnuUtilities 0 1 1 Update &Firmware / mnuUtilities 0 1 0 Update &Firmware")});
+    else
+      EXPECT_TRUE(changed.isEmpty()) << changed.join(QStringLiteral(" | ")).toStdString();
+    window->EnableMenuItems();
+    EXPECT_EQ(menuState(*window), direct);
   }
 
   std::string messageTexts() const { return messages->texts().join(QStringLiteral(" | ")).toStdString(); }
