@@ -147,6 +147,8 @@ const std::map<QString, Persona>& personas() {
       // rows of "1.00") and the 233 (type 8).
       {QStringLiteral("523-as-237-mc"), make(4, 10, "1.00", "W40002X    Ver1.20", 1000, true)},
       {QStringLiteral("523-as-233"), withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})},
+      // The Marlix 234: a 233 with the pulse input module, told apart by its subtype.
+      {QStringLiteral("523-as-234"), withSite(make(4, 8, "1.20", "W40004X    Ver1.20", 234), midSite(false), {{0, 1}})},
       {QStringLiteral("960"), withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}})},
       {QStringLiteral("960-displays"),
        withDisplays(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},

@@ -72,7 +72,7 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 
 // The ready-made personas by name, for choosing one when the simulator
 // starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
-// "523-as-233", "960", "960-update", "960-as-pv4400", "960l", "237",
+// "523-as-233", "523-as-234", "960", "960-update", "960-as-pv4400", "960l", "237",
 // "237-update", "type7" and "type9".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);

@@ -104,6 +104,9 @@ class mdiVantrel : public QMainWindow {
   // then the user's access levels and the device's display menus apply.
   // Never raises: a failing step is reported and the next one runs.
   void EnableMenuItems();
+  // The same pass for a view of a remote device of the RTU network, reached
+  // through the network's access point: Update Firmware is never offered.
+  void EnablePassThroughMenuItems();
   // Lists the view's user displays under View > Display > From Device.
   void BuildUserDisplayMenu(const std::shared_ptr<clsView>& CView);
   // Disables the menu items and toolbar buttons whose read level the user
@@ -133,10 +136,6 @@ class mdiVantrel : public QMainWindow {
   void EnableFileMenuItems(qint16 viewType, qint16 kivType);
   void EnableEditMenuItems(qint16 viewType, qint16 kivType);
   void EnableViewMenuItems(qint16 viewType, qint16 kivType);
-  // The Configure and Meter menus hold some commands twice, as a single item
-  // and as a submenu; this shows the one of each pair that the view's device
-  // type uses, and neither twice (also with no view).
-  void ShowOneItemPerCommand(qint16 viewType, qint16 kivType);
 
   // --- saving and downloading configuration files ---
   // Saves the active view's configuration to a file.
@@ -267,6 +266,7 @@ class mdiVantrel : public QMainWindow {
 
  private:
   void buildMenus();
+  void runMenuStatePass(bool passThrough);
   void buildToolbar();
   void buildStatusBar();
   ui::Menu& addMenu(const QString& name, const QString& caption, bool onBar, bool visible = true);

@@ -154,6 +154,9 @@ class MainMenuStates final : public MenuStates {
   void EnableMenuItems() override {
     if (window_) window_->EnableMenuItems();
   }
+  void EnablePassThroughMenuItems() override {
+    if (window_) window_->EnablePassThroughMenuItems();
+  }
 
  private:
   QPointer<mdiVantrel> window_;

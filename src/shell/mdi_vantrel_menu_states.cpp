@@ -4,10 +4,8 @@
 #include "shell/mdi_vantrel.h"
 
 #include "device/cls_kiv.h"
-#include "runtime/error.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
-#include "dictionary/form_ops.h"
 #include "views/views.h"
 
 namespace {
@@ -102,58 +100,4 @@ void mdiVantrel::EnableViewMenuItems(qint16 viewType, qint16 kivType) {
       default: break;
     }
   });
-}
-
-void mdiVantrel::ShowOneItemPerCommand(qint16 viewType, qint16 kivType) {
-  const bool configView = viewType == 1 || viewType == 2 || viewType == 3;
-  // A view without a device object (a log or report view) has no points.
-  const auto has = [](qint16 pointType) {
-    try {
-      return FormFuncs::GetNumPoints(pointType, true) > 0;
-    } catch (const rt::Error&) {
-      return false;
-    }
-  };
-  const auto set = [](ui::Menu& m, int index, bool visible, bool enabled) {
-    if (ui::MenuItem* item = m.findItem(index)) setItem(*item, visible, enabled);
-  };
-
-  // Configure: MODBUS as the single item (6) or the submenu (7); LCD User
-  // List as the single item (8) or the submenu (10).
-  ui::Menu& configure = menu(QStringLiteral("mnuConfigure"));
-  set(configure, 6, false, false);
-  set(configure, 7, true, true);
-  if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType) || devfamily::isDistrictRegulator(kivType))
-    set(configure, 7, false, true);
-  set(configure, 8, false, false);
-  set(configure, 10, false, false);
-  if (configView && (devfamily::isFlagship(kivType) || devfamily::isMarlix237(kivType))) {
-    set(configure, 7, false, true);
-    set(configure, 6, true, has(117));
-  }
-  if (configView && (devfamily::isMarlix452(kivType) || devfamily::isMidSeries(kivType) ||
-                     devfamily::isMarlix233(kivType) || devfamily::isDistrictRegulator(kivType)))
-    set(configure, 8, has(43), has(43));
-  if (configView && devfamily::isMarlix237(kivType)) set(configure, 10, true, true);
-
-  // Meter: Setup, Calibration and Values as the flagship series' submenus
-  // (0, 3, 5) or as single items (1, 4, 6).
-  ui::Menu& meter = menu(QStringLiteral("mnuMeter"));
-  if (devfamily::isPv4400(kivType)) return;  // the menu is not offered on this device type
-  if (configView && devfamily::isDistrictRegulator(kivType)) {
-    for (int index : {0, 1, 3, 4, 5, 6}) set(meter, index, false, false);
-  } else if (configView && devfamily::hasStations(kivType)) {
-    for (int index : {0, 3, 5}) set(meter, index, true, true);
-    for (int index : {1, 4, 6}) set(meter, index, false, false);
-  } else if (configView) {
-    const bool runs = has(7);
-    for (int index : {0, 3, 5}) set(meter, index, false, false);
-    set(meter, 1, true, runs);
-    set(meter, 4, true, runs && viewType == 1);
-    set(meter, 6, true, runs);
-  } else {
-    // No view: the single items show, disabled; the submenus are hidden.
-    for (int index : {0, 3, 5}) set(meter, index, false, false);
-    for (int index : {1, 4, 6}) set(meter, index, true, false);
-  }
 }

@@ -239,7 +239,8 @@ const std::vector<MenuDef>& menuDefs() {
                   {2, "-"},
                   {3, "&Calibration", 0, nullptr, "mnuMeterCalibration960"},
                   {4, "&Calibration"},
-                  {5, "&Values", 0, nullptr, "mnuMeterValues960"},
+                  // Hidden until a device shows it: with no view the single Values item stands.
+                  {5, "&Values", kHidden, nullptr, "mnuMeterValues960"},
                   {6, "&Values"},
                   {7, "&Plate Change"},
                   {8, "&History"},

@@ -12,56 +12,16 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/mdi_vantrel.h"
+#include "shell/menu_state_rules.h"
 #include "shell/menu_support.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
 namespace {
 
-class PassSteps {
- public:
-  void step(const std::function<void()>& f) const {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      report(e);
-    }
-  }
-  // The condition of a test; a failure is reported and the guarded steps run.
-  bool test(const std::function<bool()>& condition) const {
-    try {
-      return condition();
-    } catch (const rt::Error& e) {
-      report(e);
-      return true;
-    }
-  }
-
- private:
-  static void report(const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QString::fromLatin1(mdiVantrel::kName) + QStringLiteral(":EnableMenuItems Error "), e),
-               ui::Buttons::OK, ui::Icon::Warning);
-  }
-};
-
-// What the pass reads of the active view, once, at its start.
-struct ViewFacts {
-  std::shared_ptr<clsView> view;
-  qint16 viewType = 0;  // -1 inside the pass: an online device waiting for firmware
-  qint16 kivType = 0;
-  QString version;
-  bool firmwareUpdate = false;
-
-  ConfigDataStore* data() const { return view ? view->ConfigData() : nullptr; }
-  bool online() const { return viewType == 1; }
-  bool atLeast(const char* threshold) const { return rt::versionAtLeast(version, QString::fromLatin1(threshold)); }
-};
-
-bool oneOf(qint16 value, std::initializer_list<int> values) {
-  for (int v : values)
-    if (value == v) return true;
-  return false;
-}
+using menustate::oneOf;
+using menustate::PassSteps;
+using menustate::ViewFacts;
 
 // The event counts and the Measurement Canada flag: a data object that has
 // no such member (an older binary file's) answers 0 and false quietly, as
@@ -95,8 +55,9 @@ void set(ui::MenuItem& item, bool visible, bool enabled) {
   item.setEnabled(enabled);
 }
 
-ViewFacts readViewFacts(const PassSteps& steps) {
+ViewFacts readViewFacts(const PassSteps& steps, bool passThrough) {
   ViewFacts f;
+  f.passThrough = passThrough;
   steps.step([&] {
     if (gViews().Count() > 0 && gViews().ActiveView()) {
       f.view = gViews().ActiveView();
@@ -278,12 +239,25 @@ void firmwareUpdateLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& 
   });
 }
 
+// Save Configuration saves the device's configuration: it follows whether the
+// active view is online, never the tree window's caption, which holds the
+// station name or a file's path as well.
+void saveConfiguration(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
+  steps.step([&] {
+    const bool online = f.online();
+    w.menu(QStringLiteral("mnuFile")).item(6).setEnabled(online);
+    w.Toolbar().Buttons(3).setEnabled(online);
+  });
+}
+
 }  // namespace
 
-void mdiVantrel::EnableMenuItems() {
-  const PassSteps steps;
+// One pass for both procedures; the pass-through one never offers Update
+// Firmware and names itself in its messages.
+void mdiVantrel::runMenuStatePass(bool passThrough) {
+  const PassSteps steps(passThrough ? "EnablePassThroughMenuItems" : "EnableMenuItems");
   steps.step([this] { MenuSupport::RestoreDefaultMenuDef(*this); });
-  ViewFacts f = readViewFacts(steps);
+  ViewFacts f = readViewFacts(steps, passThrough);
   connectState(*this, f, steps);
   meterSetupButton(*this, f, steps);
   steps.step([&] { EnableFileMenuItems(f.viewType, f.kivType); });
@@ -292,15 +266,16 @@ void mdiVantrel::EnableMenuItems() {
   viewSubmenus(*this, f, steps);
   if (f.view && f.view->ConfigData()) steps.step([&] { BuildUserDisplayMenu(f.view); });
   deviceMenu(*this, f, steps);
-  steps.step([&] { ShowOneItemPerCommand(f.viewType, f.kivType); });
-  // Saving needs a device or a configuration file; the toolbar's button follows the menu.
-  steps.step([&] {
-    const bool canSave = f.viewType == 1 || f.viewType == 2 || f.viewType == 3;
-    menu(QStringLiteral("mnuFile")).item(6).setEnabled(canSave);
-    toolbar_->Buttons(3).setEnabled(canSave);
-  });
+  menustate::configureMenus(*this, f, steps);
+  menustate::meterMenus(*this, f, steps);
+  menustate::utilitiesMenu(*this, f, steps);
+  saveConfiguration(*this, f, steps);
   firmwareUpdateLockDown(*this, f, steps);
   // Last the user's access levels, then the device's own menu definitions.
   steps.step([&] { ApplyMenuSecurity(f.view); });
   steps.step([&] { MenuSupport::ApplyUserDisplayMenuDef(*this, f.view); });
 }
+
+void mdiVantrel::EnableMenuItems() { runMenuStatePass(false); }
+
+void mdiVantrel::EnablePassThroughMenuItems() { runMenuStatePass(true); }

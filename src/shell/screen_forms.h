@@ -181,6 +181,10 @@ class MenuStates {
   virtual void setCommandVisible(const CommandId& id, bool visible) = 0;
   virtual void setCommandEnabled(const CommandId& id, bool enabled) = 0;
   virtual void EnableMenuItems() = 0;
+  // The same for a view of a remote network device, whose firmware is not
+  // updated through the access point; where the menus have no such pass, the
+  // ordinary one runs.
+  virtual void EnablePassThroughMenuItems() { EnableMenuItems(); }
 };
 
 struct CommandEntry {

@@ -231,7 +231,11 @@ void frmConfigTree::activated() {
   gViews().ActiveView(view);
   layout();
   MenuStates& menus = programRegistry().menuStates();
-  menus.EnableMenuItems();
+  // A remote network device's view gets the pass that keeps its firmware update closed.
+  if (view->IsRemoteDeviceView())
+    menus.EnablePassThroughMenuItems();
+  else
+    menus.EnableMenuItems();
   const bool show = mHasUserDataPoints;
   menus.setCommandVisible(cmd::refreshUserProgramTreeSeparator(), show);
   menus.setCommandVisible(cmd::refreshUserProgramTree(), show);

@@ -184,7 +184,7 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
 // to save.
 INSTANTIATE_TEST_SUITE_P(Simulator, PersonaSave,
                          ::testing::Values("452", "452-mc", "610", "610-mc", "523", "523-as-237-mc", "523-as-233",
-                                           "960", "960-as-pv4400", "960l", "237", "type9", "type7"),
+                                           "523-as-234", "960", "960-as-pv4400", "960l", "237", "type9", "type7"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            QString n = QString::fromLatin1(info.param);
                            n.replace(QLatin1Char('-'), QLatin1Char('_'));

@@ -275,6 +275,7 @@ class RecordingMenuStates : public MenuStates {
     asked << QStringLiteral("enable %1 %2").arg(id.name()).arg(enabled);
   }
   void EnableMenuItems() override { asked << QStringLiteral("EnableMenuItems"); }
+  void EnablePassThroughMenuItems() override { asked << QStringLiteral("EnablePassThroughMenuItems"); }
   QStringList asked;
 };
 
@@ -304,6 +305,24 @@ TEST_F(OwnViewTest, ActivationAndDeactivationAskTheRegistrysMenuStates) {
   EXPECT_EQ(states->asked,
             (QStringList{"enable toolbar.3 0", "enable mnuFile.6 0", "show mnuView.14 0", "show mnuView.13 0"}));
   other->close();
+}
+
+// A remote device of the RTU network, reached through the access point, gets
+// the pass that keeps its firmware update closed.
+TEST_F(OwnViewTest, ARemoteDevicesViewAsksForThePassThroughMenus) {
+  auto states = std::make_shared<RecordingMenuStates>();
+  services->registry.setMenuStates(states);
+  makeView(6, QStringLiteral("3.30"), 1);
+  view->IsRemoteDeviceView(true);
+  tree->BuildTree();
+  area->show();
+  auto* sub = qobject_cast<QMdiSubWindow*>(tree->window());
+  ASSERT_NE(sub, nullptr);
+  area->setActiveSubWindow(sub);
+  app::doEvents();
+  ASSERT_FALSE(states->asked.isEmpty());
+  EXPECT_EQ(states->asked.first(), QStringLiteral("EnablePassThroughMenuItems"));
+  EXPECT_FALSE(states->asked.contains(QStringLiteral("EnableMenuItems")));
 }
 
 TEST_F(OwnViewTest, AnOlderBinaryFileKeepsNoProgramsOrDisplaysToList) {

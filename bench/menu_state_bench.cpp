@@ -1,0 +1,161 @@
+// Menu-state benchmark: one whole pass of the main window's menu state
+// (every menu, the toolbar, the access levels and the device's display menu
+// definitions) on an online flagship view with 246 user displays, each with a
+// menu definition, and points of every point type the pass asks about. The
+// pass runs at every activation of a child window, so it must not be felt.
+// Prints the wall and processor time per pass.
+//
+//   bench_menu_state [--login ID:PASSWORD] [--passes N]
+//
+// The program's databases are taken from the folder of this executable
+// (copies in a temporary folder are used).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "bench_cpu.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/databases.h"
+#include "shell/mdi_vantrel.h"
+#include "shell/menu_support.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+const QStringList kDatabases{"kiv.mdb",       "kiv_user.mdb",         "db960.mdb",     "vantrel.mdw",
+                             "vantrel_security.mdb", "display.mdb", "kiv_user_program.mdb", "Kiv_Types.mdb",
+                             "hart.mdb"};
+
+// Every point type the pass counts.
+constexpr qint16 kPointTypes[] = {0,  1,  2,  3,   4,   5,   6,   7,   9,   16,  17,  40,  41,  43,  44,  53,  54, 82, 85,
+                                  88, 89, 94, 98, 106, 107, 109, 111, 112, 113, 115, 117, 122, 140, 141, 156, 173, 176, 177};
+
+bool copyDatabases(const QString& folder) {
+  const QDir from(QCoreApplication::applicationDirPath());
+  for (const QString& name : kDatabases) {
+    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
+      std::fprintf(stderr, "bench_menu_state: %s is missing beside the executable (build the databases)\n",
+                   qPrintable(name));
+      return false;
+    }
+    QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+  }
+  return true;
+}
+
+// A flagship device's source: a few points of every point type.
+class Points : public ConfigSource {
+ public:
+  qint16 NumPoints(qint16 pointType, bool) override {
+    for (qint16 t : kPointTypes)
+      if (t == pointType) return 4;
+    return 0;
+  }
+  std::shared_ptr<ConfigDataStore> ConfigData() const override { return data; }
+  void ConfigData(std::shared_ptr<ConfigDataStore> d) override { data = std::move(d); }
+  std::shared_ptr<ConfigDataStore> data;
+};
+
+// Its metadata: 246 user displays, each with a name and a menu definition.
+class Displays : public ConfigDataStore {
+ public:
+  Displays() {
+    for (int i = 0; i < 246; ++i) {
+      names[i] = QStringLiteral("Display %1").arg(i + 1);
+      switch (i % 4) {
+        case 0: definitions[i] = QStringLiteral("H:View.EFM Report,N:Meter.Plate Change:Orifice Plate"); break;
+        case 1: definitions[i] = QStringLiteral("A:M1.S%1:Site.Pump %2").arg(i % 12 + 1).arg(i); break;
+        case 2: definitions[i] = QStringLiteral("A:M2.S%1:Tanks.Tank %2").arg(i % 12 + 1).arg(i); break;
+        default: definitions[i] = QStringLiteral("R:Meter.Values.Orifice Meter"); break;
+      }
+    }
+  }
+  std::uint8_t KivDisplayType(int index) const override { return index >= 0 && index < 246 ? 254 : 255; }
+  QString KivDisplayName(int index) const override { return names.value(index); }
+  QString KivDisplayMenuDef(int index) const override { return definitions.value(index); }
+  qint16 NumEvents_WM() const override { return 3; }
+  qint16 NumEvents_MC() const override { return 0; }
+  bool InFirmwareUpdateMode() const override { return false; }
+  QMap<int, QString> names;
+  QMap<int, QString> definitions;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  QTemporaryDir dir;
+  app::useRealClock();
+  auto messages = ui::installScriptedInteraction();
+
+  QString login = QStringLiteral("SUK:3846");
+  int passes = 200;
+  const QStringList args = qapp.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--login") && i + 1 < args.size()) login = args[++i];
+    else if (args[i] == QLatin1String("--passes") && i + 1 < args.size()) passes = args[++i].toInt();
+  }
+  if (passes < 1 || !login.contains(QLatin1Char(':'))) {
+    std::fprintf(stderr, "usage: bench_menu_state [--login ID:PASSWORD] [--passes N]\n");
+    return 2;
+  }
+  const QString folder = dir.filePath(QStringLiteral("program"));
+  if (!QDir().mkpath(folder) || !copyDatabases(folder)) return 1;
+  app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
+
+  StartupEnvironment env;
+  env.folder = folder;
+  env.exeName = QStringLiteral("vantrel");
+  env.commandLine = QStringLiteral("/LOGIN:") + login;
+  env.anotherInstanceRuns = [] { return false; };
+  auto window = std::make_unique<mdiVantrel>(true);
+  window->onEnd = [] {};
+  if (!window->MDIForm_Load(env)) {
+    std::fprintf(stderr, "bench_menu_state: the start-up ended\n");
+    return 1;
+  }
+
+  auto data = std::make_shared<Displays>();
+  data->KivType = 6;
+  data->KivProtocolVersion = QStringLiteral("3.30");
+  auto source = std::make_shared<Points>();
+  source->data = data;
+  std::shared_ptr<clsView> view = gViews().Add(QStringLiteral("On Line - Ethernet"), 1, QStringLiteral("On Line"));
+  view->KivType(6);
+  view->KivProtocolVersion(data->KivProtocolVersion);
+  view->Config(source);
+  view->ConfigData(data);
+  gViews().ActiveView(view);
+
+  window->EnableMenuItems();  // the first pass builds what later ones reuse
+  bench::CpuClock clock;
+  clock.start();
+  for (int i = 0; i < passes; ++i) window->EnableMenuItems();
+  const double wall = clock.wallSeconds();
+  const double cpu = clock.cpuSeconds();
+  std::printf("%d passes: %.3f s wall, %.3f s processor\n", passes, wall, cpu);
+  std::printf("one pass: %.3f ms wall, %.3f ms processor\n", 1000.0 * wall / passes, 1000.0 * cpu / passes);
+  // What shows the pass did its whole work: the device's displays listed and its custom menus filled.
+  int listed = 0;
+  for (const ui::MenuItem* item : window->menu(QStringLiteral("mnuKivDisplay")).Items()) listed += item->Visible();
+  std::printf("displays listed: %d, custom menu M1 shown: %s\n", listed,
+              MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM1_")) ? "yes" : "no");
+  std::printf("goal: one pass under 20 ms, below what a person notices when a window comes to the front\n");
+  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+
+  releaseView(view);
+  window->close();
+  window.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  closeProgramDatabases();
+  return messages->texts().isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,272 @@
+// The main window's menus as a person sees them with the whole program in
+// place: connected from the command line to the simulator program's
+// ready-made devices (a flagship Kiv960, a Marlix 237, a Marlix 234), the
+// menus follow the device; its configuration saved with File > Save
+// Configuration and opened again with File > Open, they follow the file's
+// view when its tree window comes to the front.
+#include "program_test_support.h"
+#include "common/program_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <functional>
+
+#include "composition/composition.h"
+#include "device/cls_kiv.h"
+#include "device/program_user.h"
+#include "shell/menu_support.h"
+#include "transfer/frm_save_config.h"
+
+namespace shelltest {
+namespace {
+
+using programtest::settle;
+
+constexpr int X = -1;
+
+struct Item {
+  const char* menu;
+  int index;
+  int visible;
+  int enabled;
+  const char* caption = nullptr;
+};
+
+struct Button {
+  int index;
+  int visible;
+  int enabled;
+};
+
+struct PersonaCase {
+  const char* persona;
+  qint16 kivType;
+  std::vector<Item> online;
+  std::vector<Button> onlineButtons;
+  std::vector<Item> file;
+  std::vector<Button> fileButtons;
+};
+
+void PrintTo(const PersonaCase& c, std::ostream* os) { *os << c.persona; }
+
+const PersonaCase kPersonas[] = {
+    {"960",
+     6,
+     {{"mnuMeter_", 0, 1, X, "&Meter"},
+      {"mnuMeter", 0, 1, 1},
+      {"mnuMeter", 1, 0, X},
+      {"mnuMeterSetup960", 0, 1, 1},
+      {"mnuMeterSetup960", 1, 1, 1},
+      {"mnuMeterSetup960", 2, 1, 1},
+      {"mnuMeterCalibration960", 1, 1, 1},
+      {"mnuMeter", 7, 1, 1},
+      {"mnuConfigureIO", 1, 1, 1},
+      {"mnuConfigureIO", 2, 1, 1},
+      {"mnuConfigureIO", 9, 1, 1},
+      {"mnuConfigureControl", 1, 1, 1},
+      {"mnuConfigureControl", 2, 1, 1},
+      {"mnuConfigure", 6, 1, X},
+      {"mnuConfigure", 7, 0, X},
+      {"mnuConfigure", 3, 1, 1},
+      {"mnuConfigure", 5, 1, 1},
+      {"mnuUtilities", 0, 1, 1},
+      {"mnuUtilities", 15, 1, 1},
+      {"mnuUtilities", 12, 1, 1, "&Keypad Display Editor"},
+      {"mnuUtilities", 11, 1, 1, "&FST Editor"},
+      {"mnuUtilities", 8, 1, 1},
+      {"mnuFile", 6, X, 1}},
+     {{3, X, 1}, {17, X, 1}, {27, 1, 1}, {28, 1, 1}, {29, 1, 1}, {31, X, 1}, {32, X, 1}},
+     {{"mnuMeter_", 0, 1, X, "&Meter"},
+      {"mnuMeterSetup960", 1, 1, 1},
+      {"mnuMeterSetup960", 2, 1, 1},
+      {"mnuMeterCalibration960", 1, 1, 0},
+      {"mnuMeter", 7, 1, 0},
+      {"mnuConfigureIO", 1, 1, 1},
+      {"mnuUtilities", 0, 1, 0},
+      {"mnuUtilities", 15, 0, X},
+      {"mnuUtilities", 6, 1, 0},
+      {"mnuFile", 6, X, 0}},
+     {{3, X, 0}, {28, 1, 1}, {29, 1, 0}}},
+    {"237",
+     10,
+     {{"mnuMeter_", 0, 1, X, "&Meter"},
+      {"mnuMeter", 1, 1, X},
+      {"mnuMeter", 0, 0, X},
+      {"mnuConfigureIO", 1, 1, 1},
+      {"mnuConfigureIO", 2, 1, 0},
+      {"mnuConfigureIO", 10, 1, 1},
+      {"mnuConfigureIO", 12, 1, 0},
+      {"mnuConfigure", 10, 1, 1},
+      {"mnuConfigure", 6, 1, X},
+      {"mnuConfigure", 7, 0, X},
+      {"mnuConfigureControl", 5, 1, X},
+      {"mnuUtilities", 0, 1, 1},
+      {"mnuUtilities", 6, 1, 1},
+      {"mnuUtilities", 15, 1, 1},
+      {"mnuUtilities", 12, 0, X},
+      {"mnuFile", 6, X, 1}},
+     {{3, X, 1}, {17, X, 1}, {21, X, 0}, {27, 0, X}},
+     {{"mnuConfigureIO", 10, 1, 1},
+      {"mnuUtilities", 0, 1, 0},
+      {"mnuUtilities", 15, 1, 0},
+      {"mnuUtilities", 6, 1, 0},
+      {"mnuFile", 6, X, 0}},
+     {{3, X, 0}, {17, X, 1}}},
+    {"523-as-234",
+     8,
+     {{"mnuMeter_", 0, 1, X, "&Meter"},
+      {"mnuMeter", 1, 1, X},
+      {"mnuConfigureIO", 1, 1, 1},
+      {"mnuConfigureIO", 13, 0, X},
+      {"mnuConfigure", 7, 1, 1},
+      {"mnuConfigure", 6, 0, X},
+      {"mnuConfigureModbus", 1, X, 0},
+      {"mnuUtilities", 0, 1, 1},
+      {"mnuUtilities", 1, 1, 1},
+      {"mnuUtilities", 6, 1, 1},
+      // The pulse input module's diagnostic comes with firmware 2.00.
+      {"mnuUtilities", 2, 0, X},
+      {"mnuFile", 6, X, 1}},
+     {{3, X, 1}, {17, X, 1}},
+     {{"mnuUtilities", 0, 1, 0},
+      {"mnuUtilities", 1, 0, X},
+      {"mnuUtilities", 6, 1, 0},
+      {"mnuConfigureIO", 1, 1, 1},
+      {"mnuFile", 6, X, 0}},
+     {{3, X, 0}}},
+};
+
+class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<PersonaCase> {
+ protected:
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    ShellFixture::TearDown();
+    resetGKiv();
+    if (simulator.state() != QProcess::NotRunning) {
+      simulator.terminate();
+      if (!simulator.waitForFinished(10000)) simulator.kill();
+    }
+  }
+
+  // The simulator program with the persona, on a TCP port it chooses.
+  void startSimulator(const char* persona) {
+    simulator.start(QStringLiteral(VANTREL_SIMULATOR),
+                    {QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-pty"),
+                     QStringLiteral("--persona"), QString::fromLatin1(persona)});
+    ASSERT_TRUE(simulator.waitForStarted(30000));
+    const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
+    QString said;
+    QElapsedTimer guard;
+    guard.start();
+    while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
+      simulator.waitForReadyRead(1000);
+      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
+    }
+    const QRegularExpressionMatch m = listening.match(said);
+    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+    port = m.captured(1).toUShort();
+  }
+
+  void expectMenus(const std::vector<Item>& items, const std::vector<Button>& buttons, const char* where) const {
+    for (const Item& i : items) {
+      const QString name = QString::fromLatin1(i.menu);
+      const std::string at = std::string(where) + " " + i.menu + " " + std::to_string(i.index);
+      if (name.endsWith(QLatin1Char('_'))) {
+        if (i.visible != X) EXPECT_EQ(MenuSupport::topMenuVisible(*window, name), i.visible == 1) << at;
+        if (i.caption) EXPECT_EQ(MenuSupport::topMenuCaption(*window, name), QString::fromLatin1(i.caption)) << at;
+        continue;
+      }
+      const ui::MenuItem& item = window->menu(name).item(i.index);
+      if (i.visible != X) EXPECT_EQ(item.Visible(), i.visible == 1) << at << " visible";
+      if (i.enabled != X) EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << at << " enabled";
+      if (i.caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << at;
+    }
+    for (const Button& b : buttons) {
+      const ui::ToolbarButton& button = window->Toolbar().Buttons(b.index);
+      if (b.visible != X) EXPECT_EQ(button.Visible(), b.visible == 1) << where << " button " << b.index;
+      if (b.enabled != X) EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << where << " button " << b.index;
+    }
+  }
+
+  // File > Save Configuration to `file`, the save window closed when it is done.
+  bool saveConfiguration(const QString& file) {
+    messages->queueFileName(file);
+    bool done = false;
+    std::function<void()> watch = [&] {
+      auto* form = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
+      if (!form || form->busy() || form->statusColour() == QColor()) {
+        app::singleShot(50, watch);
+        return;
+      }
+      done = true;
+      qobject_cast<QAbstractButton*>(form->control(QStringLiteral("cmdButton"), 1).widget())->click();
+    };
+    app::singleShot(0, watch);
+    window->mnuFile_Click(6);
+    settle(200);
+    return done && QFileInfo::exists(file);
+  }
+
+  QProcess simulator;
+  quint16 port = 0;
+};
+
+TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
+  const PersonaCase& c = GetParam();
+  startSimulator(c.persona);
+  composition::buildProgramContext();
+  window = std::make_unique<mdiVantrel>(true);
+  window->onEnd = [this] { ++ends; };
+  composition::registerFeatureWindows(*window);
+  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->show();
+  settle(300);
+
+  // Connected: the menus follow the device.
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  ASSERT_TRUE(online && online->ViewType() == 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(online->KivType(), c.kivType);
+  expectMenus(c.online, c.onlineButtons, "online");
+
+  // Its configuration saved and opened again: the file's tree window comes
+  // to the front and the menus follow the file.
+  const QString saved = path(QStringLiteral("%1.960").arg(QString::fromLatin1(c.persona)));
+  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  window->mnuFile_Click(2);
+  settle(300);
+  ASSERT_EQ(gViews().Count(), 2) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() == 3);
+  EXPECT_EQ(file->KivType(), c.kivType);
+  EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("&Connect"));
+  expectMenus(c.file, c.fileButtons, "file");
+
+  // Back to the device's tree window: the menus follow the device again.
+  QMdiSubWindow* deviceWindow = nullptr;
+  for (QMdiSubWindow* s : window->mdiArea()->subWindowList())
+    if (s->windowTitle().startsWith(QStringLiteral("On Line"))) deviceWindow = s;
+  ASSERT_TRUE(deviceWindow);
+  window->mdiArea()->setActiveSubWindow(deviceWindow);
+  settle(200);
+  EXPECT_EQ(gViews().ActiveView(), online);
+  EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("Dis&connect"));
+  expectMenus(c.online, c.onlineButtons, "online again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, PersonaMenus, ::testing::ValuesIn(kPersonas),
+                         [](const ::testing::TestParamInfo<PersonaCase>& info) {
+                           QString n = QString::fromLatin1(info.param.persona);
+                           n.replace(QLatin1Char('-'), QLatin1Char('_'));
+                           return (QStringLiteral("Persona_") + n).toStdString();
+                         });
+
+}  // namespace
+}  // namespace shelltest
