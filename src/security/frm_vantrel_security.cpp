@@ -88,7 +88,8 @@ frmVantrelSecurity::frmVantrelSecurity() : ui::Form(QString::fromLatin1(kName)) 
   groups_->widget()->hide();
 
   QTableWidget* table = grid_->tableWidget();
-  table->setMinimumSize(760, 420);
+  table->setMinimumHeight(420);
+  table->horizontalHeader()->setStretchLastSection(true);
   table->setTabKeyNavigation(false);
   for (int i = 0; i < 3; ++i) buttons_[i]->Click = [this, i] { cmdButton_Click(i); };
   grid_->KeyDown = [this](int& KeyCode, int Shift) { MSHFlexGrid_KeyDown(KeyCode, Shift); };
@@ -157,6 +158,11 @@ void frmVantrelSecurity::SetUpGrid(int accountRows) {
   for (int c = 0; c < 5; ++c)
     if (QTableWidgetItem* item = grid_->tableWidget()->item(0, c))
       item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  // The grid is as wide as its columns and the scroll bar beside them.
+  QTableWidget* table = grid_->tableWidget();
+  int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 5; ++c) width += table->columnWidth(c);
+  table->setMinimumWidth(width);
   grid_->setRow(1);
   grid_->setCol(1);
   moving_ = false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -49,7 +50,9 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   setWindowFlags(Qt::Dialog);
   setCaption(QStringLiteral("User Access Levels"));
   grid_ = &addGrid(QStringLiteral("MSHFlexGrid"));
+  beginRow();
   factory_ = &addCommandButton(QStringLiteral("cmdButton"), kFactoryDefaults, QStringLiteral("Set To Factory Defaults"));
+  end();
   beginRow();
   sortByLevel_ = &addCheckBox(QStringLiteral("Check1"), -1, {}, QStringLiteral("Sort by Access Level"));
   buttons_[kOK] = &addCommandButton(QStringLiteral("cmdButton"), kOK, QStringLiteral("    OK"));
@@ -65,7 +68,7 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   editor_->widget()->hide();
 
   QTableWidget* table = grid_->tableWidget();
-  table->setMinimumSize(820, 420);
+  table->setMinimumHeight(420);
   table->setTabKeyNavigation(false);
   grid_->setCols(4);
   grid_->setFixedCols(1);
@@ -76,6 +79,17 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   grid_->setColWidth(1, TextWidth(QString(30, QLatin1Char('x'))));
   grid_->setColWidth(2, TextWidth(QString(39, QLatin1Char('x'))));
   grid_->setColWidth(3, TextWidth(QStringLiteral("Access Level ")) + 360);
+  // The grid is as wide as its columns and the scroll bar beside them; the
+  // factory defaults button spans it.
+  int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 4; ++c) width += table->columnWidth(c);
+  table->setMinimumWidth(width);
+  factory_->widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  if (QHBoxLayout* row = rowHolding(formLayout(), factory_->widget())) {
+    row->setAlignment(factory_->widget(), Qt::Alignment());
+    for (int i = row->count() - 1; i >= 0; --i)
+      if (row->itemAt(i)->spacerItem()) delete row->takeAt(i);
+  }
 
   for (int i = 0; i < 3; ++i) buttons_[i]->Click = [this, i] { cmdButton_Click(i); };
   factory_->Click = [this] { cmdButton_Click(kFactoryDefaults); };
