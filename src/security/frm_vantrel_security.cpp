@@ -155,11 +155,16 @@ void frmVantrelSecurity::SetUpGrid(int accountRows) {
   grid_->setColWidth(kColPassword, 3000);
   grid_->setColWidth(kColAccessLevel, TextWidth(QStringLiteral("Access Level  ")) + 240);
   grid_->setColWidth(kColUserGroup, TextWidth(QStringLiteral("User Group  ")) + 240);
-  for (int c = 0; c < 5; ++c)
-    if (QTableWidgetItem* item = grid_->tableWidget()->item(0, c))
-      item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-  // The grid is as wide as its columns and the scroll bar beside them.
+  // The heading row stays in sight while the rows scroll: it is shown as the
+  // table's header, over the grid's own row 0.
   QTableWidget* table = grid_->tableWidget();
+  QStringList labels;
+  for (const char* h : headings) labels << QString::fromLatin1(h);
+  table->setHorizontalHeaderLabels(labels);
+  table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table->horizontalHeader()->show();
+  table->setRowHidden(0, true);
+  // The grid is as wide as its columns and the scroll bar beside them.
   int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < 5; ++c) width += table->columnWidth(c);
   table->setMinimumWidth(width);

@@ -75,6 +75,13 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   grid_->setFixedRows(1);
   const char* headings[] = {"", "Menu", "Menu Option", "Access Level"};
   for (int c = 0; c < 4; ++c) grid_->setTextMatrix(0, c, QString::fromLatin1(headings[c]));
+  // The heading row stays in sight while the rows scroll: it is shown as the
+  // table's header, over the grid's own row 0.
+  QStringList labels;
+  for (const char* h : headings) labels << QString::fromLatin1(h);
+  table->setHorizontalHeaderLabels(labels);
+  table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table->horizontalHeader()->show();
   grid_->setColWidth(0, TextWidth(QStringLiteral("        ")) + 120);
   grid_->setColWidth(1, TextWidth(QString(30, QLatin1Char('x'))));
   grid_->setColWidth(2, TextWidth(QString(39, QLatin1Char('x'))));
@@ -164,6 +171,7 @@ bool frmVantrelSecurity2::loadLevels() {
     }
     moving_ = true;
     grid_->setRows(listed + 1);
+    grid_->tableWidget()->setRowHidden(0, true);
     moving_ = false;
     // The option's menu and name are read, not edited: they take the button face.
     const QBrush face = grid_->tableWidget()->palette().brush(QPalette::Button);
