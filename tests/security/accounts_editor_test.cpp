@@ -564,3 +564,42 @@ INSTANTIATE_TEST_SUITE_P(Accounts, LoginRoundTrip, ::testing::ValuesIn(kLogins),
 
 }  // namespace
 }  // namespace securitytest
+
+namespace securitytest {
+namespace {
+
+TEST_F(AccountsEditor, DeleteEmptiesTheSelectionFromTheCurrentCellOnward) {
+  struct Case {
+    const char* name;
+    int row, col, rowSel, colSel;
+    QStringList after;  // Operator ID of rows 1 to 3, then the Access Level of rows 1 to 3
+    bool changed;
+  };
+  const Case cases[] = {
+      {"OneCell", 2, 1, 2, 1, {"Ann", "", "Eve", "3", "4", "1"}, true},
+      {"ABlock", 1, 1, 2, 3, {"", "", "Eve", "", "", "1"}, true},
+      {"ReachingLeftClearsNothing", 2, 3, 3, 1, {"Ann", "Bob", "Eve", "3", "4", "1"}, false},
+      {"ReachingUpClearsNothing", 3, 1, 1, 3, {"Ann", "Bob", "Eve", "3", "4", "1"}, false},
+      {"EmptyCellsChangeNothing", 6, 1, 7, 4, {"Ann", "Bob", "Eve", "3", "4", "1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmVantrelSecurity& f = openAccounts();
+    ui::Grid& g = f.MSHFlexGrid();
+    g.setRow(c.row);
+    g.setCol(c.col);
+    g.setRowSel(c.rowSel);
+    g.setColSel(c.colSel);
+    pressKey(f, ui::key::Delete);
+    QStringList after;
+    for (int col : {1, 3})
+      for (int r = 1; r <= 3; ++r) after << f.cellValue(r, col);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(f.dataChanged(), c.changed);
+    f.Unload();
+    flushDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace securitytest
