@@ -265,6 +265,13 @@ void frmVantrelSecurity2::TextBox_Change() {
   const int row = grid_->Row();
   // An emptied editor changes nothing: the previous level stays.
   if (text.isEmpty() || row < 1) return;
+  // Only a level reaches the table, whichever way the text came (a paste too).
+  if (text.size() != 1 || text[0] < QLatin1Char('0') || text[0] > QLatin1Char('5')) {
+    mSettingText = true;
+    editor_->setText(grid_->TextMatrix(row, grid_->Col()));
+    mSettingText = false;
+    return;
+  }
   grid_->setTextMatrix(row, grid_->Col(), text);
   const int listedRow = grid_->TextMatrix(row, 0).toInt();
   for (MenuLevel& m : mMenuLevels)

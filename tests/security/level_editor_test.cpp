@@ -108,6 +108,20 @@ TEST_P(LevelKeystrokes, TheEditorTakesOneDigitFromZeroToFive) {
 INSTANTIATE_TEST_SUITE_P(Keys, LevelKeystrokes, ::testing::ValuesIn(kLevelKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelEditor, APastedTextThatIsNoLevelIsRefused) {
+  L& f = openLevels();
+  f.MSHFlexGrid().setRow(1);
+  f.ShowCellEditor();
+  for (const char* pasted : {"7", "x"}) {
+    SCOPED_TRACE(pasted);
+    f.TextBox().lineEdit()->selectAll();
+    f.TextBox().lineEdit()->insert(QString::fromLatin1(pasted));
+    EXPECT_EQ(f.TextBox().Text(), QStringLiteral("4"));
+    EXPECT_EQ(levelOf(f, 902), 4);
+    EXPECT_FALSE(f.dataChanged());
+  }
+}
+
 TEST_F(LevelEditor, ApplyWritesBothLevelsAndTheFollowersOneStepDeep) {
   L& f = openLevels();
   EXPECT_EQ(gScreenAccess()[0][21], AccessLevelNone);
