@@ -162,6 +162,7 @@ void frmVantrelSecurity::SetUpGrid(int accountRows) {
   for (const char* h : headings) labels << QString::fromLatin1(h);
   table->setHorizontalHeaderLabels(labels);
   table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table->horizontalHeader()->setHighlightSections(false);
   table->horizontalHeader()->show();
   table->setRowHidden(0, true);
   // The grid is as wide as its columns and the scroll bar beside them.

@@ -81,6 +81,7 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   for (const char* h : headings) labels << QString::fromLatin1(h);
   table->setHorizontalHeaderLabels(labels);
   table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table->horizontalHeader()->setHighlightSections(false);
   table->horizontalHeader()->show();
   grid_->setColWidth(0, TextWidth(QStringLiteral("        ")) + 120);
   grid_->setColWidth(1, TextWidth(QString(30, QLatin1Char('x'))));
