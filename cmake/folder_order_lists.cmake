@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views shell)
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS tree forms transfer)
+set(VANTREL_FEATURE_FOLDERS tree forms transfer security)
 
 # What a feature folder may include from src/shell: the window and command
 # registry, the program state features read (the menu path, the auto-scan

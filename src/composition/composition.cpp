@@ -13,6 +13,7 @@
 #include "link/pc_com_ports.h"
 #include "views/display_header_reader.h"
 #include "forms/point_forms.h"
+#include "security/security_windows.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
@@ -43,6 +44,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerPointForms(window.registry());
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());
+  registerSecurityWindows(window.registry());
 }
 
 void endProgram() {

@@ -28,7 +28,7 @@
 #include "runtime/error.h"
 #include "runtime/format.h"
 #include "shell/program_globals.h"
-#include "shell/sha256_text.h"
+#include "crypto/sha256_text.h"
 #include "ui/interaction.h"
 
 namespace {

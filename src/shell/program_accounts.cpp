@@ -5,7 +5,7 @@
 #include "db/transaction.h"
 #include "runtime/error.h"
 #include "shell/program_globals.h"
-#include "shell/sha256_text.h"
+#include "crypto/sha256_text.h"
 
 namespace ProgramAccounts {
 

@@ -41,10 +41,9 @@ QStringList& gRecentFiles();
 // The program's help file.
 QString& gHelpFile();
 
-// The shared connections that stay open from start-up to shut-down.
+// The shared connections that stay open from start-up to shut-down (those of
+// the security database and the login look-up tables are in the features' context).
 db::Connection& gcnUserDB();
-db::Connection& gcnSecurityDB();
-db::Connection& gcnKivTypesDB();
 
 namespace ProgramFiles {
 

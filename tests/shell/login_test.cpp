@@ -10,7 +10,7 @@
 
 #include "device/kiv_identify.h"
 #include "runtime/ansi.h"
-#include "shell/sha256_text.h"
+#include "crypto/sha256_text.h"
 
 namespace shelltest {
 namespace {

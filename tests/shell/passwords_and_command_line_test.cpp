@@ -6,7 +6,7 @@
 #include "runtime/ansi.h"
 #include "shell/command_line.h"
 #include "shell/program_globals.h"
-#include "shell/sha256_text.h"
+#include "crypto/sha256_text.h"
 
 namespace {
 

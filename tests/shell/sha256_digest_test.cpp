@@ -5,7 +5,7 @@
 
 #include "common/error_number.h"
 #include "runtime/ansi.h"
-#include "shell/sha256_text.h"
+#include "crypto/sha256_text.h"
 
 namespace {
 

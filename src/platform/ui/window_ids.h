@@ -158,6 +158,7 @@
   X(frmUtility960L) \
   X(frmVantrelOptions) \
   X(frmVantrelSecurity) \
+  X(frmVantrelSecurity2) \
   X(frmWaitForModemDisconnect) \
   X(frmWiHart) \
   X(frmZefra) \

@@ -1,5 +1,5 @@
 // SHA-256 digests of passwords and the stored form of program passwords.
-#include "shell/sha256_text.h"
+#include "crypto/sha256_text.h"
 
 #include <QCryptographicHash>
 
