@@ -3,6 +3,7 @@
 #include "sim_inputs960.h"
 
 #include "sim_device.h"
+#include "sim_discrete.h"
 #include "sim_points.h"
 
 #include "link/frame.h"
@@ -75,42 +76,46 @@ void fillInputs960(Device& device, PointStore& store) {
   setSlotModule(store, 2, kThermocoupleModuleCode);
   setSlotModule(store, 3, kPulseModuleCode);
 
-  // Device points are the places of the type in order: 0 to 4 and 0 to 3.
+  // The store keeps an I/O point at its place.
+  const std::vector<int> systemPoints = devicePointsOf(device, kSystemInputType);
+  const std::vector<int> tcPoints = devicePointsOf(device, kThermocoupleType);
   const char* systemTags[] = {"Battery", "Charge In", "Module", "AI Default", "OnBoardTmp"};
   const char* systemUnits[] = {"Volts", "Volts", "Volts", "", "Degrees C"};
   const float systemValues[] = {12.6f, 13.4f, 12.5f, 0.0f, 24.5f};
-  for (int p = 0; p < 5; ++p) {
-    put(store, kSystemInputType, p, 0, text10(systemTags[p]));
-    put(store, kSystemInputType, p, 1, text10(systemUnits[p]));
+  for (int i = 0; i < 5; ++i) {
+    const int p = systemPoints[static_cast<size_t>(i)];
+    put(store, kSystemInputType, p, 0, text10(systemTags[i]));
+    put(store, kSystemInputType, p, 1, text10(systemUnits[i]));
     put(store, kSystemInputType, p, 2, QByteArray(1, '\x01'));
     put(store, kSystemInputType, p, 3, floatBytes(1.0f));
-    put(store, kSystemInputType, p, 12, floatBytes(systemValues[p]));
-    put(store, kSystemInputType, p, 24, QByteArray(1, p == 4 ? '\x01' : '\x00'));
+    put(store, kSystemInputType, p, 12, floatBytes(systemValues[i]));
+    put(store, kSystemInputType, p, 24, QByteArray(1, i == 4 ? '\x01' : '\x00'));
   }
   const char* tcTags[] = {"Gas Temp", "Oil Temp", "Heater", "Ambient"};
   const float tcValues[] = {68.2f, 141.5f, 812.0f, 55.1f};
   const char tcTypes[] = {0, 1, 8, 1};  // J, K, "10", K
   const char tcUnits[] = {0, 0, 3, 1};  // Deg F, Deg F, %, Deg C
-  for (int p = 0; p < 4; ++p) {
-    put(store, kThermocoupleType, p, 0, text10(tcTags[p]));
-    put(store, kThermocoupleType, p, 1, text10(p == 2 ? "%" : "DegF"));
+  for (int i = 0; i < 4; ++i) {
+    const int p = tcPoints[static_cast<size_t>(i)];
+    put(store, kThermocoupleType, p, 0, text10(tcTags[i]));
+    put(store, kThermocoupleType, p, 1, text10(i == 2 ? "%" : "DegF"));
     put(store, kThermocoupleType, p, 2, QByteArray(1, '\x01'));
-    put(store, kThermocoupleType, p, 3, QByteArray(1, tcUnits[p]));
-    put(store, kThermocoupleType, p, 4, QByteArray(1, tcTypes[p]));
+    put(store, kThermocoupleType, p, 3, QByteArray(1, tcUnits[i]));
+    put(store, kThermocoupleType, p, 4, QByteArray(1, tcTypes[i]));
     put(store, kThermocoupleType, p, 5, floatBytes(1.0f));
-    put(store, kThermocoupleType, p, 9, floatBytes(tcValues[p]));
+    put(store, kThermocoupleType, p, 9, floatBytes(tcValues[i]));
   }
 }
 
 QList<int> moduleQuerySlots(const QList<QByteArray>& requests) {
-  QList<int> slots;
+  QList<int> asked;
   for (const QByteArray& request : requests) {
     if (request.size() <= frame::kPosData || static_cast<std::uint8_t>(request[frame::kPosOpcode]) != kReadList) continue;
     const int length = static_cast<std::uint8_t>(request[frame::kPosDataLength]);
     const int slot = slotAsked(request.mid(frame::kPosData, length));
-    if (slot > 0) slots.append(slot);
+    if (slot > 0) asked.append(slot);
   }
-  return slots;
+  return asked;
 }
 
 ModuleQueryFaults::ModuleQueryFaults(Simulator& sim) : sim_(sim) {

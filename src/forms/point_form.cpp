@@ -61,6 +61,8 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   // The layout step may want the point it opens on.
   formDef.PointNumber = iPointNumber;
   try {
+    // A form without its device or file has nothing to read: that is reported, not passed over.
+    if (!parentView()) throw rt::Error(91);
     ShowBound(pointType(), iPointNumber, Mode);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);

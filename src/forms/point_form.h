@@ -84,6 +84,9 @@ class PointForm : public BoundForm {
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab"), 0); }
   bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
   ui::TextBox& tagBox() const { return TextBox(tagBoxIndex_); }
+  // The form has the Auto Scan button, Copy and Paste (see the options below).
+  bool hasAutoScan() const { return autoScan_; }
+  bool hasCopyPaste() const { return copyPaste_; }
 
  protected:
   // A button of the form's own (not one of the standard row), run while the form is busy.
@@ -131,9 +134,6 @@ class PointForm : public BoundForm {
   // view once, when the form first opens, and kept while the form stays
   // loaded: a later opening on another point uses them as they were.
   void deviceValuesOncePerLoad() { valuesOncePerLoad_ = true; }
-
-  bool hasAutoScan() const { return autoScan_; }
-  bool hasCopyPaste() const { return copyPaste_; }
 
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
