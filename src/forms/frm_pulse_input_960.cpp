@@ -50,18 +50,13 @@ frmPulseInput_960::frmPulseInput_960()
   box(10, Bind::activeAlarms(23), "Active Alarms :", kDisplay);
   sameRow();
   box(19, 23, {}, kDisplay).setWidth(600);
-  beginRow();
   ui::ComboBox& hours = addComboBox(QStringLiteral("ComboBox"), kContractHourList, tagOf(Bits{5, 255, 1}),
                                     QStringLiteral("Contract Hour :"));
   for (int h = 0; h <= 23; ++h) hours.AddItem(QString::number(h));
-  end();
   box(9, 9, "Con&version :");
-  beginRow();
-  addLabel(QStringLiteral("Label"), 22, QStringLiteral("Frequency :"));
-  addTextBox(QStringLiteral("TextBox"), kFrequencyBox, tagOf(Bind(27)));
-  makeDisplayOnly(TextBox(kFrequencyBox));
-  addLabel(QStringLiteral("Label"), 23, QStringLiteral("Pulses/Second"));
-  end();
+  // The frequency box's row caption is its "Frequency :" label; it shows and hides with the box.
+  box(kFrequencyBox, 27, "Frequency :", kDisplay);
+  unitLabel(*this, "Label", 23, "Pulses/Second");
   options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
   endPage();
 
@@ -96,7 +91,6 @@ void frmPulseInput_960::beforeLoad() {
   const qint16 t = kivType();
   const QString v = protocolVersion();
   const bool frequency = showsFrequency(t, v);
-  Label(22).setVisible(frequency);
   TextBox(kFrequencyBox).setVisible(frequency);
   Label(23).setVisible(frequency);
   setEditable(TextBox(kAccumulatedPulsesBox), !locksAccumulatedPulses(t));

@@ -100,7 +100,7 @@ TEST_F(Inputs960, ThePulseFormFollowsTheDeviceTypeAndVersion) {
   struct Case {
     qint16 kivType;
     const char* version;
-    bool frequency;          // Labels 22, 23 and TextBox 20
+    bool frequency;          // TextBox 20 with its caption and Label 23
     bool pulsesLocked;       // TextBox 3
     bool todaysTotalOpen;    // TextBox 4
   };
@@ -117,7 +117,7 @@ TEST_F(Inputs960, ThePulseFormFollowsTheDeviceTypeAndVersion) {
     auto* f = open<frmPulseInput_960>();
     ASSERT_TRUE(f) << shownMessages().toStdString();
     EXPECT_EQ(f->TextBox(frmPulseInput_960::kFrequencyBox).Visible(), c.frequency);
-    EXPECT_EQ(f->Label(22).Visible(), c.frequency);
+    EXPECT_EQ(BoundForm::rowCaption(f->TextBox(frmPulseInput_960::kFrequencyBox)), QStringLiteral("Frequency :"));
     EXPECT_EQ(f->Label(23).Visible(), c.frequency);
     EXPECT_EQ(displayOnly(f->TextBox(frmPulseInput_960::kAccumulatedPulsesBox)), c.pulsesLocked);
     EXPECT_EQ(f->TextBox(frmPulseInput_960::kAccumulatedPulsesBox).Locked(), c.pulsesLocked);
