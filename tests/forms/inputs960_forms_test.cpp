@@ -284,6 +284,26 @@ TEST_F(Inputs960, TheModuleOfASlotIsAskedOnceWhileTheFormIsLoaded) {
   EXPECT_EQ(shownMessages(), QString());
 }
 
+TEST_F(Inputs960, TheThermocoupleFormKeepsTheDeviceValuesItWasLoadedWith) {
+  connectInputs(6, "3.30");
+  auto* f = open<frmThermocouple_960>(1);
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->TextBox(frmThermocouple_960::kOffsetBox).Visible());
+  // The view's version changes while the form stays loaded: a later opening keeps the gates it had.
+  data->KivProtocolVersion = QStringLiteral("2.00");
+  view->KivProtocolVersion(QStringLiteral("2.00"));
+  f->ShowTheForm(2, 0);
+  EXPECT_TRUE(f->TextBox(frmThermocouple_960::kOffsetBox).Visible());
+  EXPECT_EQ(f->tagBox().Text(), QStringLiteral("Oil Temp"));
+  // A form loaded now takes the new values; a form that reads them at each opening does too.
+  auto* g = open<frmThermocouple_960>(1);
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->TextBox(frmThermocouple_960::kOffsetBox).Visible());
+  auto* pulse = open<frmPulseInput_960>(1);
+  ASSERT_TRUE(pulse);
+  EXPECT_FALSE(pulse->TextBox(frmPulseInput_960::kTodaysTotalBox).TabStop());
+}
+
 TEST_F(Inputs960, AModuleQueryWithoutAReplyShowsJAndKAndIsAskedAgainAtTheNextRead) {
   connectInputs(6, "3.30");
   kivsim::ModuleQueryFaults faults(*sim);
