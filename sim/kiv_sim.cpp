@@ -58,6 +58,7 @@ struct Simulator::Impl {
   std::uint8_t group;
   std::map<std::uint8_t, Answer> answers;
   std::deque<Fault> faults;
+  Simulator::FaultChooser faultChooser;
   int requestsBeforeDrop = -1;  // below 0: the line never drops
   int baud = 0;
   int onlyAtLineRate = 0;
@@ -194,6 +195,8 @@ struct Simulator::Impl {
     if (!faults.empty()) {
       fault = faults.front();
       faults.pop_front();
+    } else if (faultChooser) {
+      fault = faultChooser(opcode, requestData);
     }
 
     int errorCode = -1;
@@ -296,6 +299,8 @@ void Simulator::injectFault(const Fault& fault, int count) {
 }
 
 void Simulator::clearFaults() { d->faults.clear(); }
+
+void Simulator::setFaultChooser(FaultChooser chooser) { d->faultChooser = std::move(chooser); }
 
 void Simulator::dropLineAfter(int requests) { d->requestsBeforeDrop = std::max(-1, requests); }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kivsim {
 
@@ -79,6 +80,10 @@ class Simulator {
   // Applies `fault` to each of the next `count` requests.
   void injectFault(const Fault& fault, int count = 1);
   void clearFaults();
+  // Chooses a fault for a request by its opcode and data when no injected
+  // fault is waiting; nothing chosen: the request is answered as usual.
+  using FaultChooser = std::function<std::optional<Fault>(std::uint8_t opcode, const QByteArray& requestData)>;
+  void setFaultChooser(FaultChooser chooser);
   // The device goes away halfway: the next `requests` requests are answered
   // as usual, and from then on every request meets a line drop (LineDrop).
   // Below 0: the line never drops (the start value).

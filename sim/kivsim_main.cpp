@@ -28,6 +28,7 @@
 #include "sim_memory.h"
 #include "sim_points.h"
 #include "sim_discrete.h"
+#include "sim_inputs960.h"
 #include "sim_personas.h"
 #include "sim_rtd.h"
 #include "sim_user_programs.h"
@@ -98,17 +99,25 @@ int main(int argc, char** argv) {
        QStringLiteral("An operator the device accepts at its login, ID:PASSWORD[:LEVEL] (repeatable; without one "
                       "every login is accepted)."),
        QStringLiteral("id:password")},
+      {QStringLiteral("module-query-delay"),
+       QStringLiteral("Reads of an I/O slot's module code (point type 139, parameter 0) are answered MS late."),
+       QStringLiteral("ms")},
+      {QStringLiteral("lose-module-queries"),
+       QStringLiteral("The first N reads of an I/O slot's module code get no reply."), QStringLiteral("n")},
   });
   parser.process(app);
 
   int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
+  int moduleQueryDelay = 0, lostModuleQueries = 0;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
       !numberOption(parser, QStringLiteral("baud"), 0, 10000000, &baud) ||
       !numberOption(parser, QStringLiteral("type"), 0, 255, &type) ||
       !numberOption(parser, QStringLiteral("line-drop-after"), 0, INT_MAX, &dropAfter) ||
-      !numberOption(parser, QStringLiteral("backplanes"), 0, 4, &backplanes)) {
+      !numberOption(parser, QStringLiteral("backplanes"), 0, 4, &backplanes) ||
+      !numberOption(parser, QStringLiteral("module-query-delay"), 0, 600000, &moduleQueryDelay) ||
+      !numberOption(parser, QStringLiteral("lose-module-queries"), 0, INT_MAX, &lostModuleQueries)) {
     return 2;
   }
 
@@ -188,6 +197,9 @@ int main(int argc, char** argv) {
     device.addOperator({parts[0], parts[1], static_cast<std::uint8_t>(level)});
   }
   if (dropAfter >= 0) sim.dropLineAfter(dropAfter);
+  kivsim::ModuleQueryFaults moduleQueryFaults(sim);
+  moduleQueryFaults.delayEach(moduleQueryDelay);
+  moduleQueryFaults.loseNext(lostModuleQueries);
 
   // Device memory with the table-start block, a small file system (with soft
   // point description files) and a transaction history; a warm start leaves

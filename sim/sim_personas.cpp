@@ -2,6 +2,7 @@
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
 #include "sim_personas.h"
+#include "sim_inputs960.h"
 #include "sim_pid.h"
 
 #include "kiv_sim.h"
@@ -135,6 +136,13 @@ Persona withDisplays(Persona p) {
   return p;
 }
 
+// A Kiv960 of series 1 with thermocouples on their modules and the system analog inputs.
+Persona withInputs(Persona p) {
+  p.series = 1;
+  p.inputs960 = true;
+  return p;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}})},
@@ -152,6 +160,7 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960"), withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}})},
       {QStringLiteral("960-displays"),
        withDisplays(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("960-inputs"), withInputs(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("960-update"), make(6, 6, "3.30", "W68001X    Ver3.30", -1, false, true)},
       {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},
       {QStringLiteral("960l"), withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}})},
@@ -228,6 +237,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.measurementCanada) setPadded(store, 15, 23, QByteArray(1, static_cast<char>(0x80)));
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
   setTags(device, store, persona);
+  if (persona.series != 0) device.setSeries(persona.series);
+  if (persona.inputs960) fillInputs960(device, store);
   for (const auto& [position, value] : persona.configBytes) device.setConfigByte(position, value);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);

@@ -33,6 +33,11 @@ struct Persona {
   bool measurementCanada = false;
   // The device waits for new firmware (flagship family and device type 10).
   bool firmwareUpdateMode = false;
+  // The series byte of the configuration reply.
+  std::uint8_t series = 0;
+  // The flagship family's thermocouple and system analog inputs on their
+  // module slots, with the slots' module codes (fillInputs960).
+  bool inputs960 = false;
   // Points of each point type, as the configuration reply reports them.
   std::map<int, int> numPoints;
   // Tags (parameter 0) of the points of a point type, from point 1. The I/O
@@ -72,8 +77,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 
 // The ready-made personas by name, for choosing one when the simulator
 // starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
-// "523-as-233", "523-as-234", "960", "960-update", "960-as-pv4400", "960l", "237",
-// "237-update", "type7" and "type9".
+// "523-as-233", "523-as-234", "960", "960-inputs", "960-update", "960-as-pv4400",
+// "960l", "237", "237-update", "type7" and "type9".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -172,6 +172,21 @@ inline const QString kEvents240Marlix452Mc = QStringLiteral("1.05");
 inline const QString kPulseEuUnits452 = QStringLiteral("1.10");
 // Marlix 233: the pulse input's slow-pulse filter (protocol version).
 inline const QString kSlowPulseFilter233 = QStringLiteral("2.00");
+// Kiv960 series: the pulse input's frequency, and its today's total written (protocol versions).
+inline const QString kPulseFrequency960 = QStringLiteral("1.30");
+inline const QString kPulseTodaysTotal960 = QStringLiteral("2.02");
+// Thermocouple inputs: the EU offset on the Kiv960 series (protocol version).
+inline const QString kThermocoupleOffset960 = QStringLiteral("2.01");
+// Thermocouple inputs: the failsafe mode (protocol versions).
+inline const QString kThermocoupleFailsafe960 = QStringLiteral("3.50");
+inline const QString kThermocoupleFailsafePv4400 = QStringLiteral("2.40");
+inline const QString kThermocoupleFailsafe960L = QStringLiteral("1.30");
+// Thermocouple inputs: the types follow the module in the slot (protocol versions; Kiv960 series 1 only).
+inline const QString kThermocoupleModules960 = QStringLiteral("3.20");
+inline const QString kThermocoupleModulesPv4400 = QStringLiteral("2.20");
+inline const QString kThermocoupleModules960L = QStringLiteral("1.10");
+// Kiv960 series: the system analog inputs' EU units (protocol version).
+inline const QString kSystemInputUnits960 = QStringLiteral("1.10");
 // Kiv960 series and PV4400: the FST's steps per task cycle and cycle time (protocol version).
 inline const QString kFstCycleTime960 = QStringLiteral("2.02");
 inline const QString kFstCycleTimePv4400 = QStringLiteral("1.10");

@@ -52,6 +52,8 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   scanTimer_.stop();
   linkFreeTimer_.stop();
   heldPoint_ = -1;
+  // A form that keeps its device values per load takes them at its first opening.
+  if (valuesOncePerLoad_ && !loadValues_) loadValues_ = readDeviceValues();
   resetFlags();
   if (hasTabs()) SSTab().setTab(0);
 
@@ -59,6 +61,8 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   // The layout step may want the point it opens on.
   formDef.PointNumber = iPointNumber;
   try {
+    // A form without its device or file has nothing to read: that is reported, not passed over.
+    if (!parentView()) throw rt::Error(91);
     ShowBound(pointType(), iPointNumber, Mode);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
@@ -66,11 +70,29 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   }
 }
 
-void PointForm::afterReadStep() { FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text()); }
+void PointForm::afterReadStep() {
+  FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
+  // The engine gives every box its data type's filter at each load.
+  if (scanPeriodBox_ >= 0 && scanPeriodBox_ < static_cast<int>(keyFilter.size()))
+    keyFilter[static_cast<size_t>(scanPeriodBox_)] = kKeyFilterUnsignedDecimal;
+  if (!copyPaste_) lockCopyPaste();
+}
+
+void PointForm::lockCopyPaste() {
+  for (int b : {int(kButtonCopy), int(kButtonPaste)}) {
+    if (ui::Control* c = findControl(kButton, b)) {
+      c->setEnabled(false);
+      c->setVisible(false);
+    }
+  }
+}
 
 // --- buttons ------------------------------------------------------------------
 
 void PointForm::cmdButton_Click(int index) {
+  // The buttons a form goes without do nothing, whatever the form is doing.
+  if (!copyPaste_ && (index == kButtonCopy || index == kButtonPaste)) return;
+  if (!autoScan_ && index == kButtonAutoScan) return;
   if (busy_) {
     if (index == kButtonAutoScan && mScanMode == 1) mStopScanRequested = true;
     return;
@@ -207,9 +229,13 @@ void PointForm::runHeldPointChange() {
 // --- auto scan ----------------------------------------------------------------
 
 void PointForm::StartAutoScan() {
+  if (!autoScan_) return;
   cmdButton(kButtonAutoScan).setCaption(kStopScanCaption);
-  for (int b : {int(kButtonCopy), int(kButtonPaste), int(kButtonUpdate), int(kButtonOK), int(kButtonApply)})
-    enableButton(b, false);
+  if (copyPaste_) {
+    enableButton(kButtonCopy, false);
+    enableButton(kButtonPaste, false);
+  }
+  for (int b : {int(kButtonUpdate), int(kButtonOK), int(kButtonApply)}) enableButton(b, false);
   ComboBox(0).setEnabled(false);
   tagBox().setEnabled(false);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(false);
@@ -223,13 +249,14 @@ void PointForm::StartAutoScan() {
 }
 
 void PointForm::StopAutoScan() {
+  if (!autoScan_) return;
   cmdButton(kButtonAutoScan).setCaption(kAutoScanCaption);
   mScanTimerOn = false;
   mCloseRequested = false;
   mStopScanRequested = false;
   scanTimer_.stop();
   // Copy is an editing command of read-only mode: it stays disabled there.
-  enableButton(kButtonCopy, !mReadOnly);
+  if (copyPaste_) enableButton(kButtonCopy, !mReadOnly);
   enableButton(kButtonUpdate, true);
   enableButton(kButtonOK, true);
   ComboBox(0).setEnabled(true);
@@ -237,6 +264,8 @@ void PointForm::StopAutoScan() {
   tagBox().setEnabled(!mReadOnly);
   mScanMode = 0;
   scanLock(false);
+  // What the scan's lock gave back, read-only mode takes again.
+  if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
 }
 
 void PointForm::scanTick() {
@@ -279,13 +308,39 @@ ui::Frame* PointForm::currentPageFrame() const {
 
 // --- the view -------------------------------------------------------------------
 
-qint16 PointForm::kivType() const { return parentView() ? parentView()->KivType() : -1; }
+PointForm::DeviceValues PointForm::readDeviceValues() const {
+  DeviceValues v;
+  ViewAccess* view = parentView();
+  if (!view) return v;
+  v.kivType = view->KivType();
+  ConfigDataStore* data = view->ConfigData();
+  v.version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
+  if (data) {
+    try {
+      v.series = data->KivSeries();
+    } catch (const rt::Error&) {
+      v.series = 0;  // data without a series byte (an older binary file)
+    }
+  }
+  return v;
+}
+
+qint16 PointForm::kivType() const {
+  if (loadValues_) return loadValues_->kivType;
+  return parentView() ? parentView()->KivType() : -1;
+}
 
 QString PointForm::protocolVersion() const {
+  if (loadValues_) return loadValues_->version;
   ViewAccess* view = parentView();
   if (!view) return QStringLiteral("0.00");
   if (ConfigDataStore* data = view->ConfigData()) return data->KivProtocolVersion;
   return view->KivProtocolVersion();
+}
+
+qint16 PointForm::kivSeries() const {
+  if (loadValues_) return loadValues_->series;
+  return readDeviceValues().series;
 }
 
 bool PointForm::versionAtLeast(const QString& threshold) const {
@@ -329,9 +384,15 @@ void PointForm::pointSelector(const QString& caption) {
 void PointForm::finish() {
   endPages();
   beginRow(true);
-  addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
-  addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste")).setEnabled(false);
-  addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
+  ui::Control& copy = addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
+  ui::Control& paste = addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste"));
+  paste.setEnabled(false);
+  if (!copyPaste_) {
+    copy.setEnabled(false);
+    copy.setVisible(false);
+    paste.setVisible(false);
+  }
+  if (autoScan_) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
   addCommandButton(kButton, kButtonUpdate, QStringLiteral("    &Update"));
   addCommandButton(kButton, kButtonOK, QStringLiteral("    OK")).setDefault(true);
   addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);

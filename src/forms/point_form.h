@@ -22,6 +22,14 @@
 // buttons, scanLock() for further controls that auto scan locks, and
 // leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
 // formUnloading() for a further timer or page of its own.
+//
+// A form that departs from the standard row says so in its constructor,
+// before finish(), with the options below:
+//
+//   withoutAutoScan();          // no Auto Scan button and no scan timer
+//   withoutCopyPaste();         // Copy and Paste hidden, disabled and inert
+//   scanPeriodBox(2);           // TextBox(2) takes digits and one decimal separator
+//   deviceValuesOncePerLoad();  // type, series and version taken at the first opening
 #pragma once
 
 #include "app/timer.h"
@@ -29,6 +37,7 @@
 #include "dictionary/common_handlers.h"
 
 #include <memory>
+#include <optional>
 
 class PointForm : public BoundForm {
  public:
@@ -75,6 +84,9 @@ class PointForm : public BoundForm {
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab"), 0); }
   bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
   ui::TextBox& tagBox() const { return TextBox(tagBoxIndex_); }
+  // The form has the Auto Scan button, Copy and Paste (see the options below).
+  bool hasAutoScan() const { return autoScan_; }
+  bool hasCopyPaste() const { return copyPaste_; }
 
  protected:
   // A button of the form's own (not one of the standard row), run while the form is busy.
@@ -105,6 +117,24 @@ class PointForm : public BoundForm {
   // reported why), and the form stays as it is with its edits.
   virtual bool acceptSave() { return true; }
 
+  // --- options (builder calls before finish()) ----------------------------------
+  // No auto scan: finish() makes no Auto Scan button (12) and the form has no
+  // scan timer, so Cancel always closes at once and a close is refused only
+  // while the form is busy.
+  void withoutAutoScan() { autoScan_ = false; }
+  // No Copy and Paste: finish() makes buttons 4 and 5 hidden and disabled;
+  // they stay so after every read (the engine's clipboard check included),
+  // their clicks do nothing, and auto scan neither disables nor enables them.
+  void withoutCopyPaste() { copyPaste_ = false; }
+  // The scan period box: TextBox(index) takes Backspace, the digits and the
+  // locale's decimal separator once; the other separator and every other key
+  // are refused (the engine's unsigned decimal filter, set after every read).
+  void scanPeriodBox(int index) { scanPeriodBox_ = index; }
+  // The device type, series and protocol version are taken from the parent
+  // view once, when the form first opens, and kept while the form stays
+  // loaded: a later opening on another point uses them as they were.
+  void deviceValuesOncePerLoad() { valuesOncePerLoad_ = true; }
+
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
   void setBusy(bool busy);
@@ -115,6 +145,9 @@ class PointForm : public BoundForm {
   // "0.00" without one), and its kind.
   qint16 kivType() const;
   QString protocolVersion() const;
+  // The device series byte of the parent view's data (0 without one, or for
+  // a view whose data has none).
+  qint16 kivSeries() const;
   bool versionAtLeast(const QString& threshold) const;
   bool isOnlineView() const;
 
@@ -145,6 +178,22 @@ class PointForm : public BoundForm {
   void showCurrentPoint();
   // The point change that waited for a button action or for the link.
   void runHeldPointChange();
+
+  // The device values of the parent view, as the options take them.
+  struct DeviceValues {
+    qint16 kivType = -1;
+    qint16 series = 0;
+    QString version = QStringLiteral("0.00");
+  };
+  DeviceValues readDeviceValues() const;
+  // Keeps Copy and Paste out of use on a form without them.
+  void lockCopyPaste();
+
+  bool autoScan_ = true;
+  bool copyPaste_ = true;
+  int scanPeriodBox_ = -1;
+  bool valuesOncePerLoad_ = false;
+  std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load
 
   int tagBoxIndex_;
   int pendingClicks_ = 0;  // point changes that arrived while one was being read

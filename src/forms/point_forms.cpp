@@ -8,7 +8,10 @@
 #include "forms/frm_discrete_output.h"
 #include "forms/frm_fst_parameter.h"
 #include "forms/frm_pulse_input.h"
+#include "forms/frm_pulse_input_960.h"
 #include "forms/frm_soft_point.h"
+#include "forms/frm_system_analog_input_960.h"
+#include "forms/frm_thermocouple_960.h"
 #include "forms/frm_pid_loop.h"
 #include "forms/frm_pid_loop_960.h"
 #include "forms/frm_rtd_960.h"
@@ -135,6 +138,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmDiscreteInput_960>(kSlotDiscreteInput960, win::frmDiscreteInput_960, {6, 11, 15}),
       entryOf<frmFSTParameter_960>(kSlotFstParameter960, win::frmFSTParameter_960, {6, 11, 15}),
       entryOf<frmRTD_960>(kSlotRtd960, win::frmRTD_960, {6, 11, 15}),
+      // The 960-series inputs: pulse, thermocouple and the device's own system inputs.
+      entryOf<frmPulseInput_960>(kSlotPulseInput960, win::frmPulseInput_960, {6, 11, 15}),
+      entryOf<frmThermocouple_960>(kSlotThermocouple960, win::frmThermocouple_960, {6, 11, 15}),
+      entryOf<frmSystemAnalogInput_960>(kSlotSystemAnalogInput960, win::frmSystemAnalogInput_960, {6, 11, 15}),
       // The PID loops: the older series, the 520 series, and the flagship series with its trend.
       entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
       entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),

@@ -14,9 +14,11 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_bindings.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/tlp_text.h"
 #include "dictionary/frm_user_data.h"
 #include "dictionary/user_data_points.h"
 #include "forms/point_forms.h"
+#include "sim_inputs960.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -382,6 +384,15 @@ class AllForms : public FormsTest {
     return {};
   }
 
+  // True when the device's I/O position table places points of the type.
+  bool placedByPersona(qint16 pointType) const {
+    for (int i = 0; i < device->ioPositionCount(); ++i)
+      if (device->ioPosition(i) == pointType) return true;
+    return false;
+  }
+  // The slot where input points that a persona does not place are seated.
+  static constexpr int kSeatSlot = 5;
+
   qint16 userDataIndex = 0;
 };
 
@@ -445,6 +456,19 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
         pointType = probe->pointType();
         probe->Unload();
         connectPersona(*persona, {{pointType, 2}});
+        if (devfamily::isFlagship(kivType) && FormFuncs::IsIoPointType(pointType, kivType) &&
+            !placedByPersona(pointType)) {
+          // Input points the persona has none of sit on a thermocouple module's slot of their own.
+          kivsim::seatOnSlot(*device, static_cast<int>(pointType), kSeatSlot, 2);
+          kivsim::setSlotModule(*store, kSeatSlot, kivsim::kThermocoupleModuleCode);
+          for (int i = 0; i < 2; ++i)
+            store->setValue(pointType, kSeatSlot * kivsim::kChannelsPerSlot + i,
+                            0, textBytes(QStringLiteral("SEAT %1").arg(i + 1).toLatin1().constData()));
+          frame::Buffer rx{};
+          int rxLen = 0;
+          ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
+          ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+        }
         if (!devfamily::isFlagship(kivType)) {
           // The older I/O points are logical points of their places in the I/O table.
           device->setIoPosition(0, static_cast<std::uint8_t>(pointType));

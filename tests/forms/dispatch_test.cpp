@@ -129,6 +129,10 @@ TEST_F(FormDispatch, TheDiscretePulseAndFstScreenFunctionsGetTheirSeriesForms) {
       {2, 8, "frmDiscreteOutput"},     {10, 8, "frmDiscreteOutput"},    {6, 9, "frmFSTParameter_960"},
       {15, 9, "frmFSTParameter_960"},  {3, 9, "frmFSTParameter"},       {10, 9, "frmFSTParameter"},
       {2, 19, "frmPulseInput"},        {8, 19, "frmPulseInput"},        {13, 19, "frmPulseInput"},
+      {6, 19, "frmPulseInput_960"},    {11, 19, "frmPulseInput_960"},   {15, 19, "frmPulseInput_960"},
+      {6, 31, "frmThermocouple_960"},  {11, 31, "frmThermocouple_960"}, {15, 31, "frmThermocouple_960"},
+      {6, 32, "frmSystemAnalogInput_960"}, {11, 32, "frmSystemAnalogInput_960"},
+      {15, 32, "frmSystemAnalogInput_960"},
   };
   for (const SlotCase& c : cases) {
     ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));

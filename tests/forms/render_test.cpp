@@ -1,4 +1,5 @@
-// Renders each analog, discrete, pulse, RTD and FST form, filled from the simulated device, to a PNG
+// Renders each analog, discrete, pulse, RTD, thermocouple, system input, soft point and FST form, filled from the
+// simulated device, to a PNG
 // beside the test program (frmAnalogInput_960.png, ...), so that a person
 // can look at the layouts; every page of the tab control is drawn in turn.
 #include "forms_fixture.h"
@@ -14,6 +15,9 @@
 #include "chart/trend_chart.h"
 #include "forms/frm_pid_loop.h"
 #include "forms/frm_pid_loop_960.h"
+#include "forms/frm_pulse_input_960.h"
+#include "forms/frm_system_analog_input_960.h"
+#include "forms/frm_thermocouple_960.h"
 
 #include <QImage>
 #include <QPainter>
@@ -194,6 +198,37 @@ TEST_F(RenderForms, EachSoftPointFormIsDrawnFilledFromTheSimulator) {
     const QString path = render(*f, QString::fromLatin1(c.file));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QImage(path).width(), QImage(path).height());
+  }
+}
+
+// The 960-series pulse, thermocouple and system analog input forms on the
+// persona with its input site: the thermocouple form once on its
+// thermocouple module (all ten types) and once on a pulse module (J and K),
+// the system inputs on the fifth point (temperature units).
+TEST_F(RenderForms, EachInputFormOfThe960SeriesIsDrawnFilledFromTheSimulator) {
+  connectPersona(*kivsim::namedPersona(QStringLiteral("960-inputs")), {});
+  const struct {
+    const char* picture;
+    qint16 point;
+    const char* tag;
+    std::function<PointForm*(RenderForms&, qint16)> open;
+  } cases[] = {
+      {"frmPulseInput_960", 1, "Turbine 1", [](RenderForms& t, qint16 p) -> PointForm* { return t.openForm<frmPulseInput_960>(p); }},
+      {"frmThermocouple_960", 1, "Gas Temp", [](RenderForms& t, qint16 p) -> PointForm* { return t.openForm<frmThermocouple_960>(p); }},
+      {"frmThermocouple_960_JK", 4, "Ambient", [](RenderForms& t, qint16 p) -> PointForm* { return t.openForm<frmThermocouple_960>(p); }},
+      {"frmSystemAnalogInput_960", 5, "OnBoardTmp",
+       [](RenderForms& t, qint16 p) -> PointForm* { return t.openForm<frmSystemAnalogInput_960>(p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    PointForm* f = c.open(*this, c.point);
+    ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->tagBox().Text(), QString::fromLatin1(c.tag));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const QString path = render(*f, QString::fromLatin1(c.picture));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QImage(path).width(), QImage(path).height());
+    closeForms();
   }
 }
 

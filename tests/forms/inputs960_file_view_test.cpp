@@ -1,0 +1,178 @@
+// The 960-series input forms on a ".960" configuration file, opened by the
+// main window's dispatcher as the tree's nodes open them: the thermocouple
+// form takes the module of the point's slot from the file's module points
+// and writes an edit into the file with OK; a user without write access gets
+// a read-only system input form that writes nothing.
+#include "common/program_window_fixture.h"
+
+#include "app/timer.h"
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+#include "dictionary/form_services.h"
+#include "dictionary/parameter_values.h"
+#include "forms/frm_system_analog_input_960.h"
+#include "forms/frm_thermocouple_960.h"
+#include "forms/point_forms.h"
+
+namespace {
+
+using shelltest::ShellFixture;
+
+// Screen functions of the tree's nodes: pulse inputs, thermocouples, system analog inputs.
+constexpr qint16 kPulseInputs = 19;
+constexpr qint16 kThermocouples = 31;
+constexpr qint16 kSystemInputs = 32;
+
+std::vector<QString> zeros(int count) { return std::vector<QString>(static_cast<size_t>(count), QStringLiteral("0")); }
+
+class Inputs960File : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    openProgramDatabases(folder);
+    makeWindow();
+    registerPointForms(window->screenForms());
+    window->screenForms().fill();
+    for (auto& row : gScreenAccess()) row.fill(0);
+    gAccessLevel() = 3;
+    // The point list's tags, read from the view's own file (the tree window does this in the program).
+    FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
+      if (!view || !view->Config()) return false;
+      TLP_List list;
+      for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
+      if (view->Config()->GetParameterValues(list) != 0) return false;
+      for (const TLP_Row& r : list) tags << r.Value.trimmed();
+      return true;
+    });
+  }
+  void TearDown() override {
+    FormServices::setPointTags(nullptr);
+    ShellFixture::TearDown();
+  }
+
+  // A Kiv960 file of series 1: two thermocouples on slot 2 (its module point
+  // says thermocouple module), five system inputs on slot 4, a pulse input.
+  std::shared_ptr<clsView> openFile() {
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(12, 1);
+    b.configByte(cfgtest::flagshipCountIndex(105), 1)
+        .configByte(cfgtest::flagshipCountIndex(107), 2)
+        .configByte(cfgtest::flagshipCountIndex(109), 5)
+        .configByte(cfgtest::flagshipCountIndex(139), 3);
+    std::vector<std::uint8_t> places(240, 0);
+    places[16] = 105;
+    places[32] = places[33] = 107;
+    for (int i = 64; i < 69; ++i) places[static_cast<size_t>(i)] = 109;
+    b.position(places);
+    std::vector<QString> pulse = zeros(28);
+    pulse[0] = QStringLiteral("FILE PI");
+    b.point(105, 1, pulse);
+    for (int p = 1; p <= 2; ++p) {
+      std::vector<QString> tc = zeros(23);
+      tc[0] = QStringLiteral("FILE TC %1").arg(p);
+      tc[4] = p == 2 ? QStringLiteral("8") : QStringLiteral("1");  // type "10" on the second
+      tc[3] = p == 2 ? QStringLiteral("3") : QStringLiteral("1");
+      b.point(107, p, tc);
+    }
+    for (int p = 1; p <= 5; ++p) {
+      std::vector<QString> sai = zeros(25);
+      sai[0] = QStringLiteral("FILE SAI %1").arg(p);
+      sai[24] = p == 5 ? QStringLiteral("1") : QStringLiteral("0");
+      b.point(109, p, sai);
+    }
+    for (int slot = 1; slot <= 3; ++slot) b.value(139, slot, 0, slot == 2 ? QStringLiteral("34") : QStringLiteral("0"));
+    file = cfgtest::openFileView(b.write(path(QStringLiteral("inputs.960"))), true);
+    return file.view;
+  }
+
+  PointForm* openForm(int slot) const {
+    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(slot));
+    return screen ? screen->openForm() : nullptr;
+  }
+
+  // Runs `step` on the modal form as soon as it shows; a form still open later is closed.
+  void whenShown(int slot, std::function<void(PointForm&)> step) {
+    std::weak_ptr<int> alive = alive_;
+    app::singleShot(0, [this, alive, slot, step] {
+      if (alive.expired()) return;
+      if (PointForm* f = openForm(slot)) step(*f);
+    });
+    app::singleShot(5000, [this, alive, slot] {
+      if (alive.expired()) return;
+      if (PointForm* f = openForm(slot)) {
+        if (!f->Unload()) delete f;
+      }
+    });
+  }
+
+  QString fileValue(qint16 pointType, qint16 point, qint16 parameter) const {
+    TLP_List rows{{pointType, point, parameter, {}}};
+    if (file.view->Config()->GetParameterValues(rows) != 0) return QStringLiteral("<failed>");
+    return rows[0].Value.trimmed();
+  }
+
+  cfgtest::OpenedFile file;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+TEST_F(Inputs960File, TheThermocoupleFormTakesTheSlotsModuleFromTheFileAndSavesWithOk) {
+  ASSERT_TRUE(openFile());
+  bool seen = false;
+  whenShown(kSlotThermocouple960, [&](PointForm& form) {
+    seen = true;
+    auto& f = dynamic_cast<frmThermocouple_960&>(form);
+    EXPECT_EQ(f.tagBox().Text(), QStringLiteral("FILE TC 2"));
+    EXPECT_EQ(f.Label(2).Caption(), QStringLiteral("2-2"));
+    EXPECT_TRUE(f.showsAllTypes());
+    EXPECT_EQ(f.moduleKind(2), frmThermocouple_960::kModuleThermocouple);
+    EXPECT_TRUE(f.OptionButton(frmThermocouple_960::kPercent).Value());
+    EXPECT_FALSE(f.OptionButton(8).Enabled());
+    f.OptionButton(13).setValue(true);  // E
+    messages->queueAnswer(ui::Answer::Yes);
+    f.cmdButton_Click(kButtonOK);
+  });
+  window->ShowTheForm(kThermocouples, 2);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(openForm(kSlotThermocouple960));
+  EXPECT_EQ(fileValue(107, 2, 4), QStringLiteral("3"));
+  EXPECT_EQ(fileValue(107, 2, 3), QStringLiteral("3"));
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
+}
+
+TEST_F(Inputs960File, AUserWithoutWriteAccessGetsAReadOnlySystemInputForm) {
+  ASSERT_TRUE(openFile());
+  gScreenAccess()[1][kSystemInputs] = 5;
+  bool seen = false;
+  whenShown(kSlotSystemAnalogInput960, [&](PointForm& f) {
+    seen = true;
+    EXPECT_TRUE(f.mReadOnly);
+    EXPECT_EQ(f.tagBox().Text(), QStringLiteral("FILE SAI 5"));
+    EXPECT_EQ(f.ComboBox(0).ListIndex(), 4);
+    EXPECT_EQ(f.OptionButton(6).Caption(), QStringLiteral("Deg F"));
+    EXPECT_TRUE(f.OptionButton(7).Value());
+    EXPECT_FALSE(f.TextBox(0).Enabled());
+    EXPECT_FALSE(f.OptionButton(6).Enabled());
+    f.TextBox(0).setText(QStringLiteral("99"));
+    f.cmdButton_Click(kButtonApply);
+    f.cmdButton_Click(kButtonCancel);
+  });
+  window->ShowTheForm(kSystemInputs, 5);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(fileValue(109, 5, 12), QStringLiteral("0"));
+}
+
+TEST_F(Inputs960File, ThePulseInputNodeOpensThe960PulseForm) {
+  ASSERT_TRUE(openFile());
+  bool seen = false;
+  whenShown(kSlotPulseInput960, [&](PointForm& f) {
+    seen = true;
+    EXPECT_EQ(f.Name(), QStringLiteral("frmPulseInput_960"));
+    EXPECT_EQ(f.tagBox().Text(), QStringLiteral("FILE PI"));
+    EXPECT_EQ(f.Label(23).Caption(), QStringLiteral("Pulses/Second"));
+    f.cmdButton_Click(kButtonCancel);
+  });
+  window->ShowTheForm(kPulseInputs, 1);
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
