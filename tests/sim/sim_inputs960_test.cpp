@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/clock.h"
 #include "common/test_databases.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -105,12 +106,12 @@ TEST_F(SimInputs960, AModuleQueryIsDroppedOrAnsweredLateWhileOtherReadsAreNot) {
   const int length = static_cast<std::uint8_t>(reply[frame::kPosDataLength]);
   EXPECT_EQ(static_cast<std::uint8_t>(reply[frame::kPosData + length - 1]), kivsim::kThermocoupleModuleCode);
 
+  // The late reply comes no sooner than the delay on the program's clock.
   faults.delayEach(2000);
+  const qint64 sent = app::msecs();
   client.send(readList({{139, 2, 0}}));
-  simtest::settle(1000);
-  EXPECT_TRUE(client.received().isEmpty());
-  simtest::settle(1500);
-  EXPECT_FALSE(client.received().isEmpty());
+  ASSERT_TRUE(client.waitFor(8));
+  EXPECT_GE(app::msecs() - sent, 2000);
 }
 
 }  // namespace
