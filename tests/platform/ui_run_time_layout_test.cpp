@@ -113,4 +113,39 @@ TEST_F(FormTest, TheWaitPointerIsShownAndGivenBack) {
   EXPECT_EQ(ui::mousePointer(*f), ui::MousePointer::Default);
 }
 
+// A row across the whole form that comes before the fields (a point list at
+// the top, the buttons at the bottom) adds no width of its own: the window is
+// as wide as the widest of its content, with nothing empty on the right.
+TEST_F(FormTest, RowsAcrossTheFormMakeItNoWiderThanItsContent) {
+  struct Case {
+    const char* name;
+    int frameWidth;   // pixels
+    int buttonCount;  // in the bottom row, 80 pixels each
+  };
+  for (const Case& c : {Case{"frame wider than the buttons", 700, 4}, Case{"buttons wider than the frame", 200, 6}}) {
+    SCOPED_TRACE(c.name);
+    ui::Form* f = makeForm();
+    f->beginRow();
+    f->addComboBox("ComboBox", 0, QString(), "Points :");
+    f->addTextBox("TextBox", 0, QString(), "Tag :");
+    f->end();
+    ui::Frame& frame = f->beginFrame("Frame", 0, "Data");
+    f->addTextBox("TextBox", 1, QString(), "Value :");
+    f->end();
+    frame.widget()->setFixedWidth(c.frameWidth);
+    f->beginRow(true);
+    for (int i = 0; i < c.buttonCount; ++i) f->addCommandButton("cmdButton", i, "Button").widget()->setFixedWidth(80);
+    f->end();
+    f->Show(false);
+    f->adjustSize();
+    QCoreApplication::processEvents();
+    const QMargins m = f->formLayout()->contentsMargins();
+    const int spacing = f->formLayout()->horizontalSpacing();
+    const int buttons = c.buttonCount * 80 + (c.buttonCount - 1) * std::max(0, spacing);
+    const int content = std::max(c.frameWidth, buttons);
+    EXPECT_LE(f->width(), content + m.left() + m.right() + 2 * std::max(0, spacing));
+    f->Unload();
+  }
+}
+
 }  // namespace

@@ -30,7 +30,9 @@ namespace {
 using detail::withoutAccessKeys;
 
 // The column that takes the width left over, so fields keep their own width.
-constexpr int kFillColumn = 16;
+// Columns of an area at first: a caption, a field, and the empty column that
+// takes any extra width (it moves right as fields are placed beside others).
+constexpr int kFirstFillColumn = 2;
 
 rt::Error alreadyLoaded() { return rt::Error(360, QStringLiteral("Object already loaded")); }
 rt::Error noElement(int index) {
@@ -58,7 +60,7 @@ constexpr qint64 kUnansweredModalMs = 10LL * 60 * 1000;
 Form::Form(const QString& name) : name_(name) {
   setObjectName(name);
   auto* grid = new QGridLayout(this);
-  grid->setColumnStretch(kFillColumn, 1);
+  grid->setColumnStretch(kFirstFillColumn, 1);
   auto rows = std::make_unique<AreaRows>();
   rows->widget = this;
   rows->grid = grid;
@@ -102,6 +104,7 @@ void Form::runFormPart(const char* event, F&& part) {
 
 void Form::Load() {
   if (state_ != State::NotLoaded) return;
+  settleSpans();
   state_ = State::Loaded;
   markFormLoaded(name_, this);
   QPointer<Form> self(this);
@@ -339,7 +342,7 @@ Form::AreaRows& Form::rowsOf(QWidget* areaWidget, Control* owner, int tab) {
     slot = std::make_unique<AreaRows>();
     slot->widget = areaWidget;
     slot->grid = new QGridLayout(areaWidget);
-    slot->grid->setColumnStretch(kFillColumn, 1);
+    slot->grid->setColumnStretch(kFirstFillColumn, 1);
     slot->owner = owner;
     slot->tab = tab;
   }
@@ -360,6 +363,33 @@ Form::Placement Form::placementOf(const Control& control) {
     case ControlKind::Grid:
     case ControlKind::RichTextBox: return Placement::Expanding;
     default: return Placement::Whole;
+  }
+}
+
+// A grid shares out the width an item spanning several columns needs in the
+// order its items were added: a row across the whole area that came before
+// the fields would hand its width to the filler column, and the area would
+// come out wider than its content. Such items go last, in the same cells.
+void Form::settleSpans() {
+  for (auto& [widget, rows] : areas_) {
+    QGridLayout* grid = rows->grid;
+    struct Span {
+      QLayoutItem* item;
+      int row, col, rowSpan;
+    };
+    std::vector<Span> spans;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+      int r = 0, c = 0, rs = 0, cs = 0;
+      grid->getItemPosition(i, &r, &c, &rs, &cs);
+      if (cs <= 1 || c + cs < grid->columnCount()) continue;
+      spans.push_back({grid->takeAt(i), r, c, rs});
+    }
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+      if (QLayout* layout = it->item->layout())
+        grid->addLayout(layout, it->row, it->col, it->rowSpan, -1);
+      else
+        grid->addItem(it->item, it->row, it->col, it->rowSpan, -1);
+    }
   }
 }
 
@@ -402,13 +432,20 @@ void Form::placeAs(Control& control, const QString& caption, Placement how) {
     a.grid->addWidget(w, row, col, 1, -1);
     a.grid->setRowStretch(row, 1);
     a.expanding = true;
-    a.nextCol = kFillColumn;
+    a.nextCol = a.fillCol;
   } else if (how == Placement::Whole && col == 0) {
     a.grid->addWidget(w, row, 0, 1, 2);
     a.nextCol = 2;
   } else {
     a.grid->addWidget(w, row, col);
     a.nextCol = col + 1;
+  }
+  // The filler column stays right of every placed field: columns between
+  // would only add their spacing to the area's width.
+  if (a.nextCol > a.fillCol) {
+    a.grid->setColumnStretch(a.fillCol, 0);
+    a.fillCol = a.nextCol;
+    a.grid->setColumnStretch(a.fillCol, 1);
   }
   a.lastRow = row;
   updateFiller(a);

@@ -249,6 +249,7 @@ class Form : public QWidget {
     int nextRow = 0;
     int lastRow = -1;
     int nextCol = 0;
+    int fillCol = 2;  // the empty column right of every placed one, which takes any extra width
     bool expanding = false;
     QSpacerItem* filler = nullptr;
   };
@@ -271,6 +272,7 @@ class Form : public QWidget {
   Control& makeLike(const Control& model, const QString& name, int index);
   Control& loadLike(const QString& name, int index, bool inModelArea);
   void updateFiller(AreaRows& rows);
+  void settleSpans();
   bool unloadAs(int mode);
   void answerUnattended();
   void finishUnload();
