@@ -19,6 +19,7 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "bench_databases.h"
 #include "bench_cpu.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -30,26 +31,10 @@
 
 namespace {
 
-const QStringList kDatabases{"kiv.mdb",       "kiv_user.mdb",         "db960.mdb",     "vantrel.mdw",
-                             "vantrel_security.mdb", "display.mdb", "kiv_user_program.mdb", "Kiv_Types.mdb",
-                             "hart.mdb"};
-
 // Every point type the pass counts.
 constexpr qint16 kPointTypes[] = {0,  1,  2,  3,   4,   5,   6,   7,   9,   16,  17,  40,  41,  43,  44,  53,  54, 82, 85,
                                   88, 89, 94, 98, 106, 107, 109, 111, 112, 113, 115, 117, 122, 140, 141, 156, 173, 176, 177};
 
-bool copyDatabases(const QString& folder) {
-  const QDir from(QCoreApplication::applicationDirPath());
-  for (const QString& name : kDatabases) {
-    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
-      std::fprintf(stderr, "bench_menu_state: %s is missing beside the executable (build the databases)\n",
-                   qPrintable(name));
-      return false;
-    }
-    QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-  }
-  return true;
-}
 
 // A flagship device's source: a few points of every point type.
 class Points : public ConfigSource {
@@ -109,7 +94,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = dir.filePath(QStringLiteral("program"));
-  if (!QDir().mkpath(folder) || !copyDatabases(folder)) return 1;
+  if (!QDir().mkpath(folder) || !bench::copyDatabases("bench_menu_state", folder, bench::kProgramDatabases)) return 1;
   app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
 
   StartupEnvironment env;

@@ -23,6 +23,7 @@
 #include "sim_points.h"
 
 #include "app/clock.h"
+#include "bench_databases.h"
 #include "bench_link_setup.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
@@ -210,19 +211,6 @@ class Bench {
   int baud_ = 9600;
 };
 
-// Copies the program's databases beside this executable into `folder`.
-bool copyDatabases(const QString& folder) {
-  const QDir from(QCoreApplication::applicationDirPath());
-  for (const QString& name : {QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("kiv_user.mdb")}) {
-    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
-      std::fprintf(stderr, "bench_params: %s is missing beside the executable (build the databases)\n",
-                   qPrintable(name));
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,7 +237,7 @@ int main(int argc, char** argv) {
   }
 
   const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !copyDatabases(databases)) return 1;
+  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_params", databases, bench::kDeviceDatabases)) return 1;
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
 

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "app/clock.h"
+#include "bench_databases.h"
 #include "bench_cpu.h"
 #include "bench_link_setup.h"
 #include "app/settings.h"
@@ -302,16 +303,6 @@ class Bench {
   int baud_ = 19200;
 };
 
-bool copyDatabases(const QString& folder) {
-  const QDir from(QCoreApplication::applicationDirPath());
-  for (const QString& name : {QStringLiteral("kiv.mdb"), QStringLiteral("db960.mdb"), QStringLiteral("kiv_user.mdb")}) {
-    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
-      std::fprintf(stderr, "bench_save: %s is missing beside the executable (build the databases)\n", qPrintable(name));
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -339,7 +330,7 @@ int main(int argc, char** argv) {
   }
 
   const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !copyDatabases(databases)) return 1;
+  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_save", databases, bench::kDeviceDatabases)) return 1;
   Bench bench;
   if (!bench.start(databases, baud, pointsPerType)) return 1;
 

@@ -17,31 +17,13 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "bench_databases.h"
 #include "bench_cpu.h"
 #include "dictionary/databases.h"
 #include "shell/mdi_vantrel.h"
 #include "ui/interaction.h"
 
 namespace {
-
-// Every database the start-up opens, as the build makes them beside the program.
-const QStringList kDatabases{"kiv.mdb",       "kiv_user.mdb",         "db960.mdb",     "vantrel.mdw",
-                             "vantrel_security.mdb", "display.mdb", "kiv_user_program.mdb", "Kiv_Types.mdb",
-                             "hart.mdb"};
-
-bool copyDatabases(const QString& folder) {
-  const QDir from(QCoreApplication::applicationDirPath());
-  for (const QString& name : kDatabases) {
-    QFile::remove(QDir(folder).filePath(name));
-    if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) {
-      std::fprintf(stderr, "bench_startup: %s is missing beside the executable (build the databases)\n",
-                   qPrintable(name));
-      return false;
-    }
-    QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-  }
-  return true;
-}
 
 struct Outcome {
   bool started = false;
@@ -104,7 +86,7 @@ int main(int argc, char** argv) {
   for (int run = 1; run <= runs; ++run) {
     // Every run starts from fresh copies and settings, as a first start does.
     const QString folder = dir.filePath(QStringLiteral("run%1").arg(run));
-    if (!QDir().mkpath(folder) || !copyDatabases(folder)) return 1;
+    if (!QDir().mkpath(folder) || !bench::copyDatabases("bench_startup", folder, bench::kProgramDatabases)) return 1;
     app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
     const Outcome o = runOnce(folder, login);
     allStarted = allStarted && o.started;

@@ -5,6 +5,7 @@
 // Configuration and opened again with File > Open, they follow the file's
 // view when its tree window comes to the front.
 #include "program_test_support.h"
+#include "common/menu_state_expect.h"
 #include "common/program_window_fixture.h"
 
 #include <QAbstractButton>
@@ -27,21 +28,9 @@ namespace {
 
 using programtest::settle;
 
-constexpr int X = -1;
-
-struct Item {
-  const char* menu;
-  int index;
-  int visible;
-  int enabled;
-  const char* caption = nullptr;
-};
-
-struct Button {
-  int index;
-  int visible;
-  int enabled;
-};
+using menustate::Button;
+using menustate::Item;
+using menustate::X;
 
 struct PersonaCase {
   const char* persona;
@@ -174,24 +163,7 @@ class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<P
   }
 
   void expectMenus(const std::vector<Item>& items, const std::vector<Button>& buttons, const char* where) const {
-    for (const Item& i : items) {
-      const QString name = QString::fromLatin1(i.menu);
-      const std::string at = std::string(where) + " " + i.menu + " " + std::to_string(i.index);
-      if (name.endsWith(QLatin1Char('_'))) {
-        if (i.visible != X) EXPECT_EQ(MenuSupport::topMenuVisible(*window, name), i.visible == 1) << at;
-        if (i.caption) EXPECT_EQ(MenuSupport::topMenuCaption(*window, name), QString::fromLatin1(i.caption)) << at;
-        continue;
-      }
-      const ui::MenuItem& item = window->menu(name).item(i.index);
-      if (i.visible != X) EXPECT_EQ(item.Visible(), i.visible == 1) << at << " visible";
-      if (i.enabled != X) EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << at << " enabled";
-      if (i.caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << at;
-    }
-    for (const Button& b : buttons) {
-      const ui::ToolbarButton& button = window->Toolbar().Buttons(b.index);
-      if (b.visible != X) EXPECT_EQ(button.Visible(), b.visible == 1) << where << " button " << b.index;
-      if (b.enabled != X) EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << where << " button " << b.index;
-    }
+    menustate::expectMenuStates(*window, items, buttons, where);
   }
 
   // File > Save Configuration to `file`, the save window closed when it is done.

@@ -5,6 +5,7 @@
 // pass must leave.
 #pragma once
 
+#include "common/menu_state_expect.h"
 #include "common/program_window_fixture.h"
 
 #include <QStringList>
@@ -35,24 +36,9 @@ struct Facts {
   bool remote = false;
 };
 
-constexpr int X = -1;  // not looked at
-
-// A menu item; "mnuMeter_" (index 0) stands for the Meter menu on the bar.
-// A hidden item reads as disabled on this toolkit: enabling is seen only
-// where the item is shown.
-struct Item {
-  const char* menu;
-  int index;
-  int visible;
-  int enabled;
-  const char* caption = nullptr;
-};
-
-struct Button {
-  int index;
-  int visible;
-  int enabled;
-};
+using menustate::Button;
+using menustate::Item;
+using menustate::X;
 
 struct Case {
   const char* name;
@@ -140,24 +126,7 @@ class MenuStateTable : public shelltest::ShellFixture {
   ui::Menu& menu(const char* name) const { return window->menu(QString::fromLatin1(name)); }
 
   void expectStates(const std::vector<Item>& items, const std::vector<Button>& buttons) const {
-    for (const Item& i : items) {
-      const std::string where = std::string(i.menu) + " " + std::to_string(i.index);
-      const QString name = QString::fromLatin1(i.menu);
-      if (name.endsWith(QLatin1Char('_'))) {
-        if (i.visible != X) EXPECT_EQ(MenuSupport::topMenuVisible(*window, name), i.visible == 1) << where;
-        if (i.caption) EXPECT_EQ(MenuSupport::topMenuCaption(*window, name), QString::fromLatin1(i.caption)) << where;
-        continue;
-      }
-      const ui::MenuItem& item = window->menu(name).item(i.index);
-      if (i.visible != X) EXPECT_EQ(item.Visible(), i.visible == 1) << where << " visible";
-      if (i.enabled != X) EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << where << " enabled";
-      if (i.caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << where;
-    }
-    for (const Button& b : buttons) {
-      const ui::ToolbarButton& button = window->Toolbar().Buttons(b.index);
-      if (b.visible != X) EXPECT_EQ(button.Visible(), b.visible == 1) << "button " << b.index << " visible";
-      if (b.enabled != X) EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << "button " << b.index;
-    }
+    menustate::expectMenuStates(*window, items, buttons);
   }
 
   // The pass-through pass on the view of the facts, as a remote network
