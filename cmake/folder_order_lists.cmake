@@ -3,7 +3,7 @@
 # include; kept free of targets so that a script can read it too.
 
 # From the bottom up; each of these sees itself and every folder before it.
-set(VANTREL_FOLDER_ORDER platform link dictionary device directory views shell)
+set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit shell)
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.

@@ -12,7 +12,7 @@
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
 #include "views/display_header_reader.h"
-#include "forms/point_forms.h"
+#include "forms/points/point_forms.h"
 #include "security/security_windows.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"

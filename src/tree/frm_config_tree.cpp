@@ -21,7 +21,7 @@
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
-#include "dictionary/frm_user_data.h"
+#include "formkit/frm_user_data.h"
 #include "dictionary/user_data_points.h"
 #include "link/cls_comm.h"
 #include "link/status_line.h"

@@ -4,7 +4,7 @@
 
 #include "device/kiv_utility_requests.h"
 #include "device/point_tag_refresh.h"
-#include "dictionary/form_services.h"
+#include "formkit/form_services.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
 #include "shell/commands.h"

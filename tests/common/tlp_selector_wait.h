@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/timer.h"
-#include "dictionary/frm_tlp.h"
+#include "formkit/frm_tlp.h"
 
 #include <functional>
 #include <utility>

@@ -12,12 +12,12 @@
 
 #include "db/recordset.h"
 #include "dictionary/device_families.h"
-#include "dictionary/form_bindings.h"
+#include "formkit/form_bindings.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
-#include "dictionary/frm_user_data.h"
+#include "formkit/frm_user_data.h"
 #include "dictionary/user_data_points.h"
-#include "forms/point_forms.h"
+#include "forms/points/point_forms.h"
 #include "sim_inputs960.h"
 
 #include <QAbstractButton>

@@ -13,8 +13,8 @@
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "device/program_user.h"
-#include "forms/calibration_dialog.h"
-#include "forms/point_forms.h"
+#include "forms/calibration/calibration_dialog.h"
+#include "forms/points/point_forms.h"
 #include "shell/mdi_vantrel.h"
 
 namespace formstest {

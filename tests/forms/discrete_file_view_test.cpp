@@ -6,8 +6,8 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
-#include "forms/frm_discrete_input.h"
-#include "forms/frm_fst_parameter.h"
+#include "forms/points/frm_discrete_input.h"
+#include "forms/points/frm_fst_parameter.h"
 
 using namespace formstest;
 

@@ -6,8 +6,8 @@
 // its Scanning Mode mapping and its time-on box.
 #include "forms_fixture.h"
 
-#include "forms/frm_discrete_input.h"
-#include "forms/frm_discrete_output.h"
+#include "forms/points/frm_discrete_input.h"
+#include "forms/points/frm_discrete_output.h"
 
 #include <QLocale>
 

@@ -6,7 +6,7 @@
 
 #include "app/timer.h"
 #include "dictionary/parameter_values.h"
-#include "forms/point_forms.h"
+#include "forms/points/point_forms.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "db/connection.h"

@@ -6,7 +6,7 @@
 #include "forms_fixture.h"
 
 #include "device/kiv_fst_support.h"
-#include "forms/frm_fst_parameter.h"
+#include "forms/points/frm_fst_parameter.h"
 #include "sim_fst.h"
 
 using namespace formstest;

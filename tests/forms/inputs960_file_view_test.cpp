@@ -8,11 +8,11 @@
 #include "app/timer.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
-#include "dictionary/form_services.h"
+#include "formkit/form_services.h"
 #include "dictionary/parameter_values.h"
-#include "forms/frm_system_analog_input_960.h"
-#include "forms/frm_thermocouple_960.h"
-#include "forms/point_forms.h"
+#include "forms/points/frm_system_analog_input_960.h"
+#include "forms/points/frm_thermocouple_960.h"
+#include "forms/points/point_forms.h"
 
 namespace {
 

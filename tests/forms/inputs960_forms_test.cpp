@@ -7,10 +7,10 @@
 // mode, failures while a form opens) with the races of the program clock.
 #include "forms_fixture.h"
 
-#include "forms/frm_pulse_input_960.h"
-#include "forms/frm_system_analog_input_960.h"
-#include "forms/frm_thermocouple_960.h"
-#include "forms/point_forms.h"
+#include "forms/points/frm_pulse_input_960.h"
+#include "forms/points/frm_system_analog_input_960.h"
+#include "forms/points/frm_thermocouple_960.h"
+#include "forms/points/point_forms.h"
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
 

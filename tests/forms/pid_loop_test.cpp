@@ -12,8 +12,8 @@
 #include "common/file_view.h"
 
 #include "chart/trend_chart.h"
-#include "forms/frm_pid_loop.h"
-#include "forms/frm_pid_loop_960.h"
+#include "forms/points/frm_pid_loop.h"
+#include "forms/points/frm_pid_loop_960.h"
 #include "link/frame.h"
 #include "sim_pid.h"
 

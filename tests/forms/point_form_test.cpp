@@ -5,7 +5,7 @@
 // a write the device refuses, and the questions before dropping edits.
 #include "forms_fixture.h"
 
-#include "forms/point_forms.h"
+#include "forms/points/point_forms.h"
 
 using namespace formstest;
 

@@ -5,7 +5,7 @@
 // deadband, and the scan period's key rule.
 #include "forms_fixture.h"
 
-#include "forms/frm_pulse_input.h"
+#include "forms/points/frm_pulse_input.h"
 
 #include <QLocale>
 

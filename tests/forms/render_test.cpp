@@ -4,20 +4,20 @@
 // can look at the layouts; every page of the tab control is drawn in turn.
 #include "forms_fixture.h"
 
-#include "forms/frm_discrete_input.h"
-#include "forms/frm_discrete_output.h"
-#include "forms/frm_fst_parameter.h"
-#include "forms/frm_pulse_input.h"
-#include "forms/frm_rtd_960.h"
-#include "forms/frm_soft_point.h"
+#include "forms/points/frm_discrete_input.h"
+#include "forms/points/frm_discrete_output.h"
+#include "forms/points/frm_fst_parameter.h"
+#include "forms/points/frm_pulse_input.h"
+#include "forms/points/frm_rtd_960.h"
+#include "forms/points/frm_soft_point.h"
 #include "sim_discrete.h"
 #include "sim_rtd.h"
 #include "chart/trend_chart.h"
-#include "forms/frm_pid_loop.h"
-#include "forms/frm_pid_loop_960.h"
-#include "forms/frm_pulse_input_960.h"
-#include "forms/frm_system_analog_input_960.h"
-#include "forms/frm_thermocouple_960.h"
+#include "forms/points/frm_pid_loop.h"
+#include "forms/points/frm_pid_loop_960.h"
+#include "forms/points/frm_pulse_input_960.h"
+#include "forms/points/frm_system_analog_input_960.h"
+#include "forms/points/frm_thermocouple_960.h"
 
 #include <QImage>
 #include <QPainter>

@@ -13,7 +13,7 @@
 #include <QLocale>
 
 #include "db/connection.h"
-#include "forms/frm_rtd_960.h"
+#include "forms/points/frm_rtd_960.h"
 #include "sim_rtd.h"
 
 using namespace formstest;

@@ -12,7 +12,7 @@
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/statement.h"
-#include "forms/frm_soft_point.h"
+#include "forms/points/frm_soft_point.h"
 #include "views/file_data_960.h"
 
 #include <QPushButton>

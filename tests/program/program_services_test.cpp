@@ -27,7 +27,7 @@
 #include "device/cls_kiv_data.h"
 #include "device/kiv_log_support.h"
 #include "device/kiv_utility_requests.h"
-#include "forms/point_form.h"
+#include "forms/points/point_form.h"
 #include "kiv_sim.h"
 #include "link/frm_diagnostics.h"
 #include "link/link_dialogs.h"

@@ -26,7 +26,7 @@
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/kiv_fst_support.h"
-#include "forms/point_forms.h"
+#include "forms/points/point_forms.h"
 #include "shell/tree_window.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/transfer_services.h"

@@ -10,8 +10,8 @@
 #include "common/sim_session.h"
 
 #include "device/cls_kiv.h"
-#include "dictionary/form_services.h"
-#include "dictionary/frm_tlp.h"
+#include "formkit/form_services.h"
+#include "formkit/frm_tlp.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_files.h"

@@ -4,7 +4,7 @@
 // expansion of a group that fills its points' captions.
 #include "tree_fixture.h"
 
-#include "dictionary/form_services.h"
+#include "formkit/form_services.h"
 
 namespace treetest {
 namespace {

@@ -4,8 +4,8 @@
 #include "config_file_fixture.h"
 
 #include "db/connection.h"
-#include "dictionary/bound_form.h"
-#include "dictionary/common_handlers.h"
+#include "formkit/bound_form.h"
+#include "formkit/common_handlers.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
 

@@ -1,0 +1,345 @@
+// BoundForm: the standard event pattern of the tag-bound forms and the
+// builder of their binding tables.
+#include "formkit/bound_form.h"
+
+#include <QGroupBox>
+
+#include "app/clock.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_utils.h"
+#include "ui/form_registry.h"
+#include "ui/mouse_pointer.h"
+
+#include <QLabel>
+#include <QVariant>
+
+namespace {
+
+const QString kTextBox = QStringLiteral("TextBox");
+const QString kButton = QStringLiteral("cmdButton");
+
+// The caption of a row as written, access-key marks included.
+constexpr const char* kCaptionProperty = "vantrelCaption";
+
+}  // namespace
+
+BoundForm::BoundForm(const QString& name, qint16 pointType) : ui::Form(name), pointType_(pointType) {}
+
+BoundForm::~BoundForm() = default;
+
+void BoundForm::formQueryUnload(bool& cancel, int mode) {
+  // A form's step can refuse a close as well, never allow one the skeleton refuses.
+  bool refused = false;
+  queryUnloadStep(refused, mode);
+  cancel = refused || Common::CancelCloseWhileBusy(mode, busy_) != 0;
+}
+
+void BoundForm::formUnload(bool&) {
+  try {
+    unloadStep();
+  } catch (...) {
+    mParentView.reset();
+    throw;
+  }
+  mParentView.reset();
+}
+
+void BoundForm::formActivate() { activateStep(); }
+
+namespace {
+
+bool isElementOf(const ui::Control& control, const QString& array) {
+  return control.Name().compare(array, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void BoundForm::controlClick(ui::Control& control) {
+  const int index = control.Index();
+  if (isElementOf(control, kButton)) {
+    cmdButtonClick(index);
+  } else if (isElementOf(control, QStringLiteral("OptionButton"))) {
+    SetDataChanged();
+    optionClicked(index);
+  } else if (isElementOf(control, QStringLiteral("CheckBox"))) {
+    SetDataChanged();
+    checkBoxClicked(index);
+  } else if (isElementOf(control, QStringLiteral("ComboBox")) && index == 0) {
+    pointListClick(0);
+  } else if (isElementOf(control, QStringLiteral("SSTab"))) {
+    tabClicked();
+  }
+}
+
+void BoundForm::controlChange(ui::Control& control) {
+  if (isElementOf(control, kTextBox) && marksChange(control.Index())) SetDataChanged();
+}
+
+void BoundForm::controlKeyPress(ui::Control& control, int& keyAscii) {
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!box || !isElementOf(control, kTextBox)) return;
+  const int i = box->Index();
+  if (filterKey(i, keyAscii)) return;
+  const qint16 mode = i >= 0 && i < static_cast<int>(keyFilter.size()) ? keyFilter[static_cast<size_t>(i)] : 0;
+  keyAscii = Common::FilterNumericKey(*box, keyAscii, mode);
+}
+
+void BoundForm::controlValidate(ui::Control& control, bool& cancel) {
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!box || !isElementOf(control, kTextBox)) return;
+  cancel = Common::ValidateTextBox(*box, formDef);
+}
+
+void BoundForm::controlGotFocus(ui::Control& control) {
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  if (!box || !isElementOf(control, kTextBox) || !box->lineEdit()) return;
+  box->setSelStart(0);
+  box->setSelLength(static_cast<int>(box->Text().size()));
+}
+
+void BoundForm::SetDataChanged() {
+  if (filling_) return;
+  mDataChanged = true;
+  if (ui::Control* apply = findControl(kButton, kButtonApply)) apply->setEnabled(true);
+}
+
+void BoundForm::ClearDataChanged() {
+  if (ui::Control* apply = findControl(kButton, kButtonApply)) apply->setEnabled(false);
+  mDataChanged = false;
+  if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+}
+
+void BoundForm::UpdateFormControls() {
+  afterReadStep();
+  updateDerivedControls();
+  ClearDataChanged();
+}
+
+bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  busy_ = true;
+  filling_ = true;
+  ui::FormRef<BoundForm> self(this);
+  bool ok = false;
+  try {
+    beforeLoad();
+    if (pointType < 0) {
+      ui::Control* list = findControl(QStringLiteral("ComboBox"), 0);
+      pointType = list ? FormFuncs::ParseTagProperty(list->Tag()).PointType : 0;
+    }
+    formDef.PointType = pointType;
+    formDef.PointNumber = pointNumber;
+    ok = Common::Common_Form_Load(*this, formDef, keyFilter, true);
+  } catch (...) {
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    busy_ = false;
+    filling_ = false;
+    throw;
+  }
+  if (!self) {
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    return false;
+  }
+  if (ok) {
+    afterLoad();
+    UpdateFormControls();
+    busy_ = false;
+    filling_ = false;
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    Show(mode == 1);
+  } else {
+    busy_ = false;
+    filling_ = false;
+    Unload();
+  }
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  return ok;
+}
+
+void BoundForm::addPointFormButtons(bool copyPaste) {
+  beginRow(true);
+  if (copyPaste) {
+    addCommandButton(kButton, kButtonCopy, QStringLiteral("&Copy"));
+    addCommandButton(kButton, kButtonPaste, QStringLiteral("&Paste")).setEnabled(false);
+  }
+  addCommandButton(kButton, kButtonUpdate, QStringLiteral("&Update"));
+  addCommandButton(kButton, kButtonOK, QStringLiteral("OK")).setDefault(true);
+  addCommandButton(kButton, kButtonCancel, QStringLiteral("Cancel")).setCancel(true);
+  addCommandButton(kButton, kButtonApply, QStringLiteral("&Apply")).setEnabled(false);
+  end();
+}
+
+void BoundForm::cmdButtonClick(int index) {
+  if (busy_) return;
+  ui::FormRef<BoundForm> self(this);
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  filling_ = true;
+  bool saved = false;
+  bool failed = false;
+  const bool close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true, &failed);
+  if (!self) return;
+  // After a failed save the edits stay; after Copy and Paste the changed state is theirs.
+  if (!failed && index != kButtonCopy && index != kButtonPaste) UpdateFormControls();
+  else if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  filling_ = false;
+  app::doEvents();
+  if (!self) return;
+  busy_ = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  if (close) Unload();
+}
+
+void BoundForm::pointListClick(int index) {
+  auto* list = dynamic_cast<ui::ComboBox*>(findControl(QStringLiteral("ComboBox"), 0));
+  if (!list) return;
+  if (index == 0 && !list->Enabled()) return;
+  if (pointListClicks_ >= 1) {
+    ++pointListClicks_;
+    return;
+  }
+  ui::FormRef<BoundForm> self(this);
+  pointListClicks_ = 1;
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  while (pointListClicks_ > 0) {
+    filling_ = true;
+    const qint16 before = formDef.PointNumber;
+    bool saved = false;
+    const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, true);
+    if (!self) return;
+    if (changed) {
+      UpdateFormControls();
+    } else {
+      // The edits of the point shown could not be saved: stay on it.
+      list->setEnabled(false);
+      if (before >= 1 && before <= list->ListCount()) list->setListIndex(before - 1);
+      list->setEnabled(true);
+      pointListClicks_ = 0;
+      if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+    }
+    filling_ = false;
+    if (pointListClicks_ > 0) --pointListClicks_;
+    if (pointListClicks_ > 0) pointListClicks_ = 1;
+  }
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  busy_ = false;
+}
+
+// --- the binding table ----------------------------------------------------------
+
+QString BoundForm::tagOf(const Bind& bind) const {
+  const QString t = QString::number(pointType_);
+  switch (bind.kind) {
+    case Bind::kParameter: return t + QLatin1Char('.') + QString::number(bind.parameter);
+    case Bind::kPointNumber: return t + QStringLiteral(".998");
+    case Bind::kActiveAlarms: return t + QStringLiteral(".997.") + QString::number(bind.parameter);
+    case Bind::kNone: break;
+  }
+  return {};
+}
+
+QString BoundForm::tagOf(const Bits& bits) const {
+  if (bits.parameter < 0) return {};
+  return QStringLiteral("%1.%2.%3.%4").arg(pointType_).arg(bits.parameter).arg(bits.mask).arg(bits.bits);
+}
+
+std::vector<BoundForm::BoundControl> BoundForm::boundControls() const {
+  std::vector<BoundControl> out;
+  for (ui::Control* c : controls()) {
+    const QString tag = c->Tag();
+    if (!tag.contains(QLatin1Char('.'))) continue;
+    try {
+      out.push_back({c->Name(), c->Index(), FormFuncs::ParseTagPropertyOrThrow(tag)});
+    } catch (const rt::Error&) {
+      // A Tag that is no binding (a number too large) is left to the engine's report.
+      out.push_back({c->Name(), c->Index(), TagProperty{}});
+    }
+  }
+  return out;
+}
+
+void BoundForm::beginPage(const QString& caption) {
+  if (pages_ == 0) beginTabs(QStringLiteral("SSTab"), 0);
+  beginTab(caption);
+  beginFrame(QStringLiteral("frTab"), pages_);
+  ++pages_;
+}
+
+void BoundForm::endPage() {
+  end();  // the page's frame
+  end();  // the tab page
+}
+
+void BoundForm::endPages() {
+  if (pages_ > 0) end();  // the tab control
+}
+
+ui::TextBox& BoundForm::box(int index, const Bind& bind, const QString& caption, int style) {
+  ui::TextBox& b = addTextBox(kTextBox, index, tagOf(bind), caption);
+  if (!caption.isEmpty()) setRowCaption(b, caption);
+  if (style & kDisplay) makeDisplayOnly(b);
+  if (style & kHidden) b.setVisible(false);
+  return b;
+}
+
+void BoundForm::addOptions(std::initializer_list<Option> buttons) {
+  for (const Option& o : buttons)
+    addOptionButton(QStringLiteral("OptionButton"), o.index, tagOf(o.bits), QString::fromLatin1(o.caption));
+}
+
+ui::Frame& BoundForm::options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
+                              const QString& frameName) {
+  ui::Frame& frame = beginFrame(frameName, frameIndex, caption);
+  beginRow();
+  addOptions(buttons);
+  end();
+  end();
+  return frame;
+}
+
+ui::Frame& BoundForm::checks(int frameIndex, const QString& caption, std::initializer_list<Check> boxes) {
+  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
+  beginRow();
+  for (const Check& c : boxes)
+    addCheckBox(QStringLiteral("CheckBox"), c.index, tagOf(Bind(c.parameter)), QString::fromLatin1(c.caption));
+  end();
+  end();
+  return frame;
+}
+
+// --- looks --------------------------------------------------------------------
+
+QString BoundForm::rowCaption(const ui::Control& control) {
+  QLabel* label = control.captionLabel();
+  return label ? label->property(kCaptionProperty).toString() : QString();
+}
+
+void BoundForm::setRowCaption(ui::Control& control, const QString& caption) {
+  QLabel* label = control.captionLabel();
+  if (!label) return;
+  label->setProperty(kCaptionProperty, caption);
+  QString shown = caption;
+  shown.remove(QLatin1Char('&'));
+  label->setText(shown);
+}
+
+void BoundForm::makeEditable(ui::TextBox& box) {
+  box.setLocked(false);
+  box.setTabStop(true);
+  box.setBackColor(ui::kColorWindow);
+}
+
+void BoundForm::borderless(ui::Frame& frame) {
+  frame.groupBox()->setFlat(true);
+  frame.groupBox()->setObjectName(QStringLiteral("borderless"));
+  // By name: the frames inside keep their borders.
+  frame.groupBox()->setStyleSheet(
+      QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
+}
+
+void BoundForm::makeDisplayOnly(ui::TextBox& box) {
+  box.setLocked(true);
+  box.setTabStop(false);
+  box.setBackColor(ui::kColorButtonFace);
+}

@@ -1,0 +1,270 @@
+// BoundForm: the one skeleton of every tag-bound configuration form. It holds
+// what the form engine and the shared handlers reach on a form (its parent
+// view, read-only and changed flags, its form definition and key filters,
+// and the optional members some forms add), the builder of its binding
+// table, and the standard event pattern: busy and filling flags, the Apply
+// button kept equal to the changed flag, the text boxes' key filter,
+// validation and select-on-focus, refusing the close box while busy, and
+// point-list clicks merged into at most one more pass while a point change
+// runs.
+//
+// The skeleton takes part in the window's and the controls' events itself
+// (ui::Form's own parts, which run before any assignable handler); a form
+// adds to them by overriding the steps below (beforeLoad, afterLoad,
+// updateDerivedControls, filterKey, marksChange, optionClicked,
+// checkBoxClicked, tabClicked, queryUnloadStep, unloadStep, activateStep).
+// The window's assignable handlers (Form_Load, Form_QueryUnload, Form_Unload,
+// Form_Activate) are closed to a bound form, and a handler assigned to one of
+// its controls only adds to the skeleton's work: the skeleton's own work
+// (stopping the scan, releasing the view, refusing a close while busy, the
+// key filter, validation, the Apply button) runs whatever a form adds.
+//
+// A form is then a short description of its controls, bound by parameter
+// number to the form's own point type:
+//
+//   class frmExample : public BoundForm {
+//    public:
+//     frmExample() : BoundForm("frmExample", 46) {
+//       addComboBox("ComboBox", 0, "46.999", "Point Number :");
+//       box(0, 0, "Tag :");                       // parameter 0 of point type 46
+//       options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+//       addPointFormButtons();
+//       wireStandardEvents();
+//     }
+//   };
+//   form->mParentView = view; form->ShowBound(46, point, 1);
+#pragma once
+
+#include "formkit/form_def.h"
+#include "dictionary/view_access.h"
+#include "runtime/error.h"
+#include "ui/form.h"
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BoundForm : public ui::Form {
+ public:
+  // pointType: the point type every binding of the builder refers to; -1 for
+  // a form whose bindings are made at run time.
+  explicit BoundForm(const QString& name, qint16 pointType = -1);
+  ~BoundForm() override;
+
+  // --- what the form engine and the shared handlers reach ------------------
+  // The view the form works on; released when the form unloads.
+  std::shared_ptr<ViewAccess> mParentView;
+  ViewAccess* parentView() const { return mParentView.get(); }
+  // Set by the opener from the user's write access; the form then refuses every write.
+  bool mReadOnly = false;
+  // Edits not saved yet.
+  bool mDataChanged = false;
+  FormDef formDef;
+  // KeyFilterMode of each text box, by its Index.
+  std::vector<qint16> keyFilter;
+
+  // Called before every save; a failure inside it is ignored by the callers.
+  virtual void PreSaveFormData() {}
+  // The user display viewer's pause of its automatic update; forms without it answer nothing.
+  virtual std::optional<bool> AskedToPauseAuto() const { return std::nullopt; }
+  // The device clock form: true after the user edited the date or time.
+  virtual bool mTimeChanged() const { return false; }
+  // The HART form's own point change; other forms do not support it.
+  virtual void SetFormDef() { throw rt::Error(rt::kObjectDoesNotSupport); }
+
+  // The point type of the form's bindings (-1: made at run time).
+  qint16 pointType() const { return pointType_; }
+  // True for a further point type whose parameters of the same point the
+  // form shows beside its own (the tags of an FST's registers, say).
+  bool showsAlso(qint16 pointType) const {
+    for (qint16 t : alsoShown_)
+      if (t == pointType) return true;
+    return false;
+  }
+
+  // --- the standard pattern -------------------------------------------------
+  bool busy() const { return busy_; }
+  bool filling() const { return filling_; }
+  // Marks the form changed (Apply enabled) unless it is filling its controls.
+  void SetDataChanged();
+  // Apply disabled, not changed; a read-only form makes its controls read-only again.
+  void ClearDataChanged();
+  // After every successful read: the point selection's and the form's own
+  // derived controls, then Apply disabled and read-only again (ClearDataChanged).
+  void UpdateFormControls();
+
+  // Sets the form definition's point (a point type below 0: the one of the
+  // point list's Tag), loads the form through the shared load handler and
+  // shows it (modally when mode is 1). When the load fails the form is
+  // unloaded without being shown and false is returned.
+  bool ShowBound(qint16 pointType, qint16 pointNumber, int mode);
+
+  // The standard buttons in one right-aligned row: Update, OK, Cancel, Apply
+  // (cmdButton 3, 0, 1, 2), with Copy and Paste (4, 5) when asked.
+  void addPointFormButtons(bool copyPaste = false);
+  // From here on the skeleton handles the events of every element of
+  // TextBox, cmdButton, OptionButton and CheckBox, of element 0 of ComboBox
+  // (the point list) and of the tab control, elements made later included.
+  // The last call of a form's constructor, so that values set while the form
+  // is built are no edits.
+  void wireStandardEvents() { eventsOn_ = true; }
+
+  // The handlers themselves (also for tests). A point form replaces the
+  // button and point-list handling with its own point selection.
+  virtual void cmdButtonClick(int index);
+  virtual void pointListClick(int index);
+
+  // --- the binding table ------------------------------------------------------
+  // What a control shows of the form's point type.
+  struct Bind {
+    enum Kind { kNone, kParameter, kPointNumber, kActiveAlarms };
+    Kind kind = kNone;
+    qint16 parameter = 0;
+    constexpr Bind() = default;
+    // A parameter of the form's point type, by number.
+    constexpr Bind(int parameterNumber) : kind(kParameter), parameter(static_cast<qint16>(parameterNumber)) {}
+    // The point's number and location.
+    static constexpr Bind pointNumber() { return Bind(kPointNumber, 0); }
+    // The active alarms spelled out from the alarm status parameter.
+    static constexpr Bind activeAlarms(int parameterNumber) {
+      return Bind(kActiveAlarms, static_cast<qint16>(parameterNumber));
+    }
+
+   private:
+    constexpr Bind(Kind k, qint16 p) : kind(k), parameter(p) {}
+  };
+  // The bits of a parameter an option button stands for: selected when
+  // (value & mask) == bits. A negative parameter: the form maps the button itself.
+  struct Bits {
+    int parameter = -1;
+    int mask = 0;
+    int bits = 0;
+  };
+  struct Option {
+    int index;
+    const char* caption;
+    Bits bits;
+  };
+  // A check box bound to a whole parameter.
+  struct Check {
+    int index;
+    const char* caption;
+    int parameter;
+  };
+  enum BoxStyle { kEditable = 0, kDisplay = 1, kHidden = 2 };
+
+  // The Tag text of a binding of this form's point type.
+  QString tagOf(const Bind& bind) const;
+  QString tagOf(const Bits& bits) const;
+
+  // A control of the form with its Tag read, for whatever checks the bindings.
+  struct BoundControl {
+    QString name;
+    int index;
+    TagProperty tag;
+  };
+  // Every control whose Tag names a parameter (point list, point number and
+  // alarm texts included), in the form's order.
+  std::vector<BoundControl> boundControls() const;
+
+  // A box the user may edit: unlocked, a tab stop, the window background.
+  static void makeEditable(ui::TextBox& box);
+  // A box that only shows a value: locked, no tab stop, the button-face background.
+  static void makeDisplayOnly(ui::TextBox& box);
+  static void setEditable(ui::TextBox& box, bool editable) {
+    if (editable) makeEditable(box);
+    else makeDisplayOnly(box);
+  }
+  // A frame that only groups controls: no border, no caption (the frames inside keep theirs).
+  static void borderless(ui::Frame& frame);
+  // The caption shown on the left of a control's row (access keys marked by "&").
+  static QString rowCaption(const ui::Control& control);
+  static void setRowCaption(ui::Control& control, const QString& caption);
+
+ protected:
+  // --- the steps a form adds ---------------------------------------------------
+  // Before the engine reads: build controls at run time, show, hide or
+  // re-caption them by device type and version.
+  virtual void beforeLoad() {}
+  // After the first successful read, before the form shows.
+  virtual void afterLoad() {}
+  // Controls derived from the values just read (after every read).
+  virtual void updateDerivedControls() {}
+  // The point selection's part of every read (before updateDerivedControls).
+  virtual void afterReadStep() {}
+  // A key of a text box; true when the form decided it (keyAscii set), false
+  // for the standard filter.
+  virtual bool filterKey(int index, int& keyAscii) {
+    (void)index;
+    (void)keyAscii;
+    return false;
+  }
+  // True when typing into this text box is an edit of the point.
+  virtual bool marksChange(int index) const {
+    (void)index;
+    return true;
+  }
+  // After an option button or check box was set (by the user or by the engine).
+  virtual void optionClicked(int index) { (void)index; }
+  virtual void checkBoxClicked(int index) { (void)index; }
+  // Another page of the tab control was chosen.
+  virtual void tabClicked() {}
+  // A close is asked for; setting `cancel` refuses it (a close the skeleton
+  // refuses, the close box while busy, stays refused whatever the step says).
+  virtual void queryUnloadStep(bool& cancel, int mode) {
+    (void)cancel;
+    (void)mode;
+  }
+  // The form unloads; the skeleton releases the view after this step.
+  virtual void unloadStep() {}
+  // The window became active.
+  virtual void activateStep() {}
+
+  // --- the builder ----------------------------------------------------------------
+  // Controls of the form may show parameters of this point type too, at the form's point.
+  void showAlso(qint16 pointType) { alsoShown_.push_back(pointType); }
+  // Begins the next page of the tab control (made at the first page) with its frame frTab(i).
+  void beginPage(const QString& caption);
+  void endPage();
+  // Ends the tab control when pages were made.
+  void endPages();
+  int pages() const { return pages_; }
+  ui::TextBox& box(int index, const Bind& bind, const QString& caption, int style = kEditable);
+  // A frame of option buttons side by side.
+  ui::Frame& options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
+                     const QString& frameName = QStringLiteral("Frame"));
+  // Option buttons in the frame or row being built.
+  void addOptions(std::initializer_list<Option> buttons);
+  // A frame of check boxes side by side.
+  ui::Frame& checks(int frameIndex, const QString& caption, std::initializer_list<Check> boxes);
+
+  bool busy_ = false;
+  bool filling_ = false;
+
+  // --- the skeleton's part of the window's and the controls' events ---------------
+  void formQueryUnload(bool& cancel, int mode) final;
+  void formUnload(bool& cancel) final;
+  void formActivate() final;
+  bool chainsControlEvents() const final { return eventsOn_; }
+  void controlClick(ui::Control& control) final;
+  void controlChange(ui::Control& control) final;
+  void controlKeyPress(ui::Control& control, int& keyAscii) final;
+  void controlValidate(ui::Control& control, bool& cancel) final;
+  void controlGotFocus(ui::Control& control) final;
+
+ private:
+  // The window's assignable handlers: a bound form adds to its events
+  // through the steps above, never by replacing a handler.
+  using ui::Form::Form_Activate;
+  using ui::Form::Form_Load;
+  using ui::Form::Form_QueryUnload;
+  using ui::Form::Form_Unload;
+
+  bool eventsOn_ = false;
+
+  qint16 pointType_;
+  std::vector<qint16> alsoShown_;
+  int pages_ = 0;
+  int pointListClicks_ = 0;
+};

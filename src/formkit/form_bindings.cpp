@@ -1,0 +1,49 @@
+// The check of a bound form's binding table against the dictionary.
+#include "formkit/form_bindings.h"
+
+#include "db/connection.h"
+#include "db/statement.h"
+#include "formkit/bound_form.h"
+
+namespace FormBindings {
+
+namespace {
+
+// Pseudo parameters of the engine: the point list, the point number and the
+// active-alarms text (which names its alarm parameter in the mask field).
+constexpr qint16 kPointList = 999;
+constexpr qint16 kPointNumber = 998;
+constexpr qint16 kActiveAlarms = 997;
+
+}  // namespace
+
+QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
+  QStringList problems;
+  db::Statement known(kiv,
+                      QStringLiteral("SELECT 1 FROM tParameters WHERE PointType = ? AND CAST(Parameter AS REAL) = ? "
+                                     "LIMIT 1"));
+  for (const BoundForm::BoundControl& c : form.boundControls()) {
+    const QString where = QStringLiteral("%1 %2(%3): ").arg(form.Name(), c.name).arg(c.index);
+    const TagProperty& t = c.tag;
+    if (t.NumFields == 0) {
+      problems << where + QStringLiteral("the Tag is no binding");
+      continue;
+    }
+    if (form.pointType() >= 0 && t.PointType != form.pointType() && !form.showsAlso(t.PointType)) {
+      problems << where + QStringLiteral("bound to point type %1, the form shows point type %2")
+                              .arg(t.PointType)
+                              .arg(form.pointType());
+      continue;
+    }
+    qint16 parameter = t.Parameter;
+    if (parameter == kPointList || parameter == kPointNumber) continue;
+    if (parameter == kActiveAlarms) parameter = static_cast<qint16>(t.Mask);
+    known.reset();
+    known.bind({t.PointType, parameter});
+    if (!known.step())
+      problems << where + QStringLiteral("point type %1 has no parameter %2").arg(t.PointType).arg(parameter);
+  }
+  return problems;
+}
+
+}  // namespace FormBindings

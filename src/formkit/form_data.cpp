@@ -1,0 +1,438 @@
+// FormFuncs, reading and saving form data through the parent view's Config object.
+#include "formkit/form_data.h"
+
+#include "formkit/bound_form.h"
+#include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/form_ops.h"
+#include "dictionary/options.h"
+#include "dictionary/parameter_values.h"
+#include "dictionary/tlp_text.h"
+#include "link/frame.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "ui/window_ids.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace FormFuncs {
+
+namespace {
+
+constexpr int kValueMasks[] = {3, 7, 15, 31, 63, 127, 255, 65535};
+
+// The number a value text holds: the locale's number, else its leading number.
+double numberIn(const QString& text) {
+  bool ok = false;
+  const double v = QLocale().toDouble(text.trimmed(), &ok);
+  if (ok) return v;
+  try {
+    return rt::val(text);
+  } catch (const rt::Error&) {
+    return 0;
+  }
+}
+
+qint32 wholeNumberIn(const QString& text) { return rt::cLng(numberIn(text)); }
+
+QString numberText(double v) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(v, 'g', 15);
+}
+
+QString selectionHint(const ControlDef& d) {
+  if (d.ControlKind == kControlComboBox || (d.Mask == 0 && d.Value == 0)) return {};
+  const bool valueMask = std::find(std::begin(kValueMasks), std::end(kValueMasks), d.Mask) != std::end(kValueMasks);
+  if (d.DataTypeCode != kDataTypeBIN && valueMask)
+    return QStringLiteral("   Selected when value=") + QString::number(d.Value);
+  QStringList bits;
+  for (int n = 31; n >= 0; --n) {
+    if (!IsBitSet(static_cast<qint16>(n), static_cast<double>(d.Mask))) continue;
+    const bool on = IsBitSet(static_cast<qint16>(n), static_cast<double>(d.Value));
+    bits << QStringLiteral("Bit%1=%2").arg(n).arg(on ? 1 : 0);
+  }
+  return QStringLiteral("   Selected when ") + bits.join(QStringLiteral(", "));
+}
+
+void setToolTip(ViewAccess& view, ui::Control& control, const ControlDef& d) {
+  try {
+    const qint16 io = view.Config()->IoPointNumber(d.PointType, d.PointNumber);
+    const QString tlp = QStringLiteral("TLP %1,%2,%3").arg(d.PointType).arg(io).arg(d.Parameter);
+    control.setToolTipText(gShowTlpToolTip() ? tlp + selectionHint(d) : QString());
+  } catch (const rt::Error&) {
+    // A control without a tool tip is passed over.
+  }
+}
+
+bool lookUp(const std::optional<FormPointData>& data, const QString& key, QString& text) {
+  if (!data) return false;
+  auto it = data->find(key);
+  if (it == data->end()) return false;
+  text = it.value().trimmed();
+  return true;
+}
+
+void putIntoControl(BoundForm& form, const ControlDef& d, const QString& text) {
+  ui::Control& control = form.Controls(d.ControlPosition);
+  const bool failed = text == kTlpReadFailed;
+  switch (d.ControlKind) {
+    case kControlCheckBox: {
+      auto& box = dynamic_cast<ui::CheckBox&>(control);
+      if (failed) {
+        box.setValue(0);
+      } else if (d.Mask == 0 && d.Value == 0) {
+        box.setValue(numberIn(text) != 0 ? 1 : 0);
+      } else {
+        const qint32 v = rt::cLng(std::min(numberIn(text), 255.0));
+        box.setValue((v & d.Mask) == d.Value ? 1 : 0);
+      }
+      break;
+    }
+    case kControlComboBox: {
+      auto& combo = dynamic_cast<ui::ComboBox&>(control);
+      if (failed) {
+        combo.setListIndex(-1);
+      } else if (d.Parameter != kParamPointSelector) {
+        combo.setListIndex(FindComboIndex(d.Value, *combo.comboBox(), QVariant(numberIn(text))));
+      }
+      break;
+    }
+    case kControlLabel: dynamic_cast<ui::Label&>(control).setCaption(text); break;
+    case kControlCommandButton:
+    case kControlOther: break;
+    case kControlTextBox: {
+      auto& box = dynamic_cast<ui::TextBox&>(control);
+      if (d.Parameter == kParamBitNames) box.setBackColor(text.isEmpty() ? ui::kColorButtonFace : ui::kColorRed);
+      box.setText(text);
+      break;
+    }
+    case kControlOptionButton: {
+      auto& button = dynamic_cast<ui::OptionButton&>(control);
+      if (failed) {
+        button.setValue(false);
+      } else {
+        qint32 v = 0;
+        try {
+          v = rt::cLng(numberIn(text));
+        } catch (const rt::Error&) {
+          break;  // a value of 2^31 or more leaves the button alone
+        }
+        button.setValue((v & d.Mask) == d.Value);
+      }
+      break;
+    }
+    default: ui::msgBox(QStringLiteral("Need to handle Control Type ") + QString::number(d.ControlKind)); break;
+  }
+}
+
+}  // namespace
+
+QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber) {
+  QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
+  if (request == kRequestParameterList) key += QStringLiteral("L%1").arg(pointNumber);
+  return key;
+}
+
+bool GetFormData(BoundForm& form, FormDef& formDef) {
+  try {
+    ViewAccess* view = form.parentView();
+    if (!view || !view->Config()) throw rt::Error(91);
+    ConfigSource& config = *view->Config();
+
+    std::vector<qint16> working;
+    qint16 request = formDef.RequestOpcode;
+    const bool refresh = !formDef.RefreshList.empty();
+    if (refresh) {
+      working = formDef.RefreshList;
+      request = kRequestParameterList;
+    } else {
+      for (size_t i = 0; i < formDef.Controls.size(); ++i) working.push_back(static_cast<qint16>(i));
+    }
+    for (qint16 i : working)
+      if (i < 0 || i >= static_cast<qint16>(formDef.Controls.size())) throw rt::Error(rt::kSubscriptOutOfRange);
+
+    // Tool tips; controls without their own point follow the form's point.
+    for (qint16 i : working) {
+      ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
+      ui::Control& control = form.Controls(d.ControlPosition);
+      if (!control.Tag().contains(QLatin1Char('L'))) d.PointNumber = formDef.PointNumber;
+      if (d.Parameter > 255) continue;
+      setToolTip(*view, control, d);
+    }
+
+    // The read.
+    std::optional<FormPointData> data;
+    if (request == kRequestWholePoint) {
+      if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber)) {
+        data.emplace();
+        for (const auto& [key, value] : *values)
+          if (!data->contains(key)) data->insert(key, value);
+      }
+    } else {
+      TLP_List list;
+      for (size_t w = 0; w < working.size(); ++w) {
+        const ControlDef& d = formDef.Controls[static_cast<size_t>(working[w])];
+        if (d.PointType < 0 || d.Parameter >= 256) continue;
+        bool duplicate = d.IsDuplicate;
+        if (refresh) {
+          duplicate = false;
+          for (size_t e = 0; e < w && !duplicate; ++e) {
+            const ControlDef& o = formDef.Controls[static_cast<size_t>(working[e])];
+            duplicate = o.PointType == d.PointType && o.Parameter == d.Parameter && o.PointNumber == d.PointNumber;
+          }
+        }
+        if (duplicate) continue;
+        if (config.NumPoints(d.PointType, true) <= 0) continue;
+        list.push_back({d.PointType, d.PointNumber, d.Parameter, {}});
+      }
+      if (!list.empty()) {
+        if (config.GetParameterValues(list) != 0) return false;
+        data.emplace();
+        for (const TLP_Row& r : list) {
+          const QString key = pointDataKey(kRequestParameterList, r.PointType, r.Parameter, r.PointNumber);
+          if (!data->contains(key)) data->insert(key, r.Value);
+        }
+      }
+    }
+
+    // Fill the controls.
+    for (qint16 i : working) {
+      ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
+      QString text;
+      if (d.Parameter <= 255) {
+        if (!lookUp(data, pointDataKey(request, d.PointType, d.Parameter, d.PointNumber), text))
+          text = kTlpReadFailed;
+        else
+          text = ConvertKivData(text, d.Method, d.Value1, d.Value2);
+      }
+      const std::optional<bool> pause = form.AskedToPauseAuto();
+      if (pause && *pause) return false;
+
+      if (d.Parameter == kParamBitNames) {
+        QString valueText;
+        bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
+        qint32 value = 0;
+        if (ok) {
+          try {
+            value = wholeNumberIn(valueText);
+          } catch (const rt::Error&) {
+            ok = false;
+          }
+        }
+        text = ok ? DbSupport::GetBitParameterNames(d.PointType, d.Mask, value) : kTlpReadFailed;
+      } else if (d.Parameter == kParamLocation) {
+        if (IsIoPointType(d.PointType, view->KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, view);
+      }
+      if (text != kTlpReadFailed) {
+        if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
+        else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
+      }
+      putIntoControl(form, d, text);
+      d.CurrentValue = text;
+    }
+    formDef.PointData = std::move(data);
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetFormData: Error "), e, ui::Icon::Warning);
+    return false;
+  } catch (const std::bad_cast&) {
+    ui::reportError(QStringLiteral("GetFormData: Error "), rt::Error(rt::kTypeMismatch), ui::Icon::Warning);
+    return false;
+  }
+}
+
+namespace {
+
+bool showsReadFailure(ui::Control& control, const ControlDef& d) {
+  switch (d.ControlKind) {
+    case kControlCheckBox: return dynamic_cast<ui::CheckBox&>(control).Value() == 0;
+    case kControlOptionButton: return !dynamic_cast<ui::OptionButton&>(control).Value();
+    case kControlComboBox: return dynamic_cast<ui::ComboBox&>(control).ListIndex() < 0;
+    case kControlTextBox: return dynamic_cast<ui::TextBox&>(control).Text() == kTlpReadFailed;
+    default: return true;
+  }
+}
+
+bool isClockForm(const BoundForm& form) { return win::frmKIVClock.is(form.Name()); }
+
+KivClockRecord clockFromLabels(BoundForm& form) {
+  auto caption = [&](int i) { return static_cast<qint16>(rt::cInt(numberIn(form.control<ui::Label>(QStringLiteral("Label"), i).Caption()))); };
+  KivClockRecord r;
+  r.Seconds = caption(5);
+  r.Minutes = caption(4);
+  r.Hours = caption(3);
+  r.Day = caption(1);
+  r.Month = caption(0);
+  r.Year = caption(2);
+  return r;
+}
+
+}  // namespace
+
+bool SaveFormData(BoundForm& form, FormDef& formDef) {
+  try {
+    ViewAccess* view = form.parentView();
+    if (!view || !view->Config()) throw rt::Error(91);
+    if (form.mReadOnly) {
+      ui::msgBox(QStringLiteral("This form is read-only: the changes cannot be saved."), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      return false;
+    }
+
+    // The clock goes out before any parameter.
+    if (isClockForm(form) && view->ViewType() == kViewOnline &&
+        (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()) {
+      if (SetKivClock(*view, clockFromLabels(form)) != 0) return false;
+    }
+
+    TLP_List list;
+    list.reserve(formDef.Controls.size());
+    QStringList unreadable;
+    for (const ControlDef& d : formDef.Controls) {
+      int found = -1;
+      QString base = d.CurrentValue;
+      if (d.IsDuplicate) {
+        for (size_t k = 0; k < list.size(); ++k) {
+          const TLP_Row& r = list[k];
+          if (r.PointType == d.PointType && r.PointNumber == d.PointNumber && r.Parameter == d.Parameter) {
+            found = static_cast<int>(k);
+            base = r.Value;
+            break;
+          }
+        }
+      }
+      const QString cur = d.CurrentValue;
+      // A control whose read failed and that still shows the failure has no change.
+      if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
+      QString out = cur;
+      switch (d.ControlKind) {
+        case kControlOther:
+        case kControlLabel:
+        case kControlCommandButton: break;
+        case kControlCheckBox: {
+          const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
+          if (d.Mask == 0 && d.Value == 0) {
+            out = QString::number(s);
+          } else if (s == 1) {
+            if ((wholeNumberIn(cur) & d.Mask) != d.Value) out = QString::number(d.Value | wholeNumberIn(base));
+          } else {
+            if ((wholeNumberIn(cur) & d.Mask) == d.Value) out = QString::number(wholeNumberIn(base) & ~d.Mask);
+          }
+          break;
+        }
+        case kControlComboBox: {
+          auto& combo = dynamic_cast<ui::ComboBox&>(form.Controls(d.ControlPosition));
+          if (d.Parameter == kParamPointSelector || combo.ListIndex() < 0) break;
+          if (d.Value == 1) {
+            const QString s = combo.List(combo.ListIndex());
+            if (s != cur) out = s;
+          } else {
+            const QString s = QString::number(combo.ItemData(combo.ListIndex()));
+            if (StringToDouble(s) != StringToDouble(cur)) out = s;
+          }
+          break;
+        }
+        case kControlTextBox: {
+          if (isClockForm(form) && (d.PointType == 136 || d.PointType == 12) &&
+              (d.ControlIndex == 8 || d.ControlIndex == 9))
+            break;
+          const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();
+          if (s != cur) out = s;
+          break;
+        }
+        case kControlOptionButton: {
+          if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
+          double t = StringToDouble(cur);
+          if (t > 2147483647.0) t -= 4294967296.0;
+          if ((rt::cLng(t) & d.Mask) != d.Value) out = QString::number(d.Value | (wholeNumberIn(base) & ~d.Mask));
+          break;
+        }
+        default:
+          ui::msgBox(QStringLiteral("SaveFormData: Need to handle ControlType ") + QString::number(d.ControlKind));
+          break;
+      }
+      if (out == cur) continue;
+      // A value that could not be read would be merged as 0 and wipe the
+      // parameter's other bits: it is not written.
+      if (cur == kTlpReadFailed || (found >= 0 && base == kTlpReadFailed)) {
+        unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
+        continue;
+      }
+      if (d.Method == 1) out = numberText(StringToDouble(out) * d.Value1);
+      else if (d.Method == 2) out = QString::number(rt::cLng(StringToDouble(out) * d.Value1));
+      if (found >= 0) list[static_cast<size_t>(found)].Value = out;
+      else list.push_back({d.PointType, d.PointNumber, d.Parameter, out});
+    }
+    if (!unreadable.isEmpty()) {
+      unreadable.removeDuplicates();
+      ui::msgBox(QStringLiteral("The changes were not saved: the value of TLP ") + unreadable.join(QStringLiteral("; ")) +
+                     QStringLiteral(" could not be read. Update the form and make the change again."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    if (list.empty()) return true;
+    return view->Config()->SetParameterValues(list) == 0;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("SaveFormData: Error "), e, ui::Icon::Warning);
+    return false;
+  } catch (const std::bad_cast&) {
+    ui::reportError(QStringLiteral("SaveFormData: Error "), rt::Error(rt::kTypeMismatch), ui::Icon::Warning);
+    return false;
+  }
+}
+
+qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock) {
+  frame::Buffer tx{};
+  frame::Buffer rx{};
+  int rxLen = 0;
+  tx[4] = 8;
+  tx[6] = static_cast<std::uint8_t>(clock.Seconds);
+  tx[7] = static_cast<std::uint8_t>(clock.Minutes);
+  tx[8] = static_cast<std::uint8_t>(clock.Hours);
+  tx[9] = static_cast<std::uint8_t>(clock.Day);
+  tx[10] = static_cast<std::uint8_t>(clock.Month);
+  int length = 0;
+  switch (view.KivType()) {
+    case 6:
+    case 11:
+    case 15:
+      tx[5] = 7;
+      tx[11] = static_cast<std::uint8_t>(clock.Year & 0xFF);
+      tx[12] = static_cast<std::uint8_t>((clock.Year >> 8) & 0xFF);
+      length = 13;
+      break;
+    case 4:
+    case 5:
+    case 8:
+    case 10:
+    case 12:
+    case 13:
+      tx[5] = 9;
+      tx[11] = static_cast<std::uint8_t>(clock.Year % 100);
+      tx[12] = 0;
+      tx[13] = 0;
+      tx[14] = static_cast<std::uint8_t>(clock.Year / 100);
+      length = 15;
+      break;
+    default:
+      tx[5] = 6;
+      tx[11] = static_cast<std::uint8_t>(clock.Year % 100);
+      length = 12;
+      break;
+  }
+  const qint16 result = view.Config()->SendMessage(tx, length, rx, rxLen);
+  Delay(1000);
+  return result;
+}
+
+int AskToSaveChanges() {
+  return static_cast<int>(
+      ui::msgBox(QStringLiteral("Do you want to save changes?"), ui::Buttons::YesNo, ui::Icon::Question));
+}
+
+}  // namespace FormFuncs

@@ -1,0 +1,50 @@
+// FormFuncs, reading and saving form data: GetFormData fills a bound form's
+// controls from its parent view's Config object; SaveFormData writes back the
+// values the user changed, merging the bit fields that several controls
+// share and undoing the dictionary's scaling; SetKivClock sends the device
+// clock form's set-clock request; AskToSaveChanges asks to keep edits.
+#pragma once
+
+#include "formkit/form_def.h"
+
+#include <QtGlobal>
+
+class BoundForm;
+class ViewAccess;
+
+// The date and time of a set-clock request (four-digit year).
+struct KivClockRecord {
+  qint16 Seconds = 0;
+  qint16 Minutes = 0;
+  qint16 Hours = 0;
+  qint16 Day = 0;
+  qint16 Month = 0;
+  qint16 Year = 0;
+};
+
+namespace FormFuncs {
+
+// True when the controls were filled (also when some values could not be
+// read: they show "#TLP#"); false when the list read failed, when the form
+// asked to pause, or after a reported failure ("GetFormData: Error ...").
+bool GetFormData(BoundForm& form, FormDef& formDef);
+
+// Writes the changed values in one list. True when everything changed was
+// written (or nothing had changed). False, with nothing written, on a
+// read-only form, when a changed control's value could not be read before
+// (its other bits would be lost), when the set-clock request failed, after a
+// reported failure ("SaveFormData: Error ..."); false also when the write
+// itself failed (the Config object reports it).
+bool SaveFormData(BoundForm& form, FormDef& formDef);
+
+// The set-clock request (opcode 8) through the view's Config; waits one
+// second afterwards; the exchange result (0 on success).
+qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock);
+
+// "Do you want to save changes?": 6 Yes, 7 No.
+int AskToSaveChanges();
+
+// The key of a value in the form definition's PointData.
+QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber);
+
+}  // namespace FormFuncs

@@ -1,0 +1,186 @@
+// FormFuncs, tag binding: reading Tags and building a form's definition.
+#include "formkit/form_def.h"
+
+#include "db/recordset.h"
+#include "formkit/bound_form.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "dictionary/parameter_values.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <cmath>
+
+namespace FormFuncs {
+
+namespace {
+
+qint16 toInt16(double v) { return rt::cInt(v); }
+
+}  // namespace
+
+TagProperty ParseTagPropertyOrThrow(const QString& tag) {
+  TagProperty t;
+  if (!tag.contains(QLatin1Char('.'))) {
+    t.PointType = toInt16(rt::val(tag));
+    return t;
+  }
+  const QStringList pieces = tag.split(QLatin1Char('.'));
+  for (int i = 0; i < pieces.size(); ++i) {
+    const double v = rt::val(pieces[i]);
+    switch (i) {
+      case 0: t.PointType = toInt16(v); break;
+      case 1: t.Parameter = toInt16(v); break;
+      case 2: t.Mask = rt::cLng(v); break;
+      case 3: t.Value = rt::cLng(v); break;
+      default: break;
+    }
+  }
+  qint32 fields = static_cast<qint32>(pieces.size());
+  const int l = tag.indexOf(QLatin1Char('L'));
+  if (l >= 0 && l < tag.size() - 1) {
+    t.PointNumber = toInt16(std::trunc(rt::val(tag.mid(l + 1))));
+    ++fields;
+  }
+  t.NumFields = rt::cInt(static_cast<double>(fields));
+  return t;
+}
+
+TagProperty ParseTagProperty(const QString& tag) {
+  try {
+    return ParseTagPropertyOrThrow(tag);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ParseTagProperty Error "), e, ui::Icon::Warning);
+    return TagProperty{};
+  }
+}
+
+qint16 GetControlType(const ui::Control& control) {
+  const QString name = control.TypeName();
+  static const QStringList kinds = {QString(),          QStringLiteral("CheckBox"),      QStringLiteral("ComboBox"),
+                                    QStringLiteral("Frame"), QStringLiteral("Label"),   QStringLiteral("CommandButton"),
+                                    QStringLiteral("SSTab"), QStringLiteral("TextBox"), QStringLiteral("OptionButton")};
+  for (int k = 1; k < kinds.size(); ++k)
+    if (kinds[k] == name) return static_cast<qint16>(k);
+  ui::msgBox(QStringLiteral("Need to handle ControlType ") + name);
+  return kControlOther;
+}
+
+namespace {
+
+void hideUnbound(ui::Control& control) {
+  control.setVisible(false);
+  if (auto* label = dynamic_cast<ui::Label*>(&control)) label->setCaption(kTlpReadFailed);
+  if (auto* box = dynamic_cast<ui::TextBox*>(&control)) box->setText(kTlpReadFailed);
+}
+
+void readLimits(db::Recordset& rs, ControlDef& d) {
+  const db::Value lowType = rs.Fields(QStringLiteral("LowType")).Value();
+  if (!lowType.isNull()) {
+    d.LowType = static_cast<qint16>(lowType.toInt());
+    const db::Value low = rs.Fields(QStringLiteral("LowLimit")).Value();
+    d.LowLimit = low.isNull() ? 0 : low.toDouble();
+  }
+  const db::Value highType = rs.Fields(QStringLiteral("HighType")).Value();
+  if (!highType.isNull()) {
+    d.HighType = static_cast<qint16>(highType.toInt());
+    const db::Value high = rs.Fields(QStringLiteral("HighLimit")).Value();
+    d.HighLimit = high.isNull() ? 0 : high.toDouble();
+  }
+  const db::Value method = rs.Fields(QStringLiteral("Method")).Value();
+  if (!method.isNull()) {
+    d.Method = static_cast<qint16>(method.toInt());
+    const db::Value v1 = rs.Fields(QStringLiteral("Value1")).Value();
+    const db::Value v2 = rs.Fields(QStringLiteral("Value2")).Value();
+    d.Value1 = v1.isNull() ? 0.0f : static_cast<float>(v1.toDouble());
+    d.Value2 = v2.isNull() ? 0.0f : static_cast<float>(v2.toDouble());
+  }
+}
+
+}  // namespace
+
+bool GetFormDef(BoundForm& form, FormDef& formDef) {
+  ViewAccess* view = form.parentView();
+  ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+  if (!data || !data->rsKivParameters || data->rsKivParameters->State() != db::ObjectState::Open) return false;
+  try {
+    ConfigSource* config = view->Config();
+    if (!config) throw rt::Error(91);
+    formDef.RequestOpcode = kRequestWholePoint;
+    formDef.ParameterCount = 0;
+    formDef.HighestParameter = 0;
+    qint16 lastPointType = -1;
+    std::vector<ControlDef> defs;
+    defs.reserve(static_cast<size_t>(form.ControlCount()));
+
+    for (int c = 0; c < form.ControlCount(); ++c) {
+      ui::Control& control = form.Controls(c);
+      const QString tag = control.Tag();
+      if (!tag.contains(QLatin1Char('.'))) continue;
+
+      ControlDef d;
+      d.ControlKind = GetControlType(control);
+      if (control.Index() < 0) throw rt::Error(343, QStringLiteral("Object not an array"));
+      d.ControlIndex = static_cast<qint16>(control.Index());
+      const TagProperty t = ParseTagPropertyOrThrow(tag);
+
+      if (lastPointType == -1) {
+        lastPointType = t.PointType;
+      } else if (lastPointType != t.PointType) {
+        lastPointType = t.PointType;
+        formDef.RequestOpcode = kRequestParameterList;
+      }
+
+      qint16 pointNumber = t.PointNumber;
+      bool found = false;
+      const qint16 count = config->NumPoints(t.PointType, false);
+      if (count > 0) {
+        if (pointNumber < 1) pointNumber = formDef.PointNumber;
+        if (pointNumber != formDef.PointNumber) formDef.RequestOpcode = kRequestParameterList;
+        if (pointNumber >= 1 && pointNumber <= count) {
+          QString typeName;
+          qint16 length = 0;
+          if (DbSupport::GetParameterDataDef(data, t.PointType, t.Parameter, typeName, length)) {
+            found = true;
+            d.DataTypeCode = GetDataTypeCode(typeName, length);
+            d.DataLength = length;
+            readLimits(*data->rsKivParameters, d);
+          }
+        }
+      }
+
+      if (!((count > 0 && found) || t.Parameter >= 256)) {
+        hideUnbound(control);
+        continue;
+      }
+
+      for (auto it = defs.rbegin(); it != defs.rend(); ++it) {
+        if (it->PointType == t.PointType && it->Parameter == t.Parameter && it->PointNumber == pointNumber) {
+          d.IsDuplicate = true;
+          break;
+        }
+      }
+      if (t.Parameter < 256 && !d.IsDuplicate) {
+        ++formDef.ParameterCount;
+        if (t.Parameter > formDef.HighestParameter) formDef.HighestParameter = t.Parameter;
+      }
+      d.ControlPosition = static_cast<qint16>(c);
+      d.PointType = t.PointType;
+      d.PointNumber = pointNumber;
+      d.Parameter = t.Parameter;
+      d.Mask = t.Mask;
+      d.Value = t.Value;
+      defs.push_back(d);
+    }
+    if (defs.empty()) defs.emplace_back();
+    formDef.Controls = std::move(defs);
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetFormDef: Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+}  // namespace FormFuncs

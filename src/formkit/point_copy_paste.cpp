@@ -1,0 +1,127 @@
+// Common: copy and paste of a point's read/write parameter values through the
+// clipboard, so that one point's settings can be carried to another point of
+// the same type.
+#include "formkit/common_handlers.h"
+
+#include "formkit/bound_form.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/clipboard.h"
+#include "ui/interaction.h"
+
+namespace Common {
+
+namespace {
+
+QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// The control's value as text, as a copied line holds it; false for a kind without a value.
+bool valueText(const ui::Control& c, QString& text) {
+  if (auto* box = dynamic_cast<const ui::TextBox*>(&c)) text = box->Text();
+  else if (auto* combo = dynamic_cast<const ui::ComboBox*>(&c)) text = combo->Text();
+  else if (auto* check = dynamic_cast<const ui::CheckBox*>(&c)) text = QString::number(check->Value());
+  else if (auto* option = dynamic_cast<const ui::OptionButton*>(&c)) text = option->Value() ? QStringLiteral("True") : QStringLiteral("False");
+  else if (auto* label = dynamic_cast<const ui::Label*>(&c)) text = label->Caption();
+  else return false;
+  return true;
+}
+
+// The dictionary's access of the parameter a control's Tag names ("" when none).
+QString accessOf(BoundForm& form, const QString& tag, QVariant* name = nullptr) {
+  if (!tag.contains(QLatin1Char('.'))) return {};
+  ViewAccess* view = form.parentView();
+  if (!view) throw rt::Error(91);
+  const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
+  QString type;
+  qint16 length = 0;
+  QVariant access;
+  if (!DbSupport::GetParameterDataDef(view->ConfigData(), t.PointType, t.Parameter, type, length, name, &access))
+    return {};
+  return access.toString();
+}
+
+}  // namespace
+
+void CopyPointParameters(BoundForm& form, const FormDef& formDef) {
+  try {
+    qint16 pointType = -1;
+    for (const ControlDef& d : formDef.Controls) {
+      if (d.Parameter == kParamPointSelector) {
+        pointType = d.PointType;
+        break;
+      }
+    }
+    if (pointType < 0) return;
+
+    QString lines;
+    int count = 0;
+    for (int i = 0; i < form.ControlCount(); ++i) {
+      const ui::Control& c = form.Controls(i);
+      if (!c.Tag().contains(QLatin1Char('.'))) continue;
+      QVariant name;
+      const QString access = accessOf(form, c.Tag(), &name);
+      if (!access.startsWith(QLatin1String("R/W"))) continue;
+      const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(c.Tag());
+      if (t.Parameter == 0 && name.toString().toUpper().contains(QLatin1String("TAG ID"))) continue;
+      QString text;
+      if (!valueText(c, text)) continue;
+      lines += threeDigits(i) + text.trimmed() + QStringLiteral("\r\n");
+      ++count;
+    }
+    if (count == 0) return;
+    ui::clipboardClear();
+    ui::clipboardSetText(kPointParametersMarker + QLatin1Char(' ') + threeDigits(pointType) + QStringLiteral("\r\n") +
+                         lines);
+    ViewAccess* view = form.parentView();
+    if (view->Config() && view->Config()->NumPoints(pointType, true) >= 2) {
+      if (ui::Control* paste = form.findControl(QStringLiteral("cmdButton"), kButtonPaste)) paste->setEnabled(true);
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("CopyPointParameters Error "), e, ui::Icon::Warning);
+  }
+}
+
+void PastePointParameters(BoundForm& form) {
+  try {
+    const QString text = ui::clipboardGetText();
+    if (text.left(16) != kPointParametersMarker) return;
+    const QStringList parts = text.split(QStringLiteral("\r\n"));
+    for (int i = 1; i + 1 < parts.size(); ++i) {
+      const QString& line = parts[i];
+      if (line.size() < 3) throw rt::Error(rt::kInvalidArgument);
+      const qint16 position = rt::cInt(rt::val(line.left(3)));
+      const QString value = line.mid(3);
+      ui::Control& c = form.Controls(position);
+      // Only a control whose parameter may be written takes a value.
+      if (!accessOf(form, c.Tag()).startsWith(QLatin1String("R/W"))) continue;
+      if ((value == QLatin1String("True") || value == QLatin1String("False")) &&
+          dynamic_cast<ui::OptionButton*>(&c)) {
+        static_cast<ui::OptionButton&>(c).setValue(value == QLatin1String("True"));
+      } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
+        for (int k = 0; k < combo->ListCount(); ++k) {
+          if (combo->List(k).trimmed() == value) {
+            combo->setListIndex(k);
+            break;
+          }
+        }
+      } else if (auto* box = dynamic_cast<ui::TextBox*>(&c)) {
+        box->setText(value);
+      } else if (auto* check = dynamic_cast<ui::CheckBox*>(&c)) {
+        check->setValue(rt::cInt(value));
+      } else if (auto* label = dynamic_cast<ui::Label*>(&c)) {
+        label->setCaption(value);
+      } else {
+        throw rt::Error(rt::kObjectDoesNotSupport);
+      }
+    }
+    form.mDataChanged = true;
+    if (ui::Control* apply = form.findControl(QStringLiteral("cmdButton"), kButtonApply)) apply->setEnabled(true);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("PastePointParameters Error "), e, ui::Icon::Warning);
+  }
+}
+
+}  // namespace Common

@@ -1,0 +1,100 @@
+// The "AI Calibration" page of the analog input forms. While the page is
+// shown it reads the point's live value once a second; Freeze takes the point
+// off scan, after the user has chosen whether to keep a calibration report
+// file; Verify and Calibrate hand the point to the sensor calibration dialog,
+// with the report file made from the template and its header row written at
+// the first of them after the Freeze. The scan mode the page changed is put
+// back when the page is left, before the point changes and when the form
+// closes. A close or Cancel during a live-value read, and a Freeze pressed
+// then, are carried out by that read's tick when it ends.
+#pragma once
+
+#include "forms/points/point_form.h"
+#include "ui/window_id.h"
+
+class SensorCalibrationDialog;
+
+// Reads one parameter of a point through the view's device or file into
+// `value`; false, without a message, when it could not be read.
+bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value);
+
+class AiCalibrationForm : public PointForm {
+ public:
+  static constexpr int kCalibrationTab = 2;
+  static constexpr int kButtonVerify = 9;
+  static constexpr int kButtonCalibrate = 10;
+  static constexpr int kButtonFreeze = 98;
+  // The calibration point of an analog input.
+  static constexpr qint16 kAnalogInputCalPoint = 5;
+
+  // --- the page's state -------------------------------------------------------------
+  bool mCalTimerOn = false;       // the live value is read every second
+  bool mInCalTick = false;        // a live-value tick is running
+  bool mFreezeRequested = false;  // Freeze pressed during the live reading: the next tick freezes
+  qint32 mSavedScanMode = 0;      // the scan mode read last
+  bool mPointSetToManual = false;  // this form took the point off scan and puts it back
+  qint16 mManualPointNumber = 0;   // the point taken off scan
+  bool mCreateCalReport = false;   // a report file was chosen at the last Freeze
+  QString mCalReportFile;          // its path ("" when none)
+  bool mCalReportCreated = false;  // the report and its header row are made for this Freeze
+  SensorCalibrationDialog* mCalibrateForm = nullptr;  // the dialog in use
+
+  const app::Timer& calTimer() const { return calTimer_; }
+
+  // One live-value tick (the page's timer).
+  void calTick();
+  // Reads the scan mode of the selected point into `mode` and shows "Normal"
+  // or "Manual"; false (after a message) when the read failed.
+  bool ReadScanMode(qint32& mode);
+  // Takes the selected point off scan when it is on scan; false on failure.
+  bool SetScanModeManual();
+  // Puts back a scan mode that SetScanModeManual changed.
+  void RestoreScanMode();
+  // Reads the live value into the freeze value box.
+  void ReadFreezeValue();
+
+ protected:
+  // How the form addresses its point's scan mode and live value.
+  struct Addressing {
+    qint16 scanModeParameter;
+    qint16 liveValueParameter;
+    bool bitField;  // the scan mode is a bit field whose bit 128 means off scan
+    int scanModeBox;
+    int freezeValueBox;
+  };
+  AiCalibrationForm(const QString& name, const QString& caption, qint16 pointType, Addressing addressing);
+
+  // Adds the page's Freeze, Verify and Calibrate buttons (on the page being built).
+  void calibrationButtons(bool verifyEnabled);
+  // The registry's window of the calibration dialog this form uses.
+  virtual ui::WindowId calibrationDialogWindow() const = 0;
+
+  void ownButtonClicked(int index) override;
+  void leavePoint() override { RestoreScanMode(); }
+  bool inTick() const override { return mInScanTick || mInCalTick; }
+  void stopTickTimers() override;
+  void resetFlags() override;
+  void pageChanged(int previous, int current) override;
+  void formUnloading() override;
+
+ private:
+  bool onScan(qint32 mode) const;
+  qint16 selectedPoint() const;
+  bool readParameter(qint16 parameter, QString& value);
+  bool writeParameter(qint16 point, qint16 parameter, qint32 value);
+  void showScanMode(bool normal);
+  void enterPage();
+  void leavePage();
+  void Freeze();
+  void runCalibration(qint16 calibrationType);
+  SensorCalibrationDialog* findDialog() const;
+  // Unloads the dialog held, closing the report it holds.
+  void unloadDialog();
+  // Makes the report file and its header row and hands the open file to the
+  // dialog; false (after a message naming the step and the file) when it could not.
+  bool createReport(SensorCalibrationDialog& dialog);
+
+  Addressing addressing_;
+  app::Timer calTimer_;
+  bool pageShown_ = false;
+};

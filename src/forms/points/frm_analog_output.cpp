@@ -1,0 +1,133 @@
+// The analog output forms: their binding tables, and the older form's
+// Scanning Mode layout and mapping.
+#include "forms/points/frm_analog_output.h"
+
+#include "dictionary/device_families.h"
+#include "dictionary/form_funcs_values.h"
+#include "runtime/convert.h"
+
+#include <cmath>
+#include "ui/window_ids.h"
+
+namespace {
+
+// The Scanning Mode option buttons of the older form and the mode values of parameter 10.
+constexpr int kScanEnabled = 0;
+constexpr int kScanDisabled = 1;
+constexpr int kModeAuto = 12;
+constexpr int kModeManual = 10;
+constexpr int kModeDisabled = 11;
+constexpr int kModeValueBox = 13;
+
+}  // namespace
+
+frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), QStringLiteral("Analog Output"), 4) {
+  pointSelector(QStringLiteral("A&nalog Outputs :"));
+
+  beginPage(QStringLiteral("General"));
+  box(0, Bind::pointNumber(), "Point Number :", kDisplay);
+  box(1, 6, "&Value :");
+  box(2, 1, "Un&its :");
+  box(3, 4, "&Low Reading EU :");
+  box(4, 5, "&High Reading EU :");
+  box(10, Bind::activeAlarms(8), "Active Alarms :", kDisplay);
+  sameRow();
+  box(5, 8, {}, kDisplay).setWidth(600);
+  options(0, "&Scanning", {{kScanEnabled, "Enabled", {7, 128, 0}}, {kScanDisabled, "Disabled", {7, 128, 128}}});
+  options(4, "&Scanning Mode",
+          {{kModeAuto, "Auto", {}}, {kModeManual, "Manual", {}}, {kModeDisabled, "Disabled", {7, 128, 128}}})
+      .setVisible(false);
+  options(1, "Ala&rming", {{2, "Enabled", {7, 16, 16}}, {3, "Disabled", {7, 16, 0}}});
+  box(11, 11, "Ma&nual Value :", kHidden);
+  box(12, 12, "Ph&ysical Value :", kDisplay | kHidden);
+  box(kModeValueBox, 10, {}, kDisplay | kHidden);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  box(7, 9, "&Raw D/A Output :", kDisplay);
+  box(8, 2, "Adjusted D/A &0% :");
+  box(9, 3, "Adjusted D/A &100% :");
+  options(2, "&Value on Power Reset", {{4, "Low EU", {7, 8, 8}}, {5, "Retain Last Value", {7, 8, 0}}});
+  rbxAlarming(3, 6, 7);
+  endPage();
+  finish();
+}
+
+bool frmAnalogOutput::hasScanningMode() const {
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
+}
+
+void frmAnalogOutput::beforeLoad() {
+  if (!hasScanningMode()) return;
+  // The three-way mode takes the place of the Scanning frame.
+  Frame(0).setVisible(false);
+  Frame(4).setVisible(true);
+  setRowCaption(TextBox(1), QStringLiteral("Auto &Value :"));
+  // Manual Value and Physical Value, with their captions.
+  TextBox(11).setVisible(true);
+  TextBox(12).setVisible(true);
+}
+
+void frmAnalogOutput::updateDerivedControls() {
+  if (!hasScanningMode() || !OptionButton(kScanEnabled).Value()) return;
+  // With scanning disabled the engine has already selected "Disabled" (it shares the scanning Tag).
+  const QString text = TextBox(kModeValueBox).Text();
+  double mode = -1;
+  if (text != kTlpReadFailed) mode = std::round(FormFuncs::StringToDouble(text));
+  OptionButton(kModeAuto).setValue(mode == 0);
+  OptionButton(kModeManual).setValue(mode == 1);
+}
+
+void frmAnalogOutput::optionClicked(int index) {
+  if (busy()) return;
+  // The changes made here are not mapped again.
+  setBusy(true);
+  switch (index) {
+    case kModeAuto:
+      OptionButton(kScanEnabled).setValue(true);
+      TextBox(kModeValueBox).setText(QStringLiteral("0"));
+      break;
+    case kModeManual:
+      OptionButton(kScanEnabled).setValue(true);
+      TextBox(kModeValueBox).setText(QStringLiteral("1"));
+      break;
+    case kModeDisabled: OptionButton(kScanDisabled).setValue(true); break;
+    default: break;
+  }
+  setBusy(false);
+}
+
+frmAnalogOutput_960::frmAnalogOutput_960()
+    : PointForm(win::frmAnalogOutput_960.toString(), QStringLiteral("Analog Output"), 104) {
+  pointSelector(QStringLiteral("A&nalog Outputs :"));
+
+  beginPage(QStringLiteral("General"));
+  box(0, Bind::pointNumber(), "P&oint Number :", kDisplay);
+  box(1, 12, "Au&to Value :");
+  box(2, 1, "Un&its :");
+  box(3, 10, "&Low Reading EU :");
+  box(4, 11, "&High Reading EU :");
+  box(10, Bind::activeAlarms(6), "Active Alar&ms :", kDisplay);
+  sameRow();
+  box(5, 6, {}, kDisplay).setWidth(600);
+  options(0, "&Scanning Mode",
+          {{0, "Auto", {2, 255, 1}}, {8, "Manual", {2, 255, 2}}, {1, "Disabled", {2, 255, 0}}});
+  box(11, 14, "Ma&nual Value :");
+  box(13, 16, "Ph&ysical Value :", kDisplay);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  box(7, 13, "&Raw D/A Output :", kDisplay);
+  box(8, 8, "Adjusted D/A &0% :");
+  box(9, 9, "Adjusted D/A &100% :");
+  options(2, "&Value After &Reset or Power Fail",
+          {{5, "Retain Last Value", {7, 255, 0}}, {4, "Use Failsafe Value", {7, 255, 1}}});
+  box(12, 15, "&Failsafe Value :");
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  options(1, "Ala&rming", {{2, "Enabled", {3, 255, 1}}, {3, "Disabled", {3, 255, 0}}});
+  checks(3, "RB&X", {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
+  endPage();
+  finish();
+}

@@ -1,0 +1,212 @@
+// The discrete input forms: binding tables, the older form's layout by
+// device type and the 960 form's module scan period rules.
+#include "forms/points/frm_discrete_input.h"
+
+#include "formkit/common_handlers.h"
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/form_ops.h"
+#include "ui/window_ids.h"
+#include "ui/interaction.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr int kScanPeriodBox = 1;
+constexpr int kTimeDurationOption = 2;
+constexpr int kFirstFilterInterval = 9;
+constexpr int kAlarmLimitsFrame = 7;
+// The point type whose points are the expansion backplanes of a 960-series device.
+constexpr qint16 kBackplanePointType = 87;
+
+// A "Secs" or "Seconds" label after the box just made.
+void unitLabel(PointForm& form, const char* name, const char* text) {
+  form.sameRow();
+  form.addLabel(QString::fromLatin1(name), -1, QString::fromLatin1(text));
+}
+
+}  // namespace
+
+// --- frmDiscreteInput ---------------------------------------------------------------
+
+frmDiscreteInput::frmDiscreteInput()
+    : PointForm(win::frmDiscreteInput.toString(), QStringLiteral("Discrete Input"), 1, 0) {
+  pointSelector(QStringLiteral("&Discrete Inputs :"));
+  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+
+  beginPage(QStringLiteral("General"));
+  beginRow();
+  addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Number :"));
+  addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+  end();
+  box(kScanPeriodBox, 12, "Scan &Period :");
+  unitLabel(*this, "lblSecs", "Secs");
+  options(0, "DI&N Type",
+          {{0, "Standard", {3, 10, 0}}, {1, "Latched", {3, 10, 2}}, {kTimeDurationOption, "Time Duration (TD)", {3, 10, 8}}});
+  options(1, "S&tatus", {{3, "On", {2, 1, 1}}, {4, "Off", {2, 1, 0}}});
+  options(2, "&Scanning", {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
+  options(3, "Ala&rming", {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});
+  box(21, Bind::activeAlarms(4), "Active Alarms :", kDisplay);
+  sameRow();
+  box(2, 4, {}, kDisplay).setWidth(600);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  options(4, "Filter &Intervals",
+          {{kFirstFilterInterval, "0.1 Seconds", {3, 4, 0}}, {10, "15.0 Seconds", {3, 4, 4}}});
+  options(5, "Inpu&t", {{11, "Normal", {3, 1, 0}}, {12, "Inverted", {3, 1, 1}}});
+  box(3, 1, "Filt&er :");
+  box(4, 5, "&Accumulated Value :");
+  box(5, 6, "O&n Counter :");
+  box(6, 7, "O&ff Counter :");
+  endPage();
+
+  beginPage(QStringLiteral("TDI Parameters"));
+  box(7, 8, "&0% Pulse Width :");
+  unitLabel(*this, "lblSecs0", "Secs");
+  box(8, 9, "&100% Pulse Width :");
+  unitLabel(*this, "lblSecs100", "Secs");
+  box(9, 10, "&Max Time Between Pulses :");
+  unitLabel(*this, "lblSecsMax", "Secs");
+  box(14, 22, "Actual Pulse Width :", kDisplay);
+  unitLabel(*this, "lblSecsActual", "Secs");
+  box(11, 13, "&Zero EU :");
+  box(12, 14, "&Span EU :");
+  box(13, 21, "EU &Value :");
+  box(10, 11, "Uni&ts :");
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  options(6, "RB&X Alarming",
+          {{13, "Disabled", {3, 96, 0}},
+           {14, "On Alarm Set", {3, 96, 64}},
+           {15, "On Alarm Clear", {3, 96, 32}},
+           {16, "On Alarm Set && Clear", {3, 96, 96}}});
+  beginFrame(QStringLiteral("Frame"), kAlarmLimitsFrame, QStringLiteral("Alarm Limits"));
+  box(15, 15, "Lo&w Alarm :");
+  sameRow();
+  box(16, 17, "&LoLo Alarm :");
+  box(17, 16, "Hi&gh Alarm :");
+  sameRow();
+  box(18, 18, "&HiHi Alarm :");
+  box(19, 19, "&Rate Alarm :");
+  sameRow();
+  box(20, 20, "Alarm &Deadband :");
+  end();
+  endPage();
+  finish();
+}
+
+void frmDiscreteInput::beforeLoad() {
+  const qint16 type = kivType();
+  if (devfamily::isSingleBoxOrKiv610(type)) {
+    // The slower filter interval of these devices; the option still stands for bit 2 clear.
+    OptionButton(kFirstFilterInterval).setCaption(QStringLiteral("0.25 Seconds"));
+  } else if (devfamily::isMidOrSmallSeries(type) || devfamily::isDistrictRegulator(type)) {
+    // No time-duration inputs and no alarm limits; the hidden controls stay bound.
+    OptionButton(kTimeDurationOption).setVisible(false);
+    SSTab().setTabVisible(kTdiTab, false);
+    Frame(kAlarmLimitsFrame).setVisible(false);
+  }
+}
+
+void frmDiscreteInput::afterLoad() {
+  // The scan period takes digits and one decimal separator of the locale.
+  if (keyFilter.size() > kScanPeriodBox) keyFilter[kScanPeriodBox] = kKeyFilterUnsignedDecimal;
+}
+
+// --- frmDiscreteInput_960 ------------------------------------------------------------
+
+frmDiscreteInput_960::frmDiscreteInput_960()
+    : PointForm(win::frmDiscreteInput_960.toString(), QStringLiteral("Discrete Input"), 101, 0) {
+  pointSelector(QStringLiteral("&Discrete Inputs :"));
+  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+
+  beginPage(QStringLiteral("General"));
+  beginRow();
+  addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Num&ber :"));
+  addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+  end();
+  box(kScanPeriodBox, 13, "Module Scan &Period :");
+  unitLabel(*this, "lblSeconds", "Seconds");
+  options(0, "S&tatus", {{2, "On", {3, 1, 1}}, {3, "Off", {3, 1, 0}}});
+  // Bound, read with the others, and never shown.
+  options(4, "Physical Status", {{11, "On", {15, 1, 1}}, {10, "Off", {15, 1, 0}}}).setVisible(false);
+  options(1, "&Scanning", {{4, "Enabled", {1, 1, 1}}, {5, "Disabled", {1, 1, 0}}});
+  options(2, "DI&N Type", {{0, "Standard", {5, 255, 0}}, {1, "Latched", {5, 255, 1}}});
+  box(2, Bind::activeAlarms(12), "Active Alarms :", kDisplay);
+  sameRow();
+  box(7, 12, {}, kDisplay).setWidth(600);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  options(3, "Inpu&t", {{8, "Normal", {4, 1, 0}}, {9, "Inverted", {4, 1, 1}}});
+  box(3, 2, "Filt&er :");
+  unitLabel(*this, "lblFilterSeconds", "Seconds");
+  box(4, 6, "Accumulated &Value :");
+  box(5, 7, "O&n Counter :");
+  box(6, 8, "O&ff Counter :");
+  box(8, 14, "Actual &Scan :", kDisplay);
+  unitLabel(*this, "lblScanSeconds", "Seconds");
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  options(5, "Ala&rming", {{6, "Enabled", {9, 1, 1}}, {7, "Disabled", {9, 1, 0}}});
+  checks(6, "RB&X Alarming", {{0, "On Alarm Set", 11}, {1, "On Alarm Clear", 10}});
+  endPage();
+  finish();
+
+  // The skeleton has validated the box by its parameter's limits by then.
+  TextBox(kScanPeriodBox).Validate = [this](bool& cancel) {
+    if (!cancel && hasScanPeriodRange()) cancel = scanPeriodRefused();
+  };
+}
+
+bool frmDiscreteInput_960::hasScanPeriodRange() const {
+  // The form's own device or file decides, not whichever view is active.
+  ViewAccess* view = parentView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  return config && config->NumPoints(kBackplanePointType, true) >= 1;
+}
+
+bool frmDiscreteInput_960::scanPeriodRefused() {
+  ui::TextBox& b = TextBox(kScanPeriodBox);
+  const float v = static_cast<float>(FormFuncs::StringToDouble(b.Text()));
+  if (v >= kLowestScanPeriod && v <= kHighestScanPeriod) return false;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  const auto single = [&](float x) { return locale.toString(static_cast<double>(x), 'g', 7); };
+  ui::msgBox(QStringLiteral("Value must be between ") + single(kLowestScanPeriod) + QStringLiteral(" and ") +
+                 single(kHighestScanPeriod),
+             ui::Buttons::OK, ui::Icon::Warning);
+  b.setSelStart(0);
+  b.setSelLength(static_cast<int>(b.Text().size()));
+  return true;
+}
+
+bool frmDiscreteInput_960::TextBox_Validate(int index) {
+  if (index != kScanPeriodBox || !hasScanPeriodRange()) return Common::ValidateTextBox(TextBox(index), formDef);
+  return scanPeriodRefused();
+}
+
+bool frmDiscreteInput_960::acceptSave() {
+  // A value pasted or typed without leaving the box is held to the range as well.
+  return !(hasScanPeriodRange() && scanPeriodRefused());
+}
+
+bool frmDiscreteInput_960::filterKey(int index, int& keyAscii) {
+  if (index != kScanPeriodBox) return false;
+  ui::TextBox& b = TextBox(index);
+  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return true;
+  const QString text = b.Text();
+  const bool allSelected = !text.isEmpty() && b.SelStart() == 0 && b.SelLength() == text.size();
+  const QString separator = FormFuncs::GetDecimalSeparator();
+  for (char c : {'.', ','}) {
+    if (keyAscii != c || separator != QString(QLatin1Char(c))) continue;
+    if (text.isEmpty() || allSelected || !text.contains(QLatin1Char(c))) return true;
+  }
+  keyAscii = 0;
+  return true;
+}

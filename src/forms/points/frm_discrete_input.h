@@ -1,0 +1,44 @@
+// The discrete input forms: frmDiscreteInput for the older series (point
+// type 1), whose one mode parameter holds most settings and whose layout
+// follows the device type, and frmDiscreteInput_960 for the 960 series
+// (point type 101), with a parameter per setting and the module scan
+// period's own key and range rules.
+#pragma once
+
+#include "forms/points/point_form.h"
+
+class frmDiscreteInput : public PointForm {
+ public:
+  frmDiscreteInput();
+
+  static constexpr int kTdiTab = 2;
+  static constexpr int kAlarmsTab = 3;
+
+ protected:
+  void beforeLoad() override;
+  void afterLoad() override;
+};
+
+class frmDiscreteInput_960 : public PointForm {
+ public:
+  frmDiscreteInput_960();
+
+  // The lowest and highest module scan period (seconds) a device with
+  // expansion backplanes (point type 87) takes.
+  static constexpr float kLowestScanPeriod = 0.05f;
+  static constexpr float kHighestScanPeriod = 43200.0f;
+
+  // The validation of a text box as its Validate event runs it: true
+  // refuses the text (the user was told why, the text is selected).
+  bool TextBox_Validate(int index);
+
+ protected:
+  bool filterKey(int index, int& keyAscii) override;
+  bool acceptSave() override;
+
+ private:
+  // True when the module scan period follows the expansion backplanes' range.
+  bool hasScanPeriodRange() const;
+  // The range rule of the module scan period: true refuses the text.
+  bool scanPeriodRefused();
+};

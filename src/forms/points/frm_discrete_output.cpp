@@ -1,0 +1,203 @@
+// The discrete output form: binding table, the Marlix 237 layout, the
+// output type's reshaping of the form and the Scanning Mode mapping.
+#include "forms/points/frm_discrete_output.h"
+
+#include "dictionary/device_families.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/form_ops.h"
+#include "runtime/convert.h"
+#include "ui/window_ids.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTimeOnBox = 1;
+constexpr int kTimeOnLength = 7;
+constexpr int kModeValueBox = 12;
+// The DOUT types.
+constexpr int kLatched = 4;
+constexpr int kTimeDuration = 5;
+constexpr int kToggle = 6;
+constexpr int kTdoToggle = 7;
+// The Scanning frame and the three-way Scanning Mode.
+constexpr int kScanEnabled = 8;
+constexpr int kScanDisabled = 9;
+constexpr int kModeAuto = 18;
+constexpr int kModeDisabled = 19;
+constexpr int kModeManual = 20;
+// Frames of the General page.
+constexpr int kStateFrame = 0;
+constexpr int kMomentaryFrame = 1;
+constexpr int kScanningFrame = 3;
+constexpr int kAlarmingFrame = 5;
+constexpr int kScanningModeFrame = 7;
+constexpr int kManualOutputFrame = 8;
+constexpr int kPhysicalOutputFrame = 9;
+
+}  // namespace
+
+frmDiscreteOutput::frmDiscreteOutput()
+    : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, 0) {
+  pointSelector(QStringLiteral("&Discrete Outputs :"));
+  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+
+  beginPage(QStringLiteral("General"));
+  beginRow();
+  addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Number :"));
+  addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+  end();
+  box(kTimeOnBox, 1, "Ti&me On :");
+  options(kStateFrame, "S&tate", {{0, "On", {3, 1, 1}}, {1, "Off", {3, 1, 0}}});
+  options(kMomentaryFrame, "Mome&ntary", {{2, "On", {4, 1, 1}}, {3, "Off", {4, 1, 0}}});
+  options(kManualOutputFrame, "&Manual Output", {{21, "On", {16, 255, 1}}, {22, "Off", {16, 255, 0}}})
+      .setVisible(false);
+  beginFrame(QStringLiteral("Frame"), kPhysicalOutputFrame, QStringLiteral("Physical Output")).setVisible(false);
+  beginRow();
+  // Shown only: the buttons are disabled and the labels beside them keep the captions readable.
+  addOptionButton(QStringLiteral("OptionButton"), 24, tagOf(Bits{17, 255, 1})).setEnabled(false);
+  addLabel(QStringLiteral("Label"), 18, QStringLiteral("On"));
+  addOptionButton(QStringLiteral("OptionButton"), 23, tagOf(Bits{17, 255, 0})).setEnabled(false);
+  addLabel(QStringLiteral("Label"), 19, QStringLiteral("Off"));
+  end();
+  end();
+  options(2, "D&OUT Type",
+          {{kLatched, "Latched", {4, 10, 0}},
+           {kTimeDuration, "Time Duration", {4, 10, 8}},
+           {kToggle, "Toggle", {4, 10, 2}},
+           {kTdoToggle, "TDO Toggle", {4, 10, 10}}});
+  options(kScanningFrame, "&Scanning", {{kScanEnabled, "Enabled", {4, 128, 0}}, {kScanDisabled, "Disabled", {4, 128, 128}}});
+  options(kScanningModeFrame, "&Scanning Mode",
+          {{kModeAuto, "Auto", {}}, {kModeManual, "Manual", {}}, {kModeDisabled, "Disabled", {4, 128, 128}}})
+      .setVisible(false);
+  options(kAlarmingFrame, "Ala&rming", {{13, "Enabled", {14, 16, 16}}, {12, "Disabled", {14, 16, 0}}})
+      .setVisible(false);
+  box(2, Bind::activeAlarms(5), "Active Alarms :", kDisplay);
+  sameRow();
+  box(11, 5, {}, kDisplay).setWidth(600);
+  box(kModeValueBox, 15, {}, kDisplay | kHidden);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  box(3, 6, "A&ccumulated Value : ");
+  options(4, "&Status on Power Reset", {{10, "Off", {4, 16, 16}}, {11, "Retain Last Status", {4, 16, 0}}});
+  endPage();
+
+  beginPage(QStringLiteral("TDO Parameters"));
+  box(4, 8, "&Cycle Time :");
+  sameRow();
+  addLabel(QStringLiteral("lblCycleSeconds"), -1, QStringLiteral("Seconds"));
+  box(5, 9, "&0% Count :");
+  sameRow();
+  addLabel(QStringLiteral("lblZeroSeconds"), -1, QStringLiteral("Seconds"));
+  box(6, 10, "&100% Count :");
+  sameRow();
+  addLabel(QStringLiteral("lblFullSeconds"), -1, QStringLiteral("Seconds"));
+  box(7, 11, "&Low Reading EU :");
+  box(8, 12, "&High Reading EU :");
+  box(9, 13, "EU &Value :");
+  box(10, 7, "U&nits :");
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  rbxAlarming(6, 14, 14);
+  endPage();
+  finish();
+}
+
+bool frmDiscreteOutput::hasScanningMode() const {
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
+}
+
+void frmDiscreteOutput::beforeLoad() {
+  SSTab().setTabVisible(kTdoTab, false);
+  SSTab().setTabVisible(kAlarmsTab, false);
+  SSTab().setTab(0);
+  if (!devfamily::isMarlix237(kivType())) return;
+  Frame(kAlarmingFrame).setVisible(true);
+  SSTab().setTabVisible(kAlarmsTab, true);
+  if (!hasScanningMode()) return;
+  Frame(kStateFrame).setCaption(QStringLiteral("Au&to Output"));
+  // The three-way mode takes the place of the Scanning frame.
+  Frame(kScanningFrame).setVisible(false);
+  Frame(kScanningModeFrame).setVisible(true);
+  Frame(kManualOutputFrame).setVisible(true);
+  Frame(kPhysicalOutputFrame).setVisible(true);
+}
+
+void frmDiscreteOutput::afterLoad() {
+  // The TDO counts take digits and one decimal separator whatever their data type.
+  for (int i : {4, 5, 6})
+    if (keyFilter.size() > static_cast<size_t>(i)) keyFilter[static_cast<size_t>(i)] = kKeyFilterUnsignedDecimal;
+  TextBox(kTimeOnBox).setMaxLength(kTimeOnLength);
+}
+
+void frmDiscreteOutput::updateDerivedControls() {
+  if (!hasScanningMode() || !OptionButton(kScanEnabled).Value()) return;
+  // With scanning disabled the engine has already selected "Disabled" (it shares the scanning Tag).
+  const QString text = TextBox(kModeValueBox).Text();
+  double mode = -1;
+  if (text != kTlpReadFailed) mode = std::round(FormFuncs::StringToDouble(text));
+  OptionButton(kModeAuto).setValue(mode == 0);
+  OptionButton(kModeManual).setValue(mode == 1);
+}
+
+void frmDiscreteOutput::optionClicked(int index) {
+  // Also while the engine fills the form, so that the form follows the point read.
+  const auto timeOnLocked = [&](bool locked) {
+    ui::TextBox& b = TextBox(kTimeOnBox);
+    b.setLocked(locked);
+    b.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
+  };
+  const auto momentary = [&](bool enabled) {
+    Frame(kMomentaryFrame).setEnabled(enabled);
+    OptionButton(2).setEnabled(enabled);
+    OptionButton(3).setEnabled(enabled);
+  };
+  switch (index) {
+    case kLatched:
+      SSTab().setTabVisible(kTdoTab, false);
+      timeOnLocked(false);
+      momentary(true);
+      break;
+    case kTimeDuration:
+    case kTdoToggle:
+      SSTab().setTabVisible(kTdoTab, true);
+      timeOnLocked(true);
+      momentary(false);
+      break;
+    case kToggle:
+      SSTab().setTabVisible(kTdoTab, true);
+      timeOnLocked(false);
+      momentary(false);
+      break;
+    case kModeAuto:
+      if (!OptionButton(kModeAuto).Value()) break;
+      OptionButton(kScanEnabled).setValue(true);
+      TextBox(kModeValueBox).setText(QStringLiteral("0"));
+      break;
+    case kModeManual:
+      if (!OptionButton(kModeManual).Value()) break;
+      OptionButton(kScanEnabled).setValue(true);
+      TextBox(kModeValueBox).setText(QStringLiteral("1"));
+      break;
+    case kModeDisabled:
+      // The Scanning frame's own "Disabled" too: a stale "Enabled" there is never written with it.
+      if (OptionButton(kModeDisabled).Value()) OptionButton(kScanDisabled).setValue(true);
+      break;
+    default: break;
+  }
+}
+
+bool frmDiscreteOutput::filterKey(int index, int& keyAscii) {
+  if (index != kTimeOnBox) return false;
+  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return true;
+  const QString text = TextBox(index).Text();
+  const QString separator = FormFuncs::GetDecimalSeparator();
+  for (char c : {'.', ','}) {
+    // The whole text counts, also when it is all selected.
+    if (keyAscii == c && separator == QString(QLatin1Char(c)) && !text.contains(QLatin1Char(c))) return true;
+  }
+  keyAscii = 0;
+  return true;
+}

@@ -1,0 +1,35 @@
+// The FST register forms: frmFSTParameter for the older series (point type
+// 16), which fetches each FST's version and description itself, and
+// frmFSTParameter_960 for the 960 series (point type 96, the register tags
+// on point type 97), which binds them, shows the FST's run state as a text
+// and has the cycle-time and event-log frames by device type and version.
+#pragma once
+
+#include "forms/points/point_form.h"
+
+class frmFSTParameter : public PointForm {
+ public:
+  frmFSTParameter();
+
+ protected:
+  void beforeLoad() override;
+  void pointChanged() override;
+  bool marksChange(int index) const override;
+
+ private:
+  // Shows the version (its first four characters) and the description of FST n (from 1).
+  void GetVersionAndDescription(int n);
+};
+
+class frmFSTParameter_960 : public PointForm {
+ public:
+  frmFSTParameter_960();
+
+  // The text of a run state (parameter 24) and whether it is shown on red.
+  static QString runStateText(const QString& stateText, bool* halted = nullptr);
+
+ protected:
+  void beforeLoad() override;
+  void updateDerivedControls() override;
+  bool marksChange(int index) const override;
+};

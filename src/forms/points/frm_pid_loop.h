@@ -1,0 +1,92 @@
+// The PID loop forms: frmPIDLoop for the older series (point type 6) and
+// frmPIDLoop_520 for the 520 series (point type 48), and frmPIDLoop_960 for
+// the 960 series (point type 110) with its live trend. Each lays itself out
+// by the loop's configuration: one layout function of the selected options,
+// run after every read and every click.
+#pragma once
+
+#include "forms/points/point_form.h"
+
+#include <QString>
+
+namespace chart {
+class TrendChart;
+}
+
+// Where a form goes when its Tuning panel is shown or hidden: the form's new
+// left edge and width (pixels), kept within the screen.
+struct TuningPlacement {
+  int left;
+  int width;
+};
+// `delta` is the width the panel adds (showing) or takes away (hiding).
+TuningPlacement tuningPlacement(bool showing, int left, int width, int delta, int screenWidth);
+
+// The shared part of the two older forms: the I/O definition pickers and the Tuning panel.
+class PidLoopFormBase : public PointForm {
+ public:
+  using PointForm::PointForm;
+
+  static constexpr int kButtonTuning = 107;
+  static constexpr int kTuningFrame = 3;
+
+  bool tuningShown() const;
+  // The TLP list each picker button offers (a function of the selected options).
+  virtual int pickerList(int button) const = 0;
+  // The box a picker button fills.
+  virtual int pickerTarget(int button) const = 0;
+
+ protected:
+  void ownButtonClicked(int index) override;
+  // After a pick into the box `target` (whether or not its text changed).
+  virtual void afterPick(int target) { (void)target; }
+  void toggleTuning();
+  // Disables or enables the form's top-level frames while auto scan runs.
+  void lockFrames(std::initializer_list<int> frames, bool scanning);
+
+  // A row of a frame: a label, an I/O definition box (locked TLP text) with its "..." button, and a value box.
+  void definitionRow(int labelIndex, const QString& caption, int defBox, int defParameter, int button,
+                     int valueBox, int valueParameter, int valueStyle = kEditable);
+};
+
+class frmPIDLoop : public PidLoopFormBase {
+ public:
+  frmPIDLoop();
+
+  int pickerList(int button) const override;
+  int pickerTarget(int button) const override;
+  // The "<"/">" list of a comparison box (3 or 4) was chosen.
+  void switchListClicked(int list);
+
+ protected:
+  void afterLoad() override;
+  void updateDerivedControls() override;
+  void optionClicked(int index) override;
+  void scanLock(bool scanning) override;
+  void afterPick(int target) override;
+
+ private:
+  void applyLayout();
+  void showComparison(int list, int box);
+  bool inLayout_ = false;
+};
+
+class frmPIDLoop_520 : public PidLoopFormBase {
+ public:
+  frmPIDLoop_520();
+
+  int pickerList(int button) const override;
+  int pickerTarget(int button) const override;
+  // The loop status text of a status number's text.
+  static QString loopStatusText(const QString& number);
+
+ protected:
+  void updateDerivedControls() override;
+  void optionClicked(int index) override;
+  void scanLock(bool scanning) override;
+  void afterPick(int) override { SetSetpointAccess(); }
+
+ private:
+  void applyLayout();
+  void SetSetpointAccess();
+};

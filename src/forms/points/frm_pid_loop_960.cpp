@@ -1,0 +1,802 @@
+// frmPIDLoop_960: binding table, layout by device type, version, control
+// type, output type and mode, the mode check, the status page, the manual
+// output limits, the I/O definition pickers and the live trend.
+#include "forms/points/frm_pid_loop_960.h"
+
+#include "chart/trend_chart.h"
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/form_funcs_values.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "link/cls_comm.h"
+#include "runtime/version_text.h"
+#include "shell/feature_context.h"
+#include "ui/window_ids.h"
+#include "ui/interaction.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QBoxLayout>
+#include <QLayout>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kLabel = QStringLiteral("Label");
+const QString kButton = QStringLiteral("cmdButton");
+
+constexpr int kCaptionWidth = 2100;
+constexpr int kDefinitionWidth = 1900;
+constexpr int kValueWidth = 1200;
+
+// Option buttons.
+constexpr int kRemoteSp = 0;
+constexpr int kDisabled = 1;
+constexpr int kManual = 2;
+constexpr int kAuto = 3;
+constexpr int kPrimaryOnly = 8;
+constexpr int kOverrideControl = 9;
+constexpr int kAnalog = 10;
+constexpr int kDiscrete = 11;
+constexpr int kOverrideOnly = 14;
+constexpr int kDigitalValve = 15;
+
+// Boxes.
+constexpr int kLoopStatusText = 1;
+constexpr int kLoopPeriod = 3;
+constexpr int kPrimarySpInput = 4;
+constexpr int kPrimaryPvInput = 5;
+constexpr int kOverrideSpInput = 6;
+constexpr int kOverridePvInput = 7;
+constexpr int kAnalogOutput = 8;
+constexpr int kCloseOutput = 9;
+constexpr int kPrimarySp = 10;
+constexpr int kOverrideSp = 12;
+constexpr int kManualOutput = 14;
+constexpr int kLowLimit = 33;
+constexpr int kHighLimit = 34;
+constexpr int kOpenOutput = 35;
+constexpr int kLoopStatusCode = 36;
+constexpr int kThreshold = 57;
+constexpr int kUpstream = 60;
+constexpr int kDownstream = 61;
+constexpr int kReadoutSp = 62;
+constexpr int kReadoutPv = 63;
+constexpr int kReadoutOutput = 64;
+constexpr int kAlgorithm = 65;
+
+// Labels and frames.
+constexpr int kModeWarning = 39;
+constexpr int kThresholdLabel = 38;
+constexpr int kValveTiming = 1;
+
+// The trend strip's height (twips) and the one-second pace of a trend whose period the timer cannot take.
+constexpr int kChartHeight = 3000;
+constexpr int kChartWidth = 9000;
+constexpr qint64 kOneSecond = 1000;
+// The longest interval the sample timer takes.
+constexpr double kLongestIntervalMs = std::numeric_limits<int>::max();
+
+// The rows of the Status page: label, hidden source (parameter), shown box, texts of 1 and whether 1 and 2 are
+// faults (the PV statuses).
+struct StatusRow {
+  const char* label;
+  int source;
+  int parameter;
+  int shown;
+  const char* one;
+  bool pv;
+};
+constexpr StatusRow kStatusRows[] = {
+    {"Output Low Limit Status :", 37, 43, 38, "Low Output Limited", false},
+    {"Output High Limit Status :", 39, 44, 40, "High Output Limited", false},
+    {"Primary PV Status :", 41, 45, 42, "Questionable Data", true},
+    {"Primary SP Low Limit Status :", 43, 46, 44, "Low SP Limited", false},
+    {"Primary SP High Limit Status :", 45, 47, 46, "High SP Limited", false},
+    {"Primary SP Rate Limited :", 47, 48, 48, "SP Rate Limited", false},
+    {"Override PV Status :", 49, 49, 50, "Questionable Data", true},
+    {"Override SP Low Limit Status :", 51, 50, 52, "Low SP Limited", false},
+    {"Override SP High Limit Status :", 53, 51, 54, "High SP Limited", false},
+    {"Override SP Rate Limited :", 55, 52, 56, "SP Rate Limited", false},
+};
+
+// Locked with the button-face colour, or unlocked with the window colour; the tab stop stays.
+void lockKeepingTabStop(ui::TextBox& box, bool locked) {
+  box.setLocked(locked);
+  box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
+}
+
+// The row of the layout (or of a layout within it) that holds the widget.
+QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayout* inner = layout->itemAt(i)->layout();
+    if (!inner) continue;
+    auto* row = qobject_cast<QBoxLayout*>(inner);
+    if (row && row->indexOf(widget) >= 0) return row;
+    if (QBoxLayout* found = rowHolding(inner, widget)) return found;
+  }
+  return nullptr;
+}
+
+bool undefinedDefinition(const QString& text) {
+  return text.toUpper() == QLatin1String("UNDEFINED") || text == QLatin1String("0, 0, 0");
+}
+
+}  // namespace
+
+frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, 0) {
+  pointSelector(QStringLiteral("PI&D :"));
+  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+
+  beginPage(QStringLiteral("General"));
+  box(kLoopStatusCode, 36, {}, kHidden);
+  beginRow();
+  box(kLoopStatusText, {}, "Loop &Status :", kDisplay).setWidth(kValueWidth);
+  box(kLoopPeriod, 2, "Loop Period :").setWidth(kValueWidth);
+  addLabel(kLabel, 50, QStringLiteral("Secs"));
+  box(2, 3, "Actual Period :", kDisplay).setWidth(kValueWidth);
+  addLabel(kLabel, 51, QStringLiteral("Secs"));
+  end();
+  beginRow();
+  options(2, "Control T&ype",
+          {{kPrimaryOnly, "Primary Only", {21, 255, 0}},
+           {kOverrideControl, "Override Control", {21, 255, 1}},
+           {kOverrideOnly, "Override Only", {21, 255, 2}}});
+  options(3, "Device Type",
+          {{kAnalog, "Analog", {5, 255, 0}}, {kDiscrete, "Discrete", {5, 255, 1}}, {kDigitalValve, "Digital Valve", {5, 255, 2}}});
+  options(4, "&Mode",
+          {{kDisabled, "Disabled", {1, 255, 0}},
+           {kManual, "Manual", {1, 255, 1}},
+           {kAuto, "Auto", {1, 255, 2}},
+           {kRemoteSp, "Remote SP", {1, 255, 3}}});
+  end();
+  beginRow();
+  addLabel(kLabel, kModeWarning,
+           QStringLiteral("An input or output definition this loop needs is undefined: the loop cannot run."))
+      .setVisible(false);
+  end();
+  beginRow();
+  ui::Frame& timing = beginFrame(QStringLiteral("Frame"), kValveTiming);
+  borderless(timing);
+  beginRow();
+  box(59, 54, "Action Wait Time :").setWidth(kValueWidth);
+  addLabel(kLabel, 52, QStringLiteral("Secs"));
+  box(58, 57, "Valve Dead Time :").setWidth(kValueWidth);
+  addLabel(kLabel, 53, QStringLiteral("Secs"));
+  end();
+  end();
+  end();
+
+  auto definition = [this](int label, const QString& caption, int defBox, int defParameter, int button, int valueBox,
+                           int valueParameter, int style) {
+    beginRow();
+    addLabel(kLabel, label, caption).setWidth(kCaptionWidth);
+    box(defBox, defParameter, {}, kDisplay).setWidth(kDefinitionWidth);
+    addCommandButton(kButton, button, QStringLiteral("...")).setWidth(400);
+    box(valueBox, valueParameter, {}, style).setWidth(kValueWidth);
+    end();
+  };
+  auto headings = [this](int first) {
+    beginRow();
+    addLabel(kLabel, first, {}).setWidth(kCaptionWidth);
+    addLabel(kLabel, first + 1, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + 400);
+    addLabel(kLabel, first + 2, QStringLiteral("Value")).setWidth(kValueWidth);
+    end();
+  };
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
+  headings(70);
+  definition(73, QStringLiteral("Setpoint :"), kPrimarySpInput, 10, 101, kPrimarySp, 11, kEditable);
+  definition(74, QStringLiteral("Process Variable :"), kPrimaryPvInput, 8, 102, 11, 9, kDisplay);
+  end();
+  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Override"));
+  headings(75);
+  definition(78, QStringLiteral("Setpoint :"), kOverrideSpInput, 25, 103, kOverrideSp, 26, kEditable);
+  definition(79, QStringLiteral("Process Variable :"), kOverridePvInput, 23, 104, 13, 24, kDisplay);
+  end();
+  end();
+
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Output"));
+  beginRow();
+  addLabel(kLabel, 7, QStringLiteral("Output Point :")).setWidth(kCaptionWidth);
+  box(kAnalogOutput, 38, {}, kDisplay).setWidth(kDefinitionWidth);
+  box(kOpenOutput, 39, {}, kDisplay).setWidth(kDefinitionWidth);
+  box(kUpstream, 55, {}, kDisplay).setWidth(kDefinitionWidth);
+  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(400);
+  box(kManualOutput, 37, {}).setWidth(kValueWidth);
+  end();
+  beginRow();
+  addLabel(kLabel, 18, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
+  box(kCloseOutput, 40, {}, kDisplay).setWidth(kDefinitionWidth);
+  box(kDownstream, 56, {}, kDisplay).setWidth(kDefinitionWidth);
+  addCommandButton(kButton, 106, QStringLiteral("...")).setWidth(400);
+  end();
+  beginRow();
+  box(kLowLimit, 41, "Output Low Limit :").setWidth(kValueWidth);
+  box(kHighLimit, 42, "Output High Limit :").setWidth(kValueWidth);
+  end();
+  end();
+  end();
+  endPage();
+
+  beginPage(QStringLiteral("Tuning"));
+  addLabel(kLabel, 20, QStringLiteral("Primary"));
+  sameRow();
+  addLabel(kLabel, 21, QStringLiteral("Override"));
+  const struct {
+    int primary, override_, primaryParameter, overrideParameter;
+    const char* caption;
+    int style;
+  } rows[] = {{15, 24, 15, 30, "Gain :", kEditable},
+              {16, 25, 16, 31, "Reset :", kEditable},
+              {17, 26, 17, 32, "Rate :", kEditable},
+              {18, 27, 18, 33, "Scale Factor :", kEditable},
+              {19, 28, 19, 34, "Control Deadband :", kEditable},
+              {20, 29, 14, 29, "SP Ramp Rate :", kEditable},
+              {21, 30, 12, 27, "SP Low Limit :", kEditable},
+              {22, 31, 13, 28, "SP High Limit :", kEditable},
+              {23, 32, 20, 35, "Change in Output :", kDisplay}};
+  for (const auto& r : rows) {
+    box(r.primary, r.primaryParameter, QString::fromLatin1(r.caption), r.style).setWidth(kValueWidth);
+    sameRow();
+    box(r.override_, r.overrideParameter, {}, r.style).setWidth(kValueWidth);
+  }
+  addLabel(kLabel, kThresholdLabel, QStringLiteral("Threshold :"));
+  sameRow();
+  box(kThreshold, 53, {}).setWidth(kValueWidth);
+  beginRow();
+  options(10, "Manual Trac&king", {{16, "Enabled", {7, 255, 1}}, {17, "Disabled", {7, 255, 0}}});
+  options(11, "Halt PID On R&eset", {{18, "Enabled", {6, 255, 1}}, {19, "Disabled", {6, 255, 0}}});
+  options(9, "O&verride Type Select", {{12, "High", {22, 255, 1}}, {13, "Low", {22, 255, 0}}});
+  end();
+  endPage();
+
+  beginPage(QStringLiteral("Status"));
+  for (const StatusRow& r : kStatusRows) {
+    box(r.source, r.parameter, {}, kHidden);
+    box(r.shown, {}, QString::fromLatin1(r.label), kDisplay).setWidth(kDefinitionWidth);
+  }
+  box(kAlgorithm, {}, "Change in Output Algorithm :", kDisplay).setWidth(kDefinitionWidth);
+  endPage();
+
+  finish();
+  // "&Show Trend" stands in the button row, beside Auto Scan.
+  ui::CommandButton& trend = add<ui::CommandButton>(kButton, kButtonTrend);
+  trend.setCaption(QStringLiteral("&Show Trend"));
+  if (QBoxLayout* row = rowHolding(formLayout(), cmdButton(kButtonAutoScan).widget()))
+    row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
+
+  // The trend strip below the buttons, hidden until the trend is shown.
+  beginRow();
+  ui::PictureBox& host = addPictureBox(QStringLiteral("Chart"), -1);
+  end();
+  host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
+  host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* hostLayout = new QVBoxLayout(host.label());
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  chart_ = new chart::TrendChart(host.label());
+  hostLayout->addWidget(chart_);
+  chart_->MouseMove = [this](int b, int s, int x, int y) { Chart_MouseMove(b, s, x, y); };
+  host.setVisible(false);
+  beginRow();
+  const struct {
+    int index;
+    const char* style;
+  } readouts[] = {{kReadoutSp, "color: red; background: black"},
+                  {kReadoutPv, "color: lime; background: black"},
+                  {kReadoutOutput, "color: cyan; background: black"}};
+  for (const auto& r : readouts) {
+    ui::TextBox& b = addTextBox(QStringLiteral("TextBox"), r.index);
+    b.setLocked(true);
+    b.setTabStop(false);
+    b.setWidth(kValueWidth);
+    b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
+    b.setVisible(false);
+  }
+  addCommandButton(kButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
+  end();
+
+  TextBox(kManualOutput).Validate = [this](bool& cancel) { manualOutputCheck(cancel); };
+  tmrChart_.onTimeout = [this] {
+    if (mTrendRunning) UpdateChartData();
+  };
+}
+
+// --- texts ----------------------------------------------------------------------------
+
+QString frmPIDLoop_960::loopStatusText(const QString& valueText) {
+  const double n = FormFuncs::StringToDouble(valueText);
+  if (n == 0) return QStringLiteral("Disabled");
+  if (n == 1) return QStringLiteral("Primary");
+  if (n == 2) return QStringLiteral("Override");
+  return QStringLiteral("??");
+}
+
+QString frmPIDLoop_960::statusText(int row, const QString& valueText) {
+  const StatusRow& r = kStatusRows[row];
+  const double n = FormFuncs::StringToDouble(valueText);
+  if (n == 0) return r.pv ? QStringLiteral("OK") : QStringLiteral("Not Limited");
+  if (n == 1) return QString::fromLatin1(r.one);
+  if (n == 2 && r.pv) return QStringLiteral("Invalid TLP");
+  return QStringLiteral("??");
+}
+
+// --- layout ------------------------------------------------------------------------------
+
+bool frmPIDLoop_960::digitalValveSupported() const {
+  const qint16 t = kivType();
+  return (devfamily::isKiv960(t) && versionAtLeast(devfamily::version::kDigitalValve960)) ||
+         (devfamily::isPv4400(t) && versionAtLeast(devfamily::version::kDigitalValvePv4400)) ||
+         devfamily::isKiv960L(t);
+}
+
+void frmPIDLoop_960::beforeLoad() {
+  const bool valve = digitalValveSupported();
+  OptionButton(kDigitalValve).setVisible(valve);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&TextBox(59), &Label(52), &TextBox(58), &Label(53)})
+    c->setVisible(valve);
+}
+
+void frmPIDLoop_960::ShowAnalogOutputControls(bool show) {
+  if (show) Label(7).setCaption(QStringLiteral("Output Point :"));
+  TextBox(kAnalogOutput).setVisible(show);
+  cmdButton(105).setVisible(show);
+}
+
+void frmPIDLoop_960::ShowDiscreteOutputControls(bool show) {
+  if (show) {
+    Label(7).setCaption(QStringLiteral("DO Open Point :"));
+    Label(18).setCaption(QStringLiteral("DO Close Point :"));
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label(18), &TextBox(kOpenOutput), &TextBox(kCloseOutput),
+                                                             &cmdButton(105), &cmdButton(106)})
+    c->setVisible(show);
+}
+
+void frmPIDLoop_960::ShowDigitalValveControls(bool show) {
+  if (show) {
+    Label(7).setCaption(QStringLiteral("Upstream Point :"));
+    Label(18).setCaption(QStringLiteral("Downstream Point :"));
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame(kValveTiming), &Label(18), &TextBox(kUpstream),
+                                                             &TextBox(kDownstream), &cmdButton(105), &cmdButton(106)})
+    c->setVisible(show);
+}
+
+void frmPIDLoop_960::ShowOutputControls() {
+  const bool analog = OptionButton(kAnalog).Value();
+  const bool discrete = OptionButton(kDiscrete).Value();
+  const bool valve = OptionButton(kDigitalValve).Value();
+  // The hiding calls first, so that controls two variants share end up shown.
+  if (analog) {
+    ShowDiscreteOutputControls(false);
+    ShowDigitalValveControls(false);
+    ShowAnalogOutputControls(true);
+  } else if (discrete) {
+    ShowDigitalValveControls(false);
+    ShowAnalogOutputControls(false);
+    ShowDiscreteOutputControls(true);
+  } else if (valve) {
+    ShowAnalogOutputControls(false);
+    ShowDiscreteOutputControls(false);
+    ShowDigitalValveControls(true);
+  }
+  if (!analog && !discrete && !valve) return;
+  const bool gainAndRate = (analog || discrete) && !mReadOnly;
+  for (int i : {15, 24, 17, 26}) lockKeepingTabStop(TextBox(i), !gainAndRate);
+}
+
+void frmPIDLoop_960::ShowPrimaryControls(bool show) {
+  Frame(6).setVisible(show);
+  for (int i = 15; i <= 23; ++i) TextBox(i).setVisible(show);
+}
+
+void frmPIDLoop_960::ShowOverrideControls(bool show) {
+  Frame(7).setVisible(show);
+  Frame(9).setVisible(show);
+  Label(21).setVisible(show);
+  for (int i = 24; i <= 32; ++i) TextBox(i).setVisible(show);
+}
+
+void frmPIDLoop_960::ShowThreshold(bool show) {
+  const qint16 t = kivType();
+  const bool has = (devfamily::isKiv960(t) && versionAtLeast(devfamily::version::kPidThreshold960)) ||
+                   devfamily::isPv4400(t) || devfamily::isKiv960L(t);
+  Label(kThresholdLabel).setVisible(show && has);
+  TextBox(kThreshold).setVisible(show && has);
+}
+
+void frmPIDLoop_960::showControlType() {
+  if (OptionButton(kPrimaryOnly).Value()) {
+    ShowPrimaryControls(true);
+    ShowOverrideControls(false);
+    ShowThreshold(false);
+  } else if (OptionButton(kOverrideOnly).Value()) {
+    ShowOverrideControls(true);
+    ShowPrimaryControls(false);
+    Frame(9).setVisible(false);
+    ShowThreshold(false);
+  } else {
+    ShowPrimaryControls(true);
+    ShowOverrideControls(true);
+    ShowThreshold(true);
+  }
+}
+
+void frmPIDLoop_960::lockSetpoints(bool locked) {
+  setEditable(TextBox(kPrimarySp), !locked && !mReadOnly);
+  setEditable(TextBox(kOverrideSp), !locked && !mReadOnly);
+}
+
+void frmPIDLoop_960::updateDerivedControls() {
+  TextBox(kLoopStatusText).setText(loopStatusText(TextBox(kLoopStatusCode).Text()));
+  for (int row = 0; row < static_cast<int>(std::size(kStatusRows)); ++row) {
+    const StatusRow& r = kStatusRows[row];
+    ui::TextBox& shown = TextBox(r.shown);
+    const QString text = statusText(row, TextBox(r.source).Text());
+    shown.setText(text);
+    if (r.pv) {
+      const bool fault = text == QLatin1String("Questionable Data") || text == QLatin1String("Invalid TLP");
+      shown.setBackColor(fault ? ui::kColorRed : ui::kColorButtonFace);
+    }
+  }
+  ShowOutputControls();
+  showControlType();
+  CheckMode(false);
+  setEditable(TextBox(kManualOutput), OptionButton(kManual).Value() && !mReadOnly);
+  if (OptionButton(kAnalog).Value() || OptionButton(kDiscrete).Value())
+    TextBox(kAlgorithm).setText(QStringLiteral("Standard"));
+  else if (OptionButton(kDigitalValve).Value())
+    TextBox(kAlgorithm).setText(QStringLiteral("Digital"));
+  else
+    TextBox(kAlgorithm).setText(QString());
+  // The setpoints a remote setpoint drives are locked after a read as after a click.
+  lockSetpoints(OptionButton(kRemoteSp).Value());
+
+  // Another point: a new trend, titled by the new tag.
+  if (trendShown() && trendPoint_ != formDef.PointNumber) {
+    SetChartRuntimeProperties();
+    chart_->setHeader(tagBox().Text() + QStringLiteral(" - "));
+  }
+  trendPoint_ = formDef.PointNumber;
+}
+
+void frmPIDLoop_960::optionClicked(int index) {
+  if (busy()) return;  // a read sets the options; the layout follows once after it
+  switch (index) {
+    case kRemoteSp: lockSetpoints(true); break;
+    case kDisabled:
+    case kManual:
+    case kAuto: lockSetpoints(false); break;
+    case kPrimaryOnly:
+    case kOverrideControl:
+    case kOverrideOnly: showControlType(); break;
+    case kAnalog:
+    case kDiscrete:
+    case kDigitalValve: ShowOutputControls(); break;
+    default: break;
+  }
+  setEditable(TextBox(kManualOutput), OptionButton(kManual).Value() && !mReadOnly);
+  if ((index >= 0 && index <= 3) || (index >= 8 && index <= 11) || index == kOverrideOnly || index == kDigitalValve)
+    CheckMode(true);
+}
+
+bool frmPIDLoop_960::marksChange(int index) const {
+  return index != kReadoutSp && index != kReadoutPv && index != kReadoutOutput;
+}
+
+// --- the mode check ---------------------------------------------------------------------
+
+// Activated again, the form checks the mode once more (the definitions may
+// have changed while another window had the focus); the frames follow.
+void frmPIDLoop_960::formActivated() { CheckMode(false); }
+
+void frmPIDLoop_960::CheckMode(bool usersEdit) {
+  try {
+    const bool analog = OptionButton(kAnalog).Value();
+    const bool discrete = OptionButton(kDiscrete).Value();
+    const bool valve = OptionButton(kDigitalValve).Value();
+    if (!analog && !discrete && !valve) return;
+    const bool primaryOnly = OptionButton(kPrimaryOnly).Value();
+    const bool overrideOnly = OptionButton(kOverrideOnly).Value();
+    std::vector<int> needed;
+    if (!overrideOnly) needed.push_back(kPrimaryPvInput);
+    if (!primaryOnly) needed.push_back(kOverridePvInput);
+    if (analog) {
+      needed.push_back(kAnalogOutput);
+      if (OptionButton(kRemoteSp).Value()) {
+        if (!overrideOnly) needed.push_back(kPrimarySpInput);
+        if (!primaryOnly) needed.push_back(kOverrideSpInput);
+      }
+    } else if (discrete) {
+      needed.push_back(kOpenOutput);
+      needed.push_back(kCloseOutput);
+    } else {
+      needed.push_back(kUpstream);
+      needed.push_back(kDownstream);
+    }
+    for (int box : needed) {
+      if (!undefinedDefinition(TextBox(box).Text())) continue;
+      // A read shows the mode the device holds; only the user's own edit stops the loop.
+      if (usersEdit && !mReadOnly &&
+          (OptionButton(kManual).Value() || OptionButton(kAuto).Value() || OptionButton(kRemoteSp).Value())) {
+        OptionButton(kDisabled).setValue(true);
+        // Also when the edit came from a picker, while the form is busy: the new mode waits for Apply.
+        mDataChanged = true;
+        enableButton(kButtonApply, true);
+      }
+      for (int o : {kAuto, kManual, kRemoteSp}) OptionButton(o).setEnabled(false);
+      Label(kModeWarning).setVisible(true);
+      return;
+    }
+    Label(kModeWarning).setVisible(false);
+    if (mReadOnly) return;  // the modes stay as read-only mode left them
+    OptionButton(kManual).setEnabled(true);
+    OptionButton(kAuto).setEnabled(true);
+    if (overrideOnly) return;
+    const QString sp = TextBox(kPrimarySpInput).Text();
+    const QString upper = sp.toUpper();
+    OptionButton(kRemoteSp)
+        .setEnabled(!(upper == QLatin1String("UNDEFINED") || upper == QLatin1String("LOCAL") ||
+                      sp == QLatin1String("0, 0, 0")));
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":CheckMode Error "), e, ui::Icon::Warning);
+  }
+}
+
+// --- pickers and buttons ---------------------------------------------------------------------
+
+int frmPIDLoop_960::pickerList(int button) const {
+  if (button <= 104) return 1;
+  if (OptionButton(kDiscrete).Value()) return 3;
+  if (OptionButton(kAnalog).Value()) return 2;
+  const qint16 t = kivType();
+  if (devfamily::isPv4400(t)) return versionAtLeast(devfamily::version::kValveListPv4400) ? 40 : 38;
+  // The Kiv960 series offers its valve outputs from the same list as the Kiv960L.
+  if (devfamily::isKiv960L(t) || devfamily::isKiv960(t)) return 40;
+  return 0;
+}
+
+int frmPIDLoop_960::pickerTarget(int button) const {
+  switch (button) {
+    case 101: return kPrimarySpInput;
+    case 102: return kPrimaryPvInput;
+    case 103: return kOverrideSpInput;
+    case 104: return kOverridePvInput;
+    case 105:
+      if (OptionButton(kDiscrete).Value()) return kOpenOutput;
+      return OptionButton(kDigitalValve).Value() ? kUpstream : kAnalogOutput;
+    default: return OptionButton(kDigitalValve).Value() ? kDownstream : kCloseOutput;
+  }
+}
+
+void frmPIDLoop_960::ownButtonClicked(int index) {
+  if (index == kButtonTrend) {
+    if (trendShown()) hideTrend();
+    else showTrend();
+    return;
+  }
+  if (index == kButtonPause) {
+    if (mTrendRunning) pauseTrend();
+    else continueTrend();
+    return;
+  }
+  if (index < 101 || index > 106 || mReadOnly) return;  // a read-only form changes no definition
+  ui::TextBox& target = TextBox(pickerTarget(index));
+  const QString chosen = FormServices::PromptForTLP(parentView(), target.Text(), pickerList(index), false, false);
+  if (chosen != target.Text()) {
+    target.setText(chosen);
+    mDataChanged = true;
+    enableButton(kButtonApply, true);
+  }
+  CheckMode(true);
+}
+
+void frmPIDLoop_960::manualOutputCheck(bool& cancel) {
+  const float value = static_cast<float>(FormFuncs::StringToDouble(TextBox(kManualOutput).Text()));
+  const float low = static_cast<float>(FormFuncs::StringToDouble(TextBox(kLowLimit).Text()));
+  const float high = static_cast<float>(FormFuncs::StringToDouble(TextBox(kHighLimit).Text()));
+  cancel = false;
+  if (low > high) {
+    // No value can lie between such limits: say so, and let the user go on to correct them.
+    ui::msgBox(QStringLiteral("Output low limit ") + QString::number(low) +
+                   QStringLiteral(" lies above output high limit ") + QString::number(high),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  if (value >= low && value <= high) return;
+  ui::msgBox(QStringLiteral("Manual output value must be between ") + QString::number(low) + QStringLiteral(" and ") +
+                 QString::number(high),
+             ui::Buttons::OK, ui::Icon::Warning);
+  ui::TextBox& b = TextBox(kManualOutput);
+  b.setSelStart(0);
+  b.setSelLength(static_cast<int>(b.Text().size()));
+  cancel = true;
+}
+
+// --- the trend ------------------------------------------------------------------------------
+
+bool frmPIDLoop_960::trendShown() const { return control(QStringLiteral("Chart")).Visible(); }
+
+void frmPIDLoop_960::showTrend() {
+  ui::Control& strip = control(QStringLiteral("Chart"));
+  // The strip spans the form below its buttons.
+  strip.widget()->setMinimumWidth(std::max(ui::twipsToPixels(kChartWidth), SSTab().widget()->width()));
+  strip.setVisible(true);
+  fitHeight();
+  SetChartRuntimeProperties();
+  trendPoint_ = formDef.PointNumber;
+  mTrendRunning = true;
+  tmrChart_.start(kOneSecond);
+  cmdButton(kButtonTrend).setCaption(QStringLiteral("&Hide Trend"));
+  cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
+  cmdButton(kButtonPause).setVisible(true);
+}
+
+void frmPIDLoop_960::hideTrend() {
+  mTrendRunning = false;
+  tmrChart_.stop();
+  control(QStringLiteral("Chart")).setVisible(false);
+  hideReadouts();
+  cmdButton(kButtonTrend).setCaption(QStringLiteral("&Show Trend"));
+  cmdButton(kButtonPause).setVisible(false);
+  fitHeight();
+}
+
+void frmPIDLoop_960::fitHeight() {
+  if (layout()) layout()->activate();
+  const int height = sizeHint().height();
+  resize(width(), height);
+  keepOnScreen();
+}
+
+void frmPIDLoop_960::keepOnScreen() {
+  const QScreen* s = isWindow() ? screen() : nullptr;
+  if (!s) return;
+  const int bottom = s->availableGeometry().bottom();
+  const int h = frameGeometry().height();
+  if (y() + h > bottom + 1) move(x(), std::max(s->availableGeometry().top(), bottom + 1 - h));
+}
+
+// The trend's strip may settle its height after the layout ran (the chart
+// takes its size when it is first shown): the taller form stays on the screen.
+void frmPIDLoop_960::resizeEvent(QResizeEvent* event) {
+  PointForm::resizeEvent(event);
+  if (isVisible()) keepOnScreen();
+}
+
+void frmPIDLoop_960::pauseTrend() {
+  mTrendRunning = false;
+  tmrChart_.stop();
+  cmdButton(kButtonPause).setCaption(QStringLiteral("Continue"));
+}
+
+void frmPIDLoop_960::continueTrend() {
+  mTrendRunning = true;
+  tmrChart_.start();
+  cmdButton(kButtonPause).setCaption(QStringLiteral("Pause"));
+}
+
+void frmPIDLoop_960::SetChartRuntimeProperties() {
+  try {
+    chart::RedrawSuspended quiet(*chart_);
+    chart_->setXWindow(1, kTrendSamples);
+    for (int group : {1, 2}) chart_->setYDefault(group, 0, 100);
+    chart_->setSeries(1, {{QStringLiteral("SP"), Qt::red}, {QStringLiteral("PV"), Qt::green}});
+    chart_->setSeries(2, {{QStringLiteral("Output"), Qt::cyan}});
+    chart_->setHeader(QString());
+  } catch (const std::exception& e) {
+    ui::reportError(Name() + QStringLiteral(":SetChartRuntimeProperties Error "),
+                    rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())), ui::Icon::Warning);
+  }
+}
+
+void frmPIDLoop_960::UpdateChartData() {
+  // One exchange at a time on the link: a sample due while the form or
+  // another window waits for the device is skipped.
+  if (inSample_ || busy() || !parentView() || !parentView()->Config()) return;
+  if (isOnlineView() && gComm().IsBusy()) return;
+  ui::FormRef<frmPIDLoop_960> self(this);
+  inSample_ = true;
+  try {
+    TLP_List list;
+    for (qint16 p : {36, 11, 9, 26, 24, 37, 2}) list.push_back({110, formDef.PointNumber, p, {}});
+    const qint16 result = parentView()->Config()->GetParameterValues(list);
+    if (!self) return;
+    if (result != 0) {
+      // The device layer has said why; the trend waits for the user instead of repeating it.
+      inSample_ = false;
+      pauseTrend();
+      return;
+    }
+    const double period = static_cast<float>(FormFuncs::StringToDouble(list[6].Value)) * 1000.0;
+    const qint64 interval = period >= 1 && period <= kLongestIntervalMs ? std::llround(period) : kOneSecond;
+    if (interval != tmrChart_.interval() || !tmrChart_.isActive()) tmrChart_.start(interval);
+
+    const QString prefix = tagBox().Text() + QStringLiteral(" - ");
+    const double code = FormFuncs::StringToDouble(list[0].Value);
+    float sp = 0;
+    float pv = 0;
+    if (code == 0) {
+      chart_->setHeader(prefix + QStringLiteral("Disabled"));
+      inSample_ = false;
+      return;
+    }
+    if (code == 1) {
+      sp = static_cast<float>(FormFuncs::StringToDouble(list[1].Value));
+      pv = static_cast<float>(FormFuncs::StringToDouble(list[2].Value));
+      chart_->setHeader(prefix + QStringLiteral("Primary Loop"));
+    } else if (code == 2) {
+      sp = static_cast<float>(FormFuncs::StringToDouble(list[3].Value));
+      pv = static_cast<float>(FormFuncs::StringToDouble(list[4].Value));
+      chart_->setHeader(prefix + QStringLiteral("Override Loop"));
+    }
+    const float output = static_cast<float>(FormFuncs::StringToDouble(list[5].Value));
+
+    chart::RedrawSuspended quiet(*chart_);
+    int slot = chart_->count(1) + 1;
+    if (slot > kTrendSamples) {
+      chart_->dropFirst(1);
+      chart_->dropFirst(2);
+      chart_->setXWindow(chart_->xMin() + 1, chart_->xMin() + kTrendSamples);
+      slot = kTrendSamples;
+    }
+    // The newest sample lies on the window's last position once the window is full.
+    const double x = chart_->xMin() + slot - 1;
+    chart_->setSample(1, slot, x, {sp, pv});
+    chart_->setSample(2, slot, x, {output});
+  } catch (const rt::Error& e) {
+    if (!self) return;
+    inSample_ = false;
+    pauseTrend();
+    ui::reportError(Name() + QStringLiteral(":UpdateChartData Error "), e, ui::Icon::Warning);
+    return;
+  }
+  inSample_ = false;
+}
+
+void frmPIDLoop_960::hideReadouts() {
+  for (int i : {kReadoutSp, kReadoutPv, kReadoutOutput}) TextBox(i).setVisible(false);
+}
+
+void frmPIDLoop_960::Chart_MouseMove(int, int, int xTwips, int yTwips) {
+  try {
+    const QPoint pixel(ui::twipsToPixels(xTwips), ui::twipsToPixels(yTwips));
+    if (!chart_->onPlotArea(pixel)) {
+      hideReadouts();
+      return;
+    }
+    const int slot = chart_->nearestSlot(1, pixel);
+    if (slot < 1) {
+      hideReadouts();
+      return;
+    }
+    TextBox(kReadoutSp).setText(QString::number(chart_->value(1, 1, slot), 'f', 4));
+    TextBox(kReadoutPv).setText(QString::number(chart_->value(1, 2, slot), 'f', 4));
+    TextBox(kReadoutOutput).setText(QString::number(chart_->value(2, 1, slot), 'f', 4));
+    for (int i : {kReadoutSp, kReadoutPv, kReadoutOutput}) TextBox(i).setVisible(true);
+  } catch (...) {
+    // The readouts are a convenience: a pointer they cannot follow changes nothing.
+  }
+}
+
+void frmPIDLoop_960::stopTickTimers() {
+  PointForm::stopTickTimers();
+  mTrendRunning = false;
+  tmrChart_.stop();
+}
+
+void frmPIDLoop_960::resetFlags() {
+  mTrendRunning = false;
+  tmrChart_.stop();
+  trendPoint_ = 0;
+}

@@ -1,0 +1,117 @@
+// The 960-series pulse input form: binding table, gates by device type and
+// version, and the boxes that follow the scanning and EU options.
+#include "forms/points/frm_pulse_input_960.h"
+
+#include "dictionary/device_families.h"
+#include "runtime/version_text.h"
+#include "ui/window_ids.h"
+
+namespace {
+
+// The PV4400 and the Kiv960L have these from their first version.
+bool alwaysOnLaterFamilies(qint16 kivType) { return kivType == 11 || kivType == 15; }
+
+void unitLabel(PointForm& form, const char* name, int index, const char* text) {
+  form.sameRow();
+  form.addLabel(QString::fromLatin1(name), index, QString::fromLatin1(text));
+}
+
+}  // namespace
+
+bool frmPulseInput_960::showsFrequency(qint16 kivType, const QString& version) {
+  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kPulseFrequency960)) ||
+         alwaysOnLaterFamilies(kivType);
+}
+
+bool frmPulseInput_960::locksAccumulatedPulses(qint16 kivType) { return kivType == 11; }
+
+bool frmPulseInput_960::opensTodaysTotal(qint16 kivType, const QString& version) {
+  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kPulseTodaysTotal960)) ||
+         alwaysOnLaterFamilies(kivType);
+}
+
+frmPulseInput_960::frmPulseInput_960()
+    : PointForm(win::frmPulseInput_960.toString(), QStringLiteral("Pulse Input"), 105, 7) {
+  scanPeriodBox(kScanPeriodBox);
+  pointSelector(QStringLiteral("&Pulse Inputs :"));
+  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+
+  beginPage(QStringLiteral("General"));
+  box(0, Bind::pointNumber(), "Point Number :", kDisplay);
+  box(1, 13, "&EU Value :");
+  box(8, 1, "Un&its :");
+  box(kScanPeriodBox, 3, "Sca&n Period :");
+  unitLabel(*this, "Label", 11, "Secs");
+  box(kAccumulatedPulsesBox, 4, "Accum'd Pu&lses :");
+  box(18, 6, "Pulses for Day :", kDisplay);
+  box(kTodaysTotalBox, 24, "Today's Total :", kDisplay);
+  box(5, 25, "Yesterday's Total :", kDisplay);
+  box(6, 10, "Current Rate :", kDisplay);
+  box(10, Bind::activeAlarms(23), "Active Alarms :", kDisplay);
+  sameRow();
+  box(19, 23, {}, kDisplay).setWidth(600);
+  ui::ComboBox& hours = addComboBox(QStringLiteral("ComboBox"), kContractHourList, tagOf(Bits{5, 255, 1}),
+                                    QStringLiteral("Contract Hour :"));
+  for (int h = 0; h <= 23; ++h) hours.AddItem(QString::number(h));
+  box(9, 9, "Con&version :");
+  // The frequency box's row caption is its "Frequency :" label; it shows and hides with the box.
+  box(kFrequencyBox, 27, "Frequency :", kDisplay);
+  unitLabel(*this, "Label", 23, "Pulses/Second");
+  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  options(2, "&EU Options",
+          {{4, "Rate(Max Rollover)", {11, 3, 0}},
+           {5, "Today's Total(Max Rollover)", {11, 3, 1}},
+           {6, "Running Total(Entered Rollover)", {11, 3, 2}}});
+  box(kRolloverBox, 12, "&Rollover Value (EUs) :");
+  options(3, "Rate &Period",
+          {{16, "EU/sec", {7, 3, 0}}, {7, "EU/min", {7, 3, 1}}, {8, "EU/hour", {7, 3, 2}}, {9, "EU/day", {7, 3, 3}}});
+  options(4, "Con&version", {{10, "EUs/pulse", {8, 1, 0}}, {11, "Pulses/EU", {8, 1, 1}}});
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  options(1, "Alar&ming", {{2, "Enabled", {20, 1, 1}}, {3, "Disabled", {20, 1, 0}}});
+  checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
+  box(15, 17, "&HiHi Alarm :");
+  box(13, 16, "Hi&gh Alarm :");
+  box(12, 15, "Lo&w Alarm :");
+  box(14, 14, "&LoLo Alarm :");
+  box(16, 18, "&Rate Alarm :");
+  box(17, 19, "Alarm &Deadband :");
+  endPage();
+  finish();
+
+  // Picking a contract hour is an edit; the engine's own selection while it reads is not.
+  ComboBox(kContractHourList).Click = [this] { SetDataChanged(); };
+}
+
+void frmPulseInput_960::beforeLoad() {
+  const qint16 t = kivType();
+  const QString v = protocolVersion();
+  const bool frequency = showsFrequency(t, v);
+  TextBox(kFrequencyBox).setVisible(frequency);
+  Label(23).setVisible(frequency);
+  setEditable(TextBox(kAccumulatedPulsesBox), !locksAccumulatedPulses(t));
+  setEditable(TextBox(kTodaysTotalBox), opensTodaysTotal(t, v));
+}
+
+void frmPulseInput_960::optionClicked(int index) {
+  ui::TextBox& rollover = TextBox(kRolloverBox);
+  switch (index) {
+    case 0: makeDisplayOnly(TextBox(kFrequencyBox)); break;
+    case 1: makeEditable(TextBox(kFrequencyBox)); break;
+    case 4:
+    case 5:
+      // A maximum rollover: the device decides the value.
+      rollover.setLocked(true);
+      rollover.setBackColor(ui::kColorButtonFace);
+      break;
+    case 6:
+      rollover.setLocked(false);
+      rollover.setBackColor(ui::kColorWindow);
+      break;
+    default: break;
+  }
+}

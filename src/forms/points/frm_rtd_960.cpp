@@ -1,0 +1,251 @@
+// The RTD input form: binding table, the calibration page's availability and
+// the zero shift by device type and version, the scan-mode read on entering
+// the calibration page, and Verify and Calibrate with their report files.
+#include "forms/points/frm_rtd_960.h"
+
+#include "dictionary/device_families.h"
+#include "dictionary/view_access.h"
+#include "forms/calibration/ai_calibration.h"
+#include "forms/calibration/calibration_dialog.h"
+#include "forms/calibration/calibration_report.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "shell/screen_forms.h"
+#include "ui/interaction.h"
+#include "ui/window_ids.h"
+
+namespace {
+
+constexpr qint16 kRtdPointType = 106;
+constexpr qint16 kScanModeParameter = 2;
+constexpr int kScanPeriodBox = 2;
+constexpr int kZeroShiftBox = 20;
+// The scanning mode the form compares with (the "Enabled" option's value).
+constexpr qint16 kScanEnabled = 1;
+
+}  // namespace
+
+frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral("RTD Input"), kRtdPointType, 6) {
+  pointSelector(QStringLiteral("RTD &Inputs :"));
+
+  beginPage(QStringLiteral("General"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Num&ber :"));
+  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
+  end();
+  box(0, 22, "&Value :");
+  box(1, 1, "U&nits Tag :");
+  box(kScanPeriodBox, 3, "Scan P&eriod :");
+  sameRow();
+  addLabel(QStringLiteral("Label"), 7, QStringLiteral("Secs"));
+  box(3, 14, "&Low Reading EU :", kDisplay);
+  box(4, 18, "&High Reading EU :", kDisplay);
+  box(5, Bind::activeAlarms(33), "Active Alar&ms :", kDisplay);
+  sameRow();
+  box(19, 33, {}, kDisplay).setWidth(600);
+  options(6, "Un&its",
+          {{12, "Deg F", {37, 255, 0}},
+           {13, "Deg C", {37, 255, 1}},
+           {10, "Deg K", {37, 255, 2}},
+           {11, "Deg R", {37, 255, 3}},
+           {14, "Ohms", {37, 255, 4}}});
+  options(0, "&Scanning", {{0, "Enabled", {2, 255, 1}}, {1, "Disabled", {2, 255, 0}}});
+  endPage();
+
+  beginPage(QStringLiteral("Advanced "));
+  box(7, 5, "&Filter :");
+  box(8, 9, "Adjusted A/D &0% :", kDisplay);
+  box(9, 13, "Adjusted A/D &100% :", kDisplay);
+  box(10, 8, "&Raw A/D Input :", kDisplay);
+  box(11, 4, "Actual &Scan :", kDisplay);
+  sameRow();
+  addLabel(QStringLiteral("Label"), 16, QStringLiteral("Seconds"));
+  box(kZeroShiftBox, 19, "&Zero Shift :");
+  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
+  options(3, "RTD Alpha", {{6, "0.00385", {7, 1, 0}}, {7, "0.00392", {7, 1, 1}}});
+  options(4, "Cli&pping", {{8, "Enabled", {23, 1, 1}}, {9, "Disabled", {23, 1, 0}}});
+  endPage();
+
+  beginPage(QStringLiteral("RTD Calibration"));
+  box(12, 22, "Freeze Value :", kDisplay);
+  beginRow();
+  addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setTag(QStringLiteral("Verify"));
+  addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate"))
+      .setTag(QStringLiteral("Calibrate"));
+  end();
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  options(1, "Ala&rming", {{2, "Enabled", {30, 1, 1}}, {3, "Disabled", {30, 1, 0}}});
+  checks(5, "RB&X Alarming", {{0, "On Alarm Set", 32}, {1, "On Alarm Clear", 31}});
+  box(16, 27, "&HiHi Alarm :");
+  box(14, 26, "Hi&gh Alarm :");
+  box(13, 25, "Lo&w Alarm :");
+  box(15, 24, "&LoLo Alarm :");
+  box(17, 28, "&Rate Alarm :");
+  box(18, 29, "Alarm &Deadband :");
+  endPage();
+  finish();
+}
+
+// --- gates ------------------------------------------------------------------------
+
+void frmRTD_960::beforeLoad() {
+  // Calibration is a matter of a connected device.
+  SSTab().setTabEnabled(kCalibrationTab, isOnlineView());
+
+  const qint16 type = kivType();
+  const bool zeroShift = (devfamily::isKiv960(type) && versionAtLeast(devfamily::version::kRtdZeroShift960)) ||
+                         (devfamily::isPv4400(type) && versionAtLeast(devfamily::version::kRtdZeroShiftPv4400)) ||
+                         devfamily::isKiv960L(type);
+  // Hiding the box hides its caption with it.
+  TextBox(kZeroShiftBox).setVisible(zeroShift);
+}
+
+void frmRTD_960::afterLoad() {
+  // The scan period takes digits and one decimal separator of the locale.
+  if (keyFilter.size() > kScanPeriodBox) keyFilter[kScanPeriodBox] = kKeyFilterUnsignedDecimal;
+}
+
+// --- the calibration page ---------------------------------------------------------
+
+qint16 frmRTD_960::selectedPoint() const {
+  const ui::ComboBox& list = ComboBox(0);
+  const int i = list.ListIndex();
+  const int number = i >= 0 ? list.ItemData(i) : 0;
+  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
+}
+
+bool frmRTD_960::ReadScanMode(qint16& mode) {
+  QString text;
+  bool ok = readPointParameter(parentView(), pointType(), selectedPoint(), kScanModeParameter, text);
+  if (ok) {
+    try {
+      mode = rt::cInt(rt::val(text));
+    } catch (const rt::Error&) {
+      ok = false;
+    }
+  }
+  if (!ok) ui::msgBox(QStringLiteral("Request to read scan mode FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  return ok;
+}
+
+void frmRTD_960::pageChanged(int previous, int current) {
+  if (current == kCalibrationTab && previous != kCalibrationTab) enterCalibrationPage();
+  else if (previous == kCalibrationTab && current != kCalibrationTab) leaveCalibrationPage();
+}
+
+void frmRTD_960::enterCalibrationPage() {
+  ComboBox(0).setEnabled(false);
+  // The read yields: clicks, ticks and closes meet the busy rules meanwhile.
+  ui::FormRef<frmRTD_960> self(this);
+  const bool wasBusy = busy();
+  setBusy(true);
+  qint16 mode = 0;
+  const bool read = ReadScanMode(mode);
+  if (!self) return;
+  setBusy(wasBusy);
+  // A failed read leaves Auto Scan, Copy, Verify and Calibrate as they were.
+  if (!read) return;
+  enableButton(kButtonAutoScan, false);
+  enableButton(kButtonCopy, false);
+  // Scan mode 1 leaves Verify and Calibrate as they are.
+  if (mode != kScanEnabled && !mReadOnly) {
+    enableButton(kButtonVerify, true);
+    enableButton(kButtonCalibrate, true);
+  }
+}
+
+void frmRTD_960::leaveCalibrationPage() {
+  if (mScanMode == 1) {
+    // A scan started on the page after its read failed: the point list and
+    // Copy stay locked as the scan keeps them, and the page cannot be entered again.
+    enableButton(kButtonAutoScan, true);
+    SSTab().setTabEnabled(kCalibrationTab, false);
+    return;
+  }
+  ComboBox(0).setEnabled(true);
+  enableButton(kButtonAutoScan, true);
+  // Copy is an editing command: it stays disabled in read-only mode.
+  enableButton(kButtonCopy, !mReadOnly);
+}
+
+void frmRTD_960::scanLock(bool scanning) {
+  const bool onPage = SSTab().Tab() == kCalibrationTab;
+  if (scanning) {
+    // The page's scan-mode read and the dialog do not run beside the scan's
+    // reads; a page already shown (its read failed) stays until it is left.
+    if (!onPage) SSTab().setTabEnabled(kCalibrationTab, false);
+    return;
+  }
+  SSTab().setTabEnabled(kCalibrationTab, isOnlineView());
+  // The page keeps the point list locked until it is left.
+  if (onPage) ComboBox(0).setEnabled(false);
+}
+
+// --- Verify and Calibrate -----------------------------------------------------------
+
+void frmRTD_960::ownButtonClicked(int index) {
+  if (index != kButtonVerify && index != kButtonCalibrate) return;
+  // A calibration changes the device: never from a read-only form or on a file.
+  if (mReadOnly || !isOnlineView()) return;
+  runCalibration(index == kButtonVerify ? 2 : 0);
+}
+
+void frmRTD_960::runCalibration(qint16 calibrationType) {
+  ui::FormRef<frmRTD_960> self(this);
+  mWantCalReport = false;
+  mCalReportFile.clear();
+  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
+                 ui::Icon::Question) == ui::Answer::Yes) {
+    qint16 kind = 0;
+    const QString path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
+    if (!self) return;
+    if (kind >= 0 && !path.isEmpty()) {
+      mWantCalReport = true;
+      mCalReportFile = path;
+    }
+  }
+  if (!self) return;
+
+  // The shared dialog, while the registry still has it.
+  SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960);
+  if (mCalDialog != found) mCalDialog = found;
+  if (!mCalDialog) {
+    ui::msgBox(PlaceholderScreenForm::notBuiltText(win::frmCalibrationValues_960.toString()), ui::Buttons::OK,
+               ui::Icon::Information);
+    return;
+  }
+  SensorCalibrationDialog& dialog = *mCalDialog;
+  // The dialog owns the report it is handed: the one of an earlier run is
+  // closed as it lets it go, before this run makes its own or runs without.
+  dialog.m_cnCalReport.reset();
+  dialog.m_MeterCalHeaderID = 0;
+  if (mWantCalReport) {
+    ViewAccess* view = parentView();
+    std::optional<CalibrationReport> report;
+    if (view) {
+      report = createCalibrationReport(*view, mCalReportFile, tagBox().Text(), QStringLiteral("RTD Input"),
+                                       [&self] { return static_cast<bool>(self); });
+    }
+    if (!self) return;
+    if (report) {
+      dialog.m_MeterCalHeaderID = report->headerId;
+      dialog.m_cnCalReport = std::move(report->connection);
+    } else {
+      // Reported; the run goes on without a report.
+      mWantCalReport = false;
+    }
+  }
+  dialog.m_ParentView = mParentView;
+  dialog.m_CreateCalReport = mWantCalReport;
+  dialog.mTextBox2 = tagBox().Text();
+  dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kRtdCalPoint);
+}
+
+void frmRTD_960::formUnloading() {
+  if (!mCalDialog) return;
+  // Unloading the dialog closes the report it holds.
+  if (calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960) == mCalDialog) mCalDialog->unloadDialog();
+  mCalDialog = nullptr;
+}

@@ -1,0 +1,89 @@
+// The 960-series system analog input form: binding table, the units
+// frame's gate and its captions by point.
+#include "forms/points/frm_system_analog_input_960.h"
+
+#include "dictionary/device_families.h"
+#include "runtime/version_text.h"
+#include "ui/window_ids.h"
+
+namespace {
+
+void unitLabel(PointForm& form, int index, const char* text) {
+  form.sameRow();
+  form.addLabel(QStringLiteral("Label"), index, QString::fromLatin1(text));
+}
+
+}  // namespace
+
+bool frmSystemAnalogInput_960::showsUnits(qint16 kivType, const QString& version) {
+  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kSystemInputUnits960)) || kivType == 11 ||
+         kivType == 15;
+}
+
+frmSystemAnalogInput_960::frmSystemAnalogInput_960()
+    : PointForm(win::frmSystemAnalogInput_960.toString(), QStringLiteral("System Analog Input"), 109, 6) {
+  withoutCopyPaste();
+  pointSelector(QStringLiteral("Analog &Inputs :"));
+
+  beginPage(QStringLiteral("General"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Num&ber :"));
+  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
+  end();
+  box(0, 12, "&Value :");
+  box(1, 1, "U&nits :");
+  box(2, 3, "Scan P&eriod :");
+  unitLabel(*this, 7, "Secs");
+  box(3, 10, "&Low Reading EU :", kDisplay);
+  box(4, 11, "&High Reading EU :", kDisplay);
+  box(5, Bind::activeAlarms(23), "Active Alar&ms :", kDisplay);
+  sameRow();
+  box(18, 23, {}, kDisplay).setWidth(600);
+  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  options(kUnitsFrame, "EU Value Units",
+          {{6, "Volts", {24, 255, 0}}, {7, "milliVolts", {24, 255, 1}}, {10, "Deg K", {24, 255, 2}},
+           {11, "Deg R", {24, 255, 3}}});
+  OptionButton(10).setVisible(false);
+  OptionButton(11).setVisible(false);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced "));
+  box(7, 5, "&Filter :");
+  box(8, 8, "Adjusted A/D &0% :", kDisplay);
+  box(9, 9, "Adjusted A/D &100% :", kDisplay);
+  box(10, 7, "&Raw A/D Input :", kDisplay);
+  box(11, 4, "Actual &Scan :", kDisplay);
+  unitLabel(*this, 16, "Seconds");
+  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
+  options(4, "Cli&pping", {{8, "Enabled", {13, 1, 1}}, {9, "Disabled", {13, 1, 0}}});
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  options(1, "Ala&rming", {{2, "Enabled", {20, 1, 1}}, {3, "Disabled", {20, 1, 0}}});
+  checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
+  box(15, 17, "&HiHi Alarm :");
+  box(13, 16, "Hi&gh Alarm :");
+  box(12, 15, "Lo&w Alarm :");
+  box(14, 14, "&LoLo Alarm :");
+  box(16, 18, "&Rate Alarm :");
+  box(17, 19, "Alarm &Deadband :");
+  endPage();
+  finish();
+}
+
+void frmSystemAnalogInput_960::beforeLoad() {
+  const bool units = showsUnits(kivType(), protocolVersion());
+  Frame(kUnitsFrame).setVisible(units);
+  Frame(kUnitsFrame).setEnabled(units);
+}
+
+void frmSystemAnalogInput_960::updateDerivedControls() {
+  // The captions follow the point shown, also while the frame is hidden.
+  const bool temperature = ComboBox(0).ListIndex() == kTemperaturePoint;
+  OptionButton(6).setCaption(temperature ? QStringLiteral("Deg F") : QStringLiteral("Volts"));
+  OptionButton(7).setCaption(temperature ? QStringLiteral("Deg C") : QStringLiteral("milliVolts"));
+  OptionButton(6).setVisible(true);
+  OptionButton(7).setVisible(true);
+  OptionButton(10).setVisible(temperature);
+  OptionButton(11).setVisible(temperature);
+}

@@ -1,0 +1,434 @@
+// PointForm: opening, buttons, point change, auto scan and closing of the
+// tag-bound point forms on the BoundForm skeleton.
+#include "forms/points/point_form.h"
+
+#include "app/clock.h"
+#include "dictionary/config_data_store.h"
+#include "formkit/form_utils.h"
+#include "link/cls_comm.h"
+#include "runtime/version_text.h"
+#include "shell/feature_context.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kTextBox = QStringLiteral("TextBox");
+const QString kButton = QStringLiteral("cmdButton");
+
+const QString kAutoScanCaption = QStringLiteral("Aut&o Scan");
+const QString kStopScanCaption = QStringLiteral("St&op Scan");
+
+// How often a point change that waits for the link looks again.
+constexpr qint64 kLinkFreeRetryMs = 50;
+
+}  // namespace
+
+PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex)
+    : BoundForm(name, pointType), tagBoxIndex_(tagBoxIndex) {
+  setCaption(caption);
+  scanTimer_.onTimeout = [this] { scanTick(); };
+  linkFreeTimer_.setSingleShot(true);
+  linkFreeTimer_.setInterval(kLinkFreeRetryMs);
+  linkFreeTimer_.onTimeout = [this] {
+    if (heldPoint_ < 0 || busy_) return;  // a button action that ends takes the held point itself
+    if (linkBusy()) linkFreeTimer_.start();
+    else runHeldPointChange();
+  };
+}
+
+PointForm::~PointForm() = default;
+
+// --- opening ------------------------------------------------------------------
+
+void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
+  mCloseRequested = false;
+  mStopScanRequested = false;
+  mScanMode = 0;
+  mInScanTick = false;
+  mScanTimerOn = false;
+  scanTimer_.stop();
+  linkFreeTimer_.stop();
+  heldPoint_ = -1;
+  // A form that keeps its device values per load takes them at its first opening.
+  if (valuesOncePerLoad_ && !loadValues_) loadValues_ = readDeviceValues();
+  resetFlags();
+  if (hasTabs()) SSTab().setTab(0);
+
+  ui::FormRef<PointForm> self(this);
+  // The layout step may want the point it opens on.
+  formDef.PointNumber = iPointNumber;
+  try {
+    // A form without its device or file has nothing to read: that is reported, not passed over.
+    if (!parentView()) throw rt::Error(91);
+    ShowBound(pointType(), iPointNumber, Mode);
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
+    if (self) Unload();
+  }
+}
+
+void PointForm::afterReadStep() {
+  FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
+  // The engine gives every box its data type's filter at each load.
+  if (scanPeriodBox_ >= 0 && scanPeriodBox_ < static_cast<int>(keyFilter.size()))
+    keyFilter[static_cast<size_t>(scanPeriodBox_)] = kKeyFilterUnsignedDecimal;
+  if (!copyPaste_) lockCopyPaste();
+}
+
+void PointForm::lockCopyPaste() {
+  for (int b : {int(kButtonCopy), int(kButtonPaste)}) {
+    if (ui::Control* c = findControl(kButton, b)) {
+      c->setEnabled(false);
+      c->setVisible(false);
+    }
+  }
+}
+
+// --- buttons ------------------------------------------------------------------
+
+void PointForm::cmdButton_Click(int index) {
+  // The buttons a form goes without do nothing, whatever the form is doing.
+  if (!copyPaste_ && (index == kButtonCopy || index == kButtonPaste)) return;
+  if (!autoScan_ && index == kButtonAutoScan) return;
+  if (busy_) {
+    if (index == kButtonAutoScan && mScanMode == 1) mStopScanRequested = true;
+    return;
+  }
+  // Another window's exchange waits for its reply: what needs the device
+  // now would be refused and show as a failed read, so those buttons do
+  // nothing, as while the form itself is busy.
+  const bool needsDevice = index == kButtonUpdate || index == kButtonApply || (index == kButtonOK && mDataChanged);
+  if (needsDevice && linkBusy()) return;
+  if ((index == kButtonApply || (index == kButtonOK && mDataChanged)) && !acceptSave()) return;
+  ui::FormRef<PointForm> self(this);
+  setBusy(true);
+  runningButton_ = index;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  bool close = false;
+  switch (index) {
+    case kButtonCancel:
+      if (inTick()) {
+        // The tick that is running closes the form when it ends.
+        stopTickTimers();
+        mCloseRequested = true;
+      } else {
+        close = true;
+      }
+      break;
+    case kButtonCopy:
+    case kButtonPaste: {
+      bool saved = false;
+      Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true);
+      break;
+    }
+    case kButtonAutoScan:
+      if (mScanMode == 1) StopAutoScan();
+      else StartAutoScan();
+      break;
+    case kButtonOK:
+    case kButtonApply:
+    case kButtonUpdate:
+    case kButtonTlpSelector: {
+      bool saved = false;
+      bool failed = false;
+      close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true, &failed);
+      if (!self) return;
+      // A refused write keeps the form, its edits and Apply as they are.
+      if (!close && !failed) UpdateFormControls();
+      else if (failed && mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+      break;
+    }
+    default: ownButtonClicked(index); break;
+  }
+  if (!self) return;
+  runningButton_ = -1;
+  app::doEvents();
+  if (!self) return;
+  setBusy(false);
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  if (close) {
+    Unload();
+    return;
+  }
+  runHeldPointChange();
+}
+
+// --- point change -------------------------------------------------------------
+
+void PointForm::ComboBox_Click(int index) {
+  if (index != 0) return;
+  ui::ComboBox& list = ComboBox(0);
+  if (!list.Enabled()) return;
+  if (pendingClicks_ > 0) {
+    ++pendingClicks_;
+    return;
+  }
+  if (busy_) {
+    // A button action is reading or writing the point shown: the change
+    // waits for it, and the list shows that point until then.
+    heldPoint_ = list.ListIndex();
+    showCurrentPoint();
+    return;
+  }
+  if (linkBusy()) {
+    // Another window's exchange waits for its reply and would refuse the
+    // read: the list shows the point the form has until the link is free,
+    // then the change follows.
+    heldPoint_ = list.ListIndex();
+    showCurrentPoint();
+    linkFreeTimer_.start();
+    return;
+  }
+  ui::FormRef<PointForm> self(this);
+  pendingClicks_ = 1;
+  setBusy(true);
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  while (pendingClicks_ > 0) {
+    leavePoint();
+    bool saved = false;
+    const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, true);
+    if (!self) return;
+    if (changed) {
+      pointChanged();
+      if (!self) return;
+      UpdateFormControls();
+    } else {
+      // The edits of the point shown could not be saved: the form stays on it.
+      showCurrentPoint();
+      pendingClicks_ = 0;
+      if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+    }
+    if (pendingClicks_ > 0) --pendingClicks_;
+    if (pendingClicks_ > 0) pendingClicks_ = 1;
+  }
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  setBusy(false);
+}
+
+void PointForm::showCurrentPoint() {
+  ui::ComboBox& list = ComboBox(0);
+  const int current = formDef.PointNumber - 1;
+  if (current < 0 || current >= list.ListCount() || list.ListIndex() == current) return;
+  const bool enabled = list.Enabled();
+  list.setEnabled(false);  // no Click of its own
+  list.setListIndex(current);
+  list.setEnabled(enabled);
+}
+
+void PointForm::runHeldPointChange() {
+  const int held = heldPoint_;
+  heldPoint_ = -1;
+  if (held < 0) return;
+  ui::ComboBox& list = ComboBox(0);
+  if (held < list.ListCount() && list.Enabled() && list.ListIndex() != held) list.setListIndex(held);
+}
+
+// --- auto scan ----------------------------------------------------------------
+
+void PointForm::StartAutoScan() {
+  if (!autoScan_) return;
+  cmdButton(kButtonAutoScan).setCaption(kStopScanCaption);
+  if (copyPaste_) {
+    enableButton(kButtonCopy, false);
+    enableButton(kButtonPaste, false);
+  }
+  for (int b : {int(kButtonUpdate), int(kButtonOK), int(kButtonApply)}) enableButton(b, false);
+  ComboBox(0).setEnabled(false);
+  tagBox().setEnabled(false);
+  if (ui::Frame* page = currentPageFrame()) page->setEnabled(false);
+  scanLock(true);
+  mCloseRequested = false;
+  mStopScanRequested = false;
+  mScanTimerOn = true;
+  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(gAutoUpdateInterval()))));
+  scanTimer_.start();
+  mScanMode = 1;
+}
+
+void PointForm::StopAutoScan() {
+  if (!autoScan_) return;
+  cmdButton(kButtonAutoScan).setCaption(kAutoScanCaption);
+  mScanTimerOn = false;
+  mCloseRequested = false;
+  mStopScanRequested = false;
+  scanTimer_.stop();
+  // Copy is an editing command of read-only mode: it stays disabled there.
+  if (copyPaste_) enableButton(kButtonCopy, !mReadOnly);
+  enableButton(kButtonUpdate, true);
+  enableButton(kButtonOK, true);
+  ComboBox(0).setEnabled(true);
+  if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
+  tagBox().setEnabled(!mReadOnly);
+  mScanMode = 0;
+  scanLock(false);
+  // What the scan's lock gave back, read-only mode takes again.
+  if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+}
+
+void PointForm::scanTick() {
+  if (!mScanTimerOn || mInScanTick) return;
+  // Another exchange is waiting for its reply: this tick passes, the next reads.
+  if (linkBusy()) return;
+  ui::FormRef<PointForm> self(this);
+  mInScanTick = true;
+  try {
+    if (mStopScanRequested) {
+      StopAutoScan();
+      mInScanTick = false;
+      return;
+    }
+    cmdButton_Click(kButtonUpdate);
+    if (!self) return;
+    app::doEvents();
+    if (!self) return;
+  } catch (...) {
+    // A failing tick ends quietly; the next one runs as usual.
+    if (self) mInScanTick = false;
+    return;
+  }
+  mInScanTick = false;
+  if (mCloseRequested) Unload();
+}
+
+// --- tabs -----------------------------------------------------------------------
+
+void PointForm::SSTab_Click() {
+  FormFuncs::EnableFrames(*this);
+  if (ui::Frame* page = currentPageFrame()) page->setEnabled(mScanMode != 1);
+}
+
+ui::Frame* PointForm::currentPageFrame() const {
+  if (!hasTabs()) return nullptr;
+  const int tab = SSTab().Tab();
+  return tab < 0 ? nullptr : dynamic_cast<ui::Frame*>(findControl(QStringLiteral("frTab"), tab));
+}
+
+// --- the view -------------------------------------------------------------------
+
+PointForm::DeviceValues PointForm::readDeviceValues() const {
+  DeviceValues v;
+  ViewAccess* view = parentView();
+  if (!view) return v;
+  v.kivType = view->KivType();
+  ConfigDataStore* data = view->ConfigData();
+  v.version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
+  if (data) {
+    try {
+      v.series = data->KivSeries();
+    } catch (const rt::Error&) {
+      v.series = 0;  // data without a series byte (an older binary file)
+    }
+  }
+  return v;
+}
+
+qint16 PointForm::kivType() const {
+  if (loadValues_) return loadValues_->kivType;
+  return parentView() ? parentView()->KivType() : -1;
+}
+
+QString PointForm::protocolVersion() const {
+  if (loadValues_) return loadValues_->version;
+  ViewAccess* view = parentView();
+  if (!view) return QStringLiteral("0.00");
+  if (ConfigDataStore* data = view->ConfigData()) return data->KivProtocolVersion;
+  return view->KivProtocolVersion();
+}
+
+qint16 PointForm::kivSeries() const {
+  if (loadValues_) return loadValues_->series;
+  return readDeviceValues().series;
+}
+
+bool PointForm::versionAtLeast(const QString& threshold) const {
+  return rt::versionAtLeast(protocolVersion(), threshold);
+}
+
+bool PointForm::isOnlineView() const { return parentView() && parentView()->ViewType() == kViewOnline; }
+
+bool PointForm::linkBusy() const { return isOnlineView() && gComm().IsBusy(); }
+
+// --- looks --------------------------------------------------------------------
+
+void PointForm::enableButton(int index, bool enabled) {
+  if (ui::Control* b = findControl(kButton, index)) b->setEnabled(enabled);
+}
+
+void PointForm::setBusy(bool busy) {
+  busy_ = busy;
+  // Values the engine puts into the controls while busy are no edits.
+  filling_ = busy;
+}
+
+// --- the builder ----------------------------------------------------------------
+
+ui::Frame& PointForm::rbxAlarming(int frameIndex, int firstOption, int parameter) {
+  return options(frameIndex, QStringLiteral("RB&X Alarming"),
+                 {{firstOption, "Disabled", {parameter, 96, 0}},
+                  {firstOption + 1, "On Alarm Set", {parameter, 96, 64}},
+                  {firstOption + 2, "On Alarm Clear", {parameter, 96, 32}},
+                  {firstOption + 3, "On Alarm Set and Clear", {parameter, 96, 96}}});
+}
+
+void PointForm::pointSelector(const QString& caption) {
+  const QString t = QString::number(pointType());
+  beginRow();
+  addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
+  addTextBox(kTextBox, tagBoxIndex_, tagOf(Bind(0)), QStringLiteral("&Tag :"));
+  end();
+}
+
+void PointForm::finish() {
+  endPages();
+  beginRow(true);
+  ui::Control& copy = addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
+  ui::Control& paste = addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste"));
+  paste.setEnabled(false);
+  if (!copyPaste_) {
+    copy.setEnabled(false);
+    copy.setVisible(false);
+    paste.setVisible(false);
+  }
+  if (autoScan_) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
+  addCommandButton(kButton, kButtonUpdate, QStringLiteral("    &Update"));
+  addCommandButton(kButton, kButtonOK, QStringLiteral("    OK")).setDefault(true);
+  addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
+  addCommandButton(kButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
+  end();
+  wireStandardEvents();
+}
+
+// --- the skeleton's steps -----------------------------------------------------------
+
+void PointForm::queryUnloadStep(bool& cancel, int) {
+  stopTickTimers();
+  if (inTick()) {
+    // The tick that is running closes the form when it ends.
+    mCloseRequested = true;
+    cancel = true;
+  } else if (busy_) {
+    cancel = true;
+  }
+}
+
+void PointForm::unloadStep() {
+  leavePoint();
+  formUnloading();
+  scanTimer_.stop();
+  linkFreeTimer_.stop();
+  mScanTimerOn = false;
+}
+
+// Activation enables the frames as a tab change does, keeping a scanned page locked.
+void PointForm::activateStep() {
+  formActivated();
+  SSTab_Click();
+}
+
+void PointForm::tabClicked() {
+  SSTab_Click();
+  if (hasTabs()) pageChanged(SSTab().PreviousTab(), SSTab().Tab());
+}

@@ -1,0 +1,203 @@
+// PointForm: the point-selection layer of the tag-bound point configuration
+// forms on the BoundForm skeleton. It adds what every point form shares:
+// one point of the form's point type shown at a time, the "n - tag" point
+// selector, Apply, OK, Cancel, Update, Copy, Paste and Auto Scan along the
+// bottom, the busy and scan flags that keep the device exchanges one at a
+// time, the deferred close of an auto-scan tick, and read-only mode. A form
+// is then its binding table, written with the skeleton's builder, plus the
+// behaviour of its own:
+//
+//   frmExample::frmExample() : PointForm("frmExample", "Example", 46) {
+//     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
+//     beginPage("General");
+//     box(0, Bind::pointNumber(), "Point Number :", kDisplay);
+//     options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+//     endPage();
+//     finish();
+//   }
+//
+// and overrides only the steps it needs: the skeleton's (beforeLoad,
+// afterLoad, updateDerivedControls, optionClicked, checkBoxClicked,
+// filterKey, marksChange) and this layer's: ownButtonClicked() for further
+// buttons, scanLock() for further controls that auto scan locks, and
+// leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
+// formUnloading() for a further timer or page of its own.
+//
+// A form that departs from the standard row says so in its constructor,
+// before finish(), with the options below:
+//
+//   withoutAutoScan();          // no Auto Scan button and no scan timer
+//   withoutCopyPaste();         // Copy and Paste hidden, disabled and inert
+//   scanPeriodBox(2);           // TextBox(2) takes digits and one decimal separator
+//   deviceValuesOncePerLoad();  // type, series and version taken at the first opening
+#pragma once
+
+#include "app/timer.h"
+#include "formkit/form_kit.h"
+
+#include <memory>
+#include <optional>
+
+class PointForm : public BoundForm {
+ public:
+  // Index of the Auto Scan / Stop Scan button in cmdButton.
+  static constexpr int kButtonAutoScan = 12;
+
+  PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex = 6);
+  ~PointForm() override;
+
+  // Opens the form on point iPointNumber (from 1) of its point type, modal
+  // when Mode is 1. A load that fails leaves the form unshown and unloaded.
+  void ShowTheForm(qint16 iPointNumber, qint32 Mode);
+
+  // --- the skeleton's state ---------------------------------------------------
+  bool mCloseRequested = false;     // a close arrived during a tick; the tick closes the form
+  bool mStopScanRequested = false;  // Stop Scan pressed while busy; the next tick stops
+  bool mInScanTick = false;
+  bool mScanTimerOn = false;
+  int mScanMode = 0;  // 1 while auto scan runs
+  const app::Timer& scanTimer() const { return scanTimer_; }
+
+  // --- the handlers (the controls call them; tests may too) ------------------
+  void cmdButton_Click(int index);
+  void ComboBox_Click(int index);
+  void cmdButtonClick(int index) override { cmdButton_Click(index); }
+  void pointListClick(int index) override { ComboBox_Click(index); }
+  void SSTab_Click();
+  // One auto-scan tick.
+  void scanTick();
+  void StartAutoScan();
+  void StopAutoScan();
+
+  // --- what the forms and the tests read --------------------------------------
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+  ui::OptionButton& OptionButton(int index) const {
+    return control<ui::OptionButton>(QStringLiteral("OptionButton"), index);
+  }
+  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(QStringLiteral("CheckBox"), index); }
+  ui::ComboBox& ComboBox(int index) const { return control<ui::ComboBox>(QStringLiteral("ComboBox"), index); }
+  ui::Label& Label(int index) const { return control<ui::Label>(QStringLiteral("Label"), index); }
+  ui::Frame& Frame(int index) const { return control<ui::Frame>(QStringLiteral("Frame"), index); }
+  ui::Frame& frTab(int index) const { return control<ui::Frame>(QStringLiteral("frTab"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab"), 0); }
+  bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
+  ui::TextBox& tagBox() const { return TextBox(tagBoxIndex_); }
+  // The form has the Auto Scan button, Copy and Paste (see the options below).
+  bool hasAutoScan() const { return autoScan_; }
+  bool hasCopyPaste() const { return copyPaste_; }
+
+ protected:
+  // A button of the form's own (not one of the standard row), run while the form is busy.
+  virtual void ownButtonClicked(int index) { (void)index; }
+  // Further controls locked while auto scan runs (scanning true) and freed after.
+  virtual void scanLock(bool scanning) { (void)scanning; }
+  // Runs before each point change and when the form unloads (a form that
+  // changed the point's state for its own purposes puts it back here).
+  virtual void leavePoint() {}
+  // True while one of the form's timers is in a tick (a close then waits for it).
+  virtual bool inTick() const { return mInScanTick; }
+  // Stops every timer of the form from starting another tick.
+  virtual void stopTickTimers() { mScanTimerOn = false; }
+  // Runs when the form opens, with the flags of the skeleton.
+  virtual void resetFlags() {}
+  // A page of the tab control became current (`previous` the page shown before).
+  virtual void pageChanged(int previous, int current) {
+    (void)previous;
+    (void)current;
+  }
+  // Runs as the form unloads, after leavePoint.
+  virtual void formUnloading() {}
+  // The window became active again, before the frames are enabled as a tab change does.
+  virtual void formActivated() {}
+  // Runs after each point change read the new point, before its controls are updated.
+  virtual void pointChanged() {}
+  // Before OK or Apply writes edits: false refuses the write (the form
+  // reported why), and the form stays as it is with its edits.
+  virtual bool acceptSave() { return true; }
+
+  // --- options (builder calls before finish()) ----------------------------------
+  // No auto scan: finish() makes no Auto Scan button (12) and the form has no
+  // scan timer, so Cancel always closes at once and a close is refused only
+  // while the form is busy.
+  void withoutAutoScan() { autoScan_ = false; }
+  // No Copy and Paste: finish() makes buttons 4 and 5 hidden and disabled;
+  // they stay so after every read (the engine's clipboard check included),
+  // their clicks do nothing, and auto scan neither disables nor enables them.
+  void withoutCopyPaste() { copyPaste_ = false; }
+  // The scan period box: TextBox(index) takes Backspace, the digits and the
+  // locale's decimal separator once; the other separator and every other key
+  // are refused (the engine's unsigned decimal filter, set after every read).
+  void scanPeriodBox(int index) { scanPeriodBox_ = index; }
+  // The device type, series and protocol version are taken from the parent
+  // view once, when the form first opens, and kept while the form stays
+  // loaded: a later opening on another point uses them as they were.
+  void deviceValuesOncePerLoad() { valuesOncePerLoad_ = true; }
+
+  // Busy (a load, a button action or a point change is running): clicks do
+  // nothing, closes are refused, and values put into controls are no edits.
+  void setBusy(bool busy);
+  // The button whose action is running (-1 none).
+  int runningButton() const { return runningButton_; }
+
+  // The device type and protocol-version text of the parent view (-1 and
+  // "0.00" without one), and its kind.
+  qint16 kivType() const;
+  QString protocolVersion() const;
+  // The device series byte of the parent view's data (0 without one, or for
+  // a view whose data has none).
+  qint16 kivSeries() const;
+  bool versionAtLeast(const QString& threshold) const;
+  bool isOnlineView() const;
+
+  // --- the point selection's builder -----------------------------------------------
+  // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
+  void pointSelector(const QString& caption);
+  // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
+  ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
+  // Adds the button row and connects every control's handlers; the last call of a form's constructor.
+  void finish();
+
+  // Sets a command button's enabling when it exists.
+  void enableButton(int index, bool enabled);
+  // Another window's exchange waits for its reply on the link of this
+  // form's device: a read or write now would be refused.
+  bool linkBusy() const;
+  // The frame of the page shown, or null.
+  ui::Frame* currentPageFrame() const;
+
+ private:
+  // The skeleton's steps this layer adds to.
+  void queryUnloadStep(bool& cancel, int mode) final;
+  void unloadStep() final;
+  void activateStep() final;
+  void tabClicked() final;
+  void afterReadStep() final;
+  // Selects the point shown in the point list without a Click.
+  void showCurrentPoint();
+  // The point change that waited for a button action or for the link.
+  void runHeldPointChange();
+
+  // The device values of the parent view, as the options take them.
+  struct DeviceValues {
+    qint16 kivType = -1;
+    qint16 series = 0;
+    QString version = QStringLiteral("0.00");
+  };
+  DeviceValues readDeviceValues() const;
+  // Keeps Copy and Paste out of use on a form without them.
+  void lockCopyPaste();
+
+  bool autoScan_ = true;
+  bool copyPaste_ = true;
+  int scanPeriodBox_ = -1;
+  bool valuesOncePerLoad_ = false;
+  std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load
+
+  int tagBoxIndex_;
+  int pendingClicks_ = 0;  // point changes that arrived while one was being read
+  int heldPoint_ = -1;
+  int runningButton_ = -1;  // list index chosen during a button action; -1 none
+  app::Timer scanTimer_;
+  app::Timer linkFreeTimer_;  // looks again for a free link while a point change waits for it
+};

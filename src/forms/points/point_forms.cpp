@@ -1,0 +1,171 @@
+// The point forms' registry entries and their registration.
+#include "forms/points/point_forms.h"
+
+#include "forms/calibration/calibration_dialog.h"
+#include "forms/points/frm_analog_input.h"
+#include "forms/points/frm_analog_output.h"
+#include "forms/points/frm_discrete_input.h"
+#include "forms/points/frm_discrete_output.h"
+#include "forms/points/frm_fst_parameter.h"
+#include "forms/points/frm_pulse_input.h"
+#include "forms/points/frm_pulse_input_960.h"
+#include "forms/points/frm_soft_point.h"
+#include "forms/points/frm_system_analog_input_960.h"
+#include "forms/points/frm_thermocouple_960.h"
+#include "forms/points/frm_pid_loop.h"
+#include "forms/points/frm_pid_loop_960.h"
+#include "forms/points/frm_rtd_960.h"
+#include "formkit/form_bindings.h"
+#include "link/cls_comm.h"
+#include "shell/tree_window.h"
+#include "views/views.h"
+#include "ui/window_ids.h"
+
+namespace {
+
+// An open point form as a window of its view: closing the view's tree closes it.
+class PointFormWindow : public ViewWindow {
+ public:
+  PointFormWindow(PointForm* form, QString name, const std::shared_ptr<clsView>& view)
+      : form_(form), name_(std::move(name)), view_(view) {}
+  QString windowName() const override { return name_; }
+  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
+  bool unload() override {
+    PointForm* form = form_.get();
+    return !form || form->Unload();
+  }
+  bool loaded() const override { return static_cast<bool>(form_); }
+
+ private:
+  ui::FormRef<PointForm> form_;
+  QString name_;
+  std::weak_ptr<clsView> view_;
+};
+
+}  // namespace
+
+namespace {
+
+// How often an opening that waits for the link looks again.
+constexpr qint64 kLinkFreeRetryMs = 50;
+
+bool linkBusyFor(const std::shared_ptr<clsView>& view) {
+  return view && view->ViewType() == kViewOnline && gComm().IsBusy();
+}
+
+}  // namespace
+
+PointScreen::PointScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {
+  linkFreeTimer_.setSingleShot(true);
+  linkFreeTimer_.setInterval(kLinkFreeRetryMs);
+  linkFreeTimer_.onTimeout = [this] { openWhenTheLinkIsFree(); };
+}
+
+void PointScreen::openWhenTheLinkIsFree() {
+  if (!pending_) return;
+  const std::shared_ptr<clsView> view = pending_->view.lock();
+  if (!view) {
+    pending_.reset();  // the view closed meanwhile
+    return;
+  }
+  if (linkBusyFor(view)) {
+    linkFreeTimer_.start();
+    return;
+  }
+  const PendingOpening p = *pending_;
+  pending_.reset();
+  mParentView = view;
+  mReadOnly = p.readOnly;
+  ShowTheForm(p.point, p.mode);
+}
+
+void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) {
+  (void)tab;
+  if (linkBusyFor(mParentView)) {
+    pending_ = PendingOpening{mParentView, mReadOnly, iPointNumber, Mode};
+    linkFreeTimer_.start();
+    return;
+  }
+  pending_.reset();
+  // One form of a kind at a time: a form still open from an earlier opening closes first.
+  if (PointForm* open = form_.get()) {
+    if (!open->Unload()) return;
+  }
+  PointForm* form = make_();
+  form->mParentView = mParentView;
+  form->mReadOnly = mReadOnly;
+  form_ = form;
+  // The registry keeps windows weakly: this entry holds the form's for as long as it is its form.
+  viewWindow_ = std::make_shared<PointFormWindow>(form, name_, mParentView);
+  registerViewWindow(viewWindow_);
+  form->ShowTheForm(iPointNumber, Mode);
+}
+
+QStringList PointScreen::unknownBindings(db::Connection& kiv) const {
+  PointForm* form = make_();
+  QStringList problems;
+  try {
+    problems = FormBindings::unknownParameters(*form, kiv);
+  } catch (...) {
+    form->Unload();
+    throw;
+  }
+  form->Unload();  // never loaded: deleted later
+  return problems;
+}
+
+namespace {
+
+template <class F>
+PointFormEntry entryOf(int slot, ui::WindowId name, std::vector<qint16> kivTypes) {
+  return {slot, name.toString(), [] { return new F(); }, std::move(kivTypes), name};
+}
+
+}  // namespace
+
+const std::vector<PointFormEntry>& pointFormEntries() {
+  static const std::vector<PointFormEntry> entries{
+      // The older analog forms serve the single-box, older, mid and small series.
+      entryOf<frmAnalogInput>(kSlotAnalogInput, win::frmAnalogInput, {2, 3, 4, 8, 10}),
+      entryOf<frmAnalogOutput>(kSlotAnalogOutput, win::frmAnalogOutput, {2, 3, 4, 8, 10}),
+      entryOf<frmDiscreteInput>(kSlotDiscreteInput, win::frmDiscreteInput, {2, 3, 4, 8, 10}),
+      entryOf<frmDiscreteOutput>(kSlotDiscreteOutput, win::frmDiscreteOutput, {2, 3, 4, 8, 10}),
+      entryOf<frmFSTParameter>(kSlotFstParameter, win::frmFSTParameter, {2, 3, 4, 8, 10}),
+      entryOf<frmPulseInput>(kSlotPulseInput, win::frmPulseInput, {2, 3, 4, 8, 10}),
+      // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
+      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, {6, 11, 15}),
+      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, {6, 11, 15}),
+      entryOf<frmDiscreteInput_960>(kSlotDiscreteInput960, win::frmDiscreteInput_960, {6, 11, 15}),
+      entryOf<frmFSTParameter_960>(kSlotFstParameter960, win::frmFSTParameter_960, {6, 11, 15}),
+      entryOf<frmRTD_960>(kSlotRtd960, win::frmRTD_960, {6, 11, 15}),
+      // The 960-series inputs: pulse, thermocouple and the device's own system inputs.
+      entryOf<frmPulseInput_960>(kSlotPulseInput960, win::frmPulseInput_960, {6, 11, 15}),
+      entryOf<frmThermocouple_960>(kSlotThermocouple960, win::frmThermocouple_960, {6, 11, 15}),
+      entryOf<frmSystemAnalogInput_960>(kSlotSystemAnalogInput960, win::frmSystemAnalogInput_960, {6, 11, 15}),
+      // The PID loops: the older series, the 520 series, and the flagship series with its trend.
+      entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
+      entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),
+      entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, {6, 11, 15}),
+      // The soft points: the older series' with their descriptions on the Marlix 237, and the
+      // flagship series', which the Marlix 237 has as its extended soft points.
+      entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, {2, 3, 4, 8, 10}),
+      entryOf<frmSoftPoint_960>(kSlotSoftPoint960, win::frmSoftPoint_960, {6, 10, 11, 15}),
+  };
+  return entries;
+}
+
+void registerPointForms(ScreenFormRegistry& registry) {
+  // The calibration dialogs that the analog input forms' calibration page opens.
+  registerCalibrationDialogs(registry);
+  for (const PointFormEntry& e : pointFormEntries()) {
+    registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+    registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,
+                        e.slot});
+  }
+}
+
+QStringList unknownPointFormBindings(db::Connection& kiv) {
+  QStringList problems;
+  for (const PointFormEntry& e : pointFormEntries()) problems << PointScreen(e.name, e.make).unknownBindings(kiv);
+  return problems;
+}
