@@ -35,6 +35,7 @@
 #include "app/timer.h"
 #include "dictionary/bound_form.h"
 #include "dictionary/common_handlers.h"
+#include "link/link_turn.h"
 
 #include <memory>
 #include <optional>
@@ -200,5 +201,5 @@ class PointForm : public BoundForm {
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
   app::Timer scanTimer_;
-  app::Timer linkFreeTimer_;  // looks again for a free link while a point change waits for it
+  LinkTurn linkTurn_;  // a point change that waits for the link
 };
