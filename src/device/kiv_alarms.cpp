@@ -5,6 +5,7 @@
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/paged_log.h"
 #include "dictionary/config_source.h"
 #include "dictionary/data_environments.h"
 #include "dictionary/db_support.h"
@@ -194,85 +195,51 @@ void UpdateAlarmGrid(LogGrid& grid, int row, const KivAlarmRecord& record) {
 }
 
 bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogReadWindow* form, qint32 lastAlarmTime) {
-  const auto closeRequested = [form] {
-    if (form && form->m_AskedToClose()) {
-      form->m_BusyReading(false);
-      return true;
-    }
-    return false;
-  };
   try {
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
     const qint16 kivType = view.KivType();
     const bool flagship = devfamily::isFlagship(kivType);
-    const int length = alarmRecordLength(kivType);
     const int capacity = static_cast<int>(alarms.size());
     if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));
-    const QString failText = QStringLiteral("Read Alarms from device FAILED.");
     bool failed = false;
     const auto fail = [&] {
-      ui::msgBox(failText, ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(QStringLiteral("Read Alarms from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       failed = true;
     };
 
     frame::Buffer rx{};
     int rxLen = 0;
     int count = 0;
-    int start = 0;
-    if (config->ReadAlarms(0, 0, rx, rxLen) != 0) {
-      fail();
-    } else {
+    int newest = -1;
+    if (config->ReadAlarms(0, 0, rx, rxLen) == 0) {
       const int end = kivrequest::replyDataEnd(rx, rxLen);
-      const int index = frame::kPosData + 5 <= end ? rx[9] | (rx[10] << 8) : -1;
-      if (index < 0) fail();  // a reply too short to hold the current index
-      start = index;
+      newest = frame::kPosData + 5 <= end ? rx[9] | (rx[10] << 8) : -1;
     }
-    bool stop = false;
-    int remaining = failed ? 0 : capacity;
-    while (remaining > 0 && !gCancelCollection() && !stop) {
-      if (closeRequested()) return false;
-      const int n = std::min(10, remaining);
-      start -= n;
-      if (start < 0) start += capacity;
-      if (config->ReadAlarms(static_cast<qint16>(n), static_cast<qint16>(start), rx, rxLen) != 0) {
-        if (closeRequested()) return false;
-        fail();
-        break;
-      }
-      const int end = kivrequest::replyDataEnd(rx, rxLen);
-      const int got = rx[frame::kPosData];
-      if (got > n || 11 + got * length > end) {
-        fail();  // the reply's count does not match what was asked or what arrived
-        break;
-      }
-      const Bytes reply(rx.data(), static_cast<std::size_t>(end));
-      for (int k = got - 1; k >= 0; --k) {
-        if (closeRequested()) return false;
-        KivAlarmRecord record = flagship ? GetAlarmData_960(reply, 11 + length * k) : GetAlarmData(reply, 11 + length * k);
-        if (record.AlarmTimeRaw <= lastAlarmTime || record.AlarmType == 0) {
-          stop = true;
-          break;
-        }
-        if (closeRequested()) return false;
+    if (newest < 0) {
+      fail();  // no reply, or one too short to hold the current index
+    } else {
+      PagedLog log;
+      log.capacity = capacity;
+      log.recordLength = alarmRecordLength(kivType);
+      log.read = [config](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
+        return config->ReadAlarms(n, start, reply, length);
+      };
+      log.take = [&](std::span<const std::uint8_t> reply, int offset) {
+        KivAlarmRecord record = flagship ? GetAlarmData_960(reply, offset) : GetAlarmData(reply, offset);
+        if (record.AlarmTimeRaw <= lastAlarmTime || record.AlarmType == 0) return false;
         if (flagship) GetAlarmText_960(view, record);
         else GetAlarmText(record);
         alarms[static_cast<std::size_t>(count)] = record;
         ++count;
-        if (form) {
-          if (closeRequested()) return false;
-          UpdateAlarmGrid(form->MSHFlexGrid(), count, record);
-        }
-      }
-      remaining -= n;
+        if (form) UpdateAlarmGrid(form->MSHFlexGrid(), count, record);
+        return true;
+      };
+      const PagedLogResult result = readPagedLog(log, newest, form);
+      if (result == PagedLogResult::Closed) return false;
+      if (result == PagedLogResult::Failed) fail();
     }
-    app::doEvents();
-    if (form) {
-      if (closeRequested()) return false;
-      form->MSHFlexGrid().setRows(count == 0 ? 2 : count + 1);
-      form->MSHFlexGrid().refresh();
-    }
-    return !failed;
+    return finishLogGrid(form, count) && !failed;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetKivAlarms Error "), e);
     return false;

@@ -5,6 +5,7 @@
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/paged_log.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/data_environments.h"
@@ -437,100 +438,55 @@ void UpdateEventGrid(LogGrid& grid, int row, const KivEventRecord& record, bool 
 
 bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogReadWindow* form, bool weightsAndMeasures,
                   bool measurementCanada, qint32 lastTime) {
-  const auto closeRequested = [form] {
-    if (form && form->m_AskedToClose()) {
-      form->m_BusyReading(false);
-      return true;
-    }
-    return false;
-  };
   try {
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
     const qint16 kivType = view.KivType();
     const bool flagship = devfamily::isFlagship(kivType);
     const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
-    const int batch = flagship ? (devfamily::isKiv960L(kivType) ? 2 : 10) : (measurementCanada ? 9 : 10);
-    const int length = eventRecordLength(kivType, measurementCanada && !flagship);
-    const int firstRecord = smallAudit ? 9 : 11;
-    const QString failText = measurementCanada ? QStringLiteral("Read Audits from device FAILED.")
-                                               : QStringLiteral("Read Events from device FAILED.");
     const int capacity = static_cast<int>(events.size());
     if (capacity > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The event array is larger than a log."));
+    const auto fail = [&] {
+      ui::msgBox(measurementCanada ? QStringLiteral("Read Audits from device FAILED.")
+                                   : QStringLiteral("Read Events from device FAILED."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    };
 
     frame::Buffer rx{};
     int rxLen = 0;
-    int count = 0;
-    bool failed = false;
-    const auto fail = [&] {
-      ui::msgBox(failText, ui::Buttons::OK, ui::Icon::Warning);
-      failed = true;
-    };
-
-    if (config->ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada) != 0) {
-      fail();
-      return false;
-    }
+    if (config->ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada) != 0) return fail();
     const int pointerAt = measurementCanada ? 8 : 9;
     const int pointerEnd = kivrequest::replyDataEnd(rx, rxLen);
     // The pointer is only handed back to the device in the requests that
     // follow; it must be there, and the device judges its own indexes.
     const int pointer = pointerAt + 2 <= pointerEnd ? rx[pointerAt] | (rx[pointerAt + 1] << 8) : -1;
-    if (pointer < 0) {
-      fail();  // a reply too short to hold the pointer
-      return false;
-    }
+    if (pointer < 0) return fail();  // a reply too short to hold the pointer
 
-    int start = pointer;
-    int remaining = capacity;
-    bool stop = false;
-    while (remaining > 0) {
-      app::doEvents();
-      if (gCancelCollection() || stop) break;
-      if (closeRequested()) return false;
-      const int n = std::min(batch, remaining);
-      start -= n;
-      if (start < 0) start += capacity;
-      if (config->ReadEvents(static_cast<qint16>(n), static_cast<qint16>(start), rx, rxLen, weightsAndMeasures,
-                             measurementCanada) != 0) {
-        if (closeRequested()) return false;
-        fail();
-        break;
-      }
-      const int end = kivrequest::replyDataEnd(rx, rxLen);
-      const int got = rx[frame::kPosData];
-      if (got > n || firstRecord + got * length > end) {
-        fail();  // the reply's count does not match what was asked or what arrived
-        break;
-      }
-      const Bytes reply(rx.data(), static_cast<std::size_t>(end));
-      for (int k = got - 1; k >= 0; --k) {
-        if (closeRequested()) return false;
-        KivEventRecord record = flagship ? GetEventData_960(view, reply, firstRecord + length * k)
-                                         : GetEventData(view, reply, firstRecord + length * k, measurementCanada);
-        if (record.EventTimeRaw <= lastTime || record.EventType < 0) {
-          stop = true;
-          break;
-        }
-        if (closeRequested()) return false;
-        if (flagship) GetEventText_960(view, record);
-        else GetEventText(view, record);
-        events[static_cast<std::size_t>(count)] = record;
-        ++count;
-        if (form) {
-          if (closeRequested()) return false;
-          UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada);
-        }
-      }
-      remaining -= n;
-    }
-    app::doEvents();
-    if (form) {
-      if (closeRequested()) return false;
-      form->MSHFlexGrid().setRows(count == 0 ? 2 : count + 1);
-      form->MSHFlexGrid().refresh();
-    }
-    return !failed;
+    int count = 0;
+    PagedLog log;
+    log.capacity = capacity;
+    log.pageSize = flagship ? (devfamily::isKiv960L(kivType) ? 2 : 10) : (measurementCanada ? 9 : 10);
+    log.firstRecord = smallAudit ? 9 : 11;
+    log.recordLength = eventRecordLength(kivType, measurementCanada && !flagship);
+    log.read = [&](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
+      return config->ReadEvents(n, start, reply, length, weightsAndMeasures, measurementCanada);
+    };
+    log.take = [&](Bytes reply, int offset) {
+      KivEventRecord record =
+          flagship ? GetEventData_960(view, reply, offset) : GetEventData(view, reply, offset, measurementCanada);
+      if (record.EventTimeRaw <= lastTime || record.EventType < 0) return false;
+      if (flagship) GetEventText_960(view, record);
+      else GetEventText(view, record);
+      events[static_cast<std::size_t>(count)] = record;
+      ++count;
+      if (form) UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada);
+      return true;
+    };
+    const PagedLogResult result = readPagedLog(log, pointer, form);
+    if (result == PagedLogResult::Closed) return false;
+    const bool failed = result == PagedLogResult::Failed && !fail();
+    return finishLogGrid(form, count) && !failed;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetKivEvents Error "), e);
     return false;

@@ -78,6 +78,7 @@ void unloadCommForm() {
 
 void frmComm::unload() {
   unloaded_ = true;
+  ++closings_;
   carrierWatch_.stop();
   retire();
   clearFlags();
@@ -437,6 +438,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
 
 void frmComm::ClosePort() {
   const std::shared_ptr<frmComm> self = weak_from_this().lock();
+  ++closings_;
   LinkDialogs& d = linkDialogs();
   try {
     if (!modemConnected_ || callDisconnected_) {

@@ -56,6 +56,9 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   // False once the form has been unloaded or replaced: an exchange that
   // still holds it ends with a failure.
   bool loaded() const { return !unloaded_; }
+  // Counts the closings of the link (ClosePort, unloading): a turn that
+  // waited across one finds the link it waited for gone.
+  quint64 closings() const { return closings_; }
   // Unloading: the port closes and every later attempt on this form fails.
   // The form itself lives on while an exchange holds it.
   void unload();
@@ -91,6 +94,7 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   qint32 kivId_ = 0;
   bool reconnect_ = false;
   bool unloaded_ = false;
+  quint64 closings_ = 0;
   app::Timer carrierWatch_;
 };
 

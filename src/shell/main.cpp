@@ -10,13 +10,13 @@
 
 #include "app/settings.h"
 #include "composition/composition.h"
+#include "db/whole_file.h"
 #include "dictionary/databases.h"
 #include "runtime/error.h"
 #include "shell/command_line.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/program_icons.h"
 #include "shell/single_instance.h"
-#include "transfer/work_files.h"
 #include "ui/interaction.h"
 
 int main(int argc, char** argv) {
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     ui::setInteraction(std::make_shared<ui::UnattendedInteraction>());
   else
     ui::setInteraction(std::make_shared<ui::QtInteraction>());
-  // A save stopped by a signal leaves no temporary file beside its target.
-  transfer::installSignalCleanup();
+  // A file write stopped by a signal leaves no temporary file beside its target.
+  db::installSignalCleanup();
 
   StartupEnvironment env;
   env.exeName = exeName;

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/timer.h"
+#include "link/link_turn.h"
 #include "shell/command_line.h"
 #include "shell/frm_splash.h"
 #include "shell/screen_forms.h"
@@ -191,8 +192,8 @@ class mdiVantrel : public QMainWindow {
   // The one-shot reload of the RTU network window, enabled by that window.
   void tmrReloadRtuNetworkForm_Timer();
   app::Timer tmrReloadRtuNetworkForm;
-  // A save asked for while an exchange waits for its reply looks again for a free link.
-  app::Timer saveWhenLinkFree_;
+  // A save asked for while an exchange waits for its reply waits for its turn.
+  LinkTurn saveWhenLinkFree_;
   // Gives every item of the path-named menus its dotted path as its Tag.
   void BuildMenuPathNames();
   // The top-level menus of the menu bar, in bar order (hidden ones included).

@@ -57,9 +57,6 @@ struct ItemDef {
   const char* submenu = nullptr;  // the menu this item opens
 };
 
-// How often a save that waits for the link looks again.
-constexpr qint64 kLinkFreeRetryMs = 50;
-
 constexpr unsigned kHidden = 1;
 constexpr unsigned kDisabled = 2;
 constexpr unsigned kTicked = 4;
@@ -622,9 +619,6 @@ void mdiVantrel::buildMenus() {
 
   tmrReloadRtuNetworkForm.setInterval(1000);
   tmrReloadRtuNetworkForm.onTimeout = [this] { tmrReloadRtuNetworkForm_Timer(); };
-  saveWhenLinkFree_.setSingleShot(true);
-  saveWhenLinkFree_.setInterval(kLinkFreeRetryMs);
-  saveWhenLinkFree_.onTimeout = [this] { SaveFile(); };
 }
 
 void mdiVantrel::BuildMenuPathNames() {

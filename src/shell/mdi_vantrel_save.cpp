@@ -14,7 +14,7 @@
 #include "device/cls_kiv.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
-#include "link/cls_comm.h"
+#include "link/link_turn.h"
 #include "link/link_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -199,8 +199,9 @@ void mdiVantrel::SaveFile() {
   // inside that wait and have every request refused (read as a failed
   // save): it begins once the link is free.
   const std::shared_ptr<clsView> asked = gViews().ActiveView();
-  if (asked && asked->ViewType() == 1 && gComm().IsBusy()) {
-    saveWhenLinkFree_.start();
+  if (asked && asked->ViewType() == 1 && LinkTurn::busy()) {
+    // A link that closes first drops the save: it would read no device.
+    saveWhenLinkFree_.whenFree([this] { SaveFile(); });
     return;
   }
   try {

@@ -9,18 +9,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <climits>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 
 #include "app/clock.h"
+#include "app/long_operation.h"
 #include "app/program_context.h"
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "db/whole_file.h"
 #include "device/fst_text_source.h"
 #include "device/kiv_fst_support.h"
 #include "device/kiv_log_support.h"
@@ -36,7 +36,6 @@
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "transfer/config_file_writer.h"
-#include "transfer/work_files.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
@@ -68,23 +67,6 @@ void reportFormError(const QString& procedure, const rt::Error& e) {
              ui::Buttons::OK, ui::Icon::None);
 }
 
-// A unique, exclusively created name beside `path`, on the same file system
-// so that the finished file is put in place by one rename.
-QString temporaryBeside(const QString& path) {
-  const QFileInfo target(path);
-  QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-  file.setAutoRemove(false);
-  if (!file.open()) throw rt::Error(75, QStringLiteral("Path/File access error: ") + target.absolutePath());
-  transfer::registerWorkFile(file.fileName());
-  return file.fileName();
-}
-
-void removeWorkFile(const QString& work) {
-  QFile::remove(work);
-  QFile::remove(work + QStringLiteral("-journal"));
-  transfer::forgetWorkFile(work);
-}
-
 // True when the file system cannot hold the name: a name longer than a
 // folder entry allows (the temporary name beside it adds its own few
 // characters), or a whole path beyond what the system opens.
@@ -94,14 +76,13 @@ bool tooLong(const QFileInfo& target) {
   return name.size() + 12 > NAME_MAX || whole.size() + 12 >= PATH_MAX;
 }
 
-// Replaces `target` with the finished `work` file in one step.
-void putInPlace(const QString& work, const QString& target) {
-  std::error_code failed;
-  std::filesystem::rename(std::filesystem::path(work.toStdString()), std::filesystem::path(target.toStdString()),
-                          failed);
-  if (failed)
-    throw rt::Error(75, QStringLiteral("Path/File access error: ") + QString::fromStdString(failed.message()));
-  transfer::forgetWorkFile(work);
+// Replaces the target with the finished file in one step.
+void putInPlace(db::WholeFile& work) {
+  try {
+    work.commit();
+  } catch (const rt::Error& e) {
+    throw rt::Error(75, QStringLiteral("Path/File access error: ") + e.description());
+  }
 }
 
 // The parameter number of a value's key ("pointtype.parameter"); a key of
@@ -141,14 +122,16 @@ bool openInAView(const QString& path) {
 struct frmSaveConfig::State {
   std::shared_ptr<clsView> view;
   QString file;      // the target
-  QString workFile;  // the prepared temporary file; empty once put in place or removed
+  std::shared_ptr<db::WholeFile> workFile;  // the prepared file; null once put in place or removed
   qint32 kivHeaderId = 0;
   KivReadWriteSupport::KivHeaderRecord header;
   std::vector<qint16> pointTypes{-1};
-  bool cancelRequested = false;
   bool cancelled = false;
   bool failed = false;
-  bool busy = false;
+  // The run: busy while it goes, the user's Cancel, one progress step per
+  // point and per FST; the print's stop and a cancelled collection stop its
+  // point loop.
+  app::LongOperation op;
   bool lastResult = false;
   bool firmwareUpdate = false;
   bool upgradingHardware = false;
@@ -164,7 +147,20 @@ struct frmSaveConfig::State {
 // unseen.
 class frmSaveConfig::Run {
  public:
-  Run(frmSaveConfig* form, std::shared_ptr<State> state) : form_(form), s_(std::move(state)) {}
+  Run(frmSaveConfig* form, std::shared_ptr<State> state) : form_(form), s_(std::move(state)) {
+    s_->op.onProgress = [form = form_](int done, int total) {
+      if (!form) return;
+      ui::ProgressBar& bar = form->control<ui::ProgressBar>(QStringLiteral("ProgressBar"));
+      if (done == 0) {
+        bar.setValue(0);
+        bar.setMax(total);
+        return;
+      }
+      bar.setValue(std::min(done, bar.Max()));
+      bar.widget()->repaint();
+    };
+  }
+  ~Run() { s_->op.onProgress = nullptr; }
 
   // `publish` puts the committed file in place. True when the run completed.
   bool SaveConfig(const QString& path, const std::function<void()>& publish) {
@@ -201,7 +197,7 @@ class frmSaveConfig::Run {
         }
         if (n > 0 && DbSupport::NumParameters(view, pointType) > 0) total += n;
       }
-      if (total > 0) setMax(total);
+      if (total > 0) s.op.setTotal(total);
 
       const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
       QByteArray configBytes(transfer::kConfigBytes, '\0');
@@ -214,7 +210,7 @@ class frmSaveConfig::Run {
       // number) is saved once: a file holds each point's parameter once.
       std::set<qint16> saved;
       for (qint16 pointType : s.pointTypes) {
-        if (s.askedToCancel || s.cancelRequested || s.failed || gCancelCollection()) break;
+        if (!s.op.goOn() || s.failed) break;
         if (pointType == 92 || !saved.insert(pointType).second) continue;
         if (DbSupport::NumParameters(view, pointType) == 0) continue;
         const qint16 count = numPoints(pointType);
@@ -224,8 +220,7 @@ class frmSaveConfig::Run {
           label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
 
         for (qint16 n = 1; n <= count; ++n) {
-          app::doEvents();
-          if (s.askedToCancel || s.cancelRequested) break;
+          if (!s.op.yield()) break;
           label(5, QStringLiteral("#") + QString::number(n));
           const std::optional<PointValues> values = config->GetPointData(pointType, n, true);
           if (!values) {
@@ -241,7 +236,7 @@ class frmSaveConfig::Run {
             continue;
           }
           status(QStringLiteral("Saving ..."), QColor());
-          step();
+          s.op.step();
           const qint16 stored = pointType == 84 ? config->Logical84to85(n) : n;
           // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
           if (stored < 1)
@@ -265,7 +260,7 @@ class frmSaveConfig::Run {
       }
 
       saveDisplays(writer, id, view, *config, *data);
-      if (devfamily::isMarlix233(kivType) && !s.cancelRequested && !s.failed) {
+      if (devfamily::isMarlix233(kivType) && !s.op.cancelled() && !s.failed) {
         label(4, QStringLiteral("User Program Information."));
         label(5, QString());
         for (qint16 p = 0; p <= 4; ++p) {
@@ -274,7 +269,7 @@ class frmSaveConfig::Run {
         }
       }
       if (devfamily::isKiv960(kivType) &&
-          devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kKeypadDisplay960) && !s.cancelRequested &&
+          devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kKeypadDisplay960) && !s.op.cancelled() &&
           !s.failed) {
         label(4, QStringLiteral("Keypad Display"));
         label(5, QString());
@@ -282,9 +277,9 @@ class frmSaveConfig::Run {
         const bool read = config->ReadKivKeypadDisplay_960(image);
         writer.addKeypadDisplay(id, read ? std::optional<QByteArray>(image) : std::nullopt);
       }
-      if (saveFsts && !s.cancelRequested && !s.failed) saveFstRows(writer, view, *config);
+      if (saveFsts && !s.op.cancelled() && !s.failed) saveFstRows(writer, view, *config);
 
-      if (s.cancelRequested) {
+      if (s.op.cancelled()) {
         status(QStringLiteral("Save configuration CANCELLED."), kYellow);
         s.cancelled = true;
         closeCaption();
@@ -330,18 +325,6 @@ class frmSaveConfig::Run {
   void setProgress(int value) {
     if (ui::ProgressBar* bar = progress()) bar->setValue(std::clamp(value, bar->Min(), bar->Max()));
   }
-  void setMax(int max) {
-    if (ui::ProgressBar* bar = progress()) {
-      bar->setValue(0);
-      bar->setMax(max);
-    }
-  }
-  void step() {
-    if (ui::ProgressBar* bar = progress(); bar && bar->Value() < bar->Max()) {
-      bar->setValue(bar->Value() + 1);
-      bar->widget()->repaint();
-    }
-  }
 
   static bool knownPointType(ConfigDataStore& data, qint16 pointType) {
     if (!data.rsKivPointTypes) return false;
@@ -365,7 +348,7 @@ class frmSaveConfig::Run {
   void saveDisplays(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config,
                     ConfigDataStore& data) {
     State& s = *s_;
-    if (s.cancelRequested || s.failed) return;
+    if (s.op.cancelled() || s.failed) return;
     const qint16 kivType = view.KivType();
     int last = -1;
     if (devfamily::isFlagship(kivType)) {
@@ -426,7 +409,7 @@ class frmSaveConfig::Run {
         return fail(fst, " code size - FAILED");
       }
       if (size < 1) {
-        step();
+        s.op.step();
         continue;
       }
       QString version, description;
@@ -440,7 +423,7 @@ class frmSaveConfig::Run {
           return fail(fst, " version info - FAILED");
         if (KivFstSupport::ReadFstCode(view, fst, size, code) != 0) return fail(fst, " code - FAILED");
       }
-      step();
+      s.op.step();
       const qint64 row = writer.addFst(fst, version, description, code);
       if (s.fstEditor)
         writer.setFstText(row, s.fstEditor->GetFstText(fst, code, size));
@@ -455,6 +438,7 @@ class frmSaveConfig::Run {
 
 frmSaveConfig::frmSaveConfig()
     : ui::Form(kFormName), state_(std::make_shared<State>()), timer1_(std::make_unique<app::Timer>()) {
+  state_->op.setStopCheck([state = state_.get()] { return state->askedToCancel || gCancelCollection(); });
   setCaption(QStringLiteral("Save Configuration"));
   addLabel(QStringLiteral("Label"), 6, QStringLiteral("File :"));
   sameRow().addLabel(QStringLiteral("Label"), 7, QStringLiteral("File Name"));
@@ -485,16 +469,13 @@ frmSaveConfig::frmSaveConfig()
   // A window with a save running stays: the user's close box is refused, and
   // so is any other close until the run has ended.
   Form_QueryUnload = [this](bool& Cancel, int) {
-    if (state_->busy) Cancel = true;
+    if (state_->op.busy()) Cancel = true;
   };
   Form_Unload = [this](bool&) {
     timer1_->stop();
     state_->view.reset();
     state_->fstEditor.reset();
-    if (!state_->workFile.isEmpty()) {
-      removeWorkFile(state_->workFile);
-      state_->workFile.clear();
-    }
+    state_->workFile.reset();
   };
 }
 
@@ -512,7 +493,7 @@ bool frmSaveConfig::m_AskedToCancel() const { return state_->askedToCancel; }
 void frmSaveConfig::m_AskedToCancel(bool on) { state_->askedToCancel = on; }
 void frmSaveConfig::mFstEditor(std::shared_ptr<FstTextSource> editor) { state_->fstEditor = std::move(editor); }
 QColor frmSaveConfig::statusColour() const { return state_->statusColour; }
-bool frmSaveConfig::busy() const { return state_->busy; }
+bool frmSaveConfig::busy() const { return state_->op.busy(); }
 
 void frmSaveConfig::setStatus(const QString& text, const QColor& colour) {
   state_->statusColour = colour;
@@ -547,7 +528,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
     return false;
   };
-  QString work;
+  std::shared_ptr<db::WholeFile> work;
   try {
     const QFileInfo target(path);
     if (openInAView(path))
@@ -570,24 +551,20 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
                     QStringLiteral("because the file is currently read-only."));
     if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
 
-    work = temporaryBeside(path);
-    db::Connection::copyDatabase(gTemplateDbFile(), work);
-    const auto drop = [&] {
-      removeWorkFile(work);
-      return false;
-    };
-    if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return drop();
-    if (!KivReadWriteSupport::SaveKivHeader(*s.view, work, s.header, s.kivHeaderId)) return drop();
+    // An unfinished file goes with `work` when this returns early.
+    work = std::make_shared<db::WholeFile>(path);
+    work->copyDatabase(gTemplateDbFile());
+    if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return false;
+    if (!KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId)) return false;
     {
       // The header names the target's kind, not the temporary name's.
-      db::Connection cn(work, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
+      db::Connection cn(work->path(), db::OpenMode::ReadWrite, db::ConnectionOptions{true});
       cn.execute(QStringLiteral("UPDATE tFileInformation SET FileType = ?"), {KivReadWriteSupport::FileTypeOf(path)});
     }
-    if (!DbSupport::CopyUserDataInfo(*s.view, work)) return drop();
-    s.workFile = work;
+    if (!DbSupport::CopyUserDataInfo(*s.view, work->path())) return false;
+    s.workFile = std::move(work);
     return true;
   } catch (const rt::Error& e) {
-    if (!work.isEmpty()) removeWorkFile(work);
     reportFormError(QStringLiteral("ShowTheForm"), e);
     return false;
   }
@@ -606,7 +583,7 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   control<ui::Label>(QStringLiteral("Label"), 7).setCaption(sFile);
   control<ui::Label>(QStringLiteral("Label"), 7).label()->setToolTip(sFile);
   s->pointTypes = {-1};
-  s->cancelRequested = s->cancelled = s->failed = s->busy = s->lastResult = false;
+  s->cancelled = s->failed = s->lastResult = false;
 
   // The runs its timer starts close the window themselves.
   const bool closesItself = bFirmwareUpdate || bCommandLineAutoSave || s->upgradingHardware;
@@ -626,10 +603,7 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   else
     Show(true);
   // The form may be gone now: only the shared state is read.
-  if (!s->workFile.isEmpty()) {
-    removeWorkFile(s->workFile);
-    s->workFile.clear();
-  }
+  s->workFile.reset();
   if (s->cancelled) return kSaveCancelled;
   if (s->failed) return kSaveFailed;
   return s->lastResult ? kSaveCompleted : kSaveCancelled;
@@ -645,14 +619,13 @@ bool frmSaveConfig::GetConfiguration(const std::shared_ptr<clsView>& TheView, co
   s->file = sFile;
   s->firmwareUpdate = false;
   s->askedToCancel = false;
-  s->cancelRequested = s->cancelled = s->failed = s->busy = s->lastResult = false;
+  s->cancelled = s->failed = s->lastResult = false;
   s->kivHeaderId = lKivHeaderID;
   s->pointTypes = vList;
   // The caller's file is written in one transaction: a run that does not
   // complete leaves nothing of itself in it, and the file is then removed.
-  s->busy = true;
-  const bool result = Run(this, s).SaveConfig(sFile, [] {});
-  s->busy = false;
+  bool result = false;
+  if (app::LongOperationRun running(s->op); running.started()) result = Run(this, s).SaveConfig(sFile, [] {});
   if (!result) QFile::remove(sFile);
   s->lastResult = result;
   if (isLoaded()) Unload();
@@ -671,10 +644,10 @@ void frmSaveConfig::cmdButton_Click(int Index) {
   std::shared_ptr<State> s = state_;
   QPointer<frmSaveConfig> self(this);
   if (Index == 0) {
-    if (s->busy) return;
+    if (s->op.busy()) return;
     control(QStringLiteral("cmdButton"), 0).setEnabled(false);
     control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Cancel"));
-    s->cancelRequested = s->cancelled = s->failed = false;
+    s->cancelled = s->failed = false;
 
     if (s->view && devfamily::isKiv960L(s->view->KivType())) {
       TLP_List list{TLP_Row{91, 1, 51, {}}};
@@ -703,21 +676,16 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     }
 
     ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-    s->busy = true;
+    s->op.begin();
     // Each run fills a fresh copy of the template: the first one prepared
     // before the form was shown, a later one (Start pressed again) its own.
-    bool ready = !s->workFile.isEmpty() || prepareWorkFile(false);
+    bool ready = s->workFile || prepareWorkFile(false);
     bool result = false;
     if (ready) {
-      const QString work = s->workFile;
-      result = Run(this, s).SaveConfig(work, [s, work] {
-        putInPlace(work, s->file);
-        s->workFile.clear();
-      });
-      if (!s->workFile.isEmpty()) {
-        removeWorkFile(s->workFile);
-        s->workFile.clear();
-      }
+      // The run holds its file: a close during the run does not remove it
+      // under the run's writer.
+      const std::shared_ptr<db::WholeFile> work = std::move(s->workFile);
+      result = Run(this, s).SaveConfig(work->path(), [work] { putInPlace(*work); });
     } else {
       s->failed = true;
       if (self) setStatus(kFailed, kRed);
@@ -737,7 +705,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
       } catch (const rt::Error&) {
       }
     }
-    s->busy = false;
+    s->op.end();
     ui::setScreenMousePointer(ui::MousePointer::Default);
     if (!self) return;
     control(QStringLiteral("cmdButton"), 0).setEnabled(true);
@@ -746,8 +714,8 @@ void frmSaveConfig::cmdButton_Click(int Index) {
   }
 
   ui::setScreenMousePointer(ui::MousePointer::Default);
-  s->cancelRequested = true;
-  if (s->busy) {
+  s->op.cancel();
+  if (s->op.busy()) {
     s->cancelled = true;
     return;
   }

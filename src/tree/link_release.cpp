@@ -1,10 +1,10 @@
+// The logout and the port close of closed device views, run on the link's turn.
 #include "tree/link_release.h"
 
-#include "app/timer.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "link/cls_comm.h"
-#include "link/frm_comm.h"
+#include "link/link_turn.h"
 #include "runtime/error.h"
 #include "views/views.h"
 
@@ -13,14 +13,11 @@
 namespace treelink {
 namespace {
 
-constexpr qint64 kLinkFreeRetryMs = 50;
 constexpr qint16 kOnlineViewType = 1;
 
 struct Pending {
   std::vector<Release> releases;  // in the order the views closed
-  std::weak_ptr<frmComm> link;  // the communication form the view used
-  app::Timer timer;
-  bool active = false;
+  LinkTurn turn;                  // on the link the views used
 };
 
 Pending& pending() {
@@ -64,21 +61,8 @@ void run(const Release& r) {
 
 void clear() {
   Pending& p = pending();
-  p.timer.stop();
-  p.active = false;
+  p.turn.cancel();
   p.releases.clear();
-  p.link.reset();
-}
-
-// The same communication form is still loaded and, when a view that reached
-// its device directly closed, no new connection has taken the link over.
-bool stillOurs() {
-  Pending& p = pending();
-  const std::shared_ptr<frmComm> link = p.link.lock();
-  if (!link || !isCommFormLoaded() || commFormLink() != link) return false;
-  for (const Release& r : p.releases)
-    if (r.closePort && linkTakenOver()) return false;
-  return true;
 }
 
 void runAll() {
@@ -88,34 +72,28 @@ void runAll() {
   for (const Release& r : releases) run(r);
 }
 
-// Runs the waiting release when the link is free; drops it when the link is
-// no longer the view's.
-void runWhenFree() {
-  Pending& p = pending();
-  if (!p.active) return;
-  if (!stillOurs()) {
-    clear();
-    return;
-  }
-  if (gComm().IsBusy()) return;
+// The link is free: the releases run unless a view that reached its device
+// directly closed and a new connection has taken the link over meanwhile.
+void runUnlessTakenOver() {
+  for (const Release& r : pending().releases)
+    if (r.closePort && linkTakenOver()) {
+      clear();
+      return;
+    }
   runAll();
 }
 
 void wait(Release release) {
   Pending& p = pending();
   p.releases.push_back(std::move(release));
-  if (p.active) return;
-  p.link = isCommFormLoaded() ? commFormLink() : std::shared_ptr<frmComm>();
-  p.active = true;
-  p.timer.setSingleShot(false);
-  p.timer.setInterval(kLinkFreeRetryMs);
-  p.timer.onTimeout = [] { runWhenFree(); };
-  p.timer.start();
+  if (p.turn.waiting()) return;
+  // A link that closes meanwhile needs neither logout nor close.
+  p.turn.whenFree(runUnlessTakenOver, clear);
 }
 
 void runOrWait(Release release) {
   // Behind a release that waits, or behind the exchange that waits.
-  if (pending().active || gComm().IsBusy())
+  if (pending().turn.waiting() || LinkTurn::busy())
     wait(std::move(release));
   else
     run(release);
@@ -130,7 +108,7 @@ void logoutWhenFree(Release release) {
 
 void closePortWhenFree() {
   Pending& p = pending();
-  if (p.active) {
+  if (p.turn.waiting()) {
     // After the logout that waits.
     p.releases.back().closePort = true;
     return;
@@ -140,15 +118,8 @@ void closePortWhenFree() {
   runOrWait(std::move(release));
 }
 
-bool releasePending() { return pending().active; }
+bool releasePending() { return pending().turn.waiting(); }
 
-void finishPendingRelease() {
-  Pending& p = pending();
-  if (!p.active) return;
-  if (stillOurs() && !gComm().IsBusy())
-    runAll();
-  else
-    clear();
-}
+void finishPendingRelease() { pending().turn.finishNow(); }
 
 }  // namespace treelink

@@ -16,6 +16,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/whole_file.h"
 #include "dictionary/databases.h"
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"
@@ -385,8 +386,8 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
   try {
     state.SetDefaultPointCounts_230(choice.vu237);
     Run run;
-    newconfig::UnfinishedFile unfinished(path);
-    db::Connection::copyDatabase(gTemplateDbFile(), unfinished.path());
+    db::WholeFile unfinished(path);
+    unfinished.copyDatabase(gTemplateDbFile());
     db::Connection file(unfinished.path(), db::OpenMode::ReadWrite);
 
     countOf(state, 48) = rt::cInt(rt::val(choice.pids));
@@ -423,16 +424,8 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
       app::doEvents();
     }
 
-    if (state.mCancel) {
-      // Nothing is put at the path: the unfinished file goes, the old one stays.
-      transaction.rollback();
-      file.close();
-      state.status(QString());
-      return true;
-    }
-    transaction.commit();
-    file.close();
-    if (!unfinished.putInPlace()) {
+    // A cancel puts nothing at the path: the unfinished file goes, the old one stays.
+    if (newconfig::finish(unfinished, file, transaction, state.mCancel) == newconfig::Finished::TargetHeld) {
       ui::msgBox(QStringLiteral("Error 70\r\nPermission denied\r\nMake sure file ") + path +
                      QStringLiteral(" is not currently open."),
                  ui::Buttons::OK, ui::Icon::Warning);

@@ -15,6 +15,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/whole_file.h"
 #include "device/kiv_identify.h"
 #include "dictionary/databases.h"
 #include "runtime/convert.h"
@@ -236,32 +237,29 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
                  ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
       return false;
     }
-    std::optional<newconfig::UnfinishedFile> file;
+    std::optional<db::WholeFile> file;
     try {
       file.emplace(path);
-      db::Connection::copyDatabase(templatePath, file->path());
+      file->copyDatabase(templatePath);
     } catch (const rt::Error&) {
       ui::msgBox(QStringLiteral("Unable to create new configuration file.\r\nMake sure file ") + path +
                      QStringLiteral(" is not currently open."),
                  ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
       return false;
     }
-    {
-      db::Connection cn(file->path(), db::OpenMode::ReadWrite);
-      db::Transaction transaction(cn);
-      state.status(QStringLiteral("Creating point table"));
-      cn.execute(DeleteConfigDataRecords);
-      cn.execute(AppendMinimumConfigToConfigData);
-      addDefaultPoints(choice, state, cn);
-      state.status(QStringLiteral("Updating parameter values"));
-      updateValues(choice, pids, cn);
-      state.mNumPoints[5] = number(choice.stations);
-      state.mNumPoints[7] = pids;
-      state.mNumPoints[13] = number(choice.fsts);
-      storeConfigRecord(pids, state, cn);
-      transaction.commit();
-    }
-    if (!file->putInPlace()) {
+    db::Connection cn(file->path(), db::OpenMode::ReadWrite);
+    db::Transaction transaction(cn);
+    state.status(QStringLiteral("Creating point table"));
+    cn.execute(DeleteConfigDataRecords);
+    cn.execute(AppendMinimumConfigToConfigData);
+    addDefaultPoints(choice, state, cn);
+    state.status(QStringLiteral("Updating parameter values"));
+    updateValues(choice, pids, cn);
+    state.mNumPoints[5] = number(choice.stations);
+    state.mNumPoints[7] = pids;
+    state.mNumPoints[13] = number(choice.fsts);
+    storeConfigRecord(pids, state, cn);
+    if (newconfig::finish(*file, cn, transaction, false) == newconfig::Finished::TargetHeld) {
       ui::msgBox(QStringLiteral("Unable to create new configuration file.\r\nMake sure file ") + path +
                      QStringLiteral(" is not currently open."),
                  ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());

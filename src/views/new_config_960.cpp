@@ -18,6 +18,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/whole_file.h"
 #include "dictionary/databases.h"
 #include "link/device_text.h"
 #include "runtime/convert.h"
@@ -359,14 +360,13 @@ QByteArray bytesOf(const std::vector<std::uint8_t>& v) {
 }  // namespace
 
 bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice, NewConfigState& state) {
-  std::unique_ptr<newconfig::UnfinishedFile> unfinished;
   try {
     Run run;
     layout(choice, run);
 
-    unfinished = std::make_unique<newconfig::UnfinishedFile>(path);
-    db::Connection::copyDatabase(gTemplateDbFile(), unfinished->path());
-    db::Connection file(unfinished->path(), db::OpenMode::ReadWrite);
+    db::WholeFile unfinished(path);
+    unfinished.copyDatabase(gTemplateDbFile());
+    db::Connection file(unfinished.path(), db::OpenMode::ReadWrite);
 
     run.header[5] = 240;
     run.header[6] = 1;
@@ -443,17 +443,8 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
       app::doEvents();
     }
 
-    if (state.mCancel) {
-      // Nothing is put at the path: the unfinished file goes, the old one stays.
-      transaction.rollback();
-      file.close();
-      state.status(QString());
-      return true;
-    }
-    transaction.commit();
-    file.close();
-
-    if (!unfinished->putInPlace()) {
+    // A cancel puts nothing at the path: the unfinished file goes, the old one stays.
+    if (newconfig::finish(unfinished, file, transaction, state.mCancel) == newconfig::Finished::TargetHeld) {
       ui::msgBox(QStringLiteral("Run-time error '70':\r\nPermission denied\r\n\r\nMake sure file ") + path +
                      QStringLiteral(" is not currently open."),
                  ui::Buttons::OK, ui::Icon::Critical, ui::appTitle());

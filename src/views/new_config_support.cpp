@@ -1,17 +1,12 @@
-// The part numbers, the newest dictionary version and the unfinished file of
-// the new configuration file writers.
+// The part numbers and the newest dictionary version of the new
+// configuration file writers.
 #include "views/new_config_support.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
-
 #include "app/settings.h"
+#include "db/connection.h"
 #include "db/statement.h"
+#include "db/transaction.h"
+#include "db/whole_file.h"
 #include "dictionary/databases.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -39,30 +34,21 @@ QString versionText(const QString& partNumber, const QString& version) {
   return partNumber + QStringLiteral("    Ver ") + version;
 }
 
-UnfinishedFile::UnfinishedFile(const QString& target) : target_(target) {
-  const QFileInfo info(target);
-  QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(info.fileName())));
-  file.setAutoRemove(false);
-  if (!file.open()) throw rt::Error(75, QStringLiteral("Cannot create a file in ") + info.absolutePath());
-  path_ = file.fileName();
-}
-
-UnfinishedFile::~UnfinishedFile() {
-  if (!path_.isEmpty()) QFile::remove(path_);
-}
-
-bool UnfinishedFile::putInPlace() {
-  std::error_code failed;
-  std::filesystem::rename(std::filesystem::path(path_.toStdString()), std::filesystem::path(target_.toStdString()),
-                          failed);
-  if (!failed) {
-    path_.clear();
-    return true;
+Finished finish(db::WholeFile& file, db::Connection& cn, db::Transaction& transaction, bool cancelled) {
+  if (cancelled) {
+    transaction.rollback();
+    cn.close();
+    return Finished::Cancelled;
   }
-  if (failed == std::errc::permission_denied || failed == std::errc::operation_not_permitted ||
-      failed == std::errc::device_or_resource_busy || failed == std::errc::is_a_directory)
-    return false;
-  throw rt::Error(75, QString::fromStdString(failed.message()));
+  transaction.commit();
+  cn.close();
+  try {
+    file.commit();
+  } catch (const rt::Error& e) {
+    if (e.number() == 70) return Finished::TargetHeld;
+    throw rt::Error(75, e.description());
+  }
+  return Finished::Written;
 }
 
 }  // namespace newconfig

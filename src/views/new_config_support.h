@@ -1,12 +1,17 @@
 // What the writers of new configuration files of the 233 family and the 230
 // series share: the part number setting of each family, the newest
-// dictionary version of a device type, and the unfinished file that is
-// built beside the target and put in its place only when it is complete.
+// dictionary version of a device type.
 #pragma once
 
 #include <QString>
 
 #include "views/new_config_960.h"
+
+namespace db {
+class Connection;
+class Transaction;
+class WholeFile;
+}  // namespace db
 
 inline const QString kNewConfigPartNumber230 = QStringLiteral("NewConfigPartNumber_230");
 inline const QString kNewConfigPartNumber233 = QStringLiteral("NewConfigPartNumber_233");
@@ -26,25 +31,13 @@ QString newestVersion(int kivType);
 // The version text of a new file: part number, four spaces, "Ver ", version.
 QString versionText(const QString& partNumber, const QString& version);
 
-// A file being built beside its target. The constructor creates a unique
-// file in the target's folder (exclusively); the destructor removes it
-// unless it was put in place.
-class UnfinishedFile {
- public:
-  explicit UnfinishedFile(const QString& target);
-  ~UnfinishedFile();
-  UnfinishedFile(const UnfinishedFile&) = delete;
-  UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+enum class Finished { Written, Cancelled, TargetHeld };
 
-  const QString& path() const { return path_; }
-  const QString& target() const { return target_; }
-  // Renames the finished file over the target. False when the target cannot
-  // be replaced (held open, not writable); another failure is rt::Error 75.
-  bool putInPlace();
-
- private:
-  QString target_;
-  QString path_;
-};
+// The end every writer shares: a cancelled run rolls its rows back and leaves
+// whatever was at the target; a complete one commits them, closes the file
+// and puts it in place. TargetHeld when the target cannot be replaced (held
+// open, not writable): each writer words its own message. Other failures
+// throw rt::Error.
+Finished finish(db::WholeFile& file, db::Connection& cn, db::Transaction& transaction, bool cancelled);
 
 }  // namespace newconfig

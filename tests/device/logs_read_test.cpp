@@ -243,3 +243,71 @@ TEST_F(LogRead, ShortAlarmRepliesStillMoveAWholeBlockBack) {
   EXPECT_EQ(read[95].AlarmType, 0x44);
   EXPECT_EQ(read[96].AlarmType, 0);
 }
+
+namespace {
+
+// The second page of a log read goes wrong: its count names more records than
+// were asked for, or the reply holds fewer records than its count names.
+enum class PageFault { CountAboveThePage, ShortPage };
+
+struct PageFaultCase {
+  const char* name;
+  bool alarms;
+  PageFault fault;
+};
+
+class LogPageFault : public LogRead, public ::testing::WithParamInterface<PageFaultCase> {};
+
+}  // namespace
+
+TEST_P(LogPageFault, BothLogsFailOnABadPageAndKeepTheFirst) {
+  const PageFaultCase c = GetParam();
+  useDevice(6, 240, 240);
+  kivsim::CircularLog& log = c.alarms ? *alarms : *events;
+  const int size = c.alarms ? 23 : 22;
+  for (quint32 i = 0; i < 60; ++i)
+    log.append(c.alarms ? logtest::flagshipRecord(0x43, kT0 + i, "TEXT", size) : logtest::flagshipRecord(5, kT0 + i));
+  const int opcode = c.alarms ? 118 : 119;
+  device->setHandler(opcode, [&log, c, size, pages = std::make_shared<int>(0)](const QByteArray& data) {
+    const int asked = static_cast<std::uint8_t>(data[0]);
+    const int first = static_cast<std::uint8_t>(data[1]) | (static_cast<std::uint8_t>(data[2]) << 8);
+    int count = asked, records = asked;
+    if (asked > 0 && ++*pages == 2) {
+      if (c.fault == PageFault::CountAboveThePage) count = asked + 1;
+      else records = asked - 1;
+    }
+    QByteArray reply(1, static_cast<char>(count));
+    reply.append(QByteArray(2, '\0'));
+    reply.append(bytes({log.pointer() & 0xFF, log.pointer() >> 8}));
+    for (int k = 0; k < records; ++k) reply.append(log.slot((first + k) % log.capacity()).leftJustified(size, '\0'));
+    return reply;
+  });
+
+  RecordingWindow window;
+  bool ok = true;
+  std::vector<KivAlarmRecord> alarmsRead(240);
+  std::vector<KivEventRecord> eventsRead(240);
+  if (c.alarms) ok = GetKivAlarms(*view, alarmsRead, &window, 0);
+  else ok = GetKivEvents(*view, eventsRead, &window, false, false, 0);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(messages->texts(), QStringList{c.alarms ? QStringLiteral("Read Alarms from device FAILED.")
+                                                    : QStringLiteral("Read Events from device FAILED.")});
+  EXPECT_EQ(requests().size(), 3);  // the pointer, the first page, the bad one: nothing after it
+  EXPECT_EQ(window.grid.rows, 11);  // the first page stays shown
+  if (c.alarms) {
+    EXPECT_EQ(alarmsRead[9].AlarmTimeRaw, static_cast<qint32>(kT0 + 50));
+    EXPECT_EQ(alarmsRead[10].AlarmType, 0);
+  } else {
+    EXPECT_EQ(eventsRead[9].EventTimeRaw, static_cast<qint32>(kT0 + 50));
+    EXPECT_EQ(eventsRead[10].EventType, 0);
+  }
+  EXPECT_TRUE(window.busyReading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LogPageFault,
+                         ::testing::Values(PageFaultCase{"AlarmCountAboveThePage", true, PageFault::CountAboveThePage},
+                                           PageFaultCase{"AlarmShortPage", true, PageFault::ShortPage},
+                                           PageFaultCase{"EventCountAboveThePage", false, PageFault::CountAboveThePage},
+                                           PageFaultCase{"EventShortPage", false, PageFault::ShortPage}),
+                         [](const ::testing::TestParamInfo<PageFaultCase>& info) { return std::string(info.param.name); });

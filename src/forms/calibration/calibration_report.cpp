@@ -2,13 +2,10 @@
 // device header, calibration header row, then the chosen name.
 #include "forms/calibration/calibration_report.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 
 #include "db/connection.h"
+#include "db/whole_file.h"
 #include "device/kiv_header.h"
 #include "device/program_user.h"
 #include "dictionary/view_access.h"
@@ -58,24 +55,14 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
   // The report is made under a temporary name beside the chosen one and takes
   // the chosen name once its header rows are in: a file there is replaced
   // only by a whole report, and a failed step leaves no copy behind.
-  const QFileInfo info(target);
-  QString temporary;
-  {
-    QTemporaryFile reserve(QDir(info.absolutePath()).filePath(QStringLiteral("~XXXXXX-") + info.fileName()));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-      reportFailed(kStepCopy, target, reserve.errorString());
-      return std::nullopt;
-    }
-    temporary = reserve.fileName();
+  std::optional<db::WholeFile> unfinished;
+  try {
+    unfinished.emplace(target);
+  } catch (const rt::Error& e) {
+    reportFailed(kStepCopy, target, e.description());
+    return std::nullopt;
   }
-  struct RemoveTemporary {
-    QString path;
-    ~RemoveTemporary() {
-      if (!path.isEmpty()) QFile::remove(path);
-    }
-  } cleanup{temporary};
-
+  const QString temporary = unfinished->path();
   try {
     KivReadWriteSupport::CreateDataFile(temporary);
   } catch (const rt::Error& e) {
@@ -113,11 +100,12 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
     return std::nullopt;
   }
   file.close();
-  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+  try {
+    unfinished->commit();
+  } catch (const rt::Error&) {
     reportFailed(kStepCopy, target, QStringLiteral("The file cannot be replaced."));
     return std::nullopt;
   }
-  cleanup.path.clear();
   auto report = std::make_shared<db::Connection>();
   try {
     report->open(target, db::OpenMode::ReadWrite, db::ConnectionOptions{true});

@@ -6,6 +6,7 @@
 #include "dictionary/config_data_store.h"
 #include "formkit/form_utils.h"
 #include "link/cls_comm.h"
+#include "link/link_turn.h"
 #include "runtime/version_text.h"
 #include "shell/feature_context.h"
 #include "ui/interaction.h"
@@ -21,22 +22,12 @@ const QString kButton = QStringLiteral("cmdButton");
 const QString kAutoScanCaption = QStringLiteral("Aut&o Scan");
 const QString kStopScanCaption = QStringLiteral("St&op Scan");
 
-// How often a point change that waits for the link looks again.
-constexpr qint64 kLinkFreeRetryMs = 50;
-
 }  // namespace
 
 PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex)
     : BoundForm(name, pointType), tagBoxIndex_(tagBoxIndex) {
   setCaption(caption);
   scanTimer_.onTimeout = [this] { scanTick(); };
-  linkFreeTimer_.setSingleShot(true);
-  linkFreeTimer_.setInterval(kLinkFreeRetryMs);
-  linkFreeTimer_.onTimeout = [this] {
-    if (heldPoint_ < 0 || busy_) return;  // a button action that ends takes the held point itself
-    if (linkBusy()) linkFreeTimer_.start();
-    else runHeldPointChange();
-  };
 }
 
 PointForm::~PointForm() = default;
@@ -50,7 +41,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   mInScanTick = false;
   mScanTimerOn = false;
   scanTimer_.stop();
-  linkFreeTimer_.stop();
+  linkTurn_.cancel();
   heldPoint_ = -1;
   // A form that keeps its device values per load takes them at its first opening.
   if (valuesOncePerLoad_ && !loadValues_) loadValues_ = readDeviceValues();
@@ -179,7 +170,13 @@ void PointForm::ComboBox_Click(int index) {
     // then the change follows.
     heldPoint_ = list.ListIndex();
     showCurrentPoint();
-    linkFreeTimer_.start();
+    // A button action that ends meanwhile takes the held point itself; a
+    // link that closes first drops the change.
+    linkTurn_.whenFree(
+        [this] {
+          if (heldPoint_ >= 0 && !busy_) runHeldPointChange();
+        },
+        [this] { heldPoint_ = -1; });
     return;
   }
   ui::FormRef<PointForm> self(this);
@@ -349,7 +346,7 @@ bool PointForm::versionAtLeast(const QString& threshold) const {
 
 bool PointForm::isOnlineView() const { return parentView() && parentView()->ViewType() == kViewOnline; }
 
-bool PointForm::linkBusy() const { return isOnlineView() && gComm().IsBusy(); }
+bool PointForm::linkBusy() const { return isOnlineView() && LinkTurn::busy(); }
 
 // --- looks --------------------------------------------------------------------
 
@@ -418,7 +415,7 @@ void PointForm::unloadStep() {
   leavePoint();
   formUnloading();
   scanTimer_.stop();
-  linkFreeTimer_.stop();
+  linkTurn_.cancel();
   mScanTimerOn = false;
 }
 

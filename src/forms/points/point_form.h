@@ -34,6 +34,7 @@
 
 #include "app/timer.h"
 #include "formkit/form_kit.h"
+#include "link/link_turn.h"
 
 #include <memory>
 #include <optional>
@@ -199,5 +200,5 @@ class PointForm : public BoundForm {
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
   app::Timer scanTimer_;
-  app::Timer linkFreeTimer_;  // looks again for a free link while a point change waits for it
+  LinkTurn linkTurn_;  // a point change that waits for the link
 };

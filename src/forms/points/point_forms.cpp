@@ -17,6 +17,7 @@
 #include "forms/points/frm_rtd_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
+#include "link/link_turn.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
 #include "ui/window_ids.h"
@@ -46,30 +47,19 @@ class PointFormWindow : public ViewWindow {
 
 namespace {
 
-// How often an opening that waits for the link looks again.
-constexpr qint64 kLinkFreeRetryMs = 50;
-
 bool linkBusyFor(const std::shared_ptr<clsView>& view) {
-  return view && view->ViewType() == kViewOnline && gComm().IsBusy();
+  return view && view->ViewType() == kViewOnline && LinkTurn::busy();
 }
 
 }  // namespace
 
-PointScreen::PointScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {
-  linkFreeTimer_.setSingleShot(true);
-  linkFreeTimer_.setInterval(kLinkFreeRetryMs);
-  linkFreeTimer_.onTimeout = [this] { openWhenTheLinkIsFree(); };
-}
+PointScreen::PointScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
 
 void PointScreen::openWhenTheLinkIsFree() {
   if (!pending_) return;
   const std::shared_ptr<clsView> view = pending_->view.lock();
   if (!view) {
     pending_.reset();  // the view closed meanwhile
-    return;
-  }
-  if (linkBusyFor(view)) {
-    linkFreeTimer_.start();
     return;
   }
   const PendingOpening p = *pending_;
@@ -83,7 +73,8 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
   (void)tab;
   if (linkBusyFor(mParentView)) {
     pending_ = PendingOpening{mParentView, mReadOnly, iPointNumber, Mode};
-    linkFreeTimer_.start();
+    // A link that closes first drops the opening: the form would read nothing.
+    linkTurn_.whenFree([this] { openWhenTheLinkIsFree(); }, [this] { pending_.reset(); });
     return;
   }
   pending_.reset();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/points/point_form.h"
+#include "link/link_turn.h"
 #include "shell/screen_forms.h"
 #include "shell/tree_window.h"
 
@@ -50,7 +51,7 @@ class PointScreen : public ScreenForm {
   QString name_;
   Factory make_;
   std::optional<PendingOpening> pending_;
-  app::Timer linkFreeTimer_;
+  LinkTurn linkTurn_;
   ui::FormRef<PointForm> form_;
   // The open form as a window of its view (closing the view closes it).
   std::shared_ptr<ViewWindow> viewWindow_;

@@ -11,8 +11,8 @@
 
 #include "db/connection_p.h"
 #include "db/errors.h"
-#include "db/files_p.h"
 #include "db/statement.h"
+#include "db/whole_file.h"
 #include "runtime/error.h"
 
 namespace db {
@@ -227,33 +227,37 @@ void Connection::detach(const QString& schemaName) {
 
 void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(handle()->get(), milliseconds); }
 
+namespace detail {
+
+void backupDatabase(const QString& from, const QString& to) {
+  const QString source = absolutePath(from);
+  if (!QFileInfo(source).isFile()) throwFileNotFound(source);
+  Connection in(source, OpenMode::ReadOnly);
+  Handle out;
+  int rc = sqlite3_open_v2(absolutePath(to).toUtf8().constData(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE,
+                           nullptr);
+  if (rc != SQLITE_OK) throwEngineError(out.db, rc);
+  sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", in.handle()->get(), "main");
+  if (!backup) throwEngineError(out.db, sqlite3_errcode(out.db));
+  sqlite3_backup_step(backup, -1);
+  rc = sqlite3_backup_finish(backup);
+  if (rc != SQLITE_OK) throwEngineError(out.db, rc);
+  rc = sqlite3_close(out.db);
+  out.db = nullptr;
+  if (rc != SQLITE_OK) throwEngineError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+}  // namespace detail
+
 void Connection::copyDatabase(const QString& from, const QString& to) {
   const QString source = detail::absolutePath(from);
   if (!QFileInfo(source).isFile()) detail::throwFileNotFound(source);
-  const QFileInfo target(detail::absolutePath(to));
-
-  Connection in(source, OpenMode::ReadOnly);
-  const QString temporary = detail::createExclusiveFile(
-      target.absolutePath(), QLatin1Char('.') + target.fileName() + QLatin1Char('.'), QStringLiteral(".tmp"), 0666);
+  WholeFile file(detail::absolutePath(to));
+  file.copyDatabase(source);
   try {
-    detail::Handle out;
-    int rc = sqlite3_open_v2(temporary.toUtf8().constData(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE,
-                             nullptr);
-    if (rc != SQLITE_OK) detail::throwEngineError(out.db, rc);
-    sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", in.handle()->get(), "main");
-    if (!backup) detail::throwEngineError(out.db, sqlite3_errcode(out.db));
-    sqlite3_backup_step(backup, -1);
-    rc = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_OK) detail::throwEngineError(out.db, rc);
-    rc = sqlite3_close(out.db);
-    out.db = nullptr;
-    if (rc != SQLITE_OK) detail::throwEngineError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-      throw rt::Error(75, QStringLiteral("Path/File access error: cannot write %1 (%2)")
-                              .arg(target.absoluteFilePath(), QString::fromLocal8Bit(std::strerror(errno))));
-  } catch (...) {
-    detail::removeDatabaseFiles(temporary);
-    throw;
+    file.commit();
+  } catch (const rt::Error& e) {
+    throw rt::Error(75, QStringLiteral("Path/File access error: cannot write %1 (%2)").arg(file.target(), e.description()));
   }
 }
 

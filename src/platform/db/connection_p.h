@@ -39,4 +39,8 @@ QString absolutePath(const QString& path);
 // The number of a file that is missing: rt::Error 53 naming the file.
 [[noreturn]] void throwFileNotFound(const QString& path);
 
+// Overwrites the existing file `to` with a copy of the database `from`
+// (SQLite's backup). A missing source throws rt::Error 53.
+void backupDatabase(const QString& from, const QString& to);
+
 }  // namespace db::detail

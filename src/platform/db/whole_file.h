@@ -1,0 +1,49 @@
+// A file written whole or not at all: it is built under an exclusive
+// temporary name beside its target (same folder, so one rename puts it in
+// place), `commit()` gives it the target's name, and the destructor removes
+// an uncommitted temporary together with its SQLite journals. A program
+// stopped by SIGINT or SIGTERM meanwhile removes it too: the target then holds
+// its older file, or none.
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class WholeFile {
+ public:
+  // Creates the temporary file (empty) beside `target`. Throws rt::Error 75
+  // when the folder takes no new file.
+  explicit WholeFile(const QString& target);
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  // The temporary file to write; empty once committed.
+  const QString& path() const { return path_; }
+  const QString& target() const { return target_; }
+  bool committed() const { return path_.isEmpty(); }
+
+  // Fills the temporary file with a copy of the database `from` (SQLite's
+  // backup). Throws rt::Error 53 for a missing source, the engine's error
+  // for an unreadable one.
+  void copyDatabase(const QString& from);
+
+  // Renames the finished file over the target. A failure keeps the
+  // temporary for the destructor and throws rt::Error 70 when the target
+  // cannot be replaced (permission denied, busy, a folder there), rt::Error 75
+  // otherwise; its description is the system's reason alone, so that each
+  // caller words its own message.
+  void commit();
+
+ private:
+  QString target_;
+  QString path_;
+};
+
+// SIGINT and SIGTERM remove every uncommitted temporary file (and its
+// journals), write "vantrel: stopped by signal N" to the error stream and end
+// the program with status 128 + N. The program installs it once at start.
+void installSignalCleanup();
+
+}  // namespace db
