@@ -3,6 +3,7 @@
 #include "db/connection.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
@@ -256,5 +257,7 @@ void Connection::copyDatabase(const QString& from, const QString& to) {
     throw;
   }
 }
+
+QString engineVersion() { return QString::fromLatin1(sqlite3_libversion()); }
 
 }  // namespace db
