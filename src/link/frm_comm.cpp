@@ -46,6 +46,10 @@ std::shared_ptr<frmComm>& instance() {
 
 constexpr auto kNotResponding = "Modem is not responding.";
 constexpr auto kNoModemLine = "Unable to open a TAPI connection.";
+constexpr auto kLineLostStatus = "The connection to the device was lost.";
+constexpr auto kLineLostText =
+    "The connection to the device was lost.\n\n"
+    "Check the cable, the network or the device, then connect to it again.";
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -109,6 +113,7 @@ void frmComm::clearFlags() {
   callDisconnected_ = false;
   cancel_ = false;
   callUp_ = false;
+  lineLost_ = false;
 }
 
 QStringList frmComm::ModemList() const { return comm::modemNames(); }
@@ -134,7 +139,12 @@ void frmComm::retire() {
 }
 
 void frmComm::closeControlPort() {
-  if (port_) port_->close();
+  if (!port_) return;
+  // Our own close is no loss of the line.
+  const bool outer = closing_;
+  closing_ = true;
+  port_->close();
+  closing_ = outer;
 }
 
 void frmComm::onData(const QByteArray& bytes) {
@@ -150,6 +160,15 @@ void frmComm::onData(const QByteArray& bytes) {
 
 void frmComm::onPortClosed() {
   carrierWatch_.stop();
+  if (!closing_ && port_) {
+    // The port closed by itself. A modem whose line went is a dropped call;
+    // a serial line that hung up is a lost link.
+    if (port_->kind() == comm::DeviceKind::Modem) {
+      if (modemConnected_) callDisconnected_ = true;
+    } else {
+      onLineLost();
+    }
+  }
   if (callDisconnected_) {
     callDisconnected_ = false;
     ShowOffLine();
@@ -161,8 +180,31 @@ void frmComm::onPortClosed() {
 }
 
 void frmComm::onTcpDisconnected() {
+  // Raised only when the peer closed the connection or it broke.
+  const bool wasConnected = tcpConnected_;
   closeControlPort();
   tcpConnected_ = false;
+  if (wasConnected) onLineLost();
+}
+
+void frmComm::onLineLost() {
+  if (lineLost_) return;
+  lineLost_ = true;
+  // The indicator and the status line say so at once; the message follows
+  // from the event loop, outside the transport's own event, and only once:
+  // every later exchange on this link fails quietly (the port is closed).
+  ShowOffLine();
+  UpdateStatusBar(QString::fromLatin1(kLineLostStatus));
+  const std::weak_ptr<frmComm> weak = weak_from_this();
+  app::singleShot(0, [weak] {
+    const std::shared_ptr<frmComm> form = weak.lock();
+    if (form && form->loaded()) form->reportLineLost();
+  });
+}
+
+void frmComm::reportLineLost() {
+  // A new connection since the loss has nothing to report.
+  if (lineLost_) warn(QString::fromLatin1(kLineLostText));
 }
 
 void frmComm::watchCarrier() {
@@ -222,6 +264,29 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
     return openModem();
   } catch (const rt::Error& e) {
     // A form unloaded during the open just fails: the link is gone.
+    if (!unloaded_) ui::reportError(win::frmComm.toString() + QStringLiteral(":OpenCommPort Error "), e);
+    return false;
+  }
+}
+
+bool frmComm::OpenTransport(std::unique_ptr<comm::Transport> port) {
+  const std::shared_ptr<frmComm> self = weak_from_this().lock();
+  if (unloaded_ || !port) return false;
+  try {
+    closeControlPort();
+    retired_.clear();
+    clearFlags();
+    UpdateStatusBar(QString());
+    const bool tcp = port->kind() == comm::DeviceKind::TcpIp;
+    attach(std::move(port));
+    port_->open();
+    if (tcp) {
+      app::waitUntil([this] { return tcpConnected_ || !port_ || !port_->isOpen(); }, 3000);
+      if (!tcpConnected_) closeControlPort();
+      return tcpConnected_;
+    }
+    return port_->isOpen();
+  } catch (const rt::Error& e) {
     if (!unloaded_) ui::reportError(win::frmComm.toString() + QStringLiteral(":OpenCommPort Error "), e);
     return false;
   }
@@ -349,7 +414,10 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
   // The attempt waits in the event loop: the form stays alive for it even
   // when it is unloaded meanwhile, and then the attempt fails.
   const std::shared_ptr<frmComm> self = weak_from_this().lock();
-  if (unloaded_ || !port_ || inAttempt_) return kTransportUnavailable;
+  // A port that is closed (never opened, or the line was lost) has no
+  // control to write to: the exchange ends at once, without a message of its
+  // own (the loss has been reported where it happened).
+  if (unloaded_ || !port_ || !port_->isOpen() || inAttempt_) return kTransportUnavailable;
   inAttempt_ = true;
   qint16 result = kTransportTimeout;
   try {
@@ -400,7 +468,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
     bool gone = false;
     const bool cancelledBefore = linkDialogs().connectProgressCancelled();
     auto replyIn = [&] {
-      if (!port_) return gone = true;
+      if (!port_ || !port_->isOpen()) return gone = true;
       while (start < 0 && rxCount_ > j + 5) {
         if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
           start = j;

@@ -33,6 +33,10 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
 
   // Opens the link gComm() describes. True when the link is open.
   bool OpenCommPort(qint32 lKivId, bool bReconnect);
+  // Opens the link over a transport the caller made, one with no port of the
+  // PC underneath (the simulator's in-memory line). True when it is open; the
+  // link settings' time-out and retries apply as on any link.
+  bool OpenTransport(std::unique_ptr<comm::Transport> port);
   // Closes the link (hanging up a modem call) and leaves a fresh form.
   void ClosePort();
   // One raw attempt; a TransportResult.
@@ -53,6 +57,9 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   comm::Transport* transport() const { return port_.get(); }
   bool tcpConnected() const { return tcpConnected_; }
   bool carrierWatchRunning() const { return carrierWatch_.isActive(); }
+  // The link closed by itself (the peer went away, the line hung up) since it
+  // was last opened; the user has been told once.
+  bool lineLost() const { return lineLost_; }
   // False once the form has been unloaded or replaced: an exchange that
   // still holds it ends with a failure.
   bool loaded() const { return !unloaded_; }
@@ -74,6 +81,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   void onData(const QByteArray& bytes);
   void onPortClosed();
   void onTcpDisconnected();
+  void onLineLost();
+  void reportLineLost();
   void watchCarrier();
   void logAndFlushReceived();
   void reset();
@@ -91,6 +100,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool cancel_ = false;
   bool callUp_ = false;           // the modem answered CONNECT
   bool inAttempt_ = false;
+  bool closing_ = false;          // the form itself is closing the port
+  bool lineLost_ = false;
   qint32 kivId_ = 0;
   bool reconnect_ = false;
   bool unloaded_ = false;

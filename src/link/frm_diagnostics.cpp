@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "runtime/error.h"
 #include "ui/form_registry.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 
 #include <QAction>
@@ -226,7 +227,7 @@ void openCommunicationsMonitor(QMdiArea* area) {
 namespace {
 
 void exportLog() {
-  const QString folder = app::getSetting(QStringLiteral("InitDir"), QStringLiteral("CONFIG"), app::programFolder());
+  const QString folder = ui::fileDialogFolder(QStringLiteral("CONFIG"));
   const QString fileName = ui::interaction().saveFileName(QStringLiteral("Export Communication Monitor"), folder,
                                                           QStringLiteral("RTF Files (*.rtf)"),
                                                           QStringLiteral("VO960Capture"), QStringLiteral("RTF"));

@@ -2,12 +2,17 @@
 #include "shell/frm_about.h"
 
 #include <QDesktopServices>
+#include <QLabel>
+#include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
 
 #include "app/settings.h"
+#include "crypto/aes128.h"
 #include "db/connection.h"
+#include "dictionary/databases.h"
 #include "device/kiv_header.h"
 #include "device/kiv_identify.h"
 #include "runtime/error.h"
@@ -16,18 +21,12 @@
 
 namespace {
 
-struct FileRow {
-  const char* label;
-  const char* file;
-  bool database;
-};
-
-const FileRow kRows[frmAbout::kFiles] = {
-    {"Brennic.OCX", "Brennic.ocx", false},  {"DodaRodUvuvuv.OCX", "DodaRodUvuvuv.ocx", false},
-    {"Dorvex.OCX", "Dorvex.ocx", false},    {"ROzo.MDB", "rozo.mdb", true},
-    {"DB960.MDB", "db960.mdb", true},       {"ZiroVev.MDB", "zirovev.mdb", true},
-    {"KIV.MDB", "kiv.mdb", true},           {"Dorvex.MDB", "Dorvex.mdb", true},
-};
+// The folder the program opened its databases from: the dictionary's, once
+// the start-up has set it, else the program's own.
+QString databaseFolder() {
+  const QString kiv = gKivDbFile();
+  return kiv.isEmpty() ? app::programFolder() : QFileInfo(kiv).absolutePath();
+}
 
 // Product data of each identity.
 const char* const kPartNumbers[] = {"VANTREL 960", "2570FC User Interface", "", "VANTREL 960 Custom"};
@@ -48,12 +47,17 @@ frmAbout::frmAbout() : ui::Form(QString::fromLatin1(kName)) {
   icon_ = &addPictureBox(QStringLiteral("picIcon"));
   productName_ = &addLabel(QStringLiteral("lblProductName"));
   beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Supporting Files Version Information"));
-  for (int i = 0; i < kFiles; ++i) {
+  const QList<Row> rows = supportingRows();
+  for (int i = 0; i < rows.size(); ++i) {
     beginRow();
-    fileLabels_[i] = &addLabel(QStringLiteral("lblFile"), i, QString::fromLatin1(kRows[i].label));
-    versionLabels_[i] = &addLabel(QStringLiteral("lblVersion"), i, QStringLiteral("Not Found"));
+    fileLabels_.append(&addLabel(QStringLiteral("lblFile"), i, rows[i].name));
+    versionLabels_.append(&addLabel(QStringLiteral("lblVersion"), i, rows[i].version));
     end();
   }
+  // Names in one column, versions in the next.
+  int nameWidth = 0;
+  for (ui::Label* l : fileLabels_) nameWidth = std::max(nameWidth, l->label()->sizeHint().width());
+  for (ui::Label* l : fileLabels_) l->label()->setMinimumWidth(nameWidth + 12);
   end();
   buildDate_ = &addLabel(QStringLiteral("grdBuildDate"));
   partNumber_ = &addLabel(QStringLiteral("lbPartNumber"), -1, QString::fromLatin1(kPartNumbers[0]));
@@ -83,19 +87,8 @@ void frmAbout::Form_Load_() {
   const QString title = ui::appTitle();
   setCaption(QStringLiteral("About ") + title);
   productName_->setCaption(title + QStringLiteral("  Version ") + gAppVersion());
-  const QDir folder(app::programFolder());
-  for (int i = 0; i < kFiles; ++i) {
-    const QString path = folder.filePath(QString::fromLatin1(kRows[i].file));
-    versionLabels_[i]->setCaption(kRows[i].database ? GetDatabaseVersion(path) : GetFileVersionText(path));
-  }
   const QDate date = buildDate(buildComment());
   buildDate_->setCaption(QStringLiteral("Build Date : ") + QLocale().toString(date, QLocale::LongFormat));
-}
-
-QString frmAbout::GetFileVersionText(const QString& path) {
-  // Component files carry no version information on this system.
-  (void)path;
-  return QString();
 }
 
 QString frmAbout::GetDatabaseVersion(const QString& path) {
@@ -103,12 +96,33 @@ QString frmAbout::GetDatabaseVersion(const QString& path) {
     db::ConnectionOptions options;
     options.fromOutside = true;
     db::Connection cn(path, db::OpenMode::ReadOnly, options);
-    const db::Value v = cn.scalar(QStringLiteral("SELECT version FROM tVersion LIMIT 1;"));
-    if (v.isNull()) return QStringLiteral("Not Found");
-    return v.text();
+    const db::Value hasTable = cn.scalar(
+        QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'tVersion';"));
+    if (hasTable.toDouble() > 0) {
+      const db::Value v = cn.scalar(QStringLiteral("SELECT Version FROM tVersion LIMIT 1;"));
+      if (!v.isNull() && !v.text().isEmpty()) return v.text();
+    }
+    const db::Value format = cn.scalar(QStringLiteral("PRAGMA user_version;"));
+    if (format.toDouble() > 0) return QStringLiteral("format ") + format.text();
+    return QStringLiteral("no version recorded");
   } catch (const rt::Error&) {
-    return QStringLiteral("Not Found");
+    return QStringLiteral("unreadable");
   }
+}
+
+QList<frmAbout::Row> frmAbout::supportingRows() {
+  QList<Row> rows{
+      {QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
+      {QStringLiteral("SQLite"), db::engineVersion()},
+      {QStringLiteral("libcrypto"), crypto::libraryVersion()},
+  };
+  const QDir folder(databaseFolder());
+  for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
+    const QString name = QString::fromLatin1(f.name);
+    const QString path = folder.filePath(name);
+    if (QFileInfo::exists(path)) rows.append({name, GetDatabaseVersion(path)});
+  }
+  return rows;
 }
 
 QDate frmAbout::buildDate(const QString& comment) {

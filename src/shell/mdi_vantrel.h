@@ -282,11 +282,14 @@ class mdiVantrel : public QMainWindow {
   // False when the directive failed (nothing chosen, the save not completed).
   bool runDirective(const CommandLine::Directive& d, CommandLineSettings& s, db::Recordset& menuRs);
   bool connectDirective(const CommandLine::Directive& d, const CommandLineSettings& s);
+  // False when nothing was chosen; menuFailure_ then says why.
   bool menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs);
   bool saveDirective(const CommandLine::Directive& d);
   bool openConfigDirective(const CommandLine::Directive& d);
   bool newConfigDirective(const CommandLine::Directive& d);
-  bool playMenuKeys(const QString& keys);
+  // `names`: the path's names, one per key after "%", for the reason of a failure.
+  bool playMenuKeys(const QString& keys, const QStringList& names = {});
+  QString menuFailure_;  // why the last MENU directive chose nothing
   // True (after telling the user) when a view has that file open: it is never overwritten.
   bool fileOpenInAView(const QString& path);
   // Ends the program with `status`, `text` the last line on the error stream.

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -139,8 +140,12 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
     QString reason = QStringLiteral("The command line's ") + d.keyword + QStringLiteral(" directive failed");
+    // A MENU directive that chose nothing says why (no such path, or an
+    // item disabled or hidden for this view or device).
+    const QString menuFailure = d.keyword == QLatin1String("MENU") ? std::exchange(menuFailure_, QString()) : QString();
     QString said = !refused.isEmpty()       ? refused
                    : !errorReport.isEmpty() ? errorReport
+                   : !menuFailure.isEmpty() ? menuFailure
                    : unattended             ? unattended->takeLastText()
                                             : QString();
     if (said.isEmpty()) {
@@ -229,21 +234,27 @@ bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const Command
 }
 
 bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& menuRs) {
+  menuFailure_.clear();
   const QStringList& fields = d.fields;
   if (fields.isEmpty()) return true;
   const QString joined = fields.join(QString());
+  auto fail = [this](const QString& why) {
+    menuFailure_ = why;
+    return false;
+  };
   if (joined.left(22).toUpper() == QLatin1String("VIEWDISPLAYFROM DEVICE")) {
     const qint16 n = leadingNumber(joined.mid(22));
-    if (n <= 0) return false;
+    if (n <= 0)
+      return fail(QStringLiteral("the display number \"%1\" is not 1 or more.").arg(joined.mid(22).trimmed()));
     registry_.openUserDisplay(2, gViews().ActiveView(), n, 1);
     return true;
   }
   const QString top = fields[0].toUpper();
   if (top == QLatin1String("M1") || top == QLatin1String("M2")) {
     const QString slot = fields.value(1);
-    if (slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S')) return false;
-    const qint16 n = leadingNumber(slot.mid(1));
-    if (n < 1 || n > 12) return false;
+    const qint16 n = slot.isEmpty() || slot[0].toUpper() != QLatin1Char('S') ? 0 : leadingNumber(slot.mid(1));
+    if (n < 1 || n > 12)
+      return fail(QStringLiteral("the user display menu %1 has no item \"%2\" (S1 to S12).").arg(top, slot));
     // The user display menu's item, through its command.
     const char* menuName = top == QLatin1String("M1") ? "mnuM1" : "mnuM2";
     if (!registry_.runCommand(cmd::menuItem(menuName, n))) {
@@ -256,6 +267,7 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
   }
   // The walk by names over the menu table.
   QString keys = QStringLiteral("%");
+  QStringList names;
   qint64 parent = 0;
   bool found = false;
   std::optional<qint16> point;
@@ -267,22 +279,27 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
       break;
     }
     found = false;
-    if (menuRs.State() != db::ObjectState::Open) break;
+    if (menuRs.State() != db::ObjectState::Open) return fail(QStringLiteral("the menu table cannot be read."));
     for (menuRs.MoveFirst(); !menuRs.Eof(); menuRs.MoveNext()) {
       if (menuRs.Fields(QStringLiteral("ParentID")).Value().toLongLong() != parent) continue;
       if (menuRs.Fields(QStringLiteral("Name")).Value().text().compare(field, Qt::CaseInsensitive) != 0) continue;
-      keys += menuRs.Fields(QStringLiteral("SendKey")).Value().text();
+      const QString key = menuRs.Fields(QStringLiteral("SendKey")).Value().text();
+      keys += key;
+      for (qsizetype k = 0; k < key.size(); ++k) names << field.trimmed();
       parent = menuRs.Fields(QStringLiteral("MenuID")).Value().toLongLong();
       found = true;
       break;
     }
-    if (!found) break;
+    if (!found) {
+      const QString path = fields.mid(0, i + 1).join(QStringLiteral(" > "));
+      return fail(QStringLiteral("no menu item has the path \"%1\".").arg(path));
+    }
   }
-  if (!found) return false;
+  if (!found) return fail(QStringLiteral("no menu item has the path \"%1\".").arg(fields.join(QStringLiteral(" > "))));
   if (point) mCommandLinePoint = *point;
   bool chosen = false;
   try {
-    chosen = playMenuKeys(keys);
+    chosen = playMenuKeys(keys, names);
   } catch (...) {
     mCommandLinePoint = 0;
     throw;
@@ -291,48 +308,80 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
   return chosen;
 }
 
-bool mdiVantrel::playMenuKeys(const QString& keys) {
+bool mdiVantrel::playMenuKeys(const QString& keys, const QStringList& names) {
   // "%" and the access keys of the menu bar's menu and of each item below it:
   // the items are chosen directly, as the keys would choose them, the
   // first shown and enabled item with that access key at each level.
-  if (!keys.startsWith(QLatin1Char('%')) || keys.size() < 2) return false;
+  // When none is, the reason names the item and why it cannot be chosen.
+  auto fail = [this](const QString& why) {
+    menuFailure_ = why;
+    return false;
+  };
+  auto nameAt = [&](qsizetype i) {
+    // The name the path gave for key i, else the key itself.
+    const qsizetype n = i - 1;
+    return n >= 0 && n < names.size() ? names[n] : (i < keys.size() ? QString(keys[i]) : QString());
+  };
+  auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).trimmed(); };
+  if (!keys.startsWith(QLatin1Char('%')) || keys.size() < 2) return fail(QStringLiteral("the menu path is empty."));
   ui::Menu* current = nullptr;
   const QChar topKey = keys[1].toUpper();
+  QString unusable;
   for (const QString& name : menuBarOrder_) {
     ui::Menu& m = menu(name);
     QAction* bar = m.qmenu()->menuAction();
-    if (!bar->isVisible() || !bar->isEnabled()) continue;
-    if (accessKey(m.qmenu()->title()) == topKey) {
-      current = &m;
-      break;
+    if (accessKey(m.qmenu()->title()) != topKey) continue;
+    if (!bar->isVisible() || !bar->isEnabled()) {
+      if (unusable.isEmpty())
+        unusable = QStringLiteral("the menu \"%1\" is %2 for this view or device.")
+                       .arg(plain(m.qmenu()->title()), bar->isVisible() ? QStringLiteral("disabled")
+                                                                        : QStringLiteral("hidden"));
+      continue;
     }
+    current = &m;
+    break;
   }
-  if (!current) return false;
+  if (!current)
+    return fail(!unusable.isEmpty() ? unusable
+                                     : QStringLiteral("the menu bar has no menu \"%1\" for this program.").arg(nameAt(1)));
   for (qsizetype i = 2; i < keys.size(); ++i) {
     const QChar key = keys[i].toUpper();
     ui::MenuItem* chosen = nullptr;
+    ui::MenuItem* blocked = nullptr;
     for (ui::MenuItem* item : current->Items()) {
-      if (item->isSeparator() || !item->Visible() || !item->Enabled()) continue;
-      if (accessKey(item->Caption()) == key) {
-        chosen = item;
-        break;
+      if (item->isSeparator() || accessKey(item->Caption()) != key) continue;
+      if (!item->Visible() || !item->Enabled()) {
+        if (!blocked) blocked = item;
+        continue;
       }
+      chosen = item;
+      break;
     }
-    if (!chosen) return false;
+    const QString menuName = plain(current->qmenu()->title());
+    if (!chosen) {
+      if (blocked)
+        return fail(QStringLiteral("the item \"%1\" of the menu \"%2\" is %3 for this view or device.")
+                        .arg(plain(blocked->Caption()), menuName,
+                             blocked->Visible() ? QStringLiteral("disabled") : QStringLiteral("hidden")));
+      return fail(QStringLiteral("the menu \"%1\" has no item \"%2\".").arg(menuName, nameAt(i)));
+    }
     ui::Menu* owner = current;
     const bool last = i == keys.size() - 1;
     if (chosen->submenu()) {
       // Opening a submenu raises its item's Click, as the mouse does.
       owner->raiseClick(chosen->Index());
       current = chosen->submenu();
-      if (last) return false;
+      if (last)
+        return fail(QStringLiteral("\"%1\" is a menu, not a command: the path must name one of its items.")
+                        .arg(plain(chosen->Caption())));
       continue;
     }
-    if (!last) return false;  // the keys after a command reach no menu
+    if (!last)
+      return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(plain(chosen->Caption())));
     owner->raiseClick(chosen->Index());
     return true;
   }
-  return false;
+  return fail(QStringLiteral("the menu path names a menu, not a command."));
 }
 
 bool mdiVantrel::saveDirective(const CommandLine::Directive& d) {

@@ -25,6 +25,7 @@
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/config_file_binary.h"
@@ -35,7 +36,6 @@
 namespace {
 
 const QString kRecentSection = QStringLiteral("Recent File List");
-const QString kInitDirSection = QStringLiteral("InitDir");
 constexpr int kRecentCount = 6;
 constexpr int kRecentSeparator = 11;
 constexpr int kFirstRecentItem = 12;
@@ -189,14 +189,14 @@ QString mdiVantrel::SelectFileToOpen(const QString& sDialogTitle, const QString&
   try {
     // Kind words name one remembered file whatever their letter case.
     const QString key = (sFileType.isEmpty() ? QStringLiteral("CONFIG") : sFileType).toUpper();
-    const QString initDir = app::getSetting(kInitDirSection, key, app::programFolder());
+    const QString initDir = ui::fileDialogFolder(key);
     const QString filter = openFileFilter(sFileType);
     if (openFileDialog) {
       result = openFileDialog(sDialogTitle, initDir, filter);
     } else {
       result = ui::interaction().openFileName(sDialogTitle, initDir, qtFilter(filter));
     }
-    if (!result.isEmpty()) app::saveSetting(kInitDirSection, key, result);
+    ui::rememberFileDialogChoice(key, result);
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SelectFileToOpen Error "), e),
                ui::Buttons::OK, ui::Icon::Warning);

@@ -20,6 +20,7 @@
 #include "runtime/error.h"
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/new_config_960.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString kInitDirSection = QStringLiteral("InitDir");
 constexpr qint16 kConfigurationType = 6;
 
 struct SaveKind {
@@ -128,9 +128,9 @@ QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const
                ui::Buttons::OK, ui::Icon::Critical);
     return QString();
   }
-  QString initDir = app::programFolder();
+  QString initDir = ui::documentsFolder();
   try {
-    initDir = app::getSetting(kInitDirSection, key, app::programFolder());
+    initDir = ui::fileDialogFolder(key);
   } catch (const rt::Error&) {
   }
   QString fileName = sFileName;
@@ -173,7 +173,7 @@ QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const
   }
   if (!result.isEmpty()) {
     try {
-      app::saveSetting(kInitDirSection, key, result);
+      ui::rememberFileDialogChoice(key, result);
     } catch (const rt::Error&) {
     }
   }

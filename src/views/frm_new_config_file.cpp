@@ -16,6 +16,7 @@
 #include "device/kiv_identify.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -555,12 +556,12 @@ NewConfig230Choice frmNewConfigFile::choice230() const {
 
 void frmNewConfigFile::Start() {
   if (state.mBusy) return;
-  QString folder = app::getSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"));
-  if (folder.isEmpty()) folder = QDir(app::programFolder()).filePath(QStringLiteral("data"));
+  const QString folder = ui::fileDialogFolder(QStringLiteral("FTConfigSettings"));
   const QString fileName = ui::interaction().saveFileName(QStringLiteral("Save As"), folder,
                                                           QStringLiteral("Configuration File (*.960)"), QString(),
                                                           QStringLiteral(".960"));
   if (fileName.isEmpty()) return;
+  ui::rememberFileDialogChoice(QStringLiteral("FTConfigSettings"), fileName);
   // The dialog let events run: the form may have been unloaded meanwhile.
   if (!isLoaded()) return;
   // A new file never replaces one that a view has open.

@@ -4,6 +4,7 @@
 // disconnect windows with the service the link reaches them by, the loaded
 // windows registry, and the monitor filled by real exchanges with the device.
 #include "link_fixture.h"
+#include "ui/file_dialog_folder.h"
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -354,11 +355,12 @@ TEST_F(MonitorTest, ExportWritesTheLogAsRichText) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("capture.rtf")});
 }
 
-TEST_F(MonitorTest, ExportStartsInTheProgramFolderWithoutASetting) {
+TEST_F(MonitorTest, ExportStartsInTheDocumentsFolderWithoutASetting) {
   logLine(kDebugSent, hex("01"));
   mnuDebugComm_Click(5);  // cancelled: nothing is written and nothing is said
   ASSERT_EQ(messages->fileDialogs.size(), 1u);
-  EXPECT_EQ(messages->fileDialogs[0].folder, app::programFolder());
+  EXPECT_EQ(messages->fileDialogs[0].folder, ui::documentsFolder());
+  EXPECT_NE(messages->fileDialogs[0].folder, app::programFolder());
   EXPECT_TRUE(messages->messages.empty());
 }
 

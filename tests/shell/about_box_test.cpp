@@ -1,6 +1,6 @@
 // The About box: what each identity of the program shows, the program line,
-// the versions of the databases beside the program ("Not Found" for a
-// missing or damaged one), the build date, and the licence text.
+// the libraries it runs with and the databases it opened with their
+// versions, the build date, and the licence text.
 #include "common/program_window_fixture.h"
 
 #include "shell/frm_about.h"
@@ -49,33 +49,61 @@ TEST_F(AboutBoxTest, EachIdentityShowsItsParts) {
   }
 }
 
-TEST_F(AboutBoxTest, DatabaseVersionsOrNotFound) {
-  const QString good = path(QStringLiteral("kiv.mdb"));
-  const QString missing = path(QStringLiteral("no-such.mdb"));
+TEST_F(AboutBoxTest, DatabaseVersionFromItsTableOrItsFormat) {
   const QString junk = path(QStringLiteral("junk.mdb"));
   {
     QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a database at all");
   }
-  const QString noTable = path(QStringLiteral("empty.mdb"));
-  { db::Connection c(noTable, db::OpenMode::Create); c.execute(QStringLiteral("CREATE TABLE t (a)")); }
+  auto make = [this](const char* name, const char* sql) {
+    const QString p = path(QString::fromLatin1(name));
+    db::Connection c(p, db::OpenMode::Create);
+    c.executeScript(QString::fromLatin1(sql));
+    return p;
+  };
   struct Case {
     QString path;
-    bool found;
+    QString version;
   };
-  const Case cases[] = {{good, true}, {missing, false}, {junk, false}, {noTable, false}};
-  for (const Case& c : cases) {
-    const QString v = frmAbout::GetDatabaseVersion(c.path);
-    if (c.found) {
-      db::Connection cn(good, db::OpenMode::ReadOnly);
-      EXPECT_EQ(v, cn.scalar(QStringLiteral("SELECT version FROM tVersion LIMIT 1")).text());
-      EXPECT_NE(v, QStringLiteral("Not Found"));
-    } else {
-      EXPECT_EQ(v, QStringLiteral("Not Found")) << c.path.toStdString();
-    }
+  const Case cases[] = {
+      {make("versioned.mdb", "CREATE TABLE tVersion (Version TEXT); INSERT INTO tVersion VALUES ('2.07');"),
+       QStringLiteral("2.07")},
+      {make("empty_table.mdb", "CREATE TABLE tVersion (Version TEXT); PRAGMA user_version = 3;"),
+       QStringLiteral("format 3")},
+      {make("format.mdb", "PRAGMA user_version = 1; CREATE TABLE t (a);"), QStringLiteral("format 1")},
+      {make("plain.mdb", "CREATE TABLE t (a);"), QStringLiteral("no version recorded")},
+      {junk, QStringLiteral("unreadable")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frmAbout::GetDatabaseVersion(c.path), c.version) << c.path.toStdString();
+}
+
+TEST_F(AboutBoxTest, ListsTheLibrariesAndTheDatabasesTheProgramOpened) {
+  ASSERT_TRUE(startUp());
+  frmAbout box;
+  box.Load();
+  QStringList names, versions;
+  for (int i = 0; i < box.rowCount(); ++i) {
+    names << box.fileLabel(i).Caption();
+    versions << box.versionLabel(i).Caption();
   }
-  EXPECT_EQ(frmAbout::GetFileVersionText(path(QStringLiteral("Brennic.ocx"))), QString());
+  ASSERT_GE(names.size(), 3);
+  EXPECT_EQ(names.mid(0, 3), (QStringList{"Qt", "SQLite", "libcrypto"}));
+  EXPECT_EQ(versions[0], QString::fromLatin1(qVersion()));
+  EXPECT_EQ(versions[1], db::engineVersion());
+  EXPECT_TRUE(versions[2].front().isDigit()) << versions[2].toStdString();
+  // Every database the start-up opened, from the test's own folder, with its version.
+  QStringList expected;
+  for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) expected << QString::fromLatin1(f.name);
+  EXPECT_EQ(names.mid(3), expected);
+  db::Connection kiv(path(QStringLiteral("kiv.mdb")), db::OpenMode::ReadOnly);
+  EXPECT_EQ(versions[3], kiv.scalar(QStringLiteral("SELECT Version FROM tVersion LIMIT 1")).text());
+  for (const QString& v : versions) {
+    EXPECT_FALSE(v.isEmpty());
+    EXPECT_NE(v, QStringLiteral("unreadable"));
+    EXPECT_NE(v, QStringLiteral("Not Found"));
+  }
+  box.Unload();
 }
 
 TEST_F(AboutBoxTest, BuildDateFromTheComment) {

@@ -312,7 +312,7 @@ TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
       {"/OPENCONFIG", "OPENCONFIG directive failed: Open: no file chosen, nobody can answer the dialog."},
       // Without a connected device the command has no view to open its screen on.
       {"/MENU:KIV:Clock", "MENU directive failed"},
-      {"/MENU:Nowhere:Nothing", "MENU directive failed."},
+      {"/MENU:Nowhere:Nothing", "MENU directive failed: no menu item has the path \"Nowhere\"."},
       // File > New's window waits for a person to name the file.
       {"/NEWCONFIG", "NEWCONFIG directive failed: New Configuration File: the window was closed, nobody can answer it."},
   };

@@ -329,8 +329,21 @@ void PrintTo(const UnattendedCase& c, std::ostream* os) { *os << c.what; }
 class UnattendedRun : public CommandLineRun, public ::testing::WithParamInterface<UnattendedCase> {};
 
 const UnattendedCase kUnattendedCases[] = {
+    // A MENU directive that chooses nothing says why.
     {"a menu path that is not found", {"/MENU:Nowhere:Nothing", "/SAVE:%1/x.960"}, 4,
-     "The command line's MENU directive failed."},
+     "The command line's MENU directive failed: no menu item has the path \"Nowhere\"."},
+    {"a menu path with an item that is not found", {"/MENU:Configure:Nope:AI Points"}, 4,
+     "MENU directive failed: no menu item has the path \"Configure > Nope\"."},
+    {"a menu path that ends on a menu", {"/MENU:Configure:I/O"}, 4,
+     "MENU directive failed: \"I/O\" is a menu, not a command: the path must name one of its items."},
+    {"a menu this program's menu bar lacks", {"/MENU:Device:Clock"}, 4,
+     "MENU directive failed: the menu bar has no menu \"Device\" for this program."},
+    {"a menu item hidden for the device", {"/MENU:KIV:Memory"}, 4,
+     "MENU directive failed: the item \"Memory\" of the menu \"KIV\" is hidden for this view or device."},
+    {"a user display menu item out of range", {"/MENU:M1:S13"}, 4,
+     "MENU directive failed: the user display menu M1 has no item \"S13\" (S1 to S12)."},
+    {"a display number below 1", {"/MENU:View:Display:From Device:0"}, 4,
+     "MENU directive failed: the display number \"0\" is not 1 or more."},
     {"a file of the wrong type", {"/OPENCONFIG:%1/kiv.mdb"}, 4,
      "OPENCONFIG directive failed: The selected file is not of the correct type."},
     {"an open dialog nobody can answer", {"/OPENCONFIG", "/SAVE:%1/x.960"}, 4,

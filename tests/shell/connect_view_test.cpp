@@ -125,6 +125,49 @@ TEST_F(ConnectViewTest, ASerialLineKeysTheViewByItsComPort) {
   EXPECT_EQ(v->KivDirectoryKivId(), 5);
 }
 
+// A link that drops while the view is online (the device stops, or its line
+// goes at a request): the user is told once, in plain words, the indicator
+// leaves ON-LINE, and closing the program afterwards raises no box at all
+// (its logout finds the link gone and ends quietly).
+class LinkDropTest : public ConnectViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LinkDropTest, IsReportedOnceAndTheProgramClosesQuietly) {
+  const bool deviceStops = GetParam();  // else the line drops at the next request
+  tcpEntry(31, sim->listenTcp());
+  start();
+  ASSERT_TRUE(window->ConnectToKiv(31, 0, 0));
+  ASSERT_EQ(status->panelPicture(3), ui::kPictureOnLine);
+  messages->clear();
+  if (deviceStops) {
+    sim->disconnectTcpClients();
+  } else {
+    sim->dropLineAfter(0);
+    frame::Buffer rx{};
+    int rxLen = 0;
+    EXPECT_NE(gKiv().ReadConfig(rx, rxLen, false), 0);
+  }
+  app::waitUntil([&] { return !messages->messages.empty(); }, 3000);
+  app::delay(200);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("The connection to the device was lost.")))
+      << messages->texts()[0].toStdString();
+  EXPECT_FALSE(messages->texts()[0].contains(QLatin1String("Error"))) << "no internal error text";
+  EXPECT_EQ(status->panelPicture(3), ui::kPictureOffLine);
+  // Whatever the program still asks of the device fails without a box.
+  frame::Buffer rx{};
+  int rxLen = 0;
+  EXPECT_NE(gKiv().ReadConfig(rx, rxLen, false), 0);
+  // Closing the program: the online view's logout and the port's close say nothing.
+  messages->clear();
+  window->close();
+  app::delay(200);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(ends, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, LinkDropTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "TheDeviceStops" : "TheLineDropsAtARequest"; });
+
 TEST_F(ConnectViewTest, AFailedConnectLeavesNoViewAndNoData) {
   // An entry whose address no listener serves.
   QTcpServer closed;

@@ -6,6 +6,8 @@
 // view, a file that is open already, the six-entry recent-file list in the
 // settings and the File menu, and the two file-name helpers.
 #include "common/program_window_fixture.h"
+
+#include "ui/file_dialog_folder.h"
 #include "shell/recording_openers.h"
 
 #include "common/config_file_builder.h"
@@ -137,26 +139,37 @@ TEST_F(OpenFilesTest, TheOpenDialogTakesTheKindsFilterAndRemembersTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    app::saveSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key), QStringLiteral("/before/") + c.key);
+    const QString before = path(QStringLiteral("before/") + QString::fromLatin1(c.key));
+    ASSERT_TRUE(QDir().mkpath(before));
+    app::saveSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key), before + QStringLiteral("/f.x"));
     // Cancelled: nothing chosen, nothing remembered.
     answer.clear();
     EXPECT_EQ(window->SelectFileToOpen(QStringLiteral("Open"), QString::fromLatin1(c.kind)), QString());
     EXPECT_EQ(seenTitle, QStringLiteral("Open"));
-    EXPECT_EQ(seenDir, QStringLiteral("/before/") + c.key);
+    EXPECT_EQ(seenDir, before);
     EXPECT_TRUE(seenFilter.startsWith(QString::fromLatin1(c.filterStart))) << seenFilter.toStdString();
-    EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), QStringLiteral("/before/") + c.key);
+    EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), before + QStringLiteral("/f.x"));
     // Chosen: the whole path is remembered for the kind.
-    answer = QStringLiteral("/chosen/") + c.key + QStringLiteral("/f.x");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("chosen/") + QString::fromLatin1(c.key))));
+    answer = path(QStringLiteral("chosen/") + QString::fromLatin1(c.key) + QStringLiteral("/f.x"));
     EXPECT_EQ(window->SelectFileToOpen(QStringLiteral("Open"), QString::fromLatin1(c.kind)), answer);
     EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), answer);
   }
   // Kind words in another letter case share the remembered file.
   window->SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("wmevents"));
-  EXPECT_EQ(seenDir, QStringLiteral("/chosen/WMEVENTS/f.x"));
-  // Without a remembered file the dialog starts in the program's folder.
+  EXPECT_EQ(seenDir, path(QStringLiteral("chosen/WMEVENTS")));
+  // Without a remembered file, or with one in the program's own folder or in
+  // a folder that is gone, the dialog starts in the user's documents.
   app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("ALARMS"), QString());
   window->SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("TRANS_HISTORY"));
-  EXPECT_EQ(seenDir, app::programFolder());
+  EXPECT_EQ(seenDir, ui::documentsFolder());
+  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("TRANS_HISTORY"),
+                   QDir(app::programFolder()).filePath(QStringLiteral("kiv.mdb")));
+  window->SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("TRANS_HISTORY"));
+  EXPECT_EQ(seenDir, ui::documentsFolder());
+  app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("TRANS_HISTORY"), path(QStringLiteral("gone/f.tdb")));
+  window->SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("TRANS_HISTORY"));
+  EXPECT_EQ(seenDir, ui::documentsFolder());
   EXPECT_EQ(seenFilter, QStringLiteral("Transaction History Files (*.tdb)|*.tdb"));
 }
 

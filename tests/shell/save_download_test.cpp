@@ -6,6 +6,8 @@
 // of another device, and the download going to the checked device.
 #include "common/program_window_fixture.h"
 
+#include "ui/file_dialog_folder.h"
+
 #include <QFileInfo>
 
 #include "common/config_file_builder.h"
@@ -121,7 +123,9 @@ TEST_F(SaveDownloadTest, TheSaveDialogOfEachKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     messages->fileDialogs.clear();
-    const QString chosen = QStringLiteral("/tmp/chosen/") + c.key;
+    const QString chosenFolder = path(QStringLiteral("chosen/") + QString::fromLatin1(c.key));
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    const QString chosen = chosenFolder + QStringLiteral("/file");
     messages->queueFileName(chosen);
     qint16 code = 99;
     EXPECT_EQ(window->SelectSaveAsFile(QString::fromLatin1(c.kind), code, QString::fromLatin1(c.callerName)), chosen);
@@ -131,10 +135,10 @@ TEST_F(SaveDownloadTest, TheSaveDialogOfEachKind) {
     EXPECT_EQ(messages->fileDialogs[0].defaultExt, QString::fromLatin1(c.ext));
     EXPECT_EQ(messages->fileDialogs[0].defaultName, c.defaultName ? named : QString::fromLatin1(c.callerName));
     EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), chosen);
-    // The next dialog of the kind starts where this one ended.
+    // The next dialog of the kind starts in the folder where this one ended.
     messages->fileDialogs.clear();
     window->SelectSaveAsFile(QString::fromLatin1(c.kind), code, QString());
-    EXPECT_EQ(messages->fileDialogs[0].folder, chosen);
+    EXPECT_EQ(messages->fileDialogs[0].folder, chosenFolder);
     EXPECT_EQ(code, -1);  // cancelled
     EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QString::fromLatin1(c.key)), chosen);
   }
@@ -153,7 +157,9 @@ TEST_F(SaveDownloadTest, WithoutAViewTheCallersNameStays) {
   EXPECT_EQ(code, -1);
   ASSERT_EQ(messages->fileDialogs.size(), 1u);
   EXPECT_EQ(messages->fileDialogs[0].defaultName, QStringLiteral("given"));
-  EXPECT_EQ(messages->fileDialogs[0].folder, app::programFolder());
+  // Nothing remembered: the user's documents, never the program's folder.
+  EXPECT_EQ(messages->fileDialogs[0].folder, ui::documentsFolder());
+  EXPECT_NE(messages->fileDialogs[0].folder, app::programFolder());
   EXPECT_EQ(mdiVantrel::safeFileNamePart(QStringLiteral("../..//etc")), QStringLiteral("_____etc"));
 }
 

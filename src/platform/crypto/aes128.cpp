@@ -3,6 +3,7 @@
 
 #include "runtime/error.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -87,5 +88,7 @@ std::optional<QByteArray> aes128KeyUnwrap(const QByteArray& wrapped, const QByte
   out.resize(written);
   return out;
 }
+
+QString libraryVersion() { return QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION_STRING)); }
 
 }  // namespace crypto

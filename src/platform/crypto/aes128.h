@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -25,5 +26,8 @@ QByteArray aes128EncryptCbc(const QByteArray& plain, const QByteArray& key, cons
 // under the key-encryption key `kek`, with the standard's integrity check;
 // nothing when the check fails (a damaged reply or another key).
 std::optional<QByteArray> aes128KeyUnwrap(const QByteArray& wrapped, const QByteArray& kek);
+
+// The version of the cryptographic library the program runs with, e.g. "3.0.15".
+QString libraryVersion();
 
 }  // namespace crypto

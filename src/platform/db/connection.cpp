@@ -3,6 +3,7 @@
 #include "db/connection.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
@@ -260,5 +261,7 @@ void Connection::copyDatabase(const QString& from, const QString& to) {
     throw rt::Error(75, QStringLiteral("Path/File access error: cannot write %1 (%2)").arg(file.target(), e.description()));
   }
 }
+
+QString engineVersion() { return QString::fromLatin1(sqlite3_libversion()); }
 
 }  // namespace db

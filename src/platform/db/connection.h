@@ -88,4 +88,7 @@ class Connection {
   std::shared_ptr<detail::Handle> handle_;
 };
 
+// The version of the SQLite library the program runs with, e.g. "3.46.1".
+QString engineVersion();
+
 }  // namespace db
