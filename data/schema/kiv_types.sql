@@ -10,6 +10,10 @@ CREATE TABLE tTypeLookup (
   PasswordID INTEGER NOT NULL
 ) STRICT;
 
+-- One account per user ID, letter case ignored as the login ignores it: two
+-- rows of one name would let either password log in under it.
+CREATE UNIQUE INDEX tTypeLookup_User_Name ON tTypeLookup (User_Name COLLATE NOCASE);
+
 -- Password: a password of at most 4 characters as typed, or the 64 lower-case
 -- hexadecimal characters of the SHA-256 digest of one of 8 to 32 characters.
 CREATE TABLE tTypeLookup2 (

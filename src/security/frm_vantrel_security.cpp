@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTableWidget>
 #include <algorithm>
 #include <set>
@@ -46,16 +47,27 @@ std::optional<Account> accountOfRow(db::Connection& cn, qint64 lookupRow) {
   return Account{rs.Fields(0).Value().toLongLong(), rs.Fields(1).Value().toLongLong()};
 }
 
-// The first account of that operator ID, letter case ignored.
-std::optional<Account> accountNamed(db::Connection& cn, const QString& operatorId) {
+// The operator IDs more than one look-up row holds, letter case ignored as
+// the login ignores it. A database made before the unique index may hold such.
+QStringList duplicatedOperatorIds(db::Connection& cn) {
+  QStringList out;
   db::Recordset rs;
-  rs.Open(cn,
-          QStringLiteral("SELECT tTypeLookup.rowid, tTypeLookup2.ID FROM tTypeLookup INNER JOIN tTypeLookup2 ON "
-                         "tTypeLookup2.ID = tTypeLookup.PasswordID WHERE tTypeLookup.User_Name = ? COLLATE NOCASE "
-                         "ORDER BY tTypeLookup.rowid LIMIT 1"),
-          {operatorId});
-  if (rs.Eof()) return std::nullopt;
-  return Account{rs.Fields(0).Value().toLongLong(), rs.Fields(1).Value().toLongLong()};
+  rs.Open(cn, QStringLiteral("SELECT min(User_Name) FROM tTypeLookup GROUP BY User_Name COLLATE NOCASE "
+                             "HAVING count(*) > 1 ORDER BY 1"));
+  for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().text();
+  return out;
+}
+
+// Gives a database made before it the index that refuses a second account
+// of one operator ID, when its rows allow it.
+void ensureUniqueOperatorIds(db::Connection& cn) {
+  if (!duplicatedOperatorIds(cn).isEmpty()) return;
+  cn.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS tTypeLookup_User_Name ON tTypeLookup "
+                            "(User_Name COLLATE NOCASE)"));
+}
+
+void showDuplicateOperatorId() {
+  ui::msgBox(QStringLiteral("Duplicate User IDs are not allowed."), ui::Buttons::OK, ui::Icon::Warning);
 }
 
 // The number a level or group cell holds; an empty cell counts 0.
@@ -211,6 +223,7 @@ bool frmVantrelSecurity::loadAccounts() {
     Unload();
     return false;
   }
+  reportDuplicateAccounts();
   mDataChanged = false;
   mReplaceOnKey = true;
   mCellText = cellValue(1, 1);
@@ -218,6 +231,36 @@ bool frmVantrelSecurity::loadAccounts() {
   mLastCol = 0;
   buttons_[0]->setEnabled(false);
   return true;
+}
+
+void frmVantrelSecurity::reportDuplicateAccounts() {
+  db::Connection& cn = gcnKivTypesDB();
+  QStringList duplicated;
+  try {
+    duplicated = duplicatedOperatorIds(cn);
+    if (duplicated.isEmpty() && !mReadOnly) ensureUniqueOperatorIds(cn);
+  } catch (const rt::Error&) {
+    // A database that cannot take the index now still has the check on Save.
+  }
+  if (duplicated.isEmpty()) return;
+  // Both accounts stay as they are, shown in the grid: which one goes is the
+  // administrator's choice, never merged unseen.
+  QStringList quoted;
+  for (const QString& id : duplicated) quoted << QLatin1Char('"') + id + QLatin1Char('"');
+  ui::msgBox(QStringLiteral("More than one account has the Operator ID ") + quoted.join(QStringLiteral(", ")) +
+                 QStringLiteral(" (letter case ignored), and each of their passwords logs in under it. Rename or "
+                                "delete all but one of them, then save."),
+             ui::Buttons::OK, ui::Icon::Warning);
+}
+
+int frmVantrelSecurity::firstDuplicateRow() const {
+  for (int r = 2; r < grid_->Rows(); ++r) {
+    const QString id = cellValue(r, kColOperatorId).trimmed();
+    if (id.isEmpty()) continue;
+    for (int earlier = 1; earlier < r; ++earlier)
+      if (cellValue(earlier, kColOperatorId).trimmed().compare(id, Qt::CaseInsensitive) == 0) return r;
+  }
+  return 0;
 }
 
 void frmVantrelSecurity::ShowTheForm() {
@@ -389,7 +432,7 @@ bool frmVantrelSecurity::IsDuplicateOperatorId() {
   for (int r = 1; r < grid_->Rows(); ++r) {
     if (r == mLastRow) continue;
     if (cellValue(r, kColOperatorId).trimmed().compare(left, Qt::CaseInsensitive) != 0) continue;
-    ui::msgBox(QStringLiteral("Duplicate User IDs are not allowed."), ui::Buttons::OK, ui::Icon::Warning);
+    showDuplicateOperatorId();
     goToCell(mLastRow, kColOperatorId);
     groups_->widget()->hide();
     mReplaceOnKey = true;
@@ -464,58 +507,48 @@ bool frmVantrelSecurity::CheckIncompleteRows() {
 }
 
 bool frmVantrelSecurity::SaveAccounts() {
+  // Each Operator ID names one account. The check on leaving a cell misses a
+  // row renamed and saved without leaving it, so the save checks every row.
+  if (const int duplicate = firstDuplicateRow()) {
+    showDuplicateOperatorId();
+    goToCell(duplicate, kColOperatorId);
+    groups_->widget()->hide();
+    mReplaceOnKey = true;
+    mCellText = cellValue(duplicate, kColOperatorId);
+    return false;
+  }
   struct Saved {
     int row;
     qint64 lookupRow;
     bool masked;  // the cell now stands for a stored digest
   };
+  struct Planned {
+    int row;
+    QString operatorId;
+    QString password;
+    int level;
+    int group;
+    std::optional<Account> account;  // the row's own account while it exists
+  };
   std::vector<Saved> saved;
   db::Connection& cn = gcnKivTypesDB();
   try {
     db::Transaction transaction(cn);
+    std::vector<Planned> planned;
     std::set<qint64> kept;
     for (int r = 1; r < grid_->Rows(); ++r) {
       const QString operatorId = cellValue(r, kColOperatorId).trimmed();
       if (operatorId.isEmpty()) continue;
-      const QString password = cellValue(r, kColPassword);
-      const int level = numberOf(cellValue(r, kColAccessLevel));
-      const int group = numberOf(cellValue(r, kColUserGroup));
-      // The row's own account while it exists (a renamed row keeps it), else
-      // the account of that operator ID, letter case ignored.
       std::optional<Account> account;
+      // A row keeps its own account, renamed or not; a row without one makes
+      // a new account, never takes over another row's.
       if (const std::optional<qint64> own = accounts_[static_cast<size_t>(r)]) account = accountOfRow(cn, *own);
-      if (!account) account = accountNamed(cn, operatorId);
-      const bool isPlaceholder = password == kStoredPlaceholder;
       if (account) kept.insert(account->lookupRow);
-      if (!isPlaceholder && refusedLength(password)) {
-        showRefusedPassword();
-        continue;
-      }
-      if (!account) {
-        // A placeholder stands for a password stored under another account.
-        if (isPlaceholder) continue;
-        cn.execute(QStringLiteral("INSERT INTO tTypeLookup2 (Password, Access_Level, UsrGrp) VALUES (?, ?, ?)"),
-                   {ProgramPasswords::storedForm(password), level, group});
-        const qint64 passwordId = cn.lastInsertRowId();
-        cn.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES (?, ?)"),
-                   {operatorId, passwordId});
-        const qint64 lookupRow = cn.lastInsertRowId();
-        kept.insert(lookupRow);
-        saved.push_back({r, lookupRow, password.size() >= 8});
-        continue;
-      }
-      cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
-                 {operatorId, account->lookupRow});
-      if (isPlaceholder) {
-        cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
-                   {level, group, account->passwordId});
-      } else {
-        cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Password = ?, Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
-                   {ProgramPasswords::storedForm(password), level, group, account->passwordId});
-      }
-      saved.push_back({r, account->lookupRow, !isPlaceholder && password.size() >= 8});
+      planned.push_back({r, operatorId, cellValue(r, kColPassword), numberOf(cellValue(r, kColAccessLevel)),
+                         numberOf(cellValue(r, kColUserGroup)), account});
     }
-    // Every account no row saved or kept goes, both of its rows.
+    // Every account no row keeps goes first, both of its rows, which frees
+    // its name for a row that takes it.
     std::vector<Account> gone;
     {
       db::Recordset rs;
@@ -531,6 +564,43 @@ bool frmVantrelSecurity::SaveAccounts() {
                                 "WHERE PasswordID = ?)"),
                  {a.passwordId, a.passwordId});
     }
+    // The accounts saved under a name pass first through one nobody can
+    // type, so that two accounts can trade names under the unique index.
+    for (const Planned& p : planned)
+      if (p.account && (p.password == kStoredPlaceholder || !refusedLength(p.password)))
+        cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
+                   {QChar(1) + QString::number(p.account->lookupRow), p.account->lookupRow});
+    for (const Planned& p : planned) {
+      const bool isPlaceholder = p.password == kStoredPlaceholder;
+      if (!isPlaceholder && refusedLength(p.password)) {
+        showRefusedPassword();
+        continue;
+      }
+      if (!p.account) {
+        // A placeholder stands for a password stored under another account.
+        if (isPlaceholder) continue;
+        cn.execute(QStringLiteral("INSERT INTO tTypeLookup2 (Password, Access_Level, UsrGrp) VALUES (?, ?, ?)"),
+                   {ProgramPasswords::storedForm(p.password), p.level, p.group});
+        const qint64 passwordId = cn.lastInsertRowId();
+        cn.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES (?, ?)"),
+                   {p.operatorId, passwordId});
+        saved.push_back({p.row, cn.lastInsertRowId(), p.password.size() >= 8});
+        continue;
+      }
+      cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
+                 {p.operatorId, p.account->lookupRow});
+      if (isPlaceholder) {
+        cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
+                   {p.level, p.group, p.account->passwordId});
+      } else {
+        cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Password = ?, Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
+                   {ProgramPasswords::storedForm(p.password), p.level, p.group, p.account->passwordId});
+      }
+      saved.push_back({p.row, p.account->lookupRow, !isPlaceholder && p.password.size() >= 8});
+    }
+    // A database that held a duplicate before gets its index once the
+    // administrator has resolved it.
+    ensureUniqueOperatorIds(cn);
     // With no account left the login would bring back the user database's accounts.
     if (cn.scalar(QStringLiteral("SELECT count(*) FROM tTypeLookup INNER JOIN tTypeLookup2 ON tTypeLookup2.ID = "
                                  "tTypeLookup.PasswordID"))

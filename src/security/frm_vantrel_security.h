@@ -68,6 +68,11 @@ class frmVantrelSecurity : public ui::Form {
   void rowColChange();
   void placeGroupList();
   bool IsDuplicateOperatorId();
+  // The first row whose Operator ID an earlier row holds, letter case
+  // ignored (0 when none).
+  int firstDuplicateRow() const;
+  // Warns of accounts that already share an Operator ID in the database.
+  void reportDuplicateAccounts();
   bool CheckIncompleteRows();
   // Writes every row in one transaction; false when nothing was saved.
   bool SaveAccounts();

@@ -17,13 +17,14 @@ namespace {
 using Col = frmVantrelSecurity::Column;
 const QString kMasked = frmVantrelSecurity::kStoredPlaceholder;
 const QString kRefusedText = QStringLiteral("Passwords must be 4 or less or 8 more more characters.");
+const QString kDuplicateText = QStringLiteral("Duplicate User IDs are not allowed.");
 const QString kIncompleteText =
     QStringLiteral("Operator IDs without a Password or \r\nPasswords without an Operator ID will not be saved.");
 
 const std::vector<StoredAccount> kFixtureAccounts{{"Ann", "Ab1c", 3, 2},
                                                   {"Bob", digestOf(kBobPassword), 4, 1},
                                                   {"Eve", "12", 1, 0},
-                                                  {"EVE", "xyz", 2, 3}};
+                                                  {"Ivy", "xyz", 2, 3}};
 
 class AccountsEditor : public SecurityFixture {};
 
@@ -36,7 +37,7 @@ TEST_F(AccountsEditor, EveryAccountLoadsWithItsPasswordHidden) {
   EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Password"));
   EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("Access Level"));
   EXPECT_EQ(g.TextMatrix(0, 4), QStringLiteral("User Group"));
-  const char* rows[][3] = {{"Ann", "3", "2"}, {"Bob", "4", "1"}, {"Eve", "1", "0"}, {"EVE", "2", "3"}};
+  const char* rows[][3] = {{"Ann", "3", "2"}, {"Bob", "4", "1"}, {"Eve", "1", "0"}, {"Ivy", "2", "3"}};
   for (int r = 0; r < 4; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(g.TextMatrix(r + 1, 1), QString::fromLatin1(rows[r][0]));
@@ -181,16 +182,39 @@ std::vector<SaveCase> saveCases() {
          SecurityFixture::typeInto(f, 5, 2, QStringLiteral("abc"));
        },
        {}, {}, with({{"Zed", "abc", 0, 0}}), true},
-      {"OtherCaseInAFreeRowUpdatesTheFirstAccountOfThatId",
+      {"OtherCaseInAFreeRowIsRefusedOnSave",
        // Saved without leaving the Operator ID cell, where the duplicate check runs.
        [](F& f) {
          SecurityFixture::typeInto(f, 5, 2, QStringLiteral("qq"));
          SecurityFixture::typeInto(f, 5, 3, QStringLiteral("4"));
          SecurityFixture::typeInto(f, 5, 1, QStringLiteral("ann"));
        },
+       {}, {kDuplicateText}, kFixtureAccounts, false},
+      {"RenamedOntoAnotherAccountIsRefusedOnSave",
+       [](F& f) { SecurityFixture::typeInto(f, 3, 1, QStringLiteral("BOB")); },
+       {}, {kDuplicateText}, kFixtureAccounts, false},
+      {"TwoAccountsTradeTheirNames",
+       // Through a name of neither, as the check on leaving a cell asks.
+       [](F& f) {
+         SecurityFixture::typeInto(f, 1, 1, QStringLiteral("Tmp"));
+         SecurityFixture::typeInto(f, 2, 1, QStringLiteral("Ann"));
+         SecurityFixture::typeInto(f, 1, 1, QStringLiteral("Bob"));
+       },
        {}, {}, [] {
          auto a = kFixtureAccounts;
-         a[0] = {"ann", "qq", 4, 0};
+         std::swap(a[0].userName, a[1].userName);
+         return a;
+       }(), true},
+      {"ANameFreedByARenameIsTakenByANewRow",
+       [](F& f) {
+         SecurityFixture::typeInto(f, 1, 1, QStringLiteral("Anna"));
+         SecurityFixture::typeInto(f, 5, 1, QStringLiteral("Ann"));
+         SecurityFixture::typeInto(f, 5, 2, QStringLiteral("n3w"));
+       },
+       {}, {}, [] {
+         auto a = kFixtureAccounts;
+         a[0].userName = QStringLiteral("Anna");
+         a.push_back({"Ann", "n3w", 0, 0});
          return a;
        }(), true},
       {"NoAccountLeftIsRefused",
@@ -439,17 +463,71 @@ TEST_F(AccountsEditor, ADuplicateOperatorIdInAnyCaseIsRefusedOnLeavingTheCell) {
   typeInto(f, 5, 1, QStringLiteral("bob"));
   int enter = ui::key::Return;
   f.MSHFlexGrid_KeyDown(enter, 0);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Duplicate User IDs are not allowed.")});
+  EXPECT_EQ(messages->texts(), QStringList{kDuplicateText});
   EXPECT_EQ(f.MSHFlexGrid().Row(), 5);
   EXPECT_EQ(f.MSHFlexGrid().Col(), 1);
-  // Two stored IDs that differ only in case are warned of too.
-  deleteCells(f, 5, 1, 1);
+}
+
+TEST_F(AccountsEditor, TheTableRefusesASecondAccountOfOneOperatorId) {
+  gcnKivTypesDB().execute(QStringLiteral("INSERT INTO tTypeLookup2 (ID, Password) VALUES (9, 'x')"));
+  EXPECT_THROW(gcnKivTypesDB().execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES "
+                                                      "('bOB', 9)")),
+               rt::Error);
+}
+
+// A database written before the unique index, holding two accounts of one
+// Operator ID: the editor says so, shows both and saves nothing until one goes.
+TEST_F(AccountsEditor, AnExistingDuplicateIsReportedAndKeptUntilResolved) {
+  db::Connection& types = gcnKivTypesDB();
+  types.execute(QStringLiteral("DROP INDEX tTypeLookup_User_Name"));
+  types.execute(QStringLiteral("INSERT INTO tTypeLookup2 (ID, Password, Access_Level) VALUES (5, 'dup', 5)"));
+  types.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES ('EVE', 5)"));
+  auto before = kFixtureAccounts;
+  before.push_back({"EVE", "dup", 5, 0});
+
+  frmVantrelSecurity& f = openAccounts();
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("More than one account has the Operator ID \"Eve\" (letter case ignored), and "
+                                       "each of their passwords logs in under it. Rename or delete all but one of "
+                                       "them, then save.")});
+  EXPECT_EQ(f.MSHFlexGrid().TextMatrix(3, 1), QStringLiteral("Eve"));
+  EXPECT_EQ(f.MSHFlexGrid().TextMatrix(5, 1), QStringLiteral("EVE"));
+  // The index cannot be made while both are there.
+  EXPECT_EQ(types.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tTypeLookup_User_Name'"))
+                .toInt(),
+            0);
+
   messages->clear();
-  typeInto(f, 3, 1, QString());
-  int tab = ui::key::Tab;
-  f.MSHFlexGrid_KeyDown(tab, 0);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Duplicate User IDs are not allowed.")});
-  EXPECT_EQ(f.MSHFlexGrid().Col(), 1);
+  typeInto(f, 1, 3, QStringLiteral("1"));
+  f.cmdButton_Click(0);
+  EXPECT_EQ(messages->texts(), QStringList{kDuplicateText});
+  EXPECT_EQ(f.MSHFlexGrid().Row(), 5);
+  EXPECT_EQ(storedAccounts(), before);
+
+  // Resolved by a rename: both accounts are kept, and the table has its index.
+  messages->clear();
+  typeInto(f, 5, 1, QStringLiteral("Eva"));
+  f.cmdButton_Click(0);
+  EXPECT_TRUE(messages->texts().isEmpty());
+  auto after = before;
+  after[0].level = 1;
+  after[4].userName = QStringLiteral("Eva");
+  EXPECT_EQ(storedAccounts(), after);
+  EXPECT_EQ(types.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tTypeLookup_User_Name'"))
+                .toInt(),
+            1);
+}
+
+// An older database without the index and without a duplicate gains the
+// index when the editor opens.
+TEST_F(AccountsEditor, AnOlderDatabaseGainsTheIndexOnOpening) {
+  gcnKivTypesDB().execute(QStringLiteral("DROP INDEX tTypeLookup_User_Name"));
+  openAccounts();
+  EXPECT_TRUE(messages->texts().isEmpty());
+  EXPECT_EQ(gcnKivTypesDB()
+                .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tTypeLookup_User_Name'"))
+                .toInt(),
+            1);
 }
 
 TEST_F(AccountsEditor, AReaderMovesButChangesNothing) {

@@ -1,7 +1,6 @@
 // The fixture of the security windows: the program's databases copied into a
 // temporary folder (the shell fixture), the account tables filled with a
-// small set of accounts (short and digest passwords, two IDs that differ only
-// in case), kiv.mdb's menu defaults and the security database's tMenu filled
+// small set of accounts (short and digest passwords), kiv.mdb's menu defaults and the security database's tMenu filled
 // with a small set of options (Sequence order unlike ID order, a hidden
 // follower and its own follower, an option whose menu is unknown, levels in
 // force whose ReadLevel and WriteLevel differ), and the three connections the
@@ -80,7 +79,7 @@ class SecurityFixture : public ShellFixture {
                                  "(3, '12', 1, 0, NULL), (4, 'xyz', 2, 3, NULL)"),
                   {digestOf(kBobPassword)});
     types.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES ('Ann', 1), ('Bob', 2), "
-                                 "('Eve', 3), ('EVE', 4)"));
+                                 "('Eve', 3), ('Ivy', 4)"));
 
     gcnKivDB().execute(QStringLiteral("DELETE FROM tMenuDefaults"));
     gcnKivDB().execute(QStringLiteral("DELETE FROM tMenuTop"));
