@@ -17,7 +17,6 @@
 #include <set>
 
 #include "app/clock.h"
-#include "app/program_context.h"
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -43,13 +42,6 @@
 #include "views/file_fst_support.h"
 #include "views/views.h"
 #include "ui/window_ids.h"
-
-KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
-  struct Slot {
-    using Value = KivReadWriteSupport::KivHeaderRecord;
-  };
-  return app::slot<Slot>();
-}
 
 namespace {
 
@@ -635,11 +627,13 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   return s->lastResult ? kSaveCompleted : kSaveCancelled;
 }
 
+void frmSaveConfig::ReportHeader(const KivReadWriteSupport::KivHeaderRecord& header) { reportHeader_ = header; }
+
 bool frmSaveConfig::GetConfiguration(const std::shared_ptr<clsView>& TheView, const QString& sFile, qint32 lKivHeaderID,
                                      const std::vector<qint16>& vList) {
   Load();
   std::shared_ptr<State> s = state_;
-  s->header = gReportHeader();
+  s->header = reportHeader_;
   timer1_->stop();
   s->view = TheView;
   s->file = sFile;
