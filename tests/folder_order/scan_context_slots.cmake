@@ -16,7 +16,6 @@ set(typed_state_home platform/app/program_state.cpp)
 # Service slots still held as functions, on their way to interfaces. The list
 # only shrinks.
 set(function_services
-  "views/frm_new_config_file.cpp:std::function<void(const QString&)>"
   "shell/screen_forms.cpp:WindowRegistry*"
   "dictionary/form_services.cpp:PromptForTlpFn"
   "dictionary/form_services.cpp:std::function<void()>"

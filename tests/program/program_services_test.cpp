@@ -308,8 +308,8 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
   }
   // The list reaches every folder's slots, from the link's up to the shell's.
   for (const char* name : {"LinkDialogs", "PcSerialPortSource", "DecodeParameterValue", "ModuleTypeLookup",
-                           "PromptForTlp", "TlpSelectorHost", "DirectoryHost", "UserDisplayHeaderReader",
-                           "ShellServices"})
+                           "PointTagRefresh", "FstVersionReader", "ViewList", "PromptForTlp", "TlpSelectorHost",
+                           "DirectoryHost", "UserDisplayHeaderReader", "ShellServices"})
     EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
 }
 
