@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/program_context.h"
+#include "app/program_files.h"
 #include "device/connect_services.h"
 #include "device/kiv_fst_support.h"
 #include "device/kiv_log_support.h"
@@ -63,6 +64,10 @@ void registerFeatureWindows(mdiVantrel& window) {
 void endProgram() {
   // A view closed while an exchange waited leaves its logout for a free link.
   treelink::finishPendingRelease();
+  // The program's context outlives the program's exit, so the shared
+  // connections it holds are closed here, not by the statics' destruction.
+  app::Files& files = app::files();
+  for (db::Connection* c : {&files.kivDB, &files.userDB, &files.securityDB, &files.kivTypesDB}) c->close();
 }
 
 }  // namespace composition
