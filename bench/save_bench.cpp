@@ -206,7 +206,6 @@ class Bench {
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
     if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
-    gReportHeader() = header;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
       if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
@@ -216,7 +215,9 @@ class Bench {
     bench::CpuClock t;
     const double simCpu0 = simThread_.cpuSeconds();
     t.start();
-    const bool done = (new frmSaveConfig())->GetConfiguration(view_, file, id, list);
+    auto* form = new frmSaveConfig();
+    form->ReportHeader(header);
+    const bool done = form->GetConfiguration(view_, file, id, list);
     seconds = t.wallSeconds();
     cpuPercent = t.cpuPercent();
     simCpuPercent = seconds > 0 ? 100.0 * (simThread_.cpuSeconds() - simCpu0) / seconds : 0.0;

@@ -20,7 +20,8 @@ void buildProgramContext();
 void registerFeatureWindows(mdiVantrel& window);
 
 // What the feature folders finish after the event loop has ended: the
-// logout and the port of a device view that closed while an exchange waited.
+// logout and the port of a device view that closed while an exchange waited;
+// then the program's shared database connections close.
 void endProgram();
 
 }  // namespace composition

@@ -37,10 +37,10 @@ std::shared_ptr<KivDirectoryLink>& directoryLinkSlot() {
   return app::slot<Slot>();
 }
 
-std::function<std::vector<PcSerialPort>()>& portSourceSlot() {
+std::shared_ptr<PcSerialPortSource>& portSourceSlot() {
   // Held by the program context.
   struct Slot {
-    using Value = std::function<std::vector<PcSerialPort>()>;
+    using Value = std::shared_ptr<PcSerialPortSource>;
     static const char* service() { return "PcSerialPortSource"; }
   };
   return app::slot<Slot>();
@@ -78,17 +78,17 @@ bool moveToDirectConnectRow(db::Recordset& rs) {
 }
 
 void refreshPcCommPorts() {
-  if (const auto& source = portSourceSlot())
-    RefreshCommPortList(source());
+  if (const std::shared_ptr<PcSerialPortSource> source = portSourceSlot())
+    RefreshCommPortList(source->ports());
   else
     RefreshCommPortList();
 }
 
-void setPcSerialPortSource(std::function<std::vector<PcSerialPort>()> source) {
+void setPcSerialPortSource(std::shared_ptr<PcSerialPortSource> source) {
   portSourceSlot() = std::move(source);
 }
 
-const std::function<std::vector<PcSerialPort>()>& pcSerialPortSource() { return portSourceSlot(); }
+std::shared_ptr<PcSerialPortSource> pcSerialPortSource() { return portSourceSlot(); }
 
 // --- the connect -----------------------------------------------------------------
 

@@ -69,10 +69,10 @@ void takePiece(const frame::Buffer& rx, int dataEnd, int from, int count, QByteA
   std::copy_n(rx.begin() + from, count, image.begin() + offset);
 }
 
-FstVersionReader& fstVersionReader() {
+std::shared_ptr<FstVersionReader>& fstVersionReader() {
   // Held by the program context.
   struct Slot {
-    using Value = FstVersionReader;
+    using Value = std::shared_ptr<FstVersionReader>;
     static const char* service() { return "FstVersionReader"; }
   };
   return app::slot<Slot>();
@@ -80,7 +80,7 @@ FstVersionReader& fstVersionReader() {
 
 }  // namespace
 
-void setFstVersionReader(FstVersionReader reader) { fstVersionReader() = std::move(reader); }
+void setFstVersionReader(std::shared_ptr<FstVersionReader> reader) { fstVersionReader() = std::move(reader); }
 
 bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) {
   return ReadKivDisplay_960(iDisplayNumber, bytes, nullptr, nullptr);
@@ -192,7 +192,8 @@ bool clsKiv::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
 }
 
 qint16 clsKiv::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {
-  if (const FstVersionReader& reader = fstVersionReader()) return reader(CView, iFstNumber, sVersion, sDescription);
+  if (const std::shared_ptr<FstVersionReader> reader = fstVersionReader())
+    return reader->readFstVersion(CView, iFstNumber, sVersion, sDescription);
   sVersion.clear();
   sDescription.clear();
   return kExchangeNoResponse;

@@ -8,6 +8,8 @@
 
 #include <typeinfo>
 
+#include "app/link_state.h"
+#include "app/program_options.h"
 #include "app/program_context.h"
 #include "dictionary/device_families.h"
 
@@ -32,25 +34,9 @@
 
 #include <QFileInfo>
 
-qint16& gAppTypeId() {
-  struct Slot {
-    using Value = qint16;
-    static Value initial() { return 0; }
-  };
-  return app::slot<Slot>();
-}
-std::vector<qint16>& gOrificeMeterStation() {
-  struct Slot {
-    using Value = std::vector<qint16>;
-  };
-  return app::slot<Slot>();
-}
-std::vector<qint16>& gTurbineMeterStation() {
-  struct Slot {
-    using Value = std::vector<qint16>;
-  };
-  return app::slot<Slot>();
-}
+qint16& gAppTypeId() { return app::options().appTypeId; }
+std::vector<qint16>& gOrificeMeterStation() { return app::linkState().orificeMeterStation; }
+std::vector<qint16>& gTurbineMeterStation() { return app::linkState().turbineMeterStation; }
 
 namespace {
 

@@ -32,10 +32,10 @@ constexpr int kWriteFrameLimit = 253;
 
 const QString kUndefinedTlp = QStringLiteral("#TLP#");
 
-PointTagRefresh& tagRefresh() {
+std::shared_ptr<PointTagRefresh>& tagRefresh() {
   // Held by the program context.
   struct Slot {
-    using Value = PointTagRefresh;
+    using Value = std::shared_ptr<PointTagRefresh>;
     static const char* service() { return "PointTagRefresh"; }
   };
   return app::slot<Slot>();
@@ -96,7 +96,7 @@ void showCommunicationError(const QString& what) {
 
 }  // namespace
 
-void setPointTagRefresh(PointTagRefresh refresh) { tagRefresh() = std::move(refresh); }
+void setPointTagRefresh(std::shared_ptr<PointTagRefresh> refresh) { tagRefresh() = std::move(refresh); }
 
 qint16 clsKiv::GetParameterValues(TLP_List& list) {
   kivrequest::DeviceOwnView fallbackView(*this);
@@ -235,8 +235,9 @@ qint16 clsKiv::SetParameterValues(TLP_List& list) {
     // when a later request failed; a device without a view has no tree.
     const auto refreshTags = [&] {
       ViewAccess* ownTreeView = kivData() ? kivData()->mParentView() : nullptr;
-      if (writtenTags.empty() || !ownTreeView || !tagRefresh()) return;
-      tagRefresh()(ownTreeView, writtenTags);
+      const std::shared_ptr<PointTagRefresh> refresh = tagRefresh();
+      if (writtenTags.empty() || !ownTreeView || !refresh) return;
+      refresh->refreshPointTags(ownTreeView, writtenTags);
     };
 
     for (std::size_t i = 0; i < list.size(); ++i) {

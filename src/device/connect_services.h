@@ -54,6 +54,11 @@ bool DirectConnectSearch(clsKiv& kiv);
 // gCommPortNames()) from the ports the port source lists: the PC's serial
 // ports, unless a source has been installed (tests list pseudo-terminals).
 void refreshPcCommPorts();
-void setPcSerialPortSource(std::function<std::vector<PcSerialPort>()> source);
-// The installed source (empty: the PC's ports).
-const std::function<std::vector<PcSerialPort>()>& pcSerialPortSource();
+class PcSerialPortSource {
+ public:
+  virtual ~PcSerialPortSource() = default;
+  virtual std::vector<PcSerialPort> ports() = 0;
+};
+void setPcSerialPortSource(std::shared_ptr<PcSerialPortSource> source);
+// The installed source (null: the PC's ports).
+std::shared_ptr<PcSerialPortSource> pcSerialPortSource();

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <memory>
 
 class ViewAccess;
 
-// Reads the version and description of FST `fstNumber` of `view`'s device
-// into the two texts; 0 on success, the exchange result otherwise.
-using FstVersionReader =
-    std::function<qint16(ViewAccess* view, qint16 fstNumber, QString& version, QString& description)>;
+class FstVersionReader {
+ public:
+  virtual ~FstVersionReader() = default;
+  // Reads the version and description of FST `fstNumber` of `view`'s device
+  // into the two texts; 0 on success, the exchange result otherwise.
+  virtual qint16 readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) = 0;
+};
 
-// Installs the hook (an empty function removes it).
-void setFstVersionReader(FstVersionReader reader);
+// Installs the service (null removes it).
+void setFstVersionReader(std::shared_ptr<FstVersionReader> reader);

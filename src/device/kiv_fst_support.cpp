@@ -274,15 +274,14 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
   }
 }
 
-void installFstVersionReader() {
-  setFstVersionReader([](ViewAccess* view, qint16 fstNumber, QString& version, QString& description) -> qint16 {
-    if (!view) {
-      version.clear();
-      description.clear();
-      return kFstRunTimeFailure;
-    }
-    return ReadFstVersionInfo(*view, fstNumber, version, description);
-  });
+qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
+                                            QString& description) {
+  if (!view) {
+    version.clear();
+    description.clear();
+    return kFstRunTimeFailure;
+  }
+  return ReadFstVersionInfo(*view, fstNumber, version, description);
 }
 
 }  // namespace KivFstSupport

@@ -14,6 +14,8 @@
 //   - type 1: no texts and no code are read.
 #pragma once
 
+#include "device/fst_version_support.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -49,8 +51,11 @@ qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, 
 // brings no bytes).
 qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code);
 
-// Makes the device object's GetFstVersionInfo answer with ReadFstVersionInfo
-// (the program does this at start).
-void installFstVersionReader();
+// The device object's GetFstVersionInfo answered with ReadFstVersionInfo
+// (the program's composition installs it).
+class FstVersionInfoReader : public FstVersionReader {
+ public:
+  qint16 readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) override;
+};
 
 }  // namespace KivFstSupport

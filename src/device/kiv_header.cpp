@@ -1,6 +1,6 @@
 // The device header record and the header rows of the data files.
 #include "device/kiv_header.h"
-#include "app/program_context.h"
+#include "app/program_files.h"
 #include "dictionary/device_families.h"
 
 #include "device/kiv_log_support.h"
@@ -19,18 +19,8 @@
 
 #include <QFileInfo>
 
-QString& gAppVersion() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gKivDbVersion() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
+QString& gAppVersion() { return app::files().appVersion; }
+QString& gKivDbVersion() { return app::files().kivDbVersion; }
 
 namespace KivReadWriteSupport {
 

@@ -1,6 +1,7 @@
 // The shared pieces of the log reads and data files: the collection's cancel
 // flag, the two-digit year window, date texts and the byte-to-text helpers.
 #include "device/kiv_log_support.h"
+#include "app/link_state.h"
 #include "app/program_context.h"
 
 #include "dictionary/form_funcs_values.h"
@@ -10,18 +11,19 @@
 
 #include <QLocale>
 
-bool& gCancelCollection() {
-  struct Slot {
-    using Value = bool;
-    static Value initial() { return false; }
-  };
-  return app::slot<Slot>();
-}
+bool& gCancelCollection() { return app::linkState().cancelCollection; }
 
 namespace KivReadWriteSupport {
 
 namespace {
-DecodeParameterValueFn& decodeHook() { return app::slot<DecodeParameterValueSlot>(); }
+std::shared_ptr<ParameterValueDecoder>& decoder() {
+  // Held by the program context.
+  struct Slot {
+    using Value = std::shared_ptr<ParameterValueDecoder>;
+    static const char* service() { return "DecodeParameterValue"; }
+  };
+  return app::slot<Slot>();
+}
 }  // namespace
 
 int expandTwoDigitYear(int twoDigits, int currentYear) {
@@ -94,8 +96,12 @@ QString GetTlpText(std::span<const std::uint8_t> buffer, int i) {
 }
 
 QString DecodeParameterValue(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value) {
-  const auto& fn = decodeHook();
-  return fn ? fn(view, pointType, parameter, value) : value;
+  const std::shared_ptr<ParameterValueDecoder> d = decoder();
+  return d ? d->decode(view, pointType, parameter, value) : value;
+}
+
+void setParameterValueDecoder(std::shared_ptr<ParameterValueDecoder> d) {
+  decoder() = std::move(d);
 }
 
 }  // namespace KivReadWriteSupport

@@ -111,12 +111,12 @@ QString GetTlpText(std::span<const std::uint8_t> buffer, int i);
 // the like); other values come back unchanged. The program's composition
 // puts the dictionary's look-up in the slot; until then every value comes back
 // unchanged.
-using DecodeParameterValueFn =
-    std::function<QString(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value)>;
-struct DecodeParameterValueSlot {
-  using Value = DecodeParameterValueFn;
-  static const char* service() { return "DecodeParameterValue"; }
+class ParameterValueDecoder {
+ public:
+  virtual ~ParameterValueDecoder() = default;
+  virtual QString decode(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value) = 0;
 };
+void setParameterValueDecoder(std::shared_ptr<ParameterValueDecoder> decoder);
 QString DecodeParameterValue(ViewAccess& view, qint16 pointType, qint16 parameter, const QString& value);
 
 }  // namespace KivReadWriteSupport

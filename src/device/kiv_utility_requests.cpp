@@ -43,38 +43,27 @@ void warn(const QString& place, const rt::Error& e) {
              ui::Icon::Warning);
 }
 
-ModuleTypeLookup& moduleTypeLookup() {
+std::shared_ptr<ModuleTypeLookup>& moduleTypeLookup() {
   // Held by the program context.
   struct Slot {
-    using Value = ModuleTypeLookup;
+    using Value = std::shared_ptr<ModuleTypeLookup>;
     static const char* service() { return "ModuleTypeLookup"; }
   };
   return app::slot<Slot>();
 }
 
-RestartPortControl& portControl() {
+std::shared_ptr<RestartPortControl>& portControl() {
   // Held by the program context.
   struct Slot {
-    using Value = RestartPortControl;
+    using Value = std::shared_ptr<RestartPortControl>;
+    static Value initial() { return std::make_shared<RestartPortControl>(); }
   };
   return app::slot<Slot>();
 }
 
-void closePort() {
-  if (portControl().close) return portControl().close();
-  if (comm::Transport* t = commForm().transport()) t->close();
-}
-
-bool portListed(qint16 port) {
-  if (portControl().isListed) return portControl().isListed(port);
-  RefreshCommPortList();
-  return gCommPortNumbers().contains(port);
-}
-
-void reopenPort() {
-  if (portControl().reopen) return portControl().reopen();
-  if (comm::Transport* t = commForm().transport()) t->open();
-}
+void closePort() { std::shared_ptr<RestartPortControl>(portControl())->close(); }
+bool portListed(qint16 port) { return std::shared_ptr<RestartPortControl>(portControl())->isListed(port); }
+void reopenPort() { std::shared_ptr<RestartPortControl>(portControl())->reopen(); }
 
 }  // namespace
 
@@ -167,19 +156,35 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
   }
 }
 
-void setModuleTypeLookup(ModuleTypeLookup lookup) { moduleTypeLookup() = std::move(lookup); }
-void setRestartPortControl(RestartPortControl control) { portControl() = std::move(control); }
+void RestartPortControl::close() {
+  if (comm::Transport* t = commForm().transport()) t->close();
+}
+
+bool RestartPortControl::isListed(qint16 port) {
+  RefreshCommPortList();
+  return gCommPortNumbers().contains(port);
+}
+
+void RestartPortControl::reopen() {
+  if (comm::Transport* t = commForm().transport()) t->open();
+}
+
+void setModuleTypeLookup(std::shared_ptr<ModuleTypeLookup> lookup) { moduleTypeLookup() = std::move(lookup); }
+void setRestartPortControl(std::shared_ptr<RestartPortControl> control) {
+  portControl() = control ? std::move(control) : std::make_shared<RestartPortControl>();
+}
 
 bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
   if (!devfamily::isMarlix237(view.KivType()) || commPort < 1) return false;
   ConfigDataStore* data = view.ConfigData();
-  if (!data || !moduleTypeLookup()) return false;
+  const std::shared_ptr<ModuleTypeLookup> lookup = moduleTypeLookup();
+  if (!data || !lookup) return false;
   const int where = data->KivConfig(85);
   qint16 slot = 0;
   if (where == 2) slot = 6;
   else if (where == 3) slot = 5;
   else return false;
-  return moduleTypeLookup()(view, slot) == kEnhancedCommModule;
+  return lookup->moduleType(view, slot) == kEnhancedCommModule;
 }
 
 TLP_List BuildRestartTlp(ViewAccess& view, int kind, qint16 value) {

@@ -45,18 +45,24 @@ constexpr int kMaxMemoryWrite = 244;
 // The module type the view's tree window holds for a slot (45: Enhanced
 // Comm). The configuration tree installs it; without it no port counts as
 // an Enhanced Comm port.
-using ModuleTypeLookup = std::function<qint16(ViewAccess& view, qint16 slot)>;
-void setModuleTypeLookup(ModuleTypeLookup lookup);
+class ModuleTypeLookup {
+ public:
+  virtual ~ModuleTypeLookup() = default;
+  virtual qint16 moduleType(ViewAccess& view, qint16 slot) = 0;
+};
+void setModuleTypeLookup(std::shared_ptr<ModuleTypeLookup> lookup);
 
 // How a restart wait closes, finds and reopens the PC's port while an
 // Enhanced Comm module restarts. The defaults close and reopen the
 // communication form's port and look the port up in the PC's port list.
-struct RestartPortControl {
-  std::function<void()> close;
-  std::function<bool(qint16 port)> isListed;
-  std::function<void()> reopen;
+class RestartPortControl {
+ public:
+  virtual ~RestartPortControl() = default;
+  virtual void close();
+  virtual bool isListed(qint16 port);
+  virtual void reopen();
 };
-void setRestartPortControl(RestartPortControl control);  // empty members: the defaults
+void setRestartPortControl(std::shared_ptr<RestartPortControl> control);  // null: the defaults
 
 bool IsEnhancedCommPort(ViewAccess& view, int commPort);
 

@@ -5,13 +5,17 @@
 
 #include "dictionary/config_source.h"
 
-#include <functional>
+#include <memory>
 
 class ViewAccess;
 
-// Updates the tree nodes of `view` for the rows of `tags`: point type,
-// logical point number (from 1), parameter, and the new tag text as Value.
-using PointTagRefresh = std::function<void(ViewAccess* view, const TLP_List& tags)>;
+class PointTagRefresh {
+ public:
+  virtual ~PointTagRefresh() = default;
+  // Updates the tree nodes of `view` for the rows of `tags`: point type,
+  // logical point number (from 1), parameter, and the new tag text as Value.
+  virtual void refreshPointTags(ViewAccess* view, const TLP_List& tags) = 0;
+};
 
-// Installs the hook (an empty function removes it).
-void setPointTagRefresh(PointTagRefresh refresh);
+// Installs the service (null removes it).
+void setPointTagRefresh(std::shared_ptr<PointTagRefresh> refresh);

@@ -9,33 +9,15 @@
 #include <QStandardPaths>
 #include <unistd.h>
 
-#include "app/program_context.h"
+#include "app/program_files.h"
 #include "app/settings.h"
 #include "runtime/error.h"
 
-QString& gKivDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gUserDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gTemplateDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
+QString& gKivDbFile() { return app::files().kivDbFile; }
+QString& gUserDbFile() { return app::files().userDbFile; }
+QString& gTemplateDbFile() { return app::files().templateDbFile; }
 
-db::Connection& gcnKivDB() {
-  static db::Connection connection;
-  return connection;
-}
+db::Connection& gcnKivDB() { return app::files().kivDB; }
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Choosing the dictionary version for a device's firmware version, and the
 // names of the device types.
-#include "app/program_context.h"
+#include "app/program_files.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
@@ -11,12 +11,7 @@
 #include "ui/interaction.h"
 #include "dictionary/device_families.h"
 
-QStringList& gKivTypeNames() {
-  struct Slot {
-    using Value = QStringList;
-  };
-  return app::slot<Slot>();
-}
+QStringList& gKivTypeNames() { return app::files().kivTypeNames; }
 
 namespace DbSupport {
 

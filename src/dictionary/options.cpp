@@ -1,19 +1,7 @@
 // Program-wide display options with their default values.
 #include "dictionary/options.h"
 
-#include "app/program_context.h"
+#include "app/program_options.h"
 
-qint16& gDisplayTLP() {
-  struct Slot {
-    using Value = qint16;
-    static Value initial() { return 1; }
-  };
-  return app::slot<Slot>();
-}
-bool& gShowTlpToolTip() {
-  struct Slot {
-    using Value = bool;
-    static Value initial() { return false; }
-  };
-  return app::slot<Slot>();
-}
+qint16& gDisplayTLP() { return app::options().displayTlp; }
+bool& gShowTlpToolTip() { return app::options().showTlpToolTip; }

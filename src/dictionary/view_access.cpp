@@ -3,28 +3,23 @@
 #include "app/program_context.h"
 
 namespace {
-std::function<ViewAccess*()>& activeFn() {
+std::shared_ptr<ViewListAccess>& installed() {
   // Held by the program context.
   struct Slot {
-    using Value = std::function<ViewAccess*()>;
-    static const char* service() { return "ActiveView"; }
-  };
-  return app::slot<Slot>();
-}
-std::function<int()>& countFn() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::function<int()>;
-    static const char* service() { return "ViewCount"; }
+    using Value = std::shared_ptr<ViewListAccess>;
+    static const char* service() { return "ViewList"; }
   };
   return app::slot<Slot>();
 }
 }  // namespace
 
-ViewAccess* activeView() { return activeFn() ? activeFn()() : nullptr; }
-int viewCount() { return countFn() ? countFn()() : 0; }
-
-void setViewListAccess(std::function<ViewAccess*()> active, std::function<int()> count) {
-  activeFn() = std::move(active);
-  countFn() = std::move(count);
+ViewAccess* activeView() {
+  const std::shared_ptr<ViewListAccess> access = installed();
+  return access ? access->activeView() : nullptr;
 }
+int viewCount() {
+  const std::shared_ptr<ViewListAccess> access = installed();
+  return access ? access->viewCount() : 0;
+}
+
+void setViewListAccess(std::shared_ptr<ViewListAccess> access) { installed() = std::move(access); }

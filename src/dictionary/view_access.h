@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ConfigSource;
 class ConfigDataStore;
@@ -36,5 +37,12 @@ class ViewAccess {
 // The active view (none: nullptr) and the number of open views.
 ViewAccess* activeView();
 int viewCount();
-// Installed by the view list.
-void setViewListAccess(std::function<ViewAccess*()> active, std::function<int()> count);
+
+// The view list as the folders below it see it; installed by the view list.
+class ViewListAccess {
+ public:
+  virtual ~ViewListAccess() = default;
+  virtual ViewAccess* activeView() = 0;
+  virtual int viewCount() = 0;
+};
+void setViewListAccess(std::shared_ptr<ViewListAccess> access);

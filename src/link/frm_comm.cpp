@@ -1,6 +1,7 @@
 // The communication form: opening links, raw attempts, modem dialling,
 // hanging up, and the transport's events.
 #include "link/frm_comm.h"
+#include "app/link_state.h"
 #include "app/program_context.h"
 #include "link/cls_comm.h"
 #include "link/link_services.h"
@@ -20,19 +21,8 @@
 using KivReadWriteSupport::ShowOffLine;
 using KivReadWriteSupport::UpdateStatusBar;
 
-qint16& gNumModems() {
-  struct Slot {
-    using Value = qint16;
-    static Value initial() { return 0; }
-  };
-  return app::slot<Slot>();
-}
-QStringList& gModemNames() {
-  struct Slot {
-    using Value = QStringList;
-  };
-  return app::slot<Slot>();
-}
+qint16& gNumModems() { return app::linkState().numModems; }
+QStringList& gModemNames() { return app::linkState().modemNames; }
 
 namespace {
 

@@ -3,23 +3,12 @@
 
 #include <typeinfo>
 
+#include "app/link_state.h"
 #include "app/program_context.h"
 #include "link/frame.h"
 
-bool& gCommMonitorOpen() {
-  struct Slot {
-    using Value = bool;
-    static Value initial() { return false; }
-  };
-  return app::slot<Slot>();
-}
-bool& gAuditLogDownload() {
-  struct Slot {
-    using Value = bool;
-    static Value initial() { return false; }
-  };
-  return app::slot<Slot>();
-}
+bool& gCommMonitorOpen() { return app::linkState().commMonitorOpen; }
+bool& gAuditLogDownload() { return app::linkState().auditLogDownload; }
 
 namespace {
 

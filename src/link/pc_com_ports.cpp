@@ -1,7 +1,7 @@
 // The PC's COM port list: numbering by the settings' port map, names from the
 // serial port information.
 #include "link/pc_com_ports.h"
-#include "app/program_context.h"
+#include "app/link_state.h"
 
 #include "app/settings.h"
 #include "runtime/error.h"
@@ -15,25 +15,9 @@
 #include <map>
 #include <set>
 
-qint16& gNumCommPorts() {
-  struct Slot {
-    using Value = qint16;
-    static Value initial() { return 0; }
-  };
-  return app::slot<Slot>();
-}
-QList<qint16>& gCommPortNumbers() {
-  struct Slot {
-    using Value = QList<qint16>;
-  };
-  return app::slot<Slot>();
-}
-QStringList& gCommPortNames() {
-  struct Slot {
-    using Value = QStringList;
-  };
-  return app::slot<Slot>();
-}
+qint16& gNumCommPorts() { return app::linkState().numCommPorts; }
+QList<qint16>& gCommPortNumbers() { return app::linkState().commPortNumbers; }
+QStringList& gCommPortNames() { return app::linkState().commPortNames; }
 
 namespace {
 

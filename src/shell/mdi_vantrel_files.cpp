@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVariant>
 
 #include "app/clock.h"
@@ -153,6 +154,19 @@ bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea
   showFileTree(*v, viewCaption({fileName, DbSupport::GetKivTypeName(*v)}));
   return true;
 }
+
+// File > New: the file the form created opens in a view of its own, while
+// the main window that asked for it is still there.
+class MainNewConfigFileOpener : public NewConfigFileOpener {
+ public:
+  explicit MainNewConfigFileOpener(mdiVantrel* window) : window_(window) {}
+  void openNewConfigFile(const QString& fileName) override {
+    if (window_) window_->ShowSelectedFile(fileName, QString());
+  }
+
+ private:
+  QPointer<mdiVantrel> window_;
+};
 
 }  // namespace
 
@@ -434,7 +448,7 @@ void mdiVantrel::mnuFile_Click(int Index) {
     switch (Index) {
       case 1:
         // A file the form creates opens in a view of its own.
-        setNewConfigFileOpener([this](const QString& fileName) { ShowSelectedFile(fileName, QString()); });
+        setNewConfigFileOpener(std::make_shared<MainNewConfigFileOpener>(this));
         showNewConfigFileForm();
         break;
       case 2: {

@@ -4,99 +4,29 @@
 
 #include <QDir>
 
-#include "app/program_context.h"
+#include "app/program_files.h"
+#include "app/program_options.h"
+#include "app/program_session.h"
 #include "app/settings.h"
 
-QString& gWorkgroupFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gSecurityDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gDisplayDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gUserProgramDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gKivTypesDbFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QString& gConnectPrefix() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-float& gAutoUpdateInterval() {
-  struct Slot {
-    using Value = float;
-    static Value initial() { return 1000.0f; }
-  };
-  return app::slot<Slot>();
-}
-bool& gShowAllOption() {
-  struct Slot {
-    using Value = bool;
-    static Value initial() { return false; }
-  };
-  return app::slot<Slot>();
-}
-qint16& gUserGroup() {
-  struct Slot {
-    using Value = qint16;
-    static Value initial() { return 0; }
-  };
-  return app::slot<Slot>();
-}
-QString& gMenuTag() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
-QStringList& gRecentFiles() {
-  struct Slot {
-    using Value = QStringList;
-  };
-  return app::slot<Slot>();
-}
-QString& gHelpFile() {
-  struct Slot {
-    using Value = QString;
-  };
-  return app::slot<Slot>();
-}
+QString& gWorkgroupFile() { return app::files().workgroupFile; }
+QString& gSecurityDbFile() { return app::files().securityDbFile; }
+QString& gDisplayDbFile() { return app::files().displayDbFile; }
+QString& gUserProgramDbFile() { return app::files().userProgramDbFile; }
+QString& gKivTypesDbFile() { return app::files().kivTypesDbFile; }
+QString& gConnectPrefix() { return app::files().connectPrefix; }
+float& gAutoUpdateInterval() { return app::options().autoUpdateInterval; }
+bool& gShowAllOption() { return app::options().showAllOption; }
+qint16& gUserGroup() { return app::session().userGroup; }
+QString& gMenuTag() { return app::session().menuTag; }
+QStringList& gRecentFiles() { return app::options().recentFiles; }
+QString& gHelpFile() { return app::files().helpFile; }
 
-db::Connection& gcnUserDB() {
-  static db::Connection connection;
-  return connection;
-}
+db::Connection& gcnUserDB() { return app::files().userDB; }
 
-db::Connection& gcnSecurityDB() {
-  static db::Connection connection;
-  return connection;
-}
+db::Connection& gcnSecurityDB() { return app::files().securityDB; }
 
-db::Connection& gcnKivTypesDB() {
-  static db::Connection connection;
-  return connection;
-}
+db::Connection& gcnKivTypesDB() { return app::files().kivTypesDB; }
 
 namespace ProgramFiles {
 

@@ -1,7 +1,7 @@
 // The screen access table and the access tests.
 #include "shell/screen_access.h"
 
-#include "app/program_context.h"
+#include "app/program_session.h"
 #include "db/recordset.h"
 #include "device/program_user.h"
 #include "runtime/error.h"
@@ -9,25 +9,9 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
-std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess() {
-  struct Slot {
-    using Value = std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>;
-    static Value initial() {
-      Value table{};
-      for (auto& row : table) row.fill(AccessLevelNone);
-      return table;
-    }
-  };
-  return app::slot<Slot>();
-}
+app::ScreenAccessTable& gScreenAccess() { return app::session().screenAccess; }
 
-qint16& gUserDisplayReadLevel() {
-  struct Slot {
-    using Value = qint16;
-    static Value initial() { return AccessLevelNone; }
-  };
-  return app::slot<Slot>();
-}
+qint16& gUserDisplayReadLevel() { return app::session().userDisplayReadLevel; }
 
 void resetScreenAccess() {
   for (auto& row : gScreenAccess()) row.fill(AccessLevelNone);

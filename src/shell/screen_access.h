@@ -6,13 +6,16 @@
 #include <QtGlobal>
 #include <array>
 
-// The level no user reaches: a screen function without a row in tMenu.
-inline constexpr qint16 AccessLevelNone = 99;
-// The highest screen function of the table (the remap table's upper bound).
-inline constexpr int kMaxScreenFunction = 99;
+#include "app/program_session.h"
 
-// (0, screen function) read level, (1, screen function) write level.
-std::array<std::array<qint16, kMaxScreenFunction + 1>, 2>& gScreenAccess();
+// The level no user reaches: a screen function without a row in tMenu.
+inline constexpr qint16 AccessLevelNone = app::kAccessLevelNone;
+// The highest screen function of the table (the remap table's upper bound).
+inline constexpr int kMaxScreenFunction = app::kScreenFunctionCount - 1;
+
+// (0, screen function) read level, (1, screen function) write level; held by
+// the program session.
+app::ScreenAccessTable& gScreenAccess();
 
 // The read level of View > Display > From Device, loaded with the table: the
 // listed user displays and the custom menus open displays without the

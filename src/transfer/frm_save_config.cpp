@@ -43,13 +43,6 @@
 #include "views/views.h"
 #include "ui/window_ids.h"
 
-KivReadWriteSupport::KivHeaderRecord& gReportHeader() {
-  struct Slot {
-    using Value = KivReadWriteSupport::KivHeaderRecord;
-  };
-  return app::slot<Slot>();
-}
-
 namespace {
 
 const QString kFormName = win::frmSaveConfig.toString();
@@ -609,11 +602,13 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   return s->lastResult ? kSaveCompleted : kSaveCancelled;
 }
 
+void frmSaveConfig::ReportHeader(const KivReadWriteSupport::KivHeaderRecord& header) { reportHeader_ = header; }
+
 bool frmSaveConfig::GetConfiguration(const std::shared_ptr<clsView>& TheView, const QString& sFile, qint32 lKivHeaderID,
                                      const std::vector<qint16>& vList) {
   Load();
   std::shared_ptr<State> s = state_;
-  s->header = gReportHeader();
+  s->header = reportHeader_;
   timer1_->stop();
   s->view = TheView;
   s->file = sFile;

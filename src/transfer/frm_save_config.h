@@ -26,10 +26,6 @@ namespace app {
 class Timer;
 }
 
-// The header of the configuration being printed; the configuration print
-// sets it before it asks for the configuration with GetConfiguration.
-KivReadWriteSupport::KivHeaderRecord& gReportHeader();
-
 // ShowTheForm's results.
 enum SaveConfigResult : qint16 {
   kSaveCompleted = 0,
@@ -53,11 +49,15 @@ class frmSaveConfig : public ui::Form {
 
   // Saves the point types of `vList` of the device of `TheView` into the
   // existing file `sFile` (template copy with its header rows, made by the
-  // caller) without showing the form, with gReportHeader() as the upload's
+  // caller) without showing the form, with ReportHeader as the upload's
   // header; unloads the form. True when the run completed; otherwise the
   // file is deleted.
   bool GetConfiguration(const std::shared_ptr<clsView>& TheView, const QString& sFile, qint32 lKivHeaderID,
                         const std::vector<qint16>& vList);
+
+  // The header of the configuration being printed; the configuration print
+  // sets it before it asks for the configuration with GetConfiguration.
+  void ReportHeader(const KivReadWriteSupport::KivHeaderRecord& header);
 
   // Set by the hardware upgrade after loading the form, before ShowTheForm.
   bool UpgradingHardware() const;
@@ -88,5 +88,6 @@ class frmSaveConfig : public ui::Form {
   bool prepareWorkFile(bool readHeader);
 
   std::shared_ptr<State> state_;
+  KivReadWriteSupport::KivHeaderRecord reportHeader_;
   std::unique_ptr<app::Timer> timer1_;
 };

@@ -19,6 +19,23 @@ std::shared_ptr<ConfigTreeWindow> treeOf(ViewAccess* access) {
   return view ? view->ConfigTree() : nullptr;
 }
 
+class TreePointTagRefresh : public PointTagRefresh {
+ public:
+  void refreshPointTags(ViewAccess* view, const TLP_List& tags) override {
+    if (const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view)) tree->UpdatePointTag(tags);
+  }
+};
+
+// A view without a tree window of its own holds no modules.
+class TreeModuleTypeLookup : public KivReadWriteSupport::ModuleTypeLookup {
+ public:
+  qint16 moduleType(ViewAccess& view, qint16 slot) override {
+    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(&view);
+    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
+    return window ? window->ModuleType(slot) : 0;
+  }
+};
+
 }  // namespace
 
 void installTreeHooks() {
@@ -27,15 +44,8 @@ void installTreeHooks() {
     auto* window = dynamic_cast<frmConfigTree*>(tree.get());
     return window && window->loaded() ? window->GetPointTags(pointType, n, tags) : false;
   });
-  setPointTagRefresh([](ViewAccess* view, const TLP_List& tags) {
-    if (const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view)) tree->UpdatePointTag(tags);
-  });
-  // A view without a tree window of its own holds no modules.
-  KivReadWriteSupport::setModuleTypeLookup([](ViewAccess& view, qint16 slot) -> qint16 {
-    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(&view);
-    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
-    return window ? window->ModuleType(slot) : 0;
-  });
+  setPointTagRefresh(std::make_shared<TreePointTagRefresh>());
+  KivReadWriteSupport::setModuleTypeLookup(std::make_shared<TreeModuleTypeLookup>());
 }
 
 void removeTreeHooks() {

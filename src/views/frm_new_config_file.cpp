@@ -37,10 +37,10 @@ constexpr int kSlotCount = 27;
 const QString kFailed = QStringLiteral("Create new configuration file - FAILED.");
 const QString kCancelled = QStringLiteral("Create new configuration file - CANCELLED.");
 
-std::function<void(const QString&)>& opener() {
+std::shared_ptr<NewConfigFileOpener>& opener() {
   // Held by the program context.
   struct Slot {
-    using Value = std::function<void(const QString&)>;
+    using Value = std::shared_ptr<NewConfigFileOpener>;
   };
   return app::slot<Slot>();
 }
@@ -81,7 +81,7 @@ void fillNumbers(ui::ComboBox& list, int from, int to, int selected) {
 
 }  // namespace
 
-void setNewConfigFileOpener(std::function<void(const QString& fileName)> installed) {
+void setNewConfigFileOpener(std::shared_ptr<NewConfigFileOpener> installed) {
   opener() = std::move(installed);
 }
 
@@ -598,7 +598,7 @@ void frmNewConfigFile::Start() {
       Hide();
       ui::setScreenMousePointer(ui::MousePointer::Hourglass);
       app::doEvents();
-      if (opener()) opener()(fileName);
+      if (const std::shared_ptr<NewConfigFileOpener> open = opener()) open->openNewConfigFile(fileName);
       ui::setScreenMousePointer(ui::MousePointer::Default);
       state.mBusy = false;
       Unload();

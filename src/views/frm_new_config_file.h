@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "ui/form.h"
 #include "views/new_config_230.h"
@@ -90,7 +91,12 @@ class frmNewConfigFile : public ui::Form {
 
 // Where a created file is opened on the user's Yes (the main window's
 // ShowSelectedFile); installed by the shell.
-void setNewConfigFileOpener(std::function<void(const QString& fileName)> opener);
+class NewConfigFileOpener {
+ public:
+  virtual ~NewConfigFileOpener() = default;
+  virtual void openNewConfigFile(const QString& fileName) = 0;
+};
+void setNewConfigFileOpener(std::shared_ptr<NewConfigFileOpener> opener);
 
 // Shows the new configuration file form modally (File > New, toolbar button 1).
 void showNewConfigFileForm();

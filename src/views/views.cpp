@@ -96,12 +96,19 @@ void clsViews::Remove(const QString& key) {
   if (i >= 0) Remove(i + 1);
 }
 
+namespace {
+class ProgramViewList : public ViewListAccess {
+ public:
+  ViewAccess* activeView() override { return gViews().ActiveView().get(); }
+  int viewCount() override { return gViews().Count(); }
+};
+}  // namespace
+
 clsViews& gViews() {
   auto& views = viewsHolder();
   if (!views) {
     views = std::make_unique<clsViews>();
-    setViewListAccess([] { return static_cast<ViewAccess*>(gViews().ActiveView().get()); },
-                      [] { return gViews().Count(); });
+    setViewListAccess(std::make_shared<ProgramViewList>());
   }
   return *views;
 }

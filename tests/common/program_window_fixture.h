@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "app/clock.h"
+#include "common/service_fakes.h"
 #include "app/settings.h"
 #include "app/timer.h"
 #include "common/scoped_test_context.h"
@@ -90,7 +91,7 @@ class ShellFixture : public ::testing::Test {
     app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
-    setPcSerialPortSource([] { return std::vector<PcSerialPort>{}; });
+    setPcSerialPortSource(testsvc::listedPorts([] { return std::vector<PcSerialPort>{}; }));
   }
 
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
+#include "common/service_fakes.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 
@@ -97,8 +98,8 @@ class DeviceTest : public ::testing::Test,
     data->KivType = kivType;
     view = std::make_unique<TestView>(kiv.get(), data.get(), kivType);
     data->mParentView(view.get());
-    setViewListAccess([this] { return activeViewPresent ? static_cast<ViewAccess*>(view.get()) : nullptr; },
-                      [this] { return activeViewPresent ? 1 : 0; });
+    setViewListAccess(testsvc::viewList([this] { return activeViewPresent ? static_cast<ViewAccess*>(view.get()) : nullptr; },
+                      [this] { return activeViewPresent ? 1 : 0; }));
 
     ASSERT_TRUE(openTcpLink());
     sim->clearRequests();
@@ -108,7 +109,7 @@ class DeviceTest : public ::testing::Test,
   void TearDown() override { tearDownDevice(); }
 
   void tearDownDevice() {
-    setViewListAccess(nullptr, nullptr);
+    setViewListAccess(nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);
     view.reset();

@@ -4,6 +4,7 @@
 // lengths cannot be right (which must end the transfer, never loop), and the
 // FST version question handed to the FST support.
 #include "device_fixture.h"
+#include "common/service_fakes.h"
 
 #include "common/error_number.h"
 #include "device/fst_version_support.h"
@@ -300,19 +301,19 @@ TEST_F(DisplayTransferTest, FstVersionGoesToTheFstSupport) {
 
   ViewAccess* asked = nullptr;
   qint16 askedNumber = -1;
-  setFstVersionReader([&](ViewAccess* v, qint16 fst, QString& ver, QString& desc) -> qint16 {
+  setFstVersionReader(testsvc::fstVersions([&](ViewAccess* v, qint16 fst, QString& ver, QString& desc) -> qint16 {
     asked = v;
     askedNumber = fst;
     ver = "2.01";
     desc = "Meter FST";
     return 0;
-  });
+  }));
   EXPECT_EQ(view->Config()->GetFstVersionInfo(view.get(), 3, version, description), 0);
   EXPECT_EQ(asked, view.get());
   EXPECT_EQ(askedNumber, 3);
   EXPECT_EQ(version, QStringLiteral("2.01"));
   EXPECT_EQ(description, QStringLiteral("Meter FST"));
-  setFstVersionReader({});
+  setFstVersionReader(nullptr);
   EXPECT_TRUE(requests().isEmpty());
 }
 

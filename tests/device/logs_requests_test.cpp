@@ -3,6 +3,7 @@
 // writes at their bounds, log and history pointers, history segment point
 // lists, and a cold start waited out on the fast-forward clock.
 #include "device_fixture.h"
+#include "common/service_fakes.h"
 
 #include <QTemporaryDir>
 #include "sim_logs.h"
@@ -222,9 +223,9 @@ TEST_F(SmallRequests, EnhancedCommPortClosedAndReopenedOnColdStart) {
   int rxLen = 0;
   ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
   ASSERT_EQ(data->KivConfig(85), 2);
-  setModuleTypeLookup([](ViewAccess&, qint16 slot) { return static_cast<qint16>(slot == 6 ? 45 : 0); });
+  setModuleTypeLookup(testsvc::moduleTypes([](ViewAccess&, qint16 slot) { return static_cast<qint16>(slot == 6 ? 45 : 0); }));
   int closes = 0, reopens = 0, lookups = 0;
-  setRestartPortControl({[&] { ++closes; }, [&](qint16) { return ++lookups >= 2; }, [&] { ++reopens; }});
+  setRestartPortControl(std::make_shared<testsvc::RestartPorts>([&] { ++closes; }, [&](qint16) { return ++lookups >= 2; }, [&] { ++reopens; }));
   gComm().CommPort(3);
   EXPECT_TRUE(IsEnhancedCommPort(*view, 3));
   EXPECT_FALSE(IsEnhancedCommPort(*view, 0));
@@ -236,6 +237,6 @@ TEST_F(SmallRequests, EnhancedCommPortClosedAndReopenedOnColdStart) {
   EXPECT_EQ(lookups, 2);
   EXPECT_EQ(reopens, 1);
   setModuleTypeLookup(nullptr);
-  setRestartPortControl({});
+  setRestartPortControl(nullptr);
   gComm().CommPort(-1);
 }

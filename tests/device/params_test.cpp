@@ -4,6 +4,7 @@
 // stop short; rows too long for any request; and the tag refresh of the
 // device's own view after tag writes.
 #include "point_request_fixture.h"
+#include "common/service_fakes.h"
 
 #include "app/timer.h"
 
@@ -364,14 +365,14 @@ class TagRefresh : public PointRequestTest {
     sim->clearRequests();
     otherData = std::make_shared<clsKivData>();
     otherView = std::make_unique<TestView>(nullptr, otherData.get());
-    setViewListAccess([this] { return otherView.get(); }, [] { return 2; });
-    setPointTagRefresh([this](ViewAccess* v, const TLP_List& tags) {
+    setViewListAccess(testsvc::viewList([this] { return otherView.get(); }, [] { return 2; }));
+    setPointTagRefresh(testsvc::tagRefresh([this](ViewAccess* v, const TLP_List& tags) {
       refreshedViews.push_back(v);
       refreshed.push_back(tags);
-    });
+    }));
   }
   void TearDown() override {
-    setViewListAccess(nullptr, nullptr);
+    setViewListAccess(nullptr);
     PointRequestTest::TearDown();
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "common/service_fakes.h"
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -136,10 +137,10 @@ class FakeDictionary {
 // Installs a view list for one test and removes it afterwards.
 struct ViewList {
   explicit ViewList(std::vector<ViewAccess*> views, ViewAccess* active) {
-    setViewListAccess([active] { return active; }, [n = static_cast<int>(views.size())] { return n; });
+    setViewListAccess(testsvc::viewList([active] { return active; }, [n = static_cast<int>(views.size())] { return n; }));
   }
   ViewList() : ViewList({}, nullptr) {}
-  ~ViewList() { setViewListAccess({}, {}); }
+  ~ViewList() { setViewListAccess(nullptr); }
 };
 
 // A fresh scripted interaction whose messages the test reads.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/clock.h"
+#include "common/service_fakes.h"
 #include "app/settings.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
@@ -150,7 +151,7 @@ class DirectoryTest : public ::testing::Test,
     setProgramDatabaseFolder(folder_.path());
     installScriptedServices();
     clearPortMap();
-    setPcSerialPortSource([this] { return ports; });
+    setPcSerialPortSource(testsvc::listedPorts([this] { return ports; }));
     installLinkDialogs();
     host = std::make_shared<RecordingHost>();
     host->kiv = &kiv;

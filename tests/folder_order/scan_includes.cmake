@@ -12,8 +12,6 @@ set(faults)
 foreach(folder IN LISTS VANTREL_FOLDER_ORDER VANTREL_FEATURE_FOLDERS)
   vantrel_folders_seen_by(${folder} seen)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
-  # The program's main, beside the shell's files, sees every folder.
-  list(REMOVE_ITEM files shell/main.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)

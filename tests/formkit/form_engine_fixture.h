@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/pointer_view.h"
+#include "common/service_fakes.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 
@@ -130,7 +131,7 @@ class FormEngineTest : public ::testing::Test,
     newDeviceObject(kKivType, kVersion);
     view = std::make_shared<TestView>(kiv.get(), data.get());
     data->mParentView(view.get());
-    setViewListAccess([this] { return static_cast<ViewAccess*>(view.get()); }, [] { return 1; });
+    setViewListAccess(testsvc::viewList([this] { return static_cast<ViewAccess*>(view.get()); }, [] { return 1; }));
 
     defineUserPointType(1, kType, QStringLiteral("Test Points"), typeParameters());
     defineUserPointType(2, kSingle, QStringLiteral("Single Point"), singleParameters());
@@ -158,7 +159,7 @@ class FormEngineTest : public ::testing::Test,
       if (!f->Unload()) delete f.get();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setViewListAccess(nullptr, nullptr);
+    setViewListAccess(nullptr);
     unloadCommForm();
     if (data) data->mParentView(nullptr);
     view.reset();

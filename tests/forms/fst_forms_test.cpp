@@ -17,7 +17,7 @@ class FstForms : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    KivFstSupport::installFstVersionReader();
+    setFstVersionReader(std::make_shared<KivFstSupport::FstVersionInfoReader>());
   }
   void TearDown() override {
     FormsTest::TearDown();

@@ -8,6 +8,7 @@
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
 #include "program_test_support.h"
+#include "common/service_fakes.h"
 #include "common/program_window_fixture.h"
 #include "common/sim_session.h"
 
@@ -99,9 +100,9 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
     messages->clear();
     // The PC's ports are the simulator's pseudo-terminal, if the test has one.
     if (!pty.isEmpty())
-      setPcSerialPortSource([p = pty] {
+      setPcSerialPortSource(testsvc::listedPorts([p = pty] {
         return std::vector<PcSerialPort>{PcSerialPort{p, QStringLiteral("Simulated"), QStringLiteral("sim")}};
-      });
+      }));
   }
 
   void userSql(const QString& script) {
@@ -236,7 +237,7 @@ const ServiceCase kServices[] = {
        // The program lists the PC's own ports, not a test's.
        if (!pcSerialPortSource()) return false;
        QStringList listed, present;
-       for (const PcSerialPort& p : pcSerialPortSource()()) listed << p.devicePath;
+       for (const PcSerialPort& p : pcSerialPortSource()->ports()) listed << p.devicePath;
        for (const PcSerialPort& p : pcSerialPorts()) present << p.devicePath;
        return listed == present;
      }},
@@ -307,8 +308,8 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
   }
   // The list reaches every folder's slots, from the link's up to the shell's.
   for (const char* name : {"LinkDialogs", "PcSerialPortSource", "DecodeParameterValue", "ModuleTypeLookup",
-                           "PromptForTlp", "TlpSelectorHost", "DirectoryHost", "UserDisplayHeaderReader",
-                           "ShellServices"})
+                           "PointTagRefresh", "FstVersionReader", "ViewList", "PromptForTlp", "TlpSelectorHost",
+                           "DirectoryHost", "UserDisplayHeaderReader", "ShellServices"})
     EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
 }
 

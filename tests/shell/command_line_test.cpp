@@ -7,6 +7,7 @@
 // file, and the end of the program after it; a failed connect that ends the
 // program before a later MENU or SAVE can act; OPENCONFIG and NEWCONFIG.
 #include "common/case_name.h"
+#include "common/service_fakes.h"
 #include "common/program_window_fixture.h"
 #include "shell/recording_openers.h"
 #include "common/sim_session.h"
@@ -204,9 +205,9 @@ TEST_F(CommandLineRun, SaveAfterASerialConnectTakesTheDefaultNameInTheGivenFolde
   const QString pty = sim->openPty();
   ASSERT_FALSE(pty.isEmpty());
   app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM4"), pty);
-  setPcSerialPortSource([pty] {
+  setPcSerialPortSource(testsvc::listedPorts([pty] {
     return std::vector<PcSerialPort>{PcSerialPort{pty, QStringLiteral("Simulated"), QStringLiteral("sim")}};
-  });
+  }));
   run({QStringLiteral("/COMM:4:19200"), QStringLiteral("/SAVE:") + folder + QLatin1Char('/')});
   const QString expected = QDir(folder).filePath(QStringLiteral("AutoSaveDefault_") +
                                                  QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")) +

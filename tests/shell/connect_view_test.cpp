@@ -7,6 +7,7 @@
 // Disconnect and the main window's Connect command by the chosen entry;
 // IsFormLoaded.
 #include "common/program_window_fixture.h"
+#include "common/service_fakes.h"
 #include "shell/recording_openers.h"
 
 #include "common/pty_pair.h"
@@ -111,7 +112,7 @@ TEST_F(ConnectViewTest, ASerialLineKeysTheViewByItsComPort) {
   const QString pty = sim->openPty();
   ASSERT_FALSE(pty.isEmpty());
   app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM4"), pty);
-  setPcSerialPortSource([pty] { return std::vector<PcSerialPort>{PcSerialPort{pty, QStringLiteral("Simulated"), QStringLiteral("sim")}}; });
+  setPcSerialPortSource(testsvc::listedPorts([pty] { return std::vector<PcSerialPort>{PcSerialPort{pty, QStringLiteral("Simulated"), QStringLiteral("sim")}}; }));
   userSql(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, Num_Retries, Timeout,"
                          " Baud_Rate) VALUES (5, 'Serial', 4, 1, 5, 1, 1, 19200);"));
   start();

@@ -4,6 +4,7 @@
 // it allows, the menu merge into the security database and the access table
 // it leads to, and the windows start-up leaves open.
 #include "common/program_window_fixture.h"
+#include "common/service_fakes.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -326,7 +327,7 @@ TEST_F(ShellFixture, AVersionThatDiffersOnlyInLetterCaseIsNoWarning) {
   closeSharedConnections();
   // The second start-up runs in a program context of its own, as a new run of the program would.
   testctx::ScopedTestContext secondRun;
-  setPcSerialPortSource([] { return std::vector<PcSerialPort>{}; });
+  setPcSerialPortSource(testsvc::listedPorts([] { return std::vector<PcSerialPort>{}; }));
   makeWindow();
   env.versionRevision = 3;
   ASSERT_TRUE(window->MDIForm_Load(env));

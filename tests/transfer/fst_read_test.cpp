@@ -93,11 +93,11 @@ TEST_F(SaveTest, FstTextsOfEachRoadAndReadsThatFail) {
   EXPECT_EQ(description, QStringLiteral("A description longer than the forty char"));
   EXPECT_EQ(fstRequests(*sim).last(), bytes({0, 0, 3}));
   // The device object answers the same through the FST support once the program installed it.
-  KivFstSupport::installFstVersionReader();
+  setFstVersionReader(std::make_shared<KivFstSupport::FstVersionInfoReader>());
   version = description = QString();
   EXPECT_EQ(kiv->GetFstVersionInfo(view.get(), 1, version, description), 0);
   EXPECT_EQ(version, QStringLiteral("ABCDEFGHIJ"));
-  setFstVersionReader({});
+  setFstVersionReader(nullptr);
 
   // A refused code read gives the exchange's result and leaves the texts of a failed read empty.
   fsts.refuseCodeOf(1);

@@ -375,16 +375,17 @@ TEST_F(WeightsAndMeasures, TheSwitchOnAsksAndNoSavesNothing) {
 }
 
 TEST_F(SaveOutcomes, TheHiddenSaveFillsTheFileItsCallerPrepared) {
-  // The configuration print's way: a template copy with header rows, the header in gReportHeader().
+  // The configuration print's way: a template copy with header rows, the header given to the form.
   KivReadWriteSupport::KivHeaderRecord header;
   ASSERT_TRUE(KivReadWriteSupport::GetKivHeader(*view, header));
   KivReadWriteSupport::CreateDataFile(file);
   qint32 id = 0;
   ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
-  gReportHeader() = header;
-  gReportHeader().Operator = QStringLiteral("PRN");
+  KivReadWriteSupport::KivHeaderRecord printed = header;
+  printed.Operator = QStringLiteral("PRN");
 
   auto* hidden = new frmSaveConfig();
+  hidden->ReportHeader(printed);
   EXPECT_TRUE(hidden->GetConfiguration(view, file, id, {91, 96}));
   EXPECT_EQ(rows(file, QStringLiteral("SELECT DISTINCT PointType FROM tConfigData ORDER BY PointType")),
             (QList<QStringList>{{QStringLiteral("91")}, {QStringLiteral("96")}}));
@@ -398,6 +399,7 @@ TEST_F(SaveOutcomes, TheHiddenSaveFillsTheFileItsCallerPrepared) {
   KivReadWriteSupport::CreateDataFile(file);
   ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
   hidden = new frmSaveConfig();
+  hidden->ReportHeader(printed);
   ui::FormRef<frmSaveConfig> ref(hidden);
   app::singleShot(1, [ref] {
     if (ref) ref->m_AskedToCancel(true);

@@ -188,7 +188,12 @@ TEST_F(NewConfigForm, StartOutcomes) {
     }
     const QString file = path(QStringLiteral("%1.960").arg(QLatin1String(c.name)));
     QString openedFile;
-    setNewConfigFileOpener([&openedFile](const QString& f) { openedFile = f; });
+    struct RecordingOpener : NewConfigFileOpener {
+      explicit RecordingOpener(QString& opened) : opened(opened) {}
+      void openNewConfigFile(const QString& f) override { opened = f; }
+      QString& opened;
+    };
+    setNewConfigFileOpener(std::make_shared<RecordingOpener>(openedFile));
     if (c.option >= 0) form->chooseDeviceType(c.option);
     if (c.cancelDuringRun) {
       form->state.setStatus = [this](const QString& text) {

@@ -1,8 +1,13 @@
 // The one program context: the program's state that every folder reaches
-// (the device link, the view list, the device object) and every service a
-// lower folder calls upward, held in one place. Each folder declares the
-// slots it owns with its own types; the context keeps them without knowing
-// them, so the platform stays below every folder that uses it.
+// (the device link, the view list, the device object), the typed objects of
+// program-wide values (the session, the files, the options, the link's state:
+// app/program_session.h, app/program_files.h, app/program_options.h,
+// app/link_state.h) and every service a lower folder calls upward, held in
+// one place. Each folder declares the slots it owns with its own types; the
+// context keeps them without knowing them, so the platform stays below every
+// folder that uses it. A slot outside the typed objects holds an object or a
+// service by std::shared_ptr or std::unique_ptr; a plain value goes into one
+// of the typed objects (a scan of the sources keeps this).
 //
 // A slot is a type naming its value:
 //   struct LinkDialogsSlot { using Value = std::shared_ptr<LinkDialogs>; };
