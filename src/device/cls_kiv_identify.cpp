@@ -12,6 +12,7 @@
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
+#include "device/cls_kiv_data.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_user_program_db.h"
 #include "device/program_user.h"
@@ -36,18 +37,6 @@ qint16& gAppTypeId() {
   struct Slot {
     using Value = qint16;
     static Value initial() { return 0; }
-  };
-  return app::slot<Slot>();
-}
-std::vector<qint16>& gOrificeMeterStation() {
-  struct Slot {
-    using Value = std::vector<qint16>;
-  };
-  return app::slot<Slot>();
-}
-std::vector<qint16>& gTurbineMeterStation() {
-  struct Slot {
-    using Value = std::vector<qint16>;
   };
   return app::slot<Slot>();
 }
@@ -178,8 +167,10 @@ bool clsKiv::identify(bool bReconnect) {
   using kividentify::step;
   ConfigDataStore& d = data();
   // Nothing of a previously identified device may survive into this one.
-  gOrificeMeterStation().clear();
-  gTurbineMeterStation().clear();
+  if (clsKivData* kd = kivData()) {
+    kd->OrificeMeterStation.clear();
+    kd->TurbineMeterStation.clear();
+  }
   pt84Xref_.clear();
   hartModuleFlags_.clear();
   smartModuleTypes_.clear();
