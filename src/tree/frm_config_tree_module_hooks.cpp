@@ -171,7 +171,7 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
           last = slot;
         }
         // Slot 0 is the base unit's: the I/O slots (from 1) follow it up to the last one in use.
-        if (config.NumPoints(kModulePointType, true) == 0) modulePane_->ShowDevicePicture(last + 2);
+        if (last >= 0 && config.NumPoints(kModulePointType, true) == 0) modulePane_->ShowDevicePicture(last + 2);
       }
     } catch (const rt::Error&) {
     }
