@@ -143,6 +143,29 @@ Persona withInputs(Persona p) {
   return p;
 }
 
+// A 237 whose modules include two that run one application, with a display of that application.
+Persona withApplicationModules(Persona p) {
+  p.numPoints[20] = 7;
+  p.numPoints[94] = 2;
+  p.modules[0] = {16, 0, QString()};
+  p.modules[1] = {18, 0, QString()};
+  p.modules[2] = {20, 0, QString()};
+  p.modules[4] = {23, 0, QString()};
+  p.modules[5] = {27, 1, QStringLiteral("Pump Control")};
+  p.modules[6] = {27, 1, QStringLiteral("Pump Control")};
+  // The application's displays have the type of the user program slots
+  // (two) plus the application number less one.
+  p.displays[0] = {2, QStringLiteral("Pump Status"), QString()};
+  return p;
+}
+
+// Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
+void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
+  const ParameterDef* def = store.parameter(pointType, parameter);
+  if (!def) return;
+  store.setValue(pointType, point, parameter, bytes.left(def->length).leftJustified(def->length, '\0'));
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}})},
@@ -165,6 +188,8 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},
       {QStringLiteral("960l"), withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}})},
       {QStringLiteral("237"), withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}})},
+      {QStringLiteral("237-apps"),
+       withApplicationModules(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("237-update"), make(10, 10, "1.20", "W41001X    Ver1.20", -1, false, true)},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
@@ -240,6 +265,11 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   if (persona.series != 0) device.setSeries(persona.series);
   if (persona.inputs960) fillInputs960(device, store);
   for (const auto& [position, value] : persona.configBytes) device.setConfigByte(position, value);
+  for (const auto& [slot, module] : persona.modules) {
+    setPointPadded(store, 20, slot, 0, QByteArray(1, static_cast<char>(module.type)));
+    setPointPadded(store, 20, slot, 16, QByteArray(1, static_cast<char>(module.application)));
+    setPointPadded(store, 20, slot, 30, rt::toAnsi(module.name));
+  }
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
     userData.setDisplayHead(slot, displayHead(display));

@@ -55,6 +55,15 @@ struct Persona {
     QString menuDefinition;
   };
   std::map<int, UserDisplay> displays;
+  // Type 10: the module in each slot (from 0; point slot + 1 of point type
+  // 20): its module type (27: an application module), the application it
+  // runs (its sub-type; 0: none) and the application's name.
+  struct Module {
+    int type = 0;
+    int application = 0;
+    QString name;
+  };
+  std::map<int, Module> modules;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -78,7 +87,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // The ready-made personas by name, for choosing one when the simulator
 // starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
 // "523-as-233", "523-as-234", "960", "960-inputs", "960-update", "960-as-pv4400",
-// "960l", "237", "237-update", "type7" and "type9".
+// "960l", "237", "237-apps" (a 237 with two modules of one application
+// module and a display of it), "237-update", "type7" and "type9".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -28,6 +28,12 @@ class clsKivData : public ConfigDataStore {
   // Number of entries of the display tables of a new cache (0 to 245).
   static constexpr int kInitialDisplayCount = 246;
 
+  // Station of each orifice (parameter 11 of point type 113) and turbine
+  // meter run (parameter 10 of point type 115), as identification read them:
+  // the device's own, so a view never lists another device's runs.
+  std::vector<qint16> OrificeMeterStation;
+  std::vector<qint16> TurbineMeterStation;
+
   // --- addresses ----------------------------------------------------------------------
   qint16 AppAddress() const override { return appAddress_; }
   void AppAddress(qint16 address) override { appAddress_ = address; }

@@ -14,6 +14,7 @@
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
+#include "device/cls_kiv_data.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_user_program_db.h"
 #include "device/program_user.h"
@@ -35,8 +36,6 @@
 #include <QFileInfo>
 
 qint16& gAppTypeId() { return app::options().appTypeId; }
-std::vector<qint16>& gOrificeMeterStation() { return app::linkState().orificeMeterStation; }
-std::vector<qint16>& gTurbineMeterStation() { return app::linkState().turbineMeterStation; }
 
 namespace {
 
@@ -164,8 +163,10 @@ bool clsKiv::identify(bool bReconnect) {
   using kividentify::step;
   ConfigDataStore& d = data();
   // Nothing of a previously identified device may survive into this one.
-  gOrificeMeterStation().clear();
-  gTurbineMeterStation().clear();
+  if (clsKivData* kd = kivData()) {
+    kd->OrificeMeterStation.clear();
+    kd->TurbineMeterStation.clear();
+  }
   pt84Xref_.clear();
   hartModuleFlags_.clear();
   smartModuleTypes_.clear();

@@ -7,6 +7,7 @@
 #include "device/cls_kiv.h"
 #include "dictionary/device_families.h"
 
+#include "device/cls_kiv_data.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_support_960.h"
 #include "device/kiv_user_program_db.h"
@@ -152,8 +153,10 @@ void clsKiv::readDeviceInformation960() {
     std::vector<qint16> orificeStations, turbineStations;
     for (int i = 0; i < orifice; ++i) orificeStations.push_back(rt::cInt(list[i].Value));
     for (int i = 0; i < turbine; ++i) turbineStations.push_back(rt::cInt(list[orifice + i].Value));
-    if (orifice > 0) gOrificeMeterStation() = std::move(orificeStations);
-    if (turbine > 0) gTurbineMeterStation() = std::move(turbineStations);
+    clsKivData* kd = kivData();
+    if (!kd) return;
+    if (orifice > 0) kd->OrificeMeterStation = std::move(orificeStations);
+    if (turbine > 0) kd->TurbineMeterStation = std::move(turbineStations);
   });
   step([&] { KivSupport_960::GetHartModuleInfo_960(*this, hartModuleFlags_, pt84Xref_); });
   step([&] { LoadSmartModuleTypes(); });

@@ -20,12 +20,6 @@ class ViewAccess;
 // The application identity; under identity 1 only reported device type 9 is accepted.
 qint16& gAppTypeId();
 
-// Station of each orifice (parameter 11 of point type 113) and turbine meter
-// run (parameter 10 of point type 115). Every identification empties both, so
-// no value of a previously connected device survives.
-std::vector<qint16>& gOrificeMeterStation();
-std::vector<qint16>& gTurbineMeterStation();
-
 // What clsKiv::Reconnect asks of the program above the device object. The
 // defaults do nothing and find no device.
 class ReconnectServices {

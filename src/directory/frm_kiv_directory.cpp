@@ -13,10 +13,10 @@
 #include "ui/interaction.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QPainter>
-#include <QPixmap>
+#include <QIcon>
 #include <cstdlib>
+
+static void initDirectoryImageResources() { Q_INIT_RESOURCE(directory_images); }
 
 namespace {
 
@@ -27,22 +27,11 @@ void report(const char* procedure, const rt::Error& e) {
   ui::reportError(kForm + QLatin1Char(':') + QString::fromLatin1(procedure) + QStringLiteral(" Error "), e);
 }
 
-// A small picture of the image list: a coloured tile with a letter.
-QIcon tile(const QColor& colour, const QString& letter) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(colour);
-  p.setPen(colour.darker(150));
-  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-  QFont f = p.font();
-  f.setPixelSize(11);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(pm.rect(), Qt::AlignCenter, letter);
-  return QIcon(pm);
+// A picture of the image list, from the program's resources.
+QIcon picture(const QString& kind) {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/directory/") + kind, QSize(16, 16));
+  return icon;
 }
 
 // The directory's values for the device object's connect: those of the
@@ -79,12 +68,9 @@ frmKivDirectory::frmKivDirectory() : ui::Form(kForm) {
   TreeView1->treeWidget()->setMouseTracking(true);
   TreeView1->treeWidget()->viewport()->setMouseTracking(true);
   ImageList1 = std::make_shared<ui::ImageList>();
-  ImageList1->Add(tile(QColor(0x8a, 0x5a, 0x00), QStringLiteral("M")), QStringLiteral("modem"));
-  ImageList1->Add(tile(QColor(0x00, 0x66, 0x99), QStringLiteral("S")), QStringLiteral("serial"));
-  ImageList1->Add(tile(QColor(0xb8, 0x8a, 0x00), QStringLiteral("G")), QStringLiteral("group"));
-  ImageList1->Add(tile(QColor(0x55, 0x55, 0x55), QStringLiteral("R")), QStringLiteral("root"));
-  ImageList1->Add(tile(QColor(0x00, 0x80, 0x40), QStringLiteral("D")), QStringLiteral("direct"));
-  ImageList1->Add(tile(QColor(0x60, 0x30, 0x90), QStringLiteral("N")), QStringLiteral("network"));
+  initDirectoryImageResources();
+  for (const char* kind : {"modem", "serial", "group", "root", "direct", "network"})
+    ImageList1->Add(picture(QString::fromLatin1(kind)), QString::fromLatin1(kind));
   TreeView1->setImageList(ImageList1);
 
   mnuCommDirGroup.addItem(1, QStringLiteral("Add a Device"));

@@ -19,6 +19,8 @@
 #include "ui/interaction.h"
 
 #include <QApplication>
+#include <QLayout>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -86,7 +88,20 @@ QString commPortText(qint16 port) {
 frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   SSTab1 = &beginTabs(QStringLiteral("SSTab1"));
 
+  // The General page in two columns, the device's addresses and the choice
+  // of link on the left, the settings of each link on the right: one column
+  // of seven frames would be taller than a laptop's screen.
+  auto column = [this](int index) {
+    ui::Frame& f = beginFrame(QStringLiteral("fraColumn"), index);
+    QGroupBox* box = f.groupBox();
+    box->setFlat(true);
+    box->setObjectName(QStringLiteral("fraColumn"));
+    box->setStyleSheet(QStringLiteral("QGroupBox#fraColumn { border: none; margin-top: 0; padding-top: 0; }"));
+    if (QLayout* rows = box->layout()) rows->setContentsMargins(0, 0, 0, 0);
+  };
   beginTab(QStringLiteral("General"));
+  beginRow();
+  column(0);
   beginFrame(QStringLiteral("Frame"), 0);
   txtData[0] = &addTextBox(QStringLiteral("txtData"), 0, {}, QStringLiteral("Ta&g :"));
   end();
@@ -103,6 +118,8 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   OptionButton[3] = &addOptionButton(QStringLiteral("OptionButton"), 3, {}, QStringLiteral("&Modem"));
   OptionButton[4] = &addOptionButton(QStringLiteral("OptionButton"), 4, {}, QStringLiteral("&TCP/IP"));
   end();
+  end();
+  column(1);
   beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("PC Comm Port"));
   cboCommPort = &addComboBox(QStringLiteral("cboCommPort"), -1, {}, QStringLiteral("Comm Port :"));
   cboBaudRate = &addComboBox(QStringLiteral("cboBaudRate"), -1, {}, QStringLiteral("Baud Rate :"));
@@ -121,9 +138,13 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   beginRow(true);
   cmdButton[3] = &addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("     &Connect"));
   end();
+  end();  // the right column
+  end();  // the row of columns
   end();
 
+  // The Advanced page's two frames side by side, as wide as the General page's columns.
   beginTab(QStringLiteral("Advanced"));
+  beginRow();
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Advanced Features"));
   txtData[6] = &addTextBox(QStringLiteral("txtData"), 6, {}, QStringLiteral("N&umber of Retries :"));
   txtData[7] = &addTextBox(QStringLiteral("txtData"), 7, {}, QStringLiteral("T&x Delay :"));
@@ -137,6 +158,7 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   OptionButton[0] = &addOptionButton(QStringLiteral("OptionButton"), 0, {}, QStringLiteral("Enabled"));
   OptionButton[1] = &addOptionButton(QStringLiteral("OptionButton"), 1, {}, QStringLiteral("Disabled"));
   end();
+  end();  // the row of frames
   end();
   end();  // the tab control
 

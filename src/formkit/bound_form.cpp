@@ -11,6 +11,7 @@
 #include "ui/mouse_pointer.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QVariant>
 
 namespace {
@@ -87,8 +88,10 @@ void BoundForm::controlKeyPress(ui::Control& control, int& keyAscii) {
 void BoundForm::controlValidate(ui::Control& control, bool& cancel) {
   auto* box = dynamic_cast<ui::TextBox*>(&control);
   if (!box || !isElementOf(control, kTextBox)) return;
-  cancel = Common::ValidateTextBox(*box, formDef);
+  cancel = validateTextBox(*box);
 }
+
+bool BoundForm::validateTextBox(ui::TextBox& box) { return Common::ValidateTextBox(box, formDef); }
 
 void BoundForm::controlGotFocus(ui::Control& control) {
   auto* box = dynamic_cast<ui::TextBox*>(&control);
@@ -298,6 +301,13 @@ ui::Frame& BoundForm::options(int frameIndex, const QString& caption, std::initi
   return frame;
 }
 
+ui::Frame& BoundForm::optionColumn(int frameIndex, const QString& caption, std::initializer_list<Option> buttons) {
+  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
+  addOptions(buttons);
+  end();
+  return frame;
+}
+
 ui::Frame& BoundForm::checks(int frameIndex, const QString& caption, std::initializer_list<Check> boxes) {
   ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
   beginRow();
@@ -336,6 +346,9 @@ void BoundForm::borderless(ui::Frame& frame) {
   // By name: the frames inside keep their borders.
   frame.groupBox()->setStyleSheet(
       QStringLiteral("QGroupBox#borderless { border: none; margin-top: 0; padding-top: 0; }"));
+  // A frame without a border only groups its rows: its rows line up with
+  // those of the framed areas beside it.
+  if (QLayout* rows = frame.groupBox()->layout()) rows->setContentsMargins(0, 0, 0, 0);
 }
 
 void BoundForm::makeDisplayOnly(ui::TextBox& box) {

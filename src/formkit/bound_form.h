@@ -200,6 +200,10 @@ class BoundForm : public ui::Form {
     (void)keyAscii;
     return false;
   }
+  // The check of a text box the focus leaves; true refuses its text. The
+  // standard check holds it to its parameter's limits; a form whose box
+  // follows a rule of its own in their place answers for that box here.
+  virtual bool validateTextBox(ui::TextBox& box);
   // True when typing into this text box is an edit of the point.
   virtual bool marksChange(int index) const {
     (void)index;
@@ -234,6 +238,9 @@ class BoundForm : public ui::Form {
   // A frame of option buttons side by side.
   ui::Frame& options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
                      const QString& frameName = QStringLiteral("Frame"));
+  // A frame of option buttons one under the other: for groups that stand
+  // side by side in a row, which would otherwise make the form wide.
+  ui::Frame& optionColumn(int frameIndex, const QString& caption, std::initializer_list<Option> buttons);
   // Option buttons in the frame or row being built.
   void addOptions(std::initializer_list<Option> buttons);
   // A frame of check boxes side by side.

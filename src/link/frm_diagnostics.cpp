@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -204,12 +205,23 @@ void frmDiagnostics::UpdateDebug(int kind, std::span<const std::uint8_t> bytes, 
 
 void openCommunicationsMonitor(QMdiArea* area) {
   frmDiagnostics* f = frmDiagnostics::loaded();
+  const bool opening = !f;
   if (!f) f = new frmDiagnostics;
+  // A new window opens wide enough for a frame of 24 bytes in hex on a line
+  // and tall enough for a few exchanges, within the main window's area; one
+  // already open keeps the size its user gave it.
+  const QFontMetrics metrics(f->RichTextBox->font());
+  QSize wanted(metrics.horizontalAdvance(QStringLiteral("00 ")) * 24 + 48, metrics.lineSpacing() * 18 + 48);
   QMdiSubWindow* sub = nullptr;
   if (area) {
     for (QMdiSubWindow* s : area->subWindowList())
       if (s->widget() == f) sub = s;
-    if (!sub) sub = area->addSubWindow(f);
+    if (!sub) {
+      sub = area->addSubWindow(f);
+      sub->resize(wanted.boundedTo(area->viewport()->size()));
+    }
+  } else if (opening) {
+    f->resize(wanted);
   }
   f->show();
   if (sub) {

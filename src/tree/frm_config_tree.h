@@ -182,6 +182,11 @@ class frmConfigTree : public ShellTreeWindow {
   // The point count of a user-defined point type in a configuration reply,
   // -1 when the reply holds none; keeps the view's copy of the byte in step.
   qint16 RefreshUserPointCount(qint16 t, const std::array<std::uint8_t, 256>& buffer, int length);
+  // Type 10: reads into the module slot table each slot's module type and,
+  // for an application module, its application, its place among the modules
+  // that run it, their number and the application's name. The build runs it
+  // before the application branches, which read the table.
+  void FillModuleSlots(const std::shared_ptr<clsView>& view);
   // The build's last step: the module view draws the device picture.
   void DrawDevicePicture(qint16 kivType);
   // The pane was resized: type 10 places its labels, then the bars follow.

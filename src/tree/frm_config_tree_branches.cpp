@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "device/cls_kiv_data.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_data_store.h"
@@ -126,17 +127,19 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("STN"), QStringLiteral("Meter"))
         .setImage(imageKey(171));
     ConfigSource& config = configOf(*view);
-    // The station of each meter run: a file keeps its own lists; an online
-    // view's are those its device object read at identification.
+    // The station of each meter run, from the view's own metadata: a file
+    // keeps its lists, an online view's device object read them at its
+    // identification.
     static const std::vector<qint16> kNone;
     const std::vector<qint16>* orifice = &kNone;
     const std::vector<qint16>* turbine = &kNone;
+    auto* device = view->ViewType() == kOnlineViewType ? dynamic_cast<clsKivData*>(view->ConfigData()) : nullptr;
     if (const auto* file = dynamic_cast<const clsFileData_960*>(view->ConfigData())) {
       orifice = &file->OrificeMeterStation;
       turbine = &file->TurbineMeterStation;
-    } else if (view->ViewType() == kOnlineViewType) {
-      orifice = &gOrificeMeterStation();
-      turbine = &gTurbineMeterStation();
+    } else if (device) {
+      orifice = &device->OrificeMeterStation;
+      turbine = &device->TurbineMeterStation;
     }
     // The device reports runs whose stations were not read when it was
     // identified (the line went while they were read): they are asked for
@@ -155,7 +158,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       // Reported where the runs are listed, with the stations built before.
       counted = false;
     }
-    if (counted && view->ViewType() == kOnlineViewType &&
+    if (counted && device &&
         ((orifice->empty() && orificeRuns > 0) || (turbine->empty() && turbineRuns > 0))) {
       TLP_List list;
       for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({kOrificeRunPointType, r, kOrificeStationParameter, {}});
@@ -174,8 +177,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
         for (qint16 r = 0; r < orificeRuns; ++r) readOrifice.push_back(static_cast<qint16>(rt::val(list[r].Value)));
         for (qint16 r = 0; r < turbineRuns; ++r)
           readTurbine.push_back(static_cast<qint16>(rt::val(list[orificeRuns + r].Value)));
-        if (orificeRuns > 0) orifice = &(gOrificeMeterStation() = readOrifice);
-        if (turbineRuns > 0) turbine = &(gTurbineMeterStation() = readTurbine);
+        if (orificeRuns > 0) orifice = &(device->OrificeMeterStation = readOrifice);
+        if (turbineRuns > 0) turbine = &(device->TurbineMeterStation = readTurbine);
       }
     }
     const qint16 stations = config.NumPoints(kStationPointType, true);

@@ -199,6 +199,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   if (flagship) BuildUserDataTree_960(view);
 
   // The application modules of type 10, then the user programs with their displays.
+  FillModuleSlots(view);
   if (devfamily::isMarlix237(kivType)) BuildSmartModuleAppTree_230(view);
   if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType)) {
     if (view->ViewType() == kOnlineViewType) BuildUserProgramTree_452(view);

@@ -1,11 +1,15 @@
-// Where the tree window meets the device I/O module view: the scroll bars of
-// the device pane, the module status labels that follow their slotCount on a
-// type 10 device, the device picture the build draws, and the module panel's
-// save hook, which writes the LCD inactivity time and a network module's key.
+// Where the tree window meets the device I/O module view: the module slot
+// table read from the device or file, the scroll bars of the device pane,
+// the module status labels that follow their slots on a type 10 device, the
+// device picture the build draws with the count of installed modules, and
+// the module panel's save hook, which writes the LCD inactivity time and a
+// network module's key.
 #include "tree/frm_config_tree.h"
 
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <map>
+#include <vector>
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -14,6 +18,7 @@
 #include "runtime/convert.h"
 #include "shell/screen_access.h"
 #include "runtime/error.h"
+#include "runtime/format.h"
 #include "tree/module_pane.h"
 #include "ui/interaction.h"
 #include "views/views.h"
@@ -24,6 +29,14 @@ constexpr qint16 kModulePointType = 20;
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
 constexpr qint16 kModuleTypeParameter = 0;
+// An application module's application (its sub-type) and, from protocol
+// version "1.20", the application's name.
+constexpr qint16 kApplicationParameter = 16;
+constexpr qint16 kApplicationNameParameter = 30;
+const QString kApplicationNames237 = QStringLiteral("1.20");
+// The flagship family keeps the module code of each I/O slot (from 1) in a point of its own.
+constexpr qint16 kSlotModulePointType = 139;
+constexpr int kFlagshipSlots = 27;
 // The screen function of the module view, whose write access the panel follows.
 constexpr qint16 kModuleViewScreen = 65;
 constexpr qint16 kDevicePointType = 15;
@@ -138,20 +151,32 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   ConfigSource& config = *view->Config();
   modulePane_->setPanelVisible(devfamily::isMarlix237(kivType));
   modulePane_->ShowDevicePicture(config.NumPoints(kModulePointType, true));
-  // The slot table: the module type installed in each slot, where the device has module points.
-  const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
-  if (devfamily::isMarlix237(kivType) && slotCount > 0) {
+  // The picture counts the modules the device has installed: the slot
+  // table's on type 10, the module code of each I/O slot on the flagship family.
+  int installed = 0;
+  if (devfamily::isMarlix237(kivType)) {
+    const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+    for (int slot = 0; slot < slotCount; ++slot)
+      if (mModuleSlots[static_cast<size_t>(slot)].moduleType != 0) ++installed;
+  } else {
     try {
       TLP_List list;
-      for (int slot = 0; slot < slotCount; ++slot)
-        list.push_back({kModulePointType, static_cast<qint16>(slot + 1), kModuleTypeParameter, {}});
+      for (int slot = 1; slot <= kFlagshipSlots; ++slot)
+        list.push_back({kSlotModulePointType, static_cast<qint16>(slot), kModuleTypeParameter, {}});
       if (config.GetParameterValues(list) == 0) {
-        for (int slot = 0; slot < slotCount; ++slot)
-          mModuleSlots[static_cast<size_t>(slot)].moduleType = static_cast<qint16>(rt::val(list[slot].Value));
+        int last = -1;
+        for (int slot = 0; slot < kFlagshipSlots; ++slot) {
+          if (rt::val(list[static_cast<size_t>(slot)].Value) == 0) continue;
+          ++installed;
+          last = slot;
+        }
+        // Slot 0 is the base unit's: the I/O slots (from 1) follow it up to the last one in use.
+        if (last >= 0 && config.NumPoints(kModulePointType, true) == 0) modulePane_->ShowDevicePicture(last + 2);
       }
     } catch (const rt::Error&) {
     }
   }
+  modulePane_->setInstalledModules(installed);
   // The panel shows the first module; the LCD's inactivity time where the device has one.
   mModuleInfo = QStringList{QString::number(mModuleSlots[0].moduleType)};
   if (devfamily::isMarlix237(kivType)) {
@@ -170,6 +195,59 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   modulePane_->shownKey.clear();
   mEncryptionKeyWritten = false;
   paneResized();
+}
+
+void frmConfigTree::FillModuleSlots(const std::shared_ptr<clsView>& view) {
+  // Rebuilt at every build: nothing of an earlier device or file stays.
+  mModuleSlots = {};
+  if (!view || !view->Config() || !devfamily::isMarlix237(view->KivType())) return;
+  ConfigSource& config = *view->Config();
+  // A read that fails leaves what it would have filled empty; the build goes on.
+  try {
+    const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+    if (slotCount <= 0) return;
+    auto readAll = [&](qint16 parameter, TLP_List& list) {
+      list.clear();
+      for (int slot = 0; slot < slotCount; ++slot)
+        list.push_back({kModulePointType, static_cast<qint16>(slot + 1), parameter, {}});
+      return config.GetParameterValues(list) == 0;
+    };
+    TLP_List list;
+    if (!readAll(kModuleTypeParameter, list)) return;
+    for (int slot = 0; slot < slotCount; ++slot)
+      mModuleSlots[static_cast<size_t>(slot)].moduleType =
+          static_cast<qint16>(rt::val(list[static_cast<size_t>(slot)].Value));
+    const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
+    if (devfamily::atLeast(version, kApplicationNames237) && readAll(kApplicationNameParameter, list)) {
+      for (int slot = 0; slot < slotCount; ++slot)
+        mModuleSlots[static_cast<size_t>(slot)].moduleName = list[static_cast<size_t>(slot)].Value.trimmed();
+    }
+    // The application of each application module; the modules that run one
+    // application share its points, each by its place among them.
+    std::vector<int> applicationSlots;
+    for (int slot = 0; slot < slotCount; ++slot)
+      if (mModuleSlots[static_cast<size_t>(slot)].moduleType == kApplicationModule) applicationSlots.push_back(slot);
+    if (applicationSlots.empty()) return;
+    TLP_List applications;
+    for (int slot : applicationSlots)
+      applications.push_back({kModulePointType, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
+    if (config.GetParameterValues(applications) != 0) return;
+    std::map<qint16, qint16> peers;
+    for (const TLP_Row& row : applications) {
+      const auto application = static_cast<qint16>(rt::val(row.Value));
+      if (application > 0) ++peers[application];
+    }
+    std::map<qint16, qint16> placed;
+    for (size_t i = 0; i < applicationSlots.size(); ++i) {
+      const auto application = static_cast<qint16>(rt::val(applications[i].Value));
+      if (application <= 0) continue;
+      ModuleSlot& module = mModuleSlots[static_cast<size_t>(applicationSlots[i])];
+      module.applicationNumber = application;
+      module.ordinal = placed[application]++;
+      module.moduleCount = peers[application];
+    }
+  } catch (const rt::Error&) {
+  }
 }
 
 void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {
@@ -212,8 +290,9 @@ bool frmConfigTree::PreSaveFormData() {
     // A read-only panel writes nothing.
     if (pane->readOnly()) return false;
     const QString text = pane->TextBox43()->text().trimmed();
-    bool numeric = false;
-    const double typed = text.toDouble(&numeric);
+    // Read as every number the user types: with the user's decimal and group separators.
+    double typed = 0;
+    const bool numeric = !text.isEmpty() && rt::isNumeric(text, &typed);
     const double minutes = numeric ? rt::roundHalfEven(typed) : -1;
     if (!numeric || minutes < 0 || minutes > kMaxInactivity) {
       ui::msgBox(QStringLiteral("The inactivity time must be a whole number of minutes from 0 to ") +

@@ -107,6 +107,11 @@ void ModulePane::setPanelVisible(bool visible) {
   ShowDevicePicture(slots_);
 }
 
+void ModulePane::setInstalledModules(int count) {
+  installed_ = std::max(0, count);
+  update();
+}
+
 void ModulePane::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   inactivity_->setReadOnly(readOnly);
@@ -153,5 +158,5 @@ void ModulePane::paintEvent(QPaintEvent*) {
   }
   p.setPen(QColor(0x22, 0x22, 0x33));
   p.drawText(QRect(kMargin + 6, kBaseTop - 16, 200, 14), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Modules: %1").arg(slots_));
+             QStringLiteral("Modules: %1").arg(installed_));
 }

@@ -44,6 +44,9 @@ class ModulePane : public QWidget {
   // pane's content to the picture and the panel below it.
   void ShowDevicePicture(int count);
   int slotCount() const { return slots_; }
+  // The modules installed in the device's slots, as the picture's caption counts them.
+  void setInstalledModules(int count);
+  int installedModules() const { return installed_; }
 
   QWidget* imgHotSpot(int i) const { return hotSpots_.at(static_cast<size_t>(i)); }
   QWidget* picModule(int i) const { return modules_.at(static_cast<size_t>(i)); }
@@ -70,6 +73,7 @@ class ModulePane : public QWidget {
 
  private:
   int slots_ = 0;
+  int installed_ = 0;
   bool readOnly_ = false;
   std::array<QWidget*, kHotSpots> hotSpots_{};
   std::array<QWidget*, kModulePictures> modules_{};

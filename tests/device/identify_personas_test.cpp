@@ -163,21 +163,23 @@ TEST_F(IdentifyTest, AnUnsupportedDeviceIsWarnedAboutAlsoOnAReconnectButOldFirmw
   }
 }
 
+// The device's metadata keeps the station of each meter run; identifying a
+// device again leaves nothing of what it held before.
 TEST_F(IdentifyTest, TheMeterStationsOfAPreviousDeviceDoNotSurvive) {
-  gOrificeMeterStation() = {9, 9};
-  gTurbineMeterStation() = {9};
   start(with(persona(2, 2, "1.20", "W38001X    Ver1.20"), 5));
+  data->OrificeMeterStation = {9, 9};
+  data->TurbineMeterStation = {9};
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_TRUE(gOrificeMeterStation().empty());
-  EXPECT_TRUE(gTurbineMeterStation().empty());
+  EXPECT_TRUE(data->OrificeMeterStation.empty());
+  EXPECT_TRUE(data->TurbineMeterStation.empty());
 
   start(points(persona(6, 6, "3.30", "W68001X    Ver3.30"), {{113, 2}}));
   store->setValue(113, 0, 11, QByteArray(1, 1));
   store->setValue(113, 1, 11, QByteArray(1, 2));
-  gTurbineMeterStation() = {9};
+  data->TurbineMeterStation = {9};
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_EQ(gOrificeMeterStation(), (std::vector<qint16>{1, 2}));
-  EXPECT_TRUE(gTurbineMeterStation().empty());
+  EXPECT_EQ(data->OrificeMeterStation, (std::vector<qint16>{1, 2}));
+  EXPECT_TRUE(data->TurbineMeterStation.empty());
   EXPECT_EQ(statusTexts().filter(QStringLiteral("Meter")).size(), 2);
 }
 
@@ -223,7 +225,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
   const std::map<QString, qint16> expected = {
       {"452", 2}, {"452-mc", 16}, {"610", 3}, {"610-mc", 18}, {"523", 4}, {"523-as-237-mc", 10}, {"523-as-233", 8},
       {"523-as-234", 8},
-      {"960", 6}, {"960-displays", 6}, {"960-inputs", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10},
+      {"960", 6}, {"960-displays", 6}, {"960-inputs", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10}, {"237-apps", 10},
       {"237-update", 10}, {"type7", 7}, {"type9", 8}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());

@@ -25,11 +25,12 @@ const QString kShortReplyText = QStringLiteral(
     "A communication error has occurred:\nThe reply does not hold every TLP requested.\n\n"
     "Please verify communication timing parameters are configured properly.");
 
-// The soft point parameters 1 to 22 and 53 to 60 are floating-point values.
+// The soft point parameters 1 to 20 are floating-point values.
 TLP_List softPointFloats(int count) {
   TLP_List list;
   for (qint16 point = 1; static_cast<int>(list.size()) < count; ++point) {
-    for (qint16 p = 1; p <= 22 && static_cast<int>(list.size()) < count; ++p) list.push_back({kSoftPoint, point, p, {}});
+    // The twenty float values of each soft point (parameters 1 to 20).
+    for (qint16 p = 1; p <= 20 && static_cast<int>(list.size()) < count; ++p) list.push_back({kSoftPoint, point, p, {}});
   }
   return list;
 }

@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 #include <QWindow>
+#include <QSet>
+#include <QImage>
 
 namespace {
 
@@ -39,6 +41,22 @@ TEST_F(DirectoryTreeTest, NestedGroupsShowTheirEntriesThenTheirGroupsInSequenceO
   EXPECT_EQ(d.TreeView1->Nodes(2).Key(), "DC");
   EXPECT_TRUE(d.TreeView1->Nodes(1).Expanded());
   EXPECT_TRUE(messages->messages.empty());
+}
+
+// Each kind of node has its picture from the program's resources.
+TEST_F(DirectoryTreeTest, EveryKindOfNodeHasItsPicture) {
+  frmKivDirectory& d = openDirectory();
+  ASSERT_TRUE(d.ImageList1);
+  ASSERT_EQ(d.ImageList1->Count(), 6);
+  for (int i = 1; i <= d.ImageList1->Count(); ++i) {
+    const QImage picture = d.ImageList1->Picture(i).pixmap(16, 16).toImage();
+    ASSERT_FALSE(picture.isNull()) << i;
+    // Drawn, not blank: more than one colour on it.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 2) << i;
+  }
 }
 
 TEST_F(DirectoryTreeTest, TheDirectConnectRowIsNoNodeWhereverItLiesAndGivesItsSettings) {

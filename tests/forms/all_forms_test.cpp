@@ -6,7 +6,9 @@
 // it serves reads the point, takes a valid new value in every writable bound
 // control, writes them with Apply, and after a re-read the device holds
 // exactly those values and the form shows them; drawn page by page to a PNG,
-// no two visible controls overlap and no caption is cut. A new point form is
+// no two visible controls overlap, no caption is cut, the form fits a small
+// laptop's screen beside the main window's menus and no page leaves much of
+// the form's width empty (the sizes are written to form_sizes.txt). A new point form is
 // covered by registering it.
 #include "forms_fixture.h"
 
@@ -22,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QLayout>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -208,13 +212,50 @@ class AllForms : public FormsTest {
     QList<QPixmap> pages;
     auto* tabStrip = dynamic_cast<ui::TabStrip*>(f.findControl(QStringLiteral("SSTab"), 0));
     const int tabs = tabStrip ? tabStrip->Tabs() : 1;
+    checkSize(f, fileName);
     for (int tab = 0; tab < tabs; ++tab) {
       if (tabStrip) tabStrip->setTab(tab);
       QCoreApplication::processEvents();
       checkLayout(f, tab);
+      if (tabStrip && tabStrip->TabVisible(tab)) checkUnusedWidth(f, *tabStrip, tab, fileName);
       pages << f.grab();
     }
     return savePagesSideBySide(pages, fileName);
+  }
+
+  // A screen of 1366 by 768 less the main window's title and menu bar and
+  // the form's own title bar and frame: the room a form has below the menus.
+  static constexpr int kRoomWidth = 1366 - 16;
+  static constexpr int kRoomHeight = 768 - 52 - 30;
+  // The most width a tab page may leave empty at its right. A form is as
+  // wide as its widest page or its row of seven or eight buttons (about 620
+  // pixels); a page of one column of fields beside that row leaves up to
+  // about half of it, a page much narrower than the form's widest one more.
+  static constexpr int kMostUnusedWidth = 340;
+
+  static void checkSize(BoundForm& f, const QString& what) {
+    report(QStringLiteral("%1 %2x%3").arg(what).arg(f.width()).arg(f.height()));
+    EXPECT_LE(f.width(), kRoomWidth) << what.toStdString();
+    EXPECT_LE(f.height(), kRoomHeight) << what.toStdString();
+  }
+
+  // The width a page leaves empty right of its rightmost visible control.
+  static void checkUnusedWidth(BoundForm& f, ui::TabStrip& tabs, int tab, const QString& what) {
+    QWidget* page = tabs.page(tab);
+    int right = 0;
+    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisibleTo(&f)) right = std::max(right, w->geometry().right() + 1);
+    int margin = 0;
+    if (page->layout()) margin = page->layout()->contentsMargins().right();
+    const int unused = page->width() - margin - right;
+    report(QStringLiteral("%1 page %2: %3 px unused").arg(what).arg(tab).arg(unused));
+    EXPECT_LE(unused, kMostUnusedWidth) << what.toStdString() << " page " << tab;
+  }
+
+  // The sizes measured, beside the pictures, for a person to read.
+  static void report(const QString& line) {
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/form_sizes.txt"));
+    if (file.open(QIODevice::Append | QIODevice::Text)) file.write((line + QLatin1Char('\n')).toUtf8());
   }
 
   // The visible widgets of the form's controls and their caption labels, in form coordinates.
@@ -441,6 +482,7 @@ TEST_F(AllForms, TheRegistryReportsAMisboundFormWhenItIsBuilt) {
 }
 
 TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
+  QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/form_sizes.txt"));
   for (const FormCase& c : everyBoundForm()) {
     for (qint16 kivType : c.kivTypes) {
       const QString personaName = personaOf(kivType);

@@ -9,6 +9,7 @@
 #include "forms/points/frm_discrete_input.h"
 #include "forms/points/frm_discrete_output.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 
 using namespace formstest;
@@ -176,6 +177,44 @@ TEST_F(DiscreteForms, WithoutExpansionBackplanesTheParametersOwnLimitsHold) {
     messages->clear();
     f->TextBox(1).setText(QStringLiteral("50000"));
     EXPECT_TRUE(f->TextBox_Validate(1));
+    f->Unload();
+  }
+}
+
+// The running form checks the box as the focus leaves it: with backplanes by
+// the range rule alone, in place of the parameter's own limits.
+TEST_F(DiscreteForms, LeavingTheModuleScanPeriodRunsTheFormsOwnRule) {
+  gcnKivDB().execute(QStringLiteral("UPDATE tRange SET HighLimit = 100 WHERE RangeCheckID = (SELECT RangeCheckID "
+                                    "FROM tParameters WHERE PointType = 101 AND Parameter = 13 LIMIT 1)"));
+  resetDataEnv1();
+  struct Case {
+    int backplanes;
+    const char* text;
+    bool kept;  // the focus stays in the box
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "150", false, ""},
+      {1, "50000", true, "Value must be between 0.05 and 43200"},
+      {0, "150", true, "Value must be between 0.05 and 100"},
+      {0, "50", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.backplanes) + " backplanes, " + c.text);
+    connect({6, QStringLiteral("3.30")}, {{101, 1}, {87, c.backplanes}});
+    auto* f = open<frmDiscreteInput_960>();
+    ASSERT_TRUE(f);
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    ui::TextBox& box = f->TextBox(1);
+    box.SetFocus();
+    box.setText(QString::fromLatin1(c.text));
+    messages->clear();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.widget(), &tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.widget()->hasFocus(), c.kept);
+    EXPECT_EQ(messages->texts().join(QLatin1Char('|')), QString::fromLatin1(c.message));
     f->Unload();
   }
 }

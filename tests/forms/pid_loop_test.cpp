@@ -8,6 +8,10 @@
 // the live trend on the test clock.
 #include "forms_fixture.h"
 
+#include <QKeyEvent>
+#include <QChart>
+#include <QLineSeries>
+
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 
@@ -696,6 +700,36 @@ TEST_F(PidLoop, TheManualOutputMustLieWithinTheLimits) {
   }
 }
 
+// Leaving the box holds the manual output to the output limits alone, never
+// to the engine's range of its parameter.
+TEST_F(PidLoop, LeavingTheManualOutputChecksTheOutputLimitsOnly) {
+  // An engine range that would refuse what the limits allow shows which rule ran.
+  gcnKivDB().execute(QStringLiteral("INSERT INTO tRange (RangeCheckID, LowType, LowLimit, HighType, HighLimit) "
+                                    "VALUES (99001, 1, 0, 1, 10)"));
+  gcnKivDB().execute(QStringLiteral("UPDATE tParameters SET RangeCheckID = 99001 WHERE PointType = 110 AND "
+                                    "Parameter = 37"));
+  resetDataEnv1();
+  frmPIDLoop_960* f = open960({1, 0, 0, {}});  // Manual: the box is open to the user
+  ASSERT_TRUE(f);
+  f->activateWindow();
+  QCoreApplication::processEvents();
+  f->TextBox(33).setText(QStringLiteral("0"));
+  f->TextBox(34).setText(QStringLiteral("100"));
+  for (const auto& [text, kept] : {std::pair{"60", false}, std::pair{"120", true}}) {
+    SCOPED_TRACE(text);
+    ui::TextBox& box = f->TextBox(14);
+    box.SetFocus();
+    box.setText(QString::fromLatin1(text));
+    messages->clear();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.widget(), &tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.widget()->hasFocus(), kept);
+    EXPECT_EQ(messages->texts().join(QLatin1Char('|')),
+              kept ? QStringLiteral("Manual output value must be between 0 and 100") : QString());
+  }
+}
+
 // --- on a configuration file ---------------------------------------------------------------
 
 TEST_F(PidLoop, The960FormWorksOnAConfigurationFile) {
@@ -786,6 +820,17 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   EXPECT_TRUE(f->cmdButton(108).Visible());
   EXPECT_EQ(f->trendChart().xMin(), 1);
   EXPECT_EQ(f->trendChart().xMax(), 240);
+  // A plot tall enough to read, its three lines told apart on the plot's white.
+  QCoreApplication::processEvents();
+  EXPECT_GE(f->trendChart().chart()->plotArea().height(), f->height() / 3.0);
+  QList<QColor> lines;
+  for (QAbstractSeries* series : f->trendChart().chart()->series())
+    if (auto* line = qobject_cast<QLineSeries*>(series)) lines << line->pen().color();
+  ASSERT_EQ(lines.size(), 3);
+  for (int i = 0; i < lines.size(); ++i) {
+    EXPECT_LT(lines[i].lightnessF(), 0.45) << "line " << i << " on white";
+    for (int j = i + 1; j < lines.size(); ++j) EXPECT_NE(lines[i].hue(), lines[j].hue()) << i << " " << j;
+  }
 
   runFor(900);
   EXPECT_EQ(samples(*f), 0);

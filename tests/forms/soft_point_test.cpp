@@ -199,9 +199,9 @@ TEST_F(SoftPoint, TheFlagshipFormWritesEachNumberFormat) {
   f->OptionButton(0).setValue(true);
   f->cmdButton_Click(kButtonApply);
   EXPECT_EQ(messages->texts(), QStringList());
-  // The dictionary keeps the long values in the device's floating-point format.
-  EXPECT_FLOAT_EQ(floatOf(value(98, 1, 21)), -70000.0f);
-  EXPECT_FLOAT_EQ(floatOf(value(98, 1, 60)), 123456.0f);
+  // The long values are whole numbers of 32 bits.
+  EXPECT_EQ(value(98, 1, 21), intBytes(-70000 & 0xFFFFFFFF, 4));
+  EXPECT_EQ(value(98, 1, 60), intBytes(123456, 4));
   EXPECT_EQ(value(98, 1, 23), intBytes(1200, 2));
   EXPECT_EQ(value(98, 1, 42), intBytes(200, 1));
   double d = 0;

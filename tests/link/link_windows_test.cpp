@@ -3,6 +3,9 @@
 // rich-text export), the connect, baud-rate, call progress and modem
 // disconnect windows with the service the link reaches them by, the loaded
 // windows registry, and the monitor filled by real exchanges with the device.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QFontMetrics>
 #include "link_fixture.h"
 #include "ui/file_dialog_folder.h"
 
@@ -116,6 +119,28 @@ TEST_F(MonitorTest, OpeningShowsTheWindowAndStartsRecording) {
   // Opening it again only brings it to the front.
   openCommunicationsMonitor();
   EXPECT_EQ(frmDiagnostics::loaded(), monitor);
+}
+
+// It opens at a size that shows whole frames, within the main window's area.
+TEST_F(MonitorTest, OpensAtAUsableSizeWithinTheArea) {
+  closeLinkWindows();
+  for (const QSize area : {QSize(1000, 600), QSize(400, 250)}) {
+    SCOPED_TRACE(area.width());
+    QMdiArea mdi;
+    mdi.resize(area);
+    mdi.show();
+    openCommunicationsMonitor(&mdi);
+    frmDiagnostics* f = frmDiagnostics::loaded();
+    ASSERT_NE(f, nullptr);
+    const QMdiSubWindow* sub = mdi.subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    const QFontMetrics metrics(f->RichTextBox->font());
+    const QSize wanted(metrics.horizontalAdvance(QStringLiteral("00 ")) * 24, metrics.lineSpacing() * 18);
+    EXPECT_EQ(sub->size(), sub->size().boundedTo(mdi.viewport()->size()));
+    EXPECT_GE(sub->width(), std::min(wanted.width(), mdi.viewport()->width()));
+    EXPECT_GE(sub->height(), std::min(wanted.height(), mdi.viewport()->height()));
+    closeLinkWindows();
+  }
 }
 
 struct LineCase {

@@ -3,6 +3,9 @@
 // changes raise, option buttons per area, list selection and item data, tab
 // changes, the grid's cells and selection, rich text in RTF, the clipboard and
 // pop-up menus.
+#include <cmath>
+#include <QApplication>
+#include <QPalette>
 #include "ui_test_support.h"
 
 #include "app/clock.h"
@@ -244,6 +247,38 @@ TEST_F(ControlTest, TextBoxSelectionMaxLengthAndLock) {
   box.setPasswordChar("*");
   EXPECT_EQ(box.lineEdit()->echoMode(), QLineEdit::Password);
   EXPECT_EQ(box.Text(), "1296");
+}
+
+// The text of a box on an alarm colour stays readable in every state of the
+// box; a box back on a system colour gets the style's colours again.
+TEST_F(ControlTest, TextOnAColouredBoxStaysReadable) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  auto contrast = [&](const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  ui::Form* f = makeForm();
+  ui::TextBox& box = f->addTextBox("TextBox", 0);
+  box.setText("Hi Alarm");
+  for (const quint32 colour : {ui::kColorRed, quint32(0x00800000), quint32(0x0000FFFF)}) {
+    SCOPED_TRACE(colour);
+    box.setBackColor(colour);
+    for (const bool enabled : {true, false}) {
+      box.widget()->setEnabled(enabled);
+      const QPalette p = box.widget()->palette();
+      const QPalette::ColorGroup g = enabled ? QPalette::Active : QPalette::Disabled;
+      EXPECT_EQ(p.color(g, QPalette::Base), ui::qtColor(colour)) << enabled;
+      EXPECT_GE(contrast(p.color(g, QPalette::Text), p.color(g, QPalette::Base)), 4.5) << enabled;
+    }
+  }
+  box.widget()->setEnabled(true);
+  box.setBackColor(ui::kColorButtonFace);
+  const QPalette p = box.widget()->palette();
+  EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Text), QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+  EXPECT_EQ(p.color(QPalette::Active, QPalette::Base), ui::qtColor(ui::kColorButtonFace));
 }
 
 TEST_F(ControlTest, MultiLineTextCountsLineBreaksAsCrLf) {

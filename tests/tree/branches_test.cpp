@@ -6,6 +6,7 @@
 #include "tree_fixture.h"
 
 #include <QFile>
+#include <tuple>
 
 #include "app/clock.h"
 #include "dictionary/user_data_points.h"
@@ -19,7 +20,9 @@
 namespace treetest {
 namespace {
 
-// A Config object with the point counts a test gives; a count can fail.
+// A Config object with the point counts and parameter values a test gives;
+// a count can fail, a read fails when it asks for a value not given, and a
+// source given no values cannot be read.
 class CountsConfig : public ConfigSource {
  public:
   qint16 NumPoints(qint16 iPointType, bool) override {
@@ -27,7 +30,18 @@ class CountsConfig : public ConfigSource {
     const auto it = counts.find(iPointType);
     return it == counts.end() ? qint16(0) : it->second;
   }
+  qint16 GetParameterValues(TLP_List& list) override {
+    // A source given no values cannot be asked at all.
+    if (values.empty()) return ConfigSource::GetParameterValues(list);
+    for (TLP_Row& row : list) {
+      const auto it = values.find({row.PointType, row.PointNumber, row.Parameter});
+      if (it == values.end()) return -1;
+      row.Value = it->second;
+    }
+    return 0;
+  }
   std::map<qint16, qint16> counts;
+  std::map<std::tuple<qint16, qint16, qint16>, QString> values;
   qint16 failOn = -1;
 };
 
@@ -199,8 +213,8 @@ TEST_P(Branches, FollowTheDeviceTypeAndVersionOfTheTreesOwnView) {
   data->StoreUserProgramName(c.programs);
   storeDisplays(c.displays);
   storeUserPoints(c.userPointTypes);
-  gOrificeMeterStation() = c.orificeStations;
-  gTurbineMeterStation() = c.turbineStations;
+  data->OrificeMeterStation = c.orificeStations;
+  data->TurbineMeterStation = c.turbineStations;
   tree->BuildTree();
   EXPECT_EQ(outline(), QString::fromLatin1(c.outline));
   EXPECT_FALSE(tree->buildingTree());
@@ -234,8 +248,8 @@ TEST_F(OwnViewTest, MeterRunsWithoutAStationListAreReportedWithWhatWasBuilt) {
     SCOPED_TRACE(c.name);
     makeView(6, QStringLiteral("1.10"), 1);
     config->counts = c.counts;
-    gOrificeMeterStation() = c.orifice;
-    gTurbineMeterStation() = c.turbine;
+    data->OrificeMeterStation = c.orifice;
+    data->TurbineMeterStation = c.turbine;
     messages->clear();
     tree->BuildTree();
     EXPECT_EQ(outline(), QStringLiteral("I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration}}, "
@@ -351,18 +365,19 @@ class Applications : public OwnViewTest {
                    {4, 2, "", 255},
                    {5, 2, "Menu", 70, "MENU1"},
                    {6, 3, "Valves", 255}});
-    auto slot = [this](int s, qint16 type, qint16 application, const char* name, qint16 ordinal, qint16 count) {
-      frmConfigTree::ModuleSlot& m = tree->mModuleSlots[static_cast<size_t>(s)];
-      m.moduleType = type;
-      m.applicationNumber = application;
-      m.moduleName = QString::fromLatin1(name);
-      m.ordinal = ordinal;
-      m.moduleCount = count;
+    // What the device answers for each module point (slot + 1): module
+    // type, application and application name.
+    auto slot = [this](int s, int type, int application, const char* name) {
+      const auto point = static_cast<qint16>(s + 1);
+      config->values[{20, point, 0}] = QString::number(type);
+      config->values[{20, point, 16}] = QString::number(application);
+      config->values[{20, point, 30}] = QString::fromLatin1(name);
     };
-    slot(3, 27, 1, "Pump Ctl A", 0, 2);
-    slot(4, 27, 2, "Valve Ctl", 0, 1);
-    slot(5, 27, 1, "Pump Ctl B", 1, 2);
-    slot(6, 12, 1, "Not an application", 0, 1);
+    for (int s = 0; s < 7; ++s) slot(s, 0, 0, "");
+    slot(3, 27, 1, "Pump Ctl A  ");
+    slot(4, 27, 2, "Valve Ctl");
+    slot(5, 27, 1, "Pump Ctl B");
+    slot(6, 12, 1, "Not an application");
   }
 };
 
@@ -445,10 +460,43 @@ TEST_F(Applications, AModuleWithoutACountOfItsPeersIsReported) {
   EXPECT_EQ(outline(module), QStringLiteral("UserC3M4=Pump Ctl A{UserDisplay3M4=Display #3, Pumps}"));
 }
 
+// The build reads the slot table: each module's application, its place
+// among the modules that run it and their number.
+TEST_F(Applications, TheBuildReadsEachSlotsApplicationFromTheDevice) {
+  tree->BuildTree();
+  struct Expected {
+    int slot;
+    qint16 type, application, ordinal, count;
+    const char* name;
+  };
+  const Expected expected[] = {{0, 0, 0, 0, 0, ""},
+                               {3, 27, 1, 0, 2, "Pump Ctl A"},
+                               {4, 27, 2, 0, 1, "Valve Ctl"},
+                               {5, 27, 1, 1, 2, "Pump Ctl B"},
+                               {6, 12, 0, 0, 0, "Not an application"}};
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.slot);
+    const frmConfigTree::ModuleSlot& m = tree->mModuleSlots[static_cast<size_t>(e.slot)];
+    EXPECT_EQ(m.moduleType, e.type);
+    EXPECT_EQ(m.applicationNumber, e.application);
+    EXPECT_EQ(m.ordinal, e.ordinal);
+    EXPECT_EQ(m.moduleCount, e.count);
+    EXPECT_EQ(m.moduleName, QString::fromLatin1(e.name));
+  }
+}
+
 TEST_F(Applications, NoApplicationModuleNoBranch) {
-  for (frmConfigTree::ModuleSlot& m : tree->mModuleSlots) m.moduleType = 0;
+  for (int s = 0; s < 7; ++s) config->values[{20, static_cast<qint16>(s + 1), 0}] = QStringLiteral("0");
   tree->BuildTree();
   EXPECT_FALSE(tree->TreeView1().Nodes.find(QStringLiteral("SAM")));
+}
+
+// Before protocol version "1.20" the device keeps no application names.
+TEST_F(Applications, BeforeVersion120TheApplicationsHaveNoNames) {
+  data->KivProtocolVersion = QStringLiteral("1.19");
+  tree->BuildTree();
+  EXPECT_EQ(tree->mModuleSlots[3].applicationNumber, 1);
+  EXPECT_TRUE(tree->mModuleSlots[3].moduleName.isEmpty());
 }
 
 // The display files the PC keeps in a folder per user program.

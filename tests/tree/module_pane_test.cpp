@@ -4,6 +4,8 @@
 // network module's key before the panel's bound controls are saved.
 #include "tree_fixture.h"
 
+#include <QLocale>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -298,6 +300,20 @@ TEST_F(ModulePanel, WritesAChangedInactivityTimeRoundedAndRefusesWhatIsNoTime) {
     EXPECT_EQ(!requestsOf(181).isEmpty(), c.writes);
     EXPECT_EQ(messages->texts().isEmpty(), c.saves) << messages->texts().join(QLatin1Char('|')).toStdString();
   }
+}
+
+// A user whose decimal separator is a comma types the time as every other number.
+TEST_F(ModulePanel, TheInactivityTimeIsReadWithTheUsersLocale) {
+  struct RestoreLocale {
+    ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
+  } restore;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  panel->TextBox43()->setText(QStringLiteral("7,5"));
+  EXPECT_TRUE(tree->PreSaveFormData()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(inactivity(), 8u);
+  panel->TextBox43()->setText(QStringLiteral("1.234"));
+  EXPECT_TRUE(tree->PreSaveFormData()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(inactivity(), 1234u);
 }
 
 TEST_F(ModulePanel, AFailedWriteStopsTheSaveWithItsMessage) {

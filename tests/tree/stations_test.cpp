@@ -21,8 +21,8 @@ class Stations : public TreeTest {
     // Orifice run 2 and the turbine run belong to the second station.
     ASSERT_TRUE(store->setValue(113, 1, 11, QByteArray(1, '\1')));
     ASSERT_TRUE(store->setValue(115, 0, 10, QByteArray(1, '\1')));
-    gOrificeMeterStation().clear();
-    gTurbineMeterStation().clear();
+    data->OrificeMeterStation.clear();
+    data->TurbineMeterStation.clear();
     messages->clear();
   }
   QString stations() const { return outline(tree->TreeView1().Nodes(QStringLiteral("STN"))); }
@@ -32,8 +32,9 @@ TEST_F(Stations, NotReadAtIdentificationAreAskedForByTheBuild) {
   tree->BuildTree();
   EXPECT_EQ(stations(), QStringLiteral("STN1=#1{STNCFG1=Station Configuration, OM1=#1}, "
                                        "STN2=#2{STNCFG2=Station Configuration, OM2=#2, TM1=#1}"));
-  EXPECT_EQ(gOrificeMeterStation(), (std::vector<qint16>{0, 1}));
-  EXPECT_EQ(gTurbineMeterStation(), (std::vector<qint16>{1}));
+  // Kept with the view's own device, for the next build.
+  EXPECT_EQ(data->OrificeMeterStation, (std::vector<qint16>{0, 1}));
+  EXPECT_EQ(data->TurbineMeterStation, (std::vector<qint16>{1}));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 

@@ -244,8 +244,6 @@ TEST_F(OpeningDetails, OlderSeriesLogSizes) {
 }
 
 TEST_F(OpeningDetails, MeterStationsStayWithTheFile) {
-  gOrificeMeterStation() = {9, 9};
-  gTurbineMeterStation() = {9};
   ConfigFileBuilder b = flagshipFile(6);
   b.configByte(flagshipCountIndex(113), 2).configByte(flagshipCountIndex(115), 1);
   b.value(113, 1, 11, "1").value(113, 2, 11, "2").value(115, 1, 10, "3");
@@ -253,8 +251,6 @@ TEST_F(OpeningDetails, MeterStationsStayWithTheFile) {
   ASSERT_EQ(opened.result, 0);
   EXPECT_EQ(opened.data().OrificeMeterStation, (std::vector<qint16>{1, 2}));
   EXPECT_EQ(opened.data().TurbineMeterStation, (std::vector<qint16>{3}));
-  EXPECT_EQ(gOrificeMeterStation(), (std::vector<qint16>{9, 9})) << "another view's lists are not replaced";
-  EXPECT_EQ(gTurbineMeterStation(), (std::vector<qint16>{9}));
 }
 
 // Reads "menu|tree" from the image head after its first byte.

@@ -157,11 +157,6 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   checks(6, "RB&X Alarming", {{0, "On Alarm Set", 11}, {1, "On Alarm Clear", 10}});
   endPage();
   finish();
-
-  // The skeleton has validated the box by its parameter's limits by then.
-  TextBox(kScanPeriodBox).Validate = [this](bool& cancel) {
-    if (!cancel && hasScanPeriodRange()) cancel = scanPeriodRefused();
-  };
 }
 
 bool frmDiscreteInput_960::hasScanPeriodRange() const {

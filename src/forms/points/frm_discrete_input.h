@@ -34,6 +34,7 @@ class frmDiscreteInput_960 : public PointForm {
 
  protected:
   bool filterKey(int index, int& keyAscii) override;
+  bool validateTextBox(ui::TextBox& box) override { return TextBox_Validate(box.Index()); }
   bool acceptSave() override;
 
  private:

@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <iterator>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -78,8 +80,8 @@ constexpr int kThresholdLabel = 38;
 constexpr int kValveTiming = 1;
 
 // The trend strip's height (twips) and the one-second pace of a trend whose period the timer cannot take.
-constexpr int kChartHeight = 3000;
-constexpr int kChartWidth = 9000;
+constexpr int kChartHeight = 3000;  // the least; beside the tabs it takes their height
+constexpr int kChartWidth = 6600;
 constexpr qint64 kOneSecond = 1000;
 // The longest interval the sample timer takes.
 constexpr double kLongestIntervalMs = std::numeric_limits<int>::max();
@@ -145,14 +147,15 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   box(2, 3, "Actual Period :", kDisplay).setWidth(kValueWidth);
   addLabel(kLabel, 51, QStringLiteral("Secs"));
   end();
+  // The three choices stand side by side, each a column of its buttons.
   beginRow();
-  options(2, "Control T&ype",
+  optionColumn(2, "Control T&ype",
           {{kPrimaryOnly, "Primary Only", {21, 255, 0}},
            {kOverrideControl, "Override Control", {21, 255, 1}},
            {kOverrideOnly, "Override Only", {21, 255, 2}}});
-  options(3, "Device Type",
+  optionColumn(3, "Device Type",
           {{kAnalog, "Analog", {5, 255, 0}}, {kDiscrete, "Discrete", {5, 255, 1}}, {kDigitalValve, "Digital Valve", {5, 255, 2}}});
-  options(4, "&Mode",
+  optionColumn(4, "&Mode",
           {{kDisabled, "Disabled", {1, 255, 0}},
            {kManual, "Manual", {1, 255, 1}},
            {kAuto, "Auto", {1, 255, 2}},
@@ -260,12 +263,22 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   end();
   endPage();
 
+  // The primary loop's states beside the override loop's: two short columns
+  // rather than one long one.
   beginPage(QStringLiteral("Status"));
-  for (const StatusRow& r : kStatusRows) {
-    box(r.source, r.parameter, {}, kHidden);
-    box(r.shown, {}, QString::fromLatin1(r.label), kDisplay).setWidth(kDefinitionWidth);
+  beginRow();
+  const int half = static_cast<int>(std::size(kStatusRows)) / 2 + 1;
+  for (int column = 0; column < 2; ++column) {
+    borderless(beginFrame(QStringLiteral("fraStatusColumn"), column));
+    for (int i = column == 0 ? 0 : half; i < (column == 0 ? half : static_cast<int>(std::size(kStatusRows))); ++i) {
+      const StatusRow& r = kStatusRows[i];
+      box(r.source, r.parameter, {}, kHidden);
+      box(r.shown, {}, QString::fromLatin1(r.label), kDisplay).setWidth(kDefinitionWidth);
+    }
+    if (column == 1) box(kAlgorithm, {}, "Change in Output Algorithm :", kDisplay).setWidth(kDefinitionWidth);
+    end();
   }
-  box(kAlgorithm, {}, "Change in Output Algorithm :", kDisplay).setWidth(kDefinitionWidth);
+  end();
   endPage();
 
   finish();
@@ -275,12 +288,21 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   if (QBoxLayout* row = rowHolding(formLayout(), cmdButton(kButtonAutoScan).widget()))
     row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
 
-  // The trend strip below the buttons, hidden until the trend is shown.
+  // The trend beside the tabs, as tall as they are, hidden until the trend
+  // is shown: below the buttons it would make the form taller than a small
+  // screen, or its plot too flat to read.
   beginRow();
   ui::PictureBox& host = addPictureBox(QStringLiteral("Chart"), -1);
   end();
+  if (QBoxLayout* row = rowHolding(formLayout(), host.label())) row->removeWidget(host.label());
+  auto* beside = new QWidget(this);
+  auto* besideLayout = new QHBoxLayout(beside);
+  besideLayout->setContentsMargins(0, 0, 0, 0);
+  if (QLayoutItem* replaced = formLayout()->replaceWidget(SSTab().widget(), beside)) delete replaced;
+  besideLayout->addWidget(SSTab().widget(), 1);
+  besideLayout->addWidget(host.label(), 1);
   host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
-  host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* hostLayout = new QVBoxLayout(host.label());
   hostLayout->setContentsMargins(0, 0, 0, 0);
   chart_ = new chart::TrendChart(host.label());
@@ -601,6 +623,10 @@ void frmPIDLoop_960::ownButtonClicked(int index) {
   CheckMode(true);
 }
 
+bool frmPIDLoop_960::validateTextBox(ui::TextBox& box) {
+  return box.Index() == kManualOutput ? false : PointForm::validateTextBox(box);
+}
+
 void frmPIDLoop_960::manualOutputCheck(bool& cancel) {
   const float value = static_cast<float>(FormFuncs::StringToDouble(TextBox(kManualOutput).Text()));
   const float low = static_cast<float>(FormFuncs::StringToDouble(TextBox(kLowLimit).Text()));
@@ -629,8 +655,6 @@ bool frmPIDLoop_960::trendShown() const { return control(QStringLiteral("Chart")
 
 void frmPIDLoop_960::showTrend() {
   ui::Control& strip = control(QStringLiteral("Chart"));
-  // The strip spans the form below its buttons.
-  strip.widget()->setMinimumWidth(std::max(ui::twipsToPixels(kChartWidth), SSTab().widget()->width()));
   strip.setVisible(true);
   fitHeight();
   SetChartRuntimeProperties();
@@ -654,17 +678,22 @@ void frmPIDLoop_960::hideTrend() {
 
 void frmPIDLoop_960::fitHeight() {
   if (layout()) layout()->activate();
-  const int height = sizeHint().height();
-  resize(width(), height);
+  // The form takes the trend's width when it shows and gives it back when it goes.
+  resize(sizeHint());
   keepOnScreen();
 }
 
 void frmPIDLoop_960::keepOnScreen() {
   const QScreen* s = isWindow() ? screen() : nullptr;
   if (!s) return;
-  const int bottom = s->availableGeometry().bottom();
+  const QRect room = s->availableGeometry();
   const int h = frameGeometry().height();
-  if (y() + h > bottom + 1) move(x(), std::max(s->availableGeometry().top(), bottom + 1 - h));
+  const int w = frameGeometry().width();
+  int left = x();
+  int top = y();
+  if (top + h > room.bottom() + 1) top = std::max(room.top(), room.bottom() + 1 - h);
+  if (left + w > room.right() + 1) left = std::max(room.left(), room.right() + 1 - w);
+  if (left != x() || top != y()) move(left, top);
 }
 
 // The trend's strip may settle its height after the layout ran (the chart
@@ -691,8 +720,9 @@ void frmPIDLoop_960::SetChartRuntimeProperties() {
     chart::RedrawSuspended quiet(*chart_);
     chart_->setXWindow(1, kTrendSamples);
     for (int group : {1, 2}) chart_->setYDefault(group, 0, 100);
-    chart_->setSeries(1, {{QStringLiteral("SP"), Qt::red}, {QStringLiteral("PV"), Qt::green}});
-    chart_->setSeries(2, {{QStringLiteral("Output"), Qt::cyan}});
+    // The readouts' red, green and cyan, dark enough to stand apart on the plot's white.
+    chart_->setSeries(1, {{QStringLiteral("SP"), QColor(0xC0, 0x10, 0x10)}, {QStringLiteral("PV"), QColor(0x10, 0x80, 0x10)}});
+    chart_->setSeries(2, {{QStringLiteral("Output"), QColor(0x00, 0x70, 0x90)}});
     chart_->setHeader(QString());
   } catch (const std::exception& e) {
     ui::reportError(Name() + QStringLiteral(":SetChartRuntimeProperties Error "),

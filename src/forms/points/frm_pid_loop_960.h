@@ -48,6 +48,9 @@ class frmPIDLoop_960 : public PointForm {
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   bool marksChange(int index) const override;
+  // The manual output is held to the output limits alone (its Validate
+  // handler), not to the engine's range of its parameter.
+  bool validateTextBox(ui::TextBox& box) override;
   void ownButtonClicked(int index) override;
   void stopTickTimers() override;
   void resetFlags() override;

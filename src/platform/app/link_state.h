@@ -7,7 +7,6 @@
 #include <QList>
 #include <QStringList>
 #include <QtGlobal>
-#include <vector>
 
 namespace app {
 
@@ -24,10 +23,6 @@ struct LinkState {
   QStringList commPortNames;
   qint16 numModems = 0;
   QStringList modemNames;
-
-  // Station of each orifice and turbine meter run; every identification empties both.
-  std::vector<qint16> orificeMeterStation;
-  std::vector<qint16> turbineMeterStation;
 };
 
 // The link's state in the program context in place now.

@@ -71,7 +71,20 @@ QColor qtColor(quint32 color) {
 void TextBox::setBackColor(quint32 color) {
   backColor_ = color;
   QPalette palette = widget()->palette();
-  palette.setColor(QPalette::Base, qtColor(color));
+  const QColor back = qtColor(color);
+  const QPalette standard = QApplication::palette();
+  // A system colour keeps the style's text colours. On a colour of its own
+  // (an alarm's red) the text takes black or white, whichever stands out
+  // more, in every state: a locked or disabled box shows its alarm as
+  // readably as an open one.
+  const bool own = (color & 0x80000000u) == 0;
+  const double luminance = 0.2126 * back.redF() + 0.7152 * back.greenF() + 0.0722 * back.blueF();
+  const QColor text = luminance >= 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, own ? back : standard.color(group, QPalette::Base));
+    palette.setColor(group, QPalette::Text, own ? text : standard.color(group, QPalette::Text));
+  }
+  if (!own) palette.setColor(QPalette::Base, back);
   widget()->setPalette(palette);
 }
 

@@ -1,0 +1,122 @@
+// The device's modules as a person sees them with the whole program in place,
+// connected from the command line to the simulator program: a Marlix 237
+// whose two modules run one application lists that application with its
+// display under "Application Module", and the device pane counts the modules
+// each device has installed.
+#include "program_test_support.h"
+#include "common/program_window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "composition/composition.h"
+#include "device/cls_kiv.h"
+#include "tree/frm_config_tree.h"
+#include "tree/module_pane.h"
+
+namespace shelltest {
+namespace {
+
+using programtest::settle;
+
+// Key=Text of each node under `node`, children in braces.
+QString outlineOf(const ui::Node& node) {
+  QStringList parts;
+  for (ui::Node child = node.Child(); child; child = child.Next()) {
+    QString part = child.Key() + QLatin1Char('=') + child.Text();
+    if (child.Child()) part += QLatin1Char('{') + outlineOf(child) + QLatin1Char('}');
+    parts << part;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+struct ModulesCase {
+  const char* persona;
+  const char* applicationBranch;  // the "SAM" branch, empty when none
+  int installedModules;
+};
+
+void PrintTo(const ModulesCase& c, std::ostream* os) { *os << c.persona; }
+
+const ModulesCase kCases[] = {
+    // Slots 5 and 6 run application 1; two user program slots come before it.
+    {"237-apps", "UserC3=Pump Control{UserDisplay1=Display #1, Pump Status}", 6},
+    {"237", "", 0},
+    // The thermocouple and pulse modules of the flagship's I/O slots.
+    {"960-inputs", "", 2},
+};
+
+class DeviceModules : public ShellFixture, public ::testing::WithParamInterface<ModulesCase> {
+ protected:
+  void TearDown() override {
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    ShellFixture::TearDown();
+    resetGKiv();
+    if (simulator.state() != QProcess::NotRunning) {
+      simulator.terminate();
+      if (!simulator.waitForFinished(10000)) simulator.kill();
+    }
+  }
+
+  void startSimulator(const char* persona) {
+    simulator.start(QStringLiteral(VANTREL_SIMULATOR),
+                    {QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-pty"),
+                     QStringLiteral("--persona"), QString::fromLatin1(persona)});
+    ASSERT_TRUE(simulator.waitForStarted(30000));
+    const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
+    QString said;
+    QElapsedTimer guard;
+    guard.start();
+    while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
+      simulator.waitForReadyRead(1000);
+      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
+    }
+    const QRegularExpressionMatch m = listening.match(said);
+    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+    port = m.captured(1).toUShort();
+  }
+
+  QProcess simulator;
+  quint16 port = 0;
+};
+
+TEST_P(DeviceModules, ShowInTheTreeAndTheDevicePane) {
+  const ModulesCase& c = GetParam();
+  startSimulator(c.persona);
+  composition::buildProgramContext();
+  window = std::make_unique<mdiVantrel>(true);
+  window->onEnd = [this] { ++ends; };
+  composition::registerFeatureWindows(*window);
+  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->show();
+  settle(300);
+
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  ASSERT_TRUE(online && online->ViewType() == 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  auto tree = std::dynamic_pointer_cast<frmConfigTree>(online->ConfigTree());
+  ASSERT_TRUE(tree);
+  const ui::Node sam = tree->TreeView1().Nodes.find(QStringLiteral("SAM"));
+  if (*c.applicationBranch) {
+    ASSERT_TRUE(sam);
+    EXPECT_EQ(sam.Text(), QStringLiteral("Application Module"));
+    EXPECT_EQ(outlineOf(sam), QString::fromLatin1(c.applicationBranch));
+  } else {
+    EXPECT_FALSE(sam);
+  }
+  ASSERT_TRUE(tree->modulePane());
+  EXPECT_EQ(tree->modulePane()->installedModules(), c.installedModules);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, DeviceModules, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ModulesCase>& info) {
+                           QString n = QString::fromLatin1(info.param.persona);
+                           n.replace(QLatin1Char('-'), QLatin1Char('_'));
+                           return (QStringLiteral("Persona_") + n).toStdString();
+                         });
+
+}  // namespace
+}  // namespace shelltest
