@@ -4,6 +4,8 @@
 #include "app/program_context.h"
 
 #include "device/cls_kiv_data.h"
+#include "device/program_user.h"
+#include "link/cls_comm.h"
 #include "runtime/error.h"
 
 namespace {
@@ -23,6 +25,17 @@ std::unique_ptr<clsKiv>& globalKiv() {
 
 clsKiv::clsKiv() = default;
 clsKiv::~clsKiv() = default;
+
+void clsKiv::takeSession() {
+  link_ = gComm().shared_from_this();
+  sessionUser_ = gUserName();
+  sessionPassword_ = gPassword();
+}
+
+clsComm& clsKiv::link() {
+  if (!link_) takeSession();
+  return *link_;
+}
 
 clsKiv& gKiv() {
   auto& kiv = globalKiv();

@@ -1,8 +1,9 @@
 // clsKiv: the device object, the one object through which the program talks
 // to a connected device. It builds the requests the screens need, sends them
 // with the reply policy, and converts between the device's byte layouts and
-// the value texts of the forms. Link settings belong to gComm(); metadata to
-// its ConfigData (a clsKivData).
+// the value texts of the forms. It talks through the link it was connected
+// through (gComm() at the connect) with the session's credentials of that
+// time; metadata belong to its ConfigData (a clsKivData).
 #pragma once
 
 #include "dictionary/config_source.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QIODevice;
+class clsComm;
 
 class clsKivData;
 class ViewAccess;
@@ -172,7 +174,16 @@ class clsKiv : public ConfigSource {
   // The module type of every module slot (parameter 0 of point type 139).
   void LoadSmartModuleTypes();
 
+  // Takes the program's link and the session's credentials; the connect
+  // does, and so does the first request of an object never connected.
+  void takeSession();
+  // The link this object talks through.
+  clsComm& link();
+
   std::shared_ptr<ConfigDataStore> configData_;
+  std::shared_ptr<clsComm> link_;
+  QString sessionUser_;
+  QString sessionPassword_;  // a secret: never logged or shown
   qint16 ioPointResult_ = 0;  // IoPointNumber's result so far, for its failure report
   bool mHasConnected = false;
   std::vector<qint16> pt84Xref_;

@@ -204,7 +204,8 @@ bool DirectConnectSearch(clsKiv& kiv) { return DirectConnect(kiv); }
 
 bool clsKiv::Connect(qint32 lKivId) {
   try {
-    clsComm& comm = gComm();
+    takeSession();
+    clsComm& comm = link();
     KivDirectoryLink& directory = kivDirectoryLink();
 
     if (lKivId < 0) {

@@ -210,7 +210,8 @@ bool clsKiv::identify(bool bReconnect) {
     d.InFirmwareUpdateMode(false);
   }
 
-  if (KivLogin(gUserName(), gPassword()) != 0) return false;
+  link();  // the session's credentials, taken at the connect
+  if (KivLogin(sessionUser_, sessionPassword_) != 0) return false;
 
   const QString readingPositions = QStringLiteral("Reading I/O Position Data . . .");
   status(readingPositions);
@@ -290,7 +291,7 @@ bool clsKiv::identify(bool bReconnect) {
 }
 
 bool clsKiv::Reconnect(ViewAccess& TheView) {
-  const bool tcp = gComm().CommPort() == -1;
+  const bool tcp = link().CommPort() == -1;
   if (tcp) {
     commForm().ClosePort();
     if (!commForm().OpenCommPort(0, true)) return false;

@@ -50,13 +50,14 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
       throw rt::Error(rt::kInvalidArgument, QStringLiteral("Invalid request length ") + QString::number(txLen));
     SetMessageHeader(txBuf);
     AppendCrc(txBuf, txLen);
-    result = gComm().Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
+    clsComm& comm = link();
+    result = comm.Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
     // Refused while another exchange waits: nothing was sent, nothing to report.
     if (result == kExchangeBusy) return result;
     const std::uint8_t opcode = txBuf[frame::kPosOpcode];
     const bool isLogin = opcode == frame::kLoginOpcode;
 
-    if (gComm().LastOpcodeError() == kAuditLogFull) {
+    if (comm.LastOpcodeError() == kAuditLogFull) {
       const QString full = QStringLiteral("The Audit Log is full and must be downloaded to disk      \n"
                                           "before device configuration changes can be made.");
       ui::Answer answer;
@@ -74,11 +75,11 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
     }
 
     if (result == kLoginLost && !isLogin) {
-      if (KivLogin(gUserName(), gPassword()) != 0) return kLoginLost;
-      result = gComm().Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
+      if (KivLogin(sessionUser_, sessionPassword_) != 0) return kLoginLost;
+      result = comm.Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
     }
 
-    if (result == kExchangeErrorReply && gComm().LastOpcodeError() == kConfigurationLocked &&
+    if (result == kExchangeErrorReply && comm.LastOpcodeError() == kConfigurationLocked &&
         data().KivType == kKiv960L) {
       ui::msgBox(QStringLiteral("You cannot change Read/Write_Conditional parameters\n"
                                 "when the device configuration is locked."),

@@ -26,13 +26,11 @@ ConfigFileWriter::ConfigFileWriter(const QString& path) {
   if (!QFileInfo::exists(path)) throw rt::Error(53, QStringLiteral("File not found: %1").arg(path));
   cn_.open(path, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
   tx_ = std::make_unique<db::Transaction>(cn_);
-  parameterInsert_ = std::make_unique<db::Statement>(
-      cn_, QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) "
-                          "VALUES (?, ?, ?, ?, ?)"));
+  tables_ = std::make_unique<ConfigFileTables>(cn_);
 }
 
 ConfigFileWriter::~ConfigFileWriter() {
-  parameterInsert_.reset();
+  tables_.reset();
   tx_.reset();  // rolls back unless committed
 }
 
@@ -44,15 +42,12 @@ qint32 ConfigFileWriter::addUpload(qint32 kivHeaderId, const QString& operatorId
 }
 
 void ConfigFileWriter::addRawConfig(qint32 configHeaderId, const QByteArray& config, const QByteArray& position) {
-  cn_.execute(QStringLiteral("INSERT INTO tConfig (ConfigHeaderID, Config, Position) VALUES (?, ?, ?)"),
-              {configHeaderId, exactly(config, kConfigBytes), exactly(position, kPositionBytes)});
+  tables_->addConfig(configHeaderId, exactly(config, kConfigBytes), exactly(position, kPositionBytes));
 }
 
 void ConfigFileWriter::addParameter(qint32 configHeaderId, qint16 pointType, qint16 pointNumber, qint16 parameter,
                                     const QString& value) {
-  parameterInsert_->bind({configHeaderId, pointType, pointNumber, parameter, value});
-  parameterInsert_->step();
-  parameterInsert_->reset();
+  tables_->addValue(configHeaderId, pointType, pointNumber, parameter, value);
 }
 
 void ConfigFileWriter::addDisplay(qint32 configHeaderId, qint16 displayNumber, const QString& name, qint16 type,
@@ -90,7 +85,7 @@ void ConfigFileWriter::setFstText(qint64 row, const QString& text) {
 }
 
 void ConfigFileWriter::commit() {
-  parameterInsert_.reset();
+  tables_.reset();
   tx_->commit();
 }
 

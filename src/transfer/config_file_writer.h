@@ -15,6 +15,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "views/config_file_tables.h"
 
 namespace transfer {
 
@@ -62,7 +63,7 @@ class ConfigFileWriter {
  private:
   db::Connection cn_;
   std::unique_ptr<db::Transaction> tx_;
-  std::unique_ptr<db::Statement> parameterInsert_;
+  std::unique_ptr<ConfigFileTables> tables_;
 };
 
 }  // namespace transfer

@@ -20,6 +20,7 @@
 #include "views/config_file_format.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "views/config_file_tables.h"
 
 namespace {
 
@@ -409,27 +410,24 @@ void clsConfigFile_960::UpdateSegmentNumPoints(const std::vector<qint16>& iNumPo
     // All segments and the configuration bytes in one transaction: the
     // file's counts and its history point rows always agree.
     db::Transaction transaction(cn);
+    ConfigFileTables tables(cn);
     for (const Change& c : changes) {
       if (c.to < c.from) {
-        cn.execute(QStringLiteral("DELETE FROM tConfigData WHERE PointType = ? AND PointNumber > ?"),
-                   {c.pointType, c.to});
+        tables.removePointsAbove(c.pointType, c.to);
       } else {
         for (int point = c.from + 1; point <= c.to; ++point) {
           for (int parameter = 0; parameter <= 6; ++parameter) {
             const QString value = parameter <= 1   ? QString()
                                   : parameter == 2 ? QStringLiteral("0,0,0")
                                                    : QStringLiteral("0");
-            cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, "
-                                      "Value) VALUES (0, ?, ?, ?, ?)"),
-                       {c.pointType, point, parameter, value});
+            tables.addValue(0, c.pointType, point, parameter, value);
           }
         }
       }
       config[c.configIndex] = static_cast<std::uint8_t>(c.to);
     }
     const QByteArray bytes(reinterpret_cast<const char*>(config.data()), static_cast<qsizetype>(config.size()));
-    cn.execute(QStringLiteral("UPDATE tConfig SET Config = ? WHERE rowid = (SELECT min(rowid) FROM tConfig)"),
-               {ConfigFileFormat::valueOf(bytes)});
+    tables.setFirstConfig(ConfigFileFormat::valueOf(bytes));
     transaction.commit();
   }
   // Only now do the counts in memory follow the file.

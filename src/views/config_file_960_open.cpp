@@ -24,6 +24,7 @@
 #include "views/config_file_format.h"
 #include "views/display_header_reader.h"
 #include "views/file_data_960.h"
+#include "views/config_file_tables.h"
 
 #include <array>
 
@@ -140,15 +141,7 @@ bool clsConfigFile_960::Opening::validate() {
   try {
     cn_ = std::make_shared<db::Connection>(openTemplateMade(path_, true));
     if (cn_->scalar(QStringLiteral("PRAGMA main.quick_check")).text() != QLatin1String("ok")) return false;
-    for (const char* column : {"Config", "Position"}) {
-      if (!db::columnExists(*cn_, QStringLiteral("tConfig"), QString::fromLatin1(column))) return false;
-    }
-    for (const char* column : {"ConfigHeaderID", "PointType", "PointNumber", "Parameter", "Value"}) {
-      if (!db::columnExists(*cn_, QStringLiteral("tConfigData"), QString::fromLatin1(column))) return false;
-    }
-    if (cn_->scalar(QStringLiteral("SELECT count(*) FROM main.tConfig")).toLongLong() < 1) return false;
-    if (cn_->scalar(QStringLiteral("SELECT count(*) FROM main.tConfigData")).toLongLong() < 1) return false;
-    return true;
+    return ConfigFileTables(*cn_).wellFormed();
   } catch (const rt::Error&) {
     return false;
   }
@@ -167,8 +160,7 @@ qint32 clsConfigFile_960::Opening::run() {
   // look-up of the open reads them.
   try {
     rows_ = std::make_shared<db::Recordset>();
-    rows_->openTable(*cn_, QStringLiteral("tConfigData"), db::CursorKind::Keyset, db::LockKind::Optimistic);
-    rows_->Sort(QStringLiteral("ConfigHeaderID, PointType, PointNumber, Parameter"));
+    ConfigFileTables(*cn_).openValues(*rows_);
     if (rows_->RecordCount() < 1) throw rt::Error(3021);
   } catch (const rt::Error&) {
     reportInvalidFile(path_);
@@ -214,10 +206,8 @@ qint32 clsConfigFile_960::Opening::run() {
 }
 
 void clsConfigFile_960::Opening::readConfig() {
-  db::Statement st(*cn_, QStringLiteral("SELECT Config, Position FROM tConfig ORDER BY rowid LIMIT 1"));
-  if (!st.step()) throw rt::Error(3021);
-  const QByteArray config = ConfigFileFormat::bytesOf(st.column(0));
-  const QByteArray position = ConfigFileFormat::bytesOf(st.column(1));
+  QByteArray config, position;
+  if (!ConfigFileTables(*cn_).firstConfig(config, position)) throw rt::Error(3021);
   // The stored reply is 255 bytes; the bytes after the reply are 0.
   config_.assign(ConfigFileFormat::kConfigBytes, 0);
   const int kept = std::min<int>(config.size(), ConfigFileFormat::kConfigBytes);

@@ -25,6 +25,7 @@
 #include "ui/interaction.h"
 #include "views/frm_new_config_file.h"
 #include "views/new_config_support.h"
+#include "views/config_file_tables.h"
 
 namespace {
 
@@ -222,8 +223,7 @@ class PointWriter {
       : choice_(choice),
         state_(state),
         run_(run),
-        insert_(file, QStringLiteral("INSERT INTO tConfigData (PointType, PointNumber, Parameter, Value) "
-                                     "VALUES (?, ?, ?, ?)")) {}
+        tables_(file) {}
 
   void fromDefaultTable(int type, int n) {
     int position = -1;
@@ -263,9 +263,7 @@ class PointWriter {
 
  private:
   void write(int type, int n, int parameter, const QString& value) {
-    insert_.bind({type, n, parameter, value});
-    insert_.step();
-    insert_.reset();
+    tables_.addValue(type, n, parameter, value);
   }
 
   // Rows of a default-value table, written as they stand but for the tag of
@@ -368,7 +366,7 @@ class PointWriter {
   const NewConfig230Choice& choice_;
   const NewConfigState& state_;
   const Run& run_;
-  db::Statement insert_;
+  ConfigFileTables tables_;
   std::set<std::pair<int, int>> refused_;
 };
 
@@ -397,9 +395,8 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     fillHeader(choice, state, run);
 
     db::Transaction transaction(file);
-    file.execute(QStringLiteral("INSERT INTO tConfig (Config, Position) VALUES (?, ?)"),
-                 {QByteArray(reinterpret_cast<const char*>(run.header.data()), kHeaderSize),
-                  QByteArray(reinterpret_cast<const char*>(run.position.data()), kPositionSize)});
+    ConfigFileTables(file).addConfig(QByteArray(reinterpret_cast<const char*>(run.header.data()), kHeaderSize),
+                                     QByteArray(reinterpret_cast<const char*>(run.position.data()), kPositionSize));
 
     const QString version = newconfig::newestVersion(kDeviceType);
     run.versionText =
@@ -407,22 +404,18 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     const auto dictionary = dictionaryRows(version);
 
     PointWriter writer(choice, state, run, file);
-    for (int type = 0; type <= 254 && !state.mCancel; ++type) {
-      const int count = state.mNumPoints[static_cast<std::size_t>(type)];
-      if (count <= 0) continue;
-      const auto rows = dictionary.find(type);
-      if (rows == dictionary.end() || rows->second.empty()) continue;
-      for (int n = 1; n <= count; ++n) {
-        state.status(QStringLiteral("Saving point type %1, point number %2").arg(type).arg(n));
-        if ((type >= 1 && type <= 5) || (type == 8 && n == 1))
-          writer.fromDefaultTable(type, n);
-        else
-          writer.fromDictionary(type, n, rows->second);
-        app::doEvents();
-        if (state.mCancel) break;
-      }
-      app::doEvents();
-    }
+    newconfig::writePoints(
+        state, 0,
+        [&](int type) {
+          const auto rows = dictionary.find(type);
+          return rows != dictionary.end() && !rows->second.empty();
+        },
+        [&](int type, int n) {
+          if ((type >= 1 && type <= 5) || (type == 8 && n == 1))
+            writer.fromDefaultTable(type, n);
+          else
+            writer.fromDictionary(type, n, dictionary.at(type));
+        });
 
     // A cancel puts nothing at the path: the unfinished file goes, the old one stays.
     if (newconfig::finish(unfinished, file, transaction, state.mCancel) == newconfig::Finished::TargetHeld) {

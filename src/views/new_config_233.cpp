@@ -23,6 +23,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_format.h"
 #include "views/new_config_support.h"
+#include "views/config_file_tables.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ constexpr std::uint8_t kRawDeviceType = 4;
 // The database engine's "SQL error": a statement the template cannot run.
 constexpr int kInvalidQuery = 3501;
 
-// The template's action queries, fixed here.
-const QString DeleteConfigDataRecords = QStringLiteral("DELETE FROM tConfigData");
+// The template's action query, fixed here.
 const QString AppendMinimumConfigToConfigData =
     QStringLiteral("INSERT INTO tConfigData (PointType, PointNumber, Parameter, Value) "
                    "SELECT PointType, PointNumber, Parameter, Value FROM tMinimumConfig "
@@ -44,50 +44,29 @@ qint16 number(const QString& text) { return rt::cInt(rt::val(text)); }
 // The rows of the new file, addressed as the update table addresses them.
 class Rows {
  public:
-  explicit Rows(db::Connection& cn) : cn_(cn) {}
+  explicit Rows(db::Connection& cn) : tables_(cn) {}
 
   // The point number of the first point type 3 row holding `tag`.
-  std::optional<qint16> taggedAi(const QString& tag) const {
-    const db::Value n = cn_.scalar(QStringLiteral("SELECT PointNumber FROM tConfigData WHERE PointType = 3 "
-                                                  "AND Value = ? ORDER BY rowid LIMIT 1"),
-                                   {tag});
-    if (n.isNull()) return std::nullopt;
-    return static_cast<qint16>(n.toInt());
-  }
-  bool pointExists(int type, int point) const {
-    return !cn_.scalar(QStringLiteral("SELECT 1 FROM tConfigData WHERE PointType = ? AND PointNumber = ? LIMIT 1"),
-                       {type, point})
-                .isNull();
-  }
+  std::optional<qint16> taggedAi(const QString& tag) const { return tables_.firstPointHolding(3, tag); }
+  bool pointExists(int type, int point) const { return tables_.pointExists(type, point); }
   // Sets one row's value; false when the row is missing.
   bool set(int type, int point, int parameter, const QString& value) {
-    cn_.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE PointType = ? AND PointNumber = ? "
-                               "AND Parameter = ?"),
-                {value, type, point, parameter});
-    return cn_.changes() > 0;
-  }
-  // The first row of a point type and parameter, whatever its point number.
-  std::optional<qint64> first(int type, int parameter) const {
-    const db::Value id = cn_.scalar(QStringLiteral("SELECT rowid FROM tConfigData WHERE PointType = ? AND "
-                                                   "Parameter = ? ORDER BY PointNumber, rowid LIMIT 1"),
-                                    {type, parameter});
-    if (id.isNull()) return std::nullopt;
-    return id.toLongLong();
+    return tables_.setValue(type, point, parameter, value);
   }
   bool setFirst(int type, int parameter, const QString& value) {
-    const auto id = first(type, parameter);
+    const auto id = tables_.firstRow(type, parameter);
     if (!id) return false;
-    cn_.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE rowid = ?"), {value, *id});
+    tables_.setRowValue(*id, value);
     return true;
   }
   std::optional<QString> firstValue(int type, int parameter) const {
-    const auto id = first(type, parameter);
+    const auto id = tables_.firstRow(type, parameter);
     if (!id) return std::nullopt;
-    return cn_.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE rowid = ?"), {*id}).text();
+    return tables_.rowValue(*id);
   }
 
  private:
-  db::Connection& cn_;
+  ConfigFileTables tables_;
 };
 
 [[noreturn]] void missing(const QString& what) {
@@ -193,11 +172,11 @@ void updateValues(const NewConfig233Choice& c, qint16 pids, db::Connection& cn) 
 }
 
 void storeConfigRecord(qint16 pids, NewConfigState& state, db::Connection& cn) {
-  db::Statement read(cn, QStringLiteral("SELECT rowid, Config FROM tConfig"));
-  if (!read.step()) missing(QStringLiteral("configuration record"));
-  const qint64 row = read.column(0).toLongLong();
-  state.mConfig = ConfigFileFormat::bytesOf(read.column(1));
-  if (read.step()) throw rt::Error(3001, QStringLiteral("The template holds more than one configuration record."));
+  ConfigFileTables tables(cn);
+  const auto only = tables.onlyConfig();
+  if (!only) missing(QStringLiteral("configuration record"));
+  const qint64 row = only->first;
+  state.mConfig = only->second;
   if (state.mConfig.size() < kConfigBytesUsed)
     throw rt::Error(rt::kSubscriptOutOfRange,
                     QStringLiteral("The template's configuration record is shorter than %1 bytes.").arg(kConfigBytesUsed));
@@ -210,8 +189,7 @@ void storeConfigRecord(qint16 pids, NewConfigState& state, db::Connection& cn) {
   state.mConfig[24] = static_cast<char>(kRawDeviceType);
   if (pids < 0 || pids > 255) throw rt::Error(rt::kOverflow);
   state.mConfig[72] = static_cast<char>(pids);
-  cn.execute(QStringLiteral("UPDATE tConfig SET Config = ?, Position = ? WHERE rowid = ?"),
-             {state.mConfig, state.mPosition, row});
+  tables.setConfigRow(row, state.mConfig, state.mPosition);
 }
 
 }  // namespace
@@ -250,8 +228,8 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
     db::Connection cn(file->path(), db::OpenMode::ReadWrite);
     db::Transaction transaction(cn);
     state.status(QStringLiteral("Creating point table"));
-    cn.execute(DeleteConfigDataRecords);
-    cn.execute(AppendMinimumConfigToConfigData);
+    ConfigFileTables(cn).removeAllValues();
+    ConfigFileTables(cn).appendDefaults(AppendMinimumConfigToConfigData);
     addDefaultPoints(choice, state, cn);
     state.status(QStringLiteral("Updating parameter values"));
     updateValues(choice, pids, cn);

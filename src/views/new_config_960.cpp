@@ -26,6 +26,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "views/new_config_support.h"
+#include "views/config_file_tables.h"
 
 namespace {
 
@@ -416,32 +417,19 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     run.versionText = partNumber() + QStringLiteral("      Ver") + version;
 
     db::Transaction transaction(file);
-    file.execute(QStringLiteral("INSERT INTO tConfig (Config, Position) VALUES (?, ?)"),
-                 {bytesOf(run.header), bytesOf(run.position)});
+    ConfigFileTables tables(file);
+    tables.addConfig(bytesOf(run.header), bytesOf(run.position));
 
     const auto defaults = dictionaryDefaults(KivReadWriteSupport::ParseFirmwareVersion(run.versionText));
-    db::Statement insert(file, QStringLiteral("INSERT INTO tConfigData (PointType, PointNumber, Parameter, Value) "
-                                              "VALUES (?, ?, ?, ?)"));
-    for (int type = 60; type <= 254 && !state.mCancel; ++type) {
-      const int count = state.mNumPoints[static_cast<std::size_t>(type)];
-      if (count <= 0) continue;
-      const auto rows = defaults.find(type);
-      if (rows != defaults.end()) {
-        for (int n = 1; n <= count; ++n) {
-          state.status(QStringLiteral("Saving point type %1, point number %2").arg(type).arg(n));
-          for (const DictionaryRow& row : rows->second) {
+    newconfig::writePoints(
+        state, 60, [&](int type) { return defaults.count(type) > 0; },
+        [&](int type, int n) {
+          for (const DictionaryRow& row : defaults.at(type)) {
             QString value = startValue(type, n, row.parameter, state, run).value_or(row.defaultValue);
             value = CleanConfigText(value.trimmed()).left(kMaxValueLength);
-            insert.bind({type, n, row.parameter, value});
-            insert.step();
-            insert.reset();
+            tables.addValue(type, n, row.parameter, value);
           }
-          app::doEvents();
-          if (state.mCancel) break;
-        }
-      }
-      app::doEvents();
-    }
+        });
 
     // A cancel puts nothing at the path: the unfinished file goes, the old one stays.
     if (newconfig::finish(unfinished, file, transaction, state.mCancel) == newconfig::Finished::TargetHeld) {

@@ -12,6 +12,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "views/config_file_tables.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void NewConfigState::AddPoint(const QString& key, qint16 position, db::Connectio
   const qint16 following = plusOne(number);
 
   cn.execute(QString::fromLatin1(found->renumber), {number});
-  cn.execute(QString::fromLatin1(found->append));
+  ConfigFileTables(cn).appendDefaults(QString::fromLatin1(found->append));
 
   mNumPoints[static_cast<std::size_t>(found->countEntry)] = count;
   mPosition[position] = found->positionCode;

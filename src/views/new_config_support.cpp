@@ -2,6 +2,7 @@
 // configuration file writers.
 #include "views/new_config_support.h"
 
+#include "app/clock.h"
 #include "app/settings.h"
 #include "db/connection.h"
 #include "db/statement.h"
@@ -32,6 +33,21 @@ QString newestVersion(int kivType) {
 
 QString versionText(const QString& partNumber, const QString& version) {
   return partNumber + QStringLiteral("    Ver ") + version;
+}
+
+void writePoints(NewConfigState& state, int firstType, const std::function<bool(int type)>& takes,
+                 const std::function<void(int type, int n)>& write) {
+  for (int type = firstType; type <= 254 && !state.mCancel; ++type) {
+    const int count = state.mNumPoints[static_cast<std::size_t>(type)];
+    if (count <= 0 || !takes(type)) continue;
+    for (int n = 1; n <= count; ++n) {
+      state.status(QStringLiteral("Saving point type %1, point number %2").arg(type).arg(n));
+      write(type, n);
+      app::doEvents();
+      if (state.mCancel) break;
+    }
+    app::doEvents();
+  }
 }
 
 Finished finish(db::WholeFile& file, db::Connection& cn, db::Transaction& transaction, bool cancelled) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "views/new_config_960.h"
 
@@ -30,6 +31,13 @@ QString newestVersion(int kivType);
 
 // The version text of a new file: part number, four spaces, "Ver ", version.
 QString versionText(const QString& partNumber, const QString& version);
+
+// Writes every point the run counts, point type by point type from
+// `firstType` to 254, skipping the types `takes` declines: the status says
+// "Saving point type T, point number N", the run yields after each point and
+// each point type, and its Cancel ends the walk.
+void writePoints(NewConfigState& state, int firstType, const std::function<bool(int type)>& takes,
+                 const std::function<void(int type, int n)>& write);
 
 enum class Finished { Written, Cancelled, TargetHeld };
 

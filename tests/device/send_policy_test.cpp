@@ -63,6 +63,23 @@ TEST_F(SendPolicy, ALostLoginLogsInOnceAndResendsTheRequest) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
+// The device object logs in again with the session it was connected in:
+// another login of the program, or link settings replaced since, do not
+// change whom it logs in as or which link it talks through.
+TEST_F(SendPolicy, ALostLoginIsRenewedWithTheSessionTheDeviceWasConnectedIn) {
+  ASSERT_EQ(sendOpcode(6), 0);
+  gUserName() = QStringLiteral("XYZ");
+  gPassword() = QStringLiteral("2000");
+  resetGComm();
+  gComm().TotalTimeoutConstant(0.001f);  // the program's new settings would time every reply out
+  device->dropLogin();
+  ASSERT_EQ(kiv->ReadConfig(rx, rxLen, false), 0);
+  const QList<QByteArray> r = requests();
+  ASSERT_EQ(r.size(), 4);
+  EXPECT_EQ(r[2], requestFrame(17, bytes({'L', 'O', 'I', 0xE8, 0x03})));
+  EXPECT_TRUE(messages->messages.empty());
+}
+
 TEST_F(SendPolicy, ALostLoginThatCannotBeRenewedAnswers20WithoutAResend) {
   device->dropLogin();
   device->refuseLogins(21);

@@ -86,6 +86,13 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
     reportFailed(kStepOpen, target, e.description());
     return std::nullopt;
   }
+  try {
+    // The header names the chosen file's kind, not the temporary name's.
+    file.execute(QStringLiteral("UPDATE tFileInformation SET FileType = ?"), {KivReadWriteSupport::FileTypeOf(target)});
+  } catch (const rt::Error& e) {
+    reportFailed(kStepHeader, target, e.description());
+    return std::nullopt;
+  }
   qint64 headerId = 0;
   try {
     file.execute(QStringLiteral("INSERT INTO tMeterCalibrationHeader (KivHeaderID, MeterPoint, MeterDescription, "

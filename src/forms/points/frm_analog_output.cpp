@@ -1,6 +1,7 @@
 // The analog output forms: their binding tables, and the older form's
 // Scanning Mode layout and mapping.
 #include "forms/points/frm_analog_output.h"
+#include "forms/points/scanning_mode.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
@@ -18,6 +19,8 @@ constexpr int kModeAuto = 12;
 constexpr int kModeManual = 10;
 constexpr int kModeDisabled = 11;
 constexpr int kModeValueBox = 13;
+constexpr ScanningModeControls kScanningMode{kScanEnabled, kScanDisabled, kModeAuto, kModeManual, kModeDisabled,
+                                             kModeValueBox};
 
 }  // namespace
 
@@ -69,31 +72,15 @@ void frmAnalogOutput::beforeLoad() {
 }
 
 void frmAnalogOutput::updateDerivedControls() {
-  if (!hasScanningMode() || !OptionButton(kScanEnabled).Value()) return;
-  // With scanning disabled the engine has already selected "Disabled" (it shares the scanning Tag).
-  const QString text = TextBox(kModeValueBox).Text();
-  double mode = -1;
-  if (text != kTlpReadFailed) mode = std::round(FormFuncs::StringToDouble(text));
-  OptionButton(kModeAuto).setValue(mode == 0);
-  OptionButton(kModeManual).setValue(mode == 1);
+  if (hasScanningMode()) showScanningMode(*this, kScanningMode);
 }
 
 void frmAnalogOutput::optionClicked(int index) {
   if (busy()) return;
   // The changes made here are not mapped again.
   setBusy(true);
-  switch (index) {
-    case kModeAuto:
-      OptionButton(kScanEnabled).setValue(true);
-      TextBox(kModeValueBox).setText(QStringLiteral("0"));
-      break;
-    case kModeManual:
-      OptionButton(kScanEnabled).setValue(true);
-      TextBox(kModeValueBox).setText(QStringLiteral("1"));
-      break;
-    case kModeDisabled: OptionButton(kScanDisabled).setValue(true); break;
-    default: break;
-  }
+  if (!chooseScanningMode(*this, kScanningMode, index) && index == kModeDisabled)
+    OptionButton(kScanDisabled).setValue(true);
   setBusy(false);
 }
 

@@ -1,6 +1,7 @@
 // The discrete output form: binding table, the Marlix 237 layout, the
 // output type's reshaping of the form and the Scanning Mode mapping.
 #include "forms/points/frm_discrete_output.h"
+#include "forms/points/scanning_mode.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
@@ -26,6 +27,8 @@ constexpr int kScanDisabled = 9;
 constexpr int kModeAuto = 18;
 constexpr int kModeDisabled = 19;
 constexpr int kModeManual = 20;
+constexpr ScanningModeControls kScanningMode{kScanEnabled, kScanDisabled, kModeAuto, kModeManual, kModeDisabled,
+                                             kModeValueBox};
 // Frames of the General page.
 constexpr int kStateFrame = 0;
 constexpr int kMomentaryFrame = 1;
@@ -133,13 +136,7 @@ void frmDiscreteOutput::afterLoad() {
 }
 
 void frmDiscreteOutput::updateDerivedControls() {
-  if (!hasScanningMode() || !OptionButton(kScanEnabled).Value()) return;
-  // With scanning disabled the engine has already selected "Disabled" (it shares the scanning Tag).
-  const QString text = TextBox(kModeValueBox).Text();
-  double mode = -1;
-  if (text != kTlpReadFailed) mode = std::round(FormFuncs::StringToDouble(text));
-  OptionButton(kModeAuto).setValue(mode == 0);
-  OptionButton(kModeManual).setValue(mode == 1);
+  if (hasScanningMode()) showScanningMode(*this, kScanningMode);
 }
 
 void frmDiscreteOutput::optionClicked(int index) {
@@ -172,14 +169,8 @@ void frmDiscreteOutput::optionClicked(int index) {
       momentary(false);
       break;
     case kModeAuto:
-      if (!OptionButton(kModeAuto).Value()) break;
-      OptionButton(kScanEnabled).setValue(true);
-      TextBox(kModeValueBox).setText(QStringLiteral("0"));
-      break;
     case kModeManual:
-      if (!OptionButton(kModeManual).Value()) break;
-      OptionButton(kScanEnabled).setValue(true);
-      TextBox(kModeValueBox).setText(QStringLiteral("1"));
+      if (OptionButton(index).Value()) chooseScanningMode(*this, kScanningMode, index);
       break;
     case kModeDisabled:
       // The Scanning frame's own "Disabled" too: a stale "Enabled" there is never written with it.

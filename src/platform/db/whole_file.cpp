@@ -89,9 +89,8 @@ void onSignal(int signal) {
 
 WholeFile::WholeFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
   const QFileInfo info(target_);
-  // Hidden, and ending in the target's own name: what reads a file's kind
-  // from its extension reads the target's.
-  path_ = detail::createExclusiveFile(info.absolutePath(), QStringLiteral("."), QLatin1Char('~') + info.fileName(), 0666);
+  path_ = detail::createExclusiveFile(info.absolutePath(), QLatin1Char('.') + info.fileName() + QLatin1Char('.'),
+                                      QStringLiteral(".tmp"), 0666);
   remember(path_);
 }
 
