@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "dictionary/form_funcs_values.h"
-#include "forms/point_form.h"
+#include "forms/points/point_form.h"
 
 void showScanningMode(PointForm& form, const ScanningModeControls& c) {
   if (!form.OptionButton(c.scanEnabled).Value()) return;
