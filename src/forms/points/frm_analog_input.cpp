@@ -11,6 +11,16 @@
 #include <cmath>
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Flagship: the analog input's adjusted A/D 0 % and 100 % are writable.
+const QString kAdjustableAnalogInput = QStringLiteral("2.02");
+// Kiv960 series: the analog input shows its loop current.
+const QString kMilliAmps960 = QStringLiteral("3.10");
+// PV4400: the analog input shows its loop current.
+const QString kMilliAmpsPv4400 = QStringLiteral("2.20");
+}  // namespace
+
 namespace {
 
 // Boxes of the calibration page that show values without marking an edit.
@@ -124,7 +134,7 @@ void frmAnalogInput_960::beforeLoad() {
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView() && !mReadOnly);
 
   const bool adjustable =
-      devfamily::isPv4400(type) || type15 || versionAtLeast(devfamily::version::kAdjustableAnalogInput);
+      devfamily::isPv4400(type) || type15 || versionAtLeast(kAdjustableAnalogInput);
   setEditable(TextBox(8), adjustable);
   setEditable(TextBox(9), adjustable);
 
@@ -139,8 +149,8 @@ void frmAnalogInput_960::beforeLoad() {
   for (int i : {kEuStatusCodeBox, kEuStatusTextBox, 26}) TextBox(i).setVisible(type15);
   Frame(6).setVisible(type15);
 
-  const bool milliAmps = (devfamily::isKiv960(type) && versionAtLeast(devfamily::version::kMilliAmps960)) ||
-                         (devfamily::isPv4400(type) && versionAtLeast(devfamily::version::kMilliAmpsPv4400)) || type15;
+  const bool milliAmps = (devfamily::isKiv960(type) && versionAtLeast(kMilliAmps960)) ||
+                         (devfamily::isPv4400(type) && versionAtLeast(kMilliAmpsPv4400)) || type15;
   TextBox(kMilliAmpsBox).setVisible(milliAmps);
   control(QStringLiteral("lblMilliAmps")).setVisible(milliAmps);
 

@@ -32,7 +32,7 @@ void unitLabel(PointForm& form, const char* name, const char* text) {
 // --- frmDiscreteInput ---------------------------------------------------------------
 
 frmDiscreteInput::frmDiscreteInput()
-    : PointForm(win::frmDiscreteInput.toString(), QStringLiteral("Discrete Input"), 1, 0) {
+    : PointForm(win::frmDiscreteInput.toString(), QStringLiteral("Discrete Input"), 1, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Discrete Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -120,7 +120,7 @@ void frmDiscreteInput::afterLoad() {
 // --- frmDiscreteInput_960 ------------------------------------------------------------
 
 frmDiscreteInput_960::frmDiscreteInput_960()
-    : PointForm(win::frmDiscreteInput_960.toString(), QStringLiteral("Discrete Input"), 101, 0) {
+    : PointForm(win::frmDiscreteInput_960.toString(), QStringLiteral("Discrete Input"), 101, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Discrete Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 

@@ -38,7 +38,7 @@ constexpr int kPhysicalOutputFrame = 9;
 }  // namespace
 
 frmDiscreteOutput::frmDiscreteOutput()
-    : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, 0) {
+    : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Discrete Outputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 

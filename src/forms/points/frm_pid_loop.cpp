@@ -102,7 +102,7 @@ constexpr int kOutputWarning = 40;
 
 }  // namespace
 
-frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLiteral("PID Loop"), 6, 0) {
+frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLiteral("PID Loop"), 6, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
   beginRow();
@@ -339,7 +339,7 @@ constexpr int kOutputValue520 = 12;
 }  // namespace
 
 frmPIDLoop_520::frmPIDLoop_520()
-    : PidLoopFormBase(win::frmPIDLoop_520.toString(), QStringLiteral("PID Loop"), 48, 0) {
+    : PidLoopFormBase(win::frmPIDLoop_520.toString(), QStringLiteral("PID Loop"), 48, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
   box(kStatusNumber520, 2, {}, kHidden);

@@ -6,6 +6,13 @@
 #include "runtime/version_text.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Kiv960 series: the pulse input's frequency, and its today's total written (protocol versions).
+const QString kPulseFrequency960 = QStringLiteral("1.30");
+const QString kPulseTodaysTotal960 = QStringLiteral("2.02");
+}  // namespace
+
 namespace {
 
 // The PV4400 and the Kiv960L have these from their first version.
@@ -19,20 +26,19 @@ void unitLabel(PointForm& form, const char* name, int index, const char* text) {
 }  // namespace
 
 bool frmPulseInput_960::showsFrequency(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kPulseFrequency960)) ||
+  return (kivType == 6 && rt::versionAtLeast(version, kPulseFrequency960)) ||
          alwaysOnLaterFamilies(kivType);
 }
 
 bool frmPulseInput_960::locksAccumulatedPulses(qint16 kivType) { return kivType == 11; }
 
 bool frmPulseInput_960::opensTodaysTotal(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kPulseTodaysTotal960)) ||
+  return (kivType == 6 && rt::versionAtLeast(version, kPulseTodaysTotal960)) ||
          alwaysOnLaterFamilies(kivType);
 }
 
 frmPulseInput_960::frmPulseInput_960()
-    : PointForm(win::frmPulseInput_960.toString(), QStringLiteral("Pulse Input"), 105, 7) {
-  scanPeriodBox(kScanPeriodBox);
+    : PointForm(win::frmPulseInput_960.toString(), QStringLiteral("Pulse Input"), 105, {.tagBoxIndex = 7, .scanPeriodBox = kScanPeriodBox}) {
   pointSelector(QStringLiteral("&Pulse Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 

@@ -14,6 +14,13 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// RTD input: the zero shift of the Kiv960 series and of the PV4400 (the Kiv960L always has it).
+const QString kRtdZeroShift960 = QStringLiteral("3.00");
+const QString kRtdZeroShiftPv4400 = QStringLiteral("1.12");
+}  // namespace
+
 namespace {
 
 constexpr qint16 kRtdPointType = 106;
@@ -25,7 +32,7 @@ constexpr qint16 kScanEnabled = 1;
 
 }  // namespace
 
-frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral("RTD Input"), kRtdPointType, 6) {
+frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral("RTD Input"), kRtdPointType) {
   pointSelector(QStringLiteral("RTD &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -95,8 +102,8 @@ void frmRTD_960::beforeLoad() {
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView());
 
   const qint16 type = kivType();
-  const bool zeroShift = (devfamily::isKiv960(type) && versionAtLeast(devfamily::version::kRtdZeroShift960)) ||
-                         (devfamily::isPv4400(type) && versionAtLeast(devfamily::version::kRtdZeroShiftPv4400)) ||
+  const bool zeroShift = (devfamily::isKiv960(type) && versionAtLeast(kRtdZeroShift960)) ||
+                         (devfamily::isPv4400(type) && versionAtLeast(kRtdZeroShiftPv4400)) ||
                          devfamily::isKiv960L(type);
   // Hiding the box hides its caption with it.
   TextBox(kZeroShiftBox).setVisible(zeroShift);

@@ -6,6 +6,12 @@
 #include "runtime/version_text.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Kiv960 series: the system analog inputs' EU units (protocol version).
+const QString kSystemInputUnits960 = QStringLiteral("1.10");
+}  // namespace
+
 namespace {
 
 void unitLabel(PointForm& form, int index, const char* text) {
@@ -16,13 +22,12 @@ void unitLabel(PointForm& form, int index, const char* text) {
 }  // namespace
 
 bool frmSystemAnalogInput_960::showsUnits(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kSystemInputUnits960)) || kivType == 11 ||
+  return (kivType == 6 && rt::versionAtLeast(version, kSystemInputUnits960)) || kivType == 11 ||
          kivType == 15;
 }
 
 frmSystemAnalogInput_960::frmSystemAnalogInput_960()
-    : PointForm(win::frmSystemAnalogInput_960.toString(), QStringLiteral("System Analog Input"), 109, 6) {
-  withoutCopyPaste();
+    : PointForm(win::frmSystemAnalogInput_960.toString(), QStringLiteral("System Analog Input"), 109, {.copyPaste = false}) {
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));

@@ -26,8 +26,8 @@ constexpr qint64 kLinkFreeRetryMs = 50;
 
 }  // namespace
 
-PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex)
-    : BoundForm(name, pointType), tagBoxIndex_(tagBoxIndex) {
+PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, PointFormOptions options)
+    : BoundForm(name, pointType), options_(options) {
   setCaption(caption);
   scanTimer_.onTimeout = [this] { scanTick(); };
   linkFreeTimer_.setSingleShot(true);
@@ -53,7 +53,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   linkFreeTimer_.stop();
   heldPoint_ = -1;
   // A form that keeps its device values per load takes them at its first opening.
-  if (valuesOncePerLoad_ && !loadValues_) loadValues_ = readDeviceValues();
+  if (options_.deviceValuesOncePerLoad && !loadValues_) loadValues_ = readDeviceValues();
   resetFlags();
   if (hasTabs()) SSTab().setTab(0);
 
@@ -73,9 +73,9 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
 void PointForm::afterReadStep() {
   FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
   // The engine gives every box its data type's filter at each load.
-  if (scanPeriodBox_ >= 0 && scanPeriodBox_ < static_cast<int>(keyFilter.size()))
-    keyFilter[static_cast<size_t>(scanPeriodBox_)] = kKeyFilterUnsignedDecimal;
-  if (!copyPaste_) lockCopyPaste();
+  if (options_.scanPeriodBox >= 0 && options_.scanPeriodBox < static_cast<int>(keyFilter.size()))
+    keyFilter[static_cast<size_t>(options_.scanPeriodBox)] = kKeyFilterUnsignedDecimal;
+  if (!options_.copyPaste) lockCopyPaste();
 }
 
 void PointForm::lockCopyPaste() {
@@ -91,8 +91,8 @@ void PointForm::lockCopyPaste() {
 
 void PointForm::cmdButton_Click(int index) {
   // The buttons a form goes without do nothing, whatever the form is doing.
-  if (!copyPaste_ && (index == kButtonCopy || index == kButtonPaste)) return;
-  if (!autoScan_ && index == kButtonAutoScan) return;
+  if (!options_.copyPaste && (index == kButtonCopy || index == kButtonPaste)) return;
+  if (!options_.autoScan && index == kButtonAutoScan) return;
   if (busy_) {
     if (index == kButtonAutoScan && mScanMode == 1) mStopScanRequested = true;
     return;
@@ -229,9 +229,9 @@ void PointForm::runHeldPointChange() {
 // --- auto scan ----------------------------------------------------------------
 
 void PointForm::StartAutoScan() {
-  if (!autoScan_) return;
+  if (!options_.autoScan) return;
   cmdButton(kButtonAutoScan).setCaption(kStopScanCaption);
-  if (copyPaste_) {
+  if (options_.copyPaste) {
     enableButton(kButtonCopy, false);
     enableButton(kButtonPaste, false);
   }
@@ -249,14 +249,14 @@ void PointForm::StartAutoScan() {
 }
 
 void PointForm::StopAutoScan() {
-  if (!autoScan_) return;
+  if (!options_.autoScan) return;
   cmdButton(kButtonAutoScan).setCaption(kAutoScanCaption);
   mScanTimerOn = false;
   mCloseRequested = false;
   mStopScanRequested = false;
   scanTimer_.stop();
   // Copy is an editing command of read-only mode: it stays disabled there.
-  if (copyPaste_) enableButton(kButtonCopy, !mReadOnly);
+  if (options_.copyPaste) enableButton(kButtonCopy, !mReadOnly);
   enableButton(kButtonUpdate, true);
   enableButton(kButtonOK, true);
   ComboBox(0).setEnabled(true);
@@ -377,7 +377,7 @@ void PointForm::pointSelector(const QString& caption) {
   const QString t = QString::number(pointType());
   beginRow();
   addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
-  addTextBox(kTextBox, tagBoxIndex_, tagOf(Bind(0)), QStringLiteral("&Tag :"));
+  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), QStringLiteral("&Tag :"));
   end();
 }
 
@@ -387,12 +387,12 @@ void PointForm::finish() {
   ui::Control& copy = addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
   ui::Control& paste = addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste"));
   paste.setEnabled(false);
-  if (!copyPaste_) {
+  if (!options_.copyPaste) {
     copy.setEnabled(false);
     copy.setVisible(false);
     paste.setVisible(false);
   }
-  if (autoScan_) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
+  if (options_.autoScan) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
   addCommandButton(kButton, kButtonUpdate, QStringLiteral("    &Update"));
   addCommandButton(kButton, kButtonOK, QStringLiteral("    OK")).setDefault(true);
   addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
