@@ -42,7 +42,7 @@ frmFSTParameter::frmFSTParameter()
   beginPage(QStringLiteral("General"));
   box(kVersionBox, {}, "Version :", kDisplay);
   box(kDescriptionBox, {}, "Description :", kDisplay).setWidth(3600);
-  options(0, "&Status", {{0, "Enabled", {24, 1, 1}}, {1, "Disabled", {24, 1, 0}}});
+  enabledOrDisabled(0, "&Status", 0, 1, {24, 1, 1});
   beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Registers"));
   static const char* const kLeft[] = {"Register #&1 :", "Register #&2 :", "Register #&3 :", "Register #&4 :",
                                       "Register #&5 :"};

@@ -265,8 +265,8 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   sameRow();
   box(kThreshold, 53, {}).setWidth(kValueWidth);
   beginRow();
-  options(10, "Manual Trac&king", {{16, "Enabled", {7, 255, 1}}, {17, "Disabled", {7, 255, 0}}});
-  options(11, "Halt PID On R&eset", {{18, "Enabled", {6, 255, 1}}, {19, "Disabled", {6, 255, 0}}});
+  enabledOrDisabled(10, "Manual Trac&king", 16, 17, {7, 255, 1});
+  enabledOrDisabled(11, "Halt PID On R&eset", 18, 19, {6, 255, 1});
   options(9, "O&verride Type Select", {{12, "High", {22, 255, 1}}, {13, "Low", {22, 255, 0}}});
   end();
   endPage();

@@ -71,8 +71,8 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   box(4, 18, "&Today's Total :");
   box(5, 19, "Yesterday's Total :", kDisplay);
   box(6, 17, "Current Rate :", kDisplay);
-  options(0, "&Scanning", {{0, "Enabled", {14, 128, 0}}, {1, "Disabled", {14, 128, 128}}});
-  options(1, "Alar&ming", {{2, "Enabled", {14, 16, 16}}, {3, "Disabled", {14, 16, 0}}});
+  scanningOptions(0, 0, 1, {14, 128, 0});
+  enabledOrDisabled(1, "Alar&ming", 2, 3, {14, 16, 16});
   box(10, Bind::activeAlarms(15), "Active Alarms :", kDisplay);
   sameRow();
   box(18, 15, {}, kDisplay).setWidth(600);

@@ -63,7 +63,7 @@ frmPulseInput_960::frmPulseInput_960()
   // The frequency box's row caption is its "Frequency :" label; it shows and hides with the box.
   box(kFrequencyBox, 27, "Frequency :", kDisplay);
   unitLabel(*this, "Label", 23, "Pulses/Second");
-  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  scanningOptions(0, 0, 1, {2, 1, 1});
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
@@ -78,7 +78,7 @@ frmPulseInput_960::frmPulseInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Alar&ming", {{2, "Enabled", {20, 1, 1}}, {3, "Disabled", {20, 1, 0}}});
+  enabledOrDisabled(1, "Alar&ming", 2, 3, {20, 1, 1});
   checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
   box(15, 17, "&HiHi Alarm :");
   box(13, 16, "Hi&gh Alarm :");

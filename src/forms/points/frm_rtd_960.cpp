@@ -56,7 +56,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
            {10, "Deg K", {37, 255, 2}},
            {11, "Deg R", {37, 255, 3}},
            {14, "Ohms", {37, 255, 4}}});
-  options(0, "&Scanning", {{0, "Enabled", {2, 255, 1}}, {1, "Disabled", {2, 255, 0}}});
+  scanningOptions(0, 0, 1, {2, 255, 1});
   endPage();
 
   beginPage(QStringLiteral("Advanced "));
@@ -68,9 +68,9 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   sameRow();
   addLabel(QStringLiteral("Label"), 16, QStringLiteral("Seconds"));
   box(kZeroShiftBox, 19, "&Zero Shift :");
-  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
+  enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
   options(3, "RTD Alpha", {{6, "0.00385", {7, 1, 0}}, {7, "0.00392", {7, 1, 1}}});
-  options(4, "Cli&pping", {{8, "Enabled", {23, 1, 1}}, {9, "Disabled", {23, 1, 0}}});
+  enabledOrDisabled(4, "Cli&pping", 8, 9, {23, 1, 1});
   endPage();
 
   beginPage(QStringLiteral("RTD Calibration"));
@@ -83,7 +83,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {30, 1, 1}}, {3, "Disabled", {30, 1, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {30, 1, 1});
   checks(5, "RB&X Alarming", {{0, "On Alarm Set", 32}, {1, "On Alarm Clear", 31}});
   box(16, 27, "&HiHi Alarm :");
   box(14, 26, "Hi&gh Alarm :");

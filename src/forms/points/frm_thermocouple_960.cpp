@@ -81,7 +81,7 @@ frmThermocouple_960::frmThermocouple_960()
   box(4, Bind::activeAlarms(19), "Active Alarms :", kDisplay);
   sameRow();
   box(13, 19, {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  scanningOptions(0, 0, 1, {2, 1, 1});
   // The types in two rows: J, B, R, T, C above; K, E, S, "10", N below. No type has the value 7.
   beginFrame(QStringLiteral("Frame"), kTypeFrame, QStringLiteral("T&ype"));
   beginRow();
@@ -116,7 +116,7 @@ frmThermocouple_960::frmThermocouple_960()
   box(6, 6, "Actual Scan :", kDisplay);
   unitLabel(*this, 12, "Seconds");
   box(kOffsetBox, 20, "EU &Offset :");
-  options(3, "Average &Raw Value", {{6, "Enabled", {8, 1, 1}}, {7, "Disabled", {8, 1, 0}}});
+  enabledOrDisabled(3, "Average &Raw Value", 6, 7, {8, 1, 1});
   beginFrame(QStringLiteral("Frame"), kFailsafeFrame, QStringLiteral("Failsafe &Mode"));
   beginRow();
   addOptions({{22, "Enabled  (Use Failsafe Value)", {21, 255, 1}}, {21, "Disabled", {21, 255, 0}}});
@@ -126,7 +126,7 @@ frmThermocouple_960::frmThermocouple_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {16, 1, 1}}, {3, "Disabled", {16, 1, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {16, 1, 1});
   checks(5, "RB&X", {{0, "On Alarm Set", 18}, {1, "On Alarm Clear", 17}});
   box(10, 13, "&HiHi Alarm :");
   box(8, 12, "Hi&gh Alarm :");

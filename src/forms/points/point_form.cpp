@@ -373,6 +373,12 @@ ui::Frame& PointForm::rbxAlarming(int frameIndex, int firstOption, int parameter
                   {firstOption + 3, "On Alarm Set and Clear", {parameter, 96, 96}}});
 }
 
+ui::Frame& PointForm::enabledOrDisabled(int frameIndex, const QString& caption, int enabledOption,
+                                        int disabledOption, Bits enabled) {
+  const Bits disabled{enabled.parameter, enabled.mask, enabled.bits != 0 ? 0 : enabled.mask};
+  return options(frameIndex, caption, {{enabledOption, "Enabled", enabled}, {disabledOption, "Disabled", disabled}});
+}
+
 void PointForm::pointSelector(const QString& caption) {
   const QString t = QString::number(pointType());
   beginRow();

@@ -157,8 +157,19 @@ class PointForm : public BoundForm {
   // --- the point selection's builder -----------------------------------------------
   // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
   void pointSelector(const QString& caption);
+  // --- the sections that recur (blocks) --------------------------------------------
   // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
   ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
+  // A frame of two options, "Enabled" (enabledOption) and "Disabled"
+  // (disabledOption), over the bits of `enabled`: Enabled holds enabled.bits,
+  // Disabled the other value of the mask (0 when Enabled's bits are set, the
+  // whole mask when they are clear, as the devices store an "off" flag).
+  ui::Frame& enabledOrDisabled(int frameIndex, const QString& caption, int enabledOption, int disabledOption,
+                               Bits enabled);
+  // The "&Scanning" frame every point form has: enabledOrDisabled over the scanning flag.
+  ui::Frame& scanningOptions(int frameIndex, int enabledOption, int disabledOption, Bits enabled) {
+    return enabledOrDisabled(frameIndex, QStringLiteral("&Scanning"), enabledOption, disabledOption, enabled);
+  }
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 
