@@ -11,7 +11,7 @@
 //     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
 //     beginPage("General");
 //     box(0, Bind::pointNumber(), "Point Number :", kDisplay);
-//     options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+//     scanningOptions(0, 0, 1, {2, 1, 1});     // "&Scanning": Enabled 0, Disabled 1 over bit 0 of parameter 2
 //     endPage();
 //     finish();
 //   }
@@ -22,6 +22,9 @@
 // buttons, scanLock() for further controls that auto scan locks, and
 // leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
 // formUnloading() for a further timer or page of its own.
+//
+// The sections that recur are built from the blocks below (scanningOptions,
+// enabledOrDisabled, rbxAlarming) rather than written out again.
 //
 // A form that departs from the standard one says so with its options
 // (PointFormOptions), given at construction:
