@@ -10,6 +10,10 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/folder_order_lists.cmake)
 
+# Feature folders use each other only along the declared graph of
+# cmake/folder_order_lists.cmake: a feature folder's include path shows the
+# feature folders it uses, and configure refuses a cycle.
+#
 # Above the features, the composition (and the program, and the tests, the
 # simulator's tests, benchmarks and fuzz targets) sees every folder.
 add_library(vantrel_whole_source INTERFACE)
@@ -44,6 +48,7 @@ endfunction()
 # that each folder library links no folder at or above its own, and gives each
 # its include path. Called once, after every folder is added.
 function(vantrel_keep_folder_order)
+  vantrel_check_feature_graph()
   set(ranked ${VANTREL_FOLDER_ORDER} ${VANTREL_FEATURE_FOLDERS} composition)
   file(GLOB folders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/*)
   foreach(folder IN LISTS folders)
@@ -75,6 +80,15 @@ function(vantrel_keep_folder_order)
       set(other ${CMAKE_MATCH_1})
       if(NOT other IN_LIST ranked)
         continue()
+      endif()
+      # A feature folder links the feature folders it declares it uses.
+      if(folder IN_LIST VANTREL_FEATURE_FOLDERS AND other IN_LIST VANTREL_FEATURE_FOLDERS)
+        vantrel_feature_folders_used_by(${folder} used)
+        if(other IN_LIST used)
+          continue()
+        endif()
+        message(FATAL_ERROR "vantrel_${folder} links vantrel_${other}, a feature folder it does not declare "
+          "it uses (VANTREL_FEATURE_USES_${folder} in cmake/folder_order_lists.cmake)")
       endif()
       list(FIND VANTREL_FOLDER_ORDER ${other} other_rank)
       if(other_rank LESS 0)

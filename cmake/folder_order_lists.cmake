@@ -9,6 +9,16 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 # the folders below the shell, and of the shell only the headers listed next.
 set(VANTREL_FEATURE_FOLDERS tree forms transfer security)
 
+# Which feature folders each feature folder may use, one list per folder
+# (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
+# acyclic graph: shared feature code stays in the feature that owns it, and a
+# folder that uses it says so here. A folder also sees what the folders it
+# uses see, since their headers include their own uses.
+set(VANTREL_FEATURE_USES_tree)
+set(VANTREL_FEATURE_USES_forms)
+set(VANTREL_FEATURE_USES_transfer)
+set(VANTREL_FEATURE_USES_security)
+
 # What a feature folder may include from src/shell: the window and command
 # registry, the program state features read (the menu path, the auto-scan
 # interval, the screen access table), and the tree window's base with the
@@ -21,6 +31,55 @@ set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   tree_window.h
   shell_services.h)
 
+# Checks the graph of the feature folders' uses: every folder named is a
+# feature folder, and no folder reaches itself along its uses. Stops with the
+# cycle or the unknown name.
+function(vantrel_check_feature_graph)
+  foreach(folder IN LISTS VANTREL_FEATURE_FOLDERS)
+    foreach(used IN LISTS VANTREL_FEATURE_USES_${folder})
+      if(NOT used IN_LIST VANTREL_FEATURE_FOLDERS)
+        message(FATAL_ERROR "feature folder ${folder} uses ${used}, which is no feature folder "
+          "(cmake/folder_order_lists.cmake)")
+      endif()
+    endforeach()
+  endforeach()
+  # Walks the uses depth first from each folder, keeping the path; a folder
+  # met again on its own path closes a cycle.
+  foreach(start IN LISTS VANTREL_FEATURE_FOLDERS)
+    set(stack "${start}")
+    set(paths "${start}")
+    while(stack)
+      list(POP_BACK stack node)
+      list(POP_BACK paths path)
+      string(REPLACE ">" ";" on_path "${path}")
+      foreach(used IN LISTS VANTREL_FEATURE_USES_${node})
+        if(used IN_LIST on_path)
+          string(REPLACE ">" " -> " shown "${path}>${used}")
+          message(FATAL_ERROR "the feature folders' uses form a cycle: ${shown} "
+            "(cmake/folder_order_lists.cmake)")
+        endif()
+        list(APPEND stack ${used})
+        list(APPEND paths "${path}>${used}")
+      endforeach()
+    endwhile()
+  endforeach()
+endfunction()
+
+# The feature folders `folder` uses, directly or through the folders it
+# uses, in the order met.
+function(vantrel_feature_folders_used_by folder out)
+  set(found)
+  set(queue ${VANTREL_FEATURE_USES_${folder}})
+  while(queue)
+    list(POP_FRONT queue next)
+    if(NOT next IN_LIST found)
+      list(APPEND found ${next})
+      list(APPEND queue ${VANTREL_FEATURE_USES_${next}})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # The folders that `folder` may see, lowest first (the platform, always seen
 # through its own include path, is left out).
 function(vantrel_folders_seen_by folder out)
@@ -31,7 +90,8 @@ function(vantrel_folders_seen_by folder out)
   elseif(folder IN_LIST VANTREL_FEATURE_FOLDERS)
     set(below ${VANTREL_FOLDER_ORDER})
     list(REMOVE_ITEM below platform shell)
-    list(APPEND below ${folder})
+    vantrel_feature_folders_used_by(${folder} used)
+    list(APPEND below ${used} ${folder})
   else()
     message(FATAL_ERROR "src/${folder} has no place in the order of folders (cmake/folder_order_lists.cmake)")
   endif()

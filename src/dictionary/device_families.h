@@ -92,15 +92,6 @@ constexpr std::initializer_list<qint16> kMidSeriesTypes{4, 5};
 
 // Protocol-version thresholds of the features that appeared in a later firmware.
 namespace version {
-// Flagship: the analog input's adjusted A/D 0 % and 100 % are writable.
-inline const QString kAdjustableAnalogInput = QStringLiteral("2.02");
-// Kiv960 series: the analog input shows its loop current.
-inline const QString kMilliAmps960 = QStringLiteral("3.10");
-// PV4400: the analog input shows its loop current.
-inline const QString kMilliAmpsPv4400 = QStringLiteral("2.20");
-// RTD input: the zero shift of the Kiv960 series and of the PV4400 (the Kiv960L always has it).
-inline const QString kRtdZeroShift960 = QStringLiteral("3.00");
-inline const QString kRtdZeroShiftPv4400 = QStringLiteral("1.12");
 // Marlix 237: the analog output's three-way scanning mode.
 inline const QString kScanningMode237 = QStringLiteral("1.30");
 // Marlix 233: history kept in a branch of set-up nodes of its own.
@@ -141,10 +132,6 @@ inline const QString kHistoryPoints237 = QStringLiteral("1.50");
 inline const QString kUserPointTypes237 = QStringLiteral("1.20");
 // Marlix 237: the soft points are listed (protocol version).
 inline const QString kSoftPoints237 = QStringLiteral("1.20");
-// Marlix 237: the soft points' descriptions in description files, and their event logging switch (protocol
-// versions).
-inline const QString kSoftPointDescriptions237 = QStringLiteral("1.20");
-inline const QString kSoftPointEventLogging237 = QStringLiteral("1.40");
 // The flagship soft point's extended set (double values, long values 3 to 10 and the event logging switch of
 // parameter 61): Kiv960 series and PV4400 (protocol versions); the Kiv960L has it at every version.
 inline const QString kExtendedSoftPoint960 = QStringLiteral("3.10");
@@ -168,37 +155,8 @@ inline const QString kScaledUnits452 = QStringLiteral("1.10");
 inline const QString kFourTemplateParameters452 = QStringLiteral("1.13");
 // Marlix 452, Measurement Canada: 240 events instead of 100 (firmware version).
 inline const QString kEvents240Marlix452Mc = QStringLiteral("1.05");
-// Marlix 452: the pulse input's EU units (protocol version).
-inline const QString kPulseEuUnits452 = QStringLiteral("1.10");
-// Marlix 233: the pulse input's slow-pulse filter (protocol version).
-inline const QString kSlowPulseFilter233 = QStringLiteral("2.00");
-// Kiv960 series: the pulse input's frequency, and its today's total written (protocol versions).
-inline const QString kPulseFrequency960 = QStringLiteral("1.30");
-inline const QString kPulseTodaysTotal960 = QStringLiteral("2.02");
-// Thermocouple inputs: the EU offset on the Kiv960 series (protocol version).
-inline const QString kThermocoupleOffset960 = QStringLiteral("2.01");
-// Thermocouple inputs: the failsafe mode (protocol versions).
-inline const QString kThermocoupleFailsafe960 = QStringLiteral("3.50");
-inline const QString kThermocoupleFailsafePv4400 = QStringLiteral("2.40");
-inline const QString kThermocoupleFailsafe960L = QStringLiteral("1.30");
-// Thermocouple inputs: the types follow the module in the slot (protocol versions; Kiv960 series 1 only).
-inline const QString kThermocoupleModules960 = QStringLiteral("3.20");
-inline const QString kThermocoupleModulesPv4400 = QStringLiteral("2.20");
-inline const QString kThermocoupleModules960L = QStringLiteral("1.10");
-// Kiv960 series: the system analog inputs' EU units (protocol version).
-inline const QString kSystemInputUnits960 = QStringLiteral("1.10");
-// Kiv960 series and PV4400: the FST's steps per task cycle and cycle time (protocol version).
-inline const QString kFstCycleTime960 = QStringLiteral("2.02");
-inline const QString kFstCycleTimePv4400 = QStringLiteral("1.10");
 // Device I/O module view: a network module's key is written with the module panel (protocol version).
 inline const QString kNetworkModuleKey = QStringLiteral("1.80");
-// PID loops: the digital valve output and its timing (protocol versions).
-inline const QString kDigitalValve960 = QStringLiteral("3.01");
-inline const QString kDigitalValvePv4400 = QStringLiteral("1.10");
-// PID loops: the override threshold of the Kiv960 series (protocol version).
-inline const QString kPidThreshold960 = QStringLiteral("2.02");
-// PID loops: the PV4400's digital valve outputs pick from their own list before this protocol version.
-inline const QString kValveListPv4400 = QStringLiteral("1.13");
 }  // namespace version
 
 // The version from which an older-series analog input offers its action on

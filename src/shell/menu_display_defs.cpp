@@ -187,7 +187,7 @@ void RestoreDefaultMenuDef(mdiVantrel& w) {
   }
   guarded(place, [&] { w.menu(QStringLiteral("mnuView")).item(2).setVisible(true); });
   guarded(place, [&] { w.menu(QStringLiteral("mnuKiv")).item(4).setVisible(true); });
-  for (const QString name : {QStringLiteral("mnuM1"), QStringLiteral("mnuM2")}) {
+  for (const QString& name : {QStringLiteral("mnuM1"), QStringLiteral("mnuM2")}) {
     guarded(place, [&] {
       for (ui::MenuItem* item : w.menu(name).Items()) {
         item->setTag(QString());

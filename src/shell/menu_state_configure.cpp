@@ -4,6 +4,7 @@
 // or file has: an item for a kind of point is offered when the view has
 // points of its point type.
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "dictionary/user_data_points.h"
 #include "runtime/version_text.h"
 #include "shell/mdi_vantrel.h"
@@ -60,8 +61,8 @@ const std::vector<Row>& configureRows() {
                               disable(cfg(12)), hide(cfg(14)), disable(cfg(14))}},
       {{Views::Config}, nullptr, nullptr, {enable(cfg(4))}},
       // The flagship series: history segments, and MODBUS as the single item.
-      {{Views::Config, {6, 11, 15}}, nullptr, nullptr, {show(cfg(3)), enable(cfg(3)), hide(cfg(7)), show(cfg(6))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<117>, {enabledIf(cfg(6))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, nullptr, {show(cfg(3)), enable(cfg(3)), hide(cfg(7)), show(cfg(6))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<117>, {enabledIf(cfg(6))}},
       {{Views::Config, {2, 4, 5, 8, 12, 13}}, nullptr, hasPoints<43>, {shownIf(cfg(8)), enabledIf(cfg(8))}},
       // The Marlix 237: the LCD user lists as a submenu, MODBUS as the single item.
       {{Views::Config, {10}}, nullptr, nullptr, {show(cfg(10)), enable(cfg(10))}},
@@ -98,15 +99,15 @@ const std::vector<Row>& ioRows() {
       {{Views::Config, {10}}, nullptr, hasPoints<85>, {show(io(12)), enabledBy(io(12))}},
       {{Views::Config, {10}}, nullptr, hasIec62591Module, {show(io(17)), enabledBy(io(17))}},
       {{Views::Config, {10}}, nullptr, hasPoints<173>, {show(io(18)), enabledBy(io(18))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<107>, {show(io(6)), enabledBy(io(6))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<106>, {show(io(7)), enabledBy(io(7))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<109>, {shownIf(io(8)), enabledIf(io(8))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<85>, {show(io(12)), enabledBy(io(12))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<141>, {show(io(14)), enabledBy(io(14))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<140>, {show(io(15)), enabledBy(io(15))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<82>, {show(io(16)), enabledBy(io(16))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasIec62591Module, {show(io(17)), enabledBy(io(17))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<173>, {show(io(18)), enabledBy(io(18))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<107>, {show(io(6)), enabledBy(io(6))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<106>, {show(io(7)), enabledBy(io(7))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<109>, {shownIf(io(8)), enabledIf(io(8))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<85>, {show(io(12)), enabledBy(io(12))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<141>, {show(io(14)), enabledBy(io(14))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<140>, {show(io(15)), enabledBy(io(15))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<82>, {show(io(16)), enabledBy(io(16))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasIec62591Module, {show(io(17)), enabledBy(io(17))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<173>, {show(io(18)), enabledBy(io(18))}},
       {{Views::Config}, nullptr, hasPoints<17>, {enabledBy(io(9))}},
       {{Views::Config}, nullptr, nullptr, {hide(io(10))}},
       {{Views::Config, {10}}, nullptr, hasPoints<98>, {show(io(10)), enabledBy(io(10))}},
@@ -128,8 +129,8 @@ const std::vector<Row>& controlRows() {
                               disable(ctl(5))}},
       {{Views::Config}, nullptr, hasPoints<6>, {enabledBy(ctl(2)), enabledBy(button(31))}},
       {{Views::Config}, nullptr, hasPoints<16>, {enabledBy(ctl(1))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<111>, {shownIf(ctl(4)), enabledIf(ctl(4))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, hasPoints<122>, {shownIf(ctl(5)), enabledIf(ctl(5))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<111>, {shownIf(ctl(4)), enabledIf(ctl(4))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, hasPoints<122>, {shownIf(ctl(5)), enabledIf(ctl(5))}},
       {{Views::Config, {10}, "1.10"}, nullptr, nullptr, {show(ctl(5))}},
       {{Views::Config, {10}, "1.10"}, nullptr, hasPoints<122>, {enabledIf(ctl(5))}},
       {{Views::Config}, nullptr, hasPoints<44>, {enabledBy(ctl(3))}},

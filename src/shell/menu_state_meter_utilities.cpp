@@ -6,6 +6,7 @@
 // Utilities menu follows the device family: firmware update, user programs,
 // the editors and the calibration values.
 #include "shell/mdi_vantrel.h"
+#include "dictionary/device_families.h"
 #include "shell/menu_state_rules.h"
 #include "shell/menu_support.h"
 #include "dictionary/config_data_store.h"
@@ -172,14 +173,14 @@ const std::vector<Row>& utilitiesRows() {
        {{util(0), Prop::Enabled, Set::FirmwareWhenTest}}},
       {{Views::Online, {2, 3, 16, 18}}, nullptr, nullptr, {enable(util(6))}},
       // The Marlix 523 and 524.
-      {{Views::Online, {4, 5}}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
+      {{Views::Online, devfamily::kMidSeriesTypes}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
       // The flagship series.
       {{Views::Online, {6}, "1.20"}, nullptr, nullptr, {enable(util(6))}},
       {{Views::Online, {11, 15}}, nullptr, nullptr, {enable(util(6))}},
-      {{Views::OnlineOrUpdating, {6, 11, 15}}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
+      {{Views::OnlineOrUpdating, devfamily::kFlagshipTypes}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
       {{Views::Online, {6}, "2.02"}, nullptr, nullptr, {show(util(15)), enable(util(15))}},
       {{Views::Online, {11, 15}}, nullptr, nullptr, {show(util(15)), enable(util(15))}},
-      {{Views::Config, {6, 11, 15}}, nullptr, nullptr, {show(util(12))}},
+      {{Views::Config, devfamily::kFlagshipTypes}, nullptr, nullptr, {show(util(12))}},
       {{Views::Config, {6}, "1.50"}, nullptr, keypadEditorOpen,
        {{util(12), Prop::Caption, Set::IfTest, "&Keypad Display Editor (Running)", "&Keypad Display Editor"},
         {util(12), Prop::Enabled, Set::UnlessTest}}},

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "shell/mdi_vantrel.h"
@@ -101,7 +102,7 @@ void connectState(mdiVantrel& w, ViewFacts& f, const PassSteps& steps) {
 void meterSetupButton(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
   steps.step([&] {
     ui::ToolbarButton& b = w.Toolbar().Buttons(28);
-    if (oneOf(f.kivType, {6, 11, 15})) {
+    if (devfamily::isFlagship(f.kivType)) {
       b.setToolTipText(QStringLiteral("Orifice Meter Setup"));
       b.setTag(QStringLiteral("Meter.Setup.Orifice Meter"));
     } else {
@@ -134,7 +135,7 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       transactions.item(1).setEnabled(false);
     }
   });
-  for (const QString name : {QStringLiteral("mnuViewAlarms"), QStringLiteral("mnuViewEvents")})
+  for (const QString& name : {QStringLiteral("mnuViewAlarms"), QStringLiteral("mnuViewEvents")})
     steps.step([&] {
       ui::Menu& m = w.menu(name);
       m.item(2).setEnabled(true);
@@ -219,7 +220,7 @@ void deviceMenu(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
       const bool clock = !oneOf(f.kivType, {2, 3, 16, 18});
       kiv.item(5).setEnabled(clock);
       bar.Buttons(26).setEnabled(clock);
-      if (oneOf(f.kivType, {8, 10})) {
+      if (devfamily::isSmallSeries(f.kivType)) {
         kiv.item(10).setEnabled(true);
         bar.Buttons(25).setEnabled(true);
       }

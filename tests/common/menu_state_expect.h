@@ -39,19 +39,19 @@ inline void expectMenuStates(mdiVantrel& window, const std::vector<Item>& items,
     const std::string at = prefix + i.menu + " " + std::to_string(i.index);
     const QString name = QString::fromLatin1(i.menu);
     if (name.endsWith(QLatin1Char('_'))) {
-      if (i.visible != X) EXPECT_EQ(MenuSupport::topMenuVisible(window, name), i.visible == 1) << at;
-      if (i.caption) EXPECT_EQ(MenuSupport::topMenuCaption(window, name), QString::fromLatin1(i.caption)) << at;
+      if (i.visible != X) { EXPECT_EQ(MenuSupport::topMenuVisible(window, name), i.visible == 1) << at; }
+      if (i.caption) { EXPECT_EQ(MenuSupport::topMenuCaption(window, name), QString::fromLatin1(i.caption)) << at; }
       continue;
     }
     const ui::MenuItem& item = window.menu(name).item(i.index);
-    if (i.visible != X) EXPECT_EQ(item.Visible(), i.visible == 1) << at << " visible";
-    if (i.enabled != X) EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << at << " enabled";
-    if (i.caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << at;
+    if (i.visible != X) { EXPECT_EQ(item.Visible(), i.visible == 1) << at << " visible"; }
+    if (i.enabled != X) { EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << at << " enabled"; }
+    if (i.caption) { EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << at; }
   }
   for (const Button& b : buttons) {
     const ui::ToolbarButton& button = window.Toolbar().Buttons(b.index);
-    if (b.visible != X) EXPECT_EQ(button.Visible(), b.visible == 1) << prefix << "button " << b.index << " visible";
-    if (b.enabled != X) EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << prefix << "button " << b.index;
+    if (b.visible != X) { EXPECT_EQ(button.Visible(), b.visible == 1) << prefix << "button " << b.index << " visible"; }
+    if (b.enabled != X) { EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << prefix << "button " << b.index; }
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(DeviceFileWriteTest, ACappedReadRefusesAFileNamedLargerAfterOneBlock) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     EXPECT_EQ(DeviceFileSupport::DeviceReadFile(view.get(), handle, file, nullptr, c.cap), c.read);
     EXPECT_EQ(local, c.read ? contents(300) : QByteArray());
-    if (!c.read) EXPECT_EQ(files.readRequests(), 1);
+    if (!c.read) { EXPECT_EQ(files.readRequests(), 1); }
     DeviceFileSupport::DeviceCloseFile(view.get(), handle);
   }
   EXPECT_TRUE(messages->messages.empty());

@@ -579,7 +579,7 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
     EXPECT_FALSE(f->mCalReportCreated);
     EXPECT_TRUE(leftoverTemporaryFiles(folder).isEmpty());
     QFile after(report);
-    if (after.open(QIODevice::ReadOnly)) EXPECT_EQ(after.readAll(), beforeSpoil);
+    if (after.open(QIODevice::ReadOnly)) { EXPECT_EQ(after.readAll(), beforeSpoil); }
 
     // The next calibration tries again.
     if (mend) {

@@ -154,7 +154,7 @@ class AllForms : public FormsTest {
     if (t.def.dataType == QLatin1String("AC")) {
       EXPECT_EQ(bytes, textBytes(t.text.toLatin1().constData(), t.def.length)) << where.toStdString();
     } else if (t.def.dataType == QLatin1String("FL")) {
-      if (!t.def.converted) EXPECT_FLOAT_EQ(floatOf(bytes), t.text.toFloat()) << where.toStdString();
+      if (!t.def.converted) { EXPECT_FLOAT_EQ(floatOf(bytes), t.text.toFloat()) << where.toStdString(); }
     } else if (!t.def.converted) {
       EXPECT_EQ(integerOf(bytes, !t.def.dataType.startsWith(QLatin1Char('U'))), t.text.toLongLong())
           << where.toStdString();
@@ -548,7 +548,7 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
       const std::vector<Chosen> chosen = chooseOtherOptions(*f);
       EXPECT_FALSE(typed.empty());
       const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
-      if (!typed.empty() || !chosen.empty()) EXPECT_TRUE(apply.Enabled());
+      if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
 
       f->cmdButtonClick(kButtonApply);
       EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
@@ -564,7 +564,7 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
         expectHeld(pointType, point, t, "after the re-read");
         const QString text = f->control<ui::TextBox>(QStringLiteral("TextBox"), t.index).Text().trimmed();
         if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
-        else if (!t.def.converted) EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index;
+        else if (!t.def.converted) { EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index; }
       }
       for (const Chosen& o : chosen)
         EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;

@@ -375,7 +375,7 @@ TEST_F(DiscreteForms, TheScanningModeMapsOntoTheScanningBitAndTheModeValue) {
     EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
     f->cmdButton_Click(kButtonApply);
     EXPECT_EQ(static_cast<int>(static_cast<std::uint8_t>(value(2, 1, 4)[0])), 1 | c.scanningBit);
-    if (c.option != 19) EXPECT_EQ(value(2, 1, 15), intBytes(c.modeValue, 1));
+    if (c.option != 19) { EXPECT_EQ(value(2, 1, 15), intBytes(c.modeValue, 1)); }
     EXPECT_TRUE(f->OptionButton(c.option).Value());
     f->Unload();
   }

@@ -98,7 +98,6 @@ TEST_F(FileView, AFormOnAFileGoesOnWhileADeviceExchangeWaits) {
   auto* f = formOn(file.view);
   f->ShowTheForm(1, 0);
   ASSERT_TRUE(f->isVisible());
-  qint16 other = -1;
   QString tagDuringWait, unitsAfterUpdate;
   app::singleShot(200, [&, f] {
     f->ComboBox(0).setListIndex(1);

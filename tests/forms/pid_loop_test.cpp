@@ -56,13 +56,6 @@ class ScriptedTlpSelector {
   QStringList asked;
 };
 
-// Shown on the form: neither the control nor a frame around it is hidden.
-bool shown(const ui::Control& c) {
-  for (const ui::Control* p = &c; p; p = p->Container())
-    if (!p->Visible()) return false;
-  return true;
-}
-
 bool displayOnly(const ui::TextBox& b) { return b.Locked() && b.BackColor() == ui::kColorButtonFace; }
 
 class PidLoop : public FormsTest {
@@ -149,7 +142,7 @@ TEST_F(PidLoop, TheOlderFormShowsTheRowsOfItsLoopTypeAndOutputType) {
     EXPECT_EQ(f->Label(25).Visible(), c.overrideShown);
     EXPECT_EQ(f->Label(7).Caption(), QString::fromLatin1(c.firstOutput));
     EXPECT_EQ(f->Label(21).Visible(), c.secondRow);
-    if (c.secondRow) EXPECT_EQ(f->Label(21).Caption(), QString::fromLatin1(c.secondOutput));
+    if (c.secondRow) { EXPECT_EQ(f->Label(21).Caption(), QString::fromLatin1(c.secondOutput)); }
     EXPECT_EQ(f->TextBox(24).Visible(), c.closeBox);
     EXPECT_EQ(f->TextBox(38).Visible(), c.overrideOutput);
     EXPECT_EQ(f->TextBox(20).Visible(), c.overrideOutput);
@@ -459,7 +452,7 @@ TEST_F(PidLoop, The960OutputRowsFollowTheDeviceType) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Label(7).Caption(), QString::fromLatin1(c.first));
     EXPECT_EQ(f->Label(18).Visible(), c.second);
-    if (c.second) EXPECT_EQ(f->Label(18).Caption(), QString::fromLatin1(c.secondCaption));
+    if (c.second) { EXPECT_EQ(f->Label(18).Caption(), QString::fromLatin1(c.secondCaption)); }
     for (int box : {8, 35, 60, 9, 61})
       EXPECT_EQ(f->TextBox(box).Visible(), box == c.firstBox || box == c.secondBox) << box;
     EXPECT_EQ(f->Frame(1).Visible(), c.deviceType == 2);

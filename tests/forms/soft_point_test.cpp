@@ -423,8 +423,9 @@ TEST_F(SoftPoint, AFileThatCannotBeReadWholeShowsNoDescriptionsAndIsClosed) {
     EXPECT_EQ(descriptions(*f), expected({})) << "nothing of point 1 stays";
     EXPECT_EQ(files->openFiles(), 0) << "the device file is closed";
     EXPECT_EQ(messages->texts().size(), c.reported ? 1 : 0) << messages->texts().join(QLatin1Char('|')).toStdString();
-    if (c.reported)
+    if (c.reported) {
       EXPECT_TRUE(messages->texts().value(0).startsWith(QStringLiteral("frmSoftPoint:SoftPointFileRead_dev Error ")));
+    }
     // A huge file is not read for: one block request, not thousands.
     EXPECT_LE(files->readRequests(), 3);
     closeForms();
@@ -501,7 +502,7 @@ TEST_F(SoftPoint, AReadOnlyFormWritesNoDescriptions) {
   f->cmdButton_Click(kButtonOK);
   for (const QByteArray& r : requestsOf(203)) {
     EXPECT_NE(static_cast<std::uint8_t>(r.at(6)), 3) << "no block written";
-    if (static_cast<std::uint8_t>(r.at(6)) == 1) EXPECT_EQ(static_cast<std::uint8_t>(r.at(7)), 0) << "opened to read only";
+    if (static_cast<std::uint8_t>(r.at(6)) == 1) { EXPECT_EQ(static_cast<std::uint8_t>(r.at(7)), 0) << "opened to read only"; }
   }
   EXPECT_EQ(deviceFile("d1.sfp"), QByteArray("Kept"));
   EXPECT_FALSE(wroteSomething());

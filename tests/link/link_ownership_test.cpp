@@ -53,10 +53,10 @@ TEST_P(DuringAWait, EndsTheExchangeWithoutTouchingWhatIsGone) {
   EXPECT_TRUE(heldDuringWait);
   EXPECT_EQ(statusTexts().contains(QStringLiteral("No Response From Device")), GetParam().noResponseShown)
       << statusTexts().join(QLatin1Char('|')).toStdString();
-  if (GetParam().result != kExchangeOk) EXPECT_EQ(replyLength, 0);
+  if (GetParam().result != kExchangeOk) { EXPECT_EQ(replyLength, 0); }
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   // A form that was unloaded goes once the wait has let it go.
-  if (!isCommFormLoaded() || commFormLink() != waitingOn.lock()) EXPECT_TRUE(waitingOn.expired());
+  if (!isCommFormLoaded() || commFormLink() != waitingOn.lock()) { EXPECT_TRUE(waitingOn.expired()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, DuringAWait, ::testing::ValuesIn(kDuringWait),

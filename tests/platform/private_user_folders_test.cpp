@@ -35,7 +35,7 @@ TEST(PrivateUserFolders, EveryPerUserFolderIsTheTestProcesssOwn) {
        {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
     const QString folder = qEnvironmentVariable(variable);
     EXPECT_TRUE(QFileInfo(folder).isDir()) << variable << " = " << folder.toStdString();
-    if (!own.isEmpty()) EXPECT_FALSE(within(folder, own)) << variable << " = " << folder.toStdString();
+    if (!own.isEmpty()) { EXPECT_FALSE(within(folder, own)) << variable << " = " << folder.toStdString(); }
   }
   EXPECT_NE(QDir::homePath(), own);
 }

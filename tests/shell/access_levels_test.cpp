@@ -102,9 +102,9 @@ TEST_P(DispatchByLevels, RefusesOrOpensReadOnlyOrFully) {
   window->ShowTheForm(1, 2);
   auto& form = dynamic_cast<PlaceholderScreenForm&>(*window->screenForms().form(28));
   EXPECT_EQ(form.showCount, c.opened ? 1 : 0);
-  if (c.opened) EXPECT_EQ(form.mReadOnly, c.readOnly);
+  if (c.opened) { EXPECT_EQ(form.mReadOnly, c.readOnly); }
   // A refused screen says nothing.
-  if (!c.opened) EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  if (!c.opened) { EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString(); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DispatchByLevels, ::testing::ValuesIn(kDispatch),

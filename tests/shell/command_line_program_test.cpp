@@ -348,7 +348,7 @@ TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
 }
 
 TEST_F(ProgramRun, AStartUpWithoutAReadableDatabaseEndsWithAFailureStatus) {
-  for (const QString name : {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb")}) {
+  for (const QString& name : {QStringLiteral("kiv.mdb"), QStringLiteral("kiv_user.mdb")}) {
     SCOPED_TRACE(name.toStdString());
     const QString db = QDir(root).filePath(QStringLiteral("prog/") + name);
     const QString aside = db + QStringLiteral(".aside");

@@ -139,14 +139,14 @@ TEST_P(MenuDefinitions, ChangeTheMenus) {
   for (const ItemState& s : c.items) {
     const ui::MenuItem& item = menu(s.menu).item(s.index);
     const std::string where = std::string(s.menu) + " " + std::to_string(s.index);
-    if (s.visible >= 0) EXPECT_EQ(item.Visible(), s.visible == 1) << where;
-    if (s.caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(s.caption)) << where;
-    if (s.tag) EXPECT_EQ(item.Tag(), QString::fromLatin1(s.tag)) << where;
+    if (s.visible >= 0) { EXPECT_EQ(item.Visible(), s.visible == 1) << where; }
+    if (s.caption) { EXPECT_EQ(item.Caption(), QString::fromLatin1(s.caption)) << where; }
+    if (s.tag) { EXPECT_EQ(item.Tag(), QString::fromLatin1(s.tag)) << where; }
   }
   EXPECT_EQ(topVisible("mnuM1_"), c.m1Visible == 1);
   EXPECT_EQ(topVisible("mnuM2_"), c.m2Visible == 1);
-  if (c.m1Caption) EXPECT_EQ(topCaption("mnuM1_"), QString::fromLatin1(c.m1Caption));
-  if (c.m2Caption) EXPECT_EQ(topCaption("mnuM2_"), QString::fromLatin1(c.m2Caption));
+  if (c.m1Caption) { EXPECT_EQ(topCaption("mnuM1_"), QString::fromLatin1(c.m1Caption)); }
+  if (c.m2Caption) { EXPECT_EQ(topCaption("mnuM2_"), QString::fromLatin1(c.m2Caption)); }
   ASSERT_EQ(messages->texts().size(), c.failures) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   for (const QString& text : messages->texts())
     EXPECT_TRUE(text.startsWith(QStringLiteral("ApplyUserDisplayMenuDef Error 9"))) << text.toStdString();
@@ -314,7 +314,7 @@ TEST_P(DisplayList, IsFilledForOnlineDevicesThatKeepDisplays) {
   EXPECT_EQ(list.item(0).Enabled(), c.listed);
   EXPECT_EQ(list.item(1).Visible(), c.listed);
   // A file's definitions still apply (a type 2 device keeps none).
-  if (c.kivType != 2) EXPECT_FALSE(menu("mnuView").item(2).Visible());
+  if (c.kivType != 2) { EXPECT_FALSE(menu("mnuView").item(2).Visible()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DisplayList, ::testing::ValuesIn(kLists),

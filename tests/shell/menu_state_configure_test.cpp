@@ -218,10 +218,10 @@ TEST_P(UserDataMenu, ListsTheUserPointTypesAtTheirPositions) {
     for (const auto& [index, text] : c.shown)
       if (index == i) caption = text;
     EXPECT_EQ(item.Visible(), caption != nullptr) << i;
-    if (caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(caption)) << i;
-    if (caption && i > 1) EXPECT_TRUE(item.Enabled()) << i;
+    if (caption) { EXPECT_EQ(item.Caption(), QString::fromLatin1(caption)) << i; }
+    if (caption && i > 1) { EXPECT_TRUE(item.Enabled()) << i; }
   }
-  if (menu(UD).item(1).Visible()) EXPECT_EQ(menu(UD).item(1).Enabled(), c.firstEnabled);
+  if (menu(UD).item(1).Visible()) { EXPECT_EQ(menu(UD).item(1).Enabled(), c.firstEnabled); }
   EXPECT_TRUE(messages->texts().isEmpty()) << messageTexts();
   data->setUserDataPoints(nullptr);
 }

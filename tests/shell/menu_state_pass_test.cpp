@@ -226,15 +226,15 @@ TEST_P(MenuStatePass, FollowsTheActiveView) {
   for (const Item& i : c.items) {
     const ui::MenuItem& item = window->menu(QString::fromLatin1(i.menu)).item(i.index);
     const std::string where = std::string(i.menu) + " " + std::to_string(i.index);
-    if (i.visible != X) EXPECT_EQ(item.Visible(), i.visible == 1) << where << " visible";
-    if (i.enabled != X) EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << where << " enabled";
-    if (i.caption) EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << where;
+    if (i.visible != X) { EXPECT_EQ(item.Visible(), i.visible == 1) << where << " visible"; }
+    if (i.enabled != X) { EXPECT_EQ(item.action()->isEnabled(), i.enabled == 1) << where << " enabled"; }
+    if (i.caption) { EXPECT_EQ(item.Caption(), QString::fromLatin1(i.caption)) << where; }
   }
   for (const Button& b : c.buttons) {
     const ui::ToolbarButton& button = window->Toolbar().Buttons(b.index);
-    if (b.enabled != X) EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << "button " << b.index;
-    if (b.toolTip) EXPECT_EQ(button.ToolTipText(), QString::fromLatin1(b.toolTip)) << "button " << b.index;
-    if (b.tag) EXPECT_EQ(button.Tag(), QString::fromLatin1(b.tag)) << "button " << b.index;
+    if (b.enabled != X) { EXPECT_EQ(button.action()->isEnabled(), b.enabled == 1) << "button " << b.index; }
+    if (b.toolTip) { EXPECT_EQ(button.ToolTipText(), QString::fromLatin1(b.toolTip)) << "button " << b.index; }
+    if (b.tag) { EXPECT_EQ(button.Tag(), QString::fromLatin1(b.tag)) << "button " << b.index; }
   }
   // The pass reads what the view's objects answer without a message.
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();

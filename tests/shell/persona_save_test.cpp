@@ -167,7 +167,7 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
     EXPECT_EQ(savedTags, tags.mid(0, savedTags.size()));
   }
   // Every persona with a site has points in its file.
-  if (!persona->tags.empty()) EXPECT_FALSE(saved.empty());
+  if (!persona->tags.empty()) { EXPECT_FALSE(saved.empty()); }
 
   // A device of a type the dictionary does not know is warned about and still
   // connected; its save completes with the device's header and configuration

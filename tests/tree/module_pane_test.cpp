@@ -93,8 +93,8 @@ TEST_F(DevicePicture, BarsShowOnlyWhereThePictureExceedsThePane) {
     QScrollArea* p = pane(300, 280, c.picture);
     EXPECT_EQ(p->verticalScrollBar()->isVisible(), c.vertical);
     EXPECT_EQ(p->horizontalScrollBar()->isVisible(), c.horizontal);
-    if (!c.vertical) EXPECT_EQ(p->verticalScrollBar()->value(), 0);
-    if (!c.horizontal) EXPECT_EQ(p->horizontalScrollBar()->value(), 0);
+    if (!c.vertical) { EXPECT_EQ(p->verticalScrollBar()->value(), 0); }
+    if (!c.horizontal) { EXPECT_EQ(p->horizontalScrollBar()->value(), 0); }
     if (c.vMax >= 0 && c.vertical) {
       EXPECT_EQ(p->verticalScrollBar()->maximum(), c.vMax);
       EXPECT_EQ(p->verticalScrollBar()->pageStep(), c.vPage);

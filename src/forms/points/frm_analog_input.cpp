@@ -11,6 +11,16 @@
 #include <cmath>
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Flagship: the analog input's adjusted A/D 0 % and 100 % are writable.
+const QString kAdjustableAnalogInput = QStringLiteral("2.02");
+// Kiv960 series: the analog input shows its loop current.
+const QString kMilliAmps960 = QStringLiteral("3.10");
+// PV4400: the analog input shows its loop current.
+const QString kMilliAmpsPv4400 = QStringLiteral("2.20");
+}  // namespace
+
 namespace {
 
 // Boxes of the calibration page that show values without marking an edit.
@@ -57,7 +67,7 @@ frmAnalogInput_960::frmAnalogInput_960()
   box(kEuStatusTextBox, {}, "EU Status:", kDisplay);
   sameRow();
   box(kEuStatusCodeBox, 41, {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  scanningOptions(0, 0, 1, {2, 1, 1});
   endPage();
 
   beginPage(QStringLiteral("Advanced "));
@@ -69,8 +79,8 @@ frmAnalogInput_960::frmAnalogInput_960()
   sameRow();
   addLabel(QStringLiteral("lblSeconds"), -1, QStringLiteral("Seconds"));
   box(21, 18, "&Zero Shift :");
-  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
-  options(3, "Cli&pping", {{6, "Enabled", {22, 1, 1}}, {7, "Disabled", {22, 1, 0}}});
+  enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
+  enabledOrDisabled(3, "Cli&pping", 6, 7, {22, 1, 1});
   beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Failsafe &Mode"));
   beginRow();
   addOptions({{kUseFailsafe, "Enabled  (Use Failsafe Value)", {36, 255, 1}}, {kNoFailsafe, "Disabled", {36, 255, 0}}});
@@ -92,7 +102,7 @@ frmAnalogInput_960::frmAnalogInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {29, 1, 1}}, {3, "Disabled", {29, 1, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {29, 1, 1});
   checks(4, "RB&X", {{0, "On Alarm Set", 31}, {1, "On Alarm Clear", 30}});
   box(16, 26, "&HiHi Alarm :");
   box(14, 25, "Hi&gh Alarm :");
@@ -124,7 +134,7 @@ void frmAnalogInput_960::beforeLoad() {
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView() && !mReadOnly);
 
   const bool adjustable =
-      devfamily::isPv4400(type) || type15 || versionAtLeast(devfamily::version::kAdjustableAnalogInput);
+      devfamily::isPv4400(type) || type15 || versionAtLeast(kAdjustableAnalogInput);
   setEditable(TextBox(8), adjustable);
   setEditable(TextBox(9), adjustable);
 
@@ -139,8 +149,8 @@ void frmAnalogInput_960::beforeLoad() {
   for (int i : {kEuStatusCodeBox, kEuStatusTextBox, 26}) TextBox(i).setVisible(type15);
   Frame(6).setVisible(type15);
 
-  const bool milliAmps = (devfamily::isKiv960(type) && versionAtLeast(devfamily::version::kMilliAmps960)) ||
-                         (devfamily::isPv4400(type) && versionAtLeast(devfamily::version::kMilliAmpsPv4400)) || type15;
+  const bool milliAmps = (devfamily::isKiv960(type) && versionAtLeast(kMilliAmps960)) ||
+                         (devfamily::isPv4400(type) && versionAtLeast(kMilliAmpsPv4400)) || type15;
   TextBox(kMilliAmpsBox).setVisible(milliAmps);
   control(QStringLiteral("lblMilliAmps")).setVisible(milliAmps);
 
@@ -225,8 +235,8 @@ frmAnalogInput::frmAnalogInput()
   box(20, Bind::activeAlarms(16), "Active Alarms :", kDisplay);
   sameRow();
   box(5, 16, {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", {15, 128, 0}}, {1, "Disabled", {15, 128, 128}}});
-  options(1, "Ala&rming", {{2, "Enabled", {15, 16, 16}}, {3, "Disabled", {15, 16, 0}}});
+  scanningOptions(0, 0, 1, {15, 128, 0});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {15, 16, 16});
   endPage();
 
   beginPage(QStringLiteral("Advanced "));
@@ -243,9 +253,9 @@ frmAnalogInput::frmAnalogInput()
   end();
   box(kFaultValueBox, 19, "Fault Value :");
   end();
-  options(2, "A&verage Raw Value", {{4, "Enabled", {15, 8, 8}}, {5, "Disabled", {15, 8, 0}}});
-  options(3, "&Temp Compensation", {{6, "Enabled", {15, 4, 4}}, {7, "Disabled", {15, 4, 0}}});
-  options(4, "Cli&pping", {{8, "Enabled", {15, 2, 2}}, {9, "Disabled", {15, 2, 0}}});
+  enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {15, 8, 8});
+  enabledOrDisabled(3, "&Temp Compensation", 6, 7, {15, 4, 4});
+  enabledOrDisabled(4, "Cli&pping", 8, 9, {15, 2, 2});
   endPage();
 
   beginPage(QStringLiteral("AI Calibration"));

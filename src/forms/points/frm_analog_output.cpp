@@ -36,11 +36,11 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), 
   box(10, Bind::activeAlarms(8), "Active Alarms :", kDisplay);
   sameRow();
   box(5, 8, {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{kScanEnabled, "Enabled", {7, 128, 0}}, {kScanDisabled, "Disabled", {7, 128, 128}}});
+  scanningOptions(0, kScanEnabled, kScanDisabled, {7, 128, 0});
   options(4, "&Scanning Mode",
           {{kModeAuto, "Auto", {}}, {kModeManual, "Manual", {}}, {kModeDisabled, "Disabled", {7, 128, 128}}})
       .setVisible(false);
-  options(1, "Ala&rming", {{2, "Enabled", {7, 16, 16}}, {3, "Disabled", {7, 16, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {7, 16, 16});
   box(11, 11, "Ma&nual Value :", kHidden);
   box(12, 12, "Ph&ysical Value :", kDisplay | kHidden);
   box(kModeValueBox, 10, {}, kDisplay | kHidden);
@@ -113,7 +113,7 @@ frmAnalogOutput_960::frmAnalogOutput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {3, 255, 1}}, {3, "Disabled", {3, 255, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {3, 255, 1});
   checks(3, "RB&X", {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
   finish();

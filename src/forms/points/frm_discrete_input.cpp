@@ -32,7 +32,7 @@ void unitLabel(PointForm& form, const char* name, const char* text) {
 // --- frmDiscreteInput ---------------------------------------------------------------
 
 frmDiscreteInput::frmDiscreteInput()
-    : PointForm(win::frmDiscreteInput.toString(), QStringLiteral("Discrete Input"), 1, 0) {
+    : PointForm(win::frmDiscreteInput.toString(), QStringLiteral("Discrete Input"), 1, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Discrete Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -46,8 +46,8 @@ frmDiscreteInput::frmDiscreteInput()
   options(0, "DI&N Type",
           {{0, "Standard", {3, 10, 0}}, {1, "Latched", {3, 10, 2}}, {kTimeDurationOption, "Time Duration (TD)", {3, 10, 8}}});
   options(1, "S&tatus", {{3, "On", {2, 1, 1}}, {4, "Off", {2, 1, 0}}});
-  options(2, "&Scanning", {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
-  options(3, "Ala&rming", {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});
+  scanningOptions(2, 5, 6, {3, 128, 0});
+  enabledOrDisabled(3, "Ala&rming", 7, 8, {3, 16, 16});
   box(21, Bind::activeAlarms(4), "Active Alarms :", kDisplay);
   sameRow();
   box(2, 4, {}, kDisplay).setWidth(600);
@@ -120,7 +120,7 @@ void frmDiscreteInput::afterLoad() {
 // --- frmDiscreteInput_960 ------------------------------------------------------------
 
 frmDiscreteInput_960::frmDiscreteInput_960()
-    : PointForm(win::frmDiscreteInput_960.toString(), QStringLiteral("Discrete Input"), 101, 0) {
+    : PointForm(win::frmDiscreteInput_960.toString(), QStringLiteral("Discrete Input"), 101, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Discrete Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -134,7 +134,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   options(0, "S&tatus", {{2, "On", {3, 1, 1}}, {3, "Off", {3, 1, 0}}});
   // Bound, read with the others, and never shown.
   options(4, "Physical Status", {{11, "On", {15, 1, 1}}, {10, "Off", {15, 1, 0}}}).setVisible(false);
-  options(1, "&Scanning", {{4, "Enabled", {1, 1, 1}}, {5, "Disabled", {1, 1, 0}}});
+  scanningOptions(1, 4, 5, {1, 1, 1});
   options(2, "DI&N Type", {{0, "Standard", {5, 255, 0}}, {1, "Latched", {5, 255, 1}}});
   box(2, Bind::activeAlarms(12), "Active Alarms :", kDisplay);
   sameRow();
@@ -153,7 +153,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(5, "Ala&rming", {{6, "Enabled", {9, 1, 1}}, {7, "Disabled", {9, 1, 0}}});
+  enabledOrDisabled(5, "Ala&rming", 6, 7, {9, 1, 1});
   checks(6, "RB&X Alarming", {{0, "On Alarm Set", 11}, {1, "On Alarm Clear", 10}});
   endPage();
   finish();

@@ -41,7 +41,7 @@ constexpr int kPhysicalOutputFrame = 9;
 }  // namespace
 
 frmDiscreteOutput::frmDiscreteOutput()
-    : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, 0) {
+    : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Discrete Outputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -69,7 +69,7 @@ frmDiscreteOutput::frmDiscreteOutput()
            {kTimeDuration, "Time Duration", {4, 10, 8}},
            {kToggle, "Toggle", {4, 10, 2}},
            {kTdoToggle, "TDO Toggle", {4, 10, 10}}});
-  options(kScanningFrame, "&Scanning", {{kScanEnabled, "Enabled", {4, 128, 0}}, {kScanDisabled, "Disabled", {4, 128, 128}}});
+  scanningOptions(kScanningFrame, kScanEnabled, kScanDisabled, {4, 128, 0});
   options(kScanningModeFrame, "&Scanning Mode",
           {{kModeAuto, "Auto", {}}, {kModeManual, "Manual", {}}, {kModeDisabled, "Disabled", {4, 128, 128}}})
       .setVisible(false);

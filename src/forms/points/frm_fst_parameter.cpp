@@ -12,6 +12,13 @@
 
 #include <cmath>
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Kiv960 series and PV4400: the FST's steps per task cycle and cycle time (protocol version).
+const QString kFstCycleTime960 = QStringLiteral("2.02");
+const QString kFstCycleTimePv4400 = QStringLiteral("1.10");
+}  // namespace
+
 namespace {
 
 constexpr int kVersionBox = 26;
@@ -29,13 +36,13 @@ constexpr qint16 kRegisterTagPointType = 97;
 // --- frmFSTParameter ----------------------------------------------------------------
 
 frmFSTParameter::frmFSTParameter()
-    : PointForm(win::frmFSTParameter.toString(), QStringLiteral("FST Registers"), 16, 0) {
+    : PointForm(win::frmFSTParameter.toString(), QStringLiteral("FST Registers"), 16, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&FST :"));
 
   beginPage(QStringLiteral("General"));
   box(kVersionBox, {}, "Version :", kDisplay);
   box(kDescriptionBox, {}, "Description :", kDisplay).setWidth(3600);
-  options(0, "&Status", {{0, "Enabled", {24, 1, 1}}, {1, "Disabled", {24, 1, 0}}});
+  enabledOrDisabled(0, "&Status", 0, 1, {24, 1, 1});
   beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Registers"));
   static const char* const kLeft[] = {"Register #&1 :", "Register #&2 :", "Register #&3 :", "Register #&4 :",
                                       "Register #&5 :"};
@@ -96,7 +103,7 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
 // --- frmFSTParameter_960 --------------------------------------------------------------
 
 frmFSTParameter_960::frmFSTParameter_960()
-    : PointForm(win::frmFSTParameter_960.toString(), QStringLiteral("FST Registers"), 96, 0) {
+    : PointForm(win::frmFSTParameter_960.toString(), QStringLiteral("FST Registers"), 96, {.tagBoxIndex = 0}) {
   showAlso(kRegisterTagPointType);
   pointSelector(QStringLiteral("&FST :"));
 
@@ -190,8 +197,8 @@ void frmFSTParameter_960::beforeLoad() {
     ui::reportError(Name() + QStringLiteral(": "), e, ui::Icon::Warning);
   }
   const auto atLeast = [&](const QString& threshold) { return rt::versionAtLeast(version, threshold); };
-  const bool cycle = (devfamily::isKiv960(type) && atLeast(devfamily::version::kFstCycleTime960)) ||
-                     (devfamily::isPv4400(type) && atLeast(devfamily::version::kFstCycleTimePv4400)) ||
+  const bool cycle = (devfamily::isKiv960(type) && atLeast(kFstCycleTime960)) ||
+                     (devfamily::isPv4400(type) && atLeast(kFstCycleTimePv4400)) ||
                      devfamily::isKiv960L(type);
   Frame(kCycleFrame).setVisible(cycle);
   // Parameters the device lacks are neither read nor written: their Tags go for this opening.

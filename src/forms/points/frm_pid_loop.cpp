@@ -102,7 +102,7 @@ constexpr int kOutputWarning = 40;
 
 }  // namespace
 
-frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLiteral("PID Loop"), 6, 0) {
+frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLiteral("PID Loop"), 6, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
   beginRow();
@@ -119,7 +119,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   options(9, "Output Type", {{kAnalog, "Analog", {1, 4, 0}}, {kDiscrete, "Discrete", {1, 4, 4}}});
   end();
   beginRow();
-  options(0, "Sca&nning", {{0, "Enabled", {1, 128, 0}}, {1, "Disabled", {1, 128, 128}}});
+  enabledOrDisabled(0, "Sca&nning", 0, 1, {1, 128, 0});
   options(1, "&Mode", {{2, "Manual", {1, 1, 0}}, {3, "Auto", {1, 1, 1}}});
   end();
   addLabel(kLabel, kOutputWarning,
@@ -194,8 +194,8 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   box(33, 25, {}).setWidth(kValueWidth);
   sameRow();
   addLabel(kLabel, 26, QStringLiteral("Secs"));
-  options(4, "Halt PID On R&eset", {{7, "Enabled", {1, 16, 16}}, {6, "Disabled", {1, 16, 0}}});
-  options(5, "Manual Trac&king", {{5, "Enabled", {1, 64, 64}}, {4, "Disabled", {1, 64, 0}}});
+  enabledOrDisabled(4, "Halt PID On R&eset", 7, 6, {1, 16, 16});
+  enabledOrDisabled(5, "Manual Trac&king", 5, 4, {1, 64, 64});
   end();
   tuning.setVisible(false);
   end();  // the row of the column and the panel
@@ -339,7 +339,7 @@ constexpr int kOutputValue520 = 12;
 }  // namespace
 
 frmPIDLoop_520::frmPIDLoop_520()
-    : PidLoopFormBase(win::frmPIDLoop_520.toString(), QStringLiteral("PID Loop"), 48, 0) {
+    : PidLoopFormBase(win::frmPIDLoop_520.toString(), QStringLiteral("PID Loop"), 48, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
   box(kStatusNumber520, 2, {}, kHidden);
@@ -359,7 +359,7 @@ frmPIDLoop_520::frmPIDLoop_520()
   options(10, "Output Type", {{kAnalog520, "Analog", {1, 4, 0}}, {kDiscrete520, "Discrete", {1, 4, 4}}});
   end();
   beginRow();
-  options(0, "Sca&nning", {{13, "Enabled", {1, 128, 0}}, {12, "Disabled", {1, 128, 128}}});
+  enabledOrDisabled(0, "Sca&nning", 13, 12, {1, 128, 0});
   options(1, "&Mode", {{kManual520, "Manual", {1, 1, 0}}, {kAuto520, "Auto", {1, 1, 1}}});
   end();
 
@@ -405,8 +405,8 @@ frmPIDLoop_520::frmPIDLoop_520()
     sameRow();
     box(r.override_, r.overrideParameter, {}).setWidth(kValueWidth);
   }
-  options(4, "Manual Trac&king", {{kTrackingEnabled520, "Enabled", {1, 64, 64}}, {2, "Disabled", {1, 64, 0}}});
-  options(5, "Halt PID On R&eset", {{5, "Enabled", {1, 16, 16}}, {4, "Disabled", {1, 16, 0}}});
+  enabledOrDisabled(4, "Manual Trac&king", kTrackingEnabled520, 2, {1, 64, 64});
+  enabledOrDisabled(5, "Halt PID On R&eset", 5, 4, {1, 16, 16});
   options(9, "O&verride Type Select", {{10, "High", {1, 8, 8}}, {11, "Low", {1, 8, 0}}});
   end();
   tuning.setVisible(false);

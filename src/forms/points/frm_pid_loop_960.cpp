@@ -29,6 +29,17 @@
 #include <cmath>
 #include <limits>
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// PID loops: the digital valve output and its timing (protocol versions).
+const QString kDigitalValve960 = QStringLiteral("3.01");
+const QString kDigitalValvePv4400 = QStringLiteral("1.10");
+// PID loops: the override threshold of the Kiv960 series (protocol version).
+const QString kPidThreshold960 = QStringLiteral("2.02");
+// PID loops: the PV4400's digital valve outputs pick from their own list before this protocol version.
+const QString kValveListPv4400 = QStringLiteral("1.13");
+}  // namespace
+
 namespace {
 
 const QString kLabel = QStringLiteral("Label");
@@ -134,7 +145,7 @@ bool undefinedDefinition(const QString& text) {
 
 }  // namespace
 
-frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, 0) {
+frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -257,8 +268,8 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   sameRow();
   box(kThreshold, 53, {}).setWidth(kValueWidth);
   beginRow();
-  options(10, "Manual Trac&king", {{16, "Enabled", {7, 255, 1}}, {17, "Disabled", {7, 255, 0}}});
-  options(11, "Halt PID On R&eset", {{18, "Enabled", {6, 255, 1}}, {19, "Disabled", {6, 255, 0}}});
+  enabledOrDisabled(10, "Manual Trac&king", 16, 17, {7, 255, 1});
+  enabledOrDisabled(11, "Halt PID On R&eset", 18, 19, {6, 255, 1});
   options(9, "O&verride Type Select", {{12, "High", {22, 255, 1}}, {13, "Low", {22, 255, 0}}});
   end();
   endPage();
@@ -356,8 +367,8 @@ QString frmPIDLoop_960::statusText(int row, const QString& valueText) {
 
 bool frmPIDLoop_960::digitalValveSupported() const {
   const qint16 t = kivType();
-  return (devfamily::isKiv960(t) && versionAtLeast(devfamily::version::kDigitalValve960)) ||
-         (devfamily::isPv4400(t) && versionAtLeast(devfamily::version::kDigitalValvePv4400)) ||
+  return (devfamily::isKiv960(t) && versionAtLeast(kDigitalValve960)) ||
+         (devfamily::isPv4400(t) && versionAtLeast(kDigitalValvePv4400)) ||
          devfamily::isKiv960L(t);
 }
 
@@ -431,7 +442,7 @@ void frmPIDLoop_960::ShowOverrideControls(bool show) {
 
 void frmPIDLoop_960::ShowThreshold(bool show) {
   const qint16 t = kivType();
-  const bool has = (devfamily::isKiv960(t) && versionAtLeast(devfamily::version::kPidThreshold960)) ||
+  const bool has = (devfamily::isKiv960(t) && versionAtLeast(kPidThreshold960)) ||
                    devfamily::isPv4400(t) || devfamily::isKiv960L(t);
   Label(kThresholdLabel).setVisible(show && has);
   TextBox(kThreshold).setVisible(show && has);
@@ -582,7 +593,7 @@ int frmPIDLoop_960::pickerList(int button) const {
   if (OptionButton(kDiscrete).Value()) return 3;
   if (OptionButton(kAnalog).Value()) return 2;
   const qint16 t = kivType();
-  if (devfamily::isPv4400(t)) return versionAtLeast(devfamily::version::kValveListPv4400) ? 40 : 38;
+  if (devfamily::isPv4400(t)) return versionAtLeast(kValveListPv4400) ? 40 : 38;
   // The Kiv960 series offers its valve outputs from the same list as the Kiv960L.
   if (devfamily::isKiv960L(t) || devfamily::isKiv960(t)) return 40;
   return 0;

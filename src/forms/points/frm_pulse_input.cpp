@@ -12,6 +12,14 @@
 #include <cfenv>
 #include <cmath>
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Marlix 452: the pulse input's EU units (protocol version).
+const QString kPulseEuUnits452 = QStringLiteral("1.10");
+// Marlix 233: the pulse input's slow-pulse filter (protocol version).
+const QString kSlowPulseFilter233 = QStringLiteral("2.00");
+}  // namespace
+
 namespace {
 
 constexpr int kScanPeriodBox = 2;
@@ -27,11 +35,6 @@ constexpr double kFilterTick = 0.022;
 // From this I/O point number on, a Marlix 237 pulse input has the slow-pulse filter.
 constexpr qint16 kFirstFilteredIoPoint = 8;
 
-void setEditable(ui::TextBox& b, bool editable) {
-  b.setLocked(!editable);
-  b.setBackColor(editable ? ui::kColorWindow : ui::kColorButtonFace);
-}
-
 }  // namespace
 
 const QStringList& frmPulseInput::filterTimes() {
@@ -46,7 +49,7 @@ int frmPulseInput::filterCount(const QString& text) {
   return static_cast<int>(std::nearbyint(seconds / kFilterTick));
 }
 
-frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStringLiteral("Pulse Input"), 5, 7) {
+frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStringLiteral("Pulse Input"), 5, {.tagBoxIndex = 7}) {
   pointSelector(QStringLiteral("&Pulse Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -68,8 +71,8 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   box(4, 18, "&Today's Total :");
   box(5, 19, "Yesterday's Total :", kDisplay);
   box(6, 17, "Current Rate :", kDisplay);
-  options(0, "&Scanning", {{0, "Enabled", {14, 128, 0}}, {1, "Disabled", {14, 128, 128}}});
-  options(1, "Alar&ming", {{2, "Enabled", {14, 16, 16}}, {3, "Disabled", {14, 16, 0}}});
+  scanningOptions(0, 0, 1, {14, 128, 0});
+  enabledOrDisabled(1, "Alar&ming", 2, 3, {14, 16, 16});
   box(10, Bind::activeAlarms(15), "Active Alarms :", kDisplay);
   sameRow();
   box(18, 15, {}, kDisplay).setWidth(600);
@@ -134,9 +137,9 @@ void frmPulseInput::beforeLoad() {
   Frame(kFilterFrame).setVisible(false);
   Frame(kEuUnitsFrame).setVisible(false);
   filterCountsKnown_ = false;
-  const bool euUnits = devfamily::isMarlix452(type) && versionAtLeast(devfamily::version::kPulseEuUnits452);
+  const bool euUnits = devfamily::isMarlix452(type) && versionAtLeast(kPulseEuUnits452);
   if (euUnits) Frame(kEuUnitsFrame).setVisible(true);
-  if (devfamily::isMarlix233(type) && versionAtLeast(devfamily::version::kSlowPulseFilter233)) {
+  if (devfamily::isMarlix233(type) && versionAtLeast(kSlowPulseFilter233)) {
     Frame(kFilterFrame).setVisible(true);
     filterCountsKnown_ = true;
   }

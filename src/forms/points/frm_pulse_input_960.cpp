@@ -6,6 +6,13 @@
 #include "runtime/version_text.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Kiv960 series: the pulse input's frequency, and its today's total written (protocol versions).
+const QString kPulseFrequency960 = QStringLiteral("1.30");
+const QString kPulseTodaysTotal960 = QStringLiteral("2.02");
+}  // namespace
+
 namespace {
 
 // The PV4400 and the Kiv960L have these from their first version.
@@ -19,20 +26,19 @@ void unitLabel(PointForm& form, const char* name, int index, const char* text) {
 }  // namespace
 
 bool frmPulseInput_960::showsFrequency(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kPulseFrequency960)) ||
+  return (kivType == 6 && rt::versionAtLeast(version, kPulseFrequency960)) ||
          alwaysOnLaterFamilies(kivType);
 }
 
 bool frmPulseInput_960::locksAccumulatedPulses(qint16 kivType) { return kivType == 11; }
 
 bool frmPulseInput_960::opensTodaysTotal(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kPulseTodaysTotal960)) ||
+  return (kivType == 6 && rt::versionAtLeast(version, kPulseTodaysTotal960)) ||
          alwaysOnLaterFamilies(kivType);
 }
 
 frmPulseInput_960::frmPulseInput_960()
-    : PointForm(win::frmPulseInput_960.toString(), QStringLiteral("Pulse Input"), 105, 7) {
-  scanPeriodBox(kScanPeriodBox);
+    : PointForm(win::frmPulseInput_960.toString(), QStringLiteral("Pulse Input"), 105, {.tagBoxIndex = 7, .scanPeriodBox = kScanPeriodBox}) {
   pointSelector(QStringLiteral("&Pulse Inputs :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -57,7 +63,7 @@ frmPulseInput_960::frmPulseInput_960()
   // The frequency box's row caption is its "Frequency :" label; it shows and hides with the box.
   box(kFrequencyBox, 27, "Frequency :", kDisplay);
   unitLabel(*this, "Label", 23, "Pulses/Second");
-  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  scanningOptions(0, 0, 1, {2, 1, 1});
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
@@ -72,7 +78,7 @@ frmPulseInput_960::frmPulseInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Alar&ming", {{2, "Enabled", {20, 1, 1}}, {3, "Disabled", {20, 1, 0}}});
+  enabledOrDisabled(1, "Alar&ming", 2, 3, {20, 1, 1});
   checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
   box(15, 17, "&HiHi Alarm :");
   box(13, 16, "Hi&gh Alarm :");

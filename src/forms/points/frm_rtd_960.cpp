@@ -14,6 +14,13 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// RTD input: the zero shift of the Kiv960 series and of the PV4400 (the Kiv960L always has it).
+const QString kRtdZeroShift960 = QStringLiteral("3.00");
+const QString kRtdZeroShiftPv4400 = QStringLiteral("1.12");
+}  // namespace
+
 namespace {
 
 constexpr qint16 kRtdPointType = 106;
@@ -25,7 +32,7 @@ constexpr qint16 kScanEnabled = 1;
 
 }  // namespace
 
-frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral("RTD Input"), kRtdPointType, 6) {
+frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral("RTD Input"), kRtdPointType) {
   pointSelector(QStringLiteral("RTD &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -49,7 +56,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
            {10, "Deg K", {37, 255, 2}},
            {11, "Deg R", {37, 255, 3}},
            {14, "Ohms", {37, 255, 4}}});
-  options(0, "&Scanning", {{0, "Enabled", {2, 255, 1}}, {1, "Disabled", {2, 255, 0}}});
+  scanningOptions(0, 0, 1, {2, 255, 1});
   endPage();
 
   beginPage(QStringLiteral("Advanced "));
@@ -61,9 +68,9 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   sameRow();
   addLabel(QStringLiteral("Label"), 16, QStringLiteral("Seconds"));
   box(kZeroShiftBox, 19, "&Zero Shift :");
-  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
+  enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
   options(3, "RTD Alpha", {{6, "0.00385", {7, 1, 0}}, {7, "0.00392", {7, 1, 1}}});
-  options(4, "Cli&pping", {{8, "Enabled", {23, 1, 1}}, {9, "Disabled", {23, 1, 0}}});
+  enabledOrDisabled(4, "Cli&pping", 8, 9, {23, 1, 1});
   endPage();
 
   beginPage(QStringLiteral("RTD Calibration"));
@@ -76,7 +83,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {30, 1, 1}}, {3, "Disabled", {30, 1, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {30, 1, 1});
   checks(5, "RB&X Alarming", {{0, "On Alarm Set", 32}, {1, "On Alarm Clear", 31}});
   box(16, 27, "&HiHi Alarm :");
   box(14, 26, "Hi&gh Alarm :");
@@ -95,8 +102,8 @@ void frmRTD_960::beforeLoad() {
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView());
 
   const qint16 type = kivType();
-  const bool zeroShift = (devfamily::isKiv960(type) && versionAtLeast(devfamily::version::kRtdZeroShift960)) ||
-                         (devfamily::isPv4400(type) && versionAtLeast(devfamily::version::kRtdZeroShiftPv4400)) ||
+  const bool zeroShift = (devfamily::isKiv960(type) && versionAtLeast(kRtdZeroShift960)) ||
+                         (devfamily::isPv4400(type) && versionAtLeast(kRtdZeroShiftPv4400)) ||
                          devfamily::isKiv960L(type);
   // Hiding the box hides its caption with it.
   TextBox(kZeroShiftBox).setVisible(zeroShift);

@@ -21,6 +21,14 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Marlix 237: the soft points' descriptions in description files, and their event logging switch (protocol
+// versions).
+const QString kSoftPointDescriptions237 = QStringLiteral("1.20");
+const QString kSoftPointEventLogging237 = QStringLiteral("1.40");
+}  // namespace
+
 namespace {
 
 const QString kTextBox = QStringLiteral("TextBox");
@@ -56,7 +64,7 @@ std::optional<QStringList> split(const QByteArray& content) {
 
 // --- frmSoftPoint ---------------------------------------------------------------
 
-frmSoftPoint::frmSoftPoint() : PointForm(win::frmSoftPoint.toString(), QStringLiteral("Soft Point"), 17, 0) {
+frmSoftPoint::frmSoftPoint() : PointForm(win::frmSoftPoint.toString(), QStringLiteral("Soft Point"), 17, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Softpoints :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -103,10 +111,10 @@ void frmSoftPoint::beforeLoad() {
   const qint16 type = view ? view->KivType() : -1;
   const QString version = view ? view->KivProtocolVersion() : QString();
   const bool marlix237 = devfamily::isMarlix237(type);
-  mShowDescriptions = marlix237 && devfamily::atLeast(version, devfamily::version::kSoftPointDescriptions237);
+  mShowDescriptions = marlix237 && devfamily::atLeast(version, kSoftPointDescriptions237);
   for (int i = 23; i <= 26; ++i) Label(i).setVisible(mShowDescriptions);
   for (int i = kFirstDescriptionBox; i <= kLastDescriptionBox; ++i) TextBox(i).setVisible(mShowDescriptions);
-  const bool eventLogging = marlix237 && devfamily::atLeast(version, devfamily::version::kSoftPointEventLogging237);
+  const bool eventLogging = marlix237 && devfamily::atLeast(version, kSoftPointEventLogging237);
   Frame(kEventLoggingFrame).setVisible(eventLogging);
   // A hidden switch is neither read nor written: a device without it would refuse the whole point.
   OptionButton(0).setTag(eventLogging ? tagOf(Bits{22, 255, 1}) : QString());
@@ -331,7 +339,7 @@ int valueParameter(int frame, int number) {
 
 }  // namespace
 
-frmSoftPoint_960::frmSoftPoint_960() : PointForm(win::frmSoftPoint_960.toString(), QStringLiteral("Soft Point"), 98, 0) {
+frmSoftPoint_960::frmSoftPoint_960() : PointForm(win::frmSoftPoint_960.toString(), QStringLiteral("Soft Point"), 98, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Softpoints :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -386,7 +394,7 @@ void frmSoftPoint_960::beforeLoad() {
 
   int eventLogging = -1;
   if (extended) eventLogging = 61;
-  else if (marlix237 && devfamily::atLeast(version, devfamily::version::kSoftPointEventLogging237)) eventLogging = 43;
+  else if (marlix237 && devfamily::atLeast(version, kSoftPointEventLogging237)) eventLogging = 43;
   Frame1(kEventLoggingFrame).setVisible(eventLogging > 0);
   OptionButton(0).setTag(eventLogging > 0 ? tagOf(Bits{eventLogging, 255, 1}) : QString());
   OptionButton(1).setTag(eventLogging > 0 ? tagOf(Bits{eventLogging, 255, 0}) : QString());

@@ -6,6 +6,12 @@
 #include "runtime/version_text.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Kiv960 series: the system analog inputs' EU units (protocol version).
+const QString kSystemInputUnits960 = QStringLiteral("1.10");
+}  // namespace
+
 namespace {
 
 void unitLabel(PointForm& form, int index, const char* text) {
@@ -16,13 +22,12 @@ void unitLabel(PointForm& form, int index, const char* text) {
 }  // namespace
 
 bool frmSystemAnalogInput_960::showsUnits(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kSystemInputUnits960)) || kivType == 11 ||
+  return (kivType == 6 && rt::versionAtLeast(version, kSystemInputUnits960)) || kivType == 11 ||
          kivType == 15;
 }
 
 frmSystemAnalogInput_960::frmSystemAnalogInput_960()
-    : PointForm(win::frmSystemAnalogInput_960.toString(), QStringLiteral("System Analog Input"), 109, 6) {
-  withoutCopyPaste();
+    : PointForm(win::frmSystemAnalogInput_960.toString(), QStringLiteral("System Analog Input"), 109, {.copyPaste = false}) {
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -39,7 +44,7 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   box(5, Bind::activeAlarms(23), "Active Alar&ms :", kDisplay);
   sameRow();
   box(18, 23, {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  scanningOptions(0, 0, 1, {2, 1, 1});
   options(kUnitsFrame, "EU Value Units",
           {{6, "Volts", {24, 255, 0}}, {7, "milliVolts", {24, 255, 1}}, {10, "Deg K", {24, 255, 2}},
            {11, "Deg R", {24, 255, 3}}});
@@ -54,12 +59,12 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   box(10, 7, "&Raw A/D Input :", kDisplay);
   box(11, 4, "Actual &Scan :", kDisplay);
   unitLabel(*this, 16, "Seconds");
-  options(2, "A&verage Raw Value", {{4, "Enabled", {6, 1, 1}}, {5, "Disabled", {6, 1, 0}}});
-  options(4, "Cli&pping", {{8, "Enabled", {13, 1, 1}}, {9, "Disabled", {13, 1, 0}}});
+  enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
+  enabledOrDisabled(4, "Cli&pping", 8, 9, {13, 1, 1});
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {20, 1, 1}}, {3, "Disabled", {20, 1, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {20, 1, 1});
   checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
   box(15, 17, "&HiHi Alarm :");
   box(13, 16, "Hi&gh Alarm :");

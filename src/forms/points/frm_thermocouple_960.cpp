@@ -10,6 +10,20 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
+// The protocol versions from which this form shows what later firmware added.
+namespace {
+// Thermocouple inputs: the EU offset on the Kiv960 series (protocol version).
+const QString kThermocoupleOffset960 = QStringLiteral("2.01");
+// Thermocouple inputs: the failsafe mode (protocol versions).
+const QString kThermocoupleFailsafe960 = QStringLiteral("3.50");
+const QString kThermocoupleFailsafePv4400 = QStringLiteral("2.40");
+const QString kThermocoupleFailsafe960L = QStringLiteral("1.30");
+// Thermocouple inputs: the types follow the module in the slot (protocol versions; Kiv960 series 1 only).
+const QString kThermocoupleModules960 = QStringLiteral("3.20");
+const QString kThermocoupleModulesPv4400 = QStringLiteral("2.20");
+const QString kThermocoupleModules960L = QStringLiteral("1.10");
+}  // namespace
+
 namespace {
 
 // The point type whose logical points are the I/O slots, and its module code parameter.
@@ -27,33 +41,31 @@ void unitLabel(PointForm& form, int index, const char* text) {
 }  // namespace
 
 bool frmThermocouple_960::showsOffset(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, devfamily::version::kThermocoupleOffset960)) ||
+  return (kivType == 6 && rt::versionAtLeast(version, kThermocoupleOffset960)) ||
          kivType == 11 || kivType == 15;
 }
 
 bool frmThermocouple_960::showsFailsafe(qint16 kivType, const QString& version) {
   switch (kivType) {
-    case 6: return rt::versionAtLeast(version, devfamily::version::kThermocoupleFailsafe960);
-    case 11: return rt::versionAtLeast(version, devfamily::version::kThermocoupleFailsafePv4400);
-    case 15: return rt::versionAtLeast(version, devfamily::version::kThermocoupleFailsafe960L);
+    case 6: return rt::versionAtLeast(version, kThermocoupleFailsafe960);
+    case 11: return rt::versionAtLeast(version, kThermocoupleFailsafePv4400);
+    case 15: return rt::versionAtLeast(version, kThermocoupleFailsafe960L);
     default: return false;
   }
 }
 
 bool frmThermocouple_960::asksModule(qint16 kivType, qint16 series, const QString& version) {
   switch (kivType) {
-    case 6: return series == 1 && rt::versionAtLeast(version, devfamily::version::kThermocoupleModules960);
-    case 11: return rt::versionAtLeast(version, devfamily::version::kThermocoupleModulesPv4400);
-    case 15: return rt::versionAtLeast(version, devfamily::version::kThermocoupleModules960L);
+    case 6: return series == 1 && rt::versionAtLeast(version, kThermocoupleModules960);
+    case 11: return rt::versionAtLeast(version, kThermocoupleModulesPv4400);
+    case 15: return rt::versionAtLeast(version, kThermocoupleModules960L);
     default: return false;
   }
 }
 
 frmThermocouple_960::frmThermocouple_960()
-    : PointForm(win::frmThermocouple_960.toString(), QStringLiteral("Thermocouple Input"), 107, 5) {
-  withoutAutoScan();
-  scanPeriodBox(kScanPeriodBox);
-  deviceValuesOncePerLoad();
+    : PointForm(win::frmThermocouple_960.toString(), QStringLiteral("Thermocouple Input"), 107,
+                {.tagBoxIndex = 5, .autoScan = false, .scanPeriodBox = kScanPeriodBox, .deviceValuesOncePerLoad = true}) {
   pointSelector(QStringLiteral("&Thermocouple :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -69,7 +81,7 @@ frmThermocouple_960::frmThermocouple_960()
   box(4, Bind::activeAlarms(19), "Active Alarms :", kDisplay);
   sameRow();
   box(13, 19, {}, kDisplay).setWidth(600);
-  options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+  scanningOptions(0, 0, 1, {2, 1, 1});
   // The types in two rows: J, B, R, T, C above; K, E, S, "10", N below. No type has the value 7.
   beginFrame(QStringLiteral("Frame"), kTypeFrame, QStringLiteral("T&ype"));
   beginRow();
@@ -104,7 +116,7 @@ frmThermocouple_960::frmThermocouple_960()
   box(6, 6, "Actual Scan :", kDisplay);
   unitLabel(*this, 12, "Seconds");
   box(kOffsetBox, 20, "EU &Offset :");
-  options(3, "Average &Raw Value", {{6, "Enabled", {8, 1, 1}}, {7, "Disabled", {8, 1, 0}}});
+  enabledOrDisabled(3, "Average &Raw Value", 6, 7, {8, 1, 1});
   beginFrame(QStringLiteral("Frame"), kFailsafeFrame, QStringLiteral("Failsafe &Mode"));
   beginRow();
   addOptions({{22, "Enabled  (Use Failsafe Value)", {21, 255, 1}}, {21, "Disabled", {21, 255, 0}}});
@@ -114,7 +126,7 @@ frmThermocouple_960::frmThermocouple_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  options(1, "Ala&rming", {{2, "Enabled", {16, 1, 1}}, {3, "Disabled", {16, 1, 0}}});
+  enabledOrDisabled(1, "Ala&rming", 2, 3, {16, 1, 1});
   checks(5, "RB&X", {{0, "On Alarm Set", 18}, {1, "On Alarm Clear", 17}});
   box(10, 13, "&HiHi Alarm :");
   box(8, 12, "Hi&gh Alarm :");

@@ -24,8 +24,8 @@ const QString kStopScanCaption = QStringLiteral("St&op Scan");
 
 }  // namespace
 
-PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex)
-    : BoundForm(name, pointType), tagBoxIndex_(tagBoxIndex) {
+PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, PointFormOptions options)
+    : BoundForm(name, pointType), options_(options) {
   setCaption(caption);
   scanTimer_.onTimeout = [this] { scanTick(); };
 }
@@ -44,7 +44,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   linkTurn_.cancel();
   heldPoint_ = -1;
   // A form that keeps its device values per load takes them at its first opening.
-  if (valuesOncePerLoad_ && !loadValues_) loadValues_ = readDeviceValues();
+  if (options_.deviceValuesOncePerLoad && !loadValues_) loadValues_ = readDeviceValues();
   resetFlags();
   if (hasTabs()) SSTab().setTab(0);
 
@@ -64,9 +64,9 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
 void PointForm::afterReadStep() {
   FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
   // The engine gives every box its data type's filter at each load.
-  if (scanPeriodBox_ >= 0 && scanPeriodBox_ < static_cast<int>(keyFilter.size()))
-    keyFilter[static_cast<size_t>(scanPeriodBox_)] = kKeyFilterUnsignedDecimal;
-  if (!copyPaste_) lockCopyPaste();
+  if (options_.scanPeriodBox >= 0 && options_.scanPeriodBox < static_cast<int>(keyFilter.size()))
+    keyFilter[static_cast<size_t>(options_.scanPeriodBox)] = kKeyFilterUnsignedDecimal;
+  if (!options_.copyPaste) lockCopyPaste();
 }
 
 void PointForm::lockCopyPaste() {
@@ -82,8 +82,8 @@ void PointForm::lockCopyPaste() {
 
 void PointForm::cmdButton_Click(int index) {
   // The buttons a form goes without do nothing, whatever the form is doing.
-  if (!copyPaste_ && (index == kButtonCopy || index == kButtonPaste)) return;
-  if (!autoScan_ && index == kButtonAutoScan) return;
+  if (!options_.copyPaste && (index == kButtonCopy || index == kButtonPaste)) return;
+  if (!options_.autoScan && index == kButtonAutoScan) return;
   if (busy_) {
     if (index == kButtonAutoScan && mScanMode == 1) mStopScanRequested = true;
     return;
@@ -226,9 +226,9 @@ void PointForm::runHeldPointChange() {
 // --- auto scan ----------------------------------------------------------------
 
 void PointForm::StartAutoScan() {
-  if (!autoScan_) return;
+  if (!options_.autoScan) return;
   cmdButton(kButtonAutoScan).setCaption(kStopScanCaption);
-  if (copyPaste_) {
+  if (options_.copyPaste) {
     enableButton(kButtonCopy, false);
     enableButton(kButtonPaste, false);
   }
@@ -246,14 +246,14 @@ void PointForm::StartAutoScan() {
 }
 
 void PointForm::StopAutoScan() {
-  if (!autoScan_) return;
+  if (!options_.autoScan) return;
   cmdButton(kButtonAutoScan).setCaption(kAutoScanCaption);
   mScanTimerOn = false;
   mCloseRequested = false;
   mStopScanRequested = false;
   scanTimer_.stop();
   // Copy is an editing command of read-only mode: it stays disabled there.
-  if (copyPaste_) enableButton(kButtonCopy, !mReadOnly);
+  if (options_.copyPaste) enableButton(kButtonCopy, !mReadOnly);
   enableButton(kButtonUpdate, true);
   enableButton(kButtonOK, true);
   ComboBox(0).setEnabled(true);
@@ -370,11 +370,17 @@ ui::Frame& PointForm::rbxAlarming(int frameIndex, int firstOption, int parameter
                   {firstOption + 3, "On Alarm Set and Clear", {parameter, 96, 96}}});
 }
 
+ui::Frame& PointForm::enabledOrDisabled(int frameIndex, const QString& caption, int enabledOption,
+                                        int disabledOption, Bits enabled) {
+  const Bits disabled{enabled.parameter, enabled.mask, enabled.bits != 0 ? 0 : enabled.mask};
+  return options(frameIndex, caption, {{enabledOption, "Enabled", enabled}, {disabledOption, "Disabled", disabled}});
+}
+
 void PointForm::pointSelector(const QString& caption) {
   const QString t = QString::number(pointType());
   beginRow();
   addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
-  addTextBox(kTextBox, tagBoxIndex_, tagOf(Bind(0)), QStringLiteral("&Tag :"));
+  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), QStringLiteral("&Tag :"));
   end();
 }
 
@@ -384,12 +390,12 @@ void PointForm::finish() {
   ui::Control& copy = addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
   ui::Control& paste = addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste"));
   paste.setEnabled(false);
-  if (!copyPaste_) {
+  if (!options_.copyPaste) {
     copy.setEnabled(false);
     copy.setVisible(false);
     paste.setVisible(false);
   }
-  if (autoScan_) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
+  if (options_.autoScan) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
   addCommandButton(kButton, kButtonUpdate, QStringLiteral("    &Update"));
   addCommandButton(kButton, kButtonOK, QStringLiteral("    OK")).setDefault(true);
   addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);

@@ -11,7 +11,7 @@
 //     pointSelector("E&xamples :");           // ComboBox(0) "46.999", Tag box "46.0"
 //     beginPage("General");
 //     box(0, Bind::pointNumber(), "Point Number :", kDisplay);
-//     options(0, "&Scanning", {{0, "Enabled", {2, 1, 1}}, {1, "Disabled", {2, 1, 0}}});
+//     scanningOptions(0, 0, 1, {2, 1, 1});     // "&Scanning": Enabled 0, Disabled 1 over bit 0 of parameter 2
 //     endPage();
 //     finish();
 //   }
@@ -23,13 +23,14 @@
 // leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
 // formUnloading() for a further timer or page of its own.
 //
-// A form that departs from the standard row says so in its constructor,
-// before finish(), with the options below:
+// The sections that recur are built from the blocks below (scanningOptions,
+// enabledOrDisabled, rbxAlarming) rather than written out again.
 //
-//   withoutAutoScan();          // no Auto Scan button and no scan timer
-//   withoutCopyPaste();         // Copy and Paste hidden, disabled and inert
-//   scanPeriodBox(2);           // TextBox(2) takes digits and one decimal separator
-//   deviceValuesOncePerLoad();  // type, series and version taken at the first opening
+// A form that departs from the standard one says so with its options
+// (PointFormOptions), given at construction:
+//
+//   PointForm(name, caption, 107, {.tagBoxIndex = 5, .autoScan = false, .scanPeriodBox = 2,
+//                                  .deviceValuesOncePerLoad = true})
 #pragma once
 
 #include "app/timer.h"
@@ -39,12 +40,36 @@
 #include <memory>
 #include <optional>
 
+// How a point form departs from the standard one.
+struct PointFormOptions {
+  // The TextBox that holds the point's tag.
+  int tagBoxIndex = 6;
+  // False: finish() makes no Auto Scan button (12) and the form has no scan
+  // timer, so Cancel always closes at once and a close is refused only while
+  // the form is busy.
+  bool autoScan = true;
+  // False: finish() makes Copy and Paste (buttons 4 and 5) hidden and
+  // disabled; they stay so after every read (the engine's clipboard check
+  // included), their clicks do nothing, and auto scan neither disables nor
+  // enables them.
+  bool copyPaste = true;
+  // The scan period box, -1 for none: its TextBox takes Backspace, the digits
+  // and the locale's decimal separator once; the other separator and every
+  // other key are refused (the engine's unsigned decimal filter, set after
+  // every read).
+  int scanPeriodBox = -1;
+  // True: the device type, series and protocol version are taken from the
+  // parent view once, when the form first opens, and kept while the form
+  // stays loaded: a later opening on another point uses them as they were.
+  bool deviceValuesOncePerLoad = false;
+};
+
 class PointForm : public BoundForm {
  public:
   // Index of the Auto Scan / Stop Scan button in cmdButton.
   static constexpr int kButtonAutoScan = 12;
 
-  PointForm(const QString& name, const QString& caption, qint16 pointType, int tagBoxIndex = 6);
+  PointForm(const QString& name, const QString& caption, qint16 pointType, PointFormOptions options = {});
   ~PointForm() override;
 
   // Opens the form on point iPointNumber (from 1) of its point type, modal
@@ -83,10 +108,10 @@ class PointForm : public BoundForm {
   ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab"), 0); }
   bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
-  ui::TextBox& tagBox() const { return TextBox(tagBoxIndex_); }
-  // The form has the Auto Scan button, Copy and Paste (see the options below).
-  bool hasAutoScan() const { return autoScan_; }
-  bool hasCopyPaste() const { return copyPaste_; }
+  ui::TextBox& tagBox() const { return TextBox(options_.tagBoxIndex); }
+  // The form has the Auto Scan button, Copy and Paste (see PointFormOptions).
+  bool hasAutoScan() const { return options_.autoScan; }
+  bool hasCopyPaste() const { return options_.copyPaste; }
 
  protected:
   // A button of the form's own (not one of the standard row), run while the form is busy.
@@ -117,24 +142,6 @@ class PointForm : public BoundForm {
   // reported why), and the form stays as it is with its edits.
   virtual bool acceptSave() { return true; }
 
-  // --- options (builder calls before finish()) ----------------------------------
-  // No auto scan: finish() makes no Auto Scan button (12) and the form has no
-  // scan timer, so Cancel always closes at once and a close is refused only
-  // while the form is busy.
-  void withoutAutoScan() { autoScan_ = false; }
-  // No Copy and Paste: finish() makes buttons 4 and 5 hidden and disabled;
-  // they stay so after every read (the engine's clipboard check included),
-  // their clicks do nothing, and auto scan neither disables nor enables them.
-  void withoutCopyPaste() { copyPaste_ = false; }
-  // The scan period box: TextBox(index) takes Backspace, the digits and the
-  // locale's decimal separator once; the other separator and every other key
-  // are refused (the engine's unsigned decimal filter, set after every read).
-  void scanPeriodBox(int index) { scanPeriodBox_ = index; }
-  // The device type, series and protocol version are taken from the parent
-  // view once, when the form first opens, and kept while the form stays
-  // loaded: a later opening on another point uses them as they were.
-  void deviceValuesOncePerLoad() { valuesOncePerLoad_ = true; }
-
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
   void setBusy(bool busy);
@@ -154,8 +161,19 @@ class PointForm : public BoundForm {
   // --- the point selection's builder -----------------------------------------------
   // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
   void pointSelector(const QString& caption);
+  // --- the sections that recur (blocks) --------------------------------------------
   // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
   ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
+  // A frame of two options, "Enabled" (enabledOption) and "Disabled"
+  // (disabledOption), over the bits of `enabled`: Enabled holds enabled.bits,
+  // Disabled the other value of the mask (0 when Enabled's bits are set, the
+  // whole mask when they are clear, as the devices store an "off" flag).
+  ui::Frame& enabledOrDisabled(int frameIndex, const QString& caption, int enabledOption, int disabledOption,
+                               Bits enabled);
+  // The "&Scanning" frame every point form has: enabledOrDisabled over the scanning flag.
+  ui::Frame& scanningOptions(int frameIndex, int enabledOption, int disabledOption, Bits enabled) {
+    return enabledOrDisabled(frameIndex, QStringLiteral("&Scanning"), enabledOption, disabledOption, enabled);
+  }
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 
@@ -189,13 +207,9 @@ class PointForm : public BoundForm {
   // Keeps Copy and Paste out of use on a form without them.
   void lockCopyPaste();
 
-  bool autoScan_ = true;
-  bool copyPaste_ = true;
-  int scanPeriodBox_ = -1;
-  bool valuesOncePerLoad_ = false;
+  const PointFormOptions options_;
   std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load
 
-  int tagBoxIndex_;
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none

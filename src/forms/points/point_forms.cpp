@@ -1,5 +1,6 @@
 // The point forms' registry entries and their registration.
 #include "forms/points/point_forms.h"
+#include "dictionary/device_families.h"
 
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/points/frm_analog_input.h"
@@ -124,19 +125,19 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmFSTParameter>(kSlotFstParameter, win::frmFSTParameter, {2, 3, 4, 8, 10}),
       entryOf<frmPulseInput>(kSlotPulseInput, win::frmPulseInput, {2, 3, 4, 8, 10}),
       // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
-      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, {6, 11, 15}),
-      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, {6, 11, 15}),
-      entryOf<frmDiscreteInput_960>(kSlotDiscreteInput960, win::frmDiscreteInput_960, {6, 11, 15}),
-      entryOf<frmFSTParameter_960>(kSlotFstParameter960, win::frmFSTParameter_960, {6, 11, 15}),
-      entryOf<frmRTD_960>(kSlotRtd960, win::frmRTD_960, {6, 11, 15}),
+      entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, devfamily::kFlagshipTypes),
+      entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, devfamily::kFlagshipTypes),
+      entryOf<frmDiscreteInput_960>(kSlotDiscreteInput960, win::frmDiscreteInput_960, devfamily::kFlagshipTypes),
+      entryOf<frmFSTParameter_960>(kSlotFstParameter960, win::frmFSTParameter_960, devfamily::kFlagshipTypes),
+      entryOf<frmRTD_960>(kSlotRtd960, win::frmRTD_960, devfamily::kFlagshipTypes),
       // The 960-series inputs: pulse, thermocouple and the device's own system inputs.
-      entryOf<frmPulseInput_960>(kSlotPulseInput960, win::frmPulseInput_960, {6, 11, 15}),
-      entryOf<frmThermocouple_960>(kSlotThermocouple960, win::frmThermocouple_960, {6, 11, 15}),
-      entryOf<frmSystemAnalogInput_960>(kSlotSystemAnalogInput960, win::frmSystemAnalogInput_960, {6, 11, 15}),
+      entryOf<frmPulseInput_960>(kSlotPulseInput960, win::frmPulseInput_960, devfamily::kFlagshipTypes),
+      entryOf<frmThermocouple_960>(kSlotThermocouple960, win::frmThermocouple_960, devfamily::kFlagshipTypes),
+      entryOf<frmSystemAnalogInput_960>(kSlotSystemAnalogInput960, win::frmSystemAnalogInput_960, devfamily::kFlagshipTypes),
       // The PID loops: the older series, the 520 series, and the flagship series with its trend.
       entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
       entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),
-      entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, {6, 11, 15}),
+      entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, devfamily::kFlagshipTypes),
       // The soft points: the older series' with their descriptions on the Marlix 237, and the
       // flagship series', which the Marlix 237 has as its extended soft points.
       entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, {2, 3, 4, 8, 10}),

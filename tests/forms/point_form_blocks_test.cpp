@@ -1,0 +1,87 @@
+// The point form's blocks (the sections that recur: the scanning options, an
+// enabled/disabled pair, RBX alarming) against the same sections written out
+// by hand: each block makes the same controls, in the same order, with the
+// same captions, containers and bindings.
+#include "forms_fixture.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace formstest;
+
+namespace {
+
+// One line per control in creation order: kind, name, index, container,
+// caption and the binding Tag.
+QStringList layoutOf(const PointForm& form) {
+  QStringList lines;
+  for (const ui::Control* c : form.controls()) {
+    QString caption;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(c->widget())) caption = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(c->widget())) caption = group->title();
+    else if (const QLabel* label = c->captionLabel()) caption = label->text();
+    const ui::Control* in = c->Container();
+    lines << QStringLiteral("%1 %2(%3) in %4 tab %5 \"%6\" tag \"%7\"")
+                 .arg(c->TypeName(), c->Name())
+                 .arg(c->Index())
+                 .arg(in ? QStringLiteral("%1(%2)").arg(in->Name()).arg(in->Index()) : QStringLiteral("-"))
+                 .arg(c->ContainerTab())
+                 .arg(caption, c->Tag());
+  }
+  return lines;
+}
+
+// A form of the older discrete input's point type, its sections written out.
+class HandWritten : public PointForm {
+ public:
+  HandWritten() : PointForm(QStringLiteral("frmBlocks"), QStringLiteral("Blocks"), 1, {.tagBoxIndex = 0}) {
+    pointSelector(QStringLiteral("&Points :"));
+    beginPage(QStringLiteral("General"));
+    options(2, QStringLiteral("&Scanning"), {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
+    options(3, QStringLiteral("Ala&rming"), {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});
+    options(4, QStringLiteral("Halt PID On R&eset"), {{10, "Enabled", {3, 255, 1}}, {9, "Disabled", {3, 255, 0}}});
+    endPage();
+    beginPage(QStringLiteral("Alarms"));
+    options(6, QStringLiteral("RB&X Alarming"),
+            {{13, "Disabled", {3, 96, 0}},
+             {14, "On Alarm Set", {3, 96, 64}},
+             {15, "On Alarm Clear", {3, 96, 32}},
+             {16, "On Alarm Set and Clear", {3, 96, 96}}});
+    endPage();
+    finish();
+  }
+};
+
+// The same form from the blocks.
+class FromBlocks : public PointForm {
+ public:
+  FromBlocks() : PointForm(QStringLiteral("frmBlocks"), QStringLiteral("Blocks"), 1, {.tagBoxIndex = 0}) {
+    pointSelector(QStringLiteral("&Points :"));
+    beginPage(QStringLiteral("General"));
+    scanningOptions(2, 5, 6, {3, 128, 0});
+    enabledOrDisabled(3, QStringLiteral("Ala&rming"), 7, 8, {3, 16, 16});
+    enabledOrDisabled(4, QStringLiteral("Halt PID On R&eset"), 10, 9, {3, 255, 1});
+    endPage();
+    beginPage(QStringLiteral("Alarms"));
+    rbxAlarming(6, 13, 3);
+    endPage();
+    finish();
+  }
+};
+
+class PointFormBlocks : public FormsTest {};
+
+TEST_F(PointFormBlocks, EachBlockLaysOutAndBindsAsTheHandWrittenSection) {
+  auto* hand = new HandWritten();
+  auto* blocks = new FromBlocks();
+  const QStringList expected = layoutOf(*hand);
+  const QStringList actual = layoutOf(*blocks);
+  hand->Unload();
+  blocks->Unload();
+  // The sections are there at all: the scanning pair, bound to bit 7 of parameter 3.
+  ASSERT_TRUE(expected.filter(QStringLiteral("\"Disabled\"")).size() >= 3) << expected.join('\n').toStdString();
+  EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+}  // namespace
