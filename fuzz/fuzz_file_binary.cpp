@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const rt::Error&) {
     // A reported failure is a sound end for a damaged file.
   }
-  fuzzing::messages().clear();
+  fuzzing::endInput();
   return 0;
 }

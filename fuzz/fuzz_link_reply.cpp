@@ -44,7 +44,6 @@ struct Link {
   // The device that answers every request with the input.
   kivsim::Simulator fuzzed{240, 240};
   QByteArray reply;
-  quint16 fuzzedPort = 0;
   std::shared_ptr<clsKivData> data;
   std::shared_ptr<clsKiv> kiv;
   std::shared_ptr<clsView> view;
@@ -55,12 +54,12 @@ struct Link {
   std::abort();
 }
 
-bool connectTo(quint16 port) {
+// The link to a simulated device runs in memory: no socket round trip per
+// exchange, so an input costs what the program's own code costs.
+bool connectTo(kivsim::Simulator& device) {
   gComm().ClosePort();
   gComm().CommPort(-1);
-  gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
-  gComm().TcpIpPort(port);
-  return commForm().OpenCommPort(1, false);
+  return commForm().OpenTransport(device.connectInMemory());
 }
 
 // Identifies a device through `kiv`, held by a new online view that is the active view.
@@ -90,8 +89,7 @@ Link& link() {
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
-    const quint16 port = l->device.listenTcp();
-    if (port == 0 || !connectTo(port)) fail("cannot reach the simulated device");
+    if (!connectTo(l->device)) fail("cannot reach the simulated device");
     l->data = std::make_shared<clsKivData>();
     l->kiv = std::make_shared<clsKiv>();
     bool identified = false;
@@ -100,8 +98,7 @@ Link& link() {
 
     for (int opcode = 0; opcode < 255; ++opcode)
       l->fuzzed.setHandler(static_cast<std::uint8_t>(opcode), [l](const QByteArray&) { return l->reply; });
-    l->fuzzedPort = l->fuzzed.listenTcp();
-    if (l->fuzzedPort == 0 || !connectTo(l->fuzzedPort)) fail("cannot reach the fuzzed device");
+    if (!connectTo(l->fuzzed)) fail("cannot reach the fuzzed device");
     // One attempt, a short wait: a reply that never completes costs little.
     gComm().NumRetries(0);
     gComm().TotalTimeoutConstant(0.05f);
@@ -135,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   Link& l = link();
   l.fuzzed.clearFaults();
+  // What the device saw is of no use here: kept, it would grow with every input.
+  l.fuzzed.clearRequests();
   l.reply = QByteArray(reinterpret_cast<const char*>(data + 3), static_cast<qsizetype>(size - 3));
   injectDamage(l, data[1], data[2]);
   const qint16 pointType = data[2];
@@ -167,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const rt::Error&) {
     // A reported failure is a sound end for a damaged reply.
   }
-  fuzzing::messages().clear();
+  fuzzing::endInput();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -22,6 +23,7 @@ struct State {
   std::unique_ptr<QApplication> app;
   std::unique_ptr<QTemporaryDir> dir;
   std::shared_ptr<ui::ScriptedInteraction> messages;
+  std::shared_ptr<ui::RecordingStatusBar> status;
 };
 
 State& state() {
@@ -41,14 +43,21 @@ void setUp() {
   static char* argv[] = {name, nullptr};
   s.app = std::make_unique<QApplication>(argc, argv);
   QLocale::setDefault(QLocale::c());
-  s.dir = std::make_unique<QTemporaryDir>();
+  // The databases and scratch files of the run live in memory where the
+  // system offers a memory file system: an input then costs what the
+  // program's code and SQLite cost, not a disk's flush per write.
+  const QFileInfo shm(QStringLiteral("/dev/shm"));
+  s.dir = shm.isDir() && shm.isWritable()
+              ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vantrel-fuzz-XXXXXX"))
+              : std::make_unique<QTemporaryDir>();
+  if (s.dir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(s.dir->path()));
   if (!s.dir->isValid()) {
     std::fprintf(stderr, "fuzz: no temporary folder\n");
     std::abort();
   }
   app::setSettingsFile(s.dir->filePath(QStringLiteral("Vantrel.ini")));
   s.messages = ui::installScriptedInteraction();
-  ui::installRecordingStatusBar();
+  s.status = ui::installRecordingStatusBar();
   app::useFastForwardClock();
   const QDir built(QStringLiteral(VANTREL_DATABASE_DIR));
   for (const QString& f : built.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdw")}, QDir::Files)) {
@@ -65,6 +74,15 @@ void setUp() {
 QString folder() { return state().dir->path(); }
 
 ui::ScriptedInteraction& messages() { return *state().messages; }
+
+void endInput() {
+  // What an input left in the recorders goes, so a long run's memory stays flat.
+  State& s = state();
+  s.messages->clear();
+  s.messages->fileDialogs.clear();
+  s.status->textHistory.clear();
+  s.status->pictureHistory.clear();
+}
 
 QString writeScratch(const QString& name, const QByteArray& bytes) {
   const QString path = QDir(folder()).filePath(name);

@@ -21,6 +21,9 @@ void setUp();
 QString folder();
 // The scripted interaction, to drop the messages an input left.
 ui::ScriptedInteraction& messages();
+// Drops what an input left behind: the messages it raised and the status
+// texts it wrote (kept, they would grow with every input).
+void endInput();
 // Writes the bytes to a scratch file of the private folder and returns its path.
 QString writeScratch(const QString& name, const QByteArray& bytes);
 

@@ -20,10 +20,12 @@
 #include "link/frame.h"
 #include "runtime/error.h"
 #include "sim_link.h"
+#include "sim_memory_link.h"
 
 namespace kivsim {
 
 using detail::Line;
+using detail::MemoryLine;
 using detail::ModemLine;
 using detail::PtyLine;
 using detail::TcpLine;
@@ -327,6 +329,12 @@ quint16 Simulator::listenTcp(quint16 port) {
     return 0;
   }
   return server->serverPort();
+}
+
+std::unique_ptr<comm::Transport> Simulator::connectInMemory() {
+  auto line = std::make_shared<MemoryLine>([this](MemoryLine* l) { d->retire(l); });
+  d->attach(line);
+  return line->makeTransport();
 }
 
 void Simulator::disconnectTcpClients() {

@@ -7,6 +7,8 @@
 // swapped. Faults can be injected on demand for the next requests.
 #pragma once
 
+#include "comm/transport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -105,6 +107,10 @@ class Simulator {
   quint16 listenTcp(quint16 port = 0);
   // Drops every TCP client (a line drop on TCP).
   void disconnectTcpClients();
+  // A new line to the device held in memory: the returned transport is the
+  // program's end, opened by the communication form like any other link;
+  // bytes cross through the event loop, with no socket or terminal between.
+  std::unique_ptr<comm::Transport> connectInMemory();
   // Opens a pseudo-terminal whose slave path the program opens as a serial port.
   // Returns the slave path, empty on failure.
   QString openPty();

@@ -104,6 +104,7 @@ void frmComm::clearFlags() {
   cancel_ = false;
   callUp_ = false;
   lineLost_ = false;
+  lossReported_ = false;
 }
 
 QStringList frmComm::ModemList() const { return comm::modemNames(); }
@@ -180,11 +181,14 @@ void frmComm::onTcpDisconnected() {
 void frmComm::onLineLost() {
   if (lineLost_) return;
   lineLost_ = true;
-  // The indicator and the status line say so at once; the message follows
-  // from the event loop, outside the transport's own event, and only once:
-  // every later exchange on this link fails quietly (the port is closed).
+  // The indicator and the status line say so at once. The message comes
+  // once, outside the transport's own event: at the end of the attempt that
+  // was waiting (before its caller reports what failed), or from the event
+  // loop when the line went while idle. Every later exchange on this link
+  // fails quietly (the port is closed).
   ShowOffLine();
   UpdateStatusBar(QString::fromLatin1(kLineLostStatus));
+  if (inAttempt_) return;
   const std::weak_ptr<frmComm> weak = weak_from_this();
   app::singleShot(0, [weak] {
     const std::shared_ptr<frmComm> form = weak.lock();
@@ -194,7 +198,9 @@ void frmComm::onLineLost() {
 
 void frmComm::reportLineLost() {
   // A new connection since the loss has nothing to report.
-  if (lineLost_) warn(QString::fromLatin1(kLineLostText));
+  if (!lineLost_ || lossReported_) return;
+  lossReported_ = true;
+  warn(QString::fromLatin1(kLineLostText));
 }
 
 void frmComm::watchCarrier() {
@@ -491,6 +497,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
     }
   }
   inAttempt_ = false;
+  if (lineLost_ && !unloaded_) reportLineLost();
   return result;
 }
 

@@ -102,6 +102,7 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool inAttempt_ = false;
   bool closing_ = false;          // the form itself is closing the port
   bool lineLost_ = false;
+  bool lossReported_ = false;
   qint32 kivId_ = 0;
   bool reconnect_ = false;
   bool unloaded_ = false;

@@ -2,7 +2,6 @@
 #include "shell/frm_about.h"
 
 #include <QDesktopServices>
-#include <QLabel>
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
@@ -56,8 +55,8 @@ frmAbout::frmAbout() : ui::Form(QString::fromLatin1(kName)) {
   }
   // Names in one column, versions in the next.
   int nameWidth = 0;
-  for (ui::Label* l : fileLabels_) nameWidth = std::max(nameWidth, l->label()->sizeHint().width());
-  for (ui::Label* l : fileLabels_) l->label()->setMinimumWidth(nameWidth + 12);
+  for (ui::Label* l : fileLabels_) nameWidth = std::max(nameWidth, l->widget()->sizeHint().width());
+  for (ui::Label* l : fileLabels_) l->widget()->setFixedWidth(nameWidth + 12);
   end();
   buildDate_ = &addLabel(QStringLiteral("grdBuildDate"));
   partNumber_ = &addLabel(QStringLiteral("lbPartNumber"), -1, QString::fromLatin1(kPartNumbers[0]));

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 
 using namespace formstest;
 
@@ -36,7 +37,7 @@ class RenderForms : public FormsTest {
 
  protected:
   // Draws the form with each of its pages shown, side by side, into one picture.
-  static QString render(PointForm& f, const QString& name = {}) {
+  QString render(PointForm& f, const QString& name = {}) {
     f.adjustSize();
     QList<QPixmap> pages;
     if (!f.hasTabs()) {
@@ -48,8 +49,32 @@ class RenderForms : public FormsTest {
       QCoreApplication::processEvents();
       pages << f.grab();
     }
+    pages_ = pages;
     return savePagesSideBySide(pages, (name.isEmpty() ? f.Name() : name) + QStringLiteral(".png"));
   }
+
+  // The picture holds every page of the form side by side: one page a tab,
+  // each with something drawn on it, and no two tabs showing the same page.
+  void expectEveryPageDrawn(const PointForm& f, const QString& path) const {
+    const QImage sheet(path);
+    ASSERT_FALSE(sheet.isNull()) << path.toStdString();
+    ASSERT_EQ(pages_.size(), f.hasTabs() ? f.SSTab().Tabs() : 1);
+    int x = 0;
+    for (int i = 0; i < pages_.size(); ++i) {
+      SCOPED_TRACE(i);
+      const QImage page = sheet.copy(x, 0, pages_[i].width(), pages_[i].height());
+      x += pages_[i].width();
+      // Labels, fields and frames: a page of one or two colours drew nothing.
+      QSet<QRgb> colours;
+      for (int y = 0; y < page.height() && colours.size() < 16; y += 2)
+        for (int px = 0; px < page.width() && colours.size() < 16; px += 2) colours.insert(page.pixel(px, y));
+      EXPECT_GE(colours.size(), 16) << "page " << i << " is nearly blank";
+      for (int j = 0; j < i; ++j) EXPECT_NE(pages_[j].toImage(), pages_[i].toImage()) << "pages " << j << " and " << i;
+    }
+  }
+
+ private:
+  QList<QPixmap> pages_;
 };
 
 struct RenderCase {
@@ -84,8 +109,7 @@ TEST_F(RenderForms, EachAnalogFormIsDrawnToAPicture) {
     ASSERT_TRUE(f) << c.pointType;
     const QString path = render(*f);
     ASSERT_FALSE(path.isEmpty()) << c.pointType;
-    const QImage back(path);
-    EXPECT_GT(back.width(), back.height()) << c.pointType;
+    expectEveryPageDrawn(*f, path);
     EXPECT_EQ(f->tagBox().Text(), QStringLiteral("INLET")) << c.pointType;
   }
 }
@@ -129,7 +153,7 @@ TEST_F(RenderForms, EachDiscretePulseAndFstFormIsDrawnFilledFromTheSimulator) {
     EXPECT_TRUE(f->tagBox().Text().startsWith(QStringLiteral("SITE"))) << f->tagBox().Text().toStdString();
     const QString path = render(*f);
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QImage(path).width(), QImage(path).height());
+    expectEveryPageDrawn(*f, path);
   }
 }
 
@@ -197,7 +221,7 @@ TEST_F(RenderForms, EachSoftPointFormIsDrawnFilledFromTheSimulator) {
     EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("EXT CALC"));
     const QString path = render(*f, QString::fromLatin1(c.file));
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QImage(path).width(), QImage(path).height());
+    expectEveryPageDrawn(*f, path);
   }
 }
 
@@ -227,7 +251,7 @@ TEST_F(RenderForms, EachInputFormOfThe960SeriesIsDrawnFilledFromTheSimulator) {
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
     const QString path = render(*f, QString::fromLatin1(c.picture));
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QImage(path).width(), QImage(path).height());
+    expectEveryPageDrawn(*f, path);
     closeForms();
   }
 }

@@ -227,7 +227,7 @@ const FailingRun kFailingRuns[] = {
     {"a line that drops during the connect", {"--line-drop-after", "2"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
-     "TCPIP directive failed: No Response From Device"},
+     "TCPIP directive failed: The connection to the device was lost."},
     {"a line that drops halfway through the save", {"--line-drop-after", "30"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,

@@ -5,6 +5,10 @@
 #include "db/recordset.h"
 #include "runtime/error.h"
 #include "views/file_data_960.h"
+#include "views/config_file_960.h"
+#include "views/views.h"
+
+#include "db/connection.h"
 
 #include <functional>
 
@@ -122,9 +126,28 @@ TEST_F(FileData, PositionsAfterTheTableReadAsNone) {
   EXPECT_EQ(data.PointTypePosition(1000), 0);
 }
 
-TEST_F(FileData, ReleaseOfAnUnfilledHolderRunsToTheEnd) {
-  auto data = std::make_unique<clsFileData_960>();
-  EXPECT_NO_THROW(data.reset());
+TEST_F(FileData, ReleaseOfAnOpenFileClosesItsRowsAndItsConnection) {
+  // A file opened as the main window opens it; whoever still holds its rows
+  // or its connection after the data object goes finds them closed, so the
+  // file is let go at once.
+  const QString file = cfgtest::flagshipFile(6).write(path(QStringLiteral("release.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(file, false, false);
+  ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();
+  const std::shared_ptr<db::Connection> connection = opened.data().cnConfigDB;
+  const std::shared_ptr<db::Recordset> rows = opened.data().rsConfigData;
+  ASSERT_TRUE(connection && connection->isOpen());
+  ASSERT_TRUE(rows && rows->State() == db::ObjectState::Open);
+  const std::weak_ptr<ConfigDataStore> data = opened.reader->ConfigData();
+  gViews().Remove(opened.view->Key());
+  opened.view.reset();
+  opened.reader.reset();
+  ASSERT_TRUE(data.expired()) << "held by " << data.use_count();
+  EXPECT_FALSE(connection->isOpen());
+  EXPECT_EQ(rows->State(), db::ObjectState::Closed);
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+  // A holder that was never filled is released just the same.
+  auto empty = std::make_unique<clsFileData_960>();
+  empty.reset();
 }
 
 }  // namespace
