@@ -17,11 +17,11 @@ set(typed_state_home platform/app/program_state.cpp)
 # only shrinks.
 set(function_services
   "shell/screen_forms.cpp:WindowRegistry*"
-  "dictionary/form_services.cpp:PromptForTlpFn"
-  "dictionary/form_services.cpp:std::function<void()>"
-  "dictionary/form_services.cpp:PointTagsFn"
-  "dictionary/form_services.cpp:std::function<ui::Form*()>"
-  "dictionary/frm_tlp.cpp:TlpSelectorHost")
+  "formkit/form_services.cpp:PromptForTlpFn"
+  "formkit/form_services.cpp:std::function<void()>"
+  "formkit/form_services.cpp:PointTagsFn"
+  "formkit/form_services.cpp:std::function<ui::Form*()>"
+  "formkit/frm_tlp.cpp:TlpSelectorHost")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(faults)
