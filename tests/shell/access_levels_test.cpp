@@ -100,7 +100,7 @@ TEST_P(DispatchByLevels, RefusesOrOpensReadOnlyOrFully) {
   gAccessLevel() = c.userLevel;
   view = openOnlineView(6);
   window->ShowTheForm(1, 2);
-  auto& form = dynamic_cast<PlaceholderScreenForm&>(*window->screenForms().form(28));
+  auto& form = dynamic_cast<shelltest::RecordingScreenForm&>(*window->screenForms().form(28));
   EXPECT_EQ(form.showCount, c.opened ? 1 : 0);
   if (c.opened) EXPECT_EQ(form.mReadOnly, c.readOnly);
   // A refused screen says nothing.
