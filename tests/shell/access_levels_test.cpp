@@ -50,7 +50,7 @@ TEST_F(AccessLevels, TheTableTakesEachScreenFunctionsLastRowAndSkipsTheOthers) {
                           "(6, 1, 'Too big', 3, 100, '', 0, 0, 0),"
                           "(7, 1, 'None', 4, NULL, '', 0, 0, 0),"
                           "(8, 1, 'Last', 5, 99, '', 0, 1, 1)"));
-  resetScreenAccess();
+  closeEveryScreen();
   LoadVantrelSecurityDef();
   struct Cell {
     int screenFunction;
@@ -95,7 +95,7 @@ class DispatchByLevels : public AccessLevels, public ::testing::WithParamInterfa
 TEST_P(DispatchByLevels, RefusesOrOpensReadOnlyOrFully) {
   const DispatchLevels& c = GetParam();
   menuRows(QString::fromLatin1(c.rows));
-  resetScreenAccess();
+  closeEveryScreen();
   LoadVantrelSecurityDef();
   gAccessLevel() = c.userLevel;
   view = openOnlineView(6);
