@@ -322,7 +322,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   runStep([&] { MenuMerge::mergeMenuDefaults(gcnKivDB(), gcnSecurityDB(), rowReport); });
 
   // 26, 27. The screen access table.
-  resetScreenAccess();
+  closeEveryScreen();
   LoadVantrelSecurityDef();
 
   // 28. The form registry and the remap table. A registered form bound to a

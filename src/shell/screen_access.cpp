@@ -13,7 +13,7 @@ app::ScreenAccessTable& gScreenAccess() { return app::session().screenAccess; }
 
 qint16& gUserDisplayReadLevel() { return app::session().userDisplayReadLevel; }
 
-void resetScreenAccess() {
+void closeEveryScreen() {
   for (auto& row : gScreenAccess()) row.fill(AccessLevelNone);
   gUserDisplayReadLevel() = AccessLevelNone;
 }

@@ -22,8 +22,10 @@ app::ScreenAccessTable& gScreenAccess();
 // dispatcher, and follow it. AccessLevelNone when it cannot be read.
 qint16& gUserDisplayReadLevel();
 
-// Sets every cell, and the display list's level, to AccessLevelNone.
-void resetScreenAccess();
+// Closes every screen function, and the display list, to every user
+// (AccessLevelNone): the start-up does it before the table is loaded, so a
+// screen without a row in tMenu stays closed.
+void closeEveryScreen();
 
 // Puts the read and write levels of tMenu (security database) into the table
 // for the screen functions 1 to 99; a later row of the same screen function

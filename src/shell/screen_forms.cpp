@@ -48,17 +48,10 @@ void PlaceholderScreenForm::Setup() {
   if (!(members_ & kSetup))
     throw rt::Error(rt::kObjectDoesNotSupport,
                     QStringLiteral("%1 cannot be opened for a view: it opens through its own command.").arg(name_));
-  ++showCount;
-  lastMode = 0;
-  lastTab.reset();
   ui::msgBox(notBuiltText(name_), ui::Buttons::OK, ui::Icon::Information);
 }
 
-void PlaceholderScreenForm::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) {
-  ++showCount;
-  lastPointNumber = iPointNumber;
-  lastMode = Mode;
-  lastTab = tab;
+void PlaceholderScreenForm::ShowTheForm(qint16, qint16, std::optional<qint16>) {
   ui::msgBox(notBuiltText(name_), ui::Buttons::OK, ui::Icon::Information);
 }
 

@@ -5,8 +5,8 @@
 // picks a slot for each device type and screen function.
 //
 // A screen whose form is not part of the program yet is a registered
-// placeholder: it takes the view and the flag like any screen, records what
-// it was asked, and says plainly that the screen is not built yet. A feature
+// placeholder: it takes the view and the flag like any screen and says
+// plainly that the screen is not built yet. A feature
 // that builds the form puts it into its slot with setForm.
 #pragma once
 
@@ -72,12 +72,8 @@ class PlaceholderScreenForm : public ScreenForm {
   void setReadOnly(bool readOnly) override;
   void Setup() override;
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
-
-  // What the form was last asked to do.
-  int showCount = 0;
-  qint16 lastPointNumber = 0;
-  qint16 lastMode = 0;
-  std::optional<qint16> lastTab;
+  // What the form is said to offer (Members).
+  unsigned members() const { return members_; }
 
   // The message the placeholder shows.
   static QString notBuiltText(const QString& formName);

@@ -130,12 +130,12 @@ void StandInTreeWindow::Enabled(bool enabled) {
   if (sub_) sub_->setEnabled(enabled);
 }
 
-void StandInTreeWindow::BuildTree() { ++buildCount; }
+// There is no tree to build until the tree window takes the stand-in's place.
+void StandInTreeWindow::BuildTree() {}
 
 void StandInTreeWindow::Show() { showTreeSubWindow(sub_, body_); }
 
 void StandInTreeWindow::SetFocus() {
-  ++focusCount;
   Show();
 }
 

@@ -115,10 +115,6 @@ class StandInTreeWindow : public ShellTreeWindow {
   bool unloading() const override { return unloading_; }
   bool loaded() const override { return !unloaded_; }
 
-  // How often BuildTree ran (the tests read it).
-  int buildCount = 0;
-  int focusCount = 0;
-
  private:
   QPointer<QMdiSubWindow> sub_;
   QPointer<QLabel> body_;

@@ -63,11 +63,6 @@ bool sameView(const std::shared_ptr<clsView>& a, const std::shared_ptr<clsView>&
   return a && b && (a == b || a->Key() == b->Key());
 }
 
-frmConfigTree::Openers& openers() {
-  static frmConfigTree::Openers o;
-  return o;
-}
-
 // The close box of the child window asks the tree window first.
 class CloseFilter : public QObject {
  public:
@@ -85,9 +80,6 @@ class CloseFilter : public QObject {
 };
 
 }  // namespace
-
-void frmConfigTree::setOpeners(Openers o) { openers() = std::move(o); }
-void frmConfigTree::resetOpeners() { openers() = Openers{}; }
 
 frmConfigTree::frmConfigTree(QMdiArea* area) {
   auto* body = new QWidget;
@@ -295,8 +287,7 @@ void frmConfigTree::TreeView1_DblClick() {
 
 QString frmConfigTree::displaysFolder() {
   // Each user keeps display files of their own.
-  return openers().displaysFolder ? openers().displaysFolder()
-                                  : QDir(userDatabaseFolder()).filePath(QStringLiteral("displays"));
+  return QDir(userDatabaseFolder()).filePath(QStringLiteral("displays"));
 }
 
 void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const QString& folderName,
@@ -354,17 +345,13 @@ void frmConfigTree::activateSelected() {
         openDisplayFile(view, QString(), parent ? parent.Text().trimmed() : QString(), n, &opened);
         if (!opened) {
           const bool readOnly = !FormFuncs::HasWriteAccess(54);
-          if (openers().showUserData) {
-            openers().showUserData(view, readOnly, static_cast<qint16>(index), points, n);
-          } else {
-            QPointer<frmUserData> form = new frmUserData;
-            form->mParentView = view;
-            form->mReadOnly = readOnly;
-            form->mUserDataPointIndex = static_cast<qint16>(index);
-            form->mUserDataPoints = points;
-            form->ShowTheForm(n, 1);
-            if (form) form->deleteLater();
-          }
+          QPointer<frmUserData> form = new frmUserData;
+          form->mParentView = view;
+          form->mReadOnly = readOnly;
+          form->mUserDataPointIndex = static_cast<qint16>(index);
+          form->mUserDataPoints = points;
+          form->ShowTheForm(n, 1);
+          if (form) form->deleteLater();
         }
       }
     }
@@ -386,11 +373,7 @@ void frmConfigTree::activateSelected() {
   }
 
   if (screenFunction == 0) return;
-  if (openers().showTheForm) {
-    openers().showTheForm(screenFunction, pointNumber, tabIndex, false);
-  } else {
-    programRegistry().showScreen(screenFunction, pointNumber, tabIndex, false);
-  }
+  programRegistry().showScreen(screenFunction, pointNumber, tabIndex, false);
 }
 
 void frmConfigTree::TreeView1_MouseMove(int Button, int Shift, const ui::Node& node) {

@@ -151,19 +151,9 @@ class frmConfigTree : public ShellTreeWindow {
 
   ui::TreeView& TreeView1() const { return *tree_; }
   QWidget* window() const;
-
-  // What activation opens, replaceable by tests: the main window's screen
-  // dispatch, the user data form (modal), and where display files lie.
-  struct Openers {
-    std::function<void(qint16 iScreenFunction, qint16 iPointNumber, qint16 iTabIndex, bool bFromPopup)> showTheForm;
-    std::function<void(const std::shared_ptr<clsView>& view, bool readOnly, qint16 index,
-                       clsUserDataPoints* points, qint16 iPointNumber)>
-        showUserData;
-    // The folder of the display files (default: "displays" in the program's folder).
-    std::function<QString()> displaysFolder;
-  };
-  static void setOpeners(Openers openers);
-  static void resetOpeners();
+  // The folder the display files of the PC lie in: the user's own, in the
+  // per-user data folder.
+  static QString displaysFolder();
 
  private:
   struct TagRow {
@@ -207,8 +197,6 @@ class frmConfigTree : public ShellTreeWindow {
   // Point nodes pointPrefix & z & suffix, captioned "#" & z, for z = first .. last.
   void addUserPointNodes(const QString& parentKey, const QString& pointPrefix, int first, int last,
                          const QString& suffix);
-  // The folder the display files of the PC lie in.
-  static QString displaysFolder();
   void activateSelected();
   void openDisplayFile(const std::shared_ptr<clsView>& view, const QString& folderName, const QString& fileName,
                        qint16 iPointNumber, bool* opened);

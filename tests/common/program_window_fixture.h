@@ -20,6 +20,7 @@
 #include "common/service_fakes.h"
 #include "app/settings.h"
 #include "app/timer.h"
+#include "common/recording_screens.h"
 #include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
@@ -130,8 +131,8 @@ class ShellFixture : public ::testing::Test {
   // real "not implemented" screen waits for its Cancel.
   void recordingSlotZero() {
     window->screenForms().setForm(
-        0, std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
-                                                   PlaceholderScreenForm::kViewMembers));
+        0, std::make_shared<shelltest::RecordingScreenForm>(QStringLiteral("frmNotImplementedYet"), false,
+                                                            PlaceholderScreenForm::kViewMembers));
   }
 
   // A new main window whose screens are all registered placeholders, every
@@ -139,6 +140,7 @@ class ShellFixture : public ::testing::Test {
   void makeDispatchingWindow() {
     makeWindow();
     window->screenForms().fill();
+    shelltest::recordScreens(window->screenForms());
     recordingSlotZero();
     for (auto& row : gScreenAccess()) row.fill(0);
     gUserDisplayReadLevel() = 0;

@@ -152,10 +152,10 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     EXPECT_EQ(value(static_cast<qint16>(t.pointType), 1, static_cast<qint16>(liveValueParameter(t))), frozen);
 
     // Verify, then Calibrate in the same freeze: the point stays frozen.
-    CalibrationDialogStandIn& dialog = standIn(t.dialogWindow);
+    RecordingCalibrationDialog& dialog = standIn(t.dialogWindow);
     dialog.showings.clear();
     std::vector<qint64> scanModeWhileShown;
-    dialog.whileShown = [&](CalibrationDialogStandIn&) { scanModeWhileShown.push_back(scanModeOnDevice(t)); };
+    dialog.whileShown = [&](RecordingCalibrationDialog&) { scanModeWhileShown.push_back(scanModeOnDevice(t)); };
     f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
     f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
     dialog.whileShown = nullptr;
@@ -163,7 +163,7 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     EXPECT_EQ(scanModeWhileShown, (std::vector<qint64>{t.offScan, t.offScan}));
     EXPECT_EQ(dialog.dialogName(), QString::fromLatin1(t.dialogName));
     for (size_t i = 0; i < 2; ++i) {
-      const CalibrationDialogStandIn::Showing& s = dialog.showings[i];
+      const RecordingCalibrationDialog::Showing& s = dialog.showings[i];
       EXPECT_EQ(s.calibrationType, i == 0 ? 2 : 0);
       EXPECT_EQ(s.pointType, t.pointType);
       EXPECT_EQ(s.pointNumber, 1);
@@ -411,7 +411,7 @@ TEST_F(AiCalibration, AReadOnlyFormAndAFileViewRefuseFreezeVerifyAndCalibrate) {
   ASSERT_TRUE(onFile);
   EXPECT_FALSE(onFile->SSTab().TabEnabled(AiCalibrationForm::kCalibrationTab));
 
-  CalibrationDialogStandIn& dialog = standIn(k960.dialogWindow);
+  RecordingCalibrationDialog& dialog = standIn(k960.dialogWindow);
   for (AiCalibrationForm* f : {readOnly, onFile}) {
     for (int button : {AiCalibrationForm::kButtonFreeze, AiCalibrationForm::kButtonVerify,
                        AiCalibrationForm::kButtonCalibrate})
@@ -450,13 +450,13 @@ TEST_F(AiCalibration, TheReportFileHoldsTheDeviceHeaderAndOneCalibrationHeaderRo
     EXPECT_TRUE(messages->fileDialogs[0].filter.contains(QStringLiteral("Calibration Report File (*.960)")));
     EXPECT_TRUE(f->mCreateCalReport);
 
-    CalibrationDialogStandIn& dialog = standIn(t.dialogWindow);
+    RecordingCalibrationDialog& dialog = standIn(t.dialogWindow);
     dialog.showings.clear();
     f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
     f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
     ASSERT_EQ(dialog.showings.size(), 2u);
     // Both calibrations write into the one report.
-    for (const CalibrationDialogStandIn::Showing& s : dialog.showings) {
+    for (const RecordingCalibrationDialog::Showing& s : dialog.showings) {
       EXPECT_TRUE(s.createReport);
       EXPECT_TRUE(s.reportOpen);
       EXPECT_EQ(s.reportFile, QFileInfo(report).absoluteFilePath());
@@ -564,7 +564,7 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
       return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }();
 
-    CalibrationDialogStandIn& dialog = standIn(k960.dialogWindow);
+    RecordingCalibrationDialog& dialog = standIn(k960.dialogWindow);
     dialog.showings.clear();
     messages->clear();
     f->cmdButton_Click(AiCalibrationForm::kButtonVerify);

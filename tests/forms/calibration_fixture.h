@@ -8,6 +8,10 @@
 #include "forms_fixture.h"
 
 #include <QDir>
+#include <functional>
+#include <vector>
+
+#include "db/connection.h"
 
 #include "app/settings.h"
 #include "common/config_file_builder.h"
@@ -19,6 +23,54 @@
 
 namespace formstest {
 
+// A calibration dialog's stand-in that records what each showing was handed
+// and each unloading, in the registry slot of the dialog it stands for.
+class RecordingCalibrationDialog : public CalibrationDialogStandIn {
+ public:
+  using CalibrationDialogStandIn::CalibrationDialogStandIn;
+
+  void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint) override {
+    Showing s;
+    s.calibrationType = calibrationType;
+    s.pointType = pointType;
+    s.pointNumber = pointNumber;
+    s.calibrationPoint = calibrationPoint;
+    s.createReport = m_CreateCalReport;
+    s.reportOpen = m_cnCalReport && m_cnCalReport->isOpen();
+    if (s.reportOpen) s.reportFile = m_cnCalReport->path();
+    s.headerId = m_MeterCalHeaderID;
+    s.tag = mTextBox2;
+    s.view = m_ParentView.get();
+    showings.push_back(s);
+    // The dialog is up only for the calibration types it shows.
+    if (calibrationType >= 0 && calibrationType <= 2 && whileShown) whileShown(*this);
+    CalibrationDialogStandIn::ShowTheForm(calibrationType, pointType, pointNumber, calibrationPoint);
+  }
+  using CalibrationDialogStandIn::ShowTheForm;
+  void unloadDialog() override {
+    ++unloads;
+    CalibrationDialogStandIn::unloadDialog();
+  }
+
+  // What one showing was handed.
+  struct Showing {
+    qint16 calibrationType = 0;
+    qint16 pointType = 0;
+    qint16 pointNumber = 0;
+    qint16 calibrationPoint = 0;
+    bool createReport = false;
+    bool reportOpen = false;  // m_cnCalReport set and open
+    QString reportFile;       // the open report's path
+    qint32 headerId = 0;
+    QString tag;              // TextBox(2)
+    ViewAccess* view = nullptr;
+  };
+  std::vector<Showing> showings;
+  int unloads = 0;
+  // Runs while the dialog is shown (the test acts as the person at the dialog).
+  std::function<void(RecordingCalibrationDialog&)> whileShown;
+};
+
 class CalibrationFormsTest : public FormsTest {
  protected:
   void SetUp() override {
@@ -28,6 +80,14 @@ class CalibrationFormsTest : public FormsTest {
     window = std::make_unique<mdiVantrel>();
     registerPointForms(window->registry());
     window->registry().fill();
+    // Recording dialogs in the stand-ins' slots, as the dialogs' feature would put its own.
+    for (const ui::WindowId& id : {win::frmCalibrationValues_960, win::frmCalibrationValues}) {
+      const WindowEntry* entry = window->registry().window(id);
+      ASSERT_TRUE(entry && entry->slot >= 0);
+      const auto* standIn = dynamic_cast<CalibrationDialogStandIn*>(window->registry().form(entry->slot));
+      ASSERT_NE(standIn, nullptr);
+      window->registry().setForm(entry->slot, std::make_shared<RecordingCalibrationDialog>(id, standIn->dialogName()));
+    }
     gUserName() = QStringLiteral("LOI");
   }
 
@@ -41,9 +101,9 @@ class CalibrationFormsTest : public FormsTest {
     FormsTest::TearDown();
   }
 
-  // The stand-in registered as the calibration window `id`.
-  CalibrationDialogStandIn& standIn(ui::WindowId id) const {
-    return dynamic_cast<CalibrationDialogStandIn&>(*calibrationDialogOf(window->registry(), id));
+  // The recording dialog registered as the calibration window `id`.
+  RecordingCalibrationDialog& standIn(ui::WindowId id) const {
+    return dynamic_cast<RecordingCalibrationDialog&>(*calibrationDialogOf(window->registry(), id));
   }
 
   // True when a message shown holds `text`.

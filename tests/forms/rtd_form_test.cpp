@@ -46,7 +46,7 @@ class RtdForm : public CalibrationFormsTest {
   }
 
   // The stand-in of the shared calibration dialog.
-  CalibrationDialogStandIn& standIn() const { return CalibrationFormsTest::standIn(win::frmCalibrationValues_960); }
+  RecordingCalibrationDialog& standIn() const { return CalibrationFormsTest::standIn(win::frmCalibrationValues_960); }
 
   int timesAsked(const QString& text) const {
     int n = 0;
@@ -343,7 +343,7 @@ TEST_F(RtdForm, VerifyAndCalibrateHandTheSelectedPointToTheSharedDialog) {
   // The second point, chosen in the list; it is off scan.
   f->ComboBox(0).setListIndex(1);
   f->SSTab().setTab(frmRTD_960::kCalibrationTab);
-  CalibrationDialogStandIn& dialog = standIn();
+  RecordingCalibrationDialog& dialog = standIn();
   dialog.showings.clear();
   EXPECT_EQ(dialog.dialogName(), QStringLiteral("frmCalibrate_230"));
 
@@ -356,7 +356,7 @@ TEST_F(RtdForm, VerifyAndCalibrateHandTheSelectedPointToTheSharedDialog) {
   EXPECT_TRUE(messages->fileDialogs[0].filter.contains(QStringLiteral("Calibration Report File (*.960)")));
   ASSERT_EQ(dialog.showings.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    const CalibrationDialogStandIn::Showing& s = dialog.showings[i];
+    const RecordingCalibrationDialog::Showing& s = dialog.showings[i];
     EXPECT_EQ(s.calibrationType, i == 0 ? 2 : 0);
     EXPECT_EQ(s.pointType, 106);
     EXPECT_EQ(s.pointNumber, 2);
@@ -387,10 +387,10 @@ TEST_F(RtdForm, TwoReportsInARowEachGetTheirOwnFileAndHeaderRow) {
   const QString reports = folder(QStringLiteral("reports"));
   const QString first = QDir(reports).filePath(QStringLiteral("verify.960"));
   const QString second = QDir(reports).filePath(QStringLiteral("calibrate.960"));
-  CalibrationDialogStandIn& dialog = standIn();
+  RecordingCalibrationDialog& dialog = standIn();
   dialog.showings.clear();
   std::vector<std::weak_ptr<db::Connection>> handed;
-  dialog.whileShown = [&](CalibrationDialogStandIn& d) { handed.push_back(d.m_cnCalReport); };
+  dialog.whileShown = [&](RecordingCalibrationDialog& d) { handed.push_back(d.m_cnCalReport); };
 
   run(*f, frmRTD_960::kButtonVerify, first);
   EXPECT_TRUE(f->mWantCalReport);
@@ -402,7 +402,7 @@ TEST_F(RtdForm, TwoReportsInARowEachGetTheirOwnFileAndHeaderRow) {
   ASSERT_EQ(handed.size(), 2u);
   const QString paths[] = {QFileInfo(first).absoluteFilePath(), QFileInfo(second).absoluteFilePath()};
   for (size_t i = 0; i < 2; ++i) {
-    const CalibrationDialogStandIn::Showing& s = dialog.showings[i];
+    const RecordingCalibrationDialog::Showing& s = dialog.showings[i];
     EXPECT_TRUE(s.createReport);
     EXPECT_TRUE(s.reportOpen);
     EXPECT_EQ(s.reportFile, paths[i]);
@@ -484,7 +484,7 @@ TEST_F(RtdForm, AFailedDeviceHeaderIsReportedAndLeavesNoCopyOfTheTemplate) {
       ASSERT_TRUE(old.open(QIODevice::WriteOnly));
       old.write("an older file");
     }
-    CalibrationDialogStandIn& dialog = standIn();
+    RecordingCalibrationDialog& dialog = standIn();
     dialog.showings.clear();
     messages->clear();
     const std::function<void()> mend = c.spoil();
@@ -591,7 +591,7 @@ TEST_F(RtdForm, AReadOnlyFormAndAConfigurationFileRefuseVerifyAndCalibrate) {
   EXPECT_EQ(onFile->tagBox().Text().trimmed(), QStringLiteral("FILE RTD"));
   EXPECT_FALSE(onFile->SSTab().TabEnabled(frmRTD_960::kCalibrationTab));
 
-  CalibrationDialogStandIn& dialog = standIn();
+  RecordingCalibrationDialog& dialog = standIn();
   dialog.showings.clear();
   sim->clearRequests();
   messages->clear();

@@ -34,7 +34,7 @@ TEST_F(SecurityMenu, UtilitiesSecurityOpensTheAccountsEditorByTheUsersLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetScreenAccess();
+    closeEveryScreen();
     gScreenAccess()[0][kSecurityScreenFunction] = 2;
     gScreenAccess()[1][kSecurityScreenFunction] = 4;
     gAccessLevel() = c.userLevel;

@@ -107,7 +107,7 @@ class SecurityFixture : public ShellFixture {
         "(902, 9, 'Connect', 2, 5, 'Connect', 12, 1, 4), "
         "(1907, 19, 'VANTREL Security', 7, 58, 'Security', 0, 4, 5), "
         "(2201, 22, 'Nowhere', 1, 24, 'Nowhere', 0, 0, 0)"));
-    resetScreenAccess();
+    closeEveryScreen();
   }
 
   void TearDown() override {

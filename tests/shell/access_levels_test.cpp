@@ -50,7 +50,7 @@ TEST_F(AccessLevels, TheTableTakesEachScreenFunctionsLastRowAndSkipsTheOthers) {
                           "(6, 1, 'Too big', 3, 100, '', 0, 0, 0),"
                           "(7, 1, 'None', 4, NULL, '', 0, 0, 0),"
                           "(8, 1, 'Last', 5, 99, '', 0, 1, 1)"));
-  resetScreenAccess();
+  closeEveryScreen();
   LoadVantrelSecurityDef();
   struct Cell {
     int screenFunction;
@@ -95,12 +95,12 @@ class DispatchByLevels : public AccessLevels, public ::testing::WithParamInterfa
 TEST_P(DispatchByLevels, RefusesOrOpensReadOnlyOrFully) {
   const DispatchLevels& c = GetParam();
   menuRows(QString::fromLatin1(c.rows));
-  resetScreenAccess();
+  closeEveryScreen();
   LoadVantrelSecurityDef();
   gAccessLevel() = c.userLevel;
   view = openOnlineView(6);
   window->ShowTheForm(1, 2);
-  auto& form = dynamic_cast<PlaceholderScreenForm&>(*window->screenForms().form(28));
+  auto& form = dynamic_cast<shelltest::RecordingScreenForm&>(*window->screenForms().form(28));
   EXPECT_EQ(form.showCount, c.opened ? 1 : 0);
   if (c.opened) { EXPECT_EQ(form.mReadOnly, c.readOnly); }
   // A refused screen says nothing.

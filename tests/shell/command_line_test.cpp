@@ -87,6 +87,7 @@ class CommandLineRun : public ShellFixture, public testsim::SimSession {
       s->calls << QStringLiteral("CommunicationsMonitor");
       return true;
     });
+    recordScreens(window->screenForms());
     recordingSlotZero();
     messages->clear();
   }
@@ -109,7 +110,7 @@ class CommandLineRun : public ShellFixture, public testsim::SimSession {
   QStringList shownForms() const {
     QStringList names;
     for (int slot = 0; slot < ScreenFormRegistry::kSlots; ++slot)
-      if (auto* f = dynamic_cast<PlaceholderScreenForm*>(window->screenForms().form(slot)))
+      if (auto* f = dynamic_cast<RecordingScreenForm*>(window->screenForms().form(slot)))
         if (f->showCount > 0) names << QStringLiteral("%1 %2").arg(f->formName()).arg(f->lastPointNumber);
     return names;
   }

@@ -9,6 +9,7 @@
 #include "common/program_window_fixture.h"
 #include "common/service_fakes.h"
 #include "shell/recording_openers.h"
+#include "shell/recording_tree_windows.h"
 
 #include "common/pty_pair.h"
 #include "common/sim_session.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace shelltest;
 
 // Records what the main window asks of the tree and of the events window.
-class FormsOfView : public ShellServices {
+class FormsOfView : public RecordingTreeServices {
  public:
   QStringList openFormsOfView(const clsView&) override { return openForms; }
   bool DisplayEventsFromKiv(const WindowOpenRequest& r) {
@@ -417,13 +418,13 @@ TEST_F(ConnectViewTest, AReconnectedViewTakesItsVersionAndRebuildsItsTree) {
   start();
   ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
   const std::shared_ptr<clsView> v = gViews().Item(1);
-  auto* tree = dynamic_cast<StandInTreeWindow*>(treeWindowOf(*v));
+  auto* tree = dynamic_cast<RecordingTreeWindow*>(treeWindowOf(*v));
   ASSERT_NE(tree, nullptr);
-  const int builds = tree->buildCount;
+  const int builds = tree->builds;
   v->ConfigData()->KivProtocolVersion = QStringLiteral("9.99");
   reconnectServices().viewIdentified(*v);
   EXPECT_EQ(v->KivProtocolVersion(), QStringLiteral("9.99"));
-  EXPECT_EQ(tree->buildCount, builds + 1);
+  EXPECT_EQ(tree->builds, builds + 1);
 }
 
 }  // namespace

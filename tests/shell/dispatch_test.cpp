@@ -65,13 +65,13 @@ class Dispatch : public ShellFixture {
   QStringList shownForms() const {
     QStringList names;
     for (int slot = 0; slot < ScreenFormRegistry::kSlots; ++slot)
-      if (auto* f = dynamic_cast<PlaceholderScreenForm*>(window->screenForms().form(slot)))
+      if (auto* f = dynamic_cast<RecordingScreenForm*>(window->screenForms().form(slot)))
         if (f->showCount > 0) names << f->formName();
     return names;
   }
 
-  PlaceholderScreenForm& formOf(int slot) const {
-    return dynamic_cast<PlaceholderScreenForm&>(*window->screenForms().form(slot));
+  RecordingScreenForm& formOf(int slot) const {
+    return dynamic_cast<RecordingScreenForm&>(*window->screenForms().form(slot));
   }
 
   std::shared_ptr<RecordingServices> services;
@@ -150,7 +150,7 @@ TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
   const auto view = openView(6);
   gScreenAccess()[1][1] = 4;  // readable, not writable
   window->ShowTheForm(1, 3);
-  PlaceholderScreenForm& form = formOf(28);
+  RecordingScreenForm& form = formOf(28);
   EXPECT_EQ(form.showCount, 1);
   EXPECT_EQ(form.lastPointNumber, 3);
   EXPECT_EQ(form.lastMode, 1);
@@ -184,10 +184,10 @@ TEST_F(Dispatch, DeviceInformationFromThePopupOpensOnItsSecondTab) {
     window->mCommandLinePoint = 5;
     window->ShowTheForm(24, 4, 0, true);
   }
-  PlaceholderScreenForm& flagship = formOf(33);
+  RecordingScreenForm& flagship = formOf(33);
   EXPECT_EQ(flagship.lastPointNumber, 1);
   EXPECT_EQ(flagship.lastTab, std::optional<qint16>(1));
-  PlaceholderScreenForm& older = formOf(24);
+  RecordingScreenForm& older = formOf(24);
   EXPECT_EQ(older.lastPointNumber, 5);
   EXPECT_EQ(older.lastTab, std::nullopt);
 }

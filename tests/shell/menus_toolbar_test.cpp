@@ -82,7 +82,7 @@ class MenusToolbar : public ShellFixture {
   QStringList shownForms() const {
     QStringList names;
     for (int slot = 0; slot < ScreenFormRegistry::kSlots; ++slot)
-      if (auto* f = dynamic_cast<PlaceholderScreenForm*>(window->screenForms().form(slot)))
+      if (auto* f = dynamic_cast<RecordingScreenForm*>(window->screenForms().form(slot)))
         if (f->showCount > 0) names << QStringLiteral("%1 %2").arg(f->formName()).arg(f->lastPointNumber);
     return names;
   }

@@ -9,6 +9,7 @@
 
 #include "ui/file_dialog_folder.h"
 #include "shell/recording_openers.h"
+#include "shell/recording_tree_windows.h"
 
 #include "common/config_file_builder.h"
 #include "dictionary/config_data_store.h"
@@ -51,6 +52,7 @@ class OpenFilesTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     ASSERT_TRUE(startUp());
+    setShellServices(std::make_shared<RecordingTreeServices>());
     viewers = std::make_shared<RecordingViewers>();
     installViewers();
     messages->clear();
@@ -244,7 +246,7 @@ TEST_F(OpenFilesTest, AConfigurationFileOpensIntoAViewWithItsTreeOnce) {
     window->ShowSelectedFile(path, kind);
     EXPECT_EQ(gViews().Count(), 1);
   }
-  EXPECT_EQ(static_cast<StandInTreeWindow*>(tree)->focusCount, 2);
+  EXPECT_EQ(dynamic_cast<RecordingTreeWindow&>(*tree).focuses, 2);
   EXPECT_EQ(gRecentFiles(), before);
   // Closing the tree ends the view.
   tree->Unload();

@@ -74,8 +74,8 @@ TEST_F(Registry, AFeatureRegisteredInATestIsReachedFromMenusToolbarAndDispatch) 
   makeDispatchingWindow();
   // The feature: its own screen in slot 1 and its own commands for the
   // "AI Points" item and the "Clock" toolbar button; nothing in the shell.
-  auto screen = std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmAnalogInput"), false,
-                                                        PlaceholderScreenForm::kViewMembers);
+  auto screen = std::make_shared<RecordingScreenForm>(QStringLiteral("frmAnalogInput"), false,
+                                                      PlaceholderScreenForm::kViewMembers);
   window->registry().setForm(1, screen);
   QStringList ran;
   window->registry().addCommand(cmd::menuItem("mnuConfigureIO", 1), [&ran] { ran << QStringLiteral("menu"); });
@@ -96,8 +96,8 @@ TEST_F(Registry, AnItemWithoutACommandStillReachesItsMenusHandler) {
   makeDispatchingWindow();
   openOnlineView(1);
   // "AI Points" with the shell's own command: the dispatcher's screen for it.
-  auto screen = std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmAnalogInput"), false,
-                                                        PlaceholderScreenForm::kViewMembers);
+  auto screen = std::make_shared<RecordingScreenForm>(QStringLiteral("frmAnalogInput"), false,
+                                                      PlaceholderScreenForm::kViewMembers);
   window->registry().setForm(1, screen);
   window->menu(QStringLiteral("mnuConfigureIO")).raiseClick(1);
   EXPECT_EQ(screen->showCount, 1);
@@ -131,8 +131,8 @@ TEST_F(Registry, TheProgramRegistryIsTheMainWindowsWithItsDispatcherAndMenus) {
   makeDispatchingWindow();
   ASSERT_EQ(&programRegistry(), &window->registry());
   openOnlineView(1);
-  auto screen = std::make_shared<PlaceholderScreenForm>(QStringLiteral("frmAnalogInput"), false,
-                                                        PlaceholderScreenForm::kViewMembers);
+  auto screen = std::make_shared<RecordingScreenForm>(QStringLiteral("frmAnalogInput"), false,
+                                                      PlaceholderScreenForm::kViewMembers);
   window->registry().setForm(1, screen);
   programRegistry().showScreen(1, 5, 0, false);
   EXPECT_EQ(screen->showCount, 1);

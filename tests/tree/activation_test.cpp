@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include "dictionary/user_data_points.h"
+#include "formkit/frm_user_data.h"
+#include "ui/form_registry.h"
 
 namespace treetest {
 namespace {
@@ -62,22 +64,8 @@ class Activation : public TreeTest, public ::testing::WithParamInterface<Activat
     QDir(displays.path()).mkpath(QStringLiteral("Prog1"));
     QFile main(QDir(displays.path()).filePath(QStringLiteral("Prog1/Main.dsp")));
     ASSERT_TRUE(main.open(QIODevice::WriteOnly));
-    resetOpenersWithFolder();
     connect("960");
     tree->BuildTree();
-  }
-
-  void resetOpenersWithFolder() {
-    frmConfigTree::Openers openers;
-    openers.showTheForm = [this](qint16 sf, qint16 point, qint16 tab, bool) {
-      dispatched << QStringLiteral("screen %1 point %2 tab %3 tag %4").arg(sf).arg(point).arg(tab).arg(gMenuTag());
-    };
-    openers.showUserData = [this](const std::shared_ptr<clsView>&, bool readOnly, qint16 index, clsUserDataPoints*,
-                                  qint16 point) {
-      dispatched << QStringLiteral("user data %1 point %2%3").arg(index).arg(point).arg(readOnly ? " read-only" : "");
-    };
-    openers.displaysFolder = [this] { return displays.path(); };
-    frmConfigTree::setOpeners(openers);
   }
 
   ui::Node add(const char* parent, const char* parentText, const char* key, const char* text) {
@@ -93,7 +81,7 @@ class Activation : public TreeTest, public ::testing::WithParamInterface<Activat
 
   QStringList opened() const { return dispatched + services->calls; }
 
-  QTemporaryDir displays;
+  DisplaysFolder displays;
 };
 
 TEST_P(Activation, OpensWhatTheNodeStandsFor) {
@@ -134,14 +122,12 @@ TEST_F(Activating, EnterActsAsADoubleClickAndOtherKeysPass) {
 
 TEST_F(Activating, ASecondDoubleClickWhileTheFirstIsHandledDoesNothing) {
   tree->TreeView1().setSelectedItem(tree->TreeView1().Nodes(QStringLiteral("AI1")));
-  frmConfigTree::Openers openers;
-  openers.showTheForm = [this](qint16 sf, qint16 point, qint16, bool) {
+  onScreen = [this](qint16 sf, qint16 point) {
     dispatched << QStringLiteral("screen %1 point %2").arg(sf).arg(point);
     // Messages handled while the screen opens: another double click, a close.
     tree->TreeView1_DblClick();
     tree->Unload();
   };
-  frmConfigTree::setOpeners(openers);
   tree->TreeView1_DblClick();
   EXPECT_EQ(dispatched, QStringList{QStringLiteral("screen 1 point 1")});
   EXPECT_TRUE(tree->loaded()) << "the window does not close while a double click is handled";
@@ -176,7 +162,26 @@ class UserData : public Activation {
     QFile tank(QDir(displays.path()).filePath(QStringLiteral("Tank.dsp")));
     ASSERT_TRUE(tank.open(QIODevice::WriteOnly));
   }
+
+  // The person at the user data form: what the form was opened on, as text,
+  // once it shows; then the form is closed.
+  void closeTheUserDataFormWhenItShows() {
+    app::singleShot(0, [this] {
+      auto* form = ui::loadedFormAs<frmUserData>(win::frmUserData.toString());
+      if (form && form->isVisible()) {
+        dispatched << QStringLiteral("user data %1 point %2%3")
+                          .arg(form->mUserDataPointIndex)
+                          .arg(form->formDef.PointNumber)
+                          .arg(form->mReadOnly ? " read-only" : "");
+        form->Unload();
+      } else if (waitingForTheForm) {
+        closeTheUserDataFormWhenItShows();
+      }
+    });
+  }
+
   std::shared_ptr<clsUserDataPoints> points;
+  bool waitingForTheForm = false;
 };
 
 TEST_F(UserData, APointOpensItsDisplayFileOrTheUserDataForm) {
@@ -186,7 +191,10 @@ TEST_F(UserData, APointOpensItsDisplayFileOrTheUserDataForm) {
   EXPECT_EQ(services->calls, QStringList{QStringLiteral("file %1/Tank.dsp point 2").arg(displays.path())});
   ui::Node well = add("UDPB", "Well", "UDPB1", "#1");
   tree->TreeView1().setSelectedItem(well);
+  waitingForTheForm = true;
+  closeTheUserDataFormWhenItShows();
   tree->TreeView1_DblClick();
+  waitingForTheForm = false;
   // Without the menu security table no user may write screen function 54.
   EXPECT_EQ(dispatched, QStringList{QStringLiteral("user data 2 point 1 read-only")});
 }

@@ -505,16 +505,13 @@ class DisplayFiles : public OwnViewTest {
   void SetUp() override {
     OwnViewTest::SetUp();
     ASSERT_TRUE(displays.isValid());
-    frmConfigTree::Openers openers;
-    openers.displaysFolder = [this] { return displays.path(); };
-    frmConfigTree::setOpeners(openers);
   }
   void file(const QString& relative) {
     QDir(displays.path()).mkpath(QFileInfo(relative).path());
     QFile f(QDir(displays.path()).filePath(relative));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  QTemporaryDir displays;
+  DisplaysFolder displays;
 };
 
 struct FilesCase {

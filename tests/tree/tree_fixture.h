@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "common/scoped_test_context.h"
@@ -67,6 +69,21 @@ class RecordingServices {
   QStringList calls;
 };
 
+// The program's folder of display files, in the test process's own per-user
+// data folder: made empty for the test and removed at its end.
+class DisplaysFolder {
+ public:
+  DisplaysFolder() {
+    QDir(path()).removeRecursively();
+    QDir().mkpath(path());
+  }
+  ~DisplaysFolder() { QDir(path()).removeRecursively(); }
+  DisplaysFolder(const DisplaysFolder&) = delete;
+  DisplaysFolder& operator=(const DisplaysFolder&) = delete;
+  bool isValid() const { return QFileInfo(path()).isDir(); }
+  static QString path() { return frmConfigTree::displaysFolder(); }
+};
+
 // A window of a view that the tree's closing closes; it may refuse.
 class TestViewWindow : public ViewWindow {
  public:
@@ -107,20 +124,19 @@ class TreeTest : public ::testing::Test,
     installTreeHooks();
     services = std::make_shared<RecordingServices>();
     setProgramRegistry(&services->registry);
-    frmConfigTree::Openers openers;
-    openers.showTheForm = [this](qint16 sf, qint16 point, qint16 tab, bool popup) {
+    // The main window's screen dispatch, as the registry hands the tree's requests to it.
+    services->registry.setScreenDispatcher([this](qint16 sf, qint16 point, qint16 tab, bool popup) {
+      if (onScreen) {
+        onScreen(sf, point);
+        return;
+      }
       dispatched << QStringLiteral("screen %1 point %2 tab %3%4 tag %5")
                         .arg(sf)
                         .arg(point)
                         .arg(tab)
                         .arg(popup ? QStringLiteral(" popup") : QString())
                         .arg(gMenuTag());
-    };
-    openers.showUserData = [this](const std::shared_ptr<clsView>&, bool readOnly, qint16 index,
-                                  clsUserDataPoints*, qint16 point) {
-      dispatched << QStringLiteral("user data %1 point %2%3").arg(index).arg(point).arg(readOnly ? " read-only" : "");
-    };
-    frmConfigTree::setOpeners(openers);
+    });
     area = std::make_unique<QMdiArea>();
   }
 
@@ -131,7 +147,6 @@ class TreeTest : public ::testing::Test,
     area.reset();
     unloadCommForm();
     resetGComm();
-    frmConfigTree::resetOpeners();
     removeTreeHooks();
     endSession();
     closeProgramDatabases();
@@ -201,6 +216,8 @@ class TreeTest : public ::testing::Test,
   QTemporaryDir dir;
   std::shared_ptr<RecordingServices> services;
   QStringList dispatched;
+  // Runs in the screen dispatch's place when set (a screen that takes its time to open).
+  std::function<void(qint16 screenFunction, qint16 pointNumber)> onScreen;
   std::unique_ptr<QMdiArea> area;
   std::shared_ptr<frmConfigTree> tree;
 };

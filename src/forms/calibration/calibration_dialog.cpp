@@ -17,29 +17,10 @@ CalibrationDialogStandIn::CalibrationDialogStandIn(ui::WindowId window, QString 
     : PlaceholderScreenForm(window.toString(), false, PlaceholderScreenForm::kViewMembers),
       dialogName_(std::move(dialogName)) {}
 
-void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber,
-                                           qint16 calibrationPoint) {
-  Showing s;
-  s.calibrationType = calibrationType;
-  s.pointType = pointType;
-  s.pointNumber = pointNumber;
-  s.calibrationPoint = calibrationPoint;
-  s.createReport = m_CreateCalReport;
-  s.reportOpen = m_cnCalReport && m_cnCalReport->isOpen();
-  if (s.reportOpen) s.reportFile = m_cnCalReport->path();
-  s.headerId = m_MeterCalHeaderID;
-  s.tag = mTextBox2;
-  s.view = m_ParentView.get();
-  showings.push_back(s);
+void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint16, qint16) {
   // Any other calibration type hides the dialog.
   if (calibrationType < 0 || calibrationType > 2) return;
-  if (whileShown) whileShown(*this);
   ui::msgBox(notBuiltText(dialogName_), ui::Buttons::OK, ui::Icon::Information);
-}
-
-void CalibrationDialogStandIn::unloadDialog() {
-  ++unloads;
-  SensorCalibrationDialog::unloadDialog();
 }
 
 SensorCalibrationDialog* calibrationDialogOf(const ScreenFormRegistry& registry, ui::WindowId window) {

@@ -5,16 +5,14 @@
 // modally. The point forms find the dialog through the window registry.
 //
 // Until the sensor calibration dialogs are built, a stand-in takes their
-// place in the registry: it keeps what its caller hands it, records each
-// showing, says plainly that the dialog is not built yet, and closes the
-// report connection when it is unloaded, as the dialogs do.
+// place in the registry: it keeps what its caller hands it, says plainly
+// that the dialog is not built yet, and closes the report connection when it
+// is unloaded, as the dialogs do.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "shell/screen_forms.h"
 
@@ -57,25 +55,6 @@ class CalibrationDialogStandIn : public PlaceholderScreenForm, public SensorCali
   QString dialogName() const override { return dialogName_; }
   void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint) override;
   using PlaceholderScreenForm::ShowTheForm;
-  void unloadDialog() override;
-
-  // What one showing was handed.
-  struct Showing {
-    qint16 calibrationType = 0;
-    qint16 pointType = 0;
-    qint16 pointNumber = 0;
-    qint16 calibrationPoint = 0;
-    bool createReport = false;
-    bool reportOpen = false;  // m_cnCalReport set and open
-    QString reportFile;       // the open report's path
-    qint32 headerId = 0;
-    QString tag;              // TextBox(2)
-    ViewAccess* view = nullptr;
-  };
-  std::vector<Showing> showings;
-  int unloads = 0;
-  // Runs while the stand-in is shown (a test acts as the person at the dialog).
-  std::function<void(CalibrationDialogStandIn&)> whileShown;
 
  private:
   QString dialogName_;
