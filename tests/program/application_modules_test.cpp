@@ -61,21 +61,7 @@ class DeviceModules : public ShellFixture, public ::testing::WithParamInterface<
   }
 
   void startSimulator(const char* persona) {
-    simulator.start(QStringLiteral(VANTREL_SIMULATOR),
-                    {QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-pty"),
-                     QStringLiteral("--persona"), QString::fromLatin1(persona)});
-    ASSERT_TRUE(simulator.waitForStarted(30000));
-    const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
-    QString said;
-    QElapsedTimer guard;
-    guard.start();
-    while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
-      simulator.waitForReadyRead(1000);
-      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
-    }
-    const QRegularExpressionMatch m = listening.match(said);
-    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
-    port = m.captured(1).toUShort();
+    programtest::startSimulatorProgram(simulator, persona, port);
   }
 
   QProcess simulator;

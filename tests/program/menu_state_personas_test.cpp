@@ -145,21 +145,7 @@ class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<P
 
   // The simulator program with the persona, on a TCP port it chooses.
   void startSimulator(const char* persona) {
-    simulator.start(QStringLiteral(VANTREL_SIMULATOR),
-                    {QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-pty"),
-                     QStringLiteral("--persona"), QString::fromLatin1(persona)});
-    ASSERT_TRUE(simulator.waitForStarted(30000));
-    const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
-    QString said;
-    QElapsedTimer guard;
-    guard.start();
-    while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
-      simulator.waitForReadyRead(1000);
-      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
-    }
-    const QRegularExpressionMatch m = listening.match(said);
-    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
-    port = m.captured(1).toUShort();
+    programtest::startSimulatorProgram(simulator, persona, port);
   }
 
   void expectMenus(const std::vector<Item>& items, const std::vector<Button>& buttons, const char* where) const {

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
 
 namespace programtest {
 
@@ -15,6 +18,26 @@ inline void settle(int ms = 50) {
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   } while (t.elapsed() < ms);
+}
+
+// Starts the simulator program with the persona on a TCP port it chooses
+// and sets `port` to that port once it says it is listening.
+inline void startSimulatorProgram(QProcess& simulator, const char* persona, quint16& port) {
+  simulator.start(QStringLiteral(VANTREL_SIMULATOR),
+                  {QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--no-pty"),
+                   QStringLiteral("--persona"), QString::fromLatin1(persona)});
+  ASSERT_TRUE(simulator.waitForStarted(30000));
+  const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
+  QString said;
+  QElapsedTimer guard;
+  guard.start();
+  while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
+    simulator.waitForReadyRead(1000);
+    said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
+  }
+  const QRegularExpressionMatch m = listening.match(said);
+  ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+  port = m.captured(1).toUShort();
 }
 
 }  // namespace programtest

@@ -81,21 +81,7 @@ class WindowWalk : public ShellFixture {
 
   // The simulator program with the ready-made flagship device, on a TCP port it chooses.
   void startSimulator() {
-    simulator.start(QStringLiteral(VANTREL_SIMULATOR), {QStringLiteral("--tcp-port"), QStringLiteral("0"),
-                                                        QStringLiteral("--no-pty"), QStringLiteral("--persona"),
-                                                        QStringLiteral("960")});
-    ASSERT_TRUE(simulator.waitForStarted(30000));
-    const QRegularExpression listening(QStringLiteral("listening on TCP 127\\.0\\.0\\.1:(\\d+)"));
-    QString said;
-    QElapsedTimer guard;
-    guard.start();
-    while (!listening.match(said).hasMatch() && guard.elapsed() < 30000) {
-      simulator.waitForReadyRead(1000);
-      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
-    }
-    const QRegularExpressionMatch m = listening.match(said);
-    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
-    port = m.captured(1).toUShort();
+    programtest::startSimulatorProgram(simulator, "960", port);
   }
 
   // The program's main window with the features in place, as the program makes it.
