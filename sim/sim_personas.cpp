@@ -143,8 +143,25 @@ Persona withInputs(Persona p) {
   return p;
 }
 
-// A 237 whose modules include two that run one application, with a display of that application.
+// A 237 whose modules sit on their I/O places: the CPU's five system
+// analog inputs (places 64 to 68), the sensor's DP and SP (0 and 1), the
+// on-board I/O module's RTD (2) and its six channels (8 to 13: AI, AI, AO,
+// DO, PI, PI as its configuration leaves them), and two modules that run one
+// application, with a display of that application.
 Persona withApplicationModules(Persona p) {
+  p.tags[3] = QStringList{"DP",   "SP",   "Meter Temp", "AI-1", "AI-2",
+                          "Sys 1", "Sys 2", "Sys 3",    "Sys 4", "Sys 5"};
+  p.tags[4] = QStringList{"AO-1"};
+  p.tags[2] = QStringList{"DO-2"};
+  p.tags[5] = QStringList{"PI-1", "PI-2"};
+  p.tags.erase(1);
+  p.numPoints.erase(1);
+  for (const auto& [pointType, tags] : p.tags) p.numPoints[pointType] = static_cast<int>(tags.size());
+  for (int place : {0, 1, 2, 8, 9, 64, 65, 66, 67, 68}) p.ioPositions[place] = 3;
+  p.ioPositions[10] = 4;
+  p.ioPositions[11] = 2;
+  p.ioPositions[12] = 5;
+  p.ioPositions[13] = 5;
   p.numPoints[20] = 7;
   p.numPoints[94] = 2;
   p.modules[0] = {16, 0, QString()};
@@ -205,16 +222,24 @@ bool ioPointType(int reportedType, int pointType) {
 }
 
 void setTags(Device& device, PointStore& store, const Persona& persona) {
+  for (const auto& [place, pointType] : persona.ioPositions) device.setIoPosition(place, pointType);
+  // The next place of a point type: the persona's own table, else the next free one.
   int place = 0;
+  auto nextPlace = [&](int pointType, int& searched) {
+    if (persona.ioPositions.empty()) return place < device.ioPositionCount() ? place++ : -1;
+    while (searched < device.ioPositionCount() && device.ioPosition(searched) != pointType) ++searched;
+    return searched < device.ioPositionCount() ? searched++ : -1;
+  };
   for (const auto& [pointType, tags] : persona.tags) {
     const ParameterDef* def = store.parameter(pointType, 0);
     const bool io = ioPointType(device.kivType(), pointType);
+    int searched = 0;
     for (int i = 0; i < tags.size(); ++i) {
       int point = i;
       if (io) {
-        if (place >= device.ioPositionCount()) break;
-        device.setIoPosition(place, static_cast<std::uint8_t>(pointType));
-        point = place++;
+        point = nextPlace(pointType, searched);
+        if (point < 0) break;
+        device.setIoPosition(point, static_cast<std::uint8_t>(pointType));
       }
       if (def && def->dataType == QLatin1String("AC"))
         store.setValue(pointType, point, 0, rt::toAnsi(tags.at(i)).left(def->length).leftJustified(def->length, ' '));
@@ -269,6 +294,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     setPointPadded(store, 20, slot, 0, QByteArray(1, static_cast<char>(module.type)));
     setPointPadded(store, 20, slot, 16, QByteArray(1, static_cast<char>(module.application)));
     setPointPadded(store, 20, slot, 30, rt::toAnsi(module.name));
+    QByteArray config;
+    for (int i = 0; i < 4; ++i) config.append(static_cast<char>((module.channelConfig >> (8 * i)) & 0xFF));
+    setPointPadded(store, 20, slot, 11, config);
   }
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);

@@ -44,6 +44,10 @@ struct Persona {
   // points of the types given here get consecutive places in the device's
   // I/O position table, so that logical point i of a type is its i-th place.
   std::map<int, QStringList> tags;
+  // The I/O position table by hand (place, point type), where the places
+  // must match the channels of the device's modules; the I/O points of
+  // `tags` then take the places of their type in order.
+  std::map<int, std::uint8_t> ioPositions;
   // Configuration reply bytes set over the device's state (frame position, value).
   std::map<int, std::uint8_t> configBytes;
   // User displays by slot (display index, from 0): the display's type (254:
@@ -62,6 +66,8 @@ struct Persona {
     int type = 0;
     int application = 0;
     QString name;
+    // A bit per channel (parameter 11): set for the channel's digital variant.
+    std::uint32_t channelConfig = 0;
   };
   std::map<int, Module> modules;
 };
@@ -87,8 +93,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // The ready-made personas by name, for choosing one when the simulator
 // starts: "452", "452-mc", "610", "610-mc", "523", "523-as-237-mc",
 // "523-as-233", "523-as-234", "960", "960-inputs", "960-update", "960-as-pv4400",
-// "960l", "237", "237-apps" (a 237 with two modules of one application
-// module and a display of it), "237-update", "type7" and "type9".
+// "960l", "237", "237-apps" (a 237 with its CPU, sensor, display and
+// on-board I/O modules on their I/O places and two modules of one
+// application with a display of it), "237-update", "type7" and "type9".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

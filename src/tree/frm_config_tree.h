@@ -31,6 +31,7 @@ class QScrollArea;
 class QSplitter;
 class QWidget;
 class clsUserDataPoints;
+class ConfigSource;
 class ModulePane;
 namespace rt { class Error; }
 
@@ -119,17 +120,22 @@ class frmConfigTree : public ShellTreeWindow {
   qint16 mInactivityTime = 0;
   bool mEncryptionKeyWritten = false;
 
-  // The module slot table (slots 0 to 27), filled by the module view when it
-  // finds the installed modules; the application branches read it and note
-  // the point types of an application module's channels in it.
+  // The module slot table (slots 0 to 27), filled by the module branch
+  // build (BuildModuleTree_230) when it finds the installed modules; the
+  // application branches read it and note the point types of an application
+  // module's channels in it.
   struct ModuleSlot {
     qint16 moduleType = 0;         // 27: an application module
     qint16 applicationNumber = 0;  // below 1: no application
-    qint16 ordinal = 0;            // among the modules that run the same application, from 0
-    qint16 moduleCount = 0;        // modules that run the same application
+    qint32 channelConfig = 0;      // a bit per channel: set for the channel's digital variant
     QString moduleName;
+    // The point type and logical point number behind each channel (0: none).
     std::array<qint16, 8> channelPointTypes{};
+    // An application module keeps here, instead of channel points, its place
+    // among the modules that run the same application (from 0) and their number.
     std::array<qint16, 8> channelLogical{};
+    qint16 ordinal() const { return channelLogical[0]; }
+    qint16 moduleCount() const { return channelLogical[1]; }
   };
   static constexpr int kModuleSlotCount = 28;
   static constexpr qint16 kApplicationModule = 27;
@@ -172,11 +178,17 @@ class frmConfigTree : public ShellTreeWindow {
   // The point count of a user-defined point type in a configuration reply,
   // -1 when the reply holds none; keeps the view's copy of the byte in step.
   qint16 RefreshUserPointCount(qint16 t, const std::array<std::uint8_t, 256>& buffer, int length);
-  // Type 10: reads into the module slot table each slot's module type and,
-  // for an application module, its application, its place among the modules
-  // that run it, their number and the application's name. The build runs it
+  // Type 10: the "Modules" branch before I/O, one node per module slot with
+  // its channel points; it fills the module slot table as it goes and hangs
+  // each application module's own branch under its node. The build runs it
   // before the application branches, which read the table.
-  void FillModuleSlots(const std::shared_ptr<clsView>& view);
+  void BuildModuleTree_230(const std::shared_ptr<clsView>& view);
+  // Reads into the module slot table each slot's module type, channel
+  // configuration and application name (from "1.20"); how many slots it read.
+  int FillModuleSlots(ConfigSource& config, const QString& protocolVersion);
+  // The module nodes' channels, and the application pass over the application modules.
+  void addModuleChannels(ConfigSource& config, int slot, const QString& moduleKey, std::vector<int>& applicationSlots);
+  void buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots);
   // The build's last step: the module view draws the device picture.
   void DrawDevicePicture(qint16 kivType);
   // The pane was resized: type 10 places its labels, then the bars follow.

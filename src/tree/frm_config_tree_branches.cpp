@@ -313,12 +313,12 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
         if (channel >= static_cast<int>(module.channelPointTypes.size()))
           throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
         module.channelPointTypes[static_cast<size_t>(channel++)] = p;
-        if (module.moduleCount == 0) throw rt::Error(rt::kDivisionByZero);
+        if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
         // Each module its share, the last one what is left: a point under one
         // module only, and none above the point type's count.
         const int total = config.NumPoints(p, true);
-        const int perModule = (total + module.moduleCount - 1) / module.moduleCount;
-        const int first = module.ordinal * perModule + 1;
+        const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
+        const int first = module.ordinal() * perModule + 1;
         addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first,
                           std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
       }

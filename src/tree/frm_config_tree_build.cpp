@@ -124,6 +124,11 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
     return;
   }
 
+  // Type 10 lists its modules first; the build fills the slot table the
+  // application branches read.
+  mModuleSlots = {};
+  if (devfamily::isMarlix237(kivType)) BuildModuleTree_230(view);
+
   const QString io = QStringLiteral("I/O");
   nodes.Add(QStringLiteral("root"), ui::Relationship::Child, io, QStringLiteral("I/O")).setImage(imageKey(150));
   AddPointTypeNode(view, io, QStringLiteral("AI"), QStringLiteral("Analog Input"), 151);
@@ -199,7 +204,6 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   if (flagship) BuildUserDataTree_960(view);
 
   // The application modules of type 10, then the user programs with their displays.
-  FillModuleSlots(view);
   if (devfamily::isMarlix237(kivType)) BuildSmartModuleAppTree_230(view);
   if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType)) {
     if (view->ViewType() == kOnlineViewType) BuildUserProgramTree_452(view);

@@ -8,8 +8,6 @@
 
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <map>
-#include <vector>
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -28,12 +26,8 @@ namespace {
 constexpr qint16 kModulePointType = 20;
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
+// The module code of a flagship I/O slot.
 constexpr qint16 kModuleTypeParameter = 0;
-// An application module's application (its sub-type) and, from protocol
-// version "1.20", the application's name.
-constexpr qint16 kApplicationParameter = 16;
-constexpr qint16 kApplicationNameParameter = 30;
-const QString kApplicationNames237 = QStringLiteral("1.20");
 // The flagship family keeps the module code of each I/O slot (from 1) in a point of its own.
 constexpr qint16 kSlotModulePointType = 139;
 constexpr int kFlagshipSlots = 27;
@@ -195,59 +189,6 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   modulePane_->shownKey.clear();
   mEncryptionKeyWritten = false;
   paneResized();
-}
-
-void frmConfigTree::FillModuleSlots(const std::shared_ptr<clsView>& view) {
-  // Rebuilt at every build: nothing of an earlier device or file stays.
-  mModuleSlots = {};
-  if (!view || !view->Config() || !devfamily::isMarlix237(view->KivType())) return;
-  ConfigSource& config = *view->Config();
-  // A read that fails leaves what it would have filled empty; the build goes on.
-  try {
-    const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
-    if (slotCount <= 0) return;
-    auto readAll = [&](qint16 parameter, TLP_List& list) {
-      list.clear();
-      for (int slot = 0; slot < slotCount; ++slot)
-        list.push_back({kModulePointType, static_cast<qint16>(slot + 1), parameter, {}});
-      return config.GetParameterValues(list) == 0;
-    };
-    TLP_List list;
-    if (!readAll(kModuleTypeParameter, list)) return;
-    for (int slot = 0; slot < slotCount; ++slot)
-      mModuleSlots[static_cast<size_t>(slot)].moduleType =
-          static_cast<qint16>(rt::val(list[static_cast<size_t>(slot)].Value));
-    const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
-    if (devfamily::atLeast(version, kApplicationNames237) && readAll(kApplicationNameParameter, list)) {
-      for (int slot = 0; slot < slotCount; ++slot)
-        mModuleSlots[static_cast<size_t>(slot)].moduleName = list[static_cast<size_t>(slot)].Value.trimmed();
-    }
-    // The application of each application module; the modules that run one
-    // application share its points, each by its place among them.
-    std::vector<int> applicationSlots;
-    for (int slot = 0; slot < slotCount; ++slot)
-      if (mModuleSlots[static_cast<size_t>(slot)].moduleType == kApplicationModule) applicationSlots.push_back(slot);
-    if (applicationSlots.empty()) return;
-    TLP_List applications;
-    for (int slot : applicationSlots)
-      applications.push_back({kModulePointType, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
-    if (config.GetParameterValues(applications) != 0) return;
-    std::map<qint16, qint16> peers;
-    for (const TLP_Row& row : applications) {
-      const auto application = static_cast<qint16>(rt::val(row.Value));
-      if (application > 0) ++peers[application];
-    }
-    std::map<qint16, qint16> placed;
-    for (size_t i = 0; i < applicationSlots.size(); ++i) {
-      const auto application = static_cast<qint16>(rt::val(applications[i].Value));
-      if (application <= 0) continue;
-      ModuleSlot& module = mModuleSlots[static_cast<size_t>(applicationSlots[i])];
-      module.applicationNumber = application;
-      module.ordinal = placed[application]++;
-      module.moduleCount = peers[application];
-    }
-  } catch (const rt::Error&) {
-  }
 }
 
 void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {

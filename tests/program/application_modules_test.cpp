@@ -1,8 +1,8 @@
 // The device's modules as a person sees them with the whole program in place,
 // connected from the command line to the simulator program: a Marlix 237
 // whose two modules run one application lists that application with its
-// display under "Application Module", and the device pane counts the modules
-// each device has installed.
+// display under "Application Module" and under each of the two module nodes,
+// and the device pane counts the modules each device has installed.
 #include "program_test_support.h"
 #include "common/program_window_fixture.h"
 
@@ -34,6 +34,7 @@ QString outlineOf(const ui::Node& node) {
 struct ModulesCase {
   const char* persona;
   const char* applicationBranch;  // the "SAM" branch, empty when none
+  const char* moduleApplications; // the application branch under each module node
   int installedModules;
 };
 
@@ -41,10 +42,13 @@ void PrintTo(const ModulesCase& c, std::ostream* os) { *os << c.persona; }
 
 const ModulesCase kCases[] = {
     // Slots 5 and 6 run application 1; two user program slots come before it.
-    {"237-apps", "UserC3=Pump Control{UserDisplay1=Display #1, Pump Status}", 6},
-    {"237", "", 0},
+    {"237-apps", "UserC3=Pump Control{UserDisplay1=Display #1, Pump Status}",
+     "UserC3M6=Pump Control{UserDisplay1M6=Display #1, Pump Status}, "
+     "UserC3M7=Pump Control{UserDisplay1M7=Display #1, Pump Status}",
+     6},
+    {"237", "", "", 0},
     // The thermocouple and pulse modules of the flagship's I/O slots.
-    {"960-inputs", "", 2},
+    {"960-inputs", "", "", 2},
 };
 
 class DeviceModules : public ShellFixture, public ::testing::WithParamInterface<ModulesCase> {
@@ -92,6 +96,16 @@ TEST_P(DeviceModules, ShowInTheTreeAndTheDevicePane) {
   } else {
     EXPECT_FALSE(sam);
   }
+  // Each application module lists its application under its own node of the module branch.
+  QStringList applications;
+  if (const ui::Node modules = tree->TreeView1().Nodes.find(QStringLiteral("Modules"))) {
+    for (ui::Node module = modules.Child(); module; module = module.Next())
+      for (ui::Node child = module.Child(); child; child = child.Next())
+        if (child.Key().startsWith(QLatin1String("UserC")))
+          applications << child.Key() + QLatin1Char('=') + child.Text() + QLatin1Char('{') + outlineOf(child) +
+                              QLatin1Char('}');
+  }
+  EXPECT_EQ(applications.join(QStringLiteral(", ")), QString::fromLatin1(c.moduleApplications));
   ASSERT_TRUE(tree->modulePane());
   EXPECT_EQ(tree->modulePane()->installedModules(), c.installedModules);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();

@@ -115,19 +115,19 @@ const BranchCase kBranches[] = {
      "UserC1=P1{UserDisplay40=Display #40, Last}, UserC2= P2 {UserDisplay4=Display #4, Two}}"},
     {"Type10SevenSlotsFrom120", 10, "1.20", 1, {{94, 7}}, {"A"}, {{89, 0, "In", 255}, {90, 0, "Out", 255}}, {},
      {}, {},
-     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "Modules=Modules, I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
      "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
      "UserC=User Program{UserC9999=Administrator, UserC1=A{UserDisplay90=Display #90, In}}, "
      "DSP=User Display{DSP9999=Administrator}"},
     {"Type10SevenSlotsBefore120", 10, "1.10", 1, {{94, 7}}, {"A"}, {{51, 0, "In", 255}, {52, 0, "Out", 255}}, {},
      {}, {},
-     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "Modules=Modules, I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
      "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
      "UserC=User Program{UserC9999=Administrator, UserC1=A{UserDisplay52=Display #52, In}}, "
      "DSP=User Display{DSP9999=Administrator}"},
     {"Type10FourSlotsFrom120", 10, "1.20", 1, {{94, 4}}, {"A"}, {{77, 0, "In", 255}, {78, 0, "Out", 255}}, {}, {},
      {},
-     "I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
+     "Modules=Modules, I/O=I/O, Control=Control, System=System{Flags=Device Flags[1]}, "
      "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
      "UserC=User Program{UserC9999=Administrator, UserC1=A{UserDisplay78=Display #78, In}}, "
      "DSP=User Display{DSP9999=Administrator}"},
@@ -347,37 +347,38 @@ TEST_F(OwnViewTest, AnOlderBinaryFileKeepsNoProgramsOrDisplaysToList) {
   view->ConfigData(binary);
   config->counts = {{94, 2}};
   tree->BuildTree();
-  EXPECT_EQ(outline(), QStringLiteral("I/O=I/O, Control=Control, System=System, ") + QString::fromLatin1(kHistoryBranch) +
+  EXPECT_EQ(outline(), QStringLiteral("Modules=Modules, I/O=I/O, Control=Control, System=System, ") + QString::fromLatin1(kHistoryBranch) +
                            QStringLiteral(", DSP=User Display{DSP9999=Administrator}"));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
-// Type 10 with two user program points: slots 3 and 5 run application 1,
-// slot 4 application 2, slot 6 is no application module.
+// Type 10 with two user program points: slots 4 and 6 run application 1,
+// slot 5 application 2, slot 7 is no application module.
 class Applications : public OwnViewTest {
  protected:
   void SetUp() override {
     OwnViewTest::SetUp();
     makeView(10, QStringLiteral("1.20"), 1);
-    config->counts = {{94, 2}, {20, 7}, {70, 8}};
+    config->counts = {{94, 2}, {20, 8}, {70, 8}};
     storeUserPoints({71, 70});
     storeDisplays({{2, 2, "Pumps", 70},
                    {4, 2, "", 255},
                    {5, 2, "Menu", 70, "MENU1"},
                    {6, 3, "Valves", 255}});
     // What the device answers for each module point (slot + 1): module
-    // type, application and application name.
+    // type, channel configuration, application and application name.
     auto slot = [this](int s, int type, int application, const char* name) {
       const auto point = static_cast<qint16>(s + 1);
       config->values[{20, point, 0}] = QString::number(type);
+      config->values[{20, point, 11}] = QStringLiteral("0");
       config->values[{20, point, 16}] = QString::number(application);
       config->values[{20, point, 30}] = QString::fromLatin1(name);
     };
-    for (int s = 0; s < 7; ++s) slot(s, 0, 0, "");
-    slot(3, 27, 1, "Pump Ctl A  ");
-    slot(4, 27, 2, "Valve Ctl");
-    slot(5, 27, 1, "Pump Ctl B");
-    slot(6, 12, 1, "Not an application");
+    for (int s = 0; s < 8; ++s) slot(s, 0, 0, "");
+    slot(4, 27, 1, "Pump Ctl A  ");
+    slot(5, 27, 2, "Valve Ctl");
+    slot(6, 27, 1, "Pump Ctl B");
+    slot(7, 12, 1, "Not an application");
   }
 };
 
@@ -399,20 +400,17 @@ TEST_F(Applications, AreListedOnceWithTheirDisplaysAndAllPoints) {
 TEST_F(Applications, EachModuleListsItsShareOfTheDisplaysPoints) {
   tree->BuildTree();
   ui::TreeNodes& nodes = tree->TreeView1().Nodes;
-  // The module view adds the module nodes and hands each application module to the tree.
-  nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("Modules"), QStringLiteral("Modules"));
-  for (const char* key : {"M4", "M6"}) {
-    const ui::Node module =
-        nodes.Add(QStringLiteral("Modules"), ui::Relationship::Child, QString::fromLatin1(key), QString::fromLatin1(key));
-    tree->BuildSmartModuleTree_230(module);
-  }
-  EXPECT_EQ(outline(nodes(QStringLiteral("Modules"))),
-            QStringLiteral("M4=M4{UserC3M4=Pump Ctl A{UserDisplay3M4=Display #3, Pumps{UDPB1|2=#1, UDPB2|2=#2, "
-                           "UDPB3|2=#3, UDPB4|2=#4}, UserDisplay5M4=Display #5, #NAME#}}, "
-                           "M6=M6{UserC3M6=Pump Ctl B{UserDisplay3M6=Display #3, Pumps{UDPB5|2=#5, UDPB6|2=#6, "
-                           "UDPB7|2=#7, UDPB8|2=#8}, UserDisplay5M6=Display #5, #NAME#}}"));
-  EXPECT_EQ(tree->mModuleSlots[3].channelPointTypes[0], 70);
-  EXPECT_EQ(tree->mModuleSlots[3].channelPointTypes[1], 0);
+  // The module branch hangs each application module's application under its own node.
+  EXPECT_EQ(outline(nodes(QStringLiteral("M5"))),
+            QStringLiteral("M_INFO5=Module Information, UserC3M5=Pump Ctl A{UserDisplay3M5=Display #3, Pumps{"
+                           "UDPB1|2=#1, UDPB2|2=#2, UDPB3|2=#3, UDPB4|2=#4}, UserDisplay5M5=Display #5, #NAME#}"));
+  EXPECT_EQ(outline(nodes(QStringLiteral("M7"))),
+            QStringLiteral("M_INFO7=Module Information, UserC3M7=Pump Ctl B{UserDisplay3M7=Display #3, Pumps{"
+                           "UDPB5|2=#5, UDPB6|2=#6, UDPB7|2=#7, UDPB8|2=#8}, UserDisplay5M7=Display #5, #NAME#}"));
+  EXPECT_EQ(outline(nodes(QStringLiteral("M6"))),
+            QStringLiteral("M_INFO6=Module Information, UserC4M6=Valve Ctl{UserDisplay7M6=Display #7, Valves}"));
+  EXPECT_EQ(tree->mModuleSlots[4].channelPointTypes[0], 70);
+  EXPECT_EQ(tree->mModuleSlots[4].channelPointTypes[1], 0);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -434,30 +432,31 @@ TEST_F(Applications, PointsThatDoNotDivideEvenlyShowOnceEach) {
     config->counts[70] = c.total;
     tree->BuildTree();
     ui::TreeNodes& nodes = tree->TreeView1().Nodes;
-    nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("Modules"), QStringLiteral("Modules"));
     QStringList shares;
-    for (const char* key : {"M4", "M6"}) {
-      const ui::Node module = nodes.Add(QStringLiteral("Modules"), ui::Relationship::Child, QString::fromLatin1(key),
-                                        QString::fromLatin1(key));
-      tree->BuildSmartModuleTree_230(module);
-      shares << outline(nodes(QStringLiteral("UserDisplay3") + QString::fromLatin1(key)));
-    }
+    for (const char* key : {"M5", "M7"}) shares << outline(nodes(QStringLiteral("UserDisplay3") + QString::fromLatin1(key)));
     EXPECT_EQ(shares, (QStringList{QString::fromLatin1(c.first), QString::fromLatin1(c.second)}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   }
 }
 
-TEST_F(Applications, AModuleWithoutACountOfItsPeersIsReported) {
+// A module has eight channels: a ninth display of its application with
+// points has no channel to note and ends the module's branch with a message.
+TEST_F(Applications, ANinthChannelIsReportedAndTheNodesMadeStay) {
+  std::vector<DisplayRow> rows;
+  for (int w = 10; w < 19; ++w) rows.push_back({w, 3, "Valves", 70});
+  storeDisplays(rows);
   tree->BuildTree();
-  tree->mModuleSlots[3].moduleCount = 0;
-  const ui::Node module = tree->TreeView1().Nodes.Add(QStringLiteral("root"), ui::Relationship::Child,
-                                                      QStringLiteral("M4"), QStringLiteral("M4"));
-  tree->BuildSmartModuleTree_230(module);
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmConfigTree:BuildSmartModuleTree_230 Error 11")))
+  EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("frmConfigTree:BuildSmartModuleTree_230 Error 9")))
       << messages->texts().at(0).toStdString();
-  // What was added before the failure stays.
-  EXPECT_EQ(outline(module), QStringLiteral("UserC3M4=Pump Ctl A{UserDisplay3M4=Display #3, Pumps}"));
+  // What was added before the failure stays: eight displays with their points, the ninth without.
+  const ui::Node application = tree->TreeView1().Nodes(QStringLiteral("UserC4M6"));
+  ASSERT_TRUE(application);
+  EXPECT_EQ(application.Children(), 9);
+  EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("UserDisplay19M6"))), QString());
+  EXPECT_EQ(tree->mModuleSlots[5].channelPointTypes[7], 70);
+  // The build went on past the failed branch.
+  EXPECT_TRUE(tree->TreeView1().Nodes(QStringLiteral("SAM")));
 }
 
 // The build reads the slot table: each module's application, its place
@@ -470,23 +469,23 @@ TEST_F(Applications, TheBuildReadsEachSlotsApplicationFromTheDevice) {
     const char* name;
   };
   const Expected expected[] = {{0, 0, 0, 0, 0, ""},
-                               {3, 27, 1, 0, 2, "Pump Ctl A"},
-                               {4, 27, 2, 0, 1, "Valve Ctl"},
-                               {5, 27, 1, 1, 2, "Pump Ctl B"},
-                               {6, 12, 0, 0, 0, "Not an application"}};
+                               {4, 27, 1, 0, 2, "Pump Ctl A"},
+                               {5, 27, 2, 0, 1, "Valve Ctl"},
+                               {6, 27, 1, 1, 2, "Pump Ctl B"},
+                               {7, 12, 0, 0, 0, "Not an application"}};
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.slot);
     const frmConfigTree::ModuleSlot& m = tree->mModuleSlots[static_cast<size_t>(e.slot)];
     EXPECT_EQ(m.moduleType, e.type);
     EXPECT_EQ(m.applicationNumber, e.application);
-    EXPECT_EQ(m.ordinal, e.ordinal);
-    EXPECT_EQ(m.moduleCount, e.count);
+    EXPECT_EQ(m.ordinal(), e.ordinal);
+    EXPECT_EQ(m.moduleCount(), e.count);
     EXPECT_EQ(m.moduleName, QString::fromLatin1(e.name));
   }
 }
 
 TEST_F(Applications, NoApplicationModuleNoBranch) {
-  for (int s = 0; s < 7; ++s) config->values[{20, static_cast<qint16>(s + 1), 0}] = QStringLiteral("0");
+  for (int s = 0; s < 8; ++s) config->values[{20, static_cast<qint16>(s + 1), 0}] = QStringLiteral("0");
   tree->BuildTree();
   EXPECT_FALSE(tree->TreeView1().Nodes.find(QStringLiteral("SAM")));
 }
@@ -495,8 +494,8 @@ TEST_F(Applications, NoApplicationModuleNoBranch) {
 TEST_F(Applications, BeforeVersion120TheApplicationsHaveNoNames) {
   data->KivProtocolVersion = QStringLiteral("1.19");
   tree->BuildTree();
-  EXPECT_EQ(tree->mModuleSlots[3].applicationNumber, 1);
-  EXPECT_TRUE(tree->mModuleSlots[3].moduleName.isEmpty());
+  EXPECT_EQ(tree->mModuleSlots[4].applicationNumber, 1);
+  EXPECT_TRUE(tree->mModuleSlots[4].moduleName.isEmpty());
 }
 
 // The display files the PC keeps in a folder per user program.

@@ -64,7 +64,7 @@ const BuildCase kBuilds[] = {
      true},
     // Type 10: extended soft points, the history branch of its own, the device picture.
     {"237",
-     "I/O=I/O{AI=Analog Input[5], DI=Discrete Input[4], DO=Discrete Output[2], PI=Pulse Input[1], "
+     "Modules=Modules, I/O=I/O{AI=Analog Input[5], DI=Discrete Input[4], DO=Discrete Output[2], PI=Pulse Input[1], "
      "SP=Soft Point[4], ESP=Extended Soft Point[2]}, Control=Control{FST=FST Registers[2], PID=PID Loop[1]}, "
      "Meter=Meter[1], System=System{Comm=Comm Port[2], Flags=Device Flags[1], Opcode=Opcode Table[1]}, "
      "History=History{SETHIS3=Setup, STDHIS1=Standard History, EXTHIS2=Extended History}, "
@@ -98,6 +98,35 @@ INSTANTIATE_TEST_SUITE_P(Personas, PersonaTrees, ::testing::ValuesIn(kBuilds), [
   std::replace(name.begin(), name.end(), '-', '_');
   return name;
 });
+
+// A 237's modules, each with its channels on the logical points the
+// device's I/O position table gives them, and under each application module
+// the application's own branch.
+TEST_F(TreeTest, The237ListsItsModulesWithTheirChannelsAndApplications) {
+  connect("237-apps");
+  tree->BuildTree();
+  EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("Modules"))),
+            QStringLiteral("M1=CPU{M_INFO1=Module Information, AI6M1=System AI-1, AI7M1=System AI-2, "
+                           "AI8M1=System AI-3, AI9M1=System AI-4, AI10M1=System AI-5}, "
+                           "M2=SENSOR - Integral DVS{M_INFO2=Module Information, AI1M2=DP, AI2M2=SP}, "
+                           "M3=LCD Controller{M_INFO3=Module Information}, "
+                           "M5=SLOT 0 - On-Board 6-Point IO{M_INFO5=Module Information, AI3M5=RTD, AI4M5=AI-1, "
+                           "AI5M5=AI-2, AO1M5=AO-1, DO1M5=DO-2, PI1M5=PI-1, PI2M5=PI-2}, "
+                           "M6=SLOT 1 - Pump Control{M_INFO6=Module Information, "
+                           "UserC3M6=Pump Control{UserDisplay1M6=Display #1, Pump Status}}, "
+                           "M7=SLOT 2 - Pump Control{M_INFO7=Module Information, "
+                           "UserC3M7=Pump Control{UserDisplay1M7=Display #1, Pump Status}}"));
+  // The slot table keeps each channel's point, and each application module its place and peers.
+  const auto& table = tree->mModuleSlots;
+  EXPECT_EQ(table[4].channelPointTypes, (std::array<qint16, 8>{3, 3, 4, 2, 5, 5, 3, 0}));
+  EXPECT_EQ(table[4].channelLogical, (std::array<qint16, 8>{4, 5, 1, 1, 1, 2, 3, 0}));
+  EXPECT_EQ(table[5].ordinal(), 0);
+  EXPECT_EQ(table[5].moduleCount(), 2);
+  EXPECT_EQ(table[6].ordinal(), 1);
+  EXPECT_EQ(table[6].moduleCount(), 2);
+  EXPECT_EQ(tree->TreeView1().Nodes(QStringLiteral("root")).Child().Key(), QStringLiteral("Modules"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
 
 TEST_F(TreeTest, ARebuildStartsFromNothingWithTheSameKeys) {
   connect("960");

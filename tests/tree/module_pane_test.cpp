@@ -375,17 +375,39 @@ TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
 
 // The panel's module is the first slot's, as the device reports its type.
 TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
-  ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(43))));
+  ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(45))));
   ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
   tree->BuildTree();
-  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
-  EXPECT_EQ(tree->ModuleType(0), 43);
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
+  EXPECT_EQ(tree->ModuleType(0), 45);
   EXPECT_EQ(tree->ModuleType(2), 27);
+}
+
+// Up to protocol version "1.50" a network module in a slot is not served:
+// the slot shows empty, without module information or channels.
+TEST_F(ModulePanel, ANetworkModuleUpToVersion150IsAnEmptySlot) {
+  struct Case {
+    const char* version;
+    qint16 type;
+    const char* text;
+  };
+  const Case cases[] = {{"1.50", 0, "Not Installed"}, {"1.51", 43, "Network Radio Module"}};
+  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(43))));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    data->KivProtocolVersion = QString::fromLatin1(c.version);
+    tree->BuildTree();
+    EXPECT_EQ(tree->ModuleType(2), c.type);
+    const ui::Node module = tree->TreeView1().Nodes.find(QStringLiteral("M3"));
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module.Children(), c.type == 0 ? 0 : 1);
+    EXPECT_EQ(module.Text(), QString::fromLatin1(c.text));
+  }
 }
 
 // The screen dispatch's module view opens the panel on a slot, read-only where the user may not write.
 TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
-  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(43))));
+  ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(45))));
   tree->BuildTree();
   panel = tree->modulePane();
   EXPECT_FALSE(panel->readOnly());
@@ -395,7 +417,7 @@ TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
   request.pointNumber = 3;
   request.readOnly = true;
   openTreeWindow(request);
-  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
   EXPECT_TRUE(panel->readOnly());
   panel->TextBox43()->setText(QStringLiteral("9"));
   EXPECT_FALSE(tree->PreSaveFormData());
