@@ -4,143 +4,29 @@
 // bytes before the reply, a reply cut short, one longer than a frame, an
 // error reply, bytes after it). The program's exchange (frame search, length
 // and CRC checks, error replies) and the decoding of each kind of reply
-// (configuration, whole point, parameter list, events, alarms, and the whole
-// identification of a device) must end in a failure or a value, never in a
-// crash or a read past the reply.
+// (configuration, whole point, parameter list, events, alarms) must end in a
+// failure or a value, never in a crash or a read past the reply. The whole
+// identification of a device, which loads the dictionary for what it
+// decodes, is fuzz_link_identify's.
 //
 // Input: byte 0 chooses the request, byte 1 the damage on the wire, byte 2 a
 // point type or error code; the rest is the reply's data.
-#include <QByteArray>
-#include <QDir>
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
-#include "device/cls_kiv.h"
-#include "device/cls_kiv_data.h"
-#include "device/program_user.h"
-#include "fuzz_support.h"
-#include "kiv_sim.h"
-#include "link/cls_comm.h"
-#include "link/frm_comm.h"
-#include "runtime/error.h"
-#include "sim_device.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
-#include "ui/interaction.h"
-#include "views/views.h"
-
-namespace {
-
-struct Link {
-  // The device the program identifies once, before the first input.
-  kivsim::Simulator device{240, 240};
-  std::unique_ptr<kivsim::Device> persona;
-  kivsim::PointStore store;
-  kivsim::UserData userData;
-  // The device that answers every request with the input.
-  kivsim::Simulator fuzzed{240, 240};
-  QByteArray reply;
-  std::shared_ptr<clsKivData> data;
-  std::shared_ptr<clsKiv> kiv;
-  std::shared_ptr<clsView> view;
-};
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "fuzz_link_reply: %s\n", what);
-  std::abort();
-}
-
-// The link to a simulated device runs in memory: no socket round trip per
-// exchange, so an input costs what the program's own code costs.
-bool connectTo(kivsim::Simulator& device) {
-  gComm().ClosePort();
-  gComm().CommPort(-1);
-  return commForm().OpenTransport(device.connectInMemory());
-}
-
-// Identifies a device through `kiv`, held by a new online view that is the active view.
-std::shared_ptr<clsView> identify(const std::shared_ptr<clsKiv>& kiv, const std::shared_ptr<clsKivData>& data,
-                                  bool* identified) {
-  kiv->ConfigData(data);
-  std::shared_ptr<clsView> view = gViews().Add(QStringLiteral("Device"), kViewOnline, QStringLiteral("Device"));
-  if (!view) fail("no view");
-  view->Config(kiv);
-  view->ConfigData(data);
-  data->mParentView(view.get());
-  gViews().ActiveView(view);
-  *identified = kiv->ReadInitialKivInfo(false);
-  return view;
-}
-
-Link& link() {
-  static Link* l = [] {
-    fuzzing::setUp();
-    auto* l = new Link;
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960"));
-    if (!p) fail("no persona 960");
-    l->persona = std::make_unique<kivsim::Device>(l->device, p->reportedType);
-    l->persona->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-    kivsim::applyPersona(*l->persona, l->store, l->userData, *p,
-                         QDir(fuzzing::folder()).filePath(QStringLiteral("kiv.mdb")));
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
-    if (!connectTo(l->device)) fail("cannot reach the simulated device");
-    l->data = std::make_shared<clsKivData>();
-    l->kiv = std::make_shared<clsKiv>();
-    bool identified = false;
-    l->view = identify(l->kiv, l->data, &identified);
-    if (!identified) fail(qPrintable(fuzzing::messages().texts().join(QLatin1Char('|'))));
-
-    for (int opcode = 0; opcode < 255; ++opcode)
-      l->fuzzed.setHandler(static_cast<std::uint8_t>(opcode), [l](const QByteArray&) { return l->reply; });
-    if (!connectTo(l->fuzzed)) fail("cannot reach the fuzzed device");
-    // One attempt, a short wait: a reply that never completes costs little.
-    gComm().NumRetries(0);
-    gComm().TotalTimeoutConstant(0.05f);
-    return l;
-  }();
-  return *l;
-}
-
-void injectDamage(Link& l, std::uint8_t choice, std::uint8_t code) {
-  kivsim::Fault f;
-  switch (choice % 10) {
-    case 0: f.kind = kivsim::FaultKind::BadCrc; break;
-    case 1: f.kind = kivsim::FaultKind::StrayBytes; break;
-    case 2: f.kind = kivsim::FaultKind::ShortReply; break;
-    case 3: f.kind = kivsim::FaultKind::OversizeReply; break;
-    case 4: f.kind = kivsim::FaultKind::ErrorReply, f.errorCode = code; break;
-    case 5: f.kind = kivsim::FaultKind::TrailingBytes; break;
-    default: return;  // the reply as the device frames it
-  }
-  l.fuzzed.injectFault(f, 1);
-}
-
-}  // namespace
+#include "fuzz_link_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  (void)link();
+  (void)fuzzlink::link();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  Link& l = link();
-  l.fuzzed.clearFaults();
-  // What the device saw is of no use here: kept, it would grow with every input.
-  l.fuzzed.clearRequests();
-  l.reply = QByteArray(reinterpret_cast<const char*>(data + 3), static_cast<qsizetype>(size - 3));
-  injectDamage(l, data[1], data[2]);
+  fuzzlink::Link& l = fuzzlink::link();
+  fuzzlink::prepare(l, data, size);
   const qint16 pointType = data[2];
   frame::Buffer rx{};
   int rxLen = 0;
   try {
-    switch (data[0] % 7) {
+    switch (data[0] % 6) {
       case 0: (void)l.kiv->ReadConfig(rx, rxLen, false); break;
       case 1: (void)l.kiv->GetPointData(pointType, 1, false); break;
       case 2: (void)l.kiv->GetPointData(pointType, 1, true); break;
@@ -150,18 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 4: (void)l.kiv->ReadEvents(5, 1, rx, rxLen, false, false); break;
-      case 5: (void)l.kiv->ReadAlarms(5, 1, rx, rxLen); break;
-      default: {
-        // A whole identification from the damaged replies, by a device object of its own.
-        auto kiv = std::make_shared<clsKiv>();
-        auto kivData = std::make_shared<clsKivData>();
-        bool identified = false;
-        std::shared_ptr<clsView> view = identify(kiv, kivData, &identified);
-        kivData->mParentView(nullptr);
-        gViews().Remove(view->Key());
-        gViews().ActiveView(l.view);
-        break;
-      }
+      default: (void)l.kiv->ReadAlarms(5, 1, rx, rxLen); break;
     }
   } catch (const rt::Error&) {
     // A reported failure is a sound end for a damaged reply.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets into fuzz/corpus/ (small, committed):
 - fuzz_link_reply: a request choice, a wire damage, a point type and reply data;
+- fuzz_link_identify: the same, every request of an identification answered with it;
 - fuzz_file_binary: older binary configuration files of the older and mid series;
 - fuzz_file_960: ".960" files, shrunk copies of a saved configuration given on
   the command line (make_seeds.py --from-960 saved.960), when one is given.
@@ -36,7 +37,6 @@ def link_seeds():
         "parameters": bytes([3, 6, 103]) + params,
         "events": bytes([4, 6, 0]) + events,
         "alarms": bytes([5, 6, 0]) + events,
-        "identify": bytes([6, 6, 0]) + config,
         "bad_crc": bytes([1, 0, 103]) + point_103,
         "stray": bytes([3, 1, 103]) + params,
         "short": bytes([0, 2, 0]) + config,
@@ -46,6 +46,15 @@ def link_seeds():
     }
     for name, data in seeds.items():
         write("fuzz_link_reply", name, data)
+    # The identification: every request answered with the same reply, whole or damaged.
+    identify = {
+        "config": bytes([0, 6, 0]) + config,
+        "bad_crc": bytes([0, 0, 0]) + config,
+        "short": bytes([0, 2, 0]) + config,
+        "error_reply": bytes([0, 4, 3]),
+    }
+    for name, data in identify.items():
+        write("fuzz_link_identify", name, data)
 
 
 # --- older binary configuration files ----------------------------------------------

@@ -1,21 +1,78 @@
 // Runs a fuzz target's inputs once each, without libFuzzer: every file given,
 // or every file of each folder given. The seed corpora and any input a fuzz
 // run found are replayed this way by the tests, with any compiler.
+//
+// With "--for SECONDS" it measures instead: it runs the inputs, each with a
+// few bytes changed at random (a fixed seed, so two runs see the same
+// inputs), over and over for that long, and prints the inputs a second and
+// the resident memory at the start and the end, so that a target's speed and
+// whether its memory stays flat can be seen without a libFuzzer build.
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+namespace {
+
+// The process's resident memory in KiB, from /proc (0 where there is none).
+long residentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+void run(const QByteArray& bytes) {
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                         static_cast<std::size_t>(bytes.size()));
+}
+
+int measure(const std::vector<QByteArray>& inputs, double seconds) {
+  std::mt19937 random(20261218);
+  QElapsedTimer clock;
+  // One round unchanged first: what a target builds on its first input is not its pace.
+  for (const QByteArray& input : inputs) run(input);
+  const long startKiB = residentKiB();
+  clock.start();
+  long count = 0;
+  while (clock.elapsed() < static_cast<qint64>(seconds * 1000)) {
+    for (const QByteArray& input : inputs) {
+      QByteArray changed = input;
+      const int flips = changed.isEmpty() ? 0 : 1 + static_cast<int>(random() % 4);
+      for (int f = 0; f < flips; ++f)
+        changed[static_cast<qsizetype>(random() % changed.size())] = static_cast<char>(random() & 0xFF);
+      run(changed);
+      ++count;
+    }
+  }
+  const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
+  std::printf("measure: %ld inputs in %.1f s: %.0f inputs/s; resident %ld KiB at the start, %ld KiB at the end\n",
+              count, elapsed, static_cast<double>(count) / elapsed, startKiB, residentKiB());
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   LLVMFuzzerInitialize(&argc, &argv);
-  int inputs = 0;
+  double seconds = 0;
+  std::vector<QByteArray> inputs;
   for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--for" && i + 1 < argc) {
+      seconds = std::atof(argv[++i]);
+      continue;
+    }
     const QString path = QString::fromLocal8Bit(argv[i]);
     QStringList files;
     if (QFileInfo(path).isDir()) {
@@ -30,12 +87,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replay: cannot read %s\n", qPrintable(f));
         return 1;
       }
-      const QByteArray bytes = file.readAll();
-      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                             static_cast<std::size_t>(bytes.size()));
-      ++inputs;
+      inputs.push_back(file.readAll());
     }
   }
-  std::printf("replay: %d inputs ran\n", inputs);
-  return inputs > 0 ? 0 : 1;
+  if (inputs.empty()) {
+    std::printf("replay: no inputs\n");
+    return 1;
+  }
+  if (seconds > 0) return measure(inputs, seconds);
+  for (const QByteArray& input : inputs) run(input);
+  std::printf("replay: %zu inputs ran\n", inputs.size());
+  return 0;
 }

@@ -68,13 +68,15 @@ const QString kParameterDefSql = QStringLiteral(
     "ORDER BY 1, 2");
 
 // Point types with at least one linked parameter row, bit rows included.
+// The point types of the device's link rows are gathered once: asked per
+// point type, SQLite walked all of the device type's link rows again for each.
 const QString kPointTypesSql = QStringLiteral(
     "SELECT pt.PointType AS PointType, pt.Description AS Description, pt.Abbrev AS Abbrev "
     "FROM tPointTypes AS pt "
-    "WHERE EXISTS (SELECT 1 FROM tParameters AS p "
+    "WHERE pt.PointType IN (SELECT p.PointType FROM tParameters AS p "
     "  JOIN tLinkParameterKivTypeVersion AS l ON l.ParameterID = p.ParameterID "
     "  JOIN tKivVersion AS v ON v.KivVersionID = l.KivVersionID AND v.KivTypeID = l.KivTypeID "
-    "  WHERE p.PointType = pt.PointType AND v.KivTypeID = ? AND v.Version <= ? COLLATE NOCASE) "
+    "  WHERE v.KivTypeID = ? AND v.Version <= ? COLLATE NOCASE) "
     "AND NOT (? AND pt.PointType IN (7, 10, 41, 42)) "
     "UNION "
     "SELECT PointType, Description, Abbrev FROM main.tPointTypesUserData "
