@@ -2,6 +2,7 @@
 #include "tree/module_pane.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,7 +69,8 @@ ModulePane::ModulePane(QWidget* parent) : QWidget(parent) {
     integrity->setObjectName(QStringLiteral("lbIntegrity") + QString::number(i));
     for (QLabel* label : {alarm, integrity}) {
       label->setAlignment(Qt::AlignCenter);
-      label->resize(kLabelWidth, kLabelHeight);
+      // As tall as the font, so a letter is never cut at its foot.
+      label->resize(kLabelWidth, std::max(kLabelHeight, label->fontMetrics().height()));
       label->hide();
     }
     alarms_[static_cast<size_t>(i)] = alarm;
@@ -150,7 +152,10 @@ void ModulePane::paintEvent(QPaintEvent*) {
   const int baseRight = kMargin + 10 + kBaseSlots * kSlotPitch;
   p.setPen(QColor(0x44, 0x44, 0x55));
   p.setBrush(QColor(0xC8, 0xCF, 0xD8));
-  p.drawRoundedRect(QRect(kMargin, kBaseTop - 18, baseRight - kMargin, kSlotHeight + 28), 6, 6);
+  // The status labels sit under the slots, the last alarm label under slot
+  // 0's: the outline reaches below both rows so no label straddles its edge.
+  const int labelRows = 2 * lbAlarms(0)->height();
+  p.drawRoundedRect(QRect(kMargin, kBaseTop - 18, baseRight - kMargin, kSlotHeight + 22 + labelRows), 6, 6);
   if (slots_ > kBaseSlots) {
     p.setBrush(QColor(0x9A, 0xA4, 0xB0));
     p.drawRect(QRect(baseRight, kBaseTop + kSlotHeight / 2 - 6,
