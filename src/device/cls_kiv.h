@@ -6,6 +6,13 @@
 // time; metadata belong to its ConfigData (a clsKivData).
 #pragma once
 
+#include "device/device_logs.h"
+#include "device/device_requests.h"
+#include "device/device_session.h"
+#include "device/flagship_points.h"
+#include "device/fst_version_source.h"
+#include "device/history_requests.h"
+#include "device/user_display_source.h"
 #include "dictionary/config_source.h"
 #include "link/frame.h"
 
@@ -21,7 +28,14 @@ class clsComm;
 class clsKivData;
 class ViewAccess;
 
-class clsKiv : public ConfigSource {
+class clsKiv : public ConfigSource,
+               public DeviceRequests,
+               public DeviceSession,
+               public DeviceLogs,
+               public FlagshipPointMap,
+               public UserDisplaySource,
+               public FstVersionSource,
+               public HistoryTagSource {
  public:
   clsKiv();
   ~clsKiv() override;

@@ -1,6 +1,8 @@
 // The device file services of a view: folder listing, open, block read,
 // block write and close (opcode 203, functions 6, 1, 2, 3 and 4).
 #include "device/device_file_support.h"
+#include "device/device_requests.h"
+#include "dictionary/feature_support.h"
 
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_request_support.h"
@@ -31,10 +33,10 @@ constexpr int kListNames = 9;
 // The listing's start index is one byte: a folder never lists past it.
 constexpr int kMaxListIndex = 255;
 
-ConfigSource& configOf(ViewAccess* view) {
+DeviceRequests& configOf(ViewAccess* view) {
   if (!view || !view->Config())
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("There is no device to reach through this view."));
-  return *view->Config();
+  return supported(view->Config()->as<DeviceRequests>());
 }
 
 // A text field of a request: one byte per character, the rest of the field 0.
@@ -73,7 +75,7 @@ QString rootFolder(qint16 kivType) {
 
 bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names) {
   try {
-    ConfigSource& config = configOf(view);
+    DeviceRequests& config = configOf(view);
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpFiles;
     tx[frame::kPosDataLength] = 2 + kPathField;
@@ -122,7 +124,7 @@ bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& n
 }
 
 QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& name, int mode) {
-  ConfigSource& config = configOf(view);
+  DeviceRequests& config = configOf(view);
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
   tx[frame::kPosOpcode] = kOpFiles;
@@ -139,7 +141,7 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
 bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui::ProgressBar* progress,
                     qint64 maxSize) {
   try {
-    ConfigSource& config = configOf(view);
+    DeviceRequests& config = configOf(view);
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpFiles;
     tx[frame::kPosDataLength] = 9;
@@ -167,7 +169,7 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, ui
 
 bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& bytes, ui::ProgressBar* progress) {
   try {
-    ConfigSource& config = configOf(view);
+    DeviceRequests& config = configOf(view);
     if (bytes.size() > clsKiv::kMaxDeviceFileSize) return false;
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpFiles;
@@ -201,7 +203,7 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
 
 bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
   try {
-    ConfigSource& config = configOf(view);
+    DeviceRequests& config = configOf(view);
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
     tx[frame::kPosOpcode] = kOpFiles;

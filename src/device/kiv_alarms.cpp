@@ -1,6 +1,8 @@
 // Alarm records of both device families: decoding, display texts, and the
 // read of the alarm log from a connected device.
 #include "device/kiv_alarms.h"
+#include "device/device_logs.h"
+#include "dictionary/feature_support.h"
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
@@ -208,11 +210,12 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
       failed = true;
     };
 
+    DeviceLogs& logs = supported(config->as<DeviceLogs>());
     frame::Buffer rx{};
     int rxLen = 0;
     int count = 0;
     int newest = -1;
-    if (config->ReadAlarms(0, 0, rx, rxLen) == 0) {
+    if (logs.ReadAlarms(0, 0, rx, rxLen) == 0) {
       const int end = kivrequest::replyDataEnd(rx, rxLen);
       newest = frame::kPosData + 5 <= end ? rx[9] | (rx[10] << 8) : -1;
     }
@@ -222,8 +225,8 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
       PagedLog log;
       log.capacity = capacity;
       log.recordLength = alarmRecordLength(kivType);
-      log.read = [config](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
-        return config->ReadAlarms(n, start, reply, length);
+      log.read = [&logs](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
+        return logs.ReadAlarms(n, start, reply, length);
       };
       log.take = [&](std::span<const std::uint8_t> reply, int offset) {
         KivAlarmRecord record = flagship ? GetAlarmData_960(reply, offset) : GetAlarmData(reply, offset);

@@ -1,6 +1,8 @@
 // Event records of both device families: decoding, display texts, and the
 // read of an event log from a connected device.
 #include "device/kiv_events.h"
+#include "device/device_logs.h"
+#include "dictionary/feature_support.h"
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
@@ -453,9 +455,10 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
       return false;
     };
 
+    DeviceLogs& logs = supported(config->as<DeviceLogs>());
     frame::Buffer rx{};
     int rxLen = 0;
-    if (config->ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada) != 0) return fail();
+    if (logs.ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada) != 0) return fail();
     const int pointerAt = measurementCanada ? 8 : 9;
     const int pointerEnd = kivrequest::replyDataEnd(rx, rxLen);
     // The pointer is only handed back to the device in the requests that
@@ -470,7 +473,7 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     log.firstRecord = smallAudit ? 9 : 11;
     log.recordLength = eventRecordLength(kivType, measurementCanada && !flagship);
     log.read = [&](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
-      return config->ReadEvents(n, start, reply, length, weightsAndMeasures, measurementCanada);
+      return logs.ReadEvents(n, start, reply, length, weightsAndMeasures, measurementCanada);
     };
     log.take = [&](Bytes reply, int offset) {
       KivEventRecord record =

@@ -1,6 +1,8 @@
 // Reading an FST's code size, texts and code from a connected device, by the
 // road of the device's family.
 #include "device/kiv_fst_support.h"
+#include "device/device_requests.h"
+#include "dictionary/feature_support.h"
 #include "dictionary/device_families.h"
 
 #include <algorithm>
@@ -80,7 +82,7 @@ qint16 exchange(ConfigSource& config, std::uint8_t opcode, const QByteArray& dat
   tx[frame::kPosDataLength] = static_cast<std::uint8_t>(data.size());
   std::copy(data.begin(), data.end(), tx.begin() + frame::kPosData);
   int rxLen = 0;
-  const qint16 result = config.SendMessage(tx, frame::kPosData + static_cast<int>(data.size()), rx, rxLen);
+  const qint16 result = supported(config.as<DeviceRequests>()).SendMessage(tx, frame::kPosData + static_cast<int>(data.size()), rx, rxLen);
   replyData.clear();
   if (result != 0) return result;
   // Only what the length byte promises and what arrived before the CRC counts.

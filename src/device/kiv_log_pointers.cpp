@@ -1,5 +1,7 @@
 // Log and history pointers, and the point lists of history segments.
 #include "device/kiv_log_pointers.h"
+#include "device/device_requests.h"
+#include "dictionary/feature_support.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "dictionary/config_source.h"
@@ -36,7 +38,7 @@ bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAcces
     int rxLen = 0;
     tx[frame::kPosOpcode] = kOpLogPointers;
     tx[frame::kPosDataLength] = 0;
-    if (configOf(view).SendMessage(tx, frame::kHeaderSize, rx, rxLen) != 0) return false;
+    if (supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize, rx, rxLen) != 0) return false;
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     if (end < frame::kPosData + kPointerReplyLength) {
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The pointer reply is too short."));
@@ -71,7 +73,7 @@ bool GetHistorySegmentPoints(int segment, std::vector<std::uint8_t>& points, Vie
   tx[frame::kPosDataLength] = 2;
   tx[6] = 0;
   kivrequest::putByte(tx, 7, segment, "The history segment");
-  if (configOf(view).SendMessage(tx, frame::kHeaderSize + 2, rx, rxLen) != 0) return false;
+  if (supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize + 2, rx, rxLen) != 0) return false;
   const int end = kivrequest::replyDataEnd(rx, rxLen);
   if (end < 9) throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The point list reply is too short."));
   const int n = rx[8];

@@ -1,5 +1,7 @@
 // The clock, old-style display, memory and restart requests.
 #include "device/kiv_utility_requests.h"
+#include "device/device_requests.h"
+#include "dictionary/feature_support.h"
 #include "app/program_context.h"
 #include "dictionary/device_families.h"
 
@@ -73,7 +75,7 @@ qint16 ReadKivClock(ViewAccess& view, KivClock& clock) {
     int rxLen = 0;
     tx[frame::kPosOpcode] = kOpClock;
     tx[frame::kPosDataLength] = 0;
-    const qint16 status = configOf(&view).SendMessage(tx, frame::kHeaderSize, rx, rxLen);
+    const qint16 status = supported(configOf(&view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize, rx, rxLen);
     if (status != 0) return status;
     const bool flagship = devfamily::isFlagship(view.KivType());
     if (kivrequest::replyDataEnd(rx, rxLen) < (flagship ? 13 : 12)) return kRequestFailed;  // no whole clock
@@ -96,7 +98,7 @@ bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDis
       kivrequest::putByte(tx, 6, displayNumber, "The display number");
       tx[7] = kLinesPerReply;
       tx[8] = static_cast<std::uint8_t>(line);
-      if (config.SendMessage(tx, 9, rx, rxLen) != 0) return false;
+      if (supported(config.as<DeviceRequests>()).SendMessage(tx, 9, rx, rxLen) != 0) return false;
       if (kivrequest::replyDataEnd(rx, rxLen) < 9 + 80 * kLinesPerReply) return false;  // lines missing
       for (int k = 0; k < kLinesPerReply; ++k) {
         std::copy_n(rx.begin() + 9 + 80 * k, 80, lines[static_cast<std::size_t>(line + k)].begin());
@@ -116,7 +118,7 @@ qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* v
     tx[frame::kPosOpcode] = kOpReadMemory;
     tx[frame::kPosDataLength] = 4;
     HexConversion::put_I4(tx, 6, static_cast<double>(address));
-    const qint16 status = configOf(view).SendMessage(tx, 10, rx, rxLen);
+    const qint16 status = supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, 10, rx, rxLen);
     if (status != 0) return status;
     const int n = rx[frame::kPosDataLength];
     if (frame::kPosData + n > kivrequest::replyDataEnd(rx, rxLen)) {
@@ -149,7 +151,7 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
     tx[frame::kPosDataLength] = static_cast<std::uint8_t>(count + 4);
     HexConversion::put_I4(tx, 6, static_cast<double>(address));
     std::copy_n(data.begin() + first, count, tx.begin() + 10);
-    return configOf(view).SendMessage(tx, count + 10, rx, rxLen);
+    return supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, count + 10, rx, rxLen);
   } catch (const rt::Error& e) {
     warn(QStringLiteral("KivWriteMemory Error "), e);
     return kRequestFailed;

@@ -4,12 +4,12 @@
 // look-up when it exists.
 #pragma once
 
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_source.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
-
-class ConfigSource;
-class ConfigDataStore;
 
 // ViewTypeCode
 enum ViewTypeCode : qint16 {
@@ -32,6 +32,17 @@ class ViewAccess {
   virtual QString KivProtocolVersion() const = 0;
   virtual ConfigSource* Config() const = 0;
   virtual ConfigDataStore* ConfigData() const = 0;
+
+  // A feature interface of the view: of its Config object, else of its
+  // metadata; null when the view does not answer it (an older file has no
+  // displays, a file no device session).
+  template <class T>
+  T* as() const {
+    if (ConfigSource* config = Config())
+      if (T* feature = dynamic_cast<T*>(config)) return feature;
+    if (ConfigDataStore* data = ConfigData()) return dynamic_cast<T*>(data);
+    return nullptr;
+  }
 };
 
 // The active view (none: nullptr) and the number of open views.

@@ -14,6 +14,8 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
+#include "device/device_requests.h"
+#include "dictionary/feature_support.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -425,7 +427,7 @@ qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock) {
       length = 12;
       break;
   }
-  const qint16 result = view.Config()->SendMessage(tx, length, rx, rxLen);
+  const qint16 result = supported(view.Config()->as<DeviceRequests>()).SendMessage(tx, length, rx, rxLen);
   Delay(1000);
   return result;
 }

@@ -42,6 +42,10 @@
 #include "views/file_fst_support.h"
 #include "views/views.h"
 #include "ui/window_ids.h"
+#include "device/device_logs.h"
+#include "device/flagship_points.h"
+#include "device/user_display_source.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -230,7 +234,7 @@ class frmSaveConfig::Run {
           }
           status(QStringLiteral("Saving ..."), QColor());
           s.op.step();
-          const qint16 stored = pointType == 84 ? config->Logical84to85(n) : n;
+          const qint16 stored = pointType == 84 ? supported(config->as<FlagshipPointMap>()).Logical84to85(n) : n;
           // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
           if (stored < 1)
             throw rt::Error(rt::kSubscriptOutOfRange,
@@ -267,7 +271,7 @@ class frmSaveConfig::Run {
         label(4, QStringLiteral("Keypad Display"));
         label(5, QString());
         QByteArray image;
-        const bool read = config->ReadKivKeypadDisplay_960(image);
+        const bool read = supported(config->as<UserDisplaySource>()).ReadKivKeypadDisplay_960(image);
         writer.addKeypadDisplay(id, read ? std::optional<QByteArray>(image) : std::nullopt);
       }
       if (saveFsts && !s.op.cancelled() && !s.failed) saveFstRows(writer, view, *config);
@@ -366,7 +370,7 @@ class frmSaveConfig::Run {
       std::optional<QByteArray> image;
       if (type < 255) {
         QByteArray bytes;
-        if (config.ReadKivDisplay_960(static_cast<qint16>(d), bytes)) image = bytes;
+        if (supported(config.as<UserDisplaySource>()).ReadKivDisplay_960(static_cast<qint16>(d), bytes)) image = bytes;
       }
       writer.addDisplay(id, static_cast<qint16>(d), name, type, data.KivDisplayPointType(d), image);
     }
@@ -687,15 +691,16 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     }
     s->lastResult = result;
     if (result && s->view) {
-      ConfigSource* config = s->view->Config();
+      // A file's view has no event log to write to.
+      DeviceLogs* logs = s->view->as<DeviceLogs>();
       const qint16 kivType = s->view->KivType();
       // The entries' outcome does not change the save's.
       try {
-        if (config && devfamily::isFlagship(kivType)) {
-          config->LogKivEvent_960(2, QStringLiteral("Config To File"));
-          config->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
-        } else if (config) {
-          config->LogKivEvent(49, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s->file));
+        if (logs && devfamily::isFlagship(kivType)) {
+          logs->LogKivEvent_960(2, QStringLiteral("Config To File"));
+          logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s->file));
+        } else if (logs) {
+          logs->LogKivEvent(49, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s->file));
         }
       } catch (const rt::Error&) {
       }

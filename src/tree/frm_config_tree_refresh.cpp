@@ -15,6 +15,8 @@
 #include "tree/module_pane.h"
 #include "views/views.h"
 #include "dictionary/device_families.h"
+#include "device/device_session.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ void frmConfigTree::RefreshUserProgramTree() {
     frame::Buffer buffer{};
     int length = 0;
     // The view's own copy of the reply stays; only the bytes of user point counts follow.
-    if (view->Config()->ReadConfig(buffer, length, false) != 0) return;
+    if (supported(view->Config()->as<DeviceSession>()).ReadConfig(buffer, length, false) != 0) return;
 
     // The program displays as they stand before the refresh changes them.
     struct Row {

@@ -1,6 +1,7 @@
 // The logout and the port close of closed device views, run on the link's turn.
 #include "tree/link_release.h"
 
+#include "device/device_session.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "link/cls_comm.h"
@@ -39,10 +40,13 @@ void run(const Release& r) {
     const bool lent = r.data && !r.config->ConfigData();
     try {
       if (lent) r.config->ConfigData(r.data);
-      if (r.logout == LogoutKind::Short)
-        r.config->KivLogout(r.operatorId, r.shortPassword, QString(), QStringLiteral("LOGOUT"));
-      else
-        r.config->KivLogout(r.operatorId, 10000, r.password, QStringLiteral("LOGOUT"));
+      // Only a device session has a login to end.
+      if (DeviceSession* session = r.config->as<DeviceSession>()) {
+        if (r.logout == LogoutKind::Short)
+          session->KivLogout(r.operatorId, r.shortPassword, QString(), QStringLiteral("LOGOUT"));
+        else
+          session->KivLogout(r.operatorId, 10000, r.password, QStringLiteral("LOGOUT"));
+      }
     } catch (const rt::Error&) {
       // The view is closed whether or not the device heard the logout.
     }

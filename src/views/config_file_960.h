@@ -7,6 +7,10 @@
 #pragma once
 
 #include "db/recordset.h"
+#include "device/flagship_points.h"
+#include "device/fst_version_source.h"
+#include "device/history_requests.h"
+#include "device/user_display_source.h"
 #include "dictionary/config_source.h"
 
 #include <QString>
@@ -18,7 +22,12 @@
 
 class clsFileData_960;
 
-class clsConfigFile_960 : public ConfigSource, public std::enable_shared_from_this<clsConfigFile_960> {
+class clsConfigFile_960 : public ConfigSource,
+                          public FlagshipPointMap,
+                          public UserDisplaySource,
+                          public FstVersionSource,
+                          public HistorySegmentCounts,
+                          public std::enable_shared_from_this<clsConfigFile_960> {
  public:
   // Creates its data object.
   clsConfigFile_960();
@@ -66,7 +75,7 @@ class clsConfigFile_960 : public ConfigSource, public std::enable_shared_from_th
 
   // --- displays, keypad display, HART and module tables ---------------------------
   // The read with a progress bar and label falls back on this one.
-  using ConfigSource::ReadKivDisplay_960;
+  using UserDisplaySource::ReadKivDisplay_960;
   bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) override;
   bool ReadKivKeypadDisplay_960(QByteArray& image) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& image) override;

@@ -6,6 +6,7 @@
 // a device's reply is, so the forms show an older file like a device.
 #pragma once
 
+#include "device/fst_version_source.h"
 #include "dictionary/config_source.h"
 
 #include <QString>
@@ -18,7 +19,7 @@
 
 class clsFileData;
 
-class clsConfigFile : public ConfigSource {
+class clsConfigFile : public ConfigSource, public FstVersionSource {
  public:
   // Size of the header block.
   static constexpr int kHeaderBytes = 31;

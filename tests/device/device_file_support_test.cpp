@@ -6,6 +6,8 @@
 
 #include "sim_files.h"
 
+#include "common/config_source_double.h"
+
 #include "device/device_file_support.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
@@ -213,7 +215,7 @@ TEST_F(DeviceFileSupportTest, AFailedListingIsReportedAndKeepsWhatWasListed) {
 }
 
 TEST_F(DeviceFileSupportTest, AViewWithoutADeviceIsReportedWithoutARequest) {
-  ConfigSource file;
+  testsupport::ConfigSourceDouble file;
   TestView fileView(&file, data.get(), 6);
   QStringList names;
   EXPECT_FALSE(DeviceFileSupport::DeviceReadDirectory(&fileView, QString(), names));

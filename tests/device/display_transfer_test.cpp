@@ -3,6 +3,7 @@
 // the progress bar of a display read, a failure part-way, replies whose
 // lengths cannot be right (which must end the transfer, never loop), and the
 // FST version question handed to the FST support.
+#include "common/config_source_double.h"
 #include "device_fixture.h"
 #include "common/service_fakes.h"
 
@@ -102,7 +103,7 @@ TEST_F(DisplayTransferTest, DisplayReadOfOnePieceAndWithoutProgressBar) {
 
   // Through the view's Config, with the progress bar.
   image.clear();
-  ASSERT_TRUE(view->Config()->ReadKivDisplay_960(0, image, progress.get(), nullptr));
+  ASSERT_TRUE(view->as<UserDisplaySource>()->ReadKivDisplay_960(0, image, progress.get(), nullptr));
   EXPECT_EQ(image, display);
   EXPECT_FALSE(progress->Visible());
   EXPECT_TRUE(progressValues.isEmpty()) << "a single piece sets no value";
@@ -271,19 +272,21 @@ TEST_F(DisplayTransferTest, KeypadWriteRefusedByALockedConfiguration) {
 
 // A Config whose plain display read answers: the read with a progress bar
 // falls back on it and hides the bar and label only when it succeeded.
-class PlainDisplays : public ConfigSource {
+class PlainDisplays : public testsupport::ConfigSourceDouble, public UserDisplaySource {
  public:
   bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override {
     if (iDisplayNumber != 1) return false;
     bytes = "display";
     return true;
   }
-  using ConfigSource::ReadKivDisplay_960;
+  using UserDisplaySource::ReadKivDisplay_960;
+  bool ReadKivKeypadDisplay_960(QByteArray&) override { return false; }
+  bool WriteKivKeypadDisplay_960(const QByteArray&) override { return false; }
 };
 
 TEST_F(DisplayTransferTest, ProgressReadFallsBackOnThePlainRead) {
   PlainDisplays file;
-  ConfigSource& config = file;
+  UserDisplaySource& config = file;
   QByteArray image;
   EXPECT_FALSE(config.ReadKivDisplay_960(2, image, progress.get(), label.get()));
   EXPECT_TRUE(progress->Visible());
@@ -308,7 +311,7 @@ TEST_F(DisplayTransferTest, FstVersionGoesToTheFstSupport) {
     desc = "Meter FST";
     return 0;
   }));
-  EXPECT_EQ(view->Config()->GetFstVersionInfo(view.get(), 3, version, description), 0);
+  EXPECT_EQ(view->as<FstVersionSource>()->GetFstVersionInfo(view.get(), 3, version, description), 0);
   EXPECT_EQ(asked, view.get());
   EXPECT_EQ(askedNumber, 3);
   EXPECT_EQ(version, QStringLiteral("2.01"));

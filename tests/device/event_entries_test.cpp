@@ -4,7 +4,9 @@
 // request, and a refused exchange read as failure.
 #include "device_fixture.h"
 
+#include "common/config_source_double.h"
 #include "common/error_number.h"
+#include "device/device_logs.h"
 #include "sim_event_entries.h"
 
 using namespace devicetest;
@@ -100,7 +102,7 @@ TEST_F(EventEntriesTest, RefusedExchangeIsFailure) {
 }
 
 TEST_F(EventEntriesTest, ReachedThroughTheViewsConfig) {
-  ConfigSource& config = *view->Config();
+  DeviceLogs& config = *view->as<DeviceLogs>();
   EXPECT_TRUE(config.LogKivEvent(49, 1, 1, gUserName(), "Config To File"));
   EXPECT_TRUE(config.LogKivEvent_960(2, "FW Update "));
   ASSERT_EQ(entries.entries().size(), 2);
@@ -108,9 +110,8 @@ TEST_F(EventEntriesTest, ReachedThroughTheViewsConfig) {
   EXPECT_EQ(entries.entries()[1].text, QByteArray("FW Update       "));
 
   // A Config that keeps no device event log does not answer the members.
-  ConfigSource file;
-  EXPECT_EQ(errorNumberOf([&] { file.LogKivEvent(49, 1, 1, "LOI", "x"); }), rt::kObjectDoesNotSupport);
-  EXPECT_EQ(errorNumberOf([&] { file.LogKivEvent_960(2, "x"); }), rt::kObjectDoesNotSupport);
+  testsupport::ConfigSourceDouble file;
+  EXPECT_EQ(file.as<DeviceLogs>(), nullptr);
 }
 
 }  // namespace

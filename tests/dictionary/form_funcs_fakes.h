@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/config_source_double.h"
 #include "db/connection.h"
 #include "common/service_fakes.h"
 #include "db/recordset.h"
@@ -22,7 +23,7 @@ namespace fftest {
 
 // A Config object with a point position table: entry i holds the point type
 // of device point i. Logical points count from 1.
-class FakeConfig : public ConfigSource {
+class FakeConfig : public testsupport::ConfigSourceDouble {
  public:
   std::map<qint16, qint16> numPoints;
   std::vector<qint16> positions;

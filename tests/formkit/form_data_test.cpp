@@ -2,6 +2,8 @@
 // each kind of control, bit fields that several controls share merged into
 // one write, the dictionary's scaling both ways, failed reads that must not
 // be written back, read-only forms, and the set-clock request.
+#include "common/config_source_double.h"
+#include "device/device_requests.h"
 #include "form_engine_fixture.h"
 
 #include "dictionary/options.h"
@@ -233,7 +235,7 @@ TEST_F(FormData, ToolTipsNameTheTlpAndTheSelectingValue) {
 }
 
 // A Config that keeps the frames it is asked to send.
-class ClockConfig : public ConfigSource {
+class ClockConfig : public testsupport::ConfigSourceDouble, public DeviceRequests {
  public:
   qint16 SendMessage(frame::Buffer& tx, int txLen, frame::Buffer&, int&) override {
     sent = QByteArray(reinterpret_cast<const char*>(tx.data()), txLen);

@@ -1,6 +1,7 @@
 // Form, grid and unit label utilities: the read-only state,
 // frames moved out of view, copying grid cells, point-list texts, the fixed
 // messages, analog input numbers and unit captions.
+#include "common/config_source_double.h"
 #include "form_engine_fixture.h"
 
 #include "formkit/form_utils.h"
@@ -161,7 +162,7 @@ TEST_F(Utilities, FixedQuestionsAndNotices) {
             QStringList{QStringLiteral("HART calibration can only be done through the HART configuration screen.")});
 }
 
-class IoConfig : public ConfigSource {
+class IoConfig : public testsupport::ConfigSourceDouble {
  public:
   qint16 IoPointNumber(qint16 pointType, qint16 logical) override { return pointType == 3 ? qint16(logical * 2 + 10) : -99; }
 };

@@ -2,6 +2,7 @@
 // simulated device: loading (point list, key filters, maximum lengths, Paste
 // button), the standard buttons, the point change, copy and paste between
 // two points, and the close box while busy.
+#include "common/config_source_double.h"
 #include "form_engine_fixture.h"
 
 #include "formkit/form_utils.h"
@@ -386,7 +387,7 @@ namespace {
 
 // The device object behind a view, with a hook that runs while a whole point
 // is being read (as clicks arrive while a real read waits for the device).
-class HookedConfig : public ConfigSource {
+class HookedConfig : public testsupport::ConfigSourceDouble {
  public:
   explicit HookedConfig(ConfigSource& inner) : inner_(inner) {}
   std::optional<PointValues> GetPointData(qint16 t, qint16 n, bool saving) override {

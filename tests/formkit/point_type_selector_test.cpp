@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "common/config_source_double.h"
 #include "app/timer.h"
 #include "common/test_databases.h"
 #include "db/recordset.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-class DictionaryConfig : public ConfigSource {
+class DictionaryConfig : public testsupport::ConfigSourceDouble {
  public:
   std::shared_ptr<ConfigDataStore> data = std::make_shared<ConfigDataStore>();
   std::shared_ptr<ConfigDataStore> ConfigData() const override { return data; }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "common/config_source_double.h"
 #include "common/tlp_selector_wait.h"
 #include "app/timer.h"
 #include "common/scoped_test_context.h"
@@ -31,7 +32,7 @@
 namespace {
 
 // A device with a few points of each point type the tests use.
-class FakeConfig : public ConfigSource {
+class FakeConfig : public testsupport::ConfigSourceDouble {
  public:
   std::map<qint16, qint16> counts;
   std::shared_ptr<ConfigDataStore> data = std::make_shared<ConfigDataStore>();

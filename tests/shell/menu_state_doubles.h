@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "common/config_source_double.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "runtime/error.h"
@@ -15,7 +16,7 @@
 
 namespace menutest {
 
-class CountingSource : public ConfigSource {
+class CountingSource : public testsupport::ConfigSourceDouble {
  public:
   std::map<qint16, qint16> numPoints;
   qint16 NumPoints(qint16 iPointType, bool) override {

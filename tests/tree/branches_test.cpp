@@ -3,6 +3,7 @@
 // displays and points, the displays of no program, the display files kept per
 // user program, the application modules of type 10 and the user programs a
 // 452-family device lists in its memory.
+#include "common/config_source_double.h"
 #include "tree_fixture.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ namespace {
 // A Config object with the point counts and parameter values a test gives;
 // a count can fail, a read fails when it asks for a value not given, and a
 // source given no values cannot be read.
-class CountsConfig : public ConfigSource {
+class CountsConfig : public testsupport::ConfigSourceDouble {
  public:
   qint16 NumPoints(qint16 iPointType, bool) override {
     if (iPointType == failOn) throw rt::Error(rt::kOverflow);
@@ -32,7 +33,7 @@ class CountsConfig : public ConfigSource {
   }
   qint16 GetParameterValues(TLP_List& list) override {
     // A source given no values cannot be asked at all.
-    if (values.empty()) return ConfigSource::GetParameterValues(list);
+    if (values.empty()) return ConfigSourceDouble::GetParameterValues(list);
     for (TLP_Row& row : list) {
       const auto it = values.find({row.PointType, row.PointNumber, row.Parameter});
       if (it == values.end()) return -1;

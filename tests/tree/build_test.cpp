@@ -1,6 +1,7 @@
 // The tree that a device of each persona produces (node keys, captions and
 // order), the device picture pane by device type, the firmware update mode,
 // and a build that fails on the way.
+#include "common/config_source_double.h"
 #include "tree_fixture.h"
 
 namespace treetest {
@@ -138,7 +139,7 @@ TEST_F(TreeTest, ARebuildStartsFromNothingWithTheSameKeys) {
 
 // A Config object whose point counts a test chooses; a count can fail or
 // run a step of the test in the middle of the build.
-class CountingConfig : public ConfigSource {
+class CountingConfig : public testsupport::ConfigSourceDouble {
  public:
   qint16 NumPoints(qint16 iPointType, bool) override {
     if (during) during(iPointType);

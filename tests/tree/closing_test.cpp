@@ -2,6 +2,7 @@
 // and credentials, the port, the view's windows (asked to stop, closed, or
 // refusing), the directory's connected entry, and a file view closed beside
 // an online view.
+#include "common/config_source_double.h"
 #include "tree_fixture.h"
 
 #include "app/timer.h"
@@ -155,7 +156,7 @@ TEST_F(TreeTest, ClosingAFileViewLeavesTheOnlineViewAlone) {
   auto fileData = std::make_shared<clsKivData>();
   fileData->KivType = 6;
   fileData->KivProtocolVersion = QStringLiteral("3.92");
-  file->Config(std::make_shared<ConfigSource>());
+  file->Config(std::make_shared<testsupport::ConfigSourceDouble>());
   file->ConfigData(fileData);
   file->KivType(6);
   file->KivProtocolVersion(QStringLiteral("3.92"));

@@ -2,6 +2,7 @@
 // where it exceeds the pane, the slot labels of a type 10 device follow their
 // slots, and the module panel's Apply writes the LCD inactivity time and a
 // network module's key before the panel's bound controls are saved.
+#include "common/config_source_double.h"
 #include "tree_fixture.h"
 
 #include <QLocale>
@@ -23,7 +24,7 @@ namespace treetest {
 namespace {
 
 // A Config of given point counts, for the picture's geometry.
-class SlotsConfig : public ConfigSource {
+class SlotsConfig : public testsupport::ConfigSourceDouble {
  public:
   explicit SlotsConfig(qint16 count) : count_(count) {}
   qint16 NumPoints(qint16 iPointType, bool) override {

@@ -1,6 +1,7 @@
 // The view list: keys made of the base key and the seconds, lookup by key
 // and position, views without a key, the active view, and the release order
 // of a view's objects.
+#include "common/config_source_double.h"
 #include "config_file_fixture.h"
 
 #include "dictionary/config_data_store.h"
@@ -132,7 +133,7 @@ TEST_F(ViewList, TheActiveViewIsAPlainReference) {
 }
 
 // A Config object that records the order in which it lost its data object.
-class RecordingSource : public ConfigSource {
+class RecordingSource : public testsupport::ConfigSourceDouble {
  public:
   explicit RecordingSource(std::vector<std::string>& log) : log_(log) {}
   ~RecordingSource() override { log_.push_back("config released"); }

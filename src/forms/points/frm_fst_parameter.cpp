@@ -9,6 +9,8 @@
 #include "runtime/error.h"
 #include "ui/window_ids.h"
 #include "ui/interaction.h"
+#include "device/fst_version_source.h"
+#include "dictionary/feature_support.h"
 
 #include <cmath>
 
@@ -92,7 +94,7 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
     ViewAccess* view = parentView();
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    config->GetFstVersionInfo(view, static_cast<qint16>(n), version, description);
+    supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description);
     TextBox(kVersionBox).setText(version.left(kVersionShown));
     TextBox(kDescriptionBox).setText(description);
   } catch (const rt::Error& e) {
