@@ -1,4 +1,4 @@
-// The program's composition: the features' services and windows.
+// The program's composition: every upward service of the program, and the features' windows.
 #include "composition/composition.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-// The program's composition: what the feature folders above the shell put in
-// place before the main window starts. The program and the tests that walk
-// the whole program call the same functions.
+// The program's composition: every service the folders call upward, and the
+// feature windows, put in place before the main window starts. The program
+// and the tests call the same functions.
 #pragma once
 
 class mdiVantrel;

@@ -1,9 +1,8 @@
 // The main window's connect: from a directory entry, the direct connect or
 // the command line to an online view on the device object, the view's tree
 // window and caption, the directory's connect/disconnect toggle, the modem
-// call that is put through after the connect, and the hooks through which
-// the directory, the reconnect, the TLP selector and the form engine reach
-// the main window.
+// call that is put through after the connect, and the main window's own
+// registry with its dispatcher, menu states and save dialog.
 #include "shell/mdi_vantrel.h"
 
 #include <QApplication>
