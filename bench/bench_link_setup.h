@@ -28,7 +28,6 @@ inline bool openSimulatorLink(SimulatorThread& thread, kivsim::Simulator& sim, i
     return false;
   }
   app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM1"), path);
-  resetGComm();
   unloadCommForm();
   gComm().CommPort(1);
   gComm().BaudRate(baud);

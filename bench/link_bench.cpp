@@ -48,7 +48,6 @@ Outcome run(int baud, int exchanges) {
   } release{simThread, sim};
   app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM1"), path);
 
-  resetGComm();
   unloadCommForm();
   gComm().CommPort(1);
   gComm().BaudRate(baud);

@@ -187,7 +187,8 @@ class Bench {
   }
 
   void stop() {
-    resetGViews();
+    // The view closes as its window's closing closes it.
+    releaseView(view_);
     view_.reset();
     kiv_.reset();
     data_.reset();

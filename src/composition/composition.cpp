@@ -1,4 +1,4 @@
-// The program's composition: the features' services and windows.
+// The program's composition: every upward service of the program, and the features' windows.
 #include "composition/composition.h"
 
 #include <memory>
@@ -6,6 +6,14 @@
 #include "app/program_context.h"
 #include "app/program_files.h"
 #include "device/connect_services.h"
+#include "device/point_tag_refresh.h"
+#include "dictionary/data_environments.h"
+#include "dictionary/view_access.h"
+#include "directory/frm_kiv_directory.h"
+#include "formkit/form_services.h"
+#include "formkit/frm_tlp.h"
+#include "link/cls_comm.h"
+#include "link/frm_diagnostics.h"
 #include "device/kiv_fst_support.h"
 #include "device/kiv_log_support.h"
 #include "dictionary/value_descriptions.h"
@@ -13,8 +21,11 @@
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
 #include "views/display_header_reader.h"
+#include "views/frm_new_config_file.h"
+#include "views/views.h"
 #include "forms/points/point_forms.h"
 #include "security/security_windows.h"
+#include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
@@ -41,17 +52,49 @@ class PcSerialPorts : public PcSerialPortSource {
 
 }  // namespace
 
-void buildProgramContext() {
-  // The tree windows of the views, and the tree's hooks into the layers below.
-  setShellServices(std::make_shared<TreeShellServices>());
+void installLinkServices() {
+  // Cancel of a connect, the modem's call progress and its Cancel, the notice
+  // while the modem hangs up.
+  setLinkDialogs(windowLinkDialogs());
+  // What the link records shows in the communications monitor while it is open.
+  setCommMonitor(monitorWindowLink());
+  setPcSerialPortSource(std::make_shared<PcSerialPorts>());
+}
+
+void installDeviceServices() {
   setFstVersionReader(std::make_shared<KivFstSupport::FstVersionInfoReader>());
-  // The link's windows: Cancel of a connect, the modem's call progress and
-  // its Cancel, the notice while the modem hangs up.
-  installLinkDialogs();
   KivReadWriteSupport::setParameterValueDecoder(std::make_shared<DictionaryValueDecoder>());
   // The menu and tree definitions of the displays a ".960" file holds.
   setUserDisplayHeaderReader(std::make_shared<DisplayImageHeaderReader>());
-  setPcSerialPortSource(std::make_shared<PcSerialPorts>());
+}
+
+void installMainWindowServices() {
+  // The active view and the count of views, for the layers below the views.
+  setViewListAccess(programViewList());
+  // The direct connect's timeout and retries, and the entry last connected.
+  setKivDirectoryLink(directoryWindowLink());
+  setDirectoryHost(mainWindowDirectoryHost());
+  setReconnectServices(mainWindowReconnectServices());
+  FormServices::setActiveChildForm(mainWindowActiveChildForm());
+  // The TLP selector knows the user and the configuration files' tables.
+  FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
+  setNewConfigFileOpener(mainWindowNewConfigFileOpener());
+}
+
+void installTreeServices() {
+  // The tree windows of the views.
+  setShellServices(std::make_shared<TreeShellServices>());
+  // A form's point list, the tags written and the module types come from the view's tree.
+  FormServices::setPointTagSource(treePointTags());
+  setPointTagRefresh(treePointTagRefresh());
+  KivReadWriteSupport::setModuleTypeLookup(treeModuleTypeLookup());
+}
+
+void buildProgramContext() {
+  installLinkServices();
+  installDeviceServices();
+  installMainWindowServices();
+  installTreeServices();
 }
 
 void registerFeatureWindows(mdiVantrel& window) {
@@ -64,8 +107,10 @@ void registerFeatureWindows(mdiVantrel& window) {
 void endProgram() {
   // A view closed while an exchange waited leaves its logout for a free link.
   treelink::finishPendingRelease();
+  releaseLinkSettings();
   // The program's context outlives the program's exit, so the shared
   // connections it holds are closed here, not by the statics' destruction.
+  endDataEnvironments();
   app::Files& files = app::files();
   for (db::Connection* c : {&files.kivDB, &files.userDB, &files.securityDB, &files.kivTypesDB}) c->close();
 }

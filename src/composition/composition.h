@@ -1,20 +1,34 @@
-// The program's composition: what the feature folders above the shell put in
-// place before the main window starts. The program and the tests that walk
-// the whole program call the same functions.
+// The program's composition: every service the folders call upward, and the
+// feature windows, put in place before the main window starts. The program
+// and the tests call the same functions.
 #pragma once
 
 class mdiVantrel;
 
 namespace composition {
 
-// Builds the program's context: every service slot that the folders above
-// the shell fill (the tree windows of the views; the link's windows; the
-// FST version reader; the meaning of coded values; the display heads of files;
-// the PC's serial ports). The main window fills the slots that are its own
-// (the directory host, the reconnect, the active child form, the TLP
-// selector's host, the program's registry with its dispatcher and menu
-// states) when it is made and starts.
+// Builds the program's context: every upward service of the program, each an
+// interface behind std::shared_ptr, installed here and nowhere else. The
+// steps below, in this order, make it; a test that runs part of the program
+// uses the steps that part needs. The main window keeps only what is its
+// own: its registry (with the dispatcher, the menu states, the save dialog
+// and the monitor's place among its child windows) and its status bar.
 void buildProgramContext();
+
+// The link's windows (connect, call progress, hang-up notice), the
+// communications monitor's recording, the PC's serial ports.
+void installLinkServices();
+// The meaning of coded values in event texts, the FST version reader, the
+// display heads of ".960" files.
+void installDeviceServices();
+// What reaches the program's windows and values: the view list as the lower
+// layers reach it, the directory window's values for the device object, the
+// directory's connect and menus, the reconnect, the active child window, the
+// TLP selector, the opening of a file File > New made.
+void installMainWindowServices();
+// The configuration tree: the tree window of each view, the point tags of
+// forms, the tags written, the module types of a view.
+void installTreeServices();
 
 // The feature windows a main window opens through its registries.
 void registerFeatureWindows(mdiVantrel& window);

@@ -43,8 +43,6 @@ clsKiv& gKiv() {
   return *kiv;
 }
 
-void resetGKiv() { globalKiv() = std::make_unique<clsKiv>(); }
-
 std::shared_ptr<ConfigDataStore> clsKiv::ConfigData() const { return configData_; }
 
 void clsKiv::ConfigData(std::shared_ptr<ConfigDataStore> data) { configData_ = std::move(data); }

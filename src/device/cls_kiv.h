@@ -207,5 +207,3 @@ class clsKiv : public ConfigSource,
 
 // The program's one device object for the direct connection, created on first use.
 clsKiv& gKiv();
-// Replaces it with a fresh one (for tests).
-void resetGKiv();

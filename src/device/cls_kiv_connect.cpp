@@ -7,6 +7,8 @@
 #include "app/program_context.h"
 #include "device/connect_services.h"
 
+#include <typeinfo>
+
 #include "app/clock.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/data_environments.h"
@@ -33,6 +35,9 @@ std::shared_ptr<KivDirectoryLink>& directoryLinkSlot() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<KivDirectoryLink>;
+    static const char* service() { return "KivDirectoryLink"; }
+    // The stand-in made on first use holds the values of no window.
+    static bool installed(const Value& v) { return v && typeid(*v) != typeid(KivDirectoryLink); }
   };
   return app::slot<Slot>();
 }

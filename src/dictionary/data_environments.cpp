@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/program_context.h"
 #include "dictionary/databases.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
@@ -10,13 +11,19 @@
 namespace {
 
 std::unique_ptr<DataEnvironment1>& env1() {
-  static std::unique_ptr<DataEnvironment1> e;
-  return e;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::unique_ptr<DataEnvironment1>;
+  };
+  return app::slot<Slot>();
 }
 
 std::unique_ptr<DataEnvironment2>& env2() {
-  static std::unique_ptr<DataEnvironment2> e;
-  return e;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::unique_ptr<DataEnvironment2>;
+  };
+  return app::slot<Slot>();
 }
 
 void reportInitializeError(const char* place, const rt::Error& e) {
@@ -139,5 +146,10 @@ DataEnvironment2& DataEnv2() {
   return *env2();
 }
 
-void resetDataEnv1() { env1().reset(); }
-void resetDataEnv2() { env2().reset(); }
+void endDataEnvironments() {
+  // Each out of its slot before it closes: a use while it closes makes a new one.
+  std::unique_ptr<DataEnvironment2> second = std::move(env2());
+  std::unique_ptr<DataEnvironment1> first = std::move(env1());
+  second.reset();
+  first.reset();
+}

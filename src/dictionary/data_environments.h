@@ -76,8 +76,9 @@ class DataEnvironment2 {
   void openConnection();
 };
 
+// The program's environments, held by the program context, each made on first use.
 DataEnvironment1& DataEnv1();
 DataEnvironment2& DataEnv2();
-// Ends the environment (as at shut-down); the next use creates it anew.
-void resetDataEnv1();
-void resetDataEnv2();
+// Ends both environments, their recordsets and connections closed, as the
+// program does at its end; a later use makes them anew.
+void endDataEnvironments();

@@ -58,6 +58,8 @@ class WindowDirectoryLink : public KivDirectoryLink {
 
 }  // namespace
 
+std::shared_ptr<KivDirectoryLink> directoryWindowLink() { return std::make_shared<WindowDirectoryLink>(); }
+
 // --- the window ---------------------------------------------------------------------------
 
 frmKivDirectory::frmKivDirectory() : ui::Form(kForm) {
@@ -115,8 +117,6 @@ frmKivDirectory::frmKivDirectory() : ui::Form(kForm) {
   TreeView1->AfterLabelEdit = [this](bool& c, const QString& s) { TreeView1_AfterLabelEdit(c, s); };
   TreeView1->DragOver = [this](ui::Control& src, int x, int y, int st) { TreeView1_DragOver(src, x, y, st); };
   TreeView1->DragDrop = [this](ui::Control& src, int x, int y) { TreeView1_DragDrop(src, x, y); };
-
-  setKivDirectoryLink(std::make_shared<WindowDirectoryLink>());
 }
 
 frmKivDirectory::~frmKivDirectory() = default;

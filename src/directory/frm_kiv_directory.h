@@ -13,6 +13,7 @@
 #pragma once
 
 #include "db/recordset.h"
+#include "device/connect_services.h"
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/tree_view.h"
@@ -133,3 +134,8 @@ class frmKivDirectory : public ui::Form {
   QString lastLabelEditKey_;           // the node of the last label-edit attempt
   QSet<qint32> branchGroups_;          // groups already in the tree during a rebuild
 };
+
+// What the device object reads of the directory window (the direct connect's
+// timeout and retries, the entry last connected), the window's own values
+// while it is loaded; the program's composition installs it.
+std::shared_ptr<KivDirectoryLink> directoryWindowLink();

@@ -1,4 +1,4 @@
-// The hooks through which the form engine reaches the windows and tables above it.
+// The services through which the form engine reaches the windows and tables above it.
 #include "formkit/form_services.h"
 #include "app/program_context.h"
 
@@ -8,59 +8,52 @@
 
 namespace FormServices {
 namespace {
-PromptForTlpFn& promptFn() {
+std::shared_ptr<TlpSelector>& selectorSlot() {
   // Held by the program context.
   struct Slot {
-    using Value = PromptForTlpFn;
-    static const char* service() { return "PromptForTlp"; }
+    using Value = std::shared_ptr<TlpSelector>;
+    static const char* service() { return "TlpSelector"; }
   };
   return app::slot<Slot>();
 }
-std::function<void()>& selectorFn() {
+std::shared_ptr<PointTagSource>& tagsSlot() {
   // Held by the program context.
   struct Slot {
-    using Value = std::function<void()>;
-    static const char* service() { return "ShowTlpSelector"; }
-  };
-  return app::slot<Slot>();
-}
-PointTagsFn& tagsFn() {
-  // Held by the program context.
-  struct Slot {
-    using Value = PointTagsFn;
+    using Value = std::shared_ptr<PointTagSource>;
     static const char* service() { return "PointTags"; }
   };
   return app::slot<Slot>();
 }
-std::function<ui::Form*()>& activeFormFn() {
+std::shared_ptr<ActiveChildForm>& activeFormSlot() {
   // Held by the program context.
   struct Slot {
-    using Value = std::function<ui::Form*()>;
+    using Value = std::shared_ptr<ActiveChildForm>;
     static const char* service() { return "ActiveChildForm"; }
   };
   return app::slot<Slot>();
 }
 }  // namespace
 
-void setPromptForTlp(PromptForTlpFn fn) { promptFn() = std::move(fn); }
+void setTlpSelector(std::shared_ptr<TlpSelector> selector) { selectorSlot() = std::move(selector); }
 QString PromptForTLP(ViewAccess* view, const QString& current, int listNumber, bool fstEditorRequest,
                      bool hideReadOnly) {
-  return promptFn() ? promptFn()(view, current, listNumber, fstEditorRequest, hideReadOnly) : current;
+  // Held while it runs: the dialog yields, and the program may replace it meanwhile.
+  const std::shared_ptr<TlpSelector> selector = selectorSlot();
+  return selector ? selector->promptForTlp(view, current, listNumber, fstEditorRequest, hideReadOnly) : current;
 }
-
-void setShowTlpSelector(std::function<void()> fn) { selectorFn() = std::move(fn); }
 void showTlpSelector() {
-  if (selectorFn()) selectorFn()();
+  if (const std::shared_ptr<TlpSelector> selector = selectorSlot()) selector->show();
 }
 
-void setPointTags(PointTagsFn fn) { tagsFn() = std::move(fn); }
+void setPointTagSource(std::shared_ptr<PointTagSource> source) { tagsSlot() = std::move(source); }
 bool GetPointTags(ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
-  return tagsFn() ? tagsFn()(view, pointType, n, tags) : false;
+  const std::shared_ptr<PointTagSource> source = tagsSlot();
+  return source ? source->pointTags(view, pointType, n, tags) : false;
 }
 
-void setActiveChildForm(std::function<ui::Form*()> fn) { activeFormFn() = std::move(fn); }
+void setActiveChildForm(std::shared_ptr<ActiveChildForm> source) { activeFormSlot() = std::move(source); }
 ui::Form* activeChildForm() {
-  if (activeFormFn()) return activeFormFn()();
+  if (const std::shared_ptr<ActiveChildForm> source = activeFormSlot()) return source->activeChildForm();
   return dynamic_cast<ui::Form*>(QApplication::activeWindow());
 }
 

@@ -1,7 +1,6 @@
 // frmTLP: the "Select TLP" dialog, its handlers and the building of its
 // three lists.
 #include "formkit/frm_tlp.h"
-#include "app/program_context.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -92,18 +91,6 @@ const QString kPickListSql = QStringLiteral(
 ui::FormRef<frmTLP>& instanceRef() {
   static ui::FormRef<frmTLP> ref;
   return ref;
-}
-TlpSelectorHost& installedHost() {
-  // Held by the program context.
-  struct Slot {
-    using Value = TlpSelectorHost;
-    static const char* service() { return "TlpSelectorHost"; }
-    static bool installed(const Value& v) {
-      return v.accessLevel && v.showAllOption && v.deviceReadDirectory && v.deviceOpenFile && v.deviceReadFile &&
-             v.deviceCloseFile && v.configConnection;
-    }
-  };
-  return app::slot<Slot>();
 }
 
 }  // namespace
@@ -829,19 +816,36 @@ frmTLP* tlpSelectorInstance() { return instanceRef().get(); }
 namespace FormFuncs {
 QString PromptForTLP(ViewAccess* view, const QString& sTLP, qint16 iListNumber, bool bFstEditorRequest,
                      bool bHideReadOnly) {
-  if (!instanceRef()) instanceRef() = ui::FormRef<frmTLP>(new frmTLP(installedHost()));
-  return instanceRef()->SelectTLP(view, sTLP, iListNumber, bFstEditorRequest, bHideReadOnly);
+  return FormServices::PromptForTLP(view, sTLP, iListNumber, bFstEditorRequest, bHideReadOnly);
 }
 }  // namespace FormFuncs
 
-void installTlpSelector(TlpSelectorHost host) {
-  installedHost() = std::move(host);
-  FormServices::setPromptForTlp([](ViewAccess* view, const QString& current, int listNumber, bool fst, bool hide) {
-    return FormFuncs::PromptForTLP(view, current, static_cast<qint16>(listNumber), fst, hide);
-  });
-  FormServices::setShowTlpSelector([] {
-    if (!instanceRef()) instanceRef() = ui::FormRef<frmTLP>(new frmTLP(installedHost()));
-    frmTLP* f = instanceRef().get();
-    if (!f->isVisible()) f->Show(true);
-  });
+namespace {
+
+// The program's selector: the single dialog instance, made on first use
+// with the services of the layers above.
+class DialogTlpSelector : public FormServices::TlpSelector {
+ public:
+  explicit DialogTlpSelector(TlpSelectorHost host) : host_(std::move(host)) {}
+  QString promptForTlp(ViewAccess* view, const QString& current, int listNumber, bool fstEditorRequest,
+                       bool hideReadOnly) override {
+    return dialog().SelectTLP(view, current, static_cast<qint16>(listNumber), fstEditorRequest, hideReadOnly);
+  }
+  void show() override {
+    frmTLP& f = dialog();
+    if (!f.isVisible()) f.Show(true);
+  }
+
+ private:
+  frmTLP& dialog() {
+    if (!instanceRef()) instanceRef() = ui::FormRef<frmTLP>(new frmTLP(host_));
+    return *instanceRef();
+  }
+  TlpSelectorHost host_;
+};
+
+}  // namespace
+
+std::shared_ptr<FormServices::TlpSelector> tlpSelectorDialog(TlpSelectorHost host) {
+  return std::make_shared<DialogTlpSelector>(std::move(host));
 }

@@ -4,10 +4,11 @@
 // dictionary with a list's conditions), sees the parameter's access and data
 // type, and, at the highest access level, its current value. One instance
 // serves the program; OK and Cancel only hide it, so its caches survive to
-// the next call. The shell installs it with installTlpSelector().
+// the next call. The program's composition installs it (tlpSelectorDialog()).
 #pragma once
 
 #include "dictionary/tlp_text.h"
+#include "formkit/form_services.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
 
@@ -126,8 +127,8 @@ class frmTLP : public ui::Form {
 };
 
 namespace FormFuncs {
-// The screens' way to the selector: the single dialog instance, made on
-// first use, asked with these arguments.
+// The screens' way to the selector: the program's selector (the form
+// engine's), asked with these arguments.
 QString PromptForTLP(ViewAccess* view, const QString& sTLP, qint16 iListNumber, bool bFstEditorRequest,
                      bool bHideReadOnly);
 }  // namespace FormFuncs
@@ -135,6 +136,7 @@ QString PromptForTLP(ViewAccess* view, const QString& sTLP, qint16 iListNumber, 
 // The single instance (null until first used or after it was closed).
 frmTLP* tlpSelectorInstance();
 
-// Installs the selector into the form engine's hooks (FormServices
-// PromptForTLP and showTlpSelector) with the services of the layers above.
-void installTlpSelector(TlpSelectorHost host = {});
+// The selector as the form engine's service (FormServices PromptForTLP and
+// showTlpSelector), with the services of the layers above; the program's
+// composition installs it.
+std::shared_ptr<FormServices::TlpSelector> tlpSelectorDialog(TlpSelectorHost host = {});

@@ -41,7 +41,7 @@ clsComm& gComm() {
   return *c;
 }
 
-void resetGComm() { instance() = std::make_shared<clsComm>(); }
+void releaseLinkSettings() { instance().reset(); }
 
 void clsComm::TotalTimeoutConstant(float seconds) { timeoutMs_ = toMilliseconds(seconds); }
 void clsComm::KeyOnDelay(float seconds) { keyOnMs_ = toMilliseconds(seconds); }

@@ -128,5 +128,6 @@ class clsComm : public std::enable_shared_from_this<clsComm> {
 // exchange holds it while it runs, so a replacement meanwhile leaves the
 // exchange a live object.
 clsComm& gComm();
-// Replaces it with a fresh one holding the defaults (for tests).
-void resetGComm();
+// The program's end lets the link settings go (a later use makes fresh ones);
+// an exchange still under way keeps the settings it runs on until it ends.
+void releaseLinkSettings();

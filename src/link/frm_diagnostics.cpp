@@ -74,12 +74,9 @@ class MonitorWindowLink : public CommMonitor {
   }
 };
 
-std::shared_ptr<CommMonitor>& windowLink() {
-  static std::shared_ptr<CommMonitor> link = std::make_shared<MonitorWindowLink>();
-  return link;
-}
-
 }  // namespace
+
+std::shared_ptr<CommMonitor> monitorWindowLink() { return std::make_shared<MonitorWindowLink>(); }
 
 frmDiagnostics::frmDiagnostics() {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -132,7 +129,6 @@ void frmDiagnostics::closeEvent(QCloseEvent* event) {
 
 void frmDiagnostics::unload() {
   gCommMonitorOpen() = false;
-  if (commMonitor() == windowLink().get()) setCommMonitor(nullptr);
   RichTextBox->clear();
   ui::markFormUnloaded(QString::fromLatin1(kName), this);
 }
@@ -232,7 +228,6 @@ void openCommunicationsMonitor(QMdiArea* area) {
     f->raise();
     f->activateWindow();
   }
-  setCommMonitor(windowLink());
   gCommMonitorOpen() = true;
 }
 

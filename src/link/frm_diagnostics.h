@@ -69,6 +69,10 @@ class frmDiagnostics : public QWidget, public CommMonitor {
 // the main window's work area, the monitor is one of its child windows.
 void openCommunicationsMonitor(QMdiArea* area = nullptr);
 
+// The link's monitor (the program's composition installs it with
+// setCommMonitor): what the link records reaches the window while it is open.
+std::shared_ptr<CommMonitor> monitorWindowLink();
+
 // The monitor menu's command by item index: 1 copies the selected text,
 // 2 empties the log, 3 removes the selection, 5 exports the log as a
 // rich-text file. Other indexes, or no monitor loaded, do nothing.

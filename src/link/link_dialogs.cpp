@@ -249,6 +249,4 @@ class WindowLinkDialogs : public LinkDialogs {
 
 }  // namespace
 
-void installLinkDialogs() {
-  setLinkDialogs(std::make_shared<WindowLinkDialogs>());
-}
+std::shared_ptr<LinkDialogs> windowLinkDialogs() { return std::make_shared<WindowLinkDialogs>(); }

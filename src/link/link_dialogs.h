@@ -11,11 +11,13 @@
 #pragma once
 
 #include "app/timer.h"
+#include "link/link_services.h"
 #include "ui/window_ids.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -99,5 +101,6 @@ class frmWaitForModemDisconnect : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 };
 
-// Installs the LinkDialogs service of these windows for the link.
-void installLinkDialogs();
+// The LinkDialogs service of these windows, for the link; the program's
+// composition installs it.
+std::shared_ptr<LinkDialogs> windowLinkDialogs();

@@ -29,6 +29,7 @@ std::shared_ptr<CommMonitor>& monitor() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<CommMonitor>;
+    static const char* service() { return "CommMonitor"; }
   };
   return app::slot<Slot>();
 }

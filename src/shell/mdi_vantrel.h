@@ -312,7 +312,6 @@ class mdiVantrel : public QMainWindow {
   bool showInViewer(const QString& sFile, const QString& ext);
   bool showDisplayFile(const QString& sFile);
   std::shared_ptr<clsView> callConnected(qint32 lKivId);
-  void installTlpSelectorHost();
   bool mConnectInProgress = false;
   bool directoryActivation_ = false;  // the MDI area reports the directory's activation
 

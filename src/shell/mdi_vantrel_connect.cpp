@@ -1,9 +1,8 @@
 // The main window's connect: from a directory entry, the direct connect or
 // the command line to an online view on the device object, the view's tree
 // window and caption, the directory's connect/disconnect toggle, the modem
-// call that is put through after the connect, and the hooks through which
-// the directory, the reconnect, the TLP selector and the form engine reach
-// the main window.
+// call that is put through after the connect, and the main window's own
+// registry with its dispatcher, menu states and save dialog.
 #include "shell/mdi_vantrel.h"
 
 #include <QApplication>
@@ -32,6 +31,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "shell/program_globals.h"
+#include "shell/main_window_services.h"
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
 #include "ui/form.h"
@@ -49,78 +49,13 @@ const QString kOnLinePrefix = QStringLiteral("On Line - ");
 
 QString placeText(const char* member) { return QString::fromLatin1(mdiVantrel::kName) + QLatin1String(member); }
 
-// The directory's hooks: its connect command and the menus are the main window's.
-class MainDirectoryHost : public DirectoryHost {
- public:
-  bool ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGroup) override {
-    mdiVantrel* w = mainWindow();
-    return w ? w->ConnectToKiv(lKivId, iKivAddress, iKivGroup) : false;
-  }
-  void EnableMenuItems() override {
-    if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
-  }
-  bool closeOnlineWindow() override;
-  // The directory's selected entry decides the Connect command while the directory is active.
-  void setConnectCommand(bool menuEnabled, const QString& menuCaption, bool buttonEnabled,
-                         const QString& toolTip) override {
-    mdiVantrel* w = mainWindow();
-    if (!w) return;
-    ui::MenuItem& item = w->menu(QStringLiteral("mnuKiv")).item(2);
-    item.setEnabled(menuEnabled);
-    item.setCaption(menuCaption);
-    w->Toolbar().Buttons(12).setEnabled(buttonEnabled);
-    w->Toolbar().Buttons(12).setToolTipText(toolTip);
-  }
-};
-
-// The reconnect of a view's device: the view takes the protocol version of
-// its metadata again, its tree is rebuilt and the menus follow.
-class MainReconnectServices : public ReconnectServices {
- public:
-  void viewIdentified(ViewAccess& view) override {
-    auto* v = dynamic_cast<clsView*>(&view);
-    if (!v) return;
-    if (ConfigDataStore* d = v->ConfigData()) v->KivProtocolVersion(d->KivProtocolVersion);
-    if (ShellTreeWindow* tree = treeWindowOf(*v)) tree->BuildTree();
-    if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
-  }
-
-  // The window the user worked in steps aside while every port is searched.
-  void beginScan() override {
-    hidden_ = activeWindow();
-    if (hidden_) hidden_->hide();
-    frmDirectConnect& progress = frmDirectConnect::load();
-    progress.show();
-    progress.raise();
-  }
-  void endScan(bool found) override {
-    ui::unloadForm(QString::fromLatin1(frmDirectConnect::kName));
-    const QPointer<QWidget> hidden = hidden_;
-    hidden_ = nullptr;
-    if (found && hidden) hidden->show();
-  }
-
- private:
-  // The active form: a window of its own, or the main window's active child window.
-  static QWidget* activeWindow() {
-    QWidget* active = QApplication::activeWindow();
-    mdiVantrel* main = mainWindow();
-    if (main && (!active || active == main)) {
-      QMdiArea* area = main->mdiArea();
-      return area ? area->activeSubWindow() : nullptr;
-    }
-    if (active && active->objectName() == QLatin1String(frmDirectConnect::kName)) return nullptr;
-    return active;
-  }
-  QPointer<QWidget> hidden_;
-};
-
 // The device object as a view's Config: the view does not own it.
 std::shared_ptr<ConfigSource> deviceObjectAsConfig() {
   return std::shared_ptr<ConfigSource>(std::shared_ptr<ConfigSource>(), static_cast<ConfigSource*>(&gKiv()));
 }
 
-// The first view whose tree window is the online one (its caption names it ON LINE).
+}  // namespace
+
 std::shared_ptr<clsView> onlineTreeView() {
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) {
     ShellTreeWindow* tree = treeWindowOf(*v);
@@ -128,16 +63,6 @@ std::shared_ptr<clsView> onlineTreeView() {
   }
   return nullptr;
 }
-
-// The online view's tree window is one of the main window's child windows.
-bool MainDirectoryHost::closeOnlineWindow() {
-  const std::shared_ptr<clsView> online = onlineTreeView();
-  if (!online) return false;
-  shellServices().closeTreeWindow(online);
-  return true;
-}
-
-}  // namespace
 
 namespace {
 
@@ -181,12 +106,6 @@ void mdiVantrel::installHooks() {
                          openCommunicationsMonitor(mdiArea_);
                          return true;
                        }});
-  setDirectoryHost(std::make_shared<MainDirectoryHost>());
-  setReconnectServices(std::make_shared<MainReconnectServices>());
-  FormServices::setActiveChildForm([this]() -> ui::Form* {
-    QMdiSubWindow* sub = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
-    return sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr;
-  });
 }
 
 bool mdiVantrel::IsFormLoaded(const QString& sFormName) const { return ui::isFormLoaded(sFormName); }
@@ -371,34 +290,6 @@ void mdiVantrel::ConnectToSelectedKiv() {
   if (frmKivDirectory* d = frmKivDirectory::loaded()) d->mConnectedKivId = ok ? id : -99;
 }
 
-void mdiVantrel::installTlpSelectorHost() {
-  TlpSelectorHost host;
-  host.accessLevel = [] { return gAccessLevel(); };
-  host.showAllOption = [] { return gShowAllOption(); };
-  host.configConnection = [](ViewAccess* view) -> db::Connection* {
-    if (!view || view->ViewType() != 3) return nullptr;
-    auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());
-    return data ? data->cnConfigDB.get() : nullptr;
-  };
-  // Soft point description files come from the view's own device.
-  host.deviceReadDirectory = [](ViewAccess* view, const QString& folder, QStringList& names) {
-    return DeviceFileSupport::DeviceReadDirectory(view, folder, names);
-  };
-  host.deviceOpenFile = [](ViewAccess* view, const QString& path, const QString& name, int mode) {
-    return DeviceFileSupport::DeviceOpenFile(view, path, name, mode);
-  };
-  host.deviceReadFile = [](ViewAccess* view, const QString& handle, QIODevice& into) {
-    return DeviceFileSupport::DeviceReadFile(view, handle, into);
-  };
-  host.deviceCloseFile = [](ViewAccess* view, const QString& handle) {
-    return DeviceFileSupport::DeviceCloseFile(view, handle);
-  };
-  installTlpSelector(std::move(host));
-}
-
 void mdiVantrel::removeHooks() {
   if (&programRegistry() == &registry_) setProgramRegistry(nullptr);
-  setDirectoryHost(nullptr);
-  setReconnectServices(nullptr);
-  FormServices::setActiveChildForm(nullptr);
 }

@@ -155,19 +155,6 @@ bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea
   return true;
 }
 
-// File > New: the file the form created opens in a view of its own, while
-// the main window that asked for it is still there.
-class MainNewConfigFileOpener : public NewConfigFileOpener {
- public:
-  explicit MainNewConfigFileOpener(mdiVantrel* window) : window_(window) {}
-  void openNewConfigFile(const QString& fileName) override {
-    if (window_) window_->ShowSelectedFile(fileName, QString());
-  }
-
- private:
-  QPointer<mdiVantrel> window_;
-};
-
 }  // namespace
 
 QString mdiVantrel::openFileFilter(const QString& sFileType) {
@@ -447,8 +434,7 @@ void mdiVantrel::mnuFile_Click(int Index) {
   try {
     switch (Index) {
       case 1:
-        // A file the form creates opens in a view of its own.
-        setNewConfigFileOpener(std::make_shared<MainNewConfigFileOpener>(this));
+        // The file the form creates opens in a view of its own.
         showNewConfigFileForm();
         break;
       case 2: {

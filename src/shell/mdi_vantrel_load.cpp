@@ -332,8 +332,6 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     const QString unknown = registry_.unknownBindingsMessage(gcnKivDB());
     if (!unknown.isEmpty()) ui::msgBox(unknown, ui::Buttons::OK, ui::Icon::Warning);
   });
-  // The TLP selector knows the user and the configuration files' tables.
-  runStep([this] { installTlpSelectorHost(); });
   // 31. Recent files.
   runStep([this] { loadRecentFiles(); });
   // 32. The login window closes.

@@ -1,5 +1,6 @@
-// The configuration tree's services to the main window, and its hooks into
-// the form engine (point tags of a view) and the device object (tags written).
+// The configuration tree's services to the main window, and its services to
+// the form engine (point tags of a view) and the device object (tags written,
+// module types).
 #include "tree/tree_services.h"
 
 #include "device/kiv_utility_requests.h"
@@ -18,6 +19,16 @@ std::shared_ptr<ConfigTreeWindow> treeOf(ViewAccess* access) {
   auto* view = dynamic_cast<clsView*>(access);
   return view ? view->ConfigTree() : nullptr;
 }
+
+// A form's point list takes the tags of its view's tree.
+class TreePointTags : public FormServices::PointTagSource {
+ public:
+  bool pointTags(ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) override {
+    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view);
+    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
+    return window && window->loaded() ? window->GetPointTags(pointType, n, tags) : false;
+  }
+};
 
 class TreePointTagRefresh : public PointTagRefresh {
  public:
@@ -38,25 +49,11 @@ class TreeModuleTypeLookup : public KivReadWriteSupport::ModuleTypeLookup {
 
 }  // namespace
 
-void installTreeHooks() {
-  FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
-    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(view);
-    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
-    return window && window->loaded() ? window->GetPointTags(pointType, n, tags) : false;
-  });
-  setPointTagRefresh(std::make_shared<TreePointTagRefresh>());
-  KivReadWriteSupport::setModuleTypeLookup(std::make_shared<TreeModuleTypeLookup>());
+std::shared_ptr<FormServices::PointTagSource> treePointTags() { return std::make_shared<TreePointTags>(); }
+std::shared_ptr<PointTagRefresh> treePointTagRefresh() { return std::make_shared<TreePointTagRefresh>(); }
+std::shared_ptr<KivReadWriteSupport::ModuleTypeLookup> treeModuleTypeLookup() {
+  return std::make_shared<TreeModuleTypeLookup>();
 }
-
-void removeTreeHooks() {
-  FormServices::setPointTags(nullptr);
-  setPointTagRefresh(nullptr);
-  KivReadWriteSupport::setModuleTypeLookup(nullptr);
-}
-
-TreeShellServices::TreeShellServices() { installTreeHooks(); }
-
-TreeShellServices::~TreeShellServices() { removeTreeHooks(); }
 
 bool TreeShellServices::treeWindowUnloading(clsView& view) { return ShellServices::treeWindowUnloading(view); }
 

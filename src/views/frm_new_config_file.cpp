@@ -41,6 +41,7 @@ std::shared_ptr<NewConfigFileOpener>& opener() {
   // Held by the program context.
   struct Slot {
     using Value = std::shared_ptr<NewConfigFileOpener>;
+    static const char* service() { return "NewConfigFileOpener"; }
   };
   return app::slot<Slot>();
 }

@@ -104,23 +104,12 @@ class ProgramViewList : public ViewListAccess {
 };
 }  // namespace
 
+std::shared_ptr<ViewListAccess> programViewList() { return std::make_shared<ProgramViewList>(); }
+
 clsViews& gViews() {
   auto& views = viewsHolder();
-  if (!views) {
-    views = std::make_unique<clsViews>();
-    setViewListAccess(std::make_shared<ProgramViewList>());
-  }
+  if (!views) views = std::make_unique<clsViews>();
   return *views;
-}
-
-void resetGViews() {
-  auto& views = viewsHolder();
-  // The old list's views are released after the holder points at the new
-  // list, so that a release that reaches gViews() finds a valid list.
-  std::unique_ptr<clsViews> old = std::move(views);
-  views.reset();
-  gViews();
-  old.reset();
 }
 
 void releaseView(const std::shared_ptr<clsView>& view) {

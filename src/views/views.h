@@ -133,13 +133,12 @@ class clsViews {
   std::shared_ptr<clsView> activeView_;
 };
 
-// The program's one view list, created on first use (it installs the
-// active-view access of the dictionary the first time) and kept until the
-// program ends; it is not destroyed at exit, so shut-down releases every
-// view itself (releaseView).
+// The program's one view list, held by the program context and created on
+// first use; shut-down releases every view itself (releaseView).
 clsViews& gViews();
-// Replaces the list with an empty one (for tests).
-void resetGViews();
+// The view list as the layers below the views reach it (their active view and
+// count); the program's composition installs it.
+std::shared_ptr<ViewListAccess> programViewList();
 
 // What the window that owns a view does when it closes: lets go of the data
 // object's user data points, Config's ConfigData, the view's ConfigData,

@@ -1,9 +1,10 @@
 // The program-window fixture the shell, forms and whole-program tests share
-// (header only: the test programs that include it link the shell): every
-// database of the program copied into a temporary folder (with the menu
-// tables kiv.mdb carries for the merge), a settings file of the test's own, the scripted interaction and a
-// recording status bar, the main window, and the clean-up of every window
-// and connection the start-up leaves behind.
+// (header only: the test programs that include it link the composition):
+// every database of the program copied into a temporary folder (with the menu
+// tables kiv.mdb carries for the merge), a settings file of the test's own,
+// the scripted interaction and a recording status bar, the services of the
+// program's windows as the composition installs them, the main window, and
+// the clean-up of every window and connection the start-up leaves behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <ostream>
 
 #include "app/clock.h"
+#include "composition/composition.h"
 #include "common/service_fakes.h"
 #include "app/settings.h"
 #include "app/timer.h"
@@ -92,6 +94,8 @@ class ShellFixture : public ::testing::Test {
     app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
     messages = ui::installScriptedInteraction();
     status = ui::installRecordingStatusBar();
+    // What the program's windows give the layers below them, as the program installs it.
+    composition::installMainWindowServices();
     setPcSerialPortSource(testsvc::listedPorts([] { return std::vector<PcSerialPort>{}; }));
   }
 
@@ -101,7 +105,8 @@ class ShellFixture : public ::testing::Test {
     window.reset();
     flushDeletes();
     unloadCommForm();
-    resetDataEnv2();
+    // The program's end: its data environments close, then its shared connections.
+    endDataEnvironments();
     closeSharedConnections();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     app::setSettingsFile(savedSettingsFile_);

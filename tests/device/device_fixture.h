@@ -86,7 +86,8 @@ class DeviceTest : public ::testing::Test,
     setProgramDatabaseFolder(testdb::processDatabaseDir());
     installScriptedServices();
     unloadCommForm();
-    resetGComm();
+    // A device started over is a program started over: the link settings go.
+    releaseLinkSettings();
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;

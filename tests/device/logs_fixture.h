@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "common/scoped_test_context.h"
 #include "common/pointer_view.h"
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
@@ -35,19 +36,21 @@ using DictionaryView = testview::PointerView;
 // Copies of the built databases, opened as the program's, and a view of one
 // device type with its dictionary.
 class DictionaryTest : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
-    resetDataEnv1();
     messages = ui::installScriptedInteraction();
   }
   void TearDown() override {
     view.reset();
     kiv.reset();
     data.reset();
-    resetDataEnv1();
+    endDataEnvironments();
     closeProgramDatabases();
   }
 

@@ -32,8 +32,8 @@ class MemoryMap : public DeviceTest {
     setUpDevice(2);
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
+    endDataEnvironments();
     openProgramDatabases(dir.path());
-    resetDataEnv1();
     data->KivProtocolVersion = QStringLiteral("1.00");
     data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
     data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
@@ -41,7 +41,7 @@ class MemoryMap : public DeviceTest {
   }
   void TearDown() override {
     DeviceTest::TearDown();
-    resetDataEnv1();
+    endDataEnvironments();
     closeProgramDatabases();
   }
 

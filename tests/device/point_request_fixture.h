@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/scoped_test_context.h"
 #include "common/pointer_view.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -64,7 +65,8 @@ inline QByteArray textBytes(const QByteArray& text, int length) {
   return text.leftJustified(length, ' ', true);
 }
 
-class PointRequestTest : public ::testing::Test, protected testui::ScriptedServices<>, protected testsim::SimSession {
+class PointRequestTest : public ::testing::Test,
+    protected testctx::ScopedTestContext, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -72,7 +74,6 @@ class PointRequestTest : public ::testing::Test, protected testui::ScriptedServi
     openProgramDatabases(dir.path());
     installScriptedServices();
     unloadCommForm();
-    resetGComm();
     gAuditLogDownload() = false;
 
     startDevice(static_cast<std::uint8_t>(kKivType));

@@ -70,7 +70,7 @@ TEST_F(SendPolicy, ALostLoginIsRenewedWithTheSessionTheDeviceWasConnectedIn) {
   ASSERT_EQ(sendOpcode(6), 0);
   gUserName() = QStringLiteral("XYZ");
   gPassword() = QStringLiteral("2000");
-  resetGComm();
+  releaseLinkSettings();
   gComm().TotalTimeoutConstant(0.001f);  // the program's new settings would time every reply out
   device->dropLogin();
   ASSERT_EQ(kiv->ReadConfig(rx, rxLen, false), 0);

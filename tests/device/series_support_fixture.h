@@ -38,7 +38,7 @@ class SeriesTest : public devicetest::DeviceTest {
   void SetUp() override {}
   void TearDown() override {
     devicetest::DeviceTest::TearDown();
-    resetDataEnv1();
+    endDataEnvironments();
     closeProgramDatabases();
   }
 
@@ -50,9 +50,10 @@ class SeriesTest : public devicetest::DeviceTest {
     dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir->isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir->path()));
+    // The environments of databases opened before close with them.
+    endDataEnvironments();
     closeProgramDatabases();
     openProgramDatabases(dir->path());
-    resetDataEnv1();
     data->KivProtocolVersion = version;
     data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
     data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);

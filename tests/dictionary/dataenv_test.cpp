@@ -60,12 +60,12 @@ TEST_F(DataEnvironments, AFailingStepIsShownOnceAndTheOthersRun) {
   EXPECT_EQ(env.EventDescription960(9), QStringLiteral("Event Nine"));
 }
 
-TEST_F(DataEnvironments, TextsAreReadOnceUntilReset) {
+TEST_F(DataEnvironments, TextsAreReadOnceUntilTheEnvironmentsEnd) {
   DataEnvironment1& env = DataEnv1();
   EXPECT_EQ(&DataEnv1(), &env);
   onKiv(QStringLiteral("UPDATE tAlarmCodes SET Description = 'Changed' WHERE AlarmCode = 0;"));
   EXPECT_EQ(DataEnv1().AlarmDescription960(0), QStringLiteral("Alarm Zero"));
-  resetDataEnv1();
+  endDataEnvironments();
   EXPECT_EQ(DataEnv1().AlarmDescription960(0), QStringLiteral("Changed"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(DataEnvironments, TheDeviceDirectoryEditsItsTablesThroughTheSecondEnviron
   env.rstCommDef.Fields(QStringLiteral("Tag")) = db::Value(QStringLiteral("Well 9"));
   env.rstCommDef.Update();
   EXPECT_EQ(env.rstCommDef.Fields(QStringLiteral("Timeout")).Value().toDouble(), 3.0) << "the table's default";
-  resetDataEnv2();
+  endDataEnvironments();
   db::Connection user(gUserDbFile(), db::OpenMode::ReadOnly);
   EXPECT_EQ(user.scalar(QStringLiteral("SELECT Tag FROM tCommDef WHERE KivID = 3")).text(), QStringLiteral("Well 9"));
 }

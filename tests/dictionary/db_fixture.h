@@ -211,8 +211,7 @@ class DictionaryDatabases : public ::testing::Test {
     messages = ui::installScriptedInteraction();
   }
   void TearDown() override {
-    resetDataEnv1();
-    resetDataEnv2();
+    endDataEnvironments();
     closeProgramDatabases();
   }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "composition/composition.h"
 #include "app/clock.h"
 #include "common/service_fakes.h"
 #include "app/settings.h"
@@ -147,12 +148,13 @@ class DirectoryTest : public ::testing::Test,
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(folder_.path()));
-    resetDataEnv2();
     setProgramDatabaseFolder(folder_.path());
     installScriptedServices();
     clearPortMap();
+    // The link's windows and the directory window's values, as the program has them.
+    composition::installLinkServices();
+    composition::installMainWindowServices();
     setPcSerialPortSource(testsvc::listedPorts([this] { return ports; }));
-    installLinkDialogs();
     host = std::make_shared<RecordingHost>();
     host->kiv = &kiv;
     setDirectoryHost(host);
@@ -163,7 +165,7 @@ class DirectoryTest : public ::testing::Test,
       ui::unloadForm(QString::fromLatin1(name));
     flushDeletes();
     unloadCommForm();
-    resetDataEnv2();
+    endDataEnvironments();
     clearPortMap();
   }
 

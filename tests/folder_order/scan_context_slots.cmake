@@ -13,15 +13,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(typed_state_home platform/app/program_state.cpp)
-# Service slots still held as functions, on their way to interfaces. The list
-# only shrinks.
+# Service slots held otherwise: the registry's pointer (the main window owns
+# its registry). The list only shrinks.
 set(function_services
-  "shell/screen_forms.cpp:WindowRegistry*"
-  "formkit/form_services.cpp:PromptForTlpFn"
-  "formkit/form_services.cpp:std::function<void()>"
-  "formkit/form_services.cpp:PointTagsFn"
-  "formkit/form_services.cpp:std::function<ui::Form*()>"
-  "formkit/frm_tlp.cpp:TlpSelectorHost")
+  "shell/screen_forms.cpp:WindowRegistry*")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(faults)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/pointer_view.h"
+#include "common/form_service_fakes.h"
 #include "common/service_fakes.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -120,7 +121,6 @@ class FormEngineTest : public ::testing::Test,
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     addRangeRows();
     openProgramDatabases(dir.path());
-    resetDataEnv1();
     installScriptedServices();
     ui::clipboardClear();
 
@@ -136,10 +136,10 @@ class FormEngineTest : public ::testing::Test,
     defineUserPointType(1, kType, QStringLiteral("Test Points"), typeParameters());
     defineUserPointType(2, kSingle, QStringLiteral("Single Point"), singleParameters());
     loadDictionary();
-    FormServices::setPointTags([](ViewAccess*, qint16 pointType, qint16 n, QStringList& tags) {
+    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess*, qint16 pointType, qint16 n, QStringList& tags) {
       for (int i = 1; i <= n; ++i) tags << (i == 2 ? QString() : QStringLiteral("TAG%1").arg(i));
       return true;
-    });
+    }));
 
     ASSERT_TRUE(openTcpLink());
     ASSERT_TRUE(device->setNumPoints(kType, 3));
@@ -164,7 +164,7 @@ class FormEngineTest : public ::testing::Test,
     if (data) data->mParentView(nullptr);
     view.reset();
     endSession();
-    resetDataEnv1();
+    endDataEnvironments();
     closeProgramDatabases();
   }
 

@@ -12,6 +12,9 @@ using namespace formtest;
 namespace {
 
 class Utilities : public ::testing::Test {
+  // The test's own program context, released after everything the test holds.
+  testctx::ScopedTestContext context_;
+
  protected:
   void SetUp() override {
     messages = ui::installScriptedInteraction();
@@ -19,7 +22,6 @@ class Utilities : public ::testing::Test {
     form = new BoundForm(QStringLiteral("frmUtil"));
   }
   void TearDown() override {
-    FormServices::setActiveChildForm(nullptr);
     form->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -82,7 +84,7 @@ class GridCopy : public Utilities {
       for (int c = 0; c < 3; ++c) grid->setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
     grid->setTextMatrix(0, 1, QStringLiteral("Flow\r\nRate"));
     grid->setTextMatrix(2, 1, QStringLiteral("a\tb"));
-    FormServices::setActiveChildForm([this] { return static_cast<ui::Form*>(form); });
+    FormServices::setActiveChildForm(testsvc::activeForm([this] { return static_cast<ui::Form*>(form); }));
   }
   void select(int row, int col, int rowSel, int colSel) {
     grid->setRow(row);
@@ -121,7 +123,7 @@ TEST_F(GridCopy, SelectAllTakesTheHeaderToo) {
 }
 
 TEST_F(GridCopy, WithoutAnActiveFormTheFailureIsReported) {
-  FormServices::setActiveChildForm([] { return static_cast<ui::Form*>(nullptr); });
+  FormServices::setActiveChildForm(testsvc::activeForm([] { return static_cast<ui::Form*>(nullptr); }));
   ui::clipboardSetText(QStringLiteral("kept"));
   FormFuncs::CopySelectedGridCells();
   ASSERT_EQ(messages->messages.size(), 1u);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "common/config_source_double.h"
+#include "common/form_service_fakes.h"
 #include "common/tlp_selector_wait.h"
 #include "app/timer.h"
 #include "common/scoped_test_context.h"
@@ -142,12 +143,12 @@ class TlpSelector : public ::testing::Test {
       ++closes;
       return true;
     };
-    installTlpSelector(host);
-    FormServices::setPointTags([](ViewAccess*, qint16 pointType, qint16 n, QStringList& tags) {
+    FormServices::setTlpSelector(tlpSelectorDialog(host));
+    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess*, qint16 pointType, qint16 n, QStringList& tags) {
       tags.clear();
       for (int i = 1; i <= n; ++i) tags << (pointType == 3 && i == 2 ? QStringLiteral("Line Press") : QString());
       return true;
-    });
+    }));
   }
   void TearDown() override {
     if (frmTLP* f = tlpSelectorInstance()) f->Unload();
@@ -572,7 +573,7 @@ TEST_F(TlpSelector, SoftPointDescriptionsOfAConfigurationFile) {
                                   "('d1.sfp', 'First,Second');"));
   TlpSelectorHost host;
   host.configConnection = [&](ViewAccess*) { return &cn; };
-  installTlpSelector(host);
+  FormServices::setTlpSelector(tlpSelectorDialog(host));
   QStringList names;
   whenShown([&](frmTLP& f) {
     names = items(f, 2);

@@ -96,13 +96,13 @@ TEST_F(UserDataForm, TheTlpButtonMarksTheFormChangedOnlyForAnotherTlp) {
   frmUserData* f = open();
   QString offered;
   QString answer;
-  FormServices::setPromptForTlp([&](ViewAccess*, const QString& current, int list, bool fst, bool hide) {
+  FormServices::setTlpSelector(testsvc::tlpPrompt([&](ViewAccess*, const QString& current, int list, bool fst, bool hide) {
     offered = current;
     EXPECT_EQ(list, -1);
     EXPECT_FALSE(fst);
     EXPECT_FALSE(hide);
     return answer.isNull() ? current : answer;
-  });
+  }));
   const QString before = box(f, 8).Text();
   f->control<ui::CommandButton>(QStringLiteral("cmdTlpButton"), 1).Click();
   EXPECT_EQ(offered, before);

@@ -164,7 +164,6 @@ TEST_F(DiscreteForms, WithoutExpansionBackplanesTheParametersOwnLimitsHold) {
   // Limits of the parameter that differ from the backplanes' range show which rule ran.
   gcnKivDB().execute(QStringLiteral("UPDATE tRange SET HighLimit = 100 WHERE RangeCheckID = (SELECT RangeCheckID "
                                     "FROM tParameters WHERE PointType = 101 AND Parameter = 13 LIMIT 1)"));
-  resetDataEnv1();
   for (int backplanes : {0, 1}) {
     SCOPED_TRACE(std::to_string(backplanes) + " backplanes");
     connect({6, QStringLiteral("3.30")}, {{101, 1}, {87, backplanes}});
@@ -186,7 +185,6 @@ TEST_F(DiscreteForms, WithoutExpansionBackplanesTheParametersOwnLimitsHold) {
 TEST_F(DiscreteForms, LeavingTheModuleScanPeriodRunsTheFormsOwnRule) {
   gcnKivDB().execute(QStringLiteral("UPDATE tRange SET HighLimit = 100 WHERE RangeCheckID = (SELECT RangeCheckID "
                                     "FROM tParameters WHERE PointType = 101 AND Parameter = 13 LIMIT 1)"));
-  resetDataEnv1();
   struct Case {
     int backplanes;
     const char* text;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/form_service_fakes.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "sim_files.h"
@@ -108,25 +109,25 @@ class FormsTest : public ::testing::Test,
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
-    resetDataEnv1();
     installScriptedServices();
     ui::clipboardClear();
     // The point list's tags, read from the view's own device or file.
-    FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
+    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
       if (!view || !view->Config()) return false;
       TLP_List list;
       for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
       if (view->Config()->GetParameterValues(list) != 0) return false;
       for (const TLP_Row& r : list) tags << r.Value.trimmed();
       return true;
-    });
+    }));
   }
 
   void TearDown() override {
     closeForms();
     disconnect();
-    resetGViews();
-    resetDataEnv1();
+    // The views close as their windows' closing closes them; then the program ends.
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    endDataEnvironments();
     closeProgramDatabases();
   }
 
@@ -176,7 +177,8 @@ class FormsTest : public ::testing::Test,
     view->KivProtocolVersion(version);
 
     unloadCommForm();
-    resetGComm();
+    // The link starts over on fresh settings.
+    releaseLinkSettings();
     ASSERT_TRUE(openTcpLink());
     for (const auto& [pointType, count] : pointCounts) ASSERT_TRUE(device->setNumPoints(pointType, count)) << pointType;
     frame::Buffer rx{};

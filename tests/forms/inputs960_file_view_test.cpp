@@ -3,6 +3,7 @@
 // form takes the module of the point's slot from the file's module points
 // and writes an edit into the file with OK; a user without write access gets
 // a read-only system input form that writes nothing.
+#include "common/form_service_fakes.h"
 #include "common/program_window_fixture.h"
 
 #include "app/timer.h"
@@ -36,18 +37,14 @@ class Inputs960File : public ShellFixture {
     for (auto& row : gScreenAccess()) row.fill(0);
     gAccessLevel() = 3;
     // The point list's tags, read from the view's own file (the tree window does this in the program).
-    FormServices::setPointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
+    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
       if (!view || !view->Config()) return false;
       TLP_List list;
       for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
       if (view->Config()->GetParameterValues(list) != 0) return false;
       for (const TLP_Row& r : list) tags << r.Value.trimmed();
       return true;
-    });
-  }
-  void TearDown() override {
-    FormServices::setPointTags(nullptr);
-    ShellFixture::TearDown();
+    }));
   }
 
   // A Kiv960 file of series 1: two thermocouples on slot 2 (its module point

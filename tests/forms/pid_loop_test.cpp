@@ -6,6 +6,7 @@
 // 960 form the digital valve and threshold rows by device type and version,
 // the Status page texts, the mode check and the manual output limits; and
 // the live trend on the test clock.
+#include "common/form_service_fakes.h"
 #include "forms_fixture.h"
 
 #include <QKeyEvent>
@@ -42,15 +43,15 @@ const QByteArray kUndefinedTlp(3, '\0');
 class ScriptedTlpSelector {
  public:
   ScriptedTlpSelector() {
-    FormServices::setPromptForTlp([this](ViewAccess*, const QString& current, int list, bool fst, bool hide) {
+    FormServices::setTlpSelector(testsvc::tlpPrompt([this](ViewAccess*, const QString& current, int list, bool fst, bool hide) {
       lists.push_back(list);
       asked.push_back(current);
       EXPECT_FALSE(fst);
       EXPECT_FALSE(hide);
       return answer.isNull() ? current : answer;
-    });
+    }));
   }
-  ~ScriptedTlpSelector() { FormServices::setPromptForTlp(nullptr); }
+  ~ScriptedTlpSelector() { FormServices::setTlpSelector(nullptr); }
   QString answer;
   std::vector<int> lists;
   QStringList asked;
@@ -701,7 +702,6 @@ TEST_F(PidLoop, LeavingTheManualOutputChecksTheOutputLimitsOnly) {
                                     "VALUES (99001, 1, 0, 1, 10)"));
   gcnKivDB().execute(QStringLiteral("UPDATE tParameters SET RangeCheckID = 99001 WHERE PointType = 110 AND "
                                     "Parameter = 37"));
-  resetDataEnv1();
   frmPIDLoop_960* f = open960({1, 0, 0, {}});  // Manual: the box is open to the user
   ASSERT_TRUE(f);
   f->activateWindow();

@@ -4,6 +4,7 @@
 // folder, the row of that name in a configuration file), their round trips,
 // the failures of the device's file requests, auto scan ticks that leave the
 // device's files alone, and read-only forms that write nothing.
+#include "shell/main_window_services.h"
 #include "forms_fixture.h"
 
 #include "common/config_file_builder.h"
@@ -364,7 +365,8 @@ TEST_F(SoftPoint, LeavingAPointWithEditedDescriptionsWritesTheFileOfThePointLeft
 TEST_F(SoftPoint, SavingDescriptionsLetsTheTlpSelectorReadThemAfresh) {
   connect237();
   files->setFile(QString(), QStringLiteral("d1.sfp"), "Before");
-  installTlpSelector();
+  // The program's selector.
+  FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
   // The selector, once used, stays loaded (hidden) with what it read.
   testtlp::whenShown([](frmTLP& t) { t.control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click(); });
   FormServices::PromptForTLP(view.get(), QStringLiteral("17, 1, 1"), -1, false, false);

@@ -1,5 +1,5 @@
-// The communication form and the link settings closed or replaced while an
-// exchange waits for its reply: the waiting exchange ends with a failure and
+// The communication form closed or replaced, or the link settings released,
+// while an exchange waits for its reply: the waiting exchange ends with a failure and
 // leaves the status line to the link that replaced it, a new exchange on the
 // new form is not refused, and the objects the wait holds live until it ends.
 #include "link_fixture.h"
@@ -35,7 +35,7 @@ const DuringWait kDuringWait[] = {
      kExchangeNoResponse, false},
     {"TheFormClosesItsPort", [](LinkTest&) { commForm().ClosePort(); }, kExchangeNoResponse, true},
     // The settings object the exchange runs on stays alive for it.
-    {"TheSettingsAreReplaced", [](LinkTest&) { resetGComm(); }, kExchangeOk, false},
+    {"TheSettingsAreReleased", [](LinkTest&) { releaseLinkSettings(); }, kExchangeOk, false},
 };
 
 TEST_P(DuringAWait, EndsTheExchangeWithoutTouchingWhatIsGone) {

@@ -93,6 +93,8 @@ class MonitorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     messages = ui::installScriptedInteraction();
+    // The link's monitor as the program installs it.
+    setCommMonitor(monitorWindowLink());
     openCommunicationsMonitor();
     monitor = frmDiagnostics::loaded();
     ASSERT_NE(monitor, nullptr);
@@ -198,7 +200,9 @@ TEST_F(MonitorTest, LinesWhileClosedAreDroppedAndClosingDiscardsTheLog) {
   QPointer<frmDiagnostics> closed = monitor;
   monitor->close();
   EXPECT_FALSE(gCommMonitorOpen());
-  EXPECT_EQ(commMonitor(), nullptr);
+  // What still reaches the link's monitor reaches no window.
+  ASSERT_NE(commMonitor(), nullptr);
+  commMonitor()->UpdateDebug(kDebugSent, {}, QStringLiteral("late"));
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmDiagnostics")));
   EXPECT_EQ(frmDiagnostics::loaded(), nullptr);
   logLine(kDebugSent, hex("02"));
@@ -419,7 +423,7 @@ class LinkDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     messages = ui::installScriptedInteraction();
-    installLinkDialogs();
+    setLinkDialogs(windowLinkDialogs());
   }
   void TearDown() override {
     closeLinkWindows();
@@ -557,6 +561,11 @@ namespace {
 
 class MonitorLinkTest : public LinkTest {
  protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    // The link's monitor as the program installs it, in place of the recording one.
+    setCommMonitor(monitorWindowLink());
+  }
   void TearDown() override {
     closeLinkWindows();
     LinkTest::TearDown();
@@ -613,7 +622,7 @@ TEST_F(MonitorLinkTest, AnErrorReplyIsShownInBlueButRetriesAndNoResponseAreNot) 
 }
 
 TEST_F(MonitorLinkTest, CancelInTheConnectWindowStopsTheExchange) {
-  installLinkDialogs();
+  setLinkDialogs(windowLinkDialogs());
   ASSERT_TRUE(openTcp());
   gComm().NumRetries(5);
   frmDirectConnect& f = frmDirectConnect::load();
@@ -630,7 +639,7 @@ class ModemWindowsTest : public MonitorLinkTest {
  protected:
   void SetUp() override {
     MonitorLinkTest::SetUp();
-    installLinkDialogs();
+    setLinkDialogs(windowLinkDialogs());
   }
   void setUpModem(const kivsim::ModemBehaviour& behaviour = {}) {
     const QString path = sim->openModemPty(behaviour);

@@ -57,7 +57,6 @@ class DeviceModules : public ShellFixture, public ::testing::WithParamInterface<
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    resetGKiv();
     if (simulator.state() != QProcess::NotRunning) {
       simulator.terminate();
       if (!simulator.waitForFinished(10000)) simulator.kill();

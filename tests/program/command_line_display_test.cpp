@@ -26,7 +26,6 @@ class CommandLineAtTheDisplay : public ShellFixture, public testsim::SimSession 
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    resetGKiv();
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
     ASSERT_TRUE(persona);
     startPersona(*persona, path(QStringLiteral("kiv.mdb")));
@@ -42,7 +41,6 @@ class CommandLineAtTheDisplay : public ShellFixture, public testsim::SimSession 
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
 

@@ -136,7 +136,6 @@ class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<P
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    resetGKiv();
     if (simulator.state() != QProcess::NotRunning) {
       simulator.terminate();
       if (!simulator.waitForFinished(10000)) simulator.kill();

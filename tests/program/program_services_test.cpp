@@ -10,6 +10,7 @@
 #include "program_test_support.h"
 #include "common/service_fakes.h"
 #include "common/program_window_fixture.h"
+#include "common/scoped_test_context.h"
 #include "common/sim_session.h"
 
 #include <QAbstractButton>
@@ -82,7 +83,6 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
 
@@ -224,7 +224,7 @@ const ServiceCase kServices[] = {
        return userDisplayHeaderReader().GetMenuAndTreeDefinition(displayHead("R:mnuIO", "Station"), menu, tree) &&
               menu == QStringLiteral("R:mnuIO") && tree == QStringLiteral("Station");
      }},
-    {"ReconnectScan", false,
+    {"ReconnectScan", true,
      [](ComposedProgram&, mdiVantrel&) {
        reconnectServices().beginScan();
        frmDirectConnect* f = frmDirectConnect::loaded();
@@ -255,6 +255,18 @@ const ServiceCase kServices[] = {
        flushDeletes();
        return !frmDiagnostics::loaded() && !gCommMonitorOpen() && window.mdiArea()->subWindowList().isEmpty();
      }},
+    {"MonitorRecordsTheLink", true,
+     [](ComposedProgram&, mdiVantrel& window) {
+       window.registry().openWindow(win::frmDiagnostics, {});
+       frmDiagnostics* f = frmDiagnostics::loaded();
+       if (!f) return false;
+       const std::uint8_t bytes[] = {0x01, 0x02};
+       gComm().UpdateCommDebug(kDebugSent, bytes, 2, {});
+       const bool recorded = f->Text().contains(QStringLiteral("01 02"));
+       f->close();
+       flushDeletes();
+       return recorded;
+     }},
     {"TreeWindows", true,
      [](ComposedProgram&, mdiVantrel& window) {
        const std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(window.mdiArea());
@@ -276,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Program, EveryService, ::testing::ValuesIn(kServices),
 
 // The fixture's own defaults stand for a program whose composition forgot
 // the services: each check above then fails, so it tells a wired service
-// from a missing one. (The reconnect's scan and the monitor's place are the
+// from a missing one. (The monitor's place among the child windows is the
 // main window's own, there whatever composes it.)
 std::vector<ServiceCase> composedServices() {
   std::vector<ServiceCase> cases;
@@ -288,9 +300,13 @@ std::vector<ServiceCase> composedServices() {
 class WithoutComposition : public ComposedProgram, public ::testing::WithParamInterface<ServiceCase> {};
 
 TEST_P(WithoutComposition, TheServiceIsMissing) {
+  // A context nobody composed: not even the services the fixture gives its windows.
+  testctx::ScopedTestContext bare;
+  ui::setInteraction(messages);
   window = std::make_unique<mdiVantrel>();
-  setPcSerialPortSource(nullptr);
   EXPECT_FALSE(GetParam().answers(*this, *window));
+  window.reset();
+  flushDeletes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WithoutComposition, ::testing::ValuesIn(composedServices()),
@@ -298,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Program, WithoutComposition, ::testing::ValuesIn(compos
 
 // Every service slot of the context, as the context lists them, is filled
 // once the program is composed and started as main starts it: a slot added
-// for a new service that the composition forgets fails here.
+// for a new service that the composition forgets fails here, and so does one
+// missing from this list of every service of the program.
 TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
   start();
   QStringList listed;
@@ -306,17 +323,29 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
     listed << QString::fromLatin1(s.name);
     EXPECT_TRUE(s.installedIn(app::programContext())) << s.name << " is missing";
   }
-  // The list reaches every folder's slots, from the link's up to the shell's.
-  for (const char* name : {"LinkDialogs", "PcSerialPortSource", "DecodeParameterValue", "ModuleTypeLookup",
-                           "PointTagRefresh", "FstVersionReader", "ViewList", "PromptForTlp", "TlpSelectorHost",
-                           "DirectoryHost", "UserDisplayHeaderReader", "ShellServices"})
-    EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
+  listed.removeDuplicates();
+  listed.sort();
+  QStringList every{// the link's
+                    "LinkDialogs", "CommMonitor",
+                    // the device object's
+                    "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
+                    "PointTagRefresh", "FstVersionReader", "ReconnectServices",
+                    // the dictionary's and the views'
+                    "ViewList", "UserDisplayHeaderReader", "NewConfigFileOpener",
+                    // the directory's
+                    "DirectoryHost",
+                    // the form engine's
+                    "TlpSelector", "PointTags", "ActiveChildForm",
+                    // the shell's
+                    "ShellServices", "WindowRegistry"};
+  every.sort();
+  EXPECT_EQ(listed, every);
 }
 
 // A fresh context is a program nobody composed: each service slot reads as
 // missing, so the check above tells a filled slot from its default.
 TEST_F(ComposedProgram, WithoutTheCompositionEveryServiceSlotIsMissing) {
-  setPcSerialPortSource(nullptr);
+  testctx::ScopedTestContext bare;
   for (const app::ServiceSlot& s : app::serviceSlots())
     EXPECT_FALSE(s.installedIn(app::programContext())) << s.name << " is filled";
 }

@@ -72,7 +72,6 @@ class WindowWalk : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    resetGKiv();
     if (simulator.state() != QProcess::NotRunning) {
       simulator.terminate();
       if (!simulator.waitForFinished(10000)) simulator.kill();

@@ -60,7 +60,6 @@ class WindowCaptions : public ShellFixture, public testsim::SimSession {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
   static QString captionOf(const std::shared_ptr<clsView>& v) {

@@ -94,7 +94,6 @@ class CommandLineRun : public ShellFixture, public testsim::SimSession {
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
 

@@ -52,7 +52,6 @@ class ConnectViewTest : public ShellFixture, public testsim::SimSession {
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
 

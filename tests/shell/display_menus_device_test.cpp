@@ -19,7 +19,6 @@ class DeviceMenus : public ShellFixture, public testsim::SimSession {
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
 

@@ -25,7 +25,6 @@ class DisplayMenus : public ShellFixture {
  protected:
   void TearDown() override {
     if (view) releaseView(view);
-    resetGKiv();
     ShellFixture::TearDown();
   }
 

@@ -195,7 +195,6 @@ class MenuStatePass : public ShellFixture, public ::testing::WithParamInterface<
  protected:
   void TearDown() override {
     if (view) releaseView(view);
-    resetGKiv();
     ShellFixture::TearDown();
   }
   std::shared_ptr<clsView> view;

@@ -93,7 +93,6 @@ class MenuStateTable : public shelltest::ShellFixture {
   void TearDown() override {
     forms.clear();
     if (view) releaseView(view);
-    resetGKiv();
     shelltest::ShellFixture::TearDown();
   }
 

@@ -47,7 +47,6 @@ class MenuStates : public ShellFixture, public ::testing::WithParamInterface<Sta
  protected:
   void TearDown() override {
     if (view) releaseView(view);
-    resetGKiv();
     ShellFixture::TearDown();
   }
   std::shared_ptr<clsView> view;

@@ -57,12 +57,10 @@ class SaveDownloadTest : public ShellFixture {
     window->registry().addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView, -1,
                                   [t = transfer](const WindowOpenRequest& r) { return t->download(r); }});
     messages->clear();
-    resetGKiv();
     gAuditLogDownload() = false;
   }
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    resetGKiv();
     ShellFixture::TearDown();
   }
   // An online view on the device object with its data as given.
@@ -276,7 +274,7 @@ TEST_F(SaveDownloadTest, EachDownloadRefusalAndTheDownload) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& v : gViews().NewEnum()) releaseView(v);
-    resetGKiv();
+    gKiv().ConfigData(nullptr);
     transfer->downloads.clear();
     messages->clear();
     std::shared_ptr<clsView> target;
@@ -322,7 +320,7 @@ TEST_F(SaveDownloadTest, TheSmallSeriesNeedsItsPartNumber) {
     else
       app::deleteSetting(kNewConfigSection, kNewConfigPartNumber230);
     for (const auto& v : gViews().NewEnum()) releaseView(v);
-    resetGKiv();
+    gKiv().ConfigData(nullptr);
     transfer->downloads.clear();
     messages->clear();
     const QString file = configFile(QStringLiteral("small.960"),

@@ -56,7 +56,6 @@ class TlpSoftPoints : public ShellFixture, public testsim::SimSession {
     view.reset();
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
-    resetGKiv();
     endSession();
   }
 

@@ -108,7 +108,8 @@ class SaveTest : public ::testing::Test,
   }
 
   void TearDown() override {
-    resetGViews();
+    // The views close as their windows' closing closes them.
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
     endSession();
     closeProgramDatabases();
   }
@@ -143,7 +144,8 @@ class SaveTest : public ::testing::Test,
     for (const auto& [pt, n] : counts) device->setNumPoints(pt, n);
 
     unloadCommForm();
-    resetGComm();
+    // The link starts over on fresh settings.
+    releaseLinkSettings();
     ASSERT_TRUE(openTcpLink());
   }
 

@@ -21,6 +21,7 @@
 #include "common/sim_session.h"
 
 #include "app/clock.h"
+#include "composition/composition.h"
 #include "common/test_databases.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -121,7 +122,8 @@ class TreeTest : public ::testing::Test,
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 5;
-    installTreeHooks();
+    // The tree's services as the program installs them.
+    composition::installTreeServices();
     services = std::make_shared<RecordingServices>();
     setProgramRegistry(&services->registry);
     // The main window's screen dispatch, as the registry hands the tree's requests to it.
@@ -142,12 +144,11 @@ class TreeTest : public ::testing::Test,
 
   void TearDown() override {
     setProgramRegistry(nullptr);
-    resetGViews();
+    // The views close as their windows' closing closes them.
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
     tree.reset();
     area.reset();
     unloadCommForm();
-    resetGComm();
-    removeTreeHooks();
     endSession();
     closeProgramDatabases();
   }

@@ -21,8 +21,12 @@ void ViewsTest::SetUp() {
 }
 
 void ViewsTest::TearDown() {
-  resetGViews();
+  closeViews();
   closeProgramDatabases();
+}
+
+void ViewsTest::closeViews() {
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
 }
 
 QString ViewsTest::path(const QString& name) const { return QDir(dir.path()).filePath(name); }

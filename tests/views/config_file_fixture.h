@@ -30,6 +30,8 @@ class ViewsTest : public ::testing::Test {
   void TearDown() override;
   QString path(const QString& name) const;
   QStringList messageTexts() const;
+  // Closes every view as its window's closing closes it.
+  static void closeViews();
 
   QTemporaryDir dir;
   std::shared_ptr<ui::ScriptedInteraction> messages;

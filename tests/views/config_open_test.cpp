@@ -200,7 +200,7 @@ TEST_P(FstTextColumn, IsAddedToOlderConfigurationFilesOnly) {
   ASSERT_EQ(opened.result, 0) << messageTexts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(opened.data().FstHasTextField, c.gainsColumn);
   opened = {};
-  resetGViews();
+  closeViews();
   db::Connection cn(file, db::OpenMode::ReadOnly);
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('tFST') WHERE name = 'Text'")).toInt(),
             c.gainsColumn ? 1 : 0);

@@ -219,7 +219,7 @@ TEST_F(NewConfig233Test, TheNewFileOpensAsAFileOfTheFamily) {
   };
   for (const Case& c : {Case{3, 233, "MX233"}, Case{4, 234, "Marlix"}}) {
     SCOPED_TRACE(c.option);
-    resetGViews();
+    closeViews();
     create(choiceOf(c.option, IoLayout233::FourPointWithIo));
     const OpenedFile opened = openFileView(file());
     ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();

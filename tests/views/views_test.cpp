@@ -122,6 +122,8 @@ TEST_F(ViewList, RemoveIgnoresWhatIsNotThereAndClosesUpPositions) {
 }
 
 TEST_F(ViewList, TheActiveViewIsAPlainReference) {
+  // The view list as the program's composition gives it to the layers below.
+  setViewListAccess(programViewList());
   auto a = gViews().Add(QStringLiteral("A"), kViewOnline, QStringLiteral("A"));
   gViews().ActiveView(a);
   EXPECT_EQ(activeView(), a.get()) << "the dictionary sees the active view";
