@@ -6,7 +6,7 @@
 // or file shows in that tree.
 #pragma once
 
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 #include "shell/shell_services.h"
 
 class TreeShellServices : public ShellServices {

@@ -20,6 +20,7 @@
 #include "formkit/frm_user_data.h"
 #include "dictionary/user_data_points.h"
 #include "forms/points/point_forms.h"
+#include "shell/screen_forms.h"
 #include "sim_inputs960.h"
 
 #include <QAbstractButton>

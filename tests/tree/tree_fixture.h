@@ -65,7 +65,7 @@ class RecordingServices {
                           return true;
                         }});
   }
-  WindowRegistry registry;
+  ScreenFormRegistry registry;
   QStringList calls;
 };
 

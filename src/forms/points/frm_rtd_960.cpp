@@ -10,7 +10,7 @@
 #include "forms/calibration/calibration_report.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
@@ -219,7 +219,7 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
   SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960);
   if (mCalDialog != found) mCalDialog = found;
   if (!mCalDialog) {
-    ui::msgBox(PlaceholderScreenForm::notBuiltText(win::frmCalibrationValues_960.toString()), ui::Buttons::OK,
+    ui::msgBox(windowNotBuiltText(win::frmCalibrationValues_960.toString()), ui::Buttons::OK,
                ui::Icon::Information);
     return;
   }
