@@ -1,5 +1,6 @@
-// The point form's blocks (the sections that recur: the scanning options, an
-// enabled/disabled pair, RBX alarming) against the same sections written out
+// The point form's blocks (the sections that recur: the point selector, the
+// scanning options, an enabled/disabled pair, RBX alarming, the alarming and
+// RBX head of an alarm page, the alarm limit rows in both orders) against the same sections written out
 // by hand: each block makes the same controls, in the same order, with the
 // same captions, containers and bindings.
 #include "forms_fixture.h"
@@ -49,6 +50,25 @@ class HandWritten : public PointForm {
              {15, "On Alarm Clear", {3, 96, 32}},
              {16, "On Alarm Set and Clear", {3, 96, 96}}});
     endPage();
+    // A flagship alarm page and an older one, as the analog input forms wrote them.
+    beginPage(QStringLiteral("Flagship Alarms"));
+    enabledOrDisabled(7, QStringLiteral("Ala&rming"), 20, 21, {29, 1, 1});
+    checks(8, QStringLiteral("RB&X"), {{0, "On Alarm Set", 31}, {1, "On Alarm Clear", 30}});
+    box(16, 26, QStringLiteral("&HiHi Alarm :"));
+    box(14, 25, QStringLiteral("Hi&gh Alarm :"));
+    box(13, 24, QStringLiteral("Lo&w Alarm :"));
+    box(15, 23, QStringLiteral("&LoLo Alarm :"));
+    box(17, 27, QStringLiteral("&Rate Alarm :"));
+    box(18, 28, QStringLiteral("Alarm &Deadband :"));
+    endPage();
+    beginPage(QStringLiteral("Older Alarms"));
+    box(23, 8, QStringLiteral("Lo&w Alarm :"));
+    box(24, 9, QStringLiteral("Hi&gh Alarm :"));
+    box(25, 10, QStringLiteral("&LoLo Alarm :"));
+    box(26, 11, QStringLiteral("&HiHi Alarm :"));
+    box(27, 12, QStringLiteral("&Rate Alarm :"));
+    box(28, 13, QStringLiteral("Alarm &Deadband :"));
+    endPage();
     finish();
   }
 };
@@ -66,6 +86,13 @@ class FromBlocks : public PointForm {
     beginPage(QStringLiteral("Alarms"));
     rbxAlarming(6, 13, 3);
     endPage();
+    beginPage(QStringLiteral("Flagship Alarms"));
+    alarmingAndRbx(7, 20, {29, 1, 1}, 8);
+    alarmLimitRows(13, 23, AlarmLimitOrder::HighestFirst);
+    endPage();
+    beginPage(QStringLiteral("Older Alarms"));
+    alarmLimitRows(23, 8, AlarmLimitOrder::LowFirst);
+    endPage();
     finish();
   }
 };
@@ -81,6 +108,7 @@ TEST_F(PointFormBlocks, EachBlockLaysOutAndBindsAsTheHandWrittenSection) {
   blocks->Unload();
   // The sections are there at all: the scanning pair, bound to bit 7 of parameter 3.
   ASSERT_TRUE(expected.filter(QStringLiteral("\"Disabled\"")).size() >= 3) << expected.join('\n').toStdString();
+  ASSERT_EQ(expected.filter(QStringLiteral("HiHi Alarm")).size(), 2) << expected.join('\n').toStdString();
   EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 

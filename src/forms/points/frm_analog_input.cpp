@@ -102,14 +102,8 @@ frmAnalogInput_960::frmAnalogInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {29, 1, 1});
-  checks(4, "RB&X", {{0, "On Alarm Set", 31}, {1, "On Alarm Clear", 30}});
-  box(16, 26, "&HiHi Alarm :");
-  box(14, 25, "Hi&gh Alarm :");
-  box(13, 24, "Lo&w Alarm :");
-  box(15, 23, "&LoLo Alarm :");
-  box(17, 27, "&Rate Alarm :");
-  box(18, 28, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {29, 1, 1}, 4);
+  alarmLimitRows(13, 23, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
   cmdButton(kButtonApply).setCaption(QStringLiteral("  &Apply"));
@@ -265,12 +259,7 @@ frmAnalogInput::frmAnalogInput()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  box(13, 8, "Lo&w Alarm :");
-  box(14, 9, "Hi&gh Alarm :");
-  box(15, 10, "&LoLo Alarm :");
-  box(16, 11, "&HiHi Alarm :");
-  box(17, 12, "&Rate Alarm :");
-  box(18, 13, "Alarm &Deadband :");
+  alarmLimitRows(13, 8, AlarmLimitOrder::LowFirst);
   rbxAlarming(5, 10, 15);
   endPage();
   finish();

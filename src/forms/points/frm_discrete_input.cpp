@@ -153,8 +153,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(5, "Ala&rming", 6, 7, {9, 1, 1});
-  checks(6, "RB&X Alarming", {{0, "On Alarm Set", 11}, {1, "On Alarm Clear", 10}});
+  alarmingAndRbx(5, 6, {9, 1, 1}, 6, QStringLiteral("Ala&rming"), QStringLiteral("RB&X Alarming"));
   endPage();
   finish();
 }

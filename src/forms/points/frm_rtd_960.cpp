@@ -83,14 +83,8 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {30, 1, 1});
-  checks(5, "RB&X Alarming", {{0, "On Alarm Set", 32}, {1, "On Alarm Clear", 31}});
-  box(16, 27, "&HiHi Alarm :");
-  box(14, 26, "Hi&gh Alarm :");
-  box(13, 25, "Lo&w Alarm :");
-  box(15, 24, "&LoLo Alarm :");
-  box(17, 28, "&Rate Alarm :");
-  box(18, 29, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {30, 1, 1}, 5, QStringLiteral("Ala&rming"), QStringLiteral("RB&X Alarming"));
+  alarmLimitRows(13, 24, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
 }

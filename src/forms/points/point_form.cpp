@@ -12,6 +12,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -374,6 +375,33 @@ ui::Frame& PointForm::enabledOrDisabled(int frameIndex, const QString& caption, 
                                         int disabledOption, Bits enabled) {
   const Bits disabled{enabled.parameter, enabled.mask, enabled.bits != 0 ? 0 : enabled.mask};
   return options(frameIndex, caption, {{enabledOption, "Enabled", enabled}, {disabledOption, "Disabled", disabled}});
+}
+
+void PointForm::alarmLimitRows(int firstBox, int firstParameter, AlarmLimitOrder order) {
+  struct Row {
+    int offset;     // of the box from firstBox
+    int parameter;  // of the value from firstParameter
+    const char* caption;
+  };
+  const int p = firstParameter;
+  static constexpr const char* kLow = "Lo&w Alarm :";
+  static constexpr const char* kHigh = "Hi&gh Alarm :";
+  static constexpr const char* kLoLo = "&LoLo Alarm :";
+  static constexpr const char* kHiHi = "&HiHi Alarm :";
+  const std::array<Row, 4> limits =
+      order == AlarmLimitOrder::HighestFirst
+          ? std::array<Row, 4>{Row{3, p + 3, kHiHi}, Row{1, p + 2, kHigh}, Row{0, p + 1, kLow}, Row{2, p, kLoLo}}
+          : std::array<Row, 4>{Row{0, p, kLow}, Row{1, p + 1, kHigh}, Row{2, p + 2, kLoLo}, Row{3, p + 3, kHiHi}};
+  for (const Row& r : limits) box(firstBox + r.offset, r.parameter, QString::fromLatin1(r.caption));
+  box(firstBox + 4, p + 4, QStringLiteral("&Rate Alarm :"));
+  box(firstBox + 5, p + 5, QStringLiteral("Alarm &Deadband :"));
+}
+
+void PointForm::alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarming, int rbxFrame,
+                               const QString& alarmingCaption, const QString& rbxCaption) {
+  enabledOrDisabled(alarmingFrame, alarmingCaption, enabledOption, enabledOption + 1, alarming);
+  checks(rbxFrame, rbxCaption,
+         {{0, "On Alarm Set", alarming.parameter + 2}, {1, "On Alarm Clear", alarming.parameter + 1}});
 }
 
 void PointForm::pointSelector(const QString& caption) {

@@ -23,8 +23,9 @@
 // leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
 // formUnloading() for a further timer or page of its own.
 //
-// The sections that recur are built from the blocks below (scanningOptions,
-// enabledOrDisabled, rbxAlarming) rather than written out again.
+// The sections that recur are built from the blocks below (pointSelector,
+// scanningOptions, enabledOrDisabled, rbxAlarming, alarmingAndRbx,
+// alarmLimitRows) rather than written out again.
 //
 // A form that departs from the standard one says so with its options
 // (PointFormOptions), given at construction:
@@ -174,6 +175,22 @@ class PointForm : public BoundForm {
   ui::Frame& scanningOptions(int frameIndex, int enabledOption, int disabledOption, Bits enabled) {
     return enabledOrDisabled(frameIndex, QStringLiteral("&Scanning"), enabledOption, disabledOption, enabled);
   }
+  // The alarm page's rows of limits: Low, High, LoLo and HiHi Alarm, then
+  // Rate Alarm and Alarm Deadband, in TextBox firstBox to firstBox + 5 in
+  // that order. The flagship series show them from the highest limit down
+  // (HiHi, High, Low, LoLo) and keep them from LoLo up (LoLo at
+  // firstParameter, then Low, High, HiHi); the older series show and keep
+  // them as Low, High, LoLo, HiHi from firstParameter on. Rate and Deadband
+  // follow the limits in both.
+  enum class AlarmLimitOrder { HighestFirst, LowFirst };
+  void alarmLimitRows(int firstBox, int firstParameter, AlarmLimitOrder order);
+  // The alarm page's head on the flagship series: the alarming pair
+  // (enabledOption, enabledOption + 1 over `alarming`) and the RBX check
+  // boxes 0 "On Alarm Set" and 1 "On Alarm Clear", bound to the two
+  // parameters after the alarming flag's (Set the second, Clear the first).
+  void alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarming, int rbxFrame,
+                      const QString& alarmingCaption = QStringLiteral("Ala&rming"),
+                      const QString& rbxCaption = QStringLiteral("RB&X"));
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 
