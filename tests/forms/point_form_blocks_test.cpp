@@ -21,6 +21,7 @@ QStringList layoutOf(const PointForm& form) {
     QString caption;
     if (const auto* button = qobject_cast<const QAbstractButton*>(c->widget())) caption = button->text();
     else if (const auto* group = qobject_cast<const QGroupBox*>(c->widget())) caption = group->title();
+    else if (const auto* text = qobject_cast<const QLabel*>(c->widget())) caption = text->text();
     else if (const QLabel* label = c->captionLabel()) caption = label->text();
     const ui::Control* in = c->Container();
     lines << QStringLiteral("%1 %2(%3) in %4 tab %5 \"%6\" tag \"%7\"")
@@ -39,6 +40,10 @@ class HandWritten : public PointForm {
   HandWritten() : PointForm(QStringLiteral("frmBlocks"), QStringLiteral("Blocks"), 1, {.tagBoxIndex = 0}) {
     pointSelector(QStringLiteral("&Points :"));
     beginPage(QStringLiteral("General"));
+    beginRow();
+    addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Num&ber :"));
+    addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+    end();
     options(2, QStringLiteral("&Scanning"), {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
     options(3, QStringLiteral("Ala&rming"), {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});
     options(4, QStringLiteral("Halt PID On R&eset"), {{10, "Enabled", {3, 255, 1}}, {9, "Disabled", {3, 255, 0}}});
@@ -79,6 +84,7 @@ class FromBlocks : public PointForm {
   FromBlocks() : PointForm(QStringLiteral("frmBlocks"), QStringLiteral("Blocks"), 1, {.tagBoxIndex = 0}) {
     pointSelector(QStringLiteral("&Points :"));
     beginPage(QStringLiteral("General"));
+    pointNumberRow(QStringLiteral("Point Num&ber :"));
     scanningOptions(2, 5, 6, {3, 128, 0});
     enabledOrDisabled(3, QStringLiteral("Ala&rming"), 7, 8, {3, 16, 16});
     enabledOrDisabled(4, QStringLiteral("Halt PID On R&eset"), 10, 9, {3, 255, 1});

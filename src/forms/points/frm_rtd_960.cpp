@@ -36,10 +36,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   pointSelector(QStringLiteral("RTD &Inputs :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Num&ber :"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Num&ber :"), 1, QStringLiteral("A 1"));
   box(0, 22, "&Value :");
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 3, "Scan P&eriod :");

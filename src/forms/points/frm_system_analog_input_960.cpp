@@ -31,10 +31,7 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Num&ber :"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Num&ber :"), 1, QStringLiteral("A 1"));
   box(0, 12, "&Value :");
   box(1, 1, "U&nits :");
   box(2, 3, "Scan P&eriod :");

@@ -70,10 +70,7 @@ frmThermocouple_960::frmThermocouple_960()
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Number :"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Number :"), 1, QStringLiteral("A 1"));
   box(0, 9, "&Value :");
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 5, "Scan P&eriod :");

@@ -404,6 +404,13 @@ void PointForm::alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarmi
          {{0, "On Alarm Set", alarming.parameter + 2}, {1, "On Alarm Clear", alarming.parameter + 1}});
 }
 
+void PointForm::pointNumberRow(const QString& caption, int captionIndex, const QString& placeholder) {
+  beginRow();
+  addLabel(captionIndex < 0 ? QStringLiteral("lblPointNumber") : QStringLiteral("Label"), captionIndex, caption);
+  addLabel(QStringLiteral("Label"), 2, placeholder, tagOf(Bind::pointNumber()));
+  end();
+}
+
 void PointForm::pointSelector(const QString& caption) {
   const QString t = QString::number(pointType());
   beginRow();

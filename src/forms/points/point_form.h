@@ -163,6 +163,10 @@ class PointForm : public BoundForm {
   // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
   void pointSelector(const QString& caption);
   // --- the sections that recur (blocks) --------------------------------------------
+  // The point-number row of a page: its caption, a Label named
+  // "lblPointNumber" (or Label(captionIndex) where the form numbers it), and
+  // Label(2) bound to the point number, showing `placeholder` until a read.
+  void pointNumberRow(const QString& caption, int captionIndex = -1, const QString& placeholder = {});
   // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
   ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
   // A frame of two options, "Enabled" (enabledOption) and "Disabled"
