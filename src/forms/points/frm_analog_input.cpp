@@ -13,6 +13,18 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
+// Older series: the version from which the analog input offers its action
+// on failure, by device type; empty where it never does.
+QString analogInputFailureActionFrom(qint16 kivType) {
+  switch (kivType) {
+    case 2: return QStringLiteral("1.10");
+    case 4:
+    case 5: return QStringLiteral("2.43");
+    case 8: return QStringLiteral("1.20");
+    case 10: return QStringLiteral("1.00");
+    default: return {};
+  }
+}
 // Flagship: the analog input's adjusted A/D 0 % and 100 % are writable.
 const QString kAdjustableAnalogInput = QStringLiteral("2.02");
 // Kiv960 series: the analog input shows its loop current.
@@ -302,7 +314,7 @@ void frmAnalogInput::EnableCalibrationTab() {
 
 void frmAnalogInput::ShowFailureAction() {
   Frame(6).setVisible(false);
-  const QString threshold = devfamily::analogInputFailureActionFrom(kivType());
+  const QString threshold = analogInputFailureActionFrom(kivType());
   if (threshold.isEmpty()) return;
   if (location().startsWith(QLatin1Char('E')) || !versionAtLeast(threshold)) return;
   Frame(6).setVisible(true);

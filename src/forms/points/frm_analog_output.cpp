@@ -57,7 +57,7 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), 
 }
 
 bool frmAnalogOutput::hasScanningMode() const {
-  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(kScanningMode237);
 }
 
 void frmAnalogOutput::beforeLoad() {

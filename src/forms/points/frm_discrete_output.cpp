@@ -106,7 +106,7 @@ frmDiscreteOutput::frmDiscreteOutput()
 }
 
 bool frmDiscreteOutput::hasScanningMode() const {
-  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(kScanningMode237);
 }
 
 void frmDiscreteOutput::beforeLoad() {
