@@ -13,6 +13,8 @@
 #include "ui/mouse_pointer.h"
 
 #include <array>
+#include <QPushButton>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -436,7 +438,25 @@ void PointForm::finish() {
   addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
   addCommandButton(kButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
   end();
+  fitButtonsToCaptions();
   wireStandardEvents();
+}
+
+void PointForm::fitButtonsToCaptions() {
+  // The style's least button width would make the row of seven buttons
+  // wider than most forms' pages, and the form as wide as its buttons: each
+  // button of the row is as wide as its caption needs instead.
+  for (int index : {int(kButtonCopy), int(kButtonPaste), int(kButtonAutoScan), int(kButtonUpdate), int(kButtonOK),
+                    int(kButtonCancel), int(kButtonApply)}) {
+    ui::Control* button = findControl(kButton, index);
+    auto* push = button ? qobject_cast<QPushButton*>(button->widget()) : nullptr;
+    if (!push) continue;
+    QStyle* style = push->style();
+    const int needed = push->fontMetrics().size(Qt::TextShowMnemonic, push->text()).width() +
+                       style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+    push->setFixedWidth(needed);
+  }
 }
 
 // --- the skeleton's steps -----------------------------------------------------------

@@ -227,6 +227,8 @@ class PointForm : public BoundForm {
   DeviceValues readDeviceValues() const;
   // Keeps Copy and Paste out of use on a form without them.
   void lockCopyPaste();
+  // Gives each button of the row the width its caption needs.
+  void fitButtonsToCaptions();
 
   const PointFormOptions options_;
   std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load
