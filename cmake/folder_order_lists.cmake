@@ -19,13 +19,14 @@ set(VANTREL_FEATURE_USES_forms)
 set(VANTREL_FEATURE_USES_transfer)
 set(VANTREL_FEATURE_USES_security)
 
-# What a feature folder may include from src/shell: the window and command
-# registry, the program state features read (the menu path, the auto-scan
-# interval, the screen access table), and the tree window's base with the
-# view services the shell creates and ends views through.
+# What a feature folder may include from src/shell: the registry's public
+# header (windows, commands, screen slots and routes), the program state
+# features read (the menu path, the auto-scan interval, the screen access
+# table), and the tree window's base with the view services the shell creates
+# and ends views through. The registry's placeholders, remap table and menu
+# states stay out of sight.
 set(VANTREL_SHELL_HEADERS_FOR_FEATURES
-  commands.h
-  screen_forms.h
+  registry.h
   feature_context.h
   screen_access.h
   tree_window.h

@@ -92,8 +92,6 @@ constexpr std::initializer_list<qint16> kMidSeriesTypes{4, 5};
 
 // Protocol-version thresholds of the features that appeared in a later firmware.
 namespace version {
-// Marlix 237: the analog output's three-way scanning mode.
-inline const QString kScanningMode237 = QStringLiteral("1.30");
 // Marlix 233: history kept in a branch of set-up nodes of its own.
 inline const QString kHistoryBranch233 = QStringLiteral("1.20");
 // Kiv960 series: the dictionary's link rows of the later firmware.
@@ -158,19 +156,6 @@ inline const QString kEvents240Marlix452Mc = QStringLiteral("1.05");
 // Device I/O module view: a network module's key is written with the module panel (protocol version).
 inline const QString kNetworkModuleKey = QStringLiteral("1.80");
 }  // namespace version
-
-// The version from which an older-series analog input offers its action on
-// failure, by device type; empty where it never does.
-inline QString analogInputFailureActionFrom(qint16 kivType) {
-  switch (kivType) {
-    case 2: return QStringLiteral("1.10");
-    case 4:
-    case 5: return QStringLiteral("2.43");
-    case 8: return QStringLiteral("1.20");
-    case 10: return QStringLiteral("1.00");
-    default: return {};
-  }
-}
 
 // True when `version` (a protocol-version text) is at least `threshold`.
 inline bool atLeast(const QString& version, const QString& threshold) { return rt::versionAtLeast(version, threshold); }

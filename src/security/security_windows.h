@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 
 // The screen function whose read level opens the accounts editor and whose
 // write level lets its user change anything.

@@ -232,7 +232,7 @@ class mdiVantrel : public QMainWindow {
 
   // --- state other parts read ---
   ScreenFormRegistry& screenForms() { return registry_; }
-  WindowRegistry& registry() { return registry_; }
+  ScreenFormRegistry& registry() { return registry_; }
   // The names of the main window's menus, and the command of a menu item
   // (none for a separator, an item that opens a submenu, or an item the
   // menus add while they run).

@@ -44,7 +44,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "ui/window_ids.h"
 
 namespace {

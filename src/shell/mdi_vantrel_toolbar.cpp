@@ -21,7 +21,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "ui/window_ids.h"
 
 namespace {

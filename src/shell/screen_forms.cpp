@@ -26,9 +26,11 @@ void ScreenForm::ShowTheForm(qint16, qint16, std::optional<qint16>) {
 PlaceholderScreenForm::PlaceholderScreenForm(QString name, bool mdiChild, unsigned members)
     : name_(std::move(name)), mdiChild_(mdiChild), members_(members) {}
 
-QString PlaceholderScreenForm::notBuiltText(const QString& formName) {
+QString windowNotBuiltText(const QString& formName) {
   return QStringLiteral("The screen %1 is not built yet in this version of the program.").arg(formName);
 }
+
+QString PlaceholderScreenForm::notBuiltText(const QString& formName) { return windowNotBuiltText(formName); }
 
 void PlaceholderScreenForm::setParentView(std::shared_ptr<clsView> view) {
   if (!(members_ & kViewMembers))
@@ -486,6 +488,18 @@ MenuStates& ScreenFormRegistry::menuStates() const {
   return mMenuStates ? *mMenuStates : unchanged;
 }
 
+void ScreenFormRegistry::setCommandVisible(const CommandId& id, bool visible) const {
+  menuStates().setCommandVisible(id, visible);
+}
+
+void ScreenFormRegistry::setCommandEnabled(const CommandId& id, bool enabled) const {
+  menuStates().setCommandEnabled(id, enabled);
+}
+
+void ScreenFormRegistry::EnableMenuItems() const { menuStates().EnableMenuItems(); }
+
+void ScreenFormRegistry::EnablePassThroughMenuItems() const { menuStates().EnablePassThroughMenuItems(); }
+
 void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {
   CommandEntry entry{id, std::move(action), window};
   mCommands.insert_or_assign(std::move(id), std::move(entry));
@@ -539,9 +553,9 @@ WindowRegistry*& installedRegistry() {
 }  // namespace
 
 WindowRegistry& programRegistry() {
-  static const WindowRegistry empty;
+  static ScreenFormRegistry empty;
   WindowRegistry* r = installedRegistry();
-  return r ? *r : const_cast<WindowRegistry&>(empty);
+  return r ? *r : empty;
 }
 
 void setProgramRegistry(WindowRegistry* registry) { installedRegistry() = registry; }

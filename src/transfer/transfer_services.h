@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 
 class TransferShellServices {
  public:

@@ -28,7 +28,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "shell/feature_context.h"
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 #include "tree/link_release.h"
 #include "tree/module_pane.h"
 #include "tree/tree_rules.h"
@@ -37,7 +37,6 @@
 #include "ui/menu.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
-#include "shell/commands.h"
 #include "ui/window_ids.h"
 
 namespace {
@@ -222,7 +221,7 @@ void frmConfigTree::activated() {
   if (!view) return;
   gViews().ActiveView(view);
   layout();
-  MenuStates& menus = programRegistry().menuStates();
+  const WindowRegistry& menus = programRegistry();
   // A remote network device's view gets the pass that keeps its firmware update closed.
   if (view->IsRemoteDeviceView())
     menus.EnablePassThroughMenuItems();
@@ -234,7 +233,7 @@ void frmConfigTree::activated() {
 }
 
 void frmConfigTree::deactivated() {
-  MenuStates& menus = programRegistry().menuStates();
+  const WindowRegistry& menus = programRegistry();
   menus.setCommandEnabled(cmd::saveConfigurationButton(), false);
   menus.setCommandEnabled(cmd::saveConfiguration(), false);
   menus.setCommandVisible(cmd::refreshUserProgramTree(), false);
@@ -532,7 +531,7 @@ void frmConfigTree::unloadSteps() {
 
   // 11. The menus follow the views that are left.
   try {
-    programRegistry().menuStates().EnableMenuItems();
+    programRegistry().EnableMenuItems();
   } catch (const rt::Error&) {
   }
   deactivated();

@@ -8,7 +8,7 @@
 #include "formkit/form_services.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "ui/window_ids.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // each of them.
 #pragma once
 
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 #include "shell/shell_services.h"
 #include "device/kiv_utility_requests.h"
 #include "device/point_tag_refresh.h"

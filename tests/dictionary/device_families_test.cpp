@@ -33,7 +33,7 @@ TEST(DeviceFamilies, VersionGatesCompareTheVersionTextAsText) {
   // "1.30" holds for 1.30, 1.4 and 2.00 and fails for 1.29 and 1.200.
   for (const auto& [version, holds] : {std::pair{"1.30", true}, std::pair{"1.4", true}, std::pair{"2.00", true},
                                        std::pair{"1.29", false}, std::pair{"1.200", false}})
-    EXPECT_EQ(devfamily::atLeast(QString::fromLatin1(version), devfamily::version::kScanningMode237), holds) << version;
+    EXPECT_EQ(devfamily::atLeast(QString::fromLatin1(version), QStringLiteral("1.30")), holds) << version;
 }
 
 TEST(DeviceFamilies, LaterThanLeavesOutTheThresholdItself) {

@@ -20,6 +20,7 @@
 #include "formkit/frm_user_data.h"
 #include "dictionary/user_data_points.h"
 #include "forms/points/point_forms.h"
+#include "shell/screen_forms.h"
 #include "sim_inputs960.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <map>
+#include <optional>
 
 using namespace formstest;
 
@@ -213,13 +215,19 @@ class AllForms : public FormsTest {
     auto* tabStrip = dynamic_cast<ui::TabStrip*>(f.findControl(QStringLiteral("SSTab"), 0));
     const int tabs = tabStrip ? tabStrip->Tabs() : 1;
     checkSize(f, fileName);
+    std::optional<int> leastUnused;
     for (int tab = 0; tab < tabs; ++tab) {
       if (tabStrip) tabStrip->setTab(tab);
       QCoreApplication::processEvents();
       checkLayout(f, tab);
-      if (tabStrip && tabStrip->TabVisible(tab)) checkUnusedWidth(f, *tabStrip, tab, fileName);
+      if (tabStrip && tabStrip->TabVisible(tab)) {
+        const int unused = checkUnusedWidth(f, *tabStrip, tab, fileName);
+        leastUnused = std::min(leastUnused.value_or(unused), unused);
+      }
       pages << f.grab();
     }
+    // The form is as wide as its widest page, not as its row of buttons.
+    if (leastUnused) { EXPECT_LE(*leastUnused, kMostUnusedOnWidestPage) << fileName.toStdString(); }
     return savePagesSideBySide(pages, fileName);
   }
 
@@ -228,10 +236,13 @@ class AllForms : public FormsTest {
   static constexpr int kRoomWidth = 1366 - 16;
   static constexpr int kRoomHeight = 768 - 52 - 30;
   // The most width a tab page may leave empty at its right. A form is as
-  // wide as its widest page or its row of seven or eight buttons (about 620
-  // pixels); a page of one column of fields beside that row leaves up to
-  // about half of it, a page much narrower than the form's widest one more.
-  static constexpr int kMostUnusedWidth = 340;
+  // wide as its widest page or its row of seven or eight buttons, each as
+  // wide as its caption (about 470 pixels); a page much narrower than the
+  // form's widest one leaves the difference.
+  static constexpr int kMostUnusedWidth = 330;
+  // The most the widest page leaves: the row of buttons is wider than the
+  // pages only on a few forms of one narrow column of fields.
+  static constexpr int kMostUnusedOnWidestPage = 110;
 
   static void checkSize(BoundForm& f, const QString& what) {
     report(QStringLiteral("%1 %2x%3").arg(what).arg(f.width()).arg(f.height()));
@@ -240,7 +251,7 @@ class AllForms : public FormsTest {
   }
 
   // The width a page leaves empty right of its rightmost visible control.
-  static void checkUnusedWidth(BoundForm& f, ui::TabStrip& tabs, int tab, const QString& what) {
+  static int checkUnusedWidth(BoundForm& f, ui::TabStrip& tabs, int tab, const QString& what) {
     QWidget* page = tabs.page(tab);
     int right = 0;
     for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -250,6 +261,7 @@ class AllForms : public FormsTest {
     const int unused = page->width() - margin - right;
     report(QStringLiteral("%1 page %2: %3 px unused").arg(what).arg(tab).arg(unused));
     EXPECT_LE(unused, kMostUnusedWidth) << what.toStdString() << " page " << tab;
+    return unused;
   }
 
   // The sizes measured, beside the pictures, for a person to read.

@@ -11,6 +11,7 @@
 #include "forms/points/frm_system_analog_input_960.h"
 #include "forms/points/frm_thermocouple_960.h"
 #include "forms/points/point_forms.h"
+#include "shell/screen_forms.h"
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
 

@@ -1,5 +1,6 @@
-// The point form's blocks (the sections that recur: the scanning options, an
-// enabled/disabled pair, RBX alarming) against the same sections written out
+// The point form's blocks (the sections that recur: the point selector, the
+// scanning options, an enabled/disabled pair, RBX alarming, the alarming and
+// RBX head of an alarm page, the alarm limit rows in both orders) against the same sections written out
 // by hand: each block makes the same controls, in the same order, with the
 // same captions, containers and bindings.
 #include "forms_fixture.h"
@@ -20,6 +21,7 @@ QStringList layoutOf(const PointForm& form) {
     QString caption;
     if (const auto* button = qobject_cast<const QAbstractButton*>(c->widget())) caption = button->text();
     else if (const auto* group = qobject_cast<const QGroupBox*>(c->widget())) caption = group->title();
+    else if (const auto* text = qobject_cast<const QLabel*>(c->widget())) caption = text->text();
     else if (const QLabel* label = c->captionLabel()) caption = label->text();
     const ui::Control* in = c->Container();
     lines << QStringLiteral("%1 %2(%3) in %4 tab %5 \"%6\" tag \"%7\"")
@@ -38,6 +40,10 @@ class HandWritten : public PointForm {
   HandWritten() : PointForm(QStringLiteral("frmBlocks"), QStringLiteral("Blocks"), 1, {.tagBoxIndex = 0}) {
     pointSelector(QStringLiteral("&Points :"));
     beginPage(QStringLiteral("General"));
+    beginRow();
+    addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Num&ber :"));
+    addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
+    end();
     options(2, QStringLiteral("&Scanning"), {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
     options(3, QStringLiteral("Ala&rming"), {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});
     options(4, QStringLiteral("Halt PID On R&eset"), {{10, "Enabled", {3, 255, 1}}, {9, "Disabled", {3, 255, 0}}});
@@ -49,6 +55,25 @@ class HandWritten : public PointForm {
              {15, "On Alarm Clear", {3, 96, 32}},
              {16, "On Alarm Set and Clear", {3, 96, 96}}});
     endPage();
+    // A flagship alarm page and an older one, as the analog input forms wrote them.
+    beginPage(QStringLiteral("Flagship Alarms"));
+    enabledOrDisabled(7, QStringLiteral("Ala&rming"), 20, 21, {29, 1, 1});
+    checks(8, QStringLiteral("RB&X"), {{0, "On Alarm Set", 31}, {1, "On Alarm Clear", 30}});
+    box(16, 26, QStringLiteral("&HiHi Alarm :"));
+    box(14, 25, QStringLiteral("Hi&gh Alarm :"));
+    box(13, 24, QStringLiteral("Lo&w Alarm :"));
+    box(15, 23, QStringLiteral("&LoLo Alarm :"));
+    box(17, 27, QStringLiteral("&Rate Alarm :"));
+    box(18, 28, QStringLiteral("Alarm &Deadband :"));
+    endPage();
+    beginPage(QStringLiteral("Older Alarms"));
+    box(23, 8, QStringLiteral("Lo&w Alarm :"));
+    box(24, 9, QStringLiteral("Hi&gh Alarm :"));
+    box(25, 10, QStringLiteral("&LoLo Alarm :"));
+    box(26, 11, QStringLiteral("&HiHi Alarm :"));
+    box(27, 12, QStringLiteral("&Rate Alarm :"));
+    box(28, 13, QStringLiteral("Alarm &Deadband :"));
+    endPage();
     finish();
   }
 };
@@ -59,12 +84,20 @@ class FromBlocks : public PointForm {
   FromBlocks() : PointForm(QStringLiteral("frmBlocks"), QStringLiteral("Blocks"), 1, {.tagBoxIndex = 0}) {
     pointSelector(QStringLiteral("&Points :"));
     beginPage(QStringLiteral("General"));
+    pointNumberRow(QStringLiteral("Point Num&ber :"));
     scanningOptions(2, 5, 6, {3, 128, 0});
     enabledOrDisabled(3, QStringLiteral("Ala&rming"), 7, 8, {3, 16, 16});
     enabledOrDisabled(4, QStringLiteral("Halt PID On R&eset"), 10, 9, {3, 255, 1});
     endPage();
     beginPage(QStringLiteral("Alarms"));
     rbxAlarming(6, 13, 3);
+    endPage();
+    beginPage(QStringLiteral("Flagship Alarms"));
+    alarmingAndRbx(7, 20, {29, 1, 1}, 8);
+    alarmLimitRows(13, 23, AlarmLimitOrder::HighestFirst);
+    endPage();
+    beginPage(QStringLiteral("Older Alarms"));
+    alarmLimitRows(23, 8, AlarmLimitOrder::LowFirst);
     endPage();
     finish();
   }
@@ -81,6 +114,7 @@ TEST_F(PointFormBlocks, EachBlockLaysOutAndBindsAsTheHandWrittenSection) {
   blocks->Unload();
   // The sections are there at all: the scanning pair, bound to bit 7 of parameter 3.
   ASSERT_TRUE(expected.filter(QStringLiteral("\"Disabled\"")).size() >= 3) << expected.join('\n').toStdString();
+  ASSERT_EQ(expected.filter(QStringLiteral("HiHi Alarm")).size(), 2) << expected.join('\n').toStdString();
   EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 

@@ -11,7 +11,7 @@
 #include <QSet>
 
 #include "composition/composition.h"
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "ui/window_ids.h"
 
 namespace shelltest {

@@ -19,7 +19,7 @@
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/pc_com_ports.h"
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "sim_device.h"
 #include "app/timer.h"

@@ -27,7 +27,7 @@ class Dispatch : public ShellFixture {
     services = std::make_shared<RecordingServices>();
     makeDispatchingWindow();
     // Each window's feature, as a test gives it: its entry with an opener.
-    WindowRegistry& r = window->registry();
+    ScreenFormRegistry& r = window->registry();
     giveOpener(r, win::frmRtuNetwork, [s = services](const WindowOpenRequest& q) {
       s->calls << QStringLiteral("RtuNetwork %1").arg(q.readOnly);
       return true;

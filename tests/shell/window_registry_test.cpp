@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QSet>
 
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "ui/window_ids.h"
 
 namespace shelltest {
@@ -18,7 +18,7 @@ class Registry : public ShellFixture {};
 
 TEST_F(Registry, ACommandResolvesOnlyWithAnActionAndItsWindowRegistered) {
   makeWindow();
-  WindowRegistry& r = window->registry();
+  ScreenFormRegistry& r = window->registry();
   const CommandId id(QStringLiteral("test.open"));
   EXPECT_FALSE(r.resolves(id));
   EXPECT_FALSE(r.runCommand(id));
@@ -35,7 +35,7 @@ TEST_F(Registry, ACommandResolvesOnlyWithAnActionAndItsWindowRegistered) {
 
 TEST_F(Registry, AWindowOpensThroughItsOpenerOrSaysItIsNotBuilt) {
   makeWindow();
-  WindowRegistry& r = window->registry();
+  ScreenFormRegistry& r = window->registry();
   const ui::WindowId id("frmTestOnly");
   WindowOpenRequest request;
   request.readOnly = true;
@@ -138,7 +138,7 @@ TEST_F(Registry, TheProgramRegistryIsTheMainWindowsWithItsDispatcherAndMenus) {
   EXPECT_EQ(screen->showCount, 1);
   EXPECT_EQ(screen->lastPointNumber, 5);
 
-  MenuStates& menus = programRegistry().menuStates();
+  const WindowRegistry& menus = programRegistry();
   window->Toolbar().Buttons(3).setEnabled(true);
   menus.setCommandEnabled(cmd::saveConfigurationButton(), false);
   EXPECT_FALSE(window->Toolbar().Buttons(3).Enabled());
@@ -156,7 +156,7 @@ TEST_F(Registry, TheProgramRegistryIsTheMainWindowsWithItsDispatcherAndMenus) {
   EXPECT_FALSE(programRegistry().openUserDisplay(2, nullptr, 1, 1));
   EXPECT_EQ(messages->texts(), QStringList{PlaceholderScreenForm::notBuiltText(QStringLiteral("frmDisplay960"))});
   programRegistry().showScreen(1, 1, 0, false);
-  programRegistry().menuStates().EnableMenuItems();
+  programRegistry().EnableMenuItems();
 }
 
 // Each window the shell opens through the registry says plainly that it is

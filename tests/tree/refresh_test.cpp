@@ -7,7 +7,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/user_data_points.h"
 #include "kiv_sim.h"
-#include "shell/commands.h"
+#include "shell/registry.h"
 #include "shell/mdi_vantrel.h"
 #include "tree/tree_services.h"
 

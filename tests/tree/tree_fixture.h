@@ -66,7 +66,7 @@ class RecordingServices {
                           return true;
                         }});
   }
-  WindowRegistry registry;
+  ScreenFormRegistry registry;
   QStringList calls;
 };
 

@@ -279,7 +279,7 @@ void AiCalibrationForm::runCalibration(qint16 calibrationType) {
   SensorCalibrationDialog* found = findDialog();
   if (mCalibrateForm != found) mCalibrateForm = found;
   if (!mCalibrateForm) {
-    ui::msgBox(PlaceholderScreenForm::notBuiltText(calibrationDialogWindow().toString()), ui::Buttons::OK,
+    ui::msgBox(windowNotBuiltText(calibrationDialogWindow().toString()), ui::Buttons::OK,
                ui::Icon::Information);
     return;
   }

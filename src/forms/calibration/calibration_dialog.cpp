@@ -14,22 +14,25 @@ void SensorCalibrationDialog::unloadDialog() {
 }
 
 CalibrationDialogStandIn::CalibrationDialogStandIn(ui::WindowId window, QString dialogName)
-    : PlaceholderScreenForm(window.toString(), false, PlaceholderScreenForm::kViewMembers),
-      dialogName_(std::move(dialogName)) {}
+    : window_(window), dialogName_(std::move(dialogName)) {}
+
+void CalibrationDialogStandIn::ShowTheForm(qint16, qint16, std::optional<qint16>) {
+  ui::msgBox(windowNotBuiltText(formName()), ui::Buttons::OK, ui::Icon::Information);
+}
 
 void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint16, qint16) {
   // Any other calibration type hides the dialog.
   if (calibrationType < 0 || calibrationType > 2) return;
-  ui::msgBox(notBuiltText(dialogName_), ui::Buttons::OK, ui::Icon::Information);
+  ui::msgBox(windowNotBuiltText(dialogName_), ui::Buttons::OK, ui::Icon::Information);
 }
 
-SensorCalibrationDialog* calibrationDialogOf(const ScreenFormRegistry& registry, ui::WindowId window) {
+SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window) {
   const WindowEntry* entry = registry.window(window);
   if (!entry || entry->slot < 0) return nullptr;
   return dynamic_cast<SensorCalibrationDialog*>(registry.form(entry->slot));
 }
 
-void registerCalibrationDialogs(ScreenFormRegistry& registry) {
+void registerCalibrationDialogs(WindowRegistry& registry) {
   struct StandIn {
     int slot;
     ui::WindowId window;

@@ -14,7 +14,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 
 class ViewAccess;
 namespace db {
@@ -48,15 +48,20 @@ class SensorCalibrationDialog {
 // The stand-in of a sensor calibration dialog, in the registry slot of the
 // calibration window it stands for. Opened by the dispatcher as a screen it
 // is that window's placeholder.
-class CalibrationDialogStandIn : public PlaceholderScreenForm, public SensorCalibrationDialog {
+class CalibrationDialogStandIn : public ScreenForm, public SensorCalibrationDialog {
  public:
   CalibrationDialogStandIn(ui::WindowId window, QString dialogName);
 
+  QString formName() const override { return window_.toString(); }
+  bool isMdiChild() const override { return false; }
+  // Opened as a screen it says that the window is not built yet.
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
+
   QString dialogName() const override { return dialogName_; }
   void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint) override;
-  using PlaceholderScreenForm::ShowTheForm;
 
  private:
+  ui::WindowId window_;
   QString dialogName_;
 };
 
@@ -67,7 +72,7 @@ enum CalibrationDialogSlot : int {
 };
 
 // The calibration dialog registered as `window`, or null when none is.
-SensorCalibrationDialog* calibrationDialogOf(const ScreenFormRegistry& registry, ui::WindowId window);
+SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);
 
 // Puts the stand-ins of the sensor calibration dialogs into the registry.
-void registerCalibrationDialogs(ScreenFormRegistry& registry);
+void registerCalibrationDialogs(WindowRegistry& registry);

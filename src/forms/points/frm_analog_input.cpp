@@ -13,6 +13,18 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
+// Older series: the version from which the analog input offers its action
+// on failure, by device type; empty where it never does.
+QString analogInputFailureActionFrom(qint16 kivType) {
+  switch (kivType) {
+    case 2: return QStringLiteral("1.10");
+    case 4:
+    case 5: return QStringLiteral("2.43");
+    case 8: return QStringLiteral("1.20");
+    case 10: return QStringLiteral("1.00");
+    default: return {};
+  }
+}
 // Flagship: the analog input's adjusted A/D 0 % and 100 % are writable.
 const QString kAdjustableAnalogInput = QStringLiteral("2.02");
 // Kiv960 series: the analog input shows its loop current.
@@ -102,14 +114,8 @@ frmAnalogInput_960::frmAnalogInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {29, 1, 1});
-  checks(4, "RB&X", {{0, "On Alarm Set", 31}, {1, "On Alarm Clear", 30}});
-  box(16, 26, "&HiHi Alarm :");
-  box(14, 25, "Hi&gh Alarm :");
-  box(13, 24, "Lo&w Alarm :");
-  box(15, 23, "&LoLo Alarm :");
-  box(17, 27, "&Rate Alarm :");
-  box(18, 28, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {29, 1, 1}, 4);
+  alarmLimitRows(13, 23, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
   cmdButton(kButtonApply).setCaption(QStringLiteral("  &Apply"));
@@ -265,12 +271,7 @@ frmAnalogInput::frmAnalogInput()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  box(13, 8, "Lo&w Alarm :");
-  box(14, 9, "Hi&gh Alarm :");
-  box(15, 10, "&LoLo Alarm :");
-  box(16, 11, "&HiHi Alarm :");
-  box(17, 12, "&Rate Alarm :");
-  box(18, 13, "Alarm &Deadband :");
+  alarmLimitRows(13, 8, AlarmLimitOrder::LowFirst);
   rbxAlarming(5, 10, 15);
   endPage();
   finish();
@@ -313,7 +314,7 @@ void frmAnalogInput::EnableCalibrationTab() {
 
 void frmAnalogInput::ShowFailureAction() {
   Frame(6).setVisible(false);
-  const QString threshold = devfamily::analogInputFailureActionFrom(kivType());
+  const QString threshold = analogInputFailureActionFrom(kivType());
   if (threshold.isEmpty()) return;
   if (location().startsWith(QLatin1Char('E')) || !versionAtLeast(threshold)) return;
   Frame(6).setVisible(true);

@@ -57,7 +57,7 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), 
 }
 
 bool frmAnalogOutput::hasScanningMode() const {
-  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(kScanningMode237);
 }
 
 void frmAnalogOutput::beforeLoad() {
@@ -113,8 +113,7 @@ frmAnalogOutput_960::frmAnalogOutput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {3, 255, 1});
-  checks(3, "RB&X", {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
+  alarmingAndRbx(1, 2, {3, 255, 1}, 3);
   endPage();
   finish();
 }

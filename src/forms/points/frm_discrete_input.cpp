@@ -37,10 +37,7 @@ frmDiscreteInput::frmDiscreteInput()
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Number :"));
-  addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Number :"));
   box(kScanPeriodBox, 12, "Scan &Period :");
   unitLabel(*this, "lblSecs", "Secs");
   options(0, "DI&N Type",
@@ -125,10 +122,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Num&ber :"));
-  addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Num&ber :"));
   box(kScanPeriodBox, 13, "Module Scan &Period :");
   unitLabel(*this, "lblSeconds", "Seconds");
   options(0, "S&tatus", {{2, "On", {3, 1, 1}}, {3, "Off", {3, 1, 0}}});
@@ -153,8 +147,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(5, "Ala&rming", 6, 7, {9, 1, 1});
-  checks(6, "RB&X Alarming", {{0, "On Alarm Set", 11}, {1, "On Alarm Clear", 10}});
+  alarmingAndRbx(5, 6, {9, 1, 1}, 6, QStringLiteral("Ala&rming"), QStringLiteral("RB&X Alarming"));
   endPage();
   finish();
 }

@@ -46,10 +46,7 @@ frmDiscreteOutput::frmDiscreteOutput()
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point Number :"));
-  addLabel(QStringLiteral("Label"), 2, QString(), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Number :"));
   box(kTimeOnBox, 1, "Ti&me On :");
   options(kStateFrame, "S&tate", {{0, "On", {3, 1, 1}}, {1, "Off", {3, 1, 0}}});
   options(kMomentaryFrame, "Mome&ntary", {{2, "On", {4, 1, 1}}, {3, "Off", {4, 1, 0}}});
@@ -109,7 +106,7 @@ frmDiscreteOutput::frmDiscreteOutput()
 }
 
 bool frmDiscreteOutput::hasScanningMode() const {
-  return devfamily::isMarlix237(kivType()) && versionAtLeast(devfamily::version::kScanningMode237);
+  return devfamily::isMarlix237(kivType()) && versionAtLeast(kScanningMode237);
 }
 
 void frmDiscreteOutput::beforeLoad() {

@@ -110,12 +110,7 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  box(12, 7, "Lo&w Alarm :");
-  box(13, 8, "Hi&gh Alarm :");
-  box(14, 9, "&LoLo Alarm :");
-  box(15, 10, "&HiHi Alarm :");
-  box(16, 11, "&Rate Alarm :");
-  box(kDeadbandBox, 12, "Alarm &Deadband :");
+  alarmLimitRows(12, 7, AlarmLimitOrder::LowFirst);
   options(5, "RB&X Alarming",
           {{12, "Disabled", {14, 96, 0}},
            {14, "On Alarm Set", {14, 96, 64}},

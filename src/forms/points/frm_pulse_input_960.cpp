@@ -78,14 +78,8 @@ frmPulseInput_960::frmPulseInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Alar&ming", 2, 3, {20, 1, 1});
-  checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
-  box(15, 17, "&HiHi Alarm :");
-  box(13, 16, "Hi&gh Alarm :");
-  box(12, 15, "Lo&w Alarm :");
-  box(14, 14, "&LoLo Alarm :");
-  box(16, 18, "&Rate Alarm :");
-  box(17, 19, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {20, 1, 1}, 5, QStringLiteral("Alar&ming"));
+  alarmLimitRows(12, 14, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
 

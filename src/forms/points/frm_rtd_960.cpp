@@ -10,7 +10,7 @@
 #include "forms/calibration/calibration_report.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
@@ -36,10 +36,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   pointSelector(QStringLiteral("RTD &Inputs :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Num&ber :"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Num&ber :"), 1, QStringLiteral("A 1"));
   box(0, 22, "&Value :");
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 3, "Scan P&eriod :");
@@ -83,14 +80,8 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {30, 1, 1});
-  checks(5, "RB&X Alarming", {{0, "On Alarm Set", 32}, {1, "On Alarm Clear", 31}});
-  box(16, 27, "&HiHi Alarm :");
-  box(14, 26, "Hi&gh Alarm :");
-  box(13, 25, "Lo&w Alarm :");
-  box(15, 24, "&LoLo Alarm :");
-  box(17, 28, "&Rate Alarm :");
-  box(18, 29, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {30, 1, 1}, 5, QStringLiteral("Ala&rming"), QStringLiteral("RB&X Alarming"));
+  alarmLimitRows(13, 24, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
 }
@@ -219,7 +210,7 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
   SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960);
   if (mCalDialog != found) mCalDialog = found;
   if (!mCalDialog) {
-    ui::msgBox(PlaceholderScreenForm::notBuiltText(win::frmCalibrationValues_960.toString()), ui::Buttons::OK,
+    ui::msgBox(windowNotBuiltText(win::frmCalibrationValues_960.toString()), ui::Buttons::OK,
                ui::Icon::Information);
     return;
   }

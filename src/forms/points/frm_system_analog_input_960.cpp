@@ -31,10 +31,7 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Num&ber :"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Num&ber :"), 1, QStringLiteral("A 1"));
   box(0, 12, "&Value :");
   box(1, 1, "U&nits :");
   box(2, 3, "Scan P&eriod :");
@@ -64,14 +61,8 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {20, 1, 1});
-  checks(5, "RB&X", {{0, "On Alarm Set", 22}, {1, "On Alarm Clear", 21}});
-  box(15, 17, "&HiHi Alarm :");
-  box(13, 16, "Hi&gh Alarm :");
-  box(12, 15, "Lo&w Alarm :");
-  box(14, 14, "&LoLo Alarm :");
-  box(16, 18, "&Rate Alarm :");
-  box(17, 19, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {20, 1, 1}, 5);
+  alarmLimitRows(12, 14, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
 }

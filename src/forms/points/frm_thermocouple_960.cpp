@@ -70,10 +70,7 @@ frmThermocouple_960::frmThermocouple_960()
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Number :"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("A 1"), tagOf(Bind::pointNumber()));
-  end();
+  pointNumberRow(QStringLiteral("Point Number :"), 1, QStringLiteral("A 1"));
   box(0, 9, "&Value :");
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 5, "Scan P&eriod :");
@@ -126,14 +123,8 @@ frmThermocouple_960::frmThermocouple_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  enabledOrDisabled(1, "Ala&rming", 2, 3, {16, 1, 1});
-  checks(5, "RB&X", {{0, "On Alarm Set", 18}, {1, "On Alarm Clear", 17}});
-  box(10, 13, "&HiHi Alarm :");
-  box(8, 12, "Hi&gh Alarm :");
-  box(7, 11, "Lo&w Alarm :");
-  box(9, 10, "&LoLo Alarm :");
-  box(11, 14, "&Rate Alarm :");
-  box(12, 15, "Alarm &Deadband :");
+  alarmingAndRbx(1, 2, {16, 1, 1}, 5);
+  alarmLimitRows(7, 10, AlarmLimitOrder::HighestFirst);
   endPage();
   finish();
 }

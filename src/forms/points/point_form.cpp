@@ -12,6 +12,9 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 
+#include <array>
+#include <QPushButton>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -376,6 +379,40 @@ ui::Frame& PointForm::enabledOrDisabled(int frameIndex, const QString& caption, 
   return options(frameIndex, caption, {{enabledOption, "Enabled", enabled}, {disabledOption, "Disabled", disabled}});
 }
 
+void PointForm::alarmLimitRows(int firstBox, int firstParameter, AlarmLimitOrder order) {
+  struct Row {
+    int offset;     // of the box from firstBox
+    int parameter;  // of the value from firstParameter
+    const char* caption;
+  };
+  const int p = firstParameter;
+  static constexpr const char* kLow = "Lo&w Alarm :";
+  static constexpr const char* kHigh = "Hi&gh Alarm :";
+  static constexpr const char* kLoLo = "&LoLo Alarm :";
+  static constexpr const char* kHiHi = "&HiHi Alarm :";
+  const std::array<Row, 4> limits =
+      order == AlarmLimitOrder::HighestFirst
+          ? std::array<Row, 4>{Row{3, p + 3, kHiHi}, Row{1, p + 2, kHigh}, Row{0, p + 1, kLow}, Row{2, p, kLoLo}}
+          : std::array<Row, 4>{Row{0, p, kLow}, Row{1, p + 1, kHigh}, Row{2, p + 2, kLoLo}, Row{3, p + 3, kHiHi}};
+  for (const Row& r : limits) box(firstBox + r.offset, r.parameter, QString::fromLatin1(r.caption));
+  box(firstBox + 4, p + 4, QStringLiteral("&Rate Alarm :"));
+  box(firstBox + 5, p + 5, QStringLiteral("Alarm &Deadband :"));
+}
+
+void PointForm::alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarming, int rbxFrame,
+                               const QString& alarmingCaption, const QString& rbxCaption) {
+  enabledOrDisabled(alarmingFrame, alarmingCaption, enabledOption, enabledOption + 1, alarming);
+  checks(rbxFrame, rbxCaption,
+         {{0, "On Alarm Set", alarming.parameter + 2}, {1, "On Alarm Clear", alarming.parameter + 1}});
+}
+
+void PointForm::pointNumberRow(const QString& caption, int captionIndex, const QString& placeholder) {
+  beginRow();
+  addLabel(captionIndex < 0 ? QStringLiteral("lblPointNumber") : QStringLiteral("Label"), captionIndex, caption);
+  addLabel(QStringLiteral("Label"), 2, placeholder, tagOf(Bind::pointNumber()));
+  end();
+}
+
 void PointForm::pointSelector(const QString& caption) {
   const QString t = QString::number(pointType());
   beginRow();
@@ -401,7 +438,25 @@ void PointForm::finish() {
   addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
   addCommandButton(kButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
   end();
+  fitButtonsToCaptions();
   wireStandardEvents();
+}
+
+void PointForm::fitButtonsToCaptions() {
+  // The style's least button width would make the row of seven buttons
+  // wider than most forms' pages, and the form as wide as its buttons: each
+  // button of the row is as wide as its caption needs instead.
+  for (int index : {int(kButtonCopy), int(kButtonPaste), int(kButtonAutoScan), int(kButtonUpdate), int(kButtonOK),
+                    int(kButtonCancel), int(kButtonApply)}) {
+    ui::Control* button = findControl(kButton, index);
+    auto* push = button ? qobject_cast<QPushButton*>(button->widget()) : nullptr;
+    if (!push) continue;
+    QStyle* style = push->style();
+    const int needed = push->fontMetrics().size(Qt::TextShowMnemonic, push->text()).width() +
+                       style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+    push->setFixedWidth(needed);
+  }
 }
 
 // --- the skeleton's steps -----------------------------------------------------------

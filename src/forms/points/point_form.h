@@ -23,8 +23,9 @@
 // leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
 // formUnloading() for a further timer or page of its own.
 //
-// The sections that recur are built from the blocks below (scanningOptions,
-// enabledOrDisabled, rbxAlarming) rather than written out again.
+// The sections that recur are built from the blocks below (pointSelector,
+// scanningOptions, enabledOrDisabled, rbxAlarming, alarmingAndRbx,
+// alarmLimitRows) rather than written out again.
 //
 // A form that departs from the standard one says so with its options
 // (PointFormOptions), given at construction:
@@ -162,6 +163,10 @@ class PointForm : public BoundForm {
   // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
   void pointSelector(const QString& caption);
   // --- the sections that recur (blocks) --------------------------------------------
+  // The point-number row of a page: its caption, a Label named
+  // "lblPointNumber" (or Label(captionIndex) where the form numbers it), and
+  // Label(2) bound to the point number, showing `placeholder` until a read.
+  void pointNumberRow(const QString& caption, int captionIndex = -1, const QString& placeholder = {});
   // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
   ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
   // A frame of two options, "Enabled" (enabledOption) and "Disabled"
@@ -174,6 +179,22 @@ class PointForm : public BoundForm {
   ui::Frame& scanningOptions(int frameIndex, int enabledOption, int disabledOption, Bits enabled) {
     return enabledOrDisabled(frameIndex, QStringLiteral("&Scanning"), enabledOption, disabledOption, enabled);
   }
+  // The alarm page's rows of limits: Low, High, LoLo and HiHi Alarm, then
+  // Rate Alarm and Alarm Deadband, in TextBox firstBox to firstBox + 5 in
+  // that order. The flagship series show them from the highest limit down
+  // (HiHi, High, Low, LoLo) and keep them from LoLo up (LoLo at
+  // firstParameter, then Low, High, HiHi); the older series show and keep
+  // them as Low, High, LoLo, HiHi from firstParameter on. Rate and Deadband
+  // follow the limits in both.
+  enum class AlarmLimitOrder { HighestFirst, LowFirst };
+  void alarmLimitRows(int firstBox, int firstParameter, AlarmLimitOrder order);
+  // The alarm page's head on the flagship series: the alarming pair
+  // (enabledOption, enabledOption + 1 over `alarming`) and the RBX check
+  // boxes 0 "On Alarm Set" and 1 "On Alarm Clear", bound to the two
+  // parameters after the alarming flag's (Set the second, Clear the first).
+  void alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarming, int rbxFrame,
+                      const QString& alarmingCaption = QStringLiteral("Ala&rming"),
+                      const QString& rbxCaption = QStringLiteral("RB&X"));
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 
@@ -206,6 +227,8 @@ class PointForm : public BoundForm {
   DeviceValues readDeviceValues() const;
   // Keeps Copy and Paste out of use on a form without them.
   void lockCopyPaste();
+  // Gives each button of the row the width its caption needs.
+  void fitButtonsToCaptions();
 
   const PointFormOptions options_;
   std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load

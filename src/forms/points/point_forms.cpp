@@ -146,7 +146,7 @@ const std::vector<PointFormEntry>& pointFormEntries() {
   return entries;
 }
 
-void registerPointForms(ScreenFormRegistry& registry) {
+void registerPointForms(WindowRegistry& registry) {
   // The calibration dialogs that the analog input forms' calibration page opens.
   registerCalibrationDialogs(registry);
   for (const PointFormEntry& e : pointFormEntries()) {

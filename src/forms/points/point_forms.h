@@ -6,7 +6,7 @@
 
 #include "forms/points/point_form.h"
 #include "link/link_turn.h"
-#include "shell/screen_forms.h"
+#include "shell/registry.h"
 #include "shell/tree_window.h"
 
 #include <functional>
@@ -94,7 +94,7 @@ const std::vector<PointFormEntry>& pointFormEntries();
 
 // Puts the built point forms into their slots of `registry`. The registry
 // keeps them when it fills the rest of its slots.
-void registerPointForms(ScreenFormRegistry& registry);
+void registerPointForms(WindowRegistry& registry);
 
 // The bindings of every registered point form that the dictionary `kiv`
 // lacks for the form's point type (see FormBindings::unknownParameters).

@@ -4,7 +4,13 @@
 // is scanning disabled.
 #pragma once
 
+#include <QString>
+
 class PointForm;
+
+// The protocol version from which the Marlix 237's output forms show the
+// Scanning Mode in place of their Scanning frame.
+inline const QString kScanningMode237 = QStringLiteral("1.30");
 
 struct ScanningModeControls {
   int scanEnabled;   // the Scanning frame's options
