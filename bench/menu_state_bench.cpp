@@ -19,6 +19,7 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "ui/status_bar.h"
 #include "bench_databases.h"
 #include "bench_cpu.h"
 #include "dictionary/config_data_store.h"
@@ -109,7 +110,9 @@ int main(int argc, char** argv) {
   env.exeName = QStringLiteral("vantrel");
   env.commandLine = QStringLiteral("/LOGIN:") + login;
   env.anotherInstanceRuns = [] { return false; };
-  auto window = std::make_unique<mdiVantrel>(true);
+  auto window = std::make_unique<mdiVantrel>();
+  // The window's status bar is the program's status line, as in the program.
+  ui::setStatusBar(window->programStatusBar());
   window->onEnd = [] {};
   if (!window->MDIForm_Load(env)) {
     std::fprintf(stderr, "bench_menu_state: the start-up ended\n");

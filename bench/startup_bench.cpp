@@ -17,6 +17,7 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "ui/status_bar.h"
 #include "bench_databases.h"
 #include "bench_cpu.h"
 #include "dictionary/databases.h"
@@ -44,7 +45,9 @@ Outcome runOnce(const QString& folder, const QString& login) {
 
   bench::CpuClock clock;
   clock.start();
-  auto window = std::make_unique<mdiVantrel>(true);
+  auto window = std::make_unique<mdiVantrel>();
+  // The window's status bar is the program's status line, as in the program.
+  ui::setStatusBar(window->programStatusBar());
   window->onEnd = [] {};
   out.started = window->MDIForm_Load(env);
   if (out.started) window->show();

@@ -29,6 +29,7 @@
 #include "shell/mdi_vantrel.h"
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
+#include "ui/status_bar.h"
 #include "tree/link_release.h"
 #include "tree/tree_services.h"
 
@@ -96,6 +97,8 @@ void buildProgramContext() {
   installMainWindowServices();
   installTreeServices();
 }
+
+void attachMainWindow(mdiVantrel& window) { ui::setStatusBar(window.programStatusBar()); }
 
 void registerFeatureWindows(mdiVantrel& window) {
   registerPointForms(window.registry());

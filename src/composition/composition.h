@@ -12,7 +12,7 @@ namespace composition {
 // steps below, in this order, make it; a test that runs part of the program
 // uses the steps that part needs. The main window keeps only what is its
 // own: its registry (with the dispatcher, the menu states, the save dialog
-// and the monitor's place among its child windows) and its status bar.
+// and the monitor's place among its child windows).
 void buildProgramContext();
 
 // The link's windows (connect, call progress, hang-up notice), the
@@ -29,6 +29,10 @@ void installMainWindowServices();
 // The configuration tree: the tree window of each view, the point tags of
 // forms, the tags written, the module types of a view.
 void installTreeServices();
+
+// What the program takes of its main window once the window exists: its
+// status bar as the program's status line.
+void attachMainWindow(mdiVantrel& window);
 
 // The feature windows a main window opens through its registries.
 void registerFeatureWindows(mdiVantrel& window);

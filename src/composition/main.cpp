@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   SingleInstance instance(exeName);
   env.anotherInstanceRuns = [&instance] { return instance.anotherInstanceRuns(); };
 
-  auto* window = new mdiVantrel(true);
+  auto* window = new mdiVantrel;
+  composition::attachMainWindow(*window);
   composition::registerFeatureWindows(*window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   bool ended = false;

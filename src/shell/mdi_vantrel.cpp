@@ -41,7 +41,7 @@ QString numberText(float value) { return rt::singleText(value); }
 
 mdiVantrel* mainWindow() { return theMainWindow().data(); }
 
-mdiVantrel::mdiVantrel(bool installServices) : installServices_(installServices) {
+mdiVantrel::mdiVantrel() {
   setObjectName(QString::fromLatin1(kName));
   theMainWindow() = this;
   installHooks();

@@ -33,6 +33,7 @@ class clsView;
 
 namespace rt { class Error; }
 namespace db { class Recordset; }
+namespace ui { class StatusBar; }
 
 // The command line's device address and group, retries and reply time-out,
 // in force while its directives are carried out.
@@ -68,10 +69,13 @@ class mdiVantrel : public QMainWindow {
  public:
   static constexpr const char* kName = win::mdiVantrel.c_str();
 
-  // `installServices`: make this window's status bar and message service the
-  // program's (the program does; tests keep their recording ones).
-  explicit mdiVantrel(bool installServices = false);
+  mdiVantrel();
   ~mdiVantrel() override;
+
+  // The window's status bar as the program's status line, its panels laid
+  // out (made on first use); the program's composition installs it, tests
+  // keep their recording one.
+  std::shared_ptr<ui::StatusBar> programStatusBar();
 
   // The start-up, ending with the command line's directives. False when the
   // program must end (a second instance, a missing database, a kiv.mdb that
@@ -315,7 +319,7 @@ class mdiVantrel : public QMainWindow {
   bool mConnectInProgress = false;
   bool directoryActivation_ = false;  // the MDI area reports the directory's activation
 
-  bool installServices_;
+  std::shared_ptr<ui::StatusBar> programStatusBar_;
   QMdiArea* mdiArea_ = nullptr;
   std::unique_ptr<ui::Toolbar> toolbar_;
   bool mToolbarBusy = false;

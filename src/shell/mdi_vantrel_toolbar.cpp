@@ -95,10 +95,11 @@ void mdiVantrel::buildToolbar() {
   toolbar_->ButtonClick = [this](int Index) { Toolbar_ButtonClick(Index); };
 }
 
-void mdiVantrel::buildStatusBar() {
-  QStatusBar* bar = statusBar();
-  if (!installServices_) return;
-  auto qtBar = std::make_shared<ui::QtStatusBar>(bar, 4);
+void mdiVantrel::buildStatusBar() { statusBar(); }
+
+std::shared_ptr<ui::StatusBar> mdiVantrel::programStatusBar() {
+  if (programStatusBar_) return programStatusBar_;
+  auto qtBar = std::make_shared<ui::QtStatusBar>(statusBar(), 4);
   const double t = twipsPerPixel();
   // Panel 1 is never used: it stays out of sight, keeping the others at their numbers.
   qtBar->setPanelText(1, QStringLiteral("      Cancel      "));
@@ -107,7 +108,8 @@ void mdiVantrel::buildStatusBar() {
   qtBar->setPanelLayout(3, true, static_cast<int>(1250 / t), true);
   qtBar->setPanelLayout(4, true, static_cast<int>(900 / t), true);
   qtBar->showTimeOfDay(4);
-  ui::setStatusBar(qtBar);
+  programStatusBar_ = qtBar;
+  return programStatusBar_;
 }
 
 void mdiVantrel::StatusBar_PanelClick(int) {}

@@ -77,7 +77,8 @@ TEST_F(CommandLineAtTheDisplay, AFailedSaveAsksAndWaitsForThePersonAndTheProgram
   };
 
   composition::buildProgramContext();
-  window = std::make_unique<mdiVantrel>(true);
+  window = std::make_unique<mdiVantrel>();
+  composition::attachMainWindow(*window);
   window->onEnd = [this] { ++ends; };
   composition::registerFeatureWindows(*window);
   ::testing::internal::CaptureStderr();

@@ -178,7 +178,8 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   const PersonaCase& c = GetParam();
   startSimulator(c.persona);
   composition::buildProgramContext();
-  window = std::make_unique<mdiVantrel>(true);
+  window = std::make_unique<mdiVantrel>();
+  composition::attachMainWindow(*window);
   window->onEnd = [this] { ++ends; };
   composition::registerFeatureWindows(*window);
   ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))

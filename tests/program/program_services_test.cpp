@@ -89,7 +89,8 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
   // The program's services and main window, as main makes them.
   void compose() {
     composition::buildProgramContext();
-    window = std::make_unique<mdiVantrel>(true);
+    window = std::make_unique<mdiVantrel>();
+    composition::attachMainWindow(*window);
     window->onEnd = [this] { ++ends; };
     composition::registerFeatureWindows(*window);
   }
