@@ -149,7 +149,9 @@ void AiCalibrationForm::ReadFreezeValue() {
 
 // --- the page ---------------------------------------------------------------------
 
-void AiCalibrationForm::pageChanged(int, int current) {
+void AiCalibrationForm::tabClicked() {
+  PointForm::tabClicked();
+  const int current = SSTab().Tab();
   if (current == kCalibrationTab && !pageShown_) {
     pageShown_ = true;
     enterPage();
@@ -336,7 +338,8 @@ void AiCalibrationForm::resetFlags() {
   calTimer_.stop();
 }
 
-void AiCalibrationForm::formUnloading() {
+void AiCalibrationForm::unloadStep() {
+  PointForm::unloadStep();
   mCalTimerOn = false;
   calTimer_.stop();
   unloadDialog();

@@ -74,8 +74,8 @@ class AiCalibrationForm : public PointForm {
   bool inTick() const override { return mInScanTick || mInCalTick; }
   void stopTickTimers() override;
   void resetFlags() override;
-  void pageChanged(int previous, int current) override;
-  void formUnloading() override;
+  void tabClicked() override;
+  void unloadStep() override;
 
  private:
   bool onScan(qint32 mode) const;

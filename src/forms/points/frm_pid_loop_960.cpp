@@ -531,7 +531,11 @@ bool frmPIDLoop_960::marksChange(int index) const {
 
 // Activated again, the form checks the mode once more (the definitions may
 // have changed while another window had the focus); the frames follow.
-void frmPIDLoop_960::formActivated() { CheckMode(false); }
+// The mode is checked before the frames are enabled again.
+void frmPIDLoop_960::activateStep() {
+  CheckMode(false);
+  PointForm::activateStep();
+}
 
 void frmPIDLoop_960::CheckMode(bool usersEdit) {
   try {

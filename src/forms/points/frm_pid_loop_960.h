@@ -54,7 +54,7 @@ class frmPIDLoop_960 : public PointForm {
   void ownButtonClicked(int index) override;
   void stopTickTimers() override;
   void resetFlags() override;
-  void formActivated() override;
+  void activateStep() override;
 
  private:
   void ShowOutputControls();

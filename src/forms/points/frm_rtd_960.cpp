@@ -128,7 +128,10 @@ bool frmRTD_960::ReadScanMode(qint16& mode) {
   return ok;
 }
 
-void frmRTD_960::pageChanged(int previous, int current) {
+void frmRTD_960::tabClicked() {
+  PointForm::tabClicked();
+  const int previous = SSTab().PreviousTab();
+  const int current = SSTab().Tab();
   if (current == kCalibrationTab && previous != kCalibrationTab) enterCalibrationPage();
   else if (previous == kCalibrationTab && current != kCalibrationTab) leaveCalibrationPage();
 }
@@ -241,7 +244,8 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
   dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kRtdCalPoint);
 }
 
-void frmRTD_960::formUnloading() {
+void frmRTD_960::unloadStep() {
+  PointForm::unloadStep();
   if (!mCalDialog) return;
   // Unloading the dialog closes the report it holds.
   if (calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960) == mCalDialog) mCalDialog->unloadDialog();

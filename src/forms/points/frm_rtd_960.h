@@ -34,8 +34,8 @@ class frmRTD_960 : public PointForm {
   void afterLoad() override;
   void ownButtonClicked(int index) override;
   void scanLock(bool scanning) override;
-  void pageChanged(int previous, int current) override;
-  void formUnloading() override;
+  void tabClicked() override;
+  void unloadStep() override;
 
  private:
   // The point number of the point list's selected entry.

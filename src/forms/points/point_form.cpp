@@ -474,19 +474,12 @@ void PointForm::queryUnloadStep(bool& cancel, int) {
 
 void PointForm::unloadStep() {
   leavePoint();
-  formUnloading();
   scanTimer_.stop();
   linkTurn_.cancel();
   mScanTimerOn = false;
 }
 
 // Activation enables the frames as a tab change does, keeping a scanned page locked.
-void PointForm::activateStep() {
-  formActivated();
-  SSTab_Click();
-}
+void PointForm::activateStep() { SSTab_Click(); }
 
-void PointForm::tabClicked() {
-  SSTab_Click();
-  if (hasTabs()) pageChanged(SSTab().PreviousTab(), SSTab().Tab());
-}
+void PointForm::tabClicked() { SSTab_Click(); }

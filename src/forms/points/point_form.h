@@ -18,10 +18,11 @@
 //
 // and overrides only the steps it needs: the skeleton's (beforeLoad,
 // afterLoad, updateDerivedControls, optionClicked, checkBoxClicked,
-// filterKey, marksChange) and this layer's: ownButtonClicked() for further
-// buttons, scanLock() for further controls that auto scan locks, and
-// leavePoint(), inTick(), stopTickTimers(), resetFlags(), pageChanged() and
-// formUnloading() for a further timer or page of its own.
+// filterKey, marksChange, and tabClicked, unloadStep and activateStep, which
+// this layer adds to: a form's own calls this layer's first) and this
+// layer's: ownButtonClicked() for further buttons, scanLock() for further
+// controls that auto scan locks, and leavePoint(), inTick(),
+// stopTickTimers() and resetFlags() for a further timer of its own.
 //
 // The sections that recur are built from the blocks below (pointSelector,
 // scanningOptions, enabledOrDisabled, rbxAlarming, alarmingAndRbx,
@@ -128,15 +129,6 @@ class PointForm : public BoundForm {
   virtual void stopTickTimers() { mScanTimerOn = false; }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
-  // A page of the tab control became current (`previous` the page shown before).
-  virtual void pageChanged(int previous, int current) {
-    (void)previous;
-    (void)current;
-  }
-  // Runs as the form unloads, after leavePoint.
-  virtual void formUnloading() {}
-  // The window became active again, before the frames are enabled as a tab change does.
-  virtual void formActivated() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
   // Before OK or Apply writes edits: false refuses the write (the form
@@ -206,12 +198,16 @@ class PointForm : public BoundForm {
   // The frame of the page shown, or null.
   ui::Frame* currentPageFrame() const;
 
+  // The skeleton's steps this layer adds to; a form that adds to them too
+  // calls these first. The tab control's page shown before is
+  // SSTab().PreviousTab().
+  void unloadStep() override;
+  void activateStep() override;
+  void tabClicked() override;
+
  private:
-  // The skeleton's steps this layer adds to.
+  // The skeleton's steps this layer keeps to itself.
   void queryUnloadStep(bool& cancel, int mode) final;
-  void unloadStep() final;
-  void activateStep() final;
-  void tabClicked() final;
   void afterReadStep() final;
   // Selects the point shown in the point list without a Click.
   void showCurrentPoint();
