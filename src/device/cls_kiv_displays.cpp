@@ -29,6 +29,9 @@ constexpr std::uint8_t kNone = 255;
 constexpr std::uint8_t kOwnDisplay = 254;
 constexpr int kTableSize = 256;
 constexpr qint16 kTemplatePointType = 21;
+// The parameters of a template point the two point-type kind tables are made of.
+constexpr qint16 kTemplateAddressParameter = 1;
+constexpr qint16 kTemplatePointTypeParameter = 3;
 constexpr qint16 kUserProgramPointType = 94;
 constexpr int kHeadNameStart = 10;
 
@@ -211,19 +214,30 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
   }
 }
 
+namespace {
+
+// One parameter of the template point of every user-defined point type that
+// has one on the device, in one list request: the list with the values and
+// the point type of each entry; false when there is none or the request fails.
+bool readTemplateParameter(clsKiv& kiv, qint16 kivType, qint16 parameter, TLP_List& list, std::vector<int>& pointTypes) {
+  const int templates = kiv.NumPoints(kTemplatePointType, true);
+  for (int t = 0; t < kTableSize; ++t) {
+    const int c = templatePointOf(t);
+    if (!FormFuncs::IsUserDefinedPointType(kivType, static_cast<qint16>(t)) || c < 1 || c > templates) continue;
+    list.push_back({kTemplatePointType, static_cast<qint16>(c), parameter, {}});
+    pointTypes.push_back(t);
+  }
+  return !list.empty() && kiv.GetParameterValues(list) == 0;
+}
+
+}  // namespace
+
 bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
     if (!devfamily::isSmallSeries(iKivType)) return false;
-    const int templates = NumPoints(kTemplatePointType, true);
     TLP_List list;
     std::vector<int> pointTypes;
-    for (int t = 0; t < kTableSize; ++t) {
-      const int c = templatePointOf(t);
-      if (!FormFuncs::IsUserDefinedPointType(iKivType, static_cast<qint16>(t)) || c < 1 || c > templates) continue;
-      list.push_back({kTemplatePointType, static_cast<qint16>(c), 3, {}});
-      pointTypes.push_back(t);
-    }
-    if (list.empty() || GetParameterValues(list) != 0) return false;
+    if (!readTemplateParameter(*this, iKivType, kTemplatePointTypeParameter, list, pointTypes)) return false;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const qint16 v = rt::cInt(list[i].Value);
       if (v != 0) table[pointTypes[i]] = tableByte(v);
@@ -239,16 +253,9 @@ bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table
   try {
     const int slotCount = std::min<int>(NumPoints(kUserProgramPointType, true), 7);
     if (!devfamily::isMarlix237(iKivType)) return false;
-    const int templates = NumPoints(kTemplatePointType, true);
     TLP_List list;
     std::vector<int> pointTypes;
-    for (int t = 0; t < kTableSize; ++t) {
-      const int c = templatePointOf(t);
-      if (!FormFuncs::IsUserDefinedPointType(iKivType, static_cast<qint16>(t)) || c < 1 || c > templates) continue;
-      list.push_back({kTemplatePointType, static_cast<qint16>(c), 1, {}});
-      pointTypes.push_back(t);
-    }
-    if (list.empty() || GetParameterValues(list) != 0) return false;
+    if (!readTemplateParameter(*this, iKivType, kTemplateAddressParameter, list, pointTypes)) return false;
     const ConfigDataStore& d = data();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const qint64 address = static_cast<qint64>(rt::val(list[i].Value));

@@ -28,9 +28,10 @@ constexpr int kPosFirst = 9;
 constexpr int kPosValues = 10;
 constexpr int kEchoLength = 4;  // point type, point number, count, first parameter
 
-// The values of one read request total at most this many bytes; the data of
-// one write request (echo fields included) at most this many.
-constexpr int kReadValueLimit = 240;
+// The values of one read request total at most this many bytes: a reply
+// holds at most the frame's data bytes, its echo fields before the values.
+// The data of one write request (echo fields included) stays within 240.
+constexpr int kReadValueLimit = frame::kMaxDataLength - kEchoLength;
 constexpr int kWriteDataLimit = 240;
 
 // A device that keeps answering without one whole value is asked this many
@@ -41,19 +42,26 @@ QString keyOf(int pointType, int parameter) {
   return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
 }
 
-struct ParameterDef {
-  QString dataType;
-  qint16 length = 0;
-};
+using ParameterDef = DbSupport::ParameterDataDef;
 
-// Data type and size of a parameter; false when the dictionary lacks it.
-bool lookUp(ConfigDataStore* data, qint16 pointType, int parameter, ParameterDef& def) {
-  if (parameter < 0 || parameter > 32767) return false;
-  if (!DbSupport::GetParameterDataDef(data, pointType, static_cast<qint16>(parameter), def.dataType, def.length))
-    return false;
-  FormFuncs::GetDataTypeCode(def.dataType, def.length);  // the size the value conversions use
-  return true;
-}
+// The definitions of a whole point's parameters, looked up in one pass over
+// the dictionary's rows of its point type rather than one search each.
+class PointDefs {
+ public:
+  PointDefs(ConfigDataStore* data, qint16 pointType) : defs_(DbSupport::GetPointTypeDataDefs(data, pointType)) {
+    for (ParameterDef& def : defs_)
+      if (def.found) FormFuncs::GetDataTypeCode(def.dataType, def.length);
+  }
+  // False when the dictionary lacks the parameter.
+  bool lookUp(int parameter, ParameterDef& def) const {
+    if (parameter < 0 || static_cast<std::size_t>(parameter) >= defs_.size()) return false;
+    def = defs_[static_cast<std::size_t>(parameter)];
+    return def.found;
+  }
+
+ private:
+  std::vector<ParameterDef> defs_;
+};
 
 [[noreturn]] void refuseOversizedParameter(int pointType, int parameter, int length, int largest) {
   throw rt::Error(rt::kInvalidArgument,
@@ -72,7 +80,7 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
   kivrequest::DeviceOwnView fallbackView(*this);
   ViewAccess* view = kivrequest::ownView(*this, fallbackView);
   try {
-    ConfigDataStore* data = ConfigData().get();
+    const PointDefs defs(ConfigData().get(), iPointType);
     const int count = DbSupport::NumParameters(*view, iPointType);
     const int devicePoint = IoPointNumber(iPointType, iPointNumber);
     int start = 0;
@@ -86,7 +94,7 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
       int k = 0;
       for (int p = start; p < count; ++p) {
         ParameterDef def;
-        if (!lookUp(data, iPointType, p, def)) {
+        if (!defs.lookUp(p, def)) {
           ui::msgBox(QStringLiteral("Point Type %1, Parameter %2 is not defined in KIV.MDB parameters table.")
                          .arg(iPointType)
                          .arg(p),
@@ -137,7 +145,7 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
       int took = 0;
       while (offset < end && start < count) {
         ParameterDef def;
-        if (!lookUp(data, iPointType, start, def)) break;
+        if (!defs.lookUp(start, def)) break;
         if (offset + def.length > end) break;
         qint16 length = def.length;
         QString value = rt::trimBlanks(
@@ -189,11 +197,12 @@ qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointV
     for (const auto& entry : cParameters) {
       if (!byKey.contains(entry.first)) byKey.insert(entry.first, entry.second);
     }
+    const PointDefs pointDefs(data, iPointType);
     std::vector<ParameterDef> defs(static_cast<std::size_t>(count));
     std::vector<QString> texts(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
       ParameterDef& def = defs[static_cast<std::size_t>(p)];
-      if (!lookUp(data, iPointType, p, def)) {
+      if (!pointDefs.lookUp(p, def)) {
         ui::msgBox(QStringLiteral("Could not find Point Type %1, Parameter %2 in database.").arg(iPointType).arg(p),
                    ui::Buttons::OK, ui::Icon::Warning);
         return result;

@@ -7,6 +7,7 @@
 #include "ui/interaction.h"
 
 #include <QStringList>
+#include <span>
 
 namespace {
 
@@ -87,6 +88,33 @@ void namedBit(QStringList& out, double word, int bit, const char* text) {
   if (FormFuncs::IsBitSet(static_cast<qint16>(bit), word)) out << QString::fromLatin1(text);
 }
 
+struct BitName {
+  int bit;
+  const char* name;
+};
+
+// The named fault bits of a module's own status, highest first: those of the
+// on-board I/O are the auxiliary I/O's and the RTD's put together.
+constexpr BitName kCpuBits[] = {{2, "I/O Disabled"}, {0, "CPU Overload"}};
+constexpr BitName kDvsBits[] = {{1, "DP Out of Range"}, {0, "SP Out of Range"}};
+constexpr BitName kPimBits[] = {
+    {3, "P1 Comm Failure"}, {2, "P2 Comm Failure"}, {1, "P1 Out of Range"}, {0, "P2 Out of Range"}};
+constexpr BitName kOnBoardIoBits[] = {
+    {3, "AI-1 Out of Range"}, {2, "AI-2 Out of Range"}, {1, "AO-1 Readback Error"}, {0, "RTD Out of Range"}};
+
+std::span<const BitName> moduleBitNames(qint16 moduleType) {
+  const std::span<const BitName> onBoard(kOnBoardIoBits);
+  switch (moduleType) {
+    case 16: return kCpuBits;
+    case 18: return kDvsBits;
+    case 19: return kPimBits;
+    case 23: return onBoard;
+    case 24: return onBoard.last(1);
+    case 25: return onBoard.first(3);
+    default: return {};
+  }
+}
+
 }  // namespace
 
 namespace KivSupport_230 {
@@ -150,35 +178,8 @@ QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWor
     namedBit(out, w, 29, "Module/Sensor Mismatch");
     namedBit(out, w, 28, "Module in Boot Mode");
     namedBit(out, w, 27, "Module Failure");
+    for (const BitName& b : moduleBitNames(moduleType)) namedBit(out, w, b.bit, b.name);
     switch (moduleType) {
-      case 16:
-        namedBit(out, w, 2, "I/O Disabled");
-        namedBit(out, w, 0, "CPU Overload");
-        break;
-      case 18:
-        namedBit(out, w, 1, "DP Out of Range");
-        namedBit(out, w, 0, "SP Out of Range");
-        break;
-      case 19:
-        namedBit(out, w, 3, "P1 Comm Failure");
-        namedBit(out, w, 2, "P2 Comm Failure");
-        namedBit(out, w, 1, "P1 Out of Range");
-        namedBit(out, w, 0, "P2 Out of Range");
-        break;
-      case 23:
-        namedBit(out, w, 3, "AI-1 Out of Range");
-        namedBit(out, w, 2, "AI-2 Out of Range");
-        namedBit(out, w, 1, "AO-1 Readback Error");
-        namedBit(out, w, 0, "RTD Out of Range");
-        break;
-      case 24:
-        namedBit(out, w, 0, "RTD Out of Range");
-        break;
-      case 25:
-        namedBit(out, w, 3, "AI-1 Out of Range");
-        namedBit(out, w, 2, "AI-2 Out of Range");
-        namedBit(out, w, 1, "AO-1 Readback Error");
-        break;
       case 28:
         numberedBits(out, w, 0, 2, 1, "RTD-", " Out of Range");
         break;

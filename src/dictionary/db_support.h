@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace db { class Recordset; }
 class ConfigDataStore;
@@ -26,6 +27,14 @@ QStringList& gKivTypeNames();
 
 namespace DbSupport {
 
+// Data type name and length of one parameter; `found` false where the
+// dictionary has no row of it.
+struct ParameterDataDef {
+  QString dataType;
+  qint16 length = 0;
+  bool found = false;
+};
+
 // --- building a view's dictionary ---------------------------------------------
 std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData);
 std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData);
@@ -38,6 +47,10 @@ std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData
 bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 parameter, QString& dataType,
                          qint16& length, QVariant* name = nullptr, QVariant* access = nullptr,
                          std::array<QVariant, 3>* conversion = nullptr);
+// GetParameterDataDef of every parameter of a point type at once, indexed by
+// parameter number (empty when the point type has no row), in one pass over
+// its rows: for work that takes a whole point.
+std::vector<ParameterDataDef> GetPointTypeDataDefs(ConfigDataStore* configData, qint16 pointType);
 bool IsTlpParameter(ConfigDataStore* configData, qint16 pointType, qint16 parameter);
 bool IsReadOnlyParameter(ViewAccess& view, qint16 pointType, qint16 parameter);
 qint16 NumParameters(ViewAccess& view, qint16 pointType);

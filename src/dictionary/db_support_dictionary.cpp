@@ -96,9 +96,10 @@ bool findParameterInType(db::Recordset& rs, qint16 pointType, qint16 parameter) 
          isNumber(rs.Fields(QStringLiteral("Parameter")).Value(), parameter);
 }
 
-// Steps shared by GetParameterDataDef and IsReadOnlyParameter: positions
-// rsKivParameters on the parameter's row through the point-type cache.
-bool seekParameter(ConfigDataStore& configData, qint16 pointType, qint16 parameter) {
+// Positions rsKivParameters on the first row of the point type through the
+// point-type cache (a bookmark of the type's first row); false when the
+// dictionary has no row of it, the cache then staying as it was.
+bool seekPointType(ConfigDataStore& configData, qint16 pointType) {
   db::Recordset* rs = configData.rsKivParameters.get();
   if (!rs) throw rt::Error(kObjectNotSet);
   bool atType = false;
@@ -115,11 +116,18 @@ bool seekParameter(ConfigDataStore& configData, qint16 pointType, qint16 paramet
   if (!atType) {
     rs->MoveFirst();
     rs->Find(typeCriterion(pointType));
-    if (rs->Eof()) return false;  // the cache stays as it was
+    if (rs->Eof()) return false;
   }
   configData.PointTypeBookmark = QVariant::fromValue<qint64>(rs->Bookmark());
   configData.LastPointType = pointType;
-  return findParameterInType(*rs, pointType, parameter);
+  return true;
+}
+
+// Steps shared by GetParameterDataDef and IsReadOnlyParameter: positions
+// rsKivParameters on the parameter's row.
+bool seekParameter(ConfigDataStore& configData, qint16 pointType, qint16 parameter) {
+  return seekPointType(configData, pointType) &&
+         findParameterInType(*configData.rsKivParameters, pointType, parameter);
 }
 
 QVariant variantOf(const db::Value& value) { return value.toVariant(); }
@@ -214,6 +222,36 @@ bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 p
   }
 }
 
+std::vector<ParameterDataDef> GetPointTypeDataDefs(ConfigDataStore* configData, qint16 pointType) {
+  std::vector<ParameterDataDef> defs;
+  if (!configData || !configData->rsKivParameters ||
+      configData->rsKivParameters->State() != db::ObjectState::Open)
+    return defs;
+  try {
+    if (!seekPointType(*configData, pointType)) return defs;
+    // The rows run in parameter order within the point type; of two rows of
+    // one parameter the first counts, as with GetParameterDataDef.
+    db::Recordset& rs = *configData->rsKivParameters;
+    for (; !rs.Eof() && isNumber(rs.Fields(QStringLiteral("PointType")).Value(), pointType); rs.MoveNext()) {
+      const db::Value number = rs.Fields(QStringLiteral("Parameter")).Value();
+      if (number.isNull()) continue;
+      const double parameter = number.toDouble();
+      if (parameter < 0 || parameter > 32767 || parameter != static_cast<int>(parameter)) continue;
+      const auto index = static_cast<std::size_t>(parameter);
+      if (index >= defs.size()) defs.resize(index + 1);
+      ParameterDataDef& def = defs[index];
+      if (def.found) continue;
+      def.found = true;
+      def.dataType = rs.Fields(QStringLiteral("DataType")).Value().text();
+      def.length = static_cast<qint16>(rs.Fields(QStringLiteral("Length")).Value().toInt());
+    }
+    return defs;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("GetParameterDataDef Error "), e, ui::Icon::Warning);
+    return {};
+  }
+}
+
 bool IsTlpParameter(ConfigDataStore* configData, qint16 pointType, qint16 parameter) {
   QString dataType;
   qint16 length = 0;
@@ -238,14 +276,13 @@ qint16 NumParameters(ViewAccess& view, qint16 pointType) {
   try {
     ConfigDataStore* configData = view.ConfigData();
     if (!configData || !configData->rsKivParameters) return 0;
+    // Every read of a point asks this: the type's first row comes from the
+    // point-type cache, and its rows are counted without a search.
+    if (!seekPointType(*configData, pointType)) return 0;
     db::Recordset& rs = *configData->rsKivParameters;
-    rs.MoveFirst();
-    rs.Find(typeCriterion(pointType));
-    if (rs.Eof()) return 0;
-    const long first = rs.AbsolutePosition();
-    rs.Find(QStringLiteral("PointType <> %1 OR PointType IS NULL").arg(pointType));
-    const long end = rs.Eof() ? rs.RecordCount() + 1 : rs.AbsolutePosition();
-    return static_cast<qint16>(end - first);
+    qint16 count = 0;
+    for (; !rs.Eof() && isNumber(rs.Fields(QStringLiteral("PointType")).Value(), pointType); rs.MoveNext()) ++count;
+    return count;
   } catch (const rt::Error&) {
     return 0;
   }

@@ -172,15 +172,10 @@ void frmVantrelSecurity::SetUpGrid(int accountRows) {
   QTableWidget* table = grid_->tableWidget();
   QStringList labels;
   for (const char* h : headings) labels << QString::fromLatin1(h);
-  table->setHorizontalHeaderLabels(labels);
-  table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table->horizontalHeader()->setHighlightSections(false);
-  table->horizontalHeader()->show();
+  grid_->showHeader(labels);
   table->setRowHidden(0, true);
   // The grid is as wide as its columns and the scroll bar beside them.
-  int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < 5; ++c) width += table->columnWidth(c);
-  table->setMinimumWidth(width);
+  table->setMinimumWidth(grid_->widthForColumns());
   grid_->setRow(1);
   grid_->setCol(1);
   moving_ = false;

@@ -79,19 +79,14 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   // table's header, over the grid's own row 0.
   QStringList labels;
   for (const char* h : headings) labels << QString::fromLatin1(h);
-  table->setHorizontalHeaderLabels(labels);
-  table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table->horizontalHeader()->setHighlightSections(false);
-  table->horizontalHeader()->show();
+  grid_->showHeader(labels);
   grid_->setColWidth(0, TextWidth(QStringLiteral("        ")) + 120);
   grid_->setColWidth(1, TextWidth(QString(30, QLatin1Char('x'))));
   grid_->setColWidth(2, TextWidth(QString(39, QLatin1Char('x'))));
   grid_->setColWidth(3, TextWidth(QStringLiteral("Access Level ")) + 360);
   // The grid is as wide as its columns and the scroll bar beside them; the
   // factory defaults button spans it.
-  int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < 4; ++c) width += table->columnWidth(c);
-  table->setMinimumWidth(width);
+  table->setMinimumWidth(grid_->widthForColumns());
   factory_->widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   if (QHBoxLayout* row = rowHolding(formLayout(), factory_->widget())) {
     row->setAlignment(factory_->widget(), Qt::Alignment());

@@ -213,6 +213,12 @@ class frmSaveConfig::Run {
         const qint16 count = numPoints(pointType);
         if (count == 0) continue;
         const QString description = DbSupport::PointTypeParameterName(view, pointType, -1).PointTypeDescription;
+        // Which parameters hold a TLP, looked up once for all points of the type.
+        const std::vector<DbSupport::ParameterDataDef> defs = DbSupport::GetPointTypeDataDefs(data, pointType);
+        const auto isTlp = [&defs](qint16 parameter) {
+          return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
+                 defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
+        };
         if (knownPointType(*data, pointType))
           label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
 
@@ -245,7 +251,7 @@ class frmSaveConfig::Run {
             const qint16 parameter = parameterOfKey(key, pointType);
             if (pointType == 91 && parameter == 81) continue;
             QString value = text;
-            if (DbSupport::IsTlpParameter(data, pointType, parameter)) {
+            if (isTlp(parameter)) {
               const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
               value = transfer::tlpValueText(tlp.PointType, tlp.Logical, tlp.Parameter);
             }

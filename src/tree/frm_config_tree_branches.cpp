@@ -181,6 +181,17 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
         if (turbineRuns > 0) turbine = &(device->TurbineMeterStation = readTurbine);
       }
     }
+    // The runs of one kind (orifice or turbine) that belong to station `s`.
+    const auto addRuns = [&](const QString& station, qint16 s, qint16 runPointType,
+                             const std::vector<qint16>& stationOfRun, const QString& keyPrefix, int image) {
+      if (config.NumPoints(runPointType, true) == 0) return;
+      if (stationOfRun.empty()) throw rt::Error(rt::kSubscriptOutOfRange);
+      for (size_t j = 0; j < stationOfRun.size(); ++j) {
+        if (stationOfRun[j] + 1 != s) continue;
+        const QString r = QString::number(j + 1);
+        nodes.Add(station, ui::Relationship::Child, keyPrefix + r, QStringLiteral("#") + r).setImage(imageKey(image));
+      }
+    };
     const qint16 stations = config.NumPoints(kStationPointType, true);
     for (qint16 s = 1; s <= stations; ++s) {
       const QString station = QStringLiteral("STN") + QString::number(s);
@@ -193,24 +204,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       // The device reports runs but no list says where they belong: the
       // branch cannot be right, so the build says so instead of hiding them.
       if (linkLost) continue;
-      if (config.NumPoints(kOrificeRunPointType, true) != 0) {
-        if (orifice->empty()) throw rt::Error(rt::kSubscriptOutOfRange);
-        for (size_t j = 0; j < orifice->size(); ++j) {
-          if ((*orifice)[j] + 1 != s) continue;
-          const QString r = QString::number(j + 1);
-          nodes.Add(station, ui::Relationship::Child, QStringLiteral("OM") + r, QStringLiteral("#") + r)
-              .setImage(imageKey(171));
-        }
-      }
-      if (config.NumPoints(kTurbineRunPointType, true) != 0) {
-        if (turbine->empty()) throw rt::Error(rt::kSubscriptOutOfRange);
-        for (size_t j = 0; j < turbine->size(); ++j) {
-          if ((*turbine)[j] + 1 != s) continue;
-          const QString r = QString::number(j + 1);
-          nodes.Add(station, ui::Relationship::Child, QStringLiteral("TM") + r, QStringLiteral("#") + r)
-              .setImage(imageKey(173));
-        }
-      }
+      addRuns(station, s, kOrificeRunPointType, *orifice, QStringLiteral("OM"), 171);
+      addRuns(station, s, kTurbineRunPointType, *turbine, QStringLiteral("TM"), 173);
     }
     if (linkLost) KivReadWriteSupport::UpdateStatusBar(QStringLiteral("No Response From Device"));
   } catch (const rt::Error& e) {

@@ -178,43 +178,7 @@ void fillHeader(const NewConfig230Choice& choice, const NewConfigState& state, R
   for (int t = 60; t <= 199; ++t) h[static_cast<std::size_t>(t + 35)] = count(t);
 }
 
-struct DictionaryRow {
-  int parameter;
-  QString dataType;
-  db::Value defaultValue;
-  QString version;
-};
-
-// The dictionary rows of device type 10 at or below `version`, by point type
-// in parameter order. A parameter that several versions list is written
-// once, with the definition of the newest of them.
-std::map<int, std::vector<DictionaryRow>> dictionaryRows(const QString& version) {
-  db::Statement query(gcnKivDB(),
-                      QStringLiteral("SELECT p.PointType, p.Parameter, p.DataType, p.\"Default\", v.Version "
-                                     "FROM tParameters p "
-                                     "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
-                                     "JOIN tKivVersion v ON v.KivVersionID = l.KivVersionID "
-                                     "JOIN tKivTypes k ON k.KivTypeID = v.KivTypeID "
-                                     "JOIN tPointTypes t ON t.PointType = p.PointType "
-                                     "WHERE v.KivTypeID = ? AND p.Parameter = CAST(p.Parameter AS INTEGER) "
-                                     "ORDER BY p.PointType, p.Parameter"));
-  query.bind({kDeviceType});
-  std::map<int, std::vector<DictionaryRow>> rows;
-  while (query.step()) {
-    const QString rowVersion = query.column(4).text();
-    if (rt::compareVersionText(rowVersion, version) > 0) continue;
-    const int type = query.column(0).toInt();
-    const int parameter = static_cast<int>(query.column(1).toDouble());
-    DictionaryRow row{parameter, query.column(2).text(), query.column(3), rowVersion};
-    std::vector<DictionaryRow>& ofType = rows[type];
-    if (!ofType.empty() && ofType.back().parameter == parameter) {
-      if (rt::compareVersionText(rowVersion, ofType.back().version) > 0) ofType.back() = row;
-      continue;
-    }
-    ofType.push_back(row);
-  }
-  return rows;
-}
+using newconfig::DictionaryRow;
 
 // The writing of the points of one run.
 class PointWriter {
@@ -401,7 +365,7 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     const QString version = newconfig::newestVersion(kDeviceType);
     run.versionText =
         newconfig::versionText(newconfig::partNumber(kNewConfigPartNumber230, kDefaultPartNumber230), version);
-    const auto dictionary = dictionaryRows(version);
+    const auto dictionary = newconfig::dictionaryRows(kDeviceType, version);
 
     PointWriter writer(choice, state, run, file);
     newconfig::writePoints(

@@ -207,45 +207,7 @@ QString newestVersion(const Run& run) {
   return newest;
 }
 
-struct DictionaryRow {
-  int parameter;
-  QString defaultValue;
-  QString version;  // the version that gave the default
-};
-
-// The dictionary rows of device type 6 at or below `version`, one per point
-// type and parameter: where several versions list the same parameter, the
-// default of the newest of them.
-std::map<int, std::vector<DictionaryRow>> dictionaryDefaults(const QString& version) {
-  db::Statement columns(gcnKivDB(), QStringLiteral("SELECT 1 FROM pragma_table_info('tParameters') WHERE name = 'Default'"));
-  const bool hasDefaults = columns.step();
-  db::Statement query(
-      gcnKivDB(),
-      QStringLiteral("SELECT p.PointType, p.Parameter, %1, v.Version FROM tParameters p "
-                     "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
-                     "JOIN tKivVersion v ON v.KivVersionID = l.KivVersionID "
-                     "JOIN tKivTypes k ON k.KivTypeID = v.KivTypeID "
-                     "JOIN tPointTypes t ON t.PointType = p.PointType "
-                     "WHERE v.KivTypeID = ? AND p.Parameter = CAST(p.Parameter AS INTEGER) "
-                     "ORDER BY p.PointType, p.Parameter")
-          .arg(hasDefaults ? QStringLiteral("p.\"Default\"") : QStringLiteral("NULL")));
-  query.bind({kDeviceType});
-  std::map<int, std::vector<DictionaryRow>> rows;
-  while (query.step()) {
-    const QString rowVersion = query.column(3).text();
-    if (rt::compareVersionText(rowVersion, version) > 0) continue;
-    const int type = query.column(0).toInt();
-    const int parameter = static_cast<int>(query.column(1).toDouble());
-    std::vector<DictionaryRow>& ofType = rows[type];
-    if (!ofType.empty() && ofType.back().parameter == parameter) {
-      if (rt::compareVersionText(rowVersion, ofType.back().version) > 0)
-        ofType.back() = {parameter, query.column(2).text(), rowVersion};
-      continue;
-    }
-    ofType.push_back({parameter, query.column(2).text(), rowVersion});
-  }
-  return rows;
-}
+using newconfig::DictionaryRow;
 
 const char* const kSystemInputs[][5] = {
     /* 0 */ {"Battery", "Charge In", "Module", "AI Default", "OnBoardTmp"},
@@ -420,12 +382,13 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     ConfigFileTables tables(file);
     tables.addConfig(bytesOf(run.header), bytesOf(run.position));
 
-    const auto defaults = dictionaryDefaults(KivReadWriteSupport::ParseFirmwareVersion(run.versionText));
+    const auto defaults =
+        newconfig::dictionaryRows(kDeviceType, KivReadWriteSupport::ParseFirmwareVersion(run.versionText));
     newconfig::writePoints(
         state, 60, [&](int type) { return defaults.count(type) > 0; },
         [&](int type, int n) {
           for (const DictionaryRow& row : defaults.at(type)) {
-            QString value = startValue(type, n, row.parameter, state, run).value_or(row.defaultValue);
+            QString value = startValue(type, n, row.parameter, state, run).value_or(row.defaultValue.text());
             value = CleanConfigText(value.trimmed()).left(kMaxValueLength);
             tables.addValue(type, n, row.parameter, value);
           }

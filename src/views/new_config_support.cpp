@@ -14,6 +14,39 @@
 
 namespace newconfig {
 
+std::map<int, std::vector<DictionaryRow>> dictionaryRows(int kivType, const QString& version) {
+  // Older dictionaries have no defaults at all.
+  db::Statement columns(gcnKivDB(),
+                        QStringLiteral("SELECT 1 FROM pragma_table_info('tParameters') WHERE name = 'Default'"));
+  const bool hasDefaults = columns.step();
+  db::Statement query(
+      gcnKivDB(),
+      QStringLiteral("SELECT p.PointType, p.Parameter, p.DataType, %1, v.Version FROM tParameters p "
+                     "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
+                     "JOIN tKivVersion v ON v.KivVersionID = l.KivVersionID "
+                     "JOIN tKivTypes k ON k.KivTypeID = v.KivTypeID "
+                     "JOIN tPointTypes t ON t.PointType = p.PointType "
+                     "WHERE v.KivTypeID = ? AND p.Parameter = CAST(p.Parameter AS INTEGER) "
+                     "ORDER BY p.PointType, p.Parameter")
+          .arg(hasDefaults ? QStringLiteral("p.\"Default\"") : QStringLiteral("NULL")));
+  query.bind({kivType});
+  std::map<int, std::vector<DictionaryRow>> rows;
+  while (query.step()) {
+    const QString rowVersion = query.column(4).text();
+    if (rt::compareVersionText(rowVersion, version) > 0) continue;
+    const int type = query.column(0).toInt();
+    const int parameter = static_cast<int>(query.column(1).toDouble());
+    DictionaryRow row{parameter, query.column(2).text(), query.column(3), rowVersion};
+    std::vector<DictionaryRow>& ofType = rows[type];
+    if (!ofType.empty() && ofType.back().parameter == parameter) {
+      if (rt::compareVersionText(rowVersion, ofType.back().version) > 0) ofType.back() = row;
+      continue;
+    }
+    ofType.push_back(row);
+  }
+  return rows;
+}
+
 QString partNumber(const QString& key, const QString& fallback) {
   const QString setting = app::getSetting(kNewConfigSection, key).trimmed();
   if (setting.size() == 6 && setting.startsWith(QLatin1Char('W'))) return setting;

@@ -1,10 +1,14 @@
 // What the writers of new configuration files of the 233 family and the 230
-// series share: the part number setting of each family, the newest
-// dictionary version of a device type.
+// and 960 series share: the part number setting of each family, the newest
+// dictionary version of a device type and its parameter rows.
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <map>
+#include <vector>
+
+#include "db/value.h"
 
 #include "views/new_config_960.h"
 
@@ -28,6 +32,19 @@ QString partNumber(const QString& key, const QString& fallback);
 // The newest dictionary version of a device type in text order, "" when the
 // dictionary has none.
 QString newestVersion(int kivType);
+
+// One parameter row of a device type's dictionary, as a new file takes it.
+struct DictionaryRow {
+  int parameter;
+  QString dataType;
+  db::Value defaultValue;  // Null where the row has none, or the dictionary no Default column
+  QString version;         // the version that gave the row
+};
+
+// The dictionary rows of `kivType` at or below `version`, by point type in
+// parameter order. A parameter that several versions list comes once, as
+// the newest of them gives it.
+std::map<int, std::vector<DictionaryRow>> dictionaryRows(int kivType, const QString& version);
 
 // The version text of a new file: part number, four spaces, "Ver ", version.
 QString versionText(const QString& partNumber, const QString& version);

@@ -172,6 +172,34 @@ TEST_F(DictionaryLookup, NumParametersCountsThePointTypesRows) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
+TEST_F(DictionaryLookup, AWholePointTypesDefinitionsAnswerAsEachParameterAlone) {
+  // Through a cold and a warm point-type cache, and after another point
+  // type moved it: every parameter as GetParameterDataDef answers it, gaps
+  // not found, and as many rows as NumParameters counts.
+  auto view = makeView(6, "2.00");
+  ConfigDataStore& data = view->data;
+  for (qint16 pointType : {qint16(3), qint16(1), qint16(3), qint16(99)}) {
+    const std::vector<DbSupport::ParameterDataDef> defs = DbSupport::GetPointTypeDataDefs(&data, pointType);
+    int rows = 0;
+    for (qint16 p = 0; p < static_cast<qint16>(defs.size()) + 2; ++p) {
+      QString dataType;
+      qint16 length = 0;
+      const bool found = DbSupport::GetParameterDataDef(&data, pointType, p, dataType, length);
+      const bool inList = static_cast<std::size_t>(p) < defs.size() && defs[static_cast<std::size_t>(p)].found;
+      EXPECT_EQ(inList, found) << pointType << "." << p;
+      if (!found || !inList) continue;
+      ++rows;
+      EXPECT_EQ(defs[static_cast<std::size_t>(p)].dataType, dataType) << pointType << "." << p;
+      EXPECT_EQ(defs[static_cast<std::size_t>(p)].length, length) << pointType << "." << p;
+    }
+    EXPECT_EQ(rows, DbSupport::NumParameters(*view, pointType)) << pointType;
+  }
+  EXPECT_TRUE(DbSupport::GetPointTypeDataDefs(nullptr, 3).empty());
+  ConfigDataStore neverBuilt;
+  EXPECT_TRUE(DbSupport::GetPointTypeDataDefs(&neverBuilt, 3).empty());
+  EXPECT_TRUE(messages->messages.empty());
+}
+
 struct NameCase {
   qint16 kivType;
   const char* firmware;

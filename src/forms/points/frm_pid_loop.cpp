@@ -46,6 +46,21 @@ void PidLoopFormBase::definitionRow(int labelIndex, const QString& caption, int 
   end();
 }
 
+ui::Frame& PidLoopFormBase::loopTypeColumn(const LoopTypeOptions& o) {
+  ui::Frame& column = beginFrame(QStringLiteral("fraColumn"), 0);
+  borderless(column);
+  beginRow();
+  options(2, "Control T&ype",
+          {{o.primaryOnly, "Primary Only", {1, 2, 0}}, {o.overrideControl, "Override Control", {1, 2, 2}}});
+  options(o.outputTypeFrame, "Output Type", {{o.analog, "Analog", {1, 4, 0}}, {o.discrete, "Discrete", {1, 4, 4}}});
+  end();
+  beginRow();
+  enabledOrDisabled(0, "Sca&nning", o.scanningEnabled, o.scanningDisabled, {1, 128, 0});
+  options(1, "&Mode", {{o.manual, "Manual", {1, 1, 0}}, {o.automatic, "Auto", {1, 1, 1}}});
+  end();
+  return column;
+}
+
 void PidLoopFormBase::ownButtonClicked(int index) {
   if (index == kButtonTuning) {
     toggleTuning();
@@ -112,16 +127,9 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   end();
 
   beginRow();
-  ui::Frame& column = beginFrame(QStringLiteral("fraColumn"), 0);
-  borderless(column);
-  beginRow();
-  options(2, "Control T&ype", {{kPrimaryOnly, "Primary Only", {1, 2, 0}}, {kOverrideControl, "Override Control", {1, 2, 2}}});
-  options(9, "Output Type", {{kAnalog, "Analog", {1, 4, 0}}, {kDiscrete, "Discrete", {1, 4, 4}}});
-  end();
-  beginRow();
-  enabledOrDisabled(0, "Sca&nning", 0, 1, {1, 128, 0});
-  options(1, "&Mode", {{2, "Manual", {1, 1, 0}}, {3, "Auto", {1, 1, 1}}});
-  end();
+  loopTypeColumn({.primaryOnly = kPrimaryOnly, .overrideControl = kOverrideControl, .outputTypeFrame = 9,
+                  .analog = kAnalog, .discrete = kDiscrete, .scanningEnabled = 0, .scanningDisabled = 1,
+                  .manual = 2, .automatic = 3});
   addLabel(kLabel, kOutputWarning,
            QStringLiteral("This override loop holds a discrete output: choose Analog to run it."))
       .setVisible(false);
@@ -352,16 +360,9 @@ frmPIDLoop_520::frmPIDLoop_520()
   end();
 
   beginRow();
-  ui::Frame& column = beginFrame(QStringLiteral("fraColumn"), 0);
-  borderless(column);
-  beginRow();
-  options(2, "Control T&ype", {{kPrimaryOnly520, "Primary Only", {1, 2, 0}}, {kOverride520, "Override Control", {1, 2, 2}}});
-  options(10, "Output Type", {{kAnalog520, "Analog", {1, 4, 0}}, {kDiscrete520, "Discrete", {1, 4, 4}}});
-  end();
-  beginRow();
-  enabledOrDisabled(0, "Sca&nning", 13, 12, {1, 128, 0});
-  options(1, "&Mode", {{kManual520, "Manual", {1, 1, 0}}, {kAuto520, "Auto", {1, 1, 1}}});
-  end();
+  loopTypeColumn({.primaryOnly = kPrimaryOnly520, .overrideControl = kOverride520, .outputTypeFrame = 10,
+                  .analog = kAnalog520, .discrete = kDiscrete520, .scanningEnabled = 13, .scanningDisabled = 12,
+                  .manual = kManual520, .automatic = kAuto520});
 
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
   beginRow();

@@ -44,6 +44,15 @@ class PidLoopFormBase : public PointForm {
   // Disables or enables the form's top-level frames while auto scan runs.
   void lockFrames(std::initializer_list<int> frames, bool scanning);
 
+  // The option indexes of the loop type column: control type, output type
+  // (and the frame that holds it), scanning and mode.
+  struct LoopTypeOptions {
+    int primaryOnly, overrideControl, outputTypeFrame, analog, discrete, scanningEnabled, scanningDisabled, manual, automatic;
+  };
+  // Opens the borderless column ("fraColumn") and lays out its first two rows:
+  // control and output type, scanning and mode.
+  ui::Frame& loopTypeColumn(const LoopTypeOptions& options);
+
   // A row of a frame: a label, an I/O definition box (locked TLP text) with its "..." button, and a value box.
   void definitionRow(int labelIndex, const QString& caption, int defBox, int defParameter, int button,
                      int valueBox, int valueParameter, int valueStyle = kEditable);

@@ -464,6 +464,18 @@ TextBox& Form::addTextBox(const QString& name, int index, const QString& tag, co
   return c;
 }
 
+namespace {
+
+// A bound control's tag and its caption, set as it is added.
+template <class C>
+C& tagged(C& control, const QString& tag, const QString& caption) {
+  control.setTag(tag);
+  control.setCaption(caption);
+  return control;
+}
+
+}  // namespace
+
 ComboBox& Form::addComboBox(const QString& name, int index, const QString& tag, const QString& caption,
                             ComboStyle style) {
   ComboBox& c = add<ComboBox>(name, index, style);
@@ -479,34 +491,21 @@ ListBox& Form::addListBox(const QString& name, int index, const QString& caption
 }
 
 CheckBox& Form::addCheckBox(const QString& name, int index, const QString& tag, const QString& caption) {
-  CheckBox& c = add<CheckBox>(name, index);
-  c.setTag(tag);
-  c.setCaption(caption);
-  place(c);
-  return c;
+  return placed(tagged(add<CheckBox>(name, index), tag, caption));
 }
 
 OptionButton& Form::addOptionButton(const QString& name, int index, const QString& tag, const QString& caption) {
-  OptionButton& c = add<OptionButton>(name, index);
-  c.setTag(tag);
-  c.setCaption(caption);
-  place(c);
-  return c;
+  return placed(tagged(add<OptionButton>(name, index), tag, caption));
 }
 
 Label& Form::addLabel(const QString& name, int index, const QString& caption, const QString& tag) {
-  Label& c = add<Label>(name, index);
-  c.setTag(tag);
-  c.setCaption(caption);
-  place(c);
-  return c;
+  return placed(tagged(add<Label>(name, index), tag, caption));
 }
 
 CommandButton& Form::addCommandButton(const QString& name, int index, const QString& caption) {
   CommandButton& c = add<CommandButton>(name, index);
   c.setCaption(caption);
-  place(c);
-  return c;
+  return placed(c);
 }
 
 ProgressBar& Form::addProgressBar(const QString& name, int index, const QString& caption) {

@@ -184,6 +184,12 @@ class Form : public QWidget {
   Form& sameRow();
   // Places a control made with add<T>() in the current area.
   void place(Control& control, const QString& caption = {});
+  // `control` placed, for the add... members that hand it back.
+  template <class C>
+  C& placed(C& control) {
+    place(control);
+    return control;
+  }
 
   // Makes a further element of an existing control array at run time, of the
   // same kind as its lowest element and in the same area, after the rows

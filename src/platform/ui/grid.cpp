@@ -5,6 +5,8 @@
 #include "runtime/error.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStringList>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -206,6 +208,19 @@ void Grid::takeSelectionFromView() {
     }
   }
   moveTo(row, col, r, c);
+}
+
+void Grid::showHeader(const QStringList& labels) {
+  table_->setHorizontalHeaderLabels(labels);
+  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table_->horizontalHeader()->setHighlightSections(false);
+  table_->horizontalHeader()->show();
+}
+
+int Grid::widthForColumns() const {
+  int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);
+  return width;
 }
 
 }  // namespace ui

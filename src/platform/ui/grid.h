@@ -8,6 +8,7 @@
 #include "ui/control.h"
 
 #include <QString>
+#include <QStringList>
 
 class QTableWidget;
 class QTableWidgetItem;
@@ -62,6 +63,11 @@ class Grid : public Control {
   std::function<void()> LeaveCell;
 
   QTableWidget* tableWidget() const { return table_; }
+  // Shows `labels` as the table's header, left-aligned, which stays in sight
+  // while the rows scroll (the grid's own heading row is the caller's to hide).
+  void showHeader(const QStringList& labels);
+  // The width that shows every column and the vertical scroll bar beside them.
+  int widthForColumns() const;
 
  protected:
   bool clicksFromMouse() const override { return true; }
