@@ -64,6 +64,9 @@ constexpr int kKeypadBytes = 2000;
 // Bytes of a reply's data around what it carries: the echo of a whole-point
 // read, the head of a display piece, of a keypad piece and of a code chunk.
 constexpr int kPointEcho = 4;
+// The most value bytes one whole-point read asks for: the protocol's read
+// stops its batch at 240, four bytes short of a full reply frame.
+constexpr int kPointReadValues = 240;
 constexpr int kDisplayPieceHead = 11;
 constexpr int kKeypadPieceHead = 8;
 constexpr int kCodeChunkHead = 3;
@@ -100,14 +103,15 @@ void setNumber(kivsim::PointStore& store, int pointType, int point, int paramete
 }
 
 // The fewest whole-point replies that carry every parameter of one point:
-// parameters in order, none split between replies.
-int pointMinimum(const kivsim::PointStore& store, int pointType) {
+// parameters in order, none split between replies, at most `values` value
+// bytes a reply.
+int pointMinimum(const kivsim::PointStore& store, int pointType, int values) {
   int replies = 0, room = 0;
   for (int p = 0; p < store.parameterCount(pointType); ++p) {
     const int length = store.parameter(pointType, p)->length;
     if (replies == 0 || length > room) {
       ++replies;
-      room = frame::kMaxDataLength - kPointEcho;
+      room = values;
     }
     room -= length;
   }
@@ -225,6 +229,16 @@ class Bench {
     return done;
   }
 
+  // The whole-point reads the points would need if every reply frame were
+  // filled (244 value bytes), for comparison with the protocol's batch.
+  int pointReadsAtFullFrames() {
+    int reads = 0;
+    for (qint16 pt : savedTypes_)
+      if (pt != 92)
+        reads += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt, frame::kMaxDataLength - kPointEcho);
+    return reads;
+  }
+
   // Requests the device saw, by kind, against each kind's minimum.
   std::map<QString, Section> sections() {
     std::map<QString, Section> out;
@@ -259,7 +273,8 @@ class Bench {
     }
     // The points the program counts on the device are the ones saved.
     for (qint16 pt : savedTypes_)
-      if (pt != 92) out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt);
+      if (pt != 92)
+        out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt, kPointReadValues);
     const int fsts = kiv_->NumPoints(kFstPointType, false);
     out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
     for (const auto& [number, fst] : simFsts)
@@ -348,6 +363,7 @@ int main(int argc, char** argv) {
     minimum += s.minimum;
   }
   std::printf("%-18s %9d %9d\n", "all", made, minimum);
+  std::printf("(point reads with every reply frame full: %d)\n", bench.pointReadsAtFullFrames());
   const double wire = bench.wireSeconds();
   std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken, the "
               "simulator's %.1f %% apart (%d baud, 10 bits a byte)\n",

@@ -28,10 +28,12 @@ constexpr int kPosFirst = 9;
 constexpr int kPosValues = 10;
 constexpr int kEchoLength = 4;  // point type, point number, count, first parameter
 
-// The values of one read request total at most this many bytes: a reply
-// holds at most the frame's data bytes, its echo fields before the values.
-// The data of one write request (echo fields included) stays within 240.
-constexpr int kReadValueLimit = frame::kMaxDataLength - kEchoLength;
+// The values of one read request total at most this many bytes, and the
+// data of one write request (echo fields included) at most this many. A
+// reply frame could carry 244 value bytes, but devices are asked for no more
+// than 240: the read stops its batch there, as the device protocol's point
+// read does, so no device is asked for a reply fuller than it has ever sent.
+constexpr int kReadValueLimit = 240;
 constexpr int kWriteDataLimit = 240;
 
 // A device that keeps answering without one whole value is asked this many

@@ -16,8 +16,8 @@ constexpr std::uint8_t kReadPoint = 167;
 constexpr qint16 kThirtyFloats = 71;   // 30 x FL: 120 bytes
 constexpr qint16 kSeventyFloats = 72;  // 70 x FL: 280 bytes
 constexpr qint16 kTwelveFloats = 73;   // 12 x FL
-constexpr qint16 kText244 = 74;        // one AC of 244 bytes
-constexpr qint16 kText245 = 75;        // one AC of 245 bytes
+constexpr qint16 kText240 = 74;        // one AC of 240 bytes
+constexpr qint16 kText241 = 75;        // one AC of 241 bytes
 constexpr qint16 kSoftPoint = 98;      // the dictionary's soft points: 62 parameters of mixed types
 
 QString key(int pointType, int parameter) { return QStringLiteral("%1.%2").arg(pointType).arg(parameter); }
@@ -64,8 +64,8 @@ class WholePointTest : public PointRequestTest {
     defineUserPointType(kThirtyFloats, repeated(30, QStringLiteral("FL"), 4));
     defineUserPointType(kSeventyFloats, repeated(70, QStringLiteral("FL"), 4));
     defineUserPointType(kTwelveFloats, repeated(12, QStringLiteral("FL"), 4));
-    defineUserPointType(kText244, {{0, "AC", 244}});
-    defineUserPointType(kText245, {{0, "AC", 245}});
+    defineUserPointType(kText240, {{0, "AC", 240}});
+    defineUserPointType(kText241, {{0, "AC", 241}});
   }
 
   // Point `devicePoint` of a point type of floats: parameter p holds p + 0.5.
@@ -106,11 +106,10 @@ TEST_P(WholePointSplit, ReadsAndWritesInTheRequestsThePointNeeds) {
 INSTANTIATE_TEST_SUITE_P(
     Points, WholePointSplit,
     ::testing::Values(
-        // A read carries values of up to 244 bytes (a reply's 248 data bytes
-        // less the echo); a write's data, the four bytes before the values
-        // included, stays within 240.
+        // A read carries values of up to 240 bytes; a write's data, the four
+        // bytes before the values included, stays within 240.
         SplitCase{"ThirtyFloats", kThirtyFloats, {{0, 30}}, {{0, 30}}},
-        SplitCase{"TwoHundredEightyBytes", kSeventyFloats, {{0, 61}, {61, 9}}, {{0, 59}, {59, 11}}}),
+        SplitCase{"TwoHundredEightyBytes", kSeventyFloats, {{0, 60}, {60, 10}}, {{0, 59}, {59, 11}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WholePointTest, CopiesAPointOfMixedTypes) {
@@ -138,9 +137,8 @@ TEST_F(WholePointTest, CopiesAPointOfMixedTypes) {
   EXPECT_EQ(kiv->SetPointData(kSoftPoint, 2, *point1), 0);
   for (int p = 0; p < store->parameterCount(kSoftPoint); ++p)
     EXPECT_EQ(store->value(kSoftPoint, 1, p), store->value(kSoftPoint, 0, p)) << p;
-  // The values fill one whole reply (at most 244 value bytes) and two write
-  // requests (at most 236 each).
-  EXPECT_EQ(sim->requestCount(), 3);
+  // The values fill more than one request each way.
+  EXPECT_EQ(sim->requestCount(), 4);
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -243,21 +241,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WholePointTest, ParameterNoRequestCanCarryIsRefused) {
-  // 244 bytes is the most a read carries, 236 the most a write does.
-  const std::optional<PointValues> text244 = kiv->GetPointData(kText244, 1);
-  ASSERT_TRUE(text244.has_value());
+  // 240 bytes is the most a read carries, 236 the most a write does.
+  const std::optional<PointValues> text240 = kiv->GetPointData(kText240, 1);
+  ASSERT_TRUE(text240.has_value());
   EXPECT_EQ(sim->requestCount(), 1);
 
   sim->clearRequests();
-  EXPECT_EQ(kiv->SetPointData(kText244, 1, *text244), 5);
-  EXPECT_FALSE(kiv->GetPointData(kText245, 1).has_value());
+  EXPECT_EQ(kiv->SetPointData(kText240, 1, *text240), 5);
+  EXPECT_FALSE(kiv->GetPointData(kText241, 1).has_value());
   EXPECT_EQ(sim->requestCount(), 0);
   const QString tail = QStringLiteral(" bytes long: no request can carry a value of more than ");
   EXPECT_EQ(messages->texts(),
-            (QStringList{QStringLiteral("SetPointData: Error 5\nPoint Type 74, Parameter 0 is 244") + tail +
+            (QStringList{QStringLiteral("SetPointData: Error 5\nPoint Type 74, Parameter 0 is 240") + tail +
                              QStringLiteral("236 bytes."),
-                         QStringLiteral("GetPointData: Error 5\nPoint Type 75, Parameter 0 is 245") + tail +
-                             QStringLiteral("244 bytes.")}));
+                         QStringLiteral("GetPointData: Error 5\nPoint Type 75, Parameter 0 is 241") + tail +
+                             QStringLiteral("240 bytes.")}));
 }
 
 TEST_F(WholePointTest, WritesOnlyTheParametersTheListHolds) {
