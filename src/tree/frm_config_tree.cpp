@@ -518,8 +518,8 @@ void frmConfigTree::unloadSteps() {
     }
   }
 
-  // 9. The tag cache.
-  tagCache_.clear();
+  // 9. The tag cache, which the view holds.
+  if (view) view->PointTags().clear();
 
   // 10. The view leaves the list; another view that is active stays active.
   if (view) {

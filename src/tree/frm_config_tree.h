@@ -162,18 +162,12 @@ class frmConfigTree : public ShellTreeWindow {
   static QString displaysFolder();
 
  private:
-  struct TagRow {
-    qint16 pointType;
-    qint16 pointNumber;
-    QString tag;
-  };
-
   void buildTreeOrThrow(const std::shared_ptr<clsView>& view);
   void AddPointTypeNode(const std::shared_ptr<clsView>& view, const QString& parentKey, const QString& key,
                         const QString& caption, int imageNumber);
   qint16 nodePointType(const clsView& view, const QString& key) const;
   bool ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
-  void CreateTagCache() { tagCache_.clear(); }
+  void CreateTagCache(clsView& view) { view.PointTags().clear(); }
   void LoadTreeImages();
   // The point count of a user-defined point type in a configuration reply,
   // -1 when the reply holds none; keeps the view's copy of the byte in step.
@@ -236,6 +230,5 @@ class frmConfigTree : public ShellTreeWindow {
   bool mHasUserDataPoints = false;
   bool mShowDevicePicture = false;
   ui::Node mDblClickNode;
-  std::vector<TagRow> tagCache_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -92,9 +92,9 @@ void frmConfigTree::BuildTree() {
 
 void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   mBuildingTree = true;
-  CreateTagCache();
   LoadTreeImages();
   if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  CreateTagCache(*view);
   const qint16 kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();
   const QString version = data ? data->KivProtocolVersion : view->KivProtocolVersion();

@@ -75,7 +75,7 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     for (qint16 i = 0; i < iNumPoints; ++i) {
       const QString tag = withoutOuterSpaces(list[static_cast<size_t>(i)].Value).left(kTagLength);
       sTags[i] = tag;
-      tagCache_.push_back(TagRow{iPointType, static_cast<qint16>(i + 1), tag});
+      view->PointTags().push_back(PointTagRow{iPointType, static_cast<qint16>(i + 1), tag});
     }
     return true;
   } catch (const rt::Error& e) {
@@ -89,8 +89,9 @@ bool frmConfigTree::GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringLi
     const std::shared_ptr<clsView> view = requireView(mView());
     while (sTags.size() < iNumPoints) sTags << QString();
     if (DbSupport::PointTypeHasTag(*view, iPointType)) {
-      const bool cached = std::any_of(tagCache_.begin(), tagCache_.end(),
-                                      [iPointType](const TagRow& row) { return row.pointType == iPointType; });
+      const std::vector<PointTagRow>& tags = view->PointTags();
+      const bool cached = std::any_of(tags.begin(), tags.end(),
+                                      [iPointType](const PointTagRow& row) { return row.pointType == iPointType; });
       if (!cached) {
         if (!ReadPointTags(iPointType, iNumPoints, sTags)) return false;
         // The captions show the tags just read.
@@ -99,7 +100,7 @@ bool frmConfigTree::GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringLi
         UpdatePointTag(list);
         return true;
       }
-      for (const TagRow& row : tagCache_) {
+      for (const PointTagRow& row : tags) {
         if (row.pointType != iPointType) continue;
         if (row.pointNumber < 1 || row.pointNumber > sTags.size()) throw rt::Error(rt::kSubscriptOutOfRange);
         sTags[row.pointNumber - 1] = row.tag;
@@ -134,7 +135,7 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
       const QString tag = withoutOuterSpaces(row.Value).left(kTagLength);
       const QString prefix = treerules::GetNodeKeyPrefix(kivType, t, data);
       if (prefix.isEmpty()) continue;
-      for (TagRow& cached : tagCache_)
+      for (PointTagRow& cached : view->PointTags())
         if (cached.pointType == t && cached.pointNumber == p) cached.tag = tag;
       // User data points under a user display carry the display's slot after a "|".
       QString suffix;

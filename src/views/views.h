@@ -32,6 +32,13 @@ inline constexpr qint16 kViewTypeNotSet = -1;
 // KivDirectoryKivId of a view that was not connected from a directory entry.
 inline constexpr qint32 kNoDirectoryKivId = -99;
 
+// One point's tag as the view's tree last read or wrote it.
+struct PointTagRow {
+  qint16 pointType = 0;
+  qint16 pointNumber = 0;
+  QString tag;
+};
+
 class clsView : public ViewAccess, public KivTypeWritableView {
  public:
   clsView();
@@ -79,6 +86,10 @@ class clsView : public ViewAccess, public KivTypeWritableView {
   bool IsRemoteDeviceView() const { return isRemoteDeviceView_; }
   void IsRemoteDeviceView(bool remote) { isRemoteDeviceView_ = remote; }
 
+  // The tags of the view's points read so far, so that a point type's tags
+  // are asked of the device once per tree build; tags written update them.
+  std::vector<PointTagRow>& PointTags() { return pointTags_; }
+
  private:
   QString key_;
   qint16 viewType_ = kViewTypeNotSet;
@@ -90,6 +101,7 @@ class clsView : public ViewAccess, public KivTypeWritableView {
   qint32 kivDirectoryKivId_ = kNoDirectoryKivId;
   std::shared_ptr<QList<qint16>> rtuNetworkCommissioned_;
   bool isRemoteDeviceView_ = false;
+  std::vector<PointTagRow> pointTags_;
 };
 
 class clsViews {

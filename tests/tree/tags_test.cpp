@@ -39,6 +39,9 @@ TEST_F(Tags, AreReadOncePerPointTypeAndThenServedFromTheCache) {
   EXPECT_EQ(tags, kAiTags);
   EXPECT_EQ(requestsOf(180).size(), 1);
   EXPECT_EQ(captions(*tree, QStringLiteral("AI"), 8), numbered(kAiTags));
+  // The view holds what was read; its tree window asks it.
+  ASSERT_EQ(view->PointTags().size(), 8u);
+  EXPECT_EQ(view->PointTags().at(2).tag, kAiTags.at(2));
 
   sim->clearRequests();
   QStringList again;
