@@ -132,6 +132,16 @@ class ShellFixture : public ::testing::Test {
     return *window;
   }
 
+  // The program as main() composes it: every service, a main window whose
+  // status bar is the program's status line, and the features' windows.
+  mdiVantrel& makeComposedWindow() {
+    composition::buildProgramContext();
+    makeWindow();
+    composition::attachMainWindow(*window);
+    composition::registerFeatureWindows(*window);
+    return *window;
+  }
+
   // Puts a recording placeholder into slot 0 of the window's registry: the
   // real "not implemented" screen waits for its Cancel.
   void recordingSlotZero() {

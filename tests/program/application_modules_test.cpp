@@ -74,11 +74,7 @@ class DeviceModules : public ShellFixture, public ::testing::WithParamInterface<
 TEST_P(DeviceModules, ShowInTheTreeAndTheDevicePane) {
   const ModulesCase& c = GetParam();
   startSimulator(c.persona);
-  composition::buildProgramContext();
-  window = std::make_unique<mdiVantrel>();
-  composition::attachMainWindow(*window);
-  window->onEnd = [this] { ++ends; };
-  composition::registerFeatureWindows(*window);
+  makeComposedWindow();
   ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
   window->show();

@@ -76,11 +76,7 @@ TEST_F(CommandLineAtTheDisplay, AFailedSaveAsksAndWaitsForThePersonAndTheProgram
     seen.push_back(s);
   };
 
-  composition::buildProgramContext();
-  window = std::make_unique<mdiVantrel>();
-  composition::attachMainWindow(*window);
-  window->onEnd = [this] { ++ends; };
-  composition::registerFeatureWindows(*window);
+  makeComposedWindow();
   ::testing::internal::CaptureStderr();
   const bool goesOn = window->MDIForm_Load(environment(
       QStringLiteral("/LOGIN:SUK:3846 /TIMEOUT:2:0 /TCPIP:127.0.0.1:%1 \"/SAVE:%2\"").arg(port).arg(file)));

@@ -88,11 +88,7 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
 
   // The program's services and main window, as main makes them.
   void compose() {
-    composition::buildProgramContext();
-    window = std::make_unique<mdiVantrel>();
-    composition::attachMainWindow(*window);
-    window->onEnd = [this] { ++ends; };
-    composition::registerFeatureWindows(*window);
+    makeComposedWindow();
   }
   // The composed program, started with the login given on its command line.
   void start() {

@@ -85,11 +85,7 @@ class WindowWalk : public ShellFixture {
 
   // The program's main window with the features in place, as the program makes it.
   void makeProgramWindow() {
-    composition::buildProgramContext();
-    window = std::make_unique<mdiVantrel>();
-    composition::attachMainWindow(*window);
-    window->onEnd = [this] { ++ends; };
-    composition::registerFeatureWindows(*window);
+    makeComposedWindow();
   }
 
   void shoot(QWidget* w, const QString& name) {
