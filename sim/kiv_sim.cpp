@@ -33,6 +33,7 @@ using detail::TcpLine;
 namespace {
 
 constexpr int kBitsPerByte = 10;
+constexpr qint64 kUsPerSecond = 1000000;
 constexpr int kOversizeDataLength = 255;  // the largest length byte: a 263-byte frame
 
 // The foreign bytes sent by StrayBytes and TrailingBytes when the fault names
@@ -135,12 +136,13 @@ struct Simulator::Impl {
         line.dropReceived(1);
         continue;
       }
+      qint64 arrived = -1;
       if (baud > 0) {
         // On a slow line the request has arrived one wire time after its first byte.
-        const qint64 arrived = line.rxTimes.front() + (length * kBitsPerByte * 1000 + baud - 1) / baud;
-        const qint64 now = app::msecs();
+        arrived = line.rxTimes.front() + (length * kBitsPerByte * kUsPerSecond + baud - 1) / baud;
+        const qint64 now = app::usecs();
         if (now < arrived) {
-          line.requestTimer.start(arrived - now);
+          line.requestTimer.start((arrived - now + 999) / 1000);
           return;
         }
       }
@@ -150,7 +152,7 @@ struct Simulator::Impl {
         const int rate = line.lineRate();
         if (rate >= 0 && rate != onlyAtLineRate) continue;
       }
-      answer(line, request);
+      answer(line, request, arrived);
     }
   }
 
@@ -182,7 +184,8 @@ struct Simulator::Impl {
     return {};
   }
 
-  void answer(Line& line, const QByteArray& request) {
+  // `arrivedUs`: when the request's last byte was on the line (-1: at once).
+  void answer(Line& line, const QByteArray& request, qint64 arrivedUs = -1) {
     requests.append(request);
     if (requestsBeforeDrop == 0) {
       line.drop();
@@ -221,7 +224,7 @@ struct Simulator::Impl {
     };
     if (!fault) {
       replyBytes += reply.size();
-      line.send(reply);
+      line.send(reply, arrivedUs);
       return;
     }
     switch (fault->kind) {

@@ -20,6 +20,7 @@ namespace kivsim::detail {
 namespace {
 
 constexpr int kBitsPerByte = 10;         // start bit, 8 data bits, stop bit
+constexpr qint64 kUsPerSecond = 1000000;
 constexpr int kPumpIntervalMs = 2;       // paced output is topped up this often
 constexpr int kSlavePollMs = 20;         // how often a closed slave is checked for a reopen
 constexpr int kMaxCommandLine = 256;     // longer command lines are cut, as a modem's buffer would
@@ -60,7 +61,7 @@ void Line::clearReceived() {
 
 void Line::deviceBytes(const char* data, qint64 size) {
   if (size <= 0) return;
-  const qint64 now = app::msecs();
+  const qint64 now = app::usecs();
   rx.append(data, size);
   rxTimes.insert(rxTimes.end(), static_cast<std::size_t>(size), now);
   if (onDeviceBytes) onDeviceBytes(*this);
@@ -69,18 +70,20 @@ void Line::deviceBytes(const char* data, qint64 size) {
 void Line::setBaudRate(int baud) {
   baud_ = std::max(0, baud);
   // What is still queued leaves at the new rate from now on.
-  paceStart_ = app::msecs();
+  paceStart_ = app::usecs();
   paced_ = 0;
   if (!out_.isEmpty()) pump();
 }
 
-void Line::send(const QByteArray& bytes) {
+void Line::send(const QByteArray& bytes, qint64 wireStartUs) {
   if (bytes.isEmpty()) return;
   if (out_.isEmpty()) {
     // The line is free once the last byte sent has had its wire time.
-    const qint64 now = app::msecs();
-    const qint64 lineFree = baud_ > 0 ? paceStart_ + (paced_ * kBitsPerByte * 1000 + baud_ - 1) / baud_ : now;
-    paceStart_ = std::max(now, lineFree);
+    const qint64 now = app::usecs();
+    const qint64 start = wireStartUs >= 0 ? std::min(now, wireStartUs) : now;
+    const qint64 lineFree =
+        baud_ > 0 ? paceStart_ + (paced_ * kBitsPerByte * kUsPerSecond + baud_ - 1) / baud_ : start;
+    paceStart_ = std::max(start, lineFree);
     paced_ = 0;
   }
   out_.append(bytes);
@@ -98,8 +101,8 @@ void Line::pump() {
     // Byte k starts on the wire k wire-times after paceStart_. Bytes that
     // start before the next top-up go now, so the pump's own period does not
     // stretch the line.
-    const qint64 now = app::msecs() + kPumpIntervalMs;
-    const qint64 due = now < paceStart_ ? 0 : (now - paceStart_) * baud_ / (kBitsPerByte * 1000) + 1;
+    const qint64 now = app::usecs() + kPumpIntervalMs * 1000;
+    const qint64 due = now < paceStart_ ? 0 : (now - paceStart_) * baud_ / (kBitsPerByte * kUsPerSecond) + 1;
     allowed = std::min(allowed, due - paced_);
   }
   if (allowed > 0) {

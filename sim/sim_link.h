@@ -27,7 +27,7 @@ class Line : public std::enable_shared_from_this<Line> {
   Line& operator=(const Line&) = delete;
 
   // Received device bytes not yet taken as a request, and when each arrived
-  // (program time), so that a throttled request can count as arrived one wire
+  // (program time in microseconds), so that a throttled request can count as arrived one wire
   // time after its first byte.
   QByteArray rx;
   std::deque<qint64> rxTimes;
@@ -44,8 +44,11 @@ class Line : public std::enable_shared_from_this<Line> {
   quint64 session() const { return session_; }
 
   // Queues bytes to send. With a rate they leave paced at 10 bits a byte;
-  // without one they are written at once.
-  void send(const QByteArray& bytes);
+  // without one they are written at once. `wireStartUs` (program time in
+  // microseconds) is when the line could first carry them, such as the end
+  // of the request they answer: a reply the simulator's own timers start a
+  // little late still takes only its wire time from there.
+  void send(const QByteArray& bytes, qint64 wireStartUs = -1);
   void setBaudRate(int baud);
   // Forgets what is queued and not yet written.
   void discardOutput();
@@ -71,7 +74,7 @@ class Line : public std::enable_shared_from_this<Line> {
   void pump();
 
   QByteArray out_;
-  qint64 paceStart_ = 0;   // program time at which the first queued byte may leave
+  qint64 paceStart_ = 0;   // program time (microseconds) at which the first queued byte may leave
   qint64 paced_ = 0;       // bytes written since paceStart_
   int baud_ = 0;
   app::Timer pumpTimer_;

@@ -43,6 +43,12 @@ qint64 msecs() {
   return s.real.elapsed() + s.skipped;
 }
 
+qint64 usecs() {
+  auto& s = state();
+  if (s.skipPerYield > 0) return msecs() * 1000;
+  return s.real.nsecsElapsed() / 1000 + s.skipped * 1000;
+}
+
 quint32 tickCount() { return static_cast<quint32>(msecs() & 0xFFFFFFFF); }
 
 void doEvents() {

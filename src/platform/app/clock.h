@@ -19,6 +19,11 @@ namespace app {
 // Milliseconds on the program's monotonic clock (starts near 0).
 qint64 msecs();
 
+// The same clock in microseconds, for pacing that whole milliseconds would
+// round too coarsely (bytes of a fast serial line). Under the fast-forward
+// clock it moves in whole milliseconds with msecs().
+qint64 usecs();
+
 // The system's millisecond tick count: wraps at 2^32 like the Windows one, so
 // waits measured on it must use unsigned differences.
 quint32 tickCount();
