@@ -4,10 +4,8 @@
 // rates for a device at the default addresses. Also the services the connect
 // reaches outside the device object (connect_services.h).
 #include "device/cls_kiv.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 #include "device/connect_services.h"
-
-#include <typeinfo>
 
 #include "app/clock.h"
 #include "dictionary/config_data_store.h"
@@ -31,35 +29,22 @@ using KivReadWriteSupport::UpdateStatusBar;
 
 namespace {
 
+// The stand-in holds the values of no window.
 std::shared_ptr<KivDirectoryLink>& directoryLinkSlot() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<KivDirectoryLink>;
-    static const char* service() { return "KivDirectoryLink"; }
-    // The stand-in made on first use holds the values of no window.
-    static bool installed(const Value& v) { return v && typeid(*v) != typeid(KivDirectoryLink); }
-  };
-  return app::slot<Slot>();
+  return app::serviceWithStandIn<KivDirectoryLink, "KivDirectoryLink">();
 }
 
 std::shared_ptr<PcSerialPortSource>& portSourceSlot() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<PcSerialPortSource>;
-    static const char* service() { return "PcSerialPortSource"; }
-  };
-  return app::slot<Slot>();
+  return app::service<PcSerialPortSource, "PcSerialPortSource">();
 }
 
 }  // namespace
 
-KivDirectoryLink& kivDirectoryLink() {
-  auto& link = directoryLinkSlot();
-  if (!link) link = std::make_shared<KivDirectoryLink>();
-  return *link;
-}
+KivDirectoryLink& kivDirectoryLink() { return *directoryLinkSlot(); }
 
-void setKivDirectoryLink(std::shared_ptr<KivDirectoryLink> link) { directoryLinkSlot() = std::move(link); }
+void setKivDirectoryLink(std::shared_ptr<KivDirectoryLink> link) {
+  directoryLinkSlot() = link ? std::move(link) : std::make_shared<KivDirectoryLink>();
+}
 
 db::Recordset& commDefRecordset() {
   DataEnvironment2& env = DataEnv2();

@@ -10,7 +10,7 @@
 // end the transfer as a failure, so that no reply can make it loop or write
 // outside the array.
 #include "device/cls_kiv.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/fst_version_support.h"
@@ -69,14 +69,7 @@ void takePiece(const frame::Buffer& rx, int dataEnd, int from, int count, QByteA
   std::copy_n(rx.begin() + from, count, image.begin() + offset);
 }
 
-std::shared_ptr<FstVersionReader>& fstVersionReader() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<FstVersionReader>;
-    static const char* service() { return "FstVersionReader"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<FstVersionReader>& fstVersionReader() { return app::service<FstVersionReader, "FstVersionReader">(); }
 
 }  // namespace
 

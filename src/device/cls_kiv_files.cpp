@@ -32,6 +32,21 @@ void reportFailure(const rt::Error& e) {
              ui::Buttons::OK, ui::Icon::Critical);
 }
 
+// The result of a transaction-history exchange that `request` builds and
+// sends. A failure is reported; one before any exchange must not read as the
+// device's success.
+template <class Request>
+qint16 transactionExchange(Request&& request) {
+  qint16 result = 0;
+  try {
+    result = request();
+    return result;
+  } catch (const rt::Error& e) {
+    reportFailure(e);
+    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
+  }
+}
+
 // A text field of the request: each character as its ANSI code, the rest 0.
 void putField(frame::Buffer& tx, int position, int width, const QString& text, const char* what) {
   const QByteArray bytes = rt::toAnsi(text);
@@ -130,26 +145,19 @@ bool clsKiv::GeneralFileTransfer_5(const QString& sPath, const QString& sFile) {
 }
 
 qint16 clsKiv::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen) {
-  qint16 result = 0;
-  try {
+  return transactionExchange([&] {
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpTransactions;
     tx[6] = kListTransactions;
     kivrequest::putByte(tx, 7, iSegment, "The segment");
     put16(tx, 8, iTransOffset, "The transaction offset");
-    result = send(tx, 4, rxbuf, rxLen);
-    return result;
-  } catch (const rt::Error& e) {
-    reportFailure(e);
-    // A failure before any exchange must not read as the device's success.
-    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
-  }
+    return send(tx, 4, rxbuf, rxLen);
+  });
 }
 
 qint16 clsKiv::ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf,
                                int& rxLen) {
-  qint16 result = 0;
-  try {
+  return transactionExchange([&]() -> qint16 {
     if (iTransactionNum < 1) return -1;
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpTransactions;
@@ -157,11 +165,6 @@ qint16 clsKiv::ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffs
     kivrequest::putByte(tx, 7, segment, "The segment");
     put16(tx, 8, iTransactionNum, "The transaction number");
     put16(tx, 10, iOffset, "The offset");
-    result = send(tx, 6, rxbuf, rxLen);
-    return result;
-  } catch (const rt::Error& e) {
-    reportFailure(e);
-    // A failure before any exchange must not read as the device's success.
-    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
-  }
+    return send(tx, 6, rxbuf, rxLen);
+  });
 }

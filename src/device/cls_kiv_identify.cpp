@@ -6,11 +6,9 @@
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
 
-#include <typeinfo>
-
 #include "app/link_state.h"
 #include "app/program_options.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
@@ -45,16 +43,7 @@ const QString kNotSupported = QStringLiteral("You attempted to connect to a devi
 const QString kUpdateMode = QStringLiteral("Device is in Firmware Update Mode.");
 
 std::shared_ptr<ReconnectServices>& services() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<ReconnectServices>;
-    static const char* service() { return "ReconnectServices"; }
-    static bool installed(const Value& v) {
-      return v && typeid(*v) != typeid(ReconnectServices);
-    }
-    static Value initial() { return std::make_shared<ReconnectServices>(); }
-  };
-  return app::slot<Slot>();
+  return app::serviceWithStandIn<ReconnectServices, "ReconnectServices">();
 }
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }

@@ -2,7 +2,7 @@
 // list of TLPs, packing as many rows into each request as its bounds allow,
 // and the tag refresh of the configuration tree after tag writes.
 #include "device/cls_kiv.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 #include "device/cls_kiv_request_support.h"
 #include "device/point_tag_refresh.h"
 
@@ -32,14 +32,7 @@ constexpr int kWriteFrameLimit = 253;
 
 const QString kUndefinedTlp = QStringLiteral("#TLP#");
 
-std::shared_ptr<PointTagRefresh>& tagRefresh() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<PointTagRefresh>;
-    static const char* service() { return "PointTagRefresh"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<PointTagRefresh>& tagRefresh() { return app::service<PointTagRefresh, "PointTagRefresh">(); }
 
 // One row of the list, as the dictionary and the device numbering see it.
 struct PreparedRow {

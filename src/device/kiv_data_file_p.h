@@ -1,15 +1,20 @@
 // Private helpers of the event and alarm data files: opening a file made from
-// the template, and reading its device header rows.
+// the template, reading its device header rows, and writing and reading a
+// log's rows under its upload header.
 #pragma once
 
+#include "app/clock.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "db/transaction.h"
 #include "device/kiv_header.h"
 #include "device/kiv_log_support.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/interaction.h"
 
 #include <QFileInfo>
+#include <vector>
 
 namespace KivReadWriteSupport::datafile {
 
@@ -50,6 +55,69 @@ inline qint64 upsertUploadHeader(db::Connection& cn, const QString& table, const
   cn.execute(QStringLiteral("UPDATE %1 SET Operator = ?, TimeUploaded = ? WHERE %2 = ?").arg(table, keyColumn),
              {header.Operator, time, existing.toLongLong()});
   return existing.toLongLong();
+}
+
+// Writes a log's rows into an existing data file in one transaction:
+// `writeRows(cn, headerId)` under the upload header row of `headerTable`. A
+// failure is shown as the standard report of "<place> Error " and gives false.
+template <class WriteRows>
+bool saveUpload(const QString& fileName, const char* place, const QString& headerTable, const QString& keyColumn,
+                qint32 kivHeaderId, const KivHeaderRecord& header, WriteRows&& writeRows) {
+  try {
+    db::Connection cn = open(fileName, db::OpenMode::ReadWrite);
+    db::Transaction tx(cn);
+    writeRows(cn, upsertUploadHeader(cn, headerTable, keyColumn, kivHeaderId, header));
+    tx.commit();
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
+    return false;
+  }
+}
+
+// The names a log's tables and columns have in a data file.
+struct LogTables {
+  const char* header;  // the upload header table
+  const char* rows;    // the log's own table
+  const char* select;  // the query of its rows, in file order
+};
+
+// Reads the header and a log's rows from a data file: `records` gets a
+// record for each row the table counts and an empty one after them.
+// `readRow(row, record)` fills the record from the row, or gives false,
+// leaving it empty, at the row that ends the log. A file that will not open
+// is shown as `notValid` after its name where one is given; any other failure
+// as the standard report of "<place> Error ". False after a failure.
+template <class Record, class ReadRow>
+bool loadUpload(const QString& fileName, const char* place, const LogTables& tables, const QString& notValid,
+                KivHeaderRecord& header, std::vector<Record>& records, ReadRow&& readRow) {
+  records.assign(1, Record{});
+  db::Connection cn;
+  try {
+    cn = open(fileName, db::OpenMode::ReadOnly);
+  } catch (const rt::Error& e) {
+    if (notValid.isEmpty())
+      ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
+    else
+      ui::msgBox(fileName + notValid, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  try {
+    readHeader(cn, QLatin1String(tables.header), header);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tables.rows));
+    const qint64 rows = cn.scalar(count).toLongLong();
+    if (rows > 0) records.assign(static_cast<std::size_t>(rows) + 1, Record{});
+    db::Statement st(cn, QLatin1String(tables.select));
+    std::size_t n = 0;
+    while (n < static_cast<std::size_t>(rows) && st.step()) {
+      if (!readRow(st, records[n++])) break;
+      app::doEvents();
+    }
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
+    return false;
+  }
 }
 
 }  // namespace KivReadWriteSupport::datafile

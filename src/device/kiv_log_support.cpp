@@ -2,7 +2,7 @@
 // flag, the two-digit year window, date texts and the byte-to-text helpers.
 #include "device/kiv_log_support.h"
 #include "app/link_state.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "runtime/date_time.h"
@@ -17,12 +17,7 @@ namespace KivReadWriteSupport {
 
 namespace {
 std::shared_ptr<ParameterValueDecoder>& decoder() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<ParameterValueDecoder>;
-    static const char* service() { return "DecodeParameterValue"; }
-  };
-  return app::slot<Slot>();
+  return app::service<ParameterValueDecoder, "DecodeParameterValue">();
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "ui/interaction.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -78,12 +79,21 @@ int findApplication(ConfigSource& config, const QString& appName) {
   return 0;
 }
 
-// One parameter of an application point; false when it could not be read.
-bool readApplicationParameter(ConfigSource& config, int point, qint16 parameter, QString& value) {
-  TLP_List list{{kApplicationPointType, static_cast<qint16>(point), parameter, {}}};
-  if (config.GetParameterValues(list) != 0) return false;
-  value = list[0].Value;
-  return true;
+// One parameter of the named application's point in the active view; none
+// when no point runs that application or the read fails. An error is shown
+// under `title`.
+std::optional<QString> applicationParameter(const char* title, const QString& appName, qint16 parameter) {
+  try {
+    ConfigSource& config = activeConfig();
+    const int point = findApplication(config, appName);
+    if (point <= 0) return std::nullopt;
+    TLP_List list{{kApplicationPointType, static_cast<qint16>(point), parameter, {}}};
+    if (config.GetParameterValues(list) != 0) return std::nullopt;
+    return list[0].Value;
+  } catch (const rt::Error& e) {
+    reportFailure(QString::fromLatin1(title), e);
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -207,31 +217,14 @@ int GetDataTypeLength(int code) {
 }
 
 bool CheckAppversion(const QString& appName, const QString& requiredVersion) {
-  try {
-    ConfigSource& config = activeConfig();
-    const int point = findApplication(config, appName);
-    if (point <= 0) return false;
-    QString version;
-    if (!readApplicationParameter(config, point, kApplicationVersion, version)) return false;
-    return rt::versionAtLeast(version.trimmed(), requiredVersion);
-  } catch (const rt::Error& e) {
-    reportFailure(QStringLiteral("CheckAppversion Error"), e);
-    return false;
-  }
+  const std::optional<QString> version = applicationParameter("CheckAppversion Error", appName, kApplicationVersion);
+  return version && rt::versionAtLeast(version->trimmed(), requiredVersion);
 }
 
 bool CheckAppRunningStatus(const QString& appName) {
-  try {
-    ConfigSource& config = activeConfig();
-    const int point = findApplication(config, appName);
-    if (point <= 0) return false;
-    QString state;
-    if (!readApplicationParameter(config, point, kApplicationRunState, state)) return false;
-    return rt::val(state) == kRunning;
-  } catch (const rt::Error& e) {
-    reportFailure(QStringLiteral("CheckAppRunningStatus Error"), e);
-    return false;
-  }
+  const std::optional<QString> state =
+      applicationParameter("CheckAppRunningStatus Error", appName, kApplicationRunState);
+  return state && rt::val(*state) == kRunning;
 }
 
 }  // namespace KivSupport_960

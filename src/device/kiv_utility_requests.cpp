@@ -2,7 +2,7 @@
 #include "device/kiv_utility_requests.h"
 #include "device/device_requests.h"
 #include "dictionary/feature_support.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 #include "dictionary/device_families.h"
 
 #include "app/clock.h"
@@ -45,14 +45,7 @@ void warn(const QString& place, const rt::Error& e) {
              ui::Icon::Warning);
 }
 
-std::shared_ptr<ModuleTypeLookup>& moduleTypeLookup() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<ModuleTypeLookup>;
-    static const char* service() { return "ModuleTypeLookup"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<ModuleTypeLookup>& moduleTypeLookup() { return app::service<ModuleTypeLookup, "ModuleTypeLookup">(); }
 
 std::shared_ptr<RestartPortControl>& portControl() {
   // Held by the program context.

@@ -1,16 +1,9 @@
 // Access to the view list from below it.
 #include "dictionary/view_access.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 namespace {
-std::shared_ptr<ViewListAccess>& installed() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<ViewListAccess>;
-    static const char* service() { return "ViewList"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<ViewListAccess>& installed() { return app::service<ViewListAccess, "ViewList">(); }
 }  // namespace
 
 ViewAccess* activeView() {

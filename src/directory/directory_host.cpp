@@ -1,6 +1,6 @@
 // The main window's hooks of the device directory, and their defaults.
 #include "directory/directory_host.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,14 +16,7 @@
 
 namespace {
 
-std::shared_ptr<DirectoryHost>& hostSlot() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<DirectoryHost>;
-    static const char* service() { return "DirectoryHost"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<DirectoryHost>& hostSlot() { return app::service<DirectoryHost, "DirectoryHost">(); }
 
 bool gConnecting = false;
 

@@ -56,6 +56,29 @@ class WindowDirectoryLink : public KivDirectoryLink {
   }
 };
 
+// Calls `each` on every row of `rows` under the parent whose number
+// `parentColumn` holds, in Sequence order, on a copy of the recordset. A
+// failing row is reported as the branch's and the next row follows; so is a
+// failing read of the rows.
+template <class Each>
+void eachInSequence(const db::Recordset& rows, const char* parentColumn, qint32 parentId, Each&& each) {
+  try {
+    db::Recordset rs = rows.Clone();
+    rs.Filter(QStringLiteral("[%1] = ").arg(QLatin1String(parentColumn)) + QString::number(parentId));
+    if (rs.Eof()) return;
+    rs.Sort(QStringLiteral("[Sequence]"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      try {
+        each(rs);
+      } catch (const rt::Error& e) {
+        report("AddBranch", e);
+      }
+    }
+  } catch (const rt::Error& e) {
+    report("AddBranch", e);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<KivDirectoryLink> directoryWindowLink() { return std::make_shared<WindowDirectoryLink>(); }
@@ -234,51 +257,25 @@ void frmKivDirectory::AddBranch(const QString& name, qint32 id, qint32 parentId,
   }
 
   // The group's entries, in Sequence order; the direct-connect row is no node.
-  try {
-    db::Recordset entries = commDef().Clone();
-    entries.Filter(QStringLiteral("[GroupID] = ") + QString::number(id));
-    if (!entries.Eof()) {
-      entries.Sort(QStringLiteral("[Sequence]"));
-      for (entries.MoveFirst(); !entries.Eof(); entries.MoveNext()) {
-        try {
-          const QString label = entries.Fields(QStringLiteral("Tag")).Value().text().trimmed();
-          if (label == QLatin1String("Direct Connect")) {
-            directConnectRetries_ = rt::cInt(entries.Fields(QStringLiteral("Num_Retries")).Value().toDouble());
-            directConnectTimeout_ = rt::cSng(entries.Fields(QStringLiteral("Timeout")).Value().toDouble());
-            continue;
-          }
-          const int commPort = entries.Fields(QStringLiteral("Comm_Port")).Value().toInt();
-          const int picture = commPort == 0 ? kPicModem : commPort > 0 ? kPicSerial : kPicNetwork;
-          const qint64 kivId = entries.Fields(QStringLiteral("KivID")).Value().toLongLong();
-          nodes.Add(key, ui::Relationship::Child, QStringLiteral("o") + QString::number(kivId), label, picture);
-        } catch (const rt::Error& e) {
-          report("AddBranch", e);
-        }
-      }
+  eachInSequence(commDef(), "GroupID", id, [&](db::Recordset& entries) {
+    const QString label = entries.Fields(QStringLiteral("Tag")).Value().text().trimmed();
+    if (label == QLatin1String("Direct Connect")) {
+      directConnectRetries_ = rt::cInt(entries.Fields(QStringLiteral("Num_Retries")).Value().toDouble());
+      directConnectTimeout_ = rt::cSng(entries.Fields(QStringLiteral("Timeout")).Value().toDouble());
+      return;
     }
-  } catch (const rt::Error& e) {
-    report("AddBranch", e);
-  }
+    const int commPort = entries.Fields(QStringLiteral("Comm_Port")).Value().toInt();
+    const int picture = commPort == 0 ? kPicModem : commPort > 0 ? kPicSerial : kPicNetwork;
+    const qint64 kivId = entries.Fields(QStringLiteral("KivID")).Value().toLongLong();
+    nodes.Add(key, ui::Relationship::Child, QStringLiteral("o") + QString::number(kivId), label, picture);
+  });
 
   // Its groups, in Sequence order, each complete before the next.
-  try {
-    db::Recordset groups = groupDef().Clone();
-    groups.Filter(QStringLiteral("[ParentGroupID] = ") + QString::number(id));
-    if (!groups.Eof()) {
-      groups.Sort(QStringLiteral("[Sequence]"));
-      for (groups.MoveFirst(); !groups.Eof(); groups.MoveNext()) {
-        try {
-          AddBranch(groups.Fields(QStringLiteral("GroupName")).Value().text(),
-                    rt::cLng(groups.Fields(QStringLiteral("GroupID")).Value().toDouble()),
-                    rt::cLng(groups.Fields(QStringLiteral("ParentGroupID")).Value().toDouble()), false);
-        } catch (const rt::Error& e) {
-          report("AddBranch", e);
-        }
-      }
-    }
-  } catch (const rt::Error& e) {
-    report("AddBranch", e);
-  }
+  eachInSequence(groupDef(), "ParentGroupID", id, [&](db::Recordset& groups) {
+    AddBranch(groups.Fields(QStringLiteral("GroupName")).Value().text(),
+              rt::cLng(groups.Fields(QStringLiteral("GroupID")).Value().toDouble()),
+              rt::cLng(groups.Fields(QStringLiteral("ParentGroupID")).Value().toDouble()), false);
+  });
 }
 
 // --- hover text and the drag start ------------------------------------------------------

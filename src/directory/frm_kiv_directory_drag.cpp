@@ -27,6 +27,34 @@ struct NodeCopy {
   explicit NodeCopy(const ui::Node& n) : key(n.Key()), text(n.Text()), image(n.Image()) {}
 };
 
+// Writes the row whose `keyColumn` is `movedId` as the first (Sequence 1)
+// under the parent whose number `parentColumn` holds: the parent's rows make
+// room at the top first, in their order from Sequence 2 (without the moved
+// row's own where `skipMoved`).
+void moveToTop(db::Recordset& rs, const QString& keyColumn, const QString& parentColumn, qint32 movedId,
+               qint32 parentId, bool skipMoved) {
+  rs.Filter(QString());
+  rs.Requery();
+  rs.Filter(QStringLiteral("[%1] = ").arg(parentColumn) + QString::number(parentId));
+  rs.Sort(QStringLiteral("[Sequence]"));
+  qint32 sequence = 2;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    if (skipMoved && rs.Fields(keyColumn).Value().toLongLong() == movedId) continue;
+    rs.Fields(QStringLiteral("Sequence")) = sequence++;
+    rs.Update();
+  }
+  rs.Sort(QString());
+
+  rs.Filter(QString());
+  rs.Requery();
+  rs.Filter(QStringLiteral("[%1] = ").arg(keyColumn) + QString::number(movedId));
+  if (!rs.Eof()) {
+    rs.Fields(parentColumn) = parentId;
+    rs.Fields(QStringLiteral("Sequence")) = 1;
+    rs.Update();
+  }
+}
+
 }  // namespace
 
 bool frmKivDirectory::TargetIsChild(const ui::Node& dragged, const ui::Node& target) {
@@ -124,31 +152,9 @@ void frmKivDirectory::dropEntryOnEntry(const ui::Node& dragged, const ui::Node& 
 }
 
 void frmKivDirectory::dropEntryOnGroup(const ui::Node& dragged, const ui::Node& target) {
-  const qint32 targetId = keyNumber(target.Key());
-  const qint32 draggedId = keyNumber(dragged.Key());
-  db::Recordset& rs = commDef();
-
   // The group's other entries make room at the top.
-  rs.Filter(QString());
-  rs.Requery();
-  rs.Filter(QStringLiteral("[GroupID] = ") + QString::number(targetId));
-  rs.Sort(QStringLiteral("[Sequence]"));
-  qint32 sequence = 2;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    if (rs.Fields(QStringLiteral("KivID")).Value().toLongLong() == draggedId) continue;
-    rs.Fields(QStringLiteral("Sequence")) = sequence++;
-    rs.Update();
-  }
-  rs.Sort(QString());
-
-  rs.Filter(QString());
-  rs.Requery();
-  rs.Filter(QStringLiteral("[KivID] = ") + QString::number(draggedId));
-  if (!rs.Eof()) {
-    rs.Fields(QStringLiteral("GroupID")) = targetId;
-    rs.Fields(QStringLiteral("Sequence")) = 1;
-    rs.Update();
-  }
+  moveToTop(commDef(), QStringLiteral("KivID"), QStringLiteral("GroupID"), keyNumber(dragged.Key()),
+            keyNumber(target.Key()), true);
 
   const NodeCopy copy(dragged);
   TreeView1->Nodes.Remove(dragged);
@@ -159,30 +165,9 @@ void frmKivDirectory::dropEntryOnGroup(const ui::Node& dragged, const ui::Node& 
 }
 
 void frmKivDirectory::dropGroupOnGroup(const ui::Node& dragged, const ui::Node& target) {
-  const qint32 targetId = keyNumber(target.Key());
-  const qint32 draggedId = keyNumber(dragged.Key());
-  db::Recordset& rs = groupDef();
-
   // The target's subgroups make room at the top.
-  rs.Filter(QString());
-  rs.Requery();
-  rs.Filter(QStringLiteral("[ParentGroupID] = ") + QString::number(targetId));
-  rs.Sort(QStringLiteral("[Sequence]"));
-  qint32 sequence = 2;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    rs.Fields(QStringLiteral("Sequence")) = sequence++;
-    rs.Update();
-  }
-  rs.Sort(QString());
-
-  rs.Filter(QString());
-  rs.Requery();
-  rs.Filter(QStringLiteral("[GroupID] = ") + QString::number(draggedId));
-  if (!rs.Eof()) {
-    rs.Fields(QStringLiteral("ParentGroupID")) = targetId;
-    rs.Fields(QStringLiteral("Sequence")) = 1;
-    rs.Update();
-  }
+  moveToTop(groupDef(), QStringLiteral("GroupID"), QStringLiteral("ParentGroupID"), keyNumber(dragged.Key()),
+            keyNumber(target.Key()), false);
 
   // After the target's entries, before its other subgroups.
   const NodeCopy copy(dragged);

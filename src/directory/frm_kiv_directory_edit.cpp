@@ -13,7 +13,9 @@
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,30 @@ qint16 generatedNumber(const QString& label, int position) {
 
 qint32 fieldLong(db::Recordset& rs, const char* name) {
   return rt::cLng(rs.Fields(QString::fromLatin1(name)).Value().toDouble());
+}
+
+// The rows under the parent whose number `parentColumn` holds, in Sequence
+// order, on the last of them; the Sequence a new last row takes (1 for none).
+qint32 onLastUnder(db::Recordset& rs, const QString& parentColumn, qint32 parentId) {
+  rs.Requery();
+  rs.Filter(QStringLiteral("[%1] = ").arg(parentColumn) + QString::number(parentId));
+  rs.Sort(QStringLiteral("[Sequence]"));
+  if (rs.Eof()) return 1;
+  rs.MoveLast();
+  return fieldLong(rs, "Sequence") + 1;
+}
+
+// Adds a row of these fields, in this order, and gives the key the table
+// gave it in `keyColumn`.
+qint64 addRow(db::Recordset& rs, std::initializer_list<std::pair<QString, db::Value>> fields,
+              const QString& keyColumn) {
+  rs.AddNew();
+  for (const auto& [name, value] : fields) rs.Fields(name) = value;
+  rs.Update();
+  const db::Bookmark added = rs.Bookmark();
+  rs.Requery();
+  rs.Bookmark(added);
+  return rs.Fields(keyColumn).Value().toLongLong();
 }
 
 }  // namespace
@@ -106,26 +132,11 @@ void frmKivDirectory::addDevice(const ui::Node& group) {
   const qint32 groupId = keyNumber(group.Key());
   db::Recordset& rs = commDef();
 
-  rs.Requery();
-  rs.Filter(QStringLiteral("[GroupID] = ") + QString::number(groupId));
-  rs.Sort(QStringLiteral("[Sequence]"));
-  qint32 sequence = 1;
-  qint32 lastKivId = 0;
-  if (!rs.Eof()) {
-    rs.MoveLast();
-    sequence = fieldLong(rs, "Sequence") + 1;
-    lastKivId = fieldLong(rs, "KivID");
-  }
-
-  rs.AddNew();
-  rs.Fields(QStringLiteral("Tag")) = name;
-  rs.Fields(QStringLiteral("GroupID")) = groupId;
-  rs.Fields(QStringLiteral("Sequence")) = sequence;
-  rs.Update();
-  const db::Bookmark added = rs.Bookmark();
-  rs.Requery();
-  rs.Bookmark(added);
-  const qint64 kivId = rs.Fields(QStringLiteral("KivID")).Value().toLongLong();
+  const qint32 sequence = onLastUnder(rs, QStringLiteral("GroupID"), groupId);
+  const qint32 lastKivId = sequence == 1 ? 0 : fieldLong(rs, "KivID");
+  const qint64 kivId = addRow(
+      rs, {{QStringLiteral("Tag"), name}, {QStringLiteral("GroupID"), groupId}, {QStringLiteral("Sequence"), sequence}},
+      QStringLiteral("KivID"));
 
   const QString key = QStringLiteral("o") + QString::number(kivId);
   ui::TreeNodes& nodes = TreeView1->Nodes;
@@ -155,24 +166,12 @@ void frmKivDirectory::addGroup(const ui::Node& parent) {
   const qint32 parentId = keyNumber(parent.Key());
   db::Recordset& rs = groupDef();
 
-  rs.Requery();
-  rs.Filter(QStringLiteral("[ParentGroupID] = ") + QString::number(parentId));
-  rs.Sort(QStringLiteral("[Sequence]"));
-  qint32 sequence = 1;
-  if (!rs.Eof()) {
-    rs.MoveLast();
-    sequence = fieldLong(rs, "Sequence") + 1;
-  }
-
-  rs.AddNew();
-  rs.Fields(QStringLiteral("ParentGroupID")) = parentId;
-  rs.Fields(QStringLiteral("GroupName")) = name;
-  rs.Fields(QStringLiteral("Sequence")) = sequence;
-  rs.Update();
-  const db::Bookmark added = rs.Bookmark();
-  rs.Requery();
-  rs.Bookmark(added);
-  const qint64 groupId = rs.Fields(QStringLiteral("GroupID")).Value().toLongLong();
+  const qint32 sequence = onLastUnder(rs, QStringLiteral("ParentGroupID"), parentId);
+  const qint64 groupId = addRow(rs,
+                                {{QStringLiteral("ParentGroupID"), parentId},
+                                 {QStringLiteral("GroupName"), name},
+                                 {QStringLiteral("Sequence"), sequence}},
+                                QStringLiteral("GroupID"));
 
   ui::TreeNodes& nodes = TreeView1->Nodes;
   ui::Node made =
@@ -377,23 +376,19 @@ void frmKivDirectory::TreeView1_AfterLabelEdit(bool& Cancel, const QString& NewS
     if (!node) return;
     const QString key = node.Key();
     constexpr int kMaxName = 50;
-    if (key.startsWith(QLatin1Char('o'))) {
-      db::Recordset& rs = commDef();
+    // The row of the node's key takes the name.
+    const auto rename = [&](db::Recordset& rs, const char* keyColumn, const char* nameColumn) {
       rs.Requery();
-      rs.Filter(QStringLiteral("[KivID] = ") + QString::number(keyNumber(key)));
+      rs.Filter(QStringLiteral("[%1] = ").arg(QLatin1String(keyColumn)) + QString::number(keyNumber(key)));
       if (!rs.Eof()) {
-        rs.Fields(QStringLiteral("Tag")) = text.left(kMaxName);
+        rs.Fields(QString::fromLatin1(nameColumn)) = text.left(kMaxName);
         rs.Update();
       }
-    } else if (key.startsWith(QLatin1Char('G'))) {
-      db::Recordset& rs = groupDef();
-      rs.Requery();
-      rs.Filter(QStringLiteral("[GroupID] = ") + QString::number(keyNumber(key)));
-      if (!rs.Eof()) {
-        rs.Fields(QStringLiteral("GroupName")) = text.left(kMaxName);
-        rs.Update();
-      }
-    }
+    };
+    if (key.startsWith(QLatin1Char('o')))
+      rename(commDef(), "KivID", "Tag");
+    else if (key.startsWith(QLatin1Char('G')))
+      rename(groupDef(), "GroupID", "GroupName");
   } catch (const rt::Error& e) {
     // The label stays as the database has it.
     if (mrsCommDef) mrsCommDef->CancelUpdate();

@@ -1,6 +1,6 @@
 // The services through which the form engine reaches the windows and tables above it.
 #include "formkit/form_services.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 #include "ui/form.h"
 
@@ -8,30 +8,9 @@
 
 namespace FormServices {
 namespace {
-std::shared_ptr<TlpSelector>& selectorSlot() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<TlpSelector>;
-    static const char* service() { return "TlpSelector"; }
-  };
-  return app::slot<Slot>();
-}
-std::shared_ptr<PointTagSource>& tagsSlot() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<PointTagSource>;
-    static const char* service() { return "PointTags"; }
-  };
-  return app::slot<Slot>();
-}
-std::shared_ptr<ActiveChildForm>& activeFormSlot() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<ActiveChildForm>;
-    static const char* service() { return "ActiveChildForm"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<TlpSelector>& selectorSlot() { return app::service<TlpSelector, "TlpSelector">(); }
+std::shared_ptr<PointTagSource>& tagsSlot() { return app::service<PointTagSource, "PointTags">(); }
+std::shared_ptr<ActiveChildForm>& activeFormSlot() { return app::service<ActiveChildForm, "ActiveChildForm">(); }
 }  // namespace
 
 void setTlpSelector(std::shared_ptr<TlpSelector> selector) { selectorSlot() = std::move(selector); }

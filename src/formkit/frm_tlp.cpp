@@ -93,6 +93,21 @@ ui::FormRef<frmTLP>& instanceRef() {
   return ref;
 }
 
+// The first item (from 0) whose ItemData is `data`; -1 when none has it.
+int itemWithData(const ui::ListBox& list, int data) {
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (list.ItemData(i) == data) return i;
+  return -1;
+}
+
+// Selects the item whose ItemData is `data`, or none when no item has it;
+// the item already selected is left as it is.
+void selectByData(ui::ListBox& list, int data) {
+  const int at = itemWithData(list, data);
+  if (at >= 0 && at != list.ListIndex()) list.setListIndex(at);
+  else if (at < 0) list.setListIndex(-1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -199,27 +214,21 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
     } else {
       result = kUndefined;
     }
-    if (historyLayout_) applyStandardLayout();
+    if (historyLayout_) applyLayout(false);
   } catch (const rt::Error& e) {
     report(":SelectTLP Error ", e, ui::Icon::None);
   }
   return result;
 }
 
-void frmTLP::applyStandardLayout() {
-  historyLayout_ = false;
-  list(2).setVisible(true);
-  control<ui::Label>(QStringLiteral("Label"), 2).setVisible(true);
-  control<ui::Label>(QStringLiteral("Label"), 0).setCaption(QStringLiteral("Point &Type"));
-  control<ui::Label>(QStringLiteral("Label"), 1).setCaption(QStringLiteral("&Logical Number"));
-}
-
-void frmTLP::applyHistoryLayout() {
-  historyLayout_ = true;
-  list(2).setVisible(false);
-  control<ui::Label>(QStringLiteral("Label"), 2).setVisible(false);
-  control<ui::Label>(QStringLiteral("Label"), 0).setCaption(QStringLiteral("History &Segment"));
-  control<ui::Label>(QStringLiteral("Label"), 1).setCaption(QStringLiteral("History &Point"));
+void frmTLP::applyLayout(bool history) {
+  historyLayout_ = history;
+  list(2).setVisible(!history);
+  control<ui::Label>(QStringLiteral("Label"), 2).setVisible(!history);
+  control<ui::Label>(QStringLiteral("Label"), 0)
+      .setCaption(history ? QStringLiteral("History &Segment") : QStringLiteral("Point &Type"));
+  control<ui::Label>(QStringLiteral("Label"), 1)
+      .setCaption(history ? QStringLiteral("History &Point") : QStringLiteral("&Logical Number"));
 }
 
 void frmTLP::BuildTlpLists() {
@@ -229,45 +238,19 @@ void frmTLP::BuildTlpLists() {
     BuildPointTypeList();
 
     ui::ListBox& types = list(0);
-    int at = 0;
-    if (!(T == 0 && L == 0 && P == 0)) {
-      for (int i = 0; i < types.ListCount(); ++i) {
-        if (types.ItemData(i) == T) {
-          at = i;
-          break;
-        }
-      }
-    }
+    const int at = T == 0 && L == 0 && P == 0 ? 0 : itemWithData(types, T);
     types.setListIndex(-1);
-    types.setListIndex(at);
+    types.setListIndex(at < 0 ? 0 : at);
 
-    ui::ListBox& logical = list(1);
-    int li = -1;
-    for (int i = 0; i < logical.ListCount(); ++i) {
-      if (logical.ItemData(i) == L) {
-        li = i;
-        break;
-      }
-    }
-    if (li >= 0 && li != logical.ListIndex()) logical.setListIndex(li);
-    else if (li < 0) logical.setListIndex(-1);
+    selectByData(list(1), L);
 
     if (listInForce_ == 16) {
-      applyHistoryLayout();
+      applyLayout(true);
       return;
     }
-    applyStandardLayout();
+    applyLayout(false);
 
-    ui::ListBox& parameters = list(2);
-    int pi = -1;
-    for (int i = 0; i < parameters.ListCount(); ++i) {
-      if (parameters.ItemData(i) == P) {
-        pi = i;
-        break;
-      }
-    }
-    if (pi >= 0 && pi != parameters.ListIndex()) parameters.setListIndex(pi);
-    else if (pi < 0) parameters.setListIndex(-1);
+    selectByData(list(2), P);
   } catch (const rt::Error& e) {
     report(":BuildTlpLists Error", e, ui::Icon::None);
   }

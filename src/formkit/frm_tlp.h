@@ -74,8 +74,9 @@ class frmTLP : public ui::Form {
   QString BuildTlpText();
   QString GetCurrentTlpValue();
   bool fstSpecialCase() const;
-  void applyStandardLayout();
-  void applyHistoryLayout();
+  // The lists of a history segment and its points, or the standard ones of
+  // point type, logical number and parameter.
+  void applyLayout(bool history);
 
   // --- lists ---
   bool GetParameterList();

@@ -9,64 +9,44 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <memory>
 
 namespace {
 
-template <class T>
-QString nameOf() {
-  return QString::fromLatin1(T::kName);
-}
-
-template <class T>
-T* loadedAs() {
-  return ui::loadedFormAs<T>(nameOf<T>());
-}
-
-// Loads the window when it is not loaded (its constructor registers it).
-template <class T>
-T& loadAs() {
-  if (T* f = loadedAs<T>()) return *f;
-  return *new T;
-}
-
-// What every window does when it is created: it is destroyed when it closes
-// and is known by its name while it is loaded.
-void loadWindow(QWidget* form, const char* name, Qt::WindowFlags flags) {
-  form->setAttribute(Qt::WA_DeleteOnClose);
-  form->setObjectName(QString::fromLatin1(name));
-  form->setWindowFlags(flags);
-  ui::markFormLoaded(QString::fromLatin1(name), form);
-}
-
 constexpr Qt::WindowFlags kOnTop = Qt::Dialog | Qt::WindowStaysOnTopHint;
+
+// The window's labels Label_0, Label_1 ..., the first of them with `texts`.
+template <std::size_t N>
+void makeLabels(QWidget* form, std::array<QLabel*, N>& labels, std::initializer_list<QString> texts) {
+  for (std::size_t i = 0; i < N; ++i) {
+    labels[i] = new QLabel(form);
+    labels[i]->setObjectName(QStringLiteral("Label_%1").arg(i));
+    if (i < texts.size()) labels[i]->setText(texts.begin()[i]);
+  }
+}
+
+QPushButton* makeCancelButton(QWidget* form) {
+  auto* button = new QPushButton(QStringLiteral("Cancel"), form);
+  button->setObjectName(QStringLiteral("cmdCancel"));
+  return button;
+}
 
 }  // namespace
 
 // --- frmDirectConnect -------------------------------------------------------
 
-frmDirectConnect::frmDirectConnect() {
-  loadWindow(this, kName, kOnTop);
+frmDirectConnect::frmDirectConnect() : LinkWindow(kOnTop) {
   setWindowTitle(QStringLiteral("Direct Connect"));
   auto* grid = new QGridLayout(this);
-  for (std::size_t i = 0; i < Label.size(); ++i) {
-    Label[i] = new QLabel(this);
-    Label[i]->setObjectName(QStringLiteral("Label_%1").arg(i));
-  }
-  Label[0]->setText(QStringLiteral("Trying ..."));
-  Label[1]->setText(QStringLiteral("Comm Port :"));
-  Label[2]->setText(QStringLiteral("Baud Rate :"));
-  Label[3]->clear();
-  Label[4]->clear();
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  makeLabels(this, Label, {QStringLiteral("Trying ..."), QStringLiteral("Comm Port :"), QStringLiteral("Baud Rate :")});
+  cmdCancel = makeCancelButton(this);
   grid->addWidget(Label[0], 0, 0, 1, 2);
   grid->addWidget(Label[1], 1, 0);
   grid->addWidget(Label[3], 1, 1);
@@ -78,26 +58,13 @@ frmDirectConnect::frmDirectConnect() {
   m_Cancel = false;
 }
 
-frmDirectConnect::~frmDirectConnect() { ui::markFormUnloaded(nameOf<frmDirectConnect>(), this); }
-frmDirectConnect* frmDirectConnect::loaded() { return loadedAs<frmDirectConnect>(); }
-frmDirectConnect& frmDirectConnect::load() { return loadAs<frmDirectConnect>(); }
-
-void frmDirectConnect::closeEvent(QCloseEvent* event) {
-  ui::markFormUnloaded(nameOf<frmDirectConnect>(), this);
-  event->accept();
-}
-
 // --- frmBaudRateChange ------------------------------------------------------
 
-frmBaudRateChange::frmBaudRateChange() {
-  // No buttons: the notice goes when its timer closes it.
-  loadWindow(this, kName, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+// No buttons: the notice goes when its timer closes it.
+frmBaudRateChange::frmBaudRateChange() : LinkWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(QStringLiteral("Baud Rate Change"));
   auto* layout = new QVBoxLayout(this);
-  Label[0] = new QLabel(this);
-  Label[0]->setObjectName(QStringLiteral("Label_0"));
-  Label[1] = new QLabel(QStringLiteral("Please wait."), this);
-  Label[1]->setObjectName(QStringLiteral("Label_1"));
+  makeLabels(this, Label, {QString(), QStringLiteral("Please wait.")});
   layout->addWidget(Label[0]);
   layout->addWidget(Label[1], 0, Qt::AlignHCenter);
   Timer1.onTimeout = [this] {
@@ -106,14 +73,9 @@ frmBaudRateChange::frmBaudRateChange() {
   };
 }
 
-frmBaudRateChange::~frmBaudRateChange() { ui::markFormUnloaded(nameOf<frmBaudRateChange>(), this); }
-frmBaudRateChange* frmBaudRateChange::loaded() { return loadedAs<frmBaudRateChange>(); }
-frmBaudRateChange& frmBaudRateChange::load() { return loadAs<frmBaudRateChange>(); }
-
 void frmBaudRateChange::closeEvent(QCloseEvent* event) {
   Timer1.stop();
-  ui::markFormUnloaded(nameOf<frmBaudRateChange>(), this);
-  event->accept();
+  LinkWindow::closeEvent(event);
 }
 
 void frmBaudRateChange::ShowTheForm(qint32 OldBaudRate, qint32 NewBaudRate) {
@@ -129,31 +91,19 @@ void frmBaudRateChange::ShowTheForm(qint32 OldBaudRate, qint32 NewBaudRate) {
   // The modal show: yield until the timer has closed the window. The window
   // is destroyed after it closes, so only the guarded pointer is read here.
   QPointer<frmBaudRateChange> self(this);
-  while (self && ui::loadedForm(nameOf<frmBaudRateChange>()) == self.data()) app::waitForEvents(-1);
+  while (self && ui::loadedForm(name()) == self.data()) app::waitForEvents(-1);
 }
 
 // --- frmCallProgress --------------------------------------------------------
 
-frmCallProgress::frmCallProgress() {
-  loadWindow(this, kName, kOnTop);
+frmCallProgress::frmCallProgress() : LinkWindow(kOnTop) {
   setWindowTitle(QStringLiteral("Call Progress"));
   auto* grid = new QGridLayout(this);
-  for (std::size_t i = 0; i < Label.size(); ++i) {
-    Label[i] = new QLabel(this);
-    Label[i]->setObjectName(QStringLiteral("Label_%1").arg(i));
-  }
-  Label[0]->setText(QStringLiteral("Calling :"));
-  Label[1]->setText(QStringLiteral("Using :"));
-  Label[2]->setText(QStringLiteral("Attempt :"));
-  Label[3]->setText(gComm().PhoneNumber());
-  Label[4]->setText(gComm().ModemName());
-  // One call is made, whatever the link's retries.
-  Label[5]->setText(QStringLiteral("1 of 1"));
-  Label[6]->clear();
-  Label[7]->clear();
-  Label[8]->clear();
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  // One call is made, whatever the link's retries: "1 of 1".
+  makeLabels(this, Label,
+             {QStringLiteral("Calling :"), QStringLiteral("Using :"), QStringLiteral("Attempt :"),
+              gComm().PhoneNumber(), gComm().ModemName(), QStringLiteral("1 of 1")});
+  cmdCancel = makeCancelButton(this);
   for (int row = 0; row < 3; ++row) {
     grid->addWidget(Label[row], row, 0);
     grid->addWidget(Label[row + 3], row, 1);
@@ -165,19 +115,9 @@ frmCallProgress::frmCallProgress() {
   });
 }
 
-frmCallProgress::~frmCallProgress() { ui::markFormUnloaded(nameOf<frmCallProgress>(), this); }
-frmCallProgress* frmCallProgress::loaded() { return loadedAs<frmCallProgress>(); }
-frmCallProgress& frmCallProgress::load() { return loadAs<frmCallProgress>(); }
-
-void frmCallProgress::closeEvent(QCloseEvent* event) {
-  ui::markFormUnloaded(nameOf<frmCallProgress>(), this);
-  event->accept();
-}
-
 // --- frmWaitForModemDisconnect ----------------------------------------------
 
-frmWaitForModemDisconnect::frmWaitForModemDisconnect() {
-  loadWindow(this, kName, kOnTop);
+frmWaitForModemDisconnect::frmWaitForModemDisconnect() : LinkWindow(kOnTop) {
   setWindowTitle(ui::appTitle());
   auto* layout = new QGridLayout(this);
   Picture1 = new QLabel(this);
@@ -187,17 +127,6 @@ frmWaitForModemDisconnect::frmWaitForModemDisconnect() {
   Label1->setObjectName(QStringLiteral("Label1"));
   layout->addWidget(Picture1, 0, 0);
   layout->addWidget(Label1, 0, 1);
-}
-
-frmWaitForModemDisconnect::~frmWaitForModemDisconnect() {
-  ui::markFormUnloaded(nameOf<frmWaitForModemDisconnect>(), this);
-}
-frmWaitForModemDisconnect* frmWaitForModemDisconnect::loaded() { return loadedAs<frmWaitForModemDisconnect>(); }
-frmWaitForModemDisconnect& frmWaitForModemDisconnect::load() { return loadAs<frmWaitForModemDisconnect>(); }
-
-void frmWaitForModemDisconnect::closeEvent(QCloseEvent* event) {
-  ui::markFormUnloaded(nameOf<frmWaitForModemDisconnect>(), this);
-  event->accept();
 }
 
 // --- the service the link calls ---------------------------------------------
@@ -214,7 +143,7 @@ void showOnTop(QWidget& form) {
 class WindowLinkDialogs : public LinkDialogs {
  public:
   bool connectProgressCancelled() override {
-    if (!ui::isFormLoaded(nameOf<frmDirectConnect>())) return false;
+    if (!ui::isFormLoaded(frmDirectConnect::name())) return false;
     const frmDirectConnect* f = frmDirectConnect::loaded();
     return f && f->m_Cancel;
   }
@@ -226,7 +155,7 @@ class WindowLinkDialogs : public LinkDialogs {
   void setCallState(const QString& text) override {
     if (frmCallProgress* f = frmCallProgress::loaded()) f->Label[7]->setText(text);
   }
-  void unloadCallProgress() override { ui::unloadForm(nameOf<frmCallProgress>()); }
+  void unloadCallProgress() override { ui::unloadForm(frmCallProgress::name()); }
 
   // The directory entry editor lies above the link: it is reached by its name.
   bool entryEditorLoaded() override { return ui::isFormLoaded(QString::fromLatin1(kEntryEditorName)); }
@@ -244,7 +173,7 @@ class WindowLinkDialogs : public LinkDialogs {
   void unloadEntryEditor() override { ui::unloadForm(QString::fromLatin1(kEntryEditorName)); }
 
   void showModemDisconnectNotice() override { showOnTop(frmWaitForModemDisconnect::load()); }
-  void unloadModemDisconnectNotice() override { ui::unloadForm(nameOf<frmWaitForModemDisconnect>()); }
+  void unloadModemDisconnectNotice() override { ui::unloadForm(frmWaitForModemDisconnect::name()); }
 };
 
 }  // namespace

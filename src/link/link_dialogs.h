@@ -12,8 +12,10 @@
 
 #include "app/timer.h"
 #include "link/link_services.h"
+#include "ui/form_registry.h"
 #include "ui/window_ids.h"
 
+#include <QCloseEvent>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -21,38 +23,55 @@
 
 class QLabel;
 class QPushButton;
-class QCloseEvent;
+
+// What each of these windows T is: destroyed when it closes, and known by its
+// name T::kName from its creation until it closes or is destroyed.
+template <class T>
+class LinkWindow : public QWidget {
+ public:
+  ~LinkWindow() override { ui::markFormUnloaded(name(), this); }
+  static T* loaded() { return ui::loadedFormAs<T>(name()); }
+  // Loads the window when it is not loaded (its constructor registers it).
+  static T& load() {
+    if (T* f = loaded()) return *f;
+    return *new T;
+  }
+  static QString name() { return QString::fromLatin1(T::kName); }
+
+ protected:
+  explicit LinkWindow(Qt::WindowFlags flags) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(name());
+    setWindowFlags(flags);
+    ui::markFormLoaded(name(), this);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    ui::markFormUnloaded(name(), this);
+    event->accept();
+  }
+};
 
 // The connect progress window. The device object writes labels 0, 3 and 4 and
 // reads m_Cancel after each try; the exchange reads m_Cancel after every failed attempt.
-class frmDirectConnect : public QWidget {
+class frmDirectConnect : public LinkWindow<frmDirectConnect> {
  public:
   static constexpr const char* kName = win::frmDirectConnect.c_str();
   frmDirectConnect();
-  ~frmDirectConnect() override;
-  static frmDirectConnect* loaded();
-  static frmDirectConnect& load();
 
   // 0 status ("Trying ..."), 1 "Comm Port :", 2 "Baud Rate :", 3 the port tried, 4 the baud rate tried.
   std::array<QLabel*, 5> Label{};
   QPushButton* cmdCancel = nullptr;
   // The user pressed Cancel.
   bool m_Cancel = false;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 };
 
 // The notice shown while the PC port changes its baud rate; it closes itself
 // after 3 seconds of program time.
-class frmBaudRateChange : public QWidget {
+class frmBaudRateChange : public LinkWindow<frmBaudRateChange> {
  public:
   static constexpr const char* kName = win::frmBaudRateChange.c_str();
   static constexpr qint64 kShowMs = 3000;
   frmBaudRateChange();
-  ~frmBaudRateChange() override;
-  static frmBaudRateChange* loaded();
-  static frmBaudRateChange& load();
 
   // Shows the notice modal for the two rates and returns when it has closed
   // itself. The window is gone afterwards.
@@ -68,37 +87,25 @@ class frmBaudRateChange : public QWidget {
 
 // The modem call progress window. The communication form loads and shows it,
 // writes labels 6 and 7 and unloads it.
-class frmCallProgress : public QWidget {
+class frmCallProgress : public LinkWindow<frmCallProgress> {
  public:
   static constexpr const char* kName = win::frmCallProgress.c_str();
   frmCallProgress();
-  ~frmCallProgress() override;
-  static frmCallProgress* loaded();
-  static frmCallProgress& load();
 
   // 0 "Calling :", 1 "Using :", 2 "Attempt :", 3 the number dialled, 4 the
   // modem's name, 5 "1 of 1", 6 progress status, 7 call state, 8 empty.
   std::array<QLabel*, 9> Label{};
   QPushButton* cmdCancel = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 };
 
 // The notice that asks the user to wait while the modem hangs up.
-class frmWaitForModemDisconnect : public QWidget {
+class frmWaitForModemDisconnect : public LinkWindow<frmWaitForModemDisconnect> {
  public:
   static constexpr const char* kName = win::frmWaitForModemDisconnect.c_str();
   frmWaitForModemDisconnect();
-  ~frmWaitForModemDisconnect() override;
-  static frmWaitForModemDisconnect* loaded();
-  static frmWaitForModemDisconnect& load();
 
   QLabel* Picture1 = nullptr;
   QLabel* Label1 = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 };
 
 // The LinkDialogs service of these windows, for the link; the program's

@@ -1,10 +1,8 @@
 // Default link services and the program-wide link flags.
 #include "link/link_services.h"
 
-#include <typeinfo>
-
 #include "app/link_state.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 #include "link/frame.h"
 
 bool& gCommMonitorOpen() { return app::linkState().commMonitorOpen; }
@@ -12,27 +10,9 @@ bool& gAuditLogDownload() { return app::linkState().auditLogDownload; }
 
 namespace {
 
-std::shared_ptr<LinkDialogs>& dialogs() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<LinkDialogs>;
-    static const char* service() { return "LinkDialogs"; }
-    static bool installed(const Value& v) {
-      return v && typeid(*v) != typeid(LinkDialogs);
-    }
-    static Value initial() { return std::make_shared<LinkDialogs>(); }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<LinkDialogs>& dialogs() { return app::serviceWithStandIn<LinkDialogs, "LinkDialogs">(); }
 
-std::shared_ptr<CommMonitor>& monitor() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<CommMonitor>;
-    static const char* service() { return "CommMonitor"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<CommMonitor>& monitor() { return app::service<CommMonitor, "CommMonitor">(); }
 
 }  // namespace
 

@@ -385,11 +385,7 @@ void frmVantrelSecurity::MoveToNextCell() {
   }
   if (col < 1) targetCol = kColOperatorId;
   if (targetRow >= grid_->Rows()) return;
-  mLastRow = row;
-  mLastCol = col;
-  goToCell(targetRow, targetCol);
-  enterCell();
-  rowColChange();
+  stepToCell(targetRow, targetCol);
 }
 
 void frmVantrelSecurity::MoveToPreviousCell() {
@@ -402,9 +398,12 @@ void frmVantrelSecurity::MoveToPreviousCell() {
     targetCol = kColUserGroup;
   }
   if (targetRow < 1) return;
-  mLastRow = row;
-  mLastCol = col;
-  goToCell(targetRow, targetCol);
+  stepToCell(targetRow, targetCol);
+}
+
+void frmVantrelSecurity::stepToCell(int row, int col) {
+  leaveCell();
+  goToCell(row, col);
   enterCell();
   rowColChange();
 }

@@ -63,6 +63,8 @@ class frmVantrelSecurity : public ui::Form {
   void SetDataChanged();
   // Makes the cell current without the grid's own cell events.
   void goToCell(int row, int col);
+  // Leaves the current cell for that one, as a move of the user's would.
+  void stepToCell(int row, int col);
   void leaveCell();
   void enterCell();
   void rowColChange();

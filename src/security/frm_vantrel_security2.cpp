@@ -44,6 +44,28 @@ QHBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
   return nullptr;
 }
 
+// Writes menu levels in one transaction of the security database:
+// `write(cn, levels, saved)` works on copies of the form's levels, which
+// take the form's place only once the transaction has committed. False after
+// a failure, reported as the step's.
+template <class Levels, class Saved, class Write>
+bool writeLevels(const char* step, Levels& levels, Saved& saved, Write&& write) {
+  Levels newLevels = levels;
+  Saved newSaved = saved;
+  db::Connection& cn = gcnSecurityDB();
+  try {
+    db::Transaction transaction(cn);
+    write(cn, newLevels, newSaved);
+    transaction.commit();
+  } catch (const rt::Error& e) {
+    ui::reportError(kPlace + QLatin1Char(':') + QLatin1String(step) + QStringLiteral(" Error "), e);
+    return false;
+  }
+  levels = std::move(newLevels);
+  saved = std::move(newSaved);
+  return true;
+}
+
 }  // namespace
 
 frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)) {
@@ -333,15 +355,12 @@ void frmVantrelSecurity2::clearDataChanged() {
 
 bool frmVantrelSecurity2::SaveChanges() {
   // Worked on copies: the form's state follows only a committed save.
-  std::vector<MenuLevel> levels = mMenuLevels;
-  std::map<qint64, int> saved = mSavedLevels;
-  auto savedLevel = [&saved](qint64 id) {
-    const auto it = saved.find(id);
-    return it == saved.end() ? std::optional<int>() : std::optional<int>(it->second);
-  };
-  db::Connection& cn = gcnSecurityDB();
-  try {
-    db::Transaction transaction(cn);
+  const bool written = writeLevels("SaveChanges", mMenuLevels, mSavedLevels,
+                                   [](db::Connection& cn, auto& levels, std::map<qint64, int>& saved) {
+    auto savedLevel = [&saved](qint64 id) {
+      const auto it = saved.find(id);
+      return it == saved.end() ? std::optional<int>() : std::optional<int>(it->second);
+    };
     const QString update = QStringLiteral("UPDATE tMenu SET ReadLevel = ?, WriteLevel = ? WHERE id = ?");
     for (MenuLevel& m : levels) {
       if (savedLevel(m.id) == m.accessLevel) continue;
@@ -358,13 +377,8 @@ bool frmVantrelSecurity2::SaveChanges() {
         follower.accessLevel = level;
       }
     }
-    transaction.commit();
-  } catch (const rt::Error& e) {
-    ui::reportError(kPlace + QStringLiteral(":SaveChanges Error "), e);
-    return false;
-  }
-  mMenuLevels = std::move(levels);
-  mSavedLevels = std::move(saved);
+  });
+  if (!written) return false;
   refreshLevels();
   LoadVantrelSecurityDef();
   clearDataChanged();
@@ -373,13 +387,10 @@ bool frmVantrelSecurity2::SaveChanges() {
 
 bool frmVantrelSecurity2::SetToFactoryDefaults() {
   hideEditor();
-  std::vector<MenuLevel> levels = mMenuLevels;
-  std::map<qint64, int> saved = mSavedLevels;
-  db::Connection& cn = gcnSecurityDB();
-  try {
+  const bool written = writeLevels("SetToFactoryDefaults", mMenuLevels, mSavedLevels,
+                                   [](db::Connection& cn, auto& levels, std::map<qint64, int>& saved) {
     db::Recordset defaults;
     defaults.Open(gcnKivDB(), QStringLiteral("SELECT id, ReadLevel, WriteLevel FROM tMenuDefaults ORDER BY id"));
-    db::Transaction transaction(cn);
     for (; !defaults.Eof(); defaults.MoveNext()) {
       const qint64 id = longOf(defaults.Fields(0).Value());
       const db::Value readLevel = defaults.Fields(1).Value();
@@ -390,13 +401,8 @@ bool frmVantrelSecurity2::SetToFactoryDefaults() {
         if (m.id == id) m.accessLevel = intOf(writeLevel);
       saved[id] = intOf(writeLevel);
     }
-    transaction.commit();
-  } catch (const rt::Error& e) {
-    ui::reportError(kPlace + QStringLiteral(":SetToFactoryDefaults Error "), e);
-    return false;
-  }
-  mMenuLevels = std::move(levels);
-  mSavedLevels = std::move(saved);
+  });
+  if (!written) return false;
   FillGrid();
   LoadVantrelSecurityDef();
   clearDataChanged();

@@ -211,10 +211,7 @@ void mdiVantrel::SaveFile() {
     const std::shared_ptr<clsView> active = gViews().ActiveView();
     if (!active) return;
     if (fileOpenInAView(path)) return;
-    WindowOpenRequest save;
-    save.view = active;
-    save.file = path;
-    registry().openWindow(win::frmSaveConfig, save);
+    registry().openWindow(win::frmSaveConfig, {.view = active, .file = path});
     EnableMenuItems();
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":SaveFile Error "), e),
@@ -275,10 +272,7 @@ void mdiVantrel::DownloadConfigFile() {
       warn(QStringLiteral("A configuration file can be downloaded only to an ON-LINE device."));
       return;
     }
-    WindowOpenRequest download;
-    download.view = target;
-    download.file = path;
-    registry().openWindow(win::frmDownloadConfiguration, download);
+    registry().openWindow(win::frmDownloadConfiguration, {.view = target, .file = path});
     EnableMenuItems();
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":DownloadConfigFile Error "), e),

@@ -1,21 +1,14 @@
 // The default shell services: what the main window does while the tree
 // window behind them is not built.
 #include "shell/shell_services.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 #include "shell/tree_window.h"
 #include "views/views.h"
 
 namespace {
 
-std::shared_ptr<ShellServices>& installed() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<ShellServices>;
-    static const char* service() { return "ShellServices"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<ShellServices>& installed() { return app::service<ShellServices, "ShellServices">(); }
 
 }  // namespace
 

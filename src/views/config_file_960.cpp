@@ -46,6 +46,18 @@ T entryAt(const std::vector<T>& table, int index) {
 
 const QString kValue = QStringLiteral("Value");
 
+// The file's connection when the file holds the keypad display's table; null
+// when it has none, or when the file cannot be asked.
+template <class Data>
+db::Connection* keypadDisplayFile(Data&& data) {
+  try {
+    db::Connection* cn = data().cnConfigDB.get();
+    return db::tableExists(*cn, QStringLiteral("tKivKeypadDisplay")) ? cn : nullptr;
+  } catch (const rt::Error&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 clsConfigFile_960::clsConfigFile_960() : data_(std::make_shared<clsFileData_960>()) {}
@@ -492,13 +504,8 @@ bool clsConfigFile_960::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& im
 
 bool clsConfigFile_960::ReadKivKeypadDisplay_960(QByteArray& image) {
   image = QByteArray(1, '\0');
-  db::Connection* cn = nullptr;
-  try {
-    cn = data().cnConfigDB.get();
-    if (!db::tableExists(*cn, QStringLiteral("tKivKeypadDisplay"))) return false;
-  } catch (const rt::Error&) {
-    return false;
-  }
+  db::Connection* cn = keypadDisplayFile([this]() -> clsFileData_960& { return data(); });
+  if (!cn) return false;
   try {
     db::Statement st(*cn, QStringLiteral("SELECT Data FROM tKivKeypadDisplay ORDER BY rowid LIMIT 1"));
     if (!st.step()) return false;
@@ -512,13 +519,8 @@ bool clsConfigFile_960::ReadKivKeypadDisplay_960(QByteArray& image) {
 }
 
 bool clsConfigFile_960::WriteKivKeypadDisplay_960(const QByteArray& image) {
-  db::Connection* cn = nullptr;
-  try {
-    cn = data().cnConfigDB.get();
-    if (!db::tableExists(*cn, QStringLiteral("tKivKeypadDisplay"))) return false;
-  } catch (const rt::Error&) {
-    return false;
-  }
+  db::Connection* cn = keypadDisplayFile([this]() -> clsFileData_960& { return data(); });
+  if (!cn) return false;
   try {
     db::Transaction transaction(*cn);
     const db::Value first = cn->scalar(QStringLiteral("SELECT min(rowid) FROM tKivKeypadDisplay"));

@@ -2,25 +2,15 @@
 #include "views/display_header_reader.h"
 
 #include <cstdint>
-#include <typeinfo>
 
-#include "app/program_context.h"
+#include "app/service_slot.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
 namespace {
 std::shared_ptr<UserDisplayHeaderReader>& installed() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<UserDisplayHeaderReader>;
-    static const char* service() { return "UserDisplayHeaderReader"; }
-    static bool installed(const Value& v) {
-      return v && typeid(*v) != typeid(UserDisplayHeaderReader);
-    }
-    static Value initial() { return std::make_shared<UserDisplayHeaderReader>(); }
-  };
-  return app::slot<Slot>();
+  return app::serviceWithStandIn<UserDisplayHeaderReader, "UserDisplayHeaderReader">();
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 // module lists, and the Start and Close flow around the writers.
 #include "ui/window_ids.h"
 #include "views/frm_new_config_file.h"
-#include "app/program_context.h"
+#include "app/service_slot.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,14 +37,7 @@ constexpr int kSlotCount = 27;
 const QString kFailed = QStringLiteral("Create new configuration file - FAILED.");
 const QString kCancelled = QStringLiteral("Create new configuration file - CANCELLED.");
 
-std::shared_ptr<NewConfigFileOpener>& opener() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<NewConfigFileOpener>;
-    static const char* service() { return "NewConfigFileOpener"; }
-  };
-  return app::slot<Slot>();
-}
+std::shared_ptr<NewConfigFileOpener>& opener() { return app::service<NewConfigFileOpener, "NewConfigFileOpener">(); }
 
 const char* const kDeviceCaptions[8] = {"MX523",
                                         "MX524",

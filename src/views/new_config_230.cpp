@@ -390,10 +390,8 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     }
     state.status(QString());
     return true;
-  } catch (const rt::Error& e) {
-    ui::reportError(kPlace, e);
-  } catch (const std::exception& e) {
-    ui::reportError(kPlace, rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())));
+  } catch (...) {
+    newconfig::reportFailure(kPlace);
   }
   return false;
 }

@@ -404,10 +404,8 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     }
     state.status(QString());
     return true;
-  } catch (const rt::Error& e) {
-    ui::reportError(kPlace, e);
-  } catch (const std::exception& e) {
-    ui::reportError(kPlace, rt::Error(5, QString::fromLocal8Bit(e.what())));
+  } catch (...) {
+    newconfig::reportFailure(kPlace);
   }
   state.status(QString());
   return false;

@@ -11,6 +11,9 @@
 #include "dictionary/databases.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
+#include "ui/interaction.h"
+
+#include <exception>
 
 namespace newconfig {
 
@@ -98,6 +101,16 @@ Finished finish(db::WholeFile& file, db::Connection& cn, db::Transaction& transa
     throw rt::Error(75, e.description());
   }
   return Finished::Written;
+}
+
+void reportFailure(const QString& place) {
+  try {
+    throw;
+  } catch (const rt::Error& e) {
+    ui::reportError(place, e);
+  } catch (const std::exception& e) {
+    ui::reportError(place, rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())));
+  }
 }
 
 }  // namespace newconfig

@@ -213,6 +213,21 @@ TEST_F(DeviceFiles, ASegmentOutsideAByteIsReported) {
   EXPECT_TRUE(requests().isEmpty());
 }
 
+TEST_F(DeviceFiles, ATransactionReadWithAFieldOutOfRangeIsReportedAndSendsNothing) {
+  const struct {
+    int segment;
+    qint32 number, offset;
+  } cases[] = {{256, 1, 0}, {2, 65536, 0}, {2, 1, 65536}, {2, 1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.segment << " " << c.number << " " << c.offset);
+    messages->clear();
+    EXPECT_EQ(kiv->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse);
+    ASSERT_EQ(messages->messages.size(), 1u);
+    EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\nError #  6\n")));
+  }
+  EXPECT_TRUE(requests().isEmpty());
+}
+
 TEST_F(DeviceFiles, AFailedTransactionReadIsNeverASuccess) {
   struct Case { int segment; qint32 number; qint32 offset; };
   for (const Case c : {Case{256, 1, 0}, Case{2, 70000, 0}, Case{2, 1, -1}}) {

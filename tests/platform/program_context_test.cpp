@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/program_context.h"
+#include "app/service_slot.h"
 #include "common/scoped_test_context.h"
 
 namespace {
@@ -146,6 +147,14 @@ TEST(ProgramContext, EachServiceSlotIsListedOnceAndIsInstalledOnlyWhenAServiceIs
   } cases[] = {
       {"TestHook", [] { app::slot<HookService>() = [] { return 1; }; }},
       {"TestStandIn", [] { app::slot<StandInService>() = std::make_shared<ProgramGreeter>(); }},
+      // The one-line slots: the name given is the name listed.
+      {"TestShared", [] { app::service<Greeter, "TestShared">() = std::make_shared<Greeter>(); }},
+      {"TestSharedStandIn",
+       [] {
+         // Answers before anything is installed.
+         ASSERT_TRUE((app::serviceWithStandIn<Greeter, "TestSharedStandIn">()));
+         app::serviceWithStandIn<Greeter, "TestSharedStandIn">() = std::make_shared<ProgramGreeter>();
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -284,40 +284,20 @@ bool Control::formTakesPart() const { return form_ && form_->chainsControlEvents
 
 void Control::raiseClick() {
   QPointer<QWidget> alive = widget_;
-  if (formTakesPart()) {
-    RaiseScope scope(*this);
-    try {
-      form_->controlClick(*this);
-    } catch (...) {
-      reportHandlerFailure("Click");
-    }
-  }
+  if (formTakesPart()) raise("Click", std::function<void()>([this] { form_->controlClick(*this); }));
   if (alive) raise("Click", Click);
 }
 
 void Control::raiseChange() {
   QPointer<QWidget> alive = widget_;
-  if (formTakesPart()) {
-    RaiseScope scope(*this);
-    try {
-      form_->controlChange(*this);
-    } catch (...) {
-      reportHandlerFailure("Change");
-    }
-  }
+  if (formTakesPart()) raise("Change", std::function<void()>([this] { form_->controlChange(*this); }));
   if (alive) raise("Change", Change);
 }
 
 void Control::raiseKeyPress(int& keyAscii) {
   QPointer<QWidget> alive = widget_;
-  if (formTakesPart()) {
-    RaiseScope scope(*this);
-    try {
-      form_->controlKeyPress(*this, keyAscii);
-    } catch (...) {
-      reportHandlerFailure("KeyPress");
-    }
-  }
+  if (formTakesPart())
+    raise("KeyPress", std::function<void(int&)>([this](int& key) { form_->controlKeyPress(*this, key); }), keyAscii);
   if (alive && keyAscii != 0) raise("KeyPress", KeyPress, keyAscii);
 }
 
@@ -425,14 +405,7 @@ void Control::focusIn() {
   if (gFocusQuiet || !form_ || form_->focused_ == this) return;
   form_->focused_ = this;
   QPointer<QWidget> alive = widget_;
-  if (formTakesPart()) {
-    RaiseScope scope(*this);
-    try {
-      form_->controlGotFocus(*this);
-    } catch (...) {
-      reportHandlerFailure("GotFocus");
-    }
-  }
+  if (formTakesPart()) raise("GotFocus", std::function<void()>([this] { form_->controlGotFocus(*this); }));
   if (alive) raise("GotFocus", GotFocus);
 }
 
@@ -448,14 +421,8 @@ bool Control::focusOut(QEvent* event) {
     bool cancel = false;
     QPointer<QWidget> self = widget_;
     ++gFocusQuiet;
-    if (formTakesPart()) {
-      RaiseScope scope(*this);
-      try {
-        form_->controlValidate(*this, cancel);
-      } catch (...) {
-        reportHandlerFailure("Validate");
-      }
-    }
+    if (formTakesPart())
+      raise("Validate", std::function<void(bool&)>([this](bool& c) { form_->controlValidate(*this, c); }), cancel);
     // The handler can refuse the value as well, never accept one the form refused.
     bool refused = false;
     if (self) raise("Validate", Validate, refused);
