@@ -217,10 +217,12 @@ class AllForms : public FormsTest {
     checkSize(f, fileName);
     std::optional<int> leastUnused;
     for (int tab = 0; tab < tabs; ++tab) {
+      // A page whose tab is hidden is never shown, and takes no room.
+      if (tabStrip && !tabStrip->TabVisible(tab)) continue;
       if (tabStrip) tabStrip->setTab(tab);
       QCoreApplication::processEvents();
       checkLayout(f, tab);
-      if (tabStrip && tabStrip->TabVisible(tab)) {
+      if (tabStrip) {
         const int unused = checkUnusedWidth(f, *tabStrip, tab, fileName);
         leastUnused = std::min(leastUnused.value_or(unused), unused);
       }
@@ -240,9 +242,11 @@ class AllForms : public FormsTest {
   // wide as its caption (about 470 pixels); a page much narrower than the
   // form's widest one leaves the difference.
   static constexpr int kMostUnusedWidth = 330;
-  // The most the widest page leaves: the row of buttons is wider than the
-  // pages only on a few forms of one narrow column of fields.
-  static constexpr int kMostUnusedOnWidestPage = 110;
+  // The most the widest page leaves. The point selector above the pages and
+  // the row of buttons below them (each button as wide as its caption) are
+  // about 390 pixels wide; only on the forms of one narrow column of fields
+  // are they a little wider than the widest page.
+  static constexpr int kMostUnusedOnWidestPage = 40;
 
   static void checkSize(BoundForm& f, const QString& what) {
     report(QStringLiteral("%1 %2x%3").arg(what).arg(f.width()).arg(f.height()));

@@ -1,5 +1,5 @@
 // The point form's blocks (the sections that recur: the point selector, the
-// scanning options, an enabled/disabled pair, RBX alarming, the alarming and
+// scanning options, an enabled/disabled pair, the active alarms row, RBX alarming, the alarming and
 // RBX head of an alarm page, the alarm limit rows in both orders) against the same sections written out
 // by hand: each block makes the same controls, in the same order, with the
 // same captions, containers and bindings.
@@ -47,6 +47,9 @@ class HandWritten : public PointForm {
     options(2, QStringLiteral("&Scanning"), {{5, "Enabled", {3, 128, 0}}, {6, "Disabled", {3, 128, 128}}});
     options(3, QStringLiteral("Ala&rming"), {{7, "Enabled", {3, 16, 16}}, {8, "Disabled", {3, 16, 0}}});
     options(4, QStringLiteral("Halt PID On R&eset"), {{10, "Enabled", {3, 255, 1}}, {9, "Disabled", {3, 255, 0}}});
+    box(30, Bind::activeAlarms(4), QStringLiteral("Active Alarms :"), kDisplay);
+    sameRow();
+    box(31, 4, {}, kDisplay).setWidth(600);
     endPage();
     beginPage(QStringLiteral("Alarms"));
     options(6, QStringLiteral("RB&X Alarming"),
@@ -88,6 +91,7 @@ class FromBlocks : public PointForm {
     scanningOptions(2, 5, 6, {3, 128, 0});
     enabledOrDisabled(3, QStringLiteral("Ala&rming"), 7, 8, {3, 16, 16});
     enabledOrDisabled(4, QStringLiteral("Halt PID On R&eset"), 10, 9, {3, 255, 1});
+    activeAlarmsRow(30, 31, 4);
     endPage();
     beginPage(QStringLiteral("Alarms"));
     rbxAlarming(6, 13, 3);
@@ -115,6 +119,7 @@ TEST_F(PointFormBlocks, EachBlockLaysOutAndBindsAsTheHandWrittenSection) {
   // The sections are there at all: the scanning pair, bound to bit 7 of parameter 3.
   ASSERT_TRUE(expected.filter(QStringLiteral("\"Disabled\"")).size() >= 3) << expected.join('\n').toStdString();
   ASSERT_EQ(expected.filter(QStringLiteral("HiHi Alarm")).size(), 2) << expected.join('\n').toStdString();
+  ASSERT_EQ(expected.filter(QStringLiteral("Active Alarms")).size(), 1) << expected.join('\n').toStdString();
   EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 

@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace {
@@ -480,6 +481,50 @@ TEST_F(ControlTest, TabControlRaisesClickWithThePreviousTab) {
   EXPECT_FALSE(tabs.TabVisible(1));
   EXPECT_EQ(tabs.TabCaption(2), "Alarms");
   EXPECT_EQ(errorNumber([&] { tabs.setTab(3); }), 380);
+}
+
+// A page whose tab is hidden is never shown: it leaves the tab control as
+// narrow as the pages shown, and takes its room again when its tab returns.
+TEST_F(ControlTest, AHiddenTabsPageTakesNoRoom) {
+  ui::Form* f = makeForm();
+  ui::TabStrip& tabs = f->beginTabs("SSTab");
+  f->beginTab("General");
+  f->end();
+  f->beginTab("Wide");
+  f->end();
+  f->end();
+  QWidget* page = tabs.page(1);
+  QLayout* rows = page->layout() ? page->layout() : new QVBoxLayout(page);
+  auto* wide = new QWidget(page);
+  wide->setMinimumWidth(900);
+  rows->addWidget(wide);
+  const int withWide = tabs.tabWidget()->sizeHint().width();
+  ASSERT_GE(withWide, 900);
+  tabs.setTabVisible(1, false);
+  EXPECT_LT(tabs.tabWidget()->sizeHint().width(), 600);
+  EXPECT_LT(tabs.tabWidget()->minimumSizeHint().width(), 600);
+  tabs.setTabVisible(1, true);
+  EXPECT_EQ(tabs.tabWidget()->sizeHint().width(), withWide);
+}
+
+// Blanks that open a caption made room for a picture the button does not
+// carry: the button shows the text without them, the caption keeps them.
+TEST_F(ControlTest, ACommandButtonShowsItsCaptionWithoutLeadingBlanks) {
+  ui::Form* f = makeForm();
+  struct Case {
+    const char* caption;
+    const char* shown;
+  };
+  int index = 0;
+  for (const Case& c : {Case{"    &Update", "&Update"}, Case{"  &Apply", "&Apply"}, Case{"OK", "OK"},
+                        Case{"Tuning >> ", "Tuning >> "}, Case{"   ", ""}, Case{"", ""}}) {
+    ui::CommandButton& b = f->addCommandButton("cmdButton", index++, QString::fromLatin1(c.caption));
+    EXPECT_EQ(b.Caption(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(b.pushButton()->text(), QString::fromLatin1(c.shown)) << c.caption;
+    b.setCaption(QStringLiteral("  <<"));
+    EXPECT_EQ(b.Caption(), QStringLiteral("  <<"));
+    EXPECT_EQ(b.pushButton()->text(), QStringLiteral("<<"));
+  }
 }
 
 TEST_F(ControlTest, ProgressBarKeepsItsValueInRange) {

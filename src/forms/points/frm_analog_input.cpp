@@ -73,9 +73,7 @@ frmAnalogInput_960::frmAnalogInput_960()
   addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
   box(3, 13, "&Low Reading EU :");
   box(4, 17, "&High Reading EU :");
-  box(20, Bind::activeAlarms(32), "Active Alarms :", kDisplay);
-  sameRow();
-  box(5, 32, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(20, 5, 32);
   box(kEuStatusTextBox, {}, "EU Status:", kDisplay);
   sameRow();
   box(kEuStatusCodeBox, 41, {}, kDisplay).setWidth(600);
@@ -168,9 +166,7 @@ ui::WindowId frmAnalogInput_960::calibrationDialogWindow() const { return win::f
 
 void frmAnalogInput_960::lockFailsafeValue(bool locked) {
   // The box keeps its place in the tab order.
-  ui::TextBox& b = TextBox(kFailsafeValueBox);
-  b.setLocked(locked);
-  b.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
+  lockKeepingTabStop(TextBox(kFailsafeValueBox), locked);
 }
 
 void frmAnalogInput_960::updateDerivedControls() {
@@ -238,9 +234,7 @@ frmAnalogInput::frmAnalogInput()
   addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
   box(3, 6, "&Low Reading EU :");
   box(4, 7, "&High Reading EU :");
-  box(20, Bind::activeAlarms(16), "Active Alarms :", kDisplay);
-  sameRow();
-  box(5, 16, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(20, 5, 16);
   scanningOptions(0, 0, 1, {15, 128, 0});
   enabledOrDisabled(1, "Ala&rming", 2, 3, {15, 16, 16});
   endPage();

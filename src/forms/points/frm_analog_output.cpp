@@ -3,7 +3,6 @@
 #include "forms/points/frm_analog_output.h"
 #include "forms/points/scanning_mode.h"
 
-#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"
 
@@ -19,8 +18,10 @@ constexpr int kModeAuto = 12;
 constexpr int kModeManual = 10;
 constexpr int kModeDisabled = 11;
 constexpr int kModeValueBox = 13;
-constexpr ScanningModeControls kScanningMode{kScanEnabled, kScanDisabled, kModeAuto, kModeManual, kModeDisabled,
-                                             kModeValueBox};
+constexpr int kScanningFrame = 0;
+constexpr int kScanningModeFrame = 4;
+constexpr ScanningModeControls kScanningMode{kScanningFrame, kScanningModeFrame, kScanEnabled, kScanDisabled,
+                                             kModeAuto,      kModeManual,        kModeDisabled, kModeValueBox};
 
 }  // namespace
 
@@ -33,11 +34,9 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), 
   box(2, 1, "Un&its :");
   box(3, 4, "&Low Reading EU :");
   box(4, 5, "&High Reading EU :");
-  box(10, Bind::activeAlarms(8), "Active Alarms :", kDisplay);
-  sameRow();
-  box(5, 8, {}, kDisplay).setWidth(600);
-  scanningOptions(0, kScanEnabled, kScanDisabled, {7, 128, 0});
-  options(4, "&Scanning Mode",
+  activeAlarmsRow(10, 5, 8);
+  scanningOptions(kScanningFrame, kScanEnabled, kScanDisabled, {7, 128, 0});
+  options(kScanningModeFrame, "&Scanning Mode",
           {{kModeAuto, "Auto", {}}, {kModeManual, "Manual", {}}, {kModeDisabled, "Disabled", {7, 128, 128}}})
       .setVisible(false);
   enabledOrDisabled(1, "Ala&rming", 2, 3, {7, 16, 16});
@@ -56,15 +55,11 @@ frmAnalogOutput::frmAnalogOutput() : PointForm(win::frmAnalogOutput.toString(), 
   finish();
 }
 
-bool frmAnalogOutput::hasScanningMode() const {
-  return devfamily::isMarlix237(kivType()) && versionAtLeast(kScanningMode237);
-}
+bool frmAnalogOutput::hasScanningMode() const { return ::hasScanningMode(kivType(), protocolVersion()); }
 
 void frmAnalogOutput::beforeLoad() {
   if (!hasScanningMode()) return;
-  // The three-way mode takes the place of the Scanning frame.
-  Frame(0).setVisible(false);
-  Frame(4).setVisible(true);
+  showScanningModeFrame(*this, kScanningMode);
   setRowCaption(TextBox(1), QStringLiteral("Auto &Value :"));
   // Manual Value and Physical Value, with their captions.
   TextBox(11).setVisible(true);
@@ -79,8 +74,7 @@ void frmAnalogOutput::optionClicked(int index) {
   if (busy()) return;
   // The changes made here are not mapped again.
   setBusy(true);
-  if (!chooseScanningMode(*this, kScanningMode, index) && index == kModeDisabled)
-    OptionButton(kScanDisabled).setValue(true);
+  followScanningMode(*this, kScanningMode, index);
   setBusy(false);
 }
 
@@ -94,9 +88,7 @@ frmAnalogOutput_960::frmAnalogOutput_960()
   box(2, 1, "Un&its :");
   box(3, 10, "&Low Reading EU :");
   box(4, 11, "&High Reading EU :");
-  box(10, Bind::activeAlarms(6), "Active Alar&ms :", kDisplay);
-  sameRow();
-  box(5, 6, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(10, 5, 6, QStringLiteral("Active Alar&ms :"));
   options(0, "&Scanning Mode",
           {{0, "Auto", {2, 255, 1}}, {8, "Manual", {2, 255, 2}}, {1, "Disabled", {2, 255, 0}}});
   box(11, 14, "Ma&nual Value :");

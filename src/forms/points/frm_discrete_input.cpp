@@ -45,9 +45,7 @@ frmDiscreteInput::frmDiscreteInput()
   options(1, "S&tatus", {{3, "On", {2, 1, 1}}, {4, "Off", {2, 1, 0}}});
   scanningOptions(2, 5, 6, {3, 128, 0});
   enabledOrDisabled(3, "Ala&rming", 7, 8, {3, 16, 16});
-  box(21, Bind::activeAlarms(4), "Active Alarms :", kDisplay);
-  sameRow();
-  box(2, 4, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(21, 2, 4);
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
@@ -130,9 +128,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   options(4, "Physical Status", {{11, "On", {15, 1, 1}}, {10, "Off", {15, 1, 0}}}).setVisible(false);
   scanningOptions(1, 4, 5, {1, 1, 1});
   options(2, "DI&N Type", {{0, "Standard", {5, 255, 0}}, {1, "Latched", {5, 255, 1}}});
-  box(2, Bind::activeAlarms(12), "Active Alarms :", kDisplay);
-  sameRow();
-  box(7, 12, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(2, 7, 12);
   endPage();
 
   beginPage(QStringLiteral("Advanced"));

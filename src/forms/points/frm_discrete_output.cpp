@@ -27,14 +27,14 @@ constexpr int kScanDisabled = 9;
 constexpr int kModeAuto = 18;
 constexpr int kModeDisabled = 19;
 constexpr int kModeManual = 20;
-constexpr ScanningModeControls kScanningMode{kScanEnabled, kScanDisabled, kModeAuto, kModeManual, kModeDisabled,
-                                             kModeValueBox};
 // Frames of the General page.
 constexpr int kStateFrame = 0;
 constexpr int kMomentaryFrame = 1;
 constexpr int kScanningFrame = 3;
 constexpr int kAlarmingFrame = 5;
 constexpr int kScanningModeFrame = 7;
+constexpr ScanningModeControls kScanningMode{kScanningFrame, kScanningModeFrame, kScanEnabled, kScanDisabled,
+                                             kModeAuto,      kModeManual,        kModeDisabled, kModeValueBox};
 constexpr int kManualOutputFrame = 8;
 constexpr int kPhysicalOutputFrame = 9;
 
@@ -72,9 +72,7 @@ frmDiscreteOutput::frmDiscreteOutput()
       .setVisible(false);
   options(kAlarmingFrame, "Ala&rming", {{13, "Enabled", {14, 16, 16}}, {12, "Disabled", {14, 16, 0}}})
       .setVisible(false);
-  box(2, Bind::activeAlarms(5), "Active Alarms :", kDisplay);
-  sameRow();
-  box(11, 5, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(2, 11, 5);
   box(kModeValueBox, 15, {}, kDisplay | kHidden);
   endPage();
 
@@ -105,9 +103,7 @@ frmDiscreteOutput::frmDiscreteOutput()
   finish();
 }
 
-bool frmDiscreteOutput::hasScanningMode() const {
-  return devfamily::isMarlix237(kivType()) && versionAtLeast(kScanningMode237);
-}
+bool frmDiscreteOutput::hasScanningMode() const { return ::hasScanningMode(kivType(), protocolVersion()); }
 
 void frmDiscreteOutput::beforeLoad() {
   SSTab().setTabVisible(kTdoTab, false);
@@ -118,9 +114,7 @@ void frmDiscreteOutput::beforeLoad() {
   SSTab().setTabVisible(kAlarmsTab, true);
   if (!hasScanningMode()) return;
   Frame(kStateFrame).setCaption(QStringLiteral("Au&to Output"));
-  // The three-way mode takes the place of the Scanning frame.
-  Frame(kScanningFrame).setVisible(false);
-  Frame(kScanningModeFrame).setVisible(true);
+  showScanningModeFrame(*this, kScanningMode);
   Frame(kManualOutputFrame).setVisible(true);
   Frame(kPhysicalOutputFrame).setVisible(true);
 }
@@ -138,11 +132,7 @@ void frmDiscreteOutput::updateDerivedControls() {
 
 void frmDiscreteOutput::optionClicked(int index) {
   // Also while the engine fills the form, so that the form follows the point read.
-  const auto timeOnLocked = [&](bool locked) {
-    ui::TextBox& b = TextBox(kTimeOnBox);
-    b.setLocked(locked);
-    b.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
-  };
+  const auto timeOnLocked = [&](bool locked) { lockKeepingTabStop(TextBox(kTimeOnBox), locked); };
   const auto momentary = [&](bool enabled) {
     Frame(kMomentaryFrame).setEnabled(enabled);
     OptionButton(2).setEnabled(enabled);
@@ -167,11 +157,8 @@ void frmDiscreteOutput::optionClicked(int index) {
       break;
     case kModeAuto:
     case kModeManual:
-      if (OptionButton(index).Value()) chooseScanningMode(*this, kScanningMode, index);
-      break;
     case kModeDisabled:
-      // The Scanning frame's own "Disabled" too: a stale "Enabled" there is never written with it.
-      if (OptionButton(kModeDisabled).Value()) OptionButton(kScanDisabled).setValue(true);
+      if (OptionButton(index).Value()) followScanningMode(*this, kScanningMode, index);
       break;
     default: break;
   }

@@ -35,10 +35,34 @@ constexpr qint16 kRegisterTagPointType = 97;
 
 }  // namespace
 
+// --- the rows both series share -----------------------------------------------------
+
+void FstRegisterForm::timerAndMiscRows() {
+  for (int i = 0; i < 4; ++i) {
+    box(11 + i, 12 + i, QStringLiteral("Timer #%1 :").arg(i + 1));
+    sameRow();
+    box(15 + i, 19 + i, QStringLiteral("Misc #%1 :").arg(i + 1));
+  }
+}
+
+void FstRegisterForm::executionAndCodeRows() {
+  box(19, 27, "&Execution Delay :");
+  sameRow();
+  addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
+  box(20, 1, "&Result Register :");
+  box(21, 23, "Compare &Flag :");
+  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Code"));
+  box(24, 25, "Size :", kDisplay);
+  sameRow();
+  addLabel(QStringLiteral("lblBytes"), -1, QStringLiteral("Bytes"));
+  box(25, 26, "Pointer :", kDisplay);
+  end();
+}
+
 // --- frmFSTParameter ----------------------------------------------------------------
 
 frmFSTParameter::frmFSTParameter()
-    : PointForm(win::frmFSTParameter.toString(), QStringLiteral("FST Registers"), 16, {.tagBoxIndex = 0}) {
+    : FstRegisterForm(win::frmFSTParameter.toString(), QStringLiteral("FST Registers"), 16, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&FST :"));
 
   beginPage(QStringLiteral("General"));
@@ -59,24 +83,10 @@ frmFSTParameter::frmFSTParameter()
   endPage();
 
   beginPage(QStringLiteral("Advanced"));
-  for (int i = 0; i < 4; ++i) {
-    box(11 + i, 12 + i, QStringLiteral("Timer #%1 :").arg(i + 1));
-    sameRow();
-    box(15 + i, 19 + i, QStringLiteral("Misc #%1 :").arg(i + 1));
-  }
+  timerAndMiscRows();
   box(22, 16, "Mesg #1 :");
   box(23, 17, "Mesg #2 :");
-  box(19, 27, "&Execution Delay :");
-  sameRow();
-  addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
-  box(20, 1, "&Result Register :");
-  box(21, 23, "Compare &Flag :");
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Code"));
-  box(24, 25, "Size :", kDisplay);
-  sameRow();
-  addLabel(QStringLiteral("lblBytes"), -1, QStringLiteral("Bytes"));
-  box(25, 26, "Pointer :", kDisplay);
-  end();
+  executionAndCodeRows();
   endPage();
   finish();
 }
@@ -105,7 +115,7 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
 // --- frmFSTParameter_960 --------------------------------------------------------------
 
 frmFSTParameter_960::frmFSTParameter_960()
-    : PointForm(win::frmFSTParameter_960.toString(), QStringLiteral("FST Registers"), 96, {.tagBoxIndex = 0}) {
+    : FstRegisterForm(win::frmFSTParameter_960.toString(), QStringLiteral("FST Registers"), 96, {.tagBoxIndex = 0}) {
   showAlso(kRegisterTagPointType);
   pointSelector(QStringLiteral("&FST :"));
 
@@ -134,11 +144,7 @@ frmFSTParameter_960::frmFSTParameter_960()
 
   beginPage(QStringLiteral("Advanced"));
   beginFrame(QStringLiteral("Frame1"), -1, QString());
-  for (int i = 0; i < 4; ++i) {
-    box(11 + i, 12 + i, QStringLiteral("Timer #%1 :").arg(i + 1));
-    sameRow();
-    box(15 + i, 19 + i, QStringLiteral("Misc #%1 :").arg(i + 1));
-  }
+  timerAndMiscRows();
   box(22, 16, "Mesg #1 :");
   sameRow();
   box(40, 18, "Msg Data #1 :", kDisplay);
@@ -146,17 +152,7 @@ frmFSTParameter_960::frmFSTParameter_960()
   sameRow();
   box(41, 30, "#2 :", kDisplay);
   end();
-  box(19, 27, "&Execution Delay :");
-  sameRow();
-  addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
-  box(20, 1, "&Result Register :");
-  box(21, 23, "Compare &Flag :");
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Code"));
-  box(24, 25, "Size :", kDisplay);
-  sameRow();
-  addLabel(QStringLiteral("lblBytes"), -1, QStringLiteral("Bytes"));
-  box(25, 26, "Pointer :", kDisplay);
-  end();
+  executionAndCodeRows();
   beginFrame(QStringLiteral("Frame"), kCycleFrame, QString());
   box(42, 31, "Steps/Task Cycle :");
   box(43, 33, "FST Cycle Time :", kDisplay);

@@ -7,7 +7,17 @@
 
 #include "forms/points/point_form.h"
 
-class frmFSTParameter : public PointForm {
+// The Advanced page's rows that both series lay out alike, over the same parameters.
+class FstRegisterForm : public PointForm {
+ protected:
+  using PointForm::PointForm;
+  // Timer #1 to #4, each with Misc #1 to #4 beside it.
+  void timerAndMiscRows();
+  // Execution Delay, Result Register, Compare Flag and the "Code" frame (size and pointer).
+  void executionAndCodeRows();
+};
+
+class frmFSTParameter : public FstRegisterForm {
  public:
   frmFSTParameter();
 
@@ -21,7 +31,7 @@ class frmFSTParameter : public PointForm {
   void GetVersionAndDescription(int n);
 };
 
-class frmFSTParameter_960 : public PointForm {
+class frmFSTParameter_960 : public FstRegisterForm {
  public:
   frmFSTParameter_960();
 

@@ -18,11 +18,6 @@ namespace {
 const QString kLabel = QStringLiteral("Label");
 const QString kButton = QStringLiteral("cmdButton");
 
-// Widths of the columns of the I/O definition rows (twips).
-constexpr int kCaptionWidth = 2100;
-constexpr int kDefinitionWidth = 1900;
-constexpr int kValueWidth = 1200;
-
 }  // namespace
 
 TuningPlacement tuningPlacement(bool showing, int left, int width, int delta, int screenWidth) {
@@ -32,19 +27,50 @@ TuningPlacement tuningPlacement(bool showing, int left, int width, int delta, in
   return p;
 }
 
-// --- the shared part ------------------------------------------------------------
+// --- the part of every PID loop form ---------------------------------------------
 
-bool PidLoopFormBase::tuningShown() const { return Frame(kTuningFrame).Visible(); }
-
-void PidLoopFormBase::definitionRow(int labelIndex, const QString& caption, int defBox, int defParameter, int button,
-                                    int valueBox, int valueParameter, int valueStyle) {
+void PidDefinitionForm::definitionRow(int labelIndex, const QString& caption, int defBox, int defParameter,
+                                      int button, int valueBox, int valueParameter, int valueStyle) {
   beginRow();
   addLabel(kLabel, labelIndex, caption).setWidth(kCaptionWidth);
   box(defBox, defParameter, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, button, QStringLiteral("...")).setWidth(400);
+  addCommandButton(kButton, button, QStringLiteral("...")).setWidth(kPickerWidth);
   if (valueBox >= 0) box(valueBox, valueParameter, {}, valueStyle).setWidth(kValueWidth);
   end();
 }
+
+bool PidDefinitionForm::pickDefinition(int button) {
+  if (button < 101 || button > 106) return false;
+  if (mReadOnly) return true;
+  ui::TextBox& target = TextBox(pickerTarget(button));
+  const QString chosen = FormServices::PromptForTLP(parentView(), target.Text(), pickerList(button), false, false);
+  if (chosen != target.Text()) {
+    target.setText(chosen);
+    mDataChanged = true;
+    enableButton(kButtonApply, true);
+  }
+  afterPick(pickerTarget(button));
+  return true;
+}
+
+void PidDefinitionForm::definitionHeadings(int firstLabel) {
+  beginRow();
+  addLabel(kLabel, firstLabel, {}).setWidth(kCaptionWidth);
+  addLabel(kLabel, firstLabel + 1, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
+  addLabel(kLabel, firstLabel + 2, QStringLiteral("Value")).setWidth(kValueWidth);
+  end();
+}
+
+void PidDefinitionForm::valueRow(int labelIndex, const QString& caption, int valueBox, int valueParameter) {
+  beginRow();
+  addLabel(kLabel, labelIndex, caption).setWidth(kCaptionWidth + kDefinitionWidth + kPickerWidth);
+  box(valueBox, valueParameter, {}).setWidth(kValueWidth);
+  end();
+}
+
+// --- the part of the two older forms ----------------------------------------------
+
+bool PidLoopFormBase::tuningShown() const { return Frame(kTuningFrame).Visible(); }
 
 ui::Frame& PidLoopFormBase::loopTypeColumn(const LoopTypeOptions& o) {
   ui::Frame& column = beginFrame(QStringLiteral("fraColumn"), 0);
@@ -62,19 +88,16 @@ ui::Frame& PidLoopFormBase::loopTypeColumn(const LoopTypeOptions& o) {
 }
 
 void PidLoopFormBase::ownButtonClicked(int index) {
-  if (index == kButtonTuning) {
-    toggleTuning();
-    return;
+  if (index == kButtonTuning) toggleTuning();
+  else pickDefinition(index);
+}
+
+void PidLoopFormBase::tuningRows(std::initializer_list<TuningRow> rows) {
+  for (const TuningRow& r : rows) {
+    box(r.primary, r.primaryParameter, QString::fromLatin1(r.caption)).setWidth(kValueWidth);
+    sameRow();
+    box(r.override_, r.overrideParameter, {}).setWidth(kValueWidth);
   }
-  if (index < 101 || index > 106 || mReadOnly) return;  // a read-only form changes no definition
-  ui::TextBox& target = TextBox(pickerTarget(index));
-  const QString chosen = FormServices::PromptForTLP(parentView(), target.Text(), pickerList(index), false, false);
-  if (chosen != target.Text()) {
-    target.setText(chosen);
-    mDataChanged = true;
-    enableButton(kButtonApply, true);
-  }
-  afterPick(pickerTarget(index));
 }
 
 void PidLoopFormBase::toggleTuning() {
@@ -135,15 +158,8 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
       .setVisible(false);
 
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
-  beginRow();
-  addLabel(kLabel, 42, {}).setWidth(kCaptionWidth);
-  addLabel(kLabel, 43, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + 400);
-  addLabel(kLabel, 44, QStringLiteral("Value")).setWidth(kValueWidth);
-  end();
-  beginRow();
-  addLabel(kLabel, 45, QStringLiteral("Setpoint :")).setWidth(kCaptionWidth + kDefinitionWidth + 400);
-  box(3, 14, {}).setWidth(kValueWidth);
-  end();
+  definitionHeadings(42);
+  valueRow(45, QStringLiteral("Setpoint :"), 3, 14);
   definitionRow(46, QStringLiteral("Process Variable :"), 6, 4, 101, 4, 22);
   definitionRow(18, QStringLiteral("Primary Switch PV :"), kPrimarySwitchPv, 7, 103, 36, 24);
   beginRow();
@@ -155,10 +171,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   end();
 
   beginFrame(QStringLiteral("Frame"), kOverrideFrame, QStringLiteral("&Override"));
-  beginRow();
-  addLabel(kLabel, 47, QStringLiteral("Setpoint :")).setWidth(kCaptionWidth + kDefinitionWidth + 400);
-  box(18, 26, {}).setWidth(kValueWidth);
-  end();
+  valueRow(47, QStringLiteral("Setpoint :"), 18, 26);
   definitionRow(48, QStringLiteral("Process Variable :"), 23, 9, 104, 19, 34);
   definitionRow(49, QStringLiteral("Override Switch PV :"), 25, 12, 106, 37, 36);
   beginRow();
@@ -175,7 +188,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   addLabel(kLabel, 21, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
   box(kCloseOutput, 7, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kOverrideOutput, 10, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(400);
+  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
   box(20, 35, {}).setWidth(kValueWidth);
   end();
   end();
@@ -185,18 +198,13 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   addLabel(kLabel, 23, QStringLiteral("Primary"));
   sameRow();
   addLabel(kLabel, 24, QStringLiteral("Override"));
-  const struct {
-    int primary, override_, primaryParameter, overrideParameter;
-    const char* caption;
-  } rows[] = {{8, 26, 16, 28, "Loop Period :"},        {9, 27, 17, 29, "Gain :"},
-              {10, 28, 18, 30, "Reset :"},             {11, 29, 19, 31, "Rate :"},
-              {12, 30, 20, 32, "Scale Factor :"},      {13, 31, 21, 33, "Integral Deadband :"},
-              {14, 32, 15, 27, "SP Ramp Rate :"}};
-  for (const auto& r : rows) {
-    box(r.primary, r.primaryParameter, QString::fromLatin1(r.caption)).setWidth(kValueWidth);
-    sameRow();
-    box(r.override_, r.overrideParameter, {}).setWidth(kValueWidth);
-  }
+  tuningRows({{8, 26, 16, 28, "Loop Period :"},
+              {9, 27, 17, 29, "Gain :"},
+              {10, 28, 18, 30, "Reset :"},
+              {11, 29, 19, 31, "Rate :"},
+              {12, 30, 20, 32, "Scale Factor :"},
+              {13, 31, 21, 33, "Integral Deadband :"},
+              {14, 32, 15, 27, "SP Ramp Rate :"}});
   addLabel(kLabel, 25, QStringLiteral("Min Contro&l Time :"));
   sameRow();
   box(33, 25, {}).setWidth(kValueWidth);
@@ -365,23 +373,13 @@ frmPIDLoop_520::frmPIDLoop_520()
                   .manual = kManual520, .automatic = kAuto520});
 
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
-  beginRow();
-  addLabel(kLabel, 42, {}).setWidth(kCaptionWidth);
-  addLabel(kLabel, 43, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + 400);
-  addLabel(kLabel, 44, QStringLiteral("Value")).setWidth(kValueWidth);
-  end();
-  beginRow();
-  addLabel(kLabel, 45, QStringLiteral("Setpoint :")).setWidth(kCaptionWidth + kDefinitionWidth + 400);
-  box(kSetpoint520, 6, {}).setWidth(kValueWidth);
-  end();
+  definitionHeadings(42);
+  valueRow(45, QStringLiteral("Setpoint :"), kSetpoint520, 6);
   definitionRow(46, QStringLiteral("Process Variable :"), 4, 5, 101, 9, 13, kDisplay);
   end();
 
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Override"));
-  beginRow();
-  addLabel(kLabel, 47, QStringLiteral("Setpoint :")).setWidth(kCaptionWidth + kDefinitionWidth + 400);
-  box(10, 16, {}).setWidth(kValueWidth);
-  end();
+  valueRow(47, QStringLiteral("Setpoint :"), 10, 16);
   definitionRow(48, QStringLiteral("Process Variable :"), 5, 15, 102, 11, 23, kDisplay);
   end();
 
@@ -395,17 +393,12 @@ frmPIDLoop_520::frmPIDLoop_520()
   addLabel(kLabel, 20, QStringLiteral("Primary"));
   sameRow();
   addLabel(kLabel, 21, QStringLiteral("Override"));
-  const struct {
-    int primary, override_, primaryParameter, overrideParameter;
-    const char* caption;
-  } rows[] = {{13, 19, 8, 18, "Gain :"},          {14, 20, 9, 19, "Reset :"},
-              {15, 21, 10, 20, "Rate :"},         {16, 22, 11, 21, "Scale Factor :"},
-              {17, 23, 12, 22, "Integral Deadband :"}, {18, 24, 7, 17, "SP Ramp Rate :"}};
-  for (const auto& r : rows) {
-    box(r.primary, r.primaryParameter, QString::fromLatin1(r.caption)).setWidth(kValueWidth);
-    sameRow();
-    box(r.override_, r.overrideParameter, {}).setWidth(kValueWidth);
-  }
+  tuningRows({{13, 19, 8, 18, "Gain :"},
+              {14, 20, 9, 19, "Reset :"},
+              {15, 21, 10, 20, "Rate :"},
+              {16, 22, 11, 21, "Scale Factor :"},
+              {17, 23, 12, 22, "Integral Deadband :"},
+              {18, 24, 7, 17, "SP Ramp Rate :"}});
   enabledOrDisabled(4, "Manual Trac&king", kTrackingEnabled520, 2, {1, 64, 64});
   enabledOrDisabled(5, "Halt PID On R&eset", 5, 4, {1, 16, 16});
   options(9, "O&verride Type Select", {{10, "High", {1, 8, 8}}, {11, "Low", {1, 8, 0}}});

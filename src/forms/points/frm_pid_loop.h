@@ -8,6 +8,7 @@
 #include "forms/points/point_form.h"
 
 #include <QString>
+#include <initializer_list>
 
 namespace chart {
 class TrendChart;
@@ -22,24 +23,53 @@ struct TuningPlacement {
 // `delta` is the width the panel adds (showing) or takes away (hiding).
 TuningPlacement tuningPlacement(bool showing, int left, int width, int delta, int screenWidth);
 
-// The shared part of the two older forms: the I/O definition pickers and the Tuning panel.
-class PidLoopFormBase : public PointForm {
+// What every PID loop form shares: the rows of I/O definitions (a locked
+// TLP text with its "..." picker button) and what a picker does.
+class PidDefinitionForm : public PointForm {
  public:
   using PointForm::PointForm;
 
-  static constexpr int kButtonTuning = 107;
-  static constexpr int kTuningFrame = 3;
-
-  bool tuningShown() const;
   // The TLP list each picker button offers (a function of the selected options).
   virtual int pickerList(int button) const = 0;
   // The box a picker button fills.
   virtual int pickerTarget(int button) const = 0;
 
  protected:
-  void ownButtonClicked(int index) override;
+  // Widths of the columns of the I/O definition rows (twips).
+  static constexpr int kCaptionWidth = 2100;
+  static constexpr int kDefinitionWidth = 1900;
+  static constexpr int kValueWidth = 1200;
+  static constexpr int kPickerWidth = 400;
+
+  // A picker button (101 to 106) clicked: offers its TLP list for its box
+  // and runs afterPick(). False for any other button. A read-only form
+  // changes no definition.
+  bool pickDefinition(int button);
   // After a pick into the box `target` (whether or not its text changed).
   virtual void afterPick(int target) { (void)target; }
+
+  // A row of a frame: a label, an I/O definition box (locked TLP text) with its "..." button, and a value box.
+  void definitionRow(int labelIndex, const QString& caption, int defBox, int defParameter, int button,
+                     int valueBox, int valueParameter, int valueStyle = kEditable);
+  // The headings over the definition rows: Label(firstLabel) empty over the
+  // captions, then "I/O Definition" and "Value".
+  void definitionHeadings(int firstLabel);
+  // A row with no definition: its caption, and its value box under the "Value" heading.
+  void valueRow(int labelIndex, const QString& caption, int valueBox, int valueParameter);
+};
+
+// The shared part of the two older forms: the Tuning panel beside the loop's columns.
+class PidLoopFormBase : public PidDefinitionForm {
+ public:
+  using PidDefinitionForm::PidDefinitionForm;
+
+  static constexpr int kButtonTuning = 107;
+  static constexpr int kTuningFrame = 3;
+
+  bool tuningShown() const;
+
+ protected:
+  void ownButtonClicked(int index) override;
   void toggleTuning();
   // Disables or enables the form's top-level frames while auto scan runs.
   void lockFrames(std::initializer_list<int> frames, bool scanning);
@@ -53,9 +83,12 @@ class PidLoopFormBase : public PointForm {
   // control and output type, scanning and mode.
   ui::Frame& loopTypeColumn(const LoopTypeOptions& options);
 
-  // A row of a frame: a label, an I/O definition box (locked TLP text) with its "..." button, and a value box.
-  void definitionRow(int labelIndex, const QString& caption, int defBox, int defParameter, int button,
-                     int valueBox, int valueParameter, int valueStyle = kEditable);
+  // A row of the Tuning panel: the primary loop's box and the override loop's beside it, both bound.
+  struct TuningRow {
+    int primary, override_, primaryParameter, overrideParameter;
+    const char* caption;
+  };
+  void tuningRows(std::initializer_list<TuningRow> rows);
 };
 
 class frmPIDLoop : public PidLoopFormBase {

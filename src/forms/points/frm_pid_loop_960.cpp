@@ -45,10 +45,6 @@ namespace {
 const QString kLabel = QStringLiteral("Label");
 const QString kButton = QStringLiteral("cmdButton");
 
-constexpr int kCaptionWidth = 2100;
-constexpr int kDefinitionWidth = 1900;
-constexpr int kValueWidth = 1200;
-
 // Option buttons.
 constexpr int kRemoteSp = 0;
 constexpr int kDisabled = 1;
@@ -120,12 +116,6 @@ constexpr StatusRow kStatusRows[] = {
     {"Override SP Rate Limited :", 55, 52, 56, "SP Rate Limited", false},
 };
 
-// Locked with the button-face colour, or unlocked with the window colour; the tab stop stays.
-void lockKeepingTabStop(ui::TextBox& box, bool locked) {
-  box.setLocked(locked);
-  box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
-}
-
 // The row of the layout (or of a layout within it) that holds the widget.
 QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
   if (!layout) return nullptr;
@@ -145,7 +135,8 @@ bool undefinedDefinition(const QString& text) {
 
 }  // namespace
 
-frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
+frmPIDLoop_960::frmPIDLoop_960()
+    : PidDefinitionForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
 
@@ -189,32 +180,16 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   end();
   end();
 
-  auto definition = [this](int label, const QString& caption, int defBox, int defParameter, int button, int valueBox,
-                           int valueParameter, int style) {
-    beginRow();
-    addLabel(kLabel, label, caption).setWidth(kCaptionWidth);
-    box(defBox, defParameter, {}, kDisplay).setWidth(kDefinitionWidth);
-    addCommandButton(kButton, button, QStringLiteral("...")).setWidth(400);
-    box(valueBox, valueParameter, {}, style).setWidth(kValueWidth);
-    end();
-  };
-  auto headings = [this](int first) {
-    beginRow();
-    addLabel(kLabel, first, {}).setWidth(kCaptionWidth);
-    addLabel(kLabel, first + 1, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + 400);
-    addLabel(kLabel, first + 2, QStringLiteral("Value")).setWidth(kValueWidth);
-    end();
-  };
   beginRow();
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
-  headings(70);
-  definition(73, QStringLiteral("Setpoint :"), kPrimarySpInput, 10, 101, kPrimarySp, 11, kEditable);
-  definition(74, QStringLiteral("Process Variable :"), kPrimaryPvInput, 8, 102, 11, 9, kDisplay);
+  definitionHeadings(70);
+  definitionRow(73, QStringLiteral("Setpoint :"), kPrimarySpInput, 10, 101, kPrimarySp, 11, kEditable);
+  definitionRow(74, QStringLiteral("Process Variable :"), kPrimaryPvInput, 8, 102, 11, 9, kDisplay);
   end();
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Override"));
-  headings(75);
-  definition(78, QStringLiteral("Setpoint :"), kOverrideSpInput, 25, 103, kOverrideSp, 26, kEditable);
-  definition(79, QStringLiteral("Process Variable :"), kOverridePvInput, 23, 104, 13, 24, kDisplay);
+  definitionHeadings(75);
+  definitionRow(78, QStringLiteral("Setpoint :"), kOverrideSpInput, 25, 103, kOverrideSp, 26, kEditable);
+  definitionRow(79, QStringLiteral("Process Variable :"), kOverridePvInput, 23, 104, 13, 24, kDisplay);
   end();
   end();
 
@@ -225,14 +200,14 @@ frmPIDLoop_960::frmPIDLoop_960() : PointForm(win::frmPIDLoop_960.toString(), QSt
   box(kAnalogOutput, 38, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kOpenOutput, 39, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kUpstream, 55, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(400);
+  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
   box(kManualOutput, 37, {}).setWidth(kValueWidth);
   end();
   beginRow();
   addLabel(kLabel, 18, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
   box(kCloseOutput, 40, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kDownstream, 56, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 106, QStringLiteral("...")).setWidth(400);
+  addCommandButton(kButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
   end();
   beginRow();
   box(kLowLimit, 41, "Output Low Limit :").setWidth(kValueWidth);
@@ -627,15 +602,7 @@ void frmPIDLoop_960::ownButtonClicked(int index) {
     else continueTrend();
     return;
   }
-  if (index < 101 || index > 106 || mReadOnly) return;  // a read-only form changes no definition
-  ui::TextBox& target = TextBox(pickerTarget(index));
-  const QString chosen = FormServices::PromptForTLP(parentView(), target.Text(), pickerList(index), false, false);
-  if (chosen != target.Text()) {
-    target.setText(chosen);
-    mDataChanged = true;
-    enableButton(kButtonApply, true);
-  }
-  CheckMode(true);
+  pickDefinition(index);
 }
 
 bool frmPIDLoop_960::validateTextBox(ui::TextBox& box) {

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "app/timer.h"
-#include "forms/points/point_form.h"
+#include "forms/points/frm_pid_loop.h"
 
 #include <QPointer>
 
-namespace chart {
-class TrendChart;
-}
-
-class frmPIDLoop_960 : public PointForm {
+class frmPIDLoop_960 : public PidDefinitionForm {
  public:
   frmPIDLoop_960();
 
@@ -27,8 +23,8 @@ class frmPIDLoop_960 : public PointForm {
 
   // The digital valve output and its timing rows exist on the form's device.
   bool digitalValveSupported() const;
-  int pickerList(int button) const;
-  int pickerTarget(int button) const;
+  int pickerList(int button) const override;
+  int pickerTarget(int button) const override;
 
   // Refuses the running modes while a definition the chosen loop needs is
   // undefined. `usersEdit`: run for a click or a pick of the user's, which may
@@ -52,6 +48,7 @@ class frmPIDLoop_960 : public PointForm {
   // handler), not to the engine's range of its parameter.
   bool validateTextBox(ui::TextBox& box) override;
   void ownButtonClicked(int index) override;
+  void afterPick(int) override { CheckMode(true); }
   void stopTickTimers() override;
   void resetFlags() override;
   void activateStep() override;

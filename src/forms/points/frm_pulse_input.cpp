@@ -73,9 +73,7 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   box(6, 17, "Current Rate :", kDisplay);
   scanningOptions(0, 0, 1, {14, 128, 0});
   enabledOrDisabled(1, "Alar&ming", 2, 3, {14, 16, 16});
-  box(10, Bind::activeAlarms(15), "Active Alarms :", kDisplay);
-  sameRow();
-  box(18, 15, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(10, 18, 15);
   endPage();
 
   beginPage(QStringLiteral("Advanced"));

@@ -53,9 +53,7 @@ frmPulseInput_960::frmPulseInput_960()
   box(kTodaysTotalBox, 24, "Today's Total :", kDisplay);
   box(5, 25, "Yesterday's Total :", kDisplay);
   box(6, 10, "Current Rate :", kDisplay);
-  box(10, Bind::activeAlarms(23), "Active Alarms :", kDisplay);
-  sameRow();
-  box(19, 23, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(10, 19, 23);
   ui::ComboBox& hours = addComboBox(QStringLiteral("ComboBox"), kContractHourList, tagOf(Bits{5, 255, 1}),
                                     QStringLiteral("Contract Hour :"));
   for (int h = 0; h <= 23; ++h) hours.AddItem(QString::number(h));
@@ -105,13 +103,9 @@ void frmPulseInput_960::optionClicked(int index) {
     case 4:
     case 5:
       // A maximum rollover: the device decides the value.
-      rollover.setLocked(true);
-      rollover.setBackColor(ui::kColorButtonFace);
+      lockKeepingTabStop(rollover, true);
       break;
-    case 6:
-      rollover.setLocked(false);
-      rollover.setBackColor(ui::kColorWindow);
-      break;
+    case 6: lockKeepingTabStop(rollover, false); break;
     default: break;
   }
 }

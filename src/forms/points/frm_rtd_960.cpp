@@ -44,9 +44,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   addLabel(QStringLiteral("Label"), 7, QStringLiteral("Secs"));
   box(3, 14, "&Low Reading EU :", kDisplay);
   box(4, 18, "&High Reading EU :", kDisplay);
-  box(5, Bind::activeAlarms(33), "Active Alar&ms :", kDisplay);
-  sameRow();
-  box(19, 33, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(5, 19, 33, QStringLiteral("Active Alar&ms :"));
   options(6, "Un&its",
           {{12, "Deg F", {37, 255, 0}},
            {13, "Deg C", {37, 255, 1}},

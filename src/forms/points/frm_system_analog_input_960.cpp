@@ -38,9 +38,7 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   unitLabel(*this, 7, "Secs");
   box(3, 10, "&Low Reading EU :", kDisplay);
   box(4, 11, "&High Reading EU :", kDisplay);
-  box(5, Bind::activeAlarms(23), "Active Alar&ms :", kDisplay);
-  sameRow();
-  box(18, 23, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(5, 18, 23, QStringLiteral("Active Alar&ms :"));
   scanningOptions(0, 0, 1, {2, 1, 1});
   options(kUnitsFrame, "EU Value Units",
           {{6, "Volts", {24, 255, 0}}, {7, "milliVolts", {24, 255, 1}}, {10, "Deg K", {24, 255, 2}},

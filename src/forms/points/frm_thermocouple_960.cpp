@@ -75,9 +75,7 @@ frmThermocouple_960::frmThermocouple_960()
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 5, "Scan P&eriod :");
   unitLabel(*this, 7, "Secs");
-  box(4, Bind::activeAlarms(19), "Active Alarms :", kDisplay);
-  sameRow();
-  box(13, 19, {}, kDisplay).setWidth(600);
+  activeAlarmsRow(4, 13, 19);
   scanningOptions(0, 0, 1, {2, 1, 1});
   // The types in two rows: J, B, R, T, C above; K, E, S, "10", N below. No type has the value 7.
   beginFrame(QStringLiteral("Frame"), kTypeFrame, QStringLiteral("T&ype"));

@@ -357,6 +357,11 @@ void PointForm::enableButton(int index, bool enabled) {
   if (ui::Control* b = findControl(kButton, index)) b->setEnabled(enabled);
 }
 
+void PointForm::lockKeepingTabStop(ui::TextBox& box, bool locked) {
+  box.setLocked(locked);
+  box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
+}
+
 void PointForm::setBusy(bool busy) {
   busy_ = busy;
   // Values the engine puts into the controls while busy are no edits.
@@ -364,6 +369,12 @@ void PointForm::setBusy(bool busy) {
 }
 
 // --- the builder ----------------------------------------------------------------
+
+void PointForm::activeAlarmsRow(int textBox, int codeBox, int parameter, const QString& caption) {
+  box(textBox, Bind::activeAlarms(parameter), caption, kDisplay);
+  sameRow();
+  box(codeBox, parameter, {}, kDisplay).setWidth(600);
+}
 
 ui::Frame& PointForm::rbxAlarming(int frameIndex, int firstOption, int parameter) {
   return options(frameIndex, QStringLiteral("RB&X Alarming"),

@@ -159,6 +159,10 @@ class PointForm : public BoundForm {
   // "lblPointNumber" (or Label(captionIndex) where the form numbers it), and
   // Label(2) bound to the point number, showing `placeholder` until a read.
   void pointNumberRow(const QString& caption, int captionIndex = -1, const QString& placeholder = {});
+  // The "Active Alarms" row: TextBox(textBox) shows the alarm texts of the
+  // active-alarms code in `parameter`, TextBox(codeBox) beside it the code.
+  void activeAlarmsRow(int textBox, int codeBox, int parameter,
+                       const QString& caption = QStringLiteral("Active Alarms :"));
   // The "RB&X Alarming" frame: options firstOption to firstOption + 3 over bits 5 and 6 of `parameter`.
   ui::Frame& rbxAlarming(int frameIndex, int firstOption, int parameter);
   // A frame of two options, "Enabled" (enabledOption) and "Disabled"
@@ -192,6 +196,9 @@ class PointForm : public BoundForm {
 
   // Sets a command button's enabling when it exists.
   void enableButton(int index, bool enabled);
+  // Locks a text box against edits (the button-face colour) or frees it
+  // (the window colour); unlike a display-only box it keeps its tab stop.
+  static void lockKeepingTabStop(ui::TextBox& box, bool locked);
   // Another window's exchange waits for its reply on the link of this
   // form's device: a read or write now would be refused.
   bool linkBusy() const;

@@ -3,8 +3,19 @@
 
 #include <cmath>
 
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "forms/points/point_form.h"
+#include "runtime/version_text.h"
+
+bool hasScanningMode(qint16 kivType, const QString& protocolVersion) {
+  return devfamily::isMarlix237(kivType) && rt::versionAtLeast(protocolVersion, kScanningMode237);
+}
+
+void showScanningModeFrame(PointForm& form, const ScanningModeControls& c) {
+  form.Frame(c.scanningFrame).setVisible(false);
+  form.Frame(c.modeFrame).setVisible(true);
+}
 
 void showScanningMode(PointForm& form, const ScanningModeControls& c) {
   if (!form.OptionButton(c.scanEnabled).Value()) return;
@@ -15,7 +26,11 @@ void showScanningMode(PointForm& form, const ScanningModeControls& c) {
   form.OptionButton(c.modeManual).setValue(mode == 1);
 }
 
-bool chooseScanningMode(PointForm& form, const ScanningModeControls& c, int option) {
+bool followScanningMode(PointForm& form, const ScanningModeControls& c, int option) {
+  if (option == c.modeDisabled) {
+    form.OptionButton(c.scanDisabled).setValue(true);
+    return true;
+  }
   if (option != c.modeAuto && option != c.modeManual) return false;
   form.OptionButton(c.scanEnabled).setValue(true);
   form.TextBox(c.modeValueBox).setText(option == c.modeAuto ? QStringLiteral("0") : QStringLiteral("1"));

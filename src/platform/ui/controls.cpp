@@ -295,8 +295,14 @@ CommandButton::CommandButton(QWidget* parent) : Control(ControlKind::CommandButt
   QObject::connect(button_, &QAbstractButton::clicked, connections(), [this] { raiseClick(); });
 }
 
-QString CommandButton::Caption() const { return button_->text(); }
-void CommandButton::setCaption(const QString& caption) { button_->setText(caption); }
+QString CommandButton::Caption() const { return caption_; }
+
+void CommandButton::setCaption(const QString& caption) {
+  caption_ = caption;
+  qsizetype blanks = 0;
+  while (blanks < caption.size() && caption.at(blanks) == QLatin1Char(' ')) ++blanks;
+  button_->setText(caption.mid(blanks));
+}
 
 void CommandButton::setDefault(bool on) {
   default_ = on;

@@ -146,7 +146,10 @@ class Frame : public Control {
 };
 
 // A command button. Enter in its form clicks the Default button (or the
-// focused button), Esc clicks the Cancel button.
+// focused button), Esc clicks the Cancel button. Captions may begin with
+// blanks that made room for a small picture left of the text; the buttons
+// here carry no picture, so the button shows the caption without them,
+// while Caption() keeps the caption as it was given.
 class CommandButton : public Control {
  public:
   explicit CommandButton(QWidget* parent);
@@ -160,6 +163,7 @@ class CommandButton : public Control {
 
  private:
   QPushButton* button_;
+  QString caption_;
   bool default_ = false;
   bool cancel_ = false;
 };

@@ -48,6 +48,11 @@ bool TabStrip::TabVisible(int tab) const {
 void TabStrip::setTabVisible(int tab, bool visible) {
   check(tab);
   tabs_->setTabVisible(tab, visible);
+  // The pages share one stack that is as large as its largest page; a page
+  // whose tab is hidden is never shown, so its size counts for nothing.
+  const QSizePolicy::Policy policy = visible ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+  tabs_->widget(tab)->setSizePolicy(policy, policy);
+  tabs_->updateGeometry();
 }
 
 bool TabStrip::TabEnabled(int tab) const {
