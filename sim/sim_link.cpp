@@ -120,6 +120,8 @@ void Line::pump() {
 
 void Line::shutDown() {
   onDeviceBytes = nullptr;
+  onConnected = nullptr;
+  onDisconnected = nullptr;
   clearReceived();
   discardOutput();
 }
@@ -141,6 +143,7 @@ TcpLine::~TcpLine() {
 }
 
 void TcpLine::start() {
+  connected();
   QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] {
     const QByteArray bytes = socket_->readAll();
     deviceBytes(bytes.constData(), bytes.size());
@@ -160,6 +163,7 @@ void TcpLine::close() {
   socket->abort();
   // Possibly inside one of the socket's own signals: delete it later.
   socket->deleteLater();
+  disconnected();
   auto closed = std::exchange(closed_, nullptr);
   if (closed) closed(this);
 }
@@ -238,6 +242,7 @@ void PtyLine::readable() {
     notifier_->setEnabled(false);
     tcflush(master_, TCIOFLUSH);  // nothing of this session for the next opener
     discardOutput();
+    disconnected();
     hungUp();
     slavePoll_.start();
     return;
@@ -249,6 +254,7 @@ void PtyLine::pollSlave() {
   if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
   slavePoll_.stop();
   slaveClosed_ = false;
+  connected();
   notifier_->setEnabled(true);
   if (p.revents & POLLIN) readable();
 }
