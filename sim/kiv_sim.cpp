@@ -71,6 +71,8 @@ struct Simulator::Impl {
   QList<QByteArray> modemCommands;
   std::unique_ptr<QTcpServer> server;
   std::vector<std::shared_ptr<Line>> lines;
+  int connectionsAccepted = 0;
+  int connectionsEnded = 0;
 
   Impl(std::uint8_t a, std::uint8_t g) : address(a), group(g) {}
 
@@ -83,6 +85,8 @@ struct Simulator::Impl {
   void attach(const std::shared_ptr<Line>& line) {
     line->setBaudRate(baud);
     line->onDeviceBytes = [this](Line& l) { parse(l); };
+    line->onConnected = [this] { ++connectionsAccepted; };
+    line->onDisconnected = [this] { ++connectionsEnded; };
     std::weak_ptr<Line> weak = line;
     line->requestTimer.onTimeout = [this, weak] {
       if (auto l = weak.lock()) parse(*l);
@@ -371,6 +375,10 @@ bool Simulator::modemInDataMode() const {
 }
 
 QList<QByteArray> Simulator::modemCommands() const { return d->modemCommands; }
+
+int Simulator::connectionsAccepted() const { return d->connectionsAccepted; }
+
+int Simulator::connectionsEnded() const { return d->connectionsEnded; }
 
 QList<QByteArray> Simulator::requests() const { return d->requests; }
 int Simulator::requestCount() const { return static_cast<int>(d->requests.size()); }

@@ -123,6 +123,16 @@ class Simulator {
   // Every command line the modem received, in order, without the line end.
   QList<QByteArray> modemCommands() const;
 
+  // --- connections ----------------------------------------------------------
+  // How many times the program has connected to the device: each TCP client
+  // accepted, and each time the program opened a pseudo-terminal's line (a
+  // plain or a modem line; a port closed and opened again counts again).
+  // Lines held in memory are not counted.
+  int connectionsAccepted() const;
+  // How many of those connections have ended: the program closed the port,
+  // or the line dropped.
+  int connectionsEnded() const;
+
   // --- what the device saw --------------------------------------------------
   // Every complete request frame received (header to CRC), in order.
   QList<QByteArray> requests() const;

@@ -123,6 +123,8 @@ void Line::pump() {
 
 void Line::shutDown() {
   onDeviceBytes = nullptr;
+  onConnected = nullptr;
+  onDisconnected = nullptr;
   clearReceived();
   discardOutput();
 }
@@ -144,6 +146,7 @@ TcpLine::~TcpLine() {
 }
 
 void TcpLine::start() {
+  connected();
   QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] {
     const QByteArray bytes = socket_->readAll();
     deviceBytes(bytes.constData(), bytes.size());
@@ -163,6 +166,7 @@ void TcpLine::close() {
   socket->abort();
   // Possibly inside one of the socket's own signals: delete it later.
   socket->deleteLater();
+  disconnected();
   auto closed = std::exchange(closed_, nullptr);
   if (closed) closed(this);
 }
@@ -241,6 +245,7 @@ void PtyLine::readable() {
     notifier_->setEnabled(false);
     tcflush(master_, TCIOFLUSH);  // nothing of this session for the next opener
     discardOutput();
+    disconnected();
     hungUp();
     slavePoll_.start();
     return;
@@ -252,6 +257,7 @@ void PtyLine::pollSlave() {
   if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
   slavePoll_.stop();
   slaveClosed_ = false;
+  connected();
   notifier_->setEnabled(true);
   if (p.revents & POLLIN) readable();
 }

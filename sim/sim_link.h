@@ -38,6 +38,10 @@ class Line : public std::enable_shared_from_this<Line> {
   app::Timer requestTimer;
   // Called when device bytes arrive.
   std::function<void(Line&)> onDeviceBytes;
+  // Called when the program connects over the line (a TCP client accepted,
+  // the program opening a pseudo-terminal) and when that connection ends.
+  std::function<void()> onConnected;
+  std::function<void()> onDisconnected;
 
   // Increases whenever the line drops: a late reply meant for an earlier
   // call or connection is not sent into a new one.
@@ -69,6 +73,12 @@ class Line : public std::enable_shared_from_this<Line> {
   // Device bytes that arrived.
   void deviceBytes(const char* data, qint64 size);
   void newSession() { ++session_; }
+  void connected() {
+    if (onConnected) onConnected();
+  }
+  void disconnected() {
+    if (onDisconnected) onDisconnected();
+  }
 
  private:
   void pump();

@@ -176,6 +176,16 @@ Persona withApplicationModules(Persona p) {
   return p;
 }
 
+// A 237 whose second comm port is an Enhanced Comm module in slot 6: the
+// configuration reply names that slot's module as the port's place (byte
+// 85: 2), as a device whose link runs through the module reports it.
+Persona withEnhancedComm(Persona p) {
+  p.numPoints[20] = 7;
+  p.modules[6] = {45, 0, QString()};
+  p.configBytes[85] = 2;
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -208,6 +218,8 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-apps"),
        withApplicationModules(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("237-update"), make(10, 10, "1.20", "W41001X    Ver1.20", -1, false, true)},
+      {QStringLiteral("237-enhanced-comm"),
+       withEnhancedComm(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };

@@ -95,7 +95,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "523-as-233", "523-as-234", "960", "960-inputs", "960-update", "960-as-pv4400",
 // "960l", "237", "237-apps" (a 237 with its CPU, sensor, display and
 // on-board I/O modules on their I/O places and two modules of one
-// application with a display of it), "237-update", "type7" and "type9".
+// application with a display of it), "237-enhanced-comm" (a 237 whose link
+// runs through the Enhanced Comm module of slot 6), "237-update", "type7"
+// and "type9".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -22,6 +22,7 @@
 #include "link/pc_com_ports.h"
 #include "views/display_header_reader.h"
 #include "views/frm_new_config_file.h"
+#include "views/view_release.h"
 #include "views/views.h"
 #include "forms/points/point_forms.h"
 #include "security/security_windows.h"
@@ -30,7 +31,6 @@
 #include "shell/shell_services.h"
 #include "transfer/transfer_services.h"
 #include "ui/status_bar.h"
-#include "tree/link_release.h"
 #include "tree/tree_services.h"
 
 namespace composition {
@@ -109,7 +109,7 @@ void registerFeatureWindows(mdiVantrel& window) {
 
 void endProgram() {
   // A view closed while an exchange waited leaves its logout for a free link.
-  treelink::finishPendingRelease();
+  viewlink::finishPendingRelease();
   releaseLinkSettings();
   // The program's context outlives the program's exit, so the shared
   // connections it holds are closed here, not by the statics' destruction.

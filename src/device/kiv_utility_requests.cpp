@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "comm/transport.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/connect_services.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
@@ -47,18 +48,19 @@ void warn(const QString& place, const rt::Error& e) {
 
 std::shared_ptr<ModuleTypeLookup>& moduleTypeLookup() { return app::service<ModuleTypeLookup, "ModuleTypeLookup">(); }
 
-std::shared_ptr<RestartPortControl>& portControl() {
-  // Held by the program context.
-  struct Slot {
-    using Value = std::shared_ptr<RestartPortControl>;
-    static Value initial() { return std::make_shared<RestartPortControl>(); }
-  };
-  return app::slot<Slot>();
+// While an Enhanced Comm module restarts, the PC's port it provides goes
+// away: the wait closes the communication form's port, looks for the port in
+// the PC's port list (the list the connect offers) and reopens it once it is back.
+void closePort() {
+  if (comm::Transport* t = commForm().transport()) t->close();
 }
-
-void closePort() { std::shared_ptr<RestartPortControl>(portControl())->close(); }
-bool portListed(qint16 port) { return std::shared_ptr<RestartPortControl>(portControl())->isListed(port); }
-void reopenPort() { std::shared_ptr<RestartPortControl>(portControl())->reopen(); }
+bool portListed(qint16 port) {
+  refreshPcCommPorts();
+  return gCommPortNumbers().contains(port);
+}
+void reopenPort() {
+  if (comm::Transport* t = commForm().transport()) t->open();
+}
 
 }  // namespace
 
@@ -151,23 +153,7 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
   }
 }
 
-void RestartPortControl::close() {
-  if (comm::Transport* t = commForm().transport()) t->close();
-}
-
-bool RestartPortControl::isListed(qint16 port) {
-  RefreshCommPortList();
-  return gCommPortNumbers().contains(port);
-}
-
-void RestartPortControl::reopen() {
-  if (comm::Transport* t = commForm().transport()) t->open();
-}
-
 void setModuleTypeLookup(std::shared_ptr<ModuleTypeLookup> lookup) { moduleTypeLookup() = std::move(lookup); }
-void setRestartPortControl(std::shared_ptr<RestartPortControl> control) {
-  portControl() = control ? std::move(control) : std::make_shared<RestartPortControl>();
-}
 
 bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
   if (!devfamily::isMarlix237(view.KivType()) || commPort < 1) return false;

@@ -42,27 +42,15 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
                       ViewAccess* view = nullptr);
 constexpr int kMaxMemoryWrite = 244;
 
-// The module type the view's tree window holds for a slot (45: Enhanced
-// Comm). The configuration tree installs it; without it no port counts as
-// an Enhanced Comm port.
+// The module type the view's slot table holds for a slot (45: Enhanced
+// Comm), as its tree read it. The configuration tree installs it; without it
+// no port counts as an Enhanced Comm port.
 class ModuleTypeLookup {
  public:
   virtual ~ModuleTypeLookup() = default;
   virtual qint16 moduleType(ViewAccess& view, qint16 slot) = 0;
 };
 void setModuleTypeLookup(std::shared_ptr<ModuleTypeLookup> lookup);
-
-// How a restart wait closes, finds and reopens the PC's port while an
-// Enhanced Comm module restarts. The defaults close and reopen the
-// communication form's port and look the port up in the PC's port list.
-class RestartPortControl {
- public:
-  virtual ~RestartPortControl() = default;
-  virtual void close();
-  virtual bool isListed(qint16 port);
-  virtual void reopen();
-};
-void setRestartPortControl(std::shared_ptr<RestartPortControl> control);  // null: the defaults
 
 bool IsEnhancedCommPort(ViewAccess& view, int commPort);
 
@@ -73,6 +61,9 @@ constexpr int kWaitOnly = 3;
 
 TLP_List BuildRestartTlp(ViewAccess& view, int kind, qint16 value);
 qint16 SendRestartRequest(ViewAccess& view, int kind, qint16 value);
+// Waits for the device to answer again after a restart. A cold start (or a
+// wait only) on an Enhanced Comm port closes the port first, and reopens it
+// once the PC lists the port again (within 10 s).
 qint16 WaitForRestart(ViewAccess& view, int kind, qint16 value);
 // Flagship devices: 0 at once. Not an online view, or an unknown kind: -1.
 qint16 RestartKiv(ViewAccess* view, int kind, qint16 value);

@@ -14,6 +14,7 @@ std::shared_ptr<ActiveChildForm>& activeFormSlot() { return app::service<ActiveC
 }  // namespace
 
 void setTlpSelector(std::shared_ptr<TlpSelector> selector) { selectorSlot() = std::move(selector); }
+std::shared_ptr<TlpSelector> tlpSelector() { return selectorSlot(); }
 QString PromptForTLP(ViewAccess* view, const QString& current, int listNumber, bool fstEditorRequest,
                      bool hideReadOnly) {
   // Held while it runs: the dialog yields, and the program may replace it meanwhile.

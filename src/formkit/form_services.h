@@ -27,6 +27,8 @@ class TlpSelector {
   virtual void show() = 0;
 };
 void setTlpSelector(std::shared_ptr<TlpSelector> selector);
+// The installed selector (null: none).
+std::shared_ptr<TlpSelector> tlpSelector();
 QString PromptForTLP(ViewAccess* view, const QString& current, int listNumber, bool fstEditorRequest,
                      bool hideReadOnly);
 void showTlpSelector();

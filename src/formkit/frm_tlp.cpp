@@ -23,6 +23,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/window_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryFile>
 
@@ -87,11 +88,6 @@ const QString kPickListSql = QStringLiteral(
     "AND tKivTypes.KivTypeID = tLinkParameterKivTypeVersion.KivTypeID "
     "WHERE tTlpList.ListNumber = ? AND tKivVersion.Version <= ? AND tKivTypes.KivTypeID = ? "
     "ORDER BY tTlpList.ListNumber, tLinkGroupList.Sequence, tLinkParameterGroup.Sequence");
-
-ui::FormRef<frmTLP>& instanceRef() {
-  static ui::FormRef<frmTLP> ref;
-  return ref;
-}
 
 // The first item (from 0) whose ItemData is `data`; -1 when none has it.
 int itemWithData(const ui::ListBox& list, int data) {
@@ -794,22 +790,24 @@ bool frmTLP::SoftPointFileRead_file(const QString& fileName, QString& text) {
 // ---------------------------------------------------------------------------
 // The single instance and its installation
 
-frmTLP* tlpSelectorInstance() { return instanceRef().get(); }
-
-namespace FormFuncs {
-QString PromptForTLP(ViewAccess* view, const QString& sTLP, qint16 iListNumber, bool bFstEditorRequest,
-                     bool bHideReadOnly) {
-  return FormServices::PromptForTLP(view, sTLP, iListNumber, bFstEditorRequest, bHideReadOnly);
-}
-}  // namespace FormFuncs
-
 namespace {
 
-// The program's selector: the single dialog instance, made on first use
-// with the services of the layers above.
+// The program's selector: its single dialog, made on first use with the
+// services of the layers above. The selector is held by the program context
+// (the composition installs it), so the dialog ends with the program and a
+// new context starts without one.
 class DialogTlpSelector : public FormServices::TlpSelector {
  public:
   explicit DialogTlpSelector(TlpSelectorHost host) : host_(std::move(host)) {}
+  ~DialogTlpSelector() override {
+    // The program's exit may release the context after the application has
+    // gone; the dialog's window went with it then.
+    if (!QCoreApplication::instance()) return;
+    if (frmTLP* f = instance_.get()) f->Unload();
+  }
+  DialogTlpSelector(const DialogTlpSelector&) = delete;
+  DialogTlpSelector& operator=(const DialogTlpSelector&) = delete;
+
   QString promptForTlp(ViewAccess* view, const QString& current, int listNumber, bool fstEditorRequest,
                        bool hideReadOnly) override {
     return dialog().SelectTLP(view, current, static_cast<qint16>(listNumber), fstEditorRequest, hideReadOnly);
@@ -818,16 +816,23 @@ class DialogTlpSelector : public FormServices::TlpSelector {
     frmTLP& f = dialog();
     if (!f.isVisible()) f.Show(true);
   }
+  frmTLP* instance() const { return instance_.get(); }
 
  private:
   frmTLP& dialog() {
-    if (!instanceRef()) instanceRef() = ui::FormRef<frmTLP>(new frmTLP(host_));
-    return *instanceRef();
+    if (!instance_) instance_ = ui::FormRef<frmTLP>(new frmTLP(host_));
+    return *instance_;
   }
   TlpSelectorHost host_;
+  ui::FormRef<frmTLP> instance_;
 };
 
 }  // namespace
+
+frmTLP* tlpSelectorInstance() {
+  auto* selector = dynamic_cast<DialogTlpSelector*>(FormServices::tlpSelector().get());
+  return selector ? selector->instance() : nullptr;
+}
 
 std::shared_ptr<FormServices::TlpSelector> tlpSelectorDialog(TlpSelectorHost host) {
   return std::make_shared<DialogTlpSelector>(std::move(host));

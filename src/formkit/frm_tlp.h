@@ -134,7 +134,8 @@ QString PromptForTLP(ViewAccess* view, const QString& sTLP, qint16 iListNumber, 
                      bool bHideReadOnly);
 }  // namespace FormFuncs
 
-// The single instance (null until first used or after it was closed).
+// The installed selector's single dialog (null until first used, after it
+// was closed, or when the installed selector is not the dialog).
 frmTLP* tlpSelectorInstance();
 
 // The selector as the form engine's service (FormServices PromptForTLP and

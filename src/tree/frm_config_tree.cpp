@@ -18,7 +18,6 @@
 #include "app/settings.h"
 #include "app/timer.h"
 #include "device/connect_services.h"
-#include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "formkit/frm_user_data.h"
@@ -29,7 +28,7 @@
 #include "runtime/error.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
-#include "tree/link_release.h"
+#include "views/view_release.h"
 #include "tree/module_pane.h"
 #include "tree/tree_rules.h"
 #include "ui/form_registry.h"
@@ -418,33 +417,7 @@ void frmConfigTree::unloadSteps() {
   // 1. Logout, where the device's firmware has one. When another window's
   // exchange waits for its reply, the logout (and the port after it) waits
   // for the link to be free.
-  if (online) {
-    treelink::Release release;
-    try {
-      release.config = view->ConfigShared();
-      release.data = view->ConfigDataShared();
-      const treerules::Logout kind =
-          treerules::logoutFor(view->KivType(), view->KivProtocolVersion(), gUserName(), gPassword());
-      if (kind == treerules::Logout::Short) {
-        // A password that is not a number sends no logout.
-        bool ok = false;
-        const int value = gPassword().trimmed().toInt(&ok);
-        if (ok && value >= -32768 && value <= 32767) {
-          release.logout = treelink::LogoutKind::Short;
-          release.operatorId = gUserName();
-          release.shortPassword = static_cast<qint16>(value);
-        }
-      } else if (kind == treerules::Logout::Long) {
-        release.logout = treelink::LogoutKind::Long;
-        release.operatorId = gUserName();
-        release.password = gPassword();
-      }
-    } catch (const rt::Error&) {
-      // The view closes whether or not the device hears a logout.
-      release.logout = treelink::LogoutKind::None;
-    }
-    treelink::logoutWhenFree(std::move(release));
-  }
+  if (online) view->Logout();
 
   // 2. The view's RTU network window.
   if (view) {
@@ -460,7 +433,7 @@ void frmConfigTree::unloadSteps() {
   }
 
   // 3. The port, by what the view is: an online view reached directly.
-  if (online && !remote) treelink::closePortWhenFree();
+  if (online && !remote) viewlink::closePortWhenFree();
 
   // 4 and 5. The view's windows: those reading from the device are asked to
   // stop first; then every window of the view is closed.
@@ -518,8 +491,11 @@ void frmConfigTree::unloadSteps() {
     }
   }
 
-  // 9. The tag cache, which the view holds.
-  if (view) view->PointTags().clear();
+  // 9. The tag cache and the module slot table, which the view holds.
+  if (view) {
+    view->PointTags().clear();
+    view->ModuleSlots() = {};
+  }
 
   // 10. The view leaves the list; another view that is active stays active.
   if (view) {
@@ -539,7 +515,8 @@ void frmConfigTree::unloadSteps() {
   if (sub_) sub_->close();
 }
 
-qint16 frmConfigTree::ModuleType(qint16 slot) const {
-  if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
-  return mModuleSlots[static_cast<std::size_t>(slot)].moduleType;
+ModuleSlotTable& frmConfigTree::moduleSlots() const {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  return view->ModuleSlots();
 }

@@ -120,29 +120,10 @@ class frmConfigTree : public ShellTreeWindow {
   qint16 mInactivityTime = 0;
   bool mEncryptionKeyWritten = false;
 
-  // The module slot table (slots 0 to 27), filled by the module branch
-  // build (BuildModuleTree_230) when it finds the installed modules; the
-  // application branches read it and note the point types of an application
-  // module's channels in it.
-  struct ModuleSlot {
-    qint16 moduleType = 0;         // 27: an application module
-    qint16 applicationNumber = 0;  // below 1: no application
-    qint32 channelConfig = 0;      // a bit per channel: set for the channel's digital variant
-    QString moduleName;
-    // The point type and logical point number behind each channel (0: none).
-    std::array<qint16, 8> channelPointTypes{};
-    // An application module keeps here, instead of channel points, its place
-    // among the modules that run the same application (from 0) and their number.
-    std::array<qint16, 8> channelLogical{};
-    qint16 ordinal() const { return channelLogical[0]; }
-    qint16 moduleCount() const { return channelLogical[1]; }
-  };
-  static constexpr int kModuleSlotCount = 28;
+  // The module slot table is the view's (clsView::ModuleSlots): the module
+  // branch build (BuildModuleTree_230) fills it when it finds the installed
+  // modules, and the application branches read it.
   static constexpr qint16 kApplicationModule = 27;
-  std::array<ModuleSlot, kModuleSlotCount> mModuleSlots{};
-  // The module type held for a slot (45: Enhanced Comm); rt::Error 9 for a
-  // slot outside the table.
-  qint16 ModuleType(qint16 slot) const;
 
   // --- events of the tree ---
   // The close request: true when the window may close.
@@ -168,6 +149,8 @@ class frmConfigTree : public ShellTreeWindow {
   qint16 nodePointType(const clsView& view, const QString& key) const;
   bool ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
   void CreateTagCache(clsView& view) { view.PointTags().clear(); }
+  // The module slot table of the window's view; rt::Error 91 without a view.
+  ModuleSlotTable& moduleSlots() const;
   void LoadTreeImages();
   // The point count of a user-defined point type in a configuration reply,
   // -1 when the reply holds none; keeps the view's copy of the byte in step.

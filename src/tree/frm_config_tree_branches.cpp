@@ -287,7 +287,7 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
     const QString moduleKey = moduleNode.Key();
     const int slot = static_cast<int>(rt::val(moduleKey.mid(1))) - 1;
     if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
-    ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+    ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
     const int application = config.NumPoints(kUserProgramPointType, true) + module.applicationNumber - 1;
     if (application <= 0) return;
     ui::TreeNodes& nodes = tree_->Nodes;
@@ -333,7 +333,7 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     std::vector<std::pair<int, QString>> applications;
     for (int slot = 0; slot < slotCount; ++slot) {
       if (slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
-      const ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+      const ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
       if (module.moduleType != kApplicationModule || module.applicationNumber < 1) continue;
       const int a = module.applicationNumber + programs - 1;
       const bool known = std::any_of(applications.begin(), applications.end(),

@@ -126,7 +126,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
 
   // Type 10 lists its modules first; the build fills the slot table the
   // application branches read.
-  mModuleSlots = {};
+  view->ModuleSlots() = {};
   if (devfamily::isMarlix237(kivType)) BuildModuleTree_230(view);
 
   const QString io = QStringLiteral("I/O");

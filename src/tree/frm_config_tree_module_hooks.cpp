@@ -151,7 +151,7 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   if (devfamily::isMarlix237(kivType)) {
     const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
     for (int slot = 0; slot < slotCount; ++slot)
-      if (mModuleSlots[static_cast<size_t>(slot)].moduleType != 0) ++installed;
+      if (moduleSlots()[static_cast<size_t>(slot)].moduleType != 0) ++installed;
   } else {
     try {
       TLP_List list;
@@ -172,7 +172,7 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   }
   modulePane_->setInstalledModules(installed);
   // The panel shows the first module; the LCD's inactivity time where the device has one.
-  mModuleInfo = QStringList{QString::number(mModuleSlots[0].moduleType)};
+  mModuleInfo = QStringList{QString::number(moduleSlots()[0].moduleType)};
   if (devfamily::isMarlix237(kivType)) {
     // The panel's own read: a source that cannot answer it leaves the box empty.
     try {
@@ -194,8 +194,9 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
 void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {
   if (!modulePane_) return;
   modulePane_->setReadOnly(readOnly);
-  if (iPointNumber >= 1 && iPointNumber <= kModuleSlotCount)
-    mModuleInfo = QStringList{QString::number(mModuleSlots[static_cast<size_t>(iPointNumber - 1)].moduleType)};
+  const std::shared_ptr<clsView> view = mView();
+  if (view && iPointNumber >= 1 && iPointNumber <= kModuleSlotCount)
+    mModuleInfo = QStringList{QString::number(view->ModuleSlots()[static_cast<size_t>(iPointNumber - 1)].moduleType)};
   if (pic0_) pic0_->ensureWidgetVisible(modulePane_->applyButton());
 }
 

@@ -122,7 +122,7 @@ int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocol
   // unread slot is never listed as a module it may not hold.
   if (!readAll(kModuleTypeParameter, list)) return 1;
   for (int slot = 0; slot < slotCount; ++slot)
-    mModuleSlots[static_cast<size_t>(slot)].moduleType =
+    moduleSlots()[static_cast<size_t>(slot)].moduleType =
         static_cast<qint16>(rt::val(list[static_cast<size_t>(slot)].Value));
   // A read that fails leaves what it would have filled empty; the build goes on.
   if (readAll(kChannelConfigParameter, list)) {
@@ -130,12 +130,12 @@ int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocol
       // An unsigned 32-bit value keeps its bit pattern.
       double v = rt::val(list[static_cast<size_t>(slot)].Value);
       if (v > 2147483647.0 && v <= 4294967295.0) v -= 4294967296.0;
-      mModuleSlots[static_cast<size_t>(slot)].channelConfig = rt::cLng(v);
+      moduleSlots()[static_cast<size_t>(slot)].channelConfig = rt::cLng(v);
     }
   }
   if (devfamily::atLeast(protocolVersion, kApplicationNames237) && readAll(kApplicationNameParameter, list)) {
     for (int slot = 0; slot < slotCount; ++slot)
-      mModuleSlots[static_cast<size_t>(slot)].moduleName = list[static_cast<size_t>(slot)].Value.trimmed();
+      moduleSlots()[static_cast<size_t>(slot)].moduleName = list[static_cast<size_t>(slot)].Value.trimmed();
   }
   return slotCount;
 }
@@ -151,7 +151,7 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
         .setImage(imageKey(186));
     for (int slot = 0; slot < slotCount; ++slot) {
       if (slot == kDisplaySlot) continue;
-      ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+      ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
       if (module.moduleType == kNetworkModule && rt::compareVersionText(version, kLastVersionWithoutNetworkModule) <= 0)
         module.moduleType = 0;
       const auto slotCode = static_cast<qint16>(slot);
@@ -181,7 +181,7 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
 
 void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QString& moduleKey,
                                       std::vector<int>& applicationSlots) {
-  ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+  ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
   ui::TreeNodes& nodes = tree_->Nodes;
   const qint32 bits = module.channelConfig;
   // The I/O place of channel h of a slot: eight per slot from slot 3 on; the
@@ -309,7 +309,7 @@ void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vec
     for (size_t i = first; i < applications.size(); ++i) {
       if (applications[i] != application) continue;
       const int slot = applicationSlots[i];
-      ModuleSlot& module = mModuleSlots[static_cast<size_t>(slot)];
+      ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
       module.channelLogical[0] = place++;
       module.channelLogical[1] = count;
       module.applicationNumber = application;

@@ -202,22 +202,6 @@ std::optional<Activation> activationFor(const QString& prefix, qint16 n) {
   return std::nullopt;
 }
 
-Logout logoutFor(qint16 kivType, const QString& v, const QString& operatorId, const QString& password) {
-  const char* upper = nullptr;
-  const char* lower = nullptr;
-  switch (kivType) {
-    case 6: upper = "3.90"; lower = "3.20"; break;
-    case 15: upper = "1.70"; lower = "1.10"; break;
-    case 11: upper = "2.60"; lower = "2.20"; break;
-    case 10: upper = "1.90"; lower = "1.33"; break;
-    default: return Logout::None;
-  }
-  if (rt::versionAtLeast(v, QString::fromLatin1(upper)))
-    return operatorId.size() == 3 && password.size() == 4 ? Logout::Short : Logout::Long;
-  if (rt::versionAtLeast(v, QString::fromLatin1(lower))) return Logout::Short;
-  return Logout::None;
-}
-
 bool isSafeDisplayName(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
   for (const QChar c : name) {

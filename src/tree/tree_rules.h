@@ -41,13 +41,6 @@ struct Activation {
 // a prefix that opens no screen through the dispatch.
 std::optional<Activation> activationFor(const QString& prefix, qint16 number);
 
-// The logout a closing online view sends.
-enum class Logout { None, Short, Long };
-// By device type and protocol version (compared as text) and, above the
-// upper version threshold, by the program user's credentials.
-Logout logoutFor(qint16 kivType, const QString& protocolVersion, const QString& operatorId,
-                 const QString& password);
-
 // True when `name`, a name that came from the device or a file, can be used
 // as one part of a path inside the displays folder: not empty, no path
 // separator, no drive colon, not "." or "..".

@@ -37,13 +37,13 @@ class TreePointTagRefresh : public PointTagRefresh {
   }
 };
 
-// A view without a tree window of its own holds no modules.
+// The module types the view's tree read into the view's slot table: none
+// before its tree has built the "Modules" branch, none once the view closed.
 class TreeModuleTypeLookup : public KivReadWriteSupport::ModuleTypeLookup {
  public:
   qint16 moduleType(ViewAccess& view, qint16 slot) override {
-    const std::shared_ptr<ConfigTreeWindow> tree = treeOf(&view);
-    auto* window = dynamic_cast<frmConfigTree*>(tree.get());
-    return window ? window->ModuleType(slot) : 0;
+    auto* v = dynamic_cast<clsView*>(&view);
+    return v ? v->ModuleType(slot) : 0;
   }
 };
 

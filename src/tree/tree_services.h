@@ -3,8 +3,8 @@
 // the view) and the open windows of a view; and what it offers the layers
 // below it: every window that lists points gets its tags from the tree of its
 // view, every tag written to a device or file shows in that tree, and a
-// view's module types come from its tree. The program's composition installs
-// each of them.
+// view's module types come from the slot table its tree filled. The
+// program's composition installs each of them.
 #pragma once
 
 #include "shell/registry.h"

@@ -30,6 +30,11 @@ clsView::~clsView() {
   configData_.reset();
 }
 
+qint16 clsView::ModuleType(qint16 slot) const {
+  if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+  return moduleSlots_[static_cast<std::size_t>(slot)].moduleType;
+}
+
 namespace {
 
 bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -124,6 +129,9 @@ void releaseView(const std::shared_ptr<clsView>& view) {
   view->ConfigData(nullptr);
   view->Config(nullptr);
   view->ConfigTree(nullptr);
+  // What the view's tree read of the device goes with it.
+  view->PointTags().clear();
+  view->ModuleSlots() = {};
   gViews().Remove(view->Key());
   gViews().ActiveView(nullptr);
 }

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,26 @@ struct PointTagRow {
   qint16 pointNumber = 0;
   QString tag;
 };
+
+// One slot of a type 10 device's module table, as the view's tree read it
+// when it built its "Modules" branch; the application branches read it and
+// note the point types of an application module's channels in it.
+struct ModuleSlot {
+  qint16 moduleType = 0;         // 27: an application module
+  qint16 applicationNumber = 0;  // below 1: no application
+  qint32 channelConfig = 0;      // a bit per channel: set for the channel's digital variant
+  QString moduleName;
+  // The point type and logical point number behind each channel (0: none).
+  std::array<qint16, 8> channelPointTypes{};
+  // An application module keeps here, instead of channel points, its place
+  // among the modules that run the same application (from 0) and their number.
+  std::array<qint16, 8> channelLogical{};
+  qint16 ordinal() const { return channelLogical[0]; }
+  qint16 moduleCount() const { return channelLogical[1]; }
+};
+// Slots 0 to 27.
+inline constexpr int kModuleSlotCount = 28;
+using ModuleSlotTable = std::array<ModuleSlot, kModuleSlotCount>;
 
 class clsView : public ViewAccess, public KivTypeWritableView {
  public:
@@ -90,6 +111,18 @@ class clsView : public ViewAccess, public KivTypeWritableView {
   // are asked of the device once per tree build; tags written update them.
   std::vector<PointTagRow>& PointTags() { return pointTags_; }
 
+  // The device's module slots as the view's tree last read them (all empty
+  // until then, and again once the view closes).
+  ModuleSlotTable& ModuleSlots() { return moduleSlots_; }
+  // The module type held for a slot (45: Enhanced Comm); rt::Error 9 for a
+  // slot outside the table.
+  qint16 ModuleType(qint16 slot) const;
+
+  // Ends the login of an online view on its device, where the device's
+  // firmware has one: now when the link is free, else once it is free
+  // (views/view_release.h). Quiet on failure: the view closes either way.
+  void Logout();
+
  private:
   QString key_;
   qint16 viewType_ = kViewTypeNotSet;
@@ -102,6 +135,7 @@ class clsView : public ViewAccess, public KivTypeWritableView {
   std::shared_ptr<QList<qint16>> rtuNetworkCommissioned_;
   bool isRemoteDeviceView_ = false;
   std::vector<PointTagRow> pointTags_;
+  ModuleSlotTable moduleSlots_{};
 };
 
 class clsViews {

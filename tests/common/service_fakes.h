@@ -1,7 +1,7 @@
 // Services a test installs in its own context, each answering from a
 // function the test gives: the PC's serial ports (a pseudo-terminal), the FST
 // version reader, the module types of a view's slots, the point-tag refresh
-// of a view's tree, the port handling of a restart wait, and the view list.
+// of a view's tree, and the view list.
 #pragma once
 
 #include <functional>
@@ -67,20 +67,6 @@ class TagRefresh : public PointTagRefresh {
   Fn fn_;
 };
 inline std::shared_ptr<PointTagRefresh> tagRefresh(TagRefresh::Fn fn) { return std::make_shared<TagRefresh>(std::move(fn)); }
-
-class RestartPorts : public KivReadWriteSupport::RestartPortControl {
- public:
-  RestartPorts(std::function<void()> close, std::function<bool(qint16)> isListed, std::function<void()> reopen)
-      : close_(std::move(close)), isListed_(std::move(isListed)), reopen_(std::move(reopen)) {}
-  void close() override { close_(); }
-  bool isListed(qint16 port) override { return isListed_(port); }
-  void reopen() override { reopen_(); }
-
- private:
-  std::function<void()> close_;
-  std::function<bool(qint16)> isListed_;
-  std::function<void()> reopen_;
-};
 
 class ViewListOf : public ViewListAccess {
  public:

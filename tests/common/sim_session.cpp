@@ -1,7 +1,8 @@
 // The tests' simulator session: the simulated device, the link to it over
-// TCP loopback, the device object and its online view.
+// TCP loopback or a pseudo-terminal, the device object and its online view.
 #include "common/sim_session.h"
 
+#include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "link/cls_comm.h"
@@ -44,6 +45,18 @@ void SimSession::addProgramUser() { device->addOperator({QStringLiteral("LOI"), 
   gComm().TcpIpPort(port);
   if (!commForm().OpenCommPort(1, false))
     return ::testing::AssertionFailure() << "the link to 127.0.0.1:" << port << " did not open";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SimSession::openSerialLink(qint16 comPort) {
+  if (!sim) return ::testing::AssertionFailure() << "no simulator to link to";
+  serialPath = sim->openPty();
+  if (serialPath.isEmpty()) return ::testing::AssertionFailure() << "the simulator has no pseudo-terminal";
+  app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM%1").arg(comPort), serialPath);
+  gComm().CommPort(comPort);
+  if (!commForm().OpenCommPort(1, false))
+    return ::testing::AssertionFailure() << "the link to COM" << comPort << " (" << serialPath.toStdString()
+                                         << ") did not open";
   return ::testing::AssertionSuccess();
 }
 

@@ -1,6 +1,6 @@
 // A simulator session for tests: a simulated device at the tests' address
 // (a bare one, one whose points the dictionary types, or one playing a
-// persona), the program's link to it over TCP loopback, and the program's
+// persona), the program's link to it over TCP loopback or a pseudo-terminal, and the program's
 // device object over a metadata object; with an online view in gViews for
 // the tests that need one. A fixture derives from the session, so its tests
 // reach `sim`, `device`, `store`, `data`, `kiv` (and `view`) by name, and
@@ -57,6 +57,11 @@ class SimSession {
   // settings as they are: the simulator listens, the link's port is set to
   // it and opened through the communication form.
   ::testing::AssertionResult openTcpLink();
+  // The program's link to the simulator over a pseudo-terminal that the
+  // settings name the PC's serial port COM<comPort> (as the PC's port list
+  // numbers it): the link's port is set to it and opened through the
+  // communication form. The terminal's path is kept in `serialPath`.
+  ::testing::AssertionResult openSerialLink(qint16 comPort);
 
   // A new device object over a new metadata object; the second form fills
   // the metadata's device type, dictionary version and the addresses of the
@@ -74,6 +79,7 @@ class SimSession {
   // that order (the device's handlers use the store).
   void endSession();
 
+  QString serialPath;
   std::unique_ptr<kivsim::Simulator> sim;
   std::unique_ptr<kivsim::Device> device;
   std::unique_ptr<kivsim::PointStore> store;

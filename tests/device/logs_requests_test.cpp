@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include "sim_logs.h"
 
+#include "app/clock.h"
 #include "device/kiv_log_pointers.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/db_support.h"
@@ -214,29 +215,41 @@ TEST_F(SmallRequests, RestartByViewAndKind) {
   EXPECT_EQ(RestartKiv(nullptr, kColdStart, 1), -1);
 }
 
+// The device's own port is its Enhanced Comm module's: a cold start closes
+// the PC's port, waits until the PC lists it again and reopens it, as the
+// device sees on its line; a warm start leaves the port open.
 TEST_F(SmallRequests, EnhancedCommPortClosedAndReopenedOnColdStart) {
   useDevice(10);
   loadDictionary(QStringLiteral("1.00"));
   extras->installRestartRequests(0);
   device->setConfigByte(85, 2);
+  // The link goes over the device's serial line instead of TCP.
+  gComm().ClosePort();
+  ASSERT_TRUE(app::waitUntil([&] { return sim->connectionsEnded() == 1; }, 2000));
+  ASSERT_TRUE(openSerialLink(3));
+  // The port the module provides is gone from the PC's list at the first look.
+  int lookups = 0;
+  setPcSerialPortSource(testsvc::listedPorts([&, path = serialPath] {
+    return ++lookups >= 2 ? std::vector<PcSerialPort>{PcSerialPort{path, QStringLiteral("Simulated"), QStringLiteral("sim")}}
+                          : std::vector<PcSerialPort>{};
+  }));
   frame::Buffer rx{};
   int rxLen = 0;
   ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
   ASSERT_EQ(data->KivConfig(85), 2);
+  // The device has seen the serial line opened once (after the TCP client).
+  const int opened = sim->connectionsAccepted();
+  const int closed = sim->connectionsEnded();
+  ASSERT_EQ(opened, 2);
   setModuleTypeLookup(testsvc::moduleTypes([](ViewAccess&, qint16 slot) { return static_cast<qint16>(slot == 6 ? 45 : 0); }));
-  int closes = 0, reopens = 0, lookups = 0;
-  setRestartPortControl(std::make_shared<testsvc::RestartPorts>([&] { ++closes; }, [&](qint16) { return ++lookups >= 2; }, [&] { ++reopens; }));
-  gComm().CommPort(3);
   EXPECT_TRUE(IsEnhancedCommPort(*view, 3));
   EXPECT_FALSE(IsEnhancedCommPort(*view, 0));
 
   EXPECT_EQ(WaitForRestart(*view, kWarmStart, 0), 0);
-  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(sim->connectionsEnded() - closed, 0);
   EXPECT_EQ(WaitForRestart(*view, kColdStart, 0), 0);
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(sim->connectionsEnded() - closed, 1);
   EXPECT_EQ(lookups, 2);
-  EXPECT_EQ(reopens, 1);
+  EXPECT_EQ(sim->connectionsAccepted() - opened, 1);
   setModuleTypeLookup(nullptr);
-  setRestartPortControl(nullptr);
-  gComm().CommPort(-1);
 }

@@ -1,9 +1,9 @@
 // The program put together as main puts it together, against the simulated
 // device: every service the lower folders call upward is in place (the link's
 // windows, the meaning of coded values in event texts, the module types of a
-// view's tree, the display heads of ".960" files, the reconnect's port
-// search, the PC's serial ports, the communications monitor as a child
-// window) and every service slot of the context is filled; Cancel while a connect retries; a modem dial cancelled in its call
+// view as its tree read them from a connected 237, the display heads of
+// ".960" files, the reconnect's port search, the PC's serial ports, the
+// communications monitor as a child window) and every service slot of the context is filled; Cancel while a connect retries; a modem dial cancelled in its call
 // progress window; a file's display taking the place of a menu's screen; an
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
@@ -31,6 +31,8 @@
 #include "device/kiv_utility_requests.h"
 #include "forms/points/point_form.h"
 #include "kiv_sim.h"
+#include "link/cls_comm.h"
+#include "link/frame.h"
 #include "link/frm_diagnostics.h"
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
@@ -143,6 +145,35 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
   }
 
   QString pty;
+
+ public:
+  // The simulator's 237 whose link runs through its Enhanced Comm module
+  // (slot 6), connected as the user connects it, through the serial entry on
+  // COM4: true when the installed module-type lookup finds the link's port on
+  // that module in what the program read (the tree's module slots in the
+  // view, the port's place in the configuration reply), and no longer once
+  // the device reports the port on slot 5, which holds no such module.
+  bool seesTheEnhancedCommPortOfA237(mdiVantrel& program) {
+    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("237-enhanced-comm"));
+    if (!persona) return false;
+    startPersona(*persona, path(QStringLiteral("kiv.mdb")));
+    serialEntry(23, 1, 3);
+    if (pty.isEmpty() || !program.MDIForm_Load(environment())) return false;
+    // The PC's ports are the simulator's pseudo-terminal.
+    setPcSerialPortSource(testsvc::listedPorts([p = pty] {
+      return std::vector<PcSerialPort>{PcSerialPort{p, QStringLiteral("Simulated"), QStringLiteral("sim")}};
+    }));
+    if (!program.ConnectToKiv(23, 0, 0)) return false;
+    const std::shared_ptr<clsView> view = onlineView();
+    if (!view || gComm().CommPort() != 4) return false;
+    const bool enhanced = KivReadWriteSupport::IsEnhancedCommPort(*view, gComm().CommPort());
+    device->setConfigByte(85, 3);
+    frame::Buffer rx{};
+    int rxLen = 0;
+    if (gKiv().ReadConfig(rx, rxLen, true) != 0) return false;
+    const bool moved = KivReadWriteSupport::IsEnhancedCommPort(*view, gComm().CommPort());
+    return enhanced && !moved;
+  }
 };
 
 // --- every service in place --------------------------------------------------------
@@ -200,21 +231,7 @@ const ServiceCase kServices[] = {
               QStringLiteral("Enabled");
      }},
     {"ModuleTypesOfTheTree", true,
-     [](ComposedProgram&, mdiVantrel& window) {
-       const std::shared_ptr<clsView> view = cachedView(10, QStringLiteral("On Line - Com1"));
-       std::array<std::uint8_t, 240> reply{};
-       reply[5] = 200;
-       reply[85] = 2;  // the comm port lies on the module of slot 6
-       view->ConfigData()->StoreKivConfig(reply);
-       auto tree = std::make_shared<frmConfigTree>(window.mdiArea());
-       tree->mModuleSlots[6].moduleType = 45;
-       tree->mView(view);
-       view->ConfigTree(tree);
-       const bool enhanced = KivReadWriteSupport::IsEnhancedCommPort(*view, 1);
-       tree->mModuleSlots[6].moduleType = 27;
-       const bool other = KivReadWriteSupport::IsEnhancedCommPort(*view, 1);
-       return enhanced && !other;
-     }},
+     [](ComposedProgram& program, mdiVantrel& window) { return program.seesTheEnhancedCommPortOfA237(window); }},
     {"DisplayHeads", true,
      [](ComposedProgram&, mdiVantrel&) {
        QString menu, tree;

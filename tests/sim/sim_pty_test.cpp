@@ -54,8 +54,11 @@ TEST_F(SimSerial, ServesThePortAgainAfterTheProgramReopensIt) {
     SCOPED_TRACE(round);
     port.send(req);
     EXPECT_EQ(port.takeAfter(8), replyTo(req, 6));
+    // Each opening of the port is a connection the device counts, each close its end.
+    EXPECT_EQ(sim.connectionsAccepted(), round + 1);
     port.close();
     settle();
+    EXPECT_EQ(sim.connectionsEnded(), round + 1);
     ASSERT_TRUE(port.open(path));
   }
   EXPECT_EQ(sim.requestCount(), 3);

@@ -294,6 +294,9 @@ TEST_F(SimTcp, LineDropClosesTheConnectionAndANewClientIsServed) {
   again.send(req);
   ASSERT_TRUE(again.waitFor(8));
   EXPECT_EQ(again.received(), replyTo(req, 6));
+  // The device counts both clients it accepted and the one its drop ended.
+  EXPECT_EQ(sim.connectionsAccepted(), 2);
+  EXPECT_EQ(sim.connectionsEnded(), 1);
 }
 
 // A device that goes away halfway: the requests before the drop are answered,

@@ -410,8 +410,8 @@ TEST_F(Applications, EachModuleListsItsShareOfTheDisplaysPoints) {
                            "UDPB5|2=#5, UDPB6|2=#6, UDPB7|2=#7, UDPB8|2=#8}, UserDisplay5M7=Display #5, #NAME#}"));
   EXPECT_EQ(outline(nodes(QStringLiteral("M6"))),
             QStringLiteral("M_INFO6=Module Information, UserC4M6=Valve Ctl{UserDisplay7M6=Display #7, Valves}"));
-  EXPECT_EQ(tree->mModuleSlots[4].channelPointTypes[0], 70);
-  EXPECT_EQ(tree->mModuleSlots[4].channelPointTypes[1], 0);
+  EXPECT_EQ(tree->mView()->ModuleSlots()[4].channelPointTypes[0], 70);
+  EXPECT_EQ(tree->mView()->ModuleSlots()[4].channelPointTypes[1], 0);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -455,7 +455,7 @@ TEST_F(Applications, ANinthChannelIsReportedAndTheNodesMadeStay) {
   ASSERT_TRUE(application);
   EXPECT_EQ(application.Children(), 9);
   EXPECT_EQ(outline(tree->TreeView1().Nodes(QStringLiteral("UserDisplay19M6"))), QString());
-  EXPECT_EQ(tree->mModuleSlots[5].channelPointTypes[7], 70);
+  EXPECT_EQ(tree->mView()->ModuleSlots()[5].channelPointTypes[7], 70);
   // The build went on past the failed branch.
   EXPECT_TRUE(tree->TreeView1().Nodes(QStringLiteral("SAM")));
 }
@@ -476,7 +476,7 @@ TEST_F(Applications, TheBuildReadsEachSlotsApplicationFromTheDevice) {
                                {7, 12, 0, 0, 0, "Not an application"}};
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.slot);
-    const frmConfigTree::ModuleSlot& m = tree->mModuleSlots[static_cast<size_t>(e.slot)];
+    const ModuleSlot& m = tree->mView()->ModuleSlots()[static_cast<size_t>(e.slot)];
     EXPECT_EQ(m.moduleType, e.type);
     EXPECT_EQ(m.applicationNumber, e.application);
     EXPECT_EQ(m.ordinal(), e.ordinal);
@@ -495,8 +495,8 @@ TEST_F(Applications, NoApplicationModuleNoBranch) {
 TEST_F(Applications, BeforeVersion120TheApplicationsHaveNoNames) {
   data->KivProtocolVersion = QStringLiteral("1.19");
   tree->BuildTree();
-  EXPECT_EQ(tree->mModuleSlots[4].applicationNumber, 1);
-  EXPECT_TRUE(tree->mModuleSlots[4].moduleName.isEmpty());
+  EXPECT_EQ(tree->mView()->ModuleSlots()[4].applicationNumber, 1);
+  EXPECT_TRUE(tree->mView()->ModuleSlots()[4].moduleName.isEmpty());
 }
 
 // The display files the PC keeps in a folder per user program.

@@ -118,7 +118,7 @@ TEST_F(TreeTest, The237ListsItsModulesWithTheirChannelsAndApplications) {
                            "M7=SLOT 2 - Pump Control{M_INFO7=Module Information, "
                            "UserC3M7=Pump Control{UserDisplay1M7=Display #1, Pump Status}}"));
   // The slot table keeps each channel's point, and each application module its place and peers.
-  const auto& table = tree->mModuleSlots;
+  const auto& table = tree->mView()->ModuleSlots();
   EXPECT_EQ(table[4].channelPointTypes, (std::array<qint16, 8>{3, 3, 4, 2, 5, 5, 3, 0}));
   EXPECT_EQ(table[4].channelLogical, (std::array<qint16, 8>{4, 5, 1, 1, 1, 2, 3, 0}));
   EXPECT_EQ(table[5].ordinal(), 0);

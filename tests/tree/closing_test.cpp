@@ -7,7 +7,7 @@
 
 #include "app/timer.h"
 #include "link/frame.h"
-#include "tree/link_release.h"
+#include "views/view_release.h"
 
 namespace treetest {
 namespace {
@@ -228,7 +228,7 @@ TEST_F(ClosingDuringAnExchange, LogsOutAndClosesThePortWhenTheLinkIsFree) {
   EXPECT_FALSE(tree->loaded());
   EXPECT_EQ(gViews().Count(), 0);
 
-  EXPECT_TRUE(app::waitUntil([&] { return !treelink::releasePending(); }, 2000));
+  EXPECT_TRUE(app::waitUntil([&] { return !viewlink::releasePending(); }, 2000));
   EXPECT_EQ(logouts(requestsOf(17)), QStringList{QStringLiteral("short 1000")});
   EXPECT_FALSE(commForm().tcpConnected());
 }
@@ -240,7 +240,7 @@ TEST_F(ClosingDuringAnExchange, ANewConnectionMeanwhileKeepsTheLinkAndGetsNoLogo
     // The next connection's view, made before the exchange ended.
     next = gViews().Add(QStringLiteral("next"), 1, QStringLiteral("next"));
   });
-  EXPECT_TRUE(app::waitUntil([&] { return !treelink::releasePending(); }, 2000));
+  EXPECT_TRUE(app::waitUntil([&] { return !viewlink::releasePending(); }, 2000));
   EXPECT_TRUE(requestsOf(17).isEmpty());
   EXPECT_TRUE(commForm().tcpConnected());
 }

@@ -374,14 +374,20 @@ TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
   EXPECT_TRUE(requestsOf(181).isEmpty());
 }
 
-// The panel's module is the first slot's, as the device reports its type.
+// The panel's module is the first slot's, as the device reports its type; the
+// view holds the slot table the build read.
 TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
   ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(45))));
   ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
   tree->BuildTree();
   EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
-  EXPECT_EQ(tree->ModuleType(0), 45);
-  EXPECT_EQ(tree->ModuleType(2), 27);
+  const std::shared_ptr<clsView> owner = tree->mView();
+  EXPECT_EQ(owner->ModuleType(0), 45);
+  EXPECT_EQ(owner->ModuleType(2), 27);
+  // The slot table is the view's: closing the view clears it.
+  tree->Unload();
+  EXPECT_EQ(owner->ModuleType(0), 0);
+  EXPECT_EQ(owner->ModuleType(2), 0);
 }
 
 // Up to protocol version "1.50" a network module in a slot is not served:
@@ -398,7 +404,7 @@ TEST_F(ModulePanel, ANetworkModuleUpToVersion150IsAnEmptySlot) {
     SCOPED_TRACE(c.version);
     data->KivProtocolVersion = QString::fromLatin1(c.version);
     tree->BuildTree();
-    EXPECT_EQ(tree->ModuleType(2), c.type);
+    EXPECT_EQ(tree->mView()->ModuleType(2), c.type);
     const ui::Node module = tree->TreeView1().Nodes.find(QStringLiteral("M3"));
     ASSERT_TRUE(module);
     EXPECT_EQ(module.Children(), c.type == 0 ? 0 : 1);

@@ -1,6 +1,6 @@
 // The tree's fixed rules as tables: key splitting, the point type of a node
 // key by device type and version, the key prefix of a point type, the screen
-// request of each node kind, the logout table and the display-file names.
+// request of each node kind and the display-file names.
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
@@ -89,34 +89,6 @@ TEST(TreeRules, GetNodeKeyPrefixOfEachPointType) {
   for (const PrefixCase& c : cases)
     EXPECT_EQ(GetNodeKeyPrefix(c.kivType, c.pointType, nullptr), QString::fromLatin1(c.prefix))
         << c.kivType << " " << c.pointType;
-}
-
-struct LogoutCase {
-  qint16 kivType;
-  const char* version;
-  const char* user;
-  const char* password;
-  Logout expected;
-};
-
-TEST(TreeRules, LogoutByDeviceTypeVersionAndCredentials) {
-  const LogoutCase cases[] = {
-      {6, "3.92", "LOI", "1000", Logout::Short},  {6, "3.92", "LOI", "10000", Logout::Long},
-      {6, "3.92", "LOIS", "1000", Logout::Long},  {6, "3.50", "OPERATOR", "secret", Logout::Short},
-      {6, "3.10", "LOI", "1000", Logout::None},   {6, "10.0", "LOI", "1000", Logout::None},
-      {15, "1.70", "LOI", "1000", Logout::Short}, {15, "1.70", "OPERATOR", "1000", Logout::Long},
-      {15, "1.69", "OPERATOR", "1000", Logout::Short}, {15, "1.05", "LOI", "1000", Logout::None},
-      {11, "2.20", "OPERATOR", "x", Logout::Short}, {11, "2.60", "OPERATOR", "x", Logout::Long},
-      {11, "2.19", "LOI", "1000", Logout::None},  {10, "1.33", "LOI", "1000", Logout::Short},
-      {10, "1.32", "LOI", "1000", Logout::None},  {10, "1.90", "OPERATOR", "x", Logout::Long},
-      {2, "9.99", "LOI", "1000", Logout::None},   {3, "9.99", "LOI", "1000", Logout::None},
-      {8, "9.99", "LOI", "1000", Logout::None},
-  };
-  for (const LogoutCase& c : cases)
-    EXPECT_EQ(logoutFor(c.kivType, QString::fromLatin1(c.version), QString::fromLatin1(c.user),
-                        QString::fromLatin1(c.password)),
-              c.expected)
-        << c.kivType << " " << c.version << " " << c.user;
 }
 
 TEST(TreeRules, DisplayNamesStayInsideTheDisplaysFolder) {

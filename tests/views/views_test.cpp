@@ -1,12 +1,13 @@
 // The view list: keys made of the base key and the seconds, lookup by key
-// and position, views without a key, the active view, and the release order
-// of a view's objects.
+// and position, views without a key, the active view, the release order of
+// a view's objects, and the logout a closing online view sends.
 #include "common/config_source_double.h"
 #include "config_file_fixture.h"
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
+#include "views/view_release.h"
 #include "views/views.h"
 
 #include <QDateTime>
@@ -191,5 +192,36 @@ TEST_F(ViewList, ReleaseViewTakesTheViewOutAndClearsTheActiveView) {
   // The owner lets go in its own order: Config's data, the view's data, then Config.
   EXPECT_EQ(log, (std::vector<std::string>{"config's data cleared", "data released", "config released"}));
 }
+
+// The logout a closing online view sends, by device type, version and credentials.
+struct LogoutCase {
+  qint16 kivType;
+  const char* version;
+  const char* user;
+  const char* password;
+  viewlink::LogoutKind expected;
+};
+
+TEST(ViewLogout, ByDeviceTypeVersionAndCredentials) {
+  using Kind = viewlink::LogoutKind;
+  const LogoutCase cases[] = {
+      {6, "3.92", "LOI", "1000", Kind::Short},  {6, "3.92", "LOI", "10000", Kind::Long},
+      {6, "3.92", "LOIS", "1000", Kind::Long},  {6, "3.50", "OPERATOR", "secret", Kind::Short},
+      {6, "3.10", "LOI", "1000", Kind::None},   {6, "10.0", "LOI", "1000", Kind::None},
+      {15, "1.70", "LOI", "1000", Kind::Short}, {15, "1.70", "OPERATOR", "1000", Kind::Long},
+      {15, "1.69", "OPERATOR", "1000", Kind::Short}, {15, "1.05", "LOI", "1000", Kind::None},
+      {11, "2.20", "OPERATOR", "x", Kind::Short}, {11, "2.60", "OPERATOR", "x", Kind::Long},
+      {11, "2.19", "LOI", "1000", Kind::None},  {10, "1.33", "LOI", "1000", Kind::Short},
+      {10, "1.32", "LOI", "1000", Kind::None},  {10, "1.90", "OPERATOR", "x", Kind::Long},
+      {2, "9.99", "LOI", "1000", Kind::None},   {3, "9.99", "LOI", "1000", Kind::None},
+      {8, "9.99", "LOI", "1000", Kind::None},
+  };
+  for (const LogoutCase& c : cases)
+    EXPECT_EQ(viewlink::logoutFor(c.kivType, QString::fromLatin1(c.version), QString::fromLatin1(c.user),
+                                  QString::fromLatin1(c.password)),
+              c.expected)
+        << c.kivType << " " << c.version << " " << c.user;
+}
+
 
 }  // namespace

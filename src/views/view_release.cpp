@@ -1,17 +1,20 @@
 // The logout and the port close of closed device views, run on the link's turn.
-#include "tree/link_release.h"
+#include "views/view_release.h"
 
+#include "app/program_context.h"
 #include "device/device_session.h"
+#include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
 #include "runtime/error.h"
+#include "runtime/version_text.h"
 #include "views/views.h"
 
 #include <vector>
 
-namespace treelink {
+namespace viewlink {
 namespace {
 
 constexpr qint16 kOnlineViewType = 1;
@@ -22,8 +25,13 @@ struct Pending {
 };
 
 Pending& pending() {
-  static Pending p;
-  return p;
+  // Held by the program context.
+  struct Slot {
+    using Value = std::unique_ptr<Pending>;
+  };
+  std::unique_ptr<Pending>& p = app::slot<Slot>();
+  if (!p) p = std::make_unique<Pending>();
+  return *p;
 }
 
 // Another online view reaches a device directly: the link is its own now.
@@ -105,6 +113,22 @@ void runOrWait(Release release) {
 
 }  // namespace
 
+LogoutKind logoutFor(qint16 kivType, const QString& v, const QString& operatorId, const QString& password) {
+  const char* upper = nullptr;
+  const char* lower = nullptr;
+  switch (kivType) {
+    case 6: upper = "3.90"; lower = "3.20"; break;
+    case 15: upper = "1.70"; lower = "1.10"; break;
+    case 11: upper = "2.60"; lower = "2.20"; break;
+    case 10: upper = "1.90"; lower = "1.33"; break;
+    default: return LogoutKind::None;
+  }
+  if (rt::versionAtLeast(v, QString::fromLatin1(upper)))
+    return operatorId.size() == 3 && password.size() == 4 ? LogoutKind::Short : LogoutKind::Long;
+  if (rt::versionAtLeast(v, QString::fromLatin1(lower))) return LogoutKind::Short;
+  return LogoutKind::None;
+}
+
 void logoutWhenFree(Release release) {
   release.closePort = false;
   runOrWait(std::move(release));
@@ -126,4 +150,32 @@ bool releasePending() { return pending().turn.waiting(); }
 
 void finishPendingRelease() { pending().turn.finishNow(); }
 
-}  // namespace treelink
+}  // namespace viewlink
+
+void clsView::Logout() {
+  if (ViewType() != kViewOnline) return;
+  viewlink::Release release;
+  try {
+    release.config = ConfigShared();
+    release.data = ConfigDataShared();
+    const viewlink::LogoutKind kind = viewlink::logoutFor(KivType(), KivProtocolVersion(), gUserName(), gPassword());
+    if (kind == viewlink::LogoutKind::Short) {
+      // A password that is not a number sends no logout.
+      bool ok = false;
+      const int value = gPassword().trimmed().toInt(&ok);
+      if (ok && value >= -32768 && value <= 32767) {
+        release.logout = viewlink::LogoutKind::Short;
+        release.operatorId = gUserName();
+        release.shortPassword = static_cast<qint16>(value);
+      }
+    } else if (kind == viewlink::LogoutKind::Long) {
+      release.logout = viewlink::LogoutKind::Long;
+      release.operatorId = gUserName();
+      release.password = gPassword();
+    }
+  } catch (const rt::Error&) {
+    // The view closes whether or not the device hears a logout.
+    release.logout = viewlink::LogoutKind::None;
+  }
+  viewlink::logoutWhenFree(std::move(release));
+}
