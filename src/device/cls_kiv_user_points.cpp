@@ -16,6 +16,8 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
 
 #include <algorithm>
 
@@ -159,15 +161,15 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
         // Already read (from the user program cache): only its kinds and display are refreshed.
         qint16 display = 255;
         for (int u = 0; u <= 255; ++u) {
-          if (configData.KivDisplayPointType(u) == t) {
+          if (supported(configData.as<UserDisplayTables>()).KivDisplayPointType(u) == t) {
             display = static_cast<qint16>(u);
             break;
           }
         }
         for (const auto& p : *points) {
           if (!p || p->PointType != t) continue;
-          p->PointTypeType = configData.KivPointTypeType(t);
-          p->PointTypePointType = configData.KivPointTypePointType(t);
+          p->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(t);
+          p->PointTypePointType = supported(configData.as<UserDisplayTables>()).KivPointTypePointType(t);
           p->KivDisplayNumber = display;
           break;
         }
@@ -198,8 +200,8 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
       entry->Description = description;
       entry->NumberOfParameters = static_cast<qint16>(parameterCount);
       entry->PointType = static_cast<qint16>(t);
-      entry->PointTypeType = configData.KivPointTypeType(t);
-      entry->PointTypePointType = configData.KivPointTypePointType(t);
+      entry->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(t);
+      entry->PointTypePointType = supported(configData.as<UserDisplayTables>()).KivPointTypePointType(t);
       entry->KivDisplayNumber = 255;
 
       for (int k = 0; k < parameterCount; k += kParametersPerRequest) {
@@ -303,7 +305,7 @@ bool clsKiv::ReadUserPointDef_960(ConfigDataStore& configData) {
       entry->Description = description;
       entry->NumberOfParameters = static_cast<qint16>(def.count);
       entry->PointType = static_cast<qint16>(def.pointType);
-      entry->PointTypeType = configData.KivPointTypeType(def.pointType);
+      entry->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(def.pointType);
       for (int k = 0; k < def.count; ++k) {
         const auto [typeText, length] = dataType960(k < static_cast<int>(def.dataTypes.size()) ? def.dataTypes[k] : -1);
         UserParameterDef p;
