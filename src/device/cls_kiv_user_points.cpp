@@ -152,6 +152,10 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
             ? 3
             : 4;
     QString status;
+    // The view's user display tables, asked for where they are read.
+    const auto tables = [&configData]() -> const UserDisplayTables& {
+      return supported(configData.as<UserDisplayTables>());
+    };
 
     for (int t = 22; t <= 189; ++t) {
       if (!FormFuncs::IsUserDefinedPointType(kivType, static_cast<qint16>(t))) continue;
@@ -161,15 +165,15 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
         // Already read (from the user program cache): only its kinds and display are refreshed.
         qint16 display = 255;
         for (int u = 0; u <= 255; ++u) {
-          if (supported(configData.as<UserDisplayTables>()).KivDisplayPointType(u) == t) {
+          if (tables().KivDisplayPointType(u) == t) {
             display = static_cast<qint16>(u);
             break;
           }
         }
         for (const auto& p : *points) {
           if (!p || p->PointType != t) continue;
-          p->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(t);
-          p->PointTypePointType = supported(configData.as<UserDisplayTables>()).KivPointTypePointType(t);
+          p->PointTypeType = tables().KivPointTypeType(t);
+          p->PointTypePointType = tables().KivPointTypePointType(t);
           p->KivDisplayNumber = display;
           break;
         }
@@ -200,8 +204,8 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
       entry->Description = description;
       entry->NumberOfParameters = static_cast<qint16>(parameterCount);
       entry->PointType = static_cast<qint16>(t);
-      entry->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(t);
-      entry->PointTypePointType = supported(configData.as<UserDisplayTables>()).KivPointTypePointType(t);
+      entry->PointTypeType = tables().KivPointTypeType(t);
+      entry->PointTypePointType = tables().KivPointTypePointType(t);
       entry->KivDisplayNumber = 255;
 
       for (int k = 0; k < parameterCount; k += kParametersPerRequest) {
