@@ -22,6 +22,7 @@
 #include "ui/status_bar.h"
 #include "bench_databases.h"
 #include "bench_cpu.h"
+#include "device/cls_kiv_data.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
@@ -57,29 +58,26 @@ class Points : public ConfigSource {
   std::shared_ptr<ConfigDataStore> data;
 };
 
-// Its metadata: 246 user displays, each with a name and a menu definition.
-class Displays : public ConfigDataStore {
- public:
-  Displays() {
-    for (int i = 0; i < 246; ++i) {
-      names[i] = QStringLiteral("Display %1").arg(i + 1);
-      switch (i % 4) {
-        case 0: definitions[i] = QStringLiteral("H:View.EFM Report,N:Meter.Plate Change:Orifice Plate"); break;
-        case 1: definitions[i] = QStringLiteral("A:M1.S%1:Site.Pump %2").arg(i % 12 + 1).arg(i); break;
-        case 2: definitions[i] = QStringLiteral("A:M2.S%1:Tanks.Tank %2").arg(i % 12 + 1).arg(i); break;
-        default: definitions[i] = QStringLiteral("R:Meter.Values.Orifice Meter"); break;
-      }
+// Its metadata, the device's metadata cache as identification fills it:
+// 246 user displays, each with a name and a menu definition.
+std::shared_ptr<clsKivData> displays() {
+  auto data = std::make_shared<clsKivData>();
+  QStringList names, definitions;
+  for (int i = 0; i < 246; ++i) {
+    names << QStringLiteral("Display %1").arg(i + 1);
+    switch (i % 4) {
+      case 0: definitions << QStringLiteral("H:View.EFM Report,N:Meter.Plate Change:Orifice Plate"); break;
+      case 1: definitions << QStringLiteral("A:M1.S%1:Site.Pump %2").arg(i % 12 + 1).arg(i); break;
+      case 2: definitions << QStringLiteral("A:M2.S%1:Tanks.Tank %2").arg(i % 12 + 1).arg(i); break;
+      default: definitions << QStringLiteral("R:Meter.Values.Orifice Meter"); break;
     }
   }
-  std::uint8_t KivDisplayType(int index) const override { return index >= 0 && index < 246 ? 254 : 255; }
-  QString KivDisplayName(int index) const override { return names.value(index); }
-  QString KivDisplayMenuDef(int index) const override { return definitions.value(index); }
-  qint16 NumEvents_WM() const override { return 3; }
-  qint16 NumEvents_MC() const override { return 0; }
-  bool InFirmwareUpdateMode() const override { return false; }
-  QMap<int, QString> names;
-  QMap<int, QString> definitions;
-};
+  data->StoreKivDisplayType(std::vector<std::uint8_t>(246, 254));
+  data->StoreKivDisplayName(names);
+  data->StoreKivDisplayMenuDef(definitions);
+  data->NumEvents_WM(3);
+  return data;
+}
 
 }  // namespace
 
@@ -119,7 +117,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto data = std::make_shared<Displays>();
+  std::shared_ptr<clsKivData> data = displays();
   data->KivType = 6;
   data->KivProtocolVersion = QStringLiteral("3.30");
   auto source = std::make_shared<Points>();

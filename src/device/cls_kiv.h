@@ -13,7 +13,9 @@
 #include "device/fst_version_source.h"
 #include "device/history_requests.h"
 #include "device/user_display_source.h"
+#include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
+#include "dictionary/feature_support.h"
 #include "link/frame.h"
 
 #include <QByteArray>
@@ -164,6 +166,11 @@ class clsKiv : public ConfigSource,
   void AppendCrc(frame::Buffer& txBuf, int txLen);
   // The metadata cache; error 91 when none is assigned.
   ConfigDataStore& data() const;
+  // The metadata cache's feature cache T; error 438 when it keeps none.
+  template <class T>
+  T& cache() const {
+    return supported(data().as<T>());
+  }
   // NumPoints and IoPointNumber without their handlers.
   qint16 numPointsOrThrow(qint16 iPointType, bool bConvertKivToKivPlusPointType);
   qint16 ioPointNumberOrThrow(qint16 iPointType, qint16 iLogicalPoint);

@@ -14,6 +14,10 @@
 #include "link/status_line.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "device/device_link_facts.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/feature_support.h"
 
 #include <array>
 #include <limits>
@@ -56,8 +60,8 @@ qint16 clsKiv::ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) {
   if (!replyHolds(rxbuf, rxLen, kPosKivType + 1)) return invalidReply(kOpConfig);
 
   ConfigDataStore& d = data();
-  d.StoreKivConfig(rxbuf);
-  d.KivSeries(rxbuf[kPosSeries]);
+  cache<ConfigReplyCache>().StoreKivConfig(rxbuf);
+  cache<DeviceIdentity>().KivSeries(rxbuf[kPosSeries]);
   const qint16 reported = rxbuf[kPosKivType];
   d.KivType = reported;
   // A reconnect to a Kiv960 that has become a Kiv960L, or back, changes its view's type.
@@ -68,9 +72,9 @@ qint16 clsKiv::ReadConfig(frame::Buffer& rxbuf, int& rxLen, bool bStoreData) {
     }
   }
   if (devfamily::isFlagship(d.KivType)) {
-    d.KivCommPort(static_cast<qint16>(rxbuf[kPosCommPort] | (rxbuf[kPosCommPort + 1] << 8)));
+    cache<DeviceLinkFacts>().KivCommPort(static_cast<qint16>(rxbuf[kPosCommPort] | (rxbuf[kPosCommPort + 1] << 8)));
   } else {
-    d.KivCommPort(-1);
+    cache<DeviceLinkFacts>().KivCommPort(-1);
   }
   return result;
 }
@@ -102,7 +106,7 @@ qint16 clsKiv::ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) {
     if (rxbuf[start + i] == kHartPointType) rxbuf[start + i] = kIoChannelPointType;
     table[i] = rxbuf[start + i];
   }
-  d.StorePointTypePosition(table);
+  cache<ConfigReplyCache>().StorePointTypePosition(table);
   return result;
 }
 
@@ -148,9 +152,10 @@ qint16 clsKiv::ioPointNumberOrThrow(qint16 iPointType, qint16 iLogicalPoint) {
       k = PT84LogicalXref(k);
     }
     const int scan = KivPointSupport::positionScanLength(d.KivType);
+    const ConfigReplyCache& positions = cache<ConfigReplyCache>();
     int found = 0;
     for (int i = 0; i < scan; ++i) {
-      if (d.PointTypePosition(i) == p && ++found == k) {
+      if (positions.PointTypePosition(i) == p && ++found == k) {
         ioPointResult_ = static_cast<qint16>(i);
         break;
       }
@@ -176,9 +181,10 @@ qint16 clsKiv::LogicalPointNumber(qint16 iPointType, qint16 iIoPointNumber) {
   int result = 0;
   if (FormFuncs::IsIoPointType(p, d.KivType)) {
     const int scan = KivPointSupport::positionScanLength(d.KivType);
-    if (iIoPointNumber >= 0 && iIoPointNumber < scan && d.PointTypePosition(iIoPointNumber) == p) {
+    const ConfigReplyCache& positions = cache<ConfigReplyCache>();
+    if (iIoPointNumber >= 0 && iIoPointNumber < scan && positions.PointTypePosition(iIoPointNumber) == p) {
       for (int i = 0; i <= iIoPointNumber; ++i) {
-        if (d.PointTypePosition(i) == p) ++result;
+        if (positions.PointTypePosition(i) == p) ++result;
       }
     }
   } else {
@@ -216,10 +222,11 @@ QString clsKiv::PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLog
     k = PT84LogicalXref(k);
   }
   const int scan = KivPointSupport::positionScanLength(d.KivType);
+  const ConfigReplyCache& positions = cache<ConfigReplyCache>();
   int h = -1;
   int found = 0;
   for (int i = 0; i < scan; ++i) {
-    if (d.PointTypePosition(i) == p && ++found == k) {
+    if (positions.PointTypePosition(i) == p && ++found == k) {
       h = i;
       break;
     }

@@ -17,6 +17,8 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "device/device_link_facts.h"
+#include "dictionary/feature_support.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -144,8 +146,8 @@ bool DirectConnect(clsKiv& kiv) {
     ConfigDataStore& data = cacheOf(kiv);
     data.KivAddress(kDefaultKivAddress);
     data.KivGroup(kDefaultKivGroup);
-    data.AppAddress(kDefaultAppAddress);
-    data.AppGroup(kDefaultAppGroup);
+    supported(data.as<RequestAddresses>()).AppAddress(kDefaultAppAddress);
+    supported(data.as<RequestAddresses>()).AppGroup(kDefaultAppGroup);
 
     clsComm& comm = gComm();
     comm.Parity(QStringLiteral("N"));
@@ -239,8 +241,8 @@ bool clsKiv::Connect(qint32 lKivId) {
       ConfigDataStore& data = cacheOf(*this);
       data.KivAddress(fieldInt16(rs, "Kiv_Addr"));
       data.KivGroup(fieldInt16(rs, "Kiv_Group"));
-      data.AppAddress(fieldInt16(rs, "App_Addr"));
-      data.AppGroup(fieldInt16(rs, "App_Group"));
+      supported(data.as<RequestAddresses>()).AppAddress(fieldInt16(rs, "App_Addr"));
+      supported(data.as<RequestAddresses>()).AppGroup(fieldInt16(rs, "App_Group"));
 
       if (commPort != 0) {
         comm.CommPort(commPort);

@@ -13,6 +13,9 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
+#include "dictionary/user_programs.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -200,13 +203,14 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
       }
     }
 
-    d.StoreKivDisplayType(kinds);
-    d.StoreKivDisplayPointType(displayPointTypes);
-    d.StoreKivPointTypeType(pointTypeKinds);
-    d.StoreKivPointTypePointType(pointTypePointTypes);
-    d.StoreKivDisplayName(names);
-    d.StoreKivDisplayMenuDef(menus);
-    d.StoreKivDisplayTreeDef(trees);
+    UserDisplayTables& tables = cache<UserDisplayTables>();
+    tables.StoreKivDisplayType(kinds);
+    tables.StoreKivDisplayPointType(displayPointTypes);
+    tables.StoreKivPointTypeType(pointTypeKinds);
+    tables.StoreKivPointTypePointType(pointTypePointTypes);
+    tables.StoreKivDisplayName(names);
+    tables.StoreKivDisplayMenuDef(menus);
+    tables.StoreKivDisplayTreeDef(trees);
     return true;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("clsKIV:ReadUserProgramDisplayInfo Error "), e, ui::Icon::Warning);
@@ -256,7 +260,7 @@ bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table
     TLP_List list;
     std::vector<int> pointTypes;
     if (!readTemplateParameter(*this, iKivType, kTemplateAddressParameter, list, pointTypes)) return false;
-    const ConfigDataStore& d = data();
+    const UserProgramNames& programs = cache<UserProgramNames>();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const qint64 address = static_cast<qint64>(rt::val(list[i].Value));
       if (address == 0) continue;
@@ -264,7 +268,7 @@ bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table
         const auto& r = kProgramRanges[s];
         if ((address >= r[0].low && address <= r[0].high) || (address >= r[1].low && address <= r[1].high)) {
           // A program in slot 0 without a name has no kind of its own to give.
-          const int kind = d.UserProgramName(s).isEmpty() ? s - 1 : s;
+          const int kind = programs.UserProgramName(s).isEmpty() ? s - 1 : s;
           if (kind >= 0) table[pointTypes[i]] = static_cast<std::uint8_t>(kind);
           break;
         }

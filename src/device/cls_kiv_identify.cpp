@@ -30,6 +30,9 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/version_text.h"
+#include "device/device_link_facts.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/feature_support.h"
 
 #include <QFileInfo>
 
@@ -82,8 +85,8 @@ void warnAboutFirmware(const ConfigDataStore& d) {
       if (below("2.30")) oldFirmware(QStringLiteral("Marlix 524"), "2.30");
       break;
     case 6:
-      if (below("1.21") && d.KivConfig(71) != 0) kiv971("1.21", "RTD");
-      if (below("1.41") && d.KivConfig(73) != 0) kiv971("1.41", "MVS");
+      if (below("1.21") && supported(d.as<ConfigReplyCache>()).KivConfig(71) != 0) kiv971("1.21", "RTD");
+      if (below("1.41") && supported(d.as<ConfigReplyCache>()).KivConfig(73) != 0) kiv971("1.41", "MVS");
       break;
     case 16:
       if (below("1.05")) measurementCanada(QStringLiteral("Marlix 452"));
@@ -179,24 +182,24 @@ bool clsKiv::identify(bool bReconnect) {
   if (reported == 201) d.KivType = 13;
 
   if (devfamily::isFlagship(d.KivType)) {
-    if (d.KivConfig(6) == 0) {
-      d.InFirmwareUpdateMode(true);
+    if (cache<ConfigReplyCache>().KivConfig(6) == 0) {
+      cache<DeviceLinkFacts>().InFirmwareUpdateMode(true);
       status(kUpdateMode);
       return true;
     }
-    d.InFirmwareUpdateMode(false);  // a reconnect after an update finds the device running again
+    cache<DeviceLinkFacts>().InFirmwareUpdateMode(false);  // a reconnect after an update finds the device running again
   } else if (devfamily::isMarlix237(d.KivType)) {
-    if (d.KivConfig(86) == 1) {
+    if (cache<ConfigReplyCache>().KivConfig(86) == 1) {
       d.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QStringLiteral("ver1.00"));
       d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
       loadDictionaryRecordsets(false);
-      d.InFirmwareUpdateMode(true);
+      cache<DeviceLinkFacts>().InFirmwareUpdateMode(true);
       status(kUpdateMode);
       return true;
     }
-    d.InFirmwareUpdateMode(false);
+    cache<DeviceLinkFacts>().InFirmwareUpdateMode(false);
   } else {
-    d.InFirmwareUpdateMode(false);
+    cache<DeviceLinkFacts>().InFirmwareUpdateMode(false);
   }
 
   link();  // the session's credentials, taken at the connect
@@ -216,7 +219,8 @@ bool clsKiv::identify(bool bReconnect) {
     if (!devfamily::isMarlix523(t)) return;
     if (subType == 237 || subType == 1000) d.KivType = devfamily::kMarlix237;
     else if (subType == 231 || subType == 233 || subType == 234 || subType == 6094) d.KivType = devfamily::kMarlix233;
-    if (devfamily::isSmallSeries(d.KivType)) d.KivCommPort(d.KivConfig(85));
+    if (devfamily::isSmallSeries(d.KivType))
+      cache<DeviceLinkFacts>().KivCommPort(cache<ConfigReplyCache>().KivConfig(85));
   });
 
   step([&] {
@@ -288,7 +292,7 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   app::doEvents();
   ConfigDataStore* viewData = TheView.ConfigData();
   if (!viewData) throw rt::Error(91);
-  viewData->ClearCachedDisplays();
+  supported(viewData->as<CachedDisplays>()).ClearCachedDisplays();
   viewData->setUserDataPoints(nullptr);
   viewData->setUserDataPoints(std::make_shared<clsUserDataPoints>());
 

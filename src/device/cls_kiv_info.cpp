@@ -16,6 +16,11 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/version_text.h"
+#include "device/device_link_facts.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/log_sizes.h"
+#include "dictionary/user_programs.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -84,10 +89,10 @@ void clsKiv::readUserProgramConfiguration() {
         dates[i] = list[3 * n + i].Value.trimmed();
       }
     }
-    d.StoreUserProgramId(ids);
-    d.StoreUserProgramName(names);
-    d.StoreUserProgramVersion(versions);
-    d.StoreUserProgramDate(dates);
+    cache<UserProgramTable>().StoreUserProgramId(ids);
+    cache<UserProgramNames>().StoreUserProgramName(names);
+    cache<UserProgramTable>().StoreUserProgramVersion(versions);
+    cache<UserProgramTable>().StoreUserProgramDate(dates);
   } else if (devfamily::isMarlix233(t) &&
              devfamily::atLeast(d.KivProtocolVersion, devfamily::version::kUserPrograms233)) {
     status(reading);
@@ -105,8 +110,8 @@ void clsKiv::readUserProgramConfiguration() {
         names[slot] = rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + 29, 32)).trimmed();
       }
     }
-    d.StoreUserProgramId(ids);
-    d.StoreUserProgramName(names);
+    cache<UserProgramTable>().StoreUserProgramId(ids);
+    cache<UserProgramNames>().StoreUserProgramName(names);
   }
 }
 
@@ -127,17 +132,17 @@ void clsKiv::readDeviceInformation960() {
     status(reading);
     if (GetParameterValues(list) != 0) return;
     status(reading);
-    d.RealKivAddress(rt::cInt(list[0].Value));
-    d.RealKivGroup(rt::cInt(list[1].Value));
+    cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
+    cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));
     d.StationName(list[2].Value.trimmed());
-    d.NumEvents(rt::cInt(list[3].Value));
-    d.NumAlarms(rt::cInt(list[4].Value));
-    d.IsLongLogons(longLoginRow && rt::val(list[5].Value) == 1);
+    cache<LogSizes>().NumEvents(rt::cInt(list[3].Value));
+    cache<LogSizes>().NumAlarms(rt::cInt(list[4].Value));
+    cache<DeviceLinkFacts>().IsLongLogons(longLoginRow && rt::val(list[5].Value) == 1);
   });
   step([&] {
     if (!devfamily::keepsWmEventLog(t, d.KivProtocolVersion)) return;
     TLP_List list{{kDevicePointType960, 1, 52, {}}};
-    d.NumEvents_WM(GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
+    cache<LogSizes>().NumEvents_WM(GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
   });
   step([&] {
     const int orifice = NumPoints(kOrificeRunPointType, true);
@@ -173,22 +178,23 @@ void clsKiv::readDeviceInformationOther() {
     for (qint16 parameter : {0, 1, 2}) list.push_back({kDevicePointType, 1, parameter, {}});
     if (longLoginRow) list.push_back({kDevicePointType, 1, 34, {}});
     if (GetParameterValues(list) != 0) return;
-    d.RealKivAddress(rt::cInt(list[0].Value));
-    d.RealKivGroup(rt::cInt(list[1].Value));
+    cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
+    cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));
     d.StationName(list[2].Value.trimmed());
-    d.IsLongLogons(longLoginRow && rt::val(list[3].Value) == 1);
+    cache<DeviceLinkFacts>().IsLongLogons(longLoginRow && rt::val(list[3].Value) == 1);
   });
-  d.NumEvents(240);
-  d.NumAlarms(240);
+  LogSizes& logs = cache<LogSizes>();
+  logs.NumEvents(240);
+  logs.NumAlarms(240);
   if (devfamily::hasMeasurementCanadaEvents(t)) {
     if (d.IsMeasurementCanada) {
       status(QStringLiteral("Setting Measurement Canada Max Logs . . ."));
-      if (devfamily::isMarlix237(t)) d.NumEvents_MC(1000);
+      if (devfamily::isMarlix237(t)) logs.NumEvents_MC(1000);
       else if (devfamily::isMarlix452Mc(t))
-        d.NumEvents_MC(devfamily::atLeast(d.FirmwareVersion, devfamily::version::kEvents240Marlix452Mc) ? 240 : 100);
-      else d.NumEvents_MC(240);
+        logs.NumEvents_MC(devfamily::atLeast(d.FirmwareVersion, devfamily::version::kEvents240Marlix452Mc) ? 240 : 100);
+      else logs.NumEvents_MC(240);
     }
   } else {
-    d.NumEvents_MC(0);
+    logs.NumEvents_MC(0);
   }
 }

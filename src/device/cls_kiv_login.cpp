@@ -13,6 +13,8 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "device/device_link_facts.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -162,7 +164,7 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
   putPasswordField(txBuf, 36, Password, key);
   result = loginResult(send(txBuf, 70, rxbuf, rxLen), rxbuf);
   if (auditLogFullReply(rxbuf)) {
-    data().IsLongLogons(true);
+    cache<DeviceLinkFacts>().IsLongLogons(true);
     return 0;
   }
   if (result == kNeedsAccessLevel) {
@@ -222,7 +224,7 @@ void clsKiv::KivLogout(const QString& OperatorId, qint16 IntPassword, const QStr
     dataLength = 76;
   }
   if (send(txBuf, dataLength, rxbuf, rxLen) == 0) {
-    data().IsLongLogons(false);
+    cache<DeviceLinkFacts>().IsLongLogons(false);
     KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Logout SUCCESS"));
   }
 }

@@ -10,6 +10,8 @@
 #include "link/cls_comm.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/log_sizes.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ qint16 clsKiv::ClearAuditLog() {
   frame::Buffer txBuf{};
   txBuf[frame::kPosOpcode] = kOpClearAuditLog;
   const bool measurementCanadaLog = devfamily::isMeasurementCanadaRange(d.KivType);
-  txBuf[6] = measurementCanadaLog ? byteField(d.NumEvents_MC()) : 0;
+  txBuf[6] = measurementCanadaLog ? byteField(cache<LogSizes>().NumEvents_MC()) : 0;
   frame::Buffer rxbuf{};
   int rxLen = 0;
   return send(txBuf, 3, rxbuf, rxLen);

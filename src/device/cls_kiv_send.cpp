@@ -11,6 +11,8 @@
 #include "link/link_services.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "device/device_link_facts.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ void clsKiv::SetMessageHeader(frame::Buffer& txBuf) {
   const ConfigDataStore& d = data();
   txBuf[frame::kPosDestAddress] = headerByte(d.KivAddress());
   txBuf[frame::kPosDestGroup] = headerByte(d.KivGroup());
-  txBuf[frame::kPosSrcAddress] = headerByte(d.AppAddress());
-  txBuf[frame::kPosSrcGroup] = headerByte(d.AppGroup());
+  txBuf[frame::kPosSrcAddress] = headerByte(cache<RequestAddresses>().AppAddress());
+  txBuf[frame::kPosSrcGroup] = headerByte(cache<RequestAddresses>().AppGroup());
 }
 
 void clsKiv::AppendCrc(frame::Buffer& txBuf, int txLen) {

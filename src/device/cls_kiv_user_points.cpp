@@ -16,6 +16,8 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
 
 #include <algorithm>
 
@@ -150,6 +152,10 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
             ? 3
             : 4;
     QString status;
+    // The view's user display tables, asked for where they are read.
+    const auto tables = [&configData]() -> const UserDisplayTables& {
+      return supported(configData.as<UserDisplayTables>());
+    };
 
     for (int t = 22; t <= 189; ++t) {
       if (!FormFuncs::IsUserDefinedPointType(kivType, static_cast<qint16>(t))) continue;
@@ -159,15 +165,15 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
         // Already read (from the user program cache): only its kinds and display are refreshed.
         qint16 display = 255;
         for (int u = 0; u <= 255; ++u) {
-          if (configData.KivDisplayPointType(u) == t) {
+          if (tables().KivDisplayPointType(u) == t) {
             display = static_cast<qint16>(u);
             break;
           }
         }
         for (const auto& p : *points) {
           if (!p || p->PointType != t) continue;
-          p->PointTypeType = configData.KivPointTypeType(t);
-          p->PointTypePointType = configData.KivPointTypePointType(t);
+          p->PointTypeType = tables().KivPointTypeType(t);
+          p->PointTypePointType = tables().KivPointTypePointType(t);
           p->KivDisplayNumber = display;
           break;
         }
@@ -198,8 +204,8 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
       entry->Description = description;
       entry->NumberOfParameters = static_cast<qint16>(parameterCount);
       entry->PointType = static_cast<qint16>(t);
-      entry->PointTypeType = configData.KivPointTypeType(t);
-      entry->PointTypePointType = configData.KivPointTypePointType(t);
+      entry->PointTypeType = tables().KivPointTypeType(t);
+      entry->PointTypePointType = tables().KivPointTypePointType(t);
       entry->KivDisplayNumber = 255;
 
       for (int k = 0; k < parameterCount; k += kParametersPerRequest) {
@@ -303,7 +309,7 @@ bool clsKiv::ReadUserPointDef_960(ConfigDataStore& configData) {
       entry->Description = description;
       entry->NumberOfParameters = static_cast<qint16>(def.count);
       entry->PointType = static_cast<qint16>(def.pointType);
-      entry->PointTypeType = configData.KivPointTypeType(def.pointType);
+      entry->PointTypeType = supported(configData.as<UserDisplayTables>()).KivPointTypeType(def.pointType);
       for (int k = 0; k < def.count; ++k) {
         const auto [typeText, length] = dataType960(k < static_cast<int>(def.dataTypes.size()) ? def.dataTypes[k] : -1);
         UserParameterDef p;

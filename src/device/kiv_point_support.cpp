@@ -6,6 +6,8 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/feature_support.h"
 
 namespace KivPointSupport {
 
@@ -17,8 +19,10 @@ constexpr int kOlderScanLength = 70;
 int positionScanLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? kFlagshipScanLength : kOlderScanLength; }
 
 qint16 countAt(const ConfigDataStore& configData, int position) {
-  if (position < 0 || position >= configData.KivConfig(5) + 6) return 0;
-  return configData.KivConfig(position);
+  if (position < 0) return 0;
+  const ConfigReplyCache& reply = supported(configData.as<ConfigReplyCache>());
+  if (position >= reply.KivConfig(5) + 6) return 0;
+  return reply.KivConfig(position);
 }
 
 qint16 olderSeriesNumPoints(const ConfigDataStore& c, qint16 d, qint16 p) {
@@ -66,32 +70,34 @@ namespace KivSupport_230 {
 namespace {
 
 qint16 numPoints230(const ConfigDataStore& c, qint16 t) {
+  // Byte i of the stored configuration reply.
+  const auto at = [&c](int i) -> qint16 { return supported(c.as<ConfigReplyCache>()).KivConfig(i); };
   switch (t) {
-    case 0: return c.KivConfig(25);
-    case 1: return c.KivConfig(6);
-    case 2: return c.KivConfig(8);
-    case 3: return c.KivConfig(7);
-    case 4: return c.KivConfig(9);
-    case 5: return c.KivConfig(11);
-    case 6: return c.KivConfig(12);
+    case 0: return at(25);
+    case 1: return at(6);
+    case 2: return at(8);
+    case 3: return at(7);
+    case 4: return at(9);
+    case 5: return at(11);
+    case 6: return at(12);
     case 7:
-    case 10: return c.KivConfig(10);
-    case 8: return static_cast<qint16>((c.KivConfig(92) + 14) / 15);
+    case 10: return at(10);
+    case 8: return static_cast<qint16>((at(92) + 14) / 15);
     case 12:
     case 13:
     case 15: return 1;
-    case 14: return c.KivConfig(23);
-    case 16: return c.KivConfig(18);
-    case 17: return c.KivConfig(22);
-    case 19: return c.KivConfig(14);
-    case 20: return c.KivConfig(94);
+    case 14: return at(23);
+    case 16: return at(18);
+    case 17: return at(22);
+    case 19: return at(14);
+    case 20: return at(94);
     case 21:
       if (!devfamily::atLeast(c.KivProtocolVersion, devfamily::version::kUserPointTypes237)) return 20;
-      return c.KivConfig(129) > 6 ? 68 : 56;
+      return at(129) > 6 ? 68 : 56;
     default: break;
   }
-  if (t >= 22 && t <= 59) return c.KivConfig(t + 24);
-  if (t >= 60 && t <= 199) return c.KivConfig(t + 35);
+  if (t >= 22 && t <= 59) return at(t + 24);
+  if (t >= 60 && t <= 199) return at(t + 35);
   return 0;  // 9, 11, 18, negative, 200 and above
 }
 

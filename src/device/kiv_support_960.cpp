@@ -15,6 +15,8 @@
 #include "dictionary/device_families.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/feature_support.h"
 
 #include <algorithm>
 #include <optional>
@@ -165,8 +167,9 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
     // The modules that hold HART channels, in the order of the I/O positions:
     // a module's four channels take the position found and the next four.
     std::vector<int> recorded;
+    const ConfigReplyCache& positions = supported(data->as<ConfigReplyCache>());
     for (int position = 0; position < kIoPositions;) {
-      if (data->PointTypePosition(position) == kHartPointType) {
+      if (positions.PointTypePosition(position) == kHartPointType) {
         recorded.push_back(position / perModule);
         position += 5;
       } else {

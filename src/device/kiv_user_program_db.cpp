@@ -15,6 +15,9 @@
 #include "link/status_line.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
+#include "dictionary/user_programs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,17 +73,18 @@ std::shared_ptr<clsUserDataPoint> userPointType(const clsUserDataPoints& points,
 // The program that owns display iDisplayNumber of an online view, or 0 when
 // its displays are not cached (not an online device of a cached family, an
 // owner slot outside the device's programs, a program the cache does not know).
-qint32 displayProgram(ViewAccess& view, qint16 iDisplayNumber, ConfigDataStore*& data) {
+qint32 displayProgram(ViewAccess& view, qint16 iDisplayNumber, const UserDisplayTables*& tables) {
   if (view.ViewType() != kViewOnline || !cachedFamily(view.KivType())) return 0;
-  data = view.ConfigData();
+  ConfigDataStore* data = view.ConfigData();
   ConfigSource* config = view.Config();
   if (!data || !config) return 0;
   const int index = iDisplayNumber - 1;
-  const int owner = data->KivDisplayType(index);
+  tables = &supported(data->as<UserDisplayTables>());
+  const int owner = tables->KivDisplayType(index);
   // The programs of the display's own device, not of whichever view is active.
   const int slotCount = config->NumPoints(kUserProgramPointType, true);
   if (owner < 0 || owner >= slotCount) return 0;
-  const qint32 id = data->UserProgramId(owner);
+  const qint32 id = supported(data->as<UserProgramTable>()).UserProgramId(owner);
   return id < 1 ? 0 : id;
 }
 
@@ -117,11 +121,12 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
     db::Transaction transaction(cn);
     std::vector<std::pair<int, qint32>> newIds;
     for (int i = 0; i < slotCount; ++i) {
-      const QString name = d.UserProgramName(i).trimmed();
+      const QString name = supported(d.as<UserProgramNames>()).UserProgramName(i).trimmed();
       if (name.isEmpty() || name == kNoProgram) continue;
-      const QString version = d.UserProgramVersion(i).trimmed();
-      const QString date = d.UserProgramDate(i).trimmed();
-      const QString pointTypes = d.UserProgramPointTypes(i);
+      UserProgramTable& programs = supported(d.as<UserProgramTable>());
+      const QString version = programs.UserProgramVersion(i).trimmed();
+      const QString date = programs.UserProgramDate(i).trimmed();
+      const QString pointTypes = programs.UserProgramPointTypes(i);
       qint32 programId = findProgram(cn, kivType, name, version, date, pointTypes);
 
       if (devfamily::isMarlix237(kivType)) {
@@ -146,7 +151,7 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
 
       for (int pt = 1; pt <= 255; ++pt) {
         if (!FormFuncs::IsUserDefinedPointType(kivType, static_cast<qint16>(pt))) continue;
-        if (d.KivPointTypeType(pt) != i) continue;
+        if (supported(d.as<UserDisplayTables>()).KivPointTypeType(pt) != i) continue;
         const auto udp = userPointType(*points, pt);
         if (!udp) continue;
         const db::Value found = cn.scalar(
@@ -177,7 +182,7 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
       }
     }
     transaction.commit();
-    for (const auto& [slot, id] : newIds) d.SetUserProgramId(slot, id);
+    for (const auto& [slot, id] : newIds) supported(d.as<UserProgramTable>()).SetUserProgramId(slot, id);
   } catch (const rt::Error& e) {
     report(QStringLiteral("UserProgramDbDataPut Error "), e);
   }
@@ -192,7 +197,7 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
     db::Connection cn = openCache();
     const int slotCount = TheDevice.NumPoints(kUserProgramPointType, true);
     for (int i = 0; i < slotCount; ++i) {
-      const QString name = d.UserProgramName(i);
+      const QString name = supported(d.as<UserProgramNames>()).UserProgramName(i);
       if (name.isEmpty()) continue;
       db::Statement st(cn, QStringLiteral(
           "SELECT p.UserProgramId, t.PointType, t.NumParameters, t.Description, r.Parameter, r.Name, r.Abbrev, "
@@ -201,7 +206,9 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
           "JOIN tParametersUserData r ON r.PointTypeId = t.PointTypeId "
           "WHERE p.KivType = ? AND p.Name = ? AND p.Version = ? AND p.Date = ? AND p.PointType = ? "
           "ORDER BY t.PointType, r.Parameter"));
-      st.bind({kivType, name, d.UserProgramVersion(i), d.UserProgramDate(i), d.UserProgramPointTypes(i)});
+      UserProgramTable& programs = supported(d.as<UserProgramTable>());
+      st.bind({kivType, name, programs.UserProgramVersion(i), programs.UserProgramDate(i),
+               programs.UserProgramPointTypes(i)});
 
       struct Entry {
         QString abbrev, access, dataType, name;
@@ -242,7 +249,7 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
         e.length = static_cast<qint16>(st.column(9).toInt());
       }
       if (groups.empty()) continue;
-      d.SetUserProgramId(i, static_cast<qint32>(programId));
+      programs.SetUserProgramId(i, static_cast<qint32>(programId));
       KivReadWriteSupport::UpdateStatusBar(QStringLiteral("***** Loading ***** ") + name +
                                            QStringLiteral(" Parameters from Database."));
       for (const Group& g : groups) {
@@ -255,7 +262,7 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
         udp->Description = g.description;
         udp->NumberOfParameters = static_cast<qint16>(g.count);
         udp->PointType = static_cast<qint16>(g.pointType);
-        udp->PointTypeType = d.KivPointTypeType(g.pointType);
+        udp->PointTypeType = supported(d.as<UserDisplayTables>()).KivPointTypeType(g.pointType);
         for (int j = 0; j < g.count; ++j) {
           const Entry& e = g.entries[static_cast<std::size_t>(j)];
           UserParameterDef def;
@@ -280,14 +287,14 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
 
 bool UserProgramDbDisplayPut(ViewAccess& TheView, qint16 iDisplayNumber, const QByteArray& Buf) {
   try {
-    ConfigDataStore* data = nullptr;
-    const qint32 program = displayProgram(TheView, iDisplayNumber, data);
+    const UserDisplayTables* tables = nullptr;
+    const qint32 program = displayProgram(TheView, iDisplayNumber, tables);
     if (program == 0) return false;
     const int index = iDisplayNumber - 1;
     db::Connection cn = openCache();
     cn.execute(QStringLiteral("INSERT INTO tKivDisplay (UserProgramId, DisplayNumber, Name, PointType, Data, Data2) "
                               "VALUES (?, ?, ?, ?, ?, ?)"),
-               {program, iDisplayNumber, data->KivDisplayName(index), data->KivDisplayPointType(index),
+               {program, iDisplayNumber, tables->KivDisplayName(index), tables->KivDisplayPointType(index),
                 Buf.left(kDisplayDataBytes), Buf.mid(kDisplayDataBytes)});
     return true;
   } catch (const rt::Error& e) {
@@ -298,12 +305,12 @@ bool UserProgramDbDisplayPut(ViewAccess& TheView, qint16 iDisplayNumber, const Q
 
 bool UserProgramDbDisplayGet(ViewAccess& TheView, qint16 iDisplayNumber, QByteArray& Buf) {
   try {
-    ConfigDataStore* data = nullptr;
-    const qint32 program = displayProgram(TheView, iDisplayNumber, data);
+    const UserDisplayTables* tables = nullptr;
+    const qint32 program = displayProgram(TheView, iDisplayNumber, tables);
     if (program == 0) return false;
     db::Connection cn = openCache();
     QByteArray bytes;
-    if (findDisplay(cn, program, iDisplayNumber, data->KivDisplayName(iDisplayNumber - 1), &bytes) == 0) return false;
+    if (findDisplay(cn, program, iDisplayNumber, tables->KivDisplayName(iDisplayNumber - 1), &bytes) == 0) return false;
     if (bytes.isEmpty()) return false;
     Buf = bytes;
     return true;
@@ -315,11 +322,11 @@ bool UserProgramDbDisplayGet(ViewAccess& TheView, qint16 iDisplayNumber, QByteAr
 
 bool UserProgramDbDisplayDelete(ViewAccess& TheView, qint16 iDisplayNumber) {
   try {
-    ConfigDataStore* data = nullptr;
-    const qint32 program = displayProgram(TheView, iDisplayNumber, data);
+    const UserDisplayTables* tables = nullptr;
+    const qint32 program = displayProgram(TheView, iDisplayNumber, tables);
     if (program == 0) return false;
     db::Connection cn = openCache();
-    const qint64 row = findDisplay(cn, program, iDisplayNumber, data->KivDisplayName(iDisplayNumber - 1), nullptr);
+    const qint64 row = findDisplay(cn, program, iDisplayNumber, tables->KivDisplayName(iDisplayNumber - 1), nullptr);
     if (row == 0) return false;
     cn.execute(QStringLiteral("DELETE FROM tKivDisplay WHERE rowid = ?"), {row});
     return true;

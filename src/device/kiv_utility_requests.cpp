@@ -20,6 +20,7 @@
 #include "link/status_line.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "dictionary/config_reply_cache.h"
 
 #include <algorithm>
 
@@ -160,7 +161,7 @@ bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
   ConfigDataStore* data = view.ConfigData();
   const std::shared_ptr<ModuleTypeLookup> lookup = moduleTypeLookup();
   if (!data || !lookup) return false;
-  const int where = data->KivConfig(85);
+  const int where = supported(data->as<ConfigReplyCache>()).KivConfig(85);
   qint16 slot = 0;
   if (where == 2) slot = 6;
   else if (where == 3) slot = 5;

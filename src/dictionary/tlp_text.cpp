@@ -14,6 +14,8 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/feature_support.h"
 
 #include <array>
 #include <cmath>
@@ -305,7 +307,7 @@ bool IsUserDefinedPointType(qint16 kivType, qint16 pointType) {
 
 qint16 GetPointsPerModule(const ConfigDataStore* configData) {
   if (!configData) throwNotSet("ConfigData");
-  return configData->KivConfig(10) == 2 ? 8 : 16;
+  return supported(configData->as<ConfigReplyCache>()).KivConfig(10) == 2 ? 8 : 16;
 }
 
 QString GetPhysicalLocation(qint16 pointType, qint16 logicalPoint, ViewAccess* view) {

@@ -46,6 +46,8 @@
 #include "views/views.h"
 #include "shell/registry.h"
 #include "ui/window_ids.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -1065,7 +1067,7 @@ void mdiVantrel::mnuOfflinePopup960_Click(int Index) {
   const std::shared_ptr<clsView> v = currentView();
   ConfigDataStore* d = v ? v->ConfigData() : nullptr;
   if (!d) return;
-  const int byte10 = d->KivConfig(10);
+  const int byte10 = supported(d->as<ConfigReplyCache>()).KivConfig(10);
   int pointsPerModule = 0;
   if (byte10 == 0 || byte10 == 1) pointsPerModule = 16;
   if (byte10 == 2) pointsPerModule = 8;

@@ -26,6 +26,9 @@
 #include "views/new_config_960.h"
 #include "views/new_config_support.h"
 #include "views/views.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -140,10 +143,10 @@ QString mdiVantrel::SelectSaveAsFile(const QString& sType, qint16& iType_, const
       if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
       // A station name never leads the file out of the chosen folder.
       QString name = safeFileNamePart(d->StationName().trimmed());
-      try {
-        name += QStringLiteral("_A") + QString::number(d->RealKivAddress()) + QStringLiteral("G") +
-                QString::number(d->RealKivGroup());
-      } catch (const rt::Error&) {
+      // Data that keeps no device address (an older binary file's) names none.
+      if (const DeviceIdentity* identity = d->as<DeviceIdentity>()) {
+        name += QStringLiteral("_A") + QString::number(identity->RealKivAddress()) + QStringLiteral("G") +
+                QString::number(identity->RealKivGroup());
       }
       name += QLatin1Char('_') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
       static const QStringList kNamed{QStringLiteral("EVENT"),    QStringLiteral("ALARM"),
@@ -249,7 +252,8 @@ void mdiVantrel::DownloadConfigFile() {
     }
     const qint16 type = device->KivType;
     if (devfamily::isKiv960Line(type)) {
-      if (file->KivConfig(10) != device->KivConfig(10)) {
+      if (supported(file->as<ConfigReplyCache>()).KivConfig(10) !=
+          supported(device->as<ConfigReplyCache>()).KivConfig(10)) {
         const ui::Answer answer = ui::askBeforeDestroying(
             QStringLiteral("WARNING: \nThe number of points per module in the file does not match the device.\n"
                            "Check the Device Information Logical Compatibility mode.\nDownload is not recommended.\n"

@@ -17,6 +17,8 @@
 #include "shell/mdi_vantrel.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
 
 namespace {
 
@@ -212,10 +214,11 @@ void ApplyUserDisplayMenuDef(mdiVantrel& w, const std::shared_ptr<clsView>& view
       count = menuDefinitionCount(kivType, data->KivProtocolVersion, points94);
     });
   }
-  for (int i = 0; data && i < count; ++i) {
+  const UserDisplayTables* tables = data ? data->as<UserDisplayTables>() : nullptr;
+  for (int i = 0; tables && i < count; ++i) {
     QString definition;
     try {
-      definition = data->KivDisplayMenuDef(i);
+      definition = tables->KivDisplayMenuDef(i);
     } catch (const rt::Error&) {
       break;  // a definition that cannot be read ends the reading quietly
     }
@@ -284,16 +287,17 @@ void mdiVantrel::BuildUserDisplayMenu(const std::shared_ptr<clsView>& CView) {
     if (scanned == 0) return;
     list.item(0).setEnabled(true);
     list.item(0).setVisible(true);
+    const UserDisplayTables& tables = supported(data->as<UserDisplayTables>());
     int slot = 0;
     for (int d = 0; d < scanned; ++d) {
-      if (data->KivDisplayType(d) != kListedDisplay) continue;
+      if (tables.KivDisplayType(d) != kListedDisplay) continue;
       // Slots for 40 displays: the ones after them are not listed.
       if (slot == kDisplaySlots) break;
       ++slot;
       ui::MenuItem& item = list.item(slot);
       item.setVisible(true);
       item.setEnabled(true);
-      item.setCaption(QString::number(d + 1) + QStringLiteral(" - ") + data->KivDisplayName(d));
+      item.setCaption(QString::number(d + 1) + QStringLiteral(" - ") + tables.KivDisplayName(d));
       item.setTag(QString::number(d + 1));
     }
   } catch (const rt::Error& e) {

@@ -17,6 +17,9 @@
 #include "shell/menu_support.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "device/device_link_facts.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/log_sizes.h"
 
 namespace {
 
@@ -24,26 +27,18 @@ using menustate::oneOf;
 using menustate::PassSteps;
 using menustate::ViewFacts;
 
-// The event counts and the Measurement Canada flag: a data object that has
-// no such member (an older binary file's) answers 0 and false quietly, as
-// does a view without a data object.
-qint16 countOrNone(const std::function<qint16()>& read) {
-  try {
-    return read();
-  } catch (const rt::Error& e) {
-    if (e.number() == rt::kObjectDoesNotSupport) return 0;
-    throw;
-  }
-}
-
+// The event counts: a data object that keeps no log sizes (an older binary
+// file's) answers 0, as does a view without a data object.
 qint16 numEventsWm(const ViewFacts& f) {
   ConfigDataStore* d = f.data();
-  return d ? countOrNone([d] { return d->NumEvents_WM(); }) : qint16(0);
+  const LogSizes* sizes = d ? d->as<LogSizes>() : nullptr;
+  return sizes ? sizes->NumEvents_WM() : qint16(0);
 }
 
 qint16 numEventsMc(const ViewFacts& f) {
   ConfigDataStore* d = f.data();
-  return d ? countOrNone([d] { return d->NumEvents_MC(); }) : qint16(0);
+  const LogSizes* sizes = d ? d->as<LogSizes>() : nullptr;
+  return sizes ? sizes->NumEvents_MC() : qint16(0);
 }
 
 bool isMeasurementCanada(const ViewFacts& f) {
@@ -90,7 +85,7 @@ void connectState(mdiVantrel& w, ViewFacts& f, const PassSteps& steps) {
   if (online && oneOf(f.kivType, {6, 10, 11, 15})) {
     const bool updating = steps.test([&] {
       ConfigDataStore* d = f.data();
-      return d && d->InFirmwareUpdateMode();
+      return d && supported(d->as<DeviceLinkFacts>()).InFirmwareUpdateMode();
     });
     if (updating) {
       f.firmwareUpdate = true;

@@ -10,6 +10,8 @@
 #include "shell/screen_access.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
 
 namespace {
 
@@ -41,10 +43,11 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
   // A user display whose device menu definition names the chosen menu item takes its place.
   if (!gMenuTag().isEmpty()) {
     ConfigDataStore* D = V ? V->ConfigData() : nullptr;
-    for (int i = 0; D && i < kMaxUserDisplays; ++i) {
+    const UserDisplayTables* tables = D ? D->as<UserDisplayTables>() : nullptr;
+    for (int i = 0; tables && i < kMaxUserDisplays; ++i) {
       QString definition;
       try {
-        definition = D->KivDisplayMenuDef(i);
+        definition = tables->KivDisplayMenuDef(i);
       } catch (...) {
         break;
       }

@@ -46,6 +46,9 @@
 #include "device/flagship_points.h"
 #include "device/user_display_source.h"
 #include "dictionary/feature_support.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/user_display_tables.h"
+#include "dictionary/user_programs.h"
 
 namespace {
 
@@ -197,10 +200,11 @@ class frmSaveConfig::Run {
       if (total > 0) s.op.setTotal(total);
 
       const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
+      const ConfigReplyCache& reply = supported(data->as<ConfigReplyCache>());
       QByteArray configBytes(transfer::kConfigBytes, '\0');
-      for (int i = 0; i < transfer::kConfigBytes; ++i) configBytes[i] = static_cast<char>(data->KivConfig(i));
+      for (int i = 0; i < transfer::kConfigBytes; ++i) configBytes[i] = static_cast<char>(reply.KivConfig(i));
       QByteArray position(transfer::kPositionBytes, '\0');
-      for (int i = 0; i < transfer::kPositionBytes; ++i) position[i] = static_cast<char>(data->PointTypePosition(i));
+      for (int i = 0; i < transfer::kPositionBytes; ++i) position[i] = static_cast<char>(reply.PointTypePosition(i));
       writer.addRawConfig(id, configBytes, position);
 
       // A point type listed twice (a user point type of a dictionary type's
@@ -268,7 +272,7 @@ class frmSaveConfig::Run {
         label(5, QString());
         for (qint16 p = 0; p <= 4; ++p) {
           label(5, QStringLiteral("#") + QString::number(p + 1));
-          writer.addUserProgram(id, p, data->UserProgramName(p));
+          writer.addUserProgram(id, p, supported(data->as<UserProgramNames>()).UserProgramName(p));
         }
       }
       if (devfamily::isKiv960(kivType) &&
@@ -370,15 +374,16 @@ class frmSaveConfig::Run {
     label(5, QString());
     for (int d = 0; d <= last; ++d) {
       label(5, QStringLiteral("#") + QString::number(d + 1));
-      QString name = data.KivDisplayName(d);
+      const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
+      QString name = tables.KivDisplayName(d);
       if (devfamily::isFlagship(kivType)) name = name.left(transfer::kDisplayNameColumnSize);
-      const qint16 type = data.KivDisplayType(d);
+      const qint16 type = tables.KivDisplayType(d);
       std::optional<QByteArray> image;
       if (type < 255) {
         QByteArray bytes;
         if (supported(config.as<UserDisplaySource>()).ReadKivDisplay_960(static_cast<qint16>(d), bytes)) image = bytes;
       }
-      writer.addDisplay(id, static_cast<qint16>(d), name, type, data.KivDisplayPointType(d), image);
+      writer.addDisplay(id, static_cast<qint16>(d), name, type, tables.KivDisplayPointType(d), image);
     }
   }
 

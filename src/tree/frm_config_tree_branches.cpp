@@ -24,6 +24,9 @@
 #include "tree/tree_rules.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
+#include "dictionary/user_programs.h"
 
 namespace {
 
@@ -102,10 +105,6 @@ void addUserProgramGroup(ui::TreeNodes& nodes, bool withAdministrator) {
   nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, QStringLiteral("UserC9999"), QStringLiteral("Administrator"))
       .setImage(imageKey(184));
 }
-
-// The metadata of an older binary file keeps no user programs or displays:
-// such a view has none to list, which is no error.
-bool keepsNoProgramTables(const rt::Error& e) { return e.number() == rt::kObjectDoesNotSupport; }
 
 }  // namespace
 
@@ -234,12 +233,15 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
     ui::TreeNodes& nodes = tree_->Nodes;
     const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
     if (n < 1) return;
-    ConfigDataStore& data = dataOf(*view);
+    // The metadata of an older binary file keeps no user programs: such a
+    // view has none to list, which is no error.
+    const UserProgramNames* programs = dataOf(*view).as<UserProgramNames>();
+    if (!programs) return;
     const QDir displays(displaysFolder());
     bool rootAdded = false;
     int letter = 0;
     for (int i = 0; i < n; ++i) {
-      const QString name = withoutOuterSpaces(data.UserProgramName(i));
+      const QString name = withoutOuterSpaces(programs->UserProgramName(i));
       if (name.isEmpty()) continue;
       // A named program uses up its letter whether or not it has display files.
       ++letter;
@@ -272,7 +274,7 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
       }
     }
   } catch (const rt::Error& e) {
-    if (!keepsNoProgramTables(e)) reportError("BuildUserDataTree_960", e);
+    reportError("BuildUserDataTree_960", e);
   }
 }
 
@@ -294,13 +296,14 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
     const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
     nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setImage(imageKey(185));
     const clsUserDataPoints* points = data.UserDataPoints();
+    const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
     int channel = 0;
     for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-      if (data.KivDisplayType(w) != application || !data.KivDisplayMenuDef(w).isEmpty()) continue;
+      if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
       const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
-      nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
+      nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
           .setImage(imageKey(185));
-      const qint16 p = data.KivDisplayPointType(w);
+      const qint16 p = tables.KivDisplayPointType(w);
       if (p == kNoPointType || !points) continue;
       for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
         if (points->Item(i)->PointType != p) continue;
@@ -349,12 +352,13 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     for (const auto& [a, name] : applications) {
       const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
       nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setImage(imageKey(185));
+      const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
       for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-        if (data.KivDisplayType(w) != a || !data.KivDisplayMenuDef(w).isEmpty()) continue;
+        if (tables.KivDisplayType(w) != a || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
         const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
-        nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
+        nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
             .setImage(imageKey(185));
-        const qint16 p = data.KivDisplayPointType(w);
+        const qint16 p = tables.KivDisplayPointType(w);
         if (p == kNoPointType || !points) continue;
         for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
           if (points->Item(i)->PointType != p) continue;
@@ -372,10 +376,11 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
 
 void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parentKey, int w) {
   ConfigDataStore& data = dataOf(view);
+  const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
   const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
-  tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, data.KivDisplayName(w)))
+  tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
       .setImage(imageKey(185));
-  const qint16 t = data.KivDisplayPointType(w);
+  const qint16 t = tables.KivDisplayPointType(w);
   const clsUserDataPoints* points = data.UserDataPoints();
   if (t == kNoPointType || !points) return;
   for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
@@ -394,11 +399,15 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
       return;
     const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
     if (n <= 0) return;
-    ConfigDataStore& data = dataOf(*view);
+    // An older binary file keeps no user programs or displays: no error.
+    const ConfigDataStore& data = dataOf(*view);
+    const UserProgramNames* programNames = data.as<UserProgramNames>();
+    const UserDisplayTables* tables = data.as<UserDisplayTables>();
+    if (!programNames) return;
     QStringList names;
     int programs = 0;
     for (int k = 0; k < n; ++k) {
-      const QString name = data.UserProgramName(k);
+      const QString name = programNames->UserProgramName(k);
       if (!name.isEmpty()) ++programs;
       names << withoutOuterSpaces(name);
     }
@@ -411,11 +420,12 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey,
                 QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k))
           .setImage(imageKey(185));
+      if (!tables) return;
       for (int w = 0; w <= kLastFlagshipDisplay; ++w)
-        if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
+        if (tables->KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
     }
   } catch (const rt::Error& e) {
-    if (!keepsNoProgramTables(e)) reportError("BuildUserProgramTree_960", e);
+    reportError("BuildUserProgramTree_960", e);
   }
 }
 
@@ -434,11 +444,15 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
       lastDisplay = 39;
     }
     if (n <= 0) return;
-    ConfigDataStore& data = dataOf(*view);
+    // An older binary file keeps no user programs or displays: no error.
+    const ConfigDataStore& data = dataOf(*view);
+    const UserProgramNames* programNames = data.as<UserProgramNames>();
+    const UserDisplayTables* tables = data.as<UserDisplayTables>();
+    if (!programNames) return;
     QStringList names;
     int programs = 0;
     for (int k = 0; k < n; ++k) {
-      names << data.UserProgramName(k);
+      names << programNames->UserProgramName(k);
       if (!names.last().isEmpty()) ++programs;
     }
     ui::TreeNodes& nodes = tree_->Nodes;
@@ -448,11 +462,12 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
       if (names.at(k).isEmpty()) continue;
       const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
       nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setImage(imageKey(185));
+      if (!tables) return;
       for (int w = 0; w <= lastDisplay; ++w)
-        if (data.KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
+        if (tables->KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
     }
   } catch (const rt::Error& e) {
-    if (!keepsNoProgramTables(e)) reportError("BuildUserProgramTree_233", e);
+    reportError("BuildUserProgramTree_233", e);
   }
 }
 
@@ -528,23 +543,24 @@ void frmConfigTree::BuildUserDisplayTree() {
       lastDisplay = 39;
     }
     if (lastDisplay >= 0) {
-      ConfigDataStore& data = dataOf(*view);
+      // An older binary file keeps no user displays: the group stays empty, which is no error.
+      const UserDisplayTables* tables = dataOf(*view).as<UserDisplayTables>();
       ui::TreeNodes& nodes = tree_->Nodes;
       nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("DSP"), QStringLiteral("User Display"))
           .setImage(imageKey(178));
       nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP9999"),
                 QStringLiteral("Administrator"))
           .setImage(imageKey(168));
-      for (int w = 0; w <= lastDisplay; ++w) {
-        if (data.KivDisplayType(w) != kDisplayOfNoProgram) continue;
+      for (int w = 0; tables && w <= lastDisplay; ++w) {
+        if (tables->KivDisplayType(w) != kDisplayOfNoProgram) continue;
         nodes.Add(QStringLiteral("DSP"), ui::Relationship::Child, QStringLiteral("DSP") + QString::number(w + 1),
                   QStringLiteral("Display #") + QString::number(w + 1) + QStringLiteral(" - ") +
-                      data.KivDisplayName(w))
+                      tables->KivDisplayName(w))
             .setImage(imageKey(178));
       }
     }
   } catch (const rt::Error& e) {
-    if (!keepsNoProgramTables(e)) reportError("BuildUserDisplayTree", e);
+    reportError("BuildUserDisplayTree", e);
   }
   if (!nested) mBuildingTree = false;
 }

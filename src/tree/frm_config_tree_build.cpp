@@ -17,6 +17,9 @@
 #include "tree/tree_rules.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "device/device_link_facts.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/feature_support.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
     // The device's flags: one point, on online views only, unless the device reports none.
     if (view->ViewType() != kOnlineViewType) return;
     ConfigDataStore* data = view->ConfigData();
-    if (devfamily::isFlagship(kivType) && data && data->KivConfig(6) == 0) return;
+    if (devfamily::isFlagship(kivType) && data && supported(data->as<ConfigReplyCache>()).KivConfig(6) == 0) return;
     nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(167));
     nodes.Add(key, ui::Relationship::Child, QStringLiteral("Flags1"), QStringLiteral("#1")).setImage(imageKey(167));
     return;
@@ -112,7 +115,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), caption_);
   root.setImage(imageKey(149));
 
-  if (view->ViewType() == kOnlineViewType && data && data->InFirmwareUpdateMode()) {
+  if (view->ViewType() == kOnlineViewType && data && supported(data->as<DeviceLinkFacts>()).InFirmwareUpdateMode()) {
     // Nothing else is read from a device that waits for its firmware.
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("BootMode"),
               QStringLiteral("Device is in Firmware Update Mode"))

@@ -17,6 +17,8 @@
 #include "dictionary/device_families.h"
 #include "device/device_session.h"
 #include "dictionary/feature_support.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/user_display_tables.h"
 
 namespace {
 
@@ -47,11 +49,14 @@ qint16 frmConfigTree::RefreshUserPointCount(qint16 t, const std::array<std::uint
   const int valid = std::min<int>(buffer[5] + 6, std::max(length, 6));
   if (x <= 0 || x >= valid || x >= static_cast<int>(buffer.size())) return -1;
   const std::uint8_t count = buffer[static_cast<size_t>(x)];
-  if (ConfigDataStore* data = view->ConfigData(); data && data->KivConfig(x) != count) {
-    std::array<std::uint8_t, 256> copy{};
-    for (int i = 0; i < static_cast<int>(copy.size()); ++i) copy[static_cast<size_t>(i)] = data->KivConfig(i);
-    copy[static_cast<size_t>(x)] = count;
-    data->StoreKivConfig(copy);
+  if (ConfigDataStore* data = view->ConfigData()) {
+    ConfigReplyCache& reply = supported(data->as<ConfigReplyCache>());
+    if (reply.KivConfig(x) != count) {
+      std::array<std::uint8_t, 256> copy{};
+      for (int i = 0; i < static_cast<int>(copy.size()); ++i) copy[static_cast<size_t>(i)] = reply.KivConfig(i);
+      copy[static_cast<size_t>(x)] = count;
+      reply.StoreKivConfig(copy);
+    }
   }
   return count;
 }
@@ -86,7 +91,7 @@ void frmConfigTree::RefreshUserProgramTree() {
     for (const Row& row : rows) {
       if (!row.key.startsWith(kDisplayPrefix)) continue;
       const int w = static_cast<int>(rt::val(row.key.mid(kDisplayPrefix.size()))) - 1;
-      const qint16 t = data.KivDisplayPointType(w);
+      const qint16 t = supported(data.as<UserDisplayTables>()).KivDisplayPointType(w);
       if (t <= 0 || t >= kNoPointType) continue;
       const qint16 n = RefreshUserPointCount(t, buffer, length);
       const ui::Node display = tree_->Nodes(row.key);

@@ -12,6 +12,8 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/user_display_tables.h"
 
 namespace treerules {
 
@@ -63,7 +65,7 @@ qint16 userDisplayPointType(const QString& key, const ConfigDataStore* data) {
   if (!data) return kNone;
   const double n = rt::val(key.mid(11));
   if (n < 1 || n > kDisplaySlots) return kNone;
-  const qint16 t = data->KivDisplayPointType(static_cast<int>(n) - 1);
+  const qint16 t = supported(data->as<UserDisplayTables>()).KivDisplayPointType(static_cast<int>(n) - 1);
   return t == kNoDisplayPointType ? kNone : t;
 }
 

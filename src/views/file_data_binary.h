@@ -39,25 +39,7 @@ class clsFileData : public ConfigDataStore {
   // An older file has no Measurement Canada flag.
   bool hasMeasurementCanadaFlag() const override { return false; }
 
-  // Never filled for an older file: 0 and "".
-  qint16 KivAddress() const override { return kivAddress_; }
-  void KivAddress(qint16 address) override { kivAddress_ = address; }
-  qint16 KivGroup() const override { return kivGroup_; }
-  void KivGroup(qint16 group) override { kivGroup_ = group; }
-  QString StationName() const override { return stationName_; }
-  void StationName(const QString& name) override { stationName_ = name; }
-  QString KivPartNumber() const override { return partNumber_; }
-  void KivPartNumber(const QString& partNumber) override { partNumber_ = partNumber; }
-  ViewAccess* mParentView() const override { return parentView_; }
-  void mParentView(ViewAccess* view) override { parentView_ = view; }
-
-  // Entry `index` of vPosition; outside it rt::Error 9.
-  std::uint8_t PointTypePosition(int index) const override;
-
- private:
-  qint16 kivAddress_ = 0;
-  qint16 kivGroup_ = 0;
-  QString stationName_;
-  QString partNumber_;
-  ViewAccess* parentView_ = nullptr;
+  // Entry `index` of vPosition; outside it rt::Error 9. The file's own
+  // reader asks it; an older file keeps no configuration reply.
+  std::uint8_t PointTypePosition(int index) const;
 };

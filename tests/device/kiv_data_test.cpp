@@ -1,12 +1,13 @@
 // The device's metadata cache: the configuration reply copy, the I/O position
 // table, the table reads and their defaults, the cached display files, the
-// value conversions, and the "not supported" answer of a class that lacks a member.
+// value conversions, and the null a class that keeps no such cache gives.
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "device_fixture.h"
 #include "db/scratch.h"
+#include "dictionary/feature_support.h"
 #include "runtime/error.h"
 
 using devicetest::newKivData;
@@ -175,10 +176,18 @@ TEST(KivData, SeriesIsAByteAndCommPortIsAnsweredIn16Bits) {
   EXPECT_EQ(d->KivCommPort(), -1);
 }
 
-TEST(KivData, AMetadataClassWithoutAMemberAnswersNotSupported) {
+TEST(KivData, AMetadataClassWithoutAFeatureGivesNullAndACallerThatNeedsItNotSupported) {
   ConfigDataStore fileHolder;
-  EXPECT_EQ(errorNumberOf([&] { fileHolder.KivConfig(0); }), rt::kObjectDoesNotSupport);
-  EXPECT_EQ(errorNumberOf([&] { fileHolder.AppAddress(4); }), rt::kObjectDoesNotSupport);
-  EXPECT_EQ(errorNumberOf([&] { fileHolder.IsLongLogons(); }), rt::kObjectDoesNotSupport);
-  EXPECT_EQ(errorNumberOf([&] { fileHolder.ClearCachedDisplays(); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(fileHolder.as<ConfigReplyCache>(), nullptr);
+  EXPECT_EQ(fileHolder.as<RequestAddresses>(), nullptr);
+  EXPECT_EQ(fileHolder.as<DeviceLinkFacts>(), nullptr);
+  EXPECT_EQ(fileHolder.as<CachedDisplays>(), nullptr);
+  EXPECT_EQ(errorNumberOf([&] { supported(fileHolder.as<ConfigReplyCache>()).KivConfig(0); }),
+            rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { supported(fileHolder.as<RequestAddresses>()).AppAddress(4); }),
+            rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { supported(fileHolder.as<DeviceLinkFacts>()).IsLongLogons(); }),
+            rt::kObjectDoesNotSupport);
+  EXPECT_EQ(errorNumberOf([&] { supported(fileHolder.as<CachedDisplays>()).ClearCachedDisplays(); }),
+            rt::kObjectDoesNotSupport);
 }

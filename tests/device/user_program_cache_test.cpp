@@ -47,7 +47,7 @@ class UserProgramCache : public DeviceTest {
     messages->clear();
   }
 
-  void fillMetadata(ConfigDataStore& d, const QString& name = QStringLiteral("Liquid")) {
+  void fillMetadata(clsKivData& d, const QString& name = QStringLiteral("Liquid")) {
     d.StoreUserProgramName({name, QStringLiteral("No Program")});
     d.StoreUserProgramVersion({QStringLiteral("1.02"), QString()});
     d.StoreUserProgramDate({QStringLiteral("05/06/2024"), QString()});

@@ -15,6 +15,7 @@
 #include "common/service_fakes.h"
 #include "db/recordset.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
 #include "dictionary/view_access.h"
 #include "ui/interaction.h"
@@ -60,11 +61,16 @@ class FakeConfig : public testsupport::ConfigSourceDouble {
 
 // Metadata that keeps a configuration reply (the members of a view's
 // metadata the conversions read).
-class FakeConfigData : public ConfigDataStore {
+class FakeConfigData : public ConfigDataStore, public ConfigReplyCache {
  public:
   std::uint8_t KivConfig(int index) const override {
     return index >= 0 && index < reply.size() ? static_cast<std::uint8_t>(reply[index]) : 0;
   }
+  void StoreKivConfig(std::span<const std::uint8_t> frame) override {
+    reply = QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
+  }
+  std::uint8_t PointTypePosition(int) const override { return 0; }
+  void StorePointTypePosition(std::span<const std::uint8_t>) override {}
   QByteArray reply;
 };
 

@@ -27,6 +27,7 @@
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
+#include "dictionary/feature_support.h"
 #include "device/kiv_log_support.h"
 #include "device/kiv_utility_requests.h"
 #include "forms/points/point_form.h"
@@ -469,8 +470,9 @@ TEST_F(ComposedProgram, AFileDisplayNamedByAMenuItemOpensInItsPlace) {
   settle(200);
   const std::shared_ptr<clsView> view = gViews().ActiveView();
   ASSERT_TRUE(view && view->ViewType() == 3) << said().toStdString();
-  ASSERT_EQ(view->ConfigData()->KivDisplayMenuDef(0), "R:" + tag);
-  EXPECT_EQ(view->ConfigData()->KivDisplayTreeDef(0), QStringLiteral("I/O"));
+  ASSERT_TRUE(view->as<UserDisplayTables>());
+  ASSERT_EQ(view->as<UserDisplayTables>()->KivDisplayMenuDef(0), "R:" + tag);
+  EXPECT_EQ(view->as<UserDisplayTables>()->KivDisplayTreeDef(0), QStringLiteral("I/O"));
   messages->clear();
   window->mnuConfigureIO_Click(1);
   EXPECT_EQ(said(), PlaceholderScreenForm::notBuiltText(QStringLiteral("frmDisplay960")));

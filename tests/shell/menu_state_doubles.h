@@ -9,7 +9,10 @@
 #include <tuple>
 
 #include "common/config_source_double.h"
+#include "device/device_link_facts.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/log_sizes.h"
+#include "dictionary/user_display_tables.h"
 #include "dictionary/config_source.h"
 #include "runtime/error.h"
 #include "views/views.h"
@@ -35,8 +38,13 @@ struct Display {
 };
 
 // What a device's metadata cache or a .960 file's data holder answers.
-class DeviceData : public ConfigDataStore {
+class DeviceData : public ConfigDataStore,
+                   public LogSizes,
+                   public DeviceLinkFacts,
+                   public UserDisplayTables {
  public:
+  DeviceData() : UserDisplayTables(UserDisplayTables::Outside::AnswersNoEntry) {}
+
   qint16 wmEvents = 0;
   qint16 mcEvents = 0;
   bool updateMode = false;

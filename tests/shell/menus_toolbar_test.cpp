@@ -19,6 +19,7 @@
 #include "app/clock.h"
 #include "common/error_number.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/config_reply_cache.h"
 #include "link/link_services.h"
 #include "runtime/error.h"
 
@@ -54,10 +55,13 @@ class RecordingWindows {
   std::function<void()> onCommand;
 };
 
-// Metadata whose configuration byte 10 the test chooses.
-class ConfigBytes : public ConfigDataStore {
+// Metadata whose configuration byte 10 the test chooses; it keeps no log sizes.
+class ConfigBytes : public ConfigDataStore, public ConfigReplyCache {
  public:
   std::uint8_t KivConfig(int index) const override { return index == 10 ? byte10 : 0; }
+  void StoreKivConfig(std::span<const std::uint8_t>) override {}
+  std::uint8_t PointTypePosition(int) const override { return 0; }
+  void StorePointTypePosition(std::span<const std::uint8_t>) override {}
   std::uint8_t byte10 = 0;
 };
 

@@ -91,7 +91,9 @@ class SaveDownloadTest : public ShellFixture {
   static std::uint8_t pointsPerModuleOf(const QString& file) {
     auto reader = std::make_shared<clsConfigFile_960>();
     EXPECT_EQ(reader->OpenFile(file, file, true), 0);
-    return reader->ConfigData()->KivConfig(10);
+    const ConfigReplyCache* reply = reader->ConfigData()->as<ConfigReplyCache>();
+    EXPECT_TRUE(reply);
+    return reply ? reply->KivConfig(10) : 0;
   }
   std::shared_ptr<RecordingTransfer> transfer;
 };

@@ -1,12 +1,14 @@
 // Which feature interfaces each kind of view gives: an online device (the
 // main window's connect against the simulator), a ".960" file, an older
 // binary file, and the files the 233 and 230 new-file writers make, each
-// opened from the main window as a person opens it. A view that does not
-// answer a feature gives null for it, never a failing member.
+// opened from the main window as a person opens it, and which feature caches
+// its metadata keeps. A view that does not answer a feature gives null for
+// it, never a failing member.
 #include "common/program_window_fixture.h"
 #include "common/sim_session.h"
 
 #include "common/config_file_builder.h"
+#include "device/device_link_facts.h"
 #include "device/device_logs.h"
 #include "device/device_requests.h"
 #include "device/device_session.h"
@@ -14,6 +16,11 @@
 #include "device/fst_version_source.h"
 #include "device/history_requests.h"
 #include "device/user_display_source.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/log_sizes.h"
+#include "dictionary/user_display_tables.h"
+#include "dictionary/user_programs.h"
 #include "shell/recording_tree_windows.h"
 #include "shell/tree_window.h"
 #include "views/new_config_230.h"
@@ -28,6 +35,13 @@ using namespace shelltest;
 
 enum class Kind { Device, File960, OlderBinary, File233, File230 };
 
+// What a view's metadata (its data store) keeps besides its core: true
+// where as<T>() is not null.
+struct StoreFeatures {
+  bool reply, logSizes, programNames, displayTables, identity;  // a device's or a ".960" file's
+  bool addresses, programTable, cachedDisplays, linkFacts;      // an online device's own
+};
+
 // What a kind of view gives: true where as<T>() is not null.
 struct Features {
   const char* name;
@@ -35,16 +49,21 @@ struct Features {
   qint16 viewType;
   bool requests, session, logs, historyTags;       // the device's own
   bool displays, flagship, fst, segmentCounts;     // a device's or a file's
+  StoreFeatures store;
 };
+
+constexpr StoreFeatures kDeviceStore{true, true, true, true, true, true, true, true, true};
+constexpr StoreFeatures kFileStore{true, true, true, true, true, false, false, false, false};
+constexpr StoreFeatures kOlderFileStore{false, false, false, false, false, false, false, false, false};
 
 // clang-format off
 const Features kViewKinds[] = {
-    //  name           kind               view req    sess   logs   tags   disp   flag   fst    segs
-    {"device",       Kind::Device,      1,   true,  true,  true,  true,  true,  true,  true,  false},
-    {"960 file",     Kind::File960,     3,   false, false, false, false, true,  true,  true,  true},
-    {"older binary", Kind::OlderBinary, 2,   false, false, false, false, false, false, true,  false},
-    {"233 file",     Kind::File233,     3,   false, false, false, false, true,  true,  true,  true},
-    {"230 file",     Kind::File230,     3,   false, false, false, false, true,  true,  true,  true},
+    //  name           kind               view req    sess   logs   tags   disp   flag   fst    segs   store
+    {"device",       Kind::Device,      1,   true,  true,  true,  true,  true,  true,  true,  false, kDeviceStore},
+    {"960 file",     Kind::File960,     3,   false, false, false, false, true,  true,  true,  true,  kFileStore},
+    {"older binary", Kind::OlderBinary, 2,   false, false, false, false, false, false, true,  false, kOlderFileStore},
+    {"233 file",     Kind::File233,     3,   false, false, false, false, true,  true,  true,  true,  kFileStore},
+    {"230 file",     Kind::File230,     3,   false, false, false, false, true,  true,  true,  true,  kFileStore},
 };
 // clang-format on
 
@@ -153,6 +172,18 @@ TEST_F(ViewFeaturesTest, EachKindOfViewGivesItsFeatures) {
     EXPECT_EQ(view->as<HistorySegmentCounts>() != nullptr, f.segmentCounts);
     // The Config object answers the same as the view.
     EXPECT_EQ(view->Config()->as<FstVersionSource>(), view->as<FstVersionSource>());
+    // The metadata's feature caches, reached from the view and from the metadata alike.
+    ASSERT_TRUE(view->ConfigData());
+    EXPECT_EQ(view->as<ConfigReplyCache>() != nullptr, f.store.reply);
+    EXPECT_EQ(view->as<LogSizes>() != nullptr, f.store.logSizes);
+    EXPECT_EQ(view->as<UserProgramNames>() != nullptr, f.store.programNames);
+    EXPECT_EQ(view->as<UserDisplayTables>() != nullptr, f.store.displayTables);
+    EXPECT_EQ(view->as<DeviceIdentity>() != nullptr, f.store.identity);
+    EXPECT_EQ(view->as<RequestAddresses>() != nullptr, f.store.addresses);
+    EXPECT_EQ(view->as<UserProgramTable>() != nullptr, f.store.programTable);
+    EXPECT_EQ(view->as<CachedDisplays>() != nullptr, f.store.cachedDisplays);
+    EXPECT_EQ(view->as<DeviceLinkFacts>() != nullptr, f.store.linkFacts);
+    EXPECT_EQ(view->ConfigData()->as<LogSizes>(), view->as<LogSizes>());
     shellServices().closeTreeWindow(view);
     gViews().Remove(view->Key());
   }

@@ -3,6 +3,7 @@
 #include "config_file_fixture.h"
 
 #include "db/recordset.h"
+#include "device/device_link_facts.h"
 #include "runtime/error.h"
 #include "views/file_data_960.h"
 #include "views/config_file_960.h"
@@ -30,9 +31,7 @@ TEST_F(FileData, StartsWithEmptyDisplaySlotsAndNoOtherLists) {
   EXPECT_EQ(data.KivDisplayMenuDef(0), QString());
   EXPECT_EQ(data.KivDisplayTreeDef(0), QString());
   EXPECT_NE(data.UserDataPoints(), nullptr);
-  EXPECT_FALSE(data.IsCachedDisplay(3));
-  data.CachedDisplayAdd(3);
-  EXPECT_FALSE(data.IsCachedDisplay(3)) << "a file has no cached displays";
+  EXPECT_EQ(data.as<CachedDisplays>(), nullptr) << "a file has no cached displays";
 }
 
 struct BoundCase {

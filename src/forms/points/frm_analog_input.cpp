@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include "ui/window_ids.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/feature_support.h"
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
@@ -143,7 +145,7 @@ void frmAnalogInput_960::beforeLoad() {
   setEditable(TextBox(9), adjustable);
 
   ConfigDataStore* data = parentView() ? parentView()->ConfigData() : nullptr;
-  Frame(5).setVisible(data && data->KivSeries() == 1);
+  Frame(5).setVisible(data && supported(data->as<DeviceIdentity>()).KivSeries() == 1);
   if (type15) {
     Frame(5).setCaption(QStringLiteral("&Action on Failure"));
     OptionButton(kUseFailsafe).setCaption(QStringLiteral("Use Failsafe Value"));

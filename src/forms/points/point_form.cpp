@@ -11,6 +11,8 @@
 #include "shell/feature_context.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/feature_support.h"
 
 #include <array>
 #include <QPushButton>
@@ -315,13 +317,8 @@ PointForm::DeviceValues PointForm::readDeviceValues() const {
   v.kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();
   v.version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
-  if (data) {
-    try {
-      v.series = data->KivSeries();
-    } catch (const rt::Error&) {
-      v.series = 0;  // data without a series byte (an older binary file)
-    }
-  }
+  // Data without a series byte (an older binary file's) leaves it 0.
+  if (const DeviceIdentity* identity = data ? data->as<DeviceIdentity>() : nullptr) v.series = identity->KivSeries();
   return v;
 }
 
