@@ -178,14 +178,12 @@ Persona withApplicationModules(Persona p) {
 }
 
 // A flagship device with what its settings screens show: expansion
-// backplanes, I/O modules, the newer keypad display and a user program that
-// runs it.
+// backplanes, I/O modules and a user program that runs the keypad display.
 Persona withSettings(Persona p) {
   p.numPoints[91] = 1;
   p.numPoints[137] = 1;
   p.numPoints[87] = 2;
   p.numPoints[139] = 3;
-  p.numPoints[236] = 1;
   p.tags[94] = QStringList{"Pump Logic", "KeypadDisplay"};
   p.numPoints[94] = 2;
   return p;

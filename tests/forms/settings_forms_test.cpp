@@ -5,6 +5,7 @@
 // display; the older comm ports by device type, port and slot module.
 #include "forms_fixture.h"
 
+#include "app/settings.h"
 #include "app/timer.h"
 
 #include "forms/settings/frm_comm_port.h"
@@ -279,4 +280,88 @@ TEST_F(SettingsForms, TheKeypadDisplaysVersionIsReadByItsOwnRequest) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->TextBox(41).Text(), QStringLiteral("Not installed"));
   EXPECT_EQ(f->TextBox(39).Text(), QStringLiteral("LCD Not Installed"));
+}
+
+namespace {
+
+// A Marlix 237 on a serial line (a pseudo-terminal) through its second port,
+// answering only at the line's rate.
+class ConnectedPort : public SettingsForms {
+ protected:
+  void connectSerial() {
+    connect({10, QStringLiteral("1.30")}, {{14, 3}});
+    const QString path = sim->openPty();
+    ASSERT_FALSE(path.isEmpty());
+    sim->answerOnlyAtLineRate(9600);
+    unloadCommForm();
+    app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM2"), path);
+    gComm().CommPort(2);
+    gComm().BaudRate(9600);
+    ASSERT_TRUE(commForm().OpenCommPort(1, false));
+    data->KivCommPort(1);  // the PC is on the device's second port
+    // The device's second port takes a new rate once it has answered the write of it.
+    const kivsim::Device::Handler write = device->handler(181);
+    device->setHandler(
+        181,
+        [this, write](const QByteArray& request) {
+          QByteArray reply = write(request);
+          const qint64 rate = intOf(value(14, 2, 1));
+          const int line = rate == 0 ? 115200 : static_cast<int>(rate);
+          app::singleShot(0, [this, line] { sim->answerOnlyAtLineRate(line); });
+          return reply;
+        },
+        kivsim::Access::Write);
+    for (qint16 p = 1; p <= 3; ++p) {
+      setValue(14, p, 0, textBytes(QStringLiteral("Port %1").arg(p).toLatin1().constData()));
+      setValue(14, p, 1, intBytes(9600, 2));
+      setValue(14, p, 36, floatBytes(1.0f));
+    }
+    app::useFastForwardClock();
+  }
+  static qint64 intOf(const QByteArray& b) {
+    qint64 v = 0;
+    for (int i = b.size() - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[i]);
+    return v;
+  }
+  void TearDown() override {
+    app::useRealClock();
+    SettingsForms::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(ConnectedPort, ARateChangeOfThePcsPortIsWrittenFirstAndTheLinkFollowsIt) {
+  connectSerial();
+  auto* f = open<frmCommPort>(2);
+  ASSERT_TRUE(f);
+  clickOption(*f, 37);  // 115.2 K
+  messages->queueAnswer(ui::Answer::Yes);
+  sim->clearRequests();
+  f->cmdButton_Click(kButtonUpdate);
+  // The rate is kept as 0, with the idle time of 1 ms the fast rate needs.
+  EXPECT_EQ(value(14, 2, 1), intBytes(0, 2));
+  EXPECT_FLOAT_EQ(floatOf(value(14, 2, 36)), 1.0f);
+  EXPECT_EQ(gComm().BaudRate(), 115200);
+  ASSERT_FALSE(sim->requests().isEmpty());
+  EXPECT_EQ(static_cast<std::uint8_t>(sim->requests().first()[frame::kPosOpcode]), 181);
+  // The write ahead of the save: both rows, the rate first.
+  const QByteArray first = sim->requests().first().mid(frame::kPosData);
+  EXPECT_EQ(first.left(4), QByteArray::fromHex("020e0101"));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
+  // The re-read after the save went at the new rate: the form shows what the device holds.
+  EXPECT_TRUE(f->OptionButton(37).Value());
+}
+
+TEST_F(ConnectedPort, ARateTheDeviceRefusesLeavesThePcsLinkAsItWas) {
+  connectSerial();
+  auto* f = open<frmCommPort>(2);
+  ASSERT_TRUE(f);
+  clickOption(*f, 34);  // 38.4 K
+  sim->injectFault({kivsim::FaultKind::ErrorReply, 3, 0});
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_EQ(gComm().BaudRate(), 9600);
+  EXPECT_TRUE(messages->texts().contains(
+      QStringLiteral("The device did not take the new baud rate. The PC Comm Port stays at 9600.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }

@@ -8,6 +8,7 @@
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/form_funcs_values.h"
+#include "formkit/form_data.h"
 #include "formkit/form_utils.h"
 #include "forms/settings/pc_link_rate.h"
 #include "runtime/version_text.h"
@@ -183,11 +184,10 @@ void frmCommPort::buildGeneral() {
   sameRow();
   addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
   addTextBox(kText, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 27, QStringLiteral("Idle &Time :"));
-  addTextBox(kText, 35, QStringLiteral("14.36"));
+  // The idle time's row caption shows and hides with its box.
+  addTextBox(kText, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
+  sameRow();
   addLabel(QStringLiteral("Label"), 28, QStringLiteral("Milliseconds"));
-  end();
   beginRow();
   addLabel(QStringLiteral("Label"), 5, QStringLiteral("Comm Board :"));
   addLabel(QStringLiteral("Label"), 6, {});
@@ -383,9 +383,8 @@ void frmCommPort::beforeLoad() {
   }
   Frame(17).setVisible(false);
   auto idleLine = [this](bool shown) {
-    for (ui::Control* c : {static_cast<ui::Control*>(&Label(27)), static_cast<ui::Control*>(&Label(28)),
-                           static_cast<ui::Control*>(&TextBox(35))})
-      c->setVisible(shown);
+    Label(28).setVisible(shown);
+    TextBox(35).setVisible(shown);
   };
   idleLine(false);
   for (int option : {33, 34, 37}) OptionButton(option).setVisible(false);
@@ -476,13 +475,13 @@ void frmCommPort::SetFormData() {
   TextBox(22).setText(rbxStatusText(value(13)));
   Label(20).setCaption(modemStatusText(value(11)));
   if (t == 10 && formDef.PointData) {
-    const QString point = QString::number(formDef.PointNumber);
-    auto read = [&](const QString& key) {
-      const auto it = formDef.PointData->find(key + point);
+    // The values as the last read keyed them (by point for a list read).
+    auto read = [&](qint16 parameter) {
+      const auto it = formDef.PointData->find(FormFuncs::pointDataKey(formDef.RequestOpcode, kPorts, parameter, formDef.PointNumber));
       return it == formDef.PointData->end() ? 0 : static_cast<qint32>(std::lround(FormFuncs::StringToDouble(it.value())));
     };
-    mOldPortOwner = mPortOwner = read(QStringLiteral("14.37L"));
-    mOldBaudRate = mNewBaudRate = read(QStringLiteral("14.1L"));
+    mOldPortOwner = mPortOwner = read(37);
+    mOldBaudRate = mNewBaudRate = read(1);
   }
   Frame(24).setVisible(false);
   control<ui::Frame>(QStringLiteral("frGeneral"), 0).setVisible(true);
