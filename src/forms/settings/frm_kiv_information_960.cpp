@@ -16,6 +16,9 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <cmath>
 
 namespace {
@@ -222,12 +225,17 @@ ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QSt
 
 void frmKIVInformation_960::buildGeneral() {
   beginPage(QStringLiteral("General"));
+  // The identity on the left, the device-wide modes on the right.
+  beginRow();
+  beginFrame(QStringLiteral("frColumn"), 0, {});
   row(0, QStringLiteral("91.2"), QStringLiteral("Station &Name :"));
   row(1, QStringLiteral("91.0"), QStringLiteral("A&ddress :"));
   row(2, QStringLiteral("91.1"), QStringLiteral("&Group :"));
   makeDisplayOnly(row(3, {}, QStringLiteral("Device &Type :")));
   for (auto [index, tag] : {std::pair{74, "91.6"}, {75, "91.51"}, {79, "91.54"}})
     addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+  end();
+  beginFrame(QStringLiteral("frColumn"), 1, {});
   beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("Logical Compatibility Mode"));
   beginRow();
   addOptionButton(QStringLiteral("OptionButton"), 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
@@ -248,6 +256,10 @@ void frmKIVInformation_960::buildGeneral() {
   addOptionButton(QStringLiteral("OptionButton"), 14, QStringLiteral("91.64.255.1"), QStringLiteral("Weights && Measures Log"));
   end();
   end();
+  end();
+  end();
+  borderless(control<ui::Frame>(QStringLiteral("frColumn"), 0));
+  borderless(control<ui::Frame>(QStringLiteral("frColumn"), 1));
   endPage();
 }
 
@@ -313,15 +325,17 @@ void frmKIVInformation_960::buildPoints() {
     beginRow();
     ui::Label& label = labelIndex >= 0 ? addLabel(QStringLiteral("Label"), labelIndex, caption)
                                        : addLabel(QStringLiteral("lblPoints"), unitLabels_++, caption);
-    label.setWidth(1300);
-    addTextBox(kText, maxBox, maxTag).setWidth(1000);
-    if (activeBox >= 0) addTextBox(kText, activeBox, activeTag).setWidth(1000);
+    label.setWidth(1500);
+    addTextBox(kText, maxBox, maxTag).setWidth(1100);
+    if (activeBox >= 0) addTextBox(kText, activeBox, activeTag).setWidth(1100);
     end();
   };
   beginRow();
-  addLabel(QStringLiteral("lblPoints"), unitLabels_++, {}).setWidth(1300);
-  addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Maximum")).setWidth(1000);
-  addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Active")).setWidth(1000);
+  beginFrame(QStringLiteral("frColumn"), 2, {});
+  beginRow();
+  addLabel(QStringLiteral("lblPoints"), unitLabels_++, {}).setWidth(1500);
+  addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Maximum")).setWidth(1100);
+  addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Active")).setWidth(1100);
   end();
   pointRow(-1, QStringLiteral("Events :"), 10, QStringLiteral("91.8"), -1, {});
   pointRow(-1, QStringLiteral("Alarms :"), 11, QStringLiteral("91.9"), -1, {});
@@ -333,11 +347,14 @@ void frmKIVInformation_960::buildPoints() {
   TextBox(26).setText(QStringLiteral("12"));
   TextBox(80).setText(QStringLiteral("24"));
   for (int unbound : {8, 26, 80}) makeDisplayOnly(TextBox(unbound));
+  end();
   beginFrame(QStringLiteral("Frame"), 14, {});
   row(5, QStringLiteral("91.11"), QStringLiteral("Meter Runs :"));
   row(20, QStringLiteral("91.17"), QStringLiteral("Orifice :"));
   row(21, QStringLiteral("91.18"), QStringLiteral("Linear :"));
   end();
+  end();
+  borderless(control<ui::Frame>(QStringLiteral("frColumn"), 2));
   endPage();
 }
 
@@ -623,6 +640,9 @@ void frmKIVInformation_960::applyGates() {
   if (g.rollover && t == 6) TextBox(83).setTag(QStringLiteral("91.53"));
   Frame(19).setVisible(g.weightsAndMeasures);
   Frame(20).setVisible(g.measurementEventLog);
+  // Every page's tab in view: the form is as wide as the tabs it shows.
+  if (QTabWidget* pages = tabs.tabWidget())
+    pages->setMinimumWidth(pages->tabBar()->sizeHint().width() + pages->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
 }
 
 void frmKIVInformation_960::pinTags() {
