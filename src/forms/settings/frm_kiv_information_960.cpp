@@ -467,6 +467,8 @@ void frmKIVInformation_960::buildExpandedIo() {
   end();
   borderless(Frame(15));
   borderless(Frame(16));
+  // The texts of the codes are longer than the values beside them.
+  for (int b : {44, 45, 54, 76, 77, 78}) TextBox(b).setWidth(2600);
   endPage();
 }
 
