@@ -2,6 +2,7 @@
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
 #include "sim_personas.h"
+#include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_pid.h"
 
@@ -186,6 +187,32 @@ Persona withEnhancedComm(Persona p) {
   return p;
 }
 
+// A flagship device with what its settings screens show: expansion
+// backplanes, I/O modules and a user program that runs the keypad display.
+Persona withSettings(Persona p) {
+  p.numPoints[91] = 1;
+  p.numPoints[137] = 1;
+  p.numPoints[87] = 2;
+  p.numPoints[139] = 3;
+  p.tags[94] = QStringList{"Pump Logic", "KeypadDisplay"};
+  p.numPoints[94] = 2;
+  return p;
+}
+
+// An older device whose comm ports are the given ones; on the 237 its slots
+// 5 and 6 hold the given modules (40 RS-232, 41 RS-485, 42 modem, 43
+// network radio, 45 Enhanced Comm).
+Persona withPorts(Persona p, QStringList ports, int slot5 = 0, int slot6 = 0) {
+  p.tags[14] = std::move(ports);
+  p.numPoints[14] = static_cast<int>(p.tags[14].size());
+  if (slot5 || slot6) {
+    p.numPoints[20] = 7;
+    if (slot5) p.modules[5] = {slot5, 0, QString()};
+    if (slot6) p.modules[6] = {slot6, 0, QString()};
+  }
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -220,6 +247,26 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-update"), make(10, 10, "1.20", "W41001X    Ver1.20", -1, false, true)},
       {QStringLiteral("237-enhanced-comm"),
        withEnhancedComm(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+      // The settings screens: a Kiv960 of series 0 and one of series 1 with
+      // backplanes, modules and the keypad display; the older types' comm
+      // ports, the 237's on its slot modules.
+      {QStringLiteral("960-settings"),
+       withSettings(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("960-s1-settings"),
+       withSettings(withInputs(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}})))},
+      {QStringLiteral("452-ports"),
+       withPorts(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}}),
+                 {"Local Port", "Comm 1", "Comm 2"})},
+      {QStringLiteral("523-ports"), withPorts(make(4, 4, "1.10", "W40001X    Ver2.30", 0), {"Local Port", "Comm 1", "Comm 2"})},
+      {QStringLiteral("233-ports"),
+       withPorts(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}),
+                 {"Local Port", "Comm 1", "Comm 2"})},
+      {QStringLiteral("237-radio"),
+       withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
+                 {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 43, 40)},
+      {QStringLiteral("237-modem"),
+       withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
+                 {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 41, 42)},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };
@@ -277,6 +324,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
                   const QString& dictionaryPath) {
   store.loadDictionary(dictionaryPath, persona.dictionaryType, persona.dictionaryVersion);
   installPointHandlers(device, store);
+  installCommPortHandlers(device, store);
   installUserDataHandlers(device, userData);
   installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);
@@ -314,6 +362,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     userData.setDisplayKind(slot, display.type);
     userData.setDisplayHead(slot, displayHead(display));
   }
+  if (flagship(reported)) installKeypadDisplayHandler(device);
   reportAddress(device, store);
 }
 

@@ -96,8 +96,12 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960l", "237", "237-apps" (a 237 with its CPU, sensor, display and
 // on-board I/O modules on their I/O places and two modules of one
 // application with a display of it), "237-enhanced-comm" (a 237 whose link
-// runs through the Enhanced Comm module of slot 6), "237-update", "type7"
-// and "type9".
+// runs through the Enhanced Comm module of slot 6), "237-update", "type7" and
+// "type9"; for the settings screens "960-settings" and "960-s1-settings"
+// (backplanes, modules and the keypad display's user program), "452-ports",
+// "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
+// module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
+// modem in slot 6).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -25,6 +25,7 @@
 #include "views/view_release.h"
 #include "views/views.h"
 #include "forms/points/point_forms.h"
+#include "forms/settings/settings_forms.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -102,6 +103,7 @@ void attachMainWindow(mdiVantrel& window) { ui::setStatusBar(window.programStatu
 
 void registerFeatureWindows(mdiVantrel& window) {
   registerPointForms(window.registry());
+  registerSettingsForms(window.registry());
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());
   registerSecurityWindows(window.registry());

@@ -156,17 +156,26 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
 
 void setModuleTypeLookup(std::shared_ptr<ModuleTypeLookup> lookup) { moduleTypeLookup() = std::move(lookup); }
 
+qint16 ModuleType(ViewAccess& view, qint16 slot) {
+  const std::shared_ptr<ModuleTypeLookup> lookup = moduleTypeLookup();
+  if (!lookup) return 0;
+  try {
+    return lookup->moduleType(view, slot);
+  } catch (const rt::Error&) {
+    return 0;  // a slot the tree has no place for holds no module
+  }
+}
+
 bool IsEnhancedCommPort(ViewAccess& view, int commPort) {
   if (!devfamily::isMarlix237(view.KivType()) || commPort < 1) return false;
   ConfigDataStore* data = view.ConfigData();
-  const std::shared_ptr<ModuleTypeLookup> lookup = moduleTypeLookup();
-  if (!data || !lookup) return false;
+  if (!data) return false;
   const int where = supported(data->as<ConfigReplyCache>()).KivConfig(85);
   qint16 slot = 0;
   if (where == 2) slot = 6;
   else if (where == 3) slot = 5;
   else return false;
-  return lookup->moduleType(view, slot) == kEnhancedCommModule;
+  return ModuleType(view, slot) == kEnhancedCommModule;
 }
 
 TLP_List BuildRestartTlp(ViewAccess& view, int kind, qint16 value) {

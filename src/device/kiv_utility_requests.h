@@ -51,6 +51,10 @@ class ModuleTypeLookup {
   virtual qint16 moduleType(ViewAccess& view, qint16 slot) = 0;
 };
 void setModuleTypeLookup(std::shared_ptr<ModuleTypeLookup> lookup);
+// The module type of slot `slot` (from 0) as the view's tree window holds
+// it: 0 for an empty slot, for a slot outside the tree's module table, and
+// for a view without a tree window.
+qint16 ModuleType(ViewAccess& view, qint16 slot);
 
 bool IsEnhancedCommPort(ViewAccess& view, int commPort);
 

@@ -133,6 +133,7 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
     formDef.PointType = pointType;
     formDef.PointNumber = pointNumber;
     ok = Common::Common_Form_Load(*this, formDef, keyFilter, true);
+    if (ok && self) ok = acceptLoad();
   } catch (...) {
     ui::setScreenMousePointer(ui::MousePointer::Default);
     busy_ = false;

@@ -189,6 +189,9 @@ class BoundForm : public ui::Form {
   virtual void beforeLoad() {}
   // After the first successful read, before the form shows.
   virtual void afterLoad() {}
+  // After the first successful read, before afterLoad: false closes the form
+  // unshown (a form that needs more than its point read for its first fill).
+  virtual bool acceptLoad() { return true; }
   // Controls derived from the values just read (after every read).
   virtual void updateDerivedControls() {}
   // The point selection's part of every read (before updateDerivedControls).

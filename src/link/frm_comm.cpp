@@ -501,6 +501,11 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
   return result;
 }
 
+bool frmComm::setBaudRate(qint32 rate) {
+  if (!port_ || !port_->isOpen() || port_->kind() == comm::DeviceKind::TcpIp) return false;
+  return port_->setBaudRate(rate);
+}
+
 void frmComm::ClosePort() {
   const std::shared_ptr<frmComm> self = weak_from_this().lock();
   ++closings_;

@@ -39,6 +39,10 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool OpenTransport(std::unique_ptr<comm::Transport> port);
   // Closes the link (hanging up a modem call) and leaves a fresh form.
   void ClosePort();
+  // The comm control's baud rate: the open serial line goes to `rate` at
+  // once, without closing. False without an open serial line, or for a rate
+  // the PC cannot set (the line then keeps its rate).
+  bool setBaudRate(qint32 rate);
   // One raw attempt; a TransportResult.
   qint16 Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen);
   // The names of the modems set up on this PC, in the order they are kept.

@@ -227,7 +227,10 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"523-as-234", 8},
       {"960", 6}, {"960-displays", 6}, {"960-inputs", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10}, {"237-apps", 10},
       {"237-update", 10}, {"type7", 7}, {"type9", 8},
-      {"237-enhanced-comm", 10}};
+      {"237-enhanced-comm", 10},
+      // The settings screens' devices.
+      {"960-settings", 6}, {"960-s1-settings", 6}, {"452-ports", 2}, {"523-ports", 4}, {"233-ports", 8},
+      {"237-radio", 10}, {"237-modem", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -20,6 +20,7 @@
 #include "formkit/frm_user_data.h"
 #include "dictionary/user_data_points.h"
 #include "forms/points/point_forms.h"
+#include "forms/settings/settings_forms.h"
 #include "shell/screen_forms.h"
 #include "sim_inputs960.h"
 
@@ -197,12 +198,16 @@ class AllForms : public FormsTest {
     return chosen;
   }
 
-  void expectBits(qint16 pointType, int point, const std::vector<Chosen>& chosen, const char* when) {
+  void expectBits(qint16 pointType, int point, const std::vector<Chosen>& chosen, const char* when) const {
     for (const Chosen& c : chosen) {
       const QByteArray bytes = value(pointType, static_cast<qint16>(point), c.tag.Parameter);
       ASSERT_FALSE(bytes.isEmpty()) << c.tag.Parameter;
-      const int byte = static_cast<std::uint8_t>(bytes[0]);
-      EXPECT_EQ(byte & c.tag.Mask, c.tag.Value)
+      // The whole value by its data type: a bit field is a byte, a baud rate a 16-bit number or a float.
+      const ParameterDef d = definition(pointType, static_cast<qint16>(c.tag.Parameter));
+      const qint64 held = d.dataType == QLatin1String("FL")
+                              ? static_cast<qint64>(floatOf(bytes))
+                              : integerOf(bytes, isInteger(d.dataType) && !d.dataType.startsWith(QLatin1Char('U')));
+      EXPECT_EQ(held & c.tag.Mask, c.tag.Value)
           << when << " OptionButton(" << c.index << ") parameter " << c.tag.Parameter;
     }
   }
@@ -339,6 +344,11 @@ class AllForms : public FormsTest {
   static std::vector<FormCase> everyBoundForm() {
     std::vector<FormCase> cases;
     for (const PointFormEntry& e : pointFormEntries()) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
+    // The settings forms of one point of their own point type; the device
+    // information form, whose values are of point 1 of other point types,
+    // has a check of its own below.
+    for (const PointFormEntry& e : settingsFormEntries())
+      if (!win::frmKIVInformation_960.is(e.name)) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
     // Every family has user-defined point types.
     cases.push_back({QStringLiteral("frmUserData"), {2, 3, 4, 8, 10, 6, 11, 15}, 0, {}});
     return cases;
@@ -413,6 +423,7 @@ class AllForms : public FormsTest {
     if (c.make) {
       ScreenFormRegistry registry;
       registerPointForms(registry);
+      registerSettingsForms(registry);
       auto* screen = dynamic_cast<PointScreen*>(registry.form(c.slot));
       if (!screen) return nullptr;
       screen->mParentView = view;
@@ -455,6 +466,34 @@ class AllForms : public FormsTest {
 
 TEST_F(AllForms, EveryBindingIsAParameterOfTheFormsPointType) {
   EXPECT_EQ(unknownPointFormBindings(gcnKivDB()).join(QLatin1Char('\n')), QString());
+  QStringList settings;
+  for (const PointFormEntry& e : settingsFormEntries()) settings << PointScreen(e.name, e.make).unknownBindings(gcnKivDB());
+  EXPECT_EQ(settings.join(QLatin1Char('\n')), QString());
+}
+
+TEST_F(AllForms, TheDeviceInformationFormOpensAndFitsOnEachFlagshipType) {
+  for (qint16 kivType : devfamily::kFlagshipTypes) {
+    const QString personaName = personaOf(kivType);
+    SCOPED_TRACE(personaName.toStdString());
+    // The device's own points and the Ethernet port's, one each.
+    connectPersona(*kivsim::namedPersona(personaName), {{91, 1}, {137, 1}, {87, 1}, {139, 2}});
+    ScreenFormRegistry registry;
+    registerSettingsForms(registry);
+    auto* screen = dynamic_cast<PointScreen*>(registry.form(kSlotKivInformation960));
+    ASSERT_TRUE(screen);
+    screen->mParentView = view;
+    screen->ShowTheForm(1, 0);
+    PointForm* f = screen->openForm();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    forms.emplace_back(f);
+    EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+    // The station name is point 1's of the device's own point.
+    setValue(91, 1, 2, textBytes("North Yard", 20));
+    f->cmdButtonClick(kButtonUpdate);
+    EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("North Yard"));
+    EXPECT_FALSE(renderAndCheck(*f, QStringLiteral("frmKIVInformation_960_") + personaName + QStringLiteral(".png")).isEmpty());
+    closeForms();
+  }
 }
 
 TEST_F(AllForms, AMisboundParameterIsReported) {

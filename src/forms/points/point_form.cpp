@@ -4,6 +4,7 @@
 
 #include "app/clock.h"
 #include "dictionary/config_data_store.h"
+#include "formkit/form_data.h"
 #include "formkit/form_utils.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -39,7 +40,7 @@ PointForm::~PointForm() = default;
 
 // --- opening ------------------------------------------------------------------
 
-void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
+void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   mCloseRequested = false;
   mStopScanRequested = false;
   mScanMode = 0;
@@ -51,7 +52,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
   // A form that keeps its device values per load takes them at its first opening.
   if (options_.deviceValuesOncePerLoad && !loadValues_) loadValues_ = readDeviceValues();
   resetFlags();
-  if (hasTabs()) SSTab().setTab(0);
+  if (hasTabs()) SSTab().setTab(tab >= 0 && tab < SSTab().Tabs() ? tab : 0);
 
   ui::FormRef<PointForm> self(this);
   // The layout step may want the point it opens on.
@@ -67,7 +68,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode) {
 }
 
 void PointForm::afterReadStep() {
-  FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
+  if (hasTagBox()) FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
   // The engine gives every box its data type's filter at each load.
   if (options_.scanPeriodBox >= 0 && options_.scanPeriodBox < static_cast<int>(keyFilter.size()))
     keyFilter[static_cast<size_t>(options_.scanPeriodBox)] = kKeyFilterUnsignedDecimal;
@@ -127,12 +128,20 @@ void PointForm::cmdButton_Click(int index) {
     case kButtonOK:
     case kButtonApply:
     case kButtonUpdate:
+      if (options_.ownSaveQuestion) {
+        close = ownQuestionSave(index);
+        if (!self) return;
+        break;
+      }
+      [[fallthrough]];
     case kButtonTlpSelector: {
       bool saved = false;
       bool failed = false;
       close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true, &failed);
       if (!self) return;
       // A refused write keeps the form, its edits and Apply as they are.
+      if (index != kButtonTlpSelector) afterSaveStep(index, saved);
+      if (!self) return;
       if (!close && !failed) UpdateFormControls();
       else if (failed && mReadOnly) FormFuncs::SetReadOnlyControls(*this);
       break;
@@ -150,6 +159,30 @@ void PointForm::cmdButton_Click(int index) {
     return;
   }
   runHeldPointChange();
+}
+
+bool PointForm::ownQuestionSave(int index) {
+  ui::FormRef<PointForm> self(this);
+  bool saved = false;
+  bool ask = false;
+  if (index == kButtonApply) {
+    beforeSave();
+    ask = true;  // Apply saves without a question
+  } else if (mDataChanged) {
+    if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) {
+      beforeSave();
+      saved = true;
+    }
+  }
+  if (!self) return false;
+  bool failed = false;
+  const bool close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, ask, &failed);
+  if (!self) return false;
+  afterSaveStep(index, saved);
+  if (!self) return false;
+  if (!close && !failed) UpdateFormControls();
+  else if (failed && mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  return close;
 }
 
 // --- point change -------------------------------------------------------------
@@ -188,10 +221,31 @@ void PointForm::ComboBox_Click(int index) {
   pendingClicks_ = 1;
   setBusy(true);
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  // However the change ends (a failure inside a step included), the counter
+  // starts again from nothing and the form is free: a counter left behind
+  // would turn every later selection into a mere count.
+  struct EndOfChange {
+    ui::FormRef<PointForm>& form;
+    ~EndOfChange() {
+      if (!form) return;
+      form->pendingClicks_ = 0;
+      form->setBusy(false);
+      ui::setMousePointer(*form, ui::MousePointer::Default);
+    }
+  } endOfChange{self};
   while (pendingClicks_ > 0) {
     leavePoint();
     bool saved = false;
-    const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, true);
+    if (options_.ownSaveQuestion && mDataChanged &&
+        FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) {
+      if (!self) return;
+      beforeSave();
+      saved = true;
+    }
+    if (!self) return;
+    const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, !options_.ownSaveQuestion, true);
+    if (!self) return;
+    afterSaveStep(-1, saved);
     if (!self) return;
     if (changed) {
       pointChanged();
@@ -206,8 +260,6 @@ void PointForm::ComboBox_Click(int index) {
     if (pendingClicks_ > 0) --pendingClicks_;
     if (pendingClicks_ > 0) pendingClicks_ = 1;
   }
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  setBusy(false);
 }
 
 void PointForm::showCurrentPoint() {
@@ -239,7 +291,7 @@ void PointForm::StartAutoScan() {
   }
   for (int b : {int(kButtonUpdate), int(kButtonOK), int(kButtonApply)}) enableButton(b, false);
   ComboBox(0).setEnabled(false);
-  tagBox().setEnabled(false);
+  if (hasTagBox()) tagBox().setEnabled(false);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(false);
   scanLock(true);
   mCloseRequested = false;
@@ -263,7 +315,7 @@ void PointForm::StopAutoScan() {
   enableButton(kButtonOK, true);
   ComboBox(0).setEnabled(true);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
-  tagBox().setEnabled(!mReadOnly);
+  if (hasTagBox()) tagBox().setEnabled(!mReadOnly);
   mScanMode = 0;
   scanLock(false);
   // What the scan's lock gave back, read-only mode takes again.

@@ -44,7 +44,8 @@
 
 // How a point form departs from the standard one.
 struct PointFormOptions {
-  // The TextBox that holds the point's tag.
+  // The TextBox that holds the point's tag; -1: the form shows no tag of its
+  // point (a settings form whose list only chooses a module or a backplane).
   int tagBoxIndex = 6;
   // False: finish() makes no Auto Scan button (12) and the form has no scan
   // timer, so Cancel always closes at once and a close is refused only while
@@ -64,6 +65,11 @@ struct PointFormOptions {
   // parent view once, when the form first opens, and kept while the form
   // stays loaded: a later opening on another point uses them as they were.
   bool deviceValuesOncePerLoad = false;
+  // True: before OK, Update and a point change with edits pending the form
+  // asks "Do you want to save changes?" itself and, on Yes, runs its own
+  // steps before the save (beforeSave) and then the shared save, which asks
+  // nothing more; Apply runs beforeSave and saves without a question.
+  bool ownSaveQuestion = false;
 };
 
 class PointForm : public BoundForm {
@@ -75,8 +81,9 @@ class PointForm : public BoundForm {
   ~PointForm() override;
 
   // Opens the form on point iPointNumber (from 1) of its point type, modal
-  // when Mode is 1. A load that fails leaves the form unshown and unloaded.
-  void ShowTheForm(qint16 iPointNumber, qint32 Mode);
+  // when Mode is 1, on page `tab` of its tab control. A load that fails
+  // leaves the form unshown and unloaded.
+  void ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab = 0);
 
   // --- the skeleton's state ---------------------------------------------------
   bool mCloseRequested = false;     // a close arrived during a tick; the tick closes the form
@@ -111,6 +118,7 @@ class PointForm : public BoundForm {
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab"), 0); }
   bool hasTabs() const { return findControl(QStringLiteral("SSTab"), 0) != nullptr; }
   ui::TextBox& tagBox() const { return TextBox(options_.tagBoxIndex); }
+  bool hasTagBox() const { return options_.tagBoxIndex >= 0; }
   // The form has the Auto Scan button, Copy and Paste (see PointFormOptions).
   bool hasAutoScan() const { return options_.autoScan; }
   bool hasCopyPaste() const { return options_.copyPaste; }
@@ -134,6 +142,15 @@ class PointForm : public BoundForm {
   // Before OK or Apply writes edits: false refuses the write (the form
   // reported why), and the form stays as it is with its edits.
   virtual bool acceptSave() { return true; }
+  // A form that asks its own save question: its steps before the shared
+  // save writes the bound controls (values it writes by requests of its own).
+  virtual void beforeSave() {}
+  // After OK, Apply, Update (button) or a point change (button -1) ran the
+  // shared save: whether a save took place.
+  virtual void afterSaveStep(int button, bool saved) {
+    (void)button;
+    (void)saved;
+  }
 
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
@@ -216,6 +233,8 @@ class PointForm : public BoundForm {
   // The skeleton's steps this layer keeps to itself.
   void queryUnloadStep(bool& cancel, int mode) final;
   void afterReadStep() final;
+  // OK, Apply or Update of a form that asks its own save question; true when the form is to close.
+  bool ownQuestionSave(int index);
   // Selects the point shown in the point list without a Click.
   void showCurrentPoint();
   // The point change that waited for a button action or for the link.

@@ -67,13 +67,12 @@ void PointScreen::openWhenTheLinkIsFree() {
   pending_.reset();
   mParentView = view;
   mReadOnly = p.readOnly;
-  ShowTheForm(p.point, p.mode);
+  ShowTheForm(p.point, p.mode, p.tab);
 }
 
 void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) {
-  (void)tab;
   if (linkBusyFor(mParentView)) {
-    pending_ = PendingOpening{mParentView, mReadOnly, iPointNumber, Mode};
+    pending_ = PendingOpening{mParentView, mReadOnly, iPointNumber, Mode, tab.value_or(0)};
     // A link that closes first drops the opening: the form would read nothing.
     linkTurn_.whenFree([this] { openWhenTheLinkIsFree(); }, [this] { pending_.reset(); });
     return;
@@ -90,7 +89,7 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
   // The registry keeps windows weakly: this entry holds the form's for as long as it is its form.
   viewWindow_ = std::make_shared<PointFormWindow>(form, name_, mParentView);
   registerViewWindow(viewWindow_);
-  form->ShowTheForm(iPointNumber, Mode);
+  form->ShowTheForm(iPointNumber, Mode, tab.value_or(0));
 }
 
 QStringList PointScreen::unknownBindings(db::Connection& kiv) const {

@@ -27,7 +27,7 @@ class PointScreen : public ScreenForm {
 
   QString formName() const override { return name_; }
   bool isMdiChild() const override { return false; }
-  // The tab is not used: point forms open on their first page.
+  // The form opens on page `tab` (a settings form opened from a popup), else its first page.
   void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt) override;
 
   // The bindings of a form of this entry that the dictionary lacks.
@@ -45,6 +45,7 @@ class PointScreen : public ScreenForm {
     bool readOnly = false;
     qint16 point = 0;
     qint16 mode = 0;
+    qint16 tab = 0;
   };
   void openWhenTheLinkIsFree();
 

@@ -106,6 +106,16 @@ class SerialTransport final : public Transport {
 
   bool isOpen() const override { return port_->isOpen(); }
 
+  bool setBaudRate(qint32 rate) override {
+    if (!isSupportedBaudRate(rate)) return false;
+    if (port_->isOpen() && !port_->setBaudRate(rate)) {
+      port_->clearError();
+      return false;
+    }
+    settings_.baudRate = rate;  // a reopen keeps the new rate
+    return true;
+  }
+
   void write(const QByteArray& bytes) override {
     if (!port_->isOpen()) fail(detail::notOpenText());
     if (bytes.isEmpty()) return;

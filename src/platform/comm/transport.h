@@ -59,6 +59,11 @@ class Transport {
   virtual void flushReceive() = 0;
   virtual void flushTransmit() = 0;
 
+  // Changes the line rate at once, keeping the port open (the next bytes go
+  // at the new rate). False for a link without a line rate or a rate this
+  // PC's serial drivers cannot set; the rate is then unchanged.
+  virtual bool setBaudRate(qint32 /*rate*/) { return false; }
+
   virtual bool rts() const { return false; }
   virtual void setRts(bool /*on*/) {}
   virtual bool carrierDetect() const { return false; }

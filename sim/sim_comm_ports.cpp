@@ -1,0 +1,75 @@
+// The comm port owner rule and the keypad display's version request.
+#include "sim_comm_ports.h"
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+#include "runtime/ansi.h"
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kWriteList = 181;
+constexpr std::uint8_t kKeypadVersion = 202;
+constexpr int kPorts = 95;
+constexpr int kOwner = 43;
+constexpr int kUserPrograms = 94;
+constexpr int kRunFlag = 4;
+// The keypad display's version request: 5 data bytes (7, then 1 and 1 as 16-bit numbers).
+constexpr int kVersionRequestLength = 5;
+constexpr int kVersionAt = 49;  // reply data byte
+constexpr int kVersionLength = 20;
+
+bool userProgramRunning(const Device& device, const PointStore& store) {
+  for (int p = 0; p < device.numPoints(kUserPrograms); ++p) {
+    const QByteArray flag = store.value(kUserPrograms, p, kRunFlag);
+    if (!flag.isEmpty() && flag[0] != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void installCommPortHandlers(Device& device, PointStore& store) {
+  Device::Handler write = device.handler(kWriteList);
+  if (!write) return;
+  device.setHandler(
+      kWriteList,
+      [&device, &store, write](const QByteArray& data) {
+        // One TLP of a port's owner given to a user program, while one runs: refused.
+        if (data.size() >= 5 && static_cast<std::uint8_t>(data[0]) >= 1) {
+          qsizetype at = 1;
+          for (int i = 0; i < static_cast<std::uint8_t>(data[0]) && at + 3 <= data.size(); ++i) {
+            const int pointType = static_cast<std::uint8_t>(data[at]);
+            const int parameter = static_cast<std::uint8_t>(data[at + 2]);
+            const ParameterDef* def = store.parameter(pointType, parameter);
+            if (!def || at + 3 + def->length > data.size()) break;
+            const int value = static_cast<std::uint8_t>(data[at + 3]);
+            if (pointType == kPorts && parameter == kOwner && value >= 5 && value <= 12 &&
+                userProgramRunning(device, store))
+              throw ErrorAnswer{kErrorUserProgramRunning};
+            at += 3 + def->length;
+          }
+        }
+        return write(data);
+      },
+      Access::Write);
+}
+
+void installKeypadDisplayHandler(Device& device, const QString& firmwareVersion) {
+  const QByteArray version = rt::toAnsi(firmwareVersion).left(kVersionLength).leftJustified(kVersionLength, ' ');
+  device.setHandler(
+      kKeypadVersion,
+      [version](const QByteArray& data) {
+        if (data.size() != kVersionRequestLength) throw ErrorAnswer{kErrorInvalidRequest};
+        QByteArray reply(kVersionAt, '\0');
+        reply[0] = data[0];
+        reply.append(version);
+        return reply;
+      },
+      Access::Read);
+}
+
+}  // namespace kivsim

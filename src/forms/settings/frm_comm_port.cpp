@@ -1,0 +1,592 @@
+// The older device types' comm port form: its pages, what each device type,
+// version, port and slot module shows, the 237's owner and baud rate rules,
+// the PC's link following its own port's rate, and the warm start after an
+// owner change.
+#include "forms/settings/frm_comm_port.h"
+
+#include "device/kiv_support_230.h"
+#include "device/kiv_utility_requests.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/form_funcs_values.h"
+#include "formkit/form_data.h"
+#include "formkit/form_utils.h"
+#include "forms/settings/pc_link_rate.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+#include "ui/window_ids.h"
+
+#include <QLabel>
+#include <cmath>
+
+namespace {
+
+// Marlix 237 (type 10): from these protocol versions.
+const QString kZefraOwner237 = QStringLiteral("1.10");
+const QString kSlotModules237 = QStringLiteral("1.30");
+const QString kSlaveOnlyOwner237 = QStringLiteral("1.60");
+// Marlix 233 and 234 (type 8).
+const QString kRbxAckTimeout233 = QStringLiteral("1.20");
+const QString kBoardType233 = QStringLiteral("1.20");
+const QString kIdleTime233 = QStringLiteral("2.11");
+// Marlix 523 and 524 (types 4 and 5): the extra key-on delay in parameter 37.
+const QString kExtraKeyOn523 = QStringLiteral("2.44");
+
+constexpr qint16 kPorts = 14;
+constexpr int kFastRate = 115200;
+
+constexpr int kModemModule = 42;
+constexpr int kRs232Module = 40;
+constexpr int kRs485Module = 41;
+constexpr int kNetworkRadioModule = 43;
+constexpr int kEnhancedCommModule = 45;
+
+// The baud rate options and the rates they stand for.
+constexpr std::pair<int, qint32> kRates[] = {{0, 300},   {1, 600},    {2, 1200},   {3, 2400},   {4, 4800},
+                                             {5, 9600},  {6, 19200},  {34, 38400}, {33, 57600}, {37, kFastRate}};
+// The owner options and their codes.
+constexpr std::pair<int, int> kOwners[] = {{39, 0}, {38, 1}, {40, 2}, {41, 3}, {45, 5}};
+// The attempts boxes and their "Continuous" and "Fixed Number" options.
+struct Attempts {
+  int box, continuous, fixed;
+};
+constexpr Attempts kAttempts[] = {{14, 25, 26}, {15, 28, 27}, {16, 30, 29}};
+
+const QString kText = QStringLiteral("TextBox");
+const QString kOption = QStringLiteral("OptionButton");
+
+bool oneOf(qint16 t, std::initializer_list<int> types) {
+  for (int x : types)
+    if (t == x) return true;
+  return false;
+}
+
+}  // namespace
+
+// --- texts ----------------------------------------------------------------------------
+
+QString frmCommPort::commBoardText(int status) {
+  return (status & 1) ? QStringLiteral("None") : QStringLiteral("Installed");
+}
+
+QString frmCommPort::rbxStatusText(int status) {
+  return (status & 2) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+}
+
+QString frmCommPort::modemStatusText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("OK");
+    case 1: return QStringLiteral("Connected");
+    case 2: return QStringLiteral("Ring");
+    default: return QString::number(code);
+  }
+}
+
+QString frmCommPort::boardType233Text(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("None");
+    case 1: return QStringLiteral("RS232");
+    case 2: return QStringLiteral("Modem");
+    case 4: return QStringLiteral("Logic");
+    default: return QString::number(code);
+  }
+}
+
+QString frmCommPort::boardType237Text(int listIndex, int module) {
+  switch (listIndex) {
+    case 0: return QStringLiteral("RS-232");
+    case 1: return QStringLiteral("RS-485");
+    case 2:
+    case 3:
+      switch (module) {
+        case kModemModule: return QStringLiteral("Modem");
+        case kRs232Module: return QStringLiteral("RS-232");
+        case kRs485Module: return QStringLiteral("RS-485");
+        case kEnhancedCommModule: return QStringLiteral("ECM");
+        default: return listIndex == 2 ? QStringLiteral("RS-232") : QString();
+      }
+    default: return {};
+  }
+}
+
+std::array<bool, 4> frmCommPort::ownersOffered(int listIndex, int module) {
+  constexpr std::array<bool, 4> kSlaveOnly{true, false, false, true};
+  constexpr std::array<bool, 4> kWithMaster{true, true, false, true};
+  constexpr std::array<bool, 4> kAll{true, true, true, true};
+  constexpr std::array<bool, 4> kNone{false, false, false, false};
+  switch (listIndex) {
+    case 0: return kSlaveOnly;
+    case 1: return kWithMaster;
+    case 2:
+    case 3:
+      if (module == kModemModule || module == kEnhancedCommModule) return kSlaveOnly;
+      if (module == kRs485Module) return kWithMaster;
+      if (module == kRs232Module) return kAll;
+      return listIndex == 2 ? kAll : kNone;  // slot 6 is an RS-232 port without a module of its own
+    default: return kNone;
+  }
+}
+
+// --- the pages ------------------------------------------------------------------------
+
+frmCommPort::frmCommPort()
+    : PointForm(win::frmCommPort.toString(), QStringLiteral("Comm Port"), kPorts,
+                {.tagBoxIndex = 0, .autoScan = false, .ownSaveQuestion = true}) {
+  pointSelector(QStringLiteral("Comm &Ports :"));
+  buildGeneral();
+  buildModbusHost();
+  buildModem();
+  buildRbx();
+  buildStoreAndForward();
+  finish();
+}
+
+void frmCommPort::buildGeneral() {
+  beginPage(QStringLiteral("General"));
+  // The page's settings in one area, which the notice of a port on a
+  // network radio module takes the place of.
+  beginFrame(QStringLiteral("frGeneral"), 0, {});
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Baud Rate"));
+  beginRow();
+  for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
+    addOptionButton(kOption, option, QStringLiteral("14.1.65535.%1").arg(kRates[option].second), QString::fromLatin1(caption));
+  end();
+  beginRow();
+  addOptionButton(kOption, 5, QStringLiteral("14.1.65535.9600"), QStringLiteral("9600"));
+  addOptionButton(kOption, 6, QStringLiteral("14.1.65535.19200"), QStringLiteral("19.2 K"));
+  addOptionButton(kOption, 34, QStringLiteral("14.1.65535.38400"), QStringLiteral("38.4 K"));
+  addOptionButton(kOption, 33, QStringLiteral("14.1.65535.57600"), QStringLiteral("57.6 K"));
+  // The device keeps 115200 as 0: its field has room for the lower rates only.
+  addOptionButton(kOption, 37, QStringLiteral("14.1.65535.0"), QStringLiteral("115.2 K"));
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Pa&rity"));
+  addOptionButton(kOption, 7, QStringLiteral("14.4.3.0"), QStringLiteral("None"));
+  addOptionButton(kOption, 8, QStringLiteral("14.4.3.2"), QStringLiteral("Even"));
+  addOptionButton(kOption, 9, QStringLiteral("14.4.3.1"), QStringLiteral("Odd"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("&Data Bits"));
+  addOptionButton(kOption, 10, QStringLiteral("14.3.15.7"), QStringLiteral("7"));
+  addOptionButton(kOption, 11, QStringLiteral("14.3.15.8"), QStringLiteral("8"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("&Stop Bits"));
+  addOptionButton(kOption, 12, QStringLiteral("14.2.3.1"), QStringLiteral("1"));
+  addOptionButton(kOption, 13, QStringLiteral("14.2.3.2"), QStringLiteral("2"));
+  end();
+  end();
+  OptionButton(0).setVisible(false);
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 4, {});
+  addTextBox(kText, 1, QStringLiteral("14.7"), QStringLiteral("Key &On Delay :"));
+  sameRow();
+  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  addTextBox(kText, 2, QStringLiteral("14.8"), QStringLiteral("Key Of&f Delay :"));
+  sameRow();
+  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  addTextBox(kText, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
+  // The idle time's row caption shows and hides with its box.
+  addTextBox(kText, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
+  sameRow();
+  addLabel(QStringLiteral("Label"), 28, QStringLiteral("Milliseconds"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 5, QStringLiteral("Comm Board :"));
+  addLabel(QStringLiteral("Label"), 6, {});
+  end();
+  addTextBox(kText, 12, QStringLiteral("14.5")).setVisible(false);
+  beginFrame(QStringLiteral("Frame"), 18, {});
+  beginRow();
+  addLabel(QStringLiteral("Label"), 25, QStringLiteral("Board Type :"));
+  addLabel(QStringLiteral("Label"), 26, QStringLiteral("None"));
+  end();
+  addTextBox(kText, 34, QStringLiteral("14.9")).setVisible(false);
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("RTS/CTS &Handshaking"));
+  addOptionButton(kOption, 20, QStringLiteral("14.6.8.8"), QStringLiteral("Enabled"));
+  addOptionButton(kOption, 21, QStringLiteral("14.6.8.0"), QStringLiteral("Disabled"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Port Owner"));
+  addOptionButton(kOption, 39, QStringLiteral("14.37.255.0"), QStringLiteral("KIV/Modbus Slave Protocol"));
+  addOptionButton(kOption, 38, QStringLiteral("14.37.255.1"), QStringLiteral("Modbus Master"));
+  addOptionButton(kOption, 40, QStringLiteral("14.37.255.2"), QStringLiteral("Zefra"));
+  addOptionButton(kOption, 41, QStringLiteral("14.37.255.3"), QStringLiteral("User Program Controlled"));
+  addOptionButton(kOption, 45, QStringLiteral("14.37.255.5"), QStringLiteral("Modbus Slave Only"));
+  end();
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 24, {});
+  ui::Label& notice = addLabel(QStringLiteral("Label"), 49,
+                               QStringLiteral("Network Interface Module has no configurable Comm Port parameters."));
+  // Centred in the room the page's settings leave.
+  notice.label()->setAlignment(Qt::AlignCenter);
+  notice.widget()->setMinimumHeight(notice.widget()->sizeHint().height() * 6);
+  end();
+  Frame(24).setVisible(false);
+  borderless(control<ui::Frame>(QStringLiteral("frGeneral"), 0));
+  borderless(Frame(4));
+  OptionButton(41).setEnabled(false);  // the user program takes the port itself
+  Frame(19).setVisible(false);
+  endPage();
+}
+
+void frmCommPort::buildModbusHost() {
+  beginPage(QStringLiteral("Modbus Host Parameters"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Start &Transmission"));
+  addOptionButton(kOption, 14, QStringLiteral("14.6.128.128"), QStringLiteral("Active"));
+  addOptionButton(kOption, 15, QStringLiteral("14.6.128.0"), QStringLiteral("Inactive"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Continous &Polling"));
+  addOptionButton(kOption, 16, QStringLiteral("14.6.64.64"), QStringLiteral("Enabled"));
+  addOptionButton(kOption, 17, QStringLiteral("14.6.64.0"), QStringLiteral("Disabled"));
+  end();
+  end();
+  addTextBox(kText, 4, QStringLiteral("14.9"), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
+  addTextBox(kText, 5, QStringLiteral("14.10"), QStringLiteral("Host Poll &Delay :")).setText(QStringLiteral("0"));
+  sameRow();
+  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
+  addLabel(QStringLiteral("Label"), 12, QStringLiteral("Idle"));
+  end();
+  endPage();
+}
+
+void frmCommPort::buildModem() {
+  beginPage(QStringLiteral("Modem"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("&Modem Type"));
+  addOptionButton(kOption, 23, QStringLiteral("14.16.255.0"), QStringLiteral("None"));
+  addOptionButton(kOption, 22, QStringLiteral("14.16.255.1"), QStringLiteral("External"));
+  addOptionButton(kOption, 24, QStringLiteral("14.16.255.2"), QStringLiteral("Internal"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 10, {});
+  for (auto [box, tag, caption, text] : {std::tuple{6, "14.17", "Connect &Time :", "90"},
+                                         {7, "14.20", "&Disconnect Time :", "60"},
+                                         {8, "14.21", "&Inactivity Time :", "600"}}) {
+    addTextBox(kText, box, QString::fromLatin1(tag), QString::fromLatin1(caption)).setText(QString::fromLatin1(text));
+    sameRow();
+    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  }
+  end();
+  end();
+  OptionButton(24).setEnabled(false);
+  addTextBox(kText, 9, QStringLiteral("14.18"), QStringLiteral("Con&fig Command :")).setText(QStringLiteral("ATE0V0Q0H0X0&D2&C&S1S0=1S7=255"));
+  addTextBox(kText, 10, QStringLiteral("14.19"), QStringLiteral("&Connect Command :")).setText(QStringLiteral("ATDT<number>"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 19, QStringLiteral("Modem &Status :"));
+  addLabel(QStringLiteral("Label"), 20, {}, QStringLiteral("14.15"));
+  end();
+  addTextBox(kText, 11, QStringLiteral("14.15")).setVisible(false);
+  endPage();
+}
+
+void frmCommPort::buildRbx() {
+  beginPage(QStringLiteral("RBX"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("RB&X Mode"));
+  addOptionButton(kOption, 32, QStringLiteral("14.6.2.2"), QStringLiteral("Enabled"));
+  addOptionButton(kOption, 31, QStringLiteral("14.6.2.0"), QStringLiteral("Disabled"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("RBX Host"));
+  addTextBox(kText, 17, QStringLiteral("14.28"), QStringLiteral("Address :"));
+  addTextBox(kText, 18, QStringLiteral("14.29"), QStringLiteral("Group :"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Delay"));
+  for (auto [box, tag, caption] : {std::tuple{21, "14.22", "Delay #1 :"}, {20, "14.24", "Delay #2 :"}, {19, "14.26", "Delay #3 :"}}) {
+    addTextBox(kText, box, QString::fromLatin1(tag), QString::fromLatin1(caption));
+    sameRow();
+    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  }
+  end();
+  end();
+  beginRow();
+  const char* tags[] = {"14.23", "14.25", "14.27"};
+  for (int i = 0; i < 3; ++i) {
+    const Attempts& a = kAttempts[i];
+    beginFrame(QStringLiteral("Frame"), 14 + i, QStringLiteral("RBX Attempts #%1").arg(i + 1));
+    addOptionButton(kOption, a.fixed, {}, QStringLiteral("Fixed Number"));
+    sameRow();
+    addTextBox(kText, a.box, QString::fromLatin1(tags[i]));
+    addOptionButton(kOption, a.continuous, {}, QStringLiteral("Continuous"));
+    end();
+  }
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Extra Key On Delay"));
+  beginRow();
+  addOptionButton(kOption, 18, QStringLiteral("14.6.4.4"), QStringLiteral("Enabled"));
+  addOptionButton(kOption, 19, QStringLiteral("14.6.4.0"), QStringLiteral("Disabled"));
+  end();
+  addTextBox(kText, 32, QStringLiteral("14.10"));
+  sameRow();
+  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("RBX Ack Timeout"));
+  addTextBox(kText, 33, QStringLiteral("14.20")).setText(QStringLiteral("60"));
+  sameRow();
+  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  end();
+  end();
+  makeDisplayOnly(addTextBox(kText, 23, QStringLiteral("14.11"), QStringLiteral("RBX Alarm Index :")));
+  makeDisplayOnly(addTextBox(kText, 22, {}, QStringLiteral("RBX Status :")));
+  addTextBox(kText, 13, QStringLiteral("14.5")).setVisible(false);
+  endPage();
+}
+
+void frmCommPort::buildStoreAndForward() {
+  beginPage(QStringLiteral("Store && Forward"));
+  beginFrame(QStringLiteral("Frame"), 21, QStringLiteral("Store && Forward Port"));
+  beginRow();
+  addOptionButton(kOption, 36, QStringLiteral("14.6.32.0"), QStringLiteral("Same Port"));
+  addOptionButton(kOption, 35, QStringLiteral("14.6.32.32"), QStringLiteral("Opposite Port"));
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 22, QStringLiteral("Store && Forward Path"));
+  const int boxes[][2] = {{24, 28}, {25, 29}, {26, 30}};
+  for (int i = 0; i < 3; ++i) {
+    addTextBox(kText, boxes[i][0], QStringLiteral("14.%1").arg(30 + 2 * i), QStringLiteral("Address #%1 :").arg(i + 1));
+    sameRow();
+    addTextBox(kText, boxes[i][1], QStringLiteral("14.%1").arg(31 + 2 * i), QStringLiteral("Group #%1 :").arg(i + 1));
+  }
+  // A fourth slot of the path that the device has no parameters for.
+  addTextBox(kText, 27).setVisible(false);
+  addTextBox(kText, 31).setVisible(false);
+  end();
+  endPage();
+}
+
+// --- opening --------------------------------------------------------------------------
+
+qint16 frmCommPort::slotModule(qint16 slot) const {
+  ViewAccess* view = parentView();
+  return view ? KivReadWriteSupport::ModuleType(*view, slot) : qint16(0);
+}
+
+void frmCommPort::beforeLoad() {
+  const qint16 t = t_ = kivType();
+  const QString v = v_ = protocolVersion();
+  borderless(Frame(18));
+  ui::TabStrip& tabs = SSTab();
+  for (int tab : {2, 4}) tabs.setTabVisible(tab, false);
+  tabs.setTabVisible(1, oneOf(t, {2, 3, 16, 18}));
+  const bool commBoardLine = !oneOf(t, {2, 3, 4, 5, 10, 12, 13, 16, 18});
+  Label(5).setVisible(commBoardLine);
+  Label(6).setVisible(commBoardLine);
+  mOldPortOwner = mPortOwner = 0;
+  Frame(19).setVisible(t == 10);
+  if (t == 10 && rt::versionAtLeast(v, kSlotModules237)) {
+    for (int i = 0; i < 2; ++i) {
+      const qint16 m = slotModule(static_cast<qint16>(i + 5));
+      mSlotModuleType[static_cast<size_t>(i)] = m == kEnhancedCommModule || m == kNetworkRadioModule ? m : 0;
+    }
+  }
+  Frame(17).setVisible(false);
+  auto idleLine = [this](bool shown) {
+    Label(28).setVisible(shown);
+    TextBox(35).setVisible(shown);
+  };
+  idleLine(false);
+  for (int option : {33, 34, 37}) OptionButton(option).setVisible(false);
+  if (t == 10) {
+    idleLine(true);
+    for (int option : {33, 34, 37}) OptionButton(option).setVisible(true);
+    OptionButton(40).setVisible(rt::versionAtLeast(v, kZefraOwner237));
+  } else if (t == 8) {
+    Frame(17).setVisible(rt::versionAtLeast(v, kRbxAckTimeout233));
+    idleLine(rt::versionAtLeast(v, kIdleTime233));
+  } else if (t == 4 || t == 5) {
+    idleLine(true);
+    const bool extra = rt::versionAtLeast(v, kExtraKeyOn523);
+    Frame(20).setVisible(extra);
+    if (extra) TextBox(32).setTag(QStringLiteral("14.37"));
+  }
+}
+
+int frmCommPort::value(int textBox) const {
+  const double v = FormFuncs::StringToDouble(TextBox(textBox).Text());
+  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
+  return static_cast<int>(std::lround(v));
+}
+
+// --- the fill step --------------------------------------------------------------------
+
+void frmCommPort::updateDerivedControls() {
+  PointForm::updateDerivedControls();
+  try {
+    SetFormData();
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SetFormData Error "), e, ui::Icon::Warning);
+  }
+}
+
+void frmCommPort::SetFormData() {
+  const qint16 t = t_;
+  const int i = ComboBox(0).ListIndex();
+  ui::TabStrip& tabs = SSTab();
+  OptionButton(0).setVisible(oneOf(t, {2, 3, 10, 16, 18}));
+  // The module serving the port at list index 2 (slot 6) or 3 (slot 5), read afresh.
+  const qint16 module = i == 2 ? slotModule(6) : i == 3 ? slotModule(5) : qint16(0);
+  if (t == 10) {
+    const int owners[] = {39, 38, 40, 45};
+    for (int option : owners) OptionButton(option).setEnabled(false);
+    OptionButton(45).setVisible(rt::versionAtLeast(parentView()->KivProtocolVersion(), kSlaveOnlyOwner237));
+    if (!OptionButton(41).Value()) {
+      const std::array<bool, 4> offered = ownersOffered(i, module);
+      for (size_t k = 0; k < 4; ++k) OptionButton(owners[k]).setEnabled(offered[k]);
+    }
+    Frame(18).setVisible(true);
+    Label(26).setCaption(boardType237Text(i, module));
+  }
+  if (t == 8 && i == 2 && rt::versionAtLeast(v_, kBoardType233)) {
+    Frame(18).setVisible(true);
+    Label(26).setCaption(boardType233Text(value(34)));
+  }
+  if (t == 8) {
+    tabs.setTabVisible(2, i == 2);
+    const bool internal = OptionButton(24).Value();
+    OptionButton(23).setEnabled(i != 2 || !internal);
+    OptionButton(22).setEnabled(i != 2 || !internal);
+  } else if (t == 10) {
+    tabs.setTabVisible(2, !mEcmPort);
+    const bool internal = OptionButton(24).Value();
+    OptionButton(23).setEnabled(!internal);
+    OptionButton(22).setEnabled(!internal);
+    if (!internal) OptionButton(24).setEnabled(false);
+  } else {
+    tabs.setTabVisible(2, i >= 1);
+  }
+  if (t == 8) tabs.setTabVisible(3, true);
+  else if (t == 10) tabs.setTabVisible(3, !mEcmPort);
+  else if (t == 12 || t == 13) tabs.setTabVisible(3, false);
+  else tabs.setTabVisible(3, i >= 1);
+  if (oneOf(t, {2, 3, 4, 5, 16, 18})) tabs.setTabVisible(4, i >= 1);
+  bool rtsCts = true;
+  if (oneOf(t, {4, 5, 10, 12, 13})) rtsCts = false;
+  else if (oneOf(t, {2, 3, 16, 18})) rtsCts = i != 0;
+  else if (t == 8) rtsCts = i == 2 && (value(12) & 1) == 0 && value(34) == 4;
+  Frame(6).setVisible(rtsCts);
+  for (const Attempts& a : kAttempts) {
+    const bool continuous = value(a.box) == 255;
+    OptionButton(continuous ? a.continuous : a.fixed).setValue(true);
+    optionClicked(continuous ? a.continuous : a.fixed);
+  }
+  Label(6).setCaption(commBoardText(value(12)));
+  TextBox(22).setText(rbxStatusText(value(13)));
+  Label(20).setCaption(modemStatusText(value(11)));
+  if (t == 10 && formDef.PointData) {
+    // The values as the last read keyed them (by point for a list read).
+    auto read = [&](qint16 parameter) {
+      const auto it = formDef.PointData->find(FormFuncs::pointDataKey(formDef.RequestOpcode, kPorts, parameter, formDef.PointNumber));
+      return it == formDef.PointData->end() ? 0 : static_cast<qint32>(std::lround(FormFuncs::StringToDouble(it.value())));
+    };
+    mOldPortOwner = mPortOwner = read(37);
+    mOldBaudRate = mNewBaudRate = read(1);
+  }
+  Frame(24).setVisible(false);
+  control<ui::Frame>(QStringLiteral("frGeneral"), 0).setVisible(true);
+  if (t == 10 && (i == 2 || i == 3) && mSlotModuleType[static_cast<size_t>(3 - i)] == kNetworkRadioModule) {
+    // The port has nothing to configure: only the notice, on the first page.
+    tabs.setTabVisible(0, true);
+    tabs.setTab(0);
+    for (int tab = 1; tab < tabs.Tabs(); ++tab) tabs.setTabVisible(tab, false);
+    control<ui::Frame>(QStringLiteral("frGeneral"), 0).setVisible(false);
+    Frame(24).setVisible(true);
+  }
+}
+
+// --- options --------------------------------------------------------------------------
+
+void frmCommPort::optionClicked(int index) {
+  for (const Attempts& a : kAttempts) {
+    ui::TextBox& box = TextBox(a.box);
+    if (index == a.continuous) {
+      box.setText(QStringLiteral("255"));
+      box.setBackColor(ui::kColorButtonFace);
+      box.setLocked(true);
+      return;
+    }
+    if (index == a.fixed) {
+      box.setBackColor(ui::kColorWindow);
+      box.setLocked(false);
+      return;
+    }
+  }
+  if (busy() || !OptionButton(index).Value()) return;
+  for (auto [option, rate] : kRates) {
+    if (option == index) {
+      mNewBaudRate = rate;
+      CheckOwnerBaudRate(index);
+      return;
+    }
+  }
+  for (auto [option, owner] : kOwners) {
+    if (option == index) {
+      mPortOwner = owner;
+      CheckOwnerBaudRate(index);
+      return;
+    }
+  }
+}
+
+void frmCommPort::CheckOwnerBaudRate(int index) {
+  if (t_ != 10) return;
+  const bool fastRate = index == 33 || index == 34 || index == 37;
+  const bool fastRateSelected = OptionButton(33).Value() || OptionButton(34).Value() || OptionButton(37).Value();
+  if (!((fastRate && OptionButton(40).Value()) || (index == 40 && fastRateSelected))) return;
+  ui::msgBox(QStringLiteral("When the port owner is Zefra\r\nthe maximum allowed baud rate is 19.2k."), ui::Buttons::OK,
+             ui::Icon::Warning, QStringLiteral("WARNING"));
+  OptionButton(6).setValue(true);
+}
+
+bool frmCommPort::filterKey(int, int&) {
+  return true;  // the port's boxes take every key
+}
+
+// --- saving ---------------------------------------------------------------------------
+
+bool frmCommPort::IsConnectedPortBaudChange() const {
+  ViewAccess* view = parentView();
+  // The device keeps 115200 as 0: choosing it again is no change.
+  const qint32 old = mOldBaudRate == 0 ? kFastRate : mOldBaudRate;
+  if (t_ != 10 || !view || view->ViewType() != kViewOnline || mNewBaudRate == old) return false;
+  ConfigDataStore* data = view->ConfigData();
+  return data && formDef.PointNumber == data->KivCommPort() + 1;
+}
+
+void frmCommPort::ChangeConnectedPortBaudRate() {
+  ViewAccess* view = parentView();
+  if (!view || !view->Config()) return;
+  const int idle = value(35);
+  TLP_List rows{{kPorts, formDef.PointNumber, 1, QString::number(mNewBaudRate == kFastRate ? 0 : mNewBaudRate)}};
+  if (mNewBaudRate == kFastRate) {
+    rows.push_back({kPorts, formDef.PointNumber, 36, QStringLiteral("1")});
+  } else if ((mOldBaudRate == kFastRate || mOldBaudRate == 0) && idle == 1) {
+    rows.push_back({kPorts, formDef.PointNumber, 36, QStringLiteral("30")});
+    TextBox(35).setText(QStringLiteral("30"));
+  }
+  const qint32 oldRate = mOldBaudRate == 0 ? kFastRate : mOldBaudRate;
+  // The PC's link follows only a rate the device took: else it would lose the device.
+  if (view->Config()->SetParameterValues(rows) != 0) {
+    settingsforms::reportRateRefused(oldRate);
+    return;
+  }
+  settingsforms::followConnectedPortRate(oldRate, mNewBaudRate);
+}
+
+void frmCommPort::beforeSave() {
+  if (mReadOnly) return;
+  if (IsConnectedPortBaudChange()) ChangeConnectedPortBaudRate();
+}
+
+void frmCommPort::afterSaveStep(int button, bool saved) {
+  // An owner change takes effect when the 237 starts again.
+  const bool applied = button == kButtonApply || saved;
+  if (!applied || t_ != 10 || mPortOwner == mOldPortOwner || !isOnlineView() || mReadOnly) return;
+  KivSupport_230::WarmStart_230(*parentView());
+}
+
+void frmCommPort::unloadStep() {
+  PointForm::unloadStep();
+  formDef.Controls.clear();
+}

@@ -1,0 +1,833 @@
+// The flagship series' device information screen: its pages, the gates that
+// show them, the pinning of its bindings to point 1, and the fill step that
+// turns the codes read into texts.
+#include "forms/settings/frm_kiv_information_960.h"
+
+#include "device/device_requests.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/feature_support.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_data.h"
+#include "dictionary/form_funcs_values.h"
+#include "formkit/form_utils.h"
+#include "runtime/ansi.h"
+#include "link/hex_conversion.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+#include "ui/window_ids.h"
+
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <cmath>
+
+namespace {
+
+// The protocol versions from which the form shows what later firmware added.
+// Kiv960 series:
+const QString kKivPlusFrame960 = QStringLiteral("1.03A");
+const QString kPowerTimes960 = QStringLiteral("1.30");
+const QString kOlderKeypadTab = QStringLiteral("1.50");
+const QString kAutoLogoutFrame = QStringLiteral("1.53");
+const QString kLogicalMode960 = QStringLiteral("2.00");
+const QString kModules960 = QStringLiteral("2.02");
+const QString kNewerKeypad960 = QStringLiteral("2.02");
+const QString kSamplers960 = QStringLiteral("2.12");
+const QString kArpSeries0 = QStringLiteral("2.15");
+const QString kVirtualDo960 = QStringLiteral("3.02");
+const QString kArpSeries1 = QStringLiteral("3.04");
+const QString kFastRatesSeries1 = QStringLiteral("3.10");
+const QString kMpuLoading960 = QStringLiteral("3.82");
+// PV4400:
+const QString kModules4400 = QStringLiteral("1.10");
+const QString kVirtualDo4400 = QStringLiteral("2.01");
+const QString kArp4400 = QStringLiteral("2.10");
+const QString kFastRates4400 = QStringLiteral("2.20");
+const QString kMpuLoading4400 = QStringLiteral("2.52");
+// Kiv960L:
+const QString kFastRates960L = QStringLiteral("1.10");
+const QString kMpuLoading960L = QStringLiteral("1.62");
+
+constexpr qint16 kBackplanes = 87;
+constexpr qint16 kModules = 139;
+constexpr qint16 kKeypad = 236;
+constexpr qint16 kUserPrograms = 94;
+constexpr int kLcdVersionOpcode = 202;
+
+// The pages, in order.
+enum Page { kGeneral, kInternet, kPoints, kOtherInformation, kSystemConfiguration, kKeypadDisplay, kExpandedIo,
+            kModuleInformation, kMpuLoading };
+
+const QString kText = QStringLiteral("TextBox");
+
+QString undefined(int code) { return QString::number(code) + QStringLiteral(" - Undefined"); }
+
+bool at(const QString& v, const QString& threshold) { return rt::versionAtLeast(v, threshold); }
+
+}  // namespace
+
+frmKIVInformation_960::Gates frmKIVInformation_960::gatesFor(qint16 t, qint16 s, const QString& v, int backplanes,
+                                                             int modules, int keypadPoints) {
+  Gates g;
+  g.baud115200 = (t == 6 && s == 1 && at(v, kFastRatesSeries1)) || (t == 11 && at(v, kFastRates4400)) ||
+                 (t == 15 && at(v, kFastRates960L));
+  g.hideKivPlusFrame = t == 6 && !at(v, kKivPlusFrame960);
+  g.powerTimesAndModbus = (t == 6 && at(v, kPowerTimes960)) || t == 11 || t == 15;
+  g.logicalMode = (t == 6 && at(v, kLogicalMode960)) || t == 11 || t == 15;
+  g.expandedIo = g.logicalMode && backplanes > 0;
+  g.moduleInformation =
+      modules > 0 && ((t == 6 && at(v, kModules960)) || (t == 11 && at(v, kModules4400)) || t == 15);
+  const bool newerLayout = (t == 6 && at(v, kNewerKeypad960)) || t == 15;
+  g.newerKeypad = newerLayout && keypadPoints > 0;
+  g.olderKeypadTab = !newerLayout && at(v, kOlderKeypadTab);
+  g.autoLogoutFrame = !newerLayout && at(v, kAutoLogoutFrame);
+  g.mpuLoading = (t == 6 && at(v, kMpuLoading960)) || (t == 11 && at(v, kMpuLoading4400)) ||
+                 (t == 15 && at(v, kMpuLoading960L));
+  g.hideStationsAndMeters = t == 11;
+  g.samplers = (t == 6 && at(v, kSamplers960)) || (t == 11 && at(v, kFastRates4400)) || t == 15;
+  g.virtualDo = (t == 6 && at(v, kVirtualDo960)) || (t == 11 && at(v, kVirtualDo4400)) || t == 15;
+  g.arpProtection = (t == 6 && s == 0 && at(v, kArpSeries0)) || (t == 6 && s == 1 && at(v, kArpSeries1)) ||
+                    (t == 11 && at(v, kArp4400)) || t == 15;
+  g.rollover = (t == 6 && s == 1 && at(v, kFastRatesSeries1)) || (t == 11 && at(v, kFastRates4400)) || t == 15;
+  g.weightsAndMeasures = t == 15;
+  g.measurementEventLog = t == 15 && at(v, kFastRates960L);
+  return g;
+}
+
+// --- texts of the codes -----------------------------------------------------------
+
+QString frmKIVInformation_960::lcdStatusText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("OK");
+    case 1: return QStringLiteral("Invalid Display Configuration File");
+    case 2: return QStringLiteral("Display Configuration File CRC Error");
+    case 3: return QStringLiteral("LCD Not Installed");
+    case 4: return QStringLiteral("LCD Off");
+    default: return QStringLiteral("Undefined Error ") + QString::number(code);
+  }
+}
+
+QString frmKIVInformation_960::backplaneModeText(int code) {
+  switch (code) {
+    case 0:
+    case 2: return QStringLiteral("Firmware Update Mode");
+    case 1:
+    case 3: return QStringLiteral("Run Mode");
+    default: return undefined(code);
+  }
+}
+
+QString frmKIVInformation_960::boardInstalledText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("Not Installed");
+    case 1: return QStringLiteral("Installed");
+    default: return undefined(code);
+  }
+}
+
+QString frmKIVInformation_960::boardStatusText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("OK");
+    case 1: return QStringLiteral("Comm Failure");
+    default: return undefined(code);
+  }
+}
+
+QString frmKIVInformation_960::backplaneStatusText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("Connected and Communicating");
+    case 1: return QStringLiteral("Connected and Lost Communications");
+    case 2: return QStringLiteral("Not Connected");
+    default: return undefined(code);
+  }
+}
+
+QString frmKIVInformation_960::moduleModeText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("Run Mode");
+    case 1: return QStringLiteral("Boot Mode");
+    case 2: return QStringLiteral("Module Failure");
+    default: return undefined(code);
+  }
+}
+
+QString frmKIVInformation_960::moduleHealthText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("OK");
+    case 1: return QStringLiteral("Module Not Installed");
+    case 2: return QStringLiteral("Comm Failure");
+    default: return undefined(code);
+  }
+}
+
+QString frmKIVInformation_960::moduleTypeText(int code) {
+  QString name;
+  switch (code) {
+    case 0: name = QStringLiteral("No Module"); break;
+    case 1: name = QStringLiteral("AC I/O Module"); break;
+    case 2: name = QStringLiteral("PI 4-Point Module"); break;
+    case 3: name = QStringLiteral("Advanced Pulse Module"); break;
+    case 26: name = QStringLiteral("MVS Module"); break;
+    case 27: name = QStringLiteral("Application Module"); break;
+    case 28: name = QStringLiteral("RTD 3-Point Module"); break;
+    case 30: name = QStringLiteral("DO Relay 6-Point Module"); break;
+    case 33: name = QStringLiteral("HART Module"); break;
+    case 34: name = QStringLiteral("T/C 4-Point Module"); break;
+    case 35: name = QStringLiteral("Data Logger Module"); break;
+    case 36: name = QStringLiteral("IEC62591 Module"); break;
+    case 43: name = QStringLiteral("Network Radio Module"); break;
+    default: name = QStringLiteral("Undefined"); break;
+  }
+  return QString::number(code) + QStringLiteral(" - ") + name;
+}
+
+QString frmKIVInformation_960::lockStateText(int code) {
+  switch (code) {
+    case 0: return QStringLiteral("System is Unlocked");
+    case 1: return QStringLiteral("System is Locked");
+    default: return {};
+  }
+}
+
+// --- the pages ----------------------------------------------------------------------
+
+frmKIVInformation_960::frmKIVInformation_960()
+    : PointForm(win::frmKIVInformation_960.toString(), QStringLiteral("Device Information"), kBackplanes,
+                {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}) {
+  // The device's own values, the Ethernet port's, the modules', the keypad
+  // display's and its program's run flag, beside the backplane of the list.
+  for (qint16 type : {qint16(91), qint16(137), kModules, kKeypad, kUserPrograms}) showAlso(type);
+  buildGeneral();
+  buildInternet();
+  buildPoints();
+  buildOtherInformation();
+  buildSystemConfiguration();
+  buildKeypadDisplay();
+  buildExpandedIo();
+  buildModuleInformation();
+  buildMpuLoading();
+  finish();
+  // The status line of the actions below the pages; empty until one runs.
+  beginRow();
+  addLabel(QStringLiteral("lblStatus"), -1, {});
+  end();
+  ComboBox(5).Click = [this] { moduleListClick(); };
+}
+
+ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QString& caption, const QString& unit) {
+  ui::TextBox& b = addTextBox(kText, index, tag, caption);
+  if (!unit.isEmpty()) {
+    sameRow();
+    addLabel(QStringLiteral("lblUnit"), unitLabels_++, unit);
+  }
+  return b;
+}
+
+void frmKIVInformation_960::buildGeneral() {
+  beginPage(QStringLiteral("General"));
+  // The identity on the left, the device-wide modes on the right.
+  beginRow();
+  beginFrame(QStringLiteral("frColumn"), 0, {});
+  row(0, QStringLiteral("91.2"), QStringLiteral("Station &Name :"));
+  row(1, QStringLiteral("91.0"), QStringLiteral("A&ddress :"));
+  row(2, QStringLiteral("91.1"), QStringLiteral("&Group :"));
+  makeDisplayOnly(row(3, {}, QStringLiteral("Device &Type :")));
+  for (auto [index, tag] : {std::pair{74, "91.6"}, {75, "91.51"}, {79, "91.54"}})
+    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+  end();
+  beginFrame(QStringLiteral("frColumn"), 1, {});
+  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("Logical Compatibility Mode"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
+  addOptionButton(QStringLiteral("OptionButton"), 9, QStringLiteral("91.50.255.1"), QStringLiteral("8-Points Per Module"));
+  end();
+  addTextBox(kText, 43, QStringLiteral("91.50")).setVisible(false);
+  end();
+  beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Double Precision Accumulators"));
+  row(83, QStringLiteral("91.56"), QStringLiteral("Rollover Value :"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Weights && Measures Parameters"));
+  addTextBox(kText, 84, QStringLiteral("91.51")).setVisible(false);
+  makeDisplayOnly(row(85, {}, QStringLiteral("Status :")));
+  end();
+  beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Measurement related events are logged to"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 13, QStringLiteral("91.64.255.0"), QStringLiteral("Standard Event Log"));
+  addOptionButton(QStringLiteral("OptionButton"), 14, QStringLiteral("91.64.255.1"), QStringLiteral("Weights && Measures Log"));
+  end();
+  end();
+  end();
+  end();
+  borderless(control<ui::Frame>(QStringLiteral("frColumn"), 0));
+  borderless(control<ui::Frame>(QStringLiteral("frColumn"), 1));
+  endPage();
+}
+
+void frmKIVInformation_960::buildInternet() {
+  beginPage(QStringLiteral("Internet"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Addressing"));
+  row(25, QStringLiteral("137.0"), QStringLiteral("MAC Address :"));
+  row(23, QStringLiteral("137.1"), QStringLiteral("IP Address :"));
+  row(24, QStringLiteral("137.2"), QStringLiteral("Subnet Mask :"));
+  row(22, QStringLiteral("137.3"), QStringLiteral("Gateway Address :"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Address to Use"));
+  addOptionButton(QStringLiteral("OptionButton"), 0, QStringLiteral("137.14.255.0"), QStringLiteral("Device Address"));
+  addOptionButton(QStringLiteral("OptionButton"), 1, QStringLiteral("137.14.255.1"), QStringLiteral("Slave Address"));
+  addOptionButton(QStringLiteral("OptionButton"), 2, QStringLiteral("137.14.255.2"), QStringLiteral("Either Device or Slave"));
+  row(37, QStringLiteral("137.15"), QStringLiteral("Slave Address :"));
+  end();
+  end();
+  beginRow();
+  const QString seconds = QStringLiteral("Seconds");
+  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("KIV Plus Protocol"));
+  row(27, QStringLiteral("137.4"), QStringLiteral("IP Port Number :"));
+  row(28, QStringLiteral("137.6"), QStringLiteral("Inactivity Time :"), seconds);
+  row(29, QStringLiteral("137.8"), QStringLiteral("Keep Alive Time :"), seconds);
+  row(30, QStringLiteral("137.5"), QStringLiteral("Active Connections :"));
+  addCommandButton(QStringLiteral("cmdButton"), 101, QStringLiteral("Reset All Connections"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("Modbus"));
+  row(36, QStringLiteral("137.9"), QStringLiteral("IP Port Number :"));
+  row(35, QStringLiteral("137.11"), QStringLiteral("Inactivity Time :"), seconds);
+  row(34, QStringLiteral("137.13"), QStringLiteral("Keep Alive Time :"), seconds);
+  row(33, QStringLiteral("137.10"), QStringLiteral("Active Connections :"));
+  addCommandButton(QStringLiteral("cmdButton"), 102, QStringLiteral("Reset All Connections"));
+  end();
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("ARP Protection"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 12, QStringLiteral("137.16.255.1"), QStringLiteral("Enabled"));
+  addOptionButton(QStringLiteral("OptionButton"), 11, QStringLiteral("137.16.255.0"), QStringLiteral("Disabled"));
+  end();
+  row(82, QStringLiteral("137.17"), QStringLiteral("Packet Queue Limit :"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 23, QStringLiteral("Gratuitous ARP"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 15, QStringLiteral("137.176.255.1"), QStringLiteral("Enabled"));
+  addOptionButton(QStringLiteral("OptionButton"), 16, QStringLiteral("137.176.255.0"), QStringLiteral("Disabled"));
+  end();
+  row(97, QStringLiteral("137.177"), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
+  addCommandButton(QStringLiteral("cmdButton"), 9, QStringLiteral("Reset Init Timer"));
+  row(98, QStringLiteral("137.179"), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
+  end();
+  end();
+  endPage();
+}
+
+void frmKIVInformation_960::buildPoints() {
+  beginPage(QStringLiteral("Points"));
+  // Two columns, the greatest number the device allows and the number in use.
+  auto pointRow = [this](int labelIndex, const QString& caption, int maxBox, const QString& maxTag, int activeBox,
+                         const QString& activeTag) {
+    beginRow();
+    ui::Label& label = labelIndex >= 0 ? addLabel(QStringLiteral("Label"), labelIndex, caption)
+                                       : addLabel(QStringLiteral("lblPoints"), unitLabels_++, caption);
+    label.setWidth(1500);
+    addTextBox(kText, maxBox, maxTag).setWidth(1100);
+    if (activeBox >= 0) addTextBox(kText, activeBox, activeTag).setWidth(1100);
+    end();
+  };
+  beginRow();
+  beginFrame(QStringLiteral("frColumn"), 2, {});
+  beginRow();
+  addLabel(QStringLiteral("lblPoints"), unitLabels_++, {}).setWidth(1500);
+  addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Maximum")).setWidth(1100);
+  addLabel(QStringLiteral("lblPoints"), unitLabels_++, QStringLiteral("Active")).setWidth(1100);
+  end();
+  pointRow(-1, QStringLiteral("Events :"), 10, QStringLiteral("91.8"), -1, {});
+  pointRow(-1, QStringLiteral("Alarms :"), 11, QStringLiteral("91.9"), -1, {});
+  pointRow(-1, QStringLiteral("PIDs :"), 4, QStringLiteral("91.10"), 7, QStringLiteral("91.15"));
+  pointRow(-1, QStringLiteral("FSTs :"), 6, QStringLiteral("91.12"), 8, {});
+  pointRow(11, QStringLiteral("Stations :"), 19, QStringLiteral("91.11"), 9, QStringLiteral("91.16"));
+  pointRow(18, QStringLiteral("Samplers :"), 26, {}, 18, QStringLiteral("91.39"));
+  pointRow(74, QStringLiteral("Virtual DO :"), 80, {}, 81, QStringLiteral("91.52"));
+  TextBox(26).setText(QStringLiteral("12"));
+  TextBox(80).setText(QStringLiteral("24"));
+  for (int unbound : {8, 26, 80}) makeDisplayOnly(TextBox(unbound));
+  end();
+  beginFrame(QStringLiteral("Frame"), 14, {});
+  row(5, QStringLiteral("91.11"), QStringLiteral("Meter Runs :"));
+  row(20, QStringLiteral("91.17"), QStringLiteral("Orifice :"));
+  row(21, QStringLiteral("91.18"), QStringLiteral("Linear :"));
+  end();
+  end();
+  borderless(control<ui::Frame>(QStringLiteral("frColumn"), 2));
+  endPage();
+}
+
+void frmKIVInformation_960::buildOtherInformation() {
+  beginPage(QStringLiteral("Other Information"));
+  // The firmware on the left, the boot image and the power times on the right.
+  beginRow();
+  beginFrame(QStringLiteral("Frame3"), 0, {});
+  row(13, QStringLiteral("91.3"), QStringLiteral("Version Name :"));
+  row(15, QStringLiteral("91.4"), QStringLiteral("Time Created :"));
+  row(14, QStringLiteral("91.5"), QStringLiteral("Vendor ID :"));
+  row(17, QStringLiteral("91.23"), QStringLiteral("MPU Loading :"));
+  end();
+  beginFrame(QStringLiteral("Frame3"), 1, {});
+  row(12, QStringLiteral("91.37"), QStringLiteral("Boot Version :"));
+  row(16, QStringLiteral("91.38"), QStringLiteral("Time Created :"));
+  beginFrame(QStringLiteral("Frame"), 3, {});
+  row(31, QStringLiteral("91.47"), QStringLiteral("Last Power Down Time :"));
+  row(32, QStringLiteral("91.48"), QStringLiteral("Last Power Up Time :"));
+  end();
+  end();
+  end();
+  borderless(control<ui::Frame>(QStringLiteral("Frame3"), 0));
+  borderless(control<ui::Frame>(QStringLiteral("Frame3"), 1));
+  endPage();
+}
+
+void frmKIVInformation_960::buildSystemConfiguration() {
+  beginPage(QStringLiteral("System Configuration"));
+  for (int k = 0; k < 4; ++k) {
+    addComboBox(QStringLiteral("ComboBox"), k + 1, QStringLiteral("91.%1.0.1").arg(31 + k),
+                QStringLiteral("Baud Rate Generator %1 :").arg(k));
+  }
+  beginRow();
+  addLabel(QStringLiteral("Label1"), 5, QStringLiteral("WARNING:"));
+  addLabel(QStringLiteral("Label1"), 4, QStringLiteral("Changing these parameters may cause permanent loss of communication."));
+  end();
+  endPage();
+}
+
+void frmKIVInformation_960::buildKeypadDisplay() {
+  beginPage(QStringLiteral("Keypad Display"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("LCD Master Switch"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 7, QStringLiteral("91.24.255.1"), QStringLiteral("&On"));
+  addOptionButton(QStringLiteral("OptionButton"), 8, QStringLiteral("91.24.255.0"), QStringLiteral("O&ff"));
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("LCD Status"));
+  makeDisplayOnly(addTextBox(kText, 39));
+  addTextBox(kText, 40, QStringLiteral("91.28")).setVisible(false);
+  end();
+  beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("LCD Firmware Version"));
+  makeDisplayOnly(addTextBox(kText, 41));
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("LCD Backlight Power Saving Mode"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 5, {}, QStringLiteral("Ena&bled"));
+  addOptionButton(QStringLiteral("OptionButton"), 6, {}, QStringLiteral("Di&sabled"));
+  end();
+  row(38, QStringLiteral("91.30"), QStringLiteral("Inactivity Time :"), QStringLiteral("minutes"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("LCD Video Mode"));
+  beginRow();
+  addOptionButton(QStringLiteral("OptionButton"), 3, QStringLiteral("91.29.255.0"), QStringLiteral("&Dark Text on Light Background"));
+  addOptionButton(QStringLiteral("OptionButton"), 4, QStringLiteral("91.29.255.1"), QStringLiteral("&Light Text on Dark Background"));
+  end();
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Auto Logout Period"));
+  row(42, QStringLiteral("91.49"), {}, QStringLiteral("minutes"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Logout Scroll Time"));
+  row(73, {}, {}, QStringLiteral("seconds"));
+  end();
+  end();
+  endPage();
+}
+
+void frmKIVInformation_960::buildExpandedIo() {
+  beginPage(QStringLiteral("Expanded I/O"));
+  addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("87.999"), QStringLiteral("Backplane :"));
+  beginFrame(QStringLiteral("Frame"), 15, {});
+  makeDisplayOnly(row(44, {}, QStringLiteral("System Mode :")));
+  makeDisplayOnly(row(45, {}, QStringLiteral("Board Installed :")));
+  makeDisplayOnly(row(54, {}, QStringLiteral("Board Status :")));
+  row(50, QStringLiteral("87.7"), QStringLiteral("Addressable Slots :"));
+  row(52, QStringLiteral("87.9"), QStringLiteral("Board Voltage :"));
+  row(53, QStringLiteral("87.10"), QStringLiteral("Module Voltage :"));
+  row(51, QStringLiteral("87.8"), QStringLiteral("Board Temperature :"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame1"), 0, QStringLiteral("Boot Image"));
+  row(46, QStringLiteral("87.4"), QStringLiteral("Part Number :"));
+  row(47, QStringLiteral("87.2"), QStringLiteral("Version :"));
+  end();
+  beginFrame(QStringLiteral("Frame1"), 1, QStringLiteral("Firmware Image"));
+  row(49, QStringLiteral("87.5"), QStringLiteral("Part Number :"));
+  row(48, QStringLiteral("87.3"), QStringLiteral("Version :"));
+  end();
+  end();
+  for (auto [index, tag] : {std::pair{55, "87.0"}, {56, "87.1"}, {57, "87.6"}})
+    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+  end();
+  beginFrame(QStringLiteral("Frame"), 16, {});
+  makeDisplayOnly(row(76, {}, QStringLiteral("System Mode :")));
+  makeDisplayOnly(row(77, {}, QStringLiteral("Board Status :")));
+  makeDisplayOnly(row(78, {}, QStringLiteral("Software Version :")));
+  end();
+  borderless(Frame(15));
+  borderless(Frame(16));
+  // The texts of the codes are longer than the values beside them.
+  for (int b : {44, 45, 54, 76, 77, 78}) TextBox(b).setWidth(2600);
+  endPage();
+}
+
+void frmKIVInformation_960::buildModuleInformation() {
+  beginPage(QStringLiteral("Module Information"));
+  addComboBox(QStringLiteral("ComboBox"), 5, {}, QStringLiteral("Module :"));
+  beginRow();
+  beginFrame(QStringLiteral("Frame2"), 0, {});
+  makeDisplayOnly(row(61, {}, QStringLiteral("Module Type :")));
+  row(67, QStringLiteral("139.11"), QStringLiteral("Description :"));
+  row(62, QStringLiteral("139.7"), QStringLiteral("Flash Part Number :"));
+  row(64, QStringLiteral("139.6"), QStringLiteral("Flash Revision :"));
+  row(65, QStringLiteral("139.8"), QStringLiteral("Flash Build Date :"));
+  row(63, QStringLiteral("139.10"), QStringLiteral("Serial Number :"));
+  end();
+  beginFrame(QStringLiteral("Frame2"), 1, {});
+  makeDisplayOnly(row(68, {}, QStringLiteral("System Mode :")));
+  makeDisplayOnly(row(66, {}, QStringLiteral("Board Health :")));
+  row(59, QStringLiteral("139.4"), QStringLiteral("Boot Part Number :"));
+  row(69, QStringLiteral("139.3"), QStringLiteral("Boot Revision :"));
+  row(60, QStringLiteral("139.5"), QStringLiteral("Boot Build Date :"));
+  row(58, QStringLiteral("139.9"), QStringLiteral("Data :"));
+  end();
+  end();
+  borderless(control<ui::Frame>(QStringLiteral("Frame2"), 0));
+  borderless(control<ui::Frame>(QStringLiteral("Frame2"), 1));
+  for (auto [index, tag] : {std::pair{72, "139.0"}, {70, "139.1"}, {71, "139.2"}})
+    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+  endPage();
+}
+
+void frmKIVInformation_960::buildMpuLoading() {
+  beginPage(QStringLiteral("MPU Loading"));
+  row(91, QStringLiteral("91.23"), QStringLiteral("Instant MPU Load :"));
+  beginRow();
+  struct Diagnostic {
+    int frame;
+    const char* caption;
+    int enable, period, current, maximum, threshold, over, alarming;
+    int resetMaximum, resetOver;
+    int firstParameter;
+  };
+  for (const Diagnostic& d : {Diagnostic{21, "Diagnostic 1", 0, 87, 88, 89, 90, 86, 1, 4, 8, 65},
+                              Diagnostic{22, "Diagnostic 2", 2, 92, 93, 94, 95, 96, 3, 6, 7, 73}}) {
+    const int p = d.firstParameter;
+    auto tag = [p](int offset) { return QStringLiteral("91.%1").arg(p + offset); };
+    beginFrame(QStringLiteral("Frame"), d.frame, QString::fromLatin1(d.caption));
+    addCheckBox(QStringLiteral("CheckBox"), d.enable, tag(0), QStringLiteral("Enable"));
+    row(d.period, tag(1), QStringLiteral("Period :"), QStringLiteral("seconds"));
+    row(d.current, tag(2), QStringLiteral("Current Average :"));
+    row(d.maximum, tag(3), QStringLiteral("Maximum Average :"));
+    sameRow();
+    addCommandButton(QStringLiteral("cmdReset"), d.resetMaximum, QStringLiteral("Reset"));
+    row(d.threshold, tag(4), QStringLiteral("Threshold :"), QStringLiteral("%"));
+    row(d.over, tag(5), QStringLiteral("Over Threshold % :"));
+    sameRow();
+    addCommandButton(QStringLiteral("cmdReset"), d.resetOver, QStringLiteral("Reset"));
+    addCheckBox(QStringLiteral("CheckBox"), d.alarming, tag(6), QStringLiteral("Alarming Enable"));
+    end();
+  }
+  end();
+  endPage();
+}
+
+// --- opening ------------------------------------------------------------------------
+
+qint16 frmKIVInformation_960::numPoints(qint16 pointType) const {
+  ViewAccess* view = parentView();
+  if (!view || !view->Config()) return 0;
+  try {
+    return view->Config()->NumPoints(pointType, true);
+  } catch (const rt::Error&) {
+    return 0;
+  }
+}
+
+void frmKIVInformation_960::beforeLoad() {
+  const qint16 t = kivType();
+  const qint16 s = kivSeries();
+  const QString v = protocolVersion();
+  gates_ = gatesFor(t, s, v, numPoints(kBackplanes), numPoints(kModules), numPoints(kKeypad));
+  for (int k = 1; k <= 4; ++k) {
+    ui::ComboBox& list = ComboBox(k);
+    list.Clear();
+    for (const char* rate : {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"})
+      list.AddItem(QString::fromLatin1(rate));
+    if (gates_.baud115200) list.AddItem(QStringLiteral("115200"));
+  }
+  if (!isOnlineView()) {
+    // The numbers in use are the device's own to count.
+    for (int b : {7, 9, 18, 20, 21, 81}) {
+      makeDisplayOnly(TextBox(b));
+      TextBox(b).setEnabled(false);
+    }
+    cmdButton(101).setEnabled(false);
+    cmdButton(102).setEnabled(false);
+  }
+  applyGates();
+  pinTags();
+}
+
+void frmKIVInformation_960::applyGates() {
+  const qint16 t = kivType();
+  const Gates& g = gates_;
+  ui::TabStrip& tabs = SSTab();
+  if (g.hideKivPlusFrame) Frame(1).setVisible(false);
+  borderless(Frame(3));
+  Frame(3).setVisible(g.powerTimesAndModbus);
+  Frame(4).setVisible(g.powerTimesAndModbus);
+  Frame(12).setVisible(g.logicalMode);
+  if (g.logicalMode && !isOnlineView()) {
+    OptionButton(9).setEnabled(false);
+    OptionButton(10).setEnabled(false);
+  }
+  tabs.setTabVisible(kExpandedIo, g.expandedIo);
+  if (g.expandedIo) {
+    const bool series1 = kivSeries() == 1;
+    Frame(15).setVisible(!series1);
+    Frame(16).setVisible(series1);
+  }
+  tabs.setTabVisible(kModuleInformation, g.moduleInformation);
+  if (g.moduleInformation) {
+    ui::ComboBox& modules = ComboBox(5);
+    modules.Clear();
+    const qint16 n = numPoints(kModules);
+    for (int i = 1; i <= n; ++i) modules.AddItem(QString::number(i));
+    modules.setEnabled(false);  // no click of its own
+    modules.setListIndex(0);
+    modules.setEnabled(true);
+  }
+  tabs.setTabVisible(kKeypadDisplay, false);
+  if (g.newerKeypad) {
+    const qint16 n = FindKeypadDisplayProgram();
+    tabs.setTabVisible(kKeypadDisplay, true);
+    OptionButton(7).setTag(QStringLiteral("94.4.255.1L") + QString::number(n));
+    OptionButton(8).setTag(QStringLiteral("94.4.255.0L") + QString::number(n));
+    TextBox(40).setTag(QStringLiteral("236.1"));
+    OptionButton(3).setTag(QStringLiteral("236.2.255.0"));
+    OptionButton(4).setTag(QStringLiteral("236.2.255.1"));
+    TextBox(38).setTag(QStringLiteral("236.3"));
+    TextBox(42).setTag(QStringLiteral("236.4"));
+    TextBox(73).setTag(QStringLiteral("236.5"));
+    Frame(13).setVisible(true);
+  } else {
+    const bool newerLayout = (t == 6 && rt::versionAtLeast(protocolVersion(), kNewerKeypad960)) || t == 15;
+    if (!newerLayout) {
+      tabs.setTabVisible(kKeypadDisplay, g.olderKeypadTab);
+      Frame(11).setVisible(g.autoLogoutFrame);
+    }
+    Frame(13).setVisible(false);
+  }
+  tabs.setTabVisible(kMpuLoading, g.mpuLoading);
+  if (!g.mpuLoading) Frame(23).setVisible(false);
+  if (g.hideStationsAndMeters) {
+    Frame(14).setVisible(false);
+    Label(11).setVisible(false);
+    TextBox(19).setVisible(false);
+    TextBox(9).setVisible(false);
+  }
+  TextBox(26).setText(QStringLiteral("12"));
+  Label(18).setVisible(g.samplers);
+  TextBox(26).setVisible(g.samplers);
+  TextBox(18).setVisible(g.samplers);
+  if (!g.samplers) TextBox(26).setText({});
+  Label(74).setVisible(g.virtualDo);
+  TextBox(80).setVisible(g.virtualDo);
+  TextBox(81).setVisible(g.virtualDo);
+  if (g.virtualDo && (t == 11 || t == 15)) TextBox(81).setTag(QStringLiteral("91.55"));
+  Frame(17).setVisible(g.arpProtection);
+  Frame(18).setVisible(g.rollover);
+  if (g.rollover && t == 6) TextBox(83).setTag(QStringLiteral("91.53"));
+  Frame(19).setVisible(g.weightsAndMeasures);
+  Frame(20).setVisible(g.measurementEventLog);
+  // Every page's tab in view: the form is as wide as the tabs it shows.
+  if (QTabWidget* pages = tabs.tabWidget())
+    pages->setMinimumWidth(pages->tabBar()->sizeHint().width() + pages->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
+}
+
+void frmKIVInformation_960::pinTags() {
+  // Everything but the backplane (which follows the point list) and the
+  // keypad's master switch (already at its program's point) is of point 1.
+  for (ui::Control* c : controls()) {
+    const QString tag = c->Tag();
+    if (tag.isEmpty() || tag.contains(QLatin1Char('L'))) continue;
+    const qint16 type = FormFuncs::ParseTagProperty(tag).PointType;
+    if (type == kBackplanes || type == kUserPrograms) continue;
+    c->setTag(tag + QStringLiteral("L1"));
+  }
+}
+
+qint16 frmKIVInformation_960::FindKeypadDisplayProgram() {
+  const qint16 n = numPoints(kUserPrograms);
+  ViewAccess* view = parentView();
+  if (n <= 0 || !view || !view->Config()) return 0;
+  TLP_List list;
+  for (qint16 i = 1; i <= n; ++i) list.push_back({kUserPrograms, i, 0, {}});
+  if (view->Config()->GetParameterValues(list) != 0) return 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].Value.contains(QStringLiteral("KeypadDisplay"), Qt::CaseInsensitive)) return static_cast<qint16>(i + 1);
+  return 0;
+}
+
+void frmKIVInformation_960::afterLoad() {
+  BuildModuleDefList();
+  StoreReadValues();
+}
+
+void frmKIVInformation_960::BuildModuleDefList() {
+  mModuleDefs.assign(1, 0);
+  if (numPoints(kModules) < 1) return;
+  for (size_t i = 0; i < formDef.Controls.size(); ++i) {
+    const ControlDef& d = formDef.Controls[i];
+    const ui::Control& c = Controls(d.ControlPosition);
+    if (d.ControlKind != kControlTextBox || c.Index() < 58 || c.Index() > 72) continue;
+    mModuleDefs.push_back(static_cast<qint16>(i));
+  }
+  mModuleDefs[0] = static_cast<qint16>(mModuleDefs.size() - 1);
+}
+
+int frmKIVInformation_960::code(int textBox) const {
+  const double v = FormFuncs::StringToDouble(TextBox(textBox).Text());
+  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
+  return static_cast<int>(std::lround(v));
+}
+
+void frmKIVInformation_960::StoreReadValues() {
+  mOldPIDs = static_cast<qint16>(code(7));
+  mOldStations = static_cast<qint16>(code(9));
+  mOldSamplers = static_cast<qint16>(code(18));
+  mOldOrificeRuns = static_cast<qint16>(code(20));
+  mOldLinearRuns = static_cast<qint16>(code(21));
+  mOldLogicalMode = static_cast<qint16>(code(43));
+  mOldVirtualDO = static_cast<qint16>(code(81));
+  mOldRollover = TextBox(83).Text();
+  mRolloverWarned = false;
+}
+
+// --- the fill step ---------------------------------------------------------------
+
+QString frmKIVInformation_960::readLcdFirmwareVersion() {
+  DeviceRequests* device = parentView() && parentView()->Config() ? parentView()->Config()->as<DeviceRequests>() : nullptr;
+  if (!device) return QStringLiteral("Read Failed");
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kLcdVersionOpcode;
+  tx[frame::kPosDataLength] = 5;
+  tx[6] = 7;
+  HexConversion::put_I2(tx, 7, 1);
+  HexConversion::put_I2(tx, 9, 1);
+  if (device->SendMessage(tx, 11, rx, rxLen) != 0) return QStringLiteral("Read Failed");
+  // The version is the 20 characters at frame bytes 55 to 74; a reply too
+  // short to hold them has no version to show.
+  constexpr int kFirst = 55;
+  constexpr int kLength = 20;
+  if (rxLen < kFirst + kLength) return QStringLiteral("Read Failed");
+  QByteArray bytes(reinterpret_cast<const char*>(rx.data()) + kFirst, kLength);
+  return rt::fromAnsi(bytes).trimmed();
+}
+
+void frmKIVInformation_960::updateDerivedControls() {
+  PointForm::updateDerivedControls();
+  SetFormData();
+}
+
+void frmKIVInformation_960::SetFormData() {
+  // Each step stands alone: a failure is shown and the next step runs.
+  auto step = [this](auto&& body) {
+    try {
+      body();
+    } catch (const rt::Error& e) {
+      ui::reportError(Name() + QStringLiteral(":SetFormData Error "), e, ui::Icon::Information);
+    }
+  };
+  step([&] {
+    OptionButton(code(38) != 0 ? 5 : 6).setValue(true);
+    TextBox(38).setEnabled(code(38) != 0 && !mReadOnly);
+  });
+  step([&] { TextBox(39).setText(lcdStatusText(code(40))); });
+  step([&] {
+    ui::TextBox& version = TextBox(41);
+    version.setText({});
+    const int lcd = code(40);
+    if (isOnlineView()) {
+      if (lcd >= 0 && lcd <= 2) version.setText(readLcdFirmwareVersion());
+      else if (lcd == 3) version.setText(QStringLiteral("Not installed"));
+      else if (lcd == 4) version.setText(QStringLiteral("Not available when LCD is Off"));
+    } else if (lcd != 3) {
+      version.setText(QStringLiteral("Not available Off-Line"));
+    }
+  });
+  step([&] {
+    const QString mode = backplaneModeText(code(55));
+    TextBox(44).setText(mode);
+    TextBox(76).setText(mode);
+  });
+  step([&] { TextBox(45).setText(boardInstalledText(code(57))); });
+  step([&] {
+    TextBox(54).setText(boardStatusText(code(56)));
+    TextBox(77).setText(backplaneStatusText(code(56)));
+  });
+  step([&] { TextBox(78).setText(TextBox(48).Text()); });
+  step([&] { TextBox(68).setText(moduleModeText(code(70))); });
+  step([&] { TextBox(66).setText(moduleHealthText(code(71))); });
+  step([&] { TextBox(61).setText(moduleTypeText(code(72))); });
+  step([&] {
+    const qint16 t = kivType();
+    const QString sep = QStringLiteral("  ");
+    if (kivSeries() != 1) TextBox(3).setText(TextBox(74).Text() + QStringLiteral("  Series 1"));
+    else if (t == 6) TextBox(3).setText(TextBox(74).Text() + sep + TextBox(75).Text());
+    else if (t == 11 || t == 15) TextBox(3).setText(TextBox(74).Text() + sep + TextBox(79).Text());
+  });
+  step([&] { TextBox(85).setText(lockStateText(code(84))); });
+}
+
+void frmKIVInformation_960::tabClicked() {
+  PointForm::tabClicked();
+  const int tab = SSTab().Tab();
+  if (tab == kExpandedIo) ComboBox(0).SetFocus();
+  else if (tab == kModuleInformation) ComboBox(5).SetFocus();
+}
+
+// --- the module list ------------------------------------------------------------
+
+void frmKIVInformation_960::moduleListClick() {
+  ui::ComboBox& list = ComboBox(5);
+  if (!list.Enabled() || mModuleDefs[0] == 0) return;
+  // A click during a read is counted: the read that runs serves it once more.
+  if (mModuleClickCount > 0) {
+    ++mModuleClickCount;
+    return;
+  }
+  ui::FormRef<frmKIVInformation_960> self(this);
+  mModuleClickCount = 1;
+  const bool wasBusy = busy();
+  setBusy(true);
+  struct EndOfRead {
+    ui::FormRef<frmKIVInformation_960>& form;
+    bool wasBusy;
+    ~EndOfRead() {
+      if (!form) return;
+      form->mModuleClickCount = 0;
+      form->setBusy(wasBusy);
+    }
+  } end{self, wasBusy};
+  while (mModuleClickCount > 0) {
+    const qint16 module = static_cast<qint16>(list.ListIndex() + 1);
+    formDef.RefreshList.clear();
+    for (size_t i = 1; i < mModuleDefs.size(); ++i) {
+      ControlDef& d = formDef.Controls[static_cast<size_t>(mModuleDefs[i])];
+      d.PointNumber = module;
+      ui::Control& c = Controls(d.ControlPosition);
+      c.setTag(QStringLiteral("%1.%2L%3").arg(kModules).arg(d.Parameter).arg(module));
+      formDef.RefreshList.push_back(mModuleDefs[i]);
+    }
+    FormFuncs::GetFormData(*this, formDef);
+    formDef.RefreshList.clear();
+    if (!self) return;
+    SetFormData();
+    ClearDataChanged();
+    if (--mModuleClickCount > 0) mModuleClickCount = 1;
+  }
+}
