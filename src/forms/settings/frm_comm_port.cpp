@@ -4,6 +4,7 @@
 // owner change.
 #include "forms/settings/frm_comm_port.h"
 
+#include "device/device_link_facts.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_data_store.h"
@@ -551,7 +552,8 @@ bool frmCommPort::IsConnectedPortBaudChange() const {
   const qint32 old = mOldBaudRate == 0 ? kFastRate : mOldBaudRate;
   if (t_ != 10 || !view || view->ViewType() != kViewOnline || mNewBaudRate == old) return false;
   ConfigDataStore* data = view->ConfigData();
-  return data && formDef.PointNumber == data->KivCommPort() + 1;
+  DeviceLinkFacts* link = data ? data->as<DeviceLinkFacts>() : nullptr;
+  return link && formDef.PointNumber == link->KivCommPort() + 1;
 }
 
 void frmCommPort::ChangeConnectedPortBaudRate() {

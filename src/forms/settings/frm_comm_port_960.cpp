@@ -4,6 +4,7 @@
 #include "forms/settings/frm_comm_port_960.h"
 
 #include "app/clock.h"
+#include "device/device_link_facts.h"
 #include "device/device_requests.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/form_funcs_values.h"
@@ -555,7 +556,8 @@ void frmCommPort_960::SaveBaudRateGenerators() {
   const qint16 written = view->Config()->SetParameterValues(rows);
   if (!isOnlineView()) return;
   ConfigDataStore* data = view->ConfigData();
-  if (!data || formDef.PointNumber != data->KivCommPort() + 1 || mNewBaudRate == mOldBaudRate) return;
+  DeviceLinkFacts* link = data ? data->as<DeviceLinkFacts>() : nullptr;
+  if (!link || formDef.PointNumber != link->KivCommPort() + 1 || mNewBaudRate == mOldBaudRate) return;
   // The PC's link follows only a rate the device took: else it would lose the device.
   if (written != 0) {
     settingsforms::reportRateRefused(mOldBaudRate);
