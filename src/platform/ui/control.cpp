@@ -282,17 +282,15 @@ void Control::SetFocus() {
 
 bool Control::formTakesPart() const { return form_ && form_->chainsControlEvents(); }
 
-void Control::raiseClick() {
+void Control::raiseWithForm(const char* event, void (Form::*formPart)(Control&),
+                            const std::function<void()>& handler) {
   QPointer<QWidget> alive = widget_;
-  if (formTakesPart()) raise("Click", std::function<void()>([this] { form_->controlClick(*this); }));
-  if (alive) raise("Click", Click);
+  if (formTakesPart()) raise(event, std::function<void()>([this, formPart] { (form_->*formPart)(*this); }));
+  if (alive) raise(event, handler);
 }
 
-void Control::raiseChange() {
-  QPointer<QWidget> alive = widget_;
-  if (formTakesPart()) raise("Change", std::function<void()>([this] { form_->controlChange(*this); }));
-  if (alive) raise("Change", Change);
-}
+void Control::raiseClick() { raiseWithForm("Click", &Form::controlClick, Click); }
+void Control::raiseChange() { raiseWithForm("Change", &Form::controlChange, Change); }
 
 void Control::raiseKeyPress(int& keyAscii) {
   QPointer<QWidget> alive = widget_;

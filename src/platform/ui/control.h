@@ -209,6 +209,9 @@ class Control {
   friend class ControlEventFilter;
 
   void setCaptionLabel(QLabel* label);
+  // Raises `event`: the form's part first when it takes part, then the
+  // control's handler unless the form's part removed the control.
+  void raiseWithForm(const char* event, void (Form::*formPart)(Control&), const std::function<void()>& handler);
   bool keyEvent(QObject* watched, QKeyEvent* event);
   bool focusOut(QEvent* event);
   void focusIn();

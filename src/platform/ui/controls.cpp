@@ -25,8 +25,8 @@ namespace {
 
 using detail::withoutAccessKeys;
 
-using detail::crLfPosition;
-using detail::documentPosition;
+using detail::crLfSelStart;
+using detail::selectCrLf;
 using detail::withCrLf;
 using detail::withLf;
 
@@ -106,8 +106,7 @@ void TextBox::setText(const QString& text) {
 
 int TextBox::SelStart() const {
   if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-  const QTextCursor c = plain_->textCursor();
-  return crLfPosition(plain_->toPlainText(), c.selectionStart());
+  return crLfSelStart(*plain_);
 }
 
 void TextBox::setSelStart(int start) {
@@ -116,10 +115,7 @@ void TextBox::setSelStart(int start) {
     line_->setCursorPosition(std::min<int>(start, static_cast<int>(line_->text().size())));
     return;
   }
-  const QString doc = plain_->toPlainText();
-  QTextCursor c = plain_->textCursor();
-  c.setPosition(std::min<int>(documentPosition(doc, start), static_cast<int>(doc.size())));
-  plain_->setTextCursor(c);
+  selectCrLf(*plain_, start, 0);
 }
 
 int TextBox::SelLength() const {
@@ -137,13 +133,7 @@ void TextBox::setSelLength(int length) {
     line_->setSelection(start, std::min(length, len - start));
     return;
   }
-  const QString doc = plain_->toPlainText();
-  QTextCursor c = plain_->textCursor();
-  const int from = documentPosition(doc, start);
-  c.setPosition(from);
-  c.setPosition(std::min<int>(documentPosition(doc, start + length), static_cast<int>(doc.size())),
-                QTextCursor::KeepAnchor);
-  plain_->setTextCursor(c);
+  selectCrLf(*plain_, start, length);
 }
 
 QString TextBox::SelText() const {

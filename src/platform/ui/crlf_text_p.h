@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace ui::detail {
 
@@ -24,6 +27,25 @@ inline int documentPosition(const QString& doc, int pos) {
   int i = 0;
   for (int p = 0; i < doc.size() && p < pos; ++i) p += doc[i] == QLatin1Char('\n') ? 2 : 1;
   return i;
+}
+
+// The start of a text editor's selection (its caret when none) in the CR LF text.
+template <class Edit>
+int crLfSelStart(const Edit& edit) {
+  const QTextCursor c = edit.textCursor();
+  return crLfPosition(c.document()->toPlainText(), c.selectionStart());
+}
+
+// Puts a text editor's caret at `start` of the CR LF text and selects
+// `length` characters from there; neither goes past the end of the text.
+template <class Edit>
+void selectCrLf(Edit& edit, int start, int length) {
+  QTextCursor c = edit.textCursor();
+  const QString doc = c.document()->toPlainText();
+  const auto at = [&doc](int pos) { return std::min<int>(documentPosition(doc, pos), static_cast<int>(doc.size())); };
+  c.setPosition(at(start));
+  if (length > 0) c.setPosition(at(start + length), QTextCursor::KeepAnchor);
+  edit.setTextCursor(c);
 }
 
 // "&Name" shows as Name with N as the access key; "&&" is one "&".

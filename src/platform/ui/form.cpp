@@ -456,38 +456,36 @@ Form& Form::sameRow() {
   return *this;
 }
 
-TextBox& Form::addTextBox(const QString& name, int index, const QString& tag, const QString& caption,
-                          bool multiLine) {
-  TextBox& c = add<TextBox>(name, index, multiLine);
-  c.setTag(tag);
-  place(c, caption);
-  return c;
-}
-
 namespace {
 
-// A bound control's tag and its caption, set as it is added.
+// A bound control's tag, set as it is added.
+template <class C>
+C& tagged(C& control, const QString& tag) {
+  control.setTag(tag);
+  return control;
+}
+
+// A bound control's tag and its own caption, set as it is added.
 template <class C>
 C& tagged(C& control, const QString& tag, const QString& caption) {
-  control.setTag(tag);
-  control.setCaption(caption);
+  tagged(control, tag).setCaption(caption);
   return control;
 }
 
 }  // namespace
 
+TextBox& Form::addTextBox(const QString& name, int index, const QString& tag, const QString& caption,
+                          bool multiLine) {
+  return placed(tagged(add<TextBox>(name, index, multiLine), tag), caption);
+}
+
 ComboBox& Form::addComboBox(const QString& name, int index, const QString& tag, const QString& caption,
                             ComboStyle style) {
-  ComboBox& c = add<ComboBox>(name, index, style);
-  c.setTag(tag);
-  place(c, caption);
-  return c;
+  return placed(tagged(add<ComboBox>(name, index, style), tag), caption);
 }
 
 ListBox& Form::addListBox(const QString& name, int index, const QString& caption, ListBoxStyle style) {
-  ListBox& c = add<ListBox>(name, index, style);
-  place(c, caption);
-  return c;
+  return placed(add<ListBox>(name, index, style), caption);
 }
 
 CheckBox& Form::addCheckBox(const QString& name, int index, const QString& tag, const QString& caption) {
@@ -509,46 +507,31 @@ CommandButton& Form::addCommandButton(const QString& name, int index, const QStr
 }
 
 ProgressBar& Form::addProgressBar(const QString& name, int index, const QString& caption) {
-  ProgressBar& c = add<ProgressBar>(name, index);
-  place(c, caption);
-  return c;
+  return placed(add<ProgressBar>(name, index), caption);
 }
 
 DatePicker& Form::addDatePicker(const QString& name, int index, const QString& tag, const QString& caption) {
-  DatePicker& c = add<DatePicker>(name, index);
-  c.setTag(tag);
-  place(c, caption);
-  return c;
+  return placed(tagged(add<DatePicker>(name, index), tag), caption);
 }
 
 PictureBox& Form::addPictureBox(const QString& name, int index, const QString& caption) {
-  PictureBox& c = add<PictureBox>(name, index);
-  place(c, caption);
-  return c;
+  return placed(add<PictureBox>(name, index), caption);
 }
 
 RichTextBox& Form::addRichTextBox(const QString& name, int index) {
-  RichTextBox& c = add<RichTextBox>(name, index);
-  place(c);
-  return c;
+  return placed(add<RichTextBox>(name, index));
 }
 
 TreeView& Form::addTreeView(const QString& name, int index) {
-  TreeView& c = add<TreeView>(name, index);
-  place(c);
-  return c;
+  return placed(add<TreeView>(name, index));
 }
 
 ListView& Form::addListView(const QString& name, int index) {
-  ListView& c = add<ListView>(name, index);
-  place(c);
-  return c;
+  return placed(add<ListView>(name, index));
 }
 
 Grid& Form::addGrid(const QString& name, int index) {
-  Grid& c = add<Grid>(name, index);
-  place(c);
-  return c;
+  return placed(add<Grid>(name, index));
 }
 
 Frame& Form::beginFrame(const QString& name, int index, const QString& caption) {

@@ -184,10 +184,11 @@ class Form : public QWidget {
   Form& sameRow();
   // Places a control made with add<T>() in the current area.
   void place(Control& control, const QString& caption = {});
-  // `control` placed, for the add... members that hand it back.
+  // `control` placed (with `caption` as place() takes it), for the add...
+  // members that hand it back.
   template <class C>
-  C& placed(C& control) {
-    place(control);
+  C& placed(C& control, const QString& caption = {}) {
+    place(control, caption);
     return control;
   }
 

@@ -15,6 +15,15 @@ namespace {
 
 rt::Error badValue() { return rt::Error(380, QStringLiteral("Invalid property value")); }
 
+// Row and RowSel take a row of the grid, Col and ColSel a column.
+void checkRow(int row, int rows) {
+  if (row < 0 || row >= rows) throw rt::Error(30009, QStringLiteral("Invalid Row value"));
+}
+
+void checkCol(int col, int cols) {
+  if (col < 0 || col >= cols) throw rt::Error(30010, QStringLiteral("Invalid Col value"));
+}
+
 }  // namespace
 
 Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, parent)) {
@@ -141,26 +150,27 @@ void Grid::setColWidth(int col, int twips) {
 }
 
 void Grid::setRow(int row) {
-  if (row < 0 || row >= Rows()) throw rt::Error(30009, QStringLiteral("Invalid Row value"));
-  moveTo(row, col_, row, col_);
-  showSelection();
+  checkRow(row, Rows());
+  moveAndShow(row, col_, row, col_);
 }
 
 void Grid::setCol(int col) {
-  if (col < 0 || col >= Cols()) throw rt::Error(30010, QStringLiteral("Invalid Col value"));
-  moveTo(row_, col, row_, col);
-  showSelection();
+  checkCol(col, Cols());
+  moveAndShow(row_, col, row_, col);
 }
 
 void Grid::setRowSel(int row) {
-  if (row < 0 || row >= Rows()) throw rt::Error(30009, QStringLiteral("Invalid Row value"));
-  moveTo(row_, col_, row, colSel_);
-  showSelection();
+  checkRow(row, Rows());
+  moveAndShow(row_, col_, row, colSel_);
 }
 
 void Grid::setColSel(int col) {
-  if (col < 0 || col >= Cols()) throw rt::Error(30010, QStringLiteral("Invalid Col value"));
-  moveTo(row_, col_, rowSel_, col);
+  checkCol(col, Cols());
+  moveAndShow(row_, col_, rowSel_, col);
+}
+
+void Grid::moveAndShow(int row, int col, int rowSel, int colSel) {
+  moveTo(row, col, rowSel, colSel);
   showSelection();
 }
 

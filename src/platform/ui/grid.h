@@ -78,6 +78,8 @@ class Grid : public Control {
   void styleCells();
   void moveTo(int row, int col, int rowSel, int colSel);
   void showSelection();
+  // moveTo, then shows where the cell and the selection went.
+  void moveAndShow(int row, int col, int rowSel, int colSel);
   void takeSelectionFromView();
 
   QTableWidget* table_;

@@ -4,6 +4,7 @@
 
 #include "runtime/error.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,11 +18,34 @@ rt::Error badValue() { return rt::Error(380, QStringLiteral("Invalid property va
 
 }  // namespace
 
+// --- ItemListControl ----------------------------------------------------------------
+
+int ItemListControl::ListCount() const { return items_->rowCount(); }
+
+void ItemListControl::checkItem(int index) const {
+  if (index < 0 || index >= items_->rowCount()) throw badIndex();
+}
+
+QString ItemListControl::List(int index) const {
+  return index >= 0 && index < items_->rowCount() ? items_->index(index, 0).data().toString() : QString();
+}
+
+int ItemListControl::ItemData(int index) const {
+  checkItem(index);
+  return items_->index(index, 0).data(Qt::UserRole).toInt();
+}
+
+void ItemListControl::setItemData(int index, int data) {
+  checkItem(index);
+  items_->setData(items_->index(index, 0), data, Qt::UserRole);
+}
+
 // --- ComboBox ---------------------------------------------------------------------
 
-ComboBox::ComboBox(QWidget* parent, ComboStyle style)
-    : Control(ControlKind::ComboBox, new QComboBox(parent)), style_(style) {
-  combo_ = static_cast<QComboBox*>(widget());
+ComboBox::ComboBox(QWidget* parent, ComboStyle style) : ComboBox(new QComboBox(parent), style) {}
+
+ComboBox::ComboBox(QComboBox* combo, ComboStyle style)
+    : ItemListControl(ControlKind::ComboBox, combo, combo->model()), combo_(combo), style_(style) {
   if (style_ == ComboStyle::DropdownCombo) {
     combo_->setEditable(true);
     // The typed text is the combo's text: it neither joins the list nor is completed from it.
@@ -73,17 +97,11 @@ void ComboBox::Clear() {
   newIndex_ = -1;
 }
 
-QString ComboBox::List(int index) const {
-  return index >= 0 && index < combo_->count() ? combo_->itemText(index) : QString();
-}
-
 void ComboBox::setList(int index, const QString& text) {
-  if (index < 0 || index >= combo_->count()) throw badIndex();
+  checkItem(index);
   const QSignalBlocker block(combo_);
   combo_->setItemText(index, text);
 }
-
-int ComboBox::ListCount() const { return combo_->count(); }
 
 int ComboBox::ListIndex() const {
   const int i = combo_->currentIndex();
@@ -96,16 +114,6 @@ void ComboBox::setListIndex(int index) {
   if (index == ListIndex()) return;
   selectQuietly(index, index < 0 ? QString() : combo_->itemText(index));
   raiseClick();
-}
-
-int ComboBox::ItemData(int index) const {
-  if (index < 0 || index >= combo_->count()) throw badIndex();
-  return combo_->itemData(index).toInt();
-}
-
-void ComboBox::setItemData(int index, int data) {
-  if (index < 0 || index >= combo_->count()) throw badIndex();
-  combo_->setItemData(index, data);
 }
 
 QString ComboBox::Text() const { return combo_->currentText(); }
@@ -128,9 +136,10 @@ void ComboBox::setText(const QString& text) {
 
 // --- ListBox ----------------------------------------------------------------------
 
-ListBox::ListBox(QWidget* parent, ListBoxStyle style)
-    : Control(ControlKind::ListBox, new QListWidget(parent)), style_(style) {
-  list_ = static_cast<QListWidget*>(widget());
+ListBox::ListBox(QWidget* parent, ListBoxStyle style) : ListBox(new QListWidget(parent), style) {}
+
+ListBox::ListBox(QListWidget* list, ListBoxStyle style)
+    : ItemListControl(ControlKind::ListBox, list, list->model()), list_(list), style_(style) {
   watch(list_->viewport());
   QObject::connect(list_, &QListWidget::currentRowChanged, connections(), [this] {
     if (!quiet_) raiseClick();
@@ -173,11 +182,6 @@ void ListBox::Clear() {
   newIndex_ = -1;
 }
 
-QString ListBox::List(int index) const {
-  const QListWidgetItem* item = list_->item(index);
-  return item ? item->text() : QString();
-}
-
 void ListBox::setList(int index, const QString& text) {
   QListWidgetItem* item = list_->item(index);
   if (!item) throw badIndex();
@@ -186,7 +190,6 @@ void ListBox::setList(int index, const QString& text) {
   quiet_ = false;
 }
 
-int ListBox::ListCount() const { return list_->count(); }
 int ListBox::ListIndex() const { return list_->currentRow(); }
 
 void ListBox::setListIndex(int index) {
@@ -194,18 +197,6 @@ void ListBox::setListIndex(int index) {
   if (index == list_->currentRow()) return;
   list_->setCurrentRow(index);  // raises Click
   if (index < 0) list_->clearSelection();
-}
-
-int ListBox::ItemData(int index) const {
-  const QListWidgetItem* item = list_->item(index);
-  if (!item) throw badIndex();
-  return item->data(Qt::UserRole).toInt();
-}
-
-void ListBox::setItemData(int index, int data) {
-  QListWidgetItem* item = list_->item(index);
-  if (!item) throw badIndex();
-  item->setData(Qt::UserRole, data);
 }
 
 QString ListBox::Text() const { return List(list_->currentRow()); }

@@ -8,10 +8,35 @@
 
 #include <QString>
 
+class QAbstractItemModel;
 class QComboBox;
 class QListWidget;
 
 namespace ui {
+
+// What the two list controls share: the items of the Qt widget's model,
+// addressed from 0, each with its ItemData in Qt::UserRole.
+class ItemListControl : public Control {
+ public:
+  int ListCount() const;
+  // The item's text; "" for an index that is no item.
+  QString List(int index) const;
+  // rt::Error 381 for an index that is no item.
+  int ItemData(int index) const;
+  void setItemData(int index, int data);
+  // Where the last AddItem put its item (-1 before any).
+  int NewIndex() const { return newIndex_; }
+
+ protected:
+  ItemListControl(ControlKind kind, QWidget* widget, QAbstractItemModel* items)
+      : Control(kind, widget), items_(items) {}
+  // rt::Error 381 for an index that is no item.
+  void checkItem(int index) const;
+  int newIndex_ = -1;
+
+ private:
+  QAbstractItemModel* items_;
+};
 
 enum class ComboStyle {
   DropdownCombo = 0,  // an editable text with a list
@@ -23,7 +48,7 @@ enum class ComboStyle {
 // drop-down combo, or code sets its Text to another text. Adding and removing
 // items raises nothing and leaves ListIndex on the same item (-1 when that
 // item is removed).
-class ComboBox : public Control {
+class ComboBox : public ItemListControl {
  public:
   explicit ComboBox(QWidget* parent, ComboStyle style = ComboStyle::DropdownList);
 
@@ -34,21 +59,13 @@ class ComboBox : public Control {
   void RemoveItem(int index);
   // Empties the list and the text.
   void Clear();
-  // The item's text; "" for an index that is no item.
-  QString List(int index) const;
   // rt::Error 381 for an index that is no item.
   void setList(int index, const QString& text);
-  int ListCount() const;
   // The selected item, -1 when none (in a drop-down combo also when the text
   // is no longer the selected item's text).
   int ListIndex() const;
   // -1 to ListCount - 1, else rt::Error 380.
   void setListIndex(int index);
-  // rt::Error 381 for an index that is no item.
-  int ItemData(int index) const;
-  void setItemData(int index, int data);
-  // Where the last AddItem put its item (-1 before any).
-  int NewIndex() const { return newIndex_; }
   QString Text() const;
   // A drop-down list selects the item of that text (compared without regard
   // to case); a text that is no item is rt::Error 383.
@@ -57,10 +74,10 @@ class ComboBox : public Control {
   QComboBox* comboBox() const { return combo_; }
 
  private:
+  ComboBox(QComboBox* combo, ComboStyle style);
   void selectQuietly(int index, const QString& editText);
   QComboBox* combo_;
   ComboStyle style_;
-  int newIndex_ = -1;
 };
 
 enum class ListBoxStyle {
@@ -71,7 +88,7 @@ enum class ListBoxStyle {
 // Events: Click when the selected item changes, by the user or by code
 // setting ListIndex; ItemCheck when the user checks or clears an item of a
 // check list (not when code sets Selected).
-class ListBox : public Control {
+class ListBox : public ItemListControl {
  public:
   explicit ListBox(QWidget* parent, ListBoxStyle style = ListBoxStyle::Standard);
 
@@ -79,14 +96,9 @@ class ListBox : public Control {
   void AddItem(const QString& text, int index = -1);
   void RemoveItem(int index);
   void Clear();
-  QString List(int index) const;
   void setList(int index, const QString& text);
-  int ListCount() const;
   int ListIndex() const;
   void setListIndex(int index);
-  int ItemData(int index) const;
-  void setItemData(int index, int data);
-  int NewIndex() const { return newIndex_; }
   // The selected item's text ("" when none).
   QString Text() const;
   // Whether the item is selected (a check list: checked); rt::Error 381 outside.
@@ -99,9 +111,9 @@ class ListBox : public Control {
   QListWidget* listWidget() const { return list_; }
 
  private:
+  ListBox(QListWidget* list, ListBoxStyle style);
   QListWidget* list_;
   ListBoxStyle style_;
-  int newIndex_ = -1;
   bool quiet_ = false;
 };
 

@@ -8,14 +8,8 @@
 #include <QTreeWidget>
 
 namespace ui {
-namespace {
 
-constexpr int kKeyRole = Qt::UserRole + 1;
-constexpr int kTagRole = Qt::UserRole + 2;
-
-rt::Error noItem() { return rt::Error(91); }
-
-}  // namespace
+using detail::kTreeItemKeyRole;
 
 // --- ListItem -------------------------------------------------------------------
 
@@ -24,15 +18,6 @@ QTreeWidgetItem* ListItem::item() const {
   return view_->topLevelItem(index_.row());
 }
 
-QTreeWidgetItem* ListItem::require() const {
-  QTreeWidgetItem* i = item();
-  if (!i) throw noItem();
-  return i;
-}
-
-QString ListItem::Key() const { return require()->data(0, kKeyRole).toString(); }
-QString ListItem::Text() const { return require()->text(0); }
-void ListItem::setText(const QString& text) { require()->setText(0, text); }
 QString ListItem::SubItems(int i) const { return require()->text(i); }
 
 void ListItem::setSubItems(int i, const QString& text) {
@@ -41,22 +26,10 @@ void ListItem::setSubItems(int i, const QString& text) {
   it->setText(i, text);
 }
 
-QString ListItem::Tag() const { return require()->data(0, kTagRole).toString(); }
-void ListItem::setTag(const QString& tag) { require()->setData(0, kTagRole, tag); }
 int ListItem::Index() const {
   require();
   return index_.row() + 1;
 }
-bool ListItem::Selected() const { return require()->isSelected(); }
-
-void ListItem::setSelected(bool selected) {
-  QTreeWidgetItem* it = require();
-  if (selected)
-    it->treeWidget()->setCurrentItem(it);
-  else
-    it->setSelected(false);
-}
-
 void ListItem::EnsureVisible() {
   QTreeWidgetItem* it = require();
   it->treeWidget()->scrollToItem(it);
@@ -96,7 +69,7 @@ ListItem ListItems::Add(const QString& text, const QString& key) {
   if (!key.isEmpty() && find(key)) throw rt::Error(35602, QStringLiteral("Key is not unique in collection"));
   auto* item = new QTreeWidgetItem;
   item->setText(0, text);
-  item->setData(0, kKeyRole, key);
+  item->setData(0, kTreeItemKeyRole, key);
   view_.view_->addTopLevelItem(item);
   return view_.handle(item);
 }
@@ -116,7 +89,7 @@ ListItem ListItems::find(const QString& key) const {
   if (key.isEmpty()) return {};
   for (int i = 0; i < Count(); ++i) {
     QTreeWidgetItem* item = view_.view_->topLevelItem(i);
-    if (item->data(0, kKeyRole).toString() == key) return view_.handle(item);
+    if (item->data(0, kTreeItemKeyRole).toString() == key) return view_.handle(item);
   }
   return {};
 }
@@ -180,10 +153,6 @@ ListItem ListView::SelectedItem() const {
   return handle(selected.isEmpty() ? nullptr : selected.first());
 }
 
-void ListView::setSelectedItem(const ListItem& item) {
-  QTreeWidgetItem* it = item.item();
-  if (!it) throw noItem();
-  view_->setCurrentItem(it);
-}
+void ListView::setSelectedItem(const ListItem& item) { ListItem(item).setSelected(true); }
 
 }  // namespace ui

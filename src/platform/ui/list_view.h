@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/tree_item_handle.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -17,25 +18,16 @@ namespace ui {
 
 class ListView;
 
-class ListItem {
+// Key, Text, Tag and Selected come with the handle.
+class ListItem : public TreeItemHandle<ListItem> {
  public:
   ListItem() = default;
-  bool isValid() const { return item() != nullptr; }
-  explicit operator bool() const { return isValid(); }
-  bool operator==(const ListItem& other) const { return item() == other.item(); }
 
-  QString Key() const;
-  QString Text() const;
-  void setText(const QString& text);
   // The text of column i + 1 (SubItems are counted from 1); "" where none is set.
   QString SubItems(int i) const;
   void setSubItems(int i, const QString& text);
-  QString Tag() const;
-  void setTag(const QString& tag);
   // The item's position (from 1).
   int Index() const;
-  bool Selected() const;
-  void setSelected(bool selected);
   void EnsureVisible();
 
   QTreeWidgetItem* item() const;
@@ -44,7 +36,6 @@ class ListItem {
   friend class ListItems;
   friend class ListView;
   ListItem(QTreeWidget* view, const QPersistentModelIndex& index) : view_(view), index_(index) {}
-  QTreeWidgetItem* require() const;
   QPointer<QTreeWidget> view_;
   QPersistentModelIndex index_;
 };

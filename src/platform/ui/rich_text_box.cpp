@@ -17,8 +17,8 @@
 namespace ui {
 namespace {
 
-using detail::crLfPosition;
-using detail::documentPosition;
+using detail::crLfSelStart;
+using detail::selectCrLf;
 using detail::withCrLf;
 using detail::withLf;
 
@@ -286,14 +286,11 @@ void RichTextBox::setText(const QString& text) {
   insertColour_ = QColor();
 }
 
-int RichTextBox::SelStart() const { return crLfPosition(edit_->toPlainText(), edit_->textCursor().selectionStart()); }
+int RichTextBox::SelStart() const { return crLfSelStart(*edit_); }
 
 void RichTextBox::setSelStart(int start) {
   if (start < 0) throw rt::Error(380, QStringLiteral("Invalid property value"));
-  const QString doc = edit_->toPlainText();
-  QTextCursor c = edit_->textCursor();
-  c.setPosition(std::min<int>(documentPosition(doc, start), static_cast<int>(doc.size())));
-  edit_->setTextCursor(c);
+  selectCrLf(*edit_, start, 0);
   insertColour_ = QColor();
 }
 
@@ -303,13 +300,7 @@ int RichTextBox::SelLength() const {
 
 void RichTextBox::setSelLength(int length) {
   if (length < 0) throw rt::Error(380, QStringLiteral("Invalid property value"));
-  const QString doc = edit_->toPlainText();
-  const int start = SelStart();
-  QTextCursor c = edit_->textCursor();
-  c.setPosition(documentPosition(doc, start));
-  c.setPosition(std::min<int>(documentPosition(doc, start + length), static_cast<int>(doc.size())),
-                QTextCursor::KeepAnchor);
-  edit_->setTextCursor(c);
+  selectCrLf(*edit_, SelStart(), length);
   insertColour_ = QColor();
 }
 

@@ -18,12 +18,11 @@
 namespace ui {
 namespace {
 
+// The key (Qt::UserRole + 2) and the tag (+ 4) are the handle's.
 constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kKeyRole = Qt::UserRole + 2;
+constexpr int kKeyRole = detail::kTreeItemKeyRole;
 constexpr int kImageRole = Qt::UserRole + 3;
-constexpr int kTagRole = Qt::UserRole + 4;
 
-rt::Error noNode() { return rt::Error(91); }
 rt::Error elementNotFound() { return rt::Error(35601, QStringLiteral("Element not found")); }
 
 }  // namespace
@@ -129,19 +128,10 @@ QTreeWidgetItem* Node::item() const {
   return w && w->owner ? w->owner->itemOf(id_) : nullptr;
 }
 
-QTreeWidgetItem* Node::require() const {
-  QTreeWidgetItem* i = item();
-  if (!i) throw noNode();
-  return i;
-}
-
 Node Node::handle(QTreeWidgetItem* i) const {
   return i ? Node(tree_.data(), i->data(0, kIdRole).toULongLong()) : Node();
 }
 
-QString Node::Key() const { return require()->data(0, kKeyRole).toString(); }
-QString Node::Text() const { return require()->text(0); }
-void Node::setText(const QString& text) { require()->setText(0, text); }
 int Node::Image() const { return require()->data(0, kImageRole).toInt(); }
 
 void Node::setImage(int image) {
@@ -157,9 +147,6 @@ void Node::setImage(const QString& key) {
   if (index == 0) throw elementNotFound();
   setImage(index);
 }
-
-QString Node::Tag() const { return require()->data(0, kTagRole).toString(); }
-void Node::setTag(const QString& tag) { require()->setData(0, kTagRole, tag); }
 
 int Node::Index() const {
   require();
@@ -217,16 +204,6 @@ Node Node::Root() const {
 
 bool Node::Expanded() const { return require()->isExpanded(); }
 void Node::setExpanded(bool expanded) { require()->setExpanded(expanded); }
-bool Node::Selected() const { return require()->isSelected(); }
-
-void Node::setSelected(bool selected) {
-  QTreeWidgetItem* i = require();
-  if (selected)
-    i->treeWidget()->setCurrentItem(i);
-  else
-    i->setSelected(false);
-}
-
 void Node::EnsureVisible() {
   QTreeWidgetItem* i = require();
   for (QTreeWidgetItem* p = i->parent(); p; p = p->parent()) p->setExpanded(true);
@@ -394,11 +371,7 @@ Node TreeView::SelectedItem() const {
   return handle(selected.isEmpty() ? nullptr : selected.first());
 }
 
-void TreeView::setSelectedItem(const Node& node) {
-  QTreeWidgetItem* item = node.item();
-  if (!item) throw noNode();
-  tree_->setCurrentItem(item);
-}
+void TreeView::setSelectedItem(const Node& node) { Node(node).setSelected(true); }
 
 Node TreeView::HitTest(int x, int y) const {
   const QPoint inTree(twipsToPixels(x), twipsToPixels(y));

@@ -12,6 +12,7 @@
 
 #include "ui/control.h"
 #include "ui/image_list.h"
+#include "ui/tree_item_handle.h"
 
 #include <QHash>
 #include <QPointer>
@@ -36,24 +37,17 @@ enum class Relationship {
   Child = 4,     // last child of the relative
 };
 
-class Node {
+// Key, Text, Tag and Selected come with the handle; it is invalid for a
+// handle to no node, or to a node that has been removed.
+class Node : public TreeItemHandle<Node> {
  public:
   Node() = default;
-  // False for a handle to no node, or to a node that has been removed.
-  bool isValid() const { return item() != nullptr; }
-  explicit operator bool() const { return isValid(); }
-  bool operator==(const Node& other) const { return item() == other.item(); }
 
-  QString Key() const;
-  QString Text() const;
-  void setText(const QString& text);
   // The picture's number in the tree's image list (0: none).
   int Image() const;
   void setImage(int image);
   // By the picture's key in the image list.
   void setImage(const QString& key);
-  QString Tag() const;
-  void setTag(const QString& tag);
   // The node's position in the Nodes collection (from 1).
   int Index() const;
 
@@ -69,8 +63,6 @@ class Node {
 
   bool Expanded() const;
   void setExpanded(bool expanded);
-  bool Selected() const;
-  void setSelected(bool selected);
   // Expands the node's ancestors and scrolls it into view.
   void EnsureVisible();
 
@@ -81,7 +73,6 @@ class Node {
   friend class TreeView;
   friend class TreeNodes;
   Node(QTreeWidget* tree, quint64 id) : tree_(tree), id_(id) {}
-  QTreeWidgetItem* require() const;
   Node handle(QTreeWidgetItem* item) const;
 
   QPointer<QTreeWidget> tree_;
