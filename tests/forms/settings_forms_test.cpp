@@ -7,6 +7,8 @@
 
 #include "app/settings.h"
 #include "app/timer.h"
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
@@ -364,4 +366,45 @@ TEST_F(ConnectedPort, ARateTheDeviceRefusesLeavesThePcsLinkAsItWas) {
   EXPECT_TRUE(messages->texts().contains(
       QStringLiteral("The device did not take the new baud rate. The PC Comm Port stays at 9600.")))
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// On a configuration file the forms show what the file holds and ask the
+// device on the link nothing, not even the keypad display's version.
+TEST_F(SettingsForms, OnAConfigurationFileTheFormsSendNoRequest) {
+  connect({6, QStringLiteral("3.30")}, {{91, 1}, {137, 1}, {95, 2}});
+  kivsim::installCommPortHandlers(*device, *store);
+  kivsim::installKeypadDisplayHandler(*device, QStringLiteral("2.10"));
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(137), 1).configByte(cfgtest::flagshipCountIndex(95), 2);
+  for (qint16 p = 0; p < 60; ++p) {
+    b.value(137, 1, p, QStringLiteral("0"));
+    b.value(95, 1, p, p == 0 ? QStringLiteral("Local Port") : QStringLiteral("0"));
+    b.value(95, 2, p, p == 0 ? QStringLiteral("Comm 1") : QStringLiteral("0"));
+  }
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("settings.960")));
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(file.view);
+  sim->clearRequests();
+
+  auto* info = new frmKIVInformation_960();
+  info->mParentView = file.view;
+  forms.emplace_back(info);
+  info->ShowTheForm(1, 0);
+  EXPECT_TRUE(info->isVisible());
+  for (int tab = 0; tab < info->SSTab().Tabs(); ++tab) info->SSTab().setTab(tab);
+  closeForms();
+
+  auto* ports = new frmCommPort_960();
+  ports->mParentView = file.view;
+  forms.emplace_back(ports);
+  ports->ShowTheForm(1, 0);
+  ASSERT_TRUE(ports->isVisible());
+  EXPECT_EQ(ports->tagBox().Text().trimmed(), QStringLiteral("Local Port"));
+  ports->ComboBox(0).setListIndex(1);  // the second port, read from the file
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ports->tagBox().Text().trimmed(), QStringLiteral("Comm 1"));
+  closeForms();
+
+  EXPECT_TRUE(sim->requests().isEmpty()) << sim->requests().size() << " requests";
+  releaseView(file.view);
 }
