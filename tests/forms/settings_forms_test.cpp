@@ -408,3 +408,24 @@ TEST_F(SettingsForms, OnAConfigurationFileTheFormsSendNoRequest) {
   EXPECT_TRUE(sim->requests().isEmpty()) << sim->requests().size() << " requests";
   releaseView(file.view);
 }
+
+// The older comm port form takes clicks during a port read as the 960 form
+// does: the last port clicked is read once more, the ones between not at all.
+TEST_F(SettingsForms, ThreeClicksDuringOneOlderPortReadGiveOneMoreReadOfTheLast) {
+  connect({10, QStringLiteral("1.30")}, {{14, 4}});
+  for (qint16 p = 1; p <= 4; ++p) setValue(14, p, 0, textBytes(QStringLiteral("Port %1").arg(p).toLatin1().constData()));
+  auto* f = open<frmCommPort>();
+  ASSERT_TRUE(f);
+  sim->clearRequests();
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
+  app::singleShot(50, [f] { f->ComboBox(0).setListIndex(2); });
+  app::singleShot(100, [f] { f->ComboBox(0).setListIndex(0); });
+  app::singleShot(150, [f] { f->ComboBox(0).setListIndex(3); });
+  f->ComboBox(0).setListIndex(1);
+  EXPECT_EQ(f->formDef.PointNumber, 4);
+  EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("Port 4"));
+  EXPECT_FALSE(f->busy());
+  // Two whole-point reads: the port clicked first, then the last.
+  EXPECT_EQ(requests(167), 2);
+  EXPECT_EQ(requestOpcodes().size(), 2);
+}
