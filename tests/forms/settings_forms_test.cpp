@@ -148,6 +148,17 @@ class SettingsForms : public FormsTest {
     f.OptionButton(index).setValue(true);
     QCoreApplication::processEvents();
   }
+  // Clicks the second port, and the third, first and fourth while the
+  // second's read waits for a late reply: the form ends on the fourth.
+  void clickThreeTimesDuringOneRead(PointForm* f) {
+    sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
+    app::singleShot(50, [f] { f->ComboBox(0).setListIndex(2); });
+    app::singleShot(100, [f] { f->ComboBox(0).setListIndex(0); });
+    app::singleShot(150, [f] { f->ComboBox(0).setListIndex(3); });
+    f->ComboBox(0).setListIndex(1);
+    EXPECT_EQ(f->formDef.PointNumber, 4);
+    EXPECT_FALSE(f->busy());
+  }
 };
 
 }  // namespace
@@ -235,14 +246,8 @@ TEST_F(SettingsForms, ThreeClicksDuringOnePortReadGiveOneMoreReadOfTheLast) {
   connectPorts({0, 1, 2, 3});
   auto* f = open<frmCommPort_960>();
   ASSERT_TRUE(f);
-  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
-  app::singleShot(50, [f] { f->ComboBox(0).setListIndex(2); });
-  app::singleShot(100, [f] { f->ComboBox(0).setListIndex(0); });
-  app::singleShot(150, [f] { f->ComboBox(0).setListIndex(3); });
-  f->ComboBox(0).setListIndex(1);
-  EXPECT_EQ(f->formDef.PointNumber, 4);
+  clickThreeTimesDuringOneRead(f);
   EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("Comm 3"));
-  EXPECT_FALSE(f->busy());
   // Each pass reads the port (a whole point) and the generators: two passes.
   EXPECT_EQ(requests(167), 2);
   EXPECT_EQ(requests(180), 2);
@@ -417,14 +422,8 @@ TEST_F(SettingsForms, ThreeClicksDuringOneOlderPortReadGiveOneMoreReadOfTheLast)
   auto* f = open<frmCommPort>();
   ASSERT_TRUE(f);
   sim->clearRequests();
-  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
-  app::singleShot(50, [f] { f->ComboBox(0).setListIndex(2); });
-  app::singleShot(100, [f] { f->ComboBox(0).setListIndex(0); });
-  app::singleShot(150, [f] { f->ComboBox(0).setListIndex(3); });
-  f->ComboBox(0).setListIndex(1);
-  EXPECT_EQ(f->formDef.PointNumber, 4);
+  clickThreeTimesDuringOneRead(f);
   EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("Port 4"));
-  EXPECT_FALSE(f->busy());
   // Two whole-point reads: the port clicked first, then the last.
   EXPECT_EQ(requests(167), 2);
   EXPECT_EQ(requestOpcodes().size(), 2);
