@@ -213,6 +213,17 @@ int Connection::changes() const { return sqlite3_changes(handle()->get()); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(handle()->get()) == 0; }
 
+quint32 Connection::dataVersion() const {
+  sqlite3* db = handle()->get();
+  // A read of the file lets the pager see what other connections committed
+  // since its last read; the pager's counter then covers every change.
+  run(db, "PRAGMA main.data_version");
+  unsigned int version = 0;
+  const int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  if (rc != SQLITE_OK) detail::throwEngineError(db, rc);
+  return version;
+}
+
 void Connection::attach(const QString& path, const QString& schemaName) {
   checkSchemaName(schemaName);
   const QString file = detail::absolutePath(path);

@@ -268,6 +268,15 @@ Recordset Recordset::Clone() const {
   return copy;
 }
 
+Recordset Recordset::Clone(const Connection& connection) const {
+  requireOpen();
+  if (store_->key.writable)
+    throwError(kErrNotUpdatable, QStringLiteral("Only a read-only recordset can be shared with another connection."));
+  Recordset copy = Clone();
+  copy.handle_ = connection.handle();
+  return copy;
+}
+
 void Recordset::Requery() {
   requireOpen();
   if (edit_ != EditMode::None) Update();
