@@ -6,7 +6,9 @@
 // few bytes changed at random (a fixed seed, so two runs see the same
 // inputs), over and over for that long, and prints the inputs a second and
 // the resident memory at the start and the end, so that a target's speed and
-// whether its memory stays flat can be seen without a libFuzzer build.
+// whether its memory stays flat can be seen without a libFuzzer build. The
+// inputs a second of processor time are printed beside those of wall time:
+// on a loaded machine they move much less.
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -33,6 +36,13 @@ long residentKiB() {
   return 0;
 }
 
+// The processor time this process has used, in seconds.
+double processorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void run(const QByteArray& bytes) {
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                          static_cast<std::size_t>(bytes.size()));
@@ -44,9 +54,18 @@ int measure(const std::vector<QByteArray>& inputs, double seconds) {
   // One round unchanged first: what a target builds on its first input is not its pace.
   for (const QByteArray& input : inputs) run(input);
   const long startKiB = residentKiB();
+  const double startCpu = processorSeconds();
   clock.start();
   long count = 0;
+  // The resident memory each minute too: memory that stays flat stops
+  // growing after the first minutes, whatever the start and the end.
+  qint64 nextReport = 60000;
   while (clock.elapsed() < static_cast<qint64>(seconds * 1000)) {
+    if (clock.elapsed() >= nextReport) {
+      std::printf("measure: resident %ld KiB after %lld s\n", residentKiB(), nextReport / 1000);
+      std::fflush(stdout);
+      nextReport += 60000;
+    }
     for (const QByteArray& input : inputs) {
       QByteArray changed = input;
       const int flips = changed.isEmpty() ? 0 : 1 + static_cast<int>(random() % 4);
@@ -57,8 +76,11 @@ int measure(const std::vector<QByteArray>& inputs, double seconds) {
     }
   }
   const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
-  std::printf("measure: %ld inputs in %.1f s: %.0f inputs/s; resident %ld KiB at the start, %ld KiB at the end\n",
-              count, elapsed, static_cast<double>(count) / elapsed, startKiB, residentKiB());
+  const double cpu = processorSeconds() - startCpu;
+  std::printf("measure: %ld inputs in %.1f s: %.0f inputs/s (%.0f a second of processor time); "
+              "resident %ld KiB at the start, %ld KiB at the end\n",
+              count, elapsed, static_cast<double>(count) / elapsed, cpu > 0 ? static_cast<double>(count) / cpu : 0.0,
+              startKiB, residentKiB());
   return 0;
 }
 

@@ -146,7 +146,9 @@ void Connection::open(const QString& path, OpenMode mode, Options options) {
   const QString file = detail::absolutePath(path);
   if (mode != OpenMode::Create && !QFileInfo::exists(file)) detail::throwFileNotFound(file);
 
-  int flags = SQLITE_OPEN_EXRESCODE;
+  // A connection is used on the thread that opened it only: SQLite need not
+  // lock it for every call (each column of every row read took a lock).
+  int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
   switch (mode) {
     case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
@@ -247,12 +249,13 @@ void backupDatabase(const QString& from, const QString& to) {
   // The source is only read page by page: its schema is not parsed, and a
   // file that is no database fails in the backup's step.
   Handle in;
-  int rc = sqlite3_open_v2(source.toUtf8().constData(), &in.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+  int rc = sqlite3_open_v2(source.toUtf8().constData(), &in.db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) throwEngineError(in.db, rc);
   sqlite3_busy_timeout(in.db, Connection::kDefaultBusyTimeoutMs);
   Handle out;
-  rc = sqlite3_open_v2(absolutePath(to).toUtf8().constData(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE,
-                       nullptr);
+  rc = sqlite3_open_v2(absolutePath(to).toUtf8().constData(), &out.db,
+                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) throwEngineError(out.db, rc);
   sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", in.db, "main");
   if (!backup) throwEngineError(out.db, sqlite3_errcode(out.db));

@@ -1,5 +1,7 @@
 // db::Connection: one open SQLite database file. Statements run with bound
-// parameters only: outside text never becomes part of SQL text.
+// parameters only: outside text never becomes part of SQL text. A connection,
+// and what is made on it, is used by one thread at a time (the one that
+// opened it): SQLite does not lock it against another.
 #pragma once
 
 #include <QString>
