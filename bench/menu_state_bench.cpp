@@ -21,6 +21,7 @@
 #include "app/settings.h"
 #include "ui/status_bar.h"
 #include "bench_databases.h"
+#include "bench_program.h"
 #include "bench_cpu.h"
 #include "device/cls_kiv_data.h"
 #include "dictionary/config_data_store.h"
@@ -82,23 +83,10 @@ std::shared_ptr<clsKivData> displays() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
-
-  QString login = QStringLiteral("SUK:3846");
-  int passes = 200;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--login") && i + 1 < args.size()) login = args[++i];
-    else if (args[i] == QLatin1String("--passes") && i + 1 < args.size()) passes = args[++i].toInt();
-  }
-  if (passes < 1 || !login.contains(QLatin1Char(':'))) {
-    std::fprintf(stderr, "usage: bench_menu_state [--login ID:PASSWORD] [--passes N]\n");
-    return 2;
-  }
+  bench::ProgramRun start(argc, argv, "bench_menu_state", "--passes", 200);
+  if (!start.arguments) return 2;
+  QTemporaryDir& dir = start.dir;
+  const auto& [login, passes] = *start.arguments;
   const QString folder = dir.filePath(QStringLiteral("program"));
   if (!QDir().mkpath(folder) || !bench::copyDatabases("bench_menu_state", folder, bench::kProgramDatabases)) return 1;
   app::setSettingsFile(QDir(folder).filePath(QStringLiteral("settings/Vantrel.ini")));
@@ -143,12 +131,12 @@ int main(int argc, char** argv) {
   std::printf("displays listed: %d, custom menu M1 shown: %s\n", listed,
               MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM1_")) ? "yes" : "no");
   std::printf("goal: one pass under 20 ms, below what a person notices when a window comes to the front\n");
-  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  for (const QString& text : start.messages->texts()) std::printf("message: %s\n", qPrintable(text));
 
   releaseView(view);
   window->close();
   window.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   closeProgramDatabases();
-  return messages->texts().isEmpty() ? 0 : 1;
+  return start.messages->texts().isEmpty() ? 0 : 1;
 }

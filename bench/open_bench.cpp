@@ -17,6 +17,7 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "bench_program.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "composition/composition.h"
@@ -81,23 +82,10 @@ bool measure(mdiVantrel& window, const QString& label, const QString& file, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
-
-  QString login = QStringLiteral("SUK:3846");
-  int opens = 50;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--login") && i + 1 < args.size()) login = args[++i];
-    else if (args[i] == QLatin1String("--opens") && i + 1 < args.size()) opens = args[++i].toInt();
-  }
-  if (opens < 1 || !login.contains(QLatin1Char(':'))) {
-    std::fprintf(stderr, "usage: bench_open [--login ID:PASSWORD] [--opens N]\n");
-    return 2;
-  }
+  bench::ProgramRun start(argc, argv, "bench_open", "--opens", 50);
+  if (!start.arguments) return 2;
+  QTemporaryDir& dir = start.dir;
+  const auto& [login, opens] = *start.arguments;
   const QString folder = dir.filePath(QStringLiteral("program"));
   QStringList databases = bench::kProgramDatabases;
   databases << QStringLiteral("Dflt233.960");
@@ -129,8 +117,8 @@ int main(int argc, char** argv) {
   const bool ok = measure(*window, QStringLiteral("new 233-family file"), family233, opens) &&
                   measure(*window, QStringLiteral("new Kiv960 file"), flagship, opens);
   std::printf("goal: under 20 ms of processor time an open\n");
-  if (!messages->texts().isEmpty())
-    std::printf("messages: %s\n", qPrintable(messages->texts().join(QStringLiteral(" | "))));
+  if (!start.messages->texts().isEmpty())
+    std::printf("messages: %s\n", qPrintable(start.messages->texts().join(QStringLiteral(" | "))));
   window.reset();
   composition::endProgram();
   return ok ? 0 : 1;

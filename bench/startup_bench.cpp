@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "ui/status_bar.h"
 #include "bench_databases.h"
+#include "bench_program.h"
 #include "bench_cpu.h"
 #include "dictionary/databases.h"
 #include "shell/mdi_vantrel.h"
@@ -65,23 +66,10 @@ Outcome runOnce(const QString& folder, const QString& login) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
-
-  QString login = QStringLiteral("SUK:3846");
-  int runs = 3;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--login") && i + 1 < args.size()) login = args[++i];
-    else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = args[++i].toInt();
-  }
-  if (runs < 1 || !login.contains(QLatin1Char(':'))) {
-    std::fprintf(stderr, "usage: bench_startup [--login ID:PASSWORD] [--runs N]\n");
-    return 2;
-  }
+  bench::ProgramRun start(argc, argv, "bench_startup", "--runs", 3);
+  if (!start.arguments) return 2;
+  QTemporaryDir& dir = start.dir;
+  const auto& [login, runs] = *start.arguments;
 
   std::printf("%-4s %8s %12s %12s %12s %12s\n", "run", "started", "start wall s", "start cpu s", "all wall s",
               "all cpu s");
@@ -98,6 +86,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::printf("goal: the start-up's processor time under 0.5 s (its fixed waits cost wall time only)\n");
-  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  for (const QString& text : start.messages->texts()) std::printf("message: %s\n", qPrintable(text));
   return allStarted ? 0 : 1;
 }
