@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   }
   const bool ok = measure(*window, QStringLiteral("new 233-family file"), family233, opens) &&
                   measure(*window, QStringLiteral("new Kiv960 file"), flagship, opens);
-  std::printf("goal: under 20 ms of processor time an open\n");
+  std::printf("goal: under 40 ms of processor time an open, below what a person notices\n");
   if (!start.messages->texts().isEmpty())
     std::printf("messages: %s\n", qPrintable(start.messages->texts().join(QStringLiteral(" | "))));
   window.reset();
