@@ -37,6 +37,7 @@ TEST_F(DbCatalog, TablesAndColumnsAreFoundWithoutRegardToCase) {
   EXPECT_TRUE(db::tableExists(c_, QStringLiteral("TCOMMDEF")));
   EXPECT_FALSE(db::tableExists(c_, QStringLiteral("vComm")));  // a view is not a table
   EXPECT_FALSE(db::tableExists(c_, QStringLiteral("tCommDef'--")));
+  EXPECT_TRUE(db::tableExists(c_, QStringLiteral("SQLITE_SCHEMA")));  // listed by SQLite only unnamed
   EXPECT_TRUE(db::columnExists(c_, QStringLiteral("tCommDef"), QStringLiteral("phone_number")));
   EXPECT_FALSE(db::columnExists(c_, QStringLiteral("tCommDef"), QStringLiteral("LongerPhoneNumber")));
   EXPECT_FALSE(db::columnExists(c_, QStringLiteral("tMissing"), QStringLiteral("KivID")));

@@ -225,3 +225,29 @@ TEST_F(DbConnection, DefensiveOptionRefusesWritingTheSchema) {
 }
 
 }  // namespace
+
+// The data version a cache of rows compares: it moves with every change of the
+// file, made on the connection itself, on another one (here one that attached
+// the file, as a view's scratch database attaches the dictionary), or by DDL,
+// and stays put while nothing changes.
+TEST_F(DbConnection, TheDataVersionMovesWithEveryChangeOfTheFile) {
+  db::Connection own(path_);
+  quint32 version = own.dataVersion();
+  EXPECT_EQ(own.dataVersion(), version) << "nothing changed";
+  const auto moved = [&] {
+    const quint32 now = own.dataVersion();
+    const bool changed = now != version;
+    version = now;
+    return changed;
+  };
+  own.execute(QStringLiteral("UPDATE tGroup SET GroupName = 'Yard'"));
+  EXPECT_TRUE(moved()) << "a change of its own";
+  db::Connection other(dir_.filePath(QStringLiteral("other.db")), db::OpenMode::Create);
+  other.attach(path_, QStringLiteral("kiv"));
+  other.execute(QStringLiteral("INSERT INTO kiv.tGroup VALUES (2, 'Field')"));
+  EXPECT_TRUE(moved()) << "a change through another connection";
+  other.execute(QStringLiteral("CREATE TABLE kiv.tMore (x)"));
+  EXPECT_TRUE(moved()) << "a new table";
+  EXPECT_EQ(own.scalar(QStringLiteral("SELECT count(*) FROM tGroup")).toInt(), 2);
+  EXPECT_FALSE(moved()) << "reading changes nothing";
+}
