@@ -44,7 +44,6 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 const QString kOnLinePrefix = QStringLiteral("On Line - ");
 
 QString placeText(const char* member) { return QString::fromLatin1(mdiVantrel::kName) + QLatin1String(member); }
@@ -229,7 +228,7 @@ std::shared_ptr<clsView> mdiVantrel::CreateNewView() {
                          : port == 0 ? QStringLiteral("Modem")
                                      : QStringLiteral("Ethernet");
     const QString key = kOnLinePrefix + word;
-    v = gViews().Add(key, kOnlineViewType, key);
+    v = gViews().Add(key, kViewOnline, key);
     if (!v) return nullptr;  // the view list has reported why
     std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(mdiArea_);
     v->Config(deviceObjectAsConfig());

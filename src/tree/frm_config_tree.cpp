@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 constexpr int kEnterKey = 13;
 // The splitter's first place, 4000 twips from the left.
 constexpr int kSplitterTwips = 4000;
@@ -411,7 +410,7 @@ void frmConfigTree::unloadSteps() {
   // The view holds this window: it stays alive until the last step.
   const std::shared_ptr<ConfigTreeWindow> keep = view ? view->ConfigTree() : nullptr;
   ui::markFormUnloaded(QString::fromLatin1(kName), window());
-  const bool online = view && view->ViewType() == kOnlineViewType;
+  const bool online = view && view->ViewType() == kViewOnline;
   const bool remote = view && view->IsRemoteDeviceView();
 
   // 1. Logout, where the device's firmware has one. When another window's

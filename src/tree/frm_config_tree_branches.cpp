@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 constexpr qint16 kStationPointType = 112;
 constexpr qint16 kOrificeRunPointType = 113;
 constexpr qint16 kTurbineRunPointType = 115;
@@ -132,7 +131,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     static const std::vector<qint16> kNone;
     const std::vector<qint16>* orifice = &kNone;
     const std::vector<qint16>* turbine = &kNone;
-    auto* device = view->ViewType() == kOnlineViewType ? dynamic_cast<clsKivData*>(view->ConfigData()) : nullptr;
+    auto* device = view->ViewType() == kViewOnline ? dynamic_cast<clsKivData*>(view->ConfigData()) : nullptr;
     if (const auto* file = dynamic_cast<const clsFileData_960*>(view->ConfigData())) {
       orifice = &file->OrificeMeterStation;
       turbine = &file->TurbineMeterStation;
@@ -412,7 +411,7 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
       names << withoutOuterSpaces(name);
     }
     ui::TreeNodes& nodes = tree_->Nodes;
-    addUserProgramGroup(nodes, view->ViewType() == kOnlineViewType);
+    addUserProgramGroup(nodes, view->ViewType() == kViewOnline);
     if (programs == 0) return;
     for (int k = 0; k < n; ++k) {
       if (names.at(k).isEmpty()) continue;
@@ -456,7 +455,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
       if (!names.last().isEmpty()) ++programs;
     }
     ui::TreeNodes& nodes = tree_->Nodes;
-    addUserProgramGroup(nodes, view->ViewType() == kOnlineViewType);
+    addUserProgramGroup(nodes, view->ViewType() == kViewOnline);
     if (programs == 0) return;
     for (int k = 0; k < n; ++k) {
       if (names.at(k).isEmpty()) continue;

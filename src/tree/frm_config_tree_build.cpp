@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 constexpr qint16 kHistorySegmentPointType = 124;
 constexpr qint16 kHartPointType = 85;
 constexpr qint16 kWirelessHartPointType = 177;
@@ -45,7 +44,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   ui::TreeNodes& nodes = tree_->Nodes;
   if (key == QLatin1String("Flags")) {
     // The device's flags: one point, on online views only, unless the device reports none.
-    if (view->ViewType() != kOnlineViewType) return;
+    if (view->ViewType() != kViewOnline) return;
     ConfigDataStore* data = view->ConfigData();
     if (devfamily::isFlagship(kivType) && data && supported(data->as<ConfigReplyCache>()).KivConfig(6) == 0) return;
     nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(167));
@@ -105,7 +104,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   ui::TreeNodes& nodes = tree_->Nodes;
   // The View menu offers the refresh of the user program tree for online views of the 960 family and the 237.
   const clsUserDataPoints* userPoints = data ? data->UserDataPoints() : nullptr;
-  mHasUserDataPoints = devfamily::hasDevicePicture(kivType) && view->ViewType() == kOnlineViewType && userPoints &&
+  mHasUserDataPoints = devfamily::hasDevicePicture(kivType) && view->ViewType() == kViewOnline && userPoints &&
                        userPoints->Count() > 0;
 
   if (nodes.Count() > 0) {
@@ -115,7 +114,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), caption_);
   root.setImage(imageKey(149));
 
-  if (view->ViewType() == kOnlineViewType && data && supported(data->as<DeviceLinkFacts>()).InFirmwareUpdateMode()) {
+  if (view->ViewType() == kViewOnline && data && supported(data->as<DeviceLinkFacts>()).InFirmwareUpdateMode()) {
     // Nothing else is read from a device that waits for its firmware.
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("BootMode"),
               QStringLiteral("Device is in Firmware Update Mode"))
@@ -209,7 +208,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   // The application modules of type 10, then the user programs with their displays.
   if (devfamily::isMarlix237(kivType)) BuildSmartModuleAppTree_230(view);
   if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType)) {
-    if (view->ViewType() == kOnlineViewType) BuildUserProgramTree_452(view);
+    if (view->ViewType() == kViewOnline) BuildUserProgramTree_452(view);
   } else if (flagship) {
     BuildUserProgramTree_960(view);
   } else if (devfamily::isSmallSeries(kivType)) {
