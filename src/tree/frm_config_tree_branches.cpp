@@ -28,34 +28,22 @@
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
 
+#include "tree/tree_parts_p.h"
+#include "runtime/text.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kStationPointType = 112;
-constexpr qint16 kOrificeRunPointType = 113;
-constexpr qint16 kTurbineRunPointType = 115;
 // The station (from 0) a meter run belongs to.
 constexpr qint16 kOrificeStationParameter = 11;
 constexpr qint16 kTurbineStationParameter = 10;
-constexpr qint16 kUserProgramPointType = 94;
-constexpr qint16 kModulePointType = 20;
-constexpr qint16 kNoPointType = 255;
 // KivDisplayType of a display that belongs to no user program.
 constexpr int kDisplayOfNoProgram = 254;
 // The flagship family's display table, and the last display an application may own.
 constexpr int kLastFlagshipDisplay = 245;
 constexpr int kLastApplicationDisplay = 77;
-// User data point letters run from A to Z; an item past Z has no key.
-constexpr int kLastLetter = 26;
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
-
-QString withoutOuterSpaces(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size() - 1;
-  while (first <= last && text.at(first) == QLatin1Char(' ')) ++first;
-  while (last >= first && text.at(last) == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first + 1);
-}
 
 ConfigSource& configOf(const clsView& view) {
   ConfigSource* config = view.Config();
@@ -67,11 +55,6 @@ ConfigDataStore& dataOf(const clsView& view) {
   ConfigDataStore* data = view.ConfigData();
   if (!data) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
   return *data;
-}
-
-QString versionOf(const clsView& view) {
-  const ConfigDataStore* data = view.ConfigData();
-  return data ? data->KivProtocolVersion : view.KivProtocolVersion();
 }
 
 QString displayCaption(int w, const QString& name) {
@@ -240,7 +223,7 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
     bool rootAdded = false;
     int letter = 0;
     for (int i = 0; i < n; ++i) {
-      const QString name = withoutOuterSpaces(programs->UserProgramName(i));
+      const QString name = rt::trimBlanks(programs->UserProgramName(i));
       if (name.isEmpty()) continue;
       // A named program uses up its letter whether or not it has display files.
       ++letter;
@@ -408,7 +391,7 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
     for (int k = 0; k < n; ++k) {
       const QString name = programNames->UserProgramName(k);
       if (!name.isEmpty()) ++programs;
-      names << withoutOuterSpaces(name);
+      names << rt::trimBlanks(name);
     }
     ui::TreeNodes& nodes = tree_->Nodes;
     addUserProgramGroup(nodes, view->ViewType() == kViewOnline);
@@ -502,7 +485,7 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
             QString text = rt::fromAnsi(bytes);
             const std::uint8_t task = block[kTaskByte];
             if (task <= 7)
-              text = withoutOuterSpaces(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[task]);
+              text = rt::trimBlanks(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[task]);
             programs << text;
           }
         }

@@ -21,14 +21,16 @@
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
 constexpr qint16 kHistorySegmentPointType = 124;
-constexpr qint16 kHartPointType = 85;
 constexpr qint16 kWirelessHartPointType = 177;
 constexpr qint16 kUserDataListed = 255;
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
 }  // namespace
 

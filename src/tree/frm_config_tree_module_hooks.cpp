@@ -21,9 +21,12 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kModulePointType = 20;
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
 // The module code of a flagship I/O slot.

@@ -19,9 +19,12 @@
 #include "runtime/version_text.h"
 #include "views/views.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kModulePointType = 20;
 constexpr qint16 kModuleTypeParameter = 0;
 constexpr qint16 kChannelConfigParameter = 11;
 // An application module's application (its sub-type) and, from protocol
@@ -47,7 +50,6 @@ constexpr qint16 kCommPort = 14;
 constexpr qint16 kMultiVariableSensor = 40;
 constexpr qint16 kHart = 85;
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
 int moduleImage(qint16 moduleType) {
   switch (moduleType) {
@@ -98,11 +100,6 @@ qint16 pointTypeOfLabel(const QString& label) {
                                                  {QStringLiteral("PI"), kPulseInput}};
   const auto it = kLabels.find(label);
   return it == kLabels.end() ? qint16(-1) : it->second;
-}
-
-QString versionOf(const clsView& view) {
-  const ConfigDataStore* data = view.ConfigData();
-  return data ? data->KivProtocolVersion : view.KivProtocolVersion();
 }
 
 }  // namespace

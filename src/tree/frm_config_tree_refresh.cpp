@@ -20,13 +20,14 @@
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/user_display_tables.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kNoPointType = 255;
-constexpr int kLastLetter = 26;
 const QString kDisplayPrefix = QStringLiteral("UserDisplay");
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
 // The point number in a display point's key: UDPB12|5 gives 12.
 int pointNumberOf(const QString& key) {
