@@ -182,6 +182,10 @@ class frmConfigTree : public ShellTreeWindow {
   void BuildUserProgramTree_960(const std::shared_ptr<clsView>& view);
   void BuildUserProgramTree_233(const std::shared_ptr<clsView>& view);
   void BuildUserProgramTree_452(const std::shared_ptr<clsView>& view);
+  // The user program group, a node for each of the first `count` program slots
+  // that holds a name (numbered: "Program #n, name") and under each the displays
+  // 0 .. lastDisplay the program owns.
+  void addUserPrograms(const clsView& view, qint16 count, int lastDisplay, bool numbered);
   void addProgramDisplay(const clsView& view, const QString& parentKey, int w);
   // Point nodes pointPrefix & z & suffix, captioned "#" & z, for z = first .. last.
   void addUserPointNodes(const QString& parentKey, const QString& pointPrefix, int first, int last,

@@ -374,38 +374,44 @@ void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parent
   }
 }
 
+void frmConfigTree::addUserPrograms(const clsView& view, qint16 count, int lastDisplay, bool numbered) {
+  if (count <= 0) return;
+  // An older binary file keeps no user programs or displays: no error.
+  const ConfigDataStore& data = dataOf(view);
+  const UserProgramNames* programNames = data.as<UserProgramNames>();
+  const UserDisplayTables* tables = data.as<UserDisplayTables>();
+  if (!programNames) return;
+  // A slot counts as a program by its name as the device keeps it; a numbered
+  // caption shows the name without its outer blanks, and a name of blanks only gets no node.
+  QStringList names;
+  int programs = 0;
+  for (int k = 0; k < count; ++k) {
+    const QString name = programNames->UserProgramName(k);
+    if (!name.isEmpty()) ++programs;
+    names << (numbered ? rt::trimBlanks(name) : name);
+  }
+  ui::TreeNodes& nodes = tree_->Nodes;
+  addUserProgramGroup(nodes, view.ViewType() == kViewOnline);
+  if (programs == 0) return;
+  for (int k = 0; k < count; ++k) {
+    if (names.at(k).isEmpty()) continue;
+    const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
+    const QString caption =
+        numbered ? QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k) : names.at(k);
+    nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, caption).setImage(imageKey(185));
+    if (!tables) return;
+    for (int w = 0; w <= lastDisplay; ++w)
+      if (tables->KivDisplayType(w) == k) addProgramDisplay(view, programKey, w);
+  }
+}
+
 void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& view) {
   try {
     if (devfamily::isKiv960(view->KivType()) &&
         !devfamily::atLeast(versionOf(*view), devfamily::version::kUserPrograms960))
       return;
     const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
-    if (n <= 0) return;
-    // An older binary file keeps no user programs or displays: no error.
-    const ConfigDataStore& data = dataOf(*view);
-    const UserProgramNames* programNames = data.as<UserProgramNames>();
-    const UserDisplayTables* tables = data.as<UserDisplayTables>();
-    if (!programNames) return;
-    QStringList names;
-    int programs = 0;
-    for (int k = 0; k < n; ++k) {
-      const QString name = programNames->UserProgramName(k);
-      if (!name.isEmpty()) ++programs;
-      names << rt::trimBlanks(name);
-    }
-    ui::TreeNodes& nodes = tree_->Nodes;
-    addUserProgramGroup(nodes, view->ViewType() == kViewOnline);
-    if (programs == 0) return;
-    for (int k = 0; k < n; ++k) {
-      if (names.at(k).isEmpty()) continue;
-      const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey,
-                QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k))
-          .setImage(imageKey(185));
-      if (!tables) return;
-      for (int w = 0; w <= kLastFlagshipDisplay; ++w)
-        if (tables->KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
-    }
+    addUserPrograms(*view, n, kLastFlagshipDisplay, true);
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_960", e);
   }
@@ -425,29 +431,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
       n = 5;
       lastDisplay = 39;
     }
-    if (n <= 0) return;
-    // An older binary file keeps no user programs or displays: no error.
-    const ConfigDataStore& data = dataOf(*view);
-    const UserProgramNames* programNames = data.as<UserProgramNames>();
-    const UserDisplayTables* tables = data.as<UserDisplayTables>();
-    if (!programNames) return;
-    QStringList names;
-    int programs = 0;
-    for (int k = 0; k < n; ++k) {
-      names << programNames->UserProgramName(k);
-      if (!names.last().isEmpty()) ++programs;
-    }
-    ui::TreeNodes& nodes = tree_->Nodes;
-    addUserProgramGroup(nodes, view->ViewType() == kViewOnline);
-    if (programs == 0) return;
-    for (int k = 0; k < n; ++k) {
-      if (names.at(k).isEmpty()) continue;
-      const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setImage(imageKey(185));
-      if (!tables) return;
-      for (int w = 0; w <= lastDisplay; ++w)
-        if (tables->KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
-    }
+    addUserPrograms(*view, n, lastDisplay, false);
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_233", e);
   }
