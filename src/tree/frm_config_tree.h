@@ -43,8 +43,6 @@ class frmConfigTree : public ShellTreeWindow {
   frmConfigTree& operator=(const frmConfigTree&) = delete;
 
   // --- what the main window uses ---
-  QString Tag() const override { return tag_; }
-  void Tag(const QString& tag) override { tag_ = tag; }
   QString Caption() const override { return caption_; }
   void Caption(const QString& caption) override;
   bool Enabled() const override;
@@ -207,7 +205,6 @@ class frmConfigTree : public ShellTreeWindow {
   QPointer<QScrollArea> pic0_;
   QPointer<ModulePane> modulePane_;
   std::unique_ptr<ui::TreeView> tree_;
-  QString tag_;
   QString caption_;
   bool enabled_ = true;
   bool unloaded_ = false;
