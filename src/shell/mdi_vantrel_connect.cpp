@@ -235,7 +235,7 @@ std::shared_ptr<clsView> mdiVantrel::CreateNewView() {
     v->ConfigTree(tree);
     v->ConfigData(gKiv().ConfigData());
     ConfigDataStore* d = v->ConfigData();
-    if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!d) throw rt::Error(rt::kObjectNotSet);
     d->mParentView(v.get());
     v->KivType(d->KivType);
     v->KivProtocolVersion(d->KivProtocolVersion);
@@ -254,11 +254,11 @@ std::shared_ptr<clsView> mdiVantrel::CreateNewView() {
 void mdiVantrel::UpdateConfigTree(const std::shared_ptr<clsView>& TheView, const QString& sKey) {
   try {
     ShellTreeWindow* tree = TheView ? treeWindowOf(*TheView) : nullptr;
-    if (!tree) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!tree) throw rt::Error(rt::kObjectNotSet);
     tree->mView(TheView);
     tree->Tag(sKey);
     ConfigDataStore* d = TheView->ConfigData();
-    if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!d) throw rt::Error(rt::kObjectNotSet);
     tree->Caption(viewCaption({sKey, DbSupport::GetKivTypeName(*TheView), d->StationName()}));
     tree->BuildTree();
     tree->Show();

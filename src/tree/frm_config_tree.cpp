@@ -321,7 +321,7 @@ void frmConfigTree::activateSelected() {
   SplitNodeKey(prefix, n, node.Key());
   if (prefix.isEmpty() || n <= 0) return;
   const std::shared_ptr<clsView> view = mView();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   const ui::Node parent = node.Parent();
   const QString parentKey = parent ? parent.Key() : QString();
 
@@ -516,6 +516,6 @@ void frmConfigTree::unloadSteps() {
 
 ModuleSlotTable& frmConfigTree::moduleSlots() const {
   const std::shared_ptr<clsView> view = mView();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   return view->ModuleSlots();
 }

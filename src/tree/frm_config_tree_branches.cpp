@@ -47,13 +47,13 @@ constexpr int kLastApplicationDisplay = 77;
 
 ConfigSource& configOf(const clsView& view) {
   ConfigSource* config = view.Config();
-  if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!config) throw rt::Error(rt::kObjectNotSet);
   return *config;
 }
 
 ConfigDataStore& dataOf(const clsView& view) {
   ConfigDataStore* data = view.ConfigData();
-  if (!data) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!data) throw rt::Error(rt::kObjectNotSet);
   return *data;
 }
 
@@ -265,7 +265,7 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
 void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
   try {
     const std::shared_ptr<clsView> view = mView();
-    if (!view || !moduleNode) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!view || !moduleNode) throw rt::Error(rt::kObjectNotSet);
     ConfigSource& config = configOf(*view);
     ConfigDataStore& data = dataOf(*view);
     const QString moduleKey = moduleNode.Key();
@@ -496,7 +496,7 @@ void frmConfigTree::BuildUserDisplayTree() {
   mBuildingTree = true;
   try {
     const std::shared_ptr<clsView> view = mView();
-    if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!view) throw rt::Error(rt::kObjectNotSet);
     const qint16 kivType = view->KivType();
     const QString version = versionOf(*view);
     int lastDisplay = -1;

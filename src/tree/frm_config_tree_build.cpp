@@ -56,7 +56,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   const qint16 t = nodePointType(*view, key);
   if (t < 0) return;
   ConfigSource* config = view->Config();
-  if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!config) throw rt::Error(rt::kObjectNotSet);
   const qint16 n = config->NumPoints(t);
   if (n <= 0) return;
   nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(imageNumber));
@@ -97,7 +97,7 @@ void frmConfigTree::BuildTree() {
 void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   mBuildingTree = true;
   LoadTreeImages();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   CreateTagCache(*view);
   const qint16 kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();

@@ -139,7 +139,7 @@ int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocol
 
 void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
   try {
-    if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!view || !view->Config()) throw rt::Error(rt::kObjectNotSet);
     ConfigSource& config = *view->Config();
     const QString version = versionOf(*view);
     const int slotCount = FillModuleSlots(config, version);

@@ -68,7 +68,7 @@ void frmConfigTree::RefreshUserProgramTree() {
     if (modulePane_ && modulePane_->autoScan()) return;
     const std::shared_ptr<clsView> view = mView();
     if (!view || !view->Config() || !view->ConfigData())
-      throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+      throw rt::Error(rt::kObjectNotSet);
     frame::Buffer buffer{};
     int length = 0;
     // The view's own copy of the reply stays; only the bytes of user point counts follow.

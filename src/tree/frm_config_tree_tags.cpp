@@ -32,7 +32,7 @@ QString fixedPart(const QString& caption) {
 }
 
 std::shared_ptr<clsView> requireView(const std::shared_ptr<clsView>& view) {
-  if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view || !view->Config()) throw rt::Error(rt::kObjectNotSet);
   return view;
 }
 
