@@ -153,7 +153,7 @@ qint32 clsConfigFile_960::Opening::run() {
     return -1;
   }
   // The file's user-data tables, created when it lacks them.
-  DbSupport::UpdateDB960Links(path_);
+  DbSupport::UpdateDB960Links(*cn_);
 
   step([this] { readConfig(); });
   // The configuration data stay open for the life of the view; every

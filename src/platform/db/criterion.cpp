@@ -331,8 +331,10 @@ bool Criterion::matches(const Values& row) const { return root_ && evaluate(*roo
 
 int fieldIndex(const QStringList& fieldNames, const QString& name) {
   const QString wanted = name.trimmed();
+  // Names that match without regard to case are as long as each other: the
+  // length tells most fields apart before the slower comparison.
   for (int i = 0; i < fieldNames.size(); ++i)
-    if (fieldNames[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
+    if (fieldNames[i].size() == wanted.size() && fieldNames[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
   throwError(kErrItemNotFound, QStringLiteral("(%1)").arg(name));
 }
 
