@@ -3,6 +3,7 @@
 // tree show them) against device point numbers (I/O points by their position
 // in the device's I/O position table).
 #include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
 #include "dictionary/device_families.h"
 
 #include "device/device_view_support.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::uint8_t kOpConfig = 6;
 constexpr std::uint8_t kOpIoPositions = 50;
-constexpr std::uint8_t kOpReadPoint = 167;
 constexpr int kPosKivType = 24;
 constexpr int kPosSeries = 12;
 constexpr int kPosCommPort = 7;
@@ -89,7 +89,7 @@ qint16 clsKiv::ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) {
     txBuf[frame::kPosData] = 0;
     dataLength = 1;
   } else {
-    txBuf[frame::kPosOpcode] = kOpReadPoint;
+    txBuf[frame::kPosOpcode] = kivrequest::kOpReadPoint;
     txBuf[frame::kPosData] = kPositionPointType;  // point type, point 0, no parameters from 0
     dataLength = 4;
   }

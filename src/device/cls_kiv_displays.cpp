@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kKindDisplayHead = 6;
 constexpr std::uint8_t kKindDisplaySlots = 7;
 constexpr std::uint8_t kKindPointTypeKinds = 11;
@@ -136,7 +135,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
     if (slotCount > 0 && hasDisplays) {
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpUserData;
+      tx[frame::kPosOpcode] = kivrequest::kOpUserData;
       tx[frame::kPosData] = kKindDisplaySlots;
       if (send(tx, 1, rx, rxLen) == 0) {
         // Only the kind bytes the reply holds are taken; the others stay "no display".
@@ -159,7 +158,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
       for (int j = 0; j < slotCount; ++j) {
         if (kinds[j] == kNone) continue;
         frame::Buffer htx{}, hrx{};
-        htx[frame::kPosOpcode] = kOpUserData;
+        htx[frame::kPosOpcode] = kivrequest::kOpUserData;
         htx[6] = kKindDisplayHead;
         htx[7] = static_cast<std::uint8_t>(j);
         if (send(htx, 6, hrx, rxLen) != 0) {
@@ -189,7 +188,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
         ReadPointTypeType(devfamily::kMarlix237, pointTypeKinds);
       } else {
         frame::Buffer ktx{}, krx{};
-        ktx[frame::kPosOpcode] = kOpUserData;
+        ktx[frame::kPosOpcode] = kivrequest::kOpUserData;
         ktx[6] = kKindPointTypeKinds;
         ktx[7] = 0;
         ktx[8] = 240;
