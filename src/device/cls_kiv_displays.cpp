@@ -16,6 +16,7 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
+#include "dictionary/point_type_numbers.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -34,7 +35,6 @@ constexpr qint16 kTemplatePointType = 21;
 // The parameters of a template point the two point-type kind tables are made of.
 constexpr qint16 kTemplateAddressParameter = 1;
 constexpr qint16 kTemplatePointTypeParameter = 3;
-constexpr qint16 kUserProgramPointType = 94;
 constexpr int kHeadNameStart = 10;
 
 // Display slots examined by device type; none for a type without displays.
@@ -121,7 +121,7 @@ std::uint8_t tableByte(qint32 value) {
 bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
   try {
     ConfigDataStore& d = data();
-    const int userPrograms = devfamily::isMarlix237(iKivType) ? NumPoints(kUserProgramPointType, true) : 0;
+    const int userPrograms = devfamily::isMarlix237(iKivType) ? NumPoints(pointtype::kUserProgram, true) : 0;
     const std::optional<int> slotsFound = displaySlots(iKivType, d.KivProtocolVersion, userPrograms);
     if (!slotsFound) return true;
     const int slotCount = *slotsFound;
@@ -254,7 +254,7 @@ bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& 
 
 bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
-    const int slotCount = std::min<int>(NumPoints(kUserProgramPointType, true), 7);
+    const int slotCount = std::min<int>(NumPoints(pointtype::kUserProgram, true), 7);
     if (!devfamily::isMarlix237(iKivType)) return false;
     TLP_List list;
     std::vector<int> pointTypes;
