@@ -277,34 +277,41 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
     ui::TreeNodes& nodes = tree_->Nodes;
     const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
     nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setImage(imageKey(185));
-    const clsUserDataPoints* points = data.UserDataPoints();
-    const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
     int channel = 0;
-    for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-      if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
-      const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
-      nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
-          .setImage(imageKey(185));
-      const qint16 p = tables.KivDisplayPointType(w);
-      if (p == kNoPointType || !points) continue;
-      for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
-        if (points->Item(i)->PointType != p) continue;
-        // The module view reads the point types of the module's channels.
-        if (channel >= static_cast<int>(module.channelPointTypes.size()))
-          throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
-        module.channelPointTypes[static_cast<size_t>(channel++)] = p;
-        if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
-        // Each module its share, the last one what is left: a point under one
-        // module only, and none above the point type's count.
-        const int total = config.NumPoints(p, true);
-        const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
-        const int first = module.ordinal() * perModule + 1;
-        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first,
-                          std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
-      }
-    }
+    addApplicationDisplays(data, application, applicationKey, moduleKey,
+                           [&](const QString& displayKey, int w, qint16 p, int letter) {
+      // The module view reads the point types of the module's channels.
+      if (channel >= static_cast<int>(module.channelPointTypes.size()))
+        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
+      module.channelPointTypes[static_cast<size_t>(channel++)] = p;
+      if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
+      // Each module its share, the last one what is left: a point under one
+      // module only, and none above the point type's count.
+      const int total = config.NumPoints(p, true);
+      const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
+      const int first = module.ordinal() * perModule + 1;
+      addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + letter), first,
+                        std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
+    });
   } catch (const rt::Error& e) {
     reportError("BuildSmartModuleTree_230", e);
+  }
+}
+
+void frmConfigTree::addApplicationDisplays(
+    const ConfigDataStore& data, int application, const QString& parentKey, const QString& keySuffix,
+    const std::function<void(const QString& displayKey, int w, qint16 p, int letter)>& eachPoint) {
+  const clsUserDataPoints* points = data.UserDataPoints();
+  const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
+  for (int w = 0; w <= kLastApplicationDisplay; ++w) {
+    if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
+    const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + keySuffix;
+    tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
+        .setImage(imageKey(185));
+    const qint16 p = tables.KivDisplayPointType(w);
+    if (p == kNoPointType || !points) continue;
+    for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i)
+      if (points->Item(i)->PointType == p) eachPoint(displayKey, w, p, i);
   }
 }
 
@@ -330,24 +337,13 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("SAM"),
               QStringLiteral("Application Module"))
         .setImage(imageKey(185));
-    const clsUserDataPoints* points = data.UserDataPoints();
     for (const auto& [a, name] : applications) {
       const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
       nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setImage(imageKey(185));
-      const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
-      for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-        if (tables.KivDisplayType(w) != a || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
-        const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
-        nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
-            .setImage(imageKey(185));
-        const qint16 p = tables.KivDisplayPointType(w);
-        if (p == kNoPointType || !points) continue;
-        for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
-          if (points->Item(i)->PointType != p) continue;
-          addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), 1, config.NumPoints(p, true),
-                            QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
-        }
-      }
+      addApplicationDisplays(data, a, applicationKey, {}, [&](const QString& displayKey, int w, qint16 p, int letter) {
+        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + letter), 1, config.NumPoints(p, true),
+                          QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
+      });
     }
   } catch (const rt::Error& e) {
     reportError("BuildSmartModuleAppTree_230", e);
