@@ -185,6 +185,12 @@ class frmConfigTree : public ShellTreeWindow {
   // 0 .. lastDisplay the program owns.
   void addUserPrograms(const clsView& view, qint16 count, int lastDisplay, bool numbered);
   void addProgramDisplay(const clsView& view, const QString& parentKey, int w);
+  // The displays 0 .. 77 of `application` that have no menu definition of their
+  // own, each a node under `parentKey` keyed "UserDisplay" w + 1 `keySuffix`;
+  // `eachPoint` for each user data point (letter 1 = A) of the type the display shows.
+  void addApplicationDisplays(const ConfigDataStore& data, int application, const QString& parentKey,
+                              const QString& keySuffix,
+                              const std::function<void(const QString& displayKey, int w, qint16 p, int letter)>& eachPoint);
   // Point nodes pointPrefix & z & suffix, captioned "#" & z, for z = first .. last.
   void addUserPointNodes(const QString& parentKey, const QString& pointPrefix, int first, int last,
                          const QString& suffix);

@@ -133,8 +133,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     qint16 turbineRuns = 0;
     bool counted = true;
     try {
-      orificeRuns = config.NumPoints(kOrificeRunPointType, true);
-      turbineRuns = config.NumPoints(kTurbineRunPointType, true);
+      orificeRuns = config.NumPoints(pointtype::kOrificeRun, true);
+      turbineRuns = config.NumPoints(pointtype::kTurbineRun, true);
     } catch (const rt::Error&) {
       // Reported where the runs are listed, with the stations built before.
       counted = false;
@@ -142,8 +142,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     if (counted && device &&
         ((orifice->empty() && orificeRuns > 0) || (turbine->empty() && turbineRuns > 0))) {
       TLP_List list;
-      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({kOrificeRunPointType, r, kOrificeStationParameter, {}});
-      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({kTurbineRunPointType, r, kTurbineStationParameter, {}});
+      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({pointtype::kOrificeRun, r, kOrificeStationParameter, {}});
+      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({pointtype::kTurbineRun, r, kTurbineStationParameter, {}});
       // A source that cannot be asked has no list to give: the runs below say so.
       bool asked = true;
       qint16 result = 0;
@@ -173,7 +173,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
         nodes.Add(station, ui::Relationship::Child, keyPrefix + r, QStringLiteral("#") + r).setImage(imageKey(image));
       }
     };
-    const qint16 stations = config.NumPoints(kStationPointType, true);
+    const qint16 stations = config.NumPoints(pointtype::kStation, true);
     for (qint16 s = 1; s <= stations; ++s) {
       const QString station = QStringLiteral("STN") + QString::number(s);
       nodes.Add(QStringLiteral("STN"), ui::Relationship::Child, station, QStringLiteral("#") + QString::number(s))
@@ -185,8 +185,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       // The device reports runs but no list says where they belong: the
       // branch cannot be right, so the build says so instead of hiding them.
       if (linkLost) continue;
-      addRuns(station, s, kOrificeRunPointType, *orifice, QStringLiteral("OM"), 171);
-      addRuns(station, s, kTurbineRunPointType, *turbine, QStringLiteral("TM"), 173);
+      addRuns(station, s, pointtype::kOrificeRun, *orifice, QStringLiteral("OM"), 171);
+      addRuns(station, s, pointtype::kTurbineRun, *turbine, QStringLiteral("TM"), 173);
     }
     if (linkLost) KivReadWriteSupport::UpdateStatusBar(QStringLiteral("No Response From Device"));
   } catch (const rt::Error& e) {
@@ -213,7 +213,7 @@ void frmConfigTree::BuildHistoryTree() {
 void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) {
   try {
     ui::TreeNodes& nodes = tree_->Nodes;
-    const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
+    const qint16 n = configOf(*view).NumPoints(pointtype::kUserProgram, true);
     if (n < 1) return;
     // The metadata of an older binary file keeps no user programs: such a
     // view has none to list, which is no error.
@@ -272,39 +272,46 @@ void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
     const int slot = static_cast<int>(rt::val(moduleKey.mid(1))) - 1;
     if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
     ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
-    const int application = config.NumPoints(kUserProgramPointType, true) + module.applicationNumber - 1;
+    const int application = config.NumPoints(pointtype::kUserProgram, true) + module.applicationNumber - 1;
     if (application <= 0) return;
     ui::TreeNodes& nodes = tree_->Nodes;
     const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
     nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setImage(imageKey(185));
-    const clsUserDataPoints* points = data.UserDataPoints();
-    const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
     int channel = 0;
-    for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-      if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
-      const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
-      nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
-          .setImage(imageKey(185));
-      const qint16 p = tables.KivDisplayPointType(w);
-      if (p == kNoPointType || !points) continue;
-      for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
-        if (points->Item(i)->PointType != p) continue;
-        // The module view reads the point types of the module's channels.
-        if (channel >= static_cast<int>(module.channelPointTypes.size()))
-          throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
-        module.channelPointTypes[static_cast<size_t>(channel++)] = p;
-        if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
-        // Each module its share, the last one what is left: a point under one
-        // module only, and none above the point type's count.
-        const int total = config.NumPoints(p, true);
-        const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
-        const int first = module.ordinal() * perModule + 1;
-        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first,
-                          std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
-      }
-    }
+    addApplicationDisplays(data, application, applicationKey, moduleKey,
+                           [&](const QString& displayKey, int w, qint16 p, int letter) {
+      // The module view reads the point types of the module's channels.
+      if (channel >= static_cast<int>(module.channelPointTypes.size()))
+        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
+      module.channelPointTypes[static_cast<size_t>(channel++)] = p;
+      if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
+      // Each module its share, the last one what is left: a point under one
+      // module only, and none above the point type's count.
+      const int total = config.NumPoints(p, true);
+      const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
+      const int first = module.ordinal() * perModule + 1;
+      addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + letter), first,
+                        std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
+    });
   } catch (const rt::Error& e) {
     reportError("BuildSmartModuleTree_230", e);
+  }
+}
+
+void frmConfigTree::addApplicationDisplays(
+    const ConfigDataStore& data, int application, const QString& parentKey, const QString& keySuffix,
+    const std::function<void(const QString& displayKey, int w, qint16 p, int letter)>& eachPoint) {
+  const clsUserDataPoints* points = data.UserDataPoints();
+  const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
+  for (int w = 0; w <= kLastApplicationDisplay; ++w) {
+    if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
+    const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + keySuffix;
+    tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
+        .setImage(imageKey(185));
+    const qint16 p = tables.KivDisplayPointType(w);
+    if (p == kNoPointType || !points) continue;
+    for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i)
+      if (points->Item(i)->PointType == p) eachPoint(displayKey, w, p, i);
   }
 }
 
@@ -312,8 +319,8 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
   try {
     ConfigSource& config = configOf(*view);
     ConfigDataStore& data = dataOf(*view);
-    const qint16 programs = config.NumPoints(kUserProgramPointType, true);
-    const qint16 slotCount = config.NumPoints(kModulePointType, true);
+    const qint16 programs = config.NumPoints(pointtype::kUserProgram, true);
+    const qint16 slotCount = config.NumPoints(pointtype::kModule, true);
     // Each application once, named after the first slot that runs it.
     std::vector<std::pair<int, QString>> applications;
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -330,24 +337,13 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("SAM"),
               QStringLiteral("Application Module"))
         .setImage(imageKey(185));
-    const clsUserDataPoints* points = data.UserDataPoints();
     for (const auto& [a, name] : applications) {
       const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
       nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setImage(imageKey(185));
-      const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
-      for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-        if (tables.KivDisplayType(w) != a || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
-        const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
-        nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
-            .setImage(imageKey(185));
-        const qint16 p = tables.KivDisplayPointType(w);
-        if (p == kNoPointType || !points) continue;
-        for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
-          if (points->Item(i)->PointType != p) continue;
-          addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), 1, config.NumPoints(p, true),
-                            QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
-        }
-      }
+      addApplicationDisplays(data, a, applicationKey, {}, [&](const QString& displayKey, int w, qint16 p, int letter) {
+        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + letter), 1, config.NumPoints(p, true),
+                          QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
+      });
     }
   } catch (const rt::Error& e) {
     reportError("BuildSmartModuleAppTree_230", e);
@@ -410,7 +406,7 @@ void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& vie
     if (devfamily::isKiv960(view->KivType()) &&
         !devfamily::atLeast(versionOf(*view), devfamily::version::kUserPrograms960))
       return;
-    const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
+    const qint16 n = configOf(*view).NumPoints(pointtype::kUserProgram, true);
     addUserPrograms(*view, n, kLastFlagshipDisplay, true);
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_960", e);
@@ -423,7 +419,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
     qint16 n = 0;
     int lastDisplay = 0;
     if (devfamily::isMarlix237(view->KivType())) {
-      n = configOf(*view).NumPoints(kUserProgramPointType, true);
+      n = configOf(*view).NumPoints(pointtype::kUserProgram, true);
       lastDisplay = devfamily::atLeast(version, devfamily::version::kDisplays78_237) ? 77 : 39;
       if (n > 6) lastDisplay += 12;
     } else {

@@ -71,9 +71,9 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
       } else {
         text = QStringLiteral("#") + QString::number(m - 1);
       }
-    } else if (t == kHartPointType && !devfamily::isMarlix237(kivType)) {
+    } else if (t == pointtype::kHart && !devfamily::isMarlix237(kivType)) {
       // The channel's place, from this tree's own device or file.
-      QString location = FormFuncs::GetPhysicalLocation(kHartPointType, m, view.get());
+      QString location = FormFuncs::GetPhysicalLocation(pointtype::kHart, m, view.get());
       if (location.isEmpty()) location = QStringLiteral("?");
       text += QStringLiteral(", ") + location;
     }

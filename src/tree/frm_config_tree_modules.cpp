@@ -105,13 +105,13 @@ qint16 pointTypeOfLabel(const QString& label) {
 }  // namespace
 
 int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocolVersion) {
-  const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+  const int slotCount = std::min<int>(config.NumPoints(pointtype::kModule, true), kModuleSlotCount);
   if (slotCount <= 0) return 0;
   // Parameter `parameter` of every slot point; false when the read failed.
   auto readAll = [&](qint16 parameter, TLP_List& list) {
     list.clear();
     for (int slot = 0; slot < slotCount; ++slot)
-      list.push_back({kModulePointType, static_cast<qint16>(slot + 1), parameter, {}});
+      list.push_back({pointtype::kModule, static_cast<qint16>(slot + 1), parameter, {}});
     return config.GetParameterValues(list) == 0;
   };
   TLP_List list;
@@ -292,7 +292,7 @@ void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vec
   if (applicationSlots.empty()) return;
   TLP_List rows;
   for (int slot : applicationSlots)
-    rows.push_back({kModulePointType, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
+    rows.push_back({pointtype::kModule, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
   if (config.GetParameterValues(rows) != 0) return;
   std::vector<qint16> applications;
   for (const TLP_Row& row : rows) applications.push_back(static_cast<qint16>(rt::val(row.Value)));

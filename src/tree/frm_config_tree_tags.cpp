@@ -120,7 +120,7 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
     const qint16 kivType = view->KivType();
     const ConfigDataStore* data = view->ConfigData();
     // The module nodes of this tree's own device.
-    const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(kModulePointType, true) : 0;
+    const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(pointtype::kModule, true) : 0;
     ui::TreeNodes& nodes = tree_->Nodes;
     for (const TLP_Row& row : vTagList) {
       const qint16 t = row.PointType;
@@ -164,7 +164,7 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
 
 void frmConfigTree::fillStationMeters(const clsView& view) {
   ui::TreeNodes& nodes = tree_->Nodes;
-  for (const auto& [pointType, prefix] : {std::pair{kOrificeRunPointType, "OM"}, std::pair{kTurbineRunPointType, "TM"}}) {
+  for (const auto& [pointType, prefix] : {std::pair{pointtype::kOrificeRun, "OM"}, std::pair{pointtype::kTurbineRun, "TM"}}) {
     const qint16 n = view.Config()->NumPoints(pointType);
     if (n <= 0) continue;
     TLP_List list;
@@ -240,7 +240,7 @@ void frmConfigTree::TreeView1_Expand(const ui::Node& node) {
           GetPointTags(t, n, tags);
         }
       }
-      if (t == kStationPointType) fillStationMeters(*view);
+      if (t == pointtype::kStation) fillStationMeters(*view);
     }
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":TreeView1_Expand Error "), e),

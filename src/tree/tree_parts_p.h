@@ -1,8 +1,9 @@
 // What the configuration tree's parts share: the key of a node picture, the
-// point types whose points the tree lists under their own branches, and the
-// protocol version a view's tree follows.
+// protocol version a view's tree follows, and the numbers the tree's branches
+// read user data and display points by.
 #pragma once
 
+#include "dictionary/point_type_numbers.h"
 #include "views/views.h"
 
 #include <QString>
@@ -18,12 +19,6 @@ inline QString versionOf(const clsView& view) {
   return data ? data->KivProtocolVersion : view.KivProtocolVersion();
 }
 
-constexpr qint16 kModulePointType = 20;
-constexpr qint16 kHartPointType = 85;
-constexpr qint16 kUserProgramPointType = 94;
-constexpr qint16 kStationPointType = 112;
-constexpr qint16 kOrificeRunPointType = 113;
-constexpr qint16 kTurbineRunPointType = 115;
 // A point type byte of a display or user data point that names no point type.
 constexpr qint16 kNoPointType = 255;
 // User data point letters run from A to Z; an item past Z has no key.
