@@ -15,6 +15,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
+#include "dictionary/databases.h"
 #include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/user_data_points.h"
@@ -194,15 +195,21 @@ void frmDownloadConfiguration::highlight(int index, bool on) {
 }
 
 bool frmDownloadConfiguration::userMayWrite() const {
-  // The File menu's Download item: its write level in the menu levels.
+  // The write level of the File menu's Download item, as the menu levels
+  // hold it; where they hold no row for it, its factory default.
+  const QString menuLevel = QStringLiteral("SELECT WriteLevel FROM tMenu WHERE ParentID = ? AND \"Index\" = ?");
+  const QString defaultLevel =
+      QStringLiteral("SELECT WriteLevel FROM tMenuDefaults WHERE ParentID = ? AND \"Index\" = ?");
+  db::Value level;
   try {
-    const db::Value level = gcnSecurityDB().scalar(
-        QStringLiteral("SELECT WriteLevel FROM tMenu WHERE ParentID = ? AND \"Index\" = ?"), {1, 3});
-    if (level.isNull()) return false;
-    return gAccessLevel() >= level.toLongLong();
+    level = gcnSecurityDB().scalar(menuLevel, {1, 3});
   } catch (const rt::Error&) {
-    return false;
   }
+  try {
+    if (level.isNull()) level = gcnKivDB().scalar(defaultLevel, {1, 3});
+  } catch (const rt::Error&) {
+  }
+  return !level.isNull() && gAccessLevel() >= level.toLongLong();
 }
 
 void frmDownloadConfiguration::familySetup() {
