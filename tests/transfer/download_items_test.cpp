@@ -221,3 +221,70 @@ TEST(DownloadRules, PointTypeRules) {
   EXPECT_EQ(download::laterStepFor(3, 8, QStringLiteral("2.00"), false), download::LaterStep::ConfigurableIo);
   EXPECT_EQ(download::laterStepFor(3, 8, QStringLiteral("10.00"), false), download::LaterStep::None);
 }
+
+// Select All ticks every offered item and Deselect All unticks them; the
+// Download button follows the ticks; the output question answered No
+// writes nothing; a user below the Download item's write level is refused.
+TEST_F(DownloadTest, SelectAllDeselectAllTheQuestionAndTheAccessLevel) {
+  prepare(QStringLiteral("960-download"));
+  download([&](frmDownloadConfiguration& f) {
+    f.cmdButton_Click(2);
+    int ticked = 0;
+    for (ui::CheckBox* box : f.controlArray<ui::CheckBox>(QStringLiteral("CheckBox_960"))) {
+      EXPECT_EQ(box->Value(), box->Enabled() ? 1 : 0) << describe(*box);
+      ticked += box->Value();
+    }
+    EXPECT_GT(ticked, 10);
+    EXPECT_TRUE(f.control(QStringLiteral("cmdButton"), 0).Enabled());
+    f.cmdButton_Click(3);
+    for (ui::CheckBox* box : f.controlArray<ui::CheckBox>(QStringLiteral("CheckBox_960")))
+      EXPECT_EQ(box->Value(), 0) << describe(*box);
+    EXPECT_FALSE(f.control(QStringLiteral("cmdButton"), 0).Enabled());
+
+    messages->queueAnswer(ui::Answer::No);
+    tickAndDownload(f, {15});
+    EXPECT_EQ(messages->messages.back().text.left(9), QStringLiteral("WARNING: "));
+    EXPECT_EQ(messages->messages.back().defaultButton, 2);
+
+    gAccessLevel() = 0;
+    messages->clear();
+    f.cmdButton_Click(0);
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("The User ID access level is not sufficient to download the configuration.")});
+  });
+  EXPECT_TRUE(requestsOf(166).isEmpty());
+  EXPECT_TRUE(events.entries().isEmpty());
+}
+
+// System Variables enables the items it pairs with by the file's points, and
+// unticked disables those the device lacks. (The item itself is offered once
+// the system variables' step is part of the program; the test ticks it as a
+// person then will.)
+TEST_F(DownloadTest, SystemVariablesEnablesItsPairedItems) {
+  prepare(QStringLiteral("960-download"));
+  // The device has no PID loops now: the file's are offered only with System Variables.
+  device->setNumPoints(110, 0);
+  ASSERT_TRUE(kiv->Reconnect(*view));
+  settle();
+  download([&](frmDownloadConfiguration& f) {
+    ui::CheckBox& pid = *f.item(15);
+    ui::CheckBox& stations = *f.item(25);
+    EXPECT_FALSE(pid.Enabled());
+    EXPECT_TRUE(stations.Enabled());
+    f.item(0)->setEnabled(true);
+    f.item(0)->setValue(1);
+    EXPECT_TRUE(pid.Enabled());
+    pid.setValue(1);
+    stations.setValue(1);
+    f.item(0)->setValue(0);
+    EXPECT_FALSE(pid.Enabled());
+    EXPECT_EQ(pid.Value(), 0);
+    EXPECT_TRUE(stations.Enabled());
+    EXPECT_EQ(stations.Value(), 1);
+    // Linear meter runs pair with it too, but their own step is not there yet.
+    f.item(0)->setValue(1);
+    EXPECT_FALSE(f.item(27)->Enabled());
+    f.item(0)->setValue(0);
+    f.item(0)->setEnabled(false);
+  });
+}
