@@ -228,8 +228,10 @@ Persona withConfigByte(Persona p, int position, std::uint8_t value) {
 }
 
 // The flagship family's items that are not in its site already.
-const std::initializer_list<int> kFlagshipDownloadTypes{111, 100, 122, 82, 99,  112, 113, 115, 117,
-                                                        118, 119, 121, 120, 177, 156, 144, 145};
+const std::initializer_list<int> kFlagshipDownloadTypes{111, 100, 122, 82,  99,  112, 113, 115,
+                                                        117, 118, 119, 121, 120, 177, 156};
+// The Kiv960L's transaction history and points besides.
+const std::initializer_list<int> kTransactionDownloadTypes{144, 145};
 // The older families' items.
 const std::initializer_list<int> kOlderDownloadTypes{0, 6, 7, 9, 19, 40, 41, 43, 44, 45, 53, 54, 55};
 const std::initializer_list<int> k237DownloadTypes{40, 43, 45, 55, 98, 117, 118, 120, 121, 122};
@@ -295,8 +297,10 @@ const std::map<QString, Persona>& personas() {
        withDownloadItems(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
                          kFlagshipDownloadTypes)},
       {QStringLiteral("960l-download"),
-       withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}),
-                         kFlagshipDownloadTypes)},
+       withDownloadItems(withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4),
+                                                    {{99, 1}}),
+                                           kFlagshipDownloadTypes),
+                         kTransactionDownloadTypes)},
       {QStringLiteral("pv4400-download"),
        withDownloadItems(withSite(make(11, 11, "2.20", "W68003X    Ver2.20"), flagshipSite(false, 4), {{99, 1}}),
                          kFlagshipDownloadTypes)},

@@ -108,18 +108,21 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   buildColumns(download::Family::Lattor, download::columnsOf(download::Family::Lattor));
   end();
 
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("Status :"));
-  sameRow().addLabel(QStringLiteral("Label"), 3, QString());
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Type :"));
-  sameRow().addLabel(QStringLiteral("Label"), 4, QString());
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("Point Number :"));
-  sameRow().addLabel(QStringLiteral("Label"), 5, QString());
+  // Each status line: its fixed caption, then the text the run writes.
+  const char* const captions[] = {"Status :", "Point Type :", "Point Number :"};
+  for (int i = 0; i < 3; ++i) {
+    beginRow();
+    QLabel* caption = addLabel(QStringLiteral("Label"), i, QString::fromLatin1(captions[i])).label();
+    caption->setMinimumWidth(110);
+    addLabel(QStringLiteral("Label"), i + 3, QString());
+    end();
+  }
   addProgressBar(QStringLiteral("ProgressBar"));
+  // Select All and Deselect All at the left, Download and Close at the right.
   beginRow();
   addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("Select &All"));
   addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("D&eselect All"));
-  end();
-  beginRow(true);
+  addLabel(QStringLiteral("Label"), 6, QString()).label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Download"));
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
   end();
