@@ -3,6 +3,8 @@
 // the buttons, the timer of an automatic restore and the result.
 #include "transfer/frm_download_config.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
@@ -122,7 +124,6 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   beginRow();
   addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("Select &All"));
   addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("D&eselect All"));
-  addLabel(QStringLiteral("Label"), 6, QString()).label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Download"));
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
   end();
@@ -130,9 +131,16 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   for (int i : {3, 4, 5}) {
     QLabel* text = control<ui::Label>(QStringLiteral("Label"), i).label();
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    text->setMinimumWidth(380);
+    text->setMinimumWidth(260);
   }
   for (int i = 0; i < 4; ++i) control(QStringLiteral("cmdButton"), i).Click = [this, i] { cmdButton_Click(i); };
+  // The gap between the two pairs of buttons takes the row's spare width.
+  if (QGridLayout* grid = formLayout()) {
+    QWidget* deselect = control(QStringLiteral("cmdButton"), 3).widget();
+    for (int i = 0; i < grid->count(); ++i)
+      if (auto* row = qobject_cast<QHBoxLayout*>(grid->itemAt(i)->layout()); row && row->indexOf(deselect) >= 0)
+        row->insertStretch(row->indexOf(deselect) + 1, 1);
+  }
 
   timer1_->setSingleShot(true);
   timer1_->onTimeout = [this] { Timer1_Timer(); };
