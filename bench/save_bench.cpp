@@ -29,6 +29,7 @@
 #include "app/clock.h"
 #include "bench_databases.h"
 #include "bench_cpu.h"
+#include "bench_flagship.h"
 #include "bench_link_setup.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
@@ -56,67 +57,24 @@
 namespace {
 
 constexpr int kBitsPerByte = 10;
-constexpr int kFstPointType = 96;
-constexpr int kFsts = 4;
-constexpr int kFstCodeBytes = 1500;
-constexpr int kDisplayBytes = 3000;
-constexpr int kKeypadBytes = 2000;
+constexpr int kFstPointType = bench::kFlagshipFstPointType;
+constexpr int kFstCodeBytes = bench::kFlagshipFstCodeBytes;
+constexpr int kDisplayBytes = bench::kFlagshipDisplayBytes;
+constexpr int kKeypadBytes = bench::kFlagshipKeypadBytes;
+using bench::kDisplayPieceHead;
+using bench::pointMinimum;
 // Bytes of a reply's data around what it carries: the echo of a whole-point
 // read, the head of a display piece, of a keypad piece and of a code chunk.
 constexpr int kPointEcho = 4;
 // The most value bytes one whole-point read asks for: the protocol's read
 // stops its batch at 240, four bytes short of a full reply frame.
 constexpr int kPointReadValues = 240;
-constexpr int kDisplayPieceHead = 11;
 constexpr int kKeypadPieceHead = 8;
 constexpr int kCodeChunkHead = 3;
 constexpr int kCodeChunk = 240;
 constexpr int kReadTlpRoom = frame::kMaxDataLength - 1;
 
 int ceilDiv(int a, int b) { return (a + b - 1) / b; }
-
-QByteArray pattern(int size, int seed) {
-  QByteArray b(size, '\0');
-  for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 13 + seed) & 0x7F);
-  return b;
-}
-
-// A value that every data type converts: texts, and small numbers elsewhere.
-QByteArray valueOf(const kivsim::ParameterDef& def, int seed) {
-  if (def.dataType == QLatin1String("AC"))
-    return QByteArray("Tag ").append(QByteArray::number(seed)).left(def.length).leftJustified(def.length, ' ');
-  if (def.dataType == QLatin1String("TLP") || def.dataType == QLatin1String("TIME") ||
-      def.dataType == QLatin1String("DT6") || def.dataType == QLatin1String("HOURMINUTE") ||
-      def.dataType.startsWith(QLatin1String("FL")) || def.dataType == QLatin1String("DOUBLE"))
-    return QByteArray(def.length, '\0');
-  QByteArray b(def.length, '\0');
-  b[0] = static_cast<char>(seed % 100);
-  return b;
-}
-
-void setNumber(kivsim::PointStore& store, int pointType, int point, int parameter, int value) {
-  const kivsim::ParameterDef* def = store.parameter(pointType, parameter);
-  if (!def) return;
-  QByteArray b(def->length, '\0');
-  for (int i = 0; i < def->length && i < 4; ++i) b[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  store.setValue(pointType, point, parameter, b);
-}
-
-// The fewest whole-point replies that carry every parameter of one point:
-// parameters in order, none split between replies, at most `values` value
-// bytes a reply.
-int pointMinimum(const kivsim::PointStore& store, int pointType, int values) {
-  int replies = 0, room = 0;
-  for (int p = 0; p < store.parameterCount(pointType); ++p) {
-    const int length = store.parameter(pointType, p)->length;
-    if (replies == 0 || length > room) {
-      ++replies;
-      room = values;
-    }
-    room -= length;
-  }
-  return replies;
-}
 
 struct Section {
   int requests = 0;
@@ -134,7 +92,7 @@ class Bench {
     }
     baud_ = baud;
     simThread_.call([&] { makeDevice(databases, pointsPerType); });
-    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_save")) return false;
+    if (!bench::openSimulatorLink(simThread_, *dev_.sim, baud, "bench_save")) return false;
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
 
@@ -156,39 +114,7 @@ class Bench {
   }
 
   // The simulated device, made on the simulator's thread.
-  void makeDevice(const QString& databases, int pointsPerType) {
-    sim_ = std::make_unique<kivsim::Simulator>();
-    const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("960"));
-    device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
-    device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-    const QString kivMdb = QDir(databases).filePath(QStringLiteral("kiv.mdb"));
-    kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
-    for (int pt = 60; pt < 256; ++pt) {
-      if (!store_.hasPointType(pt)) continue;
-      const bool io = FormFuncs::IsIoPointType(static_cast<qint16>(pt), persona.reportedType) || pt == 84 || pt == 85;
-      const int n = io ? 0 : (pt == kFstPointType ? kFsts : pointsPerType);
-      if (device_->setNumPoints(pt, n)) counts_[pt] = n;
-    }
-    for (int i = 0; i < device_->ioPositionCount(); ++i) device_->setIoPosition(i, 0);
-    for (const auto& [pt, n] : counts_)
-      for (int point = 0; point < n; ++point)
-        for (int p = 0; p < store_.parameterCount(pt); ++p)
-          store_.setValue(pt, point, p, valueOf(*store_.parameter(pt, p), pt + point + p));
-    const int clock[] = {30, 15, 10, 17, 12, 26};
-    for (int p = 0; p < 6; ++p) setNumber(store_, 136, 0, p, clock[p]);
-    kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
-    kivsim::installDisplayHandlers(*device_, keypad_);
-    kivsim::installEventEntryHandlers(*device_, events_);
-    kivsim::installFstHandlers(*device_, store_, fsts_);
-    for (int f = 1; f <= kFsts; ++f) fsts_.setFst(f, {"V1.00", "Benchmark FST", pattern(kFstCodeBytes, f)});
-    for (int slot : {0, 1}) {
-      userData_.setDisplayKind(slot, 254);
-      userData_.setDisplayHead(
-          slot, QByteArray(10, '\0') + "Display" + QByteArray("\0\1\0\0\0", 5) + pattern(kDisplayBytes - 22, slot));
-    }
-    userData_.setChunkSize(frame::kMaxDataLength - kDisplayPieceHead);
-    keypad_.setDefinition(pattern(kKeypadBytes, 9));
-  }
+  void makeDevice(const QString& databases, int pointsPerType) { dev_.make(databases, pointsPerType); }
 
   void stop() {
     // The view closes as its window's closing closes it.
@@ -198,10 +124,7 @@ class Bench {
     data_.reset();
     unloadCommForm();
     closeProgramDatabases();
-    simThread_.call([this] {
-      device_.reset();
-      sim_.reset();
-    });
+    simThread_.call([this] { dev_.release(); });
   }
 
   // One save of every point type into `file`; false when it did not complete.
@@ -216,7 +139,7 @@ class Bench {
       if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
     savedTypes_ = list;
 
-    simThread_.call([this] { sim_->clearRequests(); });
+    simThread_.call([this] { dev_.sim->clearRequests(); });
     bench::CpuClock t;
     const double simCpu0 = simThread_.cpuSeconds();
     t.start();
@@ -235,7 +158,7 @@ class Bench {
     int reads = 0;
     for (qint16 pt : savedTypes_)
       if (pt != 92)
-        reads += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt, frame::kMaxDataLength - kPointEcho);
+        reads += kiv_->NumPoints(pt, true) * pointMinimum(dev_.store, pt, frame::kMaxDataLength - kPointEcho);
     return reads;
   }
 
@@ -245,8 +168,8 @@ class Bench {
     QList<QByteArray> requests;
     std::map<int, kivsim::FstStore::Fst> simFsts;
     simThread_.call([&] {
-      requests = sim_->requests();
-      simFsts = fsts_.fsts();
+      requests = dev_.sim->requests();
+      simFsts = dev_.fsts.fsts();
     });
     for (const QByteArray& r : requests) {
       const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
@@ -274,7 +197,7 @@ class Bench {
     // The points the program counts on the device are the ones saved.
     for (qint16 pt : savedTypes_)
       if (pt != 92)
-        out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt, kPointReadValues);
+        out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(dev_.store, pt, kPointReadValues);
     const int fsts = kiv_->NumPoints(kFstPointType, false);
     out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
     for (const auto& [number, fst] : simFsts)
@@ -289,8 +212,8 @@ class Bench {
   double wireSeconds() {
     qint64 bytes = 0;
     simThread_.call([&] {
-      bytes = sim_->replyBytes();
-      for (const QByteArray& r : sim_->requests()) bytes += r.size();
+      bytes = dev_.sim->replyBytes();
+      for (const QByteArray& r : dev_.sim->requests()) bytes += r.size();
     });
     return static_cast<double>(bytes) * kBitsPerByte / baud_;
   }
@@ -305,14 +228,7 @@ class Bench {
 
  private:
   bench::SimulatorThread simThread_;
-  std::unique_ptr<kivsim::Simulator> sim_;
-  std::unique_ptr<kivsim::Device> device_;
-  kivsim::PointStore store_;
-  kivsim::UserData userData_;
-  kivsim::KeypadDisplay keypad_;
-  kivsim::EventEntries events_;
-  kivsim::FstStore fsts_;
-  std::map<int, int> counts_;
+  bench::FlagshipDevice dev_;
   std::vector<qint16> savedTypes_;
   std::shared_ptr<clsKivData> data_;
   std::shared_ptr<clsKiv> kiv_;

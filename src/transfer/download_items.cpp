@@ -216,7 +216,8 @@ std::vector<qint16> chainOf(qint16 pointType, qint16 kivType, const QString& ver
       case 174: return 175;
       default: break;
     }
-    if (p >= 157 && p <= 164) return p - 156 >= device156 ? 0 : static_cast<qint16>(p + 1);
+    // The data logger has eight segments: 164 ends the chain whatever the device counts.
+    if (p >= 157 && p <= 164) return p == 164 || p - 156 >= device156 ? 0 : static_cast<qint16>(p + 1);
     return 0;
   };
   // The chains that start inside another one (41, 86, 19, 88, 89, 123, 36,
