@@ -57,66 +57,15 @@ struct Section {
 class Bench {
  public:
   bool start(const QString& databases, int baud, int pointsPerType) {
-    try {
-      openProgramDatabases(databases);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bench_download: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
-      return false;
-    }
-    baud_ = baud;
-    simThread_.call([&] { dev_.make(databases, pointsPerType); });
-    if (!bench::openSimulatorLink(simThread_, *dev_.sim, baud, "bench_download")) return false;
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
     gAccessLevel() = 5;
-
-    data_ = std::make_shared<clsKivData>();
-    kiv_ = std::make_shared<clsKiv>();
-    kiv_->ConfigData(data_);
-    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
-    view_->Config(kiv_);
-    view_->ConfigData(data_);
-    data_->mParentView(view_.get());
-    gViews().ActiveView(view_);
-    simThread_.call([this] { dev_.sim->clearRequests(); });
-    if (!kiv_->ReadInitialKivInfo(false)) {
-      std::fprintf(stderr, "bench_download: the simulated device was not identified\n");
-      return false;
-    }
-    simThread_.call([this] { identification_ = dev_.sim->requestCount(); });
-    view_->KivType(data_->KivType);
-    view_->KivProtocolVersion(data_->KivProtocolVersion);
-    return true;
+    return s_.start(databases, baud, pointsPerType);
   }
-
-  void stop() {
-    releaseView(view_);
-    view_.reset();
-    kiv_.reset();
-    data_.reset();
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] { dev_.release(); });
-  }
-
-  // The device's whole configuration saved into `file`, as the save benchmark saves it.
-  bool save(const QString& file) {
-    KivReadWriteSupport::KivHeaderRecord header;
-    if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return false;
-    KivReadWriteSupport::CreateDataFile(file);
-    qint32 id = 0;
-    if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
-    std::vector<qint16> list;
-    for (int pt = 0; pt < 256; ++pt)
-      if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
-    auto* form = new frmSaveConfig();
-    form->ReportHeader(header);
-    return form->GetConfiguration(view_, file, id, list);
-  }
+  void stop() { s_.stop(); }
+  bool save(const QString& file) { return s_.saveAll(file); }
 
   // The file written back with every offered item ticked; false when the run did not complete.
   bool download(const QString& file, double& seconds, double& cpuPercent) {
-    simThread_.call([this] { dev_.sim->clearRequests(); });
+    s_.simThread.call([this] { s_.dev.sim->clearRequests(); });
     auto* form = new frmDownloadConfiguration();
     form->Load();
     ui::FormRef<frmDownloadConfiguration> ref(form);
@@ -134,14 +83,14 @@ class Bench {
       completed = ref->statusColour() == QColor(0, 255, 0);
       ref->cmdButton_Click(1);
     });
-    form->ShowTheForm(view_, file, false);
+    form->ShowTheForm(s_.view, file, false);
     return completed;
   }
 
   std::map<QString, Section> sections() {
     std::map<QString, Section> out;
     QList<QByteArray> requests;
-    simThread_.call([&] { requests = dev_.sim->requests(); });
+    s_.simThread.call([&] { requests = s_.dev.sim->requests(); });
     std::set<std::pair<int, int>> points;
     std::vector<std::pair<int, int>> listRows;  // each list row's point type and bytes
     for (const QByteArray& r : requests) {
@@ -158,7 +107,7 @@ class Bench {
           int at = frame::kPosData + 1;
           for (int i = 0; i < k && at + 3 <= r.size(); ++i) {
             const int pointType = static_cast<std::uint8_t>(r[at]);
-            const kivsim::ParameterDef* def = dev_.store.parameter(pointType, static_cast<std::uint8_t>(r[at + 2]));
+            const kivsim::ParameterDef* def = s_.dev.store.parameter(pointType, static_cast<std::uint8_t>(r[at + 2]));
             const int length = def ? def->length : 0;
             listRows.push_back({pointType, 3 + length});
             at += 3 + length;
@@ -170,7 +119,7 @@ class Bench {
       }
     }
     for (const auto& [pointType, point] : points)
-      out[QStringLiteral("points")].minimum += bench::pointMinimum(dev_.store, pointType, kPointWriteValues);
+      out[QStringLiteral("points")].minimum += bench::pointMinimum(s_.dev.store, pointType, kPointWriteValues);
     points_ = static_cast<int>(points.size());
     // The lists (the data logger's segment counts cleared, the internet
     // parameters after the master table), each of one point type, in as few
@@ -188,29 +137,16 @@ class Bench {
     }
     out[QStringLiteral("parameter lists")].minimum = lists;
     out[QStringLiteral("event entries")].minimum = 2;
-    out[QStringLiteral("reconnect")].minimum = identification_;
+    out[QStringLiteral("reconnect")].minimum = s_.identificationRequests;
     return out;
   }
 
-  double wireSeconds() {
-    qint64 bytes = 0;
-    simThread_.call([&] {
-      bytes = dev_.sim->replyBytes();
-      for (const QByteArray& r : dev_.sim->requests()) bytes += r.size();
-    });
-    return static_cast<double>(bytes) * kBitsPerByte / baud_;
-  }
+  double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
   double fixedWaits() const { return dataLogger_ ? kDataLoggerWaitSeconds : 0.0; }
   int points() const { return points_; }
 
  private:
-  bench::SimulatorThread simThread_;
-  bench::FlagshipDevice dev_;
-  std::shared_ptr<clsKivData> data_;
-  std::shared_ptr<clsKiv> kiv_;
-  std::shared_ptr<clsView> view_;
-  int baud_ = 19200;
-  int identification_ = 0;
+  bench::FlagshipSession s_{"bench_download"};
   int points_ = 0;
   bool dataLogger_ = false;
 };
@@ -225,20 +161,10 @@ int main(int argc, char** argv) {
   app::useRealClock();
   auto messages = ui::installScriptedInteraction();
 
-  int baud = 19200;
-  int pointsPerType = 12;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) {
-      baud = args[++i].toInt();
-    } else if (args[i] == QLatin1String("--points") && i + 1 < args.size()) {
-      pointsPerType = args[++i].toInt();
-    }
-  }
-  if (baud <= 0 || pointsPerType < 1 || pointsPerType > 50) {
-    std::fprintf(stderr, "usage: bench_download [--baud RATE] [--points N (1 to 50 a point type)]\n");
-    return 2;
-  }
+  const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_download");
+  if (!parsed) return 2;
+  const int baud = parsed->baud;
+  const int pointsPerType = parsed->pointsPerType;
 
   const QString databases = dir.filePath(QStringLiteral("db"));
   if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_download", databases, bench::kDeviceDatabases))

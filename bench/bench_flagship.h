@@ -10,7 +10,22 @@
 #include <map>
 #include <memory>
 
+#include "bench_cpu.h"
+#include "bench_link_setup.h"
+#include "device/cls_kiv.h"
+#include "device/cls_kiv_data.h"
+#include "device/kiv_header.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "transfer/frm_save_config.h"
+#include "views/views.h"
+
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+#include <vector>
 #include "kiv_sim.h"
 #include "link/frame.h"
 #include "sim_device.h"
@@ -124,6 +139,116 @@ struct FlagshipDevice {
     device.reset();
     sim.reset();
   }
+};
+
+// The line rate and the points a point type of a benchmark's command line
+// (`--baud RATE`, `--points N`); none, after the usage line, when they are wrong.
+struct FlagshipArgs {
+  int baud = 19200;
+  int pointsPerType = 12;
+};
+inline std::optional<FlagshipArgs> readFlagshipArgs(const QStringList& args, const char* benchName) {
+  FlagshipArgs a;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) {
+      a.baud = args[++i].toInt();
+    } else if (args[i] == QLatin1String("--points") && i + 1 < args.size()) {
+      a.pointsPerType = args[++i].toInt();
+    }
+  }
+  if (a.baud <= 0 || a.pointsPerType < 1 || a.pointsPerType > 50) {
+    std::fprintf(stderr, "usage: %s [--baud RATE] [--points N (1 to 50 a point type)]\n", benchName);
+    return std::nullopt;
+  }
+  return a;
+}
+
+// The flagship device on its simulator thread, the serial link to it and an
+// identified online view of it, as the configuration benchmarks start.
+class FlagshipSession {
+ public:
+  explicit FlagshipSession(const char* benchName) : name_(benchName) {}
+
+  bool start(const QString& databases, int baud, int pointsPerType) {
+    try {
+      openProgramDatabases(databases);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: cannot open the databases in %s: %s\n", name_, qPrintable(databases), e.what());
+      return false;
+    }
+    baud_ = baud;
+    simThread.call([&] { dev.make(databases, pointsPerType); });
+    if (!openSimulatorLink(simThread, *dev.sim, baud, name_)) return false;
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
+
+    data = std::make_shared<clsKivData>();
+    kiv = std::make_shared<clsKiv>();
+    kiv->ConfigData(data);
+    view = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
+    view->Config(kiv);
+    view->ConfigData(data);
+    data->mParentView(view.get());
+    gViews().ActiveView(view);
+    simThread.call([this] { dev.sim->clearRequests(); });
+    if (!kiv->ReadInitialKivInfo(false)) {
+      std::fprintf(stderr, "%s: the simulated device was not identified\n", name_);
+      return false;
+    }
+    simThread.call([this] { identificationRequests = dev.sim->requestCount(); });
+    view->KivType(data->KivType);
+    view->KivProtocolVersion(data->KivProtocolVersion);
+    return true;
+  }
+
+  void stop() {
+    // The view closes as its window's closing closes it.
+    releaseView(view);
+    view.reset();
+    kiv.reset();
+    data.reset();
+    unloadCommForm();
+    closeProgramDatabases();
+    simThread.call([this] { dev.release(); });
+  }
+
+  // Every point type the view's dictionary defines saved into the new file
+  // `file` by the save configuration window's hidden run; false when it did not complete.
+  bool saveAll(const QString& file, std::vector<qint16>* saved = nullptr) {
+    KivReadWriteSupport::KivHeaderRecord header;
+    if (!KivReadWriteSupport::GetKivHeader(*view, header)) return false;
+    KivReadWriteSupport::CreateDataFile(file);
+    qint32 id = 0;
+    if (!KivReadWriteSupport::SaveKivHeader(*view, file, header, id)) return false;
+    std::vector<qint16> list;
+    for (int pt = 0; pt < 256; ++pt)
+      if (DbSupport::NumParameters(*view, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
+    if (saved) *saved = list;
+    auto* form = new frmSaveConfig();
+    form->ReportHeader(header);
+    return form->GetConfiguration(view, file, id, list);
+  }
+
+  // The wire time of every frame the device received and sent since its requests were cleared.
+  double wireSeconds(int bitsPerByte) {
+    qint64 bytes = 0;
+    simThread.call([&] {
+      bytes = dev.sim->replyBytes();
+      for (const QByteArray& r : dev.sim->requests()) bytes += r.size();
+    });
+    return static_cast<double>(bytes) * bitsPerByte / baud_;
+  }
+
+  SimulatorThread simThread;
+  FlagshipDevice dev;
+  std::shared_ptr<clsKivData> data;
+  std::shared_ptr<clsKiv> kiv;
+  std::shared_ptr<clsView> view;
+  int identificationRequests = 0;
+
+ private:
+  const char* name_;
+  int baud_ = 19200;
 };
 
 }  // namespace bench

@@ -83,72 +83,31 @@ struct Section {
 
 class Bench {
  public:
-  bool start(const QString& databases, int baud, int pointsPerType) {
-    try {
-      openProgramDatabases(databases);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bench_save: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
-      return false;
-    }
-    baud_ = baud;
-    simThread_.call([&] { makeDevice(databases, pointsPerType); });
-    if (!bench::openSimulatorLink(simThread_, *dev_.sim, baud, "bench_save")) return false;
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-
-    data_ = std::make_shared<clsKivData>();
-    kiv_ = std::make_shared<clsKiv>();
-    kiv_->ConfigData(data_);
-    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
-    view_->Config(kiv_);
-    view_->ConfigData(data_);
-    data_->mParentView(view_.get());
-    gViews().ActiveView(view_);
-    if (!kiv_->ReadInitialKivInfo(false)) {
-      std::fprintf(stderr, "bench_save: the simulated device was not identified\n");
-      return false;
-    }
-    view_->KivType(data_->KivType);
-    view_->KivProtocolVersion(data_->KivProtocolVersion);
-    return true;
-  }
-
-  // The simulated device, made on the simulator's thread.
-  void makeDevice(const QString& databases, int pointsPerType) { dev_.make(databases, pointsPerType); }
-
-  void stop() {
-    // The view closes as its window's closing closes it.
-    releaseView(view_);
-    view_.reset();
-    kiv_.reset();
-    data_.reset();
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] { dev_.release(); });
-  }
+  bool start(const QString& databases, int baud, int pointsPerType) { return s_.start(databases, baud, pointsPerType); }
+  void stop() { s_.stop(); }
 
   // One save of every point type into `file`; false when it did not complete.
   bool run(const QString& file, double& seconds, double& cpuPercent, double& simCpuPercent) {
     KivReadWriteSupport::KivHeaderRecord header;
-    if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return false;
+    if (!KivReadWriteSupport::GetKivHeader(*s_.view, header)) return false;
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
-    if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
+    if (!KivReadWriteSupport::SaveKivHeader(*s_.view, file, header, id)) return false;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
-      if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
+      if (DbSupport::NumParameters(*s_.view, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
     savedTypes_ = list;
 
-    simThread_.call([this] { dev_.sim->clearRequests(); });
+    s_.simThread.call([this] { s_.dev.sim->clearRequests(); });
     bench::CpuClock t;
-    const double simCpu0 = simThread_.cpuSeconds();
+    const double simCpu0 = s_.simThread.cpuSeconds();
     t.start();
     auto* form = new frmSaveConfig();
     form->ReportHeader(header);
-    const bool done = form->GetConfiguration(view_, file, id, list);
+    const bool done = form->GetConfiguration(s_.view, file, id, list);
     seconds = t.wallSeconds();
     cpuPercent = t.cpuPercent();
-    simCpuPercent = seconds > 0 ? 100.0 * (simThread_.cpuSeconds() - simCpu0) / seconds : 0.0;
+    simCpuPercent = seconds > 0 ? 100.0 * (s_.simThread.cpuSeconds() - simCpu0) / seconds : 0.0;
     return done;
   }
 
@@ -158,7 +117,7 @@ class Bench {
     int reads = 0;
     for (qint16 pt : savedTypes_)
       if (pt != 92)
-        reads += kiv_->NumPoints(pt, true) * pointMinimum(dev_.store, pt, frame::kMaxDataLength - kPointEcho);
+        reads += s_.kiv->NumPoints(pt, true) * pointMinimum(s_.dev.store, pt, frame::kMaxDataLength - kPointEcho);
     return reads;
   }
 
@@ -167,9 +126,9 @@ class Bench {
     std::map<QString, Section> out;
     QList<QByteArray> requests;
     std::map<int, kivsim::FstStore::Fst> simFsts;
-    simThread_.call([&] {
-      requests = dev_.sim->requests();
-      simFsts = dev_.fsts.fsts();
+    s_.simThread.call([&] {
+      requests = s_.dev.sim->requests();
+      simFsts = s_.dev.fsts.fsts();
     });
     for (const QByteArray& r : requests) {
       const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
@@ -197,8 +156,8 @@ class Bench {
     // The points the program counts on the device are the ones saved.
     for (qint16 pt : savedTypes_)
       if (pt != 92)
-        out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(dev_.store, pt, kPointReadValues);
-    const int fsts = kiv_->NumPoints(kFstPointType, false);
+        out[QStringLiteral("points")].minimum += s_.kiv->NumPoints(pt, true) * pointMinimum(s_.dev.store, pt, kPointReadValues);
+    const int fsts = s_.kiv->NumPoints(kFstPointType, false);
     out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
     for (const auto& [number, fst] : simFsts)
       if (number <= fsts && !fst.code.isEmpty())
@@ -209,31 +168,19 @@ class Bench {
     return out;
   }
 
-  double wireSeconds() {
-    qint64 bytes = 0;
-    simThread_.call([&] {
-      bytes = dev_.sim->replyBytes();
-      for (const QByteArray& r : dev_.sim->requests()) bytes += r.size();
-    });
-    return static_cast<double>(bytes) * kBitsPerByte / baud_;
-  }
+  double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
 
   int points() const {
     int n = 0;
     for (qint16 pt : savedTypes_)
-      if (pt != 92) n += kiv_->NumPoints(pt, true);
+      if (pt != 92) n += s_.kiv->NumPoints(pt, true);
     return n;
   }
-  int fstCount() const { return kiv_->NumPoints(kFstPointType, false); }
+  int fstCount() const { return s_.kiv->NumPoints(kFstPointType, false); }
 
  private:
-  bench::SimulatorThread simThread_;
-  bench::FlagshipDevice dev_;
+  bench::FlagshipSession s_{"bench_save"};
   std::vector<qint16> savedTypes_;
-  std::shared_ptr<clsKivData> data_;
-  std::shared_ptr<clsKiv> kiv_;
-  std::shared_ptr<clsView> view_;
-  int baud_ = 19200;
 };
 
 
@@ -247,20 +194,10 @@ int main(int argc, char** argv) {
   app::useRealClock();
   auto messages = ui::installScriptedInteraction();
 
-  int baud = 19200;
-  int pointsPerType = 12;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) {
-      baud = args[++i].toInt();
-    } else if (args[i] == QLatin1String("--points") && i + 1 < args.size()) {
-      pointsPerType = args[++i].toInt();
-    }
-  }
-  if (baud <= 0 || pointsPerType < 1 || pointsPerType > 50) {
-    std::fprintf(stderr, "usage: bench_save [--baud RATE] [--points N (1 to 50 a point type)]\n");
-    return 2;
-  }
+  const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_save");
+  if (!parsed) return 2;
+  const int baud = parsed->baud;
+  const int pointsPerType = parsed->pointsPerType;
 
   const QString databases = dir.filePath(QStringLiteral("db"));
   if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_save", databases, bench::kDeviceDatabases)) return 1;
