@@ -289,3 +289,28 @@ TEST_F(DownloadTest, SystemVariablesEnablesItsPairedItems) {
     f.item(0)->setEnabled(false);
   });
 }
+
+// A file's user data points take the family's user-defined-point items in
+// order; those past the last get items of their own after the family's.
+TEST_F(DownloadTest, UserDataPointsPastTheFamilysItemsGetItemsOfTheirOwn) {
+  prepare(QStringLiteral("237-download"));
+  editFile(QStringLiteral("DELETE FROM tPointTypesUserData"));
+  for (int k = 1; k <= 19; ++k)
+    editFile(QStringLiteral("INSERT INTO tPointTypesUserData (PointType, Description, Abbrev, NumberOfParameters) "
+                            "VALUES (%1, '  Program Point %2 ', 'PP%2', 3)")
+                 .arg(59 + k)
+                 .arg(k));
+  download([&](frmDownloadConfiguration& f) {
+    for (int k = 1; k <= 19; ++k) {
+      // Items 33 to 49, then 51 and 52 after "User Program Status" (50).
+      ui::CheckBox* box = f.item(k <= 17 ? 32 + k : 33 + k);
+      ASSERT_TRUE(box) << k;
+      EXPECT_TRUE(box->Visible()) << describe(*box);
+      EXPECT_EQ(box->Caption(), QStringLiteral("Program Point %1").arg(k)) << describe(*box);
+      EXPECT_EQ(box->Tag(), QString::number(59 + k)) << describe(*box);
+    }
+    EXPECT_EQ(f.item(50)->Caption(), QStringLiteral("User Program Status"));
+    EXPECT_EQ(f.item(50)->Tag(), QStringLiteral("94"));
+  });
+  EXPECT_TRUE(messages->texts().filter(QStringLiteral("TODO")).isEmpty()) << messages->texts().join('|').toStdString();
+}
