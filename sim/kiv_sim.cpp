@@ -209,8 +209,10 @@ struct Simulator::Impl {
     }
 
     int errorCode = -1;
-    QByteArray data = replyData(opcode, requestData, &errorCode);
-    if (fault && fault->kind == FaultKind::ErrorReply) errorCode = fault->errorCode;
+    // A request the device refuses is not carried out: its handler does not run.
+    const bool refused = fault && fault->kind == FaultKind::ErrorReply;
+    QByteArray data = refused ? QByteArray() : replyData(opcode, requestData, &errorCode);
+    if (refused) errorCode = fault->errorCode;
     std::uint8_t replyOpcode = opcode;
     if (errorCode >= 0) {
       replyOpcode = frame::kErrorOpcode;

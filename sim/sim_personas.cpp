@@ -213,6 +213,30 @@ Persona withPorts(Persona p, QStringList ports, int slot5 = 0, int slot6 = 0) {
   return p;
 }
 
+// A device for the configuration download: besides its site, `count`
+// points of each point type that the download window's items of its family
+// name (the types its configuration reply has a place for).
+Persona withDownloadItems(Persona p, std::initializer_list<int> pointTypes, int count = 2) {
+  for (int pointType : pointTypes)
+    if (!p.numPoints.count(pointType)) p.numPoints[pointType] = count;
+  return p;
+}
+
+Persona withConfigByte(Persona p, int position, std::uint8_t value) {
+  p.configBytes[position] = value;
+  return p;
+}
+
+// The flagship family's items that are not in its site already.
+const std::initializer_list<int> kFlagshipDownloadTypes{111, 100, 122, 82,  99,  112, 113, 115,
+                                                        117, 118, 119, 121, 120, 177, 156};
+// The Kiv960L's transaction history and points besides.
+const std::initializer_list<int> kTransactionDownloadTypes{144, 145};
+// The older families' items.
+const std::initializer_list<int> kOlderDownloadTypes{0, 6, 7, 9, 19, 40, 41, 43, 44, 45, 53, 54, 55};
+const std::initializer_list<int> k237DownloadTypes{40, 43, 45, 55, 98, 117, 118, 120, 121, 122};
+const std::initializer_list<int> kLattorDownloadTypes{0, 34, 35, 36, 37, 43, 44};
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -267,6 +291,33 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-modem"),
        withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
                  {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 41, 42)},
+      // Devices for the configuration download: every family with the
+      // point types that its download items name.
+      {QStringLiteral("960-download"),
+       withDownloadItems(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
+                         kFlagshipDownloadTypes)},
+      {QStringLiteral("960l-download"),
+       withDownloadItems(withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4),
+                                                    {{99, 1}}),
+                                           kFlagshipDownloadTypes),
+                         kTransactionDownloadTypes)},
+      {QStringLiteral("pv4400-download"),
+       withDownloadItems(withSite(make(11, 11, "2.20", "W68003X    Ver2.20"), flagshipSite(false, 4), {{99, 1}}),
+                         kFlagshipDownloadTypes)},
+      {QStringLiteral("237-download"),
+       withDownloadItems(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}),
+                         k237DownloadTypes)},
+      {QStringLiteral("233-download"),
+       withDownloadItems(withConfigByte(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false),
+                                                           {{0, 1}}),
+                                                  85, 2),
+                         kOlderDownloadTypes)},
+      {QStringLiteral("610-download"),
+       withDownloadItems(withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}}),
+                         kOlderDownloadTypes)},
+      {QStringLiteral("lattor"),
+       withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),
+                         kLattorDownloadTypes)},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };

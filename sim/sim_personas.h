@@ -101,7 +101,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (backplanes, modules and the keypad display's user program), "452-ports",
 // "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
 // module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
-// modem in slot 6).
+// modem in slot 6); for the configuration download "960-download",
+// "960l-download", "pv4400-download", "237-download", "233-download",
+// "610-download" and "lattor" (a Lattor district regulator), each holding
+// the point types of its family's download items.
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 
