@@ -101,7 +101,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (backplanes, modules and the keypad display's user program), "452-ports",
 // "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
 // module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
-// modem in slot 6).
+// modem in slot 6); for the opcode table, radio power, LCD user list and
+// memory screens "452-tables", "237-tables" and "960-tables".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 
