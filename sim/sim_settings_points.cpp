@@ -25,18 +25,26 @@ void setTlp(PointStore& store, int pointType, int point, int parameter, const Tl
   store.setValue(pointType, point, parameter, bytes);
 }
 
+// The device point number of the n-th point (from 0) of a point type; 0 when it has fewer.
+int pointOf(const Device& device, int pointType, size_t n) {
+  const std::vector<int> points = devicePointsOf(device, pointType);
+  return n < points.size() ? points[n] : 0;
+}
+
 void fillOpcodeTable(const Device& device, PointStore& store) {
   const int table = device.isFlagship() ? 99 : 0;
   if (device.numPoints(table) < 1) return;
   setNumber(store, table, 0, 0, 3);
   std::vector<Tlp> entries;
   if (device.isFlagship()) {
-    entries = {{103, 0, 0}, {103, 0, 14}, {103, 1, 14}, {102, 0, 8}, {98, 0, 1}};
+    const int ai1 = pointOf(device, 103, 0), ai2 = pointOf(device, 103, 1);
+    entries = {{103, ai1, 0}, {103, ai1, 14}, {103, ai2, 14}, {102, pointOf(device, 102, 0), 8}, {98, 0, 1}};
   } else if (device.kivType() == 10) {
     // Soft points 1 and 2 have description files; soft point 3 has none.
-    entries = {{17, 0, 1}, {17, 0, 3}, {17, 1, 2}, {17, 2, 1}, {3, 0, 25}, {2, 0, 3}};
+    entries = {{17, 0, 1}, {17, 0, 3}, {17, 1, 2}, {17, 2, 1}, {3, pointOf(device, 3, 0), 25}, {2, pointOf(device, 2, 0), 3}};
   } else {
-    entries = {{3, 0, 14}, {3, 1, 14}, {1, 0, 2}, {2, 0, 3}, {17, 0, 2}};
+    entries = {{3, pointOf(device, 3, 0), 14}, {3, pointOf(device, 3, 1), 14}, {1, pointOf(device, 1, 0), 2},
+               {2, pointOf(device, 2, 0), 3}, {17, 0, 2}};
   }
   // Entries 3 and 7 on, with a gap: the grid keeps the entries' numbers.
   int entry = 1;
@@ -48,6 +56,7 @@ void fillOpcodeTable(const Device& device, PointStore& store) {
 
 void fillRadio(const Device& device, PointStore& store) {
   for (int point = 0; point < device.numPoints(100); ++point) {
+    setText(store, 100, point, 0, QStringLiteral("PWR_CTRL_%1").arg(point));
     setNumber(store, 100, point, 1, point == 0 ? 1 : 0);
     setNumber(store, 100, point, 2, point == 0 ? 1 : 0);
     const int starts[] = {600, 1200, 1800};
@@ -59,13 +68,14 @@ void fillRadio(const Device& device, PointStore& store) {
     setNumber(store, 100, point, 12, 1);
     setNumber(store, 100, point, 13, 120.0);
     setNumber(store, 100, point, 14, 87.5);
-    setTlp(store, 100, point, 15, {102, 0, 8});
+    setTlp(store, 100, point, 15, {102, pointOf(device, 102, 0), 8});
     setNumber(store, 100, point, 16, 11.2);
     setNumber(store, 100, point, 17, 5400);
     setNumber(store, 100, point, 18, 81000);
     setNumber(store, 100, point, 19, 0.5);
   }
   for (int point = 0; point < device.numPoints(44); ++point) {
+    setText(store, 44, point, 0, point == 0 ? QStringLiteral("LOI Radio") : QStringLiteral("COM%1 Radio").arg(point));
     setNumber(store, 44, point, 1, point == 0 ? 1 : 0);
     // Point 1 in seconds (tenths kept), point 2 in minutes.
     const int mode = point == 0 ? 1 : 2;
@@ -79,8 +89,8 @@ void fillRadio(const Device& device, PointStore& store) {
     setNumber(store, 44, point, 13, 1);
     setNumber(store, 44, point, 14, mode == 1 ? 600 : 2);
     setNumber(store, 44, point, 15, mode == 1 ? 875 : 1);
-    // The 452 keeps the fourth logical output (3) with bit 7, inverted; the 237 its device point 1.
-    setNumber(store, 44, point, 16, device.kivType() == 10 ? 1 : (point == 0 ? 131 : 99));
+    // The 452 keeps the fourth logical output (3) with bit 7, inverted; the 237 its second output's device point.
+    setNumber(store, 44, point, 16, device.kivType() == 10 ? pointOf(device, 2, 1) : (point == 0 ? 131 : 99));
     setNumber(store, 44, point, 17, 11.5);
     setNumber(store, 44, point, 18, 54000);
     setNumber(store, 44, point, 19, 810000);
@@ -89,7 +99,8 @@ void fillRadio(const Device& device, PointStore& store) {
 
 void fillUserLists(const Device& device, PointStore& store) {
   const char* texts[] = {"Flow Rate", "Line Pres", "Temp", "Battery"};
-  const Tlp tlps[] = {{3, 0, 14}, {3, 1, 14}, {3, 2, 14}, {3, 5, 14}};
+  Tlp tlps[4];
+  for (size_t k = 0; k < 4; ++k) tlps[k] = {3, pointOf(device, 3, k), 14};
   for (int point = 0; point < device.numPoints(43); ++point) {
     for (int k = 0; k < 4; ++k) {
       setText(store, 43, point, k, QString::fromLatin1(texts[k]));

@@ -51,7 +51,7 @@ frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
       beginRow();
       addLabel(kLabel, entry + 1, QString::number(entry)).setWidth(300);
       ui::TextBox& tlp = addTextBox(kText, entry, QStringLiteral("99.%1").arg(entry));
-      tlp.setWidth(1500);
+      tlp.setWidth(1800);
       tlp.setText(QStringLiteral("Undefined"));
       makeDisplayOnly(tlp);
       addCommandButton(kButton, kFirstPicker + entry - 1, QStringLiteral("...")).setWidth(300);
@@ -75,6 +75,8 @@ frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
     grid.setTextMatrix(0, c, headings.at(c));
     grid.setColWidth(c, widths[c]);
   }
+  // The grid takes the place of the entries' frame: its columns whole, about 15 rows high.
+  grid.widget()->setMinimumSize(grid.widthForColumns(), 15 * grid.widget()->fontMetrics().height() * 3 / 2);
   endPage();
   finish();
 }
@@ -144,35 +146,43 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
     }
     grid.setRows(static_cast<int>(entries.size()) + 1);
     // One read for the whole grid: each entry's point tag and its parameter.
+    // An entry naming a point the device does not have is not asked for (it
+    // would fail the whole read) and shows its value as unreadable.
     TLP_List list;
-    for (const Entry& e : entries) {
+    std::vector<int> rowOf(entries.size(), -1);
+    for (size_t k = 0; k < entries.size(); ++k) {
+      const Entry& e = entries[k];
+      if (e.logical < 1) continue;
+      rowOf[k] = static_cast<int>(list.size());
       list.push_back({e.pointType, e.logical, 0, {}});
       list.push_back({e.pointType, e.logical, e.parameter, {}});
     }
-    if (config->GetParameterValues(list) != 0 || !self) {
+    if ((!list.empty() && config->GetParameterValues(list) != 0) || !self) {
       if (self) gridFilling_ = false;
       return;
     }
+    const QString unreadable = QStringLiteral("#TLP#");
     for (size_t k = 0; k < entries.size(); ++k) {
       const Entry& e = entries[k];
       const int row = static_cast<int>(k) + 1;
+      const int at = rowOf[k];
       grid.setTextMatrix(row, 0, QString::number(e.number));
       QString tag;
-      if (DbSupport::PointTypeHasTag(*view, e.pointType)) {
-        tag = list[2 * k].Value.trimmed();
+      if (at >= 0 && DbSupport::PointTypeHasTag(*view, e.pointType)) {
+        tag = list[static_cast<size_t>(at)].Value.trimmed();
       } else {
         tag = DbSupport::PointTypeParameterName(*view, e.pointType, -1).PointTypeDescription.trimmed() +
               QLatin1Char(' ') + QString::number(e.logical);
       }
       grid.setTextMatrix(row, 1, tag);
       QString name = DbSupport::PointTypeParameterName(*view, e.pointType, e.parameter).ParameterName.trimmed();
-      if (e.pointType == kSoftPointType && mUseSoftPointDescriptions) {
+      if (e.pointType == kSoftPointType && mUseSoftPointDescriptions && at >= 0) {
         const QString d = SoftPointDescription(e.logical, e.parameter).trimmed();
         if (!self) return;
         if (!d.isEmpty()) name += QStringLiteral(", ") + d;
       }
       grid.setTextMatrix(row, 2, name);
-      grid.setTextMatrix(row, 3, list[2 * k + 1].Value);
+      grid.setTextMatrix(row, 3, at >= 0 ? list[static_cast<size_t>(at) + 1].Value : unreadable);
     }
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":ShowCurrentValues Error "), e, ui::Icon::Warning);

@@ -36,6 +36,8 @@ constexpr int kUnitsFrame = 1;
 enum Options { kEnabled = 0, kDisabled = 1, kSeconds = 2, kMinutes = 3, kInverted = 4, kNormal = 5 };
 constexpr int kBoxWidth = 900;
 constexpr int kCaptionWidth = 1100;
+// The status text and the output's TLP.
+constexpr int kWideBox = 1500;
 
 const QString kText = QStringLiteral("TextBox");
 const QString kLabel = QStringLiteral("Label");
@@ -89,7 +91,9 @@ frmRadioPowerControl::frmRadioPowerControl()
                                          {28, 18},           {29, 19}};
   for (auto [index, parameter] : holders) box(index, Bind(parameter), {}, kHidden);
 
-  makeDisplayOnly(addTextBox(kText, kStatusText, {}, QStringLiteral("Radio Power Status :")));
+  ui::TextBox& status = addTextBox(kText, kStatusText, {}, QStringLiteral("Radio Power Status :"));
+  makeDisplayOnly(status);
+  status.setWidth(kWideBox);
   box(2, Bind(13), QStringLiteral("Active Zone :"), kDisplay).setWidth(kBoxWidth);
   beginRow();
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Radio Po&wer Control"));
@@ -145,8 +149,10 @@ frmRadioPowerControl::frmRadioPowerControl()
   ui::TextBox& output = addTextBox(kText, kOutputText, {}, QStringLiteral("Discrete &Output :"));
   makeDisplayOnly(output);
   output.setText(QStringLiteral("Undefined"));
-  output.setWidth(1900);
-  sameRow().addCommandButton(QStringLiteral("cmdButton"), kButtonTlpSelector, QStringLiteral("...")).setEnabled(false);
+  output.setWidth(kWideBox);
+  ui::CommandButton& picker = sameRow().addCommandButton(QStringLiteral("cmdButton"), kButtonTlpSelector, QStringLiteral("..."));
+  picker.setEnabled(false);
+  picker.setWidth(300);
   sameRow().addOptionButton(kOption, kNormal, {}, QStringLiteral("Normal"));
   sameRow().addOptionButton(kOption, kInverted, {}, QStringLiteral("Inverted"));
   for (int option : {kNormal, kInverted}) {

@@ -16,6 +16,8 @@ constexpr int kStatusHolder = 1;
 constexpr int kStatusText = 19;
 constexpr int kOutputBox = 18;
 constexpr int kBoxWidth = 900;
+// The status text and the output's TLP.
+constexpr int kWideBox = 1500;
 
 }  // namespace
 
@@ -32,7 +34,9 @@ frmRadioPowerControl_960::frmRadioPowerControl_960()
   pointSelector(QStringLiteral("&Radio Power Control :"));
   setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
   box(kStatusHolder, Bind(1), {}, kHidden);
-  makeDisplayOnly(addTextBox(QStringLiteral("TextBox"), kStatusText, {}, QStringLiteral("Radio Power Status :")));
+  ui::TextBox& status = addTextBox(QStringLiteral("TextBox"), kStatusText, {}, QStringLiteral("Radio Power Status :"));
+  makeDisplayOnly(status);
+  status.setWidth(kWideBox);
   box(2, Bind(12), QStringLiteral("Active Zone :"), kDisplay).setWidth(kBoxWidth);
   options(0, QStringLiteral("Radio Po&wer Control"),
           {{0, "Enabled", {2, 255, 1}}, {1, "Disabled", {2, 255, 0}}});
@@ -74,7 +78,7 @@ frmRadioPowerControl_960::frmRadioPowerControl_960()
   }
   ui::TextBox& output = box(kOutputBox, Bind(15), QStringLiteral("Discrete Output :"), kDisplay);
   output.setText(QStringLiteral("Undefined"));
-  output.setWidth(1900);
+  output.setWidth(kWideBox);
   sameRow().addCommandButton(QStringLiteral("cmdButton"), kButtonTlpSelector, QStringLiteral("...")).setWidth(300);
   finish();
 }
