@@ -17,7 +17,7 @@ constexpr int kStatusText = 19;
 constexpr int kOutputBox = 18;
 constexpr int kBoxWidth = 900;
 // The status text and the output's TLP.
-constexpr int kWideBox = 1500;
+constexpr int kWideBox = 1900;
 
 }  // namespace
 
