@@ -26,6 +26,7 @@
 #include "sim_history_tags.h"
 #include "sim_live_values.h"
 #include "sim_memory.h"
+#include "sim_settings_points.h"
 #include "sim_points.h"
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
   kivsim::fillDiscreteSite(device, points);
   // The RTD inputs read temperatures, some of them off scan.
   kivsim::fillRtdSite(device, points);
+  // The opcode tables, radio power points, LCD user lists and comm buffers.
+  kivsim::fillSettingsSite(device, points);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
     kivsim::setUserPrograms(memory, 0x00200000, 0x00280000,
                             {{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}});
   }
+  kivsim::fillSettingsMemory(device, memory);
   kivsim::installMemoryHandlers(device, memory);
   kivsim::DeviceFiles files;
   QByteArray sample;

@@ -318,6 +318,13 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("lattor"),
        withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),
                          kLattorDownloadTypes)},
+      // For the opcode table, radio power, LCD user list and memory screens
+      // (their values: fillSettingsSite).
+      {QStringLiteral("452-tables"),
+       withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 2}, {19, 12}, {43, 2}, {44, 1}})},
+      {QStringLiteral("237-tables"), withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 2}, {44, 2}})},
+      {QStringLiteral("960-tables"),
+       withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 2}, {100, 2}})},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };

@@ -104,7 +104,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // modem in slot 6); for the configuration download "960-download",
 // "960l-download", "pv4400-download", "237-download", "233-download",
 // "610-download" and "lattor" (a Lattor district regulator), each holding
-// the point types of its family's download items.
+// the point types of its family's download items; for the opcode table, radio power, LCD user list
+// and memory screens "452-tables", "237-tables" and "960-tables".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -5,6 +5,11 @@
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
 #include "forms/settings/frm_kiv_information_960.h"
+#include "forms/settings/frm_kiv_memory.h"
+#include "forms/settings/frm_opcode_table_settings_960.h"
+#include "forms/settings/frm_radio_power_control.h"
+#include "forms/settings/frm_radio_power_control_960.h"
+#include "forms/settings/frm_user_list_520.h"
 #include "ui/window_ids.h"
 
 namespace {
@@ -22,13 +27,31 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
       // The comm ports of the older device types; the Marlix 237's on its slot modules.
       entryOf<frmCommPort>(kSlotCommPort, win::frmCommPort, {2, 3, 4, 8, 10}),
       entryOf<frmCommPort_960>(kSlotCommPort960, win::frmCommPort_960, devfamily::kFlagshipTypes),
+      entryOf<frmRadioPowerControl_960>(kSlotRadioPowerControl960, win::frmRadioPowerControl_960,
+                                        devfamily::kFlagshipTypes),
+      entryOf<frmRadioPowerControl>(kSlotRadioPowerControl, win::frmRadioPowerControl, {2, 3, 4, 8, 10}),
+  };
+  return entries;
+}
+
+const std::vector<PointFormEntry>& settingsListEntries() {
+  static const std::vector<PointFormEntry> entries{
+      // Every device type: the flagship series' tables are point type 99, the others' 0.
+      entryOf<frmOpcodeTableSettings_960>(kSlotOpcodeTable960, win::frmOpcodeTableSettings_960,
+                                          {2, 3, 4, 8, 10, 6, 11, 15}),
+      entryOf<frmUserList_520>(kSlotUserList520, win::frmUserList_520, {2, 3, 4, 8}),
   };
   return entries;
 }
 
 void registerSettingsForms(WindowRegistry& registry) {
-  for (const PointFormEntry& e : settingsFormEntries()) {
-    registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
-    registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, e.slot});
+  for (const auto* list : {&settingsFormEntries(), &settingsListEntries()}) {
+    for (const PointFormEntry& e : *list) {
+      registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+      registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, e.slot});
+    }
   }
+  registry.setForm(kSlotKivMemory, std::make_shared<KivMemoryScreen>());
+  registry.addWindow({win::frmKivMemory, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,
+                      kSlotKivMemory});
 }
