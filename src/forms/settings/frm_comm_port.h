@@ -6,11 +6,11 @@
 // owner change.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "forms/settings/comm_port_form.h"
 
 #include <array>
 
-class frmCommPort : public PointForm {
+class frmCommPort : public CommPortForm {
  public:
   frmCommPort();
 
@@ -58,5 +58,4 @@ class frmCommPort : public PointForm {
   int value(int textBox) const;
   qint16 t_ = 0;
   QString v_;
-  int unitLabels_ = 0;  // the next index of the labels of units and headings
 };
