@@ -196,6 +196,15 @@ Persona withSettings(Persona p) {
   p.numPoints[139] = 3;
   p.tags[94] = QStringList{"Pump Logic", "KeypadDisplay"};
   p.numPoints[94] = 2;
+  // The keypad display's settings: a point type its user program (slot 1) defines.
+  p.numPoints[236] = 1;
+  p.userPointTypes[236] = {1, "Keypad Display", "LCD",
+                           {{4, 0, "Parameter 0", "PARM0"},
+                            {4, 1, "LCD status", "LCDSTAT"},
+                            {4, 0, "LCD video mode", "LCDVID"},
+                            {4, 0, "LCD backlight inactivity time", "LCDBKL"},
+                            {4, 0, "LCD auto logout period", "LCDLOG"},
+                            {4, 0, "LCD logout scroll time", "LCDSCR"}}};
   return p;
 }
 
@@ -211,6 +220,26 @@ Persona withPorts(Persona p, QStringList ports, int slot5 = 0, int slot6 = 0) {
     if (slot6) p.modules[6] = {slot6, 0, QString()};
   }
   return p;
+}
+
+// The definition of a flagship user point type as the device sends it: the
+// head (the point type and its parameter count at bytes 8 and 9), the data
+// types, the access codes, then the descriptions and the abbreviations, the
+// point type's own first.
+QByteArray userPointTypeDefinition(int pointType, const Persona::UserPointType& type) {
+  QByteArray head(10, '\0');
+  head[8] = static_cast<char>(pointType);
+  head[9] = static_cast<char>(type.parameters.size());
+  QByteArray dataTypes, access;
+  std::vector<QByteArray> descriptions{type.description}, abbreviations{type.abbreviation};
+  for (const Persona::UserParameter& p : type.parameters) {
+    dataTypes.append(static_cast<char>(p.dataType));
+    access.append(static_cast<char>(p.access));
+    descriptions.push_back(p.description);
+    abbreviations.push_back(p.abbreviation);
+  }
+  return UserData::entry(1, head) + UserData::entry(2, dataTypes) + UserData::entry(3, access) +
+         UserData::entry(4, UserData::textEntries(descriptions)) + UserData::entry(5, UserData::textEntries(abbreviations));
 }
 
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
@@ -361,6 +390,10 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
     userData.setDisplayHead(slot, displayHead(display));
+  }
+  for (const auto& [pointType, type] : persona.userPointTypes) {
+    userData.setPointTypeKind(pointType, type.programSlot);
+    userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
   }
   if (flagship(reported)) installKeypadDisplayHandler(device);
   reportAddress(device, store);

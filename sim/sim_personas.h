@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace kivsim {
 
@@ -70,6 +71,21 @@ struct Persona {
     std::uint32_t channelConfig = 0;
   };
   std::map<int, Module> modules;
+  // Flagship user point types (196 to 255 on the Kiv960 series): defined on
+  // the device by a user program, whose program slot (from 0) is the point
+  // type's kind byte; the device answers the definition read (opcode 100)
+  // from these and the point's values from the dictionary rows of the type.
+  struct UserParameter {
+    std::uint8_t dataType = 4;  // the definition's data type code (4: UINT8)
+    std::uint8_t access = 0;    // 0 R/W, 1 R/O
+    QByteArray description, abbreviation;
+  };
+  struct UserPointType {
+    std::uint8_t programSlot = 0;
+    QByteArray description, abbreviation;
+    std::vector<UserParameter> parameters;
+  };
+  std::map<int, UserPointType> userPointTypes;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

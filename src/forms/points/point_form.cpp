@@ -60,7 +60,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   try {
     // A form without its device or file has nothing to read: that is reported, not passed over.
     if (!parentView()) throw rt::Error(91);
-    ShowBound(pointType(), iPointNumber, Mode);
+    ShowBound(pointType(), iPointNumber, Mode, options_.pointList);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
     if (self) Unload();
@@ -188,7 +188,7 @@ bool PointForm::ownQuestionSave(int index) {
 // --- point change -------------------------------------------------------------
 
 void PointForm::ComboBox_Click(int index) {
-  if (index != 0) return;
+  if (index != 0 || !options_.pointList) return;
   ui::ComboBox& list = ComboBox(0);
   if (!list.Enabled()) return;
   if (pendingClicks_ > 0) {
@@ -263,6 +263,7 @@ void PointForm::ComboBox_Click(int index) {
 }
 
 void PointForm::showCurrentPoint() {
+  if (!options_.pointList) return;
   ui::ComboBox& list = ComboBox(0);
   const int current = formDef.PointNumber - 1;
   if (current < 0 || current >= list.ListCount() || list.ListIndex() == current) return;
@@ -275,7 +276,7 @@ void PointForm::showCurrentPoint() {
 void PointForm::runHeldPointChange() {
   const int held = heldPoint_;
   heldPoint_ = -1;
-  if (held < 0) return;
+  if (held < 0 || !options_.pointList) return;
   ui::ComboBox& list = ComboBox(0);
   if (held < list.ListCount() && list.Enabled() && list.ListIndex() != held) list.setListIndex(held);
 }
@@ -290,7 +291,7 @@ void PointForm::StartAutoScan() {
     enableButton(kButtonPaste, false);
   }
   for (int b : {int(kButtonUpdate), int(kButtonOK), int(kButtonApply)}) enableButton(b, false);
-  ComboBox(0).setEnabled(false);
+  if (options_.pointList) ComboBox(0).setEnabled(false);
   if (hasTagBox()) tagBox().setEnabled(false);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(false);
   scanLock(true);
@@ -313,7 +314,7 @@ void PointForm::StopAutoScan() {
   if (options_.copyPaste) enableButton(kButtonCopy, !mReadOnly);
   enableButton(kButtonUpdate, true);
   enableButton(kButtonOK, true);
-  ComboBox(0).setEnabled(true);
+  if (options_.pointList) ComboBox(0).setEnabled(true);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
   if (hasTagBox()) tagBox().setEnabled(!mReadOnly);
   mScanMode = 0;

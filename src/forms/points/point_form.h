@@ -70,6 +70,11 @@ struct PointFormOptions {
   // steps before the save (beforeSave) and then the shared save, which asks
   // nothing more; Apply runs beforeSave and saves without a question.
   bool ownSaveQuestion = false;
+  // False: a fixed point type without a list. The form has no point list
+  // (no pointSelector, no ComboBox 0 of its point type): the load fills
+  // none, and the form shows the point it was opened on (a device-wide
+  // point such as the system flags or the device information).
+  bool pointList = true;
 };
 
 class PointForm : public BoundForm {
@@ -122,6 +127,7 @@ class PointForm : public BoundForm {
   // The form has the Auto Scan button, Copy and Paste (see PointFormOptions).
   bool hasAutoScan() const { return options_.autoScan; }
   bool hasCopyPaste() const { return options_.copyPaste; }
+  bool hasPointList() const { return options_.pointList; }
 
  protected:
   // A button of the form's own (not one of the standard row), run while the form is busy.
