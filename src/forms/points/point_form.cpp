@@ -140,6 +140,7 @@ void PointForm::cmdButton_Click(int index) {
       close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true, &failed);
       if (!self) return;
       // A refused write keeps the form, its edits and Apply as they are.
+      lastSaveFailed_ = failed;
       if (index != kButtonTlpSelector) afterSaveStep(index, saved);
       if (!self) return;
       if (!close && !failed) UpdateFormControls();
@@ -178,6 +179,7 @@ bool PointForm::ownQuestionSave(int index) {
   bool failed = false;
   const bool close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, ask, &failed);
   if (!self) return false;
+  lastSaveFailed_ = failed;
   afterSaveStep(index, saved);
   if (!self) return false;
   if (!close && !failed) UpdateFormControls();
@@ -245,6 +247,8 @@ void PointForm::ComboBox_Click(int index) {
     if (!self) return;
     const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, !options_.ownSaveQuestion, true);
     if (!self) return;
+    // A change that did not happen had edits the device refused.
+    lastSaveFailed_ = saved && !changed;
     afterSaveStep(-1, saved);
     if (!self) return;
     if (changed) {

@@ -158,6 +158,10 @@ class PointForm : public BoundForm {
     (void)saved;
   }
 
+  // The last save that afterSaveStep is told of was refused (its write
+  // failed): what the form does after a save then waits for a save that worked.
+  bool lastSaveFailed() const { return lastSaveFailed_; }
+
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
   void setBusy(bool busy);
@@ -264,6 +268,7 @@ class PointForm : public BoundForm {
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
+  bool lastSaveFailed_ = false;
   app::Timer scanTimer_;
   LinkTurn linkTurn_;  // a point change that waits for the link
 };

@@ -9,8 +9,10 @@
 // Slots of the registry that hold the settings forms built here.
 enum SettingsFormSlot : int {
   kSlotCommPort = 4,
+  kSlotKivInformation = 24,
   kSlotKivInformation960 = 33,
   kSlotCommPort960 = 39,
+  kSlotKivFlags960 = 61,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
