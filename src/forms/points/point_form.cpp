@@ -99,6 +99,9 @@ void PointForm::cmdButton_Click(int index) {
   // nothing, as while the form itself is busy.
   const bool needsDevice = index == kButtonUpdate || index == kButtonApply || (index == kButtonOK && mDataChanged);
   if (needsDevice && linkBusy()) return;
+  const bool checked = index == kButtonOK || index == kButtonUpdate || index == kButtonApply || index == kButtonCopy ||
+                       index == kButtonPaste;
+  if (checked && !acceptButton(index)) return;
   if ((index == kButtonApply || (index == kButtonOK && mDataChanged)) && !acceptSave()) return;
   ui::FormRef<PointForm> self(this);
   setBusy(true);

@@ -145,6 +145,12 @@ class PointForm : public BoundForm {
   virtual void resetFlags() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
+  // Before OK, Update, Apply, Copy or Paste does anything: false refuses
+  // the button (the form said why), and the form stays as it is.
+  virtual bool acceptButton(int index) {
+    (void)index;
+    return true;
+  }
   // Before OK or Apply writes edits: false refuses the write (the form
   // reported why), and the form stays as it is with its edits.
   virtual bool acceptSave() { return true; }

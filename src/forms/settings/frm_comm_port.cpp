@@ -129,13 +129,19 @@ std::array<bool, 4> frmCommPort::ownersOffered(int listIndex, int module) {
 frmCommPort::frmCommPort()
     : CommPortForm(win::frmCommPort.toString(), QStringLiteral("Comm Port"), kPorts,
                 {.tagBoxIndex = 0, .autoScan = false, .ownSaveQuestion = true}) {
+  // The Enhanced Comm module's settings, at the module's point.
+  showAlso(80);
   pointSelector(QStringLiteral("Comm &Ports :"));
   buildGeneral();
   buildModbusHost();
   buildModem();
   buildRbx();
   buildStoreAndForward();
+  buildEcmGeneral();
+  buildEcmAdvanced();
   finish();
+  for (ui::Control* c : controls())
+    if (c->Tag().startsWith(QStringLiteral("80."))) ecmTags_.emplace_back(c, c->Tag());
 }
 
 void frmCommPort::buildGeneral() {
@@ -323,6 +329,11 @@ void frmCommPort::beforeLoad() {
       mSlotModuleType[static_cast<size_t>(i)] = m == kEnhancedCommModule || m == kNetworkRadioModule ? m : 0;
     }
   }
+  // The module pages show for a port on an Enhanced Comm module only.
+  tabs.setTabVisible(5, false);
+  tabs.setTabVisible(6, false);
+  bindEcmControls(t == 10 && parentView() && parentView()->Config() && parentView()->Config()->NumPoints(80, false) > 0);
+  SetEnhancedCommLogical(formDef.PointNumber - 1);
   Frame(17).setVisible(false);
   auto idleLine = [this](bool shown) {
     Label(28).setVisible(shown);
@@ -425,6 +436,9 @@ void frmCommPort::SetFormData() {
     mOldPortOwner = mPortOwner = read(37);
     mOldBaudRate = mNewBaudRate = read(1);
   }
+  Label(48).setCaption(Label(26).Caption());
+  // The module's resets and re-initialization act on the device.
+  for (int b : {101, 102, 103, 104}) cmdButton(b).setEnabled(!mReadOnly);
   Frame(24).setVisible(false);
   control<ui::Frame>(QStringLiteral("frGeneral"), 0).setVisible(true);
   if (t == 10 && (i == 2 || i == 3) && mSlotModuleType[static_cast<size_t>(3 - i)] == kNetworkRadioModule) {
@@ -520,6 +534,7 @@ void frmCommPort::ChangeConnectedPortBaudRate() {
 void frmCommPort::beforeSave() {
   if (mReadOnly) return;
   if (IsConnectedPortBaudChange()) ChangeConnectedPortBaudRate();
+  if (mEcmPort && runningButton() == kButtonApply) SaveAutoResetProtocols();
 }
 
 void frmCommPort::afterSaveStep(int button, bool saved) {
