@@ -5,6 +5,7 @@
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_pid.h"
+#include "sim_settings_actions.h"
 
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -242,6 +243,27 @@ QByteArray userPointTypeDefinition(int pointType, const Persona::UserPointType& 
          UserData::entry(4, UserData::textEntries(descriptions)) + UserData::entry(5, UserData::textEntries(abbreviations));
 }
 
+// A 237 whose Enhanced Comm module in slot 6 (point 2 of point type 80)
+// carries the settings its pages show.
+Persona withEcmSettings(Persona p) {
+  p.numPoints[80] = 2;
+  p.modules[6].version = QStringLiteral("ECM  1.06");
+  auto text = [](const char* t) { return QByteArray(t); };
+  auto number = [](quint32 v, int bytes) {
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+  };
+  p.values = {{80, 2, 0, text("00:A0:F2:11:22:33")}, {80, 2, 1, text("10.1.20.37")},
+              {80, 2, 2, text("255.255.255.0")},     {80, 2, 3, text("10.1.20.1")},
+              {80, 2, 4, number(4000, 2)},           {80, 2, 6, number(10, 2)},
+              {80, 2, 9, number(502, 2)},            {80, 2, 11, number(10, 2)},
+              {80, 2, 15, number(1, 1)},             {80, 2, 122, number(1, 1)},
+              {80, 2, 123, number(60, 2)},           {80, 2, 125, number(300, 4)},
+              {80, 2, 132, number(2, 1)},            {80, 2, 133, number(120, 2)}};
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -296,6 +318,9 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-modem"),
        withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
                  {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 41, 42)},
+      {QStringLiteral("237-ecm"), withEcmSettings(withPorts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true),
+                                                                   {{0, 1}}),
+                                                          {"RS-232", "RS-485", "ECM Ethernet", "Slot 5"}, 40, 45))},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };
@@ -386,7 +411,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     QByteArray config;
     for (int i = 0; i < 4; ++i) config.append(static_cast<char>((module.channelConfig >> (8 * i)) & 0xFF));
     setPointPadded(store, 20, slot, 11, config);
+    if (!module.version.isEmpty()) setPointPadded(store, 20, slot, 3, rt::toAnsi(module.version));
   }
+  for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
     userData.setDisplayHead(slot, displayHead(display));
@@ -396,6 +423,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
   }
   if (flagship(reported)) installKeypadDisplayHandler(device);
+  installSettingsActionHandlers(device, store);
   reportAddress(device, store);
 }
 

@@ -69,6 +69,8 @@ struct Persona {
     QString name;
     // A bit per channel (parameter 11): set for the channel's digital variant.
     std::uint32_t channelConfig = 0;
+    // The module's version text (parameter 3): a head of five characters, then the version.
+    QString version;
   };
   std::map<int, Module> modules;
   // Flagship user point types (196 to 255 on the Kiv960 series): defined on
@@ -86,6 +88,13 @@ struct Persona {
     std::vector<UserParameter> parameters;
   };
   std::map<int, UserPointType> userPointTypes;
+  // Values of parameters (point type, point from 1, parameter), as text
+  // (cut or zero filled to the parameter's size); numbers as their bytes.
+  struct Value {
+    int pointType, point, parameter;
+    QByteArray bytes;
+  };
+  std::vector<Value> values;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -117,7 +126,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (backplanes, modules and the keypad display's user program), "452-ports",
 // "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
 // module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
-// modem in slot 6).
+// modem in slot 6), "237-ecm" (an Enhanced Comm module of version 1.06 in
+// slot 6 on firmware 1.90, RS-232 in slot 5).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

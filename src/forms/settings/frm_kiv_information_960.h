@@ -63,6 +63,8 @@ class frmKIVInformation_960 : public PointForm {
   void ReconnectToKiv();
   // The status line below the pages.
   QString statusText() const;
+  // The check of a text box as the focus leaves it: true refuses its text.
+  bool TextBox_Validate(int index) { return validateTextBox(TextBox(index)); }
   // The reset buttons of the MPU Loading page (4, 6, 7 and 8).
   void resetButtonClick(int index);
 
