@@ -216,7 +216,9 @@ void frmKIVInformation::beforeLoad() {
                          static_cast<ui::Control*>(&Label(42))})
     c->setVisible(false);
   if (oneOf(t, {8, 10}) && (t == 10 || versionAtLeast(kStandardHistory233))) {
-    if (FormFuncs::GetNumPoints(16, true) > 0) {
+    // The counts are the form's own view's, not the active view's.
+    ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+    if (config && config->NumPoints(16, true) > 0) {
       TextBox(46).setVisible(true);
       Label(41).setVisible(true);
       Label(42).setVisible(true);
@@ -237,7 +239,7 @@ bool frmKIVInformation::ShowModuleSlots() {
   ui::TextBox& list = TextBox(48);
   list.setText({});
   if (!view || !view->Config()) return false;
-  const qint16 n = FormFuncs::GetNumPoints(kModules, true);
+  const qint16 n = view->Config()->NumPoints(kModules, true);
   TLP_List rows;
   std::vector<qint16> slotList;
   for (qint16 s = 0; s < n; ++s) {
