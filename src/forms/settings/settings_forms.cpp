@@ -4,6 +4,8 @@
 #include "dictionary/device_families.h"
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
+#include "forms/settings/frm_kiv_flags_960.h"
+#include "forms/settings/frm_kiv_information.h"
 #include "forms/settings/frm_kiv_information_960.h"
 #include "forms/settings/frm_kiv_memory.h"
 #include "forms/settings/frm_opcode_table_settings_960.h"
@@ -30,6 +32,9 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
       entryOf<frmRadioPowerControl_960>(kSlotRadioPowerControl960, win::frmRadioPowerControl_960,
                                         devfamily::kFlagshipTypes),
       entryOf<frmRadioPowerControl>(kSlotRadioPowerControl, win::frmRadioPowerControl, {2, 3, 4, 8, 10}),
+      entryOf<frmKivFlags_960>(kSlotKivFlags960, win::frmKivFlags_960, devfamily::kFlagshipTypes),
+      // The device information of the older device types.
+      entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}),
   };
   return entries;
 }

@@ -9,6 +9,7 @@
 // Slots of the registry that hold the settings forms built here.
 enum SettingsFormSlot : int {
   kSlotCommPort = 4,
+  kSlotKivInformation = 24,
   kSlotKivInformation960 = 33,
   kSlotCommPort960 = 39,
   kSlotRadioPowerControl = 20,
@@ -16,6 +17,7 @@ enum SettingsFormSlot : int {
   kSlotUserList520 = 53,
   kSlotOpcodeTable960 = 56,
   kSlotKivMemory = 91,
+  kSlotKivFlags960 = 61,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
