@@ -101,7 +101,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (backplanes, modules and the keypad display's user program), "452-ports",
 // "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
 // module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
-// modem in slot 6).
+// modem in slot 6); for the I/O monitor "960-monitor", "237-monitor" and
+// "452-monitor" (a point of every type the monitor offers on the family);
+// for the device clock "960l-clock", "960-clock" and "237-clock".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

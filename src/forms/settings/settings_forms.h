@@ -9,8 +9,10 @@
 // Slots of the registry that hold the settings forms built here.
 enum SettingsFormSlot : int {
   kSlotCommPort = 4,
+  kSlotKivClock = 21,
   kSlotKivInformation960 = 33,
   kSlotCommPort960 = 39,
+  kSlotIoMonitor = 88,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
