@@ -249,6 +249,11 @@ void frmKIVClock::SetFormData() {
   };
   const bool flagship = newClock();
   const bool dst = showsDst(kivType(), protocolVersion());
+  inFill_ = true;
+  struct EndOfFill {
+    bool& flag;
+    ~EndOfFill() { flag = false; }
+  } endOfFill{inFill_};
   stepOf([&] { SSTab().setTabVisible(1, dst); });
   if (dst) {
     stepOf([&] {
@@ -399,6 +404,9 @@ void frmKIVClock::SetTimeChanged() {
 
 void frmKIVClock::dstListClick(int index) {
   if (index < 0 || index > 7) return;
+  // The shared load fills element 0 as a point list while it reads: that is
+  // no choice of an hour, and the holder keeps what the device gave.
+  if (busy_ && !inFill_) return;
   const int position = ComboBox(index).ListIndex();
   if (position >= 0) TextBox(kHolderOf[index]).setText(QString::number(position + holderOffset(index)));
   mDstEdited_ = true;

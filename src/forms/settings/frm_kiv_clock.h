@@ -86,5 +86,6 @@ class frmKIVClock : public PointForm {
   // The date shown is the 1970 fallback of a date the device did not give:
   // only a date the person picks may then go to the device.
   bool mDateFallback_ = false;
+  bool inFill_ = false;  // the fill step sets the lists from their holders
   int mDay = 0, mMonth = 0, mYear = 0;
 };
