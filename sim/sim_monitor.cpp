@@ -29,8 +29,8 @@ bool isModeParameter(int pointType, int parameter) {
 }  // namespace
 
 const std::vector<int>& MonitoredValues::pointTypes() {
-  static const std::vector<int> types{1,   2,   3,   4,   5,   6,   10,  33,  35,  36,  40,  47,  48,  101, 102,
-                                      103, 104, 105, 106, 107, 108, 109, 110, 112, 114, 116, 140, 141};
+  static const std::vector<int> types{1,   2,   3,   4,   5,   6,   10,  33,  35,  36,  40,  46,  47,  48,  101, 102,
+                                      103, 104, 105, 106, 107, 108, 109, 110, 112, 113, 114, 115, 116, 140, 141};
   return types;
 }
 

@@ -222,6 +222,10 @@ void frmIoMonitor::BuildIoList(const IoPointList& points) {
       if (!grid) {
         grid = &add<ui::Grid>(QStringLiteral("MSHFlexGrid"), static_cast<int>(g));
         gridLayout_->insertWidget(gridLayout_->count() - 1, grid->widget(), 0, Qt::AlignLeft);
+        // The grids only show values: no cell is chosen or edited.
+        grid->tableWidget()->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->tableWidget()->setFocusPolicy(Qt::NoFocus);
+        grid->tableWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
       }
       QTableWidget* table = grid->tableWidget();
       table->setUpdatesEnabled(false);
