@@ -288,6 +288,40 @@ Persona withEcmSettings(Persona p) {
   return p;
 }
 
+// A site with a point of every type the I/O monitor offers on the family:
+// the flagship's thermocouples, MVS, system, AC I/O and pulse module points
+// and the meter values beside its runs; the 237's analog output, MVS sensor
+// and meter values; the older series' PID loops and flow values.
+Persona withMonitoredPoints(Persona p) {
+  const int t = p.reportedType;
+  if (flagship(t)) {
+    p.tags[107] = QStringList{"Stack TC", "Line TC"};
+    p.tags[108] = QStringList{"MVS 1"};
+    p.tags[109] = QStringList{"Battery", "Charger", "Board Temp"};
+    p.tags[140] = QStringList{"AC I/O 1"};
+    p.tags[141] = QStringList{"APM 1"};
+    p.numPoints[136] = 1;  // the clock
+    p.numPoints[114] = p.numPoints[113];
+    p.numPoints[116] = p.numPoints[115];
+  } else if (t == 10) {
+    p.tags[4] = QStringList{"FCV-101"};
+    p.tags[40] = QStringList{"MVS 1"};
+    p.numPoints[47] = p.numPoints[46];
+  } else {
+    p.series = 2;
+    p.tags[6] = kPidLoops;
+    p.numPoints[10] = p.numPoints[7];
+  }
+  for (const auto& [pointType, tags] : p.tags) p.numPoints[pointType] = static_cast<int>(tags.size());
+  return p;
+}
+
+// A flagship device that reports its clock point (136), as the clock screen reads it.
+Persona withClockPoint(Persona p) {
+  p.numPoints[136] = 1;
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -379,6 +413,20 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-ecm"), withEcmSettings(withPorts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true),
                                                                    {{0, 1}}),
                                                           {"RS-232", "RS-485", "ECM Ethernet", "Slot 5"}, 40, 45))},
+      // The I/O monitor: a point of every type it offers, on a Kiv960, a 237 and a 452.
+      {QStringLiteral("960-monitor"),
+       withMonitoredPoints(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("237-monitor"),
+       withMonitoredPoints(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("452-monitor"),
+       withMonitoredPoints(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}}))},
+      // The device clock with daylight saving rules: a Kiv960L and a 237 of protocol 1.90; a Kiv960
+      // of protocol 3.30, before its daylight saving rules.
+      {QStringLiteral("960l-clock"),
+       withClockPoint(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}))},
+      {QStringLiteral("960-clock"),
+       withClockPoint(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("237-clock"), withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}})},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };

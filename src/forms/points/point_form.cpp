@@ -60,7 +60,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   try {
     // A form without its device or file has nothing to read: that is reported, not passed over.
     if (!parentView()) throw rt::Error(91);
-    ShowBound(pointType(), iPointNumber, Mode, options_.pointList);
+    ShowBound(loadPointType(), iPointNumber, Mode, options_.pointList);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
     if (self) Unload();
@@ -342,7 +342,7 @@ void PointForm::scanTick() {
       mInScanTick = false;
       return;
     }
-    cmdButton_Click(kButtonUpdate);
+    scanRead();
     if (!self) return;
     app::doEvents();
     if (!self) return;

@@ -141,6 +141,12 @@ class PointForm : public BoundForm {
   virtual bool inTick() const { return mInScanTick; }
   // Stops every timer of the form from starting another tick.
   virtual void stopTickTimers() { mScanTimerOn = false; }
+  // The point type the form reads its point of: the form's own, or one the
+  // parent view's device type keeps the same values in (the clock's 136).
+  virtual qint16 loadPointType() const { return pointType(); }
+  // The read of one auto-scan tick: the point again, as Update reads it. A
+  // form whose scan reads something else (the device clock) reads it here.
+  virtual void scanRead() { cmdButton_Click(kButtonUpdate); }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
   // Runs after each point change read the new point, before its controls are updated.

@@ -6,6 +6,9 @@
 #include "forms/settings/frm_comm_port_960.h"
 #include "forms/settings/frm_kiv_flags_960.h"
 #include "forms/settings/frm_kiv_information.h"
+#include "forms/settings/frm_io_monitor.h"
+#include "forms/settings/frm_io_monitor_select.h"
+#include "forms/settings/frm_kiv_clock.h"
 #include "forms/settings/frm_kiv_information_960.h"
 #include "forms/settings/frm_kiv_memory.h"
 #include "forms/settings/frm_opcode_table_settings_960.h"
@@ -35,6 +38,8 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
       entryOf<frmKivFlags_960>(kSlotKivFlags960, win::frmKivFlags_960, devfamily::kFlagshipTypes),
       // The device information of the older device types.
       entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}),
+      // The device clock of every device type.
+      entryOf<frmKIVClock>(kSlotKivClock, win::frmKIVClock, {1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18}),
   };
   return entries;
 }
@@ -59,4 +64,19 @@ void registerSettingsForms(WindowRegistry& registry) {
   registry.setForm(kSlotKivMemory, std::make_shared<KivMemoryScreen>());
   registry.addWindow({win::frmKivMemory, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,
                       kSlotKivMemory});
+  // The I/O monitor: its point selection for the view, and the monitor of its
+  // screen slot, which brings an open monitor to the front as View > I/O Monitor does.
+  registry.addWindow({win::frmIoMonitorSelect, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        if (!r.view) return false;
+                        frmIoMonitorSelect::ShowTheForm(r.view);
+                        return true;
+                      }});
+  registry.addWindow({win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly,
+                      kSlotIoMonitor, [&registry](const WindowOpenRequest& r) {
+                        if (frmIoMonitor* open = frmIoMonitor::loaded()) {
+                          open->bringToFront();
+                          return true;
+                        }
+                        return registry.openWindow(win::frmIoMonitorSelect, r);
+                      }});
 }

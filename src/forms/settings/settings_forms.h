@@ -18,6 +18,8 @@ enum SettingsFormSlot : int {
   kSlotOpcodeTable960 = 56,
   kSlotKivMemory = 91,
   kSlotKivFlags960 = 61,
+  kSlotKivClock = 21,
+  kSlotIoMonitor = 88,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
