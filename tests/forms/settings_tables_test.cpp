@@ -207,6 +207,39 @@ TEST_F(SettingsTables, ARowWithoutDataOfAConfigurationFileGivesNoDescriptions) {
   releaseView(file.view);
 }
 
+TEST_F(SettingsTables, OnAConfigurationFileTheGridTakesDescriptionsFromTheFilesTableAndSendsNothing) {
+  connect237(QStringLiteral("1.30"), {});
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver 1.30"));
+  b.configByte(25, 1).configByte(22, 2);  // one opcode table, two soft points
+  for (int n = 1; n <= 2; ++n) {
+    std::vector<QString> values{QStringLiteral("FILE SP %1").arg(n)};
+    for (int p = 1; p <= 21; ++p) values.push_back(QStringLiteral("0"));
+    b.point(17, n, values);
+  }
+  std::vector<QString> table{QStringLiteral("1")};
+  for (int e = 1; e <= 44; ++e)
+    table.push_back(e == 1 ? QStringLiteral("17, 0, 2") : e == 2 ? QStringLiteral("17, 1, 2") : QStringLiteral("0, 0, 0"));
+  b.point(0, 1, table);
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("opcodes.960")));
+  {
+    db::Connection cn(path);
+    cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (1, 'd1.sfp', NULL),"
+                              " (2, 'd2.sfp', X'4761732C5761746572')"));
+  }
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(file.view);
+  sim->clearRequests();
+  auto* f = open<frmOpcodeTableSettings_960>(1, false, file.view);
+  ASSERT_TRUE(f) << messages->texts().join('|').toStdString();
+  f->SSTab().setTab(1);
+  EXPECT_EQ(gridRow(*f, 1)[1], QStringLiteral("FILE SP 1"));
+  EXPECT_EQ(gridRow(*f, 1)[2], QStringLiteral("Data value 1")) << "a row without data";
+  EXPECT_EQ(gridRow(*f, 2)[2], QStringLiteral("Data value 1, Water"));
+  EXPECT_TRUE(sim->requests().isEmpty());
+  closeForms();
+  releaseView(file.view);
+}
+
 // --- radio power control ------------------------------------------------------------------
 
 TEST(RadioPowerTexts, StatusHoldersAndTheOlderSeriesOutputCoding) {
