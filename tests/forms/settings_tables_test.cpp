@@ -53,6 +53,16 @@ class SettingsTables : public FormsTest {
     return cells;
   }
   int openRequests() const { return files->openRequests(); }
+  // Opens the file written at `path` after giving it the description rows of
+  // soft points 1 (without data) and 2 ("Gas,Water").
+  static cfgtest::OpenedFile openWithDescriptions(const QString& path) {
+    {
+      db::Connection cn(path);
+      cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (1, 'd1.sfp', NULL),"
+                                " (2, 'd2.sfp', X'4761732C5761746572')"));
+    }
+    return cfgtest::openFileView(path, true);
+  }
 
   std::vector<int> pickerLists;
 };
@@ -190,12 +200,7 @@ TEST_F(SettingsTables, ARowWithoutDataOfAConfigurationFileGivesNoDescriptions) {
   cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver 1.30"));
   b.configByte(22, 2);
   const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("tables.960")));
-  {
-    db::Connection cn(path);
-    cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (1, 'd1.sfp', NULL),"
-                              " (2, 'd2.sfp', X'4761732C5761746572')"));
-  }
-  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  cfgtest::OpenedFile file = openWithDescriptions(path);
   ASSERT_TRUE(file.view);
   SoftPointDescriptions d(views::softPointFileAccess(), QStringLiteral("test"));
   d.beginSession();
@@ -221,12 +226,7 @@ TEST_F(SettingsTables, OnAConfigurationFileTheGridTakesDescriptionsFromTheFilesT
     table.push_back(e == 1 ? QStringLiteral("17, 0, 2") : e == 2 ? QStringLiteral("17, 1, 2") : QStringLiteral("0, 0, 0"));
   b.point(0, 1, table);
   const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("opcodes.960")));
-  {
-    db::Connection cn(path);
-    cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (1, 'd1.sfp', NULL),"
-                              " (2, 'd2.sfp', X'4761732C5761746572')"));
-  }
-  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  cfgtest::OpenedFile file = openWithDescriptions(path);
   ASSERT_TRUE(file.view);
   sim->clearRequests();
   auto* f = open<frmOpcodeTableSettings_960>(1, false, file.view);
