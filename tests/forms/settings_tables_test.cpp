@@ -53,6 +53,16 @@ class SettingsTables : public FormsTest {
     return cells;
   }
   int openRequests() const { return files->openRequests(); }
+  // Opens the file written at `path` after giving it the description rows of
+  // soft points 1 (without data) and 2 ("Gas,Water").
+  static cfgtest::OpenedFile openWithDescriptions(const QString& path) {
+    {
+      db::Connection cn(path);
+      cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (1, 'd1.sfp', NULL),"
+                                " (2, 'd2.sfp', X'4761732C5761746572')"));
+    }
+    return cfgtest::openFileView(path, true);
+  }
 
   std::vector<int> pickerLists;
 };
@@ -190,12 +200,7 @@ TEST_F(SettingsTables, ARowWithoutDataOfAConfigurationFileGivesNoDescriptions) {
   cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver 1.30"));
   b.configByte(22, 2);
   const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("tables.960")));
-  {
-    db::Connection cn(path);
-    cn.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (1, 'd1.sfp', NULL),"
-                              " (2, 'd2.sfp', X'4761732C5761746572')"));
-  }
-  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  cfgtest::OpenedFile file = openWithDescriptions(path);
   ASSERT_TRUE(file.view);
   SoftPointDescriptions d(views::softPointFileAccess(), QStringLiteral("test"));
   d.beginSession();
@@ -204,6 +209,34 @@ TEST_F(SettingsTables, ARowWithoutDataOfAConfigurationFileGivesNoDescriptions) {
   EXPECT_EQ(d.description(file.view.get(), 3, 1), QString()) << "no row";
   EXPECT_EQ(d.description(file.view.get(), 2, 1), QStringLiteral("Gas"));
   EXPECT_EQ(d.fileReads(), 2) << "each row read once, a missing one not counted";
+  releaseView(file.view);
+}
+
+TEST_F(SettingsTables, OnAConfigurationFileTheGridTakesDescriptionsFromTheFilesTableAndSendsNothing) {
+  connect237(QStringLiteral("1.30"), {});
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver 1.30"));
+  b.configByte(25, 1).configByte(22, 2);  // one opcode table, two soft points
+  for (int n = 1; n <= 2; ++n) {
+    std::vector<QString> values{QStringLiteral("FILE SP %1").arg(n)};
+    for (int p = 1; p <= 21; ++p) values.push_back(QStringLiteral("0"));
+    b.point(17, n, values);
+  }
+  std::vector<QString> table{QStringLiteral("1")};
+  for (int e = 1; e <= 44; ++e)
+    table.push_back(e == 1 ? QStringLiteral("17, 0, 2") : e == 2 ? QStringLiteral("17, 1, 2") : QStringLiteral("0, 0, 0"));
+  b.point(0, 1, table);
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("opcodes.960")));
+  cfgtest::OpenedFile file = openWithDescriptions(path);
+  ASSERT_TRUE(file.view);
+  sim->clearRequests();
+  auto* f = open<frmOpcodeTableSettings_960>(1, false, file.view);
+  ASSERT_TRUE(f) << messages->texts().join('|').toStdString();
+  f->SSTab().setTab(1);
+  EXPECT_EQ(gridRow(*f, 1)[1], QStringLiteral("FILE SP 1"));
+  EXPECT_EQ(gridRow(*f, 1)[2], QStringLiteral("Data value 1")) << "a row without data";
+  EXPECT_EQ(gridRow(*f, 2)[2], QStringLiteral("Data value 1, Water"));
+  EXPECT_TRUE(sim->requests().isEmpty());
+  closeForms();
   releaseView(file.view);
 }
 
