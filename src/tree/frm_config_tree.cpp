@@ -31,6 +31,7 @@
 #include "views/view_release.h"
 #include "tree/module_pane.h"
 #include "tree/tree_rules.h"
+#include "ui/control.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 #include "ui/menu.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int kEnterKey = 13;
 // The splitter's first place, 4000 twips from the left.
 constexpr int kSplitterTwips = 4000;
-constexpr int kTwipsPerPixel = 15;
 
 // The windows that read from the device and are asked to stop before they are closed.
 bool isReadingWindow(const QString& windowName) {
@@ -97,7 +97,7 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   pane->Resized = [this] { paneResized(); };
   pic0_ = pane;
   splitter->addWidget(pane);
-  splitter->setSizes({kSplitterTwips / kTwipsPerPixel, kSplitterTwips / kTwipsPerPixel});
+  splitter->setSizes({ui::twipsToPixels(kSplitterTwips), ui::twipsToPixels(kSplitterTwips)});
   // Load: the tree and the right pane stay hidden until the build shows what the view needs.
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
@@ -209,7 +209,7 @@ void frmConfigTree::layout() {
   const QList<int> sizes = splitter_->sizes();
   if (sizes.size() == 2 && sizes.at(1) == 0) {
     const int total = sizes.at(0);
-    const int left = std::min(total, kSplitterTwips / kTwipsPerPixel);
+    const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
     splitter_->setSizes({left, total - left});
   }
 }
