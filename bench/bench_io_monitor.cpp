@@ -24,10 +24,7 @@
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "bench_link_setup.h"
-#include "device/cls_kiv.h"
-#include "device/cls_kiv_data.h"
-#include "device/program_user.h"
-#include "dictionary/databases.h"
+#include "bench_online_view.h"
 #include "dictionary/db_support.h"
 #include "formkit/form_services.h"
 #include "shell/feature_context.h"
@@ -68,12 +65,7 @@ int fewestReads(const kivsim::PointStore& store, const TLP_List& rows) {
 class Bench {
  public:
   bool start(const QString& databases, int baud) {
-    try {
-      openProgramDatabases(databases);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bench_io_monitor: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
-      return false;
-    }
+    if (!bench::openDatabases("bench_io_monitor", databases)) return false;
     baud_ = baud;
     simThread_.call([&] {
       sim_ = std::make_unique<kivsim::Simulator>();
@@ -83,22 +75,9 @@ class Bench {
       kivsim::applyPersona(*device_, store_, userData_, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
     });
     if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_io_monitor")) return false;
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    data_ = std::make_shared<clsKivData>();
-    kiv_ = std::make_shared<clsKiv>();
-    kiv_->ConfigData(data_);
-    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
-    view_->Config(kiv_);
-    view_->ConfigData(data_);
-    data_->mParentView(view_.get());
-    gViews().ActiveView(view_);
-    if (!kiv_->ReadInitialKivInfo(false)) {
-      std::fprintf(stderr, "bench_io_monitor: the simulated device was not identified\n");
-      return false;
-    }
-    view_->KivType(data_->KivType);
-    view_->KivProtocolVersion(data_->KivProtocolVersion);
+    if (!bench::identifyOnlineView("bench_io_monitor", online_)) return false;
+    view_ = online_.view;
+    kiv_ = online_.kiv;
     return true;
   }
 
@@ -155,7 +134,7 @@ class Bench {
     releaseView(view_);
     view_.reset();
     kiv_.reset();
-    data_.reset();
+    online_ = {};
     unloadCommForm();
     closeProgramDatabases();
     simThread_.call([this] {
@@ -170,7 +149,7 @@ class Bench {
   std::unique_ptr<kivsim::Device> device_;
   kivsim::PointStore store_;
   kivsim::UserData userData_;
-  std::shared_ptr<clsKivData> data_;
+  bench::OnlineView online_;
   std::shared_ptr<clsKiv> kiv_;
   std::shared_ptr<clsView> view_;
   int baud_ = 9600;

@@ -30,6 +30,7 @@
 #include "bench_databases.h"
 #include "bench_cpu.h"
 #include "bench_link_setup.h"
+#include "bench_online_view.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -126,32 +127,14 @@ struct Section {
 class Bench {
  public:
   bool start(const QString& databases, int baud, int pointsPerType) {
-    try {
-      openProgramDatabases(databases);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bench_save: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
-      return false;
-    }
+    if (!bench::openDatabases("bench_save", databases)) return false;
     baud_ = baud;
     simThread_.call([&] { makeDevice(databases, pointsPerType); });
     if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_save")) return false;
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-
-    data_ = std::make_shared<clsKivData>();
-    kiv_ = std::make_shared<clsKiv>();
-    kiv_->ConfigData(data_);
-    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
-    view_->Config(kiv_);
-    view_->ConfigData(data_);
-    data_->mParentView(view_.get());
-    gViews().ActiveView(view_);
-    if (!kiv_->ReadInitialKivInfo(false)) {
-      std::fprintf(stderr, "bench_save: the simulated device was not identified\n");
-      return false;
-    }
-    view_->KivType(data_->KivType);
-    view_->KivProtocolVersion(data_->KivProtocolVersion);
+    if (!bench::identifyOnlineView("bench_save", online_)) return false;
+    data_ = online_.data;
+    kiv_ = online_.kiv;
+    view_ = online_.view;
     return true;
   }
 
@@ -196,6 +179,7 @@ class Bench {
     view_.reset();
     kiv_.reset();
     data_.reset();
+    online_ = {};
     unloadCommForm();
     closeProgramDatabases();
     simThread_.call([this] {
@@ -314,6 +298,7 @@ class Bench {
   kivsim::FstStore fsts_;
   std::map<int, int> counts_;
   std::vector<qint16> savedTypes_;
+  bench::OnlineView online_;
   std::shared_ptr<clsKivData> data_;
   std::shared_ptr<clsKiv> kiv_;
   std::shared_ptr<clsView> view_;
