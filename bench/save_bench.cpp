@@ -31,6 +31,7 @@
 #include "bench_cpu.h"
 #include "bench_flagship.h"
 #include "bench_link_setup.h"
+#include "bench_online_view.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"

@@ -351,9 +351,11 @@ class AllForms : public FormsTest {
     for (const PointFormEntry& e : pointFormEntries()) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
     // The settings forms of one point of their own point type; the device
     // information form, whose values are of point 1 of other point types,
-    // has a check of its own below.
+    // has a check of its own below, and the device clock, whose clock point
+    // is 136 or 12 by device type and whose date and time go out as a
+    // set-clock request, has tests of its own (clock_form_test.cpp).
     for (const PointFormEntry& e : settingsFormEntries())
-      if (!deviceWideForm(e.name)) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
+      if (!deviceWideForm(e.name) && !win::frmKIVClock.is(e.name)) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
     // Every family has user-defined point types.
     cases.push_back({QStringLiteral("frmUserData"), {2, 3, 4, 8, 10, 6, 11, 15}, 0, {}});
     return cases;

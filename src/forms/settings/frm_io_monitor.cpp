@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -226,6 +227,10 @@ void frmIoMonitor::BuildIoList(const IoPointList& points) {
         grid->tableWidget()->setSelectionMode(QAbstractItemView::NoSelection);
         grid->tableWidget()->setFocusPolicy(Qt::NoFocus);
         grid->tableWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QPalette palette = grid->tableWidget()->palette();
+        palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
+        palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+        grid->tableWidget()->setPalette(palette);
       }
       QTableWidget* table = grid->tableWidget();
       table->setUpdatesEnabled(false);

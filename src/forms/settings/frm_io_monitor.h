@@ -55,6 +55,10 @@ class frmIoMonitor : public ui::Form {
   // The open monitor, or null.
   static frmIoMonitor* loaded();
 
+  // One update: every value read by one GetParameterValues call into the
+  // grids, the count shown in the status bar; a failed read changes nothing.
+  void UpdateIoValues();
+
   // The handlers.
   void cmdButton_Click(int index);
   void Timer1_Timer();
@@ -65,7 +69,6 @@ class frmIoMonitor : public ui::Form {
 
  private:
   void BuildIoList(const IoPointList& points);
-  void UpdateIoValues();
   void ChangePoints();
   void pause(int ms);
   // What Close and Select New asked for during a read, once it has ended.

@@ -35,6 +35,8 @@ struct DstGate {
 constexpr DstGate kDstGates[] = {{6, "3.40"}, {10, "1.50"}, {11, "2.30"}, {15, "1.20"}};
 
 const QString kLabel = QStringLiteral("Label");
+constexpr int kListTwips = 1650;  // each daylight saving list, "Wednesday" and "November" whole
+constexpr int kRowCaptionTwips = 900;
 const QString kTextBox = QStringLiteral("TextBox");
 const QString kCombo = QStringLiteral("ComboBox");
 const QString kReadFailed = QStringLiteral("#TLP#");
@@ -108,15 +110,21 @@ void frmKIVClock::build() {
   beginPage(QStringLiteral("Daylight Savings Time"));
   options(1, QStringLiteral("DST"), {{0, "Enabled", {10, 255, 1}}, {1, "Disabled", {10, 255, 0}}});
   beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Current DST Configuration"));
-  makeDisplayOnly(addTextBox(kTextBox, 2, {}, QStringLiteral("Start :")));
-  makeDisplayOnly(addTextBox(kTextBox, 3, {}, QStringLiteral("End :")));
+  for (int i : {2, 3}) {
+    ui::TextBox& current = addTextBox(kTextBox, i, {}, i == 2 ? QStringLiteral("Start :") : QStringLiteral("End :"));
+    makeDisplayOnly(current);
+    current.setWidth(3000);
+  }
   box(8, Bind(15), {}, kHidden);
   box(9, Bind(20), {}, kHidden);
   end();
   beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Set DST Configuration"));
+  // Each row's caption takes the same width, so that the lists and their heads stand in columns.
   beginRow();
-  addLabel(QStringLiteral("lblColumn"), 0, QStringLiteral("Start"));
-  addLabel(QStringLiteral("lblColumn"), 1, QStringLiteral("End"));
+  addLabel(QStringLiteral("lblRow"), 4, QString()).setWidth(kRowCaptionTwips);
+  for (int side = 0; side < 2; ++side)
+    addLabel(QStringLiteral("lblColumn"), side, side == 0 ? QStringLiteral("Start") : QStringLiteral("End"))
+        .setWidth(kListTwips);
   end();
   const char* rows[] = {"Hour :", "Day :", "Week :", "Month :"};
   const QStringList days{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -125,11 +133,13 @@ void frmKIVClock::build() {
   for (int m = 1; m <= 12; ++m) months << QLocale::c().standaloneMonthName(m);
   for (int r = 0; r < 4; ++r) {
     beginRow();
+    addLabel(QStringLiteral("lblRow"), r, QString::fromLatin1(rows[r])).setWidth(kRowCaptionTwips);
     for (int side = 0; side < 2; ++side) {
-      ui::ComboBox& list = addComboBox(kCombo, 2 * r + side, {}, side == 0 ? QString::fromLatin1(rows[r]) : QString());
+      ui::ComboBox& list = addComboBox(kCombo, 2 * r + side);
       const QStringList& items = r == 1 ? days : r == 2 ? weeks : months;
       if (r > 0)
         for (const QString& item : items) list.AddItem(item);
+      list.setWidth(kListTwips);
       const int index = 2 * r + side;
       if (index > 0) list.Click = [this, index] { dstListClick(index); };
     }

@@ -109,37 +109,30 @@ QString rowLabel(ViewAccess& view, const Row& row) {
   return DbSupport::PointTypeParameterName(view, row.pointType, row.parameter).ParameterName;
 }
 
+namespace {
+
+// The texts of a PID loop's mode and active-loop values, by value from 0.
+struct ModeTexts {
+  qint16 pointType;
+  qint16 parameter;
+  std::initializer_list<const char*> texts;
+};
+const ModeTexts kModeTexts[] = {
+    {6, 2, {"PID Disabled", "Primary", "Override"}},
+    {48, 2, {"PID Disabled", "Primary", "Override"}},
+    {110, 1, {"PID Disabled", "Manual", "Automatic", "Remote Setpoint"}},
+    {110, 36, {"PID Disabled", "Primary", "Override"}},
+};
+
+}  // namespace
+
 QString PidModeText(qint16 t, qint16 parameter, qint32 value) {
-  if (t == 6 || t == 48) {
-    if (parameter == 1) return (value & 1) ? QStringLiteral("Automatic") : QStringLiteral("Manual");
-    if (parameter == 2) {
-      switch (value) {
-        case 0: return QStringLiteral("PID Disabled");
-        case 1: return QStringLiteral("Primary");
-        case 2: return QStringLiteral("Override");
-        default: return {};
-      }
-    }
-    return {};
-  }
-  if (t == 110) {
-    if (parameter == 1) {
-      switch (value) {
-        case 0: return QStringLiteral("PID Disabled");
-        case 1: return QStringLiteral("Manual");
-        case 2: return QStringLiteral("Automatic");
-        case 3: return QStringLiteral("Remote Setpoint");
-        default: return {};
-      }
-    }
-    if (parameter == 36) {
-      switch (value) {
-        case 0: return QStringLiteral("PID Disabled");
-        case 1: return QStringLiteral("Primary");
-        case 2: return QStringLiteral("Override");
-        default: return {};
-      }
-    }
+  // The older loops' mode is bit 0 of the value.
+  if ((t == 6 || t == 48) && parameter == 1) return (value & 1) ? QStringLiteral("Automatic") : QStringLiteral("Manual");
+  for (const ModeTexts& m : kModeTexts) {
+    if (m.pointType != t || m.parameter != parameter) continue;
+    if (value < 0 || value >= static_cast<qint32>(m.texts.size())) return {};
+    return QString::fromLatin1(*(m.texts.begin() + value));
   }
   return {};
 }
