@@ -15,6 +15,7 @@
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "device/kiv_header.h"
+#include "device/kiv_support_960.h"
 #include "device/program_user.h"
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
@@ -109,6 +110,9 @@ struct FlagshipDevice {
     kivsim::applyPersona(*device, store, userData, persona, kivMdb);
     for (int pt = 60; pt < 256; ++pt) {
       if (!store.hasPointType(pt)) continue;
+      // A user point type is defined on the device by its user program; the
+      // persona's device defines only its own.
+      if (KivSupport_960::IsUserPointType_960(static_cast<qint16>(pt)) && !persona.userPointTypes.count(pt)) continue;
       const bool io = FormFuncs::IsIoPointType(static_cast<qint16>(pt), persona.reportedType) || pt == 84 || pt == 85;
       const int n = io ? 0 : (pt == kFlagshipFstPointType ? kFlagshipFsts : pointsPerType);
       if (device->setNumPoints(pt, n)) counts[pt] = n;
