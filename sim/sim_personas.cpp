@@ -197,6 +197,8 @@ Persona withSettings(Persona p) {
   p.numPoints[139] = 3;
   p.tags[94] = QStringList{"Pump Logic", "KeypadDisplay"};
   p.numPoints[94] = 2;
+  // The last save to flash memory is done.
+  p.values.push_back({91, 1, 22, QByteArray(1, '\1')});
   // The keypad display's settings: a point type its user program (slot 1) defines.
   p.numPoints[236] = 1;
   p.userPointTypes[236] = {1, "Keypad Display", "LCD",
@@ -320,7 +322,7 @@ const std::map<QString, Persona>& personas() {
                  {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 41, 42)},
       {QStringLiteral("237-ecm"), withEcmSettings(withPorts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true),
                                                                    {{0, 1}}),
-                                                          {"RS-232", "RS-485", "ECM Ethernet", "Slot 5"}, 40, 45))},
+                                                          {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 40, 45))},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };

@@ -10,6 +10,7 @@
 #include "formkit/form_data.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_utils.h"
+#include "forms/settings/settings_actions.h"
 #include "runtime/ansi.h"
 #include "link/hex_conversion.h"
 #include "runtime/version_text.h"
@@ -212,6 +213,7 @@ frmKIVInformation_960::frmKIVInformation_960()
   addLabel(QStringLiteral("lblStatus"), -1, {});
   end();
   ComboBox(5).Click = [this] { moduleListClick(); };
+  settingsforms::fillPages(*this, pages());
   for (int reset : {4, 6, 7, 8})
     control<ui::CommandButton>(QStringLiteral("cmdReset"), reset).Click = [this, reset] { resetButtonClick(reset); };
   keepOutOfPastes();
@@ -645,9 +647,7 @@ void frmKIVInformation_960::applyGates() {
   if (g.rollover && t == 6) TextBox(83).setTag(QStringLiteral("91.53"));
   Frame(19).setVisible(g.weightsAndMeasures);
   Frame(20).setVisible(g.measurementEventLog);
-  // Every page's tab in view: the form is as wide as the tabs it shows.
-  if (QTabWidget* pages = tabs.tabWidget())
-    pages->setMinimumWidth(pages->tabBar()->sizeHint().width() + pages->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
+  settingsforms::showEveryTab(tabs);
 }
 
 void frmKIVInformation_960::pinTags() {
