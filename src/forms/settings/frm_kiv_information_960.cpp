@@ -818,6 +818,14 @@ void frmKIVInformation_960::moduleListClick() {
     }
   } end{self, wasBusy};
   while (mModuleClickCount > 0) {
+    // Edits of the form go first, as a point change takes them: saved on the
+    // user's word, else read again with the rest, so that what shows is the device's.
+    bool saved = false, wholeForm = false;
+    if (mDataChanged) {
+      wholeForm = true;
+      if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) saved = FormFuncs::SaveFormData(*this, formDef);
+      if (!self) return;
+    }
     const qint16 module = static_cast<qint16>(list.ListIndex() + 1);
     formDef.RefreshList.clear();
     for (size_t i = 1; i < mModuleDefs.size(); ++i) {
@@ -827,11 +835,15 @@ void frmKIVInformation_960::moduleListClick() {
       c.setTag(QStringLiteral("%1.%2L%3").arg(kModules).arg(d.Parameter).arg(module));
       formDef.RefreshList.push_back(mModuleDefs[i]);
     }
+    if (wholeForm) formDef.RefreshList.clear();
     FormFuncs::GetFormData(*this, formDef);
     formDef.RefreshList.clear();
     if (!self) return;
     SetFormData();
     ClearDataChanged();
+    if (saved) ReconnectToKiv();
+    if (!self) return;
+    StoreReadValues();
     if (--mModuleClickCount > 0) mModuleClickCount = 1;
   }
 }
