@@ -197,6 +197,8 @@ Persona withSettings(Persona p) {
   p.numPoints[139] = 3;
   p.tags[94] = QStringList{"Pump Logic", "KeypadDisplay"};
   p.numPoints[94] = 2;
+  // The last save to flash memory is done.
+  p.values.push_back({91, 1, 22, QByteArray(1, '\1')});
   // The keypad display's settings: a point type its user program (slot 1) defines.
   p.numPoints[236] = 1;
   p.userPointTypes[236] = {1, "Keypad Display", "LCD",
@@ -412,7 +414,7 @@ const std::map<QString, Persona>& personas() {
        withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 2}, {100, 2}})},
       {QStringLiteral("237-ecm"), withEcmSettings(withPorts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true),
                                                                    {{0, 1}}),
-                                                          {"RS-232", "RS-485", "ECM Ethernet", "Slot 5"}, 40, 45))},
+                                                          {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 40, 45))},
       // The I/O monitor: a point of every type it offers, on a Kiv960, a 237 and a 452.
       {QStringLiteral("960-monitor"),
        withMonitoredPoints(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},

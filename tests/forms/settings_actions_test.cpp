@@ -597,3 +597,28 @@ TEST_F(SettingsActions, TheOlderInformationShowsTheMarlix237sSlotsAndTheLcdLine)
   EXPECT_TRUE(f->TextBox(20).Visible());
   EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Yes"));
 }
+
+TEST_F(SettingsActions, AModuleChosenWithEditsPendingAsksAndReadsTheFormAgain) {
+  connect({6, QStringLiteral("3.30")}, {{91, 1}, {137, 1}, {139, 2}});
+  setValue(91, 1, 2, textBytes("North Yard", 20));
+  auto* f = open<frmKIVInformation_960>();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->SSTab().TabVisible(7)) << "the module page";
+  f->TextBox(0).setText(QStringLiteral("Typed"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(f->mDataChanged);
+  // No: the edit is dropped and the form shows the device's values again.
+  messages->queueAnswer(ui::Answer::No);
+  f->ComboBox(5).setListIndex(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save changes?")});
+  EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("North Yard"));
+  EXPECT_FALSE(f->mDataChanged);
+  // Yes: the edit is written first.
+  f->TextBox(0).setText(QStringLiteral("Typed"));
+  QCoreApplication::processEvents();
+  messages->queueAnswer(ui::Answer::Yes);
+  f->ComboBox(5).setListIndex(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QString::fromLatin1(value(91, 1, 2)).trimmed(), QStringLiteral("Typed"));
+}

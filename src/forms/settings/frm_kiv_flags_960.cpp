@@ -116,6 +116,7 @@ frmKivFlags_960::frmKivFlags_960()
   end();
   endPage();
   finish();
+  settingsforms::fillPages(*this, pages());
   for (int i = 0; i < kActions; ++i) cmdAction(i).Click = [this, i] { cmdAction_Click(i); };
 }
 

@@ -156,6 +156,7 @@ frmKIVInformation::frmKIVInformation()
   endPage();
 
   finish();
+  settingsforms::fillPages(*this, pages());
   beginRow();
   addLabel(QStringLiteral("lbStatus"), -1, {});
   end();
@@ -204,6 +205,9 @@ void frmKIVInformation::beforeLoad() {
     Frame(0).setVisible(true);
     revisions = true;
   }
+  // A device without module revision points has nothing for the page to show.
+  ConfigSource* source = parentView() ? parentView()->Config() : nullptr;
+  if (revisions && (!source || source->NumPoints(kRevisions, false) <= 0)) revisions = false;
   tabs.setTabVisible(kRevisionInfo, revisions);
   // The module revisions are read only where their page shows: the other
   // types have no module revision points to read.
@@ -232,6 +236,7 @@ void frmKIVInformation::beforeLoad() {
   Label(43).setVisible(false);
   ComboBox(0).setVisible(false);
   if (t == 10) ShowModuleSlots();
+  settingsforms::showEveryTab(tabs);
 }
 
 bool frmKIVInformation::ShowModuleSlots() {

@@ -9,6 +9,12 @@
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 
+#include "forms/points/point_form.h"
+
+#include <QGridLayout>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <cmath>
 
 namespace settingsforms {
@@ -49,6 +55,28 @@ void showStationName(ViewAccess& view, const QString& stationName) {
 void refreshMenus() { programRegistry().EnableMenuItems(); }
 
 bool linkIsTcp() { return gComm().CommPort() < 0; }
+
+void fillPages(PointForm& form, int pages) {
+  for (int page = 0; page < pages; ++page) {
+    QWidget* frame = form.frTab(page).widget();
+    QWidget* holder = frame ? frame->parentWidget() : nullptr;
+    auto* grid = holder ? qobject_cast<QGridLayout*>(holder->layout()) : nullptr;
+    const int at = grid ? grid->indexOf(frame) : -1;
+    if (at < 0) continue;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(frame);
+    grid->addWidget(frame, row, 0, rowSpan, -1);
+    grid->setRowStretch(row, 1);
+    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+}
+
+void showEveryTab(ui::TabStrip& tabs) {
+  if (QTabWidget* pages = tabs.tabWidget())
+    pages->setMinimumWidth(pages->tabBar()->sizeHint().width() +
+                           pages->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
+}
 
 int numberIn(const QString& text) {
   const double v = FormFuncs::StringToDouble(text);

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QtGlobal>
 
+class PointForm;
+namespace ui {
+class TabStrip;
+}
 class ViewAccess;
 
 namespace settingsforms {
@@ -32,6 +36,13 @@ void refreshMenus();
 // The PC's link to the device runs over TCP/IP: a reset of the device's
 // TCP/IP connections drops it, so its failed reply says nothing.
 bool linkIsTcp();
+
+// The pages of a form's tab control are as tall as the tallest: each page's
+// frame fills its page, so that a short page leaves no bare room below it.
+void fillPages(PointForm& form, int pages);
+
+// Every tab of the pages shown stays in view: the tab control is as wide as its tabs.
+void showEveryTab(ui::TabStrip& tabs);
 
 // A number of a text box (0 when its text holds none), as the forms compare counts.
 int numberIn(const QString& text);
