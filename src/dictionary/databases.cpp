@@ -103,7 +103,11 @@ void closeProgramDatabases() {
 
 db::Connection openTemplateMade(const QString& path, bool fromOutside, db::OpenMode mode) {
   db::Connection connection(path, mode, db::ConnectionOptions{fromOutside});
+  attachDictionary(connection);
+  return connection;
+}
+
+void attachDictionary(db::Connection& connection) {
   if (gKivDbFile().isEmpty()) throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file 'kiv.mdb'."));
   connection.attach(gKivDbFile(), ProgramDatabases::kDictionarySchema);
-  return connection;
 }

@@ -62,3 +62,6 @@ void closeProgramDatabases();
 // defensive settings). Throws rt::Error when the file or kiv.mdb cannot be opened.
 db::Connection openTemplateMade(const QString& path, bool fromOutside = true,
                                 db::OpenMode mode = db::OpenMode::ReadWrite);
+// Attaches kiv.mdb to a template-made file's connection, as openTemplateMade
+// does: for a file looked at on its own before its queries need the dictionary.
+void attachDictionary(db::Connection& connection);

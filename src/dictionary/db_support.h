@@ -10,7 +10,10 @@
 #include <memory>
 #include <vector>
 
-namespace db { class Recordset; }
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
 class ConfigDataStore;
 class ViewAccess;
 
@@ -68,7 +71,12 @@ void LoadKivTypeNames();
 // --- database upkeep ------------------------------------------------------
 void SetUserDbPermissions(const QString& userDbPath);
 bool CheckKivUserDatabase(const QString& userDbPath);
+// Gives a data file the user-data tables it lacks (copies of the template's)
+// and reports a table of its own that hides a dictionary table. False when
+// the path is no database.
 bool UpdateDB960Links(const QString& path);
+// The same on a connection already open to the file.
+bool UpdateDB960Links(db::Connection& file);
 bool CopyUserDataInfo(ViewAccess& view, const QString& filePath);
 
 }  // namespace DbSupport

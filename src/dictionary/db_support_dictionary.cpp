@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
+#include "dictionary/db_support_cache.h"
 #include "dictionary/db_support.h"
 #include "dictionary/user_data_points.h"
 #include "dictionary/view_access.h"
@@ -34,13 +35,20 @@ bool leavesOutType10PointTypes(qint16 kivType, const QString& version) {
 }
 
 // Two link rows of device type 6 belong to dictionary version 81 below 3.00
-// and to version 83 from 3.00 on; they are rewritten in kiv.mdb itself.
+// and to version 83 from 3.00 on; they are rewritten in kiv.mdb itself. Rows
+// that already belong to the version are not written again: kiv.mdb then
+// stays unchanged, and so do the dictionary rows the program keeps.
 void pointType6LinkRows(const QString& version) {
   db::Connection& kiv = gcnKivDB();
+  const int versionId = devfamily::atLeast(version, devfamily::version::kLinkRows960) ? 83 : 81;
+  const QString rows = QStringLiteral("LinkParameterKivTypeVersionID BETWEEN 19467 AND 19468");
+  if (kiv.scalar(QStringLiteral("SELECT count(*) FROM tLinkParameterKivTypeVersion WHERE ") + rows +
+                     QStringLiteral(" AND KivVersionID <> ?"),
+                 {versionId})
+          .toInt() == 0)
+    return;
   db::Transaction transaction(kiv);
-  kiv.execute(QStringLiteral("UPDATE tLinkParameterKivTypeVersion SET KivVersionID = ? "
-                             "WHERE LinkParameterKivTypeVersionID BETWEEN 19467 AND 19468"),
-              {devfamily::atLeast(version, devfamily::version::kLinkRows960) ? 83 : 81});
+  kiv.execute(QStringLiteral("UPDATE tLinkParameterKivTypeVersion SET KivVersionID = ? WHERE ") + rows, {versionId});
   transaction.commit();
 }
 
@@ -136,7 +144,6 @@ QVariant zeroWhenNull(const db::Value& value) { return value.isNull() ? QVariant
 }  // namespace
 
 std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData) {
-  auto recordset = std::make_shared<db::Recordset>();
   const qint16 kivType = configData.KivType;
   const QString version = configData.KivProtocolVersion;
   const QString place = QStringLiteral("GetKivParameterDef Error ");
@@ -148,22 +155,22 @@ std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData) {
     }
   }
   try {
-    recordset->Open(scratchConnection(configData), kParameterDefSql,
-                    {kivType, version, leavesOutType10PointTypes(kivType, version) ? 1 : 0});
+    return dictionaryRows(scratchConnection(configData), kParameterDefSql,
+                          {kivType, version, leavesOutType10PointTypes(kivType, version) ? 1 : 0},
+                          QStringLiteral("tParametersUserData"));
   } catch (const rt::Error& e) {
     ui::reportError(place, e, ui::Icon::Warning);
   }
-  return recordset;
+  return std::make_shared<db::Recordset>();
 }
 
 std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData) {
   try {
     const qint16 kivType = configData.KivType;
     const QString version = configData.KivProtocolVersion;
-    auto recordset = std::make_shared<db::Recordset>();
-    recordset->Open(scratchConnection(configData), kPointTypesSql,
-                    {kivType, version, leavesOutType10PointTypes(kivType, version) ? 1 : 0});
-    return recordset;
+    return dictionaryRows(scratchConnection(configData), kPointTypesSql,
+                          {kivType, version, leavesOutType10PointTypes(kivType, version) ? 1 : 0},
+                          QStringLiteral("tPointTypesUserData"));
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetKivPointTypes Error "), e, ui::Icon::None);
     return nullptr;

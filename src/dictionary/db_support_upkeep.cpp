@@ -402,6 +402,10 @@ bool UpdateDB960Links(const QString& path) {
   } catch (const rt::Error&) {
     return false;
   }
+  return UpdateDB960Links(file);
+}
+
+bool UpdateDB960Links(db::Connection& file) {
   const QString place = QStringLiteral("UpdateDB960Links Error ");
   auto report = [&place](const rt::Error& e) { ui::msgBox(rt::errorReportText(place, e)); };
 
@@ -415,12 +419,22 @@ bool UpdateDB960Links(const QString& path) {
     }
   }
 
+  QStringList missing;
+  for (const QString& table : userDataTables()) {
+    try {
+      if (!db::tableExists(file, table)) missing << table;
+    } catch (const rt::Error& e) {
+      report(e);
+    }
+  }
+  // The template is opened only for a table to make: most files have them all.
+  if (missing.isEmpty()) return true;
   try {
     const db::Connection templateDb(gTemplateDbFile(), db::OpenMode::ReadOnly);
     db::Transaction transaction(file);
-    for (const QString& table : userDataTables()) {
+    for (const QString& table : missing) {
       try {
-        if (!db::tableExists(file, table)) createLikeTemplate(file, templateDb, table);
+        createLikeTemplate(file, templateDb, table);
       } catch (const rt::Error& e) {
         report(e);
       }

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 constexpr int kEnterKey = 13;
 // The splitter's first place, 4000 twips from the left.
 constexpr int kSplitterTwips = 4000;
@@ -322,7 +321,7 @@ void frmConfigTree::activateSelected() {
   SplitNodeKey(prefix, n, node.Key());
   if (prefix.isEmpty() || n <= 0) return;
   const std::shared_ptr<clsView> view = mView();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   const ui::Node parent = node.Parent();
   const QString parentKey = parent ? parent.Key() : QString();
 
@@ -411,7 +410,7 @@ void frmConfigTree::unloadSteps() {
   // The view holds this window: it stays alive until the last step.
   const std::shared_ptr<ConfigTreeWindow> keep = view ? view->ConfigTree() : nullptr;
   ui::markFormUnloaded(QString::fromLatin1(kName), window());
-  const bool online = view && view->ViewType() == kOnlineViewType;
+  const bool online = view && view->ViewType() == kViewOnline;
   const bool remote = view && view->IsRemoteDeviceView();
 
   // 1. Logout, where the device's firmware has one. When another window's
@@ -517,6 +516,6 @@ void frmConfigTree::unloadSteps() {
 
 ModuleSlotTable& frmConfigTree::moduleSlots() const {
   const std::shared_ptr<clsView> view = mView();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   return view->ModuleSlots();
 }

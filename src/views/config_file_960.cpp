@@ -92,11 +92,15 @@ void clsConfigFile_960::rebuildRowIndex() {
   const QString filter = rs.Filter();
   if (!filter.isEmpty()) rs.Filter(QString());
   if (rs.RecordCount() > 0) {
+    const QStringList names = rs.FieldNames();
+    const int typeField = db::fieldIndex(names, QStringLiteral("PointType"));
+    const int numberField = db::fieldIndex(names, QStringLiteral("PointNumber"));
+    const int parameterField = db::fieldIndex(names, QStringLiteral("Parameter"));
     rs.MoveFirst();
     while (!rs.Eof()) {
-      const db::Value type = rs.Fields(QStringLiteral("PointType")).Value();
-      const db::Value number = rs.Fields(QStringLiteral("PointNumber")).Value();
-      const db::Value parameter = rs.Fields(QStringLiteral("Parameter")).Value();
+      const db::Value type = rs.Fields(typeField).Value();
+      const db::Value number = rs.Fields(numberField).Value();
+      const db::Value parameter = rs.Fields(parameterField).Value();
       // A row whose numbers do not fit the file's 16-bit columns cannot be
       // addressed by any caller and is left out.
       auto fits = [](const db::Value& v) {

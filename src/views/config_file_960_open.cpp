@@ -137,11 +137,14 @@ qint32 clsConfigFile_960::OpenFile(const QString& sFile, const QString& sTitle, 
 
 // A file from outside is looked at before anything is written into it: it
 // must be a sound database with a configuration row and configuration data.
+// Only a file that is one gets the dictionary attached.
 bool clsConfigFile_960::Opening::validate() {
   try {
-    cn_ = std::make_shared<db::Connection>(openTemplateMade(path_, true));
+    cn_ = std::make_shared<db::Connection>(path_, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
     if (cn_->scalar(QStringLiteral("PRAGMA main.quick_check")).text() != QLatin1String("ok")) return false;
-    return ConfigFileTables(*cn_).wellFormed();
+    if (!ConfigFileTables(*cn_).wellFormed()) return false;
+    attachDictionary(*cn_);
+    return true;
   } catch (const rt::Error&) {
     return false;
   }
@@ -153,7 +156,7 @@ qint32 clsConfigFile_960::Opening::run() {
     return -1;
   }
   // The file's user-data tables, created when it lacks them.
-  DbSupport::UpdateDB960Links(path_);
+  DbSupport::UpdateDB960Links(*cn_);
 
   step([this] { readConfig(); });
   // The configuration data stay open for the life of the view; every

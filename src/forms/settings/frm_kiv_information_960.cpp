@@ -212,6 +212,9 @@ frmKIVInformation_960::frmKIVInformation_960()
   addLabel(QStringLiteral("lblStatus"), -1, {});
   end();
   ComboBox(5).Click = [this] { moduleListClick(); };
+  for (int reset : {4, 6, 7, 8})
+    control<ui::CommandButton>(QStringLiteral("cmdReset"), reset).Click = [this, reset] { resetButtonClick(reset); };
+  keepOutOfPastes();
 }
 
 ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QString& caption, const QString& unit) {
@@ -734,6 +737,7 @@ void frmKIVInformation_960::updateDerivedControls() {
 }
 
 void frmKIVInformation_960::SetFormData() {
+  lockActionsWhenReadOnly();
   // Each step stands alone: a failure is shown and the next step runs.
   auto step = [this](auto&& body) {
     try {

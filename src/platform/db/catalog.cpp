@@ -11,11 +11,27 @@ namespace db {
 
 QString quoteIdentifier(const QString& name) { return detail::quoted(name); }
 
+namespace detail {
+
+QString tableList(const QString& table, Values& params) {
+  // Named, SQLite lists that table alone instead of describing every table
+  // and view of every attached database (a view's columns cost a parse of its
+  // query); SQLite's own schema tables are listed only unnamed.
+  if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) return QStringLiteral("pragma_table_list");
+  params.insert(params.begin(), table);
+  return QStringLiteral("pragma_table_list(?)");
+}
+
+}  // namespace detail
+
 bool tableExists(const Connection& connection, const QString& table, const QString& schema) {
+  Values params{schema, table};
+  const QString list = detail::tableList(table, params);
   return !connection
-              .scalar(QStringLiteral("SELECT 1 FROM pragma_table_list WHERE schema = ? COLLATE NOCASE "
-                                     "AND name = ? COLLATE NOCASE AND type = 'table'"),
-                      {schema, table})
+              .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE schema = ? COLLATE NOCASE "
+                                     "AND name = ? COLLATE NOCASE AND type = 'table'")
+                          .arg(list),
+                      params)
               .isNull();
 }
 

@@ -213,6 +213,17 @@ int Connection::changes() const { return sqlite3_changes(handle()->get()); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(handle()->get()) == 0; }
 
+quint32 Connection::dataVersion() const {
+  sqlite3* db = handle()->get();
+  // A read of the file lets the pager see what other connections committed
+  // since its last read; the pager's counter then covers every change.
+  run(db, "PRAGMA main.data_version");
+  unsigned int version = 0;
+  const int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  if (rc != SQLITE_OK) detail::throwEngineError(db, rc);
+  return version;
+}
+
 void Connection::attach(const QString& path, const QString& schemaName) {
   checkSchemaName(schemaName);
   const QString file = detail::absolutePath(path);
@@ -233,12 +244,17 @@ namespace detail {
 void backupDatabase(const QString& from, const QString& to) {
   const QString source = absolutePath(from);
   if (!QFileInfo(source).isFile()) throwFileNotFound(source);
-  Connection in(source, OpenMode::ReadOnly);
+  // The source is only read page by page: its schema is not parsed, and a
+  // file that is no database fails in the backup's step.
+  Handle in;
+  int rc = sqlite3_open_v2(source.toUtf8().constData(), &in.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) throwEngineError(in.db, rc);
+  sqlite3_busy_timeout(in.db, Connection::kDefaultBusyTimeoutMs);
   Handle out;
-  int rc = sqlite3_open_v2(absolutePath(to).toUtf8().constData(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+  rc = sqlite3_open_v2(absolutePath(to).toUtf8().constData(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE,
+                       nullptr);
   if (rc != SQLITE_OK) throwEngineError(out.db, rc);
-  sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", in.handle()->get(), "main");
+  sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", in.db, "main");
   if (!backup) throwEngineError(out.db, sqlite3_errcode(out.db));
   sqlite3_backup_step(backup, -1);
   rc = sqlite3_backup_finish(backup);

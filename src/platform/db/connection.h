@@ -63,6 +63,11 @@ class Connection {
   qint64 lastInsertRowId() const;
   int changes() const;  // rows changed by the last statement
   bool inTransaction() const;
+  // A number that differs from the one read before whenever the main database
+  // file has changed meanwhile, through this connection or any other (another
+  // connection of the program, one that attached it, another process): what a
+  // cache of its rows compares to know they are still current.
+  quint32 dataVersion() const;
 
   // Attaches another database file under `schemaName` (letters, digits and
   // '_', not starting with a digit; not "main" or "temp", else rt::Error 3001).

@@ -39,6 +39,12 @@ QString absolutePath(const QString& path);
 // The number of a file that is missing: rt::Error 53 naming the file.
 [[noreturn]] void throwFileNotFound(const QString& path);
 
+// The source to select from for the tables called `table` in every schema
+// of a connection (columns schema, name, type, wr, ...): pragma_table_list
+// with the name as its first parameter, put before `params`; or, for SQLite's
+// own schema tables, which it lists only unnamed, the whole list.
+QString tableList(const QString& table, Values& params);
+
 // Overwrites the existing file `to` with a copy of the database `from`
 // (SQLite's backup). A missing source throws rt::Error 53.
 void backupDatabase(const QString& from, const QString& to);

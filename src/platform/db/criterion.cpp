@@ -1,6 +1,7 @@
 // Parsing and in-memory evaluation of Find and Filter criteria.
 #include "db/criterion.h"
 
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -321,9 +322,26 @@ bool evaluate(const Node& node, const Values& row) {
 }  // namespace
 
 Criterion Criterion::parse(const QString& text, const QStringList& fieldNames) {
+  // The same few criteria are parsed over and over (a Find per parameter of
+  // every point read): the parsed trees, which never change, are kept by
+  // their text and field names. A criterion that does not parse is not kept.
+  struct Kept {
+    QStringList fieldNames;
+    std::shared_ptr<const Node> root;
+  };
+  constexpr qsizetype kKeptCriteria = 256;
+  thread_local QHash<QString, Kept> kept;
+  const auto found = kept.constFind(text);
+  if (found != kept.constEnd() && found->fieldNames == fieldNames) {
+    Criterion c;
+    c.root_ = found->root;
+    return c;
+  }
   Parser parser(text, fieldNames);
   Criterion c;
   c.root_ = parser.parseAll();
+  if (kept.size() >= kKeptCriteria) kept.clear();
+  kept.insert(text, Kept{fieldNames, c.root_});
   return c;
 }
 
@@ -331,8 +349,10 @@ bool Criterion::matches(const Values& row) const { return root_ && evaluate(*roo
 
 int fieldIndex(const QStringList& fieldNames, const QString& name) {
   const QString wanted = name.trimmed();
+  // Names that match without regard to case are as long as each other: the
+  // length tells most fields apart before the slower comparison.
   for (int i = 0; i < fieldNames.size(); ++i)
-    if (fieldNames[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
+    if (fieldNames[i].size() == wanted.size() && fieldNames[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
   throwError(kErrItemNotFound, QStringLiteral("(%1)").arg(name));
 }
 

@@ -161,10 +161,13 @@ void Recordset::openTable(const Connection& connection, const QString& table, Cu
   // A rowid table is keyed by its rowid, so any table of the program's can be
   // written, primary key or not. A table without rowid is keyed by its primary
   // key. The table is looked up in the order SQLite resolves a bare name.
+  Values params{table};
+  const QString list = detail::tableList(table, params);
   const Value withoutRowid = connection.scalar(
-      QStringLiteral("SELECT wr FROM pragma_table_list WHERE name = ? COLLATE NOCASE AND type = 'table' "
-                     "ORDER BY CASE schema WHEN 'temp' THEN 0 WHEN 'main' THEN 1 ELSE 2 END"),
-      {table});
+      QStringLiteral("SELECT wr FROM %1 WHERE name = ? COLLATE NOCASE AND type = 'table' "
+                     "ORDER BY CASE schema WHEN 'temp' THEN 0 WHEN 'main' THEN 1 ELSE 2 END")
+          .arg(list),
+      params);
   const bool rowid = !withoutRowid.isNull() && withoutRowid.toInt() == 0;
   const QString sql = QStringLiteral("SELECT *%1 FROM %2")
                           .arg(rowid ? QStringLiteral(", _rowid_") : QString(), detail::quoted(table));
@@ -265,6 +268,15 @@ Recordset Recordset::Clone() const {
   copy.lock_ = lock_;
   copy.rebuildView();
   copy.pos_ = 0;
+  return copy;
+}
+
+Recordset Recordset::Clone(const Connection& connection) const {
+  requireOpen();
+  if (store_->key.writable)
+    throwError(kErrNotUpdatable, QStringLiteral("Only a read-only recordset can be shared with another connection."));
+  Recordset copy = Clone();
+  copy.handle_ = connection.handle();
   return copy;
 }
 

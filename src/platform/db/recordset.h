@@ -76,6 +76,10 @@ class Recordset {
   ObjectState State() const;
   // A second cursor over the same rows, on its first row, with no Filter or Sort.
   Recordset Clone() const;
+  // A clone whose Requery runs its query on `connection` instead: for
+  // read-only rows that a cache shares among connections which would read the
+  // same rows. A writable recordset throws rt::Error 3251.
+  Recordset Clone(const Connection& connection) const;
   // Runs the query again; Filter and Sort stay; positioned on the first row.
   void Requery();
 
