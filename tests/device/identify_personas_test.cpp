@@ -235,7 +235,10 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960-download", 6}, {"960l-download", 15}, {"pv4400-download", 11}, {"237-download", 10},
       {"233-download", 8}, {"610-download", 3}, {"lattor", 12},
       // The opcode table, radio power, LCD user list and memory screens' devices.
-      {"452-tables", 2}, {"237-tables", 10}, {"960-tables", 6}};
+      {"452-tables", 2}, {"237-tables", 10}, {"960-tables", 6},
+      // The I/O monitor's and the clock's devices.
+      {"960-monitor", 6}, {"237-monitor", 10}, {"452-monitor", 2}, {"960l-clock", 15}, {"960-clock", 6},
+      {"237-clock", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;
