@@ -12,6 +12,7 @@
 #include "app/long_operation.h"
 #include "db/recordset.h"
 #include "device/cls_kiv.h"
+#include "device/device_link_facts.h"
 #include "device/device_logs.h"
 #include "device/device_session.h"
 #include "device/kiv_support_230.h"
@@ -264,6 +265,15 @@ bool frmDownloadConfiguration::DownloadConfig() {
           if (config->SetParameterValues(rows) == 0) FormFuncs::Delay(1000);
         }
         for (int i = 1; i <= N; ++i) {
+          if (P == 95) {
+            // The comm ports: the one the program talks through is never
+            // written; the others by the comm ports' own step, whose item is
+            // offered once it is part of the program.
+            const DeviceLinkFacts* facts = data->as<DeviceLinkFacts>();
+            if (facts && !download::isPortInUse95(i, facts->KivCommPort())) label(5, QStringLiteral("#") + QString::number(i));
+            s.op.step();
+            continue;
+          }
           if (P == 16 || P == 96) {
             fstParameters = true;
             continue;

@@ -238,3 +238,30 @@ TEST_F(DownloadTest, TheAutomaticRestoreWritesEverythingOfferedAndClosesItself) 
   EXPECT_EQ(written.mid(written.size() - 4), QStringList() << series("96", 1, 2) << series("97", 1, 2));
   EXPECT_EQ(events.entries().size(), 2);
 }
+
+// What ShowTheForm answers after a failed run: 2 when the window closed by
+// itself (a restore), 1 when the person closed it with its Close button.
+TEST_F(DownloadTest, AFailedRunAnswersTwoUnlessClosedWithTheCloseButton) {
+  prepare(QStringLiteral("960"));
+  for (bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "restore" : "Close button");
+    settle();
+    sim->setFaultChooser(kivsim::refusePointWrites(110, 0));
+    if (!restore) messages->queueAnswer(ui::Answer::Yes);
+    messages->queueAnswer(ui::Answer::Yes);  // go on past the refused point
+    QString last;
+    const qint16 result = download(
+        [&](frmDownloadConfiguration& f) {
+          tickAndDownload(f, {15});
+          last = status(f);
+        },
+        restore);
+    sim->setFaultChooser({});
+    EXPECT_EQ(result, restore ? kDownloadFailed : kDownloadCancelled);
+    if (!restore) {
+      EXPECT_EQ(last, QStringLiteral("Download Configuration FAILED."));
+    }
+    EXPECT_TRUE(messages->texts().filter(QStringLiteral("Point Type 110 and Logical 1")).size() >= 1)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+}
