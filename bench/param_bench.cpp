@@ -25,6 +25,7 @@
 #include "app/clock.h"
 #include "bench_databases.h"
 #include "bench_link_setup.h"
+#include "bench_online_view.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -129,12 +130,7 @@ qint64 wireBytes(const kivsim::PointStore& store, const QList<QByteArray>& reque
 class Bench {
  public:
   bool start(const QString& databases, int baud) {
-    try {
-      openProgramDatabases(databases);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bench_params: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
-      return false;
-    }
+    if (!bench::openDatabases("bench_params", databases)) return false;
     baud_ = baud;
     bool loaded = true;
     simThread_.call([&] {

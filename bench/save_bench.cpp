@@ -29,7 +29,9 @@
 #include "app/clock.h"
 #include "bench_databases.h"
 #include "bench_cpu.h"
+#include "bench_flagship.h"
 #include "bench_link_setup.h"
+#include "bench_online_view.h"
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -56,67 +58,24 @@
 namespace {
 
 constexpr int kBitsPerByte = 10;
-constexpr int kFstPointType = 96;
-constexpr int kFsts = 4;
-constexpr int kFstCodeBytes = 1500;
-constexpr int kDisplayBytes = 3000;
-constexpr int kKeypadBytes = 2000;
+constexpr int kFstPointType = bench::kFlagshipFstPointType;
+constexpr int kFstCodeBytes = bench::kFlagshipFstCodeBytes;
+constexpr int kDisplayBytes = bench::kFlagshipDisplayBytes;
+constexpr int kKeypadBytes = bench::kFlagshipKeypadBytes;
+using bench::kDisplayPieceHead;
+using bench::pointMinimum;
 // Bytes of a reply's data around what it carries: the echo of a whole-point
 // read, the head of a display piece, of a keypad piece and of a code chunk.
 constexpr int kPointEcho = 4;
 // The most value bytes one whole-point read asks for: the protocol's read
 // stops its batch at 240, four bytes short of a full reply frame.
 constexpr int kPointReadValues = 240;
-constexpr int kDisplayPieceHead = 11;
 constexpr int kKeypadPieceHead = 8;
 constexpr int kCodeChunkHead = 3;
 constexpr int kCodeChunk = 240;
 constexpr int kReadTlpRoom = frame::kMaxDataLength - 1;
 
 int ceilDiv(int a, int b) { return (a + b - 1) / b; }
-
-QByteArray pattern(int size, int seed) {
-  QByteArray b(size, '\0');
-  for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 13 + seed) & 0x7F);
-  return b;
-}
-
-// A value that every data type converts: texts, and small numbers elsewhere.
-QByteArray valueOf(const kivsim::ParameterDef& def, int seed) {
-  if (def.dataType == QLatin1String("AC"))
-    return QByteArray("Tag ").append(QByteArray::number(seed)).left(def.length).leftJustified(def.length, ' ');
-  if (def.dataType == QLatin1String("TLP") || def.dataType == QLatin1String("TIME") ||
-      def.dataType == QLatin1String("DT6") || def.dataType == QLatin1String("HOURMINUTE") ||
-      def.dataType.startsWith(QLatin1String("FL")) || def.dataType == QLatin1String("DOUBLE"))
-    return QByteArray(def.length, '\0');
-  QByteArray b(def.length, '\0');
-  b[0] = static_cast<char>(seed % 100);
-  return b;
-}
-
-void setNumber(kivsim::PointStore& store, int pointType, int point, int parameter, int value) {
-  const kivsim::ParameterDef* def = store.parameter(pointType, parameter);
-  if (!def) return;
-  QByteArray b(def->length, '\0');
-  for (int i = 0; i < def->length && i < 4; ++i) b[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  store.setValue(pointType, point, parameter, b);
-}
-
-// The fewest whole-point replies that carry every parameter of one point:
-// parameters in order, none split between replies, at most `values` value
-// bytes a reply.
-int pointMinimum(const kivsim::PointStore& store, int pointType, int values) {
-  int replies = 0, room = 0;
-  for (int p = 0; p < store.parameterCount(pointType); ++p) {
-    const int length = store.parameter(pointType, p)->length;
-    if (replies == 0 || length > room) {
-      ++replies;
-      room = values;
-    }
-    room -= length;
-  }
-  return replies;
-}
 
 struct Section {
   int requests = 0;
@@ -125,107 +84,31 @@ struct Section {
 
 class Bench {
  public:
-  bool start(const QString& databases, int baud, int pointsPerType) {
-    try {
-      openProgramDatabases(databases);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bench_save: cannot open the databases in %s: %s\n", qPrintable(databases), e.what());
-      return false;
-    }
-    baud_ = baud;
-    simThread_.call([&] { makeDevice(databases, pointsPerType); });
-    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_save")) return false;
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-
-    data_ = std::make_shared<clsKivData>();
-    kiv_ = std::make_shared<clsKiv>();
-    kiv_->ConfigData(data_);
-    view_ = gViews().Add(QStringLiteral("Bench"), kViewOnline, QStringLiteral("Bench"));
-    view_->Config(kiv_);
-    view_->ConfigData(data_);
-    data_->mParentView(view_.get());
-    gViews().ActiveView(view_);
-    if (!kiv_->ReadInitialKivInfo(false)) {
-      std::fprintf(stderr, "bench_save: the simulated device was not identified\n");
-      return false;
-    }
-    view_->KivType(data_->KivType);
-    view_->KivProtocolVersion(data_->KivProtocolVersion);
-    return true;
-  }
-
-  // The simulated device, made on the simulator's thread.
-  void makeDevice(const QString& databases, int pointsPerType) {
-    sim_ = std::make_unique<kivsim::Simulator>();
-    const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("960"));
-    device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
-    device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-    const QString kivMdb = QDir(databases).filePath(QStringLiteral("kiv.mdb"));
-    kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
-    for (int pt = 60; pt < 256; ++pt) {
-      if (!store_.hasPointType(pt)) continue;
-      const bool io = FormFuncs::IsIoPointType(static_cast<qint16>(pt), persona.reportedType) || pt == 84 || pt == 85;
-      const int n = io ? 0 : (pt == kFstPointType ? kFsts : pointsPerType);
-      if (device_->setNumPoints(pt, n)) counts_[pt] = n;
-    }
-    for (int i = 0; i < device_->ioPositionCount(); ++i) device_->setIoPosition(i, 0);
-    for (const auto& [pt, n] : counts_)
-      for (int point = 0; point < n; ++point)
-        for (int p = 0; p < store_.parameterCount(pt); ++p)
-          store_.setValue(pt, point, p, valueOf(*store_.parameter(pt, p), pt + point + p));
-    const int clock[] = {30, 15, 10, 17, 12, 26};
-    for (int p = 0; p < 6; ++p) setNumber(store_, 136, 0, p, clock[p]);
-    kivsim::applyPersona(*device_, store_, userData_, persona, kivMdb);
-    kivsim::installDisplayHandlers(*device_, keypad_);
-    kivsim::installEventEntryHandlers(*device_, events_);
-    kivsim::installFstHandlers(*device_, store_, fsts_);
-    for (int f = 1; f <= kFsts; ++f) fsts_.setFst(f, {"V1.00", "Benchmark FST", pattern(kFstCodeBytes, f)});
-    for (int slot : {0, 1}) {
-      userData_.setDisplayKind(slot, 254);
-      userData_.setDisplayHead(
-          slot, QByteArray(10, '\0') + "Display" + QByteArray("\0\1\0\0\0", 5) + pattern(kDisplayBytes - 22, slot));
-    }
-    userData_.setChunkSize(frame::kMaxDataLength - kDisplayPieceHead);
-    keypad_.setDefinition(pattern(kKeypadBytes, 9));
-  }
-
-  void stop() {
-    // The view closes as its window's closing closes it.
-    releaseView(view_);
-    view_.reset();
-    kiv_.reset();
-    data_.reset();
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] {
-      device_.reset();
-      sim_.reset();
-    });
-  }
+  bool start(const QString& databases, int baud, int pointsPerType) { return s_.start(databases, baud, pointsPerType); }
+  void stop() { s_.stop(); }
 
   // One save of every point type into `file`; false when it did not complete.
   bool run(const QString& file, double& seconds, double& cpuPercent, double& simCpuPercent) {
     KivReadWriteSupport::KivHeaderRecord header;
-    if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return false;
+    if (!KivReadWriteSupport::GetKivHeader(*s_.view, header)) return false;
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
-    if (!KivReadWriteSupport::SaveKivHeader(*view_, file, header, id)) return false;
+    if (!KivReadWriteSupport::SaveKivHeader(*s_.view, file, header, id)) return false;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
-      if (DbSupport::NumParameters(*view_, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
+      if (DbSupport::NumParameters(*s_.view, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
     savedTypes_ = list;
 
-    simThread_.call([this] { sim_->clearRequests(); });
+    s_.simThread.call([this] { s_.dev.sim->clearRequests(); });
     bench::CpuClock t;
-    const double simCpu0 = simThread_.cpuSeconds();
+    const double simCpu0 = s_.simThread.cpuSeconds();
     t.start();
     auto* form = new frmSaveConfig();
     form->ReportHeader(header);
-    const bool done = form->GetConfiguration(view_, file, id, list);
+    const bool done = form->GetConfiguration(s_.view, file, id, list);
     seconds = t.wallSeconds();
     cpuPercent = t.cpuPercent();
-    simCpuPercent = seconds > 0 ? 100.0 * (simThread_.cpuSeconds() - simCpu0) / seconds : 0.0;
+    simCpuPercent = seconds > 0 ? 100.0 * (s_.simThread.cpuSeconds() - simCpu0) / seconds : 0.0;
     return done;
   }
 
@@ -235,7 +118,7 @@ class Bench {
     int reads = 0;
     for (qint16 pt : savedTypes_)
       if (pt != 92)
-        reads += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt, frame::kMaxDataLength - kPointEcho);
+        reads += s_.kiv->NumPoints(pt, true) * pointMinimum(s_.dev.store, pt, frame::kMaxDataLength - kPointEcho);
     return reads;
   }
 
@@ -244,9 +127,9 @@ class Bench {
     std::map<QString, Section> out;
     QList<QByteArray> requests;
     std::map<int, kivsim::FstStore::Fst> simFsts;
-    simThread_.call([&] {
-      requests = sim_->requests();
-      simFsts = fsts_.fsts();
+    s_.simThread.call([&] {
+      requests = s_.dev.sim->requests();
+      simFsts = s_.dev.fsts.fsts();
     });
     for (const QByteArray& r : requests) {
       const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
@@ -274,8 +157,8 @@ class Bench {
     // The points the program counts on the device are the ones saved.
     for (qint16 pt : savedTypes_)
       if (pt != 92)
-        out[QStringLiteral("points")].minimum += kiv_->NumPoints(pt, true) * pointMinimum(store_, pt, kPointReadValues);
-    const int fsts = kiv_->NumPoints(kFstPointType, false);
+        out[QStringLiteral("points")].minimum += s_.kiv->NumPoints(pt, true) * pointMinimum(s_.dev.store, pt, kPointReadValues);
+    const int fsts = s_.kiv->NumPoints(kFstPointType, false);
     out[QStringLiteral("FST sizes")].minimum = ceilDiv(fsts * (3 + 2), kReadTlpRoom);
     for (const auto& [number, fst] : simFsts)
       if (number <= fsts && !fst.code.isEmpty())
@@ -286,38 +169,19 @@ class Bench {
     return out;
   }
 
-  double wireSeconds() {
-    qint64 bytes = 0;
-    simThread_.call([&] {
-      bytes = sim_->replyBytes();
-      for (const QByteArray& r : sim_->requests()) bytes += r.size();
-    });
-    return static_cast<double>(bytes) * kBitsPerByte / baud_;
-  }
+  double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
 
   int points() const {
     int n = 0;
     for (qint16 pt : savedTypes_)
-      if (pt != 92) n += kiv_->NumPoints(pt, true);
+      if (pt != 92) n += s_.kiv->NumPoints(pt, true);
     return n;
   }
-  int fstCount() const { return kiv_->NumPoints(kFstPointType, false); }
+  int fstCount() const { return s_.kiv->NumPoints(kFstPointType, false); }
 
  private:
-  bench::SimulatorThread simThread_;
-  std::unique_ptr<kivsim::Simulator> sim_;
-  std::unique_ptr<kivsim::Device> device_;
-  kivsim::PointStore store_;
-  kivsim::UserData userData_;
-  kivsim::KeypadDisplay keypad_;
-  kivsim::EventEntries events_;
-  kivsim::FstStore fsts_;
-  std::map<int, int> counts_;
+  bench::FlagshipSession s_{"bench_save"};
   std::vector<qint16> savedTypes_;
-  std::shared_ptr<clsKivData> data_;
-  std::shared_ptr<clsKiv> kiv_;
-  std::shared_ptr<clsView> view_;
-  int baud_ = 19200;
 };
 
 
@@ -331,20 +195,10 @@ int main(int argc, char** argv) {
   app::useRealClock();
   auto messages = ui::installScriptedInteraction();
 
-  int baud = 19200;
-  int pointsPerType = 12;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) {
-      baud = args[++i].toInt();
-    } else if (args[i] == QLatin1String("--points") && i + 1 < args.size()) {
-      pointsPerType = args[++i].toInt();
-    }
-  }
-  if (baud <= 0 || pointsPerType < 1 || pointsPerType > 50) {
-    std::fprintf(stderr, "usage: bench_save [--baud RATE] [--points N (1 to 50 a point type)]\n");
-    return 2;
-  }
+  const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_save");
+  if (!parsed) return 2;
+  const int baud = parsed->baud;
+  const int pointsPerType = parsed->pointsPerType;
 
   const QString databases = dir.filePath(QStringLiteral("db"));
   if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_save", databases, bench::kDeviceDatabases)) return 1;

@@ -62,6 +62,7 @@ struct Simulator::Impl {
   std::map<std::uint8_t, Answer> answers;
   std::deque<Fault> faults;
   Simulator::FaultChooser faultChooser;
+  int replyDelayMs = 0;
   int requestsBeforeDrop = -1;  // below 0: the line never drops
   int baud = 0;
   int onlyAtLineRate = 0;
@@ -207,10 +208,13 @@ struct Simulator::Impl {
     } else if (faultChooser) {
       fault = faultChooser(opcode, requestData);
     }
+    if (!fault && replyDelayMs > 0) fault = Fault{FaultKind::LateReply, 0, replyDelayMs};
 
     int errorCode = -1;
-    QByteArray data = replyData(opcode, requestData, &errorCode);
-    if (fault && fault->kind == FaultKind::ErrorReply) errorCode = fault->errorCode;
+    // A request the device refuses is not carried out: its handler does not run.
+    const bool refused = fault && fault->kind == FaultKind::ErrorReply;
+    QByteArray data = refused ? QByteArray() : replyData(opcode, requestData, &errorCode);
+    if (refused) errorCode = fault->errorCode;
     std::uint8_t replyOpcode = opcode;
     if (errorCode >= 0) {
       replyOpcode = frame::kErrorOpcode;
@@ -310,6 +314,8 @@ void Simulator::injectFault(const Fault& fault, int count) {
 void Simulator::clearFaults() { d->faults.clear(); }
 
 void Simulator::setFaultChooser(FaultChooser chooser) { d->faultChooser = std::move(chooser); }
+
+void Simulator::setReplyDelay(int ms) { d->replyDelayMs = std::max(0, ms); }
 
 void Simulator::dropLineAfter(int requests) { d->requestsBeforeDrop = std::max(-1, requests); }
 

@@ -90,6 +90,9 @@ class Simulator {
   // as usual, and from then on every request meets a line drop (LineDrop).
   // Below 0: the line never drops (the start value).
   void dropLineAfter(int requests);
+  // Every reply that no fault changes leaves `ms` of program time after its
+  // request arrived, as a slow device answers (0: at once, the start value).
+  void setReplyDelay(int ms);
 
   // --- speed ----------------------------------------------------------------
   // Throttles to a line rate of 10 bits a byte: a request counts as arrived one

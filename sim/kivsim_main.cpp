@@ -26,6 +26,9 @@
 #include "sim_history_tags.h"
 #include "sim_live_values.h"
 #include "sim_memory.h"
+#include "sim_settings_points.h"
+#include "sim_clock.h"
+#include "sim_monitor.h"
 #include "sim_points.h"
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
@@ -104,11 +107,13 @@ int main(int argc, char** argv) {
        QStringLiteral("ms")},
       {QStringLiteral("lose-module-queries"),
        QStringLiteral("The first N reads of an I/O slot's module code get no reply."), QStringLiteral("n")},
+      {QStringLiteral("reply-delay"), QStringLiteral("Every reply leaves MS after its request, as a slow device answers."),
+       QStringLiteral("ms")},
   });
   parser.process(app);
 
   int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
-  int moduleQueryDelay = 0, lostModuleQueries = 0;
+  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
@@ -117,7 +122,8 @@ int main(int argc, char** argv) {
       !numberOption(parser, QStringLiteral("line-drop-after"), 0, INT_MAX, &dropAfter) ||
       !numberOption(parser, QStringLiteral("backplanes"), 0, 4, &backplanes) ||
       !numberOption(parser, QStringLiteral("module-query-delay"), 0, 600000, &moduleQueryDelay) ||
-      !numberOption(parser, QStringLiteral("lose-module-queries"), 0, INT_MAX, &lostModuleQueries)) {
+      !numberOption(parser, QStringLiteral("lose-module-queries"), 0, INT_MAX, &lostModuleQueries) ||
+      !numberOption(parser, QStringLiteral("reply-delay"), 0, 600000, &replyDelay)) {
     return 2;
   }
 
@@ -171,6 +177,8 @@ int main(int argc, char** argv) {
   kivsim::fillDiscreteSite(device, points);
   // The RTD inputs read temperatures, some of them off scan.
   kivsim::fillRtdSite(device, points);
+  // The opcode tables, radio power points, LCD user lists and comm buffers.
+  kivsim::fillSettingsSite(device, points);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;
@@ -200,6 +208,7 @@ int main(int argc, char** argv) {
   kivsim::ModuleQueryFaults moduleQueryFaults(sim);
   moduleQueryFaults.delayEach(moduleQueryDelay);
   moduleQueryFaults.loseNext(lostModuleQueries);
+  sim.setReplyDelay(replyDelay);
 
   // Device memory with the table-start block, a small file system (with soft
   // point description files) and a transaction history; a warm start leaves
@@ -212,6 +221,7 @@ int main(int argc, char** argv) {
     kivsim::setUserPrograms(memory, 0x00200000, 0x00280000,
                             {{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}});
   }
+  kivsim::fillSettingsMemory(device, memory);
   kivsim::installMemoryHandlers(device, memory);
   kivsim::DeviceFiles files;
   QByteArray sample;
@@ -244,6 +254,13 @@ int main(int argc, char** argv) {
   device.setRestartSilence(2);
   // The analog inputs' live values move while their points are on scan.
   kivsim::MovingAnalogInputs movingInputs(device, points);
+  // The device clock runs, and its clock point reads it with the site's daylight saving rules.
+  kivsim::DeviceClock clock(device, QDateTime::currentDateTime());
+  clock.keepClockPoint(points);
+  // A site for the I/O monitor keeps every monitored value moving.
+  std::optional<kivsim::MonitoredValues> monitored;
+  if (persona && parser.value(QStringLiteral("persona")).endsWith(QStringLiteral("-monitor")))
+    monitored.emplace(device, points);
 
   QTextStream out(stdout);
   const quint16 listening = sim.listenTcp(static_cast<quint16>(port));

@@ -227,6 +227,10 @@ void Device::refuseLogins(int code) { refuseCode_ = code; }
 void Device::noteWrite(int pointType, int parameter, const QByteArray& bytes) {
   const bool warmStart = isFlagship() ? pointType == 91 && parameter == 26 : pointType == 13 && parameter == 16;
   if (!warmStart || bytes.count('\0') == bytes.size()) return;
+  restart();
+}
+
+void Device::restart() {
   ++restarts_;
   if (restartSilence_ > 0) sim_.injectFault(Fault{FaultKind::NoReply}, restartSilence_);
 }

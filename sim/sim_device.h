@@ -129,6 +129,9 @@ class Device {
   // answers the write, then leaves the next `requests` requests unanswered
   // while it restarts (0, the default: it answers at once).
   void setRestartSilence(int requests) { restartSilence_ = requests; }
+  // The device restarts now (a warm or cold start, a restore of its
+  // configuration, the clear of its history): counted, then silent as set.
+  void restart();
   int restartCount() const { return restarts_; }
   // Called by the parameter write handlers for every value they store.
   void noteWrite(int pointType, int parameter, const QByteArray& bytes);

@@ -162,6 +162,7 @@ class PointRequests {
     }
     if (at != data.size()) refuse(kErrorInvalidRequest);
     for (int i = 0; i < count; ++i) store_.setValue(pointType, point, first + i, values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < count; ++i) device_.noteWrite(pointType, first + i, values[static_cast<std::size_t>(i)]);
     return {};
   }
 

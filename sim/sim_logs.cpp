@@ -66,17 +66,7 @@ void installCircularLogs(Device& device, CircularLog& events, CircularLog& alarm
   });
 }
 
-DeviceExtras::DeviceExtras(Device& device) : device_(device) {
-  device.setHandler(7, [this](const QByteArray&) {
-    QByteArray reply;
-    const QDate d = clock.date();
-    const QTime t = clock.time();
-    for (int v : {t.second(), t.minute(), t.hour(), d.day(), d.month()}) reply.append(static_cast<char>(v));
-    if (device_.isFlagship()) append16(reply, d.year());
-    else reply.append(static_cast<char>(d.year() % 100));
-    reply.append(static_cast<char>(d.dayOfWeek()));
-    return reply;
-  });
+DeviceExtras::DeviceExtras(Device& device) : clock(device), device_(device) {
   device.setHandler(148, [this](const QByteArray& data) {
     if (data.size() != 4) refuse(kErrInvalidRequest);
     const int address = at(data, 0) | (at(data, 1) << 8) | (at(data, 2) << 16) | (at(data, 3) << 24);

@@ -1,13 +1,15 @@
 // The simulated device's logs, clock, memory and other small requests:
 // circular event and alarm logs that wrap over their oldest records, the log
 // and history pointers (opcode 120), history segment point lists (139), the
-// real-time clock (7), a memory image (148 read, 149 write), old-style
+// real-time clock (7 and 8, on the program's clock: DeviceClock), a memory image (148 read, 149 write), old-style
 // displays (150), and restarts of the older families (a cold or warm start
 // request, after which the device stays silent for a while and then answers
 // again). Everything is registered through kivsim::Device::setHandler.
 #pragma once
 
 #include <QByteArray>
+
+#include "sim_clock.h"
 #include <QDateTime>
 #include <QList>
 #include <array>
@@ -48,14 +50,14 @@ struct LogPointers {
 };
 
 // The small requests. Registering replaces the device's own answers to 7,
-// 120, 139, 148, 149 and 150; installRestartRequests also takes 180 and 181.
+// 8, 120, 139, 148, 149 and 150; installRestartRequests also takes 180 and 181.
 class DeviceExtras {
  public:
   explicit DeviceExtras(Device& device);
 
   // The device clock (the year goes out as 16 bits on the flagship family,
-  // else as two digits).
-  QDateTime clock = QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30));
+  // else as two digits); it runs on the program's clock and can be set.
+  DeviceClock clock;
   // 64 KB of memory; a read answers `memoryReplyBytes` bytes from the address.
   QByteArray memory = QByteArray(65536, '\0');
   int memoryReplyBytes = 64;

@@ -5,6 +5,7 @@
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_pid.h"
+#include "sim_settings_actions.h"
 
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -196,6 +197,17 @@ Persona withSettings(Persona p) {
   p.numPoints[139] = 3;
   p.tags[94] = QStringList{"Pump Logic", "KeypadDisplay"};
   p.numPoints[94] = 2;
+  // The last save to flash memory is done.
+  p.values.push_back({91, 1, 22, QByteArray(1, '\1')});
+  // The keypad display's settings: a point type its user program (slot 1) defines.
+  p.numPoints[236] = 1;
+  p.userPointTypes[236] = {1, "Keypad Display", "LCD",
+                           {{4, 0, "Parameter 0", "PARM0"},
+                            {4, 1, "LCD status", "LCDSTAT"},
+                            {4, 0, "LCD video mode", "LCDVID"},
+                            {4, 0, "LCD backlight inactivity time", "LCDBKL"},
+                            {4, 0, "LCD auto logout period", "LCDLOG"},
+                            {4, 0, "LCD logout scroll time", "LCDSCR"}}};
   return p;
 }
 
@@ -210,6 +222,105 @@ Persona withPorts(Persona p, QStringList ports, int slot5 = 0, int slot6 = 0) {
     if (slot5) p.modules[5] = {slot5, 0, QString()};
     if (slot6) p.modules[6] = {slot6, 0, QString()};
   }
+  return p;
+}
+
+// A device for the configuration download: besides its site, `count`
+// points of each point type that the download window's items of its family
+// name (the types its configuration reply has a place for).
+Persona withDownloadItems(Persona p, std::initializer_list<int> pointTypes, int count = 2) {
+  for (int pointType : pointTypes)
+    if (!p.numPoints.count(pointType)) p.numPoints[pointType] = count;
+  return p;
+}
+
+Persona withConfigByte(Persona p, int position, std::uint8_t value) {
+  p.configBytes[position] = value;
+  return p;
+}
+
+// The flagship family's items that are not in its site already.
+const std::initializer_list<int> kFlagshipDownloadTypes{111, 100, 122, 82,  99,  112, 113, 115,
+                                                        117, 118, 119, 121, 120, 177, 156};
+// The Kiv960L's transaction history and points besides.
+const std::initializer_list<int> kTransactionDownloadTypes{144, 145};
+// The older families' items.
+const std::initializer_list<int> kOlderDownloadTypes{0, 6, 7, 9, 19, 40, 41, 43, 44, 45, 53, 54, 55};
+const std::initializer_list<int> k237DownloadTypes{40, 43, 45, 55, 98, 117, 118, 120, 121, 122};
+const std::initializer_list<int> kLattorDownloadTypes{0, 34, 35, 36, 37, 43, 44};
+
+// The definition of a flagship user point type as the device sends it: the
+// head (the point type and its parameter count at bytes 8 and 9), the data
+// types, the access codes, then the descriptions and the abbreviations, the
+// point type's own first.
+QByteArray userPointTypeDefinition(int pointType, const Persona::UserPointType& type) {
+  QByteArray head(10, '\0');
+  head[8] = static_cast<char>(pointType);
+  head[9] = static_cast<char>(type.parameters.size());
+  QByteArray dataTypes, access;
+  std::vector<QByteArray> descriptions{type.description}, abbreviations{type.abbreviation};
+  for (const Persona::UserParameter& p : type.parameters) {
+    dataTypes.append(static_cast<char>(p.dataType));
+    access.append(static_cast<char>(p.access));
+    descriptions.push_back(p.description);
+    abbreviations.push_back(p.abbreviation);
+  }
+  return UserData::entry(1, head) + UserData::entry(2, dataTypes) + UserData::entry(3, access) +
+         UserData::entry(4, UserData::textEntries(descriptions)) + UserData::entry(5, UserData::textEntries(abbreviations));
+}
+
+// A 237 whose Enhanced Comm module in slot 6 (point 2 of point type 80)
+// carries the settings its pages show.
+Persona withEcmSettings(Persona p) {
+  p.numPoints[80] = 2;
+  p.modules[6].version = QStringLiteral("ECM  1.06");
+  auto text = [](const char* t) { return QByteArray(t); };
+  auto number = [](quint32 v, int bytes) {
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+  };
+  p.values = {{80, 2, 0, text("00:A0:F2:11:22:33")}, {80, 2, 1, text("10.1.20.37")},
+              {80, 2, 2, text("255.255.255.0")},     {80, 2, 3, text("10.1.20.1")},
+              {80, 2, 4, number(4000, 2)},           {80, 2, 6, number(10, 2)},
+              {80, 2, 9, number(502, 2)},            {80, 2, 11, number(10, 2)},
+              {80, 2, 15, number(1, 1)},             {80, 2, 122, number(1, 1)},
+              {80, 2, 123, number(60, 2)},           {80, 2, 125, number(300, 4)},
+              {80, 2, 132, number(2, 1)},            {80, 2, 133, number(120, 2)}};
+  return p;
+}
+
+// A site with a point of every type the I/O monitor offers on the family:
+// the flagship's thermocouples, MVS, system, AC I/O and pulse module points
+// and the meter values beside its runs; the 237's analog output, MVS sensor
+// and meter values; the older series' PID loops and flow values.
+Persona withMonitoredPoints(Persona p) {
+  const int t = p.reportedType;
+  if (flagship(t)) {
+    p.tags[107] = QStringList{"Stack TC", "Line TC"};
+    p.tags[108] = QStringList{"MVS 1"};
+    p.tags[109] = QStringList{"Battery", "Charger", "Board Temp"};
+    p.tags[140] = QStringList{"AC I/O 1"};
+    p.tags[141] = QStringList{"APM 1"};
+    p.numPoints[136] = 1;  // the clock
+    p.numPoints[114] = p.numPoints[113];
+    p.numPoints[116] = p.numPoints[115];
+  } else if (t == 10) {
+    p.tags[4] = QStringList{"FCV-101"};
+    p.tags[40] = QStringList{"MVS 1"};
+    p.numPoints[47] = p.numPoints[46];
+  } else {
+    p.series = 2;
+    p.tags[6] = kPidLoops;
+    p.numPoints[10] = p.numPoints[7];
+  }
+  for (const auto& [pointType, tags] : p.tags) p.numPoints[pointType] = static_cast<int>(tags.size());
+  return p;
+}
+
+// A flagship device that reports its clock point (136), as the clock screen reads it.
+Persona withClockPoint(Persona p) {
+  p.numPoints[136] = 1;
   return p;
 }
 
@@ -267,6 +378,57 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-modem"),
        withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
                  {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 41, 42)},
+      // Devices for the configuration download: every family with the
+      // point types that its download items name.
+      {QStringLiteral("960-download"),
+       withDownloadItems(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}),
+                         kFlagshipDownloadTypes)},
+      {QStringLiteral("960l-download"),
+       withDownloadItems(withDownloadItems(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4),
+                                                    {{99, 1}}),
+                                           kFlagshipDownloadTypes),
+                         kTransactionDownloadTypes)},
+      {QStringLiteral("pv4400-download"),
+       withDownloadItems(withSite(make(11, 11, "2.20", "W68003X    Ver2.20"), flagshipSite(false, 4), {{99, 1}}),
+                         kFlagshipDownloadTypes)},
+      {QStringLiteral("237-download"),
+       withDownloadItems(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}),
+                         k237DownloadTypes)},
+      {QStringLiteral("233-download"),
+       withDownloadItems(withConfigByte(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false),
+                                                           {{0, 1}}),
+                                                  85, 2),
+                         kOlderDownloadTypes)},
+      {QStringLiteral("610-download"),
+       withDownloadItems(withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}}),
+                         kOlderDownloadTypes)},
+      {QStringLiteral("lattor"),
+       withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),
+                         kLattorDownloadTypes)},
+      // For the opcode table, radio power, LCD user list and memory screens
+      // (their values: fillSettingsSite).
+      {QStringLiteral("452-tables"),
+       withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 2}, {19, 12}, {43, 2}, {44, 1}})},
+      {QStringLiteral("237-tables"), withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 2}, {44, 2}})},
+      {QStringLiteral("960-tables"),
+       withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 2}, {100, 2}})},
+      {QStringLiteral("237-ecm"), withEcmSettings(withPorts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true),
+                                                                   {{0, 1}}),
+                                                          {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 40, 45))},
+      // The I/O monitor: a point of every type it offers, on a Kiv960, a 237 and a 452.
+      {QStringLiteral("960-monitor"),
+       withMonitoredPoints(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("237-monitor"),
+       withMonitoredPoints(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("452-monitor"),
+       withMonitoredPoints(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}}))},
+      // The device clock with daylight saving rules: a Kiv960L and a 237 of protocol 1.90; a Kiv960
+      // of protocol 3.30, before its daylight saving rules.
+      {QStringLiteral("960l-clock"),
+       withClockPoint(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}))},
+      {QStringLiteral("960-clock"),
+       withClockPoint(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("237-clock"), withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}})},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };
@@ -357,12 +519,19 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     QByteArray config;
     for (int i = 0; i < 4; ++i) config.append(static_cast<char>((module.channelConfig >> (8 * i)) & 0xFF));
     setPointPadded(store, 20, slot, 11, config);
+    if (!module.version.isEmpty()) setPointPadded(store, 20, slot, 3, rt::toAnsi(module.version));
   }
+  for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
     userData.setDisplayHead(slot, displayHead(display));
   }
+  for (const auto& [pointType, type] : persona.userPointTypes) {
+    userData.setPointTypeKind(pointType, type.programSlot);
+    userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
+  }
   if (flagship(reported)) installKeypadDisplayHandler(device);
+  installSettingsActionHandlers(device, store);
   reportAddress(device, store);
 }
 

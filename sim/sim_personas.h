@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace kivsim {
 
@@ -68,8 +69,32 @@ struct Persona {
     QString name;
     // A bit per channel (parameter 11): set for the channel's digital variant.
     std::uint32_t channelConfig = 0;
+    // The module's version text (parameter 3): a head of five characters, then the version.
+    QString version;
   };
   std::map<int, Module> modules;
+  // Flagship user point types (196 to 255 on the Kiv960 series): defined on
+  // the device by a user program, whose program slot (from 0) is the point
+  // type's kind byte; the device answers the definition read (opcode 100)
+  // from these and the point's values from the dictionary rows of the type.
+  struct UserParameter {
+    std::uint8_t dataType = 4;  // the definition's data type code (4: UINT8)
+    std::uint8_t access = 0;    // 0 R/W, 1 R/O
+    QByteArray description, abbreviation;
+  };
+  struct UserPointType {
+    std::uint8_t programSlot = 0;
+    QByteArray description, abbreviation;
+    std::vector<UserParameter> parameters;
+  };
+  std::map<int, UserPointType> userPointTypes;
+  // Values of parameters (point type, point from 1, parameter), as text
+  // (cut or zero filled to the parameter's size); numbers as their bytes.
+  struct Value {
+    int pointType, point, parameter;
+    QByteArray bytes;
+  };
+  std::vector<Value> values;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -101,7 +126,14 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (backplanes, modules and the keypad display's user program), "452-ports",
 // "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
 // module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
-// modem in slot 6).
+// modem in slot 6), "237-ecm" (an Enhanced Comm module of version 1.06 in
+// slot 6 on firmware 1.90, RS-232 in slot 5); for the configuration download "960-download",
+// "960l-download", "pv4400-download", "237-download", "233-download",
+// "610-download" and "lattor" (a Lattor district regulator), each holding
+// the point types of its family's download items; for the I/O monitor "960-monitor", "237-monitor" and
+// "452-monitor" (a point of every type the monitor offers on the family);
+// for the device clock "960l-clock", "960-clock" and "237-clock"; for the opcode table, radio power, LCD user list
+// and memory screens "452-tables", "237-tables" and "960-tables".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -652,3 +652,26 @@ CREATE TABLE tDefaultValuesSysAI_230 (
   Value TEXT,
   PRIMARY KEY (PointType, PointNumber, Parameter)
 ) STRICT;
+
+-- The transmit and receive buffers of the local port and of COM1 and COM2
+-- in the memory of a device of one type and firmware version, as
+-- hexadecimal text, for the memory viewer's jumps to them (where a device
+-- type has linear addresses, the offset column holds the whole address).
+-- No rows are shipped: a device without a row offers no buffer to jump to.
+CREATE TABLE tCommBuff (
+  KivId INTEGER NOT NULL,
+  KivFirmwareVersion TEXT NOT NULL,
+  Comm0TxSegment TEXT,
+  Comm0TxOffset TEXT,
+  Comm0RxSegment TEXT,
+  Comm0RxOffset TEXT,
+  Comm1TxSegment TEXT,
+  Comm1TxOffset TEXT,
+  Comm1RxSegment TEXT,
+  Comm1RxOffset TEXT,
+  Comm2TxSegment TEXT,
+  Comm2TxOffset TEXT,
+  Comm2RxSegment TEXT,
+  Comm2RxOffset TEXT,
+  PRIMARY KEY (KivId, KivFirmwareVersion)
+) STRICT;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kObjectNotSet = 91;
 constexpr int kSmartModuleSlots = 27;
 
 std::unique_ptr<clsKiv>& globalKiv() {
@@ -50,7 +49,7 @@ void clsKiv::ConfigData(std::shared_ptr<ConfigDataStore> data) { configData_ = s
 clsKivData* clsKiv::kivData() const { return dynamic_cast<clsKivData*>(configData_.get()); }
 
 ConfigDataStore& clsKiv::data() const {
-  if (!configData_) throw rt::Error(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (!configData_) throw rt::Error(rt::kObjectNotSet);
   return *configData_;
 }
 

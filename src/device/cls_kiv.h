@@ -174,6 +174,9 @@ class clsKiv : public ConfigSource,
   // NumPoints and IoPointNumber without their handlers.
   qint16 numPointsOrThrow(qint16 iPointType, bool bConvertKivToKivPlusPointType);
   qint16 ioPointNumberOrThrow(qint16 iPointType, qint16 iLogicalPoint);
+  // The I/O position (from 0) of the `k`-th point of type `p` (a HART input at
+  // its channel's position); -1 when the positions hold no such point.
+  int ioPositionOf(qint16 p, qint16 k);
   // The session-key exchange: its result, and the key when it is 0.
   qint16 requestSessionKey(QByteArray& key);
   // Sends a request of `dataLength` data bytes built in txBuf; rxbuf gets the reply.

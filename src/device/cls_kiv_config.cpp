@@ -3,6 +3,7 @@
 // tree show them) against device point numbers (I/O points by their position
 // in the device's I/O position table).
 #include "device/cls_kiv.h"
+#include "device/cls_kiv_request_support.h"
 #include "dictionary/device_families.h"
 
 #include "device/device_view_support.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::uint8_t kOpConfig = 6;
 constexpr std::uint8_t kOpIoPositions = 50;
-constexpr std::uint8_t kOpReadPoint = 167;
 constexpr int kPosKivType = 24;
 constexpr int kPosSeries = 12;
 constexpr int kPosCommPort = 7;
@@ -89,7 +89,7 @@ qint16 clsKiv::ReadPointTypePosition(frame::Buffer& rxbuf, int& rxLen) {
     txBuf[frame::kPosData] = 0;
     dataLength = 1;
   } else {
-    txBuf[frame::kPosOpcode] = kOpReadPoint;
+    txBuf[frame::kPosOpcode] = kivrequest::kOpReadPoint;
     txBuf[frame::kPosData] = kPositionPointType;  // point type, point 0, no parameters from 0
     dataLength = 4;
   }
@@ -145,23 +145,23 @@ qint16 clsKiv::ioPointNumberOrThrow(qint16 iPointType, qint16 iLogicalPoint) {
   const qint16 n = NumPoints(iPointType, false);
   const ConfigDataStore& d = data();
   if (n > 0 && iLogicalPoint > 0 && iLogicalPoint <= n && FormFuncs::IsIoPointType(iPointType, d.KivType)) {
-    qint16 p = iPointType;
-    qint16 k = iLogicalPoint;
-    if (p == kHartPointType) {
-      p = kIoChannelPointType;
-      k = PT84LogicalXref(k);
-    }
-    const int scan = KivPointSupport::positionScanLength(d.KivType);
-    const ConfigReplyCache& positions = cache<ConfigReplyCache>();
-    int found = 0;
-    for (int i = 0; i < scan; ++i) {
-      if (positions.PointTypePosition(i) == p && ++found == k) {
-        ioPointResult_ = static_cast<qint16>(i);
-        break;
-      }
-    }
+    const int position = ioPositionOf(iPointType, iLogicalPoint);
+    if (position >= 0) ioPointResult_ = static_cast<qint16>(position);
   }
   return ioPointResult_;
+}
+
+int clsKiv::ioPositionOf(qint16 p, qint16 k) {
+  if (p == kHartPointType) {
+    p = kIoChannelPointType;
+    k = PT84LogicalXref(k);
+  }
+  const int scan = KivPointSupport::positionScanLength(data().KivType);
+  const ConfigReplyCache& positions = cache<ConfigReplyCache>();
+  int found = 0;
+  for (int i = 0; i < scan; ++i)
+    if (positions.PointTypePosition(i) == p && ++found == k) return i;
+  return -1;
 }
 
 qint16 clsKiv::IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) {
@@ -216,21 +216,7 @@ QString clsKiv::PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLog
   const qint16 n = NumPoints(p, true);
   if (!(n > 0 && iLogical > 0 && iLogical <= n)) return QString();
 
-  qint16 k = iLogical;
-  if (p == kHartPointType) {
-    p = kIoChannelPointType;
-    k = PT84LogicalXref(k);
-  }
-  const int scan = KivPointSupport::positionScanLength(d.KivType);
-  const ConfigReplyCache& positions = cache<ConfigReplyCache>();
-  int h = -1;
-  int found = 0;
-  for (int i = 0; i < scan; ++i) {
-    if (positions.PointTypePosition(i) == p && ++found == k) {
-      h = i;
-      break;
-    }
-  }
+  const int h = ioPositionOf(p, iLogical);
   if (flagship) {
     const int m = FormFuncs::GetPointsPerModule(&d);
     const int module = h < 0 ? 0 : h / m;

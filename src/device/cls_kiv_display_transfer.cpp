@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kKindUserDisplay = 6;
 constexpr std::uint8_t kOpKeypadDisplay = 201;
 constexpr std::uint8_t kKeypadWrite = 0;
@@ -86,7 +85,7 @@ bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::Pr
     int rxLen = 0;
     const auto request = [&](qint64 offset) {
       tx.fill(0);
-      tx[frame::kPosOpcode] = kOpUserData;
+      tx[frame::kPosOpcode] = kivrequest::kOpUserData;
       tx[frame::kPosData] = kKindUserDisplay;
       kivrequest::putByte(tx, frame::kPosData + 1, iDisplayNumber, "Display number");
       putLe32(tx, frame::kPosData + 2, static_cast<quint32>(offset));

@@ -16,6 +16,7 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
+#include "dictionary/point_type_numbers.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kKindDisplayHead = 6;
 constexpr std::uint8_t kKindDisplaySlots = 7;
 constexpr std::uint8_t kKindPointTypeKinds = 11;
@@ -35,7 +35,6 @@ constexpr qint16 kTemplatePointType = 21;
 // The parameters of a template point the two point-type kind tables are made of.
 constexpr qint16 kTemplateAddressParameter = 1;
 constexpr qint16 kTemplatePointTypeParameter = 3;
-constexpr qint16 kUserProgramPointType = 94;
 constexpr int kHeadNameStart = 10;
 
 // Display slots examined by device type; none for a type without displays.
@@ -122,7 +121,7 @@ std::uint8_t tableByte(qint32 value) {
 bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
   try {
     ConfigDataStore& d = data();
-    const int userPrograms = devfamily::isMarlix237(iKivType) ? NumPoints(kUserProgramPointType, true) : 0;
+    const int userPrograms = devfamily::isMarlix237(iKivType) ? NumPoints(pointtype::kUserProgram, true) : 0;
     const std::optional<int> slotsFound = displaySlots(iKivType, d.KivProtocolVersion, userPrograms);
     if (!slotsFound) return true;
     const int slotCount = *slotsFound;
@@ -136,7 +135,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
     if (slotCount > 0 && hasDisplays) {
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpUserData;
+      tx[frame::kPosOpcode] = kivrequest::kOpUserData;
       tx[frame::kPosData] = kKindDisplaySlots;
       if (send(tx, 1, rx, rxLen) == 0) {
         // Only the kind bytes the reply holds are taken; the others stay "no display".
@@ -159,7 +158,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
       for (int j = 0; j < slotCount; ++j) {
         if (kinds[j] == kNone) continue;
         frame::Buffer htx{}, hrx{};
-        htx[frame::kPosOpcode] = kOpUserData;
+        htx[frame::kPosOpcode] = kivrequest::kOpUserData;
         htx[6] = kKindDisplayHead;
         htx[7] = static_cast<std::uint8_t>(j);
         if (send(htx, 6, hrx, rxLen) != 0) {
@@ -189,7 +188,7 @@ bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
         ReadPointTypeType(devfamily::kMarlix237, pointTypeKinds);
       } else {
         frame::Buffer ktx{}, krx{};
-        ktx[frame::kPosOpcode] = kOpUserData;
+        ktx[frame::kPosOpcode] = kivrequest::kOpUserData;
         ktx[6] = kKindPointTypeKinds;
         ktx[7] = 0;
         ktx[8] = 240;
@@ -255,7 +254,7 @@ bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& 
 
 bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
-    const int slotCount = std::min<int>(NumPoints(kUserProgramPointType, true), 7);
+    const int slotCount = std::min<int>(NumPoints(pointtype::kUserProgram, true), 7);
     if (!devfamily::isMarlix237(iKivType)) return false;
     TLP_List list;
     std::vector<int> pointTypes;

@@ -40,7 +40,6 @@ qint16& gAppTypeId() { return app::options().appTypeId; }
 
 namespace {
 
-constexpr std::uint8_t kOpReadParameters = 180;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNotSupported = QStringLiteral("You attempted to connect to a device that is not supported.");
 const QString kUpdateMode = QStringLiteral("Device is in Firmware Update Mode.");
@@ -119,7 +118,7 @@ void setReconnectServices(std::shared_ptr<ReconnectServices> s) {
 qint16 clsKiv::readSingleParameter(int pointType, int parameter, int valueBytes, frame::Buffer& rxbuf) {
   frame::Buffer tx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpReadParameters;
+  tx[frame::kPosOpcode] = kivrequest::kOpReadList;
   tx[6] = 1;
   tx[7] = static_cast<std::uint8_t>(pointType);
   tx[8] = 0;

@@ -21,6 +21,7 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/log_sizes.h"
 #include "dictionary/user_programs.h"
+#include "dictionary/point_type_numbers.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr std::uint8_t kOpUserProgramSlot = 124;
-constexpr qint16 kUserProgramPointType = 94;
-constexpr qint16 kDevicePointType960 = 91;
-constexpr qint16 kDevicePointType = 15;
-constexpr qint16 kOrificeRunPointType = 113;
-constexpr qint16 kTurbineRunPointType = 115;
 constexpr int kSmallSeriesProgramSlots = 5;
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
@@ -70,11 +66,11 @@ void clsKiv::readUserProgramConfiguration() {
   const qint16 t = d.KivType;
   const QString reading = QStringLiteral("Reading User Program Configuration . . .");
   if (devfamily::hasUserProgramPoints(t)) {
-    const int n = NumPoints(kUserProgramPointType, true);
+    const int n = NumPoints(pointtype::kUserProgram, true);
     if (n <= 0) return;
     TLP_List list;
     for (qint16 parameter : {0, 6, 1, 2}) {
-      for (int i = 0; i < n; ++i) list.push_back({kUserProgramPointType, static_cast<qint16>(i + 1), parameter, {}});
+      for (int i = 0; i < n; ++i) list.push_back({pointtype::kUserProgram, static_cast<qint16>(i + 1), parameter, {}});
     }
     status(reading);
     QStringList names, versions, dates;
@@ -126,8 +122,8 @@ void clsKiv::readDeviceInformation960() {
                               (isKiv960L(t) && atLeast(fw, version::kLongLogins960L)) ||
                               (isPv4400(t) && atLeast(fw, version::kLongLoginsPv4400));
     TLP_List list;
-    for (qint16 parameter : {0, 1, 2, 8, 9}) list.push_back({kDevicePointType960, 1, parameter, {}});
-    if (longLoginRow) list.push_back({kDevicePointType960, 1, 81, {}});
+    for (qint16 parameter : {0, 1, 2, 8, 9}) list.push_back({pointtype::kDevice960, 1, parameter, {}});
+    if (longLoginRow) list.push_back({pointtype::kDevice960, 1, 81, {}});
     const QString reading = QStringLiteral("Reading Device Information . . .");
     status(reading);
     if (GetParameterValues(list) != 0) return;
@@ -141,16 +137,16 @@ void clsKiv::readDeviceInformation960() {
   });
   step([&] {
     if (!devfamily::keepsWmEventLog(t, d.KivProtocolVersion)) return;
-    TLP_List list{{kDevicePointType960, 1, 52, {}}};
+    TLP_List list{{pointtype::kDevice960, 1, 52, {}}};
     cache<LogSizes>().NumEvents_WM(GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
   });
   step([&] {
-    const int orifice = NumPoints(kOrificeRunPointType, true);
-    const int turbine = NumPoints(kTurbineRunPointType, true);
+    const int orifice = NumPoints(pointtype::kOrificeRun, true);
+    const int turbine = NumPoints(pointtype::kTurbineRun, true);
     if (orifice + turbine <= 0) return;
     TLP_List list;
-    for (int i = 0; i < orifice; ++i) list.push_back({kOrificeRunPointType, static_cast<qint16>(i + 1), 11, {}});
-    for (int i = 0; i < turbine; ++i) list.push_back({kTurbineRunPointType, static_cast<qint16>(i + 1), 10, {}});
+    for (int i = 0; i < orifice; ++i) list.push_back({pointtype::kOrificeRun, static_cast<qint16>(i + 1), 11, {}});
+    for (int i = 0; i < turbine; ++i) list.push_back({pointtype::kTurbineRun, static_cast<qint16>(i + 1), 10, {}});
     const QString reading = QStringLiteral("Reading Meter Configuration . . .");
     status(reading);
     if (GetParameterValues(list) != 0) return;
@@ -175,8 +171,8 @@ void clsKiv::readDeviceInformationOther() {
     const bool longLoginRow =
         devfamily::isMarlix237(t) && devfamily::atLeast(d.FirmwareVersion, devfamily::version::kLongLogins237);
     TLP_List list;
-    for (qint16 parameter : {0, 1, 2}) list.push_back({kDevicePointType, 1, parameter, {}});
-    if (longLoginRow) list.push_back({kDevicePointType, 1, 34, {}});
+    for (qint16 parameter : {0, 1, 2}) list.push_back({pointtype::kDevice, 1, parameter, {}});
+    if (longLoginRow) list.push_back({pointtype::kDevice, 1, 34, {}});
     if (GetParameterValues(list) != 0) return;
     cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
     cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));

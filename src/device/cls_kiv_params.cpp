@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpcodeReadList = 180;
-constexpr std::uint8_t kOpcodeWriteList = 181;
 constexpr int kFirstTlp = 7;  // position 6 holds the number of TLPs
 
 // A read request is closed once its estimate reaches this. Every row taken
@@ -111,7 +109,7 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
     // when the exchange failed or the reply is not the one asked for.
     const auto sendAndTake = [&]() -> bool {
       const int k = static_cast<int>(taken.size());
-      tx[frame::kPosOpcode] = kOpcodeReadList;
+      tx[frame::kPosOpcode] = kivrequest::kOpReadList;
       tx[frame::kPosDataLength] = static_cast<std::uint8_t>(3 * k + 1);
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
@@ -209,7 +207,7 @@ qint16 clsKiv::SetParameterValues(TLP_List& list) {
     TLP_List writtenTags;  // tags of the requests the device accepted
 
     const auto send = [&]() -> qint16 {
-      tx[frame::kPosOpcode] = kOpcodeWriteList;
+      tx[frame::kPosOpcode] = kivrequest::kOpWriteList;
       tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;

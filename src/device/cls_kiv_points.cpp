@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpcodeWritePoint = 166;
-constexpr std::uint8_t kOpcodeReadPoint = 167;
 
 // Request positions of both opcodes.
 constexpr int kPosPointType = 6;
@@ -113,7 +111,7 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
 
       frame::Buffer tx{};
       frame::Buffer rx{};
-      tx[frame::kPosOpcode] = kOpcodeReadPoint;
+      tx[frame::kPosOpcode] = kivrequest::kOpReadPoint;
       tx[frame::kPosDataLength] = kEchoLength;
       kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
       kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
@@ -225,7 +223,7 @@ qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointV
     while (remaining > 0) {
       frame::Buffer tx{};
       frame::Buffer rx{};
-      tx[frame::kPosOpcode] = kOpcodeWritePoint;
+      tx[frame::kPosOpcode] = kivrequest::kOpWritePoint;
       kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
       kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
       kivrequest::putByte(tx, kPosFirst, start, "Starting parameter");

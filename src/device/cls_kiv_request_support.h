@@ -1,6 +1,6 @@
-// Helpers shared by the device object's parameter-list and whole-point
-// requests: the view their values are converted for, range-checked request
-// bytes, and the bounds of a reply's data.
+// Helpers shared by the device object's requests: the opcodes several
+// request files send, the view their values are converted for, range-checked
+// request bytes, and the bounds of a reply's data.
 #pragma once
 
 #include "device/cls_kiv.h"
@@ -16,6 +16,16 @@
 #include <span>
 
 namespace kivrequest {
+
+// The opcodes that requests of several kinds send: a whole point read (167)
+// and write (166), a parameter list read (180) and write (181), and the user
+// data of a device (100: display heads and slots, point-type kinds, user
+// point-type definitions).
+constexpr std::uint8_t kOpUserData = 100;
+constexpr std::uint8_t kOpWritePoint = 166;
+constexpr std::uint8_t kOpReadPoint = 167;
+constexpr std::uint8_t kOpReadList = 180;
+constexpr std::uint8_t kOpWriteList = 181;
 
 // Stands for the device's own view while the device object has none yet
 // (during identification): it answers from the device object's metadata.

@@ -23,9 +23,7 @@
 
 namespace {
 
-constexpr std::uint8_t kOpReadPoint = 167;
 constexpr std::uint8_t kOpTemplateData = 123;
-constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kKindPointTypeDefinition = 2;
 constexpr std::uint8_t kTemplatePointType = 21;
 constexpr int kParametersPerRequest = 7;
@@ -183,7 +181,7 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
       const int templateIndex = templateIndexOf(t);
       frame::Buffer tx{}, rx{};
       int rxLen = 0;
-      tx[frame::kPosOpcode] = kOpReadPoint;
+      tx[frame::kPosOpcode] = kivrequest::kOpReadPoint;
       tx[6] = kTemplatePointType;
       tx[7] = static_cast<std::uint8_t>(templateIndex);
       tx[8] = static_cast<std::uint8_t>(templateParameters);
@@ -255,7 +253,7 @@ bool clsKiv::ReadUserPointDef_960(ConfigDataStore& configData) {
 
       auto request = [&](quint32 offset, frame::Buffer& rx, int& rxLen) {
         frame::Buffer tx{};
-        tx[frame::kPosOpcode] = kOpUserData;
+        tx[frame::kPosOpcode] = kivrequest::kOpUserData;
         tx[6] = kKindPointTypeDefinition;
         tx[7] = static_cast<std::uint8_t>(t);
         for (int b = 0; b < 4; ++b) tx[8 + b] = static_cast<std::uint8_t>((offset >> (8 * b)) & 0xFF);

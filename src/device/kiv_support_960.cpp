@@ -17,18 +17,14 @@
 #include "ui/interaction.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
+#include "dictionary/point_type_numbers.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-constexpr qint16 kDevicePointType = 91;
 constexpr qint16 kWarmStartParameter = 26;
-constexpr qint16 kHartSmartPointType = 84;
-constexpr qint16 kHartPointType = 85;
-constexpr qint16 kModulePointType = 139;
-constexpr qint16 kApplicationPointType = 94;
 constexpr qint16 kApplicationVersion = 1;
 constexpr qint16 kApplicationRunState = 6;
 constexpr int kRunning = 2;
@@ -70,10 +66,10 @@ ConfigSource& activeConfig() {
 // The first application point (from 1) whose trimmed name is `appName`
 // (exact comparison); 0 when none, -1 when the names could not be read.
 int findApplication(ConfigSource& config, const QString& appName) {
-  const int n = FormFuncs::GetNumPoints(kApplicationPointType, true);
+  const int n = FormFuncs::GetNumPoints(pointtype::kUserProgram, true);
   if (n <= 0) return 0;
   TLP_List list;
-  for (int i = 1; i <= n; ++i) list.push_back({kApplicationPointType, static_cast<qint16>(i), 0, {}});
+  for (int i = 1; i <= n; ++i) list.push_back({pointtype::kUserProgram, static_cast<qint16>(i), 0, {}});
   if (config.GetParameterValues(list) != 0) return -1;
   for (int i = 0; i < n; ++i) {
     if (list[static_cast<std::size_t>(i)].Value.trimmed() == appName) return i + 1;
@@ -89,7 +85,7 @@ std::optional<QString> applicationParameter(const char* title, const QString& ap
     ConfigSource& config = activeConfig();
     const int point = findApplication(config, appName);
     if (point <= 0) return std::nullopt;
-    TLP_List list{{kApplicationPointType, static_cast<qint16>(point), parameter, {}}};
+    TLP_List list{{pointtype::kUserProgram, static_cast<qint16>(point), parameter, {}}};
     if (config.GetParameterValues(list) != 0) return std::nullopt;
     return list[0].Value;
   } catch (const rt::Error& e) {
@@ -106,7 +102,7 @@ bool WarmStart_960(ViewAccess& view) {
   if (view.ViewType() != kViewOnline) return true;
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
-  TLP_List list{{kDevicePointType, 1, kWarmStartParameter, QStringLiteral("1")}};
+  TLP_List list{{pointtype::kDevice960, 1, kWarmStartParameter, QStringLiteral("1")}};
   const qint16 written = config->SetParameterValues(list);
   status(QStringLiteral("Performing Warm Start..."));
   if (written != 0) {
@@ -115,7 +111,7 @@ bool WarmStart_960(ViewAccess& view) {
   }
   FormFuncs::Delay(kRestartWaitMs);
   // Completed only once the restarted device answers again.
-  TLP_List probe{{kDevicePointType, 1, kWarmStartParameter, {}}};
+  TLP_List probe{{pointtype::kDevice960, 1, kWarmStartParameter, {}}};
   qint16 result = config->GetParameterValues(probe);
   const qint64 began = app::msecs();
   while (result != 0 && app::msecs() - began < kAnswerWithinMs) {
@@ -148,8 +144,8 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
     if (!data) throw rt::Error(91, QStringLiteral("The device has no metadata."));
     const qint16 kivType = data->KivType;
     const QString version = data->KivProtocolVersion;
-    const int n = config.NumPoints(kHartPointType);
-    const int e = config.NumPoints(kHartSmartPointType);
+    const int n = config.NumPoints(pointtype::kHart);
+    const int e = config.NumPoints(pointtype::kHartSmart);
     const int perModule = FormFuncs::GetPointsPerModule(data.get());
     if (n < 1) return true;
 
@@ -169,7 +165,7 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
     std::vector<int> recorded;
     const ConfigReplyCache& positions = supported(data->as<ConfigReplyCache>());
     for (int position = 0; position < kIoPositions;) {
-      if (positions.PointTypePosition(position) == kHartPointType) {
+      if (positions.PointTypePosition(position) == pointtype::kHart) {
         recorded.push_back(position / perModule);
         position += 5;
       } else {
@@ -181,7 +177,7 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
     // The module type of each: point type 139 holds one point per module
     // slot, slot m being logical point m + 1.
     TLP_List list;
-    for (int m : recorded) list.push_back({kModulePointType, static_cast<qint16>(m + 1), 0, {}});
+    for (int m : recorded) list.push_back({pointtype::kSlotModule960, static_cast<qint16>(m + 1), 0, {}});
     if (config.GetParameterValues(list) != 0) return false;  // a survey that read nothing is no survey
 
     int c = 0;

@@ -18,6 +18,7 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
+#include "dictionary/point_type_numbers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,6 @@ namespace {
 
 const QString kFileName = QStringLiteral("kiv_user_program.mdb");
 const QString kNoProgram = QStringLiteral("No Program");
-constexpr qint16 kUserProgramPointType = 94;
 
 bool cachedFamily(qint16 kivType) { return devfamily::hasUserProgramPoints(kivType); }
 
@@ -82,7 +82,7 @@ qint32 displayProgram(ViewAccess& view, qint16 iDisplayNumber, const UserDisplay
   tables = &supported(data->as<UserDisplayTables>());
   const int owner = tables->KivDisplayType(index);
   // The programs of the display's own device, not of whichever view is active.
-  const int slotCount = config->NumPoints(kUserProgramPointType, true);
+  const int slotCount = config->NumPoints(pointtype::kUserProgram, true);
   if (owner < 0 || owner >= slotCount) return 0;
   const qint32 id = supported(data->as<UserProgramTable>()).UserProgramId(owner);
   return id < 1 ? 0 : id;
@@ -116,7 +116,7 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
     if (!cachedFamily(kivType)) return;
     clsUserDataPoints* points = d.UserDataPoints();
     db::Connection cn = openCache();
-    const int slotCount = TheDevice.NumPoints(kUserProgramPointType, true);
+    const int slotCount = TheDevice.NumPoints(pointtype::kUserProgram, true);
     // All or nothing: the identifiers are given to the metadata only once the rows are kept.
     db::Transaction transaction(cn);
     std::vector<std::pair<int, qint32>> newIds;
@@ -195,7 +195,7 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
     if (!points) throw rt::Error(91, QStringLiteral("The view has no user point types."));
     const qint16 kivType = d.KivType;
     db::Connection cn = openCache();
-    const int slotCount = TheDevice.NumPoints(kUserProgramPointType, true);
+    const int slotCount = TheDevice.NumPoints(pointtype::kUserProgram, true);
     for (int i = 0; i < slotCount; ++i) {
       const QString name = supported(d.as<UserProgramNames>()).UserProgramName(i);
       if (name.isEmpty()) continue;

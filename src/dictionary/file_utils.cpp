@@ -14,11 +14,10 @@ namespace WinUtils {
 namespace {
 
 constexpr int kBadFileName = 52;
-constexpr int kPathFileAccess = 75;
 
 [[noreturn]] void searchFailed(const QString& path, int error) {
   if (error == ENAMETOOLONG) throw rt::Error(kBadFileName, QStringLiteral("Bad file name or number"));
-  throw rt::Error(kPathFileAccess, QStringLiteral("Path/File access error: %1").arg(path));
+  throw rt::Error(rt::kPathFileAccessError, QStringLiteral("Path/File access error: %1").arg(path));
 }
 
 // A directory search finds plain entries only: no folder, no hidden file.

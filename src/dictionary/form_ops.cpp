@@ -14,11 +14,9 @@
 namespace FormFuncs {
 namespace {
 
-constexpr int kInvalidUseOfNull = 94;
-
 // The value as a 32-bit whole number, rounded half to even.
 qint32 variantLong(const QVariant& value) {
-  if (!value.isValid() || value.isNull()) throw rt::Error(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+  if (!value.isValid() || value.isNull()) throw rt::Error(rt::kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
   switch (value.typeId()) {
     case QMetaType::QString: return rt::cLng(value.toString());
     case QMetaType::Bool: return value.toBool() ? -1 : 0;
@@ -35,7 +33,7 @@ qint32 variantLong(const QVariant& value) {
 // The value as text the way the program's code turns a variant into text:
 // numbers in the locale's general number text, True/False for Booleans.
 QString variantText(const QVariant& value) {
-  if (!value.isValid() || value.isNull()) throw rt::Error(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+  if (!value.isValid() || value.isNull()) throw rt::Error(rt::kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
   switch (value.typeId()) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: return rt::doubleText(value.toDouble());

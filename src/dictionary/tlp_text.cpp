@@ -24,10 +24,8 @@
 namespace FormFuncs {
 namespace {
 
-constexpr int kObjectNotSet = 91;
-
 [[noreturn]] void throwNotSet(const char* what) {
-  throw rt::Error(kObjectNotSet, QStringLiteral("Object variable not set: %1").arg(QLatin1String(what)));
+  throw rt::Error(rt::kObjectNotSet, QStringLiteral("Object variable not set: %1").arg(QLatin1String(what)));
 }
 
 ConfigDataStore& configDataOf(ViewAccess* view) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kPathFileAccess = 75;
 constexpr int kKeyInUse = 457;
 
 QStringList& instanceFiles() {
@@ -42,7 +41,7 @@ QString createScratchFile() {
     }
     lastErrno = errno;
   }
-  throw rt::Error(kPathFileAccess, QStringLiteral("Path/File access error: cannot create a file in %1 (%2)")
+  throw rt::Error(rt::kPathFileAccessError, QStringLiteral("Path/File access error: cannot create a file in %1 (%2)")
                                        .arg(folder, QString::fromLocal8Bit(std::strerror(lastErrno))));
 }
 

@@ -118,7 +118,7 @@ void BoundForm::UpdateFormControls() {
   ClearDataChanged();
 }
 
-bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
+bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool fillPointList) {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   busy_ = true;
   filling_ = true;
@@ -132,7 +132,7 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode) {
     }
     formDef.PointType = pointType;
     formDef.PointNumber = pointNumber;
-    ok = Common::Common_Form_Load(*this, formDef, keyFilter, true);
+    ok = Common::Common_Form_Load(*this, formDef, keyFilter, fillPointList);
     if (ok && self) ok = acceptLoad();
   } catch (...) {
     ui::setScreenMousePointer(ui::MousePointer::Default);

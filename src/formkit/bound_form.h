@@ -98,7 +98,9 @@ class BoundForm : public ui::Form {
   // point list's Tag), loads the form through the shared load handler and
   // shows it (modally when mode is 1). When the load fails the form is
   // unloaded without being shown and false is returned.
-  bool ShowBound(qint16 pointType, qint16 pointNumber, int mode);
+  // `fillPointList` false: the form has no point list (a fixed point type
+  // without a list) and the load fills none.
+  bool ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool fillPointList = true);
 
   // The standard buttons in one right-aligned row: Update, OK, Cancel, Apply
   // (cmdButton 3, 0, 1, 2), with Copy and Paste (4, 5) when asked.

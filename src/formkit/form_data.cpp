@@ -289,7 +289,18 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     // The clock goes out before any parameter.
     if (isClockForm(form) && view->ViewType() == kViewOnline &&
         (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()) {
-      if (SetKivClock(*view, clockFromLabels(form)) != 0) return false;
+      // A clock the device did not take fails the save: the form keeps its
+      // edits, and the person reads why instead of a time that never changed.
+      qint16 deviceError = 0;
+      const qint16 result = SetKivClock(*view, clockFromLabels(form), &deviceError);
+      if (result != 0) {
+        ui::msgBox(QStringLiteral("The device clock was not set: ") +
+                       (result == 255 ? QStringLiteral("the device answered error ") + QString::number(deviceError) +
+                                            QStringLiteral(".")
+                                      : QStringLiteral("the device did not answer.")),
+                   ui::Buttons::OK, ui::Icon::Warning);
+        return false;
+      }
     }
 
     TLP_List list;
@@ -388,7 +399,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
   }
 }
 
-qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock) {
+qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock, qint16* deviceError) {
   frame::Buffer tx{};
   frame::Buffer rx{};
   int rxLen = 0;
@@ -428,6 +439,7 @@ qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock) {
       break;
   }
   const qint16 result = supported(view.Config()->as<DeviceRequests>()).SendMessage(tx, length, rx, rxLen);
+  if (deviceError) *deviceError = result == 255 ? static_cast<qint16>(rx[6]) : 0;
   Delay(1000);
   return result;
 }

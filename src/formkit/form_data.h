@@ -39,7 +39,8 @@ bool SaveFormData(BoundForm& form, FormDef& formDef);
 
 // The set-clock request (opcode 8) through the view's Config; waits one
 // second afterwards; the exchange result (0 on success).
-qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock);
+// `deviceError`, where given, gets the code of an error reply (0 otherwise).
+qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock, qint16* deviceError = nullptr);
 
 // "Do you want to save changes?": 6 Yes, 7 No.
 int AskToSaveChanges();

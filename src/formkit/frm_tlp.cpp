@@ -5,7 +5,6 @@
 #include "app/clock.h"
 #include "db/connection.h"
 #include "db/recordset.h"
-#include "db/scratch.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
@@ -25,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -109,7 +107,8 @@ void selectByData(ui::ListBox& list, int data) {
 // ---------------------------------------------------------------------------
 // The dialog
 
-frmTLP::frmTLP(TlpSelectorHost host) : ui::Form(win::frmTLP), host_(std::move(host)) {
+frmTLP::frmTLP(TlpSelectorHost host)
+    : ui::Form(win::frmTLP), host_(std::move(host)), softPointDescriptions_(host_.softPointFiles, win::frmTLP.toString()) {
   setCaption(QStringLiteral("Select TLP"));
   beginRow();
   const char* captions[3] = {"Point &Type", "&Logical Number", "&Parameter"};
@@ -151,6 +150,7 @@ frmTLP::frmTLP(TlpSelectorHost host) : ui::Form(win::frmTLP), host_(std::move(ho
     cancelled_ = true;
     view_ = nullptr;
     candidates_.reset();
+    softPointDescriptions_.beginSession();
     softPointCache_.reset();
   };
 }
@@ -179,9 +179,10 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
     field("TextBoxAccess").setText({});
     field("TextBoxDataType").setText({});
     hart_ = false;
-    softPointListingFailed_ = false;
     softPoints_ = CView && devfamily::isMarlix237(CView->KivType()) &&
                   devfamily::atLeast(CView->KivProtocolVersion(), devfamily::version::kSoftPoints237);
+    // One session a call: the view's kept texts, this call's failures.
+    softPointDescriptions_.beginSession(softPointFilesOfView());
 
     auto& valueBox = control<ui::CheckBox>(QStringLiteral("CheckBox"), 1);
     showValue_ = 0;
@@ -686,105 +687,7 @@ QHash<QString, QString>* frmTLP::softPointFilesOfView() {
 }
 
 QString frmTLP::SoftPointDescription(qint16 softPoint, qint16 parameter) {
-  try {
-    const QString fileName = QStringLiteral("d%1.sfp").arg(softPoint);
-    const QString key = fileName.toLower();
-    QHash<QString, QString>* files = softPointFilesOfView();
-    if (!files->contains(key)) {
-      QString text;
-      if (view_->ViewType() == kViewOnline) {
-        bool definite = false;
-        // The listing reports its own failure: once it failed, this call of
-        // the dialog does not ask again for every parameter row.
-        if (softPointListingFailed_) return {};
-        if (!SoftPointFileRead_dev(fileName, text, definite)) {
-          // A file the device does not hold is remembered; a failed read is tried again next time.
-          if (definite) files->insert(key, QString());
-          return {};
-        }
-      } else if (!SoftPointFileRead_file(fileName, text)) {
-        return {};
-      }
-      files->insert(key, text);
-    }
-    const QString text = files->value(key);
-    if (text.isEmpty()) return {};
-    const QStringList pieces = text.split(QLatin1Char(','));
-    const int index = parameter - 1;
-    return index >= 0 && index < pieces.size() ? pieces.at(index) : QString();
-  } catch (const rt::Error& e) {
-    report(":SoftPointDescription Error ", e, ui::Icon::Warning);
-    return {};
-  }
-}
-
-bool frmTLP::SoftPointFileRead_dev(const QString& fileName, QString& text, bool& definite) {
-  text.clear();
-  definite = false;
-  try {
-    QStringList names;
-    if (!host_.deviceReadDirectory) return false;
-    if (!host_.deviceReadDirectory(view_, QString(), names)) {
-      softPointListingFailed_ = true;
-      return false;
-    }
-    if (!names.contains(fileName, Qt::CaseSensitive)) {
-      definite = true;  // listed, and not there
-      return false;
-    }
-    const QString handle = host_.deviceOpenFile ? host_.deviceOpenFile(view_, QString(), fileName, 0) : QString();
-    if (handle.isEmpty()) return false;
-    ++softPointReads_;
-    bool read = false;
-    {
-      // A private temporary file, made exclusively with a unique name.
-      QTemporaryFile temporary(QDir(db::scratchFolder()).filePath(QStringLiteral("sfp-XXXXXX.tmp")));
-      if (temporary.open()) {
-        read = host_.deviceReadFile && host_.deviceReadFile(view_, handle, temporary);
-        if (read) {
-          temporary.flush();
-          temporary.seek(0);
-          text = rt::fromAnsi(temporary.readAll());
-        }
-      }
-    }
-    if (host_.deviceCloseFile) host_.deviceCloseFile(view_, handle);
-    if (!read) text.clear();
-    return read;
-  } catch (const rt::Error& e) {
-    report(":SoftPointFileRead_dev Error ", e, ui::Icon::Warning);
-    text.clear();
-    return false;
-  }
-}
-
-bool frmTLP::SoftPointFileRead_file(const QString& fileName, QString& text) {
-  text.clear();
-  try {
-    db::Connection* cn = host_.configConnection ? host_.configConnection(view_) : nullptr;
-    if (!cn || !cn->isOpen()) return false;
-    db::Recordset rows;
-    rows.Open(*cn, QStringLiteral("SELECT FileName, Data FROM tSoftPointDescriptionFiles"));
-    ++softPointReads_;
-    if (rows.RecordCount() > 0) {
-      rows.MoveFirst();
-      while (!rows.Eof()) {
-        if (rows.Fields(QStringLiteral("FileName")).Value().text() == fileName) {
-          const db::Value data = rows.Fields(QStringLiteral("Data")).Value();
-          if (!data.isNull()) {
-            text = data.type() == db::Value::Type::Blob ? rt::fromAnsi(data.toByteArray()) : data.toString();
-          }
-          break;
-        }
-        rows.MoveNext();
-      }
-    }
-    return true;
-  } catch (const rt::Error& e) {
-    report(":SoftPointFileRead_file Error ", e, ui::Icon::Warning);
-    text.clear();
-    return false;
-  }
+  return softPointDescriptions_.description(view_, softPoint, parameter);
 }
 
 // ---------------------------------------------------------------------------

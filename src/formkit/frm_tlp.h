@@ -7,6 +7,7 @@
 // the next call. The program's composition installs it (tlpSelectorDialog()).
 #pragma once
 
+#include "dictionary/soft_point_descriptions.h"
 #include "dictionary/tlp_text.h"
 #include "formkit/form_services.h"
 #include "ui/form.h"
@@ -31,15 +32,8 @@ struct TlpSelectorHost {
   std::function<qint16()> accessLevel;
   // The user's option to open the selector with every point type and parameter.
   std::function<bool()> showAllOption;
-  // The device's file services: list a folder ("" the default folder; the
-  // service reports its own failure), open a file (its handle as text, ""
-  // when it cannot be opened), read an open file whole into `into`, close it.
-  std::function<bool(ViewAccess* view, const QString& folder, QStringList& names)> deviceReadDirectory;
-  std::function<QString(ViewAccess* view, const QString& path, const QString& name, int mode)> deviceOpenFile;
-  std::function<bool(ViewAccess* view, const QString& handle, QIODevice& into)> deviceReadFile;
-  std::function<bool(ViewAccess* view, const QString& handle)> deviceCloseFile;
-  // The database of a configuration-file view (null when it has none).
-  std::function<db::Connection*(ViewAccess* view)> configConnection;
+  // Where soft point description files are read from (device and configuration file).
+  SoftPointFileAccess softPointFiles;
 };
 
 class frmTLP : public ui::Form {
@@ -62,7 +56,7 @@ class frmTLP : public ui::Form {
   TLPRecord chosen() const { return {chosenType_, chosenLogical_, chosenParameter_}; }
   bool hartFlag() const { return hart_; }
   // Soft point description files read (from the device or the file table).
-  int softPointFileReads() const { return softPointReads_; }
+  int softPointFileReads() const { return softPointDescriptions_.fileReads(); }
 
  private:
   // --- dialog ---
@@ -85,8 +79,6 @@ class frmTLP : public ui::Form {
   void BuildParameterList(qint16 pointType);
   void GetParmameterInfo(qint16 pointType, qint16 parameter, QString& dataType, QString& access);
   QString SoftPointDescription(qint16 softPoint, qint16 parameter);
-  bool SoftPointFileRead_dev(const QString& fileName, QString& text, bool& definite);
-  bool SoftPointFileRead_file(const QString& fileName, QString& text);
   qint16 numPoints(qint16 pointType);
   QHash<QString, QString>* softPointFilesOfView();
 
@@ -122,9 +114,8 @@ class frmTLP : public ui::Form {
     QHash<QString, QString> files;
   };
   std::unique_ptr<std::vector<SoftPointFiles>> softPointCache_;
-  // The device's folder listing failed during this call of the dialog.
-  bool softPointListingFailed_ = false;
-  int softPointReads_ = 0;
+  // The descriptions of one call of the dialog (a session) over the view's texts.
+  SoftPointDescriptions softPointDescriptions_;
 };
 
 namespace FormFuncs {

@@ -6,7 +6,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "device/device_file_support.h"
 #include "device/program_user.h"
 #include "dictionary/options.h"
 #include "link/link_dialogs.h"
@@ -16,7 +15,7 @@
 #include "shell/tree_window.h"
 #include "ui/form.h"
 #include "ui/form_registry.h"
-#include "views/file_data_960.h"
+#include "views/soft_point_file_access.h"
 #include "views/views.h"
 
 namespace {
@@ -129,23 +128,7 @@ TlpSelectorHost programTlpSelectorHost() {
   TlpSelectorHost host;
   host.accessLevel = [] { return gAccessLevel(); };
   host.showAllOption = [] { return gShowAllOption(); };
-  host.configConnection = [](ViewAccess* view) -> db::Connection* {
-    if (!view || view->ViewType() != 3) return nullptr;
-    auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());
-    return data ? data->cnConfigDB.get() : nullptr;
-  };
-  // Soft point description files come from the view's own device.
-  host.deviceReadDirectory = [](ViewAccess* view, const QString& folder, QStringList& names) {
-    return DeviceFileSupport::DeviceReadDirectory(view, folder, names);
-  };
-  host.deviceOpenFile = [](ViewAccess* view, const QString& path, const QString& name, int mode) {
-    return DeviceFileSupport::DeviceOpenFile(view, path, name, mode);
-  };
-  host.deviceReadFile = [](ViewAccess* view, const QString& handle, QIODevice& into) {
-    return DeviceFileSupport::DeviceReadFile(view, handle, into);
-  };
-  host.deviceCloseFile = [](ViewAccess* view, const QString& handle) {
-    return DeviceFileSupport::DeviceCloseFile(view, handle);
-  };
+  // Soft point description files come from the view's own device or file.
+  host.softPointFiles = views::softPointFileAccess();
   return host;
 }

@@ -44,7 +44,6 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 const QString kOnLinePrefix = QStringLiteral("On Line - ");
 
 QString placeText(const char* member) { return QString::fromLatin1(mdiVantrel::kName) + QLatin1String(member); }
@@ -229,14 +228,14 @@ std::shared_ptr<clsView> mdiVantrel::CreateNewView() {
                          : port == 0 ? QStringLiteral("Modem")
                                      : QStringLiteral("Ethernet");
     const QString key = kOnLinePrefix + word;
-    v = gViews().Add(key, kOnlineViewType, key);
+    v = gViews().Add(key, kViewOnline, key);
     if (!v) return nullptr;  // the view list has reported why
     std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(mdiArea_);
     v->Config(deviceObjectAsConfig());
     v->ConfigTree(tree);
     v->ConfigData(gKiv().ConfigData());
     ConfigDataStore* d = v->ConfigData();
-    if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!d) throw rt::Error(rt::kObjectNotSet);
     d->mParentView(v.get());
     v->KivType(d->KivType);
     v->KivProtocolVersion(d->KivProtocolVersion);
@@ -255,11 +254,11 @@ std::shared_ptr<clsView> mdiVantrel::CreateNewView() {
 void mdiVantrel::UpdateConfigTree(const std::shared_ptr<clsView>& TheView, const QString& sKey) {
   try {
     ShellTreeWindow* tree = TheView ? treeWindowOf(*TheView) : nullptr;
-    if (!tree) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!tree) throw rt::Error(rt::kObjectNotSet);
     tree->mView(TheView);
     tree->Tag(sKey);
     ConfigDataStore* d = TheView->ConfigData();
-    if (!d) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!d) throw rt::Error(rt::kObjectNotSet);
     tree->Caption(viewCaption({sKey, DbSupport::GetKivTypeName(*TheView), d->StationName()}));
     tree->BuildTree();
     tree->Show();

@@ -120,7 +120,7 @@ std::shared_ptr<clsView> addFileView(const QString& sFile, qint16 viewType, cons
   ConfigDataStore* data = v->ConfigData();
   if (!data) {
     shellServices().closeTreeWindow(v);
-    throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    throw rt::Error(rt::kObjectNotSet);
   }
   data->mParentView(v.get());
   v->KivType(data->KivType);

@@ -273,7 +273,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 20. Login.
   bool loggedIn = false;
   try {
-    if (!splash_) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!splash_) throw rt::Error(rt::kObjectNotSet);
     splash_->Setup();
     app::doEvents();
     QString user = login.userId;

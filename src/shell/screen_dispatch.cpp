@@ -21,7 +21,7 @@ namespace {
 constexpr int kMaxUserDisplays = 256;
 
 std::shared_ptr<clsView> requireView(const std::shared_ptr<clsView>& view) {
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   return view;
 }
 
@@ -101,7 +101,7 @@ void mdiVantrel::dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iT
 void mdiVantrel::openRoute(const ScreenRoute& route, const std::shared_ptr<clsView>& V, qint16 iPointNumber,
                            qint16 iTabIndex) {
   if (route.onTreeWindow && !V->ConfigTree())
-    throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    throw rt::Error(rt::kObjectNotSet);
   WindowOpenRequest request;
   request.view = V;
   request.readOnly = !FormFuncs::HasWriteAccess(route.screenFunction);

@@ -13,10 +13,6 @@
 #include "ui/form_registry.h"
 
 namespace {
-constexpr qint16 kOnlineViewType = 1;
-}
-
-namespace {
 std::vector<std::weak_ptr<ViewWindow>>& viewWindows() {
   static std::vector<std::weak_ptr<ViewWindow>> windows;
   return windows;
@@ -75,7 +71,7 @@ QString viewCaption(const QStringList& parts) {
 
 void endViewOfTreeWindow(const std::shared_ptr<clsView>& view) {
   if (!view) return;
-  if (view->ViewType() == kOnlineViewType) {
+  if (view->ViewType() == kViewOnline) {
     try {
       gComm().ClosePort();
     } catch (const rt::Error&) {

@@ -32,8 +32,9 @@ class ShellTreeWindow : public ConfigTreeWindow {
   std::shared_ptr<clsView> mView() const { return view_.lock(); }
   void mView(const std::shared_ptr<clsView>& view) { view_ = view; }
 
-  virtual QString Tag() const = 0;
-  virtual void Tag(const QString& tag) = 0;
+  // The window's key text: the view's key or file name, as the main window finds it by.
+  QString Tag() const { return tag_; }
+  void Tag(const QString& tag) { tag_ = tag; }
   virtual QString Caption() const = 0;
   virtual void Caption(const QString& caption) = 0;
   virtual bool Enabled() const = 0;
@@ -53,6 +54,7 @@ class ShellTreeWindow : public ConfigTreeWindow {
 
  private:
   std::weak_ptr<clsView> view_;
+  QString tag_;
 };
 
 // A window that works on one view (a configuration window, a log, history,
@@ -102,8 +104,6 @@ class StandInTreeWindow : public ShellTreeWindow {
   explicit StandInTreeWindow(QMdiArea* area);
   ~StandInTreeWindow() override;
 
-  QString Tag() const override { return tag_; }
-  void Tag(const QString& tag) override { tag_ = tag; }
   QString Caption() const override;
   void Caption(const QString& caption) override;
   bool Enabled() const override;
@@ -118,7 +118,6 @@ class StandInTreeWindow : public ShellTreeWindow {
  private:
   QPointer<QMdiSubWindow> sub_;
   QPointer<QLabel> body_;
-  QString tag_;
   QString caption_;
   bool enabled_ = true;
   bool unloading_ = false;

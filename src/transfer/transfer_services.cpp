@@ -1,6 +1,7 @@
 // Configuration transfer's services to the main window.
 #include "transfer/transfer_services.h"
 
+#include "transfer/download_configuration.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 #include "ui/window_ids.h"
@@ -19,5 +20,12 @@ void registerTransferWindows(WindowRegistry& registry) {
                         return r.unattended ? transfer.saveConfigurationFromCommandLine(r.view, r.file)
                                             : transfer.saveConfiguration(r.view, r.file);
                       }});
-  registry.addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView});
+  // An unattended opening is a restore after a firmware update: the window
+  // starts by itself and closes when the run returns.
+  registry.addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView, -1,
+                      [](const WindowOpenRequest& r) {
+                        return downloadConfigurationFile(r.view, r.file,
+                                                         r.unattended ? DownloadCaller::FirmwareUpdate
+                                                                      : DownloadCaller::MainWindow) == 0;
+                      }});
 }

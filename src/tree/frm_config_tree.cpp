@@ -31,6 +31,7 @@
 #include "views/view_release.h"
 #include "tree/module_pane.h"
 #include "tree/tree_rules.h"
+#include "ui/control.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 #include "ui/menu.h"
@@ -40,11 +41,9 @@
 
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 constexpr int kEnterKey = 13;
 // The splitter's first place, 4000 twips from the left.
 constexpr int kSplitterTwips = 4000;
-constexpr int kTwipsPerPixel = 15;
 
 // The windows that read from the device and are asked to stop before they are closed.
 bool isReadingWindow(const QString& windowName) {
@@ -98,7 +97,7 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   pane->Resized = [this] { paneResized(); };
   pic0_ = pane;
   splitter->addWidget(pane);
-  splitter->setSizes({kSplitterTwips / kTwipsPerPixel, kSplitterTwips / kTwipsPerPixel});
+  splitter->setSizes({ui::twipsToPixels(kSplitterTwips), ui::twipsToPixels(kSplitterTwips)});
   // Load: the tree and the right pane stay hidden until the build shows what the view needs.
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
@@ -210,7 +209,7 @@ void frmConfigTree::layout() {
   const QList<int> sizes = splitter_->sizes();
   if (sizes.size() == 2 && sizes.at(1) == 0) {
     const int total = sizes.at(0);
-    const int left = std::min(total, kSplitterTwips / kTwipsPerPixel);
+    const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
     splitter_->setSizes({left, total - left});
   }
 }
@@ -322,7 +321,7 @@ void frmConfigTree::activateSelected() {
   SplitNodeKey(prefix, n, node.Key());
   if (prefix.isEmpty() || n <= 0) return;
   const std::shared_ptr<clsView> view = mView();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   const ui::Node parent = node.Parent();
   const QString parentKey = parent ? parent.Key() : QString();
 
@@ -411,7 +410,7 @@ void frmConfigTree::unloadSteps() {
   // The view holds this window: it stays alive until the last step.
   const std::shared_ptr<ConfigTreeWindow> keep = view ? view->ConfigTree() : nullptr;
   ui::markFormUnloaded(QString::fromLatin1(kName), window());
-  const bool online = view && view->ViewType() == kOnlineViewType;
+  const bool online = view && view->ViewType() == kViewOnline;
   const bool remote = view && view->IsRemoteDeviceView();
 
   // 1. Logout, where the device's firmware has one. When another window's
@@ -517,6 +516,6 @@ void frmConfigTree::unloadSteps() {
 
 ModuleSlotTable& frmConfigTree::moduleSlots() const {
   const std::shared_ptr<clsView> view = mView();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   return view->ModuleSlots();
 }

@@ -43,8 +43,6 @@ class frmConfigTree : public ShellTreeWindow {
   frmConfigTree& operator=(const frmConfigTree&) = delete;
 
   // --- what the main window uses ---
-  QString Tag() const override { return tag_; }
-  void Tag(const QString& tag) override { tag_ = tag; }
   QString Caption() const override { return caption_; }
   void Caption(const QString& caption) override;
   bool Enabled() const override;
@@ -182,7 +180,17 @@ class frmConfigTree : public ShellTreeWindow {
   void BuildUserProgramTree_960(const std::shared_ptr<clsView>& view);
   void BuildUserProgramTree_233(const std::shared_ptr<clsView>& view);
   void BuildUserProgramTree_452(const std::shared_ptr<clsView>& view);
+  // The user program group, a node for each of the first `count` program slots
+  // that holds a name (numbered: "Program #n, name") and under each the displays
+  // 0 .. lastDisplay the program owns.
+  void addUserPrograms(const clsView& view, qint16 count, int lastDisplay, bool numbered);
   void addProgramDisplay(const clsView& view, const QString& parentKey, int w);
+  // The displays 0 .. 77 of `application` that have no menu definition of their
+  // own, each a node under `parentKey` keyed "UserDisplay" w + 1 `keySuffix`;
+  // `eachPoint` for each user data point (letter 1 = A) of the type the display shows.
+  void addApplicationDisplays(const ConfigDataStore& data, int application, const QString& parentKey,
+                              const QString& keySuffix,
+                              const std::function<void(const QString& displayKey, int w, qint16 p, int letter)>& eachPoint);
   // Point nodes pointPrefix & z & suffix, captioned "#" & z, for z = first .. last.
   void addUserPointNodes(const QString& parentKey, const QString& pointPrefix, int first, int last,
                          const QString& suffix);
@@ -203,7 +211,6 @@ class frmConfigTree : public ShellTreeWindow {
   QPointer<QScrollArea> pic0_;
   QPointer<ModulePane> modulePane_;
   std::unique_ptr<ui::TreeView> tree_;
-  QString tag_;
   QString caption_;
   bool enabled_ = true;
   bool unloaded_ = false;

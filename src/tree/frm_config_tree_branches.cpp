@@ -28,51 +28,33 @@
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
 
+#include "tree/tree_parts_p.h"
+#include "runtime/text.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
-constexpr qint16 kStationPointType = 112;
-constexpr qint16 kOrificeRunPointType = 113;
-constexpr qint16 kTurbineRunPointType = 115;
 // The station (from 0) a meter run belongs to.
 constexpr qint16 kOrificeStationParameter = 11;
 constexpr qint16 kTurbineStationParameter = 10;
-constexpr qint16 kUserProgramPointType = 94;
-constexpr qint16 kModulePointType = 20;
-constexpr qint16 kNoPointType = 255;
 // KivDisplayType of a display that belongs to no user program.
 constexpr int kDisplayOfNoProgram = 254;
 // The flagship family's display table, and the last display an application may own.
 constexpr int kLastFlagshipDisplay = 245;
 constexpr int kLastApplicationDisplay = 77;
-// User data point letters run from A to Z; an item past Z has no key.
-constexpr int kLastLetter = 26;
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
-
-QString withoutOuterSpaces(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size() - 1;
-  while (first <= last && text.at(first) == QLatin1Char(' ')) ++first;
-  while (last >= first && text.at(last) == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first + 1);
-}
 
 ConfigSource& configOf(const clsView& view) {
   ConfigSource* config = view.Config();
-  if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!config) throw rt::Error(rt::kObjectNotSet);
   return *config;
 }
 
 ConfigDataStore& dataOf(const clsView& view) {
   ConfigDataStore* data = view.ConfigData();
-  if (!data) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!data) throw rt::Error(rt::kObjectNotSet);
   return *data;
-}
-
-QString versionOf(const clsView& view) {
-  const ConfigDataStore* data = view.ConfigData();
-  return data ? data->KivProtocolVersion : view.KivProtocolVersion();
 }
 
 QString displayCaption(int w, const QString& name) {
@@ -132,7 +114,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     static const std::vector<qint16> kNone;
     const std::vector<qint16>* orifice = &kNone;
     const std::vector<qint16>* turbine = &kNone;
-    auto* device = view->ViewType() == kOnlineViewType ? dynamic_cast<clsKivData*>(view->ConfigData()) : nullptr;
+    auto* device = view->ViewType() == kViewOnline ? dynamic_cast<clsKivData*>(view->ConfigData()) : nullptr;
     if (const auto* file = dynamic_cast<const clsFileData_960*>(view->ConfigData())) {
       orifice = &file->OrificeMeterStation;
       turbine = &file->TurbineMeterStation;
@@ -151,8 +133,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     qint16 turbineRuns = 0;
     bool counted = true;
     try {
-      orificeRuns = config.NumPoints(kOrificeRunPointType, true);
-      turbineRuns = config.NumPoints(kTurbineRunPointType, true);
+      orificeRuns = config.NumPoints(pointtype::kOrificeRun, true);
+      turbineRuns = config.NumPoints(pointtype::kTurbineRun, true);
     } catch (const rt::Error&) {
       // Reported where the runs are listed, with the stations built before.
       counted = false;
@@ -160,8 +142,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
     if (counted && device &&
         ((orifice->empty() && orificeRuns > 0) || (turbine->empty() && turbineRuns > 0))) {
       TLP_List list;
-      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({kOrificeRunPointType, r, kOrificeStationParameter, {}});
-      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({kTurbineRunPointType, r, kTurbineStationParameter, {}});
+      for (qint16 r = 1; r <= orificeRuns; ++r) list.push_back({pointtype::kOrificeRun, r, kOrificeStationParameter, {}});
+      for (qint16 r = 1; r <= turbineRuns; ++r) list.push_back({pointtype::kTurbineRun, r, kTurbineStationParameter, {}});
       // A source that cannot be asked has no list to give: the runs below say so.
       bool asked = true;
       qint16 result = 0;
@@ -191,7 +173,7 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
         nodes.Add(station, ui::Relationship::Child, keyPrefix + r, QStringLiteral("#") + r).setImage(imageKey(image));
       }
     };
-    const qint16 stations = config.NumPoints(kStationPointType, true);
+    const qint16 stations = config.NumPoints(pointtype::kStation, true);
     for (qint16 s = 1; s <= stations; ++s) {
       const QString station = QStringLiteral("STN") + QString::number(s);
       nodes.Add(QStringLiteral("STN"), ui::Relationship::Child, station, QStringLiteral("#") + QString::number(s))
@@ -203,8 +185,8 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
       // The device reports runs but no list says where they belong: the
       // branch cannot be right, so the build says so instead of hiding them.
       if (linkLost) continue;
-      addRuns(station, s, kOrificeRunPointType, *orifice, QStringLiteral("OM"), 171);
-      addRuns(station, s, kTurbineRunPointType, *turbine, QStringLiteral("TM"), 173);
+      addRuns(station, s, pointtype::kOrificeRun, *orifice, QStringLiteral("OM"), 171);
+      addRuns(station, s, pointtype::kTurbineRun, *turbine, QStringLiteral("TM"), 173);
     }
     if (linkLost) KivReadWriteSupport::UpdateStatusBar(QStringLiteral("No Response From Device"));
   } catch (const rt::Error& e) {
@@ -231,7 +213,7 @@ void frmConfigTree::BuildHistoryTree() {
 void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) {
   try {
     ui::TreeNodes& nodes = tree_->Nodes;
-    const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
+    const qint16 n = configOf(*view).NumPoints(pointtype::kUserProgram, true);
     if (n < 1) return;
     // The metadata of an older binary file keeps no user programs: such a
     // view has none to list, which is no error.
@@ -241,7 +223,7 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
     bool rootAdded = false;
     int letter = 0;
     for (int i = 0; i < n; ++i) {
-      const QString name = withoutOuterSpaces(programs->UserProgramName(i));
+      const QString name = rt::trimBlanks(programs->UserProgramName(i));
       if (name.isEmpty()) continue;
       // A named program uses up its letter whether or not it has display files.
       ++letter;
@@ -283,46 +265,53 @@ void frmConfigTree::BuildUserDataTree_960(const std::shared_ptr<clsView>& view) 
 void frmConfigTree::BuildSmartModuleTree_230(const ui::Node& moduleNode) {
   try {
     const std::shared_ptr<clsView> view = mView();
-    if (!view || !moduleNode) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!view || !moduleNode) throw rt::Error(rt::kObjectNotSet);
     ConfigSource& config = configOf(*view);
     ConfigDataStore& data = dataOf(*view);
     const QString moduleKey = moduleNode.Key();
     const int slot = static_cast<int>(rt::val(moduleKey.mid(1))) - 1;
     if (slot < 0 || slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
     ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
-    const int application = config.NumPoints(kUserProgramPointType, true) + module.applicationNumber - 1;
+    const int application = config.NumPoints(pointtype::kUserProgram, true) + module.applicationNumber - 1;
     if (application <= 0) return;
     ui::TreeNodes& nodes = tree_->Nodes;
     const QString applicationKey = QStringLiteral("UserC") + QString::number(application + 1) + moduleKey;
     nodes.Add(moduleNode, ui::Relationship::Child, applicationKey, module.moduleName).setImage(imageKey(185));
-    const clsUserDataPoints* points = data.UserDataPoints();
-    const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
     int channel = 0;
-    for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-      if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
-      const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + moduleKey;
-      nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
-          .setImage(imageKey(185));
-      const qint16 p = tables.KivDisplayPointType(w);
-      if (p == kNoPointType || !points) continue;
-      for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
-        if (points->Item(i)->PointType != p) continue;
-        // The module view reads the point types of the module's channels.
-        if (channel >= static_cast<int>(module.channelPointTypes.size()))
-          throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
-        module.channelPointTypes[static_cast<size_t>(channel++)] = p;
-        if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
-        // Each module its share, the last one what is left: a point under one
-        // module only, and none above the point type's count.
-        const int total = config.NumPoints(p, true);
-        const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
-        const int first = module.ordinal() * perModule + 1;
-        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), first,
-                          std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
-      }
-    }
+    addApplicationDisplays(data, application, applicationKey, moduleKey,
+                           [&](const QString& displayKey, int w, qint16 p, int letter) {
+      // The module view reads the point types of the module's channels.
+      if (channel >= static_cast<int>(module.channelPointTypes.size()))
+        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("A module has at most 8 channels."));
+      module.channelPointTypes[static_cast<size_t>(channel++)] = p;
+      if (module.moduleCount() == 0) throw rt::Error(rt::kDivisionByZero);
+      // Each module its share, the last one what is left: a point under one
+      // module only, and none above the point type's count.
+      const int total = config.NumPoints(p, true);
+      const int perModule = (total + module.moduleCount() - 1) / module.moduleCount();
+      const int first = module.ordinal() * perModule + 1;
+      addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + letter), first,
+                        std::min(first + perModule - 1, total), QStringLiteral("|") + QString::number(w));
+    });
   } catch (const rt::Error& e) {
     reportError("BuildSmartModuleTree_230", e);
+  }
+}
+
+void frmConfigTree::addApplicationDisplays(
+    const ConfigDataStore& data, int application, const QString& parentKey, const QString& keySuffix,
+    const std::function<void(const QString& displayKey, int w, qint16 p, int letter)>& eachPoint) {
+  const clsUserDataPoints* points = data.UserDataPoints();
+  const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
+  for (int w = 0; w <= kLastApplicationDisplay; ++w) {
+    if (tables.KivDisplayType(w) != application || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
+    const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1) + keySuffix;
+    tree_->Nodes.Add(parentKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
+        .setImage(imageKey(185));
+    const qint16 p = tables.KivDisplayPointType(w);
+    if (p == kNoPointType || !points) continue;
+    for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i)
+      if (points->Item(i)->PointType == p) eachPoint(displayKey, w, p, i);
   }
 }
 
@@ -330,8 +319,8 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
   try {
     ConfigSource& config = configOf(*view);
     ConfigDataStore& data = dataOf(*view);
-    const qint16 programs = config.NumPoints(kUserProgramPointType, true);
-    const qint16 slotCount = config.NumPoints(kModulePointType, true);
+    const qint16 programs = config.NumPoints(pointtype::kUserProgram, true);
+    const qint16 slotCount = config.NumPoints(pointtype::kModule, true);
     // Each application once, named after the first slot that runs it.
     std::vector<std::pair<int, QString>> applications;
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -348,24 +337,13 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("SAM"),
               QStringLiteral("Application Module"))
         .setImage(imageKey(185));
-    const clsUserDataPoints* points = data.UserDataPoints();
     for (const auto& [a, name] : applications) {
       const QString applicationKey = QStringLiteral("UserC") + QString::number(a + 1);
       nodes.Add(QStringLiteral("SAM"), ui::Relationship::Child, applicationKey, name).setImage(imageKey(185));
-      const UserDisplayTables& tables = supported(data.as<UserDisplayTables>());
-      for (int w = 0; w <= kLastApplicationDisplay; ++w) {
-        if (tables.KivDisplayType(w) != a || !tables.KivDisplayMenuDef(w).isEmpty()) continue;
-        const QString displayKey = QStringLiteral("UserDisplay") + QString::number(w + 1);
-        nodes.Add(applicationKey, ui::Relationship::Child, displayKey, displayCaption(w, tables.KivDisplayName(w)))
-            .setImage(imageKey(185));
-        const qint16 p = tables.KivDisplayPointType(w);
-        if (p == kNoPointType || !points) continue;
-        for (int i = 1; i <= points->Count() && i <= kLastLetter; ++i) {
-          if (points->Item(i)->PointType != p) continue;
-          addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + i), 1, config.NumPoints(p, true),
-                            QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
-        }
-      }
+      addApplicationDisplays(data, a, applicationKey, {}, [&](const QString& displayKey, int w, qint16 p, int letter) {
+        addUserPointNodes(displayKey, QStringLiteral("UDP") + QChar(64 + letter), 1, config.NumPoints(p, true),
+                          QStringLiteral("|") + QString::number(w) + QStringLiteral("SAM"));
+      });
     }
   } catch (const rt::Error& e) {
     reportError("BuildSmartModuleAppTree_230", e);
@@ -392,38 +370,44 @@ void frmConfigTree::addProgramDisplay(const clsView& view, const QString& parent
   }
 }
 
+void frmConfigTree::addUserPrograms(const clsView& view, qint16 count, int lastDisplay, bool numbered) {
+  if (count <= 0) return;
+  // An older binary file keeps no user programs or displays: no error.
+  const ConfigDataStore& data = dataOf(view);
+  const UserProgramNames* programNames = data.as<UserProgramNames>();
+  const UserDisplayTables* tables = data.as<UserDisplayTables>();
+  if (!programNames) return;
+  // A slot counts as a program by its name as the device keeps it; a numbered
+  // caption shows the name without its outer blanks, and a name of blanks only gets no node.
+  QStringList names;
+  int programs = 0;
+  for (int k = 0; k < count; ++k) {
+    const QString name = programNames->UserProgramName(k);
+    if (!name.isEmpty()) ++programs;
+    names << (numbered ? rt::trimBlanks(name) : name);
+  }
+  ui::TreeNodes& nodes = tree_->Nodes;
+  addUserProgramGroup(nodes, view.ViewType() == kViewOnline);
+  if (programs == 0) return;
+  for (int k = 0; k < count; ++k) {
+    if (names.at(k).isEmpty()) continue;
+    const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
+    const QString caption =
+        numbered ? QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k) : names.at(k);
+    nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, caption).setImage(imageKey(185));
+    if (!tables) return;
+    for (int w = 0; w <= lastDisplay; ++w)
+      if (tables->KivDisplayType(w) == k) addProgramDisplay(view, programKey, w);
+  }
+}
+
 void frmConfigTree::BuildUserProgramTree_960(const std::shared_ptr<clsView>& view) {
   try {
     if (devfamily::isKiv960(view->KivType()) &&
         !devfamily::atLeast(versionOf(*view), devfamily::version::kUserPrograms960))
       return;
-    const qint16 n = configOf(*view).NumPoints(kUserProgramPointType, true);
-    if (n <= 0) return;
-    // An older binary file keeps no user programs or displays: no error.
-    const ConfigDataStore& data = dataOf(*view);
-    const UserProgramNames* programNames = data.as<UserProgramNames>();
-    const UserDisplayTables* tables = data.as<UserDisplayTables>();
-    if (!programNames) return;
-    QStringList names;
-    int programs = 0;
-    for (int k = 0; k < n; ++k) {
-      const QString name = programNames->UserProgramName(k);
-      if (!name.isEmpty()) ++programs;
-      names << withoutOuterSpaces(name);
-    }
-    ui::TreeNodes& nodes = tree_->Nodes;
-    addUserProgramGroup(nodes, view->ViewType() == kOnlineViewType);
-    if (programs == 0) return;
-    for (int k = 0; k < n; ++k) {
-      if (names.at(k).isEmpty()) continue;
-      const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey,
-                QStringLiteral("Program #") + QString::number(k + 1) + QStringLiteral(", ") + names.at(k))
-          .setImage(imageKey(185));
-      if (!tables) return;
-      for (int w = 0; w <= kLastFlagshipDisplay; ++w)
-        if (tables->KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
-    }
+    const qint16 n = configOf(*view).NumPoints(pointtype::kUserProgram, true);
+    addUserPrograms(*view, n, kLastFlagshipDisplay, true);
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_960", e);
   }
@@ -435,7 +419,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
     qint16 n = 0;
     int lastDisplay = 0;
     if (devfamily::isMarlix237(view->KivType())) {
-      n = configOf(*view).NumPoints(kUserProgramPointType, true);
+      n = configOf(*view).NumPoints(pointtype::kUserProgram, true);
       lastDisplay = devfamily::atLeast(version, devfamily::version::kDisplays78_237) ? 77 : 39;
       if (n > 6) lastDisplay += 12;
     } else {
@@ -443,29 +427,7 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
       n = 5;
       lastDisplay = 39;
     }
-    if (n <= 0) return;
-    // An older binary file keeps no user programs or displays: no error.
-    const ConfigDataStore& data = dataOf(*view);
-    const UserProgramNames* programNames = data.as<UserProgramNames>();
-    const UserDisplayTables* tables = data.as<UserDisplayTables>();
-    if (!programNames) return;
-    QStringList names;
-    int programs = 0;
-    for (int k = 0; k < n; ++k) {
-      names << programNames->UserProgramName(k);
-      if (!names.last().isEmpty()) ++programs;
-    }
-    ui::TreeNodes& nodes = tree_->Nodes;
-    addUserProgramGroup(nodes, view->ViewType() == kOnlineViewType);
-    if (programs == 0) return;
-    for (int k = 0; k < n; ++k) {
-      if (names.at(k).isEmpty()) continue;
-      const QString programKey = QStringLiteral("UserC") + QString::number(k + 1);
-      nodes.Add(QStringLiteral("UserC"), ui::Relationship::Child, programKey, names.at(k)).setImage(imageKey(185));
-      if (!tables) return;
-      for (int w = 0; w <= lastDisplay; ++w)
-        if (tables->KivDisplayType(w) == k) addProgramDisplay(*view, programKey, w);
-    }
+    addUserPrograms(*view, n, lastDisplay, false);
   } catch (const rt::Error& e) {
     reportError("BuildUserProgramTree_233", e);
   }
@@ -503,7 +465,7 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
             QString text = rt::fromAnsi(bytes);
             const std::uint8_t task = block[kTaskByte];
             if (task <= 7)
-              text = withoutOuterSpaces(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[task]);
+              text = rt::trimBlanks(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[task]);
             programs << text;
           }
         }
@@ -530,7 +492,7 @@ void frmConfigTree::BuildUserDisplayTree() {
   mBuildingTree = true;
   try {
     const std::shared_ptr<clsView> view = mView();
-    if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!view) throw rt::Error(rt::kObjectNotSet);
     const qint16 kivType = view->KivType();
     const QString version = versionOf(*view);
     int lastDisplay = -1;

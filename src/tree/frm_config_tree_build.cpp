@@ -21,15 +21,16 @@
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
 constexpr qint16 kHistorySegmentPointType = 124;
-constexpr qint16 kHartPointType = 85;
 constexpr qint16 kWirelessHartPointType = 177;
 constexpr qint16 kUserDataListed = 255;
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
 }  // namespace
 
@@ -45,7 +46,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   ui::TreeNodes& nodes = tree_->Nodes;
   if (key == QLatin1String("Flags")) {
     // The device's flags: one point, on online views only, unless the device reports none.
-    if (view->ViewType() != kOnlineViewType) return;
+    if (view->ViewType() != kViewOnline) return;
     ConfigDataStore* data = view->ConfigData();
     if (devfamily::isFlagship(kivType) && data && supported(data->as<ConfigReplyCache>()).KivConfig(6) == 0) return;
     nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(167));
@@ -55,7 +56,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   const qint16 t = nodePointType(*view, key);
   if (t < 0) return;
   ConfigSource* config = view->Config();
-  if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!config) throw rt::Error(rt::kObjectNotSet);
   const qint16 n = config->NumPoints(t);
   if (n <= 0) return;
   nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(imageNumber));
@@ -70,9 +71,9 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
       } else {
         text = QStringLiteral("#") + QString::number(m - 1);
       }
-    } else if (t == kHartPointType && !devfamily::isMarlix237(kivType)) {
+    } else if (t == pointtype::kHart && !devfamily::isMarlix237(kivType)) {
       // The channel's place, from this tree's own device or file.
-      QString location = FormFuncs::GetPhysicalLocation(kHartPointType, m, view.get());
+      QString location = FormFuncs::GetPhysicalLocation(pointtype::kHart, m, view.get());
       if (location.isEmpty()) location = QStringLiteral("?");
       text += QStringLiteral(", ") + location;
     }
@@ -96,7 +97,7 @@ void frmConfigTree::BuildTree() {
 void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   mBuildingTree = true;
   LoadTreeImages();
-  if (!view) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view) throw rt::Error(rt::kObjectNotSet);
   CreateTagCache(*view);
   const qint16 kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();
@@ -105,7 +106,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   ui::TreeNodes& nodes = tree_->Nodes;
   // The View menu offers the refresh of the user program tree for online views of the 960 family and the 237.
   const clsUserDataPoints* userPoints = data ? data->UserDataPoints() : nullptr;
-  mHasUserDataPoints = devfamily::hasDevicePicture(kivType) && view->ViewType() == kOnlineViewType && userPoints &&
+  mHasUserDataPoints = devfamily::hasDevicePicture(kivType) && view->ViewType() == kViewOnline && userPoints &&
                        userPoints->Count() > 0;
 
   if (nodes.Count() > 0) {
@@ -115,7 +116,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), caption_);
   root.setImage(imageKey(149));
 
-  if (view->ViewType() == kOnlineViewType && data && supported(data->as<DeviceLinkFacts>()).InFirmwareUpdateMode()) {
+  if (view->ViewType() == kViewOnline && data && supported(data->as<DeviceLinkFacts>()).InFirmwareUpdateMode()) {
     // Nothing else is read from a device that waits for its firmware.
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("BootMode"),
               QStringLiteral("Device is in Firmware Update Mode"))
@@ -209,7 +210,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   // The application modules of type 10, then the user programs with their displays.
   if (devfamily::isMarlix237(kivType)) BuildSmartModuleAppTree_230(view);
   if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType)) {
-    if (view->ViewType() == kOnlineViewType) BuildUserProgramTree_452(view);
+    if (view->ViewType() == kViewOnline) BuildUserProgramTree_452(view);
   } else if (flagship) {
     BuildUserProgramTree_960(view);
   } else if (devfamily::isSmallSeries(kivType)) {

@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include "runtime/error.h"
+#include "tree/tree_parts_p.h"
 #include "ui/image_list.h"
 #include "ui/interaction.h"
 
@@ -25,7 +26,7 @@ constexpr int kInvalidPicture = 481;
 
 QStringList frmConfigTree::treeImageKeys() {
   QStringList keys;
-  for (int number : kTreeImages) keys << QStringLiteral("I") + QString::number(number);
+  for (int number : kTreeImages) keys << configtree::imageKey(number);
   return keys;
 }
 

@@ -21,19 +21,21 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "tree/tree_parts_p.h"
+#include "dictionary/point_type_numbers.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kModulePointType = 20;
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
 // The module code of a flagship I/O slot.
 constexpr qint16 kModuleTypeParameter = 0;
 // The flagship family keeps the module code of each I/O slot (from 1) in a point of its own.
-constexpr qint16 kSlotModulePointType = 139;
 constexpr int kFlagshipSlots = 27;
 // The screen function of the module view, whose write access the panel follows.
 constexpr qint16 kModuleViewScreen = 65;
-constexpr qint16 kDevicePointType = 15;
 constexpr qint16 kFirstKeyWord = 26;
 constexpr int kNetworkModule = 43;
 // The LCD's inactivity time, in minutes, as the device keeps it.
@@ -74,7 +76,7 @@ void frmConfigTree::PlaceModuleStatusLabels() {
   ModulePane* pane = modulePane_;
   const std::shared_ptr<clsView> view = mView();
   if (!pane || !view || !view->Config()) return;
-  const int slotCount = view->Config()->NumPoints(kModulePointType, true);
+  const int slotCount = view->Config()->NumPoints(pointtype::kModule, true);
   for (int i = 0; i < slotCount; ++i) {
     if (i >= ModulePane::kStatusLabels || i >= ModulePane::kModulePictures)
       throw rt::Error(rt::kSubscriptOutOfRange);
@@ -144,19 +146,19 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   }
   ConfigSource& config = *view->Config();
   modulePane_->setPanelVisible(devfamily::isMarlix237(kivType));
-  modulePane_->ShowDevicePicture(config.NumPoints(kModulePointType, true));
+  modulePane_->ShowDevicePicture(config.NumPoints(pointtype::kModule, true));
   // The picture counts the modules the device has installed: the slot
   // table's on type 10, the module code of each I/O slot on the flagship family.
   int installed = 0;
   if (devfamily::isMarlix237(kivType)) {
-    const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+    const int slotCount = std::min<int>(config.NumPoints(pointtype::kModule, true), kModuleSlotCount);
     for (int slot = 0; slot < slotCount; ++slot)
       if (moduleSlots()[static_cast<size_t>(slot)].moduleType != 0) ++installed;
   } else {
     try {
       TLP_List list;
       for (int slot = 1; slot <= kFlagshipSlots; ++slot)
-        list.push_back({kSlotModulePointType, static_cast<qint16>(slot), kModuleTypeParameter, {}});
+        list.push_back({pointtype::kSlotModule960, static_cast<qint16>(slot), kModuleTypeParameter, {}});
       if (config.GetParameterValues(list) == 0) {
         int last = -1;
         for (int slot = 0; slot < kFlagshipSlots; ++slot) {
@@ -165,7 +167,7 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
           last = slot;
         }
         // Slot 0 is the base unit's: the I/O slots (from 1) follow it up to the last one in use.
-        if (last >= 0 && config.NumPoints(kModulePointType, true) == 0) modulePane_->ShowDevicePicture(last + 2);
+        if (last >= 0 && config.NumPoints(pointtype::kModule, true) == 0) modulePane_->ShowDevicePicture(last + 2);
       }
     } catch (const rt::Error&) {
     }
@@ -176,7 +178,7 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   if (devfamily::isMarlix237(kivType)) {
     // The panel's own read: a source that cannot answer it leaves the box empty.
     try {
-      TLP_List list{{kModulePointType, kDisplayModulePoint, kInactivityParameter, {}}};
+      TLP_List list{{pointtype::kModule, kDisplayModulePoint, kInactivityParameter, {}}};
       if (config.GetParameterValues(list) == 0) {
         mInactivityTime = static_cast<qint16>(rt::val(list[0].Value));
         modulePane_->TextBox43()->setText(QString::number(mInactivityTime));
@@ -214,7 +216,7 @@ bool frmConfigTree::SetEncryptionKey(const QString& key) {
   TLP_List list;
   for (int word = 0; word < digits.size() / 8; ++word) {
     const quint32 value = digits.mid(word * 8, 8).toUInt(nullptr, 16);
-    list.push_back({kDevicePointType, 1, static_cast<qint16>(kFirstKeyWord + word), QString::number(value)});
+    list.push_back({pointtype::kDevice, 1, static_cast<qint16>(kFirstKeyWord + word), QString::number(value)});
   }
   if (view->Config()->SetParameterValues(list) != 0) {
     ui::msgBox(QStringLiteral("The network key could not be written to the device."), ui::Buttons::OK,
@@ -244,7 +246,7 @@ bool frmConfigTree::PreSaveFormData() {
     }
     const qint16 v = static_cast<qint16>(minutes);
     if (v != mInactivityTime) {
-      TLP_List list{{kModulePointType, kDisplayModulePoint, kInactivityParameter, QString::number(v)}};
+      TLP_List list{{pointtype::kModule, kDisplayModulePoint, kInactivityParameter, QString::number(v)}};
       if (view->Config()->SetParameterValues(list) != 0) {
         ui::msgBox(QStringLiteral("The inactivity time could not be written to the device."), ui::Buttons::OK,
                    ui::Icon::Warning);

@@ -19,9 +19,12 @@
 #include "runtime/version_text.h"
 #include "views/views.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kModulePointType = 20;
 constexpr qint16 kModuleTypeParameter = 0;
 constexpr qint16 kChannelConfigParameter = 11;
 // An application module's application (its sub-type) and, from protocol
@@ -47,7 +50,6 @@ constexpr qint16 kCommPort = 14;
 constexpr qint16 kMultiVariableSensor = 40;
 constexpr qint16 kHart = 85;
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
 int moduleImage(qint16 moduleType) {
   switch (moduleType) {
@@ -100,21 +102,16 @@ qint16 pointTypeOfLabel(const QString& label) {
   return it == kLabels.end() ? qint16(-1) : it->second;
 }
 
-QString versionOf(const clsView& view) {
-  const ConfigDataStore* data = view.ConfigData();
-  return data ? data->KivProtocolVersion : view.KivProtocolVersion();
-}
-
 }  // namespace
 
 int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocolVersion) {
-  const int slotCount = std::min<int>(config.NumPoints(kModulePointType, true), kModuleSlotCount);
+  const int slotCount = std::min<int>(config.NumPoints(pointtype::kModule, true), kModuleSlotCount);
   if (slotCount <= 0) return 0;
   // Parameter `parameter` of every slot point; false when the read failed.
   auto readAll = [&](qint16 parameter, TLP_List& list) {
     list.clear();
     for (int slot = 0; slot < slotCount; ++slot)
-      list.push_back({kModulePointType, static_cast<qint16>(slot + 1), parameter, {}});
+      list.push_back({pointtype::kModule, static_cast<qint16>(slot + 1), parameter, {}});
     return config.GetParameterValues(list) == 0;
   };
   TLP_List list;
@@ -142,7 +139,7 @@ int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocol
 
 void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
   try {
-    if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!view || !view->Config()) throw rt::Error(rt::kObjectNotSet);
     ConfigSource& config = *view->Config();
     const QString version = versionOf(*view);
     const int slotCount = FillModuleSlots(config, version);
@@ -295,7 +292,7 @@ void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vec
   if (applicationSlots.empty()) return;
   TLP_List rows;
   for (int slot : applicationSlots)
-    rows.push_back({kModulePointType, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
+    rows.push_back({pointtype::kModule, static_cast<qint16>(slot + 1), kApplicationParameter, {}});
   if (config.GetParameterValues(rows) != 0) return;
   std::vector<qint16> applications;
   for (const TLP_Row& row : rows) applications.push_back(static_cast<qint16>(rt::val(row.Value)));

@@ -20,13 +20,14 @@
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/user_display_tables.h"
 
+#include "tree/tree_parts_p.h"
+
+using namespace configtree;
+
 namespace {
 
-constexpr qint16 kNoPointType = 255;
-constexpr int kLastLetter = 26;
 const QString kDisplayPrefix = QStringLiteral("UserDisplay");
 
-QString imageKey(int imageNumber) { return QStringLiteral("I") + QString::number(imageNumber); }
 
 // The point number in a display point's key: UDPB12|5 gives 12.
 int pointNumberOf(const QString& key) {
@@ -67,7 +68,7 @@ void frmConfigTree::RefreshUserProgramTree() {
     if (modulePane_ && modulePane_->autoScan()) return;
     const std::shared_ptr<clsView> view = mView();
     if (!view || !view->Config() || !view->ConfigData())
-      throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+      throw rt::Error(rt::kObjectNotSet);
     frame::Buffer buffer{};
     int length = 0;
     // The view's own copy of the reply stays; only the bytes of user point counts follow.

@@ -14,23 +14,16 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "tree/tree_parts_p.h"
+#include "runtime/text.h"
+
+using namespace configtree;
+
 namespace {
 
 constexpr qint16 kClockPointType = 12;
-constexpr qint16 kStationPointType = 112;
-constexpr qint16 kOrificeRunPointType = 113;
-constexpr qint16 kTurbineRunPointType = 115;
-constexpr qint16 kModulePointType = 20;
 // The cache keeps a tag of up to 50 characters; a longer one is cut.
 constexpr int kTagLength = 50;
-
-QString withoutOuterSpaces(const QString& text) {
-  int first = 0;
-  int last = static_cast<int>(text.size()) - 1;
-  while (first <= last && text.at(first) == QLatin1Char(' ')) ++first;
-  while (last >= first && text.at(last) == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first + 1);
-}
 
 // The part of a point caption before its tag ("#3" of "#3, FT-7").
 QString fixedPart(const QString& caption) {
@@ -39,7 +32,7 @@ QString fixedPart(const QString& caption) {
 }
 
 std::shared_ptr<clsView> requireView(const std::shared_ptr<clsView>& view) {
-  if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!view || !view->Config()) throw rt::Error(rt::kObjectNotSet);
   return view;
 }
 
@@ -73,7 +66,7 @@ bool frmConfigTree::ReadPointTags(qint16 iPointType, qint16 iNumPoints, QStringL
     read = true;
     while (sTags.size() < iNumPoints) sTags << QString();
     for (qint16 i = 0; i < iNumPoints; ++i) {
-      const QString tag = withoutOuterSpaces(list[static_cast<size_t>(i)].Value).left(kTagLength);
+      const QString tag = rt::trimBlanks(list[static_cast<size_t>(i)].Value).left(kTagLength);
       sTags[i] = tag;
       view->PointTags().push_back(PointTagRow{iPointType, static_cast<qint16>(i + 1), tag});
     }
@@ -127,12 +120,12 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
     const qint16 kivType = view->KivType();
     const ConfigDataStore* data = view->ConfigData();
     // The module nodes of this tree's own device.
-    const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(kModulePointType, true) : 0;
+    const qint16 modules = devfamily::isMarlix237(kivType) ? view->Config()->NumPoints(pointtype::kModule, true) : 0;
     ui::TreeNodes& nodes = tree_->Nodes;
     for (const TLP_Row& row : vTagList) {
       const qint16 t = row.PointType;
       const qint16 p = row.PointNumber;
-      const QString tag = withoutOuterSpaces(row.Value).left(kTagLength);
+      const QString tag = rt::trimBlanks(row.Value).left(kTagLength);
       const QString prefix = treerules::GetNodeKeyPrefix(kivType, t, data);
       if (prefix.isEmpty()) continue;
       for (PointTagRow& cached : view->PointTags())
@@ -171,7 +164,7 @@ void frmConfigTree::UpdatePointTag(const TLP_List& vTagList) {
 
 void frmConfigTree::fillStationMeters(const clsView& view) {
   ui::TreeNodes& nodes = tree_->Nodes;
-  for (const auto& [pointType, prefix] : {std::pair{kOrificeRunPointType, "OM"}, std::pair{kTurbineRunPointType, "TM"}}) {
+  for (const auto& [pointType, prefix] : {std::pair{pointtype::kOrificeRun, "OM"}, std::pair{pointtype::kTurbineRun, "TM"}}) {
     const qint16 n = view.Config()->NumPoints(pointType);
     if (n <= 0) continue;
     TLP_List list;
@@ -247,7 +240,7 @@ void frmConfigTree::TreeView1_Expand(const ui::Node& node) {
           GetPointTags(t, n, tags);
         }
       }
-      if (t == kStationPointType) fillStationMeters(*view);
+      if (t == pointtype::kStation) fillStationMeters(*view);
     }
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":TreeView1_Expand Error "), e),

@@ -17,8 +17,6 @@
 namespace viewlink {
 namespace {
 
-constexpr qint16 kOnlineViewType = 1;
-
 struct Pending {
   std::vector<Release> releases;  // in the order the views closed
   LinkTurn turn;                  // on the link the views used
@@ -37,7 +35,7 @@ Pending& pending() {
 // Another online view reaches a device directly: the link is its own now.
 bool linkTakenOver() {
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
-    if (v && v->ViewType() == kOnlineViewType && !v->IsRemoteDeviceView()) return true;
+    if (v && v->ViewType() == kViewOnline && !v->IsRemoteDeviceView()) return true;
   return false;
 }
 

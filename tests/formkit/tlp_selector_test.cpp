@@ -123,15 +123,15 @@ class TlpSelector : public ::testing::Test {
     TlpSelectorHost host;
     host.accessLevel = [this] { return accessLevel; };
     host.showAllOption = [this] { return showAll; };
-    host.deviceReadDirectory = [this](ViewAccess*, const QString&, QStringList& names) {
+    host.softPointFiles.readDirectory = [this](ViewAccess*, const QString&, QStringList& names) {
       ++listings;
       names = deviceFiles.keys();
       return listingWorks;
     };
-    host.deviceOpenFile = [this](ViewAccess*, const QString&, const QString& name, int) {
+    host.softPointFiles.openFile = [this](ViewAccess*, const QString&, const QString& name, int) {
       return deviceFiles.contains(name) ? QStringLiteral("h-") + name : QString();
     };
-    host.deviceReadFile = [this](ViewAccess*, const QString& handle, QIODevice& into) {
+    host.softPointFiles.readFile = [this](ViewAccess*, const QString& handle, QIODevice& into, qint64) {
       if (failReads > 0) {
         --failReads;
         return false;
@@ -139,7 +139,7 @@ class TlpSelector : public ::testing::Test {
       into.write(deviceFiles.value(handle.mid(2)));
       return true;
     };
-    host.deviceCloseFile = [this](ViewAccess*, const QString&) {
+    host.softPointFiles.closeFile = [this](ViewAccess*, const QString&) {
       ++closes;
       return true;
     };
@@ -504,16 +504,21 @@ TEST_F(TlpSelector, SoftPointDescriptionsFromTheDeviceAreCachedPerDevice) {
   EXPECT_TRUE(names.contains(QStringLiteral("1 - Integer flag"))) << names.join('|').toStdString();
   const int listingsWhileFailing = listings;
   EXPECT_GT(listingsWhileFailing, 0);
+  // A failed read is not asked for again in the same call (it is not
+  // reported once per parameter), and not kept: the next call reads it.
   listingWorks = true;
   failReads = 1;
   const int readsBefore = tlpSelectorInstance()->softPointFileReads();
+  names = namesOf(1);
+  EXPECT_TRUE(names.contains(QStringLiteral("1 - Integer flag"))) << names.join('|').toStdString();
+  EXPECT_EQ(tlpSelectorInstance()->softPointFileReads(), readsBefore + 1) << "one failed read";
   names = namesOf(1);
   EXPECT_TRUE(names.contains(QStringLiteral("1 - Integer flag, Alpha"))) << names.join('|').toStdString();
   EXPECT_TRUE(names.contains(QStringLiteral("2 - Data value 1, Beta")));
   EXPECT_TRUE(names.contains(QStringLiteral("3 - Data value 2, Gamma")));
   EXPECT_TRUE(names.contains(QStringLiteral("4 - Data value 3")));
   EXPECT_TRUE(names.contains(QStringLiteral("0 - Tag")));
-  EXPECT_EQ(tlpSelectorInstance()->softPointFileReads(), readsBefore + 2) << "one failed read, one good one";
+  EXPECT_EQ(tlpSelectorInstance()->softPointFileReads(), readsBefore + 2) << "then a good one";
 
   // Read once per device while the dialog lives; every handle is closed.
   const int reads = tlpSelectorInstance()->softPointFileReads();
@@ -572,7 +577,7 @@ TEST_F(TlpSelector, SoftPointDescriptionsOfAConfigurationFile) {
                                   "INSERT INTO tSoftPointDescriptionFiles VALUES ('D1.sfp', 'wrong case'),"
                                   "('d1.sfp', 'First,Second');"));
   TlpSelectorHost host;
-  host.configConnection = [&](ViewAccess*) { return &cn; };
+  host.softPointFiles.configConnection = [&](ViewAccess*) { return &cn; };
   FormServices::setTlpSelector(tlpSelectorDialog(host));
   QStringList names;
   whenShown([&](frmTLP& f) {

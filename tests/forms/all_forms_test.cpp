@@ -341,14 +341,21 @@ class AllForms : public FormsTest {
     int slot = 0;                // the registry slot of a point form
     PointScreen::Factory make;   // empty for the user data form
   };
+  // The settings forms of the device's own point, which carries no tag: the
+  // device information forms and the flags; each has a check of its own below.
+  static bool deviceWideForm(const QString& name) {
+    return win::frmKIVInformation_960.is(name) || win::frmKIVInformation.is(name) || win::frmKivFlags_960.is(name);
+  }
   static std::vector<FormCase> everyBoundForm() {
     std::vector<FormCase> cases;
     for (const PointFormEntry& e : pointFormEntries()) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
     // The settings forms of one point of their own point type; the device
     // information form, whose values are of point 1 of other point types,
-    // has a check of its own below.
+    // has a check of its own below, and the device clock, whose clock point
+    // is 136 or 12 by device type and whose date and time go out as a
+    // set-clock request, has tests of its own (clock_form_test.cpp).
     for (const PointFormEntry& e : settingsFormEntries())
-      if (!win::frmKIVInformation_960.is(e.name)) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
+      if (!deviceWideForm(e.name) && !win::frmKIVClock.is(e.name)) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
     // Every family has user-defined point types.
     cases.push_back({QStringLiteral("frmUserData"), {2, 3, 4, 8, 10, 6, 11, 15}, 0, {}});
     return cases;
@@ -493,6 +500,48 @@ TEST_F(AllForms, TheDeviceInformationFormOpensAndFitsOnEachFlagshipType) {
     EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("North Yard"));
     EXPECT_FALSE(renderAndCheck(*f, QStringLiteral("frmKIVInformation_960_") + personaName + QStringLiteral(".png")).isEmpty());
     closeForms();
+  }
+}
+
+TEST_F(AllForms, TheFlagsAndTheOlderDeviceInformationOpenAndFitOnEachFamily) {
+  struct Case {
+    int slot;
+    qint16 pointType;
+    int parameter;  // a parameter the form shows in TextBox(box)
+    int box;
+    std::vector<qint16> kivTypes;
+  };
+  const Case cases[] = {
+      {kSlotKivFlags960, 91, 36, 1, {6, 11, 15}},
+      {kSlotKivInformation, 15, 2, 0, {2, 3, 4, 8, 10}},
+  };
+  for (const Case& c : cases) {
+    for (qint16 kivType : c.kivTypes) {
+      const QString personaName = personaOf(kivType);
+      SCOPED_TRACE(QStringLiteral("slot %1 on %2").arg(c.slot).arg(personaName).toStdString());
+      std::vector<std::pair<int, int>> counts;
+      if (c.pointType == 91) counts.push_back({91, 1});
+      // The module revisions where the form shows them.
+      if (kivType == 4 || kivType == 8) counts.push_back({58, 6});
+      connectPersona(*kivsim::namedPersona(personaName), counts);
+      ScreenFormRegistry registry;
+      registerSettingsForms(registry);
+      auto* screen = dynamic_cast<PointScreen*>(registry.form(c.slot));
+      ASSERT_TRUE(screen);
+      screen->mParentView = view;
+      screen->ShowTheForm(1, 0);
+      PointForm* f = screen->openForm();
+      ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+      forms.emplace_back(f);
+      EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+      const QByteArray shown = c.pointType == 91 ? floatBytes(15.0f) : textBytes("North Yard", 20);
+      setValue(c.pointType, 1, static_cast<qint16>(c.parameter), shown);
+      f->cmdButtonClick(kButtonUpdate);
+      EXPECT_EQ(f->TextBox(c.box).Text().trimmed(), c.pointType == 91 ? QStringLiteral("15.0") : QStringLiteral("North Yard"));
+      EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+      EXPECT_FALSE(renderAndCheck(*f, f->Name() + QLatin1Char('_') + personaName + QStringLiteral(".png")).isEmpty());
+      closeForms();
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTreeWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <functional>
 
 namespace {
@@ -351,6 +353,41 @@ TEST_F(TreeTest, ClicksAndTheKeyboardRaiseNodeClick) {
                           ui::pixelsToTwips(at.y() + tree->treeWidget()->viewport()->y()))
                 .Key(),
             "o20");
+}
+
+// Check boxes: a tick of the user's raises NodeCheck once, a mark the
+// program sets raises nothing (so a handler that propagates marks does not
+// run again), nodes added later get a box too, and expanding raises Expand.
+TEST_F(TreeTest, CheckBoxesRaiseNodeCheckOnlyForTheUsersTick) {
+  tree->setCheckboxes(true);
+  showExpanded();
+  QStringList checked;
+  tree->NodeCheck = [&](ui::Node node) {
+    checked << node.Key() + (node.Checked() ? "+" : "-");
+    for (ui::Node c = node.Child(); c; c = c.Next()) c.setChecked(node.Checked());
+  };
+  // The user clicks the check box of "Field".
+  QTreeWidget* w = tree->treeWidget();
+  QTreeWidgetItem* field = tree->Nodes("G5").item();
+  const QRect row = w->visualItemRect(field);
+  QStyleOptionViewItem option;
+  option.initFrom(w);
+  option.rect = row;
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = w->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, w);
+  uitest::userClick(w->viewport(), box.center());
+  EXPECT_EQ(checked, QStringList{"G5+"});
+  EXPECT_TRUE(tree->Nodes("o20").Checked());
+  EXPECT_TRUE(tree->Nodes("G6").Checked());
+  tree->Nodes("G5").setChecked(false);
+  EXPECT_EQ(checked, QStringList{"G5+"});
+  EXPECT_FALSE(tree->Nodes("G5").Checked());
+  ui::Node later = tree->Nodes.Add("G6", ui::Relationship::Child, "o30", "Well 30");
+  EXPECT_EQ(later.item()->flags() & Qt::ItemIsUserCheckable, Qt::ItemIsUserCheckable);
+  QStringList expanded;
+  tree->Expand = [&](ui::Node node) { expanded << node.Key(); };
+  tree->Nodes("G6").setExpanded(true);
+  EXPECT_EQ(expanded, QStringList{"G6"});
 }
 
 }  // namespace

@@ -77,9 +77,11 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       {win::frmAnalogInput, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber},
       {win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly},
       // The communications monitor and the I/O monitor open from their slots
-      // through their openers; the main window gives the monitor its own.
+      // through their openers; the main window gives the communications
+      // monitor its own, the settings forms the I/O monitor.
       {win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot, true},
-      {win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly},
+      {win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly, true},
+      {win::frmIoMonitorSelect, WindowKind::Modal, kOpensForView, true},
       {win::frmKivDirectoryCommSetup, WindowKind::Modal, 0},
       // The tree window shows the module view of device type 10 through its opener.
       {win::frmConfigTree, WindowKind::MdiChild, kOpensForView, true},

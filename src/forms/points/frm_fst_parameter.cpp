@@ -103,7 +103,7 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
     QString description;
     ViewAccess* view = parentView();
     ConfigSource* config = view ? view->Config() : nullptr;
-    if (!config) throw rt::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!config) throw rt::Error(rt::kObjectNotSet);
     supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description);
     TextBox(kVersionBox).setText(version.left(kVersionShown));
     TextBox(kDescriptionBox).setText(description);

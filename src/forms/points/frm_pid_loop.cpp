@@ -92,12 +92,26 @@ void PidLoopFormBase::ownButtonClicked(int index) {
   else pickDefinition(index);
 }
 
-void PidLoopFormBase::tuningRows(std::initializer_list<TuningRow> rows) {
+void PidLoopFormBase::beginTuningPanel(int firstLabel, std::initializer_list<TuningRow> rows) {
+  beginFrame(QStringLiteral("Frame"), kTuningFrame, QStringLiteral("Tuning"));
+  addLabel(kLabel, firstLabel, QStringLiteral("Primary"));
+  sameRow();
+  addLabel(kLabel, firstLabel + 1, QStringLiteral("Override"));
   for (const TuningRow& r : rows) {
     box(r.primary, r.primaryParameter, QString::fromLatin1(r.caption)).setWidth(kValueWidth);
     sameRow();
     box(r.override_, r.overrideParameter, {}).setWidth(kValueWidth);
   }
+}
+
+void PidLoopFormBase::endTuningPanel() {
+  end();
+  Frame(kTuningFrame).setVisible(false);
+  end();  // the row of the column and the panel
+
+  beginRow(true);
+  addCommandButton(kButton, kButtonTuning, QStringLiteral("&Tuning >>"));
+  end();
 }
 
 void PidLoopFormBase::toggleTuning() {
@@ -194,11 +208,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   end();
   end();  // the column
 
-  ui::Frame& tuning = beginFrame(QStringLiteral("Frame"), kTuningFrame, QStringLiteral("Tuning"));
-  addLabel(kLabel, 23, QStringLiteral("Primary"));
-  sameRow();
-  addLabel(kLabel, 24, QStringLiteral("Override"));
-  tuningRows({{8, 26, 16, 28, "Loop Period :"},
+  beginTuningPanel(23, {{8, 26, 16, 28, "Loop Period :"},
               {9, 27, 17, 29, "Gain :"},
               {10, 28, 18, 30, "Reset :"},
               {11, 29, 19, 31, "Rate :"},
@@ -212,13 +222,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   addLabel(kLabel, 26, QStringLiteral("Secs"));
   enabledOrDisabled(4, "Halt PID On R&eset", 7, 6, {1, 16, 16});
   enabledOrDisabled(5, "Manual Trac&king", 5, 4, {1, 64, 64});
-  end();
-  tuning.setVisible(false);
-  end();  // the row of the column and the panel
-
-  beginRow(true);
-  addCommandButton(kButton, kButtonTuning, QStringLiteral("&Tuning >>"));
-  end();
+  endTuningPanel();
   finish();
 
   for (ui::ComboBox* list : {&toOverride, &toPrimary}) {
@@ -389,11 +393,7 @@ frmPIDLoop_520::frmPIDLoop_520()
   end();
   end();  // the column
 
-  ui::Frame& tuning = beginFrame(QStringLiteral("Frame"), kTuningFrame, QStringLiteral("Tuning"));
-  addLabel(kLabel, 20, QStringLiteral("Primary"));
-  sameRow();
-  addLabel(kLabel, 21, QStringLiteral("Override"));
-  tuningRows({{13, 19, 8, 18, "Gain :"},
+  beginTuningPanel(20, {{13, 19, 8, 18, "Gain :"},
               {14, 20, 9, 19, "Reset :"},
               {15, 21, 10, 20, "Rate :"},
               {16, 22, 11, 21, "Scale Factor :"},
@@ -402,18 +402,12 @@ frmPIDLoop_520::frmPIDLoop_520()
   enabledOrDisabled(4, "Manual Trac&king", kTrackingEnabled520, 2, {1, 64, 64});
   enabledOrDisabled(5, "Halt PID On R&eset", 5, 4, {1, 16, 16});
   options(9, "O&verride Type Select", {{10, "High", {1, 8, 8}}, {11, "Low", {1, 8, 0}}});
-  end();
-  tuning.setVisible(false);
-  end();
-
-  beginRow(true);
-  addCommandButton(kButton, kButtonTuning, QStringLiteral("&Tuning >>"));
-  end();
+  endTuningPanel();
   finish();
   cmdButton(kButtonApply).setCaption(QStringLiteral("  &Apply"));
 }
 
-QString frmPIDLoop_520::loopStatusText(const QString& number) {
+QString PidDefinitionForm::loopStatusText(const QString& number) {
   const double n = FormFuncs::StringToDouble(number);
   if (n == 0) return QStringLiteral("Disabled");
   if (n == 1) return QStringLiteral("Primary");

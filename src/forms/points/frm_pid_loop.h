@@ -33,6 +33,8 @@ class PidDefinitionForm : public PointForm {
   virtual int pickerList(int button) const = 0;
   // The box a picker button fills.
   virtual int pickerTarget(int button) const = 0;
+  // The loop status text of a status number's text ("Disabled", "Primary", "Override", else "??").
+  static QString loopStatusText(const QString& number);
 
  protected:
   // Widths of the columns of the I/O definition rows (twips).
@@ -88,7 +90,12 @@ class PidLoopFormBase : public PidDefinitionForm {
     int primary, override_, primaryParameter, overrideParameter;
     const char* caption;
   };
-  void tuningRows(std::initializer_list<TuningRow> rows);
+  // Opens the Tuning panel beside the loop's column: Label(firstLabel)
+  // "Primary" and the next "Override" over its two columns, then its rows.
+  void beginTuningPanel(int firstLabel, std::initializer_list<TuningRow> rows);
+  // Closes the panel, hidden until the Tuning button shows it, and the row it
+  // shares with the column, and adds the row of the Tuning button.
+  void endTuningPanel();
 };
 
 class frmPIDLoop : public PidLoopFormBase {
@@ -119,8 +126,6 @@ class frmPIDLoop_520 : public PidLoopFormBase {
 
   int pickerList(int button) const override;
   int pickerTarget(int button) const override;
-  // The loop status text of a status number's text.
-  static QString loopStatusText(const QString& number);
 
  protected:
   void updateDerivedControls() override;

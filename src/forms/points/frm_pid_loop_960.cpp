@@ -321,14 +321,6 @@ frmPIDLoop_960::frmPIDLoop_960()
 
 // --- texts ----------------------------------------------------------------------------
 
-QString frmPIDLoop_960::loopStatusText(const QString& valueText) {
-  const double n = FormFuncs::StringToDouble(valueText);
-  if (n == 0) return QStringLiteral("Disabled");
-  if (n == 1) return QStringLiteral("Primary");
-  if (n == 2) return QStringLiteral("Override");
-  return QStringLiteral("??");
-}
-
 QString frmPIDLoop_960::statusText(int row, const QString& valueText) {
   const StatusRow& r = kStatusRows[row];
   const double n = FormFuncs::StringToDouble(valueText);

@@ -19,7 +19,6 @@ class frmPIDLoop_960 : public PidDefinitionForm {
 
   // Text of a status parameter (`kind` 0: limit statuses, 1: PV statuses) for its value's text.
   static QString statusText(int row, const QString& valueText);
-  static QString loopStatusText(const QString& valueText);
 
   // The digital valve output and its timing rows exist on the form's device.
   bool digitalValveSupported() const;

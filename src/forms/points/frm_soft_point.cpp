@@ -5,7 +5,6 @@
 
 #include "db/catalog.h"
 #include "db/connection.h"
-#include "db/scratch.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "device/device_file_support.h"
@@ -17,9 +16,9 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 #include "views/file_data_960.h"
+#include "views/soft_point_file_access.h"
 
 #include <QDir>
-#include <QTemporaryFile>
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
@@ -41,26 +40,6 @@ constexpr int kValueWidth = 1300;
 constexpr int kDescriptionWidth = 1700;
 
 }  // namespace
-
-// --- the description file -------------------------------------------------------
-
-namespace SoftPointDescriptionFile {
-
-QString fileName(int pointNumber) { return QStringLiteral("d%1.sfp").arg(pointNumber); }
-
-QByteArray join(const QStringList& descriptions) {
-  QStringList fields;
-  for (const QString& d : descriptions) fields << d.trimmed();
-  return rt::toAnsi(fields.join(QLatin1Char(',')));
-}
-
-std::optional<QStringList> split(const QByteArray& content) {
-  const QStringList fields = rt::fromAnsi(content).split(QLatin1Char(','));
-  if (fields.size() > kFields) return std::nullopt;
-  return fields;
-}
-
-}  // namespace SoftPointDescriptionFile
 
 // --- frmSoftPoint ---------------------------------------------------------------
 
@@ -165,86 +144,40 @@ bool frmSoftPoint::ReadSoftPointDescriptions() {
 bool frmSoftPoint::SoftPointFileRead_dev() {
   // During auto scan the descriptions were read once, before the scan.
   if (mScanMode == 1) return true;
-  ViewAccess* view = parentView();
-  const QString name = descriptionFileName();
-  QStringList names;
-  if (!DeviceFileSupport::DeviceReadDirectory(view, QString(), names)) return false;
-  if (!names.contains(name, Qt::CaseSensitive)) return false;
-  const QString handle = DeviceFileSupport::DeviceOpenFile(view, QString(), name, 0);
-  if (handle.isEmpty()) return false;
-  QByteArray content;
-  bool copied = false;
-  try {
-    // The work file: private to this program run, made exclusively under a unique name.
-    QTemporaryFile work(QDir(db::scratchFolder()).filePath(QStringLiteral("sfp-XXXXXX.tmp")));
-    if (!work.open()) {
-      throw rt::Error(rt::kFileNotFound,
-                      QStringLiteral("The work file for %1 cannot be made: %2").arg(name, work.errorString()));
-    }
-    copied = DeviceFileSupport::DeviceReadFile(view, handle, work, nullptr, SoftPointDescriptionFile::kMaxBytes);
-    if (copied) {
-      work.flush();
-      work.seek(0);
-      content = work.readAll();
-    }
-  } catch (const rt::Error& e) {
-    DeviceFileSupport::DeviceCloseFile(view, handle);
-    ui::reportError(Name() + QStringLiteral(":SoftPointFileRead_dev Error "), e, ui::Icon::Warning);
-    return false;
+  return showDescriptionFile(readSoftPointFile(parentView(), views::softPointFileAccess(), descriptionFileName(), Name()),
+                             QStringLiteral(":SoftPointFileRead_dev Error "));
+}
+
+bool frmSoftPoint::SoftPointFileRead_file() {
+  const SoftPointFileRead r = readSoftPointFile(parentView(), views::softPointFileAccess(), descriptionFileName(), Name());
+  // A file without a row of the point has no descriptions: the boxes are emptied, and that is no failure.
+  if (r.outcome == SoftPointFileRead::kMissing) {
+    clearDescriptions();
+    return true;
   }
-  DeviceFileSupport::DeviceCloseFile(view, handle);
-  // A file that could not be copied shows nothing: the boxes of the point shown before must not stay.
-  if (!copied) return false;
-  const std::optional<QStringList> descriptions = SoftPointDescriptionFile::split(content);
+  return showDescriptionFile(r, QStringLiteral(":SoftPointFileRead_file Error "));
+}
+
+db::Connection* frmSoftPoint::configDatabase() const {
+  db::Connection* cn = views::softPointFileAccess().configConnection(parentView());
+  return cn && cn->isOpen() ? cn : nullptr;
+}
+
+bool frmSoftPoint::showDescriptionFile(const SoftPointFileRead& r, const QString& place) {
+  // A file that could not be read, or a row without descriptions, shows
+  // nothing: the boxes of the point shown before must not stay.
+  if (r.outcome != SoftPointFileRead::kFound || r.content.isEmpty()) return false;
+  const std::optional<QStringList> descriptions = SoftPointDescriptionFile::split(r.content);
   if (!descriptions) {
-    ui::reportError(Name() + QStringLiteral(":SoftPointFileRead_dev Error "),
-                    rt::Error(rt::kSubscriptOutOfRange,
-                              QStringLiteral("%1 holds more than %2 descriptions.").arg(name).arg(SoftPointDescriptionFile::kFields)),
+    ui::reportError(Name() + place,
+                    rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("%1 holds more than %2 descriptions.")
+                                                            .arg(descriptionFileName())
+                                                            .arg(SoftPointDescriptionFile::kFields)),
                     ui::Icon::Warning);
     return false;
   }
   showDescriptions(*descriptions);
   return true;
-}
-
-db::Connection* frmSoftPoint::configDatabase() const {
-  ViewAccess* view = parentView();
-  if (!view || view->ViewType() != kViewConfigFile960) return nullptr;
-  auto* data = dynamic_cast<clsFileData_960*>(view->ConfigData());
-  db::Connection* cn = data ? data->cnConfigDB.get() : nullptr;
-  return cn && cn->isOpen() ? cn : nullptr;
-}
-
-bool frmSoftPoint::SoftPointFileRead_file() {
-  try {
-    db::Connection* cn = configDatabase();
-    if (!cn || !db::tableExists(*cn, kDescriptionTable)) return false;
-    const QString name = descriptionFileName();
-    // The rows in the order they were stored; the first of the name (compared exactly) counts.
-    db::Statement rows(*cn, QStringLiteral("SELECT FileName, Data FROM tSoftPointDescriptionFiles ORDER BY rowid"));
-    while (rows.step()) {
-      if (rows.column(0).text() != name) continue;
-      const db::Value data = rows.column(1);
-      const QByteArray content = data.isNull() ? QByteArray()
-                                 : data.type() == db::Value::Type::Blob ? data.toByteArray()
-                                                                        : rt::toAnsi(data.toString());
-      // A row without descriptions shows none.
-      if (content.isEmpty()) return false;
-      const std::optional<QStringList> descriptions = SoftPointDescriptionFile::split(content);
-      if (!descriptions) {
-        throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The row of %1 holds more than %2 descriptions.")
-                                                      .arg(name)
-                                                      .arg(SoftPointDescriptionFile::kFields));
-      }
-      showDescriptions(*descriptions);
-      return true;
-    }
-    clearDescriptions();
-    return true;
-  } catch (const rt::Error& e) {
-    ui::reportError(Name() + QStringLiteral(":SoftPointFileRead_file Error "), e, ui::Icon::Warning);
-    return false;
-  }
 }
 
 // --- writing ------------------------------------------------------------------------

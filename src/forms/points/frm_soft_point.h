@@ -9,6 +9,7 @@
 // type and version.
 #pragma once
 
+#include "dictionary/soft_point_descriptions.h"
 #include "forms/points/point_form.h"
 
 #include <QByteArray>
@@ -19,25 +20,6 @@
 namespace db {
 class Connection;
 }
-
-// A description file: 21 descriptions joined by "," (field k describes
-// parameter k + 1 of point type 17), one byte per character, no header and
-// no line end.
-namespace SoftPointDescriptionFile {
-constexpr int kFields = 21;
-// Typed descriptions are at most 12 characters long.
-constexpr int kTypedLength = 12;
-// No description file of the program's writers comes near this size: a
-// device that names a larger one is not read for it.
-constexpr qint64 kMaxBytes = 4096;
-// "d", the point number (from 1) without leading zeros, ".sfp".
-QString fileName(int pointNumber);
-// The descriptions joined as the file holds them, each trimmed of outer blanks.
-QByteArray join(const QStringList& descriptions);
-// The descriptions of a file's content, in order; none when it holds more
-// than kFields fields (the form has no box for them).
-std::optional<QStringList> split(const QByteArray& content);
-}  // namespace SoftPointDescriptionFile
 
 class frmSoftPoint : public PointForm {
  public:
@@ -70,6 +52,8 @@ class frmSoftPoint : public PointForm {
   bool ReadSoftPointDescriptions();
   bool SoftPointFileRead_dev();
   bool SoftPointFileRead_file();
+  // Shows the descriptions of a file read; false (nothing shown) where there are none to show.
+  bool showDescriptionFile(const SoftPointFileRead& read, const QString& place);
   bool SoftPointFileWrite_dev(const QByteArray& content);
   bool SoftPointFileWrite_file(const QByteArray& content);
   // The configuration file's database of the view, or null.

@@ -9,6 +9,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
+#include "dictionary/point_type_numbers.h"
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
@@ -27,7 +28,6 @@ const QString kThermocoupleModules960L = QStringLiteral("1.10");
 namespace {
 
 // The point type whose logical points are the I/O slots, and its module code parameter.
-constexpr qint16 kModulePointType = 139;
 constexpr qint16 kModuleCodeParameter = 0;
 
 // What the error message names as the source of a failure.
@@ -173,7 +173,7 @@ void frmThermocouple_960::showTypesOfModule() {
   ViewAccess* view = parentView();
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) throw rt::Error(91);
-  TLP_List query{{kModulePointType, static_cast<qint16>(slot), kModuleCodeParameter, {}}};
+  TLP_List query{{pointtype::kSlotModule960, static_cast<qint16>(slot), kModuleCodeParameter, {}}};
   if (config->GetParameterValues(query) != 0) {
     // No answer: J and K for now, and the next read asks again.
     ShowThermocoupleTypes(false);

@@ -60,7 +60,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   try {
     // A form without its device or file has nothing to read: that is reported, not passed over.
     if (!parentView()) throw rt::Error(91);
-    ShowBound(pointType(), iPointNumber, Mode);
+    ShowBound(loadPointType(), iPointNumber, Mode, options_.pointList);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
     if (self) Unload();
@@ -99,6 +99,9 @@ void PointForm::cmdButton_Click(int index) {
   // nothing, as while the form itself is busy.
   const bool needsDevice = index == kButtonUpdate || index == kButtonApply || (index == kButtonOK && mDataChanged);
   if (needsDevice && linkBusy()) return;
+  const bool checked = index == kButtonOK || index == kButtonUpdate || index == kButtonApply || index == kButtonCopy ||
+                       index == kButtonPaste;
+  if (checked && !acceptButton(index)) return;
   if ((index == kButtonApply || (index == kButtonOK && mDataChanged)) && !acceptSave()) return;
   ui::FormRef<PointForm> self(this);
   setBusy(true);
@@ -140,6 +143,7 @@ void PointForm::cmdButton_Click(int index) {
       close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, true, &failed);
       if (!self) return;
       // A refused write keeps the form, its edits and Apply as they are.
+      lastSaveFailed_ = failed;
       if (index != kButtonTlpSelector) afterSaveStep(index, saved);
       if (!self) return;
       if (!close && !failed) UpdateFormControls();
@@ -178,6 +182,7 @@ bool PointForm::ownQuestionSave(int index) {
   bool failed = false;
   const bool close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, ask, &failed);
   if (!self) return false;
+  lastSaveFailed_ = failed;
   afterSaveStep(index, saved);
   if (!self) return false;
   if (!close && !failed) UpdateFormControls();
@@ -188,7 +193,7 @@ bool PointForm::ownQuestionSave(int index) {
 // --- point change -------------------------------------------------------------
 
 void PointForm::ComboBox_Click(int index) {
-  if (index != 0) return;
+  if (index != 0 || !options_.pointList) return;
   ui::ComboBox& list = ComboBox(0);
   if (!list.Enabled()) return;
   if (pendingClicks_ > 0) {
@@ -245,6 +250,8 @@ void PointForm::ComboBox_Click(int index) {
     if (!self) return;
     const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, !options_.ownSaveQuestion, true);
     if (!self) return;
+    // A change that did not happen had edits the device refused.
+    lastSaveFailed_ = saved && !changed;
     afterSaveStep(-1, saved);
     if (!self) return;
     if (changed) {
@@ -263,6 +270,7 @@ void PointForm::ComboBox_Click(int index) {
 }
 
 void PointForm::showCurrentPoint() {
+  if (!options_.pointList) return;
   ui::ComboBox& list = ComboBox(0);
   const int current = formDef.PointNumber - 1;
   if (current < 0 || current >= list.ListCount() || list.ListIndex() == current) return;
@@ -275,7 +283,7 @@ void PointForm::showCurrentPoint() {
 void PointForm::runHeldPointChange() {
   const int held = heldPoint_;
   heldPoint_ = -1;
-  if (held < 0) return;
+  if (held < 0 || !options_.pointList) return;
   ui::ComboBox& list = ComboBox(0);
   if (held < list.ListCount() && list.Enabled() && list.ListIndex() != held) list.setListIndex(held);
 }
@@ -290,7 +298,7 @@ void PointForm::StartAutoScan() {
     enableButton(kButtonPaste, false);
   }
   for (int b : {int(kButtonUpdate), int(kButtonOK), int(kButtonApply)}) enableButton(b, false);
-  ComboBox(0).setEnabled(false);
+  if (options_.pointList) ComboBox(0).setEnabled(false);
   if (hasTagBox()) tagBox().setEnabled(false);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(false);
   scanLock(true);
@@ -313,7 +321,7 @@ void PointForm::StopAutoScan() {
   if (options_.copyPaste) enableButton(kButtonCopy, !mReadOnly);
   enableButton(kButtonUpdate, true);
   enableButton(kButtonOK, true);
-  ComboBox(0).setEnabled(true);
+  if (options_.pointList) ComboBox(0).setEnabled(true);
   if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
   if (hasTagBox()) tagBox().setEnabled(!mReadOnly);
   mScanMode = 0;
@@ -334,7 +342,7 @@ void PointForm::scanTick() {
       mInScanTick = false;
       return;
     }
-    cmdButton_Click(kButtonUpdate);
+    scanRead();
     if (!self) return;
     app::doEvents();
     if (!self) return;

@@ -70,6 +70,11 @@ struct PointFormOptions {
   // steps before the save (beforeSave) and then the shared save, which asks
   // nothing more; Apply runs beforeSave and saves without a question.
   bool ownSaveQuestion = false;
+  // False: a fixed point type without a list. The form has no point list
+  // (no pointSelector, no ComboBox 0 of its point type): the load fills
+  // none, and the form shows the point it was opened on (a device-wide
+  // point such as the system flags or the device information).
+  bool pointList = true;
 };
 
 class PointForm : public BoundForm {
@@ -122,6 +127,7 @@ class PointForm : public BoundForm {
   // The form has the Auto Scan button, Copy and Paste (see PointFormOptions).
   bool hasAutoScan() const { return options_.autoScan; }
   bool hasCopyPaste() const { return options_.copyPaste; }
+  bool hasPointList() const { return options_.pointList; }
 
  protected:
   // A button of the form's own (not one of the standard row), run while the form is busy.
@@ -135,10 +141,22 @@ class PointForm : public BoundForm {
   virtual bool inTick() const { return mInScanTick; }
   // Stops every timer of the form from starting another tick.
   virtual void stopTickTimers() { mScanTimerOn = false; }
+  // The point type the form reads its point of: the form's own, or one the
+  // parent view's device type keeps the same values in (the clock's 136).
+  virtual qint16 loadPointType() const { return pointType(); }
+  // The read of one auto-scan tick: the point again, as Update reads it. A
+  // form whose scan reads something else (the device clock) reads it here.
+  virtual void scanRead() { cmdButton_Click(kButtonUpdate); }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
+  // Before OK, Update, Apply, Copy or Paste does anything: false refuses
+  // the button (the form said why), and the form stays as it is.
+  virtual bool acceptButton(int index) {
+    (void)index;
+    return true;
+  }
   // Before OK or Apply writes edits: false refuses the write (the form
   // reported why), and the form stays as it is with its edits.
   virtual bool acceptSave() { return true; }
@@ -151,6 +169,10 @@ class PointForm : public BoundForm {
     (void)button;
     (void)saved;
   }
+
+  // The last save that afterSaveStep is told of was refused (its write
+  // failed): what the form does after a save then waits for a save that worked.
+  bool lastSaveFailed() const { return lastSaveFailed_; }
 
   // Busy (a load, a button action or a point change is running): clicks do
   // nothing, closes are refused, and values put into controls are no edits.
@@ -258,6 +280,7 @@ class PointForm : public BoundForm {
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
   int heldPoint_ = -1;
   int runningButton_ = -1;  // list index chosen during a button action; -1 none
+  bool lastSaveFailed_ = false;
   app::Timer scanTimer_;
   LinkTurn linkTurn_;  // a point change that waits for the link
 };

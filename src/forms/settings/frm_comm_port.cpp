@@ -46,11 +46,8 @@ constexpr std::pair<int, qint32> kRates[] = {{0, 300},   {1, 600},    {2, 1200},
                                              {5, 9600},  {6, 19200},  {34, 38400}, {33, 57600}, {37, kFastRate}};
 // The owner options and their codes.
 constexpr std::pair<int, int> kOwners[] = {{39, 0}, {38, 1}, {40, 2}, {41, 3}, {45, 5}};
-// The attempts boxes and their "Continuous" and "Fixed Number" options.
-struct Attempts {
-  int box, continuous, fixed;
-};
-constexpr Attempts kAttempts[] = {{14, 25, 26}, {15, 28, 27}, {16, 30, 29}};
+// The attempts boxes and their "Fixed Number" and "Continuous" options.
+constexpr CommPortForm::Attempts kAttempts[] = {{14, 26, 25}, {15, 27, 28}, {16, 29, 30}};
 
 const QString kText = QStringLiteral("TextBox");
 const QString kOption = QStringLiteral("OptionButton");
@@ -130,15 +127,21 @@ std::array<bool, 4> frmCommPort::ownersOffered(int listIndex, int module) {
 // --- the pages ------------------------------------------------------------------------
 
 frmCommPort::frmCommPort()
-    : PointForm(win::frmCommPort.toString(), QStringLiteral("Comm Port"), kPorts,
+    : CommPortForm(win::frmCommPort.toString(), QStringLiteral("Comm Port"), kPorts,
                 {.tagBoxIndex = 0, .autoScan = false, .ownSaveQuestion = true}) {
+  // The Enhanced Comm module's settings, at the module's point.
+  showAlso(80);
   pointSelector(QStringLiteral("Comm &Ports :"));
   buildGeneral();
   buildModbusHost();
   buildModem();
   buildRbx();
   buildStoreAndForward();
+  buildEcmGeneral();
+  buildEcmAdvanced();
   finish();
+  for (ui::Control* c : controls())
+    if (c->Tag().startsWith(QStringLiteral("80."))) ecmTags_.emplace_back(c, c->Tag());
 }
 
 void frmCommPort::buildGeneral() {
@@ -161,29 +164,12 @@ void frmCommPort::buildGeneral() {
   addOptionButton(kOption, 37, QStringLiteral("14.1.65535.0"), QStringLiteral("115.2 K"));
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Pa&rity"));
-  addOptionButton(kOption, 7, QStringLiteral("14.4.3.0"), QStringLiteral("None"));
-  addOptionButton(kOption, 8, QStringLiteral("14.4.3.2"), QStringLiteral("Even"));
-  addOptionButton(kOption, 9, QStringLiteral("14.4.3.1"), QStringLiteral("Odd"));
-  end();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("&Data Bits"));
-  addOptionButton(kOption, 10, QStringLiteral("14.3.15.7"), QStringLiteral("7"));
-  addOptionButton(kOption, 11, QStringLiteral("14.3.15.8"), QStringLiteral("8"));
-  end();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("&Stop Bits"));
-  addOptionButton(kOption, 12, QStringLiteral("14.2.3.1"), QStringLiteral("1"));
-  addOptionButton(kOption, 13, QStringLiteral("14.2.3.2"), QStringLiteral("2"));
-  end();
+  lineFrames(7);
   end();
   OptionButton(0).setVisible(false);
   beginRow();
   beginFrame(QStringLiteral("Frame"), 4, {});
-  addTextBox(kText, 1, QStringLiteral("14.7"), QStringLiteral("Key &On Delay :"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
-  addTextBox(kText, 2, QStringLiteral("14.8"), QStringLiteral("Key Of&f Delay :"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  keyDelays(QStringLiteral("Seconds"));
   addTextBox(kText, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
   // The idle time's row caption shows and hides with its box.
   addTextBox(kText, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
@@ -233,19 +219,10 @@ void frmCommPort::buildGeneral() {
 void frmCommPort::buildModbusHost() {
   beginPage(QStringLiteral("Modbus Host Parameters"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Start &Transmission"));
-  addOptionButton(kOption, 14, QStringLiteral("14.6.128.128"), QStringLiteral("Active"));
-  addOptionButton(kOption, 15, QStringLiteral("14.6.128.0"), QStringLiteral("Inactive"));
-  end();
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Continous &Polling"));
-  addOptionButton(kOption, 16, QStringLiteral("14.6.64.64"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 17, QStringLiteral("14.6.64.0"), QStringLiteral("Disabled"));
-  end();
+  hostPollingFrames(7, 14, true);
   end();
   addTextBox(kText, 4, QStringLiteral("14.9"), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
-  addTextBox(kText, 5, QStringLiteral("14.10"), QStringLiteral("Host Poll &Delay :")).setText(QStringLiteral("0"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  unitRows({{5, 10, "Host Poll &Delay :", "0"}}, QStringLiteral("Seconds"));
   beginRow();
   addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
   addLabel(QStringLiteral("Label"), 12, QStringLiteral("Idle"));
@@ -257,23 +234,14 @@ void frmCommPort::buildModem() {
   beginPage(QStringLiteral("Modem"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("&Modem Type"));
-  addOptionButton(kOption, 23, QStringLiteral("14.16.255.0"), QStringLiteral("None"));
-  addOptionButton(kOption, 22, QStringLiteral("14.16.255.1"), QStringLiteral("External"));
-  addOptionButton(kOption, 24, QStringLiteral("14.16.255.2"), QStringLiteral("Internal"));
+  modemTypeOptions(16);
   end();
   beginFrame(QStringLiteral("Frame"), 10, {});
-  for (auto [box, tag, caption, text] : {std::tuple{6, "14.17", "Connect &Time :", "90"},
-                                         {7, "14.20", "&Disconnect Time :", "60"},
-                                         {8, "14.21", "&Inactivity Time :", "600"}}) {
-    addTextBox(kText, box, QString::fromLatin1(tag), QString::fromLatin1(caption)).setText(QString::fromLatin1(text));
-    sameRow();
-    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
-  }
+  modemTimes(17, 20, 21, QStringLiteral("Seconds"));
   end();
   end();
   OptionButton(24).setEnabled(false);
-  addTextBox(kText, 9, QStringLiteral("14.18"), QStringLiteral("Con&fig Command :")).setText(QStringLiteral("ATE0V0Q0H0X0&D2&C&S1S0=1S7=255"));
-  addTextBox(kText, 10, QStringLiteral("14.19"), QStringLiteral("&Connect Command :")).setText(QStringLiteral("ATDT<number>"));
+  modemCommands(18, 19);
   beginRow();
   addLabel(QStringLiteral("Label"), 19, QStringLiteral("Modem &Status :"));
   addLabel(QStringLiteral("Label"), 20, {}, QStringLiteral("14.15"));
@@ -294,11 +262,7 @@ void frmCommPort::buildRbx() {
   addTextBox(kText, 18, QStringLiteral("14.29"), QStringLiteral("Group :"));
   end();
   beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Delay"));
-  for (auto [box, tag, caption] : {std::tuple{21, "14.22", "Delay #1 :"}, {20, "14.24", "Delay #2 :"}, {19, "14.26", "Delay #3 :"}}) {
-    addTextBox(kText, box, QString::fromLatin1(tag), QString::fromLatin1(caption));
-    sameRow();
-    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
-  }
+  unitRows({{21, 22, "Delay #1 :"}, {20, 24, "Delay #2 :"}, {19, 26, "Delay #3 :"}}, QStringLiteral("Seconds"));
   end();
   end();
   beginRow();
@@ -306,10 +270,7 @@ void frmCommPort::buildRbx() {
   for (int i = 0; i < 3; ++i) {
     const Attempts& a = kAttempts[i];
     beginFrame(QStringLiteral("Frame"), 14 + i, QStringLiteral("RBX Attempts #%1").arg(i + 1));
-    addOptionButton(kOption, a.fixed, {}, QStringLiteral("Fixed Number"));
-    sameRow();
-    addTextBox(kText, a.box, QString::fromLatin1(tags[i]));
-    addOptionButton(kOption, a.continuous, {}, QStringLiteral("Continuous"));
+    attemptsOptions(a, QString::fromLatin1(tags[i]));
     end();
   }
   end();
@@ -319,14 +280,10 @@ void frmCommPort::buildRbx() {
   addOptionButton(kOption, 18, QStringLiteral("14.6.4.4"), QStringLiteral("Enabled"));
   addOptionButton(kOption, 19, QStringLiteral("14.6.4.0"), QStringLiteral("Disabled"));
   end();
-  addTextBox(kText, 32, QStringLiteral("14.10"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  unitBox(32, tagOfParameter(10), {}, QStringLiteral("Seconds"));
   end();
   beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("RBX Ack Timeout"));
-  addTextBox(kText, 33, QStringLiteral("14.20")).setText(QStringLiteral("60"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Seconds"));
+  unitBox(33, tagOfParameter(20), {}, QStringLiteral("Seconds")).setText(QStringLiteral("60"));
   end();
   end();
   makeDisplayOnly(addTextBox(kText, 23, QStringLiteral("14.11"), QStringLiteral("RBX Alarm Index :")));
@@ -343,17 +300,7 @@ void frmCommPort::buildStoreAndForward() {
   addOptionButton(kOption, 35, QStringLiteral("14.6.32.32"), QStringLiteral("Opposite Port"));
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 22, QStringLiteral("Store && Forward Path"));
-  const int boxes[][2] = {{24, 28}, {25, 29}, {26, 30}};
-  for (int i = 0; i < 3; ++i) {
-    addTextBox(kText, boxes[i][0], QStringLiteral("14.%1").arg(30 + 2 * i), QStringLiteral("Address #%1 :").arg(i + 1));
-    sameRow();
-    addTextBox(kText, boxes[i][1], QStringLiteral("14.%1").arg(31 + 2 * i), QStringLiteral("Group #%1 :").arg(i + 1));
-  }
-  // A fourth slot of the path that the device has no parameters for.
-  addTextBox(kText, 27).setVisible(false);
-  addTextBox(kText, 31).setVisible(false);
-  end();
+  storeAndForwardPath(22, 24, 28, 30);
   endPage();
 }
 
@@ -382,6 +329,11 @@ void frmCommPort::beforeLoad() {
       mSlotModuleType[static_cast<size_t>(i)] = m == kEnhancedCommModule || m == kNetworkRadioModule ? m : 0;
     }
   }
+  // The module pages show for a port on an Enhanced Comm module only.
+  tabs.setTabVisible(5, false);
+  tabs.setTabVisible(6, false);
+  bindEcmControls(t == 10 && parentView() && parentView()->Config() && parentView()->Config()->NumPoints(80, false) > 0);
+  SetEnhancedCommLogical(formDef.PointNumber - 1);
   Frame(17).setVisible(false);
   auto idleLine = [this](bool shown) {
     Label(28).setVisible(shown);
@@ -484,6 +436,9 @@ void frmCommPort::SetFormData() {
     mOldPortOwner = mPortOwner = read(37);
     mOldBaudRate = mNewBaudRate = read(1);
   }
+  Label(48).setCaption(Label(26).Caption());
+  // The module's resets and re-initialization act on the device.
+  for (int b : {101, 102, 103, 104}) cmdButton(b).setEnabled(!mReadOnly);
   Frame(24).setVisible(false);
   control<ui::Frame>(QStringLiteral("frGeneral"), 0).setVisible(true);
   if (t == 10 && (i == 2 || i == 3) && mSlotModuleType[static_cast<size_t>(3 - i)] == kNetworkRadioModule) {
@@ -579,6 +534,7 @@ void frmCommPort::ChangeConnectedPortBaudRate() {
 void frmCommPort::beforeSave() {
   if (mReadOnly) return;
   if (IsConnectedPortBaudChange()) ChangeConnectedPortBaudRate();
+  if (mEcmPort && runningButton() == kButtonApply) SaveAutoResetProtocols();
 }
 
 void frmCommPort::afterSaveStep(int button, bool saved) {

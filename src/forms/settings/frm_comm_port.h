@@ -6,11 +6,13 @@
 // owner change.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "forms/settings/comm_port_form.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
-class frmCommPort : public PointForm {
+class frmCommPort : public CommPortForm {
  public:
   frmCommPort();
 
@@ -32,7 +34,21 @@ class frmCommPort : public PointForm {
   std::array<qint16, 2> mSlotModuleType{};
   qint32 mOldBaudRate = 0, mNewBaudRate = 0;
   qint32 mOldPortOwner = 0, mPortOwner = 0;
+  // The shown port is served by an Enhanced Comm module (type 10, list
+  // index 2 in slot 6, 3 in slot 5); its point of point type 80 (2 for slot
+  // 6, 1 for slot 5, 0 for no module port); the automatic-reset bits last
+  // read or written (-1: none held).
   bool mEcmPort = false;
+  qint16 mEcmLogical = 0;
+  qint16 mAutoResetProtocols = -1;
+  // Shows the Enhanced Comm module's pages for the port at list index iPort
+  // (negative: the list's selection) and binds its point type 80 controls to
+  // the module's point.
+  void SetEnhancedCommLogical(int iPort);
+  // Apply on a module port: the automatic-reset choices, when they changed.
+  void SaveAutoResetProtocols();
+  // The timing values of "ECM Advanced" are in their ranges.
+  bool timingValuesInRange() const;
 
   bool IsConnectedPortBaudChange() const;
   void ChangeConnectedPortBaudRate();
@@ -45,6 +61,9 @@ class frmCommPort : public PointForm {
   void beforeSave() override;
   void afterSaveStep(int button, bool saved) override;
   void unloadStep() override;
+  void pointChanged() override;
+  bool acceptButton(int index) override;
+  void ownButtonClicked(int index) override;
 
  private:
   void buildGeneral();
@@ -52,11 +71,20 @@ class frmCommPort : public PointForm {
   void buildModem();
   void buildRbx();
   void buildStoreAndForward();
+  void buildEcmGeneral();
+  void buildEcmAdvanced();
+  // The module controls and their Tags as built: bound only on a device
+  // that has module points, so that the other devices' ports stay one
+  // whole-point read.
+  std::vector<std::pair<ui::Control*, QString>> ecmTags_;
+  void bindEcmControls(bool bound);
+  bool ResetTcpIpConnections(int index);
+  bool ResetGarpInitTimer();
+  bool ReinitializeEcm();
   void SetFormData();
   void CheckOwnerBaudRate(int index);
   qint16 slotModule(qint16 slot) const;
   int value(int textBox) const;
   qint16 t_ = 0;
   QString v_;
-  int unitLabels_ = 0;  // the next index of the labels of units and headings
 };

@@ -74,10 +74,7 @@ int ownerCodeOf(int option) {
   return -1;
 }
 // The attempts boxes and their "Fixed Number" and "Continuous" options.
-struct Attempts {
-  int box, fixed, continuous;
-};
-constexpr Attempts kAttempts[] = {{22, 26, 25}, {23, 27, 28}, {24, 29, 30}};
+constexpr CommPortForm::Attempts kAttempts[] = {{22, 26, 25}, {23, 27, 28}, {24, 29, 30}};
 
 const QString kText = QStringLiteral("TextBox");
 const QString kOption = QStringLiteral("OptionButton");
@@ -132,7 +129,7 @@ int frmCommPort_960::ownerOption(int code) {
 // --- the pages ----------------------------------------------------------------------
 
 frmCommPort_960::frmCommPort_960()
-    : PointForm(win::frmCommPort_960.toString(), QStringLiteral("Comm Port"), kPorts,
+    : CommPortForm(win::frmCommPort_960.toString(), QStringLiteral("Comm Port"), kPorts,
                 {.tagBoxIndex = 0, .autoScan = false, .ownSaveQuestion = true}) {
   pointSelector(QStringLiteral("Comm &Ports :"));
   buildGeneral();
@@ -163,28 +160,11 @@ void frmCommPort_960::buildGeneral() {
   brg.setText(QStringLiteral("BG#"));
   makeDisplayOnly(brg);
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Pa&rity"));
-  addOptionButton(kOption, 9, QStringLiteral("95.4.3.0"), QStringLiteral("None"));
-  addOptionButton(kOption, 10, QStringLiteral("95.4.3.2"), QStringLiteral("Even"));
-  addOptionButton(kOption, 11, QStringLiteral("95.4.3.1"), QStringLiteral("Odd"));
-  end();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("&Data Bits"));
-  addOptionButton(kOption, 12, QStringLiteral("95.3.15.7"), QStringLiteral("7"));
-  addOptionButton(kOption, 13, QStringLiteral("95.3.15.8"), QStringLiteral("8"));
-  end();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("&Stop Bits"));
-  addOptionButton(kOption, 14, QStringLiteral("95.2.3.1"), QStringLiteral("1"));
-  addOptionButton(kOption, 15, QStringLiteral("95.2.3.2"), QStringLiteral("2"));
-  end();
+  lineFrames(9);
   end();
   beginRow();
   beginFrame(QStringLiteral("Frame"), 4, {});
-  addTextBox(kText, 1, QStringLiteral("95.7"), QStringLiteral("Key &On Delay :"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Secs"));
-  addTextBox(kText, 2, QStringLiteral("95.8"), QStringLiteral("Key Of&f Delay :"));
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Secs"));
+  keyDelays(QStringLiteral("Secs"));
   end();
   beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Port Owner"));
   // Columns: the protocols, the device's own owners, the user programs.
@@ -210,14 +190,7 @@ void frmCommPort_960::buildModbusHost() {
   // never shown and its controls are bound to nothing.
   beginPage(QStringLiteral("Modbus Host Parameters"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Start &Transmission"));
-  addOptionButton(kOption, 16, {}, QStringLiteral("Active"));
-  addOptionButton(kOption, 17, {}, QStringLiteral("Inactive"));
-  end();
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Continous &Polling"));
-  addOptionButton(kOption, 18, {}, QStringLiteral("Enabled"));
-  addOptionButton(kOption, 19, {}, QStringLiteral("Disabled"));
-  end();
+  hostPollingFrames(5, 16, false);
   end();
   addTextBox(kText, 4, {}, QStringLiteral("Starting Host &Request :"));
   addTextBox(kText, 5, {}, QStringLiteral("Host Poll &Delay :"));
@@ -229,29 +202,17 @@ void frmCommPort_960::buildModem() {
   beginPage(QStringLiteral("Modem"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Modem Type"));
-  addOptionButton(kOption, 23, {}, QStringLiteral("None"));
-  addOptionButton(kOption, 22, {}, QStringLiteral("External"));
-  addOptionButton(kOption, 24, {}, QStringLiteral("Internal"));
+  modemTypeOptions(-1);
   // A second binding of modem type 1, kept equal to the holder below; never shown.
   addOptionButton(kOption, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
   addTextBox(kText, 39, QStringLiteral("95.10")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 8, {});
-  const QString secs = QStringLiteral("Secs");
-  for (auto [box, tag, caption] : {std::tuple{6, "95.11", "Connect &Time :"}, {7, "95.14", "&Disconnect Time :"},
-                                   {8, "95.15", "&Inactivity Time :"}}) {
-    addTextBox(kText, box, QString::fromLatin1(tag), QString::fromLatin1(caption));
-    sameRow();
-    addLabel(QStringLiteral("lblUnit"), unitLabels_++, secs);
-  }
+  modemTimes(11, 14, 15, QStringLiteral("Secs"));
   end();
   end();
-  addTextBox(kText, 9, QStringLiteral("95.12"), QStringLiteral("Con&fig Command :")).setText(QStringLiteral("ATE0V0Q0H0X0&D2&C&S1S0=1S7=255"));
-  addTextBox(kText, 10, QStringLiteral("95.13"), QStringLiteral("&Connect Command :")).setText(QStringLiteral("ATDT<number>"));
+  modemCommands(12, 13);
   addTextBox(kText, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
-  TextBox(6).setText(QStringLiteral("90"));
-  TextBox(7).setText(QStringLiteral("60"));
-  TextBox(8).setText(QStringLiteral("600"));
   beginRow();
   addLabel(QStringLiteral("lblModemStatus"), -1, QStringLiteral("Modem &Status :"));
   addLabel(QStringLiteral("Label"), 18, {}, QStringLiteral("95.9"));
@@ -287,13 +248,8 @@ void frmCommPort_960::buildSrbx() {
     const Row& r = rows[i];
     const Attempts& a = kAttempts[i];
     beginFrame(QStringLiteral("Frame"), r.frame, QString::fromLatin1(r.frameCaption));
-    addTextBox(kText, r.delay, QString::fromLatin1(r.delayTag), QString::fromLatin1(r.delayCaption));
-    sameRow();
-    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Secs"));
-    addOptionButton(kOption, a.fixed, {}, QStringLiteral("Fixed Number"));
-    sameRow();
-    addTextBox(kText, a.box, QString::fromLatin1(r.attemptsTag));
-    addOptionButton(kOption, a.continuous, {}, QStringLiteral("Continuous"));
+    unitBox(r.delay, QString::fromLatin1(r.delayTag), QString::fromLatin1(r.delayCaption), QStringLiteral("Secs"));
+    attemptsOptions(a, QString::fromLatin1(r.attemptsTag));
     end();
   }
   end();
@@ -310,17 +266,7 @@ void frmCommPort_960::buildStoreAndForward() {
   addOptionButton(kOption, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("Store && Forward Path"));
-  const int boxes[][2] = {{14, 18}, {15, 19}, {16, 20}};
-  for (int i = 0; i < 3; ++i) {
-    addTextBox(kText, boxes[i][0], QStringLiteral("95.%1").arg(28 + 2 * i), QStringLiteral("Address #%1 :").arg(i + 1));
-    sameRow();
-    addTextBox(kText, boxes[i][1], QStringLiteral("95.%1").arg(29 + 2 * i), QStringLiteral("Group #%1 :").arg(i + 1));
-  }
-  // A fourth slot of the path that the device has no parameters for.
-  addTextBox(kText, 17).setVisible(false);
-  addTextBox(kText, 21).setVisible(false);
-  end();
+  storeAndForwardPath(12, 14, 18, 28);
   endPage();
 }
 

@@ -4,12 +4,12 @@
 // and the port's counters.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "forms/settings/comm_port_form.h"
 
 #include <array>
 #include <vector>
 
-class frmCommPort_960 : public PointForm {
+class frmCommPort_960 : public CommPortForm {
  public:
   frmCommPort_960();
 
@@ -76,5 +76,4 @@ class frmCommPort_960 : public PointForm {
   qint16 kivType_ = 0;
   qint16 kivSeries_ = 0;
   QString version_;
-  int unitLabels_ = 0;  // the next index of the labels of units and headings
 };

@@ -10,6 +10,7 @@
 #include "formkit/form_data.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_utils.h"
+#include "forms/settings/settings_actions.h"
 #include "runtime/ansi.h"
 #include "link/hex_conversion.h"
 #include "runtime/version_text.h"
@@ -212,6 +213,10 @@ frmKIVInformation_960::frmKIVInformation_960()
   addLabel(QStringLiteral("lblStatus"), -1, {});
   end();
   ComboBox(5).Click = [this] { moduleListClick(); };
+  settingsforms::fillPages(*this, pages());
+  for (int reset : {4, 6, 7, 8})
+    control<ui::CommandButton>(QStringLiteral("cmdReset"), reset).Click = [this, reset] { resetButtonClick(reset); };
+  keepOutOfPastes();
 }
 
 ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QString& caption, const QString& unit) {
@@ -642,9 +647,7 @@ void frmKIVInformation_960::applyGates() {
   if (g.rollover && t == 6) TextBox(83).setTag(QStringLiteral("91.53"));
   Frame(19).setVisible(g.weightsAndMeasures);
   Frame(20).setVisible(g.measurementEventLog);
-  // Every page's tab in view: the form is as wide as the tabs it shows.
-  if (QTabWidget* pages = tabs.tabWidget())
-    pages->setMinimumWidth(pages->tabBar()->sizeHint().width() + pages->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
+  settingsforms::showEveryTab(tabs);
 }
 
 void frmKIVInformation_960::pinTags() {
@@ -734,6 +737,7 @@ void frmKIVInformation_960::updateDerivedControls() {
 }
 
 void frmKIVInformation_960::SetFormData() {
+  lockActionsWhenReadOnly();
   // Each step stands alone: a failure is shown and the next step runs.
   auto step = [this](auto&& body) {
     try {
@@ -814,6 +818,14 @@ void frmKIVInformation_960::moduleListClick() {
     }
   } end{self, wasBusy};
   while (mModuleClickCount > 0) {
+    // Edits of the form go first, as a point change takes them: saved on the
+    // user's word, else read again with the rest, so that what shows is the device's.
+    bool saved = false, wholeForm = false;
+    if (mDataChanged) {
+      wholeForm = true;
+      if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) saved = FormFuncs::SaveFormData(*this, formDef);
+      if (!self) return;
+    }
     const qint16 module = static_cast<qint16>(list.ListIndex() + 1);
     formDef.RefreshList.clear();
     for (size_t i = 1; i < mModuleDefs.size(); ++i) {
@@ -823,11 +835,15 @@ void frmKIVInformation_960::moduleListClick() {
       c.setTag(QStringLiteral("%1.%2L%3").arg(kModules).arg(d.Parameter).arg(module));
       formDef.RefreshList.push_back(mModuleDefs[i]);
     }
+    if (wholeForm) formDef.RefreshList.clear();
     FormFuncs::GetFormData(*this, formDef);
     formDef.RefreshList.clear();
     if (!self) return;
     SetFormData();
     ClearDataChanged();
+    if (saved) ReconnectToKiv();
+    if (!self) return;
+    StoreReadValues();
     if (--mModuleClickCount > 0) mModuleClickCount = 1;
   }
 }

@@ -57,11 +57,27 @@ class frmKIVInformation_960 : public PointForm {
   // The module list (ComboBox 5) and its click.
   void moduleListClick();
 
+  // After a save on a device: warm-starts it when the logical compatibility
+  // mode or the virtual DO count changed, and reconnects when any of the
+  // seven counts and modes changed (against the values last read).
+  void ReconnectToKiv();
+  // The status line below the pages.
+  QString statusText() const;
+  // The check of a text box as the focus leaves it: true refuses its text.
+  bool TextBox_Validate(int index) { return validateTextBox(TextBox(index)); }
+  // The reset buttons of the MPU Loading page (4, 6, 7 and 8).
+  void resetButtonClick(int index);
+
  protected:
   void beforeLoad() override;
   void afterLoad() override;
   void updateDerivedControls() override;
   void tabClicked() override;
+  void ownButtonClicked(int index) override;
+  void optionClicked(int index) override;
+  bool filterKey(int index, int& keyAscii) override;
+  bool validateTextBox(ui::TextBox& box) override;
+  void afterSaveStep(int button, bool saved) override;
 
  private:
   void buildGeneral();
@@ -76,6 +92,19 @@ class frmKIVInformation_960 : public PointForm {
   // A row of a caption, a box bound to `tag` and a unit.
   ui::TextBox& row(int index, const QString& tag, const QString& caption, const QString& unit = {});
   void applyGates();
+  // The actions: the warm start request, the TCP/IP, diagnostic and GARP resets.
+  void RequestWarmStart();
+  bool ResetTcpIpConnections(int index);
+  void ResetLoadDiagnostic(int index);
+  void ResetGarpInitTimer();
+  void setStatus(const QString& text, bool warning = false);
+  // The logical compatibility mode as the form now holds it (the options
+  // the save writes from), else as read.
+  qint16 currentLogicalMode() const;
+  // Keeps the characters the key filter refuses out of pasted text too.
+  void keepOutOfPastes();
+  // The action buttons disabled for a read-only user.
+  void lockActionsWhenReadOnly();
   void pinTags();
   void BuildModuleDefList();
   void StoreReadValues();

@@ -4,7 +4,17 @@
 #include "dictionary/device_families.h"
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
+#include "forms/settings/frm_kiv_flags_960.h"
+#include "forms/settings/frm_kiv_information.h"
+#include "forms/settings/frm_io_monitor.h"
+#include "forms/settings/frm_io_monitor_select.h"
+#include "forms/settings/frm_kiv_clock.h"
 #include "forms/settings/frm_kiv_information_960.h"
+#include "forms/settings/frm_kiv_memory.h"
+#include "forms/settings/frm_opcode_table_settings_960.h"
+#include "forms/settings/frm_radio_power_control.h"
+#include "forms/settings/frm_radio_power_control_960.h"
+#include "forms/settings/frm_user_list_520.h"
 #include "ui/window_ids.h"
 
 namespace {
@@ -22,13 +32,51 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
       // The comm ports of the older device types; the Marlix 237's on its slot modules.
       entryOf<frmCommPort>(kSlotCommPort, win::frmCommPort, {2, 3, 4, 8, 10}),
       entryOf<frmCommPort_960>(kSlotCommPort960, win::frmCommPort_960, devfamily::kFlagshipTypes),
+      entryOf<frmRadioPowerControl_960>(kSlotRadioPowerControl960, win::frmRadioPowerControl_960,
+                                        devfamily::kFlagshipTypes),
+      entryOf<frmRadioPowerControl>(kSlotRadioPowerControl, win::frmRadioPowerControl, {2, 3, 4, 8, 10}),
+      entryOf<frmKivFlags_960>(kSlotKivFlags960, win::frmKivFlags_960, devfamily::kFlagshipTypes),
+      // The device information of the older device types.
+      entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}),
+      // The device clock of every device type.
+      entryOf<frmKIVClock>(kSlotKivClock, win::frmKIVClock, {1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18}),
+  };
+  return entries;
+}
+
+const std::vector<PointFormEntry>& settingsListEntries() {
+  static const std::vector<PointFormEntry> entries{
+      // Every device type: the flagship series' tables are point type 99, the others' 0.
+      entryOf<frmOpcodeTableSettings_960>(kSlotOpcodeTable960, win::frmOpcodeTableSettings_960,
+                                          {2, 3, 4, 8, 10, 6, 11, 15}),
+      entryOf<frmUserList_520>(kSlotUserList520, win::frmUserList_520, {2, 3, 4, 8}),
   };
   return entries;
 }
 
 void registerSettingsForms(WindowRegistry& registry) {
-  for (const PointFormEntry& e : settingsFormEntries()) {
-    registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
-    registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, e.slot});
+  for (const auto* list : {&settingsFormEntries(), &settingsListEntries()}) {
+    for (const PointFormEntry& e : *list) {
+      registry.setForm(e.slot, std::make_shared<PointScreen>(e.name, e.make));
+      registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, e.slot});
+    }
   }
+  registry.setForm(kSlotKivMemory, std::make_shared<KivMemoryScreen>());
+  registry.addWindow({win::frmKivMemory, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber,
+                      kSlotKivMemory});
+  // The I/O monitor: its point selection for the view, and the monitor of its
+  // screen slot, which brings an open monitor to the front as View > I/O Monitor does.
+  registry.addWindow({win::frmIoMonitorSelect, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        if (!r.view) return false;
+                        frmIoMonitorSelect::ShowTheForm(r.view);
+                        return true;
+                      }});
+  registry.addWindow({win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly,
+                      kSlotIoMonitor, [&registry](const WindowOpenRequest& r) {
+                        if (frmIoMonitor* open = frmIoMonitor::loaded()) {
+                          open->bringToFront();
+                          return true;
+                        }
+                        return registry.openWindow(win::frmIoMonitorSelect, r);
+                      }});
 }

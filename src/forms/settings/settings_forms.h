@@ -9,12 +9,26 @@
 // Slots of the registry that hold the settings forms built here.
 enum SettingsFormSlot : int {
   kSlotCommPort = 4,
+  kSlotKivInformation = 24,
   kSlotKivInformation960 = 33,
   kSlotCommPort960 = 39,
+  kSlotRadioPowerControl = 20,
+  kSlotRadioPowerControl960 = 41,
+  kSlotUserList520 = 53,
+  kSlotOpcodeTable960 = 56,
+  kSlotKivMemory = 91,
+  kSlotKivFlags960 = 61,
+  kSlotKivClock = 21,
+  kSlotIoMonitor = 88,
 };
 
 // The settings forms' entries, as pointFormEntries() gives the point forms'.
 const std::vector<PointFormEntry>& settingsFormEntries();
 
-// Puts the settings forms into their slots of `registry`.
+// The settings forms whose point list only chooses a table or a list: no
+// tag of their point shows (the opcode tables, the LCD user lists).
+const std::vector<PointFormEntry>& settingsListEntries();
+
+// Puts the settings forms into their slots of `registry`, and the device
+// memory viewer into its own.
 void registerSettingsForms(WindowRegistry& registry);

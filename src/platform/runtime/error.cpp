@@ -12,8 +12,8 @@ QString standardDescription(int number) {
     case kDivisionByZero: return QStringLiteral("Division by zero");
     case kTypeMismatch: return QStringLiteral("Type mismatch");
     case kFileNotFound: return QStringLiteral("File not found");
-    case 75: return QStringLiteral("Path/File access error");
-    case 91: return QStringLiteral("Object variable or With block variable not set");
+    case kPathFileAccessError: return QStringLiteral("Path/File access error");
+    case kObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case kObjectDoesNotSupport: return QStringLiteral("Object doesn't support this property or method");
     default: return QStringLiteral("Application-defined or object-defined error");
   }

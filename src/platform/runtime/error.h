@@ -16,6 +16,9 @@ enum ErrorNumber : int {
   kDivisionByZero = 11,
   kTypeMismatch = 13,
   kFileNotFound = 53,
+  kPathFileAccessError = 75,
+  kObjectNotSet = 91,
+  kInvalidUseOfNull = 94,
   kObjectDoesNotSupport = 438,
 };
 

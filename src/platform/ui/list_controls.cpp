@@ -26,6 +26,16 @@ void ItemListControl::checkItem(int index) const {
   if (index < 0 || index >= items_->rowCount()) throw badIndex();
 }
 
+int ItemListControl::insertPosition(int index) const {
+  const int count = items_->rowCount();
+  if (index < -1 || index > count) throw rt::Error(rt::kInvalidArgument);
+  return index < 0 ? count : index;
+}
+
+void ItemListControl::checkRemovable(int index) const {
+  if (index < 0 || index >= items_->rowCount()) throw rt::Error(rt::kInvalidArgument);
+}
+
 QString ItemListControl::List(int index) const {
   return index >= 0 && index < items_->rowCount() ? items_->index(index, 0).data().toString() : QString();
 }
@@ -64,9 +74,7 @@ void ComboBox::selectQuietly(int index, const QString& editText) {
 }
 
 void ComboBox::AddItem(const QString& text, int index) {
-  const int count = combo_->count();
-  if (index < -1 || index > count) throw rt::Error(rt::kInvalidArgument);
-  const int at = index < 0 ? count : index;
+  const int at = insertPosition(index);
   const int selected = ListIndex();
   const QString editText = combo_->currentText();
   {
@@ -79,14 +87,14 @@ void ComboBox::AddItem(const QString& text, int index) {
 }
 
 void ComboBox::RemoveItem(int index) {
-  if (index < 0 || index >= combo_->count()) throw rt::Error(rt::kInvalidArgument);
+  checkRemovable(index);
   const int selected = ListIndex();
   const QString editText = combo_->currentText();
   {
     const QSignalBlocker block(combo_);
     combo_->removeItem(index);
   }
-  const int stays = selected == index ? -1 : (selected > index ? selected - 1 : selected);
+  const int stays = selectionAfterRemoving(selected, index);
   selectQuietly(stays, style_ == ComboStyle::DropdownList && stays < 0 ? QString() : editText);
 }
 
@@ -150,9 +158,7 @@ ListBox::ListBox(QListWidget* list, ListBoxStyle style)
 }
 
 void ListBox::AddItem(const QString& text, int index) {
-  const int count = list_->count();
-  if (index < -1 || index > count) throw rt::Error(rt::kInvalidArgument);
-  const int at = index < 0 ? count : index;
+  const int at = insertPosition(index);
   auto* item = new QListWidgetItem(text);
   item->setData(Qt::UserRole, 0);
   if (style_ == ListBoxStyle::Checkbox) {
@@ -166,12 +172,11 @@ void ListBox::AddItem(const QString& text, int index) {
 }
 
 void ListBox::RemoveItem(int index) {
-  if (index < 0 || index >= list_->count()) throw rt::Error(rt::kInvalidArgument);
+  checkRemovable(index);
   const int selected = list_->currentRow();
   quiet_ = true;
   delete list_->takeItem(index);
-  // The selection stays on its item, or goes when its item goes.
-  list_->setCurrentRow(selected == index ? -1 : (selected > index ? selected - 1 : selected));
+  list_->setCurrentRow(selectionAfterRemoving(selected, index));
   quiet_ = false;
 }
 

@@ -32,6 +32,16 @@ class ItemListControl : public Control {
       : Control(kind, widget), items_(items) {}
   // rt::Error 381 for an index that is no item.
   void checkItem(int index) const;
+  // Where AddItem puts an item asked for at `index` (-1: after the last);
+  // rt::Error 5 beyond ListCount.
+  int insertPosition(int index) const;
+  // rt::Error 5 for an index RemoveItem cannot remove (no item).
+  void checkRemovable(int index) const;
+  // The selection after item `removed` left the list: on the same item, or
+  // none (-1) when that item went.
+  static int selectionAfterRemoving(int selected, int removed) {
+    return selected == removed ? -1 : (selected > removed ? selected - 1 : selected);
+  }
   int newIndex_ = -1;
 
  private:

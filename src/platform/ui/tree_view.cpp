@@ -22,6 +22,8 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kKeyRole = detail::kTreeItemKeyRole;
 constexpr int kImageRole = Qt::UserRole + 3;
+// The check mark last shown, to tell a tick from other changes of the item.
+constexpr int kCheckedRole = Qt::UserRole + 5;
 
 rt::Error elementNotFound() { return rt::Error(35601, QStringLiteral("Element not found")); }
 
@@ -204,6 +206,18 @@ Node Node::Root() const {
 
 bool Node::Expanded() const { return require()->isExpanded(); }
 void Node::setExpanded(bool expanded) { require()->setExpanded(expanded); }
+bool Node::Checked() const { return require()->checkState(0) == Qt::Checked; }
+
+void Node::setChecked(bool checked) {
+  QTreeWidgetItem* i = require();
+  TreeView* owner = static_cast<TreeWidget*>(tree_.data())->owner;
+  const bool was = owner->settingCheck_;
+  owner->settingCheck_ = true;
+  // The change handler keeps the mark shown as the one last seen.
+  i->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  owner->settingCheck_ = was;
+}
+
 void Node::EnsureVisible() {
   QTreeWidgetItem* i = require();
   for (QTreeWidgetItem* p = i->parent(); p; p = p->parent()) p->setExpanded(true);
@@ -262,6 +276,7 @@ Node TreeNodes::Add(const Node& relative, Relationship relationship, const QStri
   if (!key.isEmpty()) t.keys_.insert(key, id);
   t.order_.push_back(id);
   t.showImage(item);
+  t.showCheckBox(item);
   return Node(t.tree_, id);
 }
 
@@ -321,6 +336,10 @@ TreeView::TreeView(QWidget* parent) : Control(ControlKind::TreeView, new TreeWid
   QObject::connect(tree_, &QTreeWidget::currentItemChanged, connections(), [this, w](QTreeWidgetItem* item) {
     if (w->keyboardMove && item) raise("NodeClick", NodeClick, handle(item));
   });
+  QObject::connect(tree_, &QTreeWidget::itemChanged, connections(),
+                   [this](QTreeWidgetItem* item) { itemChanged(item); });
+  QObject::connect(tree_, &QTreeWidget::itemExpanded, connections(),
+                   [this](QTreeWidgetItem* item) { raise("Expand", Expand, handle(item)); });
 }
 
 TreeView::~TreeView() {
@@ -359,6 +378,37 @@ void TreeView::forget(QTreeWidgetItem* item) {
 void TreeView::showImage(QTreeWidgetItem* item) {
   const int image = item->data(0, kImageRole).toInt();
   item->setIcon(0, images_ ? images_->Picture(image) : QIcon());
+}
+
+void TreeView::setCheckboxes(bool on) {
+  checkboxes_ = on;
+  const bool was = settingCheck_;
+  settingCheck_ = true;
+  for (QTreeWidgetItem* item : items_) showCheckBox(item);
+  settingCheck_ = was;
+}
+
+void TreeView::showCheckBox(QTreeWidgetItem* item) {
+  const bool was = settingCheck_;
+  settingCheck_ = true;
+  if (checkboxes_) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const bool checked = item->data(0, kCheckedRole).toBool();
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  } else {
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    item->setData(0, Qt::CheckStateRole, QVariant());
+  }
+  settingCheck_ = was;
+}
+
+void TreeView::itemChanged(QTreeWidgetItem* item) {
+  if (!checkboxes_ || !item) return;
+  const bool checked = item->checkState(0) == Qt::Checked;
+  if (checked == item->data(0, kCheckedRole).toBool()) return;  // a text or picture change
+  item->setData(0, kCheckedRole, checked);
+  if (settingCheck_) return;
+  raise("NodeCheck", NodeCheck, handle(item));
 }
 
 void TreeView::setImageList(std::shared_ptr<ImageList> images) {

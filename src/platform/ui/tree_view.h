@@ -8,6 +8,10 @@
 //
 // A Node is a handle: it stays safe to hold when its node is removed (it then
 // reads as invalid, and using it is rt::Error 91).
+//
+// With Checkboxes on, every node has a check box. The user's tick or clear
+// raises NodeCheck; a check mark the program sets (Node::setChecked) raises
+// nothing, so a handler that propagates marks does not call itself again.
 #pragma once
 
 #include "ui/control.h"
@@ -63,6 +67,9 @@ class Node : public TreeItemHandle<Node> {
 
   bool Expanded() const;
   void setExpanded(bool expanded);
+  // The node's check mark (Checkboxes on); setting it raises no NodeCheck.
+  bool Checked() const;
+  void setChecked(bool checked);
   // Expands the node's ancestors and scrolls it into view.
   void EnsureVisible();
 
@@ -130,6 +137,9 @@ class TreeView : public Control {
   // The node shown as the drop target, or an invalid handle.
   Node DropHighlight() const;
   void setDropHighlight(const Node& node);
+  // Every node has a check box (nodes added later too).
+  bool Checkboxes() const { return checkboxes_; }
+  void setCheckboxes(bool on);
   // Keeps every level of the tree in label order.
   bool Sorted() const;
   void setSorted(bool sorted);
@@ -160,6 +170,10 @@ class TreeView : public Control {
   // --- Events ---
   // A node was clicked, or selected with the keyboard.
   std::function<void(Node node)> NodeClick;
+  // The user ticked or cleared a node's check box (Checkboxes on).
+  std::function<void(Node node)> NodeCheck;
+  // A node was expanded, by the user or by code.
+  std::function<void(Node node)> Expand;
   // The edit of the selected node's label is about to start; Cancel refuses it.
   std::function<void(bool& Cancel)> BeforeLabelEdit;
   // The edit ended with NewString typed; Cancel keeps the old label.
@@ -184,6 +198,8 @@ class TreeView : public Control {
   Node handle(QTreeWidgetItem* item) const;
   void forget(QTreeWidgetItem* item);
   void showImage(QTreeWidgetItem* item);
+  void showCheckBox(QTreeWidgetItem* item);
+  void itemChanged(QTreeWidgetItem* item);
   bool beforeLabelEdit(QTreeWidgetItem* item);
   bool afterLabelEdit(const QString& newString);
   void endDrag();
@@ -200,6 +216,8 @@ class TreeView : public Control {
   quint64 highlight_ = 0;
   quint64 editing_ = 0;
   LabelEditMode labelEdit_ = LabelEditMode::Automatic;
+  bool checkboxes_ = false;
+  bool settingCheck_ = false;  // the program sets a check mark: no NodeCheck
   bool dragging_ = false;
   bool dropping_ = false;
   bool pointerInside_ = false;

@@ -1,0 +1,27 @@
+// Refusals of one chosen point's writes, and a chooser that watches requests.
+#include "sim_refusals.h"
+
+namespace kivsim {
+
+Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int code) {
+  return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
+    const bool chosen = opcode == 166 && at(0) == pointType && at(1) == devicePoint;
+    if (!chosen) return std::nullopt;
+    Fault f;
+    f.kind = FaultKind::ErrorReply;
+    f.errorCode = code;
+    return f;
+  };
+}
+
+Simulator::FaultChooser watching(std::function<void(std::uint8_t, const QByteArray&)> seen,
+                                 Simulator::FaultChooser chooser) {
+  return [seen = std::move(seen), chooser = std::move(chooser)](std::uint8_t opcode,
+                                                                const QByteArray& data) -> std::optional<Fault> {
+    if (seen) seen(opcode, data);
+    return chooser ? chooser(opcode, data) : std::nullopt;
+  };
+}
+
+}  // namespace kivsim

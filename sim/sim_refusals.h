@@ -1,0 +1,23 @@
+// Refusals chosen by request content, for the simulator's fault chooser:
+// the device refuses the whole-point writes (opcode 166) of one chosen
+// point with an error reply, and carries out every other request. A refused request changes nothing on the device.
+#pragma once
+
+#include "kiv_sim.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace kivsim {
+
+// Refuses with `code` the writes of device point `devicePoint` (from 0) of
+// `pointType`.
+Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int code = 3);
+
+// The chooser that also calls `seen` for every request before it chooses
+// (a test acts on the request that reaches the device, as a person would at
+// that moment: a Cancel pressed during a run).
+Simulator::FaultChooser watching(std::function<void(std::uint8_t opcode, const QByteArray& data)> seen,
+                                 Simulator::FaultChooser chooser = {});
+
+}  // namespace kivsim

@@ -1,0 +1,113 @@
+// The device's side of the settings screens' actions.
+#include "sim_settings_actions.h"
+
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_points.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace kivsim {
+
+namespace {
+
+constexpr std::uint8_t kReadList = 180;
+constexpr std::uint8_t kWriteList = 181;
+constexpr std::uint8_t kWriteCounts = 102;
+constexpr int kSystem = 91;
+constexpr int kFlashSave = 21;
+constexpr int kFlashStatus = 22;
+constexpr int kColdStart = 27;
+constexpr int kClearHistory = 40;
+constexpr int kEthernet = 137;
+constexpr int kEcm = 80;
+// Reads of the flash write status that see the save still running.
+constexpr int kFlashReadsWhileSaving = 2;
+
+struct Written {
+  int pointType, parameter;
+  QByteArray value;
+};
+
+// The TLPs of a write list with their values (as long as the store types them).
+std::vector<Written> writtenRows(const QByteArray& data, const PointStore& store) {
+  std::vector<Written> rows;
+  if (data.isEmpty()) return rows;
+  qsizetype at = 1;
+  for (int i = 0; i < static_cast<std::uint8_t>(data[0]) && at + 3 <= data.size(); ++i) {
+    const int pointType = static_cast<std::uint8_t>(data[at]);
+    const int parameter = static_cast<std::uint8_t>(data[at + 2]);
+    const ParameterDef* def = store.parameter(pointType, parameter);
+    if (!def || at + 3 + def->length > data.size()) break;
+    rows.push_back({pointType, parameter, data.mid(at + 3, def->length)});
+    at += 3 + def->length;
+  }
+  return rows;
+}
+
+bool nonZero(const QByteArray& value) { return value.count('\0') != value.size(); }
+
+}  // namespace
+
+void installSettingsActionHandlers(Device& device, PointStore& store) {
+  const Device::Handler write = device.handler(kWriteList);
+  const Device::Handler read = device.handler(kReadList);
+  if (!write || !read) return;
+  auto flashReads = std::make_shared<int>(0);  // reads of 91.22 left before the save is done
+  // The links close after the reply has gone; a handler replaced or gone takes the drop with it.
+  auto dropContext = std::make_shared<QObject>();
+  device.setHandler(
+      kWriteList,
+      [&device, &store, write, flashReads, dropContext](const QByteArray& data) {
+        const QByteArray reply = write(data);
+        bool restart = false, dropTcp = false;
+        for (const Written& w : writtenRows(data, store)) {
+          if (!nonZero(w.value)) continue;
+          if (device.isFlagship() && w.pointType == kSystem) {
+            if (w.parameter == kColdStart || w.parameter == kClearHistory) restart = true;
+            if (w.parameter == kFlashSave) {
+              store.setValue(kSystem, 0, kFlashStatus, QByteArray(1, '\0'));
+              *flashReads = kFlashReadsWhileSaving;
+            }
+          }
+          if ((w.pointType == kEthernet || w.pointType == kEcm) && (w.parameter == 7 || w.parameter == 12)) dropTcp = true;
+        }
+        if (restart) device.restart();
+        if (dropTcp) {
+          Simulator* sim = &device.simulator();
+          QTimer::singleShot(0, dropContext.get(), [sim] { sim->disconnectTcpClients(); });
+        }
+        return reply;
+      },
+      Access::Write);
+  device.setHandler(
+      kReadList,
+      [&store, read, flashReads](const QByteArray& data) {
+        // A read of the flash write status while a save runs counts down to its end.
+        for (qsizetype at = 1; *flashReads > 0 && at + 3 <= data.size(); at += 3) {
+          if (static_cast<std::uint8_t>(data[at]) != kSystem || static_cast<std::uint8_t>(data[at + 2]) != kFlashStatus)
+            continue;
+          if (--*flashReads == 0) store.setValue(kSystem, 0, kFlashStatus, QByteArray(1, '\1'));
+          break;
+        }
+        return read(data);
+      },
+      Access::Read);
+  if (device.isFlagship()) return;
+  device.setHandler(
+      kWriteCounts,
+      [&store](const QByteArray& data) {
+        // The point's first parameters from parameter 0: the address and
+        // group stay the device's own; the name and the two counts are taken.
+        if (data.size() < 30) throw ErrorAnswer{2};
+        store.setValue(15, 0, 2, data.mid(2, 20));
+        store.setValue(15, 0, 3, data.mid(22, 1));
+        store.setValue(15, 0, 4, data.mid(23, 1));
+        return QByteArray();
+      },
+      Access::Write);
+}
+
+}  // namespace kivsim

@@ -1,0 +1,20 @@
+// kivsim: what a device does when the settings screens act on it. The
+// flagship family restarts on a cold start, a restore of its configuration
+// or the clear of its history (91.27, 91.40) as on a warm start; a save of
+// its configuration to flash memory (91.21 = 1) shows in its flash write
+// status (91.22), 0 while the save runs and 1 from the third read of it on;
+// a reset of the TCP/IP connections (137.7, 137.12, and 80.7, 80.12 of an
+// Enhanced Comm module) closes the TCP/IP links once the reply is out. The
+// older types answer opcode 102: the station name and the active PID and
+// meter-run counts of point type 15 written from the 30 bytes of its first
+// parameters.
+#pragma once
+
+namespace kivsim {
+
+class Device;
+class PointStore;
+
+void installSettingsActionHandlers(Device& device, PointStore& store);
+
+}  // namespace kivsim

@@ -1,0 +1,50 @@
+// What the settings forms share when they act on the device itself: single
+// parameter writes and reads of their own, the reconnect after a restart or
+// a change of the device's point configuration, the station name in the
+// view's tree window, and the menus brought up to date afterwards.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class PointForm;
+namespace ui {
+class TabStrip;
+}
+class ViewAccess;
+
+namespace settingsforms {
+
+// Writes one parameter of one point through the view's configuration (the
+// device, or a file); 0 when it was written.
+qint16 writeRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, const QString& value);
+// Reads one parameter; 0 when it was read, the value then in `value`.
+qint16 readRow(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value);
+
+// The device of an online view identified again on its link (after a
+// restart, or after its point counts changed); true when it answered. A view
+// without a device to reconnect to answers false.
+bool reconnect(ViewAccess* view);
+
+// The station name becomes the view's and shows in its tree window's
+// caption after the tree's key and the device type's name.
+void showStationName(ViewAccess& view, const QString& stationName);
+
+// The main window's menus and toolbar follow the view's state again.
+void refreshMenus();
+
+// The PC's link to the device runs over TCP/IP: a reset of the device's
+// TCP/IP connections drops it, so its failed reply says nothing.
+bool linkIsTcp();
+
+// The pages of a form's tab control are as tall as the tallest: each page's
+// frame fills its page, so that a short page leaves no bare room below it.
+void fillPages(PointForm& form, int pages);
+
+// Every tab of the pages shown stays in view: the tab control is as wide as its tabs.
+void showEveryTab(ui::TabStrip& tabs);
+
+// A number of a text box (0 when its text holds none), as the forms compare counts.
+int numberIn(const QString& text);
+
+}  // namespace settingsforms

@@ -1,0 +1,83 @@
+// frmDownloadConfiguration ("Download Configuration"): writes the point types
+// a user ticks in a ".960" configuration file into the connected device.
+//
+// The window shows one family of check boxes, chosen by the device type;
+// an item is offered when the file holds its points and the device can take
+// them. Download runs DownloadConfig: the ticked items in index order, each
+// point of each point type from the file into the device, the FST
+// parameters and register tags after them, the "Config From File" event,
+// the warm start the device needs and the reconnect. Shown for a firmware
+// update's restore, it ticks everything it offers, starts by itself 2 s
+// later and closes itself when the run returns.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <memory>
+
+#include "ui/form.h"
+
+class clsView;
+class clsConfigFile_960;
+class FstTextSource;
+
+namespace app {
+class Timer;
+}
+
+// ShowTheForm's results.
+enum DownloadConfigResult : qint16 {
+  kDownloadCompleted = 0,
+  kDownloadCancelled = 1,
+  kDownloadFailed = 2,
+};
+
+class frmDownloadConfiguration : public ui::Form {
+ public:
+  frmDownloadConfiguration();
+  ~frmDownloadConfiguration() override;
+
+  // Sets the window up for the device of `ActiveView` and the file `sFile`,
+  // shows it modally and returns once it is closed: kDownloadCancelled when
+  // the cancelled flag is set, else kDownloadFailed when a step failed, else
+  // kDownloadCompleted when the last run completed, else kDownloadCancelled.
+  qint16 ShowTheForm(const std::shared_ptr<clsView>& ActiveView, const QString& sFile, bool bFirmwareUpdate);
+
+  // Set by the 233 hardware upgrade after loading the form, before
+  // ShowTheForm: the I/O items the upgrade changes are not downloaded.
+  bool Upgrading233Hardware() const;
+  void Upgrading233Hardware(bool on);
+  // The hidden FST editor set up for the view (the FST code step uses it).
+  void mFstEditor(std::shared_ptr<FstTextSource> editor);
+
+  // Download (0), Close or Cancel (1), Select All (2), Deselect All (3).
+  void cmdButton_Click(int Index);
+  // An item of the family shown changed its tick.
+  void CheckBox_Click(int Index);
+
+  // The family's items (null outside the family).
+  ui::CheckBox* item(int index) const;
+  // The status line's back colour: invalid while it shows the button face.
+  QColor statusColour() const;
+  bool busy() const;
+  // The item marked as the one being written; -1 when none.
+  int highlightedItem() const;
+
+ private:
+  struct State;
+
+  void Form_Load_();
+  // The run: true only when every ticked item was written and the device answered again.
+  bool DownloadConfig();
+  void label(int index, const QString& text);
+  void Timer1_Timer();
+  void setStatus(const QString& text, const QColor& colour);
+  void SetupPointTypeCheckBoxes();
+  void familySetup();
+  void UpdateDownloadButton();
+  void highlight(int index, bool on);
+  bool userMayWrite() const;
+
+  std::shared_ptr<State> state_;
+  std::unique_ptr<app::Timer> timer1_;
+};

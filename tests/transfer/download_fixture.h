@@ -1,0 +1,78 @@
+// Fixture of the download tests: the save fixture's simulated device, whose
+// configuration is first saved into a file (as a person saves it), then the
+// download window opened on that file against the same device, with the
+// person's actions run once the window is shown.
+#pragma once
+
+#include <functional>
+
+#include "app/timer.h"
+#include "save_fixture.h"
+#include "sim_refusals.h"
+#include "transfer/frm_download_config.h"
+#include "transfer/save_configuration.h"
+
+namespace downloadtest {
+
+class DownloadTest : public savetest::SaveTest {
+ public:
+  // The device of the persona saved into `file`; the requests and events cleared.
+  void prepare(const QString& persona, const std::map<int, int>& counts = {}, const QString& dictionary = {}) {
+    startDevice(persona, counts, dictionary);
+    fillAndIdentify();
+    file = path(QStringLiteral("site.960"));
+    ASSERT_EQ(saveConfigurationFile(view, file, SaveCaller::CommandLine), 0)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    settle();
+  }
+
+  // Clears what the device and the person saw so far.
+  void settle() {
+    sim->clearRequests();
+    events.clear();
+    messages->clear();
+  }
+
+  // Opens the window on the file; `during` runs once it is shown, then it is
+  // closed with its Close button unless it closed itself.
+  qint16 download(const std::function<void(frmDownloadConfiguration&)>& during, bool firmwareUpdate = false) {
+    auto* form = new frmDownloadConfiguration();
+    form->Load();
+    ui::FormRef<frmDownloadConfiguration> ref(form);
+    if (!firmwareUpdate)
+      app::singleShot(10, [ref, during] {
+        if (ref && during) during(*ref);
+        if (ref && !ref->busy()) ref->cmdButton_Click(1);
+      });
+    return form->ShowTheForm(view, file, firmwareUpdate);
+  }
+
+  // Ticks the items, answers Yes to the output question and presses Download.
+  static void tickAndDownload(frmDownloadConfiguration& f, const std::vector<int>& items) {
+    for (int i : items) f.item(i)->setValue(1);
+    f.cmdButton_Click(0);
+  }
+
+  // The points the device was written with whole-point writes, in order, as
+  // "type.point" (points from 1; a point's later requests are not repeated).
+  QStringList pointWrites() const {
+    QStringList out;
+    for (const QByteArray& frame : requestsOf(166)) {
+      const auto at = [&](int i) { return static_cast<int>(static_cast<std::uint8_t>(frame[i])); };
+      if (at(9) != 0) continue;
+      out << QStringLiteral("%1.%2").arg(at(6)).arg(at(7) + 1);
+    }
+    return out;
+  }
+
+  QString status(frmDownloadConfiguration& f) const { return f.control<ui::Label>(QStringLiteral("Label"), 3).Caption(); }
+
+  void editFile(const QString& sql) {
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(sql);
+  }
+
+  QString file;
+};
+
+}  // namespace downloadtest
