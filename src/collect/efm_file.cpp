@@ -360,6 +360,10 @@ void restrictToOwner(const QString& path) {
   }
 }
 
+db::Connection openFile(const QString& path) {
+  return db::Connection(path, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
+}
+
 void startNewFile(db::WholeFile& file) {
   file.copyDatabase(gTemplateDbFile());
   restrictToOwner(file.path());

@@ -18,10 +18,10 @@
 #include <optional>
 #include <vector>
 
+#include "db/connection.h"
 #include "device/history_records.h"
 
 namespace db {
-class Connection;
 class WholeFile;
 }
 
@@ -150,5 +150,10 @@ void restrictToOwner(const QString& path);
 // temporary and commits it once the collection completed.
 void startNewFile(db::WholeFile& file);
 void startAppend(db::WholeFile& file);
+
+// Opens an EFM file (or a run's temporary of one) for the operations above.
+// The file is a user's: it is opened with the defensive settings of files
+// from outside, so that its schema can make nothing run.
+db::Connection openFile(const QString& path);
 
 }  // namespace efm

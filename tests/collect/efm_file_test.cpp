@@ -72,7 +72,7 @@ class EfmFileTest : public ::testing::Test {
     db::WholeFile whole(target_);
     efm::startNewFile(whole);
     {
-      db::Connection cn(whole.path());
+      db::Connection cn = efm::openFile(whole.path());
       cn.execute(QStringLiteral("INSERT INTO tKivHeader (KivType, KivAddress, KivGroup, StationName) VALUES (?, 3, 1, ?)"),
                  {kivType, station});
     }
@@ -88,7 +88,7 @@ class EfmFileTest : public ::testing::Test {
   // One collection's history of a segment: configuration, then its block.
   qint32 collect(efm::DeviceHistory& d, const efm::HistoryBlock& block, int segment = 0,
                  const QDateTime& deviceTime = kDeviceTime, const QString& op = QStringLiteral("LOI")) {
-    db::Connection cn(target_);
+    db::Connection cn = efm::openFile(target_);
     const qint32 header = efm::saveHistoryConfiguration(cn, 1, op, deviceTime, d, sameTlp);
     const auto last = efm::lastHistoryTimes(cn, segment, historytype::kPeriodic, block.pointNumbers, deviceTime);
     efm::saveHistoryData(cn, header, d, segment, historytype::kPeriodic, block, last);
@@ -145,7 +145,7 @@ TEST_F(EfmFileTest, AnAppendIsWrittenToACopyAndLeavesTheFileUnchangedUntilCommit
   {
     db::WholeFile whole(target_);
     efm::startAppend(whole);
-    db::Connection cn(whole.path());
+    db::Connection cn = efm::openFile(whole.path());
     efm::DeviceHistory d = twoSegments();
     efm::saveHistoryConfiguration(cn, 1, QStringLiteral("LOI"), kDeviceTime, d, sameTlp);
     // cancelled here
@@ -173,7 +173,7 @@ TEST_P(DeviceCheckTest, AnAppendTakesOnlyTheFilesOwnDevice) {
     efm::startNewFile(whole);
     whole.commit();
   }
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   EXPECT_EQ(efm::checkDevice(efm::readStoredConfiguration(cn, 2), c.device), c.expected);
 }
 
@@ -193,7 +193,7 @@ TEST_F(EfmFileTest, AStoredSegmentTheDeviceCannotHoldIsRefused) {
   efm::DeviceHistory d = twoSegments();
   d.selected = {false, true};
   collect(d, hourly(1), 1);
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   EXPECT_EQ(errorNumberOf([&] { efm::readStoredConfiguration(cn, 1); }), 9);
   const efm::StoredConfiguration stored = efm::readStoredConfiguration(cn, 2);
   ASSERT_EQ(stored.points[1].size(), 3u);
@@ -219,7 +219,7 @@ TEST_P(HistoryMismatchTest, AppendIsRefusedWhenAChosenSegmentChanged) {
   efm::DeviceHistory now = twoSegments();
   now.selected = {true, false};
   GetParam().change(now);
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   EXPECT_EQ(efm::historyConfigurationMismatch(efm::readStoredConfiguration(cn, 2), now, sameTlp), GetParam().mismatch);
 }
 
@@ -264,7 +264,7 @@ TEST_P(OldHistoryTest, OnlyHistoryMoreThan35CalendarDaysOldIsOfferedForRemoval) 
     b.timeStamps[1] = secondsAt(rt::naiveDateTime(kDeviceTime.date().addDays(-back), QTime(23, 0)));
     collect(d, b);
   }
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   EXPECT_EQ(efm::asksToRemoveOldHistory(cn, kDeviceTime), GetParam().asks);
 }
 
@@ -287,7 +287,7 @@ TEST_F(EfmFileTest, RemovingOldHistoryKeepsTheCutOffsDayTimeAndTheConfiguration)
   collect(d, b);
   ASSERT_EQ(count("tHistoryData"), 12);
   {
-    db::Connection cn(target_);
+    db::Connection cn = efm::openFile(target_);
     efm::removeOldHistory(cn, kDeviceTime);
   }
   EXPECT_EQ(count("tTimeStamps"), 2);
@@ -301,7 +301,7 @@ TEST_F(EfmFileTest, RemovingOldHistoryKeepsTheCutOffsDayTimeAndTheConfiguration)
 TEST_F(EfmFileTest, TheNewestStoredAlarmAndEventTimesAreUnsignedDeviceSeconds) {
   makeCollectedFile();
   {
-    db::Connection cn(target_);
+    db::Connection cn = efm::openFile(target_);
     EXPECT_EQ(efm::lastAlarmTime(cn), 0u);
     EXPECT_EQ(efm::lastEventTime(cn), 0u);
     // Past 2038 a device's seconds no longer fit a signed 32-bit number.
@@ -371,7 +371,7 @@ TEST_F(EfmFileTest, ValuesAfterTheDevicesClockDoNotCountAsStored) {
   makeCollectedFile();
   efm::DeviceHistory d = twoSegments();
   collect(d, hourly(3));
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   const QDateTime setBack = kDeviceTime.addDays(-1);
   EXPECT_EQ(efm::lastHistoryTimes(cn, 0, historytype::kPeriodic, {0, 2}, setBack), (std::vector<quint32>{0, 0}));
   EXPECT_EQ(efm::lastHistoryTimes(cn, 0, historytype::kPeriodic, {0, 5}, kDeviceTime),
@@ -385,7 +385,7 @@ TEST_F(EfmFileTest, APointMissingFromItsSegmentFailsBeforeAnythingIsWritten) {
   efm::DeviceHistory d = twoSegments();
   collect(d, hourly(1));
   const int values = count("tHistoryData");
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   efm::HistoryBlock b = hourly(2, {0, 7});
   EXPECT_EQ(errorNumberOf([&] { efm::saveHistoryData(cn, 1, d, 0, historytype::kPeriodic, b, {0, 0}); }), 5);
   EXPECT_EQ(count("tHistoryData"), values);
@@ -397,7 +397,7 @@ TEST_F(EfmFileTest, ASegmentNotChosenOrWithoutPointsGetsNoRows) {
   efm::DeviceHistory d = twoSegments();
   d.selected = {false, true};
   d.segments[1].NumConfiguredPoints = 0;
-  db::Connection cn(target_);
+  db::Connection cn = efm::openFile(target_);
   efm::saveHistoryConfiguration(cn, 1, QStringLiteral("LOI"), kDeviceTime, d, sameTlp);
   EXPECT_EQ(count("tHistorySegmentParameters"), 0);
   EXPECT_EQ(count("tHistoryPointParameters"), 0);
