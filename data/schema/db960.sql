@@ -267,3 +267,71 @@ CREATE TABLE tRtuNetCfgFile (
   Data1 BLOB,
   Data2 BLOB
 ) STRICT;
+
+-- History: what collections and the history display brought in. An upload
+-- (tHistoryHeader) adds blocks of values, one per segment and history type
+-- (tHistoryDataHeader: 0 minute, 1 periodic, 2 daily, 3 min/max, 4 extended),
+-- each value tied to its point and its time stamp. The tables start empty,
+-- their keys from 1; history files rely on it.
+CREATE TABLE tHistoryHeader (
+  HistoryHeaderID INTEGER PRIMARY KEY,
+  KivHeaderID INTEGER,
+  Operator TEXT,
+  TimeUploaded TEXT
+) STRICT;
+
+-- A history segment as the device held it when it was first stored; a
+-- segment number has one row per file.
+CREATE TABLE tHistorySegmentParameters (
+  HistorySegmentID INTEGER PRIMARY KEY,
+  KivHeaderID INTEGER,
+  SegmentNumber INTEGER,
+  Description TEXT,
+  SegmentSize INTEGER,
+  MinuteEntries INTEGER,
+  PeriodicEntries INTEGER,
+  DailyEntries INTEGER,
+  MinuteIndex INTEGER,
+  PeriodicIndex INTEGER,
+  DailyIndex INTEGER,
+  PeriodicSampleRate INTEGER,
+  ContractHour INTEGER,
+  NumConfiguredPoints INTEGER
+) STRICT;
+
+-- A history point of a segment; TLP is "point type, logical, parameter".
+CREATE TABLE tHistoryPointParameters (
+  HistoryPointID INTEGER PRIMARY KEY,
+  HistorySegmentID INTEGER,
+  PointNumber INTEGER,
+  PointTag TEXT,
+  UserTag TEXT,
+  TLP TEXT,
+  ArchiveType INTEGER,
+  AvgRateType INTEGER,
+  ArchiveTypeName TEXT,
+  ParameterName TEXT
+) STRICT;
+CREATE INDEX tHistoryPointParameters_Segment ON tHistoryPointParameters (HistorySegmentID, PointNumber);
+
+CREATE TABLE tHistoryDataHeader (
+  HistoryDataHeaderID INTEGER PRIMARY KEY,
+  HistoryHeaderID INTEGER,
+  HistorySegmentID INTEGER,
+  HistoryTypeID INTEGER
+) STRICT;
+
+CREATE TABLE tTimeStamps (
+  TimeStampID INTEGER PRIMARY KEY,
+  TimeStamp TEXT
+) STRICT;
+CREATE INDEX tTimeStamps_TimeStamp ON tTimeStamps (TimeStamp);
+
+CREATE TABLE tHistoryData (
+  HistoryDataHeaderID INTEGER,
+  HistoryPointID INTEGER,
+  TimeStampID INTEGER,
+  Value REAL
+) STRICT;
+CREATE INDEX tHistoryData_Point ON tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID);
+CREATE INDEX tHistoryData_TimeStamp ON tHistoryData (TimeStampID);

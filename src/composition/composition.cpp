@@ -26,6 +26,7 @@
 #include "views/views.h"
 #include "forms/points/point_forms.h"
 #include "forms/settings/settings_forms.h"
+#include "collect/collect_windows.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -107,6 +108,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerTreeWindows(window.registry());
   registerTransferWindows(window.registry());
   registerSecurityWindows(window.registry());
+  registerCollectWindows(window.registry());
 }
 
 void endProgram() {
