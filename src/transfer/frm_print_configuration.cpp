@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -73,11 +74,16 @@ frmPrintConfiguration::frmPrintConfiguration() : ui::Form(kFormName) {
       t.widget()->setMinimumSize(205, 277);
     } else {
       // Element 0 of each list array is the hidden template; one element per
-      // listed point type follows in the same place.
+      // listed point type follows in the same place, in a borderless area of
+      // its own so that the elements stand above the buttons.
+      ui::Frame& place = beginFrame(QStringLiteral("fraTrees"), c);
+      place.groupBox()->setFlat(true);
+      place.groupBox()->setStyleSheet(QStringLiteral("QGroupBox{border:0;margin:0;padding:0}"));
       ui::TreeView& t = addTreeView(c == 1 ? QStringLiteral("tvPointList") : QStringLiteral("tvParameterList"), 0);
       t.setCheckboxes(true);
       t.widget()->setMinimumSize(c == 1 ? 137 : 185, 277);
       t.setVisible(false);
+      end();
     }
     beginRow();
     addCommandButton(QStringLiteral("cmdButton"), columns[c].select, QString::fromLatin1(columns[c].selectCaption));
@@ -159,6 +165,7 @@ void frmPrintConfiguration::BuildTheTrees() {
       mPointTypes.push_back(pt);
       ++i;
       auto& points = static_cast<ui::TreeView&>(loadControl(QStringLiteral("tvPointList"), i));
+      points.widget()->setMinimumSize(control<ui::TreeView>(QStringLiteral("tvPointList"), 0).widget()->minimumSize());
       for (int k = 1; k <= n; ++k)
         points.Nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("L%1").arg(k),
                          (abbrev.isNull() ? QString() : abbrev.toString()) + QStringLiteral(" #") + QString::number(k))
@@ -172,6 +179,7 @@ void frmPrintConfiguration::BuildTheTrees() {
       // Every listed type has its parameter list, an empty one when the
       // dictionary has no rows for it, so that the lists stay by position.
       auto& params = static_cast<ui::TreeView&>(loadControl(QStringLiteral("tvParameterList"), i));
+      params.widget()->setMinimumSize(control<ui::TreeView>(QStringLiteral("tvParameterList"), 0).widget()->minimumSize());
       for (const auto& [p, name] : byType[pt])
         params.Nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("P%1").arg(p + 1), name).setChecked(true);
     }

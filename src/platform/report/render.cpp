@@ -86,7 +86,9 @@ void paintItem(QPainter& painter, const Printed& p) {
   }
   painter.setPen(Qt::black);
   const QRect inner = p.border ? p.box.adjusted(45, 15, -45, 0) : p.box;
-  painter.drawText(inner, alignFlags(p.align) | Qt::TextSingleLine, p.text);
+  // A text wider than its box ends in an ellipsis rather than running into its neighbour.
+  const QString shown = QFontMetrics(painter.font()).elidedText(p.text, Qt::ElideRight, inner.width());
+  painter.drawText(inner, alignFlags(p.align) | Qt::TextSingleLine, shown);
 }
 
 
