@@ -2,11 +2,13 @@
 
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "device/flagship_points.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/value_descriptions.h"
 #include "dictionary/view_access.h"
 #include "link/device_text.h"
+#include "runtime/error.h"
 #include "views/config_file_tables.h"
 
 #include <QHash>
@@ -17,6 +19,8 @@ namespace configprint {
 namespace {
 
 using KivReadWriteSupport::KivHeaderRecord;
+
+constexpr int kHartSmartPointType = 84;
 
 struct ParameterRow {
   QString name;
@@ -117,6 +121,17 @@ report::Records buildRecords(ViewAccess& view, const std::vector<PrintSelection>
   const QHash<quint64, ParameterRow> dictionary = parameterRows(*data);
   const QHash<int, QString> titles = pointTypeTitles(*data);
   const QHash<quint64, QString> values = storedValues(file);
+  // HART smart points are kept in the file under the HART channel they map
+  // to: their rows are found through the view's cross-reference.
+  FlagshipPointMap* hart = view.as<FlagshipPointMap>();
+  auto storedNumber = [&](int pt, int n) {
+    if (pt != kHartSmartPointType || !hart) return n;
+    try {
+      return int(hart->Logical84to85(qint16(n)));
+    } catch (const rt::Error&) {
+      return -1;
+    }
+  };
   for (const PrintSelection& s : selection) {
     const int pt = s.PointType;
     const QString title = titles.contains(pt) ? titles.value(pt) : QStringLiteral("Point Type %1").arg(pt);
@@ -127,7 +142,7 @@ report::Records buildRecords(ViewAccess& view, const std::vector<PrintSelection>
         line.clear();
       };
       for (const qint16 p : s.Parameters) {
-        const auto stored = values.constFind(keyOf(pt, n, p));
+        const auto stored = values.constFind(keyOf(pt, storedNumber(pt, n), p));
         if (stored == values.constEnd()) continue;
         const auto row = dictionary.constFind(keyOf(pt, 0, p));
         if (row == dictionary.constEnd()) continue;
