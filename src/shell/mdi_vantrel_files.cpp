@@ -447,7 +447,12 @@ void mdiVantrel::mnuFile_Click(int Index) {
         if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) sub->close();
         break;
       case 6: SaveFile(); break;
-      case 7: ui::msgBox(PlaceholderScreenForm::notBuiltText(win::frmPrintConfiguration.toString()), ui::Buttons::OK, ui::Icon::Information); break;
+      case 7: {
+        WindowOpenRequest request;
+        request.view = gViews().ActiveView();
+        registry_.openWindow(win::frmPrintConfiguration, request);
+        break;
+      }
       case 9: NotImplementedYetScreen().ShowTheForm(1, 1, std::nullopt); break;
       case 19: close(); break;
       default:

@@ -2,6 +2,7 @@
 #include "transfer/transfer_services.h"
 
 #include "transfer/download_configuration.h"
+#include "transfer/frm_print_configuration.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 #include "ui/window_ids.h"
@@ -27,5 +28,10 @@ void registerTransferWindows(WindowRegistry& registry) {
                         return downloadConfigurationFile(r.view, r.file,
                                                          r.unattended ? DownloadCaller::FirmwareUpdate
                                                                       : DownloadCaller::MainWindow) == 0;
+                      }});
+  registry.addWindow({win::frmPrintConfiguration, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        if (!r.view) return false;
+                        (new frmPrintConfiguration())->ShowTheForm(r.view);
+                        return true;
                       }});
 }

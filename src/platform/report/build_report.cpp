@@ -1,0 +1,92 @@
+#include "report/build_report.h"
+
+#include "ui/form.h"
+
+#include <QLabel>
+
+namespace report {
+
+namespace {
+
+// Marks printed before an option button's caption.
+const QString kOptionOn = QStringLiteral(" *   ");
+const QString kOptionOff = QStringLiteral("     ");
+
+QRect twipsOf(const QWidget* widget, const ui::Form& form) {
+  const QPoint at = widget->mapTo(&form, QPoint(0, 0));
+  return QRect(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel, widget->width() * ui::kTwipsPerPixel,
+               widget->height() * ui::kTwipsPerPixel);
+}
+
+Align alignOf(const QWidget* widget) {
+  if (const auto* l = qobject_cast<const QLabel*>(widget)) {
+    if (l->alignment() & Qt::AlignHCenter) return Align::Center;
+    if (l->alignment() & Qt::AlignRight) return Align::Right;
+  }
+  return Align::Left;
+}
+
+}  // namespace
+
+void BuildReport(int viewType, const ui::Form& form, Report& report) {
+  Section& detail = report.detail;
+  int bottom = detail.height;
+  auto grow = [&](const QRect& box) { bottom = std::max(bottom, box.bottom() + 1); };
+  const std::vector<ui::Control*> controls = form.controls();
+  // The containers first, so that what sits in them is printed over their boxes.
+  for (ui::Control* c : controls) {
+    const ui::ControlKind kind = c->Kind();
+    if (kind != ui::ControlKind::Frame && kind != ui::ControlKind::TabStrip && kind != ui::ControlKind::PictureBox)
+      continue;
+    QWidget* w = c->widget();
+    if (!w || !w->isVisibleTo(&form)) continue;
+    const QString lower = c->Name().toLower();
+    if (lower == QLatin1String("pbcanvas") || lower == QLatin1String("frtab")) continue;
+    const QRect box = twipsOf(w, form);
+    if (box.left() < 0) continue;
+    QString caption;
+    if (auto* f = dynamic_cast<ui::Frame*>(c)) caption = f->Caption();
+    detail.frame(c->Name(), box, caption);
+    grow(box);
+  }
+  for (ui::Control* c : controls) {
+    QWidget* w = c->widget();
+    if (!w || !w->isVisibleTo(&form)) continue;
+    if (viewType == 9 && ((c->Name() == QLatin1String("ComboBox") && c->Index() == 0) ||
+                          c->Name() == QLatin1String("lblPointNumber")))
+      continue;
+    const QRect box = twipsOf(w, form);
+    if (box.left() < 0 || box.top() < 0) continue;
+    switch (c->Kind()) {
+      case ui::ControlKind::Label:
+        detail.label(c->Name(), box, static_cast<ui::Label*>(c)->Caption(), {}, alignOf(static_cast<ui::Label*>(c)->label()));
+        break;
+      case ui::ControlKind::TextBox:
+        detail.label(c->Name(), box, static_cast<ui::TextBox*>(c)->Text()).border = true;
+        break;
+      case ui::ControlKind::ComboBox:
+        detail.label(c->Name(), box, static_cast<ui::ComboBox*>(c)->Text()).border = true;
+        break;
+      case ui::ControlKind::ListBox:
+        detail.label(c->Name(), box, static_cast<ui::ListBox*>(c)->Text()).border = true;
+        break;
+      case ui::ControlKind::CheckBox: {
+        auto* b = static_cast<ui::CheckBox*>(c);
+        detail.checkBox(c->Name(), box, b->Caption(), {}, b->Value() == 1);
+        break;
+      }
+      case ui::ControlKind::OptionButton: {
+        auto* o = static_cast<ui::OptionButton*>(c);
+        detail.label(c->Name(), box, (o->Value() ? kOptionOn : kOptionOff) + o->Caption());
+        break;
+      }
+      default: continue;  // buttons, bars, pictures, lists of their own
+    }
+    grow(box);
+  }
+  detail.height = bottom;
+  // Nothing is bound to data: a report without records prints its detail once.
+  if (report.records.count() == 0) report.records.add({});
+}
+
+}  // namespace report

@@ -1,0 +1,21 @@
+// BuildReport: a form printed as it looks on the screen. Each visible frame,
+// tab control and picture box becomes a box with its caption; each label,
+// text box, combo box, list box, check box and option button a report
+// control of the same text at the widget's place and size on the form (in
+// twips), text boxes bordered, a selected option button marked " *   ".
+// Buttons, bars, pictures and what sits in a hidden container are left out.
+#pragma once
+
+#include "report/report.h"
+
+namespace ui { class Form; }
+
+namespace report {
+
+// Adds the form's controls to the report's Detail section, once per call,
+// and makes the section as tall as the lowest of them; a report without
+// records is given one empty record, so that its detail prints once. `viewType` 9 (a
+// report view) leaves out the point selector ("ComboBox" 0, "lblPointNumber").
+void BuildReport(int viewType, const ui::Form& form, Report& report);
+
+}  // namespace report

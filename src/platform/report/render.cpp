@@ -1,0 +1,322 @@
+#include "report/render.h"
+
+#include "runtime/ansi.h"
+#include "runtime/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+QString itemText(const Printed& p) {
+  if (p.kind == Kind::CheckBox) return (p.checked ? QStringLiteral("[X] ") : QStringLiteral("[ ] ")) + p.text;
+  return p.text;
+}
+
+// Fonts are sized in twips, on a painter scaled from twips to the device.
+QFont fontOf(const Font& f) {
+  QFont font(f.family);
+  font.setPixelSize(std::max(1, qRound(f.size * kTwipsPerPoint)));
+  font.setBold(f.bold);
+  return font;
+}
+
+int alignFlags(Align a) {
+  switch (a) {
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+    case Align::Left: break;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+void paintItem(QPainter& painter, const Printed& p) {
+  painter.setFont(fontOf(p.font));
+  const QPen line(Qt::black, 15);  // three quarters of a point
+  switch (p.kind) {
+    case Kind::Frame: {
+      painter.setPen(line);
+      painter.setBrush(Qt::NoBrush);
+      QRect edge = p.box;
+      if (!p.text.isEmpty()) {
+        const QFontMetrics fm(painter.font());
+        edge.setTop(p.box.top() + fm.height() / 2);
+        painter.drawRect(edge);
+        const QRect caption(p.box.left() + 120, p.box.top(), fm.horizontalAdvance(p.text) + 60, fm.height());
+        painter.fillRect(caption, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(caption, Qt::AlignCenter, p.text);
+      } else {
+        painter.drawRect(edge);
+      }
+      return;
+    }
+    case Kind::CheckBox: {
+      const int side = std::min(p.box.height(), 200);
+      const QRect box(p.box.left(), p.box.top() + (p.box.height() - side) / 2, side, side);
+      painter.setPen(line);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(box);
+      if (p.checked) {
+        painter.drawLine(box.topLeft() + QPoint(30, side / 2), box.topLeft() + QPoint(side * 2 / 5, side - 30));
+        painter.drawLine(box.topLeft() + QPoint(side * 2 / 5, side - 30), box.topRight() + QPoint(-30, 30));
+      }
+      painter.setPen(Qt::black);
+      painter.drawText(p.box.adjusted(side + 60, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, p.text);
+      return;
+    }
+    default: break;
+  }
+  if (p.border) {
+    painter.setPen(line);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(p.box);
+  }
+  painter.setPen(Qt::black);
+  const QRect inner = p.border ? p.box.adjusted(45, 15, -45, 0) : p.box;
+  // A text wider than its box ends in an ellipsis rather than running into its neighbour.
+  const QString shown = QFontMetrics(painter.font()).elidedText(p.text, Qt::ElideRight, inner.width());
+  painter.drawText(inner, alignFlags(p.align) | Qt::TextSingleLine, shown);
+}
+
+
+QString pt(int twips) { return QString::number(twips / double(kTwipsPerPoint), 'g', 6) + QStringLiteral("pt"); }
+
+// A text in RTF: its control characters escaped, each character outside
+// ASCII as its code-page byte, or as Unicode where the code page lacks it.
+QByteArray rtfText(const QString& text) {
+  QByteArray out;
+  for (const QChar ch : text) {
+    const ushort u = ch.unicode();
+    if (u == '\\' || u == '{' || u == '}') {
+      out += '\\';
+      out += char(u);
+    } else if (u == '\t') {
+      out += "\\tab ";
+    } else if (u >= 0x20 && u < 0x80) {
+      out += char(u);
+    } else if (u < 0x20) {
+      out += ' ';
+    } else {
+      const QByteArray b = rt::toAnsi(QString(ch));
+      if (b != "?") {
+        out += "\\'" + QByteArray::number(uchar(b[0]), 16).rightJustified(2, '0');
+      } else {
+        out += "\\u" + QByteArray::number(short(u)) + '?';
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+QStringList Line::texts() const {
+  QStringList out;
+  for (const Printed* p : items) out << itemText(*p);
+  return out;
+}
+
+std::vector<Line> bandLines(const Band& band) {
+  std::vector<const Printed*> items;
+  for (const Printed& p : band.items)
+    if (!(p.kind == Kind::Frame && p.text.isEmpty())) items.push_back(&p);
+  std::stable_sort(items.begin(), items.end(), [](const Printed* a, const Printed* b) {
+    return a->box.top() != b->box.top() ? a->box.top() < b->box.top() : a->box.left() < b->box.left();
+  });
+  std::vector<Line> lines;
+  int lineBottom = 0;
+  for (const Printed* p : items) {
+    if (lines.empty() || p->box.top() >= lineBottom) {
+      lines.push_back(Line{lines.empty() ? band.box.top() : p->box.top(), 0, {}});
+      lineBottom = p->box.top() + std::max(1, p->box.height());
+    }
+    lines.back().items.push_back(p);
+  }
+  if (lines.empty()) lines.push_back(Line{band.box.top(), 0, {}});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int next = i + 1 < lines.size() ? lines[i + 1].top : band.box.top() + band.box.height();
+    lines[i].height = std::max(0, next - lines[i].top);
+    std::stable_sort(lines[i].items.begin(), lines[i].items.end(),
+                     [](const Printed* a, const Printed* b) { return a->box.left() < b->box.left(); });
+  }
+  return lines;
+}
+
+QStringList bandTexts(const Band& band) {
+  QStringList out;
+  for (const Line& l : bandLines(band)) out << l.texts();
+  return out;
+}
+
+void paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch) {
+  if (index < 0 || index >= doc.pageCount()) throw rt::Error(rt::kSubscriptOutOfRange);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(dotsPerInch / kTwipsPerInch, dotsPerInch / kTwipsPerInch);
+  for (const Band& b : doc.pages[index].bands)
+    for (const Printed& p : b.items) paintItem(painter, p);
+  painter.restore();
+}
+
+QImage pageImage(const Document& doc, int index, double dotsPerInch) {
+  const QSize size(qRound(doc.paper.width() * dotsPerInch / kTwipsPerInch),
+                   qRound(doc.paper.height() * dotsPerInch / kTwipsPerInch));
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+  image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+  QPainter painter(&image);
+  paintPage(doc, index, painter, dotsPerInch);
+  return image;
+}
+
+namespace {
+
+QPageLayout pageLayoutOf(const Document& doc) {
+  const QPageSize size(QSizeF(doc.paper.width() / double(kTwipsPerPoint), doc.paper.height() / double(kTwipsPerPoint)),
+                       QPageSize::Point, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+void paintAll(const Document& doc, QPagedPaintDevice& device, QPainter& painter) {
+  const double dpi = device.logicalDpiX();
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    if (i > 0) device.newPage();
+    paintPage(doc, i, painter, dpi);
+  }
+}
+
+}  // namespace
+
+void printDocument(const Document& doc, QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageLayout(pageLayoutOf(doc));
+  printer.setDocName(doc.title);
+  QPainter painter;
+  if (!painter.begin(&printer)) throw rt::Error(482, QStringLiteral("The printer could not start."));
+  paintAll(doc, printer, painter);
+  painter.end();
+}
+
+void writePdf(const Document& doc, const QString& path) {
+  {
+    QPdfWriter writer(path);
+    writer.setResolution(kTwipsPerInch);
+    writer.setPageLayout(pageLayoutOf(doc));
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Vantrel"));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw rt::Error(75, QStringLiteral("The file could not be written."));
+    paintAll(doc, writer, painter);
+    painter.end();
+  }
+  if (QFileInfo(path).size() == 0) throw rt::Error(75, QStringLiteral("The file could not be written."));
+}
+
+QByteArray toText(const Document& doc) {
+  QString out;
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    if (i > 0) out += QLatin1Char('\n');
+    for (const Band& b : doc.pages[i].bands)
+      for (const Line& l : bandLines(b)) out += l.texts().join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  return rt::toAnsi(out);
+}
+
+QByteArray toHtml(const Document& doc) {
+  QString h;
+  h += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+       doc.title.toHtmlEscaped() + QStringLiteral("</title>\n<style>\n");
+  h += QStringLiteral(".page{position:relative;margin:0 auto 12pt auto;background:#fff;border:1px solid #999;width:") +
+       pt(doc.paper.width()) + QStringLiteral(";height:") + pt(doc.paper.height()) + QStringLiteral("}\n");
+  h += QStringLiteral(".page div{position:absolute;box-sizing:border-box;white-space:nowrap;overflow:hidden}\n");
+  h += QStringLiteral(".box{border:0.75pt solid #000}\n</style>\n</head>\n<body>\n");
+  for (const Page& page : doc.pages) {
+    h += QStringLiteral("<div class=\"page\">\n");
+    for (const Band& b : page.bands)
+      for (const Printed& p : b.items) {
+        QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;font:%5%6 '%7'")
+                            .arg(pt(p.box.left()), pt(p.box.top()), pt(p.box.width()), pt(p.box.height()),
+                                 p.font.bold ? QStringLiteral("bold ") : QString(), pt(qRound(p.font.size * kTwipsPerPoint)),
+                                 p.font.family.toHtmlEscaped());
+        if (p.align == Align::Center) style += QStringLiteral(";text-align:center");
+        if (p.align == Align::Right) style += QStringLiteral(";text-align:right");
+        const bool box = p.border || p.kind == Kind::Frame;
+        h += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
+                 .arg(box ? QStringLiteral(" class=\"box\"") : QString(), style, itemText(p).toHtmlEscaped());
+      }
+    h += QStringLiteral("</div>\n");
+  }
+  h += QStringLiteral("</body>\n</html>\n");
+  return h.toUtf8();
+}
+
+QByteArray toRtf(const Document& doc) {
+  QByteArray r = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
+  r += "\\paperw" + QByteArray::number(doc.paper.width()) + "\\paperh" + QByteArray::number(doc.paper.height()) +
+       "\\margl" + QByteArray::number(doc.margin) + "\\margr" + QByteArray::number(doc.margin) + "\\margt" +
+       QByteArray::number(doc.margin) + "\\margb" + QByteArray::number(doc.margin) + "\n";
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    if (i > 0) r += "\\page\n";
+    for (const Band& b : doc.pages[i].bands)
+      for (const Line& line : bandLines(b)) {
+        const auto& items = line.items;
+        r += "\\pard\\plain";
+        if (line.height > 0) r += "\\sl-" + QByteArray::number(line.height) + "\\slmult0";
+        for (const Printed* p : items) {
+          const int left = p->box.left() - doc.margin;
+          if (left > 0) r += "\\tx" + QByteArray::number(left);
+        }
+        r += ' ';
+        for (std::size_t k = 0; k < items.size(); ++k) {
+          const Printed& p = *items[k];
+          if (k > 0 || p.box.left() > doc.margin) r += "\\tab";
+          r += "{\\f0\\fs" + QByteArray::number(qRound(p.font.size * 2)) + (p.font.bold ? "\\b " : " ") +
+               rtfText(itemText(p)) + '}';
+        }
+        r += "\\par\n";
+      }
+  }
+  r += "}\n";
+  return r;
+}
+
+void writeXlsx(const Document& doc, const QString& path) {
+  const QByteArray file = QFile::encodeName(path);
+  lxw_workbook* book = workbook_new(file.constData());
+  if (!book) throw rt::Error(75, QStringLiteral("The file could not be written."));
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_row_t row = 0;
+  for (const Page& page : doc.pages)
+    for (const Band& b : page.bands)
+      for (const Line& line : bandLines(b)) {
+        lxw_col_t col = 0;
+        for (const Printed* p : line.items) {
+          const QByteArray text = itemText(*p).toUtf8();
+          if (!text.isEmpty())
+            worksheet_write_string(sheet, row, col, text.constData(), p->font.bold ? bold : nullptr);
+          ++col;
+        }
+        ++row;
+      }
+  const lxw_error rc = workbook_close(book);
+  if (rc != LXW_NO_ERROR) throw rt::Error(75, QString::fromUtf8(lxw_strerror(rc)));
+}
+
+}  // namespace report

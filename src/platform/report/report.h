@@ -1,0 +1,155 @@
+// report::Report: a printed report as the program's printouts describe one.
+// It is sections (page header, group header and footer on a key field,
+// detail, page footer) of labels, bound fields, check boxes and frames at
+// twip positions, fed by records; layout() pages it into a Document, which
+// the renderers (render.h) print, preview and write as PDF, text, HTML, RTF
+// and spreadsheet files.
+//
+//   report::Report r;
+//   r.pageHeader.height = 300;
+//   r.pageHeader.label("Label9", {8730, 0, 450, 270}, "Page", {8.5});
+//   r.pageHeader.pageNumber("Field1", {9180, 0, 360, 270}, {8.5}, report::Align::Center);
+//   r.detail.height = 270;
+//   r.detail.field("txtName", {0, 0, 2880, 270}, "ParmName_0", {8.5});
+//   r.records = report::Records({"ParmName_0"});
+//   r.records.add({"Tag"});
+//   report::Document pages = report::layout(r);
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db { class Recordset; }
+
+namespace report {
+
+// Twips: 1440 to the inch, 20 to the point.
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerPoint = 20;
+
+enum class Align { Left, Center, Right };
+
+// What a control of a section shows.
+enum class Kind {
+  Label,       // its own text
+  Field,       // the value of a record's field
+  CheckBox,    // a box, ticked by a record's field (or its own value), with a caption
+  Frame,       // a bordered box, with a caption on its top edge when it has one
+  PageNumber,  // the number of the page it is printed on
+  PageCount,   // the number of pages of the report
+};
+
+struct Font {
+  double size = 10;  // points
+  bool bold = false;
+  QString family = QStringLiteral("Arial");
+};
+
+struct Control {
+  Kind kind = Kind::Label;
+  QString name;
+  QRect box;      // twips from the section's top-left corner
+  QString text;   // a label's or frame's caption; a field's data field
+  QString caption;  // a check box's caption
+  bool checked = false;  // a check box without a data field
+  Font font;
+  Align align = Align::Left;
+  bool border = false;  // a bordered box (frames always have one)
+};
+
+struct Section {
+  QString name;
+  int height = 0;  // twips
+  std::vector<Control> controls;
+
+  Control& label(const QString& name, QRect box, const QString& text, Font font = {}, Align align = Align::Left);
+  Control& field(const QString& name, QRect box, const QString& dataField, Font font = {},
+                 Align align = Align::Left);
+  // `dataField` empty: the box shows `checked`.
+  Control& checkBox(const QString& name, QRect box, const QString& caption, const QString& dataField,
+                    bool checked = false, Font font = {});
+  Control& frame(const QString& name, QRect box, const QString& caption = {}, Font font = {});
+  Control& pageNumber(const QString& name, QRect box, Font font = {}, Align align = Align::Left);
+  Control& pageCount(const QString& name, QRect box, Font font = {}, Align align = Align::Left);
+  // The control of that name, or null.
+  Control* find(const QString& name);
+};
+
+// The rows a report prints, as texts by field name (a Null prints as nothing).
+class Records {
+ public:
+  Records() = default;
+  explicit Records(QStringList fields) : fields_(std::move(fields)) {}
+  // Every row of the recordset from its first, with its fields' names.
+  static Records fromRecordset(db::Recordset& rs);
+
+  const QStringList& fields() const { return fields_; }
+  int count() const { return static_cast<int>(rows_.size()); }
+  // A row's values in the order of the fields (missing ones are empty).
+  void add(QStringList values);
+  // The value of `field` in row `row`; empty for a field the records lack.
+  QString value(int row, const QString& field) const;
+
+ private:
+  QStringList fields_;
+  std::vector<QStringList> rows_;
+};
+
+struct Report {
+  QString title;
+  QSize paper{12240, 15840};  // US Letter
+  int margin = 720;           // on all four sides
+  Section pageHeader{QStringLiteral("PageHeader")};
+  Section groupHeader{QStringLiteral("GroupHeader")};
+  Section detail{QStringLiteral("Detail")};
+  Section groupFooter{QStringLiteral("GroupFooter")};
+  Section pageFooter{QStringLiteral("PageFooter")};
+  // Fields whose values together make a group's key: a new group (its footer,
+  // then a new header) starts wherever one of them changes. Empty: no groups.
+  QStringList groupKey;
+  Records records;
+};
+
+// One control as printed: its box in twips from the paper's top-left corner,
+// its text resolved (field values, page numbers).
+struct Printed {
+  Kind kind = Kind::Label;
+  QString name;
+  QRect box;
+  QString text;
+  bool checked = false;
+  Font font;
+  Align align = Align::Left;
+  bool border = false;
+};
+
+// One section as printed on a page: a line of the text and spreadsheet files.
+struct Band {
+  QString section;
+  QRect box;  // twips from the paper's top-left corner
+  std::vector<Printed> items;
+};
+
+struct Page {
+  std::vector<Band> bands;
+};
+
+struct Document {
+  QString title;
+  QSize paper{12240, 15840};
+  int margin = 720;
+  std::vector<Page> pages;
+  int pageCount() const { return static_cast<int>(pages.size()); }
+};
+
+// Pages the report: the page header at the top of every page and the page
+// footer at its foot; detail bands follow on until the next one would reach
+// the footer. A group header is kept with its first detail; a section taller
+// than a page is given a page of its own. A report without records is one
+// page of its header and footer.
+Document layout(const Report& report);
+
+}  // namespace report

@@ -1,0 +1,169 @@
+#include "report/report_preview.h"
+
+#include "report/print_helper.h"
+#include "report/render.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+constexpr double kZoomMin = 0.25;
+constexpr double kZoomMax = 4.0;
+
+}  // namespace
+
+ReportPreview::ReportPreview(Document pages, const QString& caption)
+    : ui::Form(QStringLiteral("frmReportPreview")), pages_(std::move(pages)) {
+  setCaption(caption);
+  toolbar_ = std::make_unique<ui::Toolbar>(QStringLiteral("tbPreview"), this);
+  QToolBar* bar = toolbar_->qtoolbar();
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setMovable(false);
+  const struct {
+    const char* caption;
+    const char* tip;
+  } own[] = {{kPrint, "Print the report"},
+             {kFirstPage, "Show the first page"},
+             {kPreviousPage, "Show the previous page"},
+             {kNextPage, "Show the next page"},
+             {kZoomIn, "Larger"},
+             {kZoomOut, "Smaller"}};
+  int image = 1;
+  for (const auto& t : own) {
+    ui::ToolbarButton& b = toolbar_->addButton(image++, QString::fromLatin1(t.tip), QString::fromLatin1(t.caption));
+    b.setTag(QString::fromLatin1(t.caption));
+    b.action()->setText(QString::fromLatin1(t.caption));
+  }
+  toolbar_->addButton(0, {});
+  toolbar_->ButtonClick = [this](int index) { clicked(index); };
+
+  pageLabel_ = new QLabel(this);
+  pageLabel_->setContentsMargins(8, 2, 8, 2);
+  scroll_ = new QScrollArea(this);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  picture_ = new QLabel;
+  picture_->setAlignment(Qt::AlignCenter);
+  picture_->setMargin(12);
+  scroll_->setWidget(picture_);
+
+  // The toolbar, the page and the page's number, one above the other, across
+  // the whole window: the form's own grid gives its spare width to a column
+  // of its own, which stays empty here.
+  auto* column = new QWidget(this);
+  auto* stack = new QVBoxLayout(column);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(0);
+  stack->addWidget(bar);
+  stack->addWidget(scroll_, 1);
+  stack->addWidget(pageLabel_);
+  QGridLayout* grid = formLayout();
+  grid->setContentsMargins(0, 0, 0, 0);
+  for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
+  grid->addWidget(column, 0, 0, 1, std::max(1, grid->columnCount()));
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(0, 1);
+
+  // The whole width of a page and most of its height, on a screen that has room.
+  const double dpi = logicalDpiX();
+  const QSize paper(qRound(pages_.paper.width() * dpi / kTwipsPerInch),
+                    qRound(pages_.paper.height() * dpi / kTwipsPerInch));
+  QSize wanted(paper.width() + 60, paper.height() * 3 / 4);
+  wanted = wanted.expandedTo(QSize(bar->sizeHint().width() + 200, 0));
+  if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableSize() * 9 / 10);
+  resize(wanted);
+  render();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+QString ReportPreview::pageText() const {
+  return QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(pages_.pageCount());
+}
+
+void ReportPreview::showPage(int index) {
+  page_ = std::clamp(index, 0, std::max(0, pages_.pageCount() - 1));
+  render();
+}
+
+void ReportPreview::render() {
+  if (pages_.pageCount() == 0) return;
+  const double dpi = logicalDpiX() * zoom_;
+  const qreal ratio = devicePixelRatioF();
+  QImage image = pageImage(pages_, page_, dpi * ratio);
+  image.setDevicePixelRatio(ratio);
+  picture_->setPixmap(QPixmap::fromImage(image));
+  picture_->resize(picture_->sizeHint());
+  pageLabel_->setText(pageText());
+  const int last = pages_.pageCount() - 1;
+  toolbar_->Buttons(2).setEnabled(page_ > 0);
+  toolbar_->Buttons(3).setEnabled(page_ > 0);
+  toolbar_->Buttons(4).setEnabled(page_ < last);
+  toolbar_->Buttons(5).setEnabled(zoom_ < kZoomMax);
+  toolbar_->Buttons(6).setEnabled(zoom_ > kZoomMin);
+}
+
+void ReportPreview::print() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, pages_.pageCount());
+  if (dialog.exec() != QDialog::Accepted) return;
+  try {
+    printDocument(pages_, printer);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ReportPreview:Print Error "), e);
+  }
+}
+
+void ReportPreview::clicked(int index) {
+  QPointer<ReportPreview> self(this);
+  ui::ToolbarButton& tool = toolbar_->Buttons(index);
+  const QString caption = tool.Tag();
+  if (caption == QLatin1String(kPrint)) {
+    print();
+  } else if (caption == QLatin1String(kFirstPage)) {
+    showPage(0);
+  } else if (caption == QLatin1String(kPreviousPage)) {
+    showPage(page_ - 1);
+  } else if (caption == QLatin1String(kNextPage)) {
+    showPage(page_ + 1);
+  } else if (caption == QLatin1String(kZoomIn)) {
+    zoom_ = std::min(kZoomMax, zoom_ * kZoomStep);
+    render();
+  } else if (caption == QLatin1String(kZoomOut)) {
+    zoom_ = std::max(kZoomMin, zoom_ / kZoomStep);
+    render();
+  }
+  if (self && ToolbarClick) ToolbarClick(tool);
+}
+
+void showPreview(Document pages, const QString& caption, const std::function<void(ReportPreview&)>& setup) {
+  auto* preview = new ReportPreview(std::move(pages), caption);
+  QPointer<ReportPreview> guard(preview);
+  PrintHelper::AddExportButtons(preview->toolbar());
+  if (setup) setup(*preview);
+  // The caller's handler, if its setup gave one, hears every click after the export.
+  preview->ToolbarClick = [preview, callers = preview->ToolbarClick](ui::ToolbarButton& tool) {
+    PrintHelper::ExportReportFormat(tool, preview->pages());
+    if (callers) callers(tool);
+  };
+  preview->Show(true);
+  if (guard && guard->isLoaded()) guard->Unload();
+}
+
+}  // namespace report

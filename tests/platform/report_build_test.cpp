@@ -1,0 +1,84 @@
+// BuildReport: a form printed as it looks, each control at its widget's place.
+#include <gtest/gtest.h>
+
+#include "report/build_report.h"
+#include "report/render.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class BuildReportTest : public uitest::FormTest {
+ protected:
+  ui::Form* makeSample() {
+    ui::Form* f = makeForm(QStringLiteral("frmSample"));
+    f->setCaption(QStringLiteral("Sample"));
+    f->addLabel(QStringLiteral("lblPointNumber"), -1, QStringLiteral("Point 1"));
+    f->beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Setup"));
+    f->addTextBox(QStringLiteral("txtTag"), -1, {}, QStringLiteral("Tag :")).setText(QStringLiteral("AI 1"));
+    f->addCheckBox(QStringLiteral("chkScan"), -1, {}, QStringLiteral("Scanning")).setValue(1);
+    f->addOptionButton(QStringLiteral("optMode"), 0, {}, QStringLiteral("Manual")).setValue(true);
+    f->addOptionButton(QStringLiteral("optMode"), 1, {}, QStringLiteral("Auto"));
+    f->end();
+    f->beginFrame(QStringLiteral("fraHidden"), -1, QStringLiteral("Hidden"));
+    f->addTextBox(QStringLiteral("txtHidden")).setText(QStringLiteral("secret place"));
+    f->end();
+    f->findControl(QStringLiteral("fraHidden"))->setVisible(false);
+    f->beginRow(true);
+    f->addCommandButton(QStringLiteral("cmdOK"), -1, QStringLiteral("OK"));
+    f->end();
+    showActive(f);
+    return f;
+  }
+  static const report::Control* find(const report::Report& r, const QString& name) {
+    for (const report::Control& c : r.detail.controls)
+      if (c.name == name) return &c;
+    return nullptr;
+  }
+};
+
+TEST_F(BuildReportTest, PrintsTheVisibleControlsAtTheirPlaceInTwips) {
+  ui::Form* f = makeSample();
+  report::Report r;
+  report::BuildReport(1, *f, r);
+  // The frame as a box with its caption, first, so that its contents print over it.
+  ASSERT_FALSE(r.detail.controls.empty());
+  EXPECT_EQ(r.detail.controls[0].kind, report::Kind::Frame);
+  EXPECT_EQ(r.detail.controls[0].text, QStringLiteral("Setup"));
+  const report::Control* tag = find(r, QStringLiteral("txtTag"));
+  ASSERT_NE(tag, nullptr);
+  QWidget* box = f->findControl(QStringLiteral("txtTag"))->widget();
+  const QPoint at = box->mapTo(f, QPoint(0, 0));
+  EXPECT_EQ(tag->box, QRect(at.x() * 15, at.y() * 15, box->width() * 15, box->height() * 15));
+  EXPECT_EQ(tag->text, QStringLiteral("AI 1"));
+  EXPECT_TRUE(tag->border);
+  const report::Control* scan = find(r, QStringLiteral("chkScan"));
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(scan->kind, report::Kind::CheckBox);
+  EXPECT_TRUE(scan->checked);
+  QStringList options;
+  for (const report::Control& c : r.detail.controls)
+    if (c.name == QLatin1String("optMode")) options << c.text;
+  EXPECT_EQ(options, QStringList({" *   Manual", "     Auto"}));
+  // No button, nothing of a hidden frame.
+  EXPECT_EQ(find(r, QStringLiteral("cmdOK")), nullptr);
+  EXPECT_EQ(find(r, QStringLiteral("txtHidden")), nullptr);
+  EXPECT_EQ(find(r, QStringLiteral("fraHidden")), nullptr);
+  EXPECT_NE(find(r, QStringLiteral("lblPointNumber")), nullptr);
+  // The section holds them all; the page shows the texts.
+  for (const report::Control& c : r.detail.controls) EXPECT_LE(c.box.bottom(), r.detail.height);
+  const QByteArray text = report::toText(report::layout(r));
+  EXPECT_TRUE(text.contains("AI 1")) << text.constData();
+  EXPECT_TRUE(text.contains("[X] Scanning"));
+}
+
+TEST_F(BuildReportTest, AReportViewLeavesOutThePointSelectorAndEachCallAddsOnce) {
+  ui::Form* f = makeSample();
+  report::Report r;
+  report::BuildReport(9, *f, r);
+  EXPECT_EQ(find(r, QStringLiteral("lblPointNumber")), nullptr);
+  const std::size_t once = r.detail.controls.size();
+  report::BuildReport(9, *f, r);
+  EXPECT_EQ(r.detail.controls.size(), 2 * once);
+}
+
+}  // namespace
