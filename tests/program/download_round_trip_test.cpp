@@ -3,7 +3,8 @@
 // the first device, File > Save Configuration writes its file; the person
 // edits a value in the file; connected to the second device, File >
 // Download writes the soft points into it; the second device then holds the
-// edited value, and its other points the first device's.
+// edited value, and its other points the first device's. Into a device on
+// other firmware, the download first names both firmware versions.
 #include "program_test_support.h"
 #include "common/program_window_fixture.h"
 
@@ -111,6 +112,44 @@ TEST_F(DownloadRoundTrip, SavedEditedAndDownloadedIntoASecondDevice) {
   ASSERT_EQ(written->size(), saved->size());
   EXPECT_EQ(written->at(0).second, QStringLiteral("Edited"));
   for (int k = 1; k < saved->size(); ++k) EXPECT_EQ(written->at(k), saved->at(k)) << k;
+}
+
+// A file saved from a device tells the firmware it was saved from: downloaded
+// into a device on other firmware, the warning names both versions.
+TEST_F(DownloadRoundTrip, TheFirmwareWarningNamesTheVersionTheFileWasSavedFrom) {
+  programtest::startSimulatorProgram(first, "960", firstPort);
+  programtest::startSimulatorProgram(second, "960-3.20", secondPort);
+  makeComposedWindow();
+  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(firstPort))))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->show();
+  settle(300);
+
+  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
+  messages->queueFileName(file);
+  whenReady<frmSaveConfig>(
+      QStringLiteral("frmSaveConfig"),
+      [](frmSaveConfig& f) { return !f.busy() && f.statusColour().isValid(); },
+      [](frmSaveConfig& f) { f.cmdButton_Click(1); });
+  window->SaveFile();
+  ASSERT_TRUE(QFileInfo::exists(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+
+  gComm().TcpIpPort(secondPort);
+  ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  settle(300);
+  messages->clear();
+  messages->queueFileName(file);
+  bool opened = false;
+  whenReady<frmDownloadConfiguration>(
+      QStringLiteral("frmDownloadConfiguration"), [](frmDownloadConfiguration&) { return true; },
+      [&opened](frmDownloadConfiguration& f) {
+        opened = true;
+        f.cmdButton_Click(1);
+      });
+  window->DownloadConfigFile();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("WARNING: \nConnected device Firmware Version is 3.20.\n"
+                                                          "Configuration File device Firmware Version is 3.30.")});
 }
 
 }  // namespace
