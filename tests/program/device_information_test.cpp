@@ -28,10 +28,7 @@ class DeviceInformation : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
+    programtest::stopSimulatorProgram(simulator);
   }
   // Connects to the simulator program's settings device as the command line does.
   void connect() {
