@@ -349,6 +349,8 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-displays"),
        withDisplays(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("960-inputs"), withInputs(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      // The same site on the firmware before: a file saved from one is downloaded into the other.
+      {QStringLiteral("960-3.20"), withSite(make(6, 6, "3.20", "W68001X    Ver3.20"), flagshipSite(true, 8), {{99, 1}})},
       {QStringLiteral("960-update"), make(6, 6, "3.30", "W68001X    Ver3.30", -1, false, true)},
       {QStringLiteral("960-as-pv4400"), withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}})},
       {QStringLiteral("960l"), withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}})},
@@ -508,6 +510,11 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.measurementCanada) setPadded(store, 15, 23, QByteArray(1, static_cast<char>(0x80)));
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
+  // Every running device holds its one point of system variables, the point
+  // its version text lives in: a save from it carries that text to the file.
+  const int systemPoint = flagship(reported) ? 91 : 15;
+  if (!persona.firmwareUpdateMode && !persona.numPoints.count(systemPoint) && store.parameter(systemPoint, 0))
+    device.setNumPoints(systemPoint, 1);
   setTags(device, store, persona);
   if (persona.series != 0) device.setSeries(persona.series);
   if (persona.inputs960) fillInputs960(device, store);

@@ -225,7 +225,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
   const std::map<QString, qint16> expected = {
       {"452", 2}, {"452-mc", 16}, {"610", 3}, {"610-mc", 18}, {"523", 4}, {"523-as-237-mc", 10}, {"523-as-233", 8},
       {"523-as-234", 8},
-      {"960", 6}, {"960-displays", 6}, {"960-inputs", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10}, {"237-apps", 10},
+      {"960", 6}, {"960-displays", 6}, {"960-inputs", 6}, {"960-3.20", 6}, {"960-update", 6}, {"960-as-pv4400", 11}, {"960l", 15}, {"237", 10}, {"237-apps", 10},
       {"237-update", 10}, {"type7", 7}, {"type9", 8},
       {"237-enhanced-comm", 10},
       // The settings screens' devices.

@@ -3,7 +3,8 @@
 // the first device, File > Save Configuration writes its file; the person
 // edits a value in the file; connected to the second device, File >
 // Download writes the soft points into it; the second device then holds the
-// edited value, and its other points the first device's.
+// edited value, and its other points the first device's. Into a device on
+// other firmware, the download first names both firmware versions.
 #include "program_test_support.h"
 #include "common/program_window_fixture.h"
 
@@ -29,11 +30,7 @@ class DownloadRoundTrip : public ShellFixture {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
-    for (QProcess* p : {&first, &second})
-      if (p->state() != QProcess::NotRunning) {
-        p->terminate();
-        if (!p->waitForFinished(10000)) p->kill();
-      }
+    for (QProcess* p : {&first, &second}) programtest::stopSimulatorProgram(*p);
   }
 
   // Runs `act` on the loaded window `name` once `ready` says so.
@@ -49,6 +46,34 @@ class DownloadRoundTrip : public ShellFixture {
     });
   }
 
+  // Connected to the first device (of `firstPersona`; `onFirst` runs then),
+  // File > Save Configuration writes `file`; `onFile` runs on the saved file;
+  // then the program connects to the second device (of `secondPersona`).
+  void saveFromFirstThenConnectSecond(const char* firstPersona, const char* secondPersona, const QString& file,
+                                      const std::function<void()>& onFirst = {},
+                                      const std::function<void()>& onFile = {}) {
+    programtest::startSimulatorProgram(first, firstPersona, firstPort);
+    programtest::startSimulatorProgram(second, secondPersona, secondPort);
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(firstPort))))
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    window->show();
+    settle(300);
+    if (onFirst) onFirst();
+    messages->queueFileName(file);
+    whenReady<frmSaveConfig>(
+        QStringLiteral("frmSaveConfig"),
+        [](frmSaveConfig& f) { return !f.busy() && f.statusColour().isValid(); },
+        [](frmSaveConfig& f) { f.cmdButton_Click(1); });
+    window->SaveFile();
+    ASSERT_TRUE(QFileInfo::exists(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    if (onFile) onFile();
+    gComm().TcpIpPort(secondPort);
+    ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    settle(300);
+    ASSERT_EQ(gComm().TcpIpPort(), secondPort);
+  }
+
   std::optional<PointValues> softPoint(int point) { return gKiv().GetPointData(98, static_cast<qint16>(point), true); }
 
   QProcess first, second;
@@ -56,38 +81,20 @@ class DownloadRoundTrip : public ShellFixture {
 };
 
 TEST_F(DownloadRoundTrip, SavedEditedAndDownloadedIntoASecondDevice) {
-  programtest::startSimulatorProgram(first, "960-download", firstPort);
-  programtest::startSimulatorProgram(second, "960-download", secondPort);
-  makeComposedWindow();
-  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(firstPort))))
-      << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  window->show();
-  settle(300);
-  const std::optional<PointValues> saved = softPoint(1);
+  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
+  std::optional<PointValues> saved;
+  saveFromFirstThenConnectSecond(
+      "960-download", "960-download", file, [&] { saved = softPoint(1); },
+      // The person edits the first soft point's tag in the file.
+      [&file] {
+        db::Connection cn(file, db::OpenMode::ReadWrite);
+        cn.execute(QStringLiteral("UPDATE tConfigData SET Value = 'Edited' WHERE PointType = 98 AND PointNumber = 1 "
+                                  "AND Parameter = 0"));
+      });
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(saved);
 
-  // File > Save Configuration.
-  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
-  messages->queueFileName(file);
-  whenReady<frmSaveConfig>(
-      QStringLiteral("frmSaveConfig"),
-      [](frmSaveConfig& f) { return !f.busy() && f.statusColour().isValid(); },
-      [](frmSaveConfig& f) { f.cmdButton_Click(1); });
-  window->SaveFile();
-  ASSERT_TRUE(QFileInfo::exists(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-
-  // The person edits the first soft point's tag in the file.
-  {
-    db::Connection cn(file, db::OpenMode::ReadWrite);
-    cn.execute(QStringLiteral("UPDATE tConfigData SET Value = 'Edited' WHERE PointType = 98 AND PointNumber = 1 AND "
-                              "Parameter = 0"));
-  }
-
   // Connected to the second device, File > Download with Soft Points ticked.
-  gComm().TcpIpPort(secondPort);
-  ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  settle(300);
-  ASSERT_EQ(gComm().TcpIpPort(), secondPort);
   ASSERT_NE(softPoint(1)->at(0).second, QStringLiteral("Edited"));
   messages->clear();
   messages->queueFileName(file);
@@ -111,6 +118,27 @@ TEST_F(DownloadRoundTrip, SavedEditedAndDownloadedIntoASecondDevice) {
   ASSERT_EQ(written->size(), saved->size());
   EXPECT_EQ(written->at(0).second, QStringLiteral("Edited"));
   for (int k = 1; k < saved->size(); ++k) EXPECT_EQ(written->at(k), saved->at(k)) << k;
+}
+
+// A file saved from a device tells the firmware it was saved from: downloaded
+// into a device on other firmware, the warning names both versions.
+TEST_F(DownloadRoundTrip, TheFirmwareWarningNamesTheVersionTheFileWasSavedFrom) {
+  const QString file = QDir(folder).filePath(QStringLiteral("site.960"));
+  saveFromFirstThenConnectSecond("960", "960-3.20", file);
+  if (HasFatalFailure()) return;
+  messages->clear();
+  messages->queueFileName(file);
+  bool opened = false;
+  whenReady<frmDownloadConfiguration>(
+      QStringLiteral("frmDownloadConfiguration"), [](frmDownloadConfiguration&) { return true; },
+      [&opened](frmDownloadConfiguration& f) {
+        opened = true;
+        f.cmdButton_Click(1);
+      });
+  window->DownloadConfigFile();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("WARNING: \nConnected device Firmware Version is 3.20.\n"
+                                                          "Configuration File device Firmware Version is 3.30.")});
 }
 
 }  // namespace

@@ -40,4 +40,11 @@ inline void startSimulatorProgram(QProcess& simulator, const char* persona, quin
   port = m.captured(1).toUShort();
 }
 
+// Ends a simulator program that still runs: asked first, stopped if it will not end.
+inline void stopSimulatorProgram(QProcess& simulator) {
+  if (simulator.state() == QProcess::NotRunning) return;
+  simulator.terminate();
+  if (!simulator.waitForFinished(10000)) simulator.kill();
+}
+
 }  // namespace programtest

@@ -151,8 +151,12 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
                          .arg(pointType)
                          .arg(point));
       ASSERT_FALSE(params.isEmpty()) << point;
-      EXPECT_EQ(params.first().value(0), QStringLiteral("0"));
-      EXPECT_EQ(params.last().value(0).toInt(), params.size() - 1 + (pointType == 91 ? 1 : 0));
+      // Every parameter from 0 on, but the one of point type 91 the save leaves out (81).
+      QList<int> savedParams, wanted;
+      for (const QStringList& r : params) savedParams << r.value(0).toInt();
+      for (int k = 0; k <= savedParams.last(); ++k)
+        if (!(pointType == 91 && k == 81)) wanted << k;
+      EXPECT_EQ(savedParams, wanted) << point;
     }
   }
   // The tags the persona gave its points, in the order of the points.

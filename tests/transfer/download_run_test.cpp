@@ -2,7 +2,8 @@
 // the download window: the points written per set of ticked items, in order,
 // with the values of the file; the event entries; a refused point answered
 // Yes and No; Cancel at the run's checkpoints; a failed reconnect; the
-// warm start of the 237; the automatic restore.
+// warm start of the 237; the district regulator's own point types; the
+// automatic restore.
 #include "download_fixture.h"
 
 #include "device/cls_kiv.h"
@@ -217,6 +218,33 @@ TEST_F(DownloadTest, The237SkipsThePortInUseAndWarmStartsAtTheEnd) {
   // The entry goes before the warm start.
   const QList<int> opcodes = requestOpcodes();
   EXPECT_LT(opcodes.indexOf(18), opcodes.lastIndexOf(181));
+}
+
+// The district regulator writes each of its own items' points with the file's
+// values: Comm with LPP, Regulator Control (with its adaptive parameters),
+// Holiday Dates, User List and Radio Control.
+TEST_F(DownloadTest, TheRegulatorWritesItsOwnPointTypes) {
+  prepare(QStringLiteral("lattor"));
+  editFile(QStringLiteral("UPDATE tConfigData SET Value = 'New Year' WHERE PointType = 37 AND PointNumber = 2 AND "
+                          "Parameter = 4"));
+  editFile(QStringLiteral("UPDATE tConfigData SET Value = '17' WHERE PointType = 34 AND PointNumber = 1 AND "
+                          "Parameter = 3"));
+  messages->queueAnswer(ui::Answer::Yes);
+  QString last;
+  const qint16 result = download([&](frmDownloadConfiguration& f) {
+    tickAndDownload(f, {9, 10, 11, 12, 13});
+    last = status(f);
+  });
+  EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(result, kDownloadCompleted);
+  QStringList expected;
+  for (const char* pointType : {"34", "35", "36", "37", "43", "44"})
+    expected << series(QString::fromLatin1(pointType), 1, kiv->NumPoints(static_cast<qint16>(QByteArray(pointType).toInt())));
+  QStringList written = pointWrites();
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(valueOf(*kiv, 37, 2, 4).trimmed(), QStringLiteral("New Year"));
+  EXPECT_EQ(valueOf(*kiv, 34, 1, 3), QStringLiteral("17"));
 }
 
 // A restore after a firmware update ticks everything the window offers,
