@@ -309,6 +309,27 @@ LaterStep laterStepFor(qint16 pointType, qint16 kivType, const QString& version,
   return LaterStep::None;
 }
 
-bool isBuilt(LaterStep step) { return step == LaterStep::None; }
+qint16 commPortParameterLeftOut(int commType) {
+  if (commType == 9) return 43;
+  if (commType == 12) return 10;
+  return -1;
+}
+
+HistoryPointAddress historyPointAddress(int point) {
+  if (point <= 30) return {0, static_cast<std::uint8_t>(point - 1)};
+  if (point <= 60) return {1, static_cast<std::uint8_t>(point - 31)};
+  return {2, static_cast<std::uint8_t>(point - 61)};
+}
+
+int historyPointReadDelayMs(qint16 kivType) { return kivType == 3 || kivType == 18 ? 500 : 100; }
+
+bool isBuilt(LaterStep step) {
+  switch (step) {
+    case LaterStep::None:
+    case LaterStep::CommPorts960:
+    case LaterStep::HistoryPoints452: return true;
+    default: return false;
+  }
+}
 
 }  // namespace download

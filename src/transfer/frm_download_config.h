@@ -77,6 +77,10 @@ class frmDownloadConfiguration : public ui::Form {
   void UpdateDownloadButton();
   void highlight(int index, bool on);
   bool userMayWrite() const;
+  // Comm port `port` (from 1) with its writable parameters from the file.
+  bool DownloadCommPortParms_960(qint16 port);
+  // History point `point` (from 1) of the single-box and mid families, read back.
+  bool DownloadHistoryParameters_452(qint16 point);
 
   std::shared_ptr<State> state_;
   std::unique_ptr<app::Timer> timer1_;

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FamilyCase{"960-download", "",
                    {{0, true, false, "System Variables", "91"},
-                    {1, true, false},  // comm ports: their own step
+                    {1, true, true, "Comm Port Parameters", "95"},
                     {2, true, false},  // analog inputs: their own order
                     {15, true, true, "PID Control", "110"},
                     {16, true, false},  // FST code: recompiled by its own step
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{7, true, true, "PID Control", "6"},
                     {15, true, true, "LCD Configuration", "9"},
                     {16, true, true, "Meter Configuration", "7"},
-                    {17, true, false, "History Configuration", "19"},
+                    {17, true, true, "History Configuration", "19"},
                     {18, false, false, nullptr, ""},
                     {21, false, false, nullptr, ""}}},
         FamilyCase{"lattor", "",
                    {{7, true, true, "FST Registers", "16"},
                     {9, true, true, "Comm with LPP", "34"},
                     {11, true, true, "Holiday Dates", "37"},
-                    {15, true, false, "History Config", "8"},
+                    {15, true, true, "History Config", "8"},
                     {16, false, false, "Comm Ports", ""}}}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
       std::string name = info.param.persona;
