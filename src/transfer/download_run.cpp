@@ -242,6 +242,14 @@ bool frmDownloadConfiguration::DownloadConfig() {
       return true;
     };
 
+    RunHooks hooks;
+    hooks.goOnAfterRefusal = goOnAfterRefusal;
+    hooks.counted = [&] {
+      anyWritten = true;
+      s.op.step();
+    };
+    hooks.passedOver = [&](qint16 p, int point) { refused << QStringLiteral("Point Type %1 and Logical %2").arg(p).arg(point); };
+
     bool fstParameters = false, fstRegisterTags = false;
     bool endWarmStart = false;
     const QString fileProtocol = file.fileData() ? file.fileData()->KivProtocolVersion : QString();
@@ -343,6 +351,10 @@ bool frmDownloadConfiguration::DownloadConfig() {
           if (P == 117) {
             const int at = indexOfKey(*values, keyOf(117, 8));
             if (at >= 0) (*values)[at].second = download::floor117Parameter8(values->at(at).second);
+          }
+          if (P == 92 || P == 103 || P == 115 || P == 145) {
+            if (!WriteSpecialPoint(P, i, *values, hooks)) return stopped();
+            continue;
           }
           if (!writePoint(P, i, *values)) return stopped();
         }

@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"960-download", "",
                    {{0, true, false, "System Variables", "91"},
                     {1, true, true, "Comm Port Parameters", "95"},
-                    {2, true, false},  // analog inputs: their own order
+                    {2, true, true, "Analog Inputs", "103"},
                     {15, true, true, "PID Control", "110"},
                     {16, true, false},  // FST code: recompiled by its own step
                     {17, true, true},
                     {18, true, true},
                     {23, true, true},
-                    {27, true, false},
+                    {27, true, true, "Linear Meter Runs", "115"},
                     {28, true, false, nullptr, nullptr, 1},  // history: the segment check comes first, but for a restore
                     {29, true, true},
                     {32, true, true},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {99, false, false},
                     {100, false, false}}},
         FamilyCase{"960l-download", "",
-                   {{15, true, true}, {99, true, true, "Transaction History Config", "144"}, {100, true, false}}},
+                   {{15, true, true}, {99, true, true, "Transaction History Config", "144"}, {100, true, true}}},
         FamilyCase{"pv4400-download", "", {{15, true, true}, {17, true, true}, {100, false, false}}},
         FamilyCase{"237-download", "",
                    {{0, true, false, "System Variables", "15"},
@@ -282,9 +282,9 @@ TEST_F(DownloadTest, SystemVariablesEnablesItsPairedItems) {
     EXPECT_EQ(pid.Value(), 0);
     EXPECT_TRUE(stations.Enabled());
     EXPECT_EQ(stations.Value(), 1);
-    // Linear meter runs pair with it too, but their own step is not there yet.
+    // Linear meter runs pair with it too.
     f.item(0)->setValue(1);
-    EXPECT_FALSE(f.item(27)->Enabled());
+    EXPECT_TRUE(f.item(27)->Enabled());
     f.item(0)->setValue(0);
     f.item(0)->setEnabled(false);
   });

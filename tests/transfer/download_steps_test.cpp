@@ -181,3 +181,148 @@ TEST_F(DownloadTest, HistoryPointsAreWrittenByOpcode165AndReadBack) {
     EXPECT_NE(store->value(19, 30, 2), QByteArray(1, '\0'));
   }
 }
+
+namespace {
+
+// The parameters of one point in each list write that carries it, in order.
+QList<QList<int>> requestsFor(const QStringList& writes, int point) {
+  QList<QList<int>> out;
+  QList<int> current;
+  for (const QString& w : writes) {
+    if (w == QLatin1String("|")) {
+      if (!current.isEmpty()) out << current;
+      current.clear();
+    } else if (w.startsWith(QString::number(point) + QLatin1Char('.'))) {
+      current << w.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0).toInt();
+    }
+  }
+  return out;
+}
+
+QList<QList<int>> asLists(const std::vector<std::vector<qint16>>& lists) {
+  QList<QList<int>> out;
+  for (const auto& l : lists) out << QList<int>(l.begin(), l.end());
+  return out;
+}
+
+constexpr int kLinearMeterRunsItem = 27;
+constexpr int kTransactionPointsItem = 100;
+
+}  // namespace
+
+TEST(DownloadRules, WhichPointTypesGoAsLists) {
+  struct Case92 {
+    qint16 type;
+    const char* fileProtocol;
+    int series;
+    bool lists;
+  };
+  for (const Case92& c : {Case92{6, "2.16", 0, false}, Case92{6, "2.17", 0, true}, Case92{6, "2.17", 1, false},
+                          Case92{6, "3.39", 1, false}, Case92{6, "3.40", 1, true}, Case92{6, "3.40", 2, false},
+                          Case92{15, "1.20", 0, true}, Case92{15, "1.10", 0, false}, Case92{11, "1.20", 0, false},
+                          Case92{11, "2.30", 0, true}})
+    EXPECT_EQ(download::listForm92(c.type, QLatin1String(c.fileProtocol), c.series), c.lists)
+        << c.type << " " << c.fileProtocol << " series " << c.series;
+  struct CaseDevice {
+    qint16 type;
+    const char* version;
+    bool lists103, lists115;
+  };
+  for (const CaseDevice& c : {CaseDevice{6, "3.10", false, false}, CaseDevice{6, "3.20", true, false},
+                              CaseDevice{6, "3.70", true, true}, CaseDevice{15, "1.10", true, false},
+                              CaseDevice{15, "3.70", true, false}, CaseDevice{11, "3.70", false, false}}) {
+    EXPECT_EQ(download::listForm103(c.type, QLatin1String(c.version)), c.lists103) << c.type << " " << c.version;
+    EXPECT_EQ(download::listForm115(c.type, QLatin1String(c.version)), c.lists115) << c.type << " " << c.version;
+  }
+}
+
+// Analog inputs in list form: the calibration's ends before its middle,
+// the parameters the device keeps never written; type 15 leaves out 21 and
+// sends 40 and 42 last.
+TEST(DownloadRules, AnalogInputListsByDeviceType) {
+  const QList<QList<int>> common = {{0, 1, 2, 3}, {5, 6, 7, 8}, {12, 13}, {17, 18, 19}};
+  const QList<QList<int>> tail = {{34, 35, 36, 37}, {9, 10, 11}, {14, 15, 16}};
+  QList<QList<int>> on6 = common, on15 = common;
+  on6 << QList<int>{21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31} << tail;
+  on15 << QList<int>{22, 23, 24, 25, 26, 27, 28, 29, 30, 31} << tail << QList<int>{40, 42};
+  EXPECT_EQ(asLists(download::lists103(6)), on6);
+  EXPECT_EQ(asLists(download::lists103(15)), on15);
+}
+
+// Linear meter runs on firmware 3.70: every list twice, the static K
+// factor (11) once and only where the variable K factors (24) read 0.
+TEST_F(DownloadTest, MeterRunListsGoTwiceAndTheStaticKFactorOnlyWithoutVariableKFactors) {
+  prepare(QStringLiteral("960-370-download"), {{115, 2}});
+  editFile(QStringLiteral("UPDATE tConfigData SET Value = '0' WHERE PointType = 115 AND PointNumber = 1 AND "
+                          "Parameter = 24"));
+  editFile(QStringLiteral("UPDATE tConfigData SET Value = '1' WHERE PointType = 115 AND PointNumber = 2 AND "
+                          "Parameter = 24"));
+  messages->queueAnswer(ui::Answer::Yes);
+  QString last;
+  download([&](frmDownloadConfiguration& f) {
+    ASSERT_TRUE(f.item(kLinearMeterRunsItem)->Enabled());
+    tickAndDownload(f, {kLinearMeterRunsItem});
+    last = status(f);
+  });
+  EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QStringList writes = listWrites(115);
+  for (int point : {1, 2}) {
+    SCOPED_TRACE(point);
+    QList<int> sent;
+    for (const QList<int>& request : requestsFor(writes, point)) sent << request;
+    QList<int> want;
+    for (const auto& list : download::lists115BeforeKFactor()) want << QList<int>(list.begin(), list.end()) << QList<int>(list.begin(), list.end());
+    if (point == 1) want << 11;
+    const std::vector<qint16> after = download::list115AfterKFactor();
+    want << QList<int>(after.begin(), after.end()) << QList<int>(after.begin(), after.end());
+    EXPECT_EQ(sent, want);
+  }
+  // The variable K factors read back from the device, once a point.
+  int reads = 0;
+  for (const QByteArray& frame : requestsOf(180))
+    if (frame.size() > 9 && static_cast<std::uint8_t>(frame[7]) == 115 && static_cast<std::uint8_t>(frame[9]) == 24) ++reads;
+  EXPECT_EQ(reads, 2);
+}
+
+// Transaction points go only while their transaction history is unlocked;
+// a lock that cannot be read writes nothing and the run ends failed.
+TEST_F(DownloadTest, TransactionPointsGoOnlyWhileTheirHistoryIsUnlocked) {
+  prepare(QStringLiteral("960l-download"));
+  struct Case {
+    const char* what;
+    int lock1, lock2;
+    bool lockUnreadable;
+    QList<int> written;
+    QString lastStatus;
+  };
+  for (const Case& c : {Case{"point 1 locked", 1, 0, false, {2}, kCompleted},
+                        Case{"both unlocked", 0, 0, false, {1, 2}, kCompleted},
+                        Case{"the lock unreadable", 0, 0, true, {}, kFailed}}) {
+    SCOPED_TRACE(c.what);
+    setNumber(144, 0, 6, c.lock1);
+    setNumber(144, 1, 6, c.lock2);
+    settle();
+    if (c.lockUnreadable)
+      sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+        if (opcode == 180 && data.size() > 1 && static_cast<std::uint8_t>(data[1]) == 144)
+          return kivsim::Fault{kivsim::FaultKind::ErrorReply, 3};
+        return std::nullopt;
+      });
+    messages->queueAnswer(ui::Answer::Yes);
+    QString last;
+    download([&](frmDownloadConfiguration& f) {
+      ASSERT_TRUE(f.item(kTransactionPointsItem)->Enabled());
+      tickAndDownload(f, {kTransactionPointsItem});
+      last = status(f);
+    });
+    sim->setFaultChooser({});
+    EXPECT_EQ(last, c.lastStatus) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const QStringList writes = listWrites(145);
+    for (int point : {1, 2}) {
+      QList<int> sent;
+      for (const QList<int>& request : requestsFor(writes, point)) sent << request;
+      const std::vector<qint16> all = download::list145();
+      EXPECT_EQ(sent, c.written.contains(point) ? QList<int>(all.begin(), all.end()) : QList<int>()) << point;
+    }
+  }
+}
