@@ -128,7 +128,6 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
 // modem in slot 6), "237-ecm" (an Enhanced Comm module of version 1.06 in
 // slot 6 on firmware 1.90, RS-232 in slot 5); for the configuration download "960-download",
-// "960-370-download" (firmware 3.70, whose meter runs take lists),
 // "960l-download", "pv4400-download", "237-download", "233-download",
 // "610-download" and "lattor" (a Lattor district regulator), each holding
 // the point types of its family's download items; for the I/O monitor "960-monitor", "237-monitor" and

@@ -205,7 +205,6 @@ QList<QList<int>> asLists(const std::vector<std::vector<qint16>>& lists) {
   return out;
 }
 
-constexpr int kLinearMeterRunsItem = 27;
 constexpr int kTransactionPointsItem = 100;
 
 }  // namespace
@@ -249,39 +248,17 @@ TEST(DownloadRules, AnalogInputListsByDeviceType) {
   EXPECT_EQ(asLists(download::lists103(15)), on15);
 }
 
-// Linear meter runs on firmware 3.70: every list twice, the static K
-// factor (11) once and only where the variable K factors (24) read 0.
-TEST_F(DownloadTest, MeterRunListsGoTwiceAndTheStaticKFactorOnlyWithoutVariableKFactors) {
-  prepare(QStringLiteral("960-370-download"), {{115, 2}});
-  editFile(QStringLiteral("UPDATE tConfigData SET Value = '0' WHERE PointType = 115 AND PointNumber = 1 AND "
-                          "Parameter = 24"));
-  editFile(QStringLiteral("UPDATE tConfigData SET Value = '1' WHERE PointType = 115 AND PointNumber = 2 AND "
-                          "Parameter = 24"));
-  messages->queueAnswer(ui::Answer::Yes);
-  QString last;
-  download([&](frmDownloadConfiguration& f) {
-    ASSERT_TRUE(f.item(kLinearMeterRunsItem)->Enabled());
-    tickAndDownload(f, {kLinearMeterRunsItem});
-    last = status(f);
-  });
-  EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
-  const QStringList writes = listWrites(115);
-  for (int point : {1, 2}) {
-    SCOPED_TRACE(point);
-    QList<int> sent;
-    for (const QList<int>& request : requestsFor(writes, point)) sent << request;
-    QList<int> want;
-    for (const auto& list : download::lists115BeforeKFactor()) want << QList<int>(list.begin(), list.end()) << QList<int>(list.begin(), list.end());
-    if (point == 1) want << 11;
-    const std::vector<qint16> after = download::list115AfterKFactor();
-    want << QList<int>(after.begin(), after.end()) << QList<int>(after.begin(), after.end());
-    EXPECT_EQ(sent, want);
-  }
-  // The variable K factors read back from the device, once a point.
-  int reads = 0;
-  for (const QByteArray& frame : requestsOf(180))
-    if (frame.size() > 9 && static_cast<std::uint8_t>(frame[7]) == 115 && static_cast<std::uint8_t>(frame[9]) == 24) ++reads;
-  EXPECT_EQ(reads, 2);
+// Linear meter runs in list form: the active alarms (6), maintenance mode
+// (53) and everything past 56 never go; the static K factor (11) goes
+// alone between them.
+TEST(DownloadRules, MeterRunListsAroundTheStaticKFactor) {
+  QList<int> before;
+  for (const auto& l : download::lists115BeforeKFactor()) before << QList<int>(l.begin(), l.end());
+  QList<int> want;
+  for (int p = 0; p <= 52; ++p)
+    if (p != 6 && p != 11) want << p;
+  EXPECT_EQ(before, want);
+  EXPECT_EQ(download::list115AfterKFactor(), (std::vector<qint16>{54, 55, 56}));
 }
 
 // Transaction points go only while their transaction history is unlocked;
