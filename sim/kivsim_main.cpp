@@ -23,6 +23,7 @@
 #include "sim_event_entries.h"
 #include "sim_files.h"
 #include "sim_fst.h"
+#include "sim_history_points.h"
 #include "sim_history_tags.h"
 #include "sim_live_values.h"
 #include "sim_memory.h"
@@ -251,6 +252,9 @@ int main(int argc, char** argv) {
   fsts.setFst(1, {"V1.00", "Sample FST", code});
   fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
   kivsim::installFstHandlers(device, points, fsts);
+  // The history points of the single-box and mid families, by opcode 165.
+  kivsim::HistoryPoints historyPoints;
+  kivsim::installHistoryPointHandlers(device, points, historyPoints);
   device.setRestartSilence(2);
   // The analog inputs' live values move while their points are on scan.
   kivsim::MovingAnalogInputs movingInputs(device, points);

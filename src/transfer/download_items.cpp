@@ -309,6 +309,66 @@ LaterStep laterStepFor(qint16 pointType, qint16 kivType, const QString& version,
   return LaterStep::None;
 }
 
-bool isBuilt(LaterStep step) { return step == LaterStep::None; }
+namespace {
+
+std::vector<qint16> span(int from, int to) {
+  std::vector<qint16> out;
+  for (int p = from; p <= to; ++p) out.push_back(static_cast<qint16>(p));
+  return out;
+}
+
+}  // namespace
+
+bool listForm92(qint16 kivType, const QString& fileProtocol, int fileSeries) {
+  return (kivType == 6 && fileSeries == 0 && atLeast(fileProtocol, "2.17")) ||
+         (kivType == 6 && fileSeries == 1 && atLeast(fileProtocol, "3.40")) ||
+         (kivType == 15 && atLeast(fileProtocol, "1.20")) || (kivType == 11 && atLeast(fileProtocol, "2.30"));
+}
+
+bool listForm103(qint16 kivType, const QString& version) {
+  return (kivType == 6 && atLeast(version, "3.20")) || (kivType == 15 && atLeast(version, "1.10"));
+}
+
+bool listForm115(qint16 kivType, const QString& version) { return kivType == 6 && atLeast(version, "3.70"); }
+
+std::vector<std::vector<qint16>> lists92() { return {{0}, span(5, 25)}; }
+
+std::vector<std::vector<qint16>> lists103(qint16 kivType) {
+  std::vector<std::vector<qint16>> lists = {span(0, 3),   span(5, 8),   {12, 13},
+                                            span(17, 19), span(kivType == 15 ? 22 : 21, 31),
+                                            span(34, 37), span(9, 11),  span(14, 16)};
+  if (kivType == 15) lists.push_back({40, 42});
+  return lists;
+}
+
+std::vector<std::vector<qint16>> lists115BeforeKFactor() { return {span(0, 5), span(7, 10), span(12, 52)}; }
+
+std::vector<qint16> list115AfterKFactor() { return span(54, 56); }
+
+std::vector<qint16> list145() { return span(1, 201); }
+
+qint16 commPortParameterLeftOut(int commType) {
+  if (commType == 9) return 43;
+  if (commType == 12) return 10;
+  return -1;
+}
+
+HistoryPointAddress historyPointAddress(int point) {
+  if (point <= 30) return {0, static_cast<std::uint8_t>(point - 1)};
+  if (point <= 60) return {1, static_cast<std::uint8_t>(point - 31)};
+  return {2, static_cast<std::uint8_t>(point - 61)};
+}
+
+int historyPointReadDelayMs(qint16 kivType) { return kivType == 3 || kivType == 18 ? 500 : 100; }
+
+bool isBuilt(LaterStep step) {
+  switch (step) {
+    case LaterStep::None:
+    case LaterStep::CommPorts960:
+    case LaterStep::HistoryPoints452:
+    case LaterStep::SpecialPointTypes: return true;
+    default: return false;
+  }
+}
 
 }  // namespace download

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <vector>
 
 namespace download {
@@ -82,6 +83,38 @@ bool drops177Parameter68(qint16 kivType, const QString& fileProtocol, const QStr
 // 137 after 121: the internet parameters go with the master table on type
 // 6 from "3.10", 15 from "1.10", 11 from "2.20".
 bool writes137After121(qint16 kivType, const QString& version);
+
+// The parameter of a comm port (point type 95) that its comm type leaves
+// unwritten: 43 (port owner) for 9, 10 (modem type) for 12; -1 for none.
+qint16 commPortParameterLeftOut(int commType);
+
+// Where opcode 165 finds history point p (from 1): 30 points a group.
+struct HistoryPointAddress {
+  std::uint8_t group;
+  std::uint8_t index;
+};
+HistoryPointAddress historyPointAddress(int point);
+// The wait between a history point's write and its read-back: 0.5 s on
+// device types 3 and 18, 0.1 s elsewhere.
+int historyPointReadDelayMs(qint16 kivType);
+
+// Point types written as parameter lists in a fixed order rather than in
+// one piece: 92 by the file's protocol version and series, 103 and 115 by
+// the device's version (145 always is).
+bool listForm92(qint16 kivType, const QString& fileProtocol, int fileSeries);
+bool listForm103(qint16 kivType, const QString& version);
+bool listForm115(qint16 kivType, const QString& version);
+// 92's lists and 103's, in the order they are sent: the ends of the
+// five-point calibration before the points between them.
+std::vector<std::vector<qint16>> lists92();
+std::vector<std::vector<qint16>> lists103(qint16 kivType);
+// 115's lists around the static K factor (11), which goes alone after the
+// first three once the device reads its variable K factors (24) as 0; each
+// list is sent twice.
+std::vector<std::vector<qint16>> lists115BeforeKFactor();
+std::vector<qint16> list115AfterKFactor();
+// 145's one list: the point's description and its 100 logged points.
+std::vector<qint16> list145();
 
 // The download steps that later work adds. An item whose writes would need
 // one of them stays disabled; its Tag and place in the window are kept.

@@ -229,6 +229,27 @@ bool frmDownloadConfiguration::DownloadConfig() {
       return false;
     };
 
+    // A point written by a step of its own; false (the run failed) when it fails.
+    const auto ownStep = [&](int i, bool (frmDownloadConfiguration::*step)(qint16)) {
+      label(5, QStringLiteral("#") + QString::number(i));
+      s.op.yield();
+      if (!(this->*step)(static_cast<qint16>(i))) {
+        setStatus(kFailed, kRed);
+        s.downloadFailed = true;
+        return false;
+      }
+      anyWritten = true;
+      return true;
+    };
+
+    RunHooks hooks;
+    hooks.goOnAfterRefusal = goOnAfterRefusal;
+    hooks.counted = [&] {
+      anyWritten = true;
+      s.op.step();
+    };
+    hooks.passedOver = [&](qint16 p, int point) { refused << QStringLiteral("Point Type %1 and Logical %2").arg(p).arg(point); };
+
     bool fstParameters = false, fstRegisterTags = false;
     bool endWarmStart = false;
     const QString fileProtocol = file.fileData() ? file.fileData()->KivProtocolVersion : QString();
@@ -266,11 +287,11 @@ bool frmDownloadConfiguration::DownloadConfig() {
         }
         for (int i = 1; i <= N; ++i) {
           if (P == 95) {
-            // The comm ports: the one the program talks through is never
-            // written; the others by the comm ports' own step, whose item is
-            // offered once it is part of the program.
+            // The comm ports: the one the program talks through is never written.
             const DeviceLinkFacts* facts = data->as<DeviceLinkFacts>();
-            if (facts && !download::isPortInUse95(i, facts->KivCommPort())) label(5, QStringLiteral("#") + QString::number(i));
+            if (!facts || !download::isPortInUse95(i, facts->KivCommPort())) {
+              if (!ownStep(i, &frmDownloadConfiguration::DownloadCommPortParms_960)) return stopped();
+            }
             s.op.step();
             continue;
           }
@@ -305,9 +326,11 @@ bool frmDownloadConfiguration::DownloadConfig() {
                   anyWritten = true;
                 }
               }
-            } else {
+            } else if (type == 8 || type == 4 || type == 5) {
               label(4, QString());
               label(5, QString());
+            } else {
+              if (!ownStep(i, &frmDownloadConfiguration::DownloadHistoryParameters_452)) return stopped();
             }
             s.op.step();
             continue;
@@ -328,6 +351,10 @@ bool frmDownloadConfiguration::DownloadConfig() {
           if (P == 117) {
             const int at = indexOfKey(*values, keyOf(117, 8));
             if (at >= 0) (*values)[at].second = download::floor117Parameter8(values->at(at).second);
+          }
+          if (P == 92 || P == 103 || P == 115 || P == 145) {
+            if (!WriteSpecialPoint(P, i, *values, hooks)) return stopped();
+            continue;
           }
           if (!writePoint(P, i, *values)) return stopped();
         }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "app/long_operation.h"
@@ -40,4 +41,14 @@ struct frmDownloadConfiguration::State {
   bool offers(int index, const QString& tag) const;
   // The highest index of the family's own items.
   int lastFamilyIndex() const;
+};
+
+// What a run lends the steps that write a point by rules of their own.
+struct frmDownloadConfiguration::RunHooks {
+  // The continue warning after a refused write of (point type, point): true to go on.
+  std::function<bool(qint16, int)> goOnAfterRefusal;
+  // A point written whole: it counts and the device was written.
+  std::function<void()> counted;
+  // A point that failed without the warning: the run goes on and ends failed.
+  std::function<void(qint16, int)> passedOver;
 };

@@ -15,11 +15,14 @@
 #include <QString>
 #include <memory>
 
+#include <QList>
+#include <QPair>
 #include "ui/form.h"
 
 class clsView;
 class clsConfigFile_960;
 class FstTextSource;
+using PointValues = QList<QPair<QString, QString>>;
 
 namespace app {
 class Timer;
@@ -65,6 +68,7 @@ class frmDownloadConfiguration : public ui::Form {
 
  private:
   struct State;
+  struct RunHooks;
 
   void Form_Load_();
   // The run: true only when every ticked item was written and the device answered again.
@@ -77,6 +81,13 @@ class frmDownloadConfiguration : public ui::Form {
   void UpdateDownloadButton();
   void highlight(int index, bool on);
   bool userMayWrite() const;
+  // Point `point` of 92, 103, 115 or 145 by its point type's own rule;
+  // false when the run ends there.
+  bool WriteSpecialPoint(qint16 pointType, int point, const PointValues& values, RunHooks& run);
+  // Comm port `port` (from 1) with its writable parameters from the file.
+  bool DownloadCommPortParms_960(qint16 port);
+  // History point `point` (from 1) of the single-box and mid families, read back.
+  bool DownloadHistoryParameters_452(qint16 point);
 
   std::shared_ptr<State> state_;
   std::unique_ptr<app::Timer> timer1_;

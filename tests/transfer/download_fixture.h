@@ -8,6 +8,7 @@
 
 #include "app/timer.h"
 #include "save_fixture.h"
+#include "sim_history_points.h"
 #include "sim_refusals.h"
 #include "transfer/frm_download_config.h"
 #include "transfer/save_configuration.h"
@@ -17,9 +18,17 @@ namespace downloadtest {
 class DownloadTest : public savetest::SaveTest {
  public:
   // The device of the persona saved into `file`; the requests and events cleared.
+  // `counts` are the device's counts once the persona is set again
+  // (startDevice's go before it).
   void prepare(const QString& persona, const std::map<int, int>& counts = {}, const QString& dictionary = {}) {
     startDevice(persona, counts, dictionary);
+    kivsim::installHistoryPointHandlers(*device, *store, historyPoints);
     fillAndIdentify();
+    if (!counts.empty()) {
+      for (const auto& [pt, n] : counts) device->setNumPoints(pt, n);
+      fillValues();
+      identifyDevice();
+    }
     file = path(QStringLiteral("site.960"));
     ASSERT_EQ(saveConfigurationFile(view, file, SaveCaller::CommandLine), 0)
         << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -29,6 +38,7 @@ class DownloadTest : public savetest::SaveTest {
   // Clears what the device and the person saw so far.
   void settle() {
     sim->clearRequests();
+    historyPoints.clear();
     events.clear();
     messages->clear();
   }
@@ -72,7 +82,31 @@ class DownloadTest : public savetest::SaveTest {
     cn.execute(sql);
   }
 
+  // The rows of the list writes (opcode 181) of one point type, in order, as
+  // "point.parameter=first value byte" (points from 1), each request's rows
+  // ending with "|".
+  QStringList listWrites(int pointType) const {
+    QStringList out;
+    for (const QByteArray& frame : requestsOf(181)) {
+      const auto at = [&](qsizetype i) { return static_cast<int>(static_cast<std::uint8_t>(frame[i])); };
+      qsizetype pos = 7;
+      bool any = false;
+      for (int k = 0; k < at(6) && pos + 3 < frame.size(); ++k) {
+        const kivsim::ParameterDef* def = store->parameter(at(pos), at(pos + 2));
+        if (!def) break;
+        if (at(pos) == pointType) {
+          out << QStringLiteral("%1.%2=%3").arg(at(pos + 1) + 1).arg(at(pos + 2)).arg(at(pos + 3));
+          any = true;
+        }
+        pos += 3 + def->length;
+      }
+      if (any) out << QStringLiteral("|");
+    }
+    return out;
+  }
+
   QString file;
+  kivsim::HistoryPoints historyPoints;
 };
 
 }  // namespace downloadtest

@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FamilyCase{"960-download", "",
                    {{0, true, false, "System Variables", "91"},
-                    {1, true, false},  // comm ports: their own step
-                    {2, true, false},  // analog inputs: their own order
+                    {1, true, true, "Comm Port Parameters", "95"},
+                    {2, true, true, "Analog Inputs", "103"},
                     {15, true, true, "PID Control", "110"},
                     {16, true, false},  // FST code: recompiled by its own step
                     {17, true, true},
                     {18, true, true},
                     {23, true, true},
-                    {27, true, false},
+                    {27, true, true, "Linear Meter Runs", "115"},
                     {28, true, false, nullptr, nullptr, 1},  // history: the segment check comes first, but for a restore
                     {29, true, true},
                     {32, true, true},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {99, false, false},
                     {100, false, false}}},
         FamilyCase{"960l-download", "",
-                   {{15, true, true}, {99, true, true, "Transaction History Config", "144"}, {100, true, false}}},
+                   {{15, true, true}, {99, true, true, "Transaction History Config", "144"}, {100, true, true}}},
         FamilyCase{"pv4400-download", "", {{15, true, true}, {17, true, true}, {100, false, false}}},
         FamilyCase{"237-download", "",
                    {{0, true, false, "System Variables", "15"},
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{7, true, true, "PID Control", "6"},
                     {15, true, true, "LCD Configuration", "9"},
                     {16, true, true, "Meter Configuration", "7"},
-                    {17, true, false, "History Configuration", "19"},
+                    {17, true, true, "History Configuration", "19"},
                     {18, false, false, nullptr, ""},
                     {21, false, false, nullptr, ""}}},
         FamilyCase{"lattor", "",
                    {{7, true, true, "FST Registers", "16"},
                     {9, true, true, "Comm with LPP", "34"},
                     {11, true, true, "Holiday Dates", "37"},
-                    {15, true, false, "History Config", "8"},
+                    {15, true, true, "History Config", "8"},
                     {16, false, false, "Comm Ports", ""}}}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
       std::string name = info.param.persona;
@@ -282,9 +282,9 @@ TEST_F(DownloadTest, SystemVariablesEnablesItsPairedItems) {
     EXPECT_EQ(pid.Value(), 0);
     EXPECT_TRUE(stations.Enabled());
     EXPECT_EQ(stations.Value(), 1);
-    // Linear meter runs pair with it too, but their own step is not there yet.
+    // Linear meter runs pair with it too.
     f.item(0)->setValue(1);
-    EXPECT_FALSE(f.item(27)->Enabled());
+    EXPECT_TRUE(f.item(27)->Enabled());
     f.item(0)->setValue(0);
     f.item(0)->setEnabled(false);
   });

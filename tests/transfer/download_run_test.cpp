@@ -257,8 +257,10 @@ TEST_F(DownloadTest, TheAutomaticRestoreWritesEverythingOfferedAndClosesItself) 
   const QStringList written = pointWrites();
   for (const char* point : {"110.1", "98.6", "117.2", "96.2", "97.2", "125.1", "143.2", "111.1", "82.1"})
     EXPECT_TRUE(written.contains(QLatin1String(point))) << point;
-  // Never the analog inputs, linear meter runs, logon or comm ports: their own steps write them.
-  for (const char* type : {"103.", "115.", "92.", "95.", "124."})
+  // Never the logon parameters or comm ports as whole points: their own steps
+  // write them as lists (the meter runs of 3.30 go whole).
+  EXPECT_TRUE(written.contains(QStringLiteral("115.1")));
+  for (const char* type : {"92.", "95.", "124."})
     EXPECT_TRUE(written.filter(QLatin1String(type)).filter(QRegularExpression(QStringLiteral("^") +
                                                                                   QLatin1String(type))).isEmpty())
         << type;
