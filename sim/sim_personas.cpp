@@ -515,6 +515,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   const int systemPoint = flagship(reported) ? 91 : 15;
   if (!persona.firmwareUpdateMode && !persona.numPoints.count(systemPoint) && store.parameter(systemPoint, 0))
     device.setNumPoints(systemPoint, 1);
+  // A flagship device keeps its clock in a point of its own (136) as well.
+  if (flagship(reported) && !persona.firmwareUpdateMode && !persona.numPoints.count(136) && store.parameter(136, 0))
+    device.setNumPoints(136, 1);
   setTags(device, store, persona);
   if (persona.series != 0) device.setSeries(persona.series);
   if (persona.inputs960) fillInputs960(device, store);
