@@ -28,6 +28,7 @@
 #include "app/timer.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
+#include "bench_sandbox.h"
 #include "bench_flagship.h"
 #include "bench_link_setup.h"
 #include "device/cls_kiv.h"
@@ -156,29 +157,25 @@ class Bench {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
+  bench::Sandbox sandbox("bench_download");
 
   const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_download");
   if (!parsed) return 2;
   const int baud = parsed->baud;
   const int pointsPerType = parsed->pointsPerType;
 
-  const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_download", databases, bench::kDeviceDatabases))
-    return 1;
+  const QString& databases = sandbox.databases;
+  if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
   if (!bench.start(databases, baud, pointsPerType)) return 1;
-  const QString file = dir.filePath(QStringLiteral("bench.960"));
+  const QString file = sandbox.file(QStringLiteral("bench.960"));
   if (!bench.save(file)) {
     std::fprintf(stderr, "bench_download: the configuration was not saved\n");
-    for (const QString& text : messages->texts()) std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    sandbox.printMessages(stderr);
     bench.stop();
     return 1;
   }
-  messages->clear();
+  sandbox.messages->clear();
   double seconds = 0, cpuPercent = 0;
   const bool done = bench.download(file, seconds, cpuPercent);
   std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
@@ -197,7 +194,7 @@ int main(int argc, char** argv) {
               done ? "yes" : "NO", seconds, wire, waits, wire + waits > 0 ? seconds / (wire + waits) : 0.0, cpuPercent,
               baud);
   std::printf("goals: requests made equal to the minimum, ratio within 1.05\n");
-  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  sandbox.printMessages();
   bench.stop();
   return done ? 0 : 1;
 }

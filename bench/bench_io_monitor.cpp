@@ -23,6 +23,7 @@
 #include "app/settings.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
+#include "bench_sandbox.h"
 #include "bench_link_setup.h"
 #include "bench_online_view.h"
 #include "dictionary/db_support.h"
@@ -184,10 +185,7 @@ class Bench {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
+  bench::Sandbox sandbox("bench_io_monitor");
 
   int baud = 9600;
   int updates = 5;
@@ -200,9 +198,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_io_monitor [--baud RATE] [--updates N]\n");
     return 2;
   }
-  const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_io_monitor", databases, bench::kDeviceDatabases))
-    return 1;
+  const QString& databases = sandbox.databases;
+  if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
 
@@ -233,7 +230,7 @@ int main(int argc, char** argv) {
   std::printf("completed %d of %d; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken\n", done,
               updates, seconds, wire, wire > 0 ? seconds / wire : 0.0, t.cpuPercent());
   std::printf("goals: reads made equal to the minimum, ratio within 1.05\n");
-  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  sandbox.printMessages();
   monitor->cmdButton_Click(2);
   bench.stop();
   return done == updates ? 0 : 1;

@@ -24,6 +24,7 @@
 
 #include "app/clock.h"
 #include "bench_databases.h"
+#include "bench_sandbox.h"
 #include "bench_link_setup.h"
 #include "bench_online_view.h"
 #include "app/settings.h"
@@ -211,10 +212,7 @@ class Bench {
 
 int main(int argc, char** argv) {
   QCoreApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
+  bench::Sandbox sandbox("bench_params");
 
   int baud = 9600;
   QList<int> sizes{1, 40, 400};
@@ -232,8 +230,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_params", databases, bench::kDeviceDatabases)) return 1;
+  const QString& databases = sandbox.databases;
+  if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
   if (!bench.start(databases, baud)) return 1;
 
@@ -252,7 +250,7 @@ int main(int argc, char** argv) {
   std::printf("requests per run; goals: requests equal to the frame minimum, ratio within 1.05, the program's "
               "processor time at most 5 %% of the time taken at 9600 baud, 15 %% at 115200 (%d baud, no key delays)\n",
               baud);
-  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  sandbox.printMessages();
   bench.stop();
   return 0;
 }

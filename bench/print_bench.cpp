@@ -17,6 +17,7 @@
 #include "app/clock.h"
 #include "app/settings.h"
 #include "bench_databases.h"
+#include "bench_sandbox.h"
 #include "bench_flagship.h"
 #include "db/connection.h"
 #include "db/recordset.h"
@@ -52,19 +53,16 @@ std::vector<configprint::PrintSelection> everything(clsView& view, int& points) 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
+  bench::Sandbox sandbox("bench_print");
   const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_print");
   if (!parsed) return 2;
-  const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_print", databases, bench::kDeviceDatabases)) return 1;
+  const QString& databases = sandbox.databases;
+  if (!sandbox.copyDeviceDatabases()) return 1;
   gAccessLevel() = 5;
   bench::FlagshipSession session("bench_print");
   // The print reads a file; the line's rate only slows the save before it.
   if (!session.start(databases, std::max(parsed->baud, 115200), parsed->pointsPerType)) return 1;
-  const QString file = dir.filePath(QStringLiteral("bench.960"));
+  const QString file = sandbox.file(QStringLiteral("bench.960"));
   if (!session.saveAll(file)) {
     std::fprintf(stderr, "bench_print: the configuration was not saved\n");
     session.stop();

@@ -28,6 +28,7 @@
 
 #include "app/clock.h"
 #include "bench_databases.h"
+#include "bench_sandbox.h"
 #include "bench_cpu.h"
 #include "bench_flagship.h"
 #include "bench_link_setup.h"
@@ -190,23 +191,20 @@ class Bench {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
-  QTemporaryDir dir;
-  app::setSettingsFile(dir.filePath(QStringLiteral("bench.ini")));
-  app::useRealClock();
-  auto messages = ui::installScriptedInteraction();
+  bench::Sandbox sandbox("bench_save");
 
   const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_save");
   if (!parsed) return 2;
   const int baud = parsed->baud;
   const int pointsPerType = parsed->pointsPerType;
 
-  const QString databases = dir.filePath(QStringLiteral("db"));
-  if (!QDir().mkpath(databases) || !bench::copyDatabases("bench_save", databases, bench::kDeviceDatabases)) return 1;
+  const QString& databases = sandbox.databases;
+  if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
   if (!bench.start(databases, baud, pointsPerType)) return 1;
 
   double seconds = 0, cpuPercent = 0, simCpuPercent = 0;
-  const bool done = bench.run(dir.filePath(QStringLiteral("bench.960")), seconds, cpuPercent, simCpuPercent);
+  const bool done = bench.run(sandbox.file(QStringLiteral("bench.960")), seconds, cpuPercent, simCpuPercent);
   std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
               bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, kKeypadBytes);
   std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
@@ -224,7 +222,7 @@ int main(int argc, char** argv) {
               done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, simCpuPercent, baud);
   std::printf("goals: requests made equal to the minimum, ratio within 1.05, processor at most 5 %% at 9600 baud, "
               "15 %% at 115200\n");
-  for (const QString& text : messages->texts()) std::printf("message: %s\n", qPrintable(text));
+  sandbox.printMessages();
   bench.stop();
   return done ? 0 : 1;
 }

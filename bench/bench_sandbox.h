@@ -1,0 +1,52 @@
+// What a device benchmark runs in: the program's settings in a temporary
+// folder, the real clock (the benchmark times the wire), every message
+// recorded instead of shown, and copies of the device databases of its own,
+// so a run never changes the built ones or the user's settings.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "bench_databases.h"
+#include "ui/interaction.h"
+
+namespace bench {
+
+class Sandbox {
+ public:
+  // Made once the application object exists.
+  explicit Sandbox(const char* program) : program_(program) {
+    app::setSettingsFile(dir_.filePath(QStringLiteral("bench.ini")));
+    app::useRealClock();
+    messages = ui::installScriptedInteraction();
+    databases = dir_.filePath(QStringLiteral("db"));
+  }
+
+  // Copies the device databases into `databases`; false with a message when one is missing.
+  bool copyDeviceDatabases() const {
+    return QDir().mkpath(databases) && copyDatabases(program_, databases, kDeviceDatabases);
+  }
+
+  // A file of the run's temporary folder.
+  QString file(const QString& name) const { return dir_.filePath(name); }
+
+  // Prints every message the run recorded, one a line.
+  void printMessages(std::FILE* to = stdout) const {
+    for (const QString& text : messages->texts()) std::fprintf(to, "message: %s\n", qPrintable(text));
+  }
+
+ private:
+  const char* program_;
+  QTemporaryDir dir_;
+
+ public:
+  std::shared_ptr<ui::ScriptedInteraction> messages;
+  QString databases;
+};
+
+}  // namespace bench
