@@ -9,16 +9,132 @@
 #include "ui/interaction.h"
 #include "ui_test_support.h"
 
+#include "runtime/ansi.h"
+
 #include <QApplication>
+#include <cctype>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 namespace {
 
 using reporttest::fixtureReport;
 using reporttest::readFile;
+
+// Rich text as a word processor reads it: groups, control words and
+// symbols, bytes in the document's code page, Unicode characters with their
+// fallback character skipped, the tables in the header not being text.
+// The result is the pages, each its paragraphs.
+struct RtfRead {
+  std::vector<QStringList> pages{1};
+  bool balanced = true;
+  QString codePage;
+};
+
+RtfRead readRtf(const QByteArray& rtf) {
+  RtfRead d;
+  QString para;
+  std::vector<bool> hidden{false};
+  auto text = [&](const QString& t) {
+    if (!hidden.back()) para += t;
+  };
+  for (qsizetype i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      hidden.push_back(hidden.back());
+    } else if (c == '}') {
+      if (hidden.size() == 1) d.balanced = false;
+      else hidden.pop_back();
+    } else if (c == '\r' || c == '\n') {
+      continue;
+    } else if (c != '\\') {
+      text(QString(QLatin1Char(c)));
+    } else if (i + 1 < rtf.size() && (rtf[i + 1] == '\\' || rtf[i + 1] == '{' || rtf[i + 1] == '}')) {
+      text(QString(QLatin1Char(rtf[++i])));
+    } else if (i + 3 < rtf.size() && rtf[i + 1] == '\'') {
+      text(rt::fromAnsi(QByteArray(1, char(rtf.mid(i + 2, 2).toInt(nullptr, 16)))));
+      i += 3;
+    } else if (i + 1 < rtf.size() && rtf[i + 1] == '*') {
+      hidden.back() = true;
+      ++i;
+    } else {
+      qsizetype j = i + 1;
+      while (j < rtf.size() && std::isalpha(uchar(rtf[j]))) ++j;
+      const QByteArray word = rtf.mid(i + 1, j - i - 1);
+      qsizetype k = j;
+      if (k < rtf.size() && rtf[k] == '-') ++k;
+      while (k < rtf.size() && std::isdigit(uchar(rtf[k]))) ++k;
+      const int value = rtf.mid(j, k - j).toInt();
+      if (k < rtf.size() && rtf[k] == ' ') ++k;
+      i = k - 1;
+      if (word == "par") {
+        if (!hidden.back()) d.pages.back() << para;
+        para.clear();
+      } else if (word == "page") {
+        d.pages.emplace_back();
+      } else if (word == "tab") {
+        text(QStringLiteral("\t"));
+      } else if (word == "u") {
+        text(QString(QChar(ushort(value < 0 ? value + 65536 : value))));
+        ++i;  // the character shown by readers without Unicode
+      } else if (word == "ansicpg") {
+        d.codePage = QString::number(value);
+      } else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info") {
+        hidden.back() = true;
+      }
+    }
+  }
+  if (hidden.size() != 1) d.balanced = false;
+  return d;
+}
+
+// An HTML file as a browser's parser reads it, in the form of well-formed
+// XML, or an empty text when there is no parser on the machine.
+QString parsedHtml(const QString& path, QString* complaints) {
+  const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+  if (xmllint.isEmpty()) return {};
+  QProcess p;
+  p.start(xmllint, {QStringLiteral("--html"), QStringLiteral("--xmlout"), QStringLiteral("--noent"), path});
+  if (!p.waitForFinished(30000)) return {};
+  *complaints = QString::fromUtf8(p.readAllStandardError());
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct HtmlText {
+  QString text;
+  double left = 0, top = 0;
+};
+
+// The texts of each page box, with where they stand.
+std::vector<std::vector<HtmlText>> htmlPages(const QString& xml) {
+  std::vector<std::vector<HtmlText>> pages;
+  static const QRegularExpression at(QStringLiteral("left:([0-9.]+)pt;top:([0-9.]+)pt"));
+  QXmlStreamReader r(xml);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (!r.isStartElement() || r.name() != QLatin1String("div")) continue;
+    if (r.attributes().value(QStringLiteral("class")) == QLatin1String("page")) {
+      pages.emplace_back();
+      continue;
+    }
+    if (pages.empty()) continue;
+    const auto m = at.match(r.attributes().value(QStringLiteral("style")).toString());
+    HtmlText t;
+    if (m.hasMatch()) {
+      t.left = m.captured(1).toDouble();
+      t.top = m.captured(2).toDouble();
+    }
+    t.text = r.readElementText(QXmlStreamReader::IncludeChildElements);
+    pages.back().push_back(t);
+  }
+  return pages;
+}
 
 class ReportExport : public ::testing::Test {
  protected:
@@ -68,6 +184,68 @@ TEST_F(ReportExport, EachToolAsksWithItsFilterWritesTheFileAndSaysSo) {
   report::PrintHelper::ExportReportFormat(QStringLiteral("PDF"), doc_);
   ASSERT_EQ(ui_->fileDialogs.size(), 1u);
   EXPECT_EQ(QDir(ui_->fileDialogs[0].folder).canonicalPath(), QDir(dir_.path()).canonicalPath());
+}
+
+TEST_F(ReportExport, TheHtmlFileReadsAsItsPagesWithEveryTextInPlace) {
+  const QString path = dir_.filePath(QStringLiteral("r.htm"));
+  ui_->queueFileName(path);
+  report::PrintHelper::ExportReportFormat(QStringLiteral("HTML"), doc_);
+  QString complaints;
+  const QString xml = parsedHtml(path, &complaints);
+  if (xml.isEmpty()) GTEST_SKIP() << "no HTML parser to read the file";
+  EXPECT_EQ(complaints, QString());
+  const auto pages = htmlPages(xml);
+  ASSERT_EQ(pages.size(), 3u);
+  // Each page box opens with its header: the title at the margins' corner,
+  // its page number beside "Page".
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GE(pages[i].size(), 5u);
+    EXPECT_EQ(pages[i][0].text, QStringLiteral("Configuration: A3G1 - WELL <7> & 8"));
+    EXPECT_EQ(pages[i][0].left, 36);
+    EXPECT_EQ(pages[i][0].top, 45);
+    QStringList header;
+    for (std::size_t k = 1; k < 5; ++k) header << pages[i][k].text;
+    EXPECT_EQ(header, QStringList({"Page", QString::number(i + 1), "of", "3"}));
+  }
+  // Every text of the records, outside ASCII too, on the page it is on.
+  const struct {
+    std::size_t page;
+    const char* text;
+  } texts[] = {{0, "AI 1"}, {0, "\u00b0F"}, {0, "1.5 \u03a9"}, {1, "AI 10"}, {2, "Discrete Inputs"}, {2, "Enabled"}};
+  for (const auto& t : texts) {
+    bool found = false;
+    for (const HtmlText& h : pages[t.page]) found = found || h.text == QString::fromUtf8(t.text);
+    EXPECT_TRUE(found) << t.text;
+  }
+}
+
+TEST_F(ReportExport, TheRtfFileReadsAsItsPagesAndLines) {
+  report::Report r = fixtureReport();
+  // Braces and backslashes are text, not groups or control words.
+  r.pageFooter.label(QStringLiteral("lblNote"), {3600, 30, 5000, 240}, QStringLiteral("{draft} C:\\data"));
+  const report::Document doc = report::layout(r);
+  const QString path = dir_.filePath(QStringLiteral("r.rtf"));
+  ui_->queueFileName(path);
+  report::PrintHelper::ExportReportFormat(QStringLiteral("RTF"), doc);
+  const RtfRead read = readRtf(readFile(path));
+  EXPECT_TRUE(read.balanced);
+  EXPECT_EQ(read.codePage, QStringLiteral("1252"));
+  ASSERT_EQ(read.pages.size(), std::size_t(doc.pageCount()));
+  const QString footer = QStringLiteral("\t[X] Certified\t{draft} C:\\data");
+  const std::vector<QStringList> expected = {
+      {"Configuration: A3G1 - WELL <7> & 8\tPage\t1\tof\t3", "Point Type :\tAnalog Inputs\tPoint Number :\t1",
+       QString::fromUtf8("0\tPoint Tag ID\tAI 1\t1\tUnits\t\u00b0F"),
+       QString::fromUtf8("2\tLow Reading EU\t0.00\t3\tResistance\t1.5 \u03a9"), "", footer},
+      {"Configuration: A3G1 - WELL <7> & 8\tPage\t2\tof\t3", "Point Type :\tAnalog Inputs\tPoint Number :\t10",
+       "0\tPoint Tag ID\tAI 10\t\t\t", "", footer},
+      {"Configuration: A3G1 - WELL <7> & 8\tPage\t3\tof\t3", "Point Type :\tDiscrete Inputs\tPoint Number :\t1",
+       "0\tPoint Tag ID\tDI 1\t1\tScanning\tEnabled", "", footer},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(read.pages[i].join(QLatin1Char('|')).toStdString(), expected[i].join(QLatin1Char('|')).toStdString());
+  }
 }
 
 TEST_F(ReportExport, CancelOrAnotherToolDoesNothingAndSaysNothing) {
