@@ -1,6 +1,7 @@
 #include "transfer/frm_print_configuration.h"
 
 #include "app/clock.h"
+#include "app/timer.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "db/scratch.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -48,9 +48,9 @@ void reportError(const QString& place, const rt::Error& e) {
 frmPrintConfiguration::frmPrintConfiguration() : ui::Form(kFormName) {
   setCaption(QStringLiteral("Print Configuration Setup"));
   showReport = [](report::Document pages, const QString& caption) { report::showPreview(std::move(pages), caption); };
-  timer1_ = std::make_unique<QTimer>();
+  timer1_ = std::make_unique<app::Timer>();
   timer1_->setInterval(7000);
-  QObject::connect(timer1_.get(), &QTimer::timeout, [this] { Timer1_Timer(); });
+  timer1_->onTimeout = [this] { Timer1_Timer(); };
 
   // Three columns: the point types, the points of the selected type, its
   // parameters; each with its caption above and its two buttons below.
@@ -262,9 +262,10 @@ void frmPrintConfiguration::cmdButton_Click(int Index) {
     };
     switch (Index) {
       case kCertified:
+        // A certified print is the whole configuration of every listed
+        // point type: every point and every parameter, whatever was unticked.
         allTypes(true);
-        pointsOfSelected(true);
-        if (selected >= 1) setAll(control<ui::TreeView>(QStringLiteral("tvParameterList"), selected), true);
+        for (auto* t : controlArray<ui::TreeView>(QStringLiteral("tvParameterList"))) setAll(*t, true);
         mCertified = true;
         [[fallthrough]];
       case kOk:

@@ -13,6 +13,7 @@
 #include <vector>
 
 class clsView;
+namespace app { class Timer; }
 class frmSaveConfig;
 
 class frmPrintConfiguration : public ui::Form {
@@ -54,5 +55,5 @@ class frmPrintConfiguration : public ui::Form {
   bool mCertified = false;
   frmSaveConfig* reader_ = nullptr;  // the device read under way
   KivReadWriteSupport::KivHeaderRecord header_;
-  std::unique_ptr<class QTimer> timer1_;
+  std::unique_ptr<app::Timer> timer1_;
 };

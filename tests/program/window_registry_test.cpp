@@ -87,6 +87,8 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       {win::frmConfigTree, WindowKind::MdiChild, kOpensForView, true},
       {win::frmSaveConfig, WindowKind::Modal, kOpensForView, true},
       {win::frmEfmReport_960, WindowKind::Modal, 0},
+      // File > Print Configuration opens it for the active view.
+      {win::frmPrintConfiguration, WindowKind::Modal, kOpensForView, true},
   };
   for (const Expect& c : cases) {
     const WindowEntry* w = window->registry().window(c.id);

@@ -3,6 +3,7 @@
 // print ends, the certified print, and the records of a ".960" file's rows.
 #include "save_fixture.h"
 
+#include "app/clock.h"
 #include "app/timer.h"
 #include "db/connection.h"
 #include "db/scratch.h"
@@ -26,7 +27,7 @@ class PrintConfig : public savetest::SaveTest {
  public:
   // Opens the window on the view as the registry's opener does; `during`
   // runs once it is shown, then it is closed with Cancel unless it closed.
-  void print(const std::function<void(frmPrintConfiguration&)>& during) {
+  void print(const std::function<void(frmPrintConfiguration&)>& during, std::shared_ptr<clsView> on = {}) {
     auto* form = new frmPrintConfiguration();
     ui::FormRef<frmPrintConfiguration> ref(form);
     form->showReport = [this](report::Document pages, const QString& caption) {
@@ -38,7 +39,7 @@ class PrintConfig : public savetest::SaveTest {
       if (ref && during) during(*ref);
       if (ref && ref->isLoaded()) ref->cmdButton_Click(1);
     });
-    form->ShowTheForm(view);
+    form->ShowTheForm(on ? on : view);
   }
 
   static ui::TreeView& types(frmPrintConfiguration& f) { return f.control<ui::TreeView>(QStringLiteral("tvPointTypeList")); }
@@ -50,6 +51,11 @@ class PrintConfig : public savetest::SaveTest {
     int n = 0;
     for (int k = 1; k <= t.Nodes.Count(); ++k) n += t.Nodes(k).Checked();
     return n;
+  }
+  // The user's click on a node: it is selected, then the tree says so.
+  static void click(ui::TreeView& t, int k) {
+    t.setSelectedItem(t.Nodes(k));
+    if (t.NodeClick) t.NodeClick(t.Nodes(k));
   }
   // The user's tick or clear of a node's check box.
   static void tick(ui::TreeView& t, int k, bool on) {
@@ -122,17 +128,29 @@ TEST_F(PrintConfig, AnOnlinePrintReadsThePointTypesIntoAPrivateFileAndRemovesIt)
   EXPECT_TRUE(db::instanceScratchFiles().isEmpty());
 }
 
-TEST_F(PrintConfig, ACertifiedPrintCoversEveryPointAndTheSelectedTypesParameters) {
+TEST_F(PrintConfig, ACertifiedPrintCoversEveryPointAndEveryParameterOfEveryListedType) {
   startDevice(QStringLiteral("960"));
   fillAndIdentify();
+  std::vector<int> pointCounts, parameterCounts;
+  std::vector<configprint::PrintSelection> printed;
   print([&](frmPrintConfiguration& f) {
+    for (int j = 1; j <= types(f).Nodes.Count(); ++j) {
+      pointCounts.push_back(points(f, j).Nodes.Count());
+      parameterCounts.push_back(params(f, j).Nodes.Count());
+    }
     f.cmdButton_Click(21);
     f.cmdButton_Click(23);
-    // The second type's parameters stay as the user left them.
-    types(f).NodeClick(types(f).Nodes(2));
+    // The second type keeps one parameter ticked, the others none.
+    click(types(f), 2);
     f.cmdButton_Click(23);
     tick(params(f, 2), 1, true);
-    types(f).NodeClick(types(f).Nodes(1));
+    click(types(f), 1);
+    // What the print covers, as the report is shown.
+    auto show = f.showReport;
+    f.showReport = [&f, &printed, show](report::Document pages, const QString& caption) {
+      printed = f.selection();
+      show(std::move(pages), caption);
+    };
     f.cmdButton_Click(2);
   });
   ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -141,6 +159,51 @@ TEST_F(PrintConfig, ACertifiedPrintCoversEveryPointAndTheSelectedTypesParameters
   EXPECT_TRUE(text.contains(QStringLiteral("Certified Print-out")));
   EXPECT_TRUE(text.contains(QStringLiteral("Point Number :\t2\n")));
   EXPECT_TRUE(db::instanceScratchFiles().isEmpty());
+  // Every listed type that has parameters, whole.
+  ASSERT_GT(pointCounts.size(), 2u);
+  std::size_t k = 0;
+  for (std::size_t j = 0; j < pointCounts.size(); ++j) {
+    if (parameterCounts[j] == 0) continue;
+    ASSERT_LT(k, printed.size());
+    EXPECT_EQ(int(printed[k].Points.size()), pointCounts[j]) << printed[k].PointType;
+    EXPECT_EQ(int(printed[k].Parameters.size()), parameterCounts[j]) << printed[k].PointType;
+    ++k;
+  }
+  EXPECT_EQ(k, printed.size());
+}
+
+TEST_F(PrintConfig, WhileTheDeviceIsReadTheStatusGrowsByADotEverySevenSeconds) {
+  startDevice(QStringLiteral("960"));
+  fillAndIdentify();
+  ui::FormRef<frmPrintConfiguration> form;
+  QStringList seen;
+  int requests = 0;
+  auto status = [&] {
+    ui::Label& l = form->control<ui::Label>(QStringLiteral("lblStatus"));
+    return l.Visible() ? l.Caption() : QStringLiteral("(hidden)");
+  };
+  // Program time moves on in steps the link's time-out does not notice.
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) {
+    if (!form) return;
+    ++requests;
+    if (requests == 3 || requests == 8 || requests == 13) seen << status();
+    if (requests >= 3 && requests < 13) app::advance(1500);
+  }));
+  QString atReport;
+  print([&](frmPrintConfiguration& f) {
+    form = &f;
+    EXPECT_EQ(status(), QStringLiteral("(hidden)"));
+    auto show = f.showReport;
+    f.showReport = [&, show](report::Document pages, const QString& caption) {
+      atReport = status();
+      show(std::move(pages), caption);
+    };
+    f.cmdButton_Click(0);
+  });
+  const QString reading = QStringLiteral("Reading configuration from device ...");
+  EXPECT_EQ(seen, QStringList({reading, reading + QLatin1Char('.'), reading + QStringLiteral("..")}));
+  EXPECT_EQ(atReport, QStringLiteral("(hidden)"));
+  EXPECT_EQ(shown.count, 1);
 }
 
 TEST_F(PrintConfig, AnOnlinePrintCancelledMidwayShowsNothingAndLeavesNoFile) {
@@ -198,6 +261,177 @@ TEST_F(PrintConfig, RecordsOfAFilePairTheParametersThatGaveAValueAndHideSecrets)
   EXPECT_EQ(row(4).value(5), QStringLiteral("****"));
   EXPECT_EQ(row(5).value(3), QStringLiteral("2"));
   releaseView(file.view);
+}
+
+// The value printed for parameter `p` of point `n`, from either half of its
+// lines; nothing when the point has no such parameter printed.
+std::optional<QString> printedValue(const report::Records& r, int pt, int n, int p) {
+  const QString id = QStringLiteral("%1.%2").arg(pt).arg(n);
+  for (int i = 0; i < r.count(); ++i) {
+    if (r.value(i, QStringLiteral("ID")) != id) continue;
+    for (const char* half : {"_0", "_1"})
+      if (r.value(i, QStringLiteral("ParmNum") + QLatin1String(half)) == QString::number(p))
+        return r.value(i, QStringLiteral("Value") + QLatin1String(half));
+  }
+  return std::nullopt;
+}
+
+struct RecordsCase {
+  const char* name;
+  std::function<cfgtest::ConfigFileBuilder()> file;
+  std::vector<configprint::PrintSelection> selection;
+  struct Expect {
+    int pt, n, p;
+    std::optional<QString> value;
+  };
+  std::vector<Expect> expected;
+};
+
+TEST_F(PrintConfig, RecordsShowValuesAsTheUserReadsThem) {
+  using cfgtest::flagshipCountIndex;
+  const RecordsCase cases[] = {
+      // An undefined setpoint or process variable input stands for the loop's
+      // own (local) value or a manual entry; another undefined input stays so.
+      {"UndefinedInputsOfTheFlagship",
+       [] {
+         return cfgtest::flagshipFile(6)
+             .configByte(flagshipCountIndex(110), 1)
+             .configByte(flagshipCountIndex(113), 1)
+             .value(110, 1, 8, QStringLiteral("Undefined"))
+             .value(110, 1, 10, QStringLiteral("Undefined"))
+             .value(110, 1, 25, QStringLiteral("Undefined"))
+             .value(113, 1, 24, QStringLiteral("Undefined"))
+             .value(113, 1, 29, QStringLiteral("Undefined"));
+       },
+       {{110, {1}, {8, 10, 25}}, {113, {1}, {24, 29}}},
+       {{110, 1, 8, QStringLiteral("Undefined")},
+        {110, 1, 10, QStringLiteral("Local")},
+        {110, 1, 25, QStringLiteral("Local")},
+        {113, 1, 24, QStringLiteral("Manual")},
+        {113, 1, 29, QStringLiteral("Manual")}}},
+      // The older series: an analog input's scan period is stored in steps
+      // of 50 thousandths; a meter's undefined inputs are manual entries.
+      {"OlderSeriesScanPeriodsAndMeterInputs",
+       [] {
+         return cfgtest::olderSeriesFile(2, QStringLiteral("W38001X    Ver1.20"))
+             .configByte(7, 3)
+             .configByte(10, 1)
+             .value(3, 1, 2, QStringLiteral("20"))
+             .value(3, 2, 2, QStringLiteral("7"))
+             .value(3, 3, 2, QStringLiteral("0"))
+             .value(7, 1, 45, QStringLiteral("Undefined"))
+             .value(7, 1, 48, QStringLiteral("Undefined"));
+       },
+       {{3, {1, 2, 3}, {2}}, {7, {1}, {45, 48}}},
+       {{3, 1, 2, QStringLiteral("1")},
+        {3, 2, 2, QStringLiteral("0.35")},
+        {3, 3, 2, QStringLiteral("0")},
+        {7, 1, 45, QStringLiteral("Manual")},
+        {7, 1, 48, QStringLiteral("Manual")}}},
+      // HART smart points are stored under the channel the file's
+      // cross-reference maps them to (its second module is the smart one).
+      {"HartSmartPointsByTheFilesCrossReference",
+       [] {
+         return cfgtest::flagshipFile(6)
+             .configByte(flagshipCountIndex(85), 8)
+             .configByte(flagshipCountIndex(84), 4)
+             .configByte(flagshipCountIndex(139), 2)
+             .value(139, 1, 0, QStringLiteral("5"))
+             .value(139, 2, 0, QStringLiteral("33"))
+             .value(84, 1, 2, QStringLiteral("9.25"))
+             .value(84, 5, 2, QStringLiteral("5.5"))
+             .value(84, 8, 2, QStringLiteral("8.5"));
+       },
+       {{84, {1, 2, 4}, {2}}},
+       {{84, 1, 2, QStringLiteral("5.5")}, {84, 2, 2, std::nullopt}, {84, 4, 2, QStringLiteral("8.5")}}},
+  };
+  for (const RecordsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = c.file().write(this->path(QString::fromLatin1(c.name) + QStringLiteral(".960")));
+    cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+    ASSERT_TRUE(file.view) << messages->texts().join(QLatin1Char('|')).toStdString();
+    {
+      db::Connection cn(path, db::OpenMode::ReadOnly);
+      const report::Records r = configprint::buildRecords(*file.view, c.selection, cn);
+      for (const auto& e : c.expected) {
+        const std::optional<QString> v = printedValue(r, e.pt, e.n, e.p);
+        EXPECT_EQ(v.has_value(), e.value.has_value()) << e.pt << "." << e.n << "." << e.p;
+        if (v && e.value) {
+          EXPECT_EQ(v->toStdString(), e.value->toStdString()) << e.pt << "." << e.n << "." << e.p;
+        }
+      }
+    }
+    releaseView(file.view);
+  }
+}
+
+TEST_F(PrintConfig, AFilePrintsFromItsOwnRowsOnPagesEachWithItsHeader) {
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(101), 40);
+  for (int n = 1; n <= 40; ++n)
+    b.point(101, n, {QStringLiteral("DI %1").arg(n), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")});
+  const QString path = b.write(this->path(QStringLiteral("site.960")));
+  const QByteArray before = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+  ASSERT_TRUE(file.view);
+  const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  bool statusShown = false;
+  print(
+      [&](frmPrintConfiguration& f) {
+        // Only the discrete inputs.
+        f.cmdButton_Click(21);
+        for (int j = 1; j <= types(f).Nodes.Count(); ++j)
+          if (types(f).Nodes(j).Key() == QLatin1String("T101")) {
+            click(types(f), j);
+            f.cmdButton_Click(12);
+          }
+        auto show = f.showReport;
+        f.showReport = [&f, &statusShown, show](report::Document pages, const QString& caption) {
+          statusShown = f.control<ui::Label>(QStringLiteral("lblStatus")).Visible();
+          show(std::move(pages), caption);
+        };
+        f.cmdButton_Click(0);
+      },
+      file.view);
+  ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(statusShown);
+  const report::Document& d = shown.pages;
+  ASSERT_GT(d.pageCount(), 2) << report::toText(d).toStdString();
+  // Every page, the later ones too, is headed with the title and its number.
+  for (int i = 0; i < d.pageCount(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(d.pages[i].bands.empty());
+    const report::Band& header = d.pages[i].bands.front();
+    EXPECT_EQ(header.section, QStringLiteral("PageHeader"));
+    const QStringList texts = report::bandTexts(header);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.front().startsWith(QStringLiteral("Configuration: A"))) << texts.front().toStdString();
+    EXPECT_TRUE(texts.join(QLatin1Char(' ')).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(d.pageCount())))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Uploaded: ")) || texts.join(QString()).contains(QStringLiteral("Uploaded: ")));
+  }
+  // The points follow one another over the pages, each its own group, the
+  // last on the last page.
+  QList<int> order;
+  for (const report::Page& p : d.pages)
+    for (const report::Band& band : p.bands)
+      if (band.section == QLatin1String("GroupHeader")) order << report::bandTexts(band).value(3).toInt();
+  QList<int> expected;
+  for (int n = 1; n <= 40; ++n) expected << n;
+  EXPECT_EQ(order, expected);
+  bool lastOnLastPage = false;
+  for (const report::Band& band : d.pages.back().bands)
+    lastOnLastPage = lastOnLastPage || (band.section == QLatin1String("Detail") && report::bandTexts(band).value(2) == "DI 40");
+  EXPECT_TRUE(lastOnLastPage);
+  // No file made, and the open file is as it was.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+  releaseView(file.view);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll() == before);
 }
 
 TEST(ConfigPrintLayout, TitleAndUploadLinesOfBothPrintouts) {
