@@ -97,6 +97,41 @@ TEST(ReportLayout, GroupsAtEveryChangeOfPointAndNumbersItsPages) {
   EXPECT_EQ(report::bandTexts(*single).mid(3), QStringList({QString(), QString(), QString()}));
 }
 
+TEST(ReportLayout, AGroupRunningOnToTheNextPageIsHeadedThereAgain) {
+  report::Report r = fixtureReport();
+  // Eight lines of one point: more than a page holds.
+  report::Records records(r.records.fields());
+  for (int i = 0; i < 8; ++i)
+    records.add({QStringLiteral("Analog Inputs"), QStringLiteral("4"), QString::number(2 * i), QStringLiteral("Name"),
+                 QStringLiteral("v%1").arg(i)});
+  records.add({QStringLiteral("Discrete Inputs"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Point Tag ID"),
+               QStringLiteral("DI 1")});
+  r.records = records;
+  const report::Document d = report::layout(r);
+  ASSERT_GT(d.pageCount(), 2);
+  expectHeadersKeptWithTheirFirstLine(d);
+  EXPECT_EQ(countSections(d, QStringLiteral("Detail")), 9);
+  // One footer per group, however many pages it runs over.
+  EXPECT_EQ(countSections(d, QStringLiteral("GroupFooter")), 2);
+  QStringList firstLines;
+  for (int i = 0; i < d.pageCount(); ++i) {
+    const auto& bands = d.pages[i].bands;
+    ASSERT_GT(bands.size(), 2u);
+    // Every page's body opens with a group header: the point of its lines.
+    EXPECT_EQ(bands[1].section, QStringLiteral("GroupHeader")) << i;
+    EXPECT_EQ(bands[2].section, QStringLiteral("Detail")) << i;
+    firstLines << report::bandTexts(bands[1]).value(3) + QLatin1Char(':') + report::bandTexts(bands[2]).value(2);
+  }
+  EXPECT_TRUE(firstLines.front() == QStringLiteral("4:v0"));
+  EXPECT_TRUE(firstLines.back().startsWith(QStringLiteral("4:")) || firstLines.back() == QStringLiteral("1:DI 1"));
+  // The lines keep their order over the pages.
+  QStringList values;
+  for (const report::Page& p : d.pages)
+    for (const report::Band& b : p.bands)
+      if (b.section == QLatin1String("Detail")) values << report::bandTexts(b).value(2);
+  EXPECT_EQ(values, QStringList({"v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "DI 1"}));
+}
+
 TEST(ReportLayout, WithoutRecordsIsOnePageOfItsHeaderAndFooter) {
   report::Report r = fixtureReport();
   r.records = report::Records(r.records.fields());

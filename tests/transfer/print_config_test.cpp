@@ -414,11 +414,21 @@ TEST_F(PrintConfig, AFilePrintsFromItsOwnRowsOnPagesEachWithItsHeader) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Uploaded: ")) || texts.join(QString()).contains(QStringLiteral("Uploaded: ")));
   }
   // The points follow one another over the pages, each its own group, the
-  // last on the last page.
+  // last on the last page; every later page opens with the header of the
+  // point whose lines it holds first.
   QList<int> order;
-  for (const report::Page& p : d.pages)
-    for (const report::Band& band : p.bands)
-      if (band.section == QLatin1String("GroupHeader")) order << report::bandTexts(band).value(3).toInt();
+  for (int i = 0; i < d.pageCount(); ++i) {
+    const auto& bands = d.pages[i].bands;
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+      if (bands[k].section != QLatin1String("GroupHeader")) continue;
+      const int n = report::bandTexts(bands[k]).value(3).toInt();
+      if (order.isEmpty() || order.back() != n) order << n;
+    }
+    std::size_t first = 0;
+    while (first < bands.size() && bands[first].section != QLatin1String("Detail")) ++first;
+    ASSERT_LT(first, bands.size()) << i;
+    EXPECT_EQ(bands[first - 1].section, QStringLiteral("GroupHeader")) << i;
+  }
   QList<int> expected;
   for (int n = 1; n <= 40; ++n) expected << n;
   EXPECT_EQ(order, expected);

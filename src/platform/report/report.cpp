@@ -33,9 +33,14 @@ class Pager {
     doc_.margin = r.margin;
   }
 
-  void put(const Section& s, int row) {
+  // `continued`, when given, is the header of the group `s` belongs to,
+  // headed by `groupRow`: it heads the next page again when `s` starts one.
+  void put(const Section& s, int row, const Section* continued = nullptr, int groupRow = -1) {
     if (s.height <= 0 && s.controls.empty()) return;
-    if (doc_.pages.empty() || (!fits(s.height) && hasBody() && !keepWithLast_)) newPage();
+    if (doc_.pages.empty() || (!fits(s.height) && hasBody() && !keepWithLast_)) {
+      newPage();
+      if (continued) place(*continued, groupRow);
+    }
     place(s, row);
     keepWithLast_ = false;
   }
@@ -184,6 +189,7 @@ Document layout(const Report& r) {
   Pager pager(r);
   const bool grouped = !r.groupKey.isEmpty();
   QStringList current;
+  int groupRow = -1;
   for (int row = 0; row < r.records.count(); ++row) {
     if (grouped) {
       const QStringList key = keyOf(r, row);
@@ -191,9 +197,12 @@ Document layout(const Report& r) {
         if (row > 0) pager.put(r.groupFooter, row - 1);
         pager.putKeptWithNext(r.groupHeader, r.detail, row);
         current = key;
+        groupRow = row;
       }
     }
-    pager.put(r.detail, row);
+    // A group that runs on to the next page is headed there again, so that
+    // every page says whose lines it holds.
+    pager.put(r.detail, row, grouped ? &r.groupHeader : nullptr, groupRow);
   }
   if (grouped && r.records.count() > 0) pager.put(r.groupFooter, r.records.count() - 1);
   return pager.finish();
