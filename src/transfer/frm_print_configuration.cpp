@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLayout>
 #include <QPointer>
 
 namespace {
@@ -79,6 +80,8 @@ frmPrintConfiguration::frmPrintConfiguration() : ui::Form(kFormName) {
       ui::Frame& place = beginFrame(QStringLiteral("fraTrees"), c);
       place.groupBox()->setFlat(true);
       place.groupBox()->setStyleSheet(QStringLiteral("QGroupBox{border:0;margin:0;padding:0}"));
+      // Its lists line up with the point-type list beside them.
+      if (QLayout* inner = place.groupBox()->layout()) inner->setContentsMargins(0, 0, 0, 0);
       ui::TreeView& t = addTreeView(c == 1 ? QStringLiteral("tvPointList") : QStringLiteral("tvParameterList"), 0);
       t.setCheckboxes(true);
       t.widget()->setMinimumSize(c == 1 ? 137 : 185, 277);
