@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "transfer/frm_save_config.h"
 #include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
 
@@ -334,6 +335,7 @@ void frmPrintConfiguration::PrintConfiguration() {
     QString file;
     bool ok = false;
     try {
+      const ui::WaitPointer hourglass;
       ok = readFromDevice(list, file);
     } catch (const rt::Error& e) {
       if (self) reportError(QStringLiteral("Error "), e);

@@ -11,6 +11,11 @@
 #include "sim_refusals.h"
 #include "transfer/config_print_report.h"
 #include "transfer/frm_print_configuration.h"
+#include "ui/mouse_pointer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
@@ -204,6 +209,51 @@ TEST_F(PrintConfig, WhileTheDeviceIsReadTheStatusGrowsByADotEverySevenSeconds) {
   EXPECT_EQ(seen, QStringList({reading, reading + QLatin1Char('.'), reading + QStringLiteral("..")}));
   EXPECT_EQ(atReport, QStringLiteral("(hidden)"));
   EXPECT_EQ(shown.count, 1);
+}
+
+TEST_F(PrintConfig, WhileAPrintRunsFurtherClicksAndTheCloseBoxAreRefused) {
+  startDevice(QStringLiteral("960"));
+  fillAndIdentify();
+  ui::FormRef<frmPrintConfiguration> form;
+  int requests = 0;
+  bool closed = true, stillOpen = false;
+  ui::MousePointer whileReading = ui::MousePointer::Default, atReport = ui::MousePointer::Hourglass;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) {
+    if (!form) return;
+    ++requests;
+    if (requests == 5) {
+      whileReading = ui::screenMousePointer();
+      form->cmdButton_Click(0);
+      form->cmdButton_Click(2);
+      form->cmdButton_Click(21);
+      // The close box, as the window system sends it.
+      QCloseEvent close;
+      QApplication::sendEvent(form->windowHandle(), &close);
+      closed = !form || !form->isLoaded();
+    }
+    if (requests == 6) stillOpen = form && form->isLoaded();
+  }));
+  int checkedAtReport = -1;
+  print([&](frmPrintConfiguration& f) {
+    form = &f;
+    auto show = f.showReport;
+    f.showReport = [&, show](report::Document pages, const QString& caption) {
+      atReport = ui::screenMousePointer();
+      checkedAtReport = checkedCount(types(*form));
+      show(std::move(pages), caption);
+    };
+    f.cmdButton_Click(0);
+  });
+  EXPECT_GE(requests, 6);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(whileReading, ui::MousePointer::Hourglass);
+  EXPECT_EQ(atReport, ui::MousePointer::Default);
+  // One plain print, its selection as it was.
+  EXPECT_EQ(shown.count, 1);
+  EXPECT_TRUE(shown.caption.startsWith(QStringLiteral("Print Preview - Configuration: A"))) << shown.caption.toStdString();
+  EXPECT_GT(checkedAtReport, 0);
+  EXPECT_FALSE(form);
 }
 
 TEST_F(PrintConfig, AnOnlinePrintCancelledMidwayShowsNothingAndLeavesNoFile) {
