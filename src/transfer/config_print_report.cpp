@@ -210,6 +210,8 @@ report::Report configurationReport(const KivHeaderRecord& h, bool certified, rep
   r.groupFooter.height = 210;
   r.pageFooter.height = 0;
   r.groupKey = QStringList{QStringLiteral("ID")};
+  // Every page says whose parameters it lists.
+  r.repeatGroupHeader = true;
   r.records = std::move(records);
   return r;
 }

@@ -107,6 +107,11 @@ TEST(ReportLayout, AGroupRunningOnToTheNextPageIsHeadedThereAgain) {
   records.add({QStringLiteral("Discrete Inputs"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Point Tag ID"),
                QStringLiteral("DI 1")});
   r.records = records;
+  // Unless the report asks, a later page runs on with the group's lines.
+  const report::Document plain = report::layout(r);
+  ASSERT_GT(plain.pageCount(), 1);
+  EXPECT_EQ(plain.pages[1].bands[1].section, QStringLiteral("Detail"));
+  r.repeatGroupHeader = true;
   const report::Document d = report::layout(r);
   ASSERT_GT(d.pageCount(), 2);
   expectHeadersKeptWithTheirFirstLine(d);

@@ -200,9 +200,7 @@ Document layout(const Report& r) {
         groupRow = row;
       }
     }
-    // A group that runs on to the next page is headed there again, so that
-    // every page says whose lines it holds.
-    pager.put(r.detail, row, grouped ? &r.groupHeader : nullptr, groupRow);
+    pager.put(r.detail, row, grouped && r.repeatGroupHeader ? &r.groupHeader : nullptr, groupRow);
   }
   if (grouped && r.records.count() > 0) pager.put(r.groupFooter, r.records.count() - 1);
   return pager.finish();

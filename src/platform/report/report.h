@@ -110,6 +110,8 @@ struct Report {
   // Fields whose values together make a group's key: a new group (its footer,
   // then a new header) starts wherever one of them changes. Empty: no groups.
   QStringList groupKey;
+  // A group that runs on to the next page is headed there again.
+  bool repeatGroupHeader = false;
   Records records;
 };
 
@@ -147,8 +149,8 @@ struct Document {
 
 // Pages the report: the page header at the top of every page and the page
 // footer at its foot; detail bands follow on until the next one would reach
-// the footer. A group header is kept with its first detail, and heads the
-// next page again when its group runs on to it; a section taller
+// the footer. A group header is kept with its first detail (and heads the
+// next page again when its group runs on to it, if the report asks); a section taller
 // than a page is given a page of its own. A report without records is one
 // page of its header and footer.
 Document layout(const Report& report);
