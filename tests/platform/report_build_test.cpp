@@ -71,6 +71,68 @@ TEST_F(BuildReportTest, PrintsTheVisibleControlsAtTheirPlaceInTwips) {
   EXPECT_TRUE(text.contains("[X] Scanning"));
 }
 
+TEST_F(BuildReportTest, NestedContainersAddUpToTheFormsPlace) {
+  ui::Form* f = makeForm(QStringLiteral("frmNested"));
+  ui::TabStrip& tabs = f->beginTabs(QStringLiteral("SSTab"));
+  f->beginTab(QStringLiteral("General"));
+  f->beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Inputs"));
+  f->addTextBox(QStringLiteral("txtInFrame")).setText(QStringLiteral("deep"));
+  f->end();
+  f->end();
+  f->beginTab(QStringLiteral("Alarms"));
+  f->addTextBox(QStringLiteral("txtOtherTab")).setText(QStringLiteral("not shown"));
+  f->end();
+  f->end();
+  f->addLabel(QStringLiteral("lblDirect"), -1, QStringLiteral("On the form"));
+  showActive(f);
+  report::Report r;
+  report::BuildReport(1, *f, r);
+  auto placeOf = [&](const QString& name) {
+    ui::Control* c = f->findControl(name, name == QLatin1String("Frame") ? 1 : -1);
+    if (!c) return QRect();
+    QWidget* w = c->widget();
+    const QPoint at = w->mapTo(f, QPoint(0, 0));
+    return QRect(at.x() * 15, at.y() * 15, w->width() * 15, w->height() * 15);
+  };
+  const struct {
+    const char* name;
+    report::Kind kind;
+    const char* text;
+  } cases[] = {
+      // The tab control and the frame in it, boxes with their captions, parents first.
+      {"SSTab", report::Kind::Frame, "General"},
+      {"Frame", report::Kind::Frame, "Inputs"},
+      {"txtInFrame", report::Kind::Label, "deep"},
+      {"lblDirect", report::Kind::Label, "On the form"},
+  };
+  std::vector<std::size_t> order;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const report::Control* printed = find(r, QString::fromLatin1(c.name));
+    ASSERT_NE(printed, nullptr);
+    order.push_back(std::size_t(printed - r.detail.controls.data()));
+    EXPECT_EQ(printed->kind, c.kind);
+    EXPECT_EQ(printed->text, QString::fromLatin1(c.text));
+    EXPECT_EQ(printed->box, placeOf(QString::fromLatin1(c.name)));
+  }
+  EXPECT_LT(order[0], order[1]);
+  EXPECT_LT(order[1], order[2]);
+  // The text box sits inside both boxes, below the form's top-left corner.
+  const QRect deep = find(r, QStringLiteral("txtInFrame"))->box;
+  EXPECT_TRUE(find(r, QStringLiteral("Frame"))->box.contains(deep));
+  EXPECT_TRUE(find(r, QStringLiteral("SSTab"))->box.contains(find(r, QStringLiteral("Frame"))->box));
+  EXPECT_GT(deep.left(), 0);
+  EXPECT_GT(deep.top(), 0);
+  // What the tab not shown holds is not on the screen, nor on the report.
+  EXPECT_EQ(find(r, QStringLiteral("txtOtherTab")), nullptr);
+  tabs.setTab(1);
+  report::Report other;
+  report::BuildReport(1, *f, other);
+  EXPECT_NE(find(other, QStringLiteral("txtOtherTab")), nullptr);
+  EXPECT_EQ(find(other, QStringLiteral("txtInFrame")), nullptr);
+  EXPECT_EQ(find(other, QStringLiteral("SSTab"))->text, QStringLiteral("Alarms"));
+}
+
 TEST_F(BuildReportTest, AReportViewLeavesOutThePointSelectorAndEachCallAddsOnce) {
   ui::Form* f = makeSample();
   report::Report r;

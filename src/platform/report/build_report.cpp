@@ -1,6 +1,7 @@
 #include "report/build_report.h"
 
 #include "ui/form.h"
+#include "ui/tab_strip.h"
 
 #include <QLabel>
 
@@ -46,6 +47,8 @@ void BuildReport(int viewType, const ui::Form& form, Report& report) {
     if (box.left() < 0) continue;
     QString caption;
     if (auto* f = dynamic_cast<ui::Frame*>(c)) caption = f->Caption();
+    // A tab control's caption is its shown tab's.
+    if (auto* t = dynamic_cast<ui::TabStrip*>(c)) caption = t->TabCaption(t->Tab());
     detail.frame(c->Name(), box, caption);
     grow(box);
   }
