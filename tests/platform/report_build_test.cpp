@@ -98,12 +98,13 @@ TEST_F(BuildReportTest, NestedContainersAddUpToTheFormsPlace) {
     const char* name;
     report::Kind kind;
     const char* text;
+    bool sizedByText;  // a label: 30 further left, as wide as its text
   } cases[] = {
       // The tab control and the frame in it, boxes with their captions, parents first.
-      {"SSTab", report::Kind::Frame, "General"},
-      {"Frame", report::Kind::Frame, "Inputs"},
-      {"txtInFrame", report::Kind::Label, "deep"},
-      {"lblDirect", report::Kind::Label, "On the form"},
+      {"SSTab", report::Kind::Frame, "General", false},
+      {"Frame", report::Kind::Frame, "Inputs", false},
+      {"txtInFrame", report::Kind::Label, "deep", false},
+      {"lblDirect", report::Kind::Label, "On the form", true},
   };
   std::vector<std::size_t> order;
   for (const auto& c : cases) {
@@ -113,7 +114,12 @@ TEST_F(BuildReportTest, NestedContainersAddUpToTheFormsPlace) {
     order.push_back(std::size_t(printed - r.detail.controls.data()));
     EXPECT_EQ(printed->kind, c.kind);
     EXPECT_EQ(printed->text, QString::fromLatin1(c.text));
-    EXPECT_EQ(printed->box, placeOf(QString::fromLatin1(c.name)));
+    const QRect on = placeOf(QString::fromLatin1(c.name));
+    if (c.sizedByText) {
+      EXPECT_EQ(printed->box.topLeft(), on.topLeft() - QPoint(30, 0));
+    } else {
+      EXPECT_EQ(printed->box, on);
+    }
   }
   EXPECT_LT(order[0], order[1]);
   EXPECT_LT(order[1], order[2]);
@@ -131,6 +137,55 @@ TEST_F(BuildReportTest, NestedContainersAddUpToTheFormsPlace) {
   EXPECT_NE(find(other, QStringLiteral("txtOtherTab")), nullptr);
   EXPECT_EQ(find(other, QStringLiteral("txtInFrame")), nullptr);
   EXPECT_EQ(find(other, QStringLiteral("SSTab"))->text, QStringLiteral("Alarms"));
+}
+
+TEST_F(BuildReportTest, LabelsAndCheckBoxesPrintTheirTextWhole) {
+  ui::Form* f = makeForm(QStringLiteral("frmLabels"));
+  f->addLabel(QStringLiteral("lblShort"), -1, QStringLiteral("Tag"));
+  f->addLabel(QStringLiteral("lblLong"), -1, QStringLiteral("Static pressure input definition"));
+  f->addLabel(QStringLiteral("lblRight"), -1, QStringLiteral("Units :"));
+  f->addLabel(QStringLiteral("lblCentre"), -1, QStringLiteral("Centred"));
+  f->addCheckBox(QStringLiteral("chkShort"), -1, {}, QStringLiteral("On"));
+  f->addCheckBox(QStringLiteral("chkLong"), -1, {}, QStringLiteral("Alarming enabled on every input"));
+  f->control<ui::Label>(QStringLiteral("lblRight")).label()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  f->control<ui::Label>(QStringLiteral("lblCentre")).label()->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  showActive(f);
+  report::Report r;
+  report::BuildReport(1, *f, r);
+  auto screen = [&](const char* name) {
+    QWidget* w = f->findControl(QString::fromLatin1(name))->widget();
+    const QPoint at = w->mapTo(f, QPoint(0, 0));
+    return QRect(at.x() * 15, at.y() * 15, w->width() * 15, w->height() * 15);
+  };
+  auto printed = [&](const char* name) {
+    const report::Control* c = find(r, QString::fromLatin1(name));
+    return c ? c->box : QRect();
+  };
+  const struct {
+    const char* name;
+    int moveLeft;   // twips, from the widget's place
+    int widen;      // twips added to the widget's width; -1: as wide as the text
+  } cases[] = {
+      {"lblShort", 30, -1}, {"lblLong", 30, -1}, {"lblRight", 150, 180},
+      {"lblCentre", 0, 0},  {"chkShort", 30, -1}, {"chkLong", 30, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect on = screen(c.name), out = printed(c.name);
+    ASSERT_FALSE(out.isNull());
+    EXPECT_EQ(out.left(), std::max(0, on.left() - c.moveLeft));
+    EXPECT_EQ(out.top(), on.top());
+    EXPECT_EQ(out.height(), on.height());
+    if (c.widen >= 0) {
+      EXPECT_EQ(out.width(), on.width() + c.widen);
+    }
+  }
+  // As wide as their texts: a longer text, a wider box; a check box leaves
+  // room for its box before the caption.
+  EXPECT_GT(printed("lblLong").width(), 3 * printed("lblShort").width());
+  EXPECT_GT(printed("chkLong").width(), printed("lblLong").width());
+  EXPECT_GE(printed("chkShort").width(), 350);
+  EXPECT_EQ(find(r, QStringLiteral("lblRight"))->align, report::Align::Right);
 }
 
 TEST_F(BuildReportTest, AReportViewLeavesOutThePointSelectorAndEachCallAddsOnce) {

@@ -3,7 +3,10 @@
 #include "ui/form.h"
 #include "ui/tab_strip.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace report {
 
@@ -25,6 +28,39 @@ Align alignOf(const QWidget* widget) {
     if (l->alignment() & Qt::AlignRight) return Align::Right;
   }
   return Align::Left;
+}
+
+// The width `text` takes in the report's font, in twips.
+int measured(const QString& text, const Font& font) {
+  QFont f(font.family);
+  f.setPixelSize(std::max(1, qRound(font.size * kTwipsPerPoint)));
+  f.setBold(font.bold);
+  return QFontMetrics(f).horizontalAdvance(text);
+}
+
+// A label prints its text whole: a left-aligned one as wide as its text, a
+// right-aligned one with room to its left, each a little further left than
+// on the screen so that the printed text stays where the form shows it.
+QRect labelBox(QRect box, const QString& text, Align align) {
+  switch (align) {
+    case Align::Left:
+      box.setWidth(measured(text, Font{}));
+      box.moveLeft(std::max(0, box.left() - 30));
+      break;
+    case Align::Right:
+      box.setWidth(box.width() + 180);
+      box.moveLeft(std::max(0, box.left() - 150));
+      break;
+    case Align::Center: break;
+  }
+  return box;
+}
+
+// A check box is as wide as its caption and the box before it.
+QRect checkBoxBox(QRect box, const QString& caption) {
+  box.setWidth(measured(caption, Font{}) + 350);
+  box.moveLeft(std::max(0, box.left() - 30));
+  return box;
 }
 
 }  // namespace
@@ -61,9 +97,12 @@ void BuildReport(int viewType, const ui::Form& form, Report& report) {
     const QRect box = twipsOf(w, form);
     if (box.left() < 0 || box.top() < 0) continue;
     switch (c->Kind()) {
-      case ui::ControlKind::Label:
-        detail.label(c->Name(), box, static_cast<ui::Label*>(c)->Caption(), {}, alignOf(static_cast<ui::Label*>(c)->label()));
+      case ui::ControlKind::Label: {
+        const QString caption = static_cast<ui::Label*>(c)->Caption();
+        const Align align = alignOf(static_cast<ui::Label*>(c)->label());
+        detail.label(c->Name(), labelBox(box, caption, align), caption, {}, align);
         break;
+      }
       case ui::ControlKind::TextBox:
         detail.label(c->Name(), box, static_cast<ui::TextBox*>(c)->Text()).border = true;
         break;
@@ -75,7 +114,7 @@ void BuildReport(int viewType, const ui::Form& form, Report& report) {
         break;
       case ui::ControlKind::CheckBox: {
         auto* b = static_cast<ui::CheckBox*>(c);
-        detail.checkBox(c->Name(), box, b->Caption(), {}, b->Value() == 1);
+        detail.checkBox(c->Name(), checkBoxBox(box, b->Caption()), b->Caption(), {}, b->Value() == 1);
         break;
       }
       case ui::ControlKind::OptionButton: {

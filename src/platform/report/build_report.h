@@ -2,7 +2,8 @@
 // tab control and picture box becomes a box with its caption; each label,
 // text box, combo box, list box, check box and option button a report
 // control of the same text at the widget's place and size on the form (in
-// twips), text boxes bordered, a selected option button marked " *   ".
+// twips), text boxes bordered, a selected option button marked " *   ";
+// labels and check boxes are sized so that their text prints whole.
 // Buttons, bars, pictures and what sits in a hidden container are left out.
 #pragma once
 
