@@ -51,10 +51,14 @@ TEST_F(BuildReportTest, PrintsTheVisibleControlsAtTheirPlaceInTwips) {
   EXPECT_EQ(tag->box, QRect(at.x() * 15, at.y() * 15, box->width() * 15, box->height() * 15));
   EXPECT_EQ(tag->text, QStringLiteral("AI 1"));
   EXPECT_TRUE(tag->border);
+  // Texts stand in the middle of their boxes; a check box as the engine puts it.
+  EXPECT_TRUE(tag->middle);
+  EXPECT_TRUE(find(r, QStringLiteral("lblPointNumber"))->middle);
   const report::Control* scan = find(r, QStringLiteral("chkScan"));
   ASSERT_NE(scan, nullptr);
   EXPECT_EQ(scan->kind, report::Kind::CheckBox);
   EXPECT_TRUE(scan->checked);
+  EXPECT_FALSE(scan->middle);
   QStringList options;
   for (const report::Control& c : r.detail.controls)
     if (c.name == QLatin1String("optMode")) options << c.text;

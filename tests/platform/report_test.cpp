@@ -162,6 +162,30 @@ TEST(ReportLayout, ASectionTallerThanThePageTakesAPageOfItsOwn) {
   }
 }
 
+TEST(ReportRender, ATextInTheMiddleOfItsBoxStandsLowerThanOneAtItsTop) {
+  report::Report r;
+  r.detail.height = 1440;
+  r.detail.label(QStringLiteral("top"), {0, 0, 2000, 1440}, QStringLiteral("TTTT"));
+  r.detail.label(QStringLiteral("middle"), {3000, 0, 2000, 1440}, QStringLiteral("TTTT")).middle = true;
+  r.records.add({});
+  const report::Document d = report::layout(r);
+  const QImage image = report::pageImage(d, 0, 96);
+  // The first row with ink in each box, in pixels from the page's top.
+  auto firstInk = [&](int fromTwips) {
+    const int x0 = (720 + fromTwips) * 96 / 1440, x1 = x0 + 2000 * 96 / 1440;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(image.pixel(x, y)) < 128) return y;
+    return -1;
+  };
+  const int top = firstInk(0), middle = firstInk(3000);
+  ASSERT_GE(top, 0);
+  ASSERT_GE(middle, 0);
+  // An inch tall box: the middle text about a third of an inch lower.
+  EXPECT_GT(middle - top, 30);
+  EXPECT_TRUE(report::toHtml(d).contains("line-height:72pt"));
+}
+
 TEST(ReportRender, TextAndHtmlMatchTheirGoldenFiles) {
   const report::Document d = report::layout(fixtureReport());
   expectGolden(report::toText(d), QStringLiteral("report_fixture.txt"));

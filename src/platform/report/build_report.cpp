@@ -63,6 +63,12 @@ QRect checkBoxBox(QRect box, const QString& caption) {
   return box;
 }
 
+// A text box's value: in a bordered box, in the middle of its height.
+void bordered(Control& c) {
+  c.border = true;
+  c.middle = true;
+}
+
 }  // namespace
 
 void BuildReport(int viewType, const ui::Form& form, Report& report) {
@@ -100,17 +106,17 @@ void BuildReport(int viewType, const ui::Form& form, Report& report) {
       case ui::ControlKind::Label: {
         const QString caption = static_cast<ui::Label*>(c)->Caption();
         const Align align = alignOf(static_cast<ui::Label*>(c)->label());
-        detail.label(c->Name(), labelBox(box, caption, align), caption, {}, align);
+        detail.label(c->Name(), labelBox(box, caption, align), caption, {}, align).middle = true;
         break;
       }
       case ui::ControlKind::TextBox:
-        detail.label(c->Name(), box, static_cast<ui::TextBox*>(c)->Text()).border = true;
+        bordered(detail.label(c->Name(), box, static_cast<ui::TextBox*>(c)->Text()));
         break;
       case ui::ControlKind::ComboBox:
-        detail.label(c->Name(), box, static_cast<ui::ComboBox*>(c)->Text()).border = true;
+        bordered(detail.label(c->Name(), box, static_cast<ui::ComboBox*>(c)->Text()));
         break;
       case ui::ControlKind::ListBox:
-        detail.label(c->Name(), box, static_cast<ui::ListBox*>(c)->Text()).border = true;
+        bordered(detail.label(c->Name(), box, static_cast<ui::ListBox*>(c)->Text()));
         break;
       case ui::ControlKind::CheckBox: {
         auto* b = static_cast<ui::CheckBox*>(c);
@@ -119,7 +125,7 @@ void BuildReport(int viewType, const ui::Form& form, Report& report) {
       }
       case ui::ControlKind::OptionButton: {
         auto* o = static_cast<ui::OptionButton*>(c);
-        detail.label(c->Name(), box, (o->Value() ? kOptionOn : kOptionOff) + o->Caption());
+        detail.label(c->Name(), box, (o->Value() ? kOptionOn : kOptionOff) + o->Caption()).middle = true;
         break;
       }
       default: continue;  // buttons, bars, pictures, lists of their own

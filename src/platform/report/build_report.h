@@ -3,7 +3,8 @@
 // text box, combo box, list box, check box and option button a report
 // control of the same text at the widget's place and size on the form (in
 // twips), text boxes bordered, a selected option button marked " *   ";
-// labels and check boxes are sized so that their text prints whole.
+// labels and check boxes are sized so that their text prints whole, and
+// texts stand in the middle of their boxes.
 // Buttons, bars, pictures and what sits in a hidden container are left out.
 #pragma once
 

@@ -33,13 +33,14 @@ QFont fontOf(const Font& f) {
   return font;
 }
 
-int alignFlags(Align a) {
+int alignFlags(Align a, bool middle) {
+  const int vertical = middle ? Qt::AlignVCenter : Qt::AlignTop;
   switch (a) {
-    case Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
-    case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+    case Align::Center: return Qt::AlignHCenter | vertical;
+    case Align::Right: return Qt::AlignRight | vertical;
     case Align::Left: break;
   }
-  return Qt::AlignLeft | Qt::AlignTop;
+  return Qt::AlignLeft | vertical;
 }
 
 void paintItem(QPainter& painter, const Printed& p) {
@@ -88,7 +89,8 @@ void paintItem(QPainter& painter, const Printed& p) {
   const QRect inner = p.border ? p.box.adjusted(45, 15, -45, 0) : p.box;
   // A text wider than its box ends in an ellipsis rather than running into its neighbour.
   const QString shown = QFontMetrics(painter.font()).elidedText(p.text, Qt::ElideRight, inner.width());
-  painter.drawText(inner, alignFlags(p.align) | Qt::TextSingleLine, shown);
+  painter.drawText(p.middle ? inner.adjusted(0, 0, 0, p.border ? -15 : 0) : inner,
+                   alignFlags(p.align, p.middle) | Qt::TextSingleLine, shown);
 }
 
 
@@ -255,6 +257,7 @@ QByteArray toHtml(const Document& doc) {
                                  p.font.family.toHtmlEscaped());
         if (p.align == Align::Center) style += QStringLiteral(";text-align:center");
         if (p.align == Align::Right) style += QStringLiteral(";text-align:right");
+        if (p.middle) style += QStringLiteral(";line-height:") + pt(p.box.height() - (p.border ? 30 : 0));
         const bool box = p.border || p.kind == Kind::Frame;
         h += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
                  .arg(box ? QStringLiteral(" class=\"box\"") : QString(), style, itemText(p).toHtmlEscaped());

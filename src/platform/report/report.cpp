@@ -90,6 +90,7 @@ class Pager {
       p.font = c.font;
       p.align = c.align;
       p.border = c.border;
+      p.middle = c.middle;
       switch (c.kind) {
         case Kind::Label:
         case Kind::Frame: p.text = c.text; break;

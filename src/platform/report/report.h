@@ -58,6 +58,7 @@ struct Control {
   Font font;
   Align align = Align::Left;
   bool border = false;  // a bordered box (frames always have one)
+  bool middle = false;  // its text stands in the middle of the box's height, not at its top
 };
 
 struct Section {
@@ -126,6 +127,7 @@ struct Printed {
   Font font;
   Align align = Align::Left;
   bool border = false;
+  bool middle = false;
 };
 
 // One section as printed on a page: a line of the text and spreadsheet files.
