@@ -2,6 +2,8 @@
 // the live reading, the result grid and the report rows.
 #include "forms/calibration/frm_calibrate_452.h"
 
+#include <QTableWidget>
+
 #include "app/clock.h"
 #include "db/connection.h"
 #include "dictionary/config_source.h"
@@ -192,6 +194,8 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
   for (int c = 0; c < 6; ++c) g.setTextMatrix(0, c, headings[c]);
   const int widths[] = {400, 2400, 1200, 1200, 1200, 1200};
   for (int c = 0; c < 6; ++c) g.setColWidth(c, widths[c]);
+  // Every column in sight: the grid is as wide as its columns.
+  g.tableWidget()->setMinimumWidth(g.widthForColumns());
 
   mCalPoint = iCalPoint;
   if (iPointType == kAnalogInputType) {
