@@ -497,6 +497,44 @@ TEST_F(SensorCalibrationTest, ASensorsModesAndValuesUseItsSelectorAndCommand) {
   }
 }
 
+TEST_F(SensorCalibrationTest, EachModeRendersWithItsCaptionsAndLabels) {
+  struct Case {
+    const char* name;
+    qint16 requestType, pointType, calPoint;
+    QString caption, label1, label3, label4;
+    bool referenceShown;
+  };
+  const std::vector<Case> cases = {
+      {"calibrate", 0, 3, 5, "   Set Zero", "Dead Weight/Tester Value :", "Deviation :", "%", true},
+      {"zero shift", 1, 3, 5, "   Set Zero Shift", "Dead Weight/Tester Value :", "Deviation :", "%", false},
+      {"verify", 2, 3, 5, "   Verify", "Dead Weight/Tester Value :", "Deviation :", "%", true},
+      {"RTD bias", 1, 40, 3, "   Set RTD Bias", "Temperature Standard Reading :", "Temperature Bias :", "", true},
+      {"static pressure offset", 1, 40, 2, "   Set Static Pressure Offset", "Measured Pressure Reading :",
+       "Pressure Offset :", "", true},
+  };
+  QList<QPixmap> pages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectTo(8, "1.20", {{40, 1}});
+    dialog().m_ParentView = view;
+    dialog().mTextBox2 = QStringLiteral("INLET");
+    script({{D}}, [&](int) {
+      ui::Form& w = *dialog().form();
+      auto label = [&](int i) { return w.control<ui::Label>(QStringLiteral("Label"), i).Caption(); };
+      EXPECT_EQ(w.Caption(), c.caption);
+      EXPECT_EQ(label(1), c.label1);
+      EXPECT_EQ(label(3), c.label3);
+      EXPECT_EQ(label(4), c.label4);
+      EXPECT_EQ(dialogBox(0).Visible(), c.referenceShown);
+      EXPECT_EQ(dialogBox(2).Text(), QStringLiteral("INLET"));
+      pages << w.grab();
+    });
+    dialog().ShowTheForm(c.requestType, c.pointType, 1, c.calPoint);
+  }
+  ASSERT_EQ(pages.size(), static_cast<qsizetype>(cases.size()));
+  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("calibrate_452_modes.png")).isEmpty());
+}
+
 // --- scaling ---------------------------------------------------------------------------------
 
 TEST_F(SensorCalibrationTest, CalScaleFollowsTheDevicesCalibrationTable) {
