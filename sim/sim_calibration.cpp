@@ -29,26 +29,6 @@ constexpr int kSensorCommand = 29;
 // Raw counts 1 to 5 are parameters 1 to 5, engineering values 6 to 10.
 constexpr int kPoints = 5;
 
-struct Row {
-  int pointType, point, parameter;
-  QByteArray value;
-};
-
-// The rows of a write list with their values, as far as the store types them.
-std::vector<Row> writtenRows(const QByteArray& data, const PointStore& store) {
-  std::vector<Row> rows;
-  if (data.isEmpty()) return rows;
-  qsizetype at = 1;
-  for (int i = 0; i < static_cast<std::uint8_t>(data[0]) && at + 3 <= data.size(); ++i) {
-    const Row head{static_cast<std::uint8_t>(data[at]), static_cast<std::uint8_t>(data[at + 1]),
-                   static_cast<std::uint8_t>(data[at + 2]), {}};
-    const ParameterDef* def = store.parameter(head.pointType, head.parameter);
-    if (!def || at + 3 + def->length > data.size()) break;
-    rows.push_back({head.pointType, head.point, head.parameter, data.mid(at + 3, def->length)});
-    at += 3 + def->length;
-  }
-  return rows;
-}
 
 float floatOf(const QByteArray& b) {
   float v = 0;
@@ -151,7 +131,7 @@ struct SensorCalibration::State {
     for (int i = 0; i < 2 * kPoints; ++i) set(kAiCalibration, point, 1 + i, it->second[static_cast<std::size_t>(i)]);
   }
 
-  void written(const Row& w) {
+  void written(const WrittenValue& w) {
     if (w.pointType == kAiCalibration && w.parameter == kMode) {
       const int mode = static_cast<int>(intOf(w.value));
       ensureTable(w.point);
@@ -222,7 +202,7 @@ SensorCalibration::SensorCalibration(Device& device, PointStore& store) : state_
       kWriteList,
       [state, write](const QByteArray& data) {
         const QByteArray reply = write(data);
-        for (const Row& w : writtenRows(data, state->store)) state->written(w);
+        for (const WrittenValue& w : writtenValues(data, state->store)) state->written(w);
         return reply;
       },
       Access::Write);

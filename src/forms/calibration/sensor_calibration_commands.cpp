@@ -79,6 +79,24 @@ bool SensorCalibrationCommands::read(const std::initializer_list<qint16>& parame
   return true;
 }
 
+bool SensorCalibrationCommands::sensorCommandDone(qint64 timeoutMs) {
+  // The sensor clears both command parameters when it has done the command.
+  return app::pollEverySecond(
+      [&] {
+        std::array<float, 11> v{};
+        return read({kSensorSelector, kSensorCommand}, v) && v[0] == 0 && v[1] == 0 ? app::Poll::Done
+                                                                                     : app::Poll::Again;
+      },
+      timeoutMs, true, kPollMs);
+}
+
+void SensorCalibrationCommands::takeStep(int step) {
+  mStepValues[0][step] = mLiveValue;
+  mStepValues[1][step] = mReferenceValue;
+  mValueFound = mLiveValue;
+  mValueLeft = mReferenceValue;
+}
+
 // --- current values -------------------------------------------------------------------
 
 bool SensorCalibrationCommands::ReadCalibrationValues() {
@@ -177,13 +195,7 @@ bool SensorCalibrationCommands::CalSetMode_MVS(int mode) {
     mLiveReading = false;
     return false;
   }
-  const bool done = app::pollEverySecond(
-      [&] {
-        std::array<float, 11> v{};
-        return read({kSensorSelector, kSensorCommand}, v) && v[0] == 0 && v[1] == 0 ? app::Poll::Done
-                                                                                     : app::Poll::Again;
-      },
-      kSensorModeWaitMs, true, kPollMs);
+  const bool done = sensorCommandDone(kSensorModeWaitMs);
   showBusy(false);
   if (!done) warn(failed);
   return done;
@@ -204,10 +216,7 @@ bool SensorCalibrationCommands::CalSetValue_AI(int step) {
     value = reference - live + numberIn(boxText(5));
     action = kActionOffset;
   }
-  mStepValues[0][step] = live;
-  mStepValues[1][step] = reference;
-  mValueFound = live;
-  mValueLeft = reference;
+  takeStep(step);
   if (!write({{kAiValueToApply, rt::singleText(value)}})) {
     warn(QStringLiteral("Send calibration 'SetValue' ") + rt::singleText(value) + QStringLiteral(" FAILED."));
     return false;
@@ -252,10 +261,7 @@ bool SensorCalibrationCommands::CalSetValue_MVS(int step) {
     command = 1;
     action = kActionOffset;
   }
-  mStepValues[0][step] = live;
-  mStepValues[1][step] = reference;
-  mValueFound = live;
-  mValueLeft = reference;
+  takeStep(step);
   if (!write({{kSensorValueToApply, rt::singleText(value)}})) {
     warn(QStringLiteral("Send 'Set Calibration Value' FAILED."));
     return false;
@@ -265,13 +271,7 @@ bool SensorCalibrationCommands::CalSetValue_MVS(int step) {
     warn(QStringLiteral("Set calibration value FAILED."));
     return false;
   }
-  const bool done = app::pollEverySecond(
-      [&] {
-        std::array<float, 11> v{};
-        return read({kSensorSelector, kSensorCommand}, v) && v[0] == 0 && v[1] == 0 ? app::Poll::Done
-                                                                                     : app::Poll::Again;
-      },
-      kSensorValueWaitMs, true, kPollMs);
+  const bool done = sensorCommandDone(kSensorValueWaitMs);
   if (!done) {
     warn(QStringLiteral("Set calibration value FAILED."));
     return false;

@@ -89,6 +89,10 @@ class SensorCalibrationCommands {
   bool CalSetMode_MVS(int mode);
   bool CalSetValue_AI(int step);
   bool CalSetValue_MVS(int step);
+  // Waits until the sensor has done its command; false when the time passed first.
+  bool sensorCommandDone(qint64 timeoutMs);
+  // The step's values found and left: the live and reference values of the press.
+  void takeStep(int step);
   // Sends the calibration event; the exchange's result (0 when sent).
   qint16 sendEvent(int action, float found, float left);
   // The calibration point as the sensor's mode commands name it (low DP as DP).
