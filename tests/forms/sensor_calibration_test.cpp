@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QWindow>
 
 #include "db/connection.h"
@@ -635,6 +636,48 @@ TEST_F(SensorCalibrationTest, TheReportKeepsTheMeterRunAtTheFirstRunAndTheInputA
   // The report opens as a configuration file.
   file = cfgtest::openFileView(report, true, false);
   EXPECT_EQ(file.result, 0);
+}
+
+TEST_F(SensorCalibrationTest, TheReportMakerTakesTheCallersHeaderColumnsAndRefusesOthers) {
+  connectTo();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<QString, db::Value>> columns;
+    bool made;
+  };
+  const std::vector<Case> cases = {
+      {"a meter's columns", {{"MeterPoint", "Meter 1"}, {"MeterCalPoint", "7,1"}, {"DiffCalPoint", "3,1"},
+                             {"BLM", "True"}, {"specGrav", 0.6}}, true},
+      {"a column the table lacks", {{"MeterPoint", "Meter 1"}, {"NoSuchColumn", "x"}}, false},
+      {"a name that is no column name", {{"MeterPoint\", \"Operator", "x"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = reportPath("maker.960");
+    QFile::remove(path);
+    messages->clear();
+    CalibrationHeaderColumns header;
+    header.columns = c.columns;
+    header.copyUserData = true;
+    std::optional<CalibrationReport> report = createCalibrationReport(*view, path, header, [] { return true; });
+    EXPECT_EQ(report.has_value(), c.made);
+    EXPECT_EQ(QFile::exists(path), c.made);
+    if (!report) {
+      EXPECT_TRUE(asked(QStringLiteral("writing the calibration header row FAILED.")));
+      continue;
+    }
+    report->connection->close();
+    db::Connection cn(path, db::OpenMode::ReadOnly);
+    db::Statement st(cn, QStringLiteral("SELECT MeterPoint, MeterCalPoint, DiffCalPoint, BLM, specGrav, Operator "
+                                        "FROM tMeterCalibrationHeader"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.column(0).toString(), QStringLiteral("Meter 1"));
+    EXPECT_EQ(st.column(1).toString(), QStringLiteral("7,1"));
+    EXPECT_EQ(st.column(2).toString(), QStringLiteral("3,1"));
+    EXPECT_EQ(st.column(3).toString(), QStringLiteral("True"));
+    EXPECT_DOUBLE_EQ(st.column(4).toDouble(), 0.6);
+    EXPECT_EQ(st.column(5).toString(), QStringLiteral("LOI"));
+  }
 }
 
 TEST_F(SensorCalibrationTest, AFailingReportWriteLeavesNoPartOfItsRowsAndIsToldOnce) {
