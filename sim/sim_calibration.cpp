@@ -55,6 +55,7 @@ QByteArray intBytes(qint64 v, int length) {
 }  // namespace
 
 struct SensorCalibration::State {
+  const Device& device;
   PointStore& store;
   int readsWhileRunning = 2;
   bool modesConfirmed = true;
@@ -71,7 +72,18 @@ struct SensorCalibration::State {
   std::map<int, int> stepsDone;
   std::map<int, int> rawReads;
 
-  explicit State(PointStore& s) : store(s) {}
+  State(const Device& d, PointStore& s) : device(d), store(s) {}
+
+  // The analog input an AI calibration point belongs to: the input on the
+  // same I/O place, or on the device types that number the calibration
+  // points by the inputs' logical numbers, that input's place.
+  int inputOf(int point) const {
+    const int type = device.kivType();
+    if (type != 4 && type != 5 && type != 8 && type != 12 && type != 13) return point;
+    for (int i = 0, found = 0; i < device.ioPositionCount(); ++i)
+      if (device.ioPosition(i) == kAnalogInput && found++ == point) return i;
+    return point;
+  }
 
   QByteArray get(int type, int point, int parameter) const { return store.value(type, point, parameter); }
   void set(int type, int point, int parameter, const QByteArray& bytes) { store.setValue(type, point, parameter, bytes); }
@@ -93,7 +105,8 @@ struct SensorCalibration::State {
     }
   }
 
-  qint64 rawCount(int point) const { return intOf(get(kAnalogInput, point, kRawCount)); }
+  // The raw count of the AI calibration point's input.
+  qint64 rawCount(int point) const { return intOf(get(kAnalogInput, inputOf(point), kRawCount)); }
 
   // The raw count moves a little on every read around the middle of the table.
   void moveRaw(int point) {
@@ -173,6 +186,8 @@ struct SensorCalibration::State {
     if (type == kAnalogInput && parameter == kRawCount) moveRaw(point);
     if (type == kAiCalibration && (parameter == kLiveReading || parameter == kOffsetReading)) {
       ensureTable(point);
+      // The input's raw count moves whichever of its readings is asked.
+      moveRaw(inputOf(point));
       const float live = scaled(point, rawCount(point));
       set(kAiCalibration, point, kLiveReading, floatBytes(live));
     }
@@ -193,7 +208,8 @@ struct SensorCalibration::State {
   }
 };
 
-SensorCalibration::SensorCalibration(Device& device, PointStore& store) : state_(std::make_shared<State>(store)) {
+SensorCalibration::SensorCalibration(Device& device, PointStore& store)
+    : state_(std::make_shared<State>(device, store)) {
   const Device::Handler write = device.handler(kWriteList);
   const Device::Handler read = device.handler(kReadList);
   if (!write || !read) return;

@@ -6,7 +6,9 @@
 // for a multivariable sensor) is carried out late as well: the command
 // parameters read back 0 from the third read on, and an analog input's step
 // then takes the value to apply (56.12) as its engineering value and the
-// input's raw count (3.17) as its raw count; mode 4 puts back the table
+// input's raw count (3.17, of the input on the same I/O place, or of the
+// input of that logical number on the types that number the calibration
+// points so) as its raw count; mode 4 puts back the table
 // kept when mode 1 or 2 entered calibrate mode. The raw count moves a
 // little on every read, as a live sensor's does, and the AI calibration
 // point's live reading (56.13) and offset-applied reading (56.11) follow it
