@@ -468,6 +468,27 @@ TEST_F(SensorCalibrationTest, AnOffsetRunLeftByTheCloseBoxTakesTheDeviceOutOfCal
   EXPECT_TRUE(logged[0].startsWith(QStringLiteral("10@4 "))) << logged[0].toStdString();
 }
 
+TEST_F(SensorCalibrationTest, TheCloseBoxIsRefusedWhileAnActionRuns) {
+  connectTo();
+  frmAnalogInput* f = frozenForm();
+  ASSERT_TRUE(f);
+  bool stillShown = false;
+  int stepAfter = 0;
+  script({{A, "0"}, {D}}, [&](int i) {
+    if (i == 0) {
+      // The close box is pressed while Set Zero waits for the device.
+      after(300, [&] { closeBox(dialog().form()); });
+    } else {
+      stillShown = dialog().form()->isVisible();
+      stepAfter = dialog().mCalStep;
+    }
+  });
+  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  EXPECT_TRUE(stillShown);
+  EXPECT_EQ(stepAfter, 2);
+  EXPECT_EQ(calibrationWrites(), (QStringList{"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.15=5"}));
+}
+
 // --- a multivariable sensor ----------------------------------------------------------------
 
 TEST_F(SensorCalibrationTest, ASensorsModesAndValuesUseItsSelectorAndCommand) {
