@@ -28,6 +28,7 @@
 #include "sim_live_values.h"
 #include "sim_memory.h"
 #include "sim_settings_points.h"
+#include "sim_calibration.h"
 #include "sim_clock.h"
 #include "sim_monitor.h"
 #include "sim_points.h"
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
   device.setRestartSilence(2);
   // The analog inputs' live values move while their points are on scan.
   kivsim::MovingAnalogInputs movingInputs(device, points);
+  // Sensor calibration: modes confirmed and commands carried out a little late.
+  kivsim::SensorCalibration calibration(device, points);
   // The device clock runs, and its clock point reads it with the site's daylight saving rules.
   kivsim::DeviceClock clock(device, QDateTime::currentDateTime());
   clock.keepClockPoint(points);

@@ -39,19 +39,11 @@ void installCommPortHandlers(Device& device, PointStore& store) {
       kWriteList,
       [&device, &store, write](const QByteArray& data) {
         // One TLP of a port's owner given to a user program, while one runs: refused.
-        if (data.size() >= 5 && static_cast<std::uint8_t>(data[0]) >= 1) {
-          qsizetype at = 1;
-          for (int i = 0; i < static_cast<std::uint8_t>(data[0]) && at + 3 <= data.size(); ++i) {
-            const int pointType = static_cast<std::uint8_t>(data[at]);
-            const int parameter = static_cast<std::uint8_t>(data[at + 2]);
-            const ParameterDef* def = store.parameter(pointType, parameter);
-            if (!def || at + 3 + def->length > data.size()) break;
-            const int value = static_cast<std::uint8_t>(data[at + 3]);
-            if (pointType == kPorts && parameter == kOwner && value >= 5 && value <= 12 &&
-                userProgramRunning(device, store))
-              throw ErrorAnswer{kErrorUserProgramRunning};
-            at += 3 + def->length;
-          }
+        for (const WrittenValue& w : writtenValues(data, store)) {
+          const int value = w.value.isEmpty() ? 0 : static_cast<std::uint8_t>(w.value[0]);
+          if (w.pointType == kPorts && w.parameter == kOwner && value >= 5 && value <= 12 &&
+              userProgramRunning(device, store))
+            throw ErrorAnswer{kErrorUserProgramRunning};
         }
         return write(data);
       },

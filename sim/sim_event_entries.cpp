@@ -1,6 +1,8 @@
 // The simulated device's answers to the event log entries of opcodes 18 and 20.
 #include "sim_event_entries.h"
 
+#include <cstring>
+
 #include "kiv_sim.h"
 #include "sim_device.h"
 
@@ -42,6 +44,19 @@ QByteArray EventEntries::answer20(const QByteArray& request) {
 void installEventEntryHandlers(Device& device, EventEntries& entries) {
   device.setHandler(18, [&entries](const QByteArray& data) { return entries.answer18(data); });
   device.setHandler(20, [&entries](const QByteArray& data) { return entries.answer20(data); });
+}
+
+std::optional<CalibrationEntry> calibrationEntryOf(const EventEntry& entry) {
+  if (entry.opcode != 18 || entry.pointType != 79 || entry.text.size() != 10) return std::nullopt;
+  CalibrationEntry c;
+  c.action = entry.parameter;
+  c.ioPoint = entry.point;
+  c.operatorId = entry.operatorId;
+  std::memcpy(&c.found, entry.text.constData(), 4);
+  std::memcpy(&c.left, entry.text.constData() + 4, 4);
+  c.pointType = static_cast<std::uint8_t>(entry.text[8]);
+  c.calibrationPoint = static_cast<std::uint8_t>(entry.text[9]);
+  return c;
 }
 
 }  // namespace kivsim

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
+#include <optional>
 
 namespace kivsim {
 
@@ -26,6 +27,21 @@ struct EventEntry {
   QByteArray operatorId;        // opcode 18: 3 bytes
   QByteArray text;              // 10 bytes (18) or 16 bytes (20), as sent
 };
+
+// A calibration entry: an opcode-18 entry whose first data byte is 79, with
+// the action in the second, the input's I/O point number in the third and a
+// binary tail of the values found and left (singles, low byte first), the
+// input's point type and its calibration point.
+struct CalibrationEntry {
+  std::uint8_t action = 0;
+  std::uint8_t ioPoint = 0;
+  QByteArray operatorId;
+  float found = 0, left = 0;
+  std::uint8_t pointType = 0;
+  std::uint8_t calibrationPoint = 0;
+};
+// The calibration entry an entry is, if it is one.
+std::optional<CalibrationEntry> calibrationEntryOf(const EventEntry& entry);
 
 class EventEntries {
  public:

@@ -109,4 +109,19 @@ bool PointStore::takeFault(PointFault& fault) {
   return true;
 }
 
+std::vector<WrittenValue> writtenValues(const QByteArray& data, const PointStore& store) {
+  std::vector<WrittenValue> rows;
+  if (data.isEmpty()) return rows;
+  qsizetype at = 1;
+  for (int i = 0; i < static_cast<std::uint8_t>(data[0]) && at + 3 <= data.size(); ++i) {
+    const int pointType = static_cast<std::uint8_t>(data[at]);
+    const int parameter = static_cast<std::uint8_t>(data[at + 2]);
+    const ParameterDef* def = store.parameter(pointType, parameter);
+    if (!def || at + 3 + def->length > data.size()) break;
+    rows.push_back({pointType, static_cast<std::uint8_t>(data[at + 1]), parameter, data.mid(at + 3, def->length)});
+    at += 3 + def->length;
+  }
+  return rows;
+}
+
 }  // namespace kivsim

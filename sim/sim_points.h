@@ -98,6 +98,15 @@ class PointStore {
   std::deque<std::pair<PointFault, int>> faults_;
 };
 
+// One value of a parameter-list write (opcode 181) as the device received it.
+struct WrittenValue {
+  int pointType = 0, point = 0, parameter = 0;
+  QByteArray value;
+};
+// The values of a write request's data, in order, as far as `store` types
+// their parameters (the rest is left out).
+std::vector<WrittenValue> writtenValues(const QByteArray& requestData, const PointStore& store);
+
 // Makes `device` answer opcodes 180, 181, 166 and 167 from `store` (the writes
 // as requests that change the device, refused while its configuration is
 // locked). On the older series, a whole-point read of point type 24, which

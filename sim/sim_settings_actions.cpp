@@ -26,27 +26,6 @@ constexpr int kEcm = 80;
 // Reads of the flash write status that see the save still running.
 constexpr int kFlashReadsWhileSaving = 2;
 
-struct Written {
-  int pointType, parameter;
-  QByteArray value;
-};
-
-// The TLPs of a write list with their values (as long as the store types them).
-std::vector<Written> writtenRows(const QByteArray& data, const PointStore& store) {
-  std::vector<Written> rows;
-  if (data.isEmpty()) return rows;
-  qsizetype at = 1;
-  for (int i = 0; i < static_cast<std::uint8_t>(data[0]) && at + 3 <= data.size(); ++i) {
-    const int pointType = static_cast<std::uint8_t>(data[at]);
-    const int parameter = static_cast<std::uint8_t>(data[at + 2]);
-    const ParameterDef* def = store.parameter(pointType, parameter);
-    if (!def || at + 3 + def->length > data.size()) break;
-    rows.push_back({pointType, parameter, data.mid(at + 3, def->length)});
-    at += 3 + def->length;
-  }
-  return rows;
-}
-
 bool nonZero(const QByteArray& value) { return value.count('\0') != value.size(); }
 
 }  // namespace
@@ -63,7 +42,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store) {
       [&device, &store, write, flashReads, dropContext](const QByteArray& data) {
         const QByteArray reply = write(data);
         bool restart = false, dropTcp = false;
-        for (const Written& w : writtenRows(data, store)) {
+        for (const WrittenValue& w : writtenValues(data, store)) {
           if (!nonZero(w.value)) continue;
           if (device.isFlagship() && w.pointType == kSystem) {
             if (w.parameter == kColdStart || w.parameter == kClearHistory) restart = true;

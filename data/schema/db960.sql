@@ -113,6 +113,51 @@ CREATE TABLE tMeterCalibrationHeader (
   typeOfDevice TEXT
 ) STRICT;
 
+-- Calibration report: one row per action of the calibration dialog, listed
+-- by the reports in the order of MeterCalEntryID; the two IDs are rows of
+-- the lookups below (0 where no row has the name looked up). TimeStamp is the
+-- PC's date and time as "yyyy-mm-dd hh:nn:ss".
+CREATE TABLE tMeterCalibrationEntry (
+  MeterCalEntryID INTEGER PRIMARY KEY AUTOINCREMENT,
+  MeterCalHeaderID INTEGER,
+  MeterCalPointTypeID INTEGER,
+  MeterCalEntryTypeID INTEGER,
+  TimeStamp TEXT,
+  ValueAsFound REAL,
+  ValueAsLeft REAL,
+  ValueDifference REAL
+) STRICT;
+
+-- The calibrated quantities; the reports rely on these IDs and names.
+CREATE TABLE tMeterCalibrationPointType (
+  MeterCalPointTypeID INTEGER PRIMARY KEY,
+  MeterCalPointTypeName TEXT,
+  MeterCalPointTypeDescription TEXT
+) STRICT;
+INSERT INTO tMeterCalibrationPointType VALUES
+  (1, 'Differential', 'Differential Pressure'),
+  (2, 'LowDP', 'Low Differential Pressure'),
+  (3, 'Static', 'Static Pressure'),
+  (4, 'Temp', 'Temperature'),
+  (5, 'AI', 'Analog Input');
+
+-- The actions; only the description of "Cancel" holds the word CANCEL and
+-- only that of "Verify" the word VERIFY (the reports lay rows out by them).
+CREATE TABLE tMeterCalibrationEntryType (
+  MeterCalEntryTypeID INTEGER PRIMARY KEY,
+  MeterCalEntryTypeName TEXT,
+  MeterCalEntryTypeDescription TEXT
+) STRICT;
+INSERT INTO tMeterCalibrationEntryType VALUES
+  (1, 'Cancel', 'Calibration Cancelled'),
+  (2, 'SetLow', 'Set Zero'),
+  (3, 'SetHigh', 'Set Span'),
+  (4, 'SetMid1', 'Set Mid Point 1'),
+  (5, 'SetMid2', 'Set Mid Point 2'),
+  (6, 'SetMid3', 'Set Mid Point 3'),
+  (7, 'SetZero', 'Set Offset'),
+  (8, 'Verify', 'Verify');
+
 -- Events: one header row per file, which every event row of the file points to.
 CREATE TABLE tEventHeader (
   EventHeaderID INTEGER PRIMARY KEY,

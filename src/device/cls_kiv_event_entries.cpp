@@ -1,12 +1,17 @@
 // clsKiv: entries in the device's own event log, so that its event history
 // shows who changed the device from the PC: the point-type entry with an
-// operator and a 10-character text (opcode 18), and the 960-family entry of
+// operator and a 10-character text (opcode 18), the calibration entry on the
+// same frame with a binary tail of 10 bytes (the values found and left, the
+// input's point type and calibration point), and the 960-family entry of
 // event type 2 with a 16-character text (opcode 20). The replies carry
 // nothing; only the exchange result counts.
 #include "device/cls_kiv.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "runtime/ansi.h"
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +21,8 @@ constexpr int kOperatorBytes = 3;
 constexpr int kTextBytes = 10;
 constexpr int kText960Bytes = 16;
 constexpr qint16 kEventType960 = 2;
+// The first data byte of a calibration entry.
+constexpr std::uint8_t kCalibrationEntry = 79;
 
 // The point types whose entries the device keeps.
 bool loggedPointType(qint16 pointType) {
@@ -28,6 +35,26 @@ void putText(frame::Buffer& tx, int position, const QString& text, int width, ch
   for (int i = 0; i < width; ++i) tx[static_cast<std::size_t>(position + i)] = static_cast<std::uint8_t>(bytes[i]);
 }
 
+// The one frame of an opcode-18 entry: three bytes that say what the entry
+// is about, the operator (three characters, blank filled) and a tail of ten
+// bytes (a text or binary values). Gives the data length.
+int eventEntryFrame(frame::Buffer& tx, std::uint8_t first, std::uint8_t second, std::uint8_t third,
+                    const QString& user, const std::array<std::uint8_t, kTextBytes>& tail) {
+  tx[frame::kPosOpcode] = kOpEventEntry;
+  tx[frame::kPosData] = first;
+  tx[frame::kPosData + 1] = second;
+  tx[frame::kPosData + 2] = third;
+  putText(tx, frame::kPosData + 3, user, kOperatorBytes, ' ');
+  for (int i = 0; i < kTextBytes; ++i) tx[static_cast<std::size_t>(frame::kPosData + 3 + kOperatorBytes + i)] = tail[i];
+  return 3 + kOperatorBytes + kTextBytes;
+}
+
+void putSingle(std::array<std::uint8_t, kTextBytes>& tail, int at, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) tail[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
 }  // namespace
 
 bool clsKiv::LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, const QString& sUser,
@@ -35,13 +62,25 @@ bool clsKiv::LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, c
   if (!loggedPointType(iPointType)) return false;
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = kOpEventEntry;
-  tx[frame::kPosData] = static_cast<std::uint8_t>(iPointType);
-  kivrequest::putByte(tx, frame::kPosData + 1, iParm, "Parameter number");
-  kivrequest::putByte(tx, frame::kPosData + 2, iPointNumber, "Point number");
-  putText(tx, frame::kPosData + 3, sUser, kOperatorBytes, ' ');
-  putText(tx, frame::kPosData + 3 + kOperatorBytes, sText, kTextBytes, '\0');
-  return send(tx, 3 + kOperatorBytes + kTextBytes, rx, rxLen) == 0;
+  const std::uint8_t parameter = kivrequest::requestByte(iParm, "Parameter number");
+  const std::uint8_t point = kivrequest::requestByte(iPointNumber, "Point number");
+  std::array<std::uint8_t, kTextBytes> tail{};
+  const QByteArray text = rt::toAnsi(sText).left(kTextBytes);
+  for (int i = 0; i < text.size(); ++i) tail[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(text[i]);
+  const int length = eventEntryFrame(tx, static_cast<std::uint8_t>(iPointType), parameter, point, sUser, tail);
+  return send(tx, length, rx, rxLen) == 0;
+}
+
+qint16 clsKiv::LogCalibrationEvent(const CalibrationEventEntry& entry) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  std::array<std::uint8_t, kTextBytes> tail{};
+  putSingle(tail, 0, entry.valueFound);
+  putSingle(tail, 4, entry.valueLeft);
+  tail[8] = entry.pointType;
+  tail[9] = entry.calibrationPoint;
+  const int length = eventEntryFrame(tx, kCalibrationEntry, entry.action, entry.ioPoint, entry.user, tail);
+  return send(tx, length, rx, rxLen);
 }
 
 bool clsKiv::LogKivEvent_960(qint16 iEventType, const QString& sText) {

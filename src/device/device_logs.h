@@ -6,6 +6,22 @@
 #include "link/frame.h"
 
 #include <QString>
+#include <cstdint>
+
+// A calibration entry of the event log (opcode 18, first data byte 79): the
+// action (0 to 4 for the steps Set Zero to Set Mid 3, 5 a logged
+// verification, 10 an offset, 29 a cancel), the input's I/O point number,
+// the operator (its first three characters), the values found and left, the
+// input's point type and its calibration point.
+struct CalibrationEventEntry {
+  std::uint8_t action = 0;
+  std::uint8_t ioPoint = 0;
+  QString user;
+  float valueFound = 0;
+  float valueLeft = 0;
+  std::uint8_t pointType = 0;
+  std::uint8_t calibrationPoint = 0;
+};
 
 class DeviceLogs {
  public:
@@ -17,4 +33,6 @@ class DeviceLogs {
   virtual bool LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, const QString& sUser,
                            const QString& sText) = 0;
   virtual bool LogKivEvent_960(qint16 iEventType, const QString& sText) = 0;
+  // Sends a calibration entry; the exchange's result (0 when sent).
+  virtual qint16 LogCalibrationEvent(const CalibrationEventEntry& entry) = 0;
 };

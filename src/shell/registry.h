@@ -88,6 +88,13 @@ struct WindowOpenRequest {
 // Opens the window; true when it did what it was opened for.
 using WindowOpener = std::function<bool(const WindowOpenRequest&)>;
 
+// A window the registry keeps as one object for every caller: a dialog
+// that stays loaded between its callers' uses, which find it by identity.
+class RegisteredWindow {
+ public:
+  virtual ~RegisteredWindow() = default;
+};
+
 struct WindowEntry {
   ui::WindowId id;
   WindowKind kind;
@@ -96,6 +103,8 @@ struct WindowEntry {
   // How the window opens, given by the feature that builds it; empty while
   // the window is not built yet.
   WindowOpener open;
+  // The window's one object, where callers reach it by identity; null for others.
+  std::shared_ptr<RegisteredWindow> instance;
 };
 
 // A command's identity: what a menu item, a toolbar button, a tree node or a

@@ -15,6 +15,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "views/config_file_format.h"
 #include "views/config_file_tables.h"
 
 namespace transfer {
@@ -24,8 +25,8 @@ inline constexpr qsizetype kDataColumnBytes = 65536;
 // Characters of a user display's name kept on the flagship series.
 inline constexpr qsizetype kDisplayNameColumnSize = 50;
 // Bytes kept of the configuration reply and of the I/O position table.
-inline constexpr int kConfigBytes = 255;
-inline constexpr int kPositionBytes = 240;
+inline constexpr int kConfigBytes = ConfigFileFormat::kConfigBytes;
+inline constexpr int kPositionBytes = ConfigFileFormat::kPositionBytes;
 
 // The first kDataColumnBytes bytes and the rest (empty when there is none).
 std::pair<QByteArray, QByteArray> splitDataColumns(const QByteArray& bytes);

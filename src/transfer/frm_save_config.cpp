@@ -201,11 +201,7 @@ class frmSaveConfig::Run {
 
       const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
       const ConfigReplyCache& reply = supported(data->as<ConfigReplyCache>());
-      QByteArray configBytes(transfer::kConfigBytes, '\0');
-      for (int i = 0; i < transfer::kConfigBytes; ++i) configBytes[i] = static_cast<char>(reply.KivConfig(i));
-      QByteArray position(transfer::kPositionBytes, '\0');
-      for (int i = 0; i < transfer::kPositionBytes; ++i) position[i] = static_cast<char>(reply.PointTypePosition(i));
-      writer.addRawConfig(id, configBytes, position);
+      writer.addRawConfig(id, ConfigFileFormat::storedConfig(reply), ConfigFileFormat::storedPosition(reply));
 
       // A point type listed twice (a user point type of a dictionary type's
       // number) is saved once: a file holds each point's parameter once.

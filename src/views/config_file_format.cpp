@@ -1,6 +1,7 @@
 // The ".960" configuration file's value encodings.
 #include "views/config_file_format.h"
 
+#include "dictionary/config_reply_cache.h"
 #include "dictionary/tlp_text.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
@@ -32,6 +33,18 @@ QByteArray joinDisplayImage(const QByteArray& data, const QByteArray& data2) {
     throw rt::Error(rt::kInvalidArgument,
                     QStringLiteral("The display image's second part does not follow a full first part."));
   return data + data2;
+}
+
+QByteArray storedConfig(const ConfigReplyCache& reply) {
+  QByteArray bytes(kConfigBytes, '\0');
+  for (int i = 0; i < kConfigBytes; ++i) bytes[i] = static_cast<char>(reply.KivConfig(i));
+  return bytes;
+}
+
+QByteArray storedPosition(const ConfigReplyCache& reply) {
+  QByteArray bytes(kPositionBytes, '\0');
+  for (int i = 0; i < kPositionBytes; ++i) bytes[i] = static_cast<char>(reply.PointTypePosition(i));
+  return bytes;
 }
 
 QString tlpValueText(const TLPRecord& tlp) {

@@ -10,13 +10,20 @@
 #include <QString>
 
 struct TLPRecord;
+class ConfigReplyCache;
 
 namespace ConfigFileFormat {
 
 // Bytes of a user display image kept in Data; the rest goes to Data2.
 inline constexpr int kDisplayDataBytes = 65536;
-// Length of the stored configuration reply.
+// Length of the stored configuration reply and of the stored I/O position table.
 inline constexpr int kConfigBytes = 255;
+inline constexpr int kPositionBytes = 240;
+
+// The configuration row's two byte strings as a view's metadata keeps them:
+// the configuration reply (bytes 0 to 254) and the I/O position table (0 to 239).
+QByteArray storedConfig(const ConfigReplyCache& reply);
+QByteArray storedPosition(const ConfigReplyCache& reply);
 
 // The bytes of a stored byte string: a BLOB as it is, a text one byte per
 // character by the ANSI code page, Null as no bytes.

@@ -112,6 +112,10 @@ bool ConfigFileTables::pointExists(int pointType, int pointNumber) const {
               .isNull();
 }
 
+bool ConfigFileTables::hasValues() const {
+  return !cn_.scalar(QStringLiteral("SELECT 1 FROM tConfigData LIMIT 1")).isNull();
+}
+
 bool ConfigFileTables::setValue(int pointType, int pointNumber, int parameter, const QString& value) {
   cn_.execute(QStringLiteral("UPDATE tConfigData SET Value = ? WHERE PointType = ? AND PointNumber = ? "
                              "AND Parameter = ?"),

@@ -58,6 +58,8 @@ class ConfigFileTables {
   // The point number of the first row of `pointType` holding `value`.
   std::optional<qint16> firstPointHolding(int pointType, const QString& value) const;
   bool pointExists(int pointType, int pointNumber) const;
+  // True when the file holds any parameter value.
+  bool hasValues() const;
   // Sets one value; false when the row is missing.
   bool setValue(int pointType, int pointNumber, int parameter, const QString& value);
   // The first row of a point type and parameter, whatever its point number.

@@ -53,6 +53,39 @@ TEST_F(EventEntriesTest, PointTypeEntryLayout) {
   }
 }
 
+TEST_F(EventEntriesTest, CalibrationEntryLayout) {
+  struct Case {
+    const char* name;
+    CalibrationEventEntry entry;
+    QByteArray bytes;  // the 16 data bytes as the device receives them
+  };
+  // 1.5f is 00 00 C0 3F, -2.25f is 00 00 10 C0, 0.8f is CD CC 4C 3F.
+  const std::vector<Case> cases = {
+      {"a set zero of an analog input",
+       {0, 4, "LOI", 1.5f, -2.25f, 3, 0},
+       bytes({79, 0, 4, 'L', 'O', 'I', 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x10, 0xC0, 3, 0})},
+      {"a one-character operator is blank filled",
+       {5, 0, "A", 0.8f, 0.0f, 40, 4},
+       bytes({79, 5, 0, 'A', ' ', ' ', 0xCD, 0xCC, 0x4C, 0x3F, 0, 0, 0, 0, 40, 4})},
+      {"a cancel on the last I/O place, the operator cut to three",
+       {29, 255, "OPERATOR", 0.0f, 1.5f, 3, 0},
+       bytes({79, 29, 255, 'O', 'P', 'E', 0, 0, 0, 0, 0x00, 0x00, 0xC0, 0x3F, 3, 0})},
+  };
+  for (const Case& c : cases) {
+    sim->clearRequests();
+    entries.clear();
+    EXPECT_EQ(kiv->LogCalibrationEvent(c.entry), 0) << c.name;
+    ASSERT_EQ(requests().size(), 1) << c.name;
+    EXPECT_EQ(requests().at(0), requestFrame(18, c.bytes)) << c.name;
+    EXPECT_EQ(requests().at(0).size(), 22 + 2) << c.name;
+    ASSERT_EQ(entries.entries().size(), 1) << c.name;
+    const auto decoded = kivsim::calibrationEntryOf(entries.entries().at(0));
+    ASSERT_TRUE(decoded) << c.name;
+    EXPECT_EQ(decoded->found, c.entry.valueFound) << c.name;
+    EXPECT_EQ(decoded->left, c.entry.valueLeft) << c.name;
+  }
+}
+
 TEST_F(EventEntriesTest, Entry960Layout) {
   struct Case {
     const char* name;
@@ -98,6 +131,7 @@ TEST_F(EventEntriesTest, RefusedExchangeIsFailure) {
   device->setHandler(18, refuse);
   device->setHandler(20, refuse);
   EXPECT_FALSE(kiv->LogKivEvent(49, 1, 1, "LOI", "Config To File"));
+  EXPECT_NE(kiv->LogCalibrationEvent({0, 4, "LOI", 1.0f, 1.0f, 3, 0}), 0);
   EXPECT_FALSE(kiv->LogKivEvent_960(2, "Config To File"));
 }
 

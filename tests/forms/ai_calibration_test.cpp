@@ -33,9 +33,9 @@ struct Target {
   const char* dialogName;
 };
 
-const Target k960{"960 form", 6, "3.30", 103, 1, 0, win::frmCalibrationValues_960, "frmCalibrate_230"};
-const Target kOlder{"older form", 2, "1.20", 3, 16, 144, win::frmCalibrationValues, "frmCalibrate_452"};
-const Target kOlder237{"older form on the 237", 10, "1.30", 3, 16, 144, win::frmCalibrationValues_960,
+const Target k960{"960 form", 6, "3.30", 103, 1, 0, win::frmCalibrate_230, "frmCalibrate_230"};
+const Target kOlder{"older form", 2, "1.20", 3, 16, 144, win::frmCalibrate_452, "frmCalibrate_452"};
+const Target kOlder237{"older form on the 237", 10, "1.30", 3, 16, 144, win::frmCalibrate_230,
                        "frmCalibrate_230"};
 
 int scanModeParameter(const Target& t) { return t.pointType == 103 ? 2 : 15; }

@@ -24,12 +24,14 @@
 namespace formstest {
 
 // A calibration dialog's stand-in that records what each showing was handed
-// and each unloading, in the registry slot of the dialog it stands for.
+// and each unloading, registered under the identity of the dialog it stands for.
 class RecordingCalibrationDialog : public CalibrationDialogStandIn {
  public:
   using CalibrationDialogStandIn::CalibrationDialogStandIn;
 
-  void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint) override {
+  void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint,
+                   qint16 sensorType = 0, const QString& mvsFirmwareVersion = {},
+                   std::optional<qint16> actSensor = std::nullopt) override {
     Showing s;
     s.calibrationType = calibrationType;
     s.pointType = pointType;
@@ -44,9 +46,9 @@ class RecordingCalibrationDialog : public CalibrationDialogStandIn {
     showings.push_back(s);
     // The dialog is up only for the calibration types it shows.
     if (calibrationType >= 0 && calibrationType <= 2 && whileShown) whileShown(*this);
-    CalibrationDialogStandIn::ShowTheForm(calibrationType, pointType, pointNumber, calibrationPoint);
+    CalibrationDialogStandIn::ShowTheForm(calibrationType, pointType, pointNumber, calibrationPoint, sensorType,
+                                          mvsFirmwareVersion, actSensor);
   }
-  using CalibrationDialogStandIn::ShowTheForm;
   void unloadDialog() override {
     ++unloads;
     CalibrationDialogStandIn::unloadDialog();
@@ -80,13 +82,15 @@ class CalibrationFormsTest : public FormsTest {
     window = std::make_unique<mdiVantrel>();
     registerPointForms(window->registry());
     window->registry().fill();
-    // Recording dialogs in the stand-ins' slots, as the dialogs' feature would put its own.
-    for (const ui::WindowId& id : {win::frmCalibrationValues_960, win::frmCalibrationValues}) {
-      const WindowEntry* entry = window->registry().window(id);
-      ASSERT_TRUE(entry && entry->slot >= 0);
-      const auto* standIn = dynamic_cast<CalibrationDialogStandIn*>(window->registry().form(entry->slot));
-      ASSERT_NE(standIn, nullptr);
-      window->registry().setForm(entry->slot, std::make_shared<RecordingCalibrationDialog>(id, standIn->dialogName()));
+    // Recording dialogs under the dialogs' identities, in place of the program's.
+    if (recordDialogs) {
+      for (const ui::WindowId& id : {win::frmCalibrate_230, win::frmCalibrate_452}) {
+        const WindowEntry* entry = window->registry().window(id);
+        ASSERT_TRUE(entry && entry->instance);
+        WindowEntry recording = *entry;
+        recording.instance = std::make_shared<RecordingCalibrationDialog>(id.toString());
+        window->registry().addWindow(recording);
+      }
     }
     gUserName() = QStringLiteral("LOI");
   }
@@ -117,6 +121,8 @@ class CalibrationFormsTest : public FormsTest {
 
   std::unique_ptr<mdiVantrel> window;
   cfgtest::OpenedFile file;  // a file view a test opened
+  // Set before SetUp by a fixture that calibrates with the program's own dialogs.
+  bool recordDialogs = true;
 
  private:
   QString savedSettings_;

@@ -46,7 +46,7 @@ class RtdForm : public CalibrationFormsTest {
   }
 
   // The stand-in of the shared calibration dialog.
-  RecordingCalibrationDialog& standIn() const { return CalibrationFormsTest::standIn(win::frmCalibrationValues_960); }
+  RecordingCalibrationDialog& standIn() const { return CalibrationFormsTest::standIn(win::frmCalibrate_230); }
 
   int timesAsked(const QString& text) const {
     int n = 0;

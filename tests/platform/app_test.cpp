@@ -16,6 +16,44 @@ TEST(Clock, DelayWaitsAtLeastItsTime) {
   }
 }
 
+TEST(Clock, PollEverySecondAsksUntilDoneGiveUpOrItsTime) {
+  struct Case {
+    const char* name;
+    qint64 timeoutMs;
+    bool pauseFirst;
+    int doneAt;    // the poll that answers Done (0: none)
+    int giveUpAt;  // the poll that gives up (0: none)
+    bool result;
+    int polls;
+    qint64 firstAtLeastMs;  // program time before the first poll
+  };
+  const std::vector<Case> cases = {
+      {"done at the third poll", 20000, false, 3, 0, true, 3, 0},
+      {"a first pause", 8000, true, 1, 0, true, 1, 1000},
+      {"given up at once", 20000, false, 0, 2, false, 2, 0},
+      {"time runs out: a poll at the start and each second to the end", 20000, false, 0, 0, false, 21, 0},
+      {"time runs out after a first pause", 8000, true, 0, 0, false, 8, 1000},
+  };
+  for (const Case& c : cases) {
+    int polls = 0;
+    const qint64 start = app::msecs();
+    qint64 first = -1;
+    const bool result = app::pollEverySecond(
+        [&] {
+          if (first < 0) first = app::msecs() - start;
+          ++polls;
+          if (polls == c.doneAt) return app::Poll::Done;
+          if (polls == c.giveUpAt) return app::Poll::GiveUp;
+          return app::Poll::Again;
+        },
+        c.timeoutMs, c.pauseFirst);
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(polls, c.polls) << c.name;
+    EXPECT_GE(first, c.firstAtLeastMs) << c.name;
+    EXPECT_LT(app::msecs() - start, c.timeoutMs + 1500) << c.name;
+  }
+}
+
 TEST(Timer, SingleShotAndRepeatingFollowProgramTime) {
   int single = 0;
   int repeating = 0;

@@ -2,6 +2,7 @@
 #include "forms/calibration/calibration_dialog.h"
 
 #include "db/connection.h"
+#include "forms/calibration/frm_calibrate_452.h"
 #include "ui/interaction.h"
 
 void SensorCalibrationDialog::unloadDialog() {
@@ -11,16 +12,14 @@ void SensorCalibrationDialog::unloadDialog() {
   m_MeterCalHeaderID = 0;
   m_ParentView.reset();
   mTextBox2.clear();
+  MeterPointType = 0;
+  MeterPointNumber = 0;
 }
 
-CalibrationDialogStandIn::CalibrationDialogStandIn(ui::WindowId window, QString dialogName)
-    : window_(window), dialogName_(std::move(dialogName)) {}
+CalibrationDialogStandIn::CalibrationDialogStandIn(QString dialogName) : dialogName_(std::move(dialogName)) {}
 
-void CalibrationDialogStandIn::ShowTheForm(qint16, qint16, std::optional<qint16>) {
-  ui::msgBox(windowNotBuiltText(formName()), ui::Buttons::OK, ui::Icon::Information);
-}
-
-void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint16, qint16) {
+void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint16, qint16, qint16, const QString&,
+                                           std::optional<qint16>) {
   // Any other calibration type hides the dialog.
   if (calibrationType < 0 || calibrationType > 2) return;
   ui::msgBox(windowNotBuiltText(dialogName_), ui::Buttons::OK, ui::Icon::Information);
@@ -28,21 +27,13 @@ void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint1
 
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window) {
   const WindowEntry* entry = registry.window(window);
-  if (!entry || entry->slot < 0) return nullptr;
-  return dynamic_cast<SensorCalibrationDialog*>(registry.form(entry->slot));
+  if (!entry) return nullptr;
+  return dynamic_cast<SensorCalibrationDialog*>(entry->instance.get());
 }
 
 void registerCalibrationDialogs(WindowRegistry& registry) {
-  struct StandIn {
-    int slot;
-    ui::WindowId window;
-    const char* dialog;
-  };
-  // The shared dialog of all series in the flagship window's place, the
-  // single-box dialog in the older series' window.
-  for (const StandIn& s : {StandIn{kSlotCalibrationValues960, win::frmCalibrationValues_960, "frmCalibrate_230"},
-                           StandIn{kSlotCalibrationValues, win::frmCalibrationValues, "frmCalibrate_452"}}) {
-    registry.setForm(s.slot, std::make_shared<CalibrationDialogStandIn>(s.window, QString::fromLatin1(s.dialog)));
-    registry.addWindow({s.window, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, s.slot});
-  }
+  // The single-box dialog, and the shared dialog of all series in a stand-in.
+  registry.addWindow({win::frmCalibrate_452, WindowKind::Modal, kOpensForView, -1, {}, std::make_shared<frmCalibrate_452>()});
+  registry.addWindow({win::frmCalibrate_230, WindowKind::Modal, kOpensForView, -1, {},
+                      std::make_shared<CalibrationDialogStandIn>(QStringLiteral("frmCalibrate_230"))});
 }

@@ -1,11 +1,13 @@
 // The sensor calibration dialog as its callers reach it: the members a
 // calling form sets before it shows the dialog (the open calibration report
-// file, the report's header row, whether entries are written, the view and
-// the point's tag) and the dialog's ShowTheForm, which runs the calibration
-// modally. The point forms find the dialog through the window registry.
+// file, the report's header row, whether entries are written, the view, the
+// point's tag and the meter run whose configuration goes with the report)
+// and the dialog's ShowTheForm, which runs the calibration modally. Each
+// dialog exists once in the program, registered under its own window
+// identity without a screen slot; the calling forms find it by that identity.
 //
-// Until the sensor calibration dialogs are built, a stand-in takes their
-// place in the registry: it keeps what its caller hands it, says plainly
+// The shared dialog of all series is not built yet: a stand-in takes its
+// place under its identity, keeps what its caller hands it, says plainly
 // that the dialog is not built yet, and closes the report connection when it
 // is unloaded, as the dialogs do.
 #pragma once
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 #include "shell/registry.h"
 
@@ -21,7 +24,7 @@ namespace db {
 class Connection;
 }
 
-class SensorCalibrationDialog {
+class SensorCalibrationDialog : public RegisteredWindow {
  public:
   virtual ~SensorCalibrationDialog() = default;
 
@@ -29,7 +32,12 @@ class SensorCalibrationDialog {
   virtual QString dialogName() const = 0;
   // Prepares the dialog for the point and the calibration type (0 calibrate,
   // 1 offset, 2 verify) and shows it modally; returns when it is closed.
-  virtual void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint) = 0;
+  // The shared dialog of all series also takes the sensor variant of a
+  // multivariable sensor (1 or 2), its module's version text and its sensor
+  // type code; the single-box dialog has no use for them.
+  virtual void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint,
+                           qint16 sensorType = 0, const QString& mvsFirmwareVersion = {},
+                           std::optional<qint16> actSensor = std::nullopt) = 0;
   // Unloads the dialog: an open report connection is closed and released.
   virtual void unloadDialog();
 
@@ -43,36 +51,28 @@ class SensorCalibrationDialog {
   std::shared_ptr<ViewAccess> m_ParentView;
   // The text of the dialog's TextBox(2): the tag of the point calibrated.
   QString mTextBox2;
+  // The meter run whose configuration goes into the report's snapshot; 0
+  // when the calibration is not of a meter run. Cleared when a run ends.
+  qint16 MeterPointType = 0;
+  qint16 MeterPointNumber = 0;
 };
 
-// The stand-in of a sensor calibration dialog, in the registry slot of the
-// calibration window it stands for. Opened by the dispatcher as a screen it
-// is that window's placeholder.
-class CalibrationDialogStandIn : public ScreenForm, public SensorCalibrationDialog {
+// The stand-in of a sensor calibration dialog that is not built yet.
+class CalibrationDialogStandIn : public SensorCalibrationDialog {
  public:
-  CalibrationDialogStandIn(ui::WindowId window, QString dialogName);
-
-  QString formName() const override { return window_.toString(); }
-  bool isMdiChild() const override { return false; }
-  // Opened as a screen it says that the window is not built yet.
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab) override;
+  explicit CalibrationDialogStandIn(QString dialogName);
 
   QString dialogName() const override { return dialogName_; }
-  void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint) override;
+  void ShowTheForm(qint16 calibrationType, qint16 pointType, qint16 pointNumber, qint16 calibrationPoint,
+                   qint16 sensorType = 0, const QString& mvsFirmwareVersion = {},
+                   std::optional<qint16> actSensor = std::nullopt) override;
 
  private:
-  ui::WindowId window_;
   QString dialogName_;
-};
-
-// Registry slots of the calibration windows whose places the stand-ins take.
-enum CalibrationDialogSlot : int {
-  kSlotCalibrationValues = 3,
-  kSlotCalibrationValues960 = 59,
 };
 
 // The calibration dialog registered as `window`, or null when none is.
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);
 
-// Puts the stand-ins of the sensor calibration dialogs into the registry.
+// Puts the sensor calibration dialogs into the registry under their identities.
 void registerCalibrationDialogs(WindowRegistry& registry);

@@ -1,7 +1,8 @@
-// The calibration report file that a point form's calibration run starts:
-// a copy of the data file template with the device's header rows and one
-// tMeterCalibrationHeader row for the point calibrated, handed open to the
-// sensor calibration dialog, which writes its entries into it and closes it.
+// The calibration report file that a calibrating form's run starts: a copy
+// of the data file template with the device's header rows and one
+// tMeterCalibrationHeader row for the point or meter calibrated, handed open
+// to the sensor calibration dialog, which writes one entry row per action
+// and the configuration snapshot into it, and closes it.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include "db/value.h"
 
 class ViewAccess;
 namespace db {
@@ -31,3 +36,52 @@ struct CalibrationReport {
 std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const QString& path,
                                                          const QString& meterPoint, const QString& meterDescription,
                                                          const std::function<bool()>& stillOpen);
+
+// The header row's columns beyond the device header ID and the operator, by
+// their names in tMeterCalibrationHeader (names the program gives, never
+// typed text; a name the table lacks fails the header row), and whether the
+// view's user point types are copied into the file first
+// (DbSupport::CopyUserDataInfo, as the meter calibration forms do).
+struct CalibrationHeaderColumns {
+  std::vector<std::pair<QString, db::Value>> columns;
+  bool copyUserData = false;
+};
+std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const QString& path,
+                                                         const CalibrationHeaderColumns& header,
+                                                         const std::function<bool()>& stillOpen);
+
+namespace calreport {
+
+// The lookup rows of a calibration point (1 DP, 2 SP, 3 temperature, 4 low
+// DP, 5 analog input) and of a dialog action (0 cancel, 1 to 5 Set Zero to
+// Set Mid 3, 6 offset, 7 verify): the ID of the row with the action's name,
+// 0 for a number outside those, a file without the row or a failed read
+// (after its message).
+qint32 MeterCalPointTypeID(db::Connection* report, int calibrationPoint);
+qint32 MeterCalEntryTypeID(db::Connection* report, int action);
+
+// The difference an entry keeps: in percent of the span, or plain when the span is 0.
+double valueDifference(double found, double left, double span);
+
+// One entry row: the action with the values found and left and the span of
+// the sensor's calibration. The whole row or nothing; a failure is told once
+// ("MakeCalibrationReportEntry Error ...") and false returned.
+struct CalibrationEntry {
+  qint32 headerId = 0;
+  int calibrationPoint = 0;
+  int action = 0;
+  double found = 0, left = 0, span = 0;
+};
+bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& entry);
+
+// The configuration snapshot of a run, in the configuration file's shapes
+// (tConfigHeader, tConfig, tConfigData): at the first run of a file the
+// meter point (meterType, meterNumber; none when meterType is 0), its
+// companion point (10, 47, 114 or 116 of the same number), the device point
+// (15,1 or 91,1) and the input (inputType, inputNumber); at later runs the
+// input only, written over its earlier rows. One transaction; a failure is
+// told once ("frmCalibrate_452:SaveMeterConfiguration Error ...") and false returned.
+bool SaveMeterConfiguration(db::Connection& report, ViewAccess& view, qint16 meterType, qint16 meterNumber,
+                            qint16 inputType, qint16 inputNumber);
+
+}  // namespace calreport

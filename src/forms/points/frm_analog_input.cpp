@@ -164,7 +164,7 @@ void frmAnalogInput_960::beforeLoad() {
 }
 
 // The shared calibration dialog of all series.
-ui::WindowId frmAnalogInput_960::calibrationDialogWindow() const { return win::frmCalibrationValues_960; }
+ui::WindowId frmAnalogInput_960::calibrationDialogWindow() const { return win::frmCalibrate_230; }
 
 void frmAnalogInput_960::lockFailsafeValue(bool locked) {
   // The box keeps its place in the tab order.
@@ -275,7 +275,7 @@ frmAnalogInput::frmAnalogInput()
 
 // The shared dialog of all series on the Marlix 237, the single-box dialog on the others.
 ui::WindowId frmAnalogInput::calibrationDialogWindow() const {
-  return devfamily::isMarlix237(kivType()) ? win::frmCalibrationValues_960 : win::frmCalibrationValues;
+  return devfamily::isMarlix237(kivType()) ? win::frmCalibrate_230 : win::frmCalibrate_452;
 }
 
 bool frmAnalogInput::loading() const {

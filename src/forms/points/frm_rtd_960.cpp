@@ -208,10 +208,10 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
   if (!self) return;
 
   // The shared dialog, while the registry still has it.
-  SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960);
+  SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrate_230);
   if (mCalDialog != found) mCalDialog = found;
   if (!mCalDialog) {
-    ui::msgBox(windowNotBuiltText(win::frmCalibrationValues_960.toString()), ui::Buttons::OK,
+    ui::msgBox(windowNotBuiltText(win::frmCalibrate_230.toString()), ui::Buttons::OK,
                ui::Icon::Information);
     return;
   }
@@ -246,6 +246,6 @@ void frmRTD_960::unloadStep() {
   PointForm::unloadStep();
   if (!mCalDialog) return;
   // Unloading the dialog closes the report it holds.
-  if (calibrationDialogOf(programRegistry(), win::frmCalibrationValues_960) == mCalDialog) mCalDialog->unloadDialog();
+  if (calibrationDialogOf(programRegistry(), win::frmCalibrate_230) == mCalDialog) mCalDialog->unloadDialog();
   mCalDialog = nullptr;
 }

@@ -97,6 +97,17 @@ bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs) {
   }
 }
 
+bool pollEverySecond(const std::function<Poll()>& poll, qint64 timeoutMs, bool pauseFirst, qint64 intervalMs) {
+  const qint64 start = msecs();
+  if (pauseFirst) delay(intervalMs);
+  for (;;) {
+    const Poll answer = poll();
+    if (answer != Poll::Again) return answer == Poll::Done;
+    if (msecs() - start >= timeoutMs) return false;
+    delay(intervalMs);
+  }
+}
+
 void delay(qint64 ms) {
   const quint32 start = tickCount();
   qint64 elapsed = 0;

@@ -42,6 +42,17 @@ void waitForEvents(qint64 maxMs);
 // then after every event. True when `done` answered true.
 bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs);
 
+// What one poll of pollEverySecond answers: ask again a second later, done,
+// or give up at once.
+enum class Poll { Again, Done, GiveUp };
+
+// The wait of a command that the device carries out on its own: asks `poll`
+// (after a first pause of `intervalMs` when `pauseFirst`), then again every
+// `intervalMs` of elapsed program time, handling events between, until it
+// answers Done or GiveUp or `timeoutMs` have passed since the start. True
+// when it answered Done.
+bool pollEverySecond(const std::function<Poll()>& poll, qint64 timeoutMs, bool pauseFirst, qint64 intervalMs = 1000);
+
 // Returns after at least `ms` milliseconds on the tick count, handling events
 // meanwhile (at least one yield, even for 0).
 void delay(qint64 ms);

@@ -19,6 +19,8 @@
   X(frmAnalogOutput) \
   X(frmAnalogOutput_960) \
   X(frmBaudRateChange) \
+  X(frmCalibrate_230) \
+  X(frmCalibrate_452) \
   X(frmCalibrationReport_960) \
   X(frmCalibrationValues) \
   X(frmCalibrationValues_960) \
