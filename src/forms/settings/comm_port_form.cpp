@@ -1,6 +1,8 @@
 // The groups of settings both comm port forms build.
 #include "forms/settings/comm_port_form.h"
 
+#include "forms/settings/settings_actions.h"
+
 namespace {
 
 const QString kText = QStringLiteral("TextBox");
@@ -80,3 +82,23 @@ void CommPortForm::storeAndForwardPath(int frame, int firstAddressBox, int first
   addTextBox(kText, firstGroupBox + 3).setVisible(false);
   end();
 }
+
+bool CommPortForm::attemptsOptionClicked(std::span<const Attempts> attempts, int option) {
+  for (const Attempts& a : attempts) {
+    ui::TextBox& box = TextBox(a.box);
+    if (option == a.continuous) {
+      box.setText(QStringLiteral("255"));
+      box.setBackColor(ui::kColorButtonFace);
+      box.setLocked(true);
+      return true;
+    }
+    if (option == a.fixed) {
+      box.setBackColor(ui::kColorWindow);
+      box.setLocked(false);
+      return true;
+    }
+  }
+  return false;
+}
+
+int CommPortForm::value(int textBox) const { return settingsforms::numberIn(TextBox(textBox).Text()); }

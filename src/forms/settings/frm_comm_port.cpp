@@ -356,12 +356,6 @@ void frmCommPort::beforeLoad() {
   }
 }
 
-int frmCommPort::value(int textBox) const {
-  const double v = FormFuncs::StringToDouble(TextBox(textBox).Text());
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-  return static_cast<int>(std::lround(v));
-}
-
 // --- the fill step --------------------------------------------------------------------
 
 void frmCommPort::updateDerivedControls() {
@@ -454,20 +448,7 @@ void frmCommPort::SetFormData() {
 // --- options --------------------------------------------------------------------------
 
 void frmCommPort::optionClicked(int index) {
-  for (const Attempts& a : kAttempts) {
-    ui::TextBox& box = TextBox(a.box);
-    if (index == a.continuous) {
-      box.setText(QStringLiteral("255"));
-      box.setBackColor(ui::kColorButtonFace);
-      box.setLocked(true);
-      return;
-    }
-    if (index == a.fixed) {
-      box.setBackColor(ui::kColorWindow);
-      box.setLocked(false);
-      return;
-    }
-  }
+  if (attemptsOptionClicked(kAttempts, index)) return;
   if (busy() || !OptionButton(index).Value()) return;
   for (auto [option, rate] : kRates) {
     if (option == index) {

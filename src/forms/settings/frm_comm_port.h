@@ -84,7 +84,6 @@ class frmCommPort : public CommPortForm {
   void SetFormData();
   void CheckOwnerBaudRate(int index);
   qint16 slotModule(qint16 slot) const;
-  int value(int textBox) const;
   qint16 t_ = 0;
   QString v_;
 };

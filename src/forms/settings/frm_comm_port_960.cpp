@@ -328,12 +328,6 @@ bool frmCommPort_960::ReadBaudRateGenerators() {
   return true;
 }
 
-int frmCommPort_960::value(int textBox) const {
-  const double v = FormFuncs::StringToDouble(TextBox(textBox).Text());
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-  return static_cast<int>(std::lround(v));
-}
-
 void frmCommPort_960::updateDerivedControls() {
   PointForm::updateDerivedControls();
   // After a save or a point change the generators are read again; the
@@ -400,17 +394,8 @@ void frmCommPort_960::optionClicked(int index) {
       return;
     }
   }
-  for (const Attempts& a : kAttempts) {
-    ui::TextBox& box = TextBox(a.box);
-    if (index == a.continuous) {
-      box.setText(QStringLiteral("255"));
-      box.setBackColor(ui::kColorButtonFace);
-      box.setLocked(true);
-    } else if (index == a.fixed) {
-      box.setBackColor(ui::kColorWindow);
-      box.setLocked(false);
-    }
-  }
+  // The attempts options, the modem types and the owners are options of their own.
+  if (attemptsOptionClicked(kAttempts, index)) return;
   const int modem = index == 23 ? 0 : index == 22 ? 1 : index == 24 ? 2 : -1;
   if (modem >= 0) {
     TextBox(39).setText(QString::number(modem));

@@ -55,24 +55,29 @@ void frmCommPort::buildEcmGeneral() {
   end();
   end();
   beginRow();
-  beginFrame(QStringLiteral("frEcm"), 2, QStringLiteral("KIV/Modbus Protocol"));
-  ecm(48, 4, "IP Port Number :");
-  ecm(47, 6, "Inactivity Time :");
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
-  ecm(45, 5, "Active Connections :", true);
-  ecm(46, 8, "Keep Alive Time :").setVisible(false);
-  addCommandButton(QStringLiteral("cmdButton"), 101, QStringLiteral("Reset All Connections"));
-  end();
-  beginFrame(QStringLiteral("frEcm"), 3, QStringLiteral("Modbus"));
-  ecm(36, 9, "IP Port Number :");
-  ecm(38, 11, "Inactivity Time :");
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
-  ecm(40, 10, "Active Connections :", true);
-  ecm(39, 13, "Keep Alive Time :").setVisible(false);
-  addCommandButton(QStringLiteral("cmdButton"), 102, QStringLiteral("Reset All Connections"));
-  end();
+  // The two protocols the module serves, each with its port, connections
+  // and reset: a box and the module's parameter for each setting.
+  struct Field {
+    int box, parameter;
+  };
+  struct Protocol {
+    int frame;
+    const char* caption;
+    Field port, inactivity, active, keepAlive;
+    int resetButton;
+  };
+  for (const Protocol& p : {Protocol{2, "KIV/Modbus Protocol", {48, 4}, {47, 6}, {45, 5}, {46, 8}, 101},
+                            Protocol{3, "Modbus", {36, 9}, {38, 11}, {40, 10}, {39, 13}, 102}}) {
+    beginFrame(QStringLiteral("frEcm"), p.frame, QString::fromLatin1(p.caption));
+    ecm(p.port.box, p.port.parameter, "IP Port Number :");
+    ecm(p.inactivity.box, p.inactivity.parameter, "Inactivity Time :");
+    sameRow();
+    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
+    ecm(p.active.box, p.active.parameter, "Active Connections :", true);
+    ecm(p.keepAlive.box, p.keepAlive.parameter, "Keep Alive Time :").setVisible(false);
+    addCommandButton(QStringLiteral("cmdButton"), p.resetButton, QStringLiteral("Reset All Connections"));
+    end();
+  }
   end();
   beginRow();
   makeDisplayOnly(addTextBox(kText, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
