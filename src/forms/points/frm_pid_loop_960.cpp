@@ -2,6 +2,7 @@
 // type, output type and mode, the mode check, the status page, the manual
 // output limits, the I/O definition pickers and the live trend.
 #include "forms/points/frm_pid_loop_960.h"
+#include "formkit/control_arrays.h"
 
 #include "chart/trend_chart.h"
 #include "dictionary/config_source.h"
@@ -42,8 +43,7 @@ const QString kValveListPv4400 = QStringLiteral("1.13");
 
 namespace {
 
-const QString kLabel = QStringLiteral("Label");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 
 // Option buttons.
 constexpr int kRemoteSp = 0;
@@ -200,14 +200,14 @@ frmPIDLoop_960::frmPIDLoop_960()
   box(kAnalogOutput, 38, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kOpenOutput, 39, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kUpstream, 55, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
   box(kManualOutput, 37, {}).setWidth(kValueWidth);
   end();
   beginRow();
   addLabel(kLabel, 18, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
   box(kCloseOutput, 40, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kDownstream, 56, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
   end();
   beginRow();
   box(kLowLimit, 41, "Output Low Limit :").setWidth(kValueWidth);
@@ -269,7 +269,7 @@ frmPIDLoop_960::frmPIDLoop_960()
 
   finish();
   // "&Show Trend" stands in the button row, beside Auto Scan.
-  ui::CommandButton& trend = add<ui::CommandButton>(kButton, kButtonTrend);
+  ui::CommandButton& trend = add<ui::CommandButton>(kCommandButton, kButtonTrend);
   trend.setCaption(QStringLiteral("&Show Trend"));
   if (QBoxLayout* row = rowHolding(formLayout(), cmdButton(kButtonAutoScan).widget()))
     row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
@@ -310,7 +310,7 @@ frmPIDLoop_960::frmPIDLoop_960()
     b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
     b.setVisible(false);
   }
-  addCommandButton(kButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
+  addCommandButton(kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
   end();
 
   TextBox(kManualOutput).Validate = [this](bool& cancel) { manualOutputCheck(cancel); };

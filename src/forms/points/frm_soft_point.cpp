@@ -2,6 +2,7 @@
 // version, and the older series' description files on the device and in a
 // configuration file.
 #include "forms/points/frm_soft_point.h"
+#include "formkit/control_arrays.h"
 
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -30,7 +31,7 @@ const QString kSoftPointEventLogging237 = QStringLiteral("1.40");
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
+using namespace controlarray;
 const QString kDescriptionTable = QStringLiteral("tSoftPointDescriptionFiles");
 
 // The value boxes of the older form: 1 the integer flag, 2 to 21 data values 1 to 20.

@@ -2,6 +2,7 @@
 // generators, the port owner request with its wait for the keypad display,
 // and the PC's link following its own port's rate.
 #include "forms/settings/frm_comm_port_960.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "device/device_link_facts.h"
@@ -76,8 +77,7 @@ int ownerCodeOf(int option) {
 // The attempts boxes and their "Fixed Number" and "Continuous" options.
 constexpr CommPortForm::Attempts kAttempts[] = {{22, 26, 25}, {23, 27, 28}, {24, 29, 30}};
 
-const QString kText = QStringLiteral("TextBox");
-const QString kOption = QStringLiteral("OptionButton");
+using namespace controlarray;
 
 }  // namespace
 
@@ -144,19 +144,19 @@ frmCommPort_960::frmCommPort_960()
 
 void frmCommPort_960::buildGeneral() {
   beginPage(QStringLiteral("General"));
-  makeDisplayOnly(addTextBox(kText, 11, {}, QStringLiteral("Comm Type :")));
-  addTextBox(kText, 32, QStringLiteral("95.5")).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, 11, {}, QStringLiteral("Comm Type :")));
+  addTextBox(kTextBox, 32, QStringLiteral("95.5")).setVisible(false);
   beginRow();
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Baud Rate"));
   beginRow();
   for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
-    addOptionButton(kOption, option, {}, QString::fromLatin1(caption));
+    addOptionButton(kOptionButton, option, {}, QString::fromLatin1(caption));
   end();
   beginRow();
   for (auto [option, caption] : {std::pair{5, "9600"}, {6, "19.2 K"}, {7, "38.4 K"}, {8, "57.6 K"}, {47, "115.2 K"}})
-    addOptionButton(kOption, option, {}, QString::fromLatin1(caption));
+    addOptionButton(kOptionButton, option, {}, QString::fromLatin1(caption));
   end();
-  ui::TextBox& brg = addTextBox(kText, 13, QStringLiteral("95.1"), QStringLiteral("BRG :"));
+  ui::TextBox& brg = addTextBox(kTextBox, 13, QStringLiteral("95.1"), QStringLiteral("BRG :"));
   brg.setText(QStringLiteral("BG#"));
   makeDisplayOnly(brg);
   end();
@@ -172,12 +172,12 @@ void frmCommPort_960::buildGeneral() {
   const std::initializer_list<int> columns[] = {{33, 48, 50, 38, 32}, {49, 31, 34}, {41, 39, 42, 43}, {40, 45, 46, 44}};
   for (int i = 0; i < 4; ++i) {
     beginFrame(QStringLiteral("frOwner"), i, {});
-    for (int option : columns[i]) addOptionButton(kOption, option, {}, ownerCaption(option));
+    for (int option : columns[i]) addOptionButton(kOptionButton, option, {}, ownerCaption(option));
     end();
   }
   end();
   for (int i = 0; i < 4; ++i) borderless(control<ui::Frame>(QStringLiteral("frOwner"), i));
-  addTextBox(kText, 40, QStringLiteral("95.43")).setVisible(false);
+  addTextBox(kTextBox, 40, QStringLiteral("95.43")).setVisible(false);
   end();
   end();
   borderless(Frame(4));
@@ -192,8 +192,8 @@ void frmCommPort_960::buildModbusHost() {
   beginRow();
   hostPollingFrames(5, 16, false);
   end();
-  addTextBox(kText, 4, {}, QStringLiteral("Starting Host &Request :"));
-  addTextBox(kText, 5, {}, QStringLiteral("Host Poll &Delay :"));
+  addTextBox(kTextBox, 4, {}, QStringLiteral("Starting Host &Request :"));
+  addTextBox(kTextBox, 5, {}, QStringLiteral("Host Poll &Delay :"));
   addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
   endPage();
 }
@@ -204,15 +204,15 @@ void frmCommPort_960::buildModem() {
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Modem Type"));
   modemTypeOptions(-1);
   // A second binding of modem type 1, kept equal to the holder below; never shown.
-  addOptionButton(kOption, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
-  addTextBox(kText, 39, QStringLiteral("95.10")).setVisible(false);
+  addOptionButton(kOptionButton, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
+  addTextBox(kTextBox, 39, QStringLiteral("95.10")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 8, {});
   modemTimes(11, 14, 15, QStringLiteral("Secs"));
   end();
   end();
   modemCommands(12, 13);
-  addTextBox(kText, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
+  addTextBox(kTextBox, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
   beginRow();
   addLabel(QStringLiteral("lblModemStatus"), -1, QStringLiteral("Modem &Status :"));
   addLabel(QStringLiteral("Label"), 18, {}, QStringLiteral("95.9"));
@@ -224,12 +224,12 @@ void frmCommPort_960::buildSrbx() {
   beginPage(QStringLiteral("SRBX"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("SRB&X Mode"));
-  addOptionButton(kOption, 21, QStringLiteral("95.18.1.1"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 20, QStringLiteral("95.18.1.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 21, QStringLiteral("95.18.1.1"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 20, QStringLiteral("95.18.1.0"), QStringLiteral("Disabled"));
   end();
   beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("SRBX Host"));
-  addTextBox(kText, 25, QStringLiteral("95.26"), QStringLiteral("Address :"));
-  addTextBox(kText, 26, QStringLiteral("95.27"), QStringLiteral("Group :"));
+  addTextBox(kTextBox, 25, QStringLiteral("95.26"), QStringLiteral("Address :"));
+  addTextBox(kTextBox, 26, QStringLiteral("95.27"), QStringLiteral("Group :"));
   end();
   end();
   beginRow();
@@ -253,8 +253,8 @@ void frmCommPort_960::buildSrbx() {
     end();
   }
   end();
-  makeDisplayOnly(addTextBox(kText, 31, QStringLiteral("95.19"), QStringLiteral("SRBX Alarm Index :")));
-  makeDisplayOnly(addTextBox(kText, 30, QStringLiteral("95.17"), QStringLiteral("SRBX Status :")));
+  makeDisplayOnly(addTextBox(kTextBox, 31, QStringLiteral("95.19"), QStringLiteral("SRBX Alarm Index :")));
+  makeDisplayOnly(addTextBox(kTextBox, 30, QStringLiteral("95.17"), QStringLiteral("SRBX Status :")));
   endPage();
 }
 
@@ -262,8 +262,8 @@ void frmCommPort_960::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
   beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Store && Forward Mode"));
   beginRow();
-  addOptionButton(kOption, 36, QStringLiteral("95.6.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 36, QStringLiteral("95.6.255.1"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
   end();
   end();
   storeAndForwardPath(12, 14, 18, 28);
@@ -274,17 +274,17 @@ void frmCommPort_960::buildDiagnostics() {
   beginPage(QStringLiteral("Diagnostics"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("KIV Plus Protocol"));
-  makeDisplayOnly(addTextBox(kText, 3, QStringLiteral("95.36"), QStringLiteral("Valid &Receive Counter :")));
-  makeDisplayOnly(addTextBox(kText, 33, QStringLiteral("95.37"), QStringLiteral("Successful Message Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 3, QStringLiteral("95.36"), QStringLiteral("Valid &Receive Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 33, QStringLiteral("95.37"), QStringLiteral("Successful Message Time :")));
   end();
   beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Modbus"));
-  makeDisplayOnly(addTextBox(kText, 34, QStringLiteral("95.38"), QStringLiteral("Valid &Receive Counter :")));
-  makeDisplayOnly(addTextBox(kText, 35, QStringLiteral("95.39"), QStringLiteral("Successful Message Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 34, QStringLiteral("95.38"), QStringLiteral("Valid &Receive Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 35, QStringLiteral("95.39"), QStringLiteral("Successful Message Time :")));
   end();
   end();
-  makeDisplayOnly(addTextBox(kText, 38, QStringLiteral("95.42"), QStringLiteral("Transmit Counter :")));
-  makeDisplayOnly(addTextBox(kText, 36, QStringLiteral("95.40"), QStringLiteral("Invalid Message Bytes :")));
-  makeDisplayOnly(addTextBox(kText, 37, QStringLiteral("95.41"), QStringLiteral("Invalid Message Byte Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 38, QStringLiteral("95.42"), QStringLiteral("Transmit Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 36, QStringLiteral("95.40"), QStringLiteral("Invalid Message Bytes :")));
+  makeDisplayOnly(addTextBox(kTextBox, 37, QStringLiteral("95.41"), QStringLiteral("Invalid Message Byte Time :")));
   endPage();
 }
 

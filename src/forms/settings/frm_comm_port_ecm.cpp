@@ -3,6 +3,7 @@
 // 80, the gates on the protocol and module versions, the range check of the
 // timing values, the automatic-reset choices and the module's resets.
 #include "forms/settings/frm_comm_port.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_data.h"
@@ -24,7 +25,7 @@ const QString kReinit237 = QStringLiteral("1.84A");
 constexpr double kAdvancedModule = 1.04;  // above it
 constexpr double kReinitModule = 1.06;    // from it
 
-const QString kText = QStringLiteral("TextBox");
+using namespace controlarray;
 
 // The module version as a decimal of hundredths, so that 1.06 read is not below 1.06.
 qint64 hundredths(double v) { return static_cast<qint64>(std::llround(v * 100.0)); }
@@ -36,7 +37,7 @@ qint64 hundredths(double v) { return static_cast<qint64>(std::llround(v * 100.0)
 void frmCommPort::buildEcmGeneral() {
   beginPage(QStringLiteral("ECM General"));
   auto ecm = [this](int box, int parameter, const char* caption, bool readOnly = false) -> ui::TextBox& {
-    ui::TextBox& b = addTextBox(kText, box, QStringLiteral("80.%1L1").arg(parameter), QString::fromLatin1(caption));
+    ui::TextBox& b = addTextBox(kTextBox, box, QStringLiteral("80.%1L1").arg(parameter), QString::fromLatin1(caption));
     if (readOnly) makeDisplayOnly(b);
     return b;
   };
@@ -80,7 +81,7 @@ void frmCommPort::buildEcmGeneral() {
   }
   end();
   beginRow();
-  makeDisplayOnly(addTextBox(kText, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
+  makeDisplayOnly(addTextBox(kTextBox, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
   addLabel(QStringLiteral("Label"), 47, QStringLiteral("Board Type :"));
   addLabel(QStringLiteral("Label"), 48, {});
   end();
@@ -114,12 +115,12 @@ void frmCommPort::buildEcmAdvanced() {
   end();
   beginRow();
   beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Valid Receive Counters"));
-  makeDisplayOnly(addTextBox(kText, 53, QStringLiteral("80.134L1"), QStringLiteral("KIV Protocol :")));
-  makeDisplayOnly(addTextBox(kText, 54, QStringLiteral("80.135L1"), QStringLiteral("TCP Modbus :")));
+  makeDisplayOnly(addTextBox(kTextBox, 53, QStringLiteral("80.134L1"), QStringLiteral("KIV Protocol :")));
+  makeDisplayOnly(addTextBox(kTextBox, 54, QStringLiteral("80.135L1"), QStringLiteral("TCP Modbus :")));
   end();
   beginFrame(QStringLiteral("Frame2"), -1, QStringLiteral("Inactivity Counters"));
-  makeDisplayOnly(addTextBox(kText, 55, QStringLiteral("80.136L1"), QStringLiteral("KIV Protocol :")));
-  makeDisplayOnly(addTextBox(kText, 56, QStringLiteral("80.137L1"), QStringLiteral("TCP Modbus :")));
+  makeDisplayOnly(addTextBox(kTextBox, 55, QStringLiteral("80.136L1"), QStringLiteral("KIV Protocol :")));
+  makeDisplayOnly(addTextBox(kTextBox, 56, QStringLiteral("80.137L1"), QStringLiteral("TCP Modbus :")));
   end();
   end();
   endPage();

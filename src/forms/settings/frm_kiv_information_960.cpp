@@ -2,6 +2,7 @@
 // show them, the pinning of its bindings to point 1, and the fill step that
 // turns the codes read into texts.
 #include "forms/settings/frm_kiv_information_960.h"
+#include "formkit/control_arrays.h"
 
 #include "device/device_requests.h"
 #include "dictionary/config_data_store.h"
@@ -59,7 +60,7 @@ constexpr int kLcdVersionOpcode = 202;
 enum Page { kGeneral, kInternet, kPoints, kOtherInformation, kSystemConfiguration, kKeypadDisplay, kExpandedIo,
             kModuleInformation, kMpuLoading };
 
-const QString kText = QStringLiteral("TextBox");
+using namespace controlarray;
 
 QString undefined(int code) { return QString::number(code) + QStringLiteral(" - Undefined"); }
 
@@ -220,7 +221,7 @@ frmKIVInformation_960::frmKIVInformation_960()
 }
 
 ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QString& caption, const QString& unit) {
-  ui::TextBox& b = addTextBox(kText, index, tag, caption);
+  ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
   if (!unit.isEmpty()) {
     sameRow();
     addLabel(QStringLiteral("lblUnit"), unitLabels_++, unit);
@@ -238,7 +239,7 @@ void frmKIVInformation_960::buildGeneral() {
   row(2, QStringLiteral("91.1"), QStringLiteral("&Group :"));
   makeDisplayOnly(row(3, {}, QStringLiteral("Device &Type :")));
   for (auto [index, tag] : {std::pair{74, "91.6"}, {75, "91.51"}, {79, "91.54"}})
-    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   end();
   beginFrame(QStringLiteral("frColumn"), 1, {});
   beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("Logical Compatibility Mode"));
@@ -246,13 +247,13 @@ void frmKIVInformation_960::buildGeneral() {
   addOptionButton(QStringLiteral("OptionButton"), 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
   addOptionButton(QStringLiteral("OptionButton"), 9, QStringLiteral("91.50.255.1"), QStringLiteral("8-Points Per Module"));
   end();
-  addTextBox(kText, 43, QStringLiteral("91.50")).setVisible(false);
+  addTextBox(kTextBox, 43, QStringLiteral("91.50")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Double Precision Accumulators"));
   row(83, QStringLiteral("91.56"), QStringLiteral("Rollover Value :"));
   end();
   beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Weights && Measures Parameters"));
-  addTextBox(kText, 84, QStringLiteral("91.51")).setVisible(false);
+  addTextBox(kTextBox, 84, QStringLiteral("91.51")).setVisible(false);
   makeDisplayOnly(row(85, {}, QStringLiteral("Status :")));
   end();
   beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Measurement related events are logged to"));
@@ -331,8 +332,8 @@ void frmKIVInformation_960::buildPoints() {
     ui::Label& label = labelIndex >= 0 ? addLabel(QStringLiteral("Label"), labelIndex, caption)
                                        : addLabel(QStringLiteral("lblPoints"), unitLabels_++, caption);
     label.setWidth(1500);
-    addTextBox(kText, maxBox, maxTag).setWidth(1100);
-    if (activeBox >= 0) addTextBox(kText, activeBox, activeTag).setWidth(1100);
+    addTextBox(kTextBox, maxBox, maxTag).setWidth(1100);
+    if (activeBox >= 0) addTextBox(kTextBox, activeBox, activeTag).setWidth(1100);
     end();
   };
   beginRow();
@@ -410,11 +411,11 @@ void frmKIVInformation_960::buildKeypadDisplay() {
   end();
   end();
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("LCD Status"));
-  makeDisplayOnly(addTextBox(kText, 39));
-  addTextBox(kText, 40, QStringLiteral("91.28")).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, 39));
+  addTextBox(kTextBox, 40, QStringLiteral("91.28")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("LCD Firmware Version"));
-  makeDisplayOnly(addTextBox(kText, 41));
+  makeDisplayOnly(addTextBox(kTextBox, 41));
   end();
   end();
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("LCD Backlight Power Saving Mode"));
@@ -463,7 +464,7 @@ void frmKIVInformation_960::buildExpandedIo() {
   end();
   end();
   for (auto [index, tag] : {std::pair{55, "87.0"}, {56, "87.1"}, {57, "87.6"}})
-    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 16, {});
   makeDisplayOnly(row(76, {}, QStringLiteral("System Mode :")));
@@ -501,7 +502,7 @@ void frmKIVInformation_960::buildModuleInformation() {
   borderless(control<ui::Frame>(QStringLiteral("Frame2"), 0));
   borderless(control<ui::Frame>(QStringLiteral("Frame2"), 1));
   for (auto [index, tag] : {std::pair{72, "139.0"}, {70, "139.1"}, {71, "139.2"}})
-    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   endPage();
 }
 

@@ -2,6 +2,7 @@
 // read and its three panes, the steps round the address space, the panes'
 // linked selections and pointer pick, and the comm buffer entries.
 #include "forms/settings/frm_kiv_memory.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -37,7 +38,7 @@ constexpr int kMaxPorts = 4;
 constexpr int kBufferBytes = 256;
 
 const QString kEntry = QStringLiteral("txtTextBox");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 const QString kHeader = QStringLiteral(" 0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -226,10 +227,10 @@ frmKivMemory::frmKivMemory()
   spacer.widget()->setFixedWidth(addresses.widget()->width());
 
   beginRow(true);
-  addCommandButton(kButton, kUpdate, QStringLiteral("    &Update"));
-  addCommandButton(kButton, kNextBlock, QStringLiteral("&Next Block")).setEnabled(false);
-  addCommandButton(kButton, kPreviousBlock, QStringLiteral("&Previous Block")).setEnabled(false);
-  addCommandButton(kButton, kClose, QStringLiteral("    &Close"));
+  addCommandButton(kCommandButton, kUpdate, QStringLiteral("    &Update"));
+  addCommandButton(kCommandButton, kNextBlock, QStringLiteral("&Next Block")).setEnabled(false);
+  addCommandButton(kCommandButton, kPreviousBlock, QStringLiteral("&Previous Block")).setEnabled(false);
+  addCommandButton(kCommandButton, kClose, QStringLiteral("    &Close"));
   end();
 
   for (int i : {kUpdate, kNextBlock, kPreviousBlock, kClose}) cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
