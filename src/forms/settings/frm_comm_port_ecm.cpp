@@ -268,25 +268,13 @@ bool frmCommPort::ResetTcpIpConnections(int index) {
   const QString question = index == 101 ? QStringLiteral("All KIV protocol TCP/IP connections will be closed.")
                                         : QStringLiteral("All Modbus TCP/IP connections will be closed.");
   if (ui::msgBox(question, ui::Buttons::OKCancel, ui::Icon::Warning) != ui::Answer::OK) return false;
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, index == 101 ? 7 : 12, QStringLiteral("1")) == 0) {
-    FormFuncs::Delay(1000);
-    ui::msgBox(QStringLiteral("Reset TCP/IP connections completed."), ui::Buttons::OK, ui::Icon::Information);
-    return true;
-  }
-  if (!settingsforms::linkIsTcp())
-    ui::msgBox(QStringLiteral("Reset TCP/IP connections FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-  return false;
+  return triggerEcm(index == 101 ? 7 : 12, QStringLiteral("Reset TCP/IP connections completed."),
+                    QStringLiteral("Reset TCP/IP connections FAILED."));
 }
 
 bool frmCommPort::ResetGarpInitTimer() {
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, 124, QStringLiteral("1")) == 0) {
-    FormFuncs::Delay(1000);
-    ui::msgBox(QStringLiteral("Reset of GARP Init Timer Successful."), ui::Buttons::OK, ui::Icon::Information);
-    return true;
-  }
-  if (!settingsforms::linkIsTcp())
-    ui::msgBox(QStringLiteral("Reset of GARP Init Timer Failed."), ui::Buttons::OK, ui::Icon::Warning);
-  return false;
+  return triggerEcm(124, QStringLiteral("Reset of GARP Init Timer Successful."),
+                    QStringLiteral("Reset of GARP Init Timer Failed."));
 }
 
 bool frmCommPort::ReinitializeEcm() {
@@ -294,11 +282,15 @@ bool frmCommPort::ReinitializeEcm() {
                                 "If you are connected via Ethernet, you will be disconnected. Proceed?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return false;
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, 131, QStringLiteral("1")) == 0) {
+  return triggerEcm(131, QStringLiteral("Module Reinitialization Successful."), QStringLiteral("Module Reinit Failed."));
+}
+
+bool frmCommPort::triggerEcm(int parameter, const QString& done, const QString& failed) {
+  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, static_cast<qint16>(parameter), QStringLiteral("1")) == 0) {
     FormFuncs::Delay(1000);
-    ui::msgBox(QStringLiteral("Module Reinitialization Successful."), ui::Buttons::OK, ui::Icon::Information);
+    ui::msgBox(done, ui::Buttons::OK, ui::Icon::Information);
     return true;
   }
-  if (!settingsforms::linkIsTcp()) ui::msgBox(QStringLiteral("Module Reinit Failed."), ui::Buttons::OK, ui::Icon::Warning);
+  if (!settingsforms::linkIsTcp()) ui::msgBox(failed, ui::Buttons::OK, ui::Icon::Warning);
   return false;
 }

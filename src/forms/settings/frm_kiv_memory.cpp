@@ -58,23 +58,6 @@ class BusyGuard {
   ui::FormRef<frmKivMemory> form_;
 };
 
-// The loaded viewer as the view's tree window closes it.
-class MemoryViewWindow : public ViewWindow {
- public:
-  MemoryViewWindow(frmKivMemory* form, const std::shared_ptr<clsView>& view) : form_(form), view_(view) {}
-  QString windowName() const override { return win::frmKivMemory.toString(); }
-  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
-  bool unload() override {
-    frmKivMemory* form = form_.get();
-    return !form || form->Unload();
-  }
-  bool loaded() const override { return static_cast<bool>(form_); }
-
- private:
-  ui::FormRef<frmKivMemory> form_;
-  std::weak_ptr<clsView> view_;
-};
-
 // The comm buffer columns of tCommBuff by port (0 to 2), direction and part.
 QString commBuffColumn(int port, frmKivMemory::Direction direction, bool offset) {
   return QStringLiteral("Comm%1%2%3")
@@ -537,7 +520,7 @@ void KivMemoryScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optiona
     form_ = form;
   }
   form->mParentView = mParentView;
-  viewWindow_ = std::make_shared<MemoryViewWindow>(form, mParentView);
+  viewWindow_ = std::make_shared<FormViewWindow<frmKivMemory>>(form, win::frmKivMemory.toString(), mParentView);
   registerViewWindow(viewWindow_);
   form->ShowTheForm(iPointNumber, Mode);
 }
