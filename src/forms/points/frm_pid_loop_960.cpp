@@ -32,11 +32,9 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
-// PID loops: the digital valve output and its timing (protocol versions).
-const QString kDigitalValve960 = QStringLiteral("3.01");
-const QString kDigitalValvePv4400 = QStringLiteral("1.10");
-// PID loops: the override threshold of the Kiv960 series (protocol version).
-const QString kPidThreshold960 = QStringLiteral("2.02");
+// PID loops: the digital valve output and its timing, and the override threshold.
+constexpr devfamily::FlagshipFeature kDigitalValveFeature{"3.01", "1.10", devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kPidThreshold{"2.02", devfamily::kFromFirst, devfamily::kFromFirst};
 // PID loops: the PV4400's digital valve outputs pick from their own list before this protocol version.
 const QString kValveListPv4400 = QStringLiteral("1.13");
 }  // namespace
@@ -333,10 +331,7 @@ QString frmPIDLoop_960::statusText(int row, const QString& valueText) {
 // --- layout ------------------------------------------------------------------------------
 
 bool frmPIDLoop_960::digitalValveSupported() const {
-  const qint16 t = kivType();
-  return (devfamily::isKiv960(t) && versionAtLeast(kDigitalValve960)) ||
-         (devfamily::isPv4400(t) && versionAtLeast(kDigitalValvePv4400)) ||
-         devfamily::isKiv960L(t);
+  return hasFeature(kDigitalValveFeature);
 }
 
 void frmPIDLoop_960::beforeLoad() {
@@ -408,9 +403,7 @@ void frmPIDLoop_960::ShowOverrideControls(bool show) {
 }
 
 void frmPIDLoop_960::ShowThreshold(bool show) {
-  const qint16 t = kivType();
-  const bool has = (devfamily::isKiv960(t) && versionAtLeast(kPidThreshold960)) ||
-                   devfamily::isPv4400(t) || devfamily::isKiv960L(t);
+  const bool has = hasFeature(kPidThreshold);
   Label(kThresholdLabel).setVisible(show && has);
   TextBox(kThreshold).setVisible(show && has);
 }

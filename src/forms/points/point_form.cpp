@@ -404,6 +404,10 @@ bool PointForm::versionAtLeast(const QString& threshold) const {
   return rt::versionAtLeast(protocolVersion(), threshold);
 }
 
+bool PointForm::hasFeature(const devfamily::FlagshipFeature& feature) const {
+  return devfamily::hasFeature(feature, kivType(), protocolVersion());
+}
+
 bool PointForm::isOnlineView() const { return parentView() && parentView()->ViewType() == kViewOnline; }
 
 bool PointForm::linkBusy() const { return isOnlineView() && LinkTurn::busy(); }

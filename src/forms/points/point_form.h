@@ -36,6 +36,7 @@
 #pragma once
 
 #include "app/timer.h"
+#include "dictionary/device_families.h"
 #include "formkit/form_kit.h"
 #include "link/link_turn.h"
 
@@ -188,6 +189,8 @@ class PointForm : public BoundForm {
   // a view whose data has none).
   qint16 kivSeries() const;
   bool versionAtLeast(const QString& threshold) const;
+  // True when the parent view's device has a feature of the flagship series' later firmware.
+  bool hasFeature(const devfamily::FlagshipFeature& feature) const;
   bool isOnlineView() const;
 
   // --- the point selection's builder -----------------------------------------------

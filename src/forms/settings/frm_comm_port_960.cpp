@@ -25,10 +25,8 @@ namespace {
 const QString kEthernetCode19_960 = QStringLiteral("2.00");
 // Kiv960 series: the keypad display may own a port.
 const QString kLcdOwner960 = QStringLiteral("1.50");
-// 115200 baud: Kiv960 series 1, PV4400, Kiv960L.
-const QString kFastRateSeries1 = QStringLiteral("3.10");
-const QString kFastRate4400 = QStringLiteral("2.20");
-const QString kFastRate960L = QStringLiteral("1.10");
+// 115200 baud (on the Kiv960 series, series 1 only).
+constexpr devfamily::FlagshipFeature kFastRate{"3.10", "2.20", "1.10"};
 
 constexpr qint16 kPorts = 95;
 constexpr qint16 kDevice = 91;
@@ -350,9 +348,7 @@ void frmCommPort_960::enableBaudRates(bool enabled) {
 void frmCommPort_960::SetFormData() {
   const qint16 t = kivType_;
   const QString& v = version_;
-  OptionButton(47).setVisible((t == 6 && kivSeries_ == 1 && rt::versionAtLeast(v, kFastRateSeries1)) ||
-                              (t == 11 && rt::versionAtLeast(v, kFastRate4400)) ||
-                              (t == 15 && rt::versionAtLeast(v, kFastRate960L)));
+  OptionButton(47).setVisible((t != 6 || kivSeries_ == 1) && devfamily::hasFeature(kFastRate, t, v));
   const int g = value(13);
   mOldBrg = mNewBrg = static_cast<qint16>(g);
   // A generator number outside the device's four stands for no rate.

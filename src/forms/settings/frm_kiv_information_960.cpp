@@ -25,30 +25,30 @@
 
 namespace {
 
-// The protocol versions from which the form shows what later firmware added.
-// Kiv960 series:
+// The protocol versions from which the form shows what later firmware added:
+// the Kiv960 series, the PV4400 and the Kiv960L.
+using devfamily::FlagshipFeature;
+using devfamily::kFromFirst;
+using devfamily::kNever;
+constexpr FlagshipFeature kPowerTimes{"1.30", kFromFirst, kFromFirst};
+constexpr FlagshipFeature kLogicalMode{"2.00", kFromFirst, kFromFirst};
+constexpr FlagshipFeature kModuleInformationPage{"2.02", "1.10", kFromFirst};
+constexpr FlagshipFeature kNewerKeypad{"2.02", kNever, kFromFirst};
+constexpr FlagshipFeature kSamplers{"2.12", "2.20", kFromFirst};
+constexpr FlagshipFeature kVirtualDo{"3.02", "2.01", kFromFirst};
+// On the Kiv960 series, series 1 only.
+constexpr FlagshipFeature kFastRates{"3.10", "2.20", "1.10"};
+constexpr FlagshipFeature kRollover{"3.10", "2.20", kFromFirst};
+constexpr FlagshipFeature kMpuLoadingPage{"3.82", "2.52", "1.62"};
+constexpr FlagshipFeature kMeasurementEventLog{kNever, kNever, "1.10"};
+// Kiv960 series only.
 const QString kKivPlusFrame960 = QStringLiteral("1.03A");
-const QString kPowerTimes960 = QStringLiteral("1.30");
 const QString kOlderKeypadTab = QStringLiteral("1.50");
 const QString kAutoLogoutFrame = QStringLiteral("1.53");
-const QString kLogicalMode960 = QStringLiteral("2.00");
-const QString kModules960 = QStringLiteral("2.02");
-const QString kNewerKeypad960 = QStringLiteral("2.02");
-const QString kSamplers960 = QStringLiteral("2.12");
+// The ARP protection: the Kiv960 series by its series byte, the PV4400 from its version, every Kiv960L.
 const QString kArpSeries0 = QStringLiteral("2.15");
-const QString kVirtualDo960 = QStringLiteral("3.02");
 const QString kArpSeries1 = QStringLiteral("3.04");
-const QString kFastRatesSeries1 = QStringLiteral("3.10");
-const QString kMpuLoading960 = QStringLiteral("3.82");
-// PV4400:
-const QString kModules4400 = QStringLiteral("1.10");
-const QString kVirtualDo4400 = QStringLiteral("2.01");
 const QString kArp4400 = QStringLiteral("2.10");
-const QString kFastRates4400 = QStringLiteral("2.20");
-const QString kMpuLoading4400 = QStringLiteral("2.52");
-// Kiv960L:
-const QString kFastRates960L = QStringLiteral("1.10");
-const QString kMpuLoading960L = QStringLiteral("1.62");
 
 constexpr qint16 kBackplanes = 87;
 constexpr qint16 kModules = 139;
@@ -71,28 +71,27 @@ bool at(const QString& v, const QString& threshold) { return rt::versionAtLeast(
 frmKIVInformation_960::Gates frmKIVInformation_960::gatesFor(qint16 t, qint16 s, const QString& v, int backplanes,
                                                              int modules, int keypadPoints) {
   Gates g;
-  g.baud115200 = (t == 6 && s == 1 && at(v, kFastRatesSeries1)) || (t == 11 && at(v, kFastRates4400)) ||
-                 (t == 15 && at(v, kFastRates960L));
+  auto has = [&](const FlagshipFeature& feature) { return devfamily::hasFeature(feature, t, v); };
+  const bool seriesOneOrOther = t != devfamily::kKiv960 || s == 1;
+  g.baud115200 = seriesOneOrOther && has(kFastRates);
   g.hideKivPlusFrame = t == 6 && !at(v, kKivPlusFrame960);
-  g.powerTimesAndModbus = (t == 6 && at(v, kPowerTimes960)) || t == 11 || t == 15;
-  g.logicalMode = (t == 6 && at(v, kLogicalMode960)) || t == 11 || t == 15;
+  g.powerTimesAndModbus = has(kPowerTimes);
+  g.logicalMode = has(kLogicalMode);
   g.expandedIo = g.logicalMode && backplanes > 0;
-  g.moduleInformation =
-      modules > 0 && ((t == 6 && at(v, kModules960)) || (t == 11 && at(v, kModules4400)) || t == 15);
-  const bool newerLayout = (t == 6 && at(v, kNewerKeypad960)) || t == 15;
+  g.moduleInformation = modules > 0 && has(kModuleInformationPage);
+  const bool newerLayout = has(kNewerKeypad);
   g.newerKeypad = newerLayout && keypadPoints > 0;
   g.olderKeypadTab = !newerLayout && at(v, kOlderKeypadTab);
   g.autoLogoutFrame = !newerLayout && at(v, kAutoLogoutFrame);
-  g.mpuLoading = (t == 6 && at(v, kMpuLoading960)) || (t == 11 && at(v, kMpuLoading4400)) ||
-                 (t == 15 && at(v, kMpuLoading960L));
+  g.mpuLoading = has(kMpuLoadingPage);
   g.hideStationsAndMeters = t == 11;
-  g.samplers = (t == 6 && at(v, kSamplers960)) || (t == 11 && at(v, kFastRates4400)) || t == 15;
-  g.virtualDo = (t == 6 && at(v, kVirtualDo960)) || (t == 11 && at(v, kVirtualDo4400)) || t == 15;
+  g.samplers = has(kSamplers);
+  g.virtualDo = has(kVirtualDo);
   g.arpProtection = (t == 6 && s == 0 && at(v, kArpSeries0)) || (t == 6 && s == 1 && at(v, kArpSeries1)) ||
                     (t == 11 && at(v, kArp4400)) || t == 15;
-  g.rollover = (t == 6 && s == 1 && at(v, kFastRatesSeries1)) || (t == 11 && at(v, kFastRates4400)) || t == 15;
+  g.rollover = seriesOneOrOther && has(kRollover);
   g.weightsAndMeasures = t == 15;
-  g.measurementEventLog = t == 15 && at(v, kFastRates960L);
+  g.measurementEventLog = has(kMeasurementEventLog);
   return g;
 }
 
@@ -619,7 +618,7 @@ void frmKIVInformation_960::applyGates() {
     TextBox(73).setTag(QStringLiteral("236.5"));
     Frame(13).setVisible(true);
   } else {
-    const bool newerLayout = (t == 6 && rt::versionAtLeast(protocolVersion(), kNewerKeypad960)) || t == 15;
+    const bool newerLayout = devfamily::hasFeature(kNewerKeypad, t, protocolVersion());
     if (!newerLayout) {
       tabs.setTabVisible(kKeypadDisplay, g.olderKeypadTab);
       Frame(11).setVisible(g.autoLogoutFrame);
