@@ -94,6 +94,10 @@ class FormViewWindow : public ViewWindow {
   }
   bool loaded() const override { return static_cast<bool>(form_); }
 
+ protected:
+  // The form, null once it is gone.
+  F* form() const { return form_.get(); }
+
  private:
   ui::FormRef<F> form_;
   QString name_;
