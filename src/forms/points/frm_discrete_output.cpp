@@ -42,8 +42,7 @@ constexpr int kPhysicalOutputFrame = 9;
 
 frmDiscreteOutput::frmDiscreteOutput()
     : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Discrete Outputs :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Discrete Outputs :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Number :"));

@@ -155,8 +155,7 @@ constexpr int kOutputWarning = 40;
 }  // namespace
 
 frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLiteral("PID Loop"), 6, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("PI&D :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   beginRow();
   box(1, 2, "Loop Status :", kDisplay);
   box(2, 3, "Calc Time :", kDisplay);
@@ -360,8 +359,7 @@ constexpr int kOutputValue520 = 12;
 
 frmPIDLoop_520::frmPIDLoop_520()
     : PidLoopFormBase(win::frmPIDLoop_520.toString(), QStringLiteral("PID Loop"), 48, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("PI&D :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   box(kStatusNumber520, 2, {}, kHidden);
   beginRow();
   box(kStatusText520, {}, "Loop &Status :", kDisplay);

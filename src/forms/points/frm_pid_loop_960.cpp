@@ -135,8 +135,7 @@ bool undefinedDefinition(const QString& text) {
 
 frmPIDLoop_960::frmPIDLoop_960()
     : PidDefinitionForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("PI&D :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   box(kLoopStatusCode, 36, {}, kHidden);

@@ -45,8 +45,7 @@ constexpr int kDescriptionWidth = 1700;
 // --- frmSoftPoint ---------------------------------------------------------------
 
 frmSoftPoint::frmSoftPoint() : PointForm(win::frmSoftPoint.toString(), QStringLiteral("Soft Point"), 17, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Softpoints :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Softpoints :"), QStringLiteral("Ta&g :"));
 
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Data"));
   beginRow();
@@ -274,8 +273,7 @@ int valueParameter(int frame, int number) {
 }  // namespace
 
 frmSoftPoint_960::frmSoftPoint_960() : PointForm(win::frmSoftPoint_960.toString(), QStringLiteral("Soft Point"), 98, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Softpoints :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Softpoints :"), QStringLiteral("Ta&g :"));
 
   const QString frame1 = QStringLiteral("Frame1");
   beginFrame(frame1, kParametersFrame, QStringLiteral("Parameters"));

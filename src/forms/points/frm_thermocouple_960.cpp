@@ -50,8 +50,7 @@ bool frmThermocouple_960::asksModule(qint16 kivType, qint16 series, const QStrin
 frmThermocouple_960::frmThermocouple_960()
     : PointForm(win::frmThermocouple_960.toString(), QStringLiteral("Thermocouple Input"), 107,
                 {.tagBoxIndex = 5, .autoScan = false, .scanPeriodBox = kScanPeriodBox, .deviceValuesOncePerLoad = true}) {
-  pointSelector(QStringLiteral("&Thermocouple :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Thermocouple :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Number :"), 1, QStringLiteral("A 1"));

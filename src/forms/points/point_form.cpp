@@ -485,11 +485,11 @@ void PointForm::pointNumberRow(const QString& caption, int captionIndex, const Q
   end();
 }
 
-void PointForm::pointSelector(const QString& caption) {
+void PointForm::pointSelector(const QString& caption, const QString& tagCaption) {
   const QString t = QString::number(pointType());
   beginRow();
   addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
-  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), QStringLiteral("&Tag :"));
+  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), tagCaption);
   end();
 }
 

@@ -194,8 +194,9 @@ class PointForm : public BoundForm {
   bool isOnlineView() const;
 
   // --- the point selection's builder -----------------------------------------------
-  // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
-  void pointSelector(const QString& caption);
+  // ComboBox(0) tagged "T.999" with its caption, and the tag box beside
+  // `tagCaption`.
+  void pointSelector(const QString& caption, const QString& tagCaption = QStringLiteral("&Tag :"));
   // --- the sections that recur (blocks) --------------------------------------------
   // The point-number row of a page: its caption, a Label named
   // "lblPointNumber" (or Label(captionIndex) where the form numbers it), and

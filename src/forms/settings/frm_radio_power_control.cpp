@@ -81,8 +81,7 @@ std::optional<int> frmRadioPowerControl::output452(int logical, int inverted) {
 frmRadioPowerControl::frmRadioPowerControl()
     : PointForm(win::frmRadioPowerControl.toString(), QStringLiteral("Radio Power Control"), kRadioPoints,
                 {.tagBoxIndex = 0, .autoScan = false, .copyPaste = false}) {
-  pointSelector(QStringLiteral("&Radio Power Control :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Radio Power Control :"), QStringLiteral("Ta&g :"));
   // The raw values the device keeps.
   const std::pair<int, int> holders[] = {{kStatusHolder, 1}, {kModeHolder, 2}, {21, 7},  {22, 8},
                                          {23, 9},            {24, 10},          {25, 11}, {26, 12},
