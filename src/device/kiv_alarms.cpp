@@ -19,6 +19,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 
@@ -119,40 +120,30 @@ void GetAlarmText(KivAlarmRecord& r) {
     if (state >= 0 && state <= 5) r.GridText[1] = QLatin1String(states[state]);
   }
   if (category != 7) r.GridText[2] = FormFuncs::FormatSingle(singleText(r.AlarmValue));
-  QString description;
+  // The description of each kind (0 to 7) of a category's alarm; none for a gap.
+  using KindTexts = std::array<const char*, 8>;
+  static constexpr KindTexts kMeasured = {"Low Alarm",  "Lo Lo Alarm",   "High Alarm",    "Hi Hi Alarm",
+                                          "Rate Alarm", "Status Change", "Point Failure", "Manual Mode"};
+  static constexpr KindTexts kFlow = {
+      "Low Alarm", nullptr, "High Alarm", nullptr, "Rdnt Total Count Alarm", "Rdnt Flow Alarm", "No Flow Alarm",
+      "Manual Mode"};
+  static constexpr KindTexts kSensor = {
+      nullptr, nullptr, nullptr, nullptr, "Input Freeze Mode", "485 Fail Alarm", "Sensor Comm Fail Alarm",
+      "Off Scan Mode"};
+  const KindTexts* texts = nullptr;
+  const char* prefix = "";
   switch (category) {
-    case 1: case 2: case 3: case 5: {
-      static const char* const kinds[] = {"Low Alarm",   "Lo Lo Alarm",    "High Alarm",    "Hi Hi Alarm",
-                                          "Rate Alarm",  "Status Change",  "Point Failure", "Manual Mode"};
-      if (kind >= 0 && kind <= 7) {
-        const char* prefix = category == 1 ? "DP " : category == 2 ? "AP " : category == 3 ? "PT " : "";
-        description = QLatin1String(prefix) + QLatin1String(kinds[kind]);
-      }
-      break;
-    }
-    case 6:
-      switch (kind) {
-        case 0: description = QStringLiteral("Low Alarm"); break;
-        case 2: description = QStringLiteral("High Alarm"); break;
-        case 4: description = QStringLiteral("Rdnt Total Count Alarm"); break;
-        case 5: description = QStringLiteral("Rdnt Flow Alarm"); break;
-        case 6: description = QStringLiteral("No Flow Alarm"); break;
-        case 7: description = QStringLiteral("Manual Mode"); break;
-        default: break;
-      }
-      break;
-    case 9:
-      switch (kind) {
-        case 4: description = QStringLiteral("Input Freeze Mode"); break;
-        case 5: description = QStringLiteral("485 Fail Alarm"); break;
-        case 6: description = QStringLiteral("Sensor Comm Fail Alarm"); break;
-        case 7: description = QStringLiteral("Off Scan Mode"); break;
-        default: break;
-      }
-      break;
-    default:
-      break;
+    case 1: prefix = "DP "; texts = &kMeasured; break;
+    case 2: prefix = "AP "; texts = &kMeasured; break;
+    case 3: prefix = "PT "; texts = &kMeasured; break;
+    case 5: texts = &kMeasured; break;
+    case 6: texts = &kFlow; break;
+    case 9: texts = &kSensor; break;
+    default: break;
   }
+  QString description;
+  if (texts && kind >= 0 && kind <= 7 && (*texts)[static_cast<std::size_t>(kind)])
+    description = QLatin1String(prefix) + QLatin1String((*texts)[static_cast<std::size_t>(kind)]);
   r.GridText[3] = description;
 }
 

@@ -342,6 +342,27 @@ void appendRows(db::Connection& file, const db::Connection& scratch, const QStri
   }
 }
 
+// The steps of an upkeep run: a step's failure is shown under the run's
+// place and ends that step alone.
+class UpkeepSteps {
+ public:
+  explicit UpkeepSteps(QString place) : place_(std::move(place)) {}
+  // True when `step` ran without a failure.
+  template <class Step>
+  bool run(Step&& step) const {
+    try {
+      step();
+      return true;
+    } catch (const rt::Error& e) {
+      ui::msgBox(rt::errorReportText(place_, e));
+      return false;
+    }
+  }
+
+ private:
+  QString place_;
+};
+
 }  // namespace
 
 void SetUserDbPermissions(const QString& userDbPath) {
@@ -351,48 +372,22 @@ void SetUserDbPermissions(const QString& userDbPath) {
 }
 
 bool CheckKivUserDatabase(const QString& userDbPath) {
-  const QString place = QStringLiteral("CheckKivUserDatabase Error ");
-  auto report = [&place](const rt::Error& e) { ui::msgBox(rt::errorReportText(place, e)); };
+  const UpkeepSteps steps(QStringLiteral("CheckKivUserDatabase Error "));
   db::Connection connection;
-  try {
-    connection.open(userDbPath, db::OpenMode::ReadWrite);
-  } catch (const rt::Error& e) {
-    report(e);
-    return false;
-  }
-  try {
+  if (!steps.run([&] { connection.open(userDbPath, db::OpenMode::ReadWrite); })) return false;
+  return steps.run([&] {
     // Each change is its own step: one that fails is undone alone, and the
     // others are kept together when the whole run ends.
     db::Transaction transaction(connection);
-    try {
-      addLongerPhoneNumber(connection);
-    } catch (const rt::Error& e) {
-      report(e);
-    }
-    try {
+    steps.run([&] { addLongerPhoneNumber(connection); });
+    steps.run([&] {
       setColumnDefault(connection, QStringLiteral("tCommDef"), QStringLiteral("Timeout"), QStringLiteral("3"));
-    } catch (const rt::Error& e) {
-      report(e);
-    }
+    });
     bool groupsMade = false;
-    try {
-      groupsMade = addUserGroups(connection);
-    } catch (const rt::Error& e) {
-      report(e);
-    }
-    if (groupsMade) {
-      try {
-        addPasswordGroups(connection);
-      } catch (const rt::Error& e) {
-        report(e);
-      }
-    }
+    steps.run([&] { groupsMade = addUserGroups(connection); });
+    if (groupsMade) steps.run([&] { addPasswordGroups(connection); });
     transaction.commit();
-  } catch (const rt::Error& e) {
-    report(e);
-    return false;
-  }
-  return true;
+  });
 }
 
 bool UpdateDB960Links(const QString& path) {
@@ -406,43 +401,25 @@ bool UpdateDB960Links(const QString& path) {
 }
 
 bool UpdateDB960Links(db::Connection& file) {
-  const QString place = QStringLiteral("UpdateDB960Links Error ");
-  auto report = [&place](const rt::Error& e) { ui::msgBox(rt::errorReportText(place, e)); };
+  const UpkeepSteps steps(QStringLiteral("UpdateDB960Links Error "));
 
   // The dictionary's tables are reached through the attached kiv.mdb, so the
   // file must hold none of its own under their names.
-  for (const QString& table : dictionaryTables()) {
-    try {
-      checkNotHidden(file, table);
-    } catch (const rt::Error& e) {
-      report(e);
-    }
-  }
+  for (const QString& table : dictionaryTables()) steps.run([&] { checkNotHidden(file, table); });
 
   QStringList missing;
-  for (const QString& table : userDataTables()) {
-    try {
+  for (const QString& table : userDataTables())
+    steps.run([&] {
       if (!db::tableExists(file, table)) missing << table;
-    } catch (const rt::Error& e) {
-      report(e);
-    }
-  }
+    });
   // The template is opened only for a table to make: most files have them all.
   if (missing.isEmpty()) return true;
-  try {
+  steps.run([&] {
     const db::Connection templateDb(gTemplateDbFile(), db::OpenMode::ReadOnly);
     db::Transaction transaction(file);
-    for (const QString& table : missing) {
-      try {
-        createLikeTemplate(file, templateDb, table);
-      } catch (const rt::Error& e) {
-        report(e);
-      }
-    }
+    for (const QString& table : missing) steps.run([&] { createLikeTemplate(file, templateDb, table); });
     transaction.commit();
-  } catch (const rt::Error& e) {
-    report(e);
-  }
+  });
   return true;
 }
 

@@ -130,10 +130,6 @@ inline const QString kHistoryPoints237 = QStringLiteral("1.50");
 inline const QString kUserPointTypes237 = QStringLiteral("1.20");
 // Marlix 237: the soft points are listed (protocol version).
 inline const QString kSoftPoints237 = QStringLiteral("1.20");
-// The flagship soft point's extended set (double values, long values 3 to 10 and the event logging switch of
-// parameter 61): Kiv960 series and PV4400 (protocol versions); the Kiv960L has it at every version.
-inline const QString kExtendedSoftPoint960 = QStringLiteral("3.10");
-inline const QString kExtendedSoftPointPv4400 = QStringLiteral("2.20");
 // Marlix 237: the device information holds the long-logins flag (firmware version).
 inline const QString kLongLogins237 = QStringLiteral("1.90");
 // Marlix 233: three history definition points (point type 8) instead of one (protocol version).
@@ -164,10 +160,32 @@ inline bool laterThan(const QString& version, const QString& threshold) {
   return rt::compareVersionText(version, threshold) > 0;
 }
 
-// The flagship soft point's extended set: a Kiv960 series device from "3.10", a PV4400 from "2.20", every Kiv960L.
+// A feature the flagship series gained with its firmware: the protocol
+// version from which each of its device types has it, kFromFirst when every
+// version has it, kNever when the type never has it.
+struct FlagshipFeature {
+  const char* kiv960;
+  const char* pv4400;
+  const char* kiv960L;
+};
+inline constexpr const char* kFromFirst = "";
+inline constexpr const char* kNever = nullptr;
+
+// True when a device of `kivType` at `protocolVersion` has `feature`; never
+// for a type outside the flagship series.
+inline bool hasFeature(const FlagshipFeature& feature, qint16 kivType, const QString& protocolVersion) {
+  const char* from = isKiv960(kivType)    ? feature.kiv960
+                     : isPv4400(kivType)  ? feature.pv4400
+                     : isKiv960L(kivType) ? feature.kiv960L
+                                          : kNever;
+  return from && (*from == '\0' || atLeast(protocolVersion, QString::fromLatin1(from)));
+}
+
+// The flagship soft point's extended set (double values, long values 3 to 10
+// and the event logging switch of parameter 61): a Kiv960 series device from
+// "3.10", a PV4400 from "2.20", every Kiv960L.
 inline bool hasExtendedSoftPoint(qint16 kivType, const QString& protocolVersion) {
-  return (isKiv960(kivType) && atLeast(protocolVersion, version::kExtendedSoftPoint960)) ||
-         (isPv4400(kivType) && atLeast(protocolVersion, version::kExtendedSoftPointPv4400)) || isKiv960L(kivType);
+  return hasFeature({"3.10", "2.20", kFromFirst}, kivType, protocolVersion);
 }
 
 // The weights and measures event log of a PV4400 from its protocol version, or of a Kiv960L.

@@ -1,6 +1,7 @@
 // BoundForm: the standard event pattern of the tag-bound forms and the
 // builder of their binding tables.
 #include "formkit/bound_form.h"
+#include "formkit/control_arrays.h"
 
 #include <QGroupBox>
 
@@ -16,8 +17,7 @@
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 
 // The caption of a row as written, access-key marks included.
 constexpr const char* kCaptionProperty = "vantrelCaption";
@@ -57,7 +57,7 @@ bool isElementOf(const ui::Control& control, const QString& array) {
 
 void BoundForm::controlClick(ui::Control& control) {
   const int index = control.Index();
-  if (isElementOf(control, kButton)) {
+  if (isElementOf(control, kCommandButton)) {
     cmdButtonClick(index);
   } else if (isElementOf(control, QStringLiteral("OptionButton"))) {
     SetDataChanged();
@@ -103,11 +103,11 @@ void BoundForm::controlGotFocus(ui::Control& control) {
 void BoundForm::SetDataChanged() {
   if (filling_) return;
   mDataChanged = true;
-  if (ui::Control* apply = findControl(kButton, kButtonApply)) apply->setEnabled(true);
+  if (ui::Control* apply = findControl(kCommandButton, kButtonApply)) apply->setEnabled(true);
 }
 
 void BoundForm::ClearDataChanged() {
-  if (ui::Control* apply = findControl(kButton, kButtonApply)) apply->setEnabled(false);
+  if (ui::Control* apply = findControl(kCommandButton, kButtonApply)) apply->setEnabled(false);
   mDataChanged = false;
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
 }
@@ -163,13 +163,13 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool f
 void BoundForm::addPointFormButtons(bool copyPaste) {
   beginRow(true);
   if (copyPaste) {
-    addCommandButton(kButton, kButtonCopy, QStringLiteral("&Copy"));
-    addCommandButton(kButton, kButtonPaste, QStringLiteral("&Paste")).setEnabled(false);
+    addCommandButton(kCommandButton, kButtonCopy, QStringLiteral("&Copy"));
+    addCommandButton(kCommandButton, kButtonPaste, QStringLiteral("&Paste")).setEnabled(false);
   }
-  addCommandButton(kButton, kButtonUpdate, QStringLiteral("&Update"));
-  addCommandButton(kButton, kButtonOK, QStringLiteral("OK")).setDefault(true);
-  addCommandButton(kButton, kButtonCancel, QStringLiteral("Cancel")).setCancel(true);
-  addCommandButton(kButton, kButtonApply, QStringLiteral("&Apply")).setEnabled(false);
+  addCommandButton(kCommandButton, kButtonUpdate, QStringLiteral("&Update"));
+  addCommandButton(kCommandButton, kButtonOK, QStringLiteral("OK")).setDefault(true);
+  addCommandButton(kCommandButton, kButtonCancel, QStringLiteral("Cancel")).setCancel(true);
+  addCommandButton(kCommandButton, kButtonApply, QStringLiteral("&Apply")).setEnabled(false);
   end();
 }
 

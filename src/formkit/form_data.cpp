@@ -27,6 +27,20 @@ namespace {
 
 constexpr int kValueMasks[] = {3, 7, 15, 31, 63, 127, 255, 65535};
 
+// Reports the failure being handled as a warning under `place` and gives
+// false: the device's or the dictionary's errors, and a view's Config that is
+// not of the kind a form needs. Any other exception goes on to the caller.
+bool reportFailure(const QString& place) {
+  try {
+    throw;
+  } catch (const rt::Error& e) {
+    ui::reportError(place, e, ui::Icon::Warning);
+  } catch (const std::bad_cast&) {
+    ui::reportError(place, rt::Error(rt::kTypeMismatch), ui::Icon::Warning);
+  }
+  return false;
+}
+
 // The number a value text holds: the locale's number, else its leading number.
 double numberIn(const QString& text) {
   bool ok = false;
@@ -239,12 +253,8 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     }
     formDef.PointData = std::move(data);
     return true;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetFormData: Error "), e, ui::Icon::Warning);
-    return false;
-  } catch (const std::bad_cast&) {
-    ui::reportError(QStringLiteral("GetFormData: Error "), rt::Error(rt::kTypeMismatch), ui::Icon::Warning);
-    return false;
+  } catch (...) {
+    return reportFailure(QStringLiteral("GetFormData: Error "));
   }
 }
 
@@ -390,12 +400,8 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     }
     if (list.empty()) return true;
     return view->Config()->SetParameterValues(list) == 0;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("SaveFormData: Error "), e, ui::Icon::Warning);
-    return false;
-  } catch (const std::bad_cast&) {
-    ui::reportError(QStringLiteral("SaveFormData: Error "), rt::Error(rt::kTypeMismatch), ui::Icon::Warning);
-    return false;
+  } catch (...) {
+    return reportFailure(QStringLiteral("SaveFormData: Error "));
   }
 }
 

@@ -1,5 +1,6 @@
 // frmUserData: the point form of a user-defined point type, built at run time.
 #include "formkit/frm_user_data.h"
+#include "formkit/control_arrays.h"
 
 #include "db/recordset.h"
 #include "formkit/common_handlers.h"
@@ -17,10 +18,8 @@
 
 namespace {
 
-const QString kLabel = QStringLiteral("Label");
-const QString kTextBox = QStringLiteral("TextBox");
+using namespace controlarray;
 const QString kTlpButton = QStringLiteral("cmdTlpButton");
-const QString kButton = QStringLiteral("cmdButton");
 constexpr int kTlpButtonWidth = 285;  // twips
 
 struct ParameterRow {
@@ -194,7 +193,7 @@ void frmUserData::BuildParameterControls() {
     if (boxes[n]) lastBox = boxes[n];
   QWidget* previous = lastBox ? lastBox->widget() : nullptr;
   for (int index : {kButtonUpdate, kButtonOK, kButtonCancel, kButtonApply}) {
-    ui::Control* b = findControl(kButton, index);
+    ui::Control* b = findControl(kCommandButton, index);
     if (!b) continue;
     if (previous) QWidget::setTabOrder(previous, b->widget());
     previous = b->widget();

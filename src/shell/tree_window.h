@@ -14,9 +14,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "views/views.h"
+#include "ui/form.h"
 #include "ui/window_ids.h"
 
 class QMdiArea;
@@ -75,6 +77,31 @@ class ViewWindow {
   virtual bool unload() = 0;
   // False once the window has closed.
   virtual bool loaded() const = 0;
+};
+
+// A form that works on one view as the view's window, under the name given:
+// closing the view's tree unloads the form (which may refuse).
+template <class F>
+class FormViewWindow : public ViewWindow {
+ public:
+  FormViewWindow(F* form, QString name, const std::shared_ptr<clsView>& view)
+      : form_(form), name_(std::move(name)), view_(view) {}
+  QString windowName() const override { return name_; }
+  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
+  bool unload() override {
+    F* form = form_.get();
+    return !form || form->Unload();
+  }
+  bool loaded() const override { return static_cast<bool>(form_); }
+
+ protected:
+  // The form, null once it is gone.
+  F* form() const { return form_.get(); }
+
+ private:
+  ui::FormRef<F> form_;
+  QString name_;
+  std::weak_ptr<clsView> view_;
 };
 
 // Records a loaded window (held weakly: a window that is gone drops out).

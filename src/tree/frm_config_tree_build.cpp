@@ -8,6 +8,7 @@
 #include "dictionary/device_families.h"
 
 #include <QTreeWidget>
+#include <span>
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/tlp_text.h"
@@ -31,6 +32,59 @@ constexpr qint16 kHistorySegmentPointType = 124;
 constexpr qint16 kWirelessHartPointType = 177;
 constexpr qint16 kUserDataListed = 255;
 
+// The device types a group's node is listed on.
+enum class ListedOn { All, Flagship, Marlix237, FlagshipOrMarlix237 };
+
+bool listedOn(ListedOn listed, qint16 kivType) {
+  switch (listed) {
+    case ListedOn::All: return true;
+    case ListedOn::Flagship: return devfamily::isFlagship(kivType);
+    case ListedOn::Marlix237: return devfamily::isMarlix237(kivType);
+    case ListedOn::FlagshipOrMarlix237: return devfamily::isFlagship(kivType) || devfamily::isMarlix237(kivType);
+  }
+  return false;
+}
+
+// A point-type node of the I/O, Control or System group: its key, caption and image.
+struct GroupNode {
+  const char* key;
+  const char* caption;
+  int image;
+  ListedOn listed = ListedOn::All;
+};
+
+constexpr GroupNode kIoNodes[] = {
+    {"AI", "Analog Input", 151},
+    {"AO", "Analog Output", 152},
+    {"DI", "Discrete Input", 153},
+    {"DO", "Discrete Output", 154},
+    {"PI", "Pulse Input", 181},
+    {"RTD", "RTD", 182, ListedOn::Flagship},
+    {"TC", "Thermocouple", 183, ListedOn::Flagship},
+    {"SAI", "System Analog Input", 158, ListedOn::Flagship},
+    {"MVS", "MVS Sensor", 180},
+    {"HART", "HART Point", 179},
+    {"APM", "APM Point", 191, ListedOn::Flagship},
+    {"ACIO", "ACIO Point", 192, ListedOn::Flagship},
+    {"SP", "Soft Point", 159},
+    {"ESP", "Extended Soft Point", 159, ListedOn::Marlix237},
+    {"VDO", "Virtual Discrete Output", 154, ListedOn::Flagship},
+    {"WIHART", "IEC62591 Device", 150},
+};
+
+constexpr GroupNode kControlNodes[] = {
+    {"FST", "FST Registers", 162},
+    {"PID", "PID Loop", 163},
+    {"Radio", "Radio Power Control", 164},
+    {"SO", "Sampler/Odorizer", 170, ListedOn::Flagship},
+    {"ZE", "Zefra", 150, ListedOn::FlagshipOrMarlix237},
+};
+
+constexpr GroupNode kSystemNodes[] = {
+    {"Comm", "Comm Port", 166},
+    {"Flags", "Device Flags", 167},
+    {"Opcode", "Opcode Table", 168},
+};
 
 }  // namespace
 
@@ -133,36 +187,19 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   view->ModuleSlots() = {};
   if (devfamily::isMarlix237(kivType)) BuildModuleTree_230(view);
 
+  // The point-type nodes of the three groups, in their order.
+  auto addNodes = [&](const QString& parent, std::span<const GroupNode> group) {
+    for (const GroupNode& n : group)
+      if (listedOn(n.listed, kivType))
+        AddPointTypeNode(view, parent, QString::fromLatin1(n.key), QString::fromLatin1(n.caption), n.image);
+  };
   const QString io = QStringLiteral("I/O");
   nodes.Add(QStringLiteral("root"), ui::Relationship::Child, io, QStringLiteral("I/O")).setImage(imageKey(150));
-  AddPointTypeNode(view, io, QStringLiteral("AI"), QStringLiteral("Analog Input"), 151);
-  AddPointTypeNode(view, io, QStringLiteral("AO"), QStringLiteral("Analog Output"), 152);
-  AddPointTypeNode(view, io, QStringLiteral("DI"), QStringLiteral("Discrete Input"), 153);
-  AddPointTypeNode(view, io, QStringLiteral("DO"), QStringLiteral("Discrete Output"), 154);
-  AddPointTypeNode(view, io, QStringLiteral("PI"), QStringLiteral("Pulse Input"), 181);
-  if (flagship) {
-    AddPointTypeNode(view, io, QStringLiteral("RTD"), QStringLiteral("RTD"), 182);
-    AddPointTypeNode(view, io, QStringLiteral("TC"), QStringLiteral("Thermocouple"), 183);
-    AddPointTypeNode(view, io, QStringLiteral("SAI"), QStringLiteral("System Analog Input"), 158);
-  }
-  AddPointTypeNode(view, io, QStringLiteral("MVS"), QStringLiteral("MVS Sensor"), 180);
-  AddPointTypeNode(view, io, QStringLiteral("HART"), QStringLiteral("HART Point"), 179);
-  if (flagship) {
-    AddPointTypeNode(view, io, QStringLiteral("APM"), QStringLiteral("APM Point"), 191);
-    AddPointTypeNode(view, io, QStringLiteral("ACIO"), QStringLiteral("ACIO Point"), 192);
-  }
-  AddPointTypeNode(view, io, QStringLiteral("SP"), QStringLiteral("Soft Point"), 159);
-  if (devfamily::isMarlix237(kivType)) AddPointTypeNode(view, io, QStringLiteral("ESP"), QStringLiteral("Extended Soft Point"), 159);
-  if (flagship) AddPointTypeNode(view, io, QStringLiteral("VDO"), QStringLiteral("Virtual Discrete Output"), 154);
-  AddPointTypeNode(view, io, QStringLiteral("WIHART"), QStringLiteral("IEC62591 Device"), 150);
+  addNodes(io, kIoNodes);
 
   const QString control = QStringLiteral("Control");
   nodes.Add(QStringLiteral("root"), ui::Relationship::Child, control, control).setImage(imageKey(161));
-  AddPointTypeNode(view, control, QStringLiteral("FST"), QStringLiteral("FST Registers"), 162);
-  AddPointTypeNode(view, control, QStringLiteral("PID"), QStringLiteral("PID Loop"), 163);
-  AddPointTypeNode(view, control, QStringLiteral("Radio"), QStringLiteral("Radio Power Control"), 164);
-  if (flagship) AddPointTypeNode(view, control, QStringLiteral("SO"), QStringLiteral("Sampler/Odorizer"), 170);
-  if (flagship || devfamily::isMarlix237(kivType)) AddPointTypeNode(view, control, QStringLiteral("ZE"), QStringLiteral("Zefra"), 150);
+  addNodes(control, kControlNodes);
   // Types 6 and 15 list their meter runs under their stations; type 11 has
   // neither; the other types list their meter runs directly under the root.
   if (devfamily::hasStations(kivType)) {
@@ -173,9 +210,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
 
   const QString system = QStringLiteral("System");
   nodes.Add(QStringLiteral("root"), ui::Relationship::Child, system, system).setImage(imageKey(165));
-  AddPointTypeNode(view, system, QStringLiteral("Comm"), QStringLiteral("Comm Port"), 166);
-  AddPointTypeNode(view, system, QStringLiteral("Flags"), QStringLiteral("Device Flags"), 167);
-  AddPointTypeNode(view, system, QStringLiteral("Opcode"), QStringLiteral("Opcode Table"), 168);
+  addNodes(system, kSystemNodes);
   // Types 8 (from "1.20") and 10 keep their history in a branch of set-up nodes of its own.
   const bool historyBranch =
       (devfamily::isMarlix233(kivType) && devfamily::atLeast(version, devfamily::version::kHistoryBranch233)) ||

@@ -241,6 +241,15 @@ TEST_F(Alarms, OlderFamilyTexts) {
       {"RbxClear", 0x94, 0x06, {kTag, QStringLiteral("RBX Alm Clear"), QStringLiteral("1.5"), QStringLiteral("Sensor Comm Fail Alarm")}},
       {"Category15", 0xF1, 0x00, {kTag, {}, QStringLiteral("1.5"), {}}},
       {"UpperCodeIgnored", 0x60, 0xF6, {kTag, QStringLiteral("Alarm Clear"), QStringLiteral("1.5"), QStringLiteral("No Flow Alarm")}},
+      // Category 5 has no prefix; the gaps among the flow and sensor kinds have no text.
+      {"NoPrefix", 0x51, 0x04, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), QStringLiteral("Rate Alarm")}},
+      {"PtHiHi", 0x31, 0x03, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), QStringLiteral("PT Hi Hi Alarm")}},
+      {"FlowGap", 0x61, 0x01, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), {}}},
+      {"FlowRedundantTotal", 0x61, 0x04, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), QStringLiteral("Rdnt Total Count Alarm")}},
+      {"SensorGap", 0x91, 0x03, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), {}}},
+      {"SensorOffScan", 0x91, 0x07, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), QStringLiteral("Off Scan Mode")}},
+      {"KindBeyondSeven", 0x21, 0x08, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), {}}},
+      {"CategoryWithoutKinds", 0x41, 0x02, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), {}}},
   };
   for (const Case& c : cases) {
     KivAlarmRecord r = GetAlarmData(bytesOf(olderRecord(c.type, c.code, 24, 3, 5, 10, 20, 30, tagAndValue)), 0);

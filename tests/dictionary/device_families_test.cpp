@@ -53,4 +53,20 @@ TEST(DeviceFamilies, LaterThanLeavesOutTheThresholdItself) {
   }
 }
 
+TEST(DeviceFamilies, AFlagshipFeatureGoesByEachTypesOwnVersion) {
+  // Kiv960 from "3.10", PV4400 from every version, never on a Kiv960L.
+  constexpr devfamily::FlagshipFeature kFeature{"3.10", devfamily::kFromFirst, devfamily::kNever};
+  struct Case {
+    qint16 kivType;
+    const char* version;
+    bool has;
+  };
+  for (const Case& c : {Case{6, "3.09", false}, Case{6, "3.10", true}, Case{6, "3.2", true}, Case{6, "4.00", true},
+                        Case{11, "0.00", true}, Case{11, "", true}, Case{15, "9.99", false}, Case{10, "9.99", false},
+                        Case{2, "3.10", false}, Case{-1, "3.10", false}}) {
+    EXPECT_EQ(devfamily::hasFeature(kFeature, c.kivType, QString::fromLatin1(c.version)), c.has)
+        << c.kivType << " " << c.version;
+  }
+}
+
 }  // namespace

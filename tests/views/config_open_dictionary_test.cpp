@@ -4,11 +4,13 @@
 // or one with user point types of its own gets rows read for it.
 #include "config_file_fixture.h"
 
+#include "common/scoped_test_context.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "dictionary/databases.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
+#include "ui/interaction.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -73,6 +75,26 @@ TEST_F(SharedDictionary, FilesOfOneVersionShareTheRowsUntilKivMdbChanges) {
   const OpenedFile fourth = open(flagshipFile(6), QStringLiteral("e.960"));
   EXPECT_FALSE(sameRows(third, fourth));
   EXPECT_EQ(parameterRows(fourth), parameterRows(third));
+}
+
+// The rows are kept beside the kiv.mdb connection of a program context: a new
+// context starts without them, and what it reads leaves the first context's alone.
+TEST_F(SharedDictionary, EachProgramContextKeepsItsOwnRows) {
+  const OpenedFile first = open(flagshipFile(6), QStringLiteral("a.960"));
+  {
+    testctx::ScopedTestContext another;
+    openProgramDatabases(dir.path());
+    const auto otherMessages = ui::installScriptedInteraction();
+    const OpenedFile inAnother = open(flagshipFile(6), QStringLiteral("b.960"));
+    const OpenedFile again = open(flagshipFile(6), QStringLiteral("c.960"));
+    EXPECT_FALSE(sameRows(first, inAnother));
+    EXPECT_TRUE(sameRows(inAnother, again));
+    EXPECT_EQ(parameterRows(inAnother), parameterRows(first));
+    closeViews();
+    closeProgramDatabases();
+  }
+  const OpenedFile back = open(flagshipFile(6), QStringLiteral("d.960"));
+  EXPECT_TRUE(sameRows(first, back));
 }
 
 TEST_F(SharedDictionary, AnotherDeviceTypeOrVersionGetsItsOwnRows) {

@@ -29,10 +29,8 @@ QString analogInputFailureActionFrom(qint16 kivType) {
 }
 // Flagship: the analog input's adjusted A/D 0 % and 100 % are writable.
 const QString kAdjustableAnalogInput = QStringLiteral("2.02");
-// Kiv960 series: the analog input shows its loop current.
-const QString kMilliAmps960 = QStringLiteral("3.10");
-// PV4400: the analog input shows its loop current.
-const QString kMilliAmpsPv4400 = QStringLiteral("2.20");
+// Flagship: the analog input shows its loop current.
+constexpr devfamily::FlagshipFeature kMilliAmps{"3.10", "2.20", devfamily::kFromFirst};
 }  // namespace
 
 namespace {
@@ -155,8 +153,7 @@ void frmAnalogInput_960::beforeLoad() {
   for (int i : {kEuStatusCodeBox, kEuStatusTextBox, 26}) TextBox(i).setVisible(type15);
   Frame(6).setVisible(type15);
 
-  const bool milliAmps = (devfamily::isKiv960(type) && versionAtLeast(kMilliAmps960)) ||
-                         (devfamily::isPv4400(type) && versionAtLeast(kMilliAmpsPv4400)) || type15;
+  const bool milliAmps = hasFeature(kMilliAmps);
   TextBox(kMilliAmpsBox).setVisible(milliAmps);
   control(QStringLiteral("lblMilliAmps")).setVisible(milliAmps);
 

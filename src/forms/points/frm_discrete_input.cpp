@@ -33,8 +33,7 @@ void unitLabel(PointForm& form, const char* name, const char* text) {
 
 frmDiscreteInput::frmDiscreteInput()
     : PointForm(win::frmDiscreteInput.toString(), QStringLiteral("Discrete Input"), 1, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Discrete Inputs :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Discrete Inputs :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Number :"));
@@ -116,8 +115,7 @@ void frmDiscreteInput::afterLoad() {
 
 frmDiscreteInput_960::frmDiscreteInput_960()
     : PointForm(win::frmDiscreteInput_960.toString(), QStringLiteral("Discrete Input"), 101, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Discrete Inputs :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Discrete Inputs :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Num&ber :"));

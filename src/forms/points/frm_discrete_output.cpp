@@ -42,8 +42,7 @@ constexpr int kPhysicalOutputFrame = 9;
 
 frmDiscreteOutput::frmDiscreteOutput()
     : PointForm(win::frmDiscreteOutput.toString(), QStringLiteral("Discrete Output"), 2, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Discrete Outputs :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Discrete Outputs :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Number :"));
@@ -132,36 +131,26 @@ void frmDiscreteOutput::updateDerivedControls() {
 
 void frmDiscreteOutput::optionClicked(int index) {
   // Also while the engine fills the form, so that the form follows the point read.
-  const auto timeOnLocked = [&](bool locked) { lockKeepingTabStop(TextBox(kTimeOnBox), locked); };
-  const auto momentary = [&](bool enabled) {
-    Frame(kMomentaryFrame).setEnabled(enabled);
-    OptionButton(2).setEnabled(enabled);
-    OptionButton(3).setEnabled(enabled);
+  // What each output type shows: the timed-output tab, the time on locked, the momentary frame.
+  struct OutputType {
+    int option;
+    bool tdoTab, timeOnLocked, momentary;
   };
-  switch (index) {
-    case kLatched:
-      SSTab().setTabVisible(kTdoTab, false);
-      timeOnLocked(false);
-      momentary(true);
-      break;
-    case kTimeDuration:
-    case kTdoToggle:
-      SSTab().setTabVisible(kTdoTab, true);
-      timeOnLocked(true);
-      momentary(false);
-      break;
-    case kToggle:
-      SSTab().setTabVisible(kTdoTab, true);
-      timeOnLocked(false);
-      momentary(false);
-      break;
-    case kModeAuto:
-    case kModeManual:
-    case kModeDisabled:
-      if (OptionButton(index).Value()) followScanningMode(*this, kScanningMode, index);
-      break;
-    default: break;
+  static constexpr OutputType kOutputTypes[] = {{kLatched, false, false, true},
+                                                {kTimeDuration, true, true, false},
+                                                {kTdoToggle, true, true, false},
+                                                {kToggle, true, false, false}};
+  for (const OutputType& t : kOutputTypes) {
+    if (t.option != index) continue;
+    SSTab().setTabVisible(kTdoTab, t.tdoTab);
+    lockKeepingTabStop(TextBox(kTimeOnBox), t.timeOnLocked);
+    Frame(kMomentaryFrame).setEnabled(t.momentary);
+    OptionButton(2).setEnabled(t.momentary);
+    OptionButton(3).setEnabled(t.momentary);
+    return;
   }
+  if ((index == kModeAuto || index == kModeManual || index == kModeDisabled) && OptionButton(index).Value())
+    followScanningMode(*this, kScanningMode, index);
 }
 
 bool frmDiscreteOutput::filterKey(int index, int& keyAscii) {

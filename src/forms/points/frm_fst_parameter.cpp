@@ -16,9 +16,8 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
-// Kiv960 series and PV4400: the FST's steps per task cycle and cycle time (protocol version).
-const QString kFstCycleTime960 = QStringLiteral("2.02");
-const QString kFstCycleTimePv4400 = QStringLiteral("1.10");
+// Flagship: the FST's steps per task cycle and cycle time.
+constexpr devfamily::FlagshipFeature kFstCycleTime{"2.02", "1.10", devfamily::kFromFirst};
 }  // namespace
 
 namespace {
@@ -194,10 +193,7 @@ void frmFSTParameter_960::beforeLoad() {
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(": "), e, ui::Icon::Warning);
   }
-  const auto atLeast = [&](const QString& threshold) { return rt::versionAtLeast(version, threshold); };
-  const bool cycle = (devfamily::isKiv960(type) && atLeast(kFstCycleTime960)) ||
-                     (devfamily::isPv4400(type) && atLeast(kFstCycleTimePv4400)) ||
-                     devfamily::isKiv960L(type);
+  const bool cycle = devfamily::hasFeature(kFstCycleTime, type, version);
   Frame(kCycleFrame).setVisible(cycle);
   // Parameters the device lacks are neither read nor written: their Tags go for this opening.
   if (!cycle) {

@@ -2,6 +2,7 @@
 // layout by loop type, output type and mode, the "<"/">" comparison lists,
 // the I/O definition pickers and the Tuning panel.
 #include "forms/points/frm_pid_loop.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_services.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-const QString kLabel = QStringLiteral("Label");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void PidDefinitionForm::definitionRow(int labelIndex, const QString& caption, in
   beginRow();
   addLabel(kLabel, labelIndex, caption).setWidth(kCaptionWidth);
   box(defBox, defParameter, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, button, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(kCommandButton, button, QStringLiteral("...")).setWidth(kPickerWidth);
   if (valueBox >= 0) box(valueBox, valueParameter, {}, valueStyle).setWidth(kValueWidth);
   end();
 }
@@ -110,7 +110,7 @@ void PidLoopFormBase::endTuningPanel() {
   end();  // the row of the column and the panel
 
   beginRow(true);
-  addCommandButton(kButton, kButtonTuning, QStringLiteral("&Tuning >>"));
+  addCommandButton(kCommandButton, kButtonTuning, QStringLiteral("&Tuning >>"));
   end();
 }
 
@@ -155,8 +155,7 @@ constexpr int kOutputWarning = 40;
 }  // namespace
 
 frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLiteral("PID Loop"), 6, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("PI&D :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   beginRow();
   box(1, 2, "Loop Status :", kDisplay);
   box(2, 3, "Calc Time :", kDisplay);
@@ -202,7 +201,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
   addLabel(kLabel, 21, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
   box(kCloseOutput, 7, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kOverrideOutput, 10, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
   box(20, 35, {}).setWidth(kValueWidth);
   end();
   end();
@@ -360,8 +359,7 @@ constexpr int kOutputValue520 = 12;
 
 frmPIDLoop_520::frmPIDLoop_520()
     : PidLoopFormBase(win::frmPIDLoop_520.toString(), QStringLiteral("PID Loop"), 48, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("PI&D :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
   box(kStatusNumber520, 2, {}, kHidden);
   beginRow();
   box(kStatusText520, {}, "Loop &Status :", kDisplay);

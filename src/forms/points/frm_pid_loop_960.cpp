@@ -2,6 +2,7 @@
 // type, output type and mode, the mode check, the status page, the manual
 // output limits, the I/O definition pickers and the live trend.
 #include "forms/points/frm_pid_loop_960.h"
+#include "formkit/control_arrays.h"
 
 #include "chart/trend_chart.h"
 #include "dictionary/config_source.h"
@@ -31,19 +32,16 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
-// PID loops: the digital valve output and its timing (protocol versions).
-const QString kDigitalValve960 = QStringLiteral("3.01");
-const QString kDigitalValvePv4400 = QStringLiteral("1.10");
-// PID loops: the override threshold of the Kiv960 series (protocol version).
-const QString kPidThreshold960 = QStringLiteral("2.02");
+// PID loops: the digital valve output and its timing, and the override threshold.
+constexpr devfamily::FlagshipFeature kDigitalValveFeature{"3.01", "1.10", devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kPidThreshold{"2.02", devfamily::kFromFirst, devfamily::kFromFirst};
 // PID loops: the PV4400's digital valve outputs pick from their own list before this protocol version.
 const QString kValveListPv4400 = QStringLiteral("1.13");
 }  // namespace
 
 namespace {
 
-const QString kLabel = QStringLiteral("Label");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 
 // Option buttons.
 constexpr int kRemoteSp = 0;
@@ -137,8 +135,7 @@ bool undefinedDefinition(const QString& text) {
 
 frmPIDLoop_960::frmPIDLoop_960()
     : PidDefinitionForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("PI&D :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   box(kLoopStatusCode, 36, {}, kHidden);
@@ -200,14 +197,14 @@ frmPIDLoop_960::frmPIDLoop_960()
   box(kAnalogOutput, 38, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kOpenOutput, 39, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kUpstream, 55, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
   box(kManualOutput, 37, {}).setWidth(kValueWidth);
   end();
   beginRow();
   addLabel(kLabel, 18, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
   box(kCloseOutput, 40, {}, kDisplay).setWidth(kDefinitionWidth);
   box(kDownstream, 56, {}, kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(kButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
   end();
   beginRow();
   box(kLowLimit, 41, "Output Low Limit :").setWidth(kValueWidth);
@@ -269,7 +266,7 @@ frmPIDLoop_960::frmPIDLoop_960()
 
   finish();
   // "&Show Trend" stands in the button row, beside Auto Scan.
-  ui::CommandButton& trend = add<ui::CommandButton>(kButton, kButtonTrend);
+  ui::CommandButton& trend = add<ui::CommandButton>(kCommandButton, kButtonTrend);
   trend.setCaption(QStringLiteral("&Show Trend"));
   if (QBoxLayout* row = rowHolding(formLayout(), cmdButton(kButtonAutoScan).widget()))
     row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
@@ -310,7 +307,7 @@ frmPIDLoop_960::frmPIDLoop_960()
     b.lineEdit()->setStyleSheet(QString::fromLatin1(r.style));
     b.setVisible(false);
   }
-  addCommandButton(kButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
+  addCommandButton(kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
   end();
 
   TextBox(kManualOutput).Validate = [this](bool& cancel) { manualOutputCheck(cancel); };
@@ -333,10 +330,7 @@ QString frmPIDLoop_960::statusText(int row, const QString& valueText) {
 // --- layout ------------------------------------------------------------------------------
 
 bool frmPIDLoop_960::digitalValveSupported() const {
-  const qint16 t = kivType();
-  return (devfamily::isKiv960(t) && versionAtLeast(kDigitalValve960)) ||
-         (devfamily::isPv4400(t) && versionAtLeast(kDigitalValvePv4400)) ||
-         devfamily::isKiv960L(t);
+  return hasFeature(kDigitalValveFeature);
 }
 
 void frmPIDLoop_960::beforeLoad() {
@@ -408,9 +402,7 @@ void frmPIDLoop_960::ShowOverrideControls(bool show) {
 }
 
 void frmPIDLoop_960::ShowThreshold(bool show) {
-  const qint16 t = kivType();
-  const bool has = (devfamily::isKiv960(t) && versionAtLeast(kPidThreshold960)) ||
-                   devfamily::isPv4400(t) || devfamily::isKiv960L(t);
+  const bool has = hasFeature(kPidThreshold);
   Label(kThresholdLabel).setVisible(show && has);
   TextBox(kThreshold).setVisible(show && has);
 }

@@ -50,8 +50,7 @@ int frmPulseInput::filterCount(const QString& text) {
 }
 
 frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStringLiteral("Pulse Input"), 5, {.tagBoxIndex = 7}) {
-  pointSelector(QStringLiteral("&Pulse Inputs :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Pulse Inputs :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   box(0, Bind::pointNumber(), "Point Number :", kDisplay);

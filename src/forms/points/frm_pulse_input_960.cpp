@@ -39,8 +39,7 @@ bool frmPulseInput_960::opensTodaysTotal(qint16 kivType, const QString& version)
 
 frmPulseInput_960::frmPulseInput_960()
     : PointForm(win::frmPulseInput_960.toString(), QStringLiteral("Pulse Input"), 105, {.tagBoxIndex = 7, .scanPeriodBox = kScanPeriodBox}) {
-  pointSelector(QStringLiteral("&Pulse Inputs :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Pulse Inputs :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   box(0, Bind::pointNumber(), "Point Number :", kDisplay);

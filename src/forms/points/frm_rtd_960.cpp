@@ -16,9 +16,8 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
-// RTD input: the zero shift of the Kiv960 series and of the PV4400 (the Kiv960L always has it).
-const QString kRtdZeroShift960 = QStringLiteral("3.00");
-const QString kRtdZeroShiftPv4400 = QStringLiteral("1.12");
+// RTD input: the zero shift.
+constexpr devfamily::FlagshipFeature kRtdZeroShift{"3.00", "1.12", devfamily::kFromFirst};
 }  // namespace
 
 namespace {
@@ -90,10 +89,7 @@ void frmRTD_960::beforeLoad() {
   // Calibration is a matter of a connected device.
   SSTab().setTabEnabled(kCalibrationTab, isOnlineView());
 
-  const qint16 type = kivType();
-  const bool zeroShift = (devfamily::isKiv960(type) && versionAtLeast(kRtdZeroShift960)) ||
-                         (devfamily::isPv4400(type) && versionAtLeast(kRtdZeroShiftPv4400)) ||
-                         devfamily::isKiv960L(type);
+  const bool zeroShift = hasFeature(kRtdZeroShift);
   // Hiding the box hides its caption with it.
   TextBox(kZeroShiftBox).setVisible(zeroShift);
 }

@@ -2,6 +2,7 @@
 // version, and the older series' description files on the device and in a
 // configuration file.
 #include "forms/points/frm_soft_point.h"
+#include "formkit/control_arrays.h"
 
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -30,7 +31,7 @@ const QString kSoftPointEventLogging237 = QStringLiteral("1.40");
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
+using namespace controlarray;
 const QString kDescriptionTable = QStringLiteral("tSoftPointDescriptionFiles");
 
 // The value boxes of the older form: 1 the integer flag, 2 to 21 data values 1 to 20.
@@ -44,8 +45,7 @@ constexpr int kDescriptionWidth = 1700;
 // --- frmSoftPoint ---------------------------------------------------------------
 
 frmSoftPoint::frmSoftPoint() : PointForm(win::frmSoftPoint.toString(), QStringLiteral("Soft Point"), 17, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Softpoints :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Softpoints :"), QStringLiteral("Ta&g :"));
 
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Data"));
   beginRow();
@@ -273,8 +273,7 @@ int valueParameter(int frame, int number) {
 }  // namespace
 
 frmSoftPoint_960::frmSoftPoint_960() : PointForm(win::frmSoftPoint_960.toString(), QStringLiteral("Soft Point"), 98, {.tagBoxIndex = 0}) {
-  pointSelector(QStringLiteral("&Softpoints :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Softpoints :"), QStringLiteral("Ta&g :"));
 
   const QString frame1 = QStringLiteral("Frame1");
   beginFrame(frame1, kParametersFrame, QStringLiteral("Parameters"));

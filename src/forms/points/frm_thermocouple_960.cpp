@@ -13,16 +13,11 @@
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {
-// Thermocouple inputs: the EU offset on the Kiv960 series (protocol version).
-const QString kThermocoupleOffset960 = QStringLiteral("2.01");
-// Thermocouple inputs: the failsafe mode (protocol versions).
-const QString kThermocoupleFailsafe960 = QStringLiteral("3.50");
-const QString kThermocoupleFailsafePv4400 = QStringLiteral("2.40");
-const QString kThermocoupleFailsafe960L = QStringLiteral("1.30");
-// Thermocouple inputs: the types follow the module in the slot (protocol versions; Kiv960 series 1 only).
-const QString kThermocoupleModules960 = QStringLiteral("3.20");
-const QString kThermocoupleModulesPv4400 = QStringLiteral("2.20");
-const QString kThermocoupleModules960L = QStringLiteral("1.10");
+// Thermocouple inputs: the EU offset, the failsafe mode, and the types that
+// follow the module in the slot (on the Kiv960 series, series 1 only).
+constexpr devfamily::FlagshipFeature kThermocoupleOffset{"2.01", devfamily::kFromFirst, devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kThermocoupleFailsafe{"3.50", "2.40", "1.30"};
+constexpr devfamily::FlagshipFeature kThermocoupleModules{"3.20", "2.20", "1.10"};
 }  // namespace
 
 namespace {
@@ -41,33 +36,21 @@ void unitLabel(PointForm& form, int index, const char* text) {
 }  // namespace
 
 bool frmThermocouple_960::showsOffset(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kThermocoupleOffset960)) ||
-         kivType == 11 || kivType == 15;
+  return devfamily::hasFeature(kThermocoupleOffset, kivType, version);
 }
 
 bool frmThermocouple_960::showsFailsafe(qint16 kivType, const QString& version) {
-  switch (kivType) {
-    case 6: return rt::versionAtLeast(version, kThermocoupleFailsafe960);
-    case 11: return rt::versionAtLeast(version, kThermocoupleFailsafePv4400);
-    case 15: return rt::versionAtLeast(version, kThermocoupleFailsafe960L);
-    default: return false;
-  }
+  return devfamily::hasFeature(kThermocoupleFailsafe, kivType, version);
 }
 
 bool frmThermocouple_960::asksModule(qint16 kivType, qint16 series, const QString& version) {
-  switch (kivType) {
-    case 6: return series == 1 && rt::versionAtLeast(version, kThermocoupleModules960);
-    case 11: return rt::versionAtLeast(version, kThermocoupleModulesPv4400);
-    case 15: return rt::versionAtLeast(version, kThermocoupleModules960L);
-    default: return false;
-  }
+  return (!devfamily::isKiv960(kivType) || series == 1) && devfamily::hasFeature(kThermocoupleModules, kivType, version);
 }
 
 frmThermocouple_960::frmThermocouple_960()
     : PointForm(win::frmThermocouple_960.toString(), QStringLiteral("Thermocouple Input"), 107,
                 {.tagBoxIndex = 5, .autoScan = false, .scanPeriodBox = kScanPeriodBox, .deviceValuesOncePerLoad = true}) {
-  pointSelector(QStringLiteral("&Thermocouple :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Thermocouple :"), QStringLiteral("Ta&g :"));
 
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Number :"), 1, QStringLiteral("A 1"));

@@ -1,6 +1,7 @@
 // PointForm: opening, buttons, point change, auto scan and closing of the
 // tag-bound point forms on the BoundForm skeleton.
 #include "forms/points/point_form.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "dictionary/config_data_store.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 
 const QString kAutoScanCaption = QStringLiteral("Aut&o Scan");
 const QString kStopScanCaption = QStringLiteral("St&op Scan");
@@ -77,7 +77,7 @@ void PointForm::afterReadStep() {
 
 void PointForm::lockCopyPaste() {
   for (int b : {int(kButtonCopy), int(kButtonPaste)}) {
-    if (ui::Control* c = findControl(kButton, b)) {
+    if (ui::Control* c = findControl(kCommandButton, b)) {
       c->setEnabled(false);
       c->setVisible(false);
     }
@@ -404,6 +404,10 @@ bool PointForm::versionAtLeast(const QString& threshold) const {
   return rt::versionAtLeast(protocolVersion(), threshold);
 }
 
+bool PointForm::hasFeature(const devfamily::FlagshipFeature& feature) const {
+  return devfamily::hasFeature(feature, kivType(), protocolVersion());
+}
+
 bool PointForm::isOnlineView() const { return parentView() && parentView()->ViewType() == kViewOnline; }
 
 bool PointForm::linkBusy() const { return isOnlineView() && LinkTurn::busy(); }
@@ -411,7 +415,7 @@ bool PointForm::linkBusy() const { return isOnlineView() && LinkTurn::busy(); }
 // --- looks --------------------------------------------------------------------
 
 void PointForm::enableButton(int index, bool enabled) {
-  if (ui::Control* b = findControl(kButton, index)) b->setEnabled(enabled);
+  if (ui::Control* b = findControl(kCommandButton, index)) b->setEnabled(enabled);
 }
 
 void PointForm::lockKeepingTabStop(ui::TextBox& box, bool locked) {
@@ -481,30 +485,30 @@ void PointForm::pointNumberRow(const QString& caption, int captionIndex, const Q
   end();
 }
 
-void PointForm::pointSelector(const QString& caption) {
+void PointForm::pointSelector(const QString& caption, const QString& tagCaption) {
   const QString t = QString::number(pointType());
   beginRow();
   addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
-  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), QStringLiteral("&Tag :"));
+  addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), tagCaption);
   end();
 }
 
 void PointForm::finish() {
   endPages();
   beginRow(true);
-  ui::Control& copy = addCommandButton(kButton, kButtonCopy, QStringLiteral("    &Copy"));
-  ui::Control& paste = addCommandButton(kButton, kButtonPaste, QStringLiteral("    &Paste"));
+  ui::Control& copy = addCommandButton(kCommandButton, kButtonCopy, QStringLiteral("    &Copy"));
+  ui::Control& paste = addCommandButton(kCommandButton, kButtonPaste, QStringLiteral("    &Paste"));
   paste.setEnabled(false);
   if (!options_.copyPaste) {
     copy.setEnabled(false);
     copy.setVisible(false);
     paste.setVisible(false);
   }
-  if (options_.autoScan) addCommandButton(kButton, kButtonAutoScan, kAutoScanCaption);
-  addCommandButton(kButton, kButtonUpdate, QStringLiteral("    &Update"));
-  addCommandButton(kButton, kButtonOK, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(kButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
-  addCommandButton(kButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
+  if (options_.autoScan) addCommandButton(kCommandButton, kButtonAutoScan, kAutoScanCaption);
+  addCommandButton(kCommandButton, kButtonUpdate, QStringLiteral("    &Update"));
+  addCommandButton(kCommandButton, kButtonOK, QStringLiteral("    OK")).setDefault(true);
+  addCommandButton(kCommandButton, kButtonCancel, QStringLiteral("    Cancel")).setCancel(true);
+  addCommandButton(kCommandButton, kButtonApply, QStringLiteral("    &Apply")).setEnabled(false);
   end();
   fitButtonsToCaptions();
   wireStandardEvents();
@@ -516,7 +520,7 @@ void PointForm::fitButtonsToCaptions() {
   // button of the row is as wide as its caption needs instead.
   for (int index : {int(kButtonCopy), int(kButtonPaste), int(kButtonAutoScan), int(kButtonUpdate), int(kButtonOK),
                     int(kButtonCancel), int(kButtonApply)}) {
-    ui::Control* button = findControl(kButton, index);
+    ui::Control* button = findControl(kCommandButton, index);
     auto* push = button ? qobject_cast<QPushButton*>(button->widget()) : nullptr;
     if (!push) continue;
     QStyle* style = push->style();

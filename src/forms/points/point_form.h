@@ -36,6 +36,7 @@
 #pragma once
 
 #include "app/timer.h"
+#include "dictionary/device_families.h"
 #include "formkit/form_kit.h"
 #include "link/link_turn.h"
 
@@ -188,11 +189,14 @@ class PointForm : public BoundForm {
   // a view whose data has none).
   qint16 kivSeries() const;
   bool versionAtLeast(const QString& threshold) const;
+  // True when the parent view's device has a feature of the flagship series' later firmware.
+  bool hasFeature(const devfamily::FlagshipFeature& feature) const;
   bool isOnlineView() const;
 
   // --- the point selection's builder -----------------------------------------------
-  // ComboBox(0) tagged "T.999" with its caption, and the tag box beside "&Tag :".
-  void pointSelector(const QString& caption);
+  // ComboBox(0) tagged "T.999" with its caption, and the tag box beside
+  // `tagCaption`.
+  void pointSelector(const QString& caption, const QString& tagCaption = QStringLiteral("&Tag :"));
   // --- the sections that recur (blocks) --------------------------------------------
   // The point-number row of a page: its caption, a Label named
   // "lblPointNumber" (or Label(captionIndex) where the form numbers it), and

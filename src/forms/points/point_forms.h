@@ -91,6 +91,11 @@ struct PointFormEntry {
   std::vector<qint16> kivTypes;
   ui::WindowId id = ui::WindowId("");  // the window's identity
 };
+// The entry of form class F in `slot`, under its window's name.
+template <class F>
+PointFormEntry entryOf(int slot, ui::WindowId name, std::vector<qint16> kivTypes) {
+  return {slot, name.toString(), [] { return new F(); }, std::move(kivTypes), name};
+}
 const std::vector<PointFormEntry>& pointFormEntries();
 
 // Puts the built point forms into their slots of `registry`. The registry

@@ -1,15 +1,17 @@
 // The groups of settings both comm port forms build.
 #include "forms/settings/comm_port_form.h"
+#include "formkit/control_arrays.h"
+
+#include "forms/settings/settings_actions.h"
 
 namespace {
 
-const QString kText = QStringLiteral("TextBox");
-const QString kOption = QStringLiteral("OptionButton");
+using namespace controlarray;
 
 }  // namespace
 
 ui::TextBox& CommPortForm::unitBox(int index, const QString& tag, const QString& caption, const QString& unit) {
-  ui::TextBox& b = addTextBox(kText, index, tag, caption);
+  ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
   sameRow();
   addLabel(QStringLiteral("lblUnit"), unitLabels_++, unit);
   return b;
@@ -55,28 +57,48 @@ void CommPortForm::modemTimes(int connectTime, int disconnectTime, int inactivit
 }
 
 void CommPortForm::modemCommands(int configCommand, int connectCommand) {
-  addTextBox(kText, 9, tagOfParameter(configCommand), QStringLiteral("Con&fig Command :"))
+  addTextBox(kTextBox, 9, tagOfParameter(configCommand), QStringLiteral("Con&fig Command :"))
       .setText(QStringLiteral("ATE0V0Q0H0X0&D2&C&S1S0=1S7=255"));
-  addTextBox(kText, 10, tagOfParameter(connectCommand), QStringLiteral("&Connect Command :"))
+  addTextBox(kTextBox, 10, tagOfParameter(connectCommand), QStringLiteral("&Connect Command :"))
       .setText(QStringLiteral("ATDT<number>"));
 }
 
 void CommPortForm::attemptsOptions(const Attempts& a, const QString& tag) {
-  addOptionButton(kOption, a.fixed, {}, QStringLiteral("Fixed Number"));
+  addOptionButton(kOptionButton, a.fixed, {}, QStringLiteral("Fixed Number"));
   sameRow();
-  addTextBox(kText, a.box, tag);
-  addOptionButton(kOption, a.continuous, {}, QStringLiteral("Continuous"));
+  addTextBox(kTextBox, a.box, tag);
+  addOptionButton(kOptionButton, a.continuous, {}, QStringLiteral("Continuous"));
 }
 
 void CommPortForm::storeAndForwardPath(int frame, int firstAddressBox, int firstGroupBox, int firstParameter) {
   beginFrame(QStringLiteral("Frame"), frame, QStringLiteral("Store && Forward Path"));
   for (int i = 0; i < 3; ++i) {
-    addTextBox(kText, firstAddressBox + i, tagOfParameter(firstParameter + 2 * i), QStringLiteral("Address #%1 :").arg(i + 1));
+    addTextBox(kTextBox, firstAddressBox + i, tagOfParameter(firstParameter + 2 * i), QStringLiteral("Address #%1 :").arg(i + 1));
     sameRow();
-    addTextBox(kText, firstGroupBox + i, tagOfParameter(firstParameter + 1 + 2 * i), QStringLiteral("Group #%1 :").arg(i + 1));
+    addTextBox(kTextBox, firstGroupBox + i, tagOfParameter(firstParameter + 1 + 2 * i), QStringLiteral("Group #%1 :").arg(i + 1));
   }
   // A fourth slot of the path that the device has no parameters for.
-  addTextBox(kText, firstAddressBox + 3).setVisible(false);
-  addTextBox(kText, firstGroupBox + 3).setVisible(false);
+  addTextBox(kTextBox, firstAddressBox + 3).setVisible(false);
+  addTextBox(kTextBox, firstGroupBox + 3).setVisible(false);
   end();
 }
+
+bool CommPortForm::attemptsOptionClicked(std::span<const Attempts> attempts, int option) {
+  for (const Attempts& a : attempts) {
+    ui::TextBox& box = TextBox(a.box);
+    if (option == a.continuous) {
+      box.setText(QStringLiteral("255"));
+      box.setBackColor(ui::kColorButtonFace);
+      box.setLocked(true);
+      return true;
+    }
+    if (option == a.fixed) {
+      box.setBackColor(ui::kColorWindow);
+      box.setLocked(false);
+      return true;
+    }
+  }
+  return false;
+}
+
+int CommPortForm::value(int textBox) const { return settingsforms::numberIn(TextBox(textBox).Text()); }

@@ -7,6 +7,7 @@
 #include "forms/points/point_form.h"
 
 #include <initializer_list>
+#include <span>
 
 class CommPortForm : public PointForm {
  public:
@@ -54,7 +55,13 @@ class CommPortForm : public PointForm {
   // `firstParameter` on (address, group, ...), and the hidden fourth pair.
   void storeAndForwardPath(int frame, int firstAddressBox, int firstGroupBox, int firstParameter);
 
+  // Locks the attempts box of a "Continuous" option (at 255) and frees the
+  // box of a "Fixed Number" option; false when `option` is neither.
+  bool attemptsOptionClicked(std::span<const Attempts> attempts, int option);
+
   QString tagOfParameter(int parameter) const { return tagOf(Bind(parameter)); }
+  // The whole number a text box holds (0 for none, or one beyond 32 bits).
+  int value(int textBox) const;
 
   int unitLabels_ = 0;  // the next index of the labels of units and headings
 };

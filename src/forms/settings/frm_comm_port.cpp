@@ -3,6 +3,7 @@
 // the PC's link following its own port's rate, and the warm start after an
 // owner change.
 #include "forms/settings/frm_comm_port.h"
+#include "formkit/control_arrays.h"
 
 #include "device/device_link_facts.h"
 #include "device/kiv_support_230.h"
@@ -49,8 +50,7 @@ constexpr std::pair<int, int> kOwners[] = {{39, 0}, {38, 1}, {40, 2}, {41, 3}, {
 // The attempts boxes and their "Fixed Number" and "Continuous" options.
 constexpr CommPortForm::Attempts kAttempts[] = {{14, 26, 25}, {15, 27, 28}, {16, 29, 30}};
 
-const QString kText = QStringLiteral("TextBox");
-const QString kOption = QStringLiteral("OptionButton");
+using namespace controlarray;
 
 bool oneOf(qint16 t, std::initializer_list<int> types) {
   for (int x : types)
@@ -153,15 +153,15 @@ void frmCommPort::buildGeneral() {
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Baud Rate"));
   beginRow();
   for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
-    addOptionButton(kOption, option, QStringLiteral("14.1.65535.%1").arg(kRates[option].second), QString::fromLatin1(caption));
+    addOptionButton(kOptionButton, option, QStringLiteral("14.1.65535.%1").arg(kRates[option].second), QString::fromLatin1(caption));
   end();
   beginRow();
-  addOptionButton(kOption, 5, QStringLiteral("14.1.65535.9600"), QStringLiteral("9600"));
-  addOptionButton(kOption, 6, QStringLiteral("14.1.65535.19200"), QStringLiteral("19.2 K"));
-  addOptionButton(kOption, 34, QStringLiteral("14.1.65535.38400"), QStringLiteral("38.4 K"));
-  addOptionButton(kOption, 33, QStringLiteral("14.1.65535.57600"), QStringLiteral("57.6 K"));
+  addOptionButton(kOptionButton, 5, QStringLiteral("14.1.65535.9600"), QStringLiteral("9600"));
+  addOptionButton(kOptionButton, 6, QStringLiteral("14.1.65535.19200"), QStringLiteral("19.2 K"));
+  addOptionButton(kOptionButton, 34, QStringLiteral("14.1.65535.38400"), QStringLiteral("38.4 K"));
+  addOptionButton(kOptionButton, 33, QStringLiteral("14.1.65535.57600"), QStringLiteral("57.6 K"));
   // The device keeps 115200 as 0: its field has room for the lower rates only.
-  addOptionButton(kOption, 37, QStringLiteral("14.1.65535.0"), QStringLiteral("115.2 K"));
+  addOptionButton(kOptionButton, 37, QStringLiteral("14.1.65535.0"), QStringLiteral("115.2 K"));
   end();
   end();
   lineFrames(7);
@@ -170,34 +170,34 @@ void frmCommPort::buildGeneral() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 4, {});
   keyDelays(QStringLiteral("Seconds"));
-  addTextBox(kText, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
+  addTextBox(kTextBox, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
   // The idle time's row caption shows and hides with its box.
-  addTextBox(kText, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
+  addTextBox(kTextBox, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
   sameRow();
   addLabel(QStringLiteral("Label"), 28, QStringLiteral("Milliseconds"));
   beginRow();
   addLabel(QStringLiteral("Label"), 5, QStringLiteral("Comm Board :"));
   addLabel(QStringLiteral("Label"), 6, {});
   end();
-  addTextBox(kText, 12, QStringLiteral("14.5")).setVisible(false);
+  addTextBox(kTextBox, 12, QStringLiteral("14.5")).setVisible(false);
   beginFrame(QStringLiteral("Frame"), 18, {});
   beginRow();
   addLabel(QStringLiteral("Label"), 25, QStringLiteral("Board Type :"));
   addLabel(QStringLiteral("Label"), 26, QStringLiteral("None"));
   end();
-  addTextBox(kText, 34, QStringLiteral("14.9")).setVisible(false);
+  addTextBox(kTextBox, 34, QStringLiteral("14.9")).setVisible(false);
   end();
   end();
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("RTS/CTS &Handshaking"));
-  addOptionButton(kOption, 20, QStringLiteral("14.6.8.8"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 21, QStringLiteral("14.6.8.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 20, QStringLiteral("14.6.8.8"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 21, QStringLiteral("14.6.8.0"), QStringLiteral("Disabled"));
   end();
   beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Port Owner"));
-  addOptionButton(kOption, 39, QStringLiteral("14.37.255.0"), QStringLiteral("KIV/Modbus Slave Protocol"));
-  addOptionButton(kOption, 38, QStringLiteral("14.37.255.1"), QStringLiteral("Modbus Master"));
-  addOptionButton(kOption, 40, QStringLiteral("14.37.255.2"), QStringLiteral("Zefra"));
-  addOptionButton(kOption, 41, QStringLiteral("14.37.255.3"), QStringLiteral("User Program Controlled"));
-  addOptionButton(kOption, 45, QStringLiteral("14.37.255.5"), QStringLiteral("Modbus Slave Only"));
+  addOptionButton(kOptionButton, 39, QStringLiteral("14.37.255.0"), QStringLiteral("KIV/Modbus Slave Protocol"));
+  addOptionButton(kOptionButton, 38, QStringLiteral("14.37.255.1"), QStringLiteral("Modbus Master"));
+  addOptionButton(kOptionButton, 40, QStringLiteral("14.37.255.2"), QStringLiteral("Zefra"));
+  addOptionButton(kOptionButton, 41, QStringLiteral("14.37.255.3"), QStringLiteral("User Program Controlled"));
+  addOptionButton(kOptionButton, 45, QStringLiteral("14.37.255.5"), QStringLiteral("Modbus Slave Only"));
   end();
   end();
   end();
@@ -221,7 +221,7 @@ void frmCommPort::buildModbusHost() {
   beginRow();
   hostPollingFrames(7, 14, true);
   end();
-  addTextBox(kText, 4, QStringLiteral("14.9"), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
+  addTextBox(kTextBox, 4, QStringLiteral("14.9"), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
   unitRows({{5, 10, "Host Poll &Delay :", "0"}}, QStringLiteral("Seconds"));
   beginRow();
   addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
@@ -246,7 +246,7 @@ void frmCommPort::buildModem() {
   addLabel(QStringLiteral("Label"), 19, QStringLiteral("Modem &Status :"));
   addLabel(QStringLiteral("Label"), 20, {}, QStringLiteral("14.15"));
   end();
-  addTextBox(kText, 11, QStringLiteral("14.15")).setVisible(false);
+  addTextBox(kTextBox, 11, QStringLiteral("14.15")).setVisible(false);
   endPage();
 }
 
@@ -254,12 +254,12 @@ void frmCommPort::buildRbx() {
   beginPage(QStringLiteral("RBX"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("RB&X Mode"));
-  addOptionButton(kOption, 32, QStringLiteral("14.6.2.2"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 31, QStringLiteral("14.6.2.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 32, QStringLiteral("14.6.2.2"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 31, QStringLiteral("14.6.2.0"), QStringLiteral("Disabled"));
   end();
   beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("RBX Host"));
-  addTextBox(kText, 17, QStringLiteral("14.28"), QStringLiteral("Address :"));
-  addTextBox(kText, 18, QStringLiteral("14.29"), QStringLiteral("Group :"));
+  addTextBox(kTextBox, 17, QStringLiteral("14.28"), QStringLiteral("Address :"));
+  addTextBox(kTextBox, 18, QStringLiteral("14.29"), QStringLiteral("Group :"));
   end();
   beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Delay"));
   unitRows({{21, 22, "Delay #1 :"}, {20, 24, "Delay #2 :"}, {19, 26, "Delay #3 :"}}, QStringLiteral("Seconds"));
@@ -277,8 +277,8 @@ void frmCommPort::buildRbx() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Extra Key On Delay"));
   beginRow();
-  addOptionButton(kOption, 18, QStringLiteral("14.6.4.4"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 19, QStringLiteral("14.6.4.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 18, QStringLiteral("14.6.4.4"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 19, QStringLiteral("14.6.4.0"), QStringLiteral("Disabled"));
   end();
   unitBox(32, tagOfParameter(10), {}, QStringLiteral("Seconds"));
   end();
@@ -286,9 +286,9 @@ void frmCommPort::buildRbx() {
   unitBox(33, tagOfParameter(20), {}, QStringLiteral("Seconds")).setText(QStringLiteral("60"));
   end();
   end();
-  makeDisplayOnly(addTextBox(kText, 23, QStringLiteral("14.11"), QStringLiteral("RBX Alarm Index :")));
-  makeDisplayOnly(addTextBox(kText, 22, {}, QStringLiteral("RBX Status :")));
-  addTextBox(kText, 13, QStringLiteral("14.5")).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, 23, QStringLiteral("14.11"), QStringLiteral("RBX Alarm Index :")));
+  makeDisplayOnly(addTextBox(kTextBox, 22, {}, QStringLiteral("RBX Status :")));
+  addTextBox(kTextBox, 13, QStringLiteral("14.5")).setVisible(false);
   endPage();
 }
 
@@ -296,8 +296,8 @@ void frmCommPort::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
   beginFrame(QStringLiteral("Frame"), 21, QStringLiteral("Store && Forward Port"));
   beginRow();
-  addOptionButton(kOption, 36, QStringLiteral("14.6.32.0"), QStringLiteral("Same Port"));
-  addOptionButton(kOption, 35, QStringLiteral("14.6.32.32"), QStringLiteral("Opposite Port"));
+  addOptionButton(kOptionButton, 36, QStringLiteral("14.6.32.0"), QStringLiteral("Same Port"));
+  addOptionButton(kOptionButton, 35, QStringLiteral("14.6.32.32"), QStringLiteral("Opposite Port"));
   end();
   end();
   storeAndForwardPath(22, 24, 28, 30);
@@ -354,12 +354,6 @@ void frmCommPort::beforeLoad() {
     Frame(20).setVisible(extra);
     if (extra) TextBox(32).setTag(QStringLiteral("14.37"));
   }
-}
-
-int frmCommPort::value(int textBox) const {
-  const double v = FormFuncs::StringToDouble(TextBox(textBox).Text());
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-  return static_cast<int>(std::lround(v));
 }
 
 // --- the fill step --------------------------------------------------------------------
@@ -454,20 +448,7 @@ void frmCommPort::SetFormData() {
 // --- options --------------------------------------------------------------------------
 
 void frmCommPort::optionClicked(int index) {
-  for (const Attempts& a : kAttempts) {
-    ui::TextBox& box = TextBox(a.box);
-    if (index == a.continuous) {
-      box.setText(QStringLiteral("255"));
-      box.setBackColor(ui::kColorButtonFace);
-      box.setLocked(true);
-      return;
-    }
-    if (index == a.fixed) {
-      box.setBackColor(ui::kColorWindow);
-      box.setLocked(false);
-      return;
-    }
-  }
+  if (attemptsOptionClicked(kAttempts, index)) return;
   if (busy() || !OptionButton(index).Value()) return;
   for (auto [option, rate] : kRates) {
     if (option == index) {

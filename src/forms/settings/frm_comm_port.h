@@ -81,10 +81,12 @@ class frmCommPort : public CommPortForm {
   bool ResetTcpIpConnections(int index);
   bool ResetGarpInitTimer();
   bool ReinitializeEcm();
+  // Writes 1 to the module's trigger `parameter` and tells the user `done`
+  // or, unless the link is TCP/IP, `failed`.
+  bool triggerEcm(int parameter, const QString& done, const QString& failed);
   void SetFormData();
   void CheckOwnerBaudRate(int index);
   qint16 slotModule(qint16 slot) const;
-  int value(int textBox) const;
   qint16 t_ = 0;
   QString v_;
 };

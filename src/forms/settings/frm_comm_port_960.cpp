@@ -2,6 +2,7 @@
 // generators, the port owner request with its wait for the keypad display,
 // and the PC's link following its own port's rate.
 #include "forms/settings/frm_comm_port_960.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "device/device_link_facts.h"
@@ -24,10 +25,8 @@ namespace {
 const QString kEthernetCode19_960 = QStringLiteral("2.00");
 // Kiv960 series: the keypad display may own a port.
 const QString kLcdOwner960 = QStringLiteral("1.50");
-// 115200 baud: Kiv960 series 1, PV4400, Kiv960L.
-const QString kFastRateSeries1 = QStringLiteral("3.10");
-const QString kFastRate4400 = QStringLiteral("2.20");
-const QString kFastRate960L = QStringLiteral("1.10");
+// 115200 baud (on the Kiv960 series, series 1 only).
+constexpr devfamily::FlagshipFeature kFastRate{"3.10", "2.20", "1.10"};
 
 constexpr qint16 kPorts = 95;
 constexpr qint16 kDevice = 91;
@@ -76,8 +75,7 @@ int ownerCodeOf(int option) {
 // The attempts boxes and their "Fixed Number" and "Continuous" options.
 constexpr CommPortForm::Attempts kAttempts[] = {{22, 26, 25}, {23, 27, 28}, {24, 29, 30}};
 
-const QString kText = QStringLiteral("TextBox");
-const QString kOption = QStringLiteral("OptionButton");
+using namespace controlarray;
 
 }  // namespace
 
@@ -144,19 +142,19 @@ frmCommPort_960::frmCommPort_960()
 
 void frmCommPort_960::buildGeneral() {
   beginPage(QStringLiteral("General"));
-  makeDisplayOnly(addTextBox(kText, 11, {}, QStringLiteral("Comm Type :")));
-  addTextBox(kText, 32, QStringLiteral("95.5")).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, 11, {}, QStringLiteral("Comm Type :")));
+  addTextBox(kTextBox, 32, QStringLiteral("95.5")).setVisible(false);
   beginRow();
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Baud Rate"));
   beginRow();
   for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
-    addOptionButton(kOption, option, {}, QString::fromLatin1(caption));
+    addOptionButton(kOptionButton, option, {}, QString::fromLatin1(caption));
   end();
   beginRow();
   for (auto [option, caption] : {std::pair{5, "9600"}, {6, "19.2 K"}, {7, "38.4 K"}, {8, "57.6 K"}, {47, "115.2 K"}})
-    addOptionButton(kOption, option, {}, QString::fromLatin1(caption));
+    addOptionButton(kOptionButton, option, {}, QString::fromLatin1(caption));
   end();
-  ui::TextBox& brg = addTextBox(kText, 13, QStringLiteral("95.1"), QStringLiteral("BRG :"));
+  ui::TextBox& brg = addTextBox(kTextBox, 13, QStringLiteral("95.1"), QStringLiteral("BRG :"));
   brg.setText(QStringLiteral("BG#"));
   makeDisplayOnly(brg);
   end();
@@ -172,12 +170,12 @@ void frmCommPort_960::buildGeneral() {
   const std::initializer_list<int> columns[] = {{33, 48, 50, 38, 32}, {49, 31, 34}, {41, 39, 42, 43}, {40, 45, 46, 44}};
   for (int i = 0; i < 4; ++i) {
     beginFrame(QStringLiteral("frOwner"), i, {});
-    for (int option : columns[i]) addOptionButton(kOption, option, {}, ownerCaption(option));
+    for (int option : columns[i]) addOptionButton(kOptionButton, option, {}, ownerCaption(option));
     end();
   }
   end();
   for (int i = 0; i < 4; ++i) borderless(control<ui::Frame>(QStringLiteral("frOwner"), i));
-  addTextBox(kText, 40, QStringLiteral("95.43")).setVisible(false);
+  addTextBox(kTextBox, 40, QStringLiteral("95.43")).setVisible(false);
   end();
   end();
   borderless(Frame(4));
@@ -192,8 +190,8 @@ void frmCommPort_960::buildModbusHost() {
   beginRow();
   hostPollingFrames(5, 16, false);
   end();
-  addTextBox(kText, 4, {}, QStringLiteral("Starting Host &Request :"));
-  addTextBox(kText, 5, {}, QStringLiteral("Host Poll &Delay :"));
+  addTextBox(kTextBox, 4, {}, QStringLiteral("Starting Host &Request :"));
+  addTextBox(kTextBox, 5, {}, QStringLiteral("Host Poll &Delay :"));
   addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
   endPage();
 }
@@ -204,15 +202,15 @@ void frmCommPort_960::buildModem() {
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Modem Type"));
   modemTypeOptions(-1);
   // A second binding of modem type 1, kept equal to the holder below; never shown.
-  addOptionButton(kOption, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
-  addTextBox(kText, 39, QStringLiteral("95.10")).setVisible(false);
+  addOptionButton(kOptionButton, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
+  addTextBox(kTextBox, 39, QStringLiteral("95.10")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 8, {});
   modemTimes(11, 14, 15, QStringLiteral("Secs"));
   end();
   end();
   modemCommands(12, 13);
-  addTextBox(kText, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
+  addTextBox(kTextBox, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
   beginRow();
   addLabel(QStringLiteral("lblModemStatus"), -1, QStringLiteral("Modem &Status :"));
   addLabel(QStringLiteral("Label"), 18, {}, QStringLiteral("95.9"));
@@ -224,12 +222,12 @@ void frmCommPort_960::buildSrbx() {
   beginPage(QStringLiteral("SRBX"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("SRB&X Mode"));
-  addOptionButton(kOption, 21, QStringLiteral("95.18.1.1"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 20, QStringLiteral("95.18.1.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 21, QStringLiteral("95.18.1.1"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 20, QStringLiteral("95.18.1.0"), QStringLiteral("Disabled"));
   end();
   beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("SRBX Host"));
-  addTextBox(kText, 25, QStringLiteral("95.26"), QStringLiteral("Address :"));
-  addTextBox(kText, 26, QStringLiteral("95.27"), QStringLiteral("Group :"));
+  addTextBox(kTextBox, 25, QStringLiteral("95.26"), QStringLiteral("Address :"));
+  addTextBox(kTextBox, 26, QStringLiteral("95.27"), QStringLiteral("Group :"));
   end();
   end();
   beginRow();
@@ -253,8 +251,8 @@ void frmCommPort_960::buildSrbx() {
     end();
   }
   end();
-  makeDisplayOnly(addTextBox(kText, 31, QStringLiteral("95.19"), QStringLiteral("SRBX Alarm Index :")));
-  makeDisplayOnly(addTextBox(kText, 30, QStringLiteral("95.17"), QStringLiteral("SRBX Status :")));
+  makeDisplayOnly(addTextBox(kTextBox, 31, QStringLiteral("95.19"), QStringLiteral("SRBX Alarm Index :")));
+  makeDisplayOnly(addTextBox(kTextBox, 30, QStringLiteral("95.17"), QStringLiteral("SRBX Status :")));
   endPage();
 }
 
@@ -262,8 +260,8 @@ void frmCommPort_960::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
   beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Store && Forward Mode"));
   beginRow();
-  addOptionButton(kOption, 36, QStringLiteral("95.6.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(kOption, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, 36, QStringLiteral("95.6.255.1"), QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
   end();
   end();
   storeAndForwardPath(12, 14, 18, 28);
@@ -274,17 +272,17 @@ void frmCommPort_960::buildDiagnostics() {
   beginPage(QStringLiteral("Diagnostics"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("KIV Plus Protocol"));
-  makeDisplayOnly(addTextBox(kText, 3, QStringLiteral("95.36"), QStringLiteral("Valid &Receive Counter :")));
-  makeDisplayOnly(addTextBox(kText, 33, QStringLiteral("95.37"), QStringLiteral("Successful Message Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 3, QStringLiteral("95.36"), QStringLiteral("Valid &Receive Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 33, QStringLiteral("95.37"), QStringLiteral("Successful Message Time :")));
   end();
   beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Modbus"));
-  makeDisplayOnly(addTextBox(kText, 34, QStringLiteral("95.38"), QStringLiteral("Valid &Receive Counter :")));
-  makeDisplayOnly(addTextBox(kText, 35, QStringLiteral("95.39"), QStringLiteral("Successful Message Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 34, QStringLiteral("95.38"), QStringLiteral("Valid &Receive Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 35, QStringLiteral("95.39"), QStringLiteral("Successful Message Time :")));
   end();
   end();
-  makeDisplayOnly(addTextBox(kText, 38, QStringLiteral("95.42"), QStringLiteral("Transmit Counter :")));
-  makeDisplayOnly(addTextBox(kText, 36, QStringLiteral("95.40"), QStringLiteral("Invalid Message Bytes :")));
-  makeDisplayOnly(addTextBox(kText, 37, QStringLiteral("95.41"), QStringLiteral("Invalid Message Byte Time :")));
+  makeDisplayOnly(addTextBox(kTextBox, 38, QStringLiteral("95.42"), QStringLiteral("Transmit Counter :")));
+  makeDisplayOnly(addTextBox(kTextBox, 36, QStringLiteral("95.40"), QStringLiteral("Invalid Message Bytes :")));
+  makeDisplayOnly(addTextBox(kTextBox, 37, QStringLiteral("95.41"), QStringLiteral("Invalid Message Byte Time :")));
   endPage();
 }
 
@@ -328,12 +326,6 @@ bool frmCommPort_960::ReadBaudRateGenerators() {
   return true;
 }
 
-int frmCommPort_960::value(int textBox) const {
-  const double v = FormFuncs::StringToDouble(TextBox(textBox).Text());
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-  return static_cast<int>(std::lround(v));
-}
-
 void frmCommPort_960::updateDerivedControls() {
   PointForm::updateDerivedControls();
   // After a save or a point change the generators are read again; the
@@ -356,9 +348,7 @@ void frmCommPort_960::enableBaudRates(bool enabled) {
 void frmCommPort_960::SetFormData() {
   const qint16 t = kivType_;
   const QString& v = version_;
-  OptionButton(47).setVisible((t == 6 && kivSeries_ == 1 && rt::versionAtLeast(v, kFastRateSeries1)) ||
-                              (t == 11 && rt::versionAtLeast(v, kFastRate4400)) ||
-                              (t == 15 && rt::versionAtLeast(v, kFastRate960L)));
+  OptionButton(47).setVisible((t != 6 || kivSeries_ == 1) && devfamily::hasFeature(kFastRate, t, v));
   const int g = value(13);
   mOldBrg = mNewBrg = static_cast<qint16>(g);
   // A generator number outside the device's four stands for no rate.
@@ -400,17 +390,8 @@ void frmCommPort_960::optionClicked(int index) {
       return;
     }
   }
-  for (const Attempts& a : kAttempts) {
-    ui::TextBox& box = TextBox(a.box);
-    if (index == a.continuous) {
-      box.setText(QStringLiteral("255"));
-      box.setBackColor(ui::kColorButtonFace);
-      box.setLocked(true);
-    } else if (index == a.fixed) {
-      box.setBackColor(ui::kColorWindow);
-      box.setLocked(false);
-    }
-  }
+  // The attempts options, the modem types and the owners are options of their own.
+  if (attemptsOptionClicked(kAttempts, index)) return;
   const int modem = index == 23 ? 0 : index == 22 ? 1 : index == 24 ? 2 : -1;
   if (modem >= 0) {
     TextBox(39).setText(QString::number(modem));

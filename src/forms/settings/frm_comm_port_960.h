@@ -69,7 +69,6 @@ class frmCommPort_960 : public CommPortForm {
   void SavePortOwner();
   // The port's position in the list, from 1.
   int listPosition() const { return ComboBox(0).ListIndex() + 1; }
-  int value(int textBox) const;
 
   bool generatorsRead_ = false;  // read by the opening, for its first fill
   bool reselecting_ = false;     // the form puts a rate option back itself

@@ -3,6 +3,7 @@
 // 80, the gates on the protocol and module versions, the range check of the
 // timing values, the automatic-reset choices and the module's resets.
 #include "forms/settings/frm_comm_port.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_data.h"
@@ -24,7 +25,7 @@ const QString kReinit237 = QStringLiteral("1.84A");
 constexpr double kAdvancedModule = 1.04;  // above it
 constexpr double kReinitModule = 1.06;    // from it
 
-const QString kText = QStringLiteral("TextBox");
+using namespace controlarray;
 
 // The module version as a decimal of hundredths, so that 1.06 read is not below 1.06.
 qint64 hundredths(double v) { return static_cast<qint64>(std::llround(v * 100.0)); }
@@ -36,7 +37,7 @@ qint64 hundredths(double v) { return static_cast<qint64>(std::llround(v * 100.0)
 void frmCommPort::buildEcmGeneral() {
   beginPage(QStringLiteral("ECM General"));
   auto ecm = [this](int box, int parameter, const char* caption, bool readOnly = false) -> ui::TextBox& {
-    ui::TextBox& b = addTextBox(kText, box, QStringLiteral("80.%1L1").arg(parameter), QString::fromLatin1(caption));
+    ui::TextBox& b = addTextBox(kTextBox, box, QStringLiteral("80.%1L1").arg(parameter), QString::fromLatin1(caption));
     if (readOnly) makeDisplayOnly(b);
     return b;
   };
@@ -55,27 +56,32 @@ void frmCommPort::buildEcmGeneral() {
   end();
   end();
   beginRow();
-  beginFrame(QStringLiteral("frEcm"), 2, QStringLiteral("KIV/Modbus Protocol"));
-  ecm(48, 4, "IP Port Number :");
-  ecm(47, 6, "Inactivity Time :");
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
-  ecm(45, 5, "Active Connections :", true);
-  ecm(46, 8, "Keep Alive Time :").setVisible(false);
-  addCommandButton(QStringLiteral("cmdButton"), 101, QStringLiteral("Reset All Connections"));
-  end();
-  beginFrame(QStringLiteral("frEcm"), 3, QStringLiteral("Modbus"));
-  ecm(36, 9, "IP Port Number :");
-  ecm(38, 11, "Inactivity Time :");
-  sameRow();
-  addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
-  ecm(40, 10, "Active Connections :", true);
-  ecm(39, 13, "Keep Alive Time :").setVisible(false);
-  addCommandButton(QStringLiteral("cmdButton"), 102, QStringLiteral("Reset All Connections"));
-  end();
+  // The two protocols the module serves, each with its port, connections
+  // and reset: a box and the module's parameter for each setting.
+  struct Field {
+    int box, parameter;
+  };
+  struct Protocol {
+    int frame;
+    const char* caption;
+    Field port, inactivity, active, keepAlive;
+    int resetButton;
+  };
+  for (const Protocol& p : {Protocol{2, "KIV/Modbus Protocol", {48, 4}, {47, 6}, {45, 5}, {46, 8}, 101},
+                            Protocol{3, "Modbus", {36, 9}, {38, 11}, {40, 10}, {39, 13}, 102}}) {
+    beginFrame(QStringLiteral("frEcm"), p.frame, QString::fromLatin1(p.caption));
+    ecm(p.port.box, p.port.parameter, "IP Port Number :");
+    ecm(p.inactivity.box, p.inactivity.parameter, "Inactivity Time :");
+    sameRow();
+    addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
+    ecm(p.active.box, p.active.parameter, "Active Connections :", true);
+    ecm(p.keepAlive.box, p.keepAlive.parameter, "Keep Alive Time :").setVisible(false);
+    addCommandButton(QStringLiteral("cmdButton"), p.resetButton, QStringLiteral("Reset All Connections"));
+    end();
+  }
   end();
   beginRow();
-  makeDisplayOnly(addTextBox(kText, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
+  makeDisplayOnly(addTextBox(kTextBox, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
   addLabel(QStringLiteral("Label"), 47, QStringLiteral("Board Type :"));
   addLabel(QStringLiteral("Label"), 48, {});
   end();
@@ -109,12 +115,12 @@ void frmCommPort::buildEcmAdvanced() {
   end();
   beginRow();
   beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Valid Receive Counters"));
-  makeDisplayOnly(addTextBox(kText, 53, QStringLiteral("80.134L1"), QStringLiteral("KIV Protocol :")));
-  makeDisplayOnly(addTextBox(kText, 54, QStringLiteral("80.135L1"), QStringLiteral("TCP Modbus :")));
+  makeDisplayOnly(addTextBox(kTextBox, 53, QStringLiteral("80.134L1"), QStringLiteral("KIV Protocol :")));
+  makeDisplayOnly(addTextBox(kTextBox, 54, QStringLiteral("80.135L1"), QStringLiteral("TCP Modbus :")));
   end();
   beginFrame(QStringLiteral("Frame2"), -1, QStringLiteral("Inactivity Counters"));
-  makeDisplayOnly(addTextBox(kText, 55, QStringLiteral("80.136L1"), QStringLiteral("KIV Protocol :")));
-  makeDisplayOnly(addTextBox(kText, 56, QStringLiteral("80.137L1"), QStringLiteral("TCP Modbus :")));
+  makeDisplayOnly(addTextBox(kTextBox, 55, QStringLiteral("80.136L1"), QStringLiteral("KIV Protocol :")));
+  makeDisplayOnly(addTextBox(kTextBox, 56, QStringLiteral("80.137L1"), QStringLiteral("TCP Modbus :")));
   end();
   end();
   endPage();
@@ -262,25 +268,13 @@ bool frmCommPort::ResetTcpIpConnections(int index) {
   const QString question = index == 101 ? QStringLiteral("All KIV protocol TCP/IP connections will be closed.")
                                         : QStringLiteral("All Modbus TCP/IP connections will be closed.");
   if (ui::msgBox(question, ui::Buttons::OKCancel, ui::Icon::Warning) != ui::Answer::OK) return false;
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, index == 101 ? 7 : 12, QStringLiteral("1")) == 0) {
-    FormFuncs::Delay(1000);
-    ui::msgBox(QStringLiteral("Reset TCP/IP connections completed."), ui::Buttons::OK, ui::Icon::Information);
-    return true;
-  }
-  if (!settingsforms::linkIsTcp())
-    ui::msgBox(QStringLiteral("Reset TCP/IP connections FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-  return false;
+  return triggerEcm(index == 101 ? 7 : 12, QStringLiteral("Reset TCP/IP connections completed."),
+                    QStringLiteral("Reset TCP/IP connections FAILED."));
 }
 
 bool frmCommPort::ResetGarpInitTimer() {
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, 124, QStringLiteral("1")) == 0) {
-    FormFuncs::Delay(1000);
-    ui::msgBox(QStringLiteral("Reset of GARP Init Timer Successful."), ui::Buttons::OK, ui::Icon::Information);
-    return true;
-  }
-  if (!settingsforms::linkIsTcp())
-    ui::msgBox(QStringLiteral("Reset of GARP Init Timer Failed."), ui::Buttons::OK, ui::Icon::Warning);
-  return false;
+  return triggerEcm(124, QStringLiteral("Reset of GARP Init Timer Successful."),
+                    QStringLiteral("Reset of GARP Init Timer Failed."));
 }
 
 bool frmCommPort::ReinitializeEcm() {
@@ -288,11 +282,15 @@ bool frmCommPort::ReinitializeEcm() {
                                 "If you are connected via Ethernet, you will be disconnected. Proceed?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return false;
-  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, 131, QStringLiteral("1")) == 0) {
+  return triggerEcm(131, QStringLiteral("Module Reinitialization Successful."), QStringLiteral("Module Reinit Failed."));
+}
+
+bool frmCommPort::triggerEcm(int parameter, const QString& done, const QString& failed) {
+  if (settingsforms::writeRow(parentView(), kEcm, mEcmLogical, static_cast<qint16>(parameter), QStringLiteral("1")) == 0) {
     FormFuncs::Delay(1000);
-    ui::msgBox(QStringLiteral("Module Reinitialization Successful."), ui::Buttons::OK, ui::Icon::Information);
+    ui::msgBox(done, ui::Buttons::OK, ui::Icon::Information);
     return true;
   }
-  if (!settingsforms::linkIsTcp()) ui::msgBox(QStringLiteral("Module Reinit Failed."), ui::Buttons::OK, ui::Icon::Warning);
+  if (!settingsforms::linkIsTcp()) ui::msgBox(failed, ui::Buttons::OK, ui::Icon::Warning);
   return false;
 }

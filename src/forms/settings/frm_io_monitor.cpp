@@ -44,25 +44,17 @@ qint64 autoUpdateMs() { return static_cast<qint64>(std::llround(static_cast<doub
 
 // The open monitor as a window of its view: the tree's closing asks it to
 // stop and closes it, also while it reads.
-class IoMonitorWindow : public ViewWindow {
+class IoMonitorWindow : public FormViewWindow<frmIoMonitor> {
  public:
-  explicit IoMonitorWindow(frmIoMonitor* form) : form_(form) {}
-  QString windowName() const override { return win::frmIoMonitor.toString(); }
+  explicit IoMonitorWindow(frmIoMonitor* form) : FormViewWindow(form, win::frmIoMonitor.toString(), nullptr) {}
+  // The view the monitor works on now.
   std::shared_ptr<clsView> parentView() const override {
-    frmIoMonitor* f = form_.get();
+    frmIoMonitor* f = form();
     return f ? f->mParentView : nullptr;
   }
   void askToClose() override {
-    if (frmIoMonitor* f = form_.get()) f->cmdButton_Click(2);
+    if (frmIoMonitor* f = form()) f->cmdButton_Click(2);
   }
-  bool unload() override {
-    frmIoMonitor* f = form_.get();
-    return !f || f->Unload();
-  }
-  bool loaded() const override { return static_cast<bool>(form_); }
-
- private:
-  ui::FormRef<frmIoMonitor> form_;
 };
 
 // The main window's area of child windows, or null while none runs.

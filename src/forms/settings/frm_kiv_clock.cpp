@@ -1,6 +1,7 @@
 // The device clock form: its layout, the fill step, the date and time
 // editors, the daylight saving lists and the clock's auto scan.
 #include "forms/settings/frm_kiv_clock.h"
+#include "formkit/control_arrays.h"
 
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_source.h"
@@ -34,11 +35,9 @@ struct DstGate {
 };
 constexpr DstGate kDstGates[] = {{6, "3.40"}, {10, "1.50"}, {11, "2.30"}, {15, "1.20"}};
 
-const QString kLabel = QStringLiteral("Label");
+using namespace controlarray;
 constexpr int kListTwips = 1650;  // each daylight saving list, "Wednesday" and "November" whole
 constexpr int kRowCaptionTwips = 900;
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kCombo = QStringLiteral("ComboBox");
 const QString kReadFailed = QStringLiteral("#TLP#");
 
 // The holder of each list: hours keep the list position, the others position + 1.
@@ -135,7 +134,7 @@ void frmKIVClock::build() {
     beginRow();
     addLabel(QStringLiteral("lblRow"), r, QString::fromLatin1(rows[r])).setWidth(kRowCaptionTwips);
     for (int side = 0; side < 2; ++side) {
-      ui::ComboBox& list = addComboBox(kCombo, 2 * r + side);
+      ui::ComboBox& list = addComboBox(kComboBox, 2 * r + side);
       const QStringList& items = r == 1 ? days : r == 2 ? weeks : months;
       if (r > 0)
         for (const QString& item : items) list.AddItem(item);

@@ -1,5 +1,6 @@
 // The older device types' device information form.
 #include "forms/settings/frm_kiv_information.h"
+#include "formkit/control_arrays.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
@@ -29,7 +30,7 @@ constexpr std::uint8_t kWriteCounts = 102;
 // Marlix 233 and 234: the history labels of the later firmware.
 const QString kStandardHistory233 = QStringLiteral("1.20");
 
-const QString kText = QStringLiteral("TextBox");
+using namespace controlarray;
 
 bool oneOf(qint16 t, std::initializer_list<int> types) {
   for (int x : types)
@@ -66,7 +67,7 @@ frmKIVInformation::frmKIVInformation()
   options(0, QStringLiteral("Units"), {{0, "U&S", {25, 255, 0}}, {1, "&Metric", {25, 255, 1}}});
   beginRow();
   addLabel(QStringLiteral("Label"), 41, QStringLiteral("FST &Execution :"));
-  addTextBox(kText, 46, tagOf(Bind(5)));
+  addTextBox(kTextBox, 46, tagOf(Bind(5)));
   addLabel(QStringLiteral("Label"), 42, QStringLiteral("Instructions Per Cycle"));
   end();
   // The scan period stays hidden: the device keeps it with its I/O settings.
@@ -87,24 +88,24 @@ frmKIVInformation::frmKIVInformation()
   auto countRow = [this](int label, const char* caption, int maxBox, int maxParameter, int activeBox, int activeParameter) {
     beginRow();
     addLabel(QStringLiteral("Label"), label, QString::fromLatin1(caption)).setWidth(1500);
-    makeDisplayOnly(addTextBox(kText, maxBox, tagOf(Bind(maxParameter))));
+    makeDisplayOnly(addTextBox(kTextBox, maxBox, tagOf(Bind(maxParameter))));
     TextBox(maxBox).setWidth(1100);
-    addTextBox(kText, activeBox, tagOf(Bind(activeParameter))).setWidth(1100);
+    addTextBox(kTextBox, activeBox, tagOf(Bind(activeParameter))).setWidth(1100);
     end();
   };
   countRow(5, "&PIDs :", 5, 16, 8, 3);
   countRow(6, "Meter &Runs :", 6, 17, 9, 4);
   beginRow();
   addLabel(QStringLiteral("Label"), 7, QStringLiteral("&Tanks :")).setVisible(false);
-  addTextBox(kText, 7).setVisible(false);
-  addTextBox(kText, 10).setVisible(false);
+  addTextBox(kTextBox, 7).setVisible(false);
+  addTextBox(kTextBox, 10).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("History Points"));
   for (auto [label, box, parameter, caption] :
        {std::tuple{8, 11, 6, "Base RAM :"}, {9, 12, 7, "RAM 1 :"}, {10, 13, 8, "RAM 2 :"}}) {
     beginRow();
     addLabel(QStringLiteral("Label"), label, QString::fromLatin1(caption)).setWidth(1800);
-    makeDisplayOnly(addTextBox(kText, box, tagOf(Bind(parameter))));
+    makeDisplayOnly(addTextBox(kTextBox, box, tagOf(Bind(parameter))));
     end();
   }
   end();
@@ -119,10 +120,10 @@ frmKIVInformation::frmKIVInformation()
   row(19, 22, "MPU Loading :", true);
   beginRow();
   addLabel(QStringLiteral("Label"), 20, QStringLiteral("LCD Installed :")).setVisible(false);
-  makeDisplayOnly(addTextBox(kText, 20));
+  makeDisplayOnly(addTextBox(kTextBox, 20));
   TextBox(20).setVisible(false);
   end();
-  addTextBox(kText, 47, tagOf(Bind(23))).setVisible(false);
+  addTextBox(kTextBox, 47, tagOf(Bind(23))).setVisible(false);
   endPage();
 
   beginPage(QStringLiteral("Revision Info"));
@@ -133,9 +134,9 @@ frmKIVInformation::frmKIVInformation()
       const int first = 28 + 3 * block;
       const QString point = QString::number(block + 1);
       beginFrame(QStringLiteral("frModule"), block, QStringLiteral("Module %1").arg(block + 1));
-      makeDisplayOnly(addTextBox(kText, first, QStringLiteral("58.0L") + point, QStringLiteral("Name :")));
-      makeDisplayOnly(addTextBox(kText, first + 1, QStringLiteral("58.1L") + point, QStringLiteral("Part Number :")));
-      makeDisplayOnly(addTextBox(kText, first + 2, QStringLiteral("58.2L") + point, QStringLiteral("Version :")));
+      makeDisplayOnly(addTextBox(kTextBox, first, QStringLiteral("58.0L") + point, QStringLiteral("Name :")));
+      makeDisplayOnly(addTextBox(kTextBox, first + 1, QStringLiteral("58.1L") + point, QStringLiteral("Part Number :")));
+      makeDisplayOnly(addTextBox(kTextBox, first + 2, QStringLiteral("58.2L") + point, QStringLiteral("Version :")));
       end();
     }
     end();
@@ -146,7 +147,7 @@ frmKIVInformation::frmKIVInformation()
   endPage();
 
   beginPage(QStringLiteral("Revision Info"));
-  ui::TextBox& slotList = addTextBox(kText, 48, {}, {}, true);
+  ui::TextBox& slotList = addTextBox(kTextBox, 48, {}, {}, true);
   slotList.setLocked(true);
   slotList.setBackColor(ui::kColorButtonFace);
   if (QPlainTextEdit* edit = slotList.plainTextEdit()) {

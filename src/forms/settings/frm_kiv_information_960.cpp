@@ -2,6 +2,7 @@
 // show them, the pinning of its bindings to point 1, and the fill step that
 // turns the codes read into texts.
 #include "forms/settings/frm_kiv_information_960.h"
+#include "formkit/control_arrays.h"
 
 #include "device/device_requests.h"
 #include "dictionary/config_data_store.h"
@@ -24,30 +25,30 @@
 
 namespace {
 
-// The protocol versions from which the form shows what later firmware added.
-// Kiv960 series:
+// The protocol versions from which the form shows what later firmware added:
+// the Kiv960 series, the PV4400 and the Kiv960L.
+using devfamily::FlagshipFeature;
+using devfamily::kFromFirst;
+using devfamily::kNever;
+constexpr FlagshipFeature kPowerTimes{"1.30", kFromFirst, kFromFirst};
+constexpr FlagshipFeature kLogicalMode{"2.00", kFromFirst, kFromFirst};
+constexpr FlagshipFeature kModuleInformationPage{"2.02", "1.10", kFromFirst};
+constexpr FlagshipFeature kNewerKeypad{"2.02", kNever, kFromFirst};
+constexpr FlagshipFeature kSamplers{"2.12", "2.20", kFromFirst};
+constexpr FlagshipFeature kVirtualDo{"3.02", "2.01", kFromFirst};
+// On the Kiv960 series, series 1 only.
+constexpr FlagshipFeature kFastRates{"3.10", "2.20", "1.10"};
+constexpr FlagshipFeature kRollover{"3.10", "2.20", kFromFirst};
+constexpr FlagshipFeature kMpuLoadingPage{"3.82", "2.52", "1.62"};
+constexpr FlagshipFeature kMeasurementEventLog{kNever, kNever, "1.10"};
+// Kiv960 series only.
 const QString kKivPlusFrame960 = QStringLiteral("1.03A");
-const QString kPowerTimes960 = QStringLiteral("1.30");
 const QString kOlderKeypadTab = QStringLiteral("1.50");
 const QString kAutoLogoutFrame = QStringLiteral("1.53");
-const QString kLogicalMode960 = QStringLiteral("2.00");
-const QString kModules960 = QStringLiteral("2.02");
-const QString kNewerKeypad960 = QStringLiteral("2.02");
-const QString kSamplers960 = QStringLiteral("2.12");
+// The ARP protection: the Kiv960 series by its series byte, the PV4400 from its version, every Kiv960L.
 const QString kArpSeries0 = QStringLiteral("2.15");
-const QString kVirtualDo960 = QStringLiteral("3.02");
 const QString kArpSeries1 = QStringLiteral("3.04");
-const QString kFastRatesSeries1 = QStringLiteral("3.10");
-const QString kMpuLoading960 = QStringLiteral("3.82");
-// PV4400:
-const QString kModules4400 = QStringLiteral("1.10");
-const QString kVirtualDo4400 = QStringLiteral("2.01");
 const QString kArp4400 = QStringLiteral("2.10");
-const QString kFastRates4400 = QStringLiteral("2.20");
-const QString kMpuLoading4400 = QStringLiteral("2.52");
-// Kiv960L:
-const QString kFastRates960L = QStringLiteral("1.10");
-const QString kMpuLoading960L = QStringLiteral("1.62");
 
 constexpr qint16 kBackplanes = 87;
 constexpr qint16 kModules = 139;
@@ -59,7 +60,7 @@ constexpr int kLcdVersionOpcode = 202;
 enum Page { kGeneral, kInternet, kPoints, kOtherInformation, kSystemConfiguration, kKeypadDisplay, kExpandedIo,
             kModuleInformation, kMpuLoading };
 
-const QString kText = QStringLiteral("TextBox");
+using namespace controlarray;
 
 QString undefined(int code) { return QString::number(code) + QStringLiteral(" - Undefined"); }
 
@@ -70,28 +71,27 @@ bool at(const QString& v, const QString& threshold) { return rt::versionAtLeast(
 frmKIVInformation_960::Gates frmKIVInformation_960::gatesFor(qint16 t, qint16 s, const QString& v, int backplanes,
                                                              int modules, int keypadPoints) {
   Gates g;
-  g.baud115200 = (t == 6 && s == 1 && at(v, kFastRatesSeries1)) || (t == 11 && at(v, kFastRates4400)) ||
-                 (t == 15 && at(v, kFastRates960L));
+  auto has = [&](const FlagshipFeature& feature) { return devfamily::hasFeature(feature, t, v); };
+  const bool seriesOneOrOther = t != devfamily::kKiv960 || s == 1;
+  g.baud115200 = seriesOneOrOther && has(kFastRates);
   g.hideKivPlusFrame = t == 6 && !at(v, kKivPlusFrame960);
-  g.powerTimesAndModbus = (t == 6 && at(v, kPowerTimes960)) || t == 11 || t == 15;
-  g.logicalMode = (t == 6 && at(v, kLogicalMode960)) || t == 11 || t == 15;
+  g.powerTimesAndModbus = has(kPowerTimes);
+  g.logicalMode = has(kLogicalMode);
   g.expandedIo = g.logicalMode && backplanes > 0;
-  g.moduleInformation =
-      modules > 0 && ((t == 6 && at(v, kModules960)) || (t == 11 && at(v, kModules4400)) || t == 15);
-  const bool newerLayout = (t == 6 && at(v, kNewerKeypad960)) || t == 15;
+  g.moduleInformation = modules > 0 && has(kModuleInformationPage);
+  const bool newerLayout = has(kNewerKeypad);
   g.newerKeypad = newerLayout && keypadPoints > 0;
   g.olderKeypadTab = !newerLayout && at(v, kOlderKeypadTab);
   g.autoLogoutFrame = !newerLayout && at(v, kAutoLogoutFrame);
-  g.mpuLoading = (t == 6 && at(v, kMpuLoading960)) || (t == 11 && at(v, kMpuLoading4400)) ||
-                 (t == 15 && at(v, kMpuLoading960L));
+  g.mpuLoading = has(kMpuLoadingPage);
   g.hideStationsAndMeters = t == 11;
-  g.samplers = (t == 6 && at(v, kSamplers960)) || (t == 11 && at(v, kFastRates4400)) || t == 15;
-  g.virtualDo = (t == 6 && at(v, kVirtualDo960)) || (t == 11 && at(v, kVirtualDo4400)) || t == 15;
+  g.samplers = has(kSamplers);
+  g.virtualDo = has(kVirtualDo);
   g.arpProtection = (t == 6 && s == 0 && at(v, kArpSeries0)) || (t == 6 && s == 1 && at(v, kArpSeries1)) ||
                     (t == 11 && at(v, kArp4400)) || t == 15;
-  g.rollover = (t == 6 && s == 1 && at(v, kFastRatesSeries1)) || (t == 11 && at(v, kFastRates4400)) || t == 15;
+  g.rollover = seriesOneOrOther && has(kRollover);
   g.weightsAndMeasures = t == 15;
-  g.measurementEventLog = t == 15 && at(v, kFastRates960L);
+  g.measurementEventLog = has(kMeasurementEventLog);
   return g;
 }
 
@@ -220,7 +220,7 @@ frmKIVInformation_960::frmKIVInformation_960()
 }
 
 ui::TextBox& frmKIVInformation_960::row(int index, const QString& tag, const QString& caption, const QString& unit) {
-  ui::TextBox& b = addTextBox(kText, index, tag, caption);
+  ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
   if (!unit.isEmpty()) {
     sameRow();
     addLabel(QStringLiteral("lblUnit"), unitLabels_++, unit);
@@ -238,7 +238,7 @@ void frmKIVInformation_960::buildGeneral() {
   row(2, QStringLiteral("91.1"), QStringLiteral("&Group :"));
   makeDisplayOnly(row(3, {}, QStringLiteral("Device &Type :")));
   for (auto [index, tag] : {std::pair{74, "91.6"}, {75, "91.51"}, {79, "91.54"}})
-    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   end();
   beginFrame(QStringLiteral("frColumn"), 1, {});
   beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("Logical Compatibility Mode"));
@@ -246,13 +246,13 @@ void frmKIVInformation_960::buildGeneral() {
   addOptionButton(QStringLiteral("OptionButton"), 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
   addOptionButton(QStringLiteral("OptionButton"), 9, QStringLiteral("91.50.255.1"), QStringLiteral("8-Points Per Module"));
   end();
-  addTextBox(kText, 43, QStringLiteral("91.50")).setVisible(false);
+  addTextBox(kTextBox, 43, QStringLiteral("91.50")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Double Precision Accumulators"));
   row(83, QStringLiteral("91.56"), QStringLiteral("Rollover Value :"));
   end();
   beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Weights && Measures Parameters"));
-  addTextBox(kText, 84, QStringLiteral("91.51")).setVisible(false);
+  addTextBox(kTextBox, 84, QStringLiteral("91.51")).setVisible(false);
   makeDisplayOnly(row(85, {}, QStringLiteral("Status :")));
   end();
   beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Measurement related events are logged to"));
@@ -331,8 +331,8 @@ void frmKIVInformation_960::buildPoints() {
     ui::Label& label = labelIndex >= 0 ? addLabel(QStringLiteral("Label"), labelIndex, caption)
                                        : addLabel(QStringLiteral("lblPoints"), unitLabels_++, caption);
     label.setWidth(1500);
-    addTextBox(kText, maxBox, maxTag).setWidth(1100);
-    if (activeBox >= 0) addTextBox(kText, activeBox, activeTag).setWidth(1100);
+    addTextBox(kTextBox, maxBox, maxTag).setWidth(1100);
+    if (activeBox >= 0) addTextBox(kTextBox, activeBox, activeTag).setWidth(1100);
     end();
   };
   beginRow();
@@ -410,11 +410,11 @@ void frmKIVInformation_960::buildKeypadDisplay() {
   end();
   end();
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("LCD Status"));
-  makeDisplayOnly(addTextBox(kText, 39));
-  addTextBox(kText, 40, QStringLiteral("91.28")).setVisible(false);
+  makeDisplayOnly(addTextBox(kTextBox, 39));
+  addTextBox(kTextBox, 40, QStringLiteral("91.28")).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("LCD Firmware Version"));
-  makeDisplayOnly(addTextBox(kText, 41));
+  makeDisplayOnly(addTextBox(kTextBox, 41));
   end();
   end();
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("LCD Backlight Power Saving Mode"));
@@ -463,7 +463,7 @@ void frmKIVInformation_960::buildExpandedIo() {
   end();
   end();
   for (auto [index, tag] : {std::pair{55, "87.0"}, {56, "87.1"}, {57, "87.6"}})
-    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   end();
   beginFrame(QStringLiteral("Frame"), 16, {});
   makeDisplayOnly(row(76, {}, QStringLiteral("System Mode :")));
@@ -501,7 +501,7 @@ void frmKIVInformation_960::buildModuleInformation() {
   borderless(control<ui::Frame>(QStringLiteral("Frame2"), 0));
   borderless(control<ui::Frame>(QStringLiteral("Frame2"), 1));
   for (auto [index, tag] : {std::pair{72, "139.0"}, {70, "139.1"}, {71, "139.2"}})
-    addTextBox(kText, index, QString::fromLatin1(tag)).setVisible(false);
+    addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   endPage();
 }
 
@@ -618,7 +618,7 @@ void frmKIVInformation_960::applyGates() {
     TextBox(73).setTag(QStringLiteral("236.5"));
     Frame(13).setVisible(true);
   } else {
-    const bool newerLayout = (t == 6 && rt::versionAtLeast(protocolVersion(), kNewerKeypad960)) || t == 15;
+    const bool newerLayout = devfamily::hasFeature(kNewerKeypad, t, protocolVersion());
     if (!newerLayout) {
       tabs.setTabVisible(kKeypadDisplay, g.olderKeypadTab);
       Frame(11).setVisible(g.autoLogoutFrame);

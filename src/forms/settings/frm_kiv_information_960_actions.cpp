@@ -168,20 +168,12 @@ void frmKIVInformation_960::optionClicked(int index) {
   const bool selected = OptionButton(index).Value();
   switch (index) {
     case 5:
-      if (selected) {
-        ui::TextBox& time = TextBox(38);
-        time.setLocked(false);
-        time.setBackColor(ui::kColorWindow);
-        time.setTabStop(true);
-      }
+      if (selected) makeEditable(TextBox(38));
       break;
     case 6:
       if (selected) {
-        ui::TextBox& time = TextBox(38);
-        time.setLocked(true);
-        time.setBackColor(ui::kColorButtonFace);
-        time.setTabStop(false);
-        time.setText(QStringLiteral("0"));
+        makeDisplayOnly(TextBox(38));
+        TextBox(38).setText(QStringLiteral("0"));
       }
       break;
     case 9:

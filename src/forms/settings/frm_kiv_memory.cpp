@@ -2,6 +2,7 @@
 // read and its three panes, the steps round the address space, the panes'
 // linked selections and pointer pick, and the comm buffer entries.
 #include "forms/settings/frm_kiv_memory.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -37,7 +38,7 @@ constexpr int kMaxPorts = 4;
 constexpr int kBufferBytes = 256;
 
 const QString kEntry = QStringLiteral("txtTextBox");
-const QString kButton = QStringLiteral("cmdButton");
+using namespace controlarray;
 const QString kHeader = QStringLiteral(" 0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -55,23 +56,6 @@ class BusyGuard {
 
  private:
   ui::FormRef<frmKivMemory> form_;
-};
-
-// The loaded viewer as the view's tree window closes it.
-class MemoryViewWindow : public ViewWindow {
- public:
-  MemoryViewWindow(frmKivMemory* form, const std::shared_ptr<clsView>& view) : form_(form), view_(view) {}
-  QString windowName() const override { return win::frmKivMemory.toString(); }
-  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
-  bool unload() override {
-    frmKivMemory* form = form_.get();
-    return !form || form->Unload();
-  }
-  bool loaded() const override { return static_cast<bool>(form_); }
-
- private:
-  ui::FormRef<frmKivMemory> form_;
-  std::weak_ptr<clsView> view_;
 };
 
 // The comm buffer columns of tCommBuff by port (0 to 2), direction and part.
@@ -226,10 +210,10 @@ frmKivMemory::frmKivMemory()
   spacer.widget()->setFixedWidth(addresses.widget()->width());
 
   beginRow(true);
-  addCommandButton(kButton, kUpdate, QStringLiteral("    &Update"));
-  addCommandButton(kButton, kNextBlock, QStringLiteral("&Next Block")).setEnabled(false);
-  addCommandButton(kButton, kPreviousBlock, QStringLiteral("&Previous Block")).setEnabled(false);
-  addCommandButton(kButton, kClose, QStringLiteral("    &Close"));
+  addCommandButton(kCommandButton, kUpdate, QStringLiteral("    &Update"));
+  addCommandButton(kCommandButton, kNextBlock, QStringLiteral("&Next Block")).setEnabled(false);
+  addCommandButton(kCommandButton, kPreviousBlock, QStringLiteral("&Previous Block")).setEnabled(false);
+  addCommandButton(kCommandButton, kClose, QStringLiteral("    &Close"));
   end();
 
   for (int i : {kUpdate, kNextBlock, kPreviousBlock, kClose}) cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
@@ -536,7 +520,7 @@ void KivMemoryScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optiona
     form_ = form;
   }
   form->mParentView = mParentView;
-  viewWindow_ = std::make_shared<MemoryViewWindow>(form, mParentView);
+  viewWindow_ = std::make_shared<FormViewWindow<frmKivMemory>>(form, win::frmKivMemory.toString(), mParentView);
   registerViewWindow(viewWindow_);
   form->ShowTheForm(iPointNumber, Mode);
 }

@@ -2,6 +2,7 @@
 // pickers, and the current values of the defined entries with the soft
 // point descriptions of the Marlix 237.
 #include "forms/settings/frm_opcode_table_settings_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
@@ -23,9 +24,7 @@ constexpr int kEntriesPerColumn = 11;
 // TLP list of the selector: every point type and parameter but the opcode tables'.
 constexpr int kEntryList = -2;
 
-const QString kText = QStringLiteral("TextBox");
-const QString kButton = QStringLiteral("cmdButton");
-const QString kLabel = QStringLiteral("Label");
+using namespace controlarray;
 
 }  // namespace
 
@@ -38,7 +37,7 @@ frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
       descriptions_(views::softPointFileAccess(), win::frmOpcodeTableSettings_960.toString()) {
   beginRow();
   addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("99.999"), QStringLiteral("&Table No."));
-  addTextBox(kText, 0, QStringLiteral("99.0"), QStringLiteral("&Version No.")).setWidth(600);
+  addTextBox(kTextBox, 0, QStringLiteral("99.0"), QStringLiteral("&Version No.")).setWidth(600);
   end();
 
   beginPage(QStringLiteral("Settings"));
@@ -50,11 +49,11 @@ frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
       const int entry = column * kEntriesPerColumn + row + 1;
       beginRow();
       addLabel(kLabel, entry + 1, QString::number(entry)).setWidth(300);
-      ui::TextBox& tlp = addTextBox(kText, entry, QStringLiteral("99.%1").arg(entry));
+      ui::TextBox& tlp = addTextBox(kTextBox, entry, QStringLiteral("99.%1").arg(entry));
       tlp.setWidth(1800);
       tlp.setText(QStringLiteral("Undefined"));
       makeDisplayOnly(tlp);
-      addCommandButton(kButton, kFirstPicker + entry - 1, QStringLiteral("...")).setWidth(300);
+      addCommandButton(kCommandButton, kFirstPicker + entry - 1, QStringLiteral("...")).setWidth(300);
       end();
     }
     end();

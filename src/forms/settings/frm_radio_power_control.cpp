@@ -2,6 +2,7 @@
 // their shown values in seconds or minutes, the control mode behind the
 // four mode buttons, and the discrete output coded by device type.
 #include "forms/settings/frm_radio_power_control.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
@@ -39,9 +40,7 @@ constexpr int kCaptionWidth = 1100;
 // The status text and the output's TLP.
 constexpr int kWideBox = 1500;
 
-const QString kText = QStringLiteral("TextBox");
-const QString kLabel = QStringLiteral("Label");
-const QString kOption = QStringLiteral("OptionButton");
+using namespace controlarray;
 
 // The largest raw value a holder keeps: the counters are 32-bit, the rest 16-bit.
 qint64 holderMax(int holder) { return holder == 28 || holder == 29 ? 4294967295LL : 65535; }
@@ -82,8 +81,7 @@ std::optional<int> frmRadioPowerControl::output452(int logical, int inverted) {
 frmRadioPowerControl::frmRadioPowerControl()
     : PointForm(win::frmRadioPowerControl.toString(), QStringLiteral("Radio Power Control"), kRadioPoints,
                 {.tagBoxIndex = 0, .autoScan = false, .copyPaste = false}) {
-  pointSelector(QStringLiteral("&Radio Power Control :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Radio Power Control :"), QStringLiteral("Ta&g :"));
   // The raw values the device keeps.
   const std::pair<int, int> holders[] = {{kStatusHolder, 1}, {kModeHolder, 2}, {21, 7},  {22, 8},
                                          {23, 9},            {24, 10},          {25, 11}, {26, 12},
@@ -91,18 +89,18 @@ frmRadioPowerControl::frmRadioPowerControl()
                                          {28, 18},           {29, 19}};
   for (auto [index, parameter] : holders) box(index, Bind(parameter), {}, kHidden);
 
-  ui::TextBox& status = addTextBox(kText, kStatusText, {}, QStringLiteral("Radio Power Status :"));
+  ui::TextBox& status = addTextBox(kTextBox, kStatusText, {}, QStringLiteral("Radio Power Status :"));
   makeDisplayOnly(status);
   status.setWidth(kWideBox);
   box(2, Bind(13), QStringLiteral("Active Zone :"), kDisplay).setWidth(kBoxWidth);
   beginRow();
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Radio Po&wer Control"));
-  addOptionButton(kOption, kEnabled, {}, QStringLiteral("Enabled"));
-  addOptionButton(kOption, kDisabled, {}, QStringLiteral("Disabled"));
+  addOptionButton(kOptionButton, kEnabled, {}, QStringLiteral("Enabled"));
+  addOptionButton(kOptionButton, kDisabled, {}, QStringLiteral("Disabled"));
   end();
   beginFrame(QStringLiteral("Frame"), kUnitsFrame, QStringLiteral("&Time Units"));
-  addOptionButton(kOption, kSeconds, {}, QStringLiteral("Seconds")).setEnabled(false);
-  addOptionButton(kOption, kMinutes, {}, QStringLiteral("Minutes")).setEnabled(false);
+  addOptionButton(kOptionButton, kSeconds, {}, QStringLiteral("Seconds")).setEnabled(false);
+  addOptionButton(kOptionButton, kMinutes, {}, QStringLiteral("Minutes")).setEnabled(false);
   end();
   end();
 
@@ -124,7 +122,7 @@ frmRadioPowerControl::frmRadioPowerControl()
     beginRow();
     addLabel(kLabel, 45 + r.unitLabel - 20, QString::fromLatin1(r.caption)).setWidth(kCaptionWidth);
     addLabel(kLabel, r.unitLabel, QStringLiteral("(Seconds) :")).setWidth(kCaptionWidth);
-    for (int zone = 0; zone < 3; ++zone) addTextBox(kText, r.first + 3 * zone).setWidth(kBoxWidth);
+    for (int zone = 0; zone < 3; ++zone) addTextBox(kTextBox, r.first + 3 * zone).setWidth(kBoxWidth);
     end();
   }
   end();
@@ -139,22 +137,22 @@ frmRadioPowerControl::frmRadioPowerControl()
                 {15, "O&n Counter :", 17, "Seconds"},
                 {16, "O&ff Counter :", 19, "Seconds"}};
   for (const auto& v : values) {
-    ui::TextBox& shown = addTextBox(kText, v.index, {}, QString::fromLatin1(v.caption));
+    ui::TextBox& shown = addTextBox(kTextBox, v.index, {}, QString::fromLatin1(v.caption));
     shown.setWidth(kBoxWidth);
     if (v.index == 14) makeDisplayOnly(shown);
     sameRow().addLabel(kLabel, v.unitLabel, QString::fromLatin1(v.unit));
   }
   box(13, Bind(17), QStringLiteral("Low &Battery Shutoff :")).setWidth(kBoxWidth);
   sameRow().addLabel(kLabel, 12, QStringLiteral("Volts"));
-  ui::TextBox& output = addTextBox(kText, kOutputText, {}, QStringLiteral("Discrete &Output :"));
+  ui::TextBox& output = addTextBox(kTextBox, kOutputText, {}, QStringLiteral("Discrete &Output :"));
   makeDisplayOnly(output);
   output.setText(QStringLiteral("Undefined"));
   output.setWidth(kWideBox);
   ui::CommandButton& picker = sameRow().addCommandButton(QStringLiteral("cmdButton"), kButtonTlpSelector, QStringLiteral("..."));
   picker.setEnabled(false);
   picker.setWidth(300);
-  sameRow().addOptionButton(kOption, kNormal, {}, QStringLiteral("Normal"));
-  sameRow().addOptionButton(kOption, kInverted, {}, QStringLiteral("Inverted"));
+  sameRow().addOptionButton(kOptionButton, kNormal, {}, QStringLiteral("Normal"));
+  sameRow().addOptionButton(kOptionButton, kInverted, {}, QStringLiteral("Inverted"));
   for (int option : {kNormal, kInverted}) {
     OptionButton(option).setEnabled(false);
     OptionButton(option).setVisible(false);

@@ -31,8 +31,7 @@ QString frmRadioPowerControl_960::powerStatusText(const QString& holder) {
 frmRadioPowerControl_960::frmRadioPowerControl_960()
     : PointForm(win::frmRadioPowerControl_960.toString(), QStringLiteral("Radio Power Control"), kRadioPoints,
                 {.tagBoxIndex = 0, .autoScan = false}) {
-  pointSelector(QStringLiteral("&Radio Power Control :"));
-  setRowCaption(tagBox(), QStringLiteral("Ta&g :"));
+  pointSelector(QStringLiteral("&Radio Power Control :"), QStringLiteral("Ta&g :"));
   box(kStatusHolder, Bind(1), {}, kHidden);
   ui::TextBox& status = addTextBox(QStringLiteral("TextBox"), kStatusText, {}, QStringLiteral("Radio Power Status :"));
   makeDisplayOnly(status);

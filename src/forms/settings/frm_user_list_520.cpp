@@ -1,6 +1,7 @@
 // The LCD user list form: 16 texts and their device parameters in two
 // columns of eight, each parameter chosen with its "..." button.
 #include "forms/settings/frm_user_list_520.h"
+#include "formkit/control_arrays.h"
 
 #include "forms/settings/settings_tlp_picker.h"
 #include "ui/window_ids.h"
@@ -12,7 +13,7 @@ constexpr qint16 kUserLists = 43;
 constexpr int kEveryParameter = -1;
 constexpr int kRows = 8;
 
-const QString kLabel = QStringLiteral("Label");
+using namespace controlarray;
 
 }  // namespace
 

@@ -17,15 +17,6 @@
 #include "forms/settings/frm_user_list_520.h"
 #include "ui/window_ids.h"
 
-namespace {
-
-template <class F>
-PointFormEntry entryOf(int slot, ui::WindowId name, std::vector<qint16> kivTypes) {
-  return {slot, name.toString(), [] { return new F(); }, std::move(kivTypes), name};
-}
-
-}  // namespace
-
 const std::vector<PointFormEntry>& settingsFormEntries() {
   static const std::vector<PointFormEntry> entries{
       entryOf<frmKIVInformation_960>(kSlotKivInformation960, win::frmKIVInformation_960, devfamily::kFlagshipTypes),

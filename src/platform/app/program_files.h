@@ -1,14 +1,16 @@
 // The program's files: the paths of the databases the program works with,
 // the four connections that stay open from start-up to shut-down (the
 // dictionary kiv.mdb, the user database, the security database and the login
-// look-up tables), the help file, the version texts written into every data
-// file's header, and the device type names the dictionary gives at start-up.
+// look-up tables), the dictionary rows kept from kiv.mdb, the help file, the
+// version texts written into every data file's header, and the device type
+// names the dictionary gives at start-up.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include "db/connection.h"
+#include "db/kept_rows.h"
 
 namespace app {
 
@@ -31,6 +33,11 @@ struct Files {
   db::Connection userDB;
   db::Connection securityDB;
   db::Connection kivTypesDB;
+  // Dictionary rows read from kivDB for the file readers, shared by every
+  // view whose own rows add nothing to them; dropped when kivDB changes. A
+  // view's dictionary of a flagship is some 2,400 rows: the few queries kept
+  // serve the device types a person works with at a time and bound the memory.
+  db::KeptRows kivRows{8};
 
   // The program's version and the version of the dictionary.
   QString appVersion;
