@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "db/connection.h"
 #include "device/cls_kiv.h"
 #include "device/device_requests.h"
 #include "dictionary/config_source.h"
@@ -62,7 +63,9 @@ int configurableIoByte(int device, int file) { return (device & 0xC0) | (file & 
 qint16 frmDownloadConfiguration::NumUserDisplays() {
   State& s = *state_;
   try {
-    if (!s.file || !s.file->fileData() || !s.file->fileData()->cnConfigDB) return 0;
+    if (!s.file || !s.file->fileData() || !s.file->fileData()->cnConfigDB ||
+        !s.file->fileData()->cnConfigDB->isOpen())
+      return 0;
     const clsFileData_960& data = *s.file->fileData();
     qint16 n = 0;
     for (const auto& [number, type] : ConfigFileTables(*data.cnConfigDB).displayNumbersAndTypes())

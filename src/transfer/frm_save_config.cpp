@@ -37,6 +37,8 @@
 #include "shell/tree_window.h"
 #include "transfer/config_file_writer.h"
 #include "transfer/device_file_copy.h"
+#include "transfer/device_file_names.h"
+#include "views/config_file_tables.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
@@ -355,11 +357,26 @@ class frmSaveConfig::Run {
     State& s = *s_;
     if (s.op.cancelled() || s.failed) return;
     const qint16 kivType = view.KivType();
+    const bool resources = pointType == 122 && kivType == 10;
+    const bool softPoints =
+        pointType == 17 && kivType == 10 && devfamily::atLeast(view.KivProtocolVersion(), QStringLiteral("1.20"));
+    // A configuration file's view keeps its device files in the file itself.
+    if (const auto* file = dynamic_cast<const clsFileData_960*>(view.ConfigData())) {
+      if (!file->cnConfigDB) return;
+      const ConfigFileTables source(*file->cnConfigDB);
+      if (resources && source.resourceFileCount() > 0)
+        for (const ConfigFileTables::DeviceFile& f : source.resourceFiles()) writer.addResourceFile(id, f.name, f.bytes);
+      if (softPoints && source.softPointFileCount() > 0)
+        for (const ConfigFileTables::DeviceFile& f : source.softPointFiles())
+          writer.addSoftPointFile(transfer::softPointFileId(f.name), f.name, f.bytes);
+      if (pointType == 173)
+        if (const std::optional<QByteArray> net = source.netConfigFile()) writer.setNetConfigFile(*net);
+      return;
+    }
     const transfer::StatusLine line = [this](int index, const QString& text) { label(index, text); };
     bool ok = true;
-    if (pointType == 122 && kivType == 10) ok = transfer::SaveZefraResourceFiles(writer, id, &view, line);
-    if (pointType == 17 && kivType == 10 && devfamily::atLeast(view.KivProtocolVersion(), QStringLiteral("1.20")))
-      ok = transfer::SaveSoftPointFiles(writer, &view, line);
+    if (resources) ok = transfer::SaveZefraResourceFiles(writer, id, &view, line);
+    if (softPoints) ok = transfer::SaveSoftPointFiles(writer, &view, line);
     if (pointType == 173) ok = transfer::SaveNetConfigFile(writer, &view, line);
     if (!ok) {
       status(QStringLiteral("Read device file FAILED.  Save configuration terminated."), kRed);
