@@ -435,6 +435,12 @@ const std::map<QString, Persona>& personas() {
        withNetworkModules(withDownloadItems(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}),
                                             k237DownloadTypes),
                           3, 5)},
+      // A 233 on firmware 2.00, whose I/O points take their configurable I/O first.
+      {QStringLiteral("233-io"),
+       withDownloadItems(withConfigByte(withSite(make(4, 8, "1.20", "W40003X    Ver2.00", 233), midSite(false),
+                                                 {{0, 1}}),
+                                        85, 2),
+                         kOlderDownloadTypes)},
       {QStringLiteral("lattor"),
        withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),
                          kLattorDownloadTypes)},

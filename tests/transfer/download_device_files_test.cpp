@@ -369,3 +369,33 @@ TEST_F(DeviceFilesTest, A237WithoutTheModulesInItsTree) {
     if (w != QLatin1String("|")) points << w.section(QLatin1Char('='), 0, 0);
   EXPECT_EQ(points, (QStringList{"4.11", "4.12", "4.13", "4.14", "4.22"}));
 }
+
+// Device type 8 from firmware 2.00: before its first I/O point type, the
+// file's configurable I/O bits 0 to 5 go into the device's byte, followed by
+// the warm start and the reconnect; an equal byte writes nothing.
+TEST_F(DeviceFilesTest, TheConfigurableIoOfA233GoesBeforeItsIoPoints) {
+  prepare(QStringLiteral("233-io"));
+  constexpr int kAnalogInputs = 2;
+  struct Case {
+    int device, file, expected;
+    bool written;
+  };
+  for (const Case& c : {Case{0xC5, 0x0A, 0xCA, true}, Case{0xC5, 0xC5, 0xC5, false}}) {
+    SCOPED_TRACE(c.file);
+    setNumber(13, 0, 26, c.device);
+    editFile(QStringLiteral("UPDATE tConfigData SET Value = '%1' WHERE PointType = 13 AND PointNumber = 1 AND "
+                            "Parameter = 26")
+                 .arg(c.file));
+    settle();
+    const int restarts = device->restartCount();
+    messages->queueAnswer(ui::Answer::Yes);
+    const auto [last, result] = run({kAnalogInputs});
+    EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(static_cast<std::uint8_t>(store->value(13, 0, 26).at(0)), c.expected);
+    const QString writes = listWrites(13).join(' ');
+    EXPECT_EQ(writes.contains(QStringLiteral("1.26=")), c.written) << writes.toStdString();
+    EXPECT_EQ(writes.contains(QStringLiteral("1.16=1")), c.written) << writes.toStdString();
+    // The warm start of the configurable I/O (a 233's download ends without one of its own).
+    EXPECT_EQ(device->restartCount() - restarts, c.written ? 1 : 0);
+  }
+}
