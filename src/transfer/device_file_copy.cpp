@@ -98,23 +98,37 @@ bool writeDeviceFile(ViewAccess* view, const QString& folder, const QString& nam
   return written && closed;
 }
 
+namespace {
+
+// Copies every listed file that `keep` takes into the file by `store`; true
+// when each of them was read.
+bool saveListed(ViewAccess* view, bool (*keep)(const QString&), const QString& section, const StatusLine& line,
+                const std::function<void(const QString&, const QByteArray&)>& store) {
+  const std::optional<QStringList> names = listed(view, keep);
+  if (!names) return false;
+  bool all = true;
+  for (const QString& name : *names) {
+    line(4, section);
+    line(5, name);
+    const std::optional<QByteArray> bytes = readDeviceFile(view, QString(), name);
+    if (!bytes) {
+      missed(name);
+      all = false;
+      continue;
+    }
+    store(name, *bytes);
+  }
+  return all;
+}
+
+}  // namespace
+
 bool SaveZefraResourceFiles(ConfigFileWriter& writer, qint32 configHeaderId, ViewAccess* view, const StatusLine& line) {
   try {
-    const std::optional<QStringList> names = listed(view, isResourceFileName);
-    if (!names) return false;
-    bool all = true;
-    for (const QString& name : *names) {
-      line(4, QStringLiteral("Zefra Resource Files."));
-      line(5, name);
-      const std::optional<QByteArray> bytes = readDeviceFile(view, QString(), name);
-      if (!bytes) {
-        missed(name);
-        all = false;
-        continue;
-      }
-      writer.addResourceFile(configHeaderId, name, *bytes);
-    }
-    return all;
+    return saveListed(view, isResourceFileName, QStringLiteral("Zefra Resource Files."), line,
+                      [&](const QString& name, const QByteArray& bytes) {
+                        writer.addResourceFile(configHeaderId, name, bytes);
+                      });
   } catch (const rt::Error& e) {
     reportSaveError("SaveZefraResourceFiles", e);
     return false;
@@ -123,21 +137,10 @@ bool SaveZefraResourceFiles(ConfigFileWriter& writer, qint32 configHeaderId, Vie
 
 bool SaveSoftPointFiles(ConfigFileWriter& writer, ViewAccess* view, const StatusLine& line) {
   try {
-    const std::optional<QStringList> names = listed(view, isSoftPointFileName);
-    if (!names) return false;
-    bool all = true;
-    for (const QString& name : *names) {
-      line(4, QStringLiteral("Soft Point Description File."));
-      line(5, name);
-      const std::optional<QByteArray> bytes = readDeviceFile(view, QString(), name);
-      if (!bytes) {
-        missed(name);
-        all = false;
-        continue;
-      }
-      writer.addSoftPointFile(softPointFileId(name), name, *bytes);
-    }
-    return all;
+    return saveListed(view, isSoftPointFileName, QStringLiteral("Soft Point Description File."), line,
+                      [&](const QString& name, const QByteArray& bytes) {
+                        writer.addSoftPointFile(softPointFileId(name), name, bytes);
+                      });
   } catch (const rt::Error& e) {
     reportSaveError("SaveSoftPointFiles", e);
     return false;
