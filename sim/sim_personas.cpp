@@ -425,16 +425,16 @@ const std::map<QString, Persona>& personas() {
                          kOlderDownloadTypes)},
       // The network modules in other slots than a file of "960-download" or
       // "237-download" has them at: IEC 62591 in slot 4, RTU network in slot 2
-      // (on the 237: slots 3 and 5).
+      // (on the 237, of a firmware that knows the network module: slots 4 and 5).
       {QStringLiteral("960-network"),
        withNetworkModules(withDownloadItems(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8),
                                                      {{99, 1}}),
                                             kFlagshipDownloadTypes),
                           4, 2)},
       {QStringLiteral("237-network"),
-       withNetworkModules(withDownloadItems(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}),
+       withNetworkModules(withDownloadItems(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}),
                                             k237DownloadTypes),
-                          3, 5)},
+                          4, 5)},
       // A 233 on firmware 2.00, whose I/O points take their configurable I/O first.
       {QStringLiteral("233-io"),
        withDownloadItems(withConfigByte(withSite(make(4, 8, "1.20", "W40003X    Ver2.00", 233), midSite(false),

@@ -21,10 +21,8 @@ namespace download {
 NetworkModuleRule networkModuleRule(NetworkModule kind, qint16 kivType) {
   const bool marlix = kivType == 10;
   if (kind == NetworkModule::Iec62591)
-    return marlix ? NetworkModuleRule{20, 36, {11, 12, 13, 14, 22}, true}
-                  : NetworkModuleRule{139, 36, {12, 13, 14, 15, 16}, false};
-  return marlix ? NetworkModuleRule{20, 43, {11, 12, 13, 14}, false}
-                : NetworkModuleRule{139, 43, {12, 13, 14, 15}, false};
+    return marlix ? NetworkModuleRule{20, 36, {11, 12, 13, 14, 22}} : NetworkModuleRule{139, 36, {12, 13, 14, 15, 16}};
+  return marlix ? NetworkModuleRule{20, 43, {11, 12, 13, 14}} : NetworkModuleRule{139, 43, {12, 13, 14, 15}};
 }
 
 }  // namespace download
@@ -96,10 +94,7 @@ bool frmDownloadConfiguration::DownloadNetworkModule(download::NetworkModule kin
                                           : supported(device.as<FlagshipPointMap>()).SmartModuleType960(slot);
       if (type == rule.moduleType) target = static_cast<qint16>(slot + 1);
     }
-    if (target == 0) {
-      if (!rule.writesToFilePointWithoutModule) return false;  // no such module in the device
-      target = filePoint;
-    }
+    if (target == 0) return false;  // no such module in the device
     for (TLP_Row& row : rows) row.PointNumber = target;
     if (device.SetParameterValues(rows) != 0) {
       ui::msgBox(QLatin1String(texts.writeFailed), ui::Buttons::OK, ui::Icon::Warning);

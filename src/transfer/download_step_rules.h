@@ -32,10 +32,10 @@ struct NetworkModuleRule {
   qint16 pointType;   // the module points: 20 on device type 10, 139 elsewhere
   qint16 moduleType;  // parameter 0 of the module point: 36 or 43
   std::vector<qint16> parameters;
-  // Device type 10 writes an IEC 62591 module's settings into the point the
-  // file had it at when the device holds no such module.
-  bool writesToFilePointWithoutModule;
 };
+// A device without a module of the kind gets nothing: its settings (an IEC
+// 62591 module's join key among them) never go into a point that holds
+// another module.
 NetworkModuleRule networkModuleRule(NetworkModule kind, qint16 kivType);
 
 }  // namespace download

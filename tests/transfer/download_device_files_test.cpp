@@ -4,10 +4,13 @@
 // byte; the name, length and slot rules apart from any device.
 #include "download_fixture.h"
 
+#include <QMdiArea>
 #include <QtEndian>
 #include <set>
 
+#include "composition/composition.h"
 #include "transfer/device_file_names.h"
+#include "tree/frm_config_tree.h"
 #include "transfer/download_step_rules.h"
 
 using namespace downloadtest;
@@ -112,17 +115,15 @@ TEST(DeviceFileRules, DisplayChunksConfigurableIoAndModuleTables) {
     NetworkModule kind;
     qint16 kivType, pointType, moduleType;
     std::vector<qint16> parameters;
-    bool toFilePoint;
   };
-  for (const Module& m : {Module{NetworkModule::Iec62591, 6, 139, 36, {12, 13, 14, 15, 16}, false},
-                          Module{NetworkModule::Iec62591, 10, 20, 36, {11, 12, 13, 14, 22}, true},
-                          Module{NetworkModule::RtuNetwork, 15, 139, 43, {12, 13, 14, 15}, false},
-                          Module{NetworkModule::RtuNetwork, 10, 20, 43, {11, 12, 13, 14}, false}}) {
+  for (const Module& m : {Module{NetworkModule::Iec62591, 6, 139, 36, {12, 13, 14, 15, 16}},
+                          Module{NetworkModule::Iec62591, 10, 20, 36, {11, 12, 13, 14, 22}},
+                          Module{NetworkModule::RtuNetwork, 15, 139, 43, {12, 13, 14, 15}},
+                          Module{NetworkModule::RtuNetwork, 10, 20, 43, {11, 12, 13, 14}}}) {
     const download::NetworkModuleRule r = download::networkModuleRule(m.kind, m.kivType);
     EXPECT_EQ(r.pointType, m.pointType);
     EXPECT_EQ(r.moduleType, m.moduleType);
     EXPECT_EQ(r.parameters, m.parameters);
-    EXPECT_EQ(r.writesToFilePointWithoutModule, m.toFilePoint);
   }
 }
 
@@ -356,18 +357,43 @@ TEST_F(DeviceFilesTest, NetworkModuleCasesThatWriteNothingOrFail) {
       << messages->texts().join('|').toStdString();
 }
 
-// Device type 10 finds its modules through its tree; without one there, an
-// IEC 62591 module's settings go to the point the file has it at, and an RTU
-// network module's nowhere.
-TEST_F(DeviceFilesTest, A237WithoutTheModulesInItsTree) {
+// Device type 10 finds its modules through its configuration tree: the
+// file's modules (slots 4 and 5) go to the slots the device's tree shows
+// them in; a device whose tree shows neither gets nothing.
+TEST_F(DeviceFilesTest, A237WritesItsModulesWhereItsTreeShowsThem) {
   prepare(QStringLiteral("237-network"));
+  // The file's IEC 62591 module moves from slot 4 to slot 1 in the device.
+  setNumber(20, 4, 0, 0);
+  setNumber(20, 1, 0, 36);
+  // The tree and its module lookup as the program installs them.
+  composition::installTreeServices();
+  QMdiArea area;
+  auto tree = std::make_shared<frmConfigTree>(&area);
+  view->ConfigTree(tree);
+  tree->mView(view);
+  tree->Caption(QStringLiteral("Device"));
+  tree->BuildTree();
+  ASSERT_EQ(view->ModuleType(1), 36);
+  ASSERT_EQ(view->ModuleType(5), 43);
+  const auto pointsWritten = [this] {
+    QStringList points;
+    for (const QString& w : listWrites(20))
+      if (w != QLatin1String("|")) points << w.section(QLatin1Char('='), 0, 0);
+    return points;
+  };
+  settle();
   messages->queueAnswer(ui::Answer::Yes);
-  const auto [last, result] = run({30, 31});
+  auto [last, result] = run({30, 31});
   EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
-  QStringList points;
-  for (const QString& w : listWrites(20))
-    if (w != QLatin1String("|")) points << w.section(QLatin1Char('='), 0, 0);
-  EXPECT_EQ(points, (QStringList{"4.11", "4.12", "4.13", "4.14", "4.22"}));
+  EXPECT_EQ(pointsWritten(), (QStringList{"2.11", "2.12", "2.13", "2.14", "2.22", "6.11", "6.12", "6.13", "6.14"}));
+
+  view->ModuleSlots() = {};  // a device whose tree shows no module
+  settle();
+  messages->queueAnswer(ui::Answer::Yes);
+  std::tie(last, result) = run({30, 31});
+  EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(pointsWritten().isEmpty()) << pointsWritten().join(' ').toStdString();
+  EXPECT_TRUE(messages->texts().filter(QStringLiteral("IEC62591")).isEmpty());
 }
 
 // Device type 8 from firmware 2.00: before its first I/O point type, the
