@@ -435,6 +435,8 @@ const std::map<QString, Persona>& personas() {
        withNetworkModules(withDownloadItems(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}),
                                             k237DownloadTypes),
                           4, 5)},
+      // A Kiv960 on firmware 2.00, whose keypad display the download writes.
+      {QStringLiteral("960-2.00"), withSite(make(6, 6, "2.00", "W68001X    Ver2.00"), flagshipSite(true, 8), {{99, 1}})},
       // A 233 on firmware 2.00, whose I/O points take their configurable I/O first.
       {QStringLiteral("233-io"),
        withDownloadItems(withConfigByte(withSite(make(4, 8, "1.20", "W40003X    Ver2.00", 233), midSite(false),

@@ -425,3 +425,21 @@ TEST_F(DeviceFilesTest, TheConfigurableIoOfA233GoesBeforeItsIoPoints) {
     EXPECT_EQ(device->restartCount() - restarts, c.written ? 1 : 0);
   }
 }
+
+// A Kiv960 from "1.50" to "2.02" takes its keypad display image back; an
+// image of one byte is not offered.
+TEST_F(DeviceFilesTest, TheKeypadDisplayOfAKiv960OfItsVersions) {
+  constexpr int kKeypadDisplay = 37;
+  keypad.setDefinition(pattern(700, 3));
+  // No data logger segments: the item is the keypad display's.
+  prepare(QStringLiteral("960-2.00"), {}, {}, [this] { device->setNumPoints(156, 0); });
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT length(Data) FROM tKivKeypadDisplay")), (QList<QStringList>{{"700"}}));
+  keypad.setDefinition(QByteArray());
+  messages->queueAnswer(ui::Answer::Yes);
+  const auto [last, result] = run({kKeypadDisplay});
+  EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(keypad.definition(), pattern(700, 3));
+
+  editFile(QStringLiteral("UPDATE tKivKeypadDisplay SET Data = X'01'"));
+  download([&](frmDownloadConfiguration& f) { EXPECT_FALSE(f.item(kKeypadDisplay)->Enabled()); });
+}
