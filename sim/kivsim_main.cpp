@@ -232,6 +232,13 @@ int main(int argc, char** argv) {
   // Descriptions of the parameters of the first two soft points, in the root folder.
   files.setFile(QString(), QStringLiteral("d1.sfp"), QByteArrayLiteral("Total gas (MCF),Total water (bbl),Run hours"));
   files.setFile(QString(), QStringLiteral("d2.sfp"), QByteArrayLiteral("Flow rate (MCF/d),Line pressure (kPa)"));
+  // Two resource files of the programming suite and the network file of an
+  // RTU network's access point, in the root folder as well.
+  QByteArray resource;
+  for (int i = 0; i < 70000; ++i) resource.append(static_cast<char>((i * 13) & 0xFF));
+  files.setFile(QString(), QStringLiteral("ISPRES01.BIN"), resource);
+  files.setFile(QString(), QStringLiteral("IDSTAGS.TXT"), QByteArrayLiteral("FLOW1,FLOW2,PRESS1"));
+  files.setFile(QString(), QStringLiteral("net.cfg"), sample.left(300));
   files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
   files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
   kivsim::installFileHandlers(device, files);

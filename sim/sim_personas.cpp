@@ -2,6 +2,8 @@
 // values (subtype, Measurement Canada flag, version text), update mode, point
 // counts and the request handlers.
 #include "sim_personas.h"
+
+#include <algorithm>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_pid.h"
@@ -239,6 +241,23 @@ Persona withConfigByte(Persona p, int position, std::uint8_t value) {
   return p;
 }
 
+// A device with an IEC 62591 module and an RTU network module in the given
+// slots (from 0): on device type 10 modules of point type 20, elsewhere
+// parameter 0 of point type 139; the RTU network's own points besides.
+Persona withNetworkModules(Persona p, int iecSlot, int rtuSlot) {
+  if (p.reportedType == 10) {
+    p.numPoints[20] = 7;
+    p.modules[iecSlot] = {36, 0, QString()};
+    p.modules[rtuSlot] = {43, 0, QString()};
+  } else {
+    p.numPoints[139] = std::max({p.numPoints[139], iecSlot + 1, rtuSlot + 1});
+    p.values.push_back({139, iecSlot + 1, 0, QByteArray(1, 36)});
+    p.values.push_back({139, rtuSlot + 1, 0, QByteArray(1, 43)});
+  }
+  for (int pointType : {173, 174, 175}) p.numPoints[pointType] = std::max(p.numPoints[pointType], 1);
+  return p;
+}
+
 // The flagship family's items that are not in its site already.
 const std::initializer_list<int> kFlagshipDownloadTypes{111, 100, 122, 82,  99,  112, 113, 115,
                                                         117, 118, 119, 121, 120, 177, 156};
@@ -403,6 +422,26 @@ const std::map<QString, Persona>& personas() {
                          kOlderDownloadTypes)},
       {QStringLiteral("610-download"),
        withDownloadItems(withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}}),
+                         kOlderDownloadTypes)},
+      // The network modules in other slots than a file of "960-download" or
+      // "237-download" has them at: IEC 62591 in slot 4, RTU network in slot 2
+      // (on the 237, of a firmware that knows the network module: slots 4 and 5).
+      {QStringLiteral("960-network"),
+       withNetworkModules(withDownloadItems(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8),
+                                                     {{99, 1}}),
+                                            kFlagshipDownloadTypes),
+                          4, 2)},
+      {QStringLiteral("237-network"),
+       withNetworkModules(withDownloadItems(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}),
+                                            k237DownloadTypes),
+                          4, 5)},
+      // A Kiv960 on firmware 2.00, whose keypad display the download writes.
+      {QStringLiteral("960-2.00"), withSite(make(6, 6, "2.00", "W68001X    Ver2.00"), flagshipSite(true, 8), {{99, 1}})},
+      // A 233 on firmware 2.00, whose I/O points take their configurable I/O first.
+      {QStringLiteral("233-io"),
+       withDownloadItems(withConfigByte(withSite(make(4, 8, "1.20", "W40003X    Ver2.00", 233), midSite(false),
+                                                 {{0, 1}}),
+                                        85, 2),
                          kOlderDownloadTypes)},
       {QStringLiteral("lattor"),
        withDownloadItems(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}),

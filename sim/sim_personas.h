@@ -130,7 +130,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // slot 6 on firmware 1.90, RS-232 in slot 5); for the configuration download "960-download",
 // "960l-download", "pv4400-download", "237-download", "233-download",
 // "610-download" and "lattor" (a Lattor district regulator), each holding
-// the point types of its family's download items; for the I/O monitor "960-monitor", "237-monitor" and
+// the point types of its family's download items, and "960-network" and
+// "237-network" (those items with an IEC 62591 and an RTU network module)
+// "233-io" (a 233 on firmware 2.00, with configurable I/O) and "960-2.00"
+// (a Kiv960 on firmware 2.00, whose keypad display a download writes); for the I/O monitor "960-monitor", "237-monitor" and
 // "452-monitor" (a point of every type the monitor offers on the family);
 // for the device clock "960l-clock", "960-clock" and "237-clock"; for the opcode table, radio power, LCD user list
 // and memory screens "452-tables", "237-tables" and "960-tables".

@@ -6,6 +6,8 @@
 //   100 kind 6: 6, slot, offset (4 bytes)           reply: 6, slot, total (4), offset (4), n, n bytes
 //   100 kind 2: 2, point type, offset (4 bytes)     reply: 2, point type, total (4), offset (4), n, n bytes
 //   100 kind 11: 11, first point type, count        reply: 11, first, m, m kind bytes
+//   100 kind 5: 5, slot, total (4), offset (4), n (1 to 220), n bytes  reply: 5, slot
+//               (chunks in order from offset 0; the last one completes the display)
 //   123: template index, first parameter, count     reply: index, then 34 bytes per parameter
 //   124: slot                                       reply: in use, 22 bytes, 32 bytes of name
 #include "sim_user_data.h"
@@ -23,6 +25,7 @@ constexpr int kDisplaySlots = 246;
 constexpr int kPointTypes = 240;
 constexpr int kErrorInvalidRequest = 4;
 constexpr int kRecordSize = 34;
+constexpr int kMaxDisplayChunk = 220;
 
 [[noreturn]] void refuse(int code) { throw ErrorAnswer{code}; }
 
@@ -64,9 +67,35 @@ QByteArray TemplateParameter::bytes() const {
 
 UserData::UserData() : displayKinds_(kDisplaySlots, 255), pointTypeKinds_(kPointTypes, 255) {}
 
-QByteArray UserData::answer100(const QByteArray& request) const {
+QByteArray UserData::answer100(const QByteArray& request) {
   const std::uint8_t kind = at(request, 0);
   switch (kind) {
+    case 5: {
+      const int slot = at(request, 1);
+      const quint32 total = le32(request, 2);
+      const quint32 offset = le32(request, 6);
+      const int n = at(request, 10);
+      const int index = static_cast<int>(displayWrites_.size());
+      displayWrites_.push_back({slot, total, offset, static_cast<quint32>(n)});
+      if (index == failDisplayWriteAt_) refuse(kErrorInvalidRequest);
+      QByteArray& pending = pendingDisplays_[slot];
+      if (offset == 0) pending.clear();
+      // A chunk out of order, empty, too long, past its total or beyond the request refuses the write.
+      if (n < 1 || n > kMaxDisplayChunk || request.size() < 11 + n || offset != static_cast<quint32>(pending.size()) ||
+          quint64(offset) + n > total || slot >= kDisplaySlots) {
+        pendingDisplays_.erase(slot);
+        refuse(kErrorInvalidRequest);
+      }
+      pending.append(request.mid(11, n));
+      if (static_cast<quint32>(pending.size()) == total) {
+        heads_[slot] = pending;
+        pendingDisplays_.erase(slot);
+      }
+      QByteArray out;
+      out.append(static_cast<char>(kind));
+      out.append(static_cast<char>(slot));
+      return out;
+    }
     case 7: {
       QByteArray out(1, static_cast<char>(kind));
       for (std::uint8_t k : displayKinds_) out.append(static_cast<char>(k));

@@ -1,7 +1,8 @@
 // kivsim::UserData: what a simulated device holds of its user programs and
 // user displays, and the requests that read it: the user display slots, a
 // display's head, the kind byte of every point type and the definition of a
-// flagship user point type (opcode 100, kinds 7, 6, 11 and 2), the parameter
+// flagship user point type (opcode 100, kinds 7, 6, 11 and 2), the writes
+// of a user display in chunks (opcode 100, kind 5), the parameter
 // records of an older-series user template (opcode 123) and the user program
 // slots of the small series (opcode 124).
 #pragma once
@@ -44,7 +45,23 @@ class UserData {
   // A user program in a slot (0 to 4) of the small series; `inUse` is reply byte 6.
   void setUserProgram(int slot, const QByteArray& name, std::uint8_t inUse = 1) { programs_[slot] = {name, inUse}; }
 
-  QByteArray answer100(const QByteArray& request) const;
+  // A display written in chunks (kind 5) replaces the slot's image once its
+  // last chunk has arrived; what the device saw of the writes.
+  struct DisplayChunk {
+    int slot = 0;
+    quint32 total = 0, offset = 0, length = 0;
+    bool operator==(const DisplayChunk&) const = default;
+  };
+  const std::vector<DisplayChunk>& displayWrites() const { return displayWrites_; }
+  void clearDisplayWrites() { displayWrites_.clear(); }
+  const QByteArray* displayHead(int slot) const {
+    const auto it = heads_.find(slot);
+    return it == heads_.end() ? nullptr : &it->second;
+  }
+  // The display write with this index (from 0) is refused (-1: none).
+  void failDisplayWriteAt(int index) { failDisplayWriteAt_ = index; }
+
+  QByteArray answer100(const QByteArray& request);
   QByteArray answer123(const QByteArray& request) const;
   QByteArray answer124(const QByteArray& request) const;
 
@@ -62,6 +79,9 @@ class UserData {
   std::map<int, QByteArray> definitions_;
   std::map<int, std::pair<QByteArray, std::uint8_t>> programs_;
   int chunk_ = 231;
+  std::map<int, QByteArray> pendingDisplays_;
+  std::vector<DisplayChunk> displayWrites_;
+  int failDisplayWriteAt_ = -1;
 };
 
 // Makes `device` answer opcodes 100, 123 and 124 from `userData`, which must

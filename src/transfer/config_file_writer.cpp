@@ -84,6 +84,16 @@ void ConfigFileWriter::setFstText(qint64 row, const QString& text) {
   cn_.execute(QStringLiteral("UPDATE tFST SET Text = ? WHERE rowid = ?"), {text, row});
 }
 
+void ConfigFileWriter::addResourceFile(qint32 configHeaderId, const QString& name, const QByteArray& bytes) {
+  tables_->addResourceFile(configHeaderId, name, bytes);
+}
+
+void ConfigFileWriter::addSoftPointFile(int pointId, const QString& name, const QByteArray& bytes) {
+  tables_->addSoftPointFile(pointId, name, bytes);
+}
+
+void ConfigFileWriter::setNetConfigFile(const QByteArray& bytes) { tables_->setNetConfigFile(bytes); }
+
 void ConfigFileWriter::commit() {
   tables_.reset();
   tx_->commit();

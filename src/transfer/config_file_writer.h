@@ -1,6 +1,7 @@
 // The writer of a configuration save's rows into a ".960" file made from the
 // template: the upload row, the raw configuration row, one row per saved
-// parameter, the user displays, user programs, keypad display and FSTs.
+// parameter, the user displays, user programs, keypad display, FSTs and the
+// device files that belong to the configuration.
 // Every row of one writer goes into one transaction, kept only by commit():
 // a writer dropped without it leaves the file as it was.
 #pragma once
@@ -57,6 +58,10 @@ class ConfigFileWriter {
   // An FST row without its text; the row's id for setFstText.
   qint64 addFst(qint16 fstNumber, const QString& version, const QString& description, const QByteArray& code);
   void setFstText(qint64 row, const QString& text);
+  // The device files kept in the file (through ConfigFileTables).
+  void addResourceFile(qint32 configHeaderId, const QString& name, const QByteArray& bytes);
+  void addSoftPointFile(int pointId, const QString& name, const QByteArray& bytes);
+  void setNetConfigFile(const QByteArray& bytes);
 
   // Keeps every row written; throws when the file refuses.
   void commit();

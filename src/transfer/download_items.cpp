@@ -366,7 +366,11 @@ bool isBuilt(LaterStep step) {
     case LaterStep::None:
     case LaterStep::CommPorts960:
     case LaterStep::HistoryPoints452:
-    case LaterStep::SpecialPointTypes: return true;
+    case LaterStep::SpecialPointTypes:
+    case LaterStep::Displays:
+    case LaterStep::DeviceFiles:
+    case LaterStep::ConfigurableIo:
+    case LaterStep::NetworkModules: return true;
     default: return false;
   }
 }

@@ -129,6 +129,12 @@ bool frmDownloadConfiguration::DownloadConfig() {
     // the module parameters go first; their items are offered once those
     // steps are part of the program, so none of them is ticked here.
 
+    // The items without a point type: the keypad display and the user displays.
+    const auto isKeypadItem = [&](int index) { return type == 6 && index == 37; };
+    const auto isUserDisplayItem = [&](int index) {
+      return (type == 10 && index == 28) || (devfamily::isFlagship(type) && index == 38);
+    };
+
     // --- the work's count: one entry per point type the run writes ---
     std::map<int, int> counts;
     int total = 0;
@@ -139,13 +145,23 @@ bool frmDownloadConfiguration::DownloadConfig() {
     };
     const int firstItem = download::firstLoopItem(type);
     for (const ui::CheckBox* box : items) {
-      if (box->Index() < firstItem || box->Value() != 1 || box->Tag().isEmpty()) continue;
+      if (box->Index() < firstItem || box->Value() != 1) continue;
+      if (box->Tag().isEmpty()) {
+        // The keypad display is one unit, the user displays one each.
+        if (isKeypadItem(box->Index())) {
+          total += 1;
+        } else if (isUserDisplayItem(box->Index())) {
+          total += NumUserDisplays();
+        }
+        continue;
+      }
       const qint16 pt = tagOf(box->Tag());
       const qint16 abs = static_cast<qint16>(std::abs(pt));
       const int d = config->NumPoints(abs, true);
       const int f = file.NumPoints(abs, true);
       const int n = std::max(0, std::min(d, f));
       add(pt, n);
+      if (pt == 17 && type == 10 && rt::versionAtLeast(version, QStringLiteral("1.20"))) total += NumSoftPointFiles();
       if (pt == 156 && d > 0 && f > 0) {
         TLP_List rows;
         for (int k = 1; k <= n; ++k) rows.push_back(TLP_Row{156, static_cast<qint16>(k), 1, {}});
@@ -252,6 +268,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
 
     bool fstParameters = false, fstRegisterTags = false;
     bool endWarmStart = false;
+    bool configurableIoSent = false;
     const QString fileProtocol = file.fileData() ? file.fileData()->KivProtocolVersion : QString();
     const QString fileFormat = file.fileData() ? file.fileData()->ConfigFileVersion : QString();
 
@@ -262,9 +279,42 @@ bool frmDownloadConfiguration::DownloadConfig() {
       if (index < firstItem || box->Value() != 1) continue;
       if (stopNow()) break;
       // The keypad display, the user displays and the resource files are
-      // written by steps of their own, whose items are not offered yet.
-      if (box->Tag().isEmpty() || tagOf(box->Tag()) == -122) continue;
+      // written by steps of their own.
+      if (box->Tag().isEmpty()) {
+        if (isKeypadItem(index)) {
+          if (DownloadKeypadDisplay(refused)) s.op.step();
+          anyWritten = true;
+        } else if (isUserDisplayItem(index)) {
+          highlight(index, true);
+          label(4, QStringLiteral("User Display"));
+          DownloadUserDisplays(refused);
+          anyWritten = true;
+          highlight(index, false);
+        }
+        continue;
+      }
+      if (tagOf(box->Tag()) == -122) {
+        if (type == 10) {
+          highlight(index, true);
+          DownloadZefraResourceFiles(refused);
+          anyWritten = true;
+          s.op.step();
+          highlight(index, false);
+        }
+        continue;
+      }
       const qint16 first = tagOf(box->Tag());
+      // Device type 8: the configurable I/O goes before its first I/O point type.
+      if (type == 8 && !configurableIoSent && first >= 1 && first <= 5 &&
+          rt::versionAtLeast(version, QStringLiteral("2.00"))) {
+        if (!DownloadConfigurableIo_233()) {
+          setStatus(QStringLiteral("Set Configurable I/O settings FAILED."), kRed);
+          s.downloadFailed = true;
+          return stopped();
+        }
+        anyWritten = true;
+        configurableIoSent = true;
+      }
       const std::vector<qint16> chain =
           first < 0 ? std::vector<qint16>{first} : download::chainOf(first, type, version, device156);
       for (std::size_t c = 0; c < chain.size(); ++c) {
@@ -380,7 +430,15 @@ bool frmDownloadConfiguration::DownloadConfig() {
             }
           }
         }
-        if (P == 177) endWarmStart = true;  // the module's own parameters follow with their step
+        if (P == 177) {
+          DownloadWiHartNetworkParams(refused);
+          endWarmStart = true;
+        }
+        if (P == 17 && type == 10 && rt::versionAtLeast(version, QStringLiteral("1.20"))) {
+          DownloadSoftPointFiles(refused);
+          anyWritten = true;
+        }
+        if (P == 173) DownloadNetConfigFile(refused);
         if (P == 124) {
           static const qint16 kHistoryPoints[] = {125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 142, 143};
           for (qint16 H : kHistoryPoints) {
@@ -401,7 +459,10 @@ bool frmDownloadConfiguration::DownloadConfig() {
           }
         }
         highlight(index, false);
-        if (P == 175) endWarmStart = true;  // after the network module's parameters, with their step
+        if (P == 175) {
+          DownloadRtuNetworkParams(refused);
+          endWarmStart = true;
+        }
         if (loopEnded) break;
       }
     }

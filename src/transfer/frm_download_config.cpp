@@ -360,7 +360,10 @@ void frmDownloadConfiguration::SetupPointTypeCheckBoxes() {
       box->setEnabled(true);
       if (s.firmwareUpdate) box->setValue(1);
       bool refused = false;
-      if (pt == -122 && type == 10) refused = true;  // the resource files go with the device files
+      // The resource files: a device from "1.20" with point type 122, and rows of them in the file.
+      if (pt == -122 && type == 10)
+        refused = !(rt::versionAtLeast(s.version, QStringLiteral("1.20")) && NumZefraResourceFiles() > 0 &&
+                    s.deviceCount(122, true) > 0);
       if (pt == 92) refused = true;
       if (pt == 137) {
         const ConfigReplyCache* reply = s.view && s.view->ConfigData() ? s.view->ConfigData()->as<ConfigReplyCache>()
@@ -374,10 +377,16 @@ void frmDownloadConfiguration::SetupPointTypeCheckBoxes() {
       }
     } else if (index == 37 && type == 6 && rt::versionAtLeast(s.version, QStringLiteral("1.50")) &&
                rt::compareVersionText(s.version, QStringLiteral("2.02")) <= 0) {
-      // The keypad display is written by the displays' step, not built yet: the item stays disabled.
+      // The keypad display: offered when the file holds an image of it.
+      QByteArray image;
+      if (s.file && s.file->ReadKivKeypadDisplay_960(image) && image.size() >= 2) {
+        box->setEnabled(true);
+        if (s.firmwareUpdate) box->setValue(1);
+      }
     } else if ((index == 38 && devfamily::isFlagship(type)) || (index == 28 && type == 10)) {
-      // The user displays: shown; their step is not built yet, so they stay disabled.
+      // The user displays: shown, and offered when the file holds some to write.
       box->setVisible(true);
+      box->setEnabled(NumUserDisplays() > 0);
     }
   }
   // An item whose writes need a step the program does not have yet stays unticked and disabled.

@@ -17,6 +17,9 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
+
+#include "transfer/download_step_rules.h"
 #include "ui/form.h"
 
 class clsView;
@@ -88,6 +91,34 @@ class frmDownloadConfiguration : public ui::Form {
   bool DownloadCommPortParms_960(qint16 port);
   // History point `point` (from 1) of the single-box and mid families, read back.
   bool DownloadHistoryParameters_452(qint16 point);
+
+  // The steps below add what they could not write to `failed` (the run then
+  // ends failed, going on with its next item).
+  // The user displays of the file the download writes (type 254, display
+  // point type below 239 or 255), counted for the progress.
+  qint16 NumUserDisplays();
+  // Each such display in chunks, one progress step each; false at the first
+  // display the device refuses (the rest are not written).
+  bool DownloadUserDisplays(QStringList& failed);
+  // Device type 8: the file's configurable I/O bits into the device, with
+  // the warm start and reconnect; false after its message.
+  bool DownloadConfigurableIo_233();
+  // The keypad display image of the file; false when there is none or the device refused it.
+  bool DownloadKeypadDisplay(QStringList& failed);
+  qint16 NumZefraResourceFiles();
+  qint16 NumSoftPointFiles();
+  // The resource files and the soft point description files of the file
+  // (the latter one progress step each); true when every one was written.
+  bool DownloadZefraResourceFiles(QStringList& failed);
+  bool DownloadSoftPointFiles(QStringList& failed);
+  bool DownloadDeviceFiles(bool resources, QStringList& failed);
+  // "net.cfg" into its folder; false when the file keeps none or the write failed.
+  bool DownloadNetConfigFile(QStringList& failed);
+  // The network settings of the file's module of the kind into the
+  // device's module of that kind; false when nothing was written.
+  bool DownloadWiHartNetworkParams(QStringList& failed);
+  bool DownloadRtuNetworkParams(QStringList& failed);
+  bool DownloadNetworkModule(download::NetworkModule kind, QStringList& failed);
 
   std::shared_ptr<State> state_;
   std::unique_ptr<app::Timer> timer1_;

@@ -36,6 +36,9 @@
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "transfer/config_file_writer.h"
+#include "transfer/device_file_copy.h"
+#include "transfer/device_file_names.h"
+#include "views/config_file_tables.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
@@ -258,7 +261,7 @@ class frmSaveConfig::Run {
             writer.addParameter(id, pointType, stored, parameter, value);
           }
         }
-        deviceFileSteps(view, pointType);
+        deviceFileSteps(writer, id, view, pointType);
         app::doEvents();
       }
 
@@ -339,14 +342,43 @@ class frmSaveConfig::Run {
   }
 
   // The device files that belong to a configuration are saved after the
-  // points of their point type, by steps that are disabled until the
-  // device-file transfer of a configuration exists:
-  //   - point type 173: the network configuration file "net.cfg";
+  // points of their point type:
   //   - point type 122 on device type 10: the programming-suite resource files;
   //   - point type 17 on device type 10 from protocol version "1.20": the
-  //     soft point description files.
-  // Their outcome never changes the run's.
-  static void deviceFileSteps(const clsView& /*view*/, qint16 /*pointType*/) {}
+  //     soft point description files;
+  //   - point type 173: the network configuration file "net.cfg".
+  // A listed file that is not read fails the save: no file completes with
+  // one of them missing (a device without "net.cfg" holds none to miss).
+  void deviceFileSteps(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, qint16 pointType) {
+    State& s = *s_;
+    if (s.op.cancelled() || s.failed) return;
+    const qint16 kivType = view.KivType();
+    const bool resources = pointType == 122 && kivType == 10;
+    const bool softPoints =
+        pointType == 17 && kivType == 10 && devfamily::atLeast(view.KivProtocolVersion(), QStringLiteral("1.20"));
+    // A configuration file's view keeps its device files in the file itself.
+    if (const auto* file = dynamic_cast<const clsFileData_960*>(view.ConfigData())) {
+      if (!file->cnConfigDB) return;
+      const ConfigFileTables source(*file->cnConfigDB);
+      if (resources && source.resourceFileCount() > 0)
+        for (const ConfigFileTables::DeviceFile& f : source.resourceFiles()) writer.addResourceFile(id, f.name, f.bytes);
+      if (softPoints && source.softPointFileCount() > 0)
+        for (const ConfigFileTables::DeviceFile& f : source.softPointFiles())
+          writer.addSoftPointFile(transfer::softPointFileId(f.name), f.name, f.bytes);
+      if (pointType == 173)
+        if (const std::optional<QByteArray> net = source.netConfigFile()) writer.setNetConfigFile(*net);
+      return;
+    }
+    const transfer::StatusLine line = [this](int index, const QString& text) { label(index, text); };
+    bool ok = true;
+    if (resources) ok = transfer::SaveZefraResourceFiles(writer, id, &view, line);
+    if (softPoints) ok = transfer::SaveSoftPointFiles(writer, &view, line);
+    if (pointType == 173) ok = transfer::SaveNetConfigFile(writer, &view, line);
+    if (!ok) {
+      status(QStringLiteral("Read device file FAILED.  Save configuration terminated."), kRed);
+      s.failed = true;
+    }
+  }
 
   void saveDisplays(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config,
                     ConfigDataStore& data) {

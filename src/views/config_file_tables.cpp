@@ -13,6 +13,30 @@ namespace {
 const QString kConfig = QStringLiteral("tConfig");
 const QString kConfigData = QStringLiteral("tConfigData");
 
+// The bytes of a row's two data columns, joined; a row whose second column
+// does not continue a full first one is refused, named by `what`.
+QByteArray joined(const db::Value& data, const db::Value& data2, const QString& what) {
+  const QByteArray first = ConfigFileFormat::bytesOf(data);
+  const QByteArray rest = ConfigFileFormat::bytesOf(data2);
+  if (first.size() > ConfigFileFormat::kDisplayDataBytes ||
+      (!rest.isEmpty() && first.size() != ConfigFileFormat::kDisplayDataBytes))
+    throw rt::Error(5, QStringLiteral("%1 is damaged: its first part holds %2 bytes, its second %3.")
+                           .arg(what)
+                           .arg(first.size())
+                           .arg(rest.size()));
+  return first + rest;
+}
+
+std::pair<db::Value, db::Value> split(const QByteArray& bytes) {
+  const qsizetype n = ConfigFileFormat::kDisplayDataBytes;
+  return {ConfigFileFormat::valueOf(bytes.left(n)), ConfigFileFormat::valueOf(bytes.size() > n ? bytes.mid(n) : QByteArray())};
+}
+
+qint64 rowsOf(const db::Connection& cn, const QString& table) {
+  if (!db::tableExists(cn, table)) return 0;
+  return cn.scalar(QStringLiteral("SELECT count(*) FROM main.") + table).toLongLong();
+}
+
 void run(db::Statement& st, const db::Values& values) {
   st.bind(values);
   st.step();
@@ -137,4 +161,74 @@ void ConfigFileTables::setRowValue(qint64 row, const QString& value) {
 
 QString ConfigFileTables::rowValue(qint64 row) const {
   return cn_.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE rowid = ?"), {row}).text();
+}
+
+std::vector<ConfigFileTables::StoredDisplay> ConfigFileTables::displays() const {
+  std::vector<StoredDisplay> out;
+  db::Statement st(cn_, QStringLiteral("SELECT DisplayNumber, Type, Data, Data2 FROM tKivDisplay ORDER BY rowid"));
+  while (st.step()) {
+    const qint64 number = st.column(0).toLongLong();
+    const QString what = QStringLiteral("User display row %1").arg(out.size() + 1);
+    if (st.column(0).isNull() || number < 0 || number > 255)
+      throw rt::Error(5, QStringLiteral("%1 names no display (%2).").arg(what, st.column(0).text()));
+    out.push_back({static_cast<int>(number), st.column(1).toInt(), joined(st.column(2), st.column(3), what)});
+  }
+  return out;
+}
+
+std::vector<std::pair<int, int>> ConfigFileTables::displayNumbersAndTypes() const {
+  std::vector<std::pair<int, int>> out;
+  db::Statement st(cn_, QStringLiteral("SELECT DisplayNumber, Type FROM tKivDisplay ORDER BY rowid"));
+  while (st.step()) out.emplace_back(st.column(0).toInt(), st.column(1).toInt());
+  return out;
+}
+
+void ConfigFileTables::addResourceFile(qint32 uploadId, const QString& name, const QByteArray& bytes) {
+  const auto [data, data2] = split(bytes);
+  cn_.execute(QStringLiteral("INSERT INTO tZefraResourceFiles (ConfigHeaderID, Name, Data, Data2) VALUES (?, ?, ?, ?)"),
+              {uploadId, name, data, data2});
+}
+
+void ConfigFileTables::addSoftPointFile(int pointId, const QString& name, const QByteArray& bytes) {
+  cn_.execute(QStringLiteral("INSERT INTO tSoftPointDescriptionFiles (PointID, FileName, Data) VALUES (?, ?, ?)"),
+              {pointId, name, ConfigFileFormat::valueOf(bytes)});
+}
+
+void ConfigFileTables::setNetConfigFile(const QByteArray& bytes) {
+  const auto [data1, data2] = split(bytes);
+  const db::Value first = cn_.scalar(QStringLiteral("SELECT min(rowid) FROM tRtuNetCfgFile"));
+  if (first.isNull())
+    cn_.execute(QStringLiteral("INSERT INTO tRtuNetCfgFile (Data1, Data2) VALUES (?, ?)"), {data1, data2});
+  else
+    cn_.execute(QStringLiteral("UPDATE tRtuNetCfgFile SET Data1 = ?, Data2 = ? WHERE rowid = ?"),
+                {data1, data2, first});
+}
+
+std::vector<ConfigFileTables::DeviceFile> ConfigFileTables::resourceFiles() const {
+  std::vector<DeviceFile> out;
+  db::Statement st(cn_, QStringLiteral("SELECT Name, Data, Data2 FROM tZefraResourceFiles ORDER BY rowid"));
+  while (st.step())
+    out.push_back({st.column(0).text(),
+                   joined(st.column(1), st.column(2), QStringLiteral("Resource file row %1").arg(out.size() + 1))});
+  return out;
+}
+
+std::vector<ConfigFileTables::DeviceFile> ConfigFileTables::softPointFiles() const {
+  std::vector<DeviceFile> out;
+  db::Statement st(cn_, QStringLiteral("SELECT FileName, Data FROM tSoftPointDescriptionFiles ORDER BY rowid"));
+  while (st.step()) out.push_back({st.column(0).text(), ConfigFileFormat::bytesOf(st.column(1))});
+  return out;
+}
+
+std::optional<QByteArray> ConfigFileTables::netConfigFile() const {
+  if (!db::tableExists(cn_, QStringLiteral("tRtuNetCfgFile"))) return std::nullopt;
+  db::Statement st(cn_, QStringLiteral("SELECT Data1, Data2 FROM tRtuNetCfgFile ORDER BY rowid LIMIT 1"));
+  if (!st.step()) return std::nullopt;
+  return joined(st.column(0), st.column(1), QStringLiteral("The network configuration file row"));
+}
+
+qint64 ConfigFileTables::resourceFileCount() const { return rowsOf(cn_, QStringLiteral("tZefraResourceFiles")); }
+
+qint64 ConfigFileTables::softPointFileCount() const {
+  return rowsOf(cn_, QStringLiteral("tSoftPointDescriptionFiles"));
 }

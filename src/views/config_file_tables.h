@@ -1,8 +1,11 @@
 // The tables of a configuration file: the configuration row (tConfig: the
 // device's configuration bytes and its I/O position map) and the parameter
 // values (tConfigData: one row per point type, point number and parameter,
-// under the upload that wrote them). The one place that names them in SQL:
-// the reader, the new-file writers and the save go through it.
+// under the upload that wrote them), the user displays as a download reads
+// them, and the device files a configuration keeps (the programming suite's
+// resource files, the soft point description files, the network file
+// "net.cfg"). The one place that names them in SQL: the reader, the
+// new-file writers, the save and the download go through it.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "db/value.h"
 
@@ -66,6 +70,41 @@ class ConfigFileTables {
   std::optional<qint64> firstRow(int pointType, int parameter) const;
   void setRowValue(qint64 row, const QString& value);
   QString rowValue(qint64 row) const;
+
+  // --- user displays ------------------------------------------------------------
+  struct StoredDisplay {
+    int number = 0;  // from 0
+    int type = 0;
+    QByteArray bytes;  // Data followed by Data2
+  };
+  // Every row of tKivDisplay in row order. A row whose display number is no
+  // display (0 to 255) or whose Data2 follows a Data that is not full is
+  // refused with rt::Error 5, naming the row; a file without the table
+  // throws the database's error.
+  std::vector<StoredDisplay> displays() const;
+  // The rows of a given type, without their bytes read.
+  std::vector<std::pair<int, int>> displayNumbersAndTypes() const;
+
+  // --- device files -----------------------------------------------------------
+  struct DeviceFile {
+    QString name;
+    QByteArray bytes;
+  };
+  // One resource file under the upload; bytes past the first column's go to Data2.
+  void addResourceFile(qint32 uploadId, const QString& name, const QByteArray& bytes);
+  // One soft point description file: its point number and name.
+  void addSoftPointFile(int pointId, const QString& name, const QByteArray& bytes);
+  // "net.cfg": the first row's bytes replaced, or the row added.
+  void setNetConfigFile(const QByteArray& bytes);
+  // In row order; Data and Data2 joined and checked as the displays' are.
+  // A file without the table throws the database's error.
+  std::vector<DeviceFile> resourceFiles() const;
+  std::vector<DeviceFile> softPointFiles() const;
+  // The first row's bytes; none when the file has no such table or no row.
+  std::optional<QByteArray> netConfigFile() const;
+  // Rows of a device file table; 0 when the file lacks the table.
+  qint64 resourceFileCount() const;
+  qint64 softPointFileCount() const;
 
  private:
   db::Statement& statement(std::unique_ptr<db::Statement>& held, const char* sql);

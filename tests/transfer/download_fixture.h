@@ -19,10 +19,13 @@ class DownloadTest : public savetest::SaveTest {
  public:
   // The device of the persona saved into `file`; the requests and events cleared.
   // `counts` are the device's counts once the persona is set again
-  // (startDevice's go before it).
-  void prepare(const QString& persona, const std::map<int, int>& counts = {}, const QString& dictionary = {}) {
+  // (startDevice's go before it). `beforeSave` puts what the device holds
+  // besides its points (files, displays) before it is identified and saved.
+  void prepare(const QString& persona, const std::map<int, int>& counts = {}, const QString& dictionary = {},
+               const std::function<void()>& beforeSave = {}) {
     startDevice(persona, counts, dictionary);
     kivsim::installHistoryPointHandlers(*device, *store, historyPoints);
+    if (beforeSave) beforeSave();
     fillAndIdentify();
     if (!counts.empty()) {
       for (const auto& [pt, n] : counts) device->setNumPoints(pt, n);

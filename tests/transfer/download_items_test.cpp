@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {32, true, true},
                     {34, true, false},  // internet parameters: connected through port 1
                     {35, true, false},
-                    {36, true, false},
+                    {36, true, true, "IEC62591 Parameters", "177"},
                     {37, true, true, "Data Logger Configuration", "156"},
                     {38, true, false, "User Displays", ""},
                     // Hidden items are shown where the file and the device hold their points.
@@ -120,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, true, false, "System Variables", "15"},
                     {1, true, false, "Module Parameters", "20"},
                     {2, true, true, "Comm Port Parameters", "14"},
-                    {10, true, false},
+                    {10, true, false},  // resource files: the file holds none
                     {12, true, true, "PID Control", "48"},
                     {13, true, false},
                     {14, true, true},
-                    {19, true, false},  // soft points of a 1.20 carry their description files
+                    {19, true, true, "Soft Points", "17"},  // with their description files from "1.20"
                     {28, true, false, "User Displays", ""}}},
         FamilyCase{"233-download", "8@1.20",
                    {{1, true, true, "Comm Port Parameters", "14"},

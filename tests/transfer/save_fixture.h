@@ -35,6 +35,7 @@
 #include "link/link_services.h"
 #include "sim_displays.h"
 #include "sim_event_entries.h"
+#include "sim_files.h"
 #include "sim_fst.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
@@ -131,6 +132,9 @@ class SaveTest : public ::testing::Test,
     kivsim::installDisplayHandlers(*device, keypad);
     kivsim::installEventEntryHandlers(*device, events);
     kivsim::installFstHandlers(*device, *store, fsts);
+    // The device's own file system: empty unless a test puts files there.
+    files = kivsim::DeviceFiles();
+    kivsim::installFileHandlers(*device, files);
 
     const int type = persona->dictionaryType;
     for (int pt = 1; pt < 256; ++pt) {
@@ -237,6 +241,7 @@ class SaveTest : public ::testing::Test,
   kivsim::KeypadDisplay keypad;
   kivsim::EventEntries events;
   kivsim::FstStore fsts;
+  kivsim::DeviceFiles files;
 };
 
 }  // namespace savetest
