@@ -205,6 +205,11 @@ void frmHistorySegment::buildRows() {
     now.setCaption(QStringLiteral("Now"));
     grid->addWidget(now.widget(), row, kColNow);
 
+    // Typing into a segment's boxes changes the segments (values the form sets itself do not).
+    for (ui::TextBox* b : {&tag, &points, &TextBox(periodicBox(s)), &TextBox(dailyBox(s))})
+      b->Change = [this] {
+        if (!busy() && !filling()) mSegmentsChanged = true;
+      };
     for (ui::ComboBox* c : {&rate, &hour, &logging})
       if (c->Index() != 0) c->Click = [this] { MarkDataChanged(); };
   }
@@ -506,6 +511,8 @@ void frmHistorySegment::cmdButtonClick(int index) {
   bool failed = false;
   const bool close = Common::Common_cmdButton_Click(*this, formDef, static_cast<qint16>(index), saved, false, &failed);
   if (!self) return;
+  if (failed)
+    ui::msgBox(QStringLiteral("Write history segment configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
   // Only a save that went through leads to the reconnect or the file update.
   if (saved && !failed) mDataSaved = true;
   if (!close && !failed) UpdateFormControls();

@@ -96,8 +96,11 @@ void HistoryPointGrid::greyRows(int firstRow, int lastRow) {
 // --- the editors ---------------------------------------------------------------------------
 
 void HistoryPointGrid::hideEditors() {
+  const bool was = placingEditors_;
+  placingEditors_ = true;
   list_->comboBox()->hidePopup();
   for (ui::Control* c : std::initializer_list<ui::Control*>{list_, text_, picker_}) c->widget()->hide();
+  placingEditors_ = was;
 }
 
 // A focus move on a form not shown (the editor is placed while the form opens) does nothing.
@@ -113,6 +116,13 @@ void HistoryPointGrid::placeOver(QWidget* widget, int left, int top, int width, 
 
 void HistoryPointGrid::RefreshCellEditor() {
   if (mReadOnly) return;
+  const bool was = placingEditors_;
+  placingEditors_ = true;
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{placingEditors_, was};
   const int r = grid_->Row();
   const int c = grid_->Col();
   QWidget* table = grid_->tableWidget();
@@ -325,6 +335,8 @@ bool HistoryPointGrid::focusInGrid() const {
 // Tab and Shift+Tab from the grid or its editor walk the editable cells;
 // past the last (or before the first) the focus leaves the grid as usual.
 bool HistoryPointGrid::focusChainStep(bool next) {
+  // The focus leaves a hidden editor where the editor placement puts it.
+  if (placingEditors_) return true;
   if (busy() || !focusInGrid()) return false;
   return next ? MoveToNextCell() : MoveToPreviousCell();
 }

@@ -97,6 +97,9 @@ class HistoryPointGrid : public HistoryForm {
   bool focusInGrid() const;
   bool rereadAfter(const char* procedure);
 
+  // Set while the form shows and hides its editors: hiding the editor with
+  // the focus asks for the next in the focus chain, which is no user's Tab.
+  bool placingEditors_ = false;
   ui::Grid* grid_ = nullptr;
   ui::ComboBox* list_ = nullptr;
   ui::TextBox* text_ = nullptr;
