@@ -493,7 +493,7 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("pv4400-history-1.00"),
        withHistorySegments(withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}}), 11, 0)},
       {QStringLiteral("pv4400-history-1.10"),
-       withHistorySegments(withSite(make(6, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0)},
+       withHistorySegments(withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0)},
       // The history point configuration of the Lattor types.
       {QStringLiteral("lattor-history"),
        withHistoryPoints(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}))},

@@ -8,29 +8,6 @@
 #include "shell/tree_window.h"
 #include "views/views.h"
 
-namespace {
-
-// An open history form as a window of its view: closing the view's tree closes it.
-class HistoryFormWindow : public ViewWindow {
- public:
-  HistoryFormWindow(HistoryForm* form, QString name, const std::shared_ptr<clsView>& view)
-      : form_(form), name_(std::move(name)), view_(view) {}
-  QString windowName() const override { return name_; }
-  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
-  bool unload() override {
-    HistoryForm* form = form_.get();
-    return !form || form->Unload();
-  }
-  bool loaded() const override { return static_cast<bool>(form_); }
-
- private:
-  ui::FormRef<HistoryForm> form_;
-  QString name_;
-  std::weak_ptr<clsView> view_;
-};
-
-}  // namespace
-
 void HistoryForm::addHistoryButtons() {
   addPointFormButtons();
   for (int i : {kButtonOK, kButtonCancel, kButtonApply, kButtonUpdate}) {
@@ -50,7 +27,7 @@ void HistoryScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<
   form->mParentView = mParentView;
   form->mReadOnly = mReadOnly;
   form_ = form;
-  viewWindow_ = std::make_shared<HistoryFormWindow>(form, name_, mParentView);
+  viewWindow_ = std::make_shared<FormViewWindow<HistoryForm>>(form, name_, mParentView);
   registerViewWindow(viewWindow_);
   form->ShowTheForm(iPointNumber, Mode);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/form.h"
 #include "views/views.h"
 #include "ui/window_ids.h"
 
@@ -75,6 +76,27 @@ class ViewWindow {
   virtual bool unload() = 0;
   // False once the window has closed.
   virtual bool loaded() const = 0;
+};
+
+// A form of a screen slot as a window of its view: closing the view's tree
+// closes it. F is a ui::Form (a point form, a history form).
+template <class F>
+class FormViewWindow : public ViewWindow {
+ public:
+  FormViewWindow(F* form, QString name, const std::shared_ptr<clsView>& view)
+      : form_(form), name_(std::move(name)), view_(view) {}
+  QString windowName() const override { return name_; }
+  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
+  bool unload() override {
+    F* form = form_.get();
+    return !form || form->Unload();
+  }
+  bool loaded() const override { return static_cast<bool>(form_); }
+
+ private:
+  ui::FormRef<F> form_;
+  QString name_;
+  std::weak_ptr<clsView> view_;
 };
 
 // Records a loaded window (held weakly: a window that is gone drops out).

@@ -44,32 +44,8 @@ class HistoryTest : public FormsTest {
     connectPersona(*p, {});
   }
 
-  // The rows the device was asked to write (point type, point from 1, parameter), in order.
-  struct Written {
-    int pointType, point, parameter;
-    QByteArray bytes;
-    bool operator==(const Written& o) const {
-      return pointType == o.pointType && point == o.point && parameter == o.parameter;
-    }
-  };
-  QList<Written> writtenRows() const {
-    QList<Written> rows;
-    for (const QByteArray& frame : requestsOf(181)) {
-      if (frame.size() < 7) continue;
-      const QByteArray r = frame.mid(6, static_cast<std::uint8_t>(frame[5]));
-      qsizetype at = 1;
-      for (int i = 0; i < static_cast<std::uint8_t>(r[0]) && at + 3 <= r.size(); ++i) {
-        const int pointType = static_cast<std::uint8_t>(r[at]);
-        const int point = static_cast<std::uint8_t>(r[at + 1]) + 1;
-        const int parameter = static_cast<std::uint8_t>(r[at + 2]);
-        const kivsim::ParameterDef* def = store->parameter(pointType, parameter);
-        const int length = def ? def->length : 1;
-        rows.push_back({pointType, point, parameter, r.mid(at + 3, length)});
-        at += 3 + length;
-      }
-    }
-    return rows;
-  }
+  using Written = WrittenRow;
+  QList<Written> writtenRows() const { return writtenParameterRows(); }
 
   // The device refuses every parameter write (an error reply to opcode 181).
   static kivsim::Simulator::FaultChooser refuseWrites() {

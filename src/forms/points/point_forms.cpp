@@ -25,29 +25,6 @@
 
 namespace {
 
-// An open point form as a window of its view: closing the view's tree closes it.
-class PointFormWindow : public ViewWindow {
- public:
-  PointFormWindow(PointForm* form, QString name, const std::shared_ptr<clsView>& view)
-      : form_(form), name_(std::move(name)), view_(view) {}
-  QString windowName() const override { return name_; }
-  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
-  bool unload() override {
-    PointForm* form = form_.get();
-    return !form || form->Unload();
-  }
-  bool loaded() const override { return static_cast<bool>(form_); }
-
- private:
-  ui::FormRef<PointForm> form_;
-  QString name_;
-  std::weak_ptr<clsView> view_;
-};
-
-}  // namespace
-
-namespace {
-
 bool linkBusyFor(const std::shared_ptr<clsView>& view) {
   return view && view->ViewType() == kViewOnline && LinkTurn::busy();
 }
@@ -87,7 +64,7 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
   form->mReadOnly = mReadOnly;
   form_ = form;
   // The registry keeps windows weakly: this entry holds the form's for as long as it is its form.
-  viewWindow_ = std::make_shared<PointFormWindow>(form, name_, mParentView);
+  viewWindow_ = std::make_shared<FormViewWindow<PointForm>>(form, name_, mParentView);
   registerViewWindow(viewWindow_);
   form->ShowTheForm(iPointNumber, Mode, tab.value_or(0));
 }
