@@ -33,14 +33,5 @@ void HistoryScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<
 }
 
 QStringList HistoryScreen::unknownBindings(db::Connection& kiv) const {
-  HistoryForm* form = make_();
-  QStringList problems;
-  try {
-    problems = FormBindings::unknownParameters(*form, kiv);
-  } catch (...) {
-    form->Unload();
-    throw;
-  }
-  form->Unload();  // never loaded: deleted later
-  return problems;
+  return FormBindings::unknownParametersOfNew(make_, kiv);
 }

@@ -295,7 +295,9 @@ void Grid::setFollowsCurrentCell(bool on) { table_->setAutoScroll(on); }
 
 QRect Grid::cellRect() const {
   if (Rows() == 0 || Cols() == 0) return {};
-  const QRect r = table_->visualRect(table_->model()->index(row_, col_));
+  // The whole cell, its grid line included, as the column width and row height give it.
+  const QRect r(table_->columnViewportPosition(col_), table_->rowViewportPosition(row_), table_->columnWidth(col_),
+                table_->rowHeight(row_));
   return r.translated(table_->viewport()->pos());
 }
 
