@@ -314,6 +314,33 @@ TEST_F(HistorySetup520, ARefusedWriteIsReportedAndOkKeepsTheEdits) {
   EXPECT_TRUE(f->mDataChanged);
 }
 
+TEST_F(HistorySetup520, AFailedReadAfterApplyIsReportedAndTheGridKeepsItsContent) {
+  frmHistorySetup_520* f = openSetup("lattor-history");
+  ASSERT_TRUE(f);
+  ui::FormRef<frmHistorySetup_520> ref(f);
+  goTo(*f, 10, 1);
+  choose(*f, QStringLiteral("Totalize"));
+  // The write goes through; every read after it is refused.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode == 181) return std::nullopt;
+    kivsim::Fault fault;
+    fault.kind = kivsim::FaultKind::ErrorReply;
+    fault.errorCode = 3;
+    return fault;
+  });
+  f->cmdButtonClick(kButtonApply);
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read history point configuration FAILED.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(10, 1), QStringLiteral("Totalize"));
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(9, 1), QStringLiteral("Average"));
+  EXPECT_EQ(f->changedCellCount(), 0) << "the written cell is no longer pending";
+  // The form still answers its buttons.
+  sim->setFaultChooser({});
+  f->cmdButtonClick(kButtonUpdate);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(10, 1), QStringLiteral("Totalize"));
+}
+
 TEST_F(HistorySetup520, AReadOnlyFormShowsNoEditorAndWritesNothing) {
   frmHistorySetup_520* f = openSetup("lattor-history", true);
   ASSERT_TRUE(f);
