@@ -343,6 +343,52 @@ Persona withClockPoint(Persona p) {
   return p;
 }
 
+// Little-endian bytes of a number.
+QByteArray numberBytes(quint32 v, int bytes) {
+  QByteArray b;
+  for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return b;
+}
+
+// A flagship device whose history archive has `segments` segments (13 on
+// series 1, 11 otherwise): General History with 200 points, segments 1 and
+// 2 with 20 each and 840 periodic and 35 daily entries, the rest empty;
+// hourly samples, contract hour 7, logging on.
+Persona withHistorySegments(Persona p, int segments, std::uint8_t series) {
+  p.series = series;
+  QStringList tags{QStringLiteral("General")};
+  for (int s = 1; s < segments; ++s) tags << QStringLiteral("Segment %1").arg(s, 2, 10, QLatin1Char('0'));
+  p.tags[124] = tags;
+  p.numPoints[124] = segments;
+  for (int s = 0; s < segments; ++s) {
+    const bool used = s <= 2;
+    p.values.push_back({124, s + 1, 1, numberBytes(s == 0 ? 200 : used ? 20 : 0, 2)});
+    p.values.push_back({124, s + 1, 3, numberBytes(used ? 840 : 0, 2)});
+    p.values.push_back({124, s + 1, 4, numberBytes(used ? 35 : 0, 2)});
+    p.values.push_back({124, s + 1, 7, numberBytes(60, 1)});
+    p.values.push_back({124, s + 1, 8, numberBytes(7, 1)});
+    p.values.push_back({124, s + 1, 9, numberBytes(1, 1)});
+  }
+  return p;
+}
+
+// A device of the mid series or a Lattor type with its history point
+// configuration (point type 8, point 1): history point 1 a current value
+// (its rate byte set, which the setup disregards), 9 an average, 10 an
+// hourly accumulation, and 11 a pair of codes no archive type has.
+Persona withHistoryPoints(Persona p) {
+  p.numPoints[8] = 1;
+  auto point = [&](int i, int code, int rate) {
+    p.values.push_back({8, 1, 4 * i - 2, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({8, 1, 4 * i - 1, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  point(1, 130, 5);
+  point(9, 128, 0);
+  point(10, 129, 3);
+  point(11, 200, 9);
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -356,7 +402,7 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("452-mc"), make(2, 16, "1.10", "W38002X    Ver1.05", 1, true)},
       {QStringLiteral("610"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}})},
       {QStringLiteral("610-mc"), make(3, 18, "1.10", "W39002X    Ver2.12", 1, true)},
-      {QStringLiteral("523"), make(4, 4, "1.10", "W40001X    Ver2.30", 0)},
+      {QStringLiteral("523"), withHistoryPoints(make(4, 4, "1.10", "W40001X    Ver2.30", 0))},
       // A type 4 device that identifies as another family has the points of
       // that family's dictionary: the 237 (type 10, Measurement Canada: the
       // rows of "1.00") and the 233 (type 8).
@@ -470,6 +516,28 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-clock"),
        withClockPoint(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("237-clock"), withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}})},
+      // History segments on both sides of each form's version threshold.
+      {QStringLiteral("960-history-2.00"),
+       withHistorySegments(withSite(make(6, 6, "2.00", "W68001X    Ver2.00"), flagshipSite(true, 8), {{99, 1}}), 11, 0)},
+      {QStringLiteral("960-history-2.02"),
+       withHistorySegments(withSite(make(6, 6, "2.02", "W68001X    Ver2.02"), flagshipSite(true, 8), {{99, 1}}), 11, 0)},
+      {QStringLiteral("960-history-3.30"),
+       withHistorySegments(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}), 13, 1)},
+      {QStringLiteral("960-history-3.60"),
+       withHistorySegments(withSite(make(6, 6, "3.60", "W68001X    Ver3.60"), flagshipSite(true, 8), {{99, 1}}), 13, 1)},
+      {QStringLiteral("960l-history-1.20"),
+       withHistorySegments(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}), 11, 0)},
+      {QStringLiteral("960l-history-1.30"),
+       withHistorySegments(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}), 13, 1)},
+      {QStringLiteral("pv4400-history-1.00"),
+       withHistorySegments(withSite(make(6, 11, "1.00", "W68003X    Ver1.00"), flagshipSite(false, 4), {{99, 1}}), 11, 0)},
+      {QStringLiteral("pv4400-history-1.10"),
+       withHistorySegments(withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0)},
+      // The history point configuration of the Lattor types.
+      {QStringLiteral("lattor-history"),
+       withHistoryPoints(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}))},
+      {QStringLiteral("lattor-lpp-history"),
+       withHistoryPoints(withSite(make(13, 13, "1.10", "W44001X    Ver1.10"), olderSite(), {{0, 1}}))},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
   };

@@ -136,7 +136,12 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (a Kiv960 on firmware 2.00, whose keypad display a download writes); for the I/O monitor "960-monitor", "237-monitor" and
 // "452-monitor" (a point of every type the monitor offers on the family);
 // for the device clock "960l-clock", "960-clock" and "237-clock"; for the opcode table, radio power, LCD user list
-// and memory screens "452-tables", "237-tables" and "960-tables".
+// and memory screens "452-tables", "237-tables" and "960-tables"; for the
+// history segments "960-history-2.00", "960-history-2.02" (11 segments),
+// "960-history-3.30", "960-history-3.60" (13, series 1), "960l-history-1.20"
+// (11), "960l-history-1.30" (13), "pv4400-history-1.00" and
+// "pv4400-history-1.10" (11); for the history points of point type 8 "523",
+// "lattor-history" (type 12) and "lattor-lpp-history" (type 13).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

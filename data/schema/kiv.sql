@@ -675,3 +675,20 @@ CREATE TABLE tCommBuff (
   Comm2RxOffset TEXT,
   PRIMARY KEY (KivId, KivFirmwareVersion)
 ) STRICT;
+
+-- Archive types of the history point grids: what a grid shows (Description)
+-- for the pair of codes a history point holds (ArchiveType, AvgRateType), in
+-- ArchiveTypeID order. tArchiveType_520 serves device types 1, 4 and 5,
+-- tArchiveType_LT the Lattor types 12 and 13.
+CREATE TABLE tArchiveType_520 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tArchiveType_LT (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;

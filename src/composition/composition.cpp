@@ -27,6 +27,7 @@
 #include "forms/points/point_forms.h"
 #include "forms/settings/settings_forms.h"
 #include "collect/collect_windows.h"
+#include "history/history_windows.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -109,6 +110,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerTransferWindows(window.registry());
   registerSecurityWindows(window.registry());
   registerCollectWindows(window.registry());
+  registerHistoryWindows(window.registry());
 }
 
 void endProgram() {

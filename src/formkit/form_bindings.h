@@ -20,4 +20,20 @@ namespace FormBindings {
 // another point type than the form's are reported too. Empty when all are known.
 QStringList unknownParameters(const BoundForm& form, db::Connection& kiv);
 
+// The same for a form made by `make` only for the check and let go after it
+// (never loaded: deleted later).
+template <class Make>
+QStringList unknownParametersOfNew(Make make, db::Connection& kiv) {
+  auto* form = make();
+  QStringList problems;
+  try {
+    problems = unknownParameters(*form, kiv);
+  } catch (...) {
+    form->Unload();
+    throw;
+  }
+  form->Unload();
+  return problems;
+}
+
 }  // namespace FormBindings

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "views/views.h"
 #include "ui/form.h"
+#include "views/views.h"
 #include "ui/window_ids.h"
 
 class QMdiArea;

@@ -240,7 +240,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960l-clock", 15}, {"960-clock", 6}, {"237-clock", 10}, {"960-monitor", 6}, {"237-monitor", 10},
       {"452-monitor", 2},
       // The download's network modules and configurable I/O.
-      {"960-network", 6}, {"237-network", 10}, {"233-io", 8}, {"960-2.00", 6}};
+      {"960-network", 6}, {"237-network", 10}, {"233-io", 8}, {"960-2.00", 6},
+      // The history forms' personas: both sides of each version threshold, and point type 8 on the Lattor types.
+      {"960-history-2.00", 6}, {"960-history-2.02", 6}, {"960-history-3.30", 6}, {"960-history-3.60", 6},
+      {"960l-history-1.20", 15}, {"960l-history-1.30", 15}, {"pv4400-history-1.00", 11},
+      {"pv4400-history-1.10", 11}, {"lattor-history", 12}, {"lattor-lpp-history", 13}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

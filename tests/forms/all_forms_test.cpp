@@ -21,6 +21,10 @@
 #include "dictionary/user_data_points.h"
 #include "forms/points/point_forms.h"
 #include "forms/settings/settings_forms.h"
+#include "history/frm_history_segment.h"
+#include "history/frm_history_setup_520.h"
+#include "history/history_screen.h"
+#include "history/history_windows.h"
 #include "shell/screen_forms.h"
 #include "sim_inputs960.h"
 
@@ -542,6 +546,52 @@ TEST_F(AllForms, TheFlagsAndTheOlderDeviceInformationOpenAndFitOnEachFamily) {
       EXPECT_FALSE(renderAndCheck(*f, f->Name() + QLatin1Char('_') + personaName + QStringLiteral(".png")).isEmpty());
       closeForms();
     }
+  }
+}
+
+// The history configuration forms, each opened through its screen slot on
+// every family it serves: its bindings known to the dictionary, a value
+// written and read back, and the form drawn without overlaps or cut captions.
+TEST_F(AllForms, TheHistoryFormsOpenWriteAndFitOnEachTypeTheyServe) {
+  struct Case {
+    int slot;
+    const char* persona;
+  };
+  const Case cases[] = {
+      {kSlotHistorySegment, "960-history-3.60"},   {kSlotHistorySegment, "960-history-2.00"},
+      {kSlotHistorySegment, "960l-history-1.30"},  {kSlotHistorySegment, "pv4400-history-1.10"},
+      {kSlotHistorySetup520, "523"},               {kSlotHistorySetup520, "lattor-history"},
+      {kSlotHistorySetup520, "lattor-lpp-history"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("slot %1 on %2").arg(c.slot).arg(QString::fromLatin1(c.persona)).toStdString());
+    connectPersona(*kivsim::namedPersona(QString::fromLatin1(c.persona)), {});
+    ScreenFormRegistry registry;
+    registerHistoryWindows(registry);
+    auto* screen = dynamic_cast<HistoryScreen*>(registry.form(c.slot));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->unknownBindings(gcnKivDB()).join(QLatin1Char('\n')), QString());
+    screen->mParentView = view;
+    screen->ShowTheForm(1, 0);
+    HistoryForm* f = screen->openForm();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    forms.emplace_back(f);
+    EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+    if (auto* segments = dynamic_cast<frmHistorySegment*>(f)) {
+      segments->TextBox(frmHistorySegment::tagBox(1)).setText(QStringLiteral("Orifice 1"));
+      segments->cmdButtonClick(kButtonApply);
+      EXPECT_EQ(value(124, 2, 0), textBytes("Orifice 1"));
+      EXPECT_EQ(segments->TextBox(frmHistorySegment::tagBox(1)).Text().trimmed(), QStringLiteral("Orifice 1"));
+    } else if (auto* setup = dynamic_cast<frmHistorySetup_520*>(f)) {
+      // A change the device holds shows after Update.
+      setValue(8, 1, 50, QByteArray(1, char(130)));
+      setValue(8, 1, 51, QByteArray(1, '\0'));
+      setup->cmdButtonClick(kButtonUpdate);
+      EXPECT_EQ(setup->MSHFlexGrid().TextMatrix(13, 1), QStringLiteral("Current Value"));
+    }
+    EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+    EXPECT_FALSE(renderAndCheck(*f, f->Name() + QLatin1Char('_') + QString::fromLatin1(c.persona) + QStringLiteral(".png")).isEmpty());
+    closeForms();
   }
 }
 

@@ -233,6 +233,32 @@ class FormsTest : public ::testing::Test,
     return store->value(pointType, point - 1, parameter);
   }
 
+  // A row the device was asked to write with opcode 181: point type, point
+  // (from 1), parameter and the value's bytes.
+  struct WrittenRow {
+    int pointType, point, parameter;
+    QByteArray bytes;
+  };
+  // Every row written, in the order the requests and their rows came.
+  QList<WrittenRow> writtenParameterRows() const {
+    QList<WrittenRow> rows;
+    for (const QByteArray& frame : requestsOf(181)) {
+      // The data after the addresses, the opcode and the data length.
+      if (frame.size() < 7) continue;
+      const QByteArray r = frame.mid(6, static_cast<std::uint8_t>(frame[5]));
+      qsizetype at = 1;
+      for (int i = 0; i < static_cast<std::uint8_t>(r[0]) && at + 3 <= r.size(); ++i) {
+        const int pointType = static_cast<std::uint8_t>(r[at]);
+        const int parameter = static_cast<std::uint8_t>(r[at + 2]);
+        const kivsim::ParameterDef* def = store->parameter(pointType, parameter);
+        const int length = def ? def->length : 1;
+        rows.push_back({pointType, static_cast<std::uint8_t>(r[at + 1]) + 1, parameter, r.mid(at + 3, length)});
+        at += 3 + length;
+      }
+    }
+    return rows;
+  }
+
   bool wroteSomething() const {
     const QList<int> ops = requestOpcodes();
     return ops.contains(181) || ops.contains(166);

@@ -29,19 +29,7 @@ class SettingsActions : public FormsTest {
   // The rows the device was asked to write (point type, parameter), in order.
   QList<QPair<int, int>> writtenRows() const {
     QList<QPair<int, int>> rows;
-    for (const QByteArray& frame : requestsOf(181)) {
-      // The data after the addresses, the opcode and the data length.
-      if (frame.size() < 7) continue;
-      const QByteArray r = frame.mid(6, static_cast<std::uint8_t>(frame[5]));
-      qsizetype at = 1;
-      for (int i = 0; i < static_cast<std::uint8_t>(r[0]) && at + 3 <= r.size(); ++i) {
-        const int pointType = static_cast<std::uint8_t>(r[at]);
-        const int parameter = static_cast<std::uint8_t>(r[at + 2]);
-        rows << qMakePair(pointType, parameter);
-        const kivsim::ParameterDef* def = store->parameter(pointType, parameter);
-        at += 3 + (def ? def->length : 1);
-      }
-    }
+    for (const WrittenRow& r : writtenParameterRows()) rows << qMakePair(r.pointType, r.parameter);
     return rows;
   }
   bool wrote(int pointType, int parameter) const { return writtenRows().contains(qMakePair(pointType, parameter)); }

@@ -10,6 +10,8 @@
 
 #include "app/clock.h"
 #include "runtime/error.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -540,6 +543,118 @@ TEST_F(ControlTest, ProgressBarKeepsItsValueInRange) {
 }
 
 // --- Grid -----------------------------------------------------------------------
+
+TEST_F(ControlTest, GridStylesTheRangeOrTheCellByItsFillStyle) {
+  ui::Form* f = makeForm();
+  ui::Grid& grid = f->addGrid("MSHFlexGrid");
+  grid.setRows(6);
+  grid.setCols(3);
+  struct Case {
+    int fill;
+    int row, col, rowSel, colSel;
+    quint32 colour;
+    std::vector<std::pair<int, int>> styled;  // the cells that take the colour
+  };
+  const Case cases[] = {
+      {ui::Grid::kFillSingle, 2, 1, 4, 2, 0x000000FF, {{2, 1}}},
+      {ui::Grid::kFillRepeat, 4, 2, 2, 1, 0x0000FF00, {{2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    for (int r = 1; r < 6; ++r) {
+      grid.setFillStyle(ui::Grid::kFillRepeat);
+      grid.setRow(1);
+      grid.setCol(1);
+      grid.setRowSel(5);
+      grid.setColSel(2);
+      grid.setCellBackColor(ui::kColorWindow);
+    }
+    grid.setFillStyle(c.fill);
+    grid.setRow(c.row);
+    grid.setCol(c.col);
+    grid.setRowSel(c.rowSel);
+    grid.setColSel(c.colSel);
+    grid.setCellBackColor(c.colour);
+    grid.setCellAlignment(Qt::AlignCenter);
+    for (int r = 1; r < 6; ++r)
+      for (int col = 1; col < 3; ++col) {
+        const bool styled = std::find(c.styled.begin(), c.styled.end(), std::make_pair(r, col)) != c.styled.end();
+        EXPECT_EQ(grid.CellBackColorAt(r, col), styled ? c.colour : ui::kColorWindow) << r << "," << col;
+        EXPECT_EQ(grid.tableWidget()->item(r, col)->background().color(),
+                  styled ? ui::qtColor(c.colour) : ui::qtColor(ui::kColorWindow))
+            << r << "," << col;
+        if (styled) {
+          EXPECT_EQ(grid.CellAlignmentAt(r, col), static_cast<int>(Qt::AlignCenter));
+        }
+      }
+  }
+  // A styled cell keeps its colour when the grid grows.
+  grid.setRows(8);
+  EXPECT_EQ(grid.CellBackColorAt(3, 2), 0x0000FF00u);
+}
+
+TEST_F(ControlTest, GridTopRowAndTheCurrentCellsPlace) {
+  ui::Form* f = makeForm();
+  ui::Grid& grid = f->addGrid("MSHFlexGrid");
+  grid.setRows(40);
+  grid.setCols(3);
+  grid.setColWidth(0, 600);
+  grid.setColWidth(1, 1500);
+  grid.tableWidget()->setFixedSize(300, 200);
+  f->Show();
+  int scrolls = 0;
+  grid.Scroll = [&] { ++scrolls; };
+  EXPECT_EQ(grid.TopRow(), 1);
+  grid.setTopRow(10);
+  EXPECT_EQ(grid.TopRow(), 10);
+  EXPECT_GE(scrolls, 1);
+  grid.setRow(11);
+  grid.setCol(1);
+  EXPECT_EQ(grid.CellLeft(), ui::pixelsToTwips(grid.tableWidget()->viewport()->pos().x()) + 600);
+  EXPECT_EQ(grid.CellWidth(), 1500);
+  EXPECT_EQ(grid.CellTop(), ui::pixelsToTwips(grid.tableWidget()->viewport()->pos().y()) + grid.RowHeight(10));
+  EXPECT_EQ(errorNumber([&] { grid.setTopRow(40); }), 30009);
+  // Moving the current cell out of sight scrolls only while the grid follows it.
+  grid.setFollowsCurrentCell(false);
+  grid.setRow(30);
+  EXPECT_EQ(grid.TopRow(), 10);
+  grid.setFollowsCurrentCell(true);
+  grid.setRow(31);
+  EXPECT_GT(grid.TopRow(), 10);
+}
+
+TEST_F(ControlTest, AFormMayWalkTabItsOwnWay) {
+  class Walking : public ui::Form {
+   public:
+    Walking() : ui::Form(QStringLiteral("frmWalking")) {}
+    int steps = 0;
+    bool take = true;
+
+   protected:
+    bool focusChainStep(bool next) override {
+      if (!take) return false;
+      steps += next ? 1 : -1;
+      return true;
+    }
+  };
+  auto* f = new Walking;
+  ui::TextBox& a = f->addTextBox("TextBox", 0);
+  ui::TextBox& b = f->addTextBox("TextBox", 1);
+  showActive(f);
+  a.widget()->setFocus();
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(a.widget(), &tab);
+  EXPECT_EQ(f->steps, 1);
+  EXPECT_TRUE(a.widget()->hasFocus());
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  QApplication::sendEvent(a.widget(), &back);
+  EXPECT_EQ(f->steps, 0);
+  // A form that leaves the step to the standard order moves the focus on.
+  f->take = false;
+  QApplication::sendEvent(a.widget(), &tab);
+  EXPECT_TRUE(b.widget()->hasFocus());
+  f->Unload();
+}
 
 TEST_F(ControlTest, GridCellsAndSelectionAsTheFlexGrid) {
   ui::Form* f = makeForm();

@@ -30,6 +30,10 @@ class DownloadTest : public savetest::SaveTest {
     if (!counts.empty()) {
       for (const auto& [pt, n] : counts) device->setNumPoints(pt, n);
       fillValues();
+      // The persona's identification values are set again (the fill wrote
+      // over them), then the counts asked for.
+      kivsim::applyPersona(*device, *store, *userData, persona_, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
+      for (const auto& [pt, n] : counts) device->setNumPoints(pt, n);
       identifyDevice();
     }
     file = path(QStringLiteral("site.960"));

@@ -70,16 +70,7 @@ void PointScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qi
 }
 
 QStringList PointScreen::unknownBindings(db::Connection& kiv) const {
-  PointForm* form = make_();
-  QStringList problems;
-  try {
-    problems = FormBindings::unknownParameters(*form, kiv);
-  } catch (...) {
-    form->Unload();
-    throw;
-  }
-  form->Unload();  // never loaded: deleted later
-  return problems;
+  return FormBindings::unknownParametersOfNew(make_, kiv);
 }
 
 const std::vector<PointFormEntry>& pointFormEntries() {

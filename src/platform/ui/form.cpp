@@ -250,6 +250,13 @@ bool Form::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+// Tab and Shift+Tab reach the form from the focused widget (every widget
+// hands the step to its parent): the form may walk the focus its own way.
+bool Form::focusNextPrevChild(bool next) {
+  if (focusChainStep(next)) return true;
+  return QWidget::focusNextPrevChild(next);
+}
+
 // Enter clicks the focused command button, else the Default one; Esc clicks
 // the Cancel button. Keys reach here when the focused control leaves them.
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -238,9 +238,17 @@ class Form : public QWidget {
   }
   virtual void controlGotFocus(Control& control) { (void)control; }
 
+  // Tab and Shift+Tab within the form: true when the form moved the focus
+  // its own way (a grid walking its cells), false for the standard tab order.
+  virtual bool focusChainStep(bool next) {
+    (void)next;
+    return false;
+  }
+
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   friend class Control;

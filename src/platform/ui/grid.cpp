@@ -3,6 +3,7 @@
 #include "ui/grid.h"
 
 #include "runtime/error.h"
+#include "ui/controls.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -50,6 +51,8 @@ Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, 
         Qt::QueuedConnection);
   };
   QObject::connect(table_, &QTableWidget::currentCellChanged, connections(), later);
+  QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, connections(),
+                   [this] { raise("Scroll", Scroll); });
   QObject::connect(table_, &QTableWidget::itemSelectionChanged, connections(), later);
 }
 
@@ -117,7 +120,8 @@ void Grid::styleCells() {
       if (!item && !fixed) continue;
       item = cell(r, c);
       item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      item->setBackground(fixed ? header : QBrush());
+      const auto own = backColors_.find({r, c});
+      item->setBackground(fixed ? header : own != backColors_.end() ? QBrush(qtColor(own->second)) : QBrush());
     }
   }
 }
@@ -232,5 +236,81 @@ int Grid::widthForColumns() const {
   for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);
   return width;
 }
+
+// --- styled cell ranges ------------------------------------------------------------------------
+
+void Grid::forEachFilled(const std::function<void(QTableWidgetItem&)>& apply) {
+  if (Rows() == 0 || Cols() == 0) return;
+  int r0 = row_, r1 = row_, c0 = col_, c1 = col_;
+  if (fillStyle_ == kFillRepeat) {
+    r0 = std::min(row_, rowSel_);
+    r1 = std::max(row_, rowSel_);
+    c0 = std::min(col_, colSel_);
+    c1 = std::max(col_, colSel_);
+  }
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) apply(*cell(r, c));
+}
+
+void Grid::setCellBackColor(quint32 color) {
+  forEachFilled([this, color](QTableWidgetItem& item) {
+    backColors_[{item.row(), item.column()}] = color;
+    item.setBackground(QBrush(qtColor(color)));
+  });
+}
+
+void Grid::setCellAlignment(int alignment) {
+  forEachFilled([alignment](QTableWidgetItem& item) { item.setTextAlignment(Qt::Alignment(alignment)); });
+}
+
+quint32 Grid::CellBackColorAt(int row, int col) const {
+  checkCell(row, col);
+  const auto own = backColors_.find({row, col});
+  return own == backColors_.end() ? kColorWindow : own->second;
+}
+
+int Grid::CellAlignmentAt(int row, int col) const {
+  checkCell(row, col);
+  const QTableWidgetItem* item = table_->item(row, col);
+  return item ? static_cast<int>(item->textAlignment()) : 0;
+}
+
+void Grid::setRedraw(bool on) { table_->setUpdatesEnabled(on); }
+
+// --- scrolling and geometry -------------------------------------------------------------------
+
+int Grid::TopRow() const {
+  const int top = table_->rowAt(0);
+  if (top < 0) return std::min(fixedRows_, std::max(Rows() - 1, 0));
+  return std::max(top, fixedRows_);
+}
+
+void Grid::setTopRow(int row) {
+  checkRow(row, Rows());
+  QTableWidgetItem* item = cell(row, std::min(fixedCols_, Cols() - 1));
+  table_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void Grid::setFollowsCurrentCell(bool on) { table_->setAutoScroll(on); }
+
+QRect Grid::cellRect() const {
+  if (Rows() == 0 || Cols() == 0) return {};
+  // The whole cell, its grid line included, as the column width and row height give it.
+  const QRect r(table_->columnViewportPosition(col_), table_->rowViewportPosition(row_), table_->columnWidth(col_),
+                table_->rowHeight(row_));
+  return r.translated(table_->viewport()->pos());
+}
+
+int Grid::CellLeft() const { return pixelsToTwips(cellRect().left()); }
+int Grid::CellTop() const { return pixelsToTwips(cellRect().top()); }
+int Grid::CellWidth() const { return pixelsToTwips(cellRect().width()); }
+int Grid::CellHeight() const { return pixelsToTwips(cellRect().height()); }
+
+int Grid::RowHeight(int row) const {
+  checkRow(row, Rows());
+  return pixelsToTwips(table_->rowHeight(row));
+}
+
+int Grid::RowAreaHeight() const { return pixelsToTwips(table_->viewport()->height()); }
 
 }  // namespace ui

@@ -9,9 +9,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 
 class QTableWidget;
 class QTableWidgetItem;
+class QRect;
 
 namespace ui {
 
@@ -62,6 +65,45 @@ class Grid : public Control {
   std::function<void()> EnterCell;
   std::function<void()> LeaveCell;
 
+  // --- styled cell ranges ---
+  // With FillStyle repeat, a cell property set applies to the whole range
+  // from Row, Col to RowSel, ColSel; with single (the default) to the current
+  // cell only. Colours are the controls' colour codes (ui::kColorButtonFace,
+  // ui::kColorWindow, or an RGB colour as 0x00BBGGRR).
+  enum FillStyle { kFillSingle = 0, kFillRepeat = 1 };
+  int FillStyleValue() const { return fillStyle_; }
+  void setFillStyle(int style) { fillStyle_ = style == kFillRepeat ? kFillRepeat : kFillSingle; }
+  void setCellBackColor(quint32 color);
+  // Qt alignment flags (Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter).
+  void setCellAlignment(int alignment);
+  // The back colour of one cell (kColorWindow where none was set).
+  quint32 CellBackColorAt(int row, int col) const;
+  int CellAlignmentAt(int row, int col) const;
+  // Redrawing off while many cells change.
+  void setRedraw(bool on);
+
+  // --- scrolling and geometry ---
+  // The first scrollable row in sight (a row after the fixed ones); setting
+  // it scrolls the grid so that the row stands at the top (rt::Error 30009
+  // outside the grid). Moving the current cell never scrolls by itself.
+  int TopRow() const;
+  void setTopRow(int row);
+  // On (the default), the rows scroll to bring the current cell into sight
+  // whenever it moves; off, only TopRow and the scroll bar scroll them.
+  void setFollowsCurrentCell(bool on);
+  // The user (or the scroll bar) scrolled the rows.
+  std::function<void()> Scroll;
+  // The current cell's place and size in twips, from the grid's top left
+  // corner: where an editor lies over it.
+  int CellLeft() const;
+  int CellTop() const;
+  int CellWidth() const;
+  int CellHeight() const;
+  int RowHeight(int row) const;
+  // The height in twips of the grid's visible area for rows (below the header
+  // shown with showHeader, without the horizontal scroll bar).
+  int RowAreaHeight() const;
+
   QTableWidget* tableWidget() const { return table_; }
   // Shows `labels` as the table's header, left-aligned, which stays in sight
   // while the rows scroll (the grid's own heading row is the caller's to hide).
@@ -85,8 +127,13 @@ class Grid : public Control {
   QTableWidget* table_;
   int fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+  QRect cellRect() const;
+  void forEachFilled(const std::function<void(QTableWidgetItem&)>& apply);
+
   bool showing_ = false;
   bool syncQueued_ = false;
+  int fillStyle_ = kFillSingle;
+  std::map<std::pair<int, int>, quint32> backColors_;
 };
 
 }  // namespace ui

@@ -1,0 +1,195 @@
+// The mid-series history setup: the archive-type table of the device type,
+// the grid of 15 history points, its read from point type 8 and the write of
+// the cells changed.
+#include "history/frm_history_setup_520.h"
+
+#include "db/recordset.h"
+#include "dictionary/databases.h"
+#include "formkit/form_utils.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
+
+#include <QTableWidget>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString parameterKey(int parameter) {
+  return QString::number(frmHistorySetup_520::kHistoryPointType) + QLatin1Char('.') + QString::number(parameter);
+}
+
+}  // namespace
+
+frmHistorySetup_520::frmHistorySetup_520() : HistoryPointGrid(win::frmHistorySetup_520.toString(), kHistoryPointType) {
+  setCaption(QStringLiteral("History Setup"));
+}
+
+HistoryPointGrid::CellEditor frmHistorySetup_520::cellEditor(int col) const {
+  if (col == 1) return CellEditor::List;
+  if (col == 2) return CellEditor::Picker;
+  return CellEditor::None;
+}
+
+bool frmHistorySetup_520::lockedRow(int row) const { return !mIsLT && row >= 1 && row <= kLockedRows; }
+
+void frmHistorySetup_520::loadArchiveTypes() {
+  db::Recordset rs;
+  rs.Open(gcnKivDB(), mIsLT ? QStringLiteral("SELECT * FROM tArchiveType_LT ORDER BY ArchiveTypeID")
+                            : QStringLiteral("SELECT * FROM tArchiveType_520 ORDER BY ArchiveTypeID"));
+  if (rs.Eof()) throw rt::Error(3021, QStringLiteral("The archive type table has no rows."));
+  mArchiveTypes.clear();
+  mArchiveTypeNames.clear();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    mArchiveTypeNames << rs.Fields(QStringLiteral("Description")).Value().text();
+    mArchiveTypes.push_back({static_cast<qint16>(rs.Fields(QStringLiteral("ArchiveType")).Value().toInt()),
+                             static_cast<qint16>(rs.Fields(QStringLiteral("AvgRateType")).Value().toInt())});
+  }
+  fillList(mArchiveTypeNames);
+}
+
+void frmHistorySetup_520::SetupTheGrid() {
+  ui::Grid& g = MSHFlexGrid();
+  g.setRedraw(false);
+  g.setCols(3);
+  g.setRows(kNumHistoryPoints + 1);
+  g.setFixedCols(1);
+  g.setFixedRows(1);
+  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
+  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
+  // The header stays in sight while the rows scroll.
+  g.showHeader(titles);
+  g.tableWidget()->setRowHidden(0, true);
+  g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
+  g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
+  g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(25, QLatin1Char(' '))));
+  g.setFillStyle(ui::Grid::kFillRepeat);
+  g.setRow(1);
+  g.setCol(0);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(0);
+  g.setCellAlignment(Qt::AlignCenter);
+  g.setCol(1);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(g.Cols() - 1);
+  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  g.setFillStyle(ui::Grid::kFillSingle);
+  if (!mIsLT) greyRows(1, kLockedRows);
+  g.setRedraw(true);
+  g.setRow(0);
+  g.setCol(0);
+  QTableWidget* table = g.tableWidget();
+  table->setFixedWidth(g.widthForColumns());
+  table->setFixedHeight(ui::twipsToPixels(4695));
+}
+
+void frmHistorySetup_520::ShowTheForm(qint16, qint16 Mode) {
+  ui::FormRef<frmHistorySetup_520> self(this);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  busy_ = true;
+  try {
+    ViewAccess* view = parentView();
+    if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable not set"));
+    mIsLT = view->KivType() == 12 || view->KivType() == 13;
+    loadArchiveTypes();
+    SetupTheGrid();
+    GetFormData();
+    if (!self) return;
+    ResetGridEditing();
+  } catch (const rt::Error& e) {
+    busy_ = false;
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+    reportProcedureError(QStringLiteral("ShowTheForm"), e);
+    if (self) Unload();
+    return;
+  }
+  if (!self) return;
+  busy_ = false;
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  Show(Mode == 1);
+}
+
+bool frmHistorySetup_520::GetFormData() {
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  std::optional<PointValues> data;
+  if (config) data = config->GetPointData(kHistoryPointType, 1);
+  if (!data) {
+    ui::msgBox(QStringLiteral("Read history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  auto value = [&](int parameter) -> QString {
+    const QString key = parameterKey(parameter);
+    for (const auto& [k, v] : *data)
+      if (k == key) return v;
+    throw rt::Error(rt::kInvalidArgument, QStringLiteral("The point data has no parameter ") + key + QStringLiteral("."));
+  };
+  forgetChangedCells();
+  ui::Grid& g = MSHFlexGrid();
+  for (int i = 1; i <= kNumHistoryPoints; ++i) {
+    g.setTextMatrix(i, 0, QString::number(i));
+    g.setTextMatrix(i, 2, value(4 * i - 3));
+    const qint16 code = rt::cInt(value(4 * i - 2));
+    // The first history point's rate is always taken as 0.
+    const qint16 rate = i == 1 ? 0 : rt::cInt(value(4 * i - 1));
+    for (size_t k = 0; k < mArchiveTypes.size(); ++k) {
+      if (mArchiveTypes[k].archiveType == code && mArchiveTypes[k].avgRateType == rate) {
+        g.setTextMatrix(i, 1, mArchiveTypeNames[static_cast<int>(k)]);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool frmHistorySetup_520::SaveFormData() {
+  // A form opened without write access writes nothing.
+  if (mReadOnly) return false;
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config) return false;
+  try {
+    TLP_List list;
+    std::vector<std::pair<int, int>> written;
+    for (int i = 1; i <= kNumHistoryPoints; ++i) {
+      for (int c = 1; c <= 2; ++c) {
+        const std::optional<QString> cell = changedCell(i, c);
+        if (!cell) continue;
+        const QString text = cell->trimmed();
+        if (c == 1) {
+          std::optional<ArchiveCode> codes;
+          if (text.isEmpty()) {
+            codes = ArchiveCode{};
+          } else {
+            for (int k = 0; k < mArchiveTypeNames.size(); ++k)
+              if (mArchiveTypeNames[k] == text) {
+                codes = mArchiveTypes[static_cast<size_t>(k)];
+                break;
+              }
+          }
+          // A text that names no archive type leaves the point's codes as they are.
+          if (codes) {
+            list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 2), QString::number(codes->archiveType)});
+            list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 1), QString::number(codes->avgRateType)});
+          }
+        } else {
+          list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 3), text});
+        }
+        written.emplace_back(i, c);
+      }
+    }
+    if (!list.empty() && config->SetParameterValues(list) != 0) {
+      ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+    for (const auto& [row, col] : written) forgetChangedCell(row, col);
+    return true;
+  } catch (const rt::Error& e) {
+    ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description());
+    return false;
+  }
+}

@@ -1,0 +1,37 @@
+// The history forms' screen entry: a fresh form per opening, held as a
+// window of its view.
+#include "history/history_screen.h"
+
+#include "formkit/common_handlers.h"
+#include "formkit/form_bindings.h"
+#include "ui/controls.h"
+#include "shell/tree_window.h"
+#include "views/views.h"
+
+void HistoryForm::addHistoryButtons() {
+  addPointFormButtons();
+  for (int i : {kButtonOK, kButtonCancel, kButtonApply, kButtonUpdate}) {
+    auto& b = control<ui::CommandButton>(QStringLiteral("cmdButton"), i);
+    b.setCaption(QStringLiteral("    ") + b.Caption());
+  }
+}
+
+HistoryScreen::HistoryScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
+
+void HistoryScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16>) {
+  // One form of a kind at a time: a form still open from an earlier opening closes first.
+  if (HistoryForm* open = form_.get()) {
+    if (!open->Unload()) return;
+  }
+  HistoryForm* form = make_();
+  form->mParentView = mParentView;
+  form->mReadOnly = mReadOnly;
+  form_ = form;
+  viewWindow_ = std::make_shared<FormViewWindow<HistoryForm>>(form, name_, mParentView);
+  registerViewWindow(viewWindow_);
+  form->ShowTheForm(iPointNumber, Mode);
+}
+
+QStringList HistoryScreen::unknownBindings(db::Connection& kiv) const {
+  return FormBindings::unknownParametersOfNew(make_, kiv);
+}

@@ -1,0 +1,12 @@
+// The history configuration windows: registerHistoryWindows puts the history
+// segment form (screen function 33 on the flagship series, slot 45) and the
+// mid-series history setup (screen function 11 on device types 1, 4, 5, 12
+// and 13, slot 11) into the program's window registry.
+#pragma once
+
+#include "shell/registry.h"
+
+inline constexpr int kSlotHistorySegment = 45;
+inline constexpr int kSlotHistorySetup520 = 11;
+
+void registerHistoryWindows(WindowRegistry& registry);
