@@ -38,6 +38,7 @@
 #include "transfer/config_file_writer.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "views/config_file_format.h"
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
@@ -201,10 +202,10 @@ class frmSaveConfig::Run {
 
       const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
       const ConfigReplyCache& reply = supported(data->as<ConfigReplyCache>());
-      QByteArray configBytes(transfer::kConfigBytes, '\0');
-      for (int i = 0; i < transfer::kConfigBytes; ++i) configBytes[i] = static_cast<char>(reply.KivConfig(i));
-      QByteArray position(transfer::kPositionBytes, '\0');
-      for (int i = 0; i < transfer::kPositionBytes; ++i) position[i] = static_cast<char>(reply.PointTypePosition(i));
+      QByteArray configBytes(ConfigFileFormat::kConfigBytes, '\0');
+      for (int i = 0; i < ConfigFileFormat::kConfigBytes; ++i) configBytes[i] = static_cast<char>(reply.KivConfig(i));
+      QByteArray position(ConfigFileFormat::kPositionBytes, '\0');
+      for (int i = 0; i < ConfigFileFormat::kPositionBytes; ++i) position[i] = static_cast<char>(reply.PointTypePosition(i));
       writer.addRawConfig(id, configBytes, position);
 
       // A point type listed twice (a user point type of a dictionary type's
@@ -257,7 +258,7 @@ class frmSaveConfig::Run {
             QString value = text;
             if (isTlp(parameter)) {
               const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
-              value = transfer::tlpValueText(tlp.PointType, tlp.Logical, tlp.Parameter);
+              value = ConfigFileFormat::tlpValueText(tlp);
             }
             writer.addParameter(id, pointType, stored, parameter, value);
           }

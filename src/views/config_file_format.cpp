@@ -34,6 +34,8 @@ QByteArray joinDisplayImage(const QByteArray& data, const QByteArray& data2) {
   return data + data2;
 }
 
+QByteArray fixedBytes(const QByteArray& bytes, int size) { return bytes.left(size).leftJustified(size, '\0'); }
+
 QString tlpValueText(const TLPRecord& tlp) {
   return QStringLiteral("%1, %2, %3").arg(tlp.PointType).arg(tlp.Logical).arg(tlp.Parameter);
 }

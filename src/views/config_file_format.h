@@ -17,6 +17,11 @@ namespace ConfigFileFormat {
 inline constexpr int kDisplayDataBytes = 65536;
 // Length of the stored configuration reply.
 inline constexpr int kConfigBytes = 255;
+// Length of the stored I/O position table.
+inline constexpr int kPositionBytes = 240;
+
+// `bytes` at exactly `size` bytes: cut, or filled with zero bytes.
+QByteArray fixedBytes(const QByteArray& bytes, int size);
 
 // The bytes of a stored byte string: a BLOB as it is, a text one byte per
 // character by the ANSI code page, Null as no bytes.
