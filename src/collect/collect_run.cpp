@@ -290,6 +290,8 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   // Only the flagship series' history is read so far: the other families'
   // history configuration is not built yet, and their collections fail here.
   if (!flagship() || !history.GetHistoryConfiguration_960(selection)) return failed();
+  // A cancel during the read leaves a segment's points partly read: nothing is stored of them.
+  if (cancelled(result)) return result;
   const efm::TlpTextOf tlpTextOf = [&view](const QString& deviceTlp) {
     QString text = deviceTlp;
     return ConfigFileFormat::tlpValueText(FormFuncs::ParseTLPOrThrow(&view, text));
