@@ -51,28 +51,6 @@ void reportFormError(const QString& procedure, const rt::Error& e) {
 
 bool isFlagshipType(qint16 t) { return t == 6 || t == 11 || t == 15; }
 
-bool isUserDataPointType(ViewAccess& view, qint16 pointType) {
-  ConfigDataStore* data = view.ConfigData();
-  const clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
-  if (!points) return false;
-  for (int i = 1; i <= points->Count(); ++i)
-    if (points->Item(i)->PointType == pointType) return true;
-  return false;
-}
-
-// The parameter a value's key ("pointtype.parameter") names; a key of
-// another point type is refused, never guessed.
-qint16 parameterOfKey(const QString& key, qint16 pointType) {
-  const qsizetype dot = key.indexOf(QLatin1Char('.'));
-  bool typeOk = false, parameterOk = false;
-  const int type = dot > 0 ? key.left(dot).toInt(&typeOk) : 0;
-  const int parameter = dot > 0 ? key.mid(dot + 1).toInt(&parameterOk) : 0;
-  if (!typeOk || !parameterOk || type != pointType || parameter < 0 || parameter > 255)
-    throw rt::Error(rt::kInvalidArgument,
-                    QStringLiteral("The value key \"%1\" names no parameter of point type %2.").arg(key).arg(pointType));
-  return static_cast<qint16>(parameter);
-}
-
 qint16 numberOfText(const QString& text) { return rt::cInt(FormFuncs::StringToDouble(text)); }
 
 }  // namespace
@@ -471,7 +449,7 @@ bool CollectSession::saveConfig(db::Connection& cn, const std::vector<qint16>& p
             return false;
           }
           for (const auto& [key, text] : *values) {
-            const qint16 parameter = parameterOfKey(key, T);
+            const qint16 parameter = ConfigFileFormat::parameterOfKey(key, T);
             QString value = text;
             if (isTlp(parameter)) value = ConfigFileFormat::tlpValueText(FormFuncs::ParseTLPOrThrow(&view, value));
             if (!tables.setValue(T, n, parameter, value)) tables.addValue(uploadId, T, n, parameter, value);

@@ -45,6 +45,8 @@ qint32 numberOf(const PointValues& values, qint16 pointType, int parameter) {
   return static_cast<qint32>(rt::cLng(FormFuncs::StringToDouble(valueOf(values, pointType, parameter))));
 }
 
+}  // namespace
+
 bool isUserDataPointType(ViewAccess& view, qint16 pointType) {
   ConfigDataStore* data = view.ConfigData();
   const clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
@@ -54,7 +56,6 @@ bool isUserDataPointType(ViewAccess& view, qint16 pointType) {
   return false;
 }
 
-}  // namespace
 
 History960::History960(ViewAccess& view, std::function<bool()> goOn, std::function<void()> blockRead)
     : view_(view), goOn_(std::move(goOn)), blockRead_(std::move(blockRead)) {}

@@ -23,6 +23,9 @@ namespace collect {
 
 class MeterSelection;
 
+// Whether a point type is one of the view's user data point types.
+bool isUserDataPointType(ViewAccess& view, qint16 pointType);
+
 // Where a segment's periodic and daily logs stand.
 struct HistoryLogPointers {
   qint32 OldestPeriodicIndex = 0;

@@ -86,19 +86,6 @@ void putInPlace(db::WholeFile& work) {
   }
 }
 
-// The parameter number of a value's key ("pointtype.parameter"); a key of
-// another point type or without a number is refused, never guessed.
-qint16 parameterOfKey(const QString& key, qint16 pointType) {
-  const qsizetype dot = key.indexOf(QLatin1Char('.'));
-  bool typeOk = false, parameterOk = false;
-  const int type = dot > 0 ? key.left(dot).toInt(&typeOk) : 0;
-  const int parameter = dot > 0 ? key.mid(dot + 1).toInt(&parameterOk) : 0;
-  if (!typeOk || !parameterOk || type != pointType || parameter < 0 || parameter > 255)
-    throw rt::Error(rt::kInvalidArgument,
-                    QStringLiteral("The value key \"%1\" names no parameter of point type %2.").arg(key).arg(pointType));
-  return static_cast<qint16>(parameter);
-}
-
 // True when a view of the program has `path` open.
 bool openInAView(const QString& path) {
   const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -253,7 +240,7 @@ class frmSaveConfig::Run {
           for (const auto& [key, text] : *values) {
             // Each value goes to the parameter its key names: a file's point
             // lists only the rows it holds, so a gap must not shift the rest.
-            const qint16 parameter = parameterOfKey(key, pointType);
+            const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
             if (pointType == 91 && parameter == 81) continue;
             QString value = text;
             if (isTlp(parameter)) {

@@ -33,6 +33,10 @@ db::Value valueOf(const QByteArray& bytes);
 // row: rt::Error 5.
 QByteArray joinDisplayImage(const QByteArray& data, const QByteArray& data2);
 
+// The parameter a value's key ("pointtype.parameter") names; a key of
+// another point type, or without a number, is refused (rt::Error 5), never guessed.
+qint16 parameterOfKey(const QString& key, qint16 pointType);
+
 // "5, 4, 13": point type, logical number and parameter joined by ", ".
 QString tlpValueText(const TLPRecord& tlp);
 
