@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "collect/collect_windows.h"
 #include "collect/frm_collect_kiv_data.h"
+#include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
 #include "composition/composition.h"
 #include "common/scripted_services.h"
@@ -161,6 +162,27 @@ TEST_F(CollectWindowTest, TheTreeShowsTheStationWithItsMetersAndCollectWaitsForA
   f.OptionButton(frmCollectKivData::kAppend).setValue(true);
   f.OptionButton_Click(frmCollectKivData::kAppend);
   EXPECT_FALSE(f.cmdButton(frmCollectKivData::kCollect).Enabled());
+}
+
+TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {
+  frmCollectKivData& f = open();
+  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  f.adjustSize();
+  const QPixmap window = f.grab();
+  const QPixmap tree = f.tree().widget()->grab();
+  f.Unload();
+  // A station whose segment holds no history points: the placeholder alone, without check boxes.
+  archive.segments[1].points.clear();
+  archive.syncPoints();
+  frmCollectKivData& empty = open();
+  ASSERT_EQ(empty.tree().Nodes.Count(), 1);
+  EXPECT_EQ(empty.tree().Nodes(1).Text(), QStringLiteral("No Gas Meter History Points Configured"));
+  EXPECT_FALSE(empty.tree().Checkboxes());
+  empty.cmdButton_Click(frmCollectKivData::kSelectAll);
+  EXPECT_FALSE(empty.cmdButton(frmCollectKivData::kCollect).Enabled()) << "nothing can be checked";
+  const QPixmap placeholder = empty.tree().widget()->grab();
+  const QString path = testui::savePagesSideBySide({window, tree, placeholder}, QStringLiteral("frmCollectKivData.png"));
+  EXPECT_FALSE(path.isEmpty());
 }
 
 TEST_F(CollectWindowTest, ANewFileHoldsTheDeviceItsConfigurationLogsAndTheHistoryOfTheCheckedMeters) {
