@@ -23,6 +23,7 @@
 #include "bench_flagship.h"
 #include "bench_sandbox.h"
 #include "collect/collect_run.h"
+#include "device/cls_kiv.h"
 #include "link/frame.h"
 #include "runtime/date_time.h"
 #include "sim_history_logs.h"
@@ -59,6 +60,8 @@ void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, co
     seg.daily = kivsim::HistoryLog(kDailyEntries);
     archive.segments[s] = seg;
   }
+  // A station for each segment.
+  dev.device->setNumPoints(112, kSegments);
   kivsim::installHistoryArchive(*dev.device, dev.store, archive);
   const QDateTime hour = rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0));
   const QDateTime day = rt::naiveDateTime(now.date(), QTime(0, 0));
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
   kivsim::HistoryArchive archive;
   const QDateTime now = QDateTime::currentDateTime();
   session.simThread.call([&] { fillHistory(session.dev, archive, rt::naiveDateTime(now.date(), now.time())); });
+  // The device is identified again with its second station.
+  if (!session.kiv->ReadInitialKivInfo(false)) return 1;
 
   collect::CollectSession run(session.view);
   run.GetMeterData();
