@@ -234,6 +234,66 @@ TEST_F(CollectWindowTest, AnAppendAddsOnlyWhatIsNewer) {
   EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tTimeStamps")), stamps + 1);
 }
 
+// The last text parameter of a point type on the device (the first ones name
+// the device: its station name is the file's).
+int textParameter(const kivsim::PointStore& store, int pointType) {
+  for (int p = store.parameterCount(pointType) - 1; p >= 0; --p)
+    if (const kivsim::ParameterDef* def = store.parameter(pointType, p); def && def->dataType == QLatin1String("AC"))
+      return p;
+  return -1;
+}
+
+TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheCheckedMetersOnly) {
+  const int system = textParameter(*store, 91);
+  const int meter = textParameter(*store, 113);
+  ASSERT_GE(system, 0);
+  ASSERT_GE(meter, 0);
+  const QString file = path(QStringLiteral("site.efm"));
+  frmCollectKivData& f = open();
+  // Orifice meter 1 alone.
+  f.tree().Nodes(QStringLiteral("mtr0")).setChecked(true);
+  f.TreeView_NodeCheck(QStringLiteral("mtr0"), true);
+  messages->queueFileName(file);
+  f.cmdButton_Click(frmCollectKivData::kBrowse);
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  ASSERT_TRUE(f.lastResult()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  const auto pointsOf = [&](int pointType) {
+    return count(file, QStringLiteral("SELECT count(DISTINCT PointNumber) FROM tConfigData WHERE PointType = %1").arg(pointType));
+  };
+  EXPECT_EQ(pointsOf(113), 1) << "the unchecked orifice meter is not read";
+  EXPECT_EQ(pointsOf(115), 0);
+  EXPECT_EQ(pointsOf(112), 1) << "the meter's station";
+  const auto valueOf = [&](int pointType, int point, int parameter) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = ? AND PointNumber = ? AND "
+                                    "Parameter = ?"),
+                     {pointType, point, parameter})
+        .toString();
+  };
+  const QString system1 = valueOf(91, 1, system);
+  const qint64 header = count(file, QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader"));
+
+  // The device changes; orifice meter 2 alone is appended.
+  store->setValue(91, 0, system, QByteArray("CHANGED").leftJustified(store->parameter(91, system)->length, ' '));
+  store->setValue(113, 0, meter, QByteArray("CHANGED").leftJustified(store->parameter(113, meter)->length, ' '));
+  store->setValue(113, 1, meter, QByteArray("SECOND").leftJustified(store->parameter(113, meter)->length, ' '));
+  f.cmdButton_Click(frmCollectKivData::kDeselectAll);
+  f.tree().Nodes(QStringLiteral("mtr1")).setChecked(true);
+  f.TreeView_NodeCheck(QStringLiteral("mtr1"), true);
+  f.OptionButton(frmCollectKivData::kAppend).setValue(true);
+  f.OptionButton_Click(frmCollectKivData::kAppend);
+  messages->queueFileName(file);
+  f.cmdButton_Click(frmCollectKivData::kBrowse);
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  ASSERT_TRUE(f.lastResult()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(valueOf(91, 1, system), system1) << "the first pass adds nothing for a point the file holds";
+  EXPECT_FALSE(valueOf(113, 1, meter).startsWith(QStringLiteral("CHANGED"))) << "an unchecked meter's rows stay";
+  EXPECT_TRUE(valueOf(113, 2, meter).startsWith(QStringLiteral("SECOND")));
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfigHeader")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader")), header);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfig")), 1);
+}
+
 // What an append finds in a file, the question it asks and what it shows.
 struct AppendCase {
   const char* name;
