@@ -60,7 +60,7 @@ class CollectWindowTest : public ::testing::Test,
     gPassword() = QStringLiteral("1000");
     gAccessLevel() = 3;
     app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EFM"), dir.path());
-    std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
+    std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName());
     ASSERT_TRUE(persona);
     startPersona(*persona, path(QStringLiteral("kiv.mdb")));
     addProgramUser();
@@ -136,6 +136,8 @@ class CollectWindowTest : public ::testing::Test,
     messages->clear();
     return file;
   }
+
+  virtual QString personaName() const { return QStringLiteral("960"); }
 
   QTemporaryDir dir;
   std::unique_ptr<kivsim::DeviceClock> clock;
@@ -293,6 +295,29 @@ TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheChec
   EXPECT_EQ(count(file, QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader")), header);
   EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfig")), 1);
 }
+
+// A Kiv960L from protocol version 1.10 on: point type 91's parameter 64
+// says which event log holds the measurement events.
+class LiquidVariant : public CollectWindowTest, public ::testing::WithParamInterface<int> {
+ public:
+  QString personaName() const override { return QStringLiteral("960l"); }
+};
+
+TEST_P(LiquidVariant, TheDeviceParameterChoosesTheEventLog) {
+  const kivsim::ParameterDef* def = store->parameter(91, 64);
+  ASSERT_NE(def, nullptr);
+  store->setValue(91, 0, 64, QByteArray(1, static_cast<char>(GetParam())).leftJustified(def->length, '\0'));
+  frmCollectKivData& f = open();
+  sim->clearRequests();
+  collect(f, path(QStringLiteral("site.efm")), false);
+  const QList<QByteArray> reads = requestsOf(204);
+  ASSERT_FALSE(reads.isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  for (const QByteArray& r : reads)
+    EXPECT_EQ(static_cast<int>(static_cast<std::uint8_t>(r[6])), GetParam() == 1 ? 1 : 0)
+        << "the weights and measures log is read when the parameter is 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameter64, LiquidVariant, ::testing::Values(0, 1, 2));
 
 // What an append finds in a file, the question it asks and what it shows.
 struct AppendCase {
