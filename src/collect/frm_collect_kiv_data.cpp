@@ -322,6 +322,8 @@ void frmCollectKivData::BrowseForEfmFile() {
   fileBox().setText(f);
   efmFile_ = f;
   (mAppend ? mAppendFile : mNewFile) = f;
+  // The save dialog asked before an existing file was chosen.
+  if (!mAppend) replaceConfirmed_ = f;
   mFileTyped = false;
   UpdateCollectButton();
 }
@@ -345,6 +347,7 @@ void frmCollectKivData::TextBox_Validate() {
   if (mAppend && !info.isFile()) return;
   // The typed path becomes the target once it is confirmed.
   efmFile_ = info.absoluteFilePath();
+  if (!mAppend) replaceConfirmed_ = efmFile_;
   (mAppend ? mAppendFile : mNewFile) = efmFile_;
   mFileTyped = false;
   UpdateCollectButton();
@@ -439,10 +442,11 @@ void frmCollectKivData::startCollection() {
   const QString file = efmFile_;
   if (file.isEmpty() || !AnyMeterChecked()) return;
   // A new file of a name in use replaces that file only once confirmed.
-  if (!mAppend && QFileInfo::exists(file) && mFileTyped == false &&
+  if (!mAppend && QFileInfo::exists(file) && file != replaceConfirmed_ &&
       ui::askBeforeDestroying(file + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"),
                               ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Save As"), 2) != ui::Answer::Yes)
     return;
+  if (!mAppend) replaceConfirmed_ = file;
   const collect::CollectChoice chosen = choice();
   ui::FormRef<frmCollectKivData> self(this);
   const std::shared_ptr<collect::CollectSession> session = session_;

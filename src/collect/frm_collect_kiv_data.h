@@ -96,6 +96,9 @@ class frmCollectKivData : public ui::Form {
   std::shared_ptr<collect::CollectSession> session_;
   collect::MeterTree meterTree_;
   QString efmFile_;
+  // The new file the user agreed to replace (the save dialog, the typed
+  // path's question or the question at Collect): not asked about again.
+  QString replaceConfirmed_;
   QColor statusColour_;
   bool lastResult_ = false;
   LinkTurn turn_;

@@ -296,6 +296,37 @@ TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheChec
   EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfig")), 1);
 }
 
+// The default name of a new file names a file that exists: Collect asks
+// before replacing it, once.
+class ReplaceQuestion : public CollectWindowTest, public ::testing::WithParamInterface<ui::Answer> {};
+
+TEST_P(ReplaceQuestion, AnExistingFileIsReplacedOnlyOnYes) {
+  frmCollectKivData& f = open();
+  const QString file = f.mEfmFile();
+  {
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("not collected");
+  }
+  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  messages->queueAnswer(GetParam());
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_EQ(messages->texts().first(), file + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"));
+  EXPECT_EQ(f.lastResult(), GetParam() == ui::Answer::Yes);
+  QFile kept(file);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll() == "not collected", GetParam() != ui::Answer::Yes);
+  if (GetParam() != ui::Answer::Yes) return;
+  // A second collection into the file it made asks no more.
+  messages->clear();
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  EXPECT_TRUE(f.lastResult());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion, ::testing::Values(ui::Answer::Yes, ui::Answer::No));
+
 // A Kiv960L from protocol version 1.10 on: point type 91's parameter 64
 // says which event log holds the measurement events.
 class LiquidVariant : public CollectWindowTest, public ::testing::WithParamInterface<int> {
