@@ -35,10 +35,12 @@
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
 #include "sim_personas.h"
+#include "sim_history_logs.h"
 #include "sim_rtd.h"
 #include "sim_user_programs.h"
 #include "sim_pid.h"
 #include "sim_user_data.h"
+#include "runtime/date_time.h"
 #include "runtime/error.h"
 
 #include <csignal>
@@ -263,6 +265,14 @@ int main(int argc, char** argv) {
   // The history points of the single-box and mid families, by opcode 165.
   kivsim::HistoryPoints historyPoints;
   kivsim::installHistoryPointHandlers(device, points, historyPoints);
+  // A flagship site keeps its history segments: hourly and daily logs of its
+  // station's meters and analog inputs, read by the data collection.
+  kivsim::HistoryArchive historyArchive;
+  if (persona && device.isFlagship()) {
+    const QDateTime now = QDateTime::currentDateTime();
+    kivsim::installHistoryArchive(device, points, historyArchive);
+    kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
+  }
   device.setRestartSilence(2);
   // The analog inputs' live values move while their points are on scan.
   kivsim::MovingAnalogInputs movingInputs(device, points);

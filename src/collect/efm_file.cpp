@@ -103,10 +103,6 @@ DeviceCheck checkDevice(const StoredConfiguration& stored, const StoredHeader& d
   return DeviceCheck::Same;
 }
 
-QString storedTlpText(qint16 pointType, qint16 logical, qint16 parameter) {
-  return QStringLiteral("%1, %2, %3").arg(pointType).arg(logical).arg(parameter);
-}
-
 bool historyConfigurationMismatch(const StoredConfiguration& stored, const DeviceHistory& device,
                                   const TlpTextOf& tlpTextOf) {
   for (int s = 0; s < static_cast<int>(device.segments.size()); ++s) {

@@ -62,10 +62,6 @@ enum class DeviceCheck { Same, TypeMismatch, StationMismatch };
 // file's. A file without a device header compares as another device type.
 DeviceCheck checkDevice(const StoredConfiguration& stored, const StoredHeader& device);
 
-// The stored form of a TLP: point type, logical number and parameter in
-// decimal, joined by ", ".
-QString storedTlpText(qint16 pointType, qint16 logical, qint16 parameter);
-
 // Gives the stored form of a device history point's TLP text (the
 // collection reads it against its view's dictionary); throws when the text
 // cannot be read.

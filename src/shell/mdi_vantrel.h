@@ -130,7 +130,6 @@ class mdiVantrel : public QMainWindow {
   // Puts a path at the top of the recent-file list, stores it and refreshes the File menu.
   void UpdateRecentFiles(const QString& sNewFile);
   static QString AbbreviateFileName(const QString& sFile);
-  static QString FixFileName(const QString& sFileName);
   // The dialog filter of a kind of file ("description|pattern|...").
   static QString openFileFilter(const QString& sFileType);
   // The open dialog itself: title, initial folder value and filter; the

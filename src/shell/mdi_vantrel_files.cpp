@@ -406,14 +406,6 @@ QString mdiVantrel::AbbreviateFileName(const QString& sFile) {
   return sFile.left(positions[1] + 1) + QStringLiteral("...") + sFile.mid(positions[positions.size() - 2]);
 }
 
-QString mdiVantrel::FixFileName(const QString& sFileName) {
-  static const QString kNotAllowed = QStringLiteral("\\/:*?\"<>|");
-  QString out = sFileName;
-  for (QChar& c : out)
-    if (kNotAllowed.contains(c)) c = QLatin1Char('_');
-  return out;
-}
-
 // --- the File menu ---------------------------------------------------------------------
 
 void mdiVantrel::mnuFile_Click(int Index) {

@@ -18,6 +18,7 @@
 #include "link/link_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
 #include "ui/file_dialog_folder.h"
@@ -116,7 +117,7 @@ bool transactionActive() {
 }  // namespace
 
 QString mdiVantrel::safeFileNamePart(const QString& text) {
-  QString out = FixFileName(text);
+  QString out = rt::FixFileName(text);
   while (out.contains(QLatin1String(".."))) out.replace(QLatin1String(".."), QLatin1String("_"));
   return out;
 }

@@ -5,21 +5,16 @@
 
 #include "device/kiv_log_support.h"
 #include "runtime/error.h"
+#include "views/config_file_format.h"
 
 namespace transfer {
 
 namespace {
 
-QByteArray exactly(const QByteArray& bytes, int size) { return bytes.left(size).leftJustified(size, '\0'); }
-
 }  // namespace
 
 std::pair<QByteArray, QByteArray> splitDataColumns(const QByteArray& bytes) {
   return {bytes.left(kDataColumnBytes), bytes.size() > kDataColumnBytes ? bytes.mid(kDataColumnBytes) : QByteArray()};
-}
-
-QString tlpValueText(int pointType, int logical, int parameter) {
-  return QStringLiteral("%1, %2, %3").arg(pointType).arg(logical).arg(parameter);
 }
 
 ConfigFileWriter::ConfigFileWriter(const QString& path) {
@@ -42,7 +37,8 @@ qint32 ConfigFileWriter::addUpload(qint32 kivHeaderId, const QString& operatorId
 }
 
 void ConfigFileWriter::addRawConfig(qint32 configHeaderId, const QByteArray& config, const QByteArray& position) {
-  tables_->addConfig(configHeaderId, exactly(config, kConfigBytes), exactly(position, kPositionBytes));
+  tables_->addConfig(configHeaderId, ConfigFileFormat::fixedBytes(config, ConfigFileFormat::kConfigBytes),
+                     ConfigFileFormat::fixedBytes(position, ConfigFileFormat::kPositionBytes));
 }
 
 void ConfigFileWriter::addParameter(qint32 configHeaderId, qint16 pointType, qint16 pointNumber, qint16 parameter,

@@ -25,15 +25,9 @@ namespace transfer {
 inline constexpr qsizetype kDataColumnBytes = 65536;
 // Characters of a user display's name kept on the flagship series.
 inline constexpr qsizetype kDisplayNameColumnSize = 50;
-// Bytes kept of the configuration reply and of the I/O position table.
-inline constexpr int kConfigBytes = ConfigFileFormat::kConfigBytes;
-inline constexpr int kPositionBytes = ConfigFileFormat::kPositionBytes;
 
 // The first kDataColumnBytes bytes and the rest (empty when there is none).
 std::pair<QByteArray, QByteArray> splitDataColumns(const QByteArray& bytes);
-
-// A TLP value as a file keeps it: "19, 0, 3".
-QString tlpValueText(int pointType, int logical, int parameter);
 
 class ConfigFileWriter {
  public:
@@ -46,7 +40,7 @@ class ConfigFileWriter {
   // The upload row; its ConfigHeaderID, which every later row of the run carries.
   qint32 addUpload(qint32 kivHeaderId, const QString& operatorId, const QDateTime& timeUploaded);
   // The raw configuration: `config` and `position` are stored at exactly
-  // kConfigBytes and kPositionBytes bytes (cut or zero filled).
+  // ConfigFileFormat::kConfigBytes and kPositionBytes bytes (cut or zero filled).
   void addRawConfig(qint32 configHeaderId, const QByteArray& config, const QByteArray& position);
   void addParameter(qint32 configHeaderId, qint16 pointType, qint16 pointNumber, qint16 parameter,
                     const QString& value);

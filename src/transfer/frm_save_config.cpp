@@ -41,6 +41,7 @@
 #include "views/config_file_tables.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "views/config_file_format.h"
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
@@ -86,19 +87,6 @@ void putInPlace(db::WholeFile& work) {
   } catch (const rt::Error& e) {
     throw rt::Error(75, QStringLiteral("Path/File access error: ") + e.description());
   }
-}
-
-// The parameter number of a value's key ("pointtype.parameter"); a key of
-// another point type or without a number is refused, never guessed.
-qint16 parameterOfKey(const QString& key, qint16 pointType) {
-  const qsizetype dot = key.indexOf(QLatin1Char('.'));
-  bool typeOk = false, parameterOk = false;
-  const int type = dot > 0 ? key.left(dot).toInt(&typeOk) : 0;
-  const int parameter = dot > 0 ? key.mid(dot + 1).toInt(&parameterOk) : 0;
-  if (!typeOk || !parameterOk || type != pointType || parameter < 0 || parameter > 255)
-    throw rt::Error(rt::kInvalidArgument,
-                    QStringLiteral("The value key \"%1\" names no parameter of point type %2.").arg(key).arg(pointType));
-  return static_cast<qint16>(parameter);
 }
 
 // True when a view of the program has `path` open.
@@ -251,12 +239,12 @@ class frmSaveConfig::Run {
           for (const auto& [key, text] : *values) {
             // Each value goes to the parameter its key names: a file's point
             // lists only the rows it holds, so a gap must not shift the rest.
-            const qint16 parameter = parameterOfKey(key, pointType);
+            const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
             if (pointType == 91 && parameter == 81) continue;
             QString value = text;
             if (isTlp(parameter)) {
               const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
-              value = transfer::tlpValueText(tlp.PointType, tlp.Logical, tlp.Parameter);
+              value = ConfigFileFormat::tlpValueText(tlp);
             }
             writer.addParameter(id, pointType, stored, parameter, value);
           }

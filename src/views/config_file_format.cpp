@@ -47,6 +47,19 @@ QByteArray storedPosition(const ConfigReplyCache& reply) {
   return bytes;
 }
 
+QByteArray fixedBytes(const QByteArray& bytes, int size) { return bytes.left(size).leftJustified(size, '\0'); }
+
+qint16 parameterOfKey(const QString& key, qint16 pointType) {
+  const qsizetype dot = key.indexOf(QLatin1Char('.'));
+  bool typeOk = false, parameterOk = false;
+  const int type = dot > 0 ? key.left(dot).toInt(&typeOk) : 0;
+  const int parameter = dot > 0 ? key.mid(dot + 1).toInt(&parameterOk) : 0;
+  if (!typeOk || !parameterOk || type != pointType || parameter < 0 || parameter > 255)
+    throw rt::Error(rt::kInvalidArgument,
+                    QStringLiteral("The value key \"%1\" names no parameter of point type %2.").arg(key).arg(pointType));
+  return static_cast<qint16>(parameter);
+}
+
 QString tlpValueText(const TLPRecord& tlp) {
   return QStringLiteral("%1, %2, %3").arg(tlp.PointType).arg(tlp.Logical).arg(tlp.Parameter);
 }

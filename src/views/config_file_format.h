@@ -25,6 +25,9 @@ inline constexpr int kPositionBytes = 240;
 QByteArray storedConfig(const ConfigReplyCache& reply);
 QByteArray storedPosition(const ConfigReplyCache& reply);
 
+// `bytes` at exactly `size` bytes: cut, or filled with zero bytes.
+QByteArray fixedBytes(const QByteArray& bytes, int size);
+
 // The bytes of a stored byte string: a BLOB as it is, a text one byte per
 // character by the ANSI code page, Null as no bytes.
 QByteArray bytesOf(const db::Value& value);
@@ -34,6 +37,10 @@ db::Value valueOf(const QByteArray& bytes);
 // A display image from its two stored parts (bytes 0 to 65535, and the rest). Data2 without a full Data is a damaged
 // row: rt::Error 5.
 QByteArray joinDisplayImage(const QByteArray& data, const QByteArray& data2);
+
+// The parameter a value's key ("pointtype.parameter") names; a key of
+// another point type, or without a number, is refused (rt::Error 5), never guessed.
+qint16 parameterOfKey(const QString& key, qint16 pointType);
 
 // "5, 4, 13": point type, logical number and parameter joined by ", ".
 QString tlpValueText(const TLPRecord& tlp);

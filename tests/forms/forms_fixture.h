@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/form_service_fakes.h"
+#include "common/page_sheet.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "sim_files.h"
@@ -275,26 +276,7 @@ class FormsTest : public ::testing::Test,
   std::unique_ptr<kivsim::DeviceFiles> files;
 };
 
-// The pictures side by side in one PNG beside the test program; its path, or
-// an empty text when it could not be written.
-inline QString savePagesSideBySide(const QList<QPixmap>& pages, const QString& fileName) {
-  int width = 0;
-  int height = 0;
-  for (const QPixmap& p : pages) {
-    width += p.width();
-    height = std::max(height, p.height());
-  }
-  QImage sheet(width, height, QImage::Format_RGB32);
-  sheet.fill(Qt::white);
-  QPainter painter(&sheet);
-  int x = 0;
-  for (const QPixmap& p : pages) {
-    painter.drawPixmap(x, 0, p);
-    x += p.width();
-  }
-  painter.end();
-  const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
-  return sheet.save(path) ? path : QString();
-}
+// The pictures side by side in one PNG (tests/common).
+using testui::savePagesSideBySide;
 
 }  // namespace formstest

@@ -15,6 +15,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
 #include "shell/tree_window.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(OpenFilesTest, FileNameHelpers) {
   const Fix fixes[] = {{"Station 1/North:A", "Station 1_North_A"},
                        {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
                        {"..plain name..", "..plain name.."}};
-  for (const Fix& f : fixes) EXPECT_EQ(mdiVantrel::FixFileName(QString::fromLatin1(f.in)), QString::fromLatin1(f.out));
+  for (const Fix& f : fixes) EXPECT_EQ(rt::FixFileName(QString::fromLatin1(f.in)), QString::fromLatin1(f.out));
 }
 
 TEST_F(OpenFilesTest, TheOpenDialogTakesTheKindsFilterAndRemembersTheFile) {

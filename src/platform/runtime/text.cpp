@@ -11,4 +11,12 @@ QString trimBlanks(const QString& text) {
   return text.mid(first, last - first);
 }
 
+QString FixFileName(const QString& sFileName) {
+  static const QString kNotAllowed = QStringLiteral("\\/:*?\"<>|");
+  QString out = sFileName;
+  for (QChar& c : out)
+    if (kNotAllowed.contains(c)) c = QLatin1Char('_');
+  return out;
+}
+
 }  // namespace rt

@@ -9,4 +9,8 @@ namespace rt {
 // program's texts are trimmed.
 QString trimBlanks(const QString& text);
 
+// A name usable as a file name: each character a file name cannot hold
+// (\ / : * ? " < > |) becomes "_".
+QString FixFileName(const QString& sFileName);
+
 }  // namespace rt

@@ -1,0 +1,514 @@
+// The collection window: its controls and settings, the collect kinds, the
+// meter tree and its check rules, the target file (default name, browse,
+// typed path), and Collect and Cancel around the collection sequence.
+#include "collect/frm_collect_kiv_data.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "device/kiv_log_support.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/device_identity.h"
+#include "runtime/date_time.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+#include "shell/tree_window.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
+#include "views/views.h"
+
+namespace {
+
+const QString kButton = QStringLiteral("cmdButton");
+const QString kOption = QStringLiteral("OptionButton");
+const QString kCheck = QStringLiteral("CheckBox");
+const QString kLabel = QStringLiteral("Label");
+const QString kSection = QStringLiteral("CollectKivData");
+const QString kInitDir = QStringLiteral("InitDir");
+
+// The loaded window as the view's tree window closes it: a running
+// collection is asked to stop and the window stays until it has.
+class CollectViewWindow : public ViewWindow {
+ public:
+  CollectViewWindow(frmCollectKivData* form, const std::shared_ptr<clsView>& view) : form_(form), view_(view) {}
+  QString windowName() const override { return win::frmCollectKivData.toString(); }
+  std::shared_ptr<clsView> parentView() const override { return view_.lock(); }
+  void askToClose() override {
+    if (frmCollectKivData* form = form_.get()) form->m_AskedToClose = true;
+  }
+  bool unload() override {
+    frmCollectKivData* form = form_.get();
+    if (!form) return true;
+    form->m_AskedToClose = true;
+    return !form->mBusy() && form->Unload();
+  }
+  bool loaded() const override { return static_cast<bool>(form_); }
+
+ private:
+  ui::FormRef<frmCollectKivData> form_;
+  std::weak_ptr<clsView> view_;
+};
+
+}  // namespace
+
+frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toString()) {
+  setCaption(QStringLiteral("Collect Device Data"));
+
+  beginRow();
+  beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Collect"));
+  addOptionButton(kOption, kGasKind, {}, QStringLiteral("Gas EFM Report Data")).setValue(true);
+  addOptionButton(kOption, kLiquidKind, {}, QStringLiteral("Liquid CFX Flow-Cal Data"));
+  // The collection reads every kind of data whatever these say: they stay hidden.
+  const char* kinds[] = {"&EFM Report Data", "E&vents", "A&larms", "&Daily History", "&Periodic History"};
+  for (int i = 0; i < 5; ++i) addCheckBox(kCheck, i, {}, QString::fromLatin1(kinds[i])).setVisible(false);
+  end();
+  beginFrame(QStringLiteral("Frame7"), -1, QStringLiteral("Collect User Program and User Defined Point Data"));
+  beginRow();
+  addOptionButton(kOption, kUserDataYes, {}, QStringLiteral("Yes")).setValue(true);
+  addOptionButton(kOption, kUserDataNo, {}, QStringLiteral("No"));
+  end();
+  end();
+  end();
+
+  beginFrame(QStringLiteral("Frame6"), -1, QStringLiteral("Collect History"));
+  beginRow();
+  addOptionButton(kOption, kAllArchived, {}, QStringLiteral("All Archived Data")).setValue(true);
+  addOptionButton(kOption, kSpecifyTimes, {}, QStringLiteral("Specify Start && End Times"));
+  end();
+  const QDateTime now = QDateTime::currentDateTime();
+  beginRow();
+  addLabel(kLabel, 1, QStringLiteral("Start Time :"));
+  ui::DatePicker& startDate = addDatePicker(QStringLiteral("dtpStartDate"));
+  startDate.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+  startDate.setValue(now.addDays(-1));
+  ui::DatePicker& startTime = addDatePicker(QStringLiteral("dtpStartTime"));
+  startTime.setCustomFormat(QStringLiteral("HH:00"));
+  startTime.setValue(now.addDays(-1));
+  addLabel(kLabel, 2, QStringLiteral("End Time :"));
+  ui::DatePicker& endDate = addDatePicker(QStringLiteral("dtpEndDate"));
+  endDate.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+  endDate.setValue(now);
+  ui::DatePicker& endTime = addDatePicker(QStringLiteral("dtpEndTime"));
+  endTime.setCustomFormat(QStringLiteral("HH:00"));
+  endTime.setValue(now);
+  end();
+  // The hour and day data of the mid and single-box series (not read here).
+  beginRow();
+  addLabel(kLabel, 3, QStringLiteral("Hour Data Available :")).setVisible(false);
+  addLabel(kLabel, 5, QStringLiteral("Hour Data Available")).setVisible(false);
+  addLabel(kLabel, 4, QStringLiteral("Day Data Available :")).setVisible(false);
+  addLabel(kLabel, 6, QStringLiteral("Day Data Available")).setVisible(false);
+  end();
+  end();
+
+  beginFrame(QStringLiteral("Frame5"), -1, QStringLiteral("Collect Data for Selected Meters and/or Stations"));
+  ui::TreeView& meters = addTreeView(QStringLiteral("TreeView"));
+  meters.setCheckboxes(true);
+  meters.widget()->setMinimumHeight(150);
+  meters.NodeCheck = [this](ui::Node node) { TreeView_NodeCheck(node.Key(), node.Checked()); };
+  beginRow(true);
+  addCommandButton(kButton, kSelectAll, QStringLiteral("Select &All"));
+  addCommandButton(kButton, kDeselectAll, QStringLiteral("&Deselect All"));
+  end();
+  end();
+
+  beginFrame(QStringLiteral("Frame4"), -1, QStringLiteral("Save Data"));
+  beginRow();
+  addOptionButton(kOption, kSaveNew, {}, QStringLiteral("Save to New File")).setValue(true);
+  addOptionButton(kOption, kAppend, {}, QStringLiteral("Append to Existing File"));
+  end();
+  beginRow();
+  addLabel(kLabel, 0, QStringLiteral("File :"));
+  ui::TextBox& file = addTextBox(QStringLiteral("TextBox"), 0);
+  file.widget()->setMinimumWidth(420);
+  addCommandButton(kButton, kBrowse, QStringLiteral("&Browse..."));
+  end();
+  end();
+
+  beginRow();
+  beginFrame(QStringLiteral("Frame2"), -1, QStringLiteral("Convert"));
+  addCheckBox(QStringLiteral("CheckBoxConvert"), -1, {}, QStringLiteral("Convert EFM File"));
+  end();
+  ui::Frame& conversion = beginFrame(QStringLiteral("Frame3"), -1, QStringLiteral("Conversion Type"));
+  beginRow();
+  addOptionButton(kOption, 0, {}, QStringLiteral("ROZO")).setValue(true);
+  addOptionButton(kOption, 1, {}, QStringLiteral("Flow-Cal"));
+  addOptionButton(kOption, 2, {}, QStringLiteral(".AGA/.DET"));
+  end();
+  end();
+  conversion.setVisible(false);
+  end();
+
+  ui::Label& status = addLabel(QStringLiteral("lblStatus"));
+  status.label()->setMinimumHeight(24);
+  status.label()->setAlignment(Qt::AlignCenter);
+
+  beginRow(true);
+  addCommandButton(kButton, kCollect, QStringLiteral("    Collect"));
+  addCommandButton(kButton, kClose, QStringLiteral("    Close"));
+  end();
+
+  for (int i : {kCollect, kClose, kBrowse, kSelectAll, kDeselectAll})
+    cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
+  for (int i : {kSaveNew, kAppend, kSpecifyTimes, kAllArchived, kGasKind, kLiquidKind, kUserDataYes, kUserDataNo})
+    OptionButton(i).Click = [this, i] { OptionButton_Click(i); };
+  control(QStringLiteral("CheckBoxConvert")).Click = [this] { CheckBoxConvert_Click(); };
+  file.KeyPress = [this](int&) { TextBox_KeyPress(); };
+  file.Validate = [this](bool&) { TextBox_Validate(); };
+  for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
+    control(QString::fromLatin1(picker)).setEnabled(false);
+}
+
+frmCollectKivData::~frmCollectKivData() = default;
+
+bool frmCollectKivData::mBusy() const { return (session_ && session_->op.busy()) || turn_.waiting(); }
+
+QString frmCollectKivData::statusText() const { return control<ui::Label>(QStringLiteral("lblStatus")).Caption(); }
+
+void frmCollectKivData::setStatus(const QString& text, const QColor& colour) {
+  statusColour_ = colour;
+  ui::Label& l = control<ui::Label>(QStringLiteral("lblStatus"));
+  l.setCaption(text);
+  l.label()->setAutoFillBackground(colour.isValid());
+  l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
+}
+
+// --- opening ------------------------------------------------------------------------
+
+void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
+  ui::FormRef<frmCollectKivData> self(this);
+  try {
+    if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
+    setStatus(QString(), QColor());
+    session_ = std::make_shared<collect::CollectSession>(mParentView);
+    session_->onStatus = [self](const QString& text, const QColor& colour) {
+      if (self) self->setStatus(text, colour);
+    };
+    session_->onDot = [self] {
+      if (!self) return;
+      ui::Label& l = self->control<ui::Label>(QStringLiteral("lblStatus"));
+      l.setCaption(l.Caption() + QLatin1Char('.'));
+    };
+    session_->op.setOwnerCheck([self] { return self && !self->m_AskedToClose; });
+
+    // The folder of the last file, or the folder itself as it was stored.
+    const QString stored = app::getSetting(kInitDir, QStringLiteral("EFM"), app::programFolder());
+    mInitialFolder = stored.endsWith(QLatin1String(".efm"), Qt::CaseInsensitive) ? QFileInfo(stored).absolutePath() : stored;
+    if (mInitialFolder.isEmpty()) mInitialFolder = app::programFolder();
+    const bool append = app::getSetting(kSection, QStringLiteral("Option"), QStringLiteral("New")) == QLatin1String("Append");
+    SetupCollectKind();
+    if (!self) return;
+    efmFile_ = DefaultEfmFileName();
+    fileBox().setText(efmFile_);
+    if (append) {
+      OptionButton(kAppend).setValue(true);
+      OptionButton_Click(kAppend);
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
+    if (self) Unload();
+    return;
+  }
+  UpdateCollectButton();
+  Show(Mode == 1);
+}
+
+QString frmCollectKivData::DefaultEfmFileName() {
+  if (mNewFile.isEmpty()) {
+    ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr;
+    const DeviceIdentity* identity = data ? data->as<DeviceIdentity>() : nullptr;
+    // The device's station name as identification or the header read gave it.
+    QString station = data ? data->StationName() : QString();
+    if (rt::trimBlanks(station).isEmpty() && session_) station = session_->kivHeader.StationName;
+    mNewFile = collect::defaultEfmFileName(mInitialFolder, station,
+                                           identity ? identity->RealKivAddress() : 0,
+                                           identity ? identity->RealKivGroup() : 0, QDate::currentDate());
+  }
+  return mNewFile;
+}
+
+void frmCollectKivData::SetupCollectKind() {
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  // Only the gas collection is built: the liquid kind stays hidden.
+  OptionButton(kLiquidKind).setVisible(false);
+  fileBox().setText(mAppend ? mAppendFile : mNewFile);
+  session_->GetMeterData();
+  session_->GetKivHeader();
+  session_->GetHistoryPointers();
+  BuildTree();
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+}
+
+void frmCollectKivData::BuildTree() {
+  meterTree_ = session_->BuildMeterTree();
+  ui::TreeView& t = tree();
+  t.Nodes.Clear();
+  t.setCheckboxes(meterTree_.checkBoxes);
+  for (const collect::MeterNode& node : meterTree_.nodes) {
+    if (node.parent < 0) {
+      t.Nodes.Add(QString(), ui::Relationship::Last, node.key, node.text);
+    } else {
+      const QString parent = meterTree_.nodes[static_cast<std::size_t>(node.parent)].key;
+      t.Nodes.Add(parent, ui::Relationship::Child, node.key, node.text);
+      t.Nodes(parent).setExpanded(true);
+    }
+  }
+}
+
+// --- the tree -------------------------------------------------------------------------
+
+bool frmCollectKivData::AnyMeterChecked() const {
+  const ui::TreeView& t = tree();
+  if (!t.Checkboxes()) return false;
+  for (int i = 1; i <= t.Nodes.Count(); ++i)
+    if (t.Nodes(i).Checked()) return true;
+  return false;
+}
+
+void frmCollectKivData::TreeView_NodeCheck(const QString& key, bool checked) {
+  std::vector<bool> checks(meterTree_.nodes.size(), false);
+  int index = -1;
+  for (std::size_t i = 0; i < meterTree_.nodes.size(); ++i) {
+    const ui::Node n = tree().Nodes.find(meterTree_.nodes[i].key);
+    checks[i] = n.isValid() && n.Checked();
+    if (meterTree_.nodes[i].key == key) index = static_cast<int>(i);
+  }
+  collect::checkNode(meterTree_, index, checked, checks);
+  for (std::size_t i = 0; i < meterTree_.nodes.size(); ++i)
+    if (ui::Node n = tree().Nodes.find(meterTree_.nodes[i].key); n.isValid()) n.setChecked(checks[i]);
+  UpdateCollectButton();
+}
+
+void frmCollectKivData::CheckAllNodes(bool checked) {
+  ui::TreeView& t = tree();
+  if (t.Checkboxes())
+    for (int i = 1; i <= t.Nodes.Count(); ++i) t.Nodes(i).setChecked(checked);
+  UpdateCollectButton();
+}
+
+// --- the target file ------------------------------------------------------------------
+
+void frmCollectKivData::UpdateCollectButton() {
+  bool enabled = AnyMeterChecked() && !fileBox().Text().trimmed().isEmpty() && !efmFile_.isEmpty();
+  // Appending needs a file to append to: one chosen with Browse or typed.
+  if (mAppend && mAppendFile.isEmpty()) enabled = false;
+  if (mBusy()) enabled = false;
+  cmdButton(kCollect).setEnabled(enabled);
+}
+
+QString frmCollectKivData::SelectEfmFile() {
+  try {
+    const QString filter = QStringLiteral("EFM Report File (*.efm)");
+    if (mAppend) {
+      const QString start = mAppendFile.isEmpty() ? mInitialFolder : mAppendFile;
+      return ui::interaction().openFileName(QString(), start, filter);
+    }
+    return ui::interaction().saveFileName(QString(), mInitialFolder, filter, QFileInfo(mNewFile).fileName(),
+                                          QStringLiteral("efm"));
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SelectEfmFile Error "), e, ui::Icon::Warning);
+    return {};
+  }
+}
+
+void frmCollectKivData::BrowseForEfmFile() {
+  const QString f = SelectEfmFile();
+  if (f.isEmpty()) return;
+  fileBox().setText(f);
+  efmFile_ = f;
+  (mAppend ? mAppendFile : mNewFile) = f;
+  // The save dialog asked before an existing file was chosen.
+  if (!mAppend) replaceConfirmed_ = f;
+  mFileTyped = false;
+  UpdateCollectButton();
+}
+
+void frmCollectKivData::TextBox_KeyPress() { mFileTyped = true; }
+
+void frmCollectKivData::TextBox_Validate() {
+  if (!mFileTyped) return;
+  const QString typed = fileBox().Text().trimmed();
+  if (typed.isEmpty()) {
+    cmdButton(kCollect).setEnabled(false);
+    return;
+  }
+  cmdButton(kCollect).setEnabled(false);
+  const QFileInfo info(typed);
+  if (!mAppend && info.exists()) {
+    if (ui::askBeforeDestroying(typed + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"),
+                                ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Save As"), 2) != ui::Answer::Yes)
+      return;
+  }
+  if (mAppend && !info.isFile()) return;
+  // The typed path becomes the target once it is confirmed.
+  efmFile_ = info.absoluteFilePath();
+  if (!mAppend) replaceConfirmed_ = efmFile_;
+  (mAppend ? mAppendFile : mNewFile) = efmFile_;
+  mFileTyped = false;
+  UpdateCollectButton();
+}
+
+collect::CollectChoice frmCollectKivData::choice() const {
+  collect::CollectChoice c;
+  c.append = mAppend;
+  c.collectUserData = mCollectUserData;
+  if (OptionButton(kSpecifyTimes).Value()) {
+    const auto at = [this](const char* date, const char* time) {
+      const QDate d = control<ui::DatePicker>(QString::fromLatin1(date)).Value().date();
+      const int hour = control<ui::DatePicker>(QString::fromLatin1(time)).Value().time().hour();
+      return rt::naiveDateTime(d, QTime(hour, 0));
+    };
+    c.range = collect::HistoryRange{at("dtpStartDate", "dtpStartTime"), at("dtpEndDate", "dtpEndTime")};
+  }
+  const ui::TreeView& t = tree();
+  for (int i = 1; i <= t.Nodes.Count(); ++i)
+    if (t.Nodes(i).Checked()) c.checkedKeys.insert(t.Nodes(i).Key());
+  return c;
+}
+
+// --- the buttons and options -------------------------------------------------------------
+
+void frmCollectKivData::OptionButton_Click(int index) {
+  if (mBusy()) return;
+  switch (index) {
+    case kSaveNew:
+      mAppend = false;
+      efmFile_ = mNewFile;
+      fileBox().setText(efmFile_);
+      break;
+    case kAppend:
+      mAppend = true;
+      efmFile_ = mAppendFile;
+      fileBox().setText(efmFile_);
+      break;
+    case kSpecifyTimes:
+    case kAllArchived:
+      for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
+        control(QString::fromLatin1(picker)).setEnabled(index == kSpecifyTimes);
+      break;
+    case kUserDataYes:
+      mCollectUserData = true;
+      break;
+    case kUserDataNo:
+      mCollectUserData = false;
+      break;
+    default:
+      break;
+  }
+  UpdateCollectButton();
+}
+
+void frmCollectKivData::CheckBoxConvert_Click() {
+  control(QStringLiteral("Frame3")).setVisible(control<ui::CheckBox>(QStringLiteral("CheckBoxConvert")).Value() != 0);
+  if (mParentView && mParentView->KivType() == 10) OptionButton(0).setEnabled(false);
+}
+
+void frmCollectKivData::cmdButton_Click(int index) {
+  switch (index) {
+    case kCollect:
+      if (mBusy()) return;
+      startCollection();
+      return;
+    case kClose:
+      if (mBusy()) {
+        if (session_) session_->op.cancel();
+        gCancelCollection() = true;
+        if (turn_.waiting()) {
+          turn_.cancel();
+          UpdateCollectButton();
+        }
+        return;
+      }
+      Unload();
+      return;
+    case kBrowse:
+      if (!mBusy()) BrowseForEfmFile();
+      return;
+    case kSelectAll:
+    case kDeselectAll:
+      if (!mBusy()) CheckAllNodes(index == kSelectAll);
+      return;
+    default:
+      return;
+  }
+}
+
+void frmCollectKivData::startCollection() {
+  const QString file = efmFile_;
+  if (file.isEmpty() || !AnyMeterChecked()) return;
+  // A new file of a name in use replaces that file only once confirmed.
+  if (!mAppend && QFileInfo::exists(file) && file != replaceConfirmed_ &&
+      ui::askBeforeDestroying(file + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"),
+                              ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Save As"), 2) != ui::Answer::Yes)
+    return;
+  if (!mAppend) replaceConfirmed_ = file;
+  const collect::CollectChoice chosen = choice();
+  ui::FormRef<frmCollectKivData> self(this);
+  const std::shared_ptr<collect::CollectSession> session = session_;
+  cmdButton(kCollect).setEnabled(false);
+  cmdButton(kBrowse).setEnabled(false);
+  cmdButton(kClose).setCaption(QStringLiteral("Cancel"));
+  const auto finish = [self](bool result) {
+    if (!self) return;
+    self->lastResult_ = result;
+    self->cmdButton(kBrowse).setEnabled(true);
+    self->cmdButton(kClose).setCaption(QStringLiteral("Close"));
+    self->UpdateCollectButton();
+  };
+  turn_.whenFree(
+      [self, session, file, chosen, finish] {
+        const bool result = session->CollectKivData(file, chosen);
+        finish(result);
+        // A completed collection goes on to its conversion when asked for.
+        if (result && self && self->control<ui::CheckBox>(QStringLiteral("CheckBoxConvert")).Value() != 0) {
+          WindowOpenRequest r;
+          r.view = self->mParentView;
+          r.file = file;
+          programRegistry().openWindow(win::frmConvertEfmFile, r);
+        }
+      },
+      [self, finish] {
+        if (self) self->setStatus(QStringLiteral("Collect Device Data - FAILED."), collect::kFailedColour);
+        finish(false);
+      });
+}
+
+void frmCollectKivData::formQueryUnload(bool& cancel, int mode) {
+  ui::Form::formQueryUnload(cancel, mode);
+  if (mBusy() && mode == ui::kFormControlMenu) cancel = true;
+}
+
+void frmCollectKivData::formUnload(bool& cancel) {
+  if (mBusy()) {
+    cancel = true;
+    return;
+  }
+  app::saveSetting(kSection, QStringLiteral("Option"),
+                   OptionButton(kSaveNew).Value() ? QStringLiteral("New") : QStringLiteral("Append"));
+  if (!fileBox().Text().isEmpty()) app::saveSetting(kInitDir, QStringLiteral("EFM"), fileBox().Text());
+  session_.reset();
+  mParentView.reset();
+  gCancelCollection() = false;
+}
+
+// --- the screen slot ----------------------------------------------------------------------
+
+QString CollectKivDataScreen::formName() const { return win::frmCollectKivData.toString(); }
+
+void CollectKivDataScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> /*tab*/) {
+  frmCollectKivData* form = form_.get();
+  if (!form) {
+    form = new frmCollectKivData();
+    form_ = form;
+  }
+  form->mParentView = mParentView;
+  form->mReadOnly = mReadOnly;
+  viewWindow_ = std::make_shared<CollectViewWindow>(form, mParentView);
+  registerViewWindow(viewWindow_);
+  form->ShowTheForm(iPointNumber, Mode);
+}

@@ -1,0 +1,97 @@
+// The history of a flagship-series device as a collection reads it: the
+// history segments (point type 124), the history points configured in each
+// selected segment (opcode 139 and the segment's history point type), the
+// pointers of each segment's periodic and daily logs, and the entries of the
+// selected points (opcode 135), read from the newest backwards until the
+// values the EFM file already holds are reached, or within a chosen range.
+//
+// Every request goes through the device of the collection's own view.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "collect/efm_file.h"
+
+class ViewAccess;
+
+namespace collect {
+
+class MeterSelection;
+
+// Whether a point type is one of the view's user data point types.
+bool isUserDataPointType(ViewAccess& view, qint16 pointType);
+
+// Where a segment's periodic and daily logs stand.
+struct HistoryLogPointers {
+  qint32 OldestPeriodicIndex = 0;
+  qint32 NewestPeriodicIndex = 0;
+  qint32 OldestDailyIndex = 0;
+  qint32 NewestDailyIndex = 0;
+  QDateTime OldestPeriodicTime;
+  QDateTime NewestPeriodicTime;
+  QDateTime OldestDailyTime;
+  QDateTime NewestDailyTime;
+};
+
+// The time stamp of a log entry the device has never written.
+inline constexpr quint32 kUnwrittenStamp = 946684800;  // 01/01/2000 00:00:00
+// Entries one request asks for at most.
+inline constexpr int kEntriesPerRequest = 60;
+
+// The chosen history range ("Specify Start && End Times"); none: all archived data.
+struct HistoryRange {
+  QDateTime start;
+  QDateTime end;
+};
+
+class History960 {
+ public:
+  // `goOn` answers false once the collection must stop (its cancel checks);
+  // `blockRead` hears each block of entries read (the status line's dots).
+  History960(ViewAccess& view, std::function<bool()> goOn, std::function<void()> blockRead = {});
+
+  efm::DeviceHistory history;
+  std::vector<HistoryLogPointers> pointers;
+
+  // Rebuilds the segments and their log pointers from the device; a step
+  // that fails is reported and the next one goes on.
+  bool GetHistoryPointers_960();
+  // The configured points of every selected segment; false after a reported failure.
+  bool GetHistoryConfiguration_960(const MeterSelection& selection);
+  // The time stamp of one entry (seconds since 1970), 0 when the read fails.
+  quint32 ReadTimeStamp_960(int segment, qint16 historyType, qint32 index);
+  // The index of the entry found for a time: the first entry at or after
+  // `time` when no entry stands exactly at it (`atOrAfter`), else the last
+  // at or before it; 0 for a history type other than periodic or daily.
+  qint32 TimeStampIndex(int segment, qint16 historyType, const QDateTime& time, bool atOrAfter);
+  // The first and last entry index of the range.
+  std::pair<qint32, qint32> AdjustStartEndTimes(int segment, qint16 historyType, const HistoryRange& range);
+  // The entries of the points `points` (device point numbers) of one log,
+  // newest first, newer than `lastStored` per point; false after a reported
+  // failure, with the entries read before it in `block`.
+  bool ReadPointHistory_960(int segment, qint16 historyType, const std::vector<qint16>& points,
+                            const std::vector<quint32>& lastStored, const std::optional<HistoryRange>& range,
+                            efm::HistoryBlock& block);
+
+  // The history points of segment s that the collection covers: those whose
+  // archived parameter's point IsPointSelected accepts.
+  std::vector<qint16> SelectedHistoryPoints(int segment, const MeterSelection& selection, bool collectUserData);
+
+  // Requests sent (the benchmark counts them).
+  int requests() const { return requests_; }
+
+ private:
+  bool sendEntries(int segment, int point, int what, qint32 first, int count, std::vector<quint32>& words);
+
+  ViewAccess& view_;
+  std::function<bool()> goOn_;
+  std::function<void()> blockRead_;
+  int requests_ = 0;
+};
+
+}  // namespace collect

@@ -1,0 +1,451 @@
+// The collection window against a simulated flagship device over TCP
+// loopback, writing real EFM files in a temporary folder: the tree, a new
+// file, appends (nothing new, one entry more, another device, a changed
+// history configuration, old history), and runs that fail or are cancelled.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/settings.h"
+#include "collect/collect_windows.h"
+#include "collect/frm_collect_kiv_data.h"
+#include "common/page_sheet.h"
+#include "common/scoped_test_context.h"
+#include "composition/composition.h"
+#include "common/scripted_services.h"
+#include "common/sim_session.h"
+#include "common/test_databases.h"
+#include "db/connection.h"
+#include "device/kiv_log_support.h"
+#include "device/program_user.h"
+#include "dictionary/databases.h"
+#include "link/cls_comm.h"
+#include "link/frm_comm.h"
+#include "link/link_services.h"
+#include "runtime/date_time.h"
+#include "shell/screen_forms.h"
+#include "sim_clock.h"
+#include "sim_history_logs.h"
+#include "sim_refusals.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+namespace {
+
+const QDateTime kDeviceNow = rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 30, 0));
+
+QByteArray digest(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class CollectWindowTest : public ::testing::Test,
+                          protected testctx::ScopedTestContext,
+                          public testui::ScriptedServices<>,
+                          public testsim::OnlineSession {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
+    openProgramDatabases(dir.path());
+    installScriptedServices();
+    // The tree's point tags name the stations and meters, as in the program.
+    composition::installTreeServices();
+    gUserName() = QStringLiteral("LOI");
+    gPassword() = QStringLiteral("1000");
+    gAccessLevel() = 3;
+    app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EFM"), dir.path());
+    std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName());
+    ASSERT_TRUE(persona);
+    startPersona(*persona, path(QStringLiteral("kiv.mdb")));
+    addProgramUser();
+    clock = std::make_unique<kivsim::DeviceClock>(*device, kDeviceNow);
+    clock->keepClockPoint(*store);
+    kivsim::installHistoryArchive(*device, *store, archive);
+    kivsim::fillHistorySite(*device, *store, archive, kDeviceNow);
+    releaseLinkSettings();
+    ASSERT_TRUE(openTcpLink());
+    newDeviceObject();
+    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
+    ASSERT_TRUE(identify()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    messages->clear();
+  }
+
+  void TearDown() override {
+    if (frmCollectKivData* f = screen.openForm()) {
+      f->Unload();
+    }
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    endSession();
+    clock.reset();
+    closeProgramDatabases();
+  }
+
+  // The window as Device > Collect Data opens it: the form of screen slot
+  // 69, given its view.
+  frmCollectKivData& open() {
+    ScreenFormRegistry registry;
+    registerCollectWindows(registry);
+    auto* slot = dynamic_cast<CollectKivDataScreen*>(registry.form(69));
+    EXPECT_NE(slot, nullptr) << "slot 69 holds the collection window";
+    screen.setParentView(view);
+    screen.ShowTheForm(0, 0);
+    frmCollectKivData* f = screen.openForm();
+    EXPECT_NE(f, nullptr);
+    return *f;
+  }
+
+  // Checks every meter, chooses new or append with `file`, and collects.
+  bool collect(frmCollectKivData& f, const QString& file, bool append) {
+    f.cmdButton_Click(frmCollectKivData::kSelectAll);
+    f.OptionButton(append ? frmCollectKivData::kAppend : frmCollectKivData::kSaveNew).setValue(true);
+    f.OptionButton_Click(append ? frmCollectKivData::kAppend : frmCollectKivData::kSaveNew);
+    messages->queueFileName(file);
+    f.cmdButton_Click(frmCollectKivData::kBrowse);
+    EXPECT_EQ(f.mEfmFile(), file);
+    f.cmdButton_Click(frmCollectKivData::kCollect);
+    return f.lastResult();
+  }
+
+  qint64 count(const QString& file, const QString& sql) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    return cn.scalar(sql).toLongLong();
+  }
+  void execute(const QString& file, const QString& sql) {
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(sql);
+  }
+  qint64 values(const QString& file, int historyType) {
+    return count(file, QStringLiteral("SELECT count(*) FROM tHistoryData d JOIN tHistoryDataHeader h "
+                                      "USING (HistoryDataHeaderID) WHERE h.HistoryTypeID = %1")
+                           .arg(historyType));
+  }
+  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QStringList efmFiles() const { return QDir(dir.path()).entryList({QStringLiteral("*.efm*")}, QDir::Files); }
+
+  // A file collected once from the device, as an append starts from.
+  QString collectedOnce() {
+    const QString file = path(QStringLiteral("site.efm"));
+    frmCollectKivData& f = open();
+    EXPECT_TRUE(collect(f, file, false)) << messages->texts().join(QLatin1Char('|')).toStdString();
+    messages->clear();
+    return file;
+  }
+
+  virtual QString personaName() const { return QStringLiteral("960"); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<kivsim::DeviceClock> clock;
+  kivsim::HistoryArchive archive;
+  CollectKivDataScreen screen;
+};
+
+TEST_F(CollectWindowTest, TheTreeShowsTheStationWithItsMetersAndCollectWaitsForACheck) {
+  frmCollectKivData& f = open();
+  ASSERT_EQ(f.tree().Nodes.Count(), 4);
+  // The tags come from the view's configuration tree, which this view has not opened.
+  EXPECT_TRUE(f.tree().Nodes(1).Text().startsWith(QStringLiteral("Station 1 - ")));
+  EXPECT_TRUE(f.tree().Nodes(QStringLiteral("mtr0")).Text().startsWith(QStringLiteral("Orifice Meter 1 - ")));
+  EXPECT_TRUE(f.tree().Nodes(QStringLiteral("mtr2")).Text().startsWith(QStringLiteral("Mass Meter 1 - ")))
+      << "the linear meter measures mass";
+  EXPECT_FALSE(f.cmdButton(frmCollectKivData::kCollect).Enabled()) << "no meter is checked";
+  f.tree().Nodes(QStringLiteral("stn0")).setChecked(true);
+  f.TreeView_NodeCheck(QStringLiteral("stn0"), true);
+  EXPECT_TRUE(f.tree().Nodes(QStringLiteral("mtr1")).Checked()) << "checking a station checks its meters";
+  EXPECT_TRUE(f.cmdButton(frmCollectKivData::kCollect).Enabled());
+  EXPECT_TRUE(f.mEfmFile().endsWith(QStringLiteral("_A240G240_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".efm")))
+      << f.mEfmFile().toStdString();
+  // Appending without a file to append to cannot start.
+  f.OptionButton(frmCollectKivData::kAppend).setValue(true);
+  f.OptionButton_Click(frmCollectKivData::kAppend);
+  EXPECT_FALSE(f.cmdButton(frmCollectKivData::kCollect).Enabled());
+}
+
+TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {
+  frmCollectKivData& f = open();
+  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  f.adjustSize();
+  const QPixmap window = f.grab();
+  const QPixmap tree = f.tree().widget()->grab();
+  f.Unload();
+  // A station whose segment holds no history points: the placeholder alone, without check boxes.
+  archive.segments[1].points.clear();
+  archive.syncPoints();
+  frmCollectKivData& empty = open();
+  ASSERT_EQ(empty.tree().Nodes.Count(), 1);
+  EXPECT_EQ(empty.tree().Nodes(1).Text(), QStringLiteral("No Gas Meter History Points Configured"));
+  EXPECT_FALSE(empty.tree().Checkboxes());
+  empty.cmdButton_Click(frmCollectKivData::kSelectAll);
+  EXPECT_FALSE(empty.cmdButton(frmCollectKivData::kCollect).Enabled()) << "nothing can be checked";
+  const QPixmap placeholder = empty.tree().widget()->grab();
+  const QString path = testui::savePagesSideBySide({window, tree, placeholder}, QStringLiteral("frmCollectKivData.png"));
+  EXPECT_FALSE(path.isEmpty());
+}
+
+TEST_F(CollectWindowTest, ANewFileHoldsTheDeviceItsConfigurationLogsAndTheHistoryOfTheCheckedMeters) {
+  const QString file = collectedOnce();
+  frmCollectKivData& f = *screen.openForm();
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
+  EXPECT_EQ(f.statusColour(), QColor(0, 255, 0));
+  EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+  // The station's segment alone: its five points, 200 hourly entries and a wrapped daily log of 35.
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistorySegmentParameters")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT min(HistorySegmentID) FROM tHistorySegmentParameters")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistoryPointParameters")), 5);
+  EXPECT_EQ(values(file, 1), 200 * 5);
+  EXPECT_EQ(values(file, 2), 35 * 5);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfigHeader")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfig")), 1);
+  for (int pointType : {91, 124, 112, 113, 115})
+    EXPECT_GT(count(file, QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = %1").arg(pointType)), 0)
+        << pointType;
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(DISTINCT PointNumber) FROM tConfigData WHERE PointType = 113")), 2);
+  // The newest hourly value of the mass meter is the device's.
+  const quint32 newest = static_cast<quint32>(rt::secondsSince1970(kDeviceNow.addSecs(-30 * 60 - 3600)));
+  db::Connection cn(file, db::OpenMode::ReadOnly);
+  const double v = cn.scalar(QStringLiteral("SELECT d.Value FROM tHistoryData d JOIN tHistoryPointParameters p "
+                                            "USING (HistoryPointID) JOIN tTimeStamps t USING (TimeStampID) "
+                                            "WHERE p.PointNumber = 3 ORDER BY t.TimeStamp DESC LIMIT 1"))
+                       .toDouble();
+  EXPECT_DOUBLE_EQ(v, kivsim::HistoryArchive::valueAt(1, 3, newest));
+  EXPECT_EQ(efmFiles(), QStringList{QStringLiteral("site.efm")}) << "no temporary is left";
+}
+
+TEST_F(CollectWindowTest, AnAppendAddsOnlyWhatIsNewer) {
+  const QString file = collectedOnce();
+  frmCollectKivData& f = *screen.openForm();
+  ASSERT_TRUE(collect(f, file, true)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(values(file, 1), 200 * 5) << "nothing new: no row added";
+  EXPECT_EQ(values(file, 2), 35 * 5);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfigHeader")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistoryHeader")), 1);
+
+  // One more hourly entry on the device: the next append adds its five values
+  // under one new time stamp. The window reads the log pointers when it opens.
+  archive.append(1, 1, kDeviceNow.addSecs(-30 * 60));
+  f.Unload();
+  frmCollectKivData& again = open();
+  const qint64 stamps = count(file, QStringLiteral("SELECT count(*) FROM tTimeStamps"));
+  ASSERT_TRUE(collect(again, file, true)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(values(file, 1), 201 * 5);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tTimeStamps")), stamps + 1);
+}
+
+// The last text parameter of a point type on the device (the first ones name
+// the device: its station name is the file's).
+int textParameter(const kivsim::PointStore& store, int pointType) {
+  for (int p = store.parameterCount(pointType) - 1; p >= 0; --p)
+    if (const kivsim::ParameterDef* def = store.parameter(pointType, p); def && def->dataType == QLatin1String("AC"))
+      return p;
+  return -1;
+}
+
+TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheCheckedMetersOnly) {
+  const int system = textParameter(*store, 91);
+  const int meter = textParameter(*store, 113);
+  ASSERT_GE(system, 0);
+  ASSERT_GE(meter, 0);
+  const QString file = path(QStringLiteral("site.efm"));
+  frmCollectKivData& f = open();
+  // Orifice meter 1 alone.
+  f.tree().Nodes(QStringLiteral("mtr0")).setChecked(true);
+  f.TreeView_NodeCheck(QStringLiteral("mtr0"), true);
+  messages->queueFileName(file);
+  f.cmdButton_Click(frmCollectKivData::kBrowse);
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  ASSERT_TRUE(f.lastResult()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  const auto pointsOf = [&](int pointType) {
+    return count(file, QStringLiteral("SELECT count(DISTINCT PointNumber) FROM tConfigData WHERE PointType = %1").arg(pointType));
+  };
+  EXPECT_EQ(pointsOf(113), 1) << "the unchecked orifice meter is not read";
+  EXPECT_EQ(pointsOf(115), 0);
+  EXPECT_EQ(pointsOf(112), 1) << "the meter's station";
+  const auto valueOf = [&](int pointType, int point, int parameter) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    return cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = ? AND PointNumber = ? AND "
+                                    "Parameter = ?"),
+                     {pointType, point, parameter})
+        .toString();
+  };
+  const QString system1 = valueOf(91, 1, system);
+  const qint64 header = count(file, QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader"));
+
+  // The device changes; orifice meter 2 alone is appended.
+  store->setValue(91, 0, system, QByteArray("CHANGED").leftJustified(store->parameter(91, system)->length, ' '));
+  store->setValue(113, 0, meter, QByteArray("CHANGED").leftJustified(store->parameter(113, meter)->length, ' '));
+  store->setValue(113, 1, meter, QByteArray("SECOND").leftJustified(store->parameter(113, meter)->length, ' '));
+  f.cmdButton_Click(frmCollectKivData::kDeselectAll);
+  f.tree().Nodes(QStringLiteral("mtr1")).setChecked(true);
+  f.TreeView_NodeCheck(QStringLiteral("mtr1"), true);
+  f.OptionButton(frmCollectKivData::kAppend).setValue(true);
+  f.OptionButton_Click(frmCollectKivData::kAppend);
+  messages->queueFileName(file);
+  f.cmdButton_Click(frmCollectKivData::kBrowse);
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  ASSERT_TRUE(f.lastResult()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(valueOf(91, 1, system), system1) << "the first pass adds nothing for a point the file holds";
+  EXPECT_FALSE(valueOf(113, 1, meter).startsWith(QStringLiteral("CHANGED"))) << "an unchecked meter's rows stay";
+  EXPECT_TRUE(valueOf(113, 2, meter).startsWith(QStringLiteral("SECOND")));
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfigHeader")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader")), header);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfig")), 1);
+}
+
+// The default name of a new file names a file that exists: Collect asks
+// before replacing it, once.
+class ReplaceQuestion : public CollectWindowTest, public ::testing::WithParamInterface<ui::Answer> {};
+
+TEST_P(ReplaceQuestion, AnExistingFileIsReplacedOnlyOnYes) {
+  frmCollectKivData& f = open();
+  const QString file = f.mEfmFile();
+  {
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("not collected");
+  }
+  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  messages->queueAnswer(GetParam());
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_EQ(messages->texts().first(), file + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"));
+  EXPECT_EQ(f.lastResult(), GetParam() == ui::Answer::Yes);
+  QFile kept(file);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll() == "not collected", GetParam() != ui::Answer::Yes);
+  if (GetParam() != ui::Answer::Yes) return;
+  // A second collection into the file it made asks no more.
+  messages->clear();
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  EXPECT_TRUE(f.lastResult());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion, ::testing::Values(ui::Answer::Yes, ui::Answer::No));
+
+// A Kiv960L from protocol version 1.10 on: point type 91's parameter 64
+// says which event log holds the measurement events.
+class LiquidVariant : public CollectWindowTest, public ::testing::WithParamInterface<int> {
+ public:
+  QString personaName() const override { return QStringLiteral("960l"); }
+};
+
+TEST_P(LiquidVariant, TheDeviceParameterChoosesTheEventLog) {
+  const kivsim::ParameterDef* def = store->parameter(91, 64);
+  ASSERT_NE(def, nullptr);
+  store->setValue(91, 0, 64, QByteArray(1, static_cast<char>(GetParam())).leftJustified(def->length, '\0'));
+  frmCollectKivData& f = open();
+  sim->clearRequests();
+  collect(f, path(QStringLiteral("site.efm")), false);
+  const QList<QByteArray> reads = requestsOf(204);
+  ASSERT_FALSE(reads.isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  for (const QByteArray& r : reads)
+    EXPECT_EQ(static_cast<int>(static_cast<std::uint8_t>(r[6])), GetParam() == 1 ? 1 : 0)
+        << "the weights and measures log is read when the parameter is 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameter64, LiquidVariant, ::testing::Values(0, 1, 2));
+
+// What an append finds in a file, the question it asks and what it shows.
+struct AppendCase {
+  const char* name;
+  const char* change;          // SQL run on the collected file first
+  std::optional<ui::Answer> answer;
+  const char* message;         // the first message shown (empty: none)
+  bool completes;
+  bool fileChanges;
+};
+
+class AppendChecks : public CollectWindowTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendChecks, TheFileIsAppendedToOnlyAfterItsChecks) {
+  const AppendCase& c = GetParam();
+  const QString file = collectedOnce();
+  execute(file, QString::fromLatin1(c.change));
+  const QByteArray before = digest(file);
+  if (c.answer) messages->queueAnswer(*c.answer);
+  frmCollectKivData& f = *screen.openForm();
+  EXPECT_EQ(collect(f, file, true), c.completes);
+  const QStringList shown = messages->texts();
+  if (*c.message)
+    EXPECT_TRUE(!shown.isEmpty() && shown.first().startsWith(QString::fromLatin1(c.message)))
+        << shown.join(QLatin1Char('|')).toStdString();
+  else
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(digest(file) != before, c.fileChanges);
+  EXPECT_EQ(efmFiles(), QStringList{QStringLiteral("site.efm")}) << "no temporary is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AppendChecks,
+    ::testing::Values(
+        AppendCase{"AnotherDeviceType", "UPDATE tKivHeader SET KivType = 3", std::nullopt, "Device type mismatch.",
+                   false, false},
+        AppendCase{"AnotherStation", "UPDATE tKivHeader SET StationName = 'North'", std::nullopt,
+                   "Station Name/Address mismatch.", false, false},
+        AppendCase{"AnotherAddress", "UPDATE tKivHeader SET KivAddress = 7", std::nullopt,
+                   "Station Name/Address mismatch.", false, false},
+        AppendCase{"ChangedArchiveType", "UPDATE tHistoryPointParameters SET ArchiveType = 9 WHERE PointNumber = 1",
+                   std::nullopt, "History configuration has changed.", false, false},
+        // The device's date is 10 March: 4 February lies 34 days back, 3 February 35, 2 February 36.
+        AppendCase{"OldestStamp35DaysBack",
+                   "UPDATE tTimeStamps SET TimeStamp = '2026-02-03 08:00:00' WHERE TimeStampID = "
+                   "(SELECT min(TimeStampID) FROM tTimeStamps)",
+                   std::nullopt, "", true, true},
+        AppendCase{"OldestStamp36DaysBackYes",
+                   "UPDATE tTimeStamps SET TimeStamp = '2026-02-02 08:00:00' WHERE TimeStampID = "
+                   "(SELECT min(TimeStampID) FROM tTimeStamps)",
+                   ui::Answer::Yes, "Historical data more than 35 days old will be removed", true, true},
+        AppendCase{"OldestStamp36DaysBackNo",
+                   "UPDATE tTimeStamps SET TimeStamp = '2026-02-02 08:00:00' WHERE TimeStampID = "
+                   "(SELECT min(TimeStampID) FROM tTimeStamps)",
+                   ui::Answer::No, "Historical data more than 35 days old will be removed", false, false}),
+    [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
+
+// A request of one kind the device refuses, or a Cancel pressed as it
+// reaches the device: the append ends without touching the file.
+struct BrokenRun {
+  const char* name;
+  int opcode;
+  bool cancel;  // Cancel pressed instead of the refusal
+  const char* status;
+};
+
+class BrokenRuns : public CollectWindowTest, public ::testing::WithParamInterface<BrokenRun> {};
+
+TEST_P(BrokenRuns, LeaveTheFileAsItWas) {
+  const BrokenRun& c = GetParam();
+  const QString file = collectedOnce();
+  archive.append(1, 1, kDeviceNow.addSecs(-30 * 60));
+  const QByteArray before = digest(file);
+  frmCollectKivData& f = *screen.openForm();
+  if (c.cancel) {
+    frmCollectKivData* form = &f;
+    sim->setFaultChooser(kivsim::watching([form, c](std::uint8_t opcode, const QByteArray&) {
+      if (opcode == c.opcode) form->cmdButton_Click(frmCollectKivData::kClose);
+    }));
+  } else {
+    sim->setErrorReply(static_cast<std::uint8_t>(c.opcode), 3);
+  }
+  EXPECT_FALSE(collect(f, file, true));
+  EXPECT_EQ(f.statusText(), QString::fromLatin1(c.status)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(digest(file), before);
+  EXPECT_EQ(efmFiles(), QStringList{QStringLiteral("site.efm")}) << "no temporary is left";
+  EXPECT_EQ(f.cmdButton(frmCollectKivData::kClose).Caption(), QStringLiteral("Close"));
+  EXPECT_FALSE(gCancelCollection()) << "the cancel ends with the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BrokenRuns,
+    ::testing::Values(BrokenRun{"HistoryPointList", 139, false, "Collect Device Data - FAILED."},
+                      BrokenRun{"HistoryEntries", 135, false, "Collect Device Data - FAILED."},
+                      BrokenRun{"PointReads", 167, false, "Collect Device Data - FAILED."},
+                      BrokenRun{"CancelDuringConfiguration", 167, true, "Collect Device Data - CANCELLED."},
+                      BrokenRun{"CancelDuringHistory", 135, true, "Collect Device Data - CANCELLED."}),
+    [](const ::testing::TestParamInfo<BrokenRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
