@@ -123,11 +123,45 @@ bool frmDownloadConfiguration::DownloadConfig() {
     clsConfigFile_960& file = *s.file;
     const qint16 type = s.kivType;
     const QString& version = s.version;
-    const qint16 device156 = config->NumPoints(156, false);
+    const auto logEvent = [&] {
+      DeviceLogs* logs = view->as<DeviceLogs>();
+      if (!logs) return;
+      // The entries' outcome does not change the download's.
+      try {
+        if (devfamily::isFlagship(type)) {
+          logs->LogKivEvent_960(2, QStringLiteral("Config From File"));
+          logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s.fileName));
+        } else {
+          logs->LogKivEvent(50, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s.fileName));
+        }
+      } catch (const rt::Error&) {
+      }
+    };
+    // A failure that stops the run after the device was written still leaves its entry.
+    const auto stopped = [&] {
+      if (anyWritten) logEvent();
+      return false;
+    };
 
-    // The history segment check, the system variables with their restart and
-    // the module parameters go first; their items are offered once those
-    // steps are part of the program, so none of them is ticked here.
+    // --- the history layout, the system variables and the module parameters go first ---
+    if (!s.firmwareUpdate && s.family == download::Family::Kiv960 && ticked(28)) {
+      if (CheckHistorySegments_960(anyWritten) == SegmentCheck::Failed) return stopped();
+    }
+    bool coldStart = false;
+    if ((type == 8 || type == 10) && ticked(0)) {
+      const SizingCheck check = CheckHistorySizing();
+      if (check == SizingCheck::Failed) return stopped();
+      if (check == SizingCheck::Cancelled) {
+        s.cancelled = true;
+        return false;
+      }
+      coldStart = check == SizingCheck::ColdStart;
+    }
+    if (ticked(0) && !DownloadSystemVariables(coldStart, anyWritten)) return stopped();
+    if (type == 10 && s.family == download::Family::Marlix230 && ticked(1) &&
+        !DownloadModuleParameters(refused, anyWritten))
+      return stopped();
+    const qint16 device156 = config->NumPoints(156, false);
 
     // --- the work's count: one entry per point type the run writes ---
     std::map<int, int> counts;
@@ -159,8 +193,13 @@ bool frmDownloadConfiguration::DownloadConfig() {
     }
 
     if (total < 1) {
+      // Only the steps before the loop had work: they decide the outcome.
+      if (!refused.isEmpty()) {
+        s.downloadFailed = true;
+        return false;
+      }
       bool completed = false;
-      if (ticked(0)) {
+      if (ticked(0) || (type == 10 && ticked(1))) {
         setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
         completed = true;
       }
@@ -209,26 +248,6 @@ bool frmDownloadConfiguration::DownloadConfig() {
       setStatus(kPointFailed, kRed);
       return goOnAfterRefusal(p, point);
     };
-    const auto logEvent = [&] {
-      DeviceLogs* logs = view->as<DeviceLogs>();
-      if (!logs) return;
-      // The entries' outcome does not change the download's.
-      try {
-        if (devfamily::isFlagship(type)) {
-          logs->LogKivEvent_960(2, QStringLiteral("Config From File"));
-          logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s.fileName));
-        } else {
-          logs->LogKivEvent(50, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s.fileName));
-        }
-      } catch (const rt::Error&) {
-      }
-    };
-    // A failure that stops the run after the device was written still leaves its entry.
-    const auto stopped = [&] {
-      if (anyWritten) logEvent();
-      return false;
-    };
-
     // A point written by a step of its own; false (the run failed) when it fails.
     const auto ownStep = [&](int i, bool (frmDownloadConfiguration::*step)(qint16)) {
       label(5, QStringLiteral("#") + QString::number(i));

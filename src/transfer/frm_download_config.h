@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <QList>
+#include <QStringList>
 #include <QPair>
 #include "ui/form.h"
 
@@ -88,6 +89,19 @@ class frmDownloadConfiguration : public ui::Form {
   bool DownloadCommPortParms_960(qint16 port);
   // History point `point` (from 1) of the single-box and mid families, read back.
   bool DownloadHistoryParameters_452(qint16 point);
+
+  // The steps before the loop. A step that stops the run shows why in red
+  // and marks the run failed; `wrote` is set once the device was written.
+  enum class SegmentCheck { Go, Unticked, Failed };
+  SegmentCheck CheckHistorySegments_960(bool& wrote);
+  enum class SizingCheck { Go, ColdStart, Cancelled, Failed };
+  SizingCheck CheckHistorySizing();
+  bool SetHistorySizing();
+  bool DownloadSystemVariables(bool coldStart, bool& wrote);
+  // A refused module joins `refused`; false when the restart after the modules failed.
+  bool DownloadModuleParameters(QStringList& refused, bool& wrote);
+  void stopFailed(const QString& text);
+  bool reconnectDevice();
 
   std::shared_ptr<State> state_;
   std::unique_ptr<app::Timer> timer1_;
