@@ -195,7 +195,10 @@ bool frmDownloadConfiguration::DownloadConfig() {
     if (total < 1) {
       // Only the steps before the loop had work: they decide the outcome.
       if (!refused.isEmpty()) {
+        setStatus(kFailed, kRed);
         s.downloadFailed = true;
+        ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
+                   ui::Buttons::OK, ui::Icon::Warning);
         return false;
       }
       bool completed = false;
