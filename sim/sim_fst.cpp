@@ -1,4 +1,4 @@
-// The simulated device's FSTs and its answers to the opcode 80 reads.
+// The simulated device's FSTs and its answers to the opcode 80 reads and writes.
 #include "sim_fst.h"
 
 #include <algorithm>
@@ -41,7 +41,49 @@ void FstStore::storeSize(int number) const {
   store_->setValue(pointType_, number - 1, kCodeSizeParameter, bytes);
 }
 
-QByteArray FstStore::answer80(const QByteArray& request, bool flagship) const {
+QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
+  const int number = byteAt(request, 1) + 1;
+  Fst& fst = fsts_[number];
+  switch (byteAt(request, 2)) {
+    case 4: {
+      if (!flagship || request.size() != 5) throw ErrorAnswer{kErrorInvalidRequest};
+      const int size = byteAt(request, 3) | (byteAt(request, 4) << 8);
+      fst.code = fst.code.left(size).leftJustified(size, '\0');
+      break;
+    }
+    case 3: {
+      const int versionWidth = flagship ? 10 : 8;
+      if (request.size() != 3 + versionWidth + kDescriptionWidth) throw ErrorAnswer{kErrorInvalidRequest};
+      fst.version = request.mid(3, versionWidth);
+      fst.description = request.mid(3 + versionWidth, kDescriptionWidth);
+      break;
+    }
+    case 2: {
+      int offset = 0;
+      QByteArray piece;
+      if (flagship) {
+        if (request.size() < 6 || request.size() != 6 + byteAt(request, 5)) throw ErrorAnswer{kErrorInvalidRequest};
+        offset = byteAt(request, 3) | (byteAt(request, 4) << 8);
+        piece = request.mid(6);
+      } else {
+        if (request.size() < 6) throw ErrorAnswer{kErrorInvalidRequest};
+        offset = (byteAt(request, 3) << 8) | byteAt(request, 4);
+        piece = request.mid(5);
+      }
+      if (fst.code.size() < offset + piece.size()) fst.code = fst.code.leftJustified(offset + piece.size(), '\0');
+      fst.code.replace(offset, piece.size(), piece);
+      break;
+    }
+    default:
+      throw ErrorAnswer{kErrorInvalidRequest};
+  }
+  ++writes_;
+  storeSize(number);
+  return QByteArray();
+}
+
+QByteArray FstStore::answer80(const QByteArray& request, bool flagship) {
+  if (request.size() >= 3 && byteAt(request, 0) == 1) return write80(request, flagship);
   if (request.size() < 3 || byteAt(request, 0) != 0) throw ErrorAnswer{kErrorInvalidRequest};
   const int index = byteAt(request, 1);
   const auto it = fsts_.find(index + 1);

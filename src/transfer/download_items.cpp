@@ -367,6 +367,7 @@ bool isBuilt(LaterStep step) {
     case LaterStep::SystemVariables:
     case LaterStep::ModuleParameters:
     case LaterStep::HistorySegments:
+    case LaterStep::FstCode:
     case LaterStep::CommPorts960:
     case LaterStep::HistoryPoints452:
     case LaterStep::SpecialPointTypes: return true;

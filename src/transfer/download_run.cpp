@@ -272,7 +272,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
     };
     hooks.passedOver = [&](qint16 p, int point) { refused << QStringLiteral("Point Type %1 and Logical %2").arg(p).arg(point); };
 
-    bool fstParameters = false, fstRegisterTags = false;
+    bool fstCode = false, fstParameters = false, fstRegisterTags = false;
     bool endWarmStart = false;
     const QString fileProtocol = file.fileData() ? file.fileData()->KivProtocolVersion : QString();
     const QString fileFormat = file.fileData() ? file.fileData()->ConfigFileVersion : QString();
@@ -302,6 +302,12 @@ bool frmDownloadConfiguration::DownloadConfig() {
         }
         if (s.upgrading233 && (P == 3 || P == 56)) N = std::min(N, 2);
         if (s.upgrading233 && P == 5 && data->KivSubType == 234) N = std::min(N, 2);
+        if (P < 0) {
+          // FST code: written after the loop, once every other item is in.
+          if (N > 0) fstCode = true;
+          highlight(index, false);
+          continue;
+        }
         if (P == 156 && N > 0) {
           TLP_List rows;
           for (int k = 1; k <= N; ++k) rows.push_back(TLP_Row{156, static_cast<qint16>(k), 1, QStringLiteral("0")});
@@ -325,7 +331,6 @@ bool frmDownloadConfiguration::DownloadConfig() {
             fstRegisterTags = true;
             continue;
           }
-          if (P < 0) continue;  // FST code: written after the loop once its step is part of the program
           if (P == 14) {
             const ConfigReplyCache* reply = data->as<ConfigReplyCache>();
             if (reply && download::isPortInUse14(type, i, reply->KivConfig(85))) {
@@ -460,7 +465,36 @@ bool frmDownloadConfiguration::DownloadConfig() {
       highlight(itemIndex, false);
       return true;
     };
+    const auto fstCodeStep = [&] {
+      const qint16 codeTag = static_cast<qint16>(-fstType);
+      const int N = counts.count(codeTag) ? counts[codeTag] : 0;
+      int itemIndex = -1;
+      for (const ui::CheckBox* box : items)
+        if (box->Tag() == QString::number(codeTag)) itemIndex = box->Index();
+      if (N > 0) {
+        label(4, QStringLiteral("FST Code"));
+        highlight(itemIndex, true);
+      }
+      TLP_List sizes;
+      for (int k = 1; k <= N; ++k) {
+        label(5, QStringLiteral("#") + QString::number(k));
+        s.op.yield();
+        qint16 length = 0;
+        if (DownloadFstCode(static_cast<qint16>(k), length)) {
+          sizes.push_back(TLP_Row{fstType, static_cast<qint16>(k), 25, QString::number(length)});
+          anyWritten = true;
+        } else {
+          // The FST is not in the device: the run goes on and ends failed.
+          refused << QStringLiteral("FST %1").arg(k);
+        }
+        s.op.step();
+      }
+      // The code lengths go into the file together.
+      if (!sizes.empty()) file.SetParameterValues(sizes);
+      highlight(itemIndex, false);
+    };
     if (!stopNow()) {
+      if (fstCode) fstCodeStep();
       if (fstParameters && !fstStep(fstType, QStringLiteral("FST Parameters"), true)) return stopped();
       if (fstRegisterTags && !fstStep(97, QStringLiteral("FST Register Tags"), false)) return stopped();
     }

@@ -101,6 +101,10 @@ class frmDownloadConfiguration : public ui::Form {
   // A refused module joins `refused`; false when the restart after the modules failed.
   bool DownloadModuleParameters(QStringList& refused, bool& wrote);
   void stopFailed(const QString& text);
+  // FST `n` (from 1) from the file into the device, its code compiled again
+  // from a stored text; `length` becomes its code length once it was chosen.
+  // True when written, or when the file holds no such FST.
+  bool DownloadFstCode(qint16 n, qint16& length);
   bool reconnectDevice();
 
   std::shared_ptr<State> state_;

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, true, true, "Comm Port Parameters", "95"},
                     {2, true, true, "Analog Inputs", "103"},
                     {15, true, true, "PID Control", "110"},
-                    {16, true, false},  // FST code: recompiled by its own step
+                    {16, true, true},
                     {17, true, true},
                     {18, true, true},
                     {23, true, true},
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {2, true, true, "Comm Port Parameters", "14"},
                     {10, true, false},
                     {12, true, true, "PID Control", "48"},
-                    {13, true, false},
+                    {13, true, true},
                     {14, true, true},
                     {19, true, false},  // soft points of a 1.20 carry their description files
                     {28, true, false, "User Displays", ""}}},
