@@ -26,10 +26,14 @@
 // its description (40), 212 the end pointers and 220 the start pointers of
 // the four FSTs (2 bytes each, low byte first, offsets into the code area),
 // and the code area starts at 254. An empty FST has its end one below its start.
+// Opcode 164 writes the area by address (a memory move, command byte 228 = 1,
+// is done at once and reports 0 and 4 in bytes 228 and 229), opcode 162 an
+// FST's code size.
 #pragma once
 
 #include <QByteArray>
 #include <map>
+#include <optional>
 
 namespace kivsim {
 
@@ -59,6 +63,11 @@ class FstStore {
   // The opcode 80 writes carried out so far.
   int writes() const { return writes_; }
   QByteArray answer163(const QByteArray& request) const;
+  // Writes of the older controllers' FST memory area (164: address, bytes)
+  // and of an FST's code size (162: 16, index, 25, size). The area then
+  // keeps what was written, and the FSTs are what its pointers give.
+  QByteArray answer164(const QByteArray& request);
+  QByteArray answer162(const QByteArray& request);
   // The older controllers' FST memory area as the FSTs make it.
   QByteArray olderMemory() const;
 
@@ -72,6 +81,7 @@ class FstStore {
   int replyLimit_ = 240;
   int refused_ = 0;
   int writes_ = 0;
+  std::optional<QByteArray> memoryWritten_;  // the older controllers' area once written
 };
 
 // Makes `device` answer opcode 80 (opcode 163 on the older controllers) from `fsts` and attaches `store` under the

@@ -401,8 +401,10 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
       starts[index] = kCodeAreaSize - 1 - length;
     else
       ends[index] = starts[index] + length - 1;
+    // An empty FST ends one below its start, in 16 bits: one at offset 0
+    // ends at 0xFFFF and takes no room.
     int used = 0;
-    for (int n = 0; n < kOlderFsts; ++n) used += ends[n] - starts[n] + 1;
+    for (int n = 0; n < kOlderFsts; ++n) used += (ends[n] - starts[n] + 1) & 0xFFFF;
     if (used > kCodeAreaSize || starts[index] < 0) return fail("Not enough FST memory available.");
     if (!WriteFstSize_(view, fstNumber, length)) return fail("Write FST size FAILED.");
     for (int offset = 0; offset < length; offset += kOlderWriteChunk) {

@@ -63,14 +63,17 @@ QString fileValue(const QString& file, int pointType, int point, int parameter) 
 
 // The stored code of each FST goes in the device type's order: the
 // flagship's size, texts, code; the 237 stops the FST (16.24 = 0), then
-// code, texts, size. The code length goes into the file.
+// code, texts, size; the 610 moves its FST memory, writes size, code and
+// pointers, then the texts. The code length goes into the file.
 TEST_F(DownloadTest, FstCodeIsWrittenInTheDeviceTypesOrder) {
   struct Case {
     const char* persona;
     int fstType;
-    QList<int> items;  // the opcode 80 writes of one FST
+    QList<int> items;      // the opcode 80 writes of one FST
+    QList<int> addresses;  // the FST memory writes (opcode 164) of an older controller
   };
-  for (const Case& c : {Case{"960", 96, {4, 3, 2, 2}}, Case{"237", 16, {2, 2, 3}}}) {
+  for (const Case& c : {Case{"960", 96, {4, 3, 2, 2}, {}}, Case{"237", 16, {2, 2, 3}, {}},
+                        Case{"610-download", 16, {}, {228, 254, 454, 212, 20, 52}}}) {
     SCOPED_TRACE(c.persona);
     const QByteArray code = pattern(300, 5);
     fsts = kivsim::FstStore();
@@ -95,10 +98,16 @@ TEST_F(DownloadTest, FstCodeIsWrittenInTheDeviceTypesOrder) {
     EXPECT_EQ(written.version.trimmed(), QByteArray("V1.02"));
     EXPECT_EQ(written.description.trimmed(), QByteArray("Tank level control"));
     EXPECT_EQ(fstWriteItems(requestsOf(80)), c.items);
+    QList<int> addresses;
+    for (const QByteArray& f : requestsOf(164))
+      addresses << (static_cast<std::uint8_t>(f[6]) | (static_cast<std::uint8_t>(f[7]) << 8));
+    EXPECT_EQ(addresses, c.addresses);
+    // The older controllers take the size with the code, before the code's chunks.
+    EXPECT_EQ(requestsOf(162).size(), c.addresses.isEmpty() ? 0 : 1);
     EXPECT_EQ(fileValue(file, c.fstType, 1, 25).toInt(), 300);
     EXPECT_TRUE(messages->texts().contains(QStringLiteral("FST 1 could not be recompiled.\r\nThere is no guarantee that it "
                                                           "will run correctly.\r\nDo you want to continue downloading FST 1?")));
-    if (c.fstType == 16) {
+    if (c.fstType == 16 && c.addresses.isEmpty()) {
       // The FST stops first, its size goes last.
       const QStringList heads = [&] {
         QStringList out;
@@ -107,6 +116,7 @@ TEST_F(DownloadTest, FstCodeIsWrittenInTheDeviceTypesOrder) {
                      .arg(static_cast<std::uint8_t>(f[9]));
         return out;
       }();
+      ASSERT_FALSE(heads.isEmpty());
       EXPECT_EQ(heads.first(), QStringLiteral("16.1.24"));
       EXPECT_TRUE(heads.contains(QStringLiteral("16.1.25")));
       const QList<int> opcodes = requestOpcodes();
