@@ -44,7 +44,7 @@ WriteOrder writeOrderOf(qint16 kivType) {
 
 }  // namespace
 
-bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length) {
+bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& failsRun) {
   State& s = *state_;
   try {
     const clsFileData_960* data = s.file ? s.file->fileData() : nullptr;
@@ -61,6 +61,7 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length) {
       FstCompilerStandIn standIn;
       FstRecompiler* compiler = dynamic_cast<FstRecompiler*>(s.fstEditor.get());
       if (!compiler) compiler = &standIn;
+      failsRun = true;
       if (!compiler->canCompile()) {
         ui::msgBox(QStringLiteral("FST ") + QString::number(n) +
                        QStringLiteral(" was not downloaded: this version of the program cannot compile its stored text."),
@@ -72,6 +73,7 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length) {
                    ui::Buttons::OK, ui::Icon::Critical);
         return false;
       }
+      failsRun = false;
     } else if (!stored->code.isEmpty()) {
       // Code compiled for another device may not run here: the person
       // decides, but for an automatic restore of this device's own save.
@@ -115,10 +117,13 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length) {
       case WriteOrder::None: break;
     }
     length = codeLength;
+    // A write the device refused leaves the FST unlike the file's.
+    failsRun = !written && writeOrderOf(s.kivType) != WriteOrder::None;
     return written;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(" Error "), e),
                ui::Buttons::OK, ui::Icon::None);
+    failsRun = true;
     return false;
   }
 }

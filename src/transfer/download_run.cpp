@@ -480,10 +480,11 @@ bool frmDownloadConfiguration::DownloadConfig() {
         label(5, QStringLiteral("#") + QString::number(k));
         s.op.yield();
         qint16 length = 0;
-        if (DownloadFstCode(static_cast<qint16>(k), length)) {
+        bool failsRun = false;
+        if (DownloadFstCode(static_cast<qint16>(k), length, failsRun)) {
           sizes.push_back(TLP_Row{fstType, static_cast<qint16>(k), 25, QString::number(length)});
           anyWritten = true;
-        } else {
+        } else if (failsRun) {
           // The FST is not in the device: the run goes on and ends failed.
           refused << QStringLiteral("FST %1").arg(k);
         }

@@ -103,8 +103,10 @@ class frmDownloadConfiguration : public ui::Form {
   void stopFailed(const QString& text);
   // FST `n` (from 1) from the file into the device, its code compiled again
   // from a stored text; `length` becomes its code length once it was chosen.
-  // True when written, or when the file holds no such FST.
-  bool DownloadFstCode(qint16 n, qint16& length);
+  // True when written, or when the file holds no such FST. `failsRun` is set
+  // when the FST is not in the device for a fault (a text that does not
+  // compile, a refused write), not for nothing to write or a declined question.
+  bool DownloadFstCode(qint16 n, qint16& length, bool& failsRun);
   bool reconnectDevice();
 
   std::shared_ptr<State> state_;

@@ -129,7 +129,8 @@ TEST_F(DownloadTest, FstCodeIsWrittenInTheDeviceTypesOrder) {
 // What the code of an FST is: the stored code after the question (declined:
 // not written); a stored text compiled by the caller's editor (its byte code
 // and length); a text the program cannot compile or that does not compile
-// (not written, the run ends failed); an FST the file lacks (passed).
+// (not written, the run ends failed); an FST the file lacks (passed, length
+// 0); a file without FST code (nothing written, the run completes).
 TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
   const QByteArray stored1 = pattern(120, 1), stored2 = pattern(40, 2);
   fsts = kivsim::FstStore();
@@ -147,7 +148,7 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
     bool completed;
   };
   const std::vector<Case> cases = {
-      {"stored code declined", nullptr, std::nullopt, ui::Answer::No, {}, -1, nullptr, false},
+      {"stored code declined", nullptr, std::nullopt, ui::Answer::No, {}, -1, nullptr, true},
       {"stored code taken", nullptr, std::nullopt, ui::Answer::Yes, stored1, 120, nullptr, true},
       {"text without a compiler", "UPDATE tFST SET Text = 'END' WHERE FstNumber = 1", std::nullopt, ui::Answer::Yes, {},
        -1, "FST 1 was not downloaded: this version of the program cannot compile its stored text.", false},
@@ -156,6 +157,8 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
       {"text with errors", "UPDATE tFST SET Text = 'END' WHERE FstNumber = 1", std::optional<QByteArray>(), ui::Answer::Yes,
        {}, -1, "FST 1 was not downloaded due to compile errors.", false},
       {"FST 1 missing", "DELETE FROM tFST WHERE FstNumber = 1", std::nullopt, ui::Answer::Yes, {}, 0, nullptr, true},
+      // Nothing to write: the sizes stay the file's.
+      {"no FST stored", "DELETE FROM tFST", std::nullopt, ui::Answer::Yes, {}, -1, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,7 +180,8 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
     messages->queueAnswer(ui::Answer::Yes);  // outputs may change
     messages->queueAnswer(ui::Answer::No);   // no FST parameters with the code
     if (!c.sql) messages->queueAnswer(c.codeQuestion);  // FST 1 holds stored code only
-    messages->queueAnswer(ui::Answer::Yes);  // FST 2's stored code
+    const bool none = c.sql && QByteArray(c.sql) == "DELETE FROM tFST";
+    if (!none) messages->queueAnswer(ui::Answer::Yes);  // FST 2's stored code
     QString last;
     download([&](frmDownloadConfiguration& f) {
       tickAndDownload(f, {16});
@@ -187,9 +191,9 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
     const QStringList texts = messages->texts();
     EXPECT_EQ(last == kCompleted, c.completed) << last.toStdString() << " " << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fsts.fsts().at(1).code, c.device1);
-    EXPECT_EQ(fsts.fsts().at(2).code, stored2) << "FST 2 is written whatever became of FST 1";
+    EXPECT_EQ(fsts.fsts().at(2).code, none ? QByteArray() : stored2) << "FST 2 is written whatever became of FST 1";
     EXPECT_EQ(fileValue(file, 96, 1, 25).toInt(), c.length1 < 0 ? 9 : c.length1);
-    EXPECT_EQ(fileValue(file, 96, 2, 25).toInt(), 40);
+    EXPECT_EQ(fileValue(file, 96, 2, 25).toInt(), none ? 9 : 40);
     if (c.message) {
       EXPECT_TRUE(texts.contains(QString::fromLatin1(c.message))) << texts.join(QLatin1Char('|')).toStdString();
     }
