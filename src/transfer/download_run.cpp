@@ -143,6 +143,16 @@ bool frmDownloadConfiguration::DownloadConfig() {
       return false;
     };
 
+    // Writes the device refused and the user went past, or that failed
+    // without the warning: the run did not complete.
+    const auto failRefused = [&] {
+      setStatus(kFailed, kRed);
+      s.downloadFailed = true;
+      ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    };
+
     // --- the history layout, the system variables and the module parameters go first ---
     if (!s.firmwareUpdate && s.family == download::Family::Kiv960 && ticked(28)) {
       if (CheckHistorySegments_960(anyWritten) == SegmentCheck::Failed) return stopped();
@@ -194,13 +204,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
 
     if (total < 1) {
       // Only the steps before the loop had work: they decide the outcome.
-      if (!refused.isEmpty()) {
-        setStatus(kFailed, kRed);
-        s.downloadFailed = true;
-        ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
-                   ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
+      if (!refused.isEmpty()) return failRefused();
       bool completed = false;
       if (ticked(0) || (type == 10 && ticked(1))) {
         setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
@@ -524,14 +528,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
     }
     label(4, QString());
     label(5, QString());
-    if (!refused.isEmpty()) {
-      // Writes the device refused and the user went past: the run did not complete.
-      setStatus(kFailed, kRed);
-      s.downloadFailed = true;
-      ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
+    if (!refused.isEmpty()) return failRefused();
     bar.setValue(bar.Max());
     setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
     return true;

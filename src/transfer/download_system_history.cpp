@@ -50,6 +50,13 @@ bool holdsParameters(const std::optional<PointValues>& values) { return values &
 
 }  // namespace
 
+std::shared_ptr<void> frmDownloadConfiguration::beginStepOfItem(int index, const QString& caption) {
+  highlight(index, true);
+  setStatus(QStringLiteral("Downloading ..."), QColor());
+  label(4, caption);
+  return std::shared_ptr<void>(nullptr, [this, index](void*) { highlight(index, false); });
+}
+
 void frmDownloadConfiguration::stopFailed(const QString& text) {
   setStatus(text, kRed);
   state_->downloadFailed = true;
@@ -60,6 +67,22 @@ bool frmDownloadConfiguration::reconnectDevice() {
   if (!s.view) return false;
   clsKiv* kiv = dynamic_cast<clsKiv*>(s.view->Config());
   return kiv && kiv->Reconnect(*s.view);
+}
+
+bool frmDownloadConfiguration::warmStartAndReconnect_230(const QString& reconnectFailed) {
+  // The points written next need the device restarted on what was written:
+  // a device that does not answer again ends the run.
+  setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
+  if (!KivSupport_230::WarmStart_230(*state_->view)) {
+    stopFailed(QStringLiteral("Perform Warm Start FAILED."));
+    return false;
+  }
+  setStatus(QStringLiteral("Waiting for Reconnect to complete ..."), QColor());
+  if (!reconnectDevice()) {
+    stopFailed(reconnectFailed);
+    return false;
+  }
+  return true;
 }
 
 frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySegments_960(bool& wrote) {
@@ -203,13 +226,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
   const qint16 type = s.kivType;
   const qint16 pt = devfamily::isFlagship(type) ? 91 : 15;
   DeviceSession& session = supported(s.view->Config()->as<DeviceSession>());
-  highlight(0, true);
-  struct Unhighlight {
-    frmDownloadConfiguration& form;
-    ~Unhighlight() { form.highlight(0, false); }
-  } unhighlight{*this};
-  setStatus(QStringLiteral("Downloading ..."), QColor());
-  label(4, QStringLiteral("System Variables"));
+  const std::shared_ptr<void> marked = beginStepOfItem(0, QStringLiteral("System Variables"));
   label(5, QStringLiteral("#1"));
 
   std::optional<PointValues> data = s.file->GetPointData(pt, 1, true);
@@ -258,18 +275,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
       }
       return true;
     }
-    // The points written next need the device restarted on its new system
-    // variables: a device that does not answer again ends the run.
-    setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
-    if (!KivSupport_230::WarmStart_230(*s.view)) {
-      stopFailed(QStringLiteral("Perform Warm Start FAILED."));
-      return false;
-    }
-    setStatus(QStringLiteral("Waiting for Reconnect to complete ..."), QColor());
-    if (!reconnectDevice()) {
-      stopFailed(reconnectFailed);
-      return false;
-    }
+    if (!warmStartAndReconnect_230(reconnectFailed)) return false;
     setStatus(QStringLiteral("Download System Variables COMPLETED."), QColor());
     return true;
   }
@@ -291,13 +297,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
 bool frmDownloadConfiguration::DownloadModuleParameters(QStringList& refused, bool& wrote) {
   State& s = *state_;
   DeviceSession& session = supported(s.view->Config()->as<DeviceSession>());
-  highlight(1, true);
-  struct Unhighlight {
-    frmDownloadConfiguration& form;
-    ~Unhighlight() { form.highlight(1, false); }
-  } unhighlight{*this};
-  setStatus(QStringLiteral("Downloading ..."), QColor());
-  label(4, QStringLiteral("Module Parameters"));
+  const std::shared_ptr<void> marked = beginStepOfItem(1, QStringLiteral("Module Parameters"));
   // The modules of the window's own device, which need not be the active view's.
   const int count = std::max(0, std::min<int>(s.deviceCount(kModules, true), s.file->NumPoints(kModules, true)));
   for (int m = 1; m <= count; ++m) {
@@ -315,15 +315,5 @@ bool frmDownloadConfiguration::DownloadModuleParameters(QStringList& refused, bo
     }
     wrote = true;
   }
-  setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
-  if (!KivSupport_230::WarmStart_230(*s.view)) {
-    stopFailed(QStringLiteral("Perform Warm Start FAILED."));
-    return false;
-  }
-  setStatus(QStringLiteral("Waiting for Reconnect to complete ..."), QColor());
-  if (!reconnectDevice()) {
-    stopFailed(QStringLiteral("Reconnect to device after 'Module Parameters' downloaded FAILED."));
-    return false;
-  }
-  return true;
+  return warmStartAndReconnect_230(QStringLiteral("Reconnect to device after 'Module Parameters' downloaded FAILED."));
 }

@@ -101,6 +101,9 @@ class frmDownloadConfiguration : public ui::Form {
   // A refused module joins `refused`; false when the restart after the modules failed.
   bool DownloadModuleParameters(QStringList& refused, bool& wrote);
   void stopFailed(const QString& text);
+  // Marks the item as the one being written (until the answer goes) and
+  // shows "Downloading ..." with the step's caption.
+  std::shared_ptr<void> beginStepOfItem(int index, const QString& caption);
   // FST `n` (from 1) from the file into the device, its code compiled again
   // from a stored text; `length` becomes its code length once it was chosen.
   // True when written, or when the file holds no such FST. `failsRun` is set
@@ -108,6 +111,9 @@ class frmDownloadConfiguration : public ui::Form {
   // compile, a refused write), not for nothing to write or a declined question.
   bool DownloadFstCode(qint16 n, qint16& length, bool& failsRun);
   bool reconnectDevice();
+  // The small series' warm start, then the reconnect; false (the run
+  // stopped, with `reconnectFailed` when the reconnect failed) otherwise.
+  bool warmStartAndReconnect_230(const QString& reconnectFailed);
 
   std::shared_ptr<State> state_;
   std::unique_ptr<app::Timer> timer1_;
