@@ -116,6 +116,8 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
     if (ui::CheckBox* box = item(28)) box->setValue(0);
     return SegmentCheck::Unticked;
   }
+  // The person sees the step while the history is cleared and laid out again.
+  const std::shared_ptr<void> marked = beginStepOfItem(28, QStringLiteral("History Configuration"));
   TLP_List clear{TLP_Row{91, 1, 40, QStringLiteral("1")}};
   if (device.SetParameterValues(clear) != 0) {
     stopFailed(QStringLiteral("Clear History Configuration & Data FAILED."));
@@ -128,6 +130,7 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
   // space; once it is used up the later segments get none.
   int total = 0;
   for (int k = 1; k <= n; ++k) {
+    label(5, QStringLiteral("#") + QString::number(k));
     std::optional<PointValues> values = file.GetPointData(kSegments, static_cast<qint16>(k), true);
     if (!holdsParameters(values)) continue;
     const QString sizeKey = QStringLiteral("124.1");
