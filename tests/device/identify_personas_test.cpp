@@ -238,7 +238,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"452-tables", 2}, {"237-tables", 10}, {"960-tables", 6},
       // The device clock's and the I/O monitor's devices.
       {"960l-clock", 15}, {"960-clock", 6}, {"237-clock", 10}, {"960-monitor", 6}, {"237-monitor", 10},
-      {"452-monitor", 2}};
+      {"452-monitor", 2},
+      // A Kiv960 of protocol 3.70 for the download.
+      {"960-3.70-download", 6}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;
