@@ -4,10 +4,13 @@
 // run; device type 10's module parameters with a refused module; the
 // flagship's history segment check (same layout, declined, cleared and cut
 // to the space there is); the history sizing of device type 10 with its
-// cold start, declined, refused over TCP/IP.
+// cold start, declined, refused over TCP/IP and over a serial line.
 #include "download_fixture.h"
 
 #include <QRegularExpression>
+
+#include "app/clock.h"
+#include "link/cls_comm.h"
 
 using namespace downloadtest;
 
@@ -265,8 +268,8 @@ TEST_F(DownloadTest, HistorySegmentReadsAndTheClearThatFailStopTheRun) {
 
 // Device type 10 whose history sizes differ from the file's: declined, the
 // run is cancelled; accepted, the sizes go to the device, are saved to flash
-// (waited for), and the device is cold started and reconnected; a cold start
-// the device refuses over TCP/IP fails the sizing.
+// (waited for), and the device is cold started and reconnected, over TCP/IP
+// and over a serial line; a cold start the device refuses fails the sizing.
 TEST_F(DownloadTest, HistorySizingOfDeviceType10WithItsColdStart) {
   struct Case {
     const char* what;
@@ -274,15 +277,26 @@ TEST_F(DownloadTest, HistorySizingOfDeviceType10WithItsColdStart) {
     bool refuseColdStart;
     qint16 result;
     const char* last;
+    bool serial = false;  // over the device's serial line (a pseudo-terminal), else TCP/IP
   };
   const std::vector<Case> cases = {
       {"declined", ui::Answer::No, false, kDownloadCancelled, ""},
       {"accepted", ui::Answer::Yes, false, kDownloadCompleted, "Download Configuration COMPLETED."},
       {"cold start refused", ui::Answer::Yes, true, kFailedAndClosed, "Set History sizing FAILED."},
+      {"accepted over a serial line", ui::Answer::Yes, false, kDownloadCompleted, "Download Configuration COMPLETED.",
+       true},
+      {"cold start refused over a serial line", ui::Answer::Yes, true, kFailedAndClosed, "Set History sizing FAILED.",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     prepare(QStringLiteral("237"));
+    if (c.serial) {
+      const int ended = sim->connectionsEnded();
+      gComm().ClosePort();
+      ASSERT_TRUE(app::waitUntil([&] { return sim->connectionsEnded() > ended; }, 2000));
+      ASSERT_TRUE(openSerialLink(3));
+    }
     const qint64 deviceSize = numberOf(*store, 15, 0, 6);
     const qint64 wanted = deviceSize == 20 ? 21 : 20;
     editFile(QStringLiteral("UPDATE tConfigData SET Value = '%1' WHERE PointType = 15 AND Parameter = 6").arg(wanted));
@@ -311,7 +325,8 @@ TEST_F(DownloadTest, HistorySizingOfDeviceType10WithItsColdStart) {
     const QStringList heads = listHeads(requestsOf(181));
     EXPECT_TRUE(heads.contains(QStringLiteral("13.18=1"))) << heads.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(heads.contains(QStringLiteral("13.16=1"))) << "no warm start instead";
-    EXPECT_EQ(texts.contains(QStringLiteral("Cold Start request FAILED.")), c.refuseColdStart);
+    // Only over TCP/IP is the refused request the download's own to report.
+    EXPECT_EQ(texts.contains(QStringLiteral("Cold Start request FAILED.")), c.refuseColdStart && !c.serial);
     if (!c.refuseColdStart) {
       EXPECT_GT(device->restartCount(), restarts);
     }
