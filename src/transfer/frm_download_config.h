@@ -71,25 +71,6 @@ class frmDownloadConfiguration : public ui::Form {
   struct State;
   struct RunHooks;
 
-  void Form_Load_();
-  // The run: true only when every ticked item was written and the device answered again.
-  bool DownloadConfig();
-  void label(int index, const QString& text);
-  void Timer1_Timer();
-  void setStatus(const QString& text, const QColor& colour);
-  void SetupPointTypeCheckBoxes();
-  void familySetup();
-  void UpdateDownloadButton();
-  void highlight(int index, bool on);
-  bool userMayWrite() const;
-  // Point `point` of 92, 103, 115 or 145 by its point type's own rule;
-  // false when the run ends there.
-  bool WriteSpecialPoint(qint16 pointType, int point, const PointValues& values, RunHooks& run);
-  // Comm port `port` (from 1) with its writable parameters from the file.
-  bool DownloadCommPortParms_960(qint16 port);
-  // History point `point` (from 1) of the single-box and mid families, read back.
-  bool DownloadHistoryParameters_452(qint16 point);
-
   // The steps before the loop. A step that stops the run shows why in red
   // and marks the run failed; `wrote` is set once the device was written.
   enum class SegmentCheck { Go, Unticked, Failed };
@@ -114,6 +95,25 @@ class frmDownloadConfiguration : public ui::Form {
   // The small series' warm start, then the reconnect; false (the run
   // stopped, with `reconnectFailed` when the reconnect failed) otherwise.
   bool warmStartAndReconnect_230(const QString& reconnectFailed);
+
+  void Form_Load_();
+  // The run: true only when every ticked item was written and the device answered again.
+  bool DownloadConfig();
+  void label(int index, const QString& text);
+  void Timer1_Timer();
+  void setStatus(const QString& text, const QColor& colour);
+  void SetupPointTypeCheckBoxes();
+  void familySetup();
+  void UpdateDownloadButton();
+  void highlight(int index, bool on);
+  bool userMayWrite() const;
+  // Point `point` of 92, 103, 115 or 145 by its point type's own rule;
+  // false when the run ends there.
+  bool WriteSpecialPoint(qint16 pointType, int point, const PointValues& values, RunHooks& run);
+  // Comm port `port` (from 1) with its writable parameters from the file.
+  bool DownloadCommPortParms_960(qint16 port);
+  // History point `point` (from 1) of the single-box and mid families, read back.
+  bool DownloadHistoryParameters_452(qint16 point);
 
   std::shared_ptr<State> state_;
   std::unique_ptr<app::Timer> timer1_;
