@@ -4,11 +4,15 @@
 // written back into it by the download window: every item it offers ticked,
 // Download pressed. It prints, per kind of request, the requests sent against
 // the fewest the writes need (each point's parameters in order, none split,
-// at most 236 value bytes a whole-point write; the reconnect's identification
-// as many as the first identification made), and the time of the run against
-// the wire time of the frames exchanged (10 bits a byte) plus the fixed waits
-// of the run (1 s after the data logger's segments are cleared). Goals:
-// requests equal, time within 1.05 of wire time plus waits.
+// at most 236 value bytes a whole-point write; a comm port's and an analog
+// input's lists each point's own, an analog input's in its firmware's lists;
+// an FST's size, texts and code in chunks of 235 bytes; the segment layout
+// in one read; every identification as many requests as the first one
+// made, a warm start one read of the device answering), and the time of the run against the wire time of the frames
+// exchanged (10 bits a byte) plus the fixed waits of the run (1 s after the
+// data logger's segments are cleared, 12 s about the warm start after the
+// system variables). Goals: requests equal, time within 1.05 of wire time
+// plus waits.
 //
 //   bench_download [--baud RATE] [--points N]
 //
@@ -21,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "app/clock.h"
@@ -38,6 +43,7 @@
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
 #include "link/frame.h"
+#include "transfer/download_items.h"
 #include "transfer/frm_download_config.h"
 #include "transfer/frm_save_config.h"
 #include "ui/interaction.h"
@@ -49,6 +55,7 @@ constexpr int kBitsPerByte = 10;
 // Value bytes of one whole-point write: 240 data bytes less the point's four.
 constexpr int kPointWriteValues = 236;
 constexpr double kDataLoggerWaitSeconds = 1.0;
+constexpr double kWarmStartWaitSeconds = 12.0;
 
 struct Section {
   int requests = 0;
@@ -93,62 +100,114 @@ class Bench {
     QList<QByteArray> requests;
     s_.simThread.call([&] { requests = s_.dev.sim->requests(); });
     std::set<std::pair<int, int>> points;
-    std::vector<std::pair<int, int>> listRows;  // each list row's point type and bytes
+    struct ListRow {
+      int pointType, point, parameter, bytes;
+    };
+    std::vector<ListRow> listRows;
+    std::map<int, int> fstCode;  // code bytes written per FST index
+    int identifications = 0;
+    const auto at = [](const QByteArray& r, int i) { return i < r.size() ? static_cast<int>(static_cast<std::uint8_t>(r[i])) : -1; };
     for (const QByteArray& r : requests) {
-      const int opcode = static_cast<std::uint8_t>(r[frame::kPosOpcode]);
+      const int opcode = at(r, frame::kPosOpcode);
+      const int d = frame::kPosData;
       switch (opcode) {
         case 166:
           ++out[QStringLiteral("points")].requests;
-          points.insert({static_cast<std::uint8_t>(r[frame::kPosData]), static_cast<std::uint8_t>(r[frame::kPosData + 1])});
+          points.insert({at(r, d), at(r, d + 1)});
           break;
         case 181: {
           ++out[QStringLiteral("parameter lists")].requests;
           // Rows: point type, point, parameter, then the value of the parameter's length.
-          const int k = static_cast<std::uint8_t>(r[frame::kPosData]);
-          int at = frame::kPosData + 1;
-          for (int i = 0; i < k && at + 3 <= r.size(); ++i) {
-            const int pointType = static_cast<std::uint8_t>(r[at]);
-            const kivsim::ParameterDef* def = s_.dev.store.parameter(pointType, static_cast<std::uint8_t>(r[at + 2]));
+          const int k = at(r, d);
+          int pos = d + 1;
+          for (int i = 0; i < k && pos + 3 <= r.size(); ++i) {
+            const int pointType = at(r, pos);
+            const int parameter = at(r, pos + 2);
+            const kivsim::ParameterDef* def = s_.dev.store.parameter(pointType, parameter);
             const int length = def ? def->length : 0;
-            listRows.push_back({pointType, 3 + length});
-            at += 3 + length;
+            listRows.push_back({pointType, at(r, pos + 1), parameter, 3 + length});
+            pos += 3 + length;
           }
           break;
         }
+        case 80:
+          ++out[QStringLiteral("FST code")].requests;
+          if (at(r, d) == 1 && at(r, d + 2) == 2) fstCode[at(r, d + 1)] += at(r, d + 5);
+          if (at(r, d) == 1) fstCode.emplace(at(r, d + 1), 0);
+          break;
+        case 180:
+          if (at(r, d + 1) == 124) {
+            ++out[QStringLiteral("segment layout")].requests;
+            break;
+          }
+          ++out[QStringLiteral("reconnect")].requests;
+          break;
         case 20: ++out[QStringLiteral("event entries")].requests; break;
+        case 6:
+          ++identifications;
+          ++out[QStringLiteral("reconnect")].requests;
+          break;
         default: ++out[QStringLiteral("reconnect")].requests; break;
       }
     }
     for (const auto& [pointType, point] : points)
       out[QStringLiteral("points")].minimum += bench::pointMinimum(s_.dev.store, pointType, kPointWriteValues);
     points_ = static_cast<int>(points.size());
-    // The lists (the data logger's segment counts cleared, the internet
-    // parameters after the master table), each of one point type, in as few
-    // requests as their rows fill in order: a request's frame holds at most
-    // 253 bytes before its CRC, 7 of them its head and row count.
+    // The lists in as few requests as their rows fill in order: a request's
+    // frame holds at most 253 bytes before its CRC, 7 of them its head and
+    // row count. A list is one point type's rows; a comm port's and an
+    // analog input's are each point's own, and an analog input's firmware
+    // takes its parameters in lists of their own; a list sent again (its
+    // parameters start over) is a list again.
     constexpr int kListRoom = 253 - 7;
-    int lists = 0, room = 0, lastType = -1;
-    for (const auto& [pointType, bytes] : listRows) {
-      if (pointType != lastType || bytes > room) {
+    const std::vector<std::vector<qint16>> inputLists = download::lists103(6);
+    const auto inputList = [&](int parameter) {
+      for (std::size_t i = 0; i < inputLists.size(); ++i)
+        for (qint16 p : inputLists[i])
+          if (p == parameter) return static_cast<int>(i);
+      return -1;
+    };
+    int lists = 0, room = 0;
+    std::tuple<int, int, int> lastKey{-1, -1, -1};
+    int lastParameter = -1;
+    for (const ListRow& row : listRows) {
+      const bool ownPoint = row.pointType == 95 || row.pointType == 103;
+      const std::tuple<int, int, int> key{row.pointType, ownPoint ? row.point : -1,
+                                          row.pointType == 103 ? inputList(row.parameter) : 0};
+      const bool again = key == lastKey && row.pointType != 156 && row.parameter <= lastParameter;
+      if (key != lastKey || again || row.bytes > room) {
         ++lists;
         room = kListRoom;
       }
-      room -= bytes;
-      lastType = pointType;
+      room -= row.bytes;
+      lastKey = key;
+      lastParameter = row.parameter;
     }
     out[QStringLiteral("parameter lists")].minimum = lists;
+    // Each FST: its size, its texts and its code in chunks of at most 235 bytes.
+    constexpr int kFstChunk = 235;
+    for (const auto& [index, bytes] : fstCode) out[QStringLiteral("FST code")].minimum += 2 + (bytes + kFstChunk - 1) / kFstChunk;
+    if (out.count(QStringLiteral("segment layout"))) out[QStringLiteral("segment layout")].minimum = 1;
     out[QStringLiteral("event entries")].minimum = 2;
-    out[QStringLiteral("reconnect")].minimum = s_.identificationRequests;
+    warmStarts_ = 0;
+    for (const ListRow& row : listRows)
+      if (row.pointType == 91 && row.parameter == 26) ++warmStarts_;
+    // Every identification as many requests as the first one made, and each
+    // warm start one read that finds the device answering again.
+    out[QStringLiteral("reconnect")].minimum = s_.identificationRequests * identifications + warmStarts_;
     return out;
   }
 
   double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
-  double fixedWaits() const { return dataLogger_ ? kDataLoggerWaitSeconds : 0.0; }
+  // The data logger's wait, and each warm start of the system variables: 1 s
+  // before it, its own 10 s, 1 s before the reconnect.
+  double fixedWaits() const { return (dataLogger_ ? kDataLoggerWaitSeconds : 0.0) + warmStarts_ * kWarmStartWaitSeconds; }
   int points() const { return points_; }
 
  private:
   bench::FlagshipSession s_{"bench_download"};
   int points_ = 0;
+  int warmStarts_ = 0;
   bool dataLogger_ = false;
 };
 

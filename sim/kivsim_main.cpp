@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <climits>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -70,6 +71,43 @@ bool numberOption(const QCommandLineParser& parser, const QString& name, int lo,
   return true;
 }
 
+// Each write the device takes, as one line on `out`: a list write
+// (opcode 181) as "list" and its rows' point type, point (from 1) and
+// parameter; a whole-point write (166) as "point" with its point and the
+// parameters it carries.
+void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextStream& out) {
+  const auto at = [](const QByteArray& d, qsizetype i) { return i < d.size() ? static_cast<int>(static_cast<std::uint8_t>(d[i])) : -1; };
+  const kivsim::Device::Handler list = device.handler(181);
+  if (list)
+    device.setHandler(
+        181,
+        [list, &points, &out, at](const QByteArray& data) {
+          QStringList rows;
+          qsizetype pos = 1;
+          for (int k = 0; k < at(data, 0) && pos + 3 <= data.size(); ++k) {
+            rows << QStringLiteral("%1.%2.%3").arg(at(data, pos)).arg(at(data, pos + 1) + 1).arg(at(data, pos + 2));
+            const kivsim::ParameterDef* def = points.parameter(at(data, pos), at(data, pos + 2));
+            if (!def) break;
+            pos += 3 + def->length;
+          }
+          out << "kivsim: list " << rows.join(QLatin1Char(' ')) << '\n';
+          out.flush();
+          return list(data);
+        },
+        kivsim::Access::Write);
+  const kivsim::Device::Handler point = device.handler(166);
+  if (point)
+    device.setHandler(
+        166,
+        [point, &out, at](const QByteArray& data) {
+          out << "kivsim: point " << at(data, 0) << '.' << at(data, 1) + 1 << ", " << at(data, 2)
+              << " parameters from " << at(data, 3) << '\n';
+          out.flush();
+          return point(data);
+        },
+        kivsim::Access::Write);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +151,9 @@ int main(int argc, char** argv) {
        QStringLiteral("The first N reads of an I/O slot's module code get no reply."), QStringLiteral("n")},
       {QStringLiteral("reply-delay"), QStringLiteral("Every reply leaves MS after its request, as a slow device answers."),
        QStringLiteral("ms")},
+      {QStringLiteral("log-writes"),
+       QStringLiteral("Prints every point and parameter list written to the device, in order, one line each (a list "
+                      "sent twice shows twice).")},
   });
   parser.process(app);
 
@@ -287,6 +328,7 @@ int main(int argc, char** argv) {
     monitored.emplace(device, points);
 
   QTextStream out(stdout);
+  if (parser.isSet(QStringLiteral("log-writes"))) logWrites(device, points, out);
   const quint16 listening = sim.listenTcp(static_cast<quint16>(port));
   if (listening == 0) {
     std::fprintf(stderr, "kivsim: cannot listen on TCP 127.0.0.1:%d\n", port);

@@ -10,6 +10,12 @@
 //   80 code:  0, index, 2, offset (2), count      -> flagship: index, 2, n, n bytes;
 //             offset low byte first on the flagship    others: the n bytes
 //             series, high byte first on the others
+//   80 writes: 1, index, then as the reads with the item's bytes:
+//     4, size (2, low first)                       flagship only: the code's size
+//     3, version (10 flagship, 8 others), description (40)
+//     2, offset (2), count, bytes                  flagship (offset low byte first)
+//     2, offset (2, high byte first), bytes        others
+//   a write answers no data; the code grows to take what is written.
 // A code read past the code answers no bytes; a request of another shape is
 // refused with the error reply (code 4).
 //
@@ -20,10 +26,14 @@
 // its description (40), 212 the end pointers and 220 the start pointers of
 // the four FSTs (2 bytes each, low byte first, offsets into the code area),
 // and the code area starts at 254. An empty FST has its end one below its start.
+// Opcode 164 writes the area by address (a memory move, command byte 228 = 1,
+// is done at once and reports 0 and 4 in bytes 228 and 229), opcode 162 an
+// FST's code size.
 #pragma once
 
 #include <QByteArray>
 #include <map>
+#include <optional>
 
 namespace kivsim {
 
@@ -48,19 +58,30 @@ class FstStore {
 
   // Keeps parameter 25 of the FST points of `pointType` in `store` equal to the code sizes.
   void attach(PointStore& store, int pointType);
-  QByteArray answer80(const QByteArray& request, bool flagship) const;
+  // Reads (data byte 0 is 0) and writes (1) of opcode 80.
+  QByteArray answer80(const QByteArray& request, bool flagship);
+  // The opcode 80 writes carried out so far.
+  int writes() const { return writes_; }
   QByteArray answer163(const QByteArray& request) const;
+  // Writes of the older controllers' FST memory area (164: address, bytes)
+  // and of an FST's code size (162: 16, index, 25, size). The area then
+  // keeps what was written, and the FSTs are what its pointers give.
+  QByteArray answer164(const QByteArray& request);
+  QByteArray answer162(const QByteArray& request);
   // The older controllers' FST memory area as the FSTs make it.
   QByteArray olderMemory() const;
 
  private:
   void storeSize(int number) const;
+  QByteArray write80(const QByteArray& request, bool flagship);
 
   std::map<int, Fst> fsts_;
   PointStore* store_ = nullptr;
   int pointType_ = 0;
   int replyLimit_ = 240;
   int refused_ = 0;
+  int writes_ = 0;
+  std::optional<QByteArray> memoryWritten_;  // the older controllers' area once written
 };
 
 // Makes `device` answer opcode 80 (opcode 163 on the older controllers) from `fsts` and attaches `store` under the

@@ -540,6 +540,10 @@ const std::map<QString, Persona>& personas() {
        withHistoryPoints(withSite(make(13, 13, "1.10", "W44001X    Ver1.10"), olderSite(), {{0, 1}}))},
       {QStringLiteral("type7"), make(7, 7, "1.00", "")},
       {QStringLiteral("type9"), make(9, 8, "1.20", "W42001X    Ver1.20")},
+      // A Kiv960 of protocol 3.70 for the download (its linear meter runs go as lists).
+      {QStringLiteral("960-3.70-download"),
+       withDownloadItems(withSite(make(6, 6, "3.70", "W68001X    Ver3.70"), flagshipSite(true, 8), {{99, 1}}),
+                         kFlagshipDownloadTypes)},
   };
   return all;
 }

@@ -15,6 +15,17 @@ Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int co
   };
 }
 
+Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int code) {
+  return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
+    if (opcode != 181 || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    Fault f;
+    f.kind = FaultKind::ErrorReply;
+    f.errorCode = code;
+    return f;
+  };
+}
+
 Simulator::FaultChooser watching(std::function<void(std::uint8_t, const QByteArray&)> seen,
                                  Simulator::FaultChooser chooser) {
   return [seen = std::move(seen), chooser = std::move(chooser)](std::uint8_t opcode,

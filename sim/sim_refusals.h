@@ -1,6 +1,7 @@
 // Refusals chosen by request content, for the simulator's fault chooser:
 // the device refuses the whole-point writes (opcode 166) of one chosen
-// point with an error reply, and carries out every other request. A refused request changes nothing on the device.
+// point, or the list writes of one chosen parameter, with an error reply,
+// and carries out every other request. A refused request changes nothing on the device.
 #pragma once
 
 #include "kiv_sim.h"
@@ -13,6 +14,10 @@ namespace kivsim {
 // Refuses with `code` the writes of device point `devicePoint` (from 0) of
 // `pointType`.
 Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int code = 3);
+
+// Refuses with `code` the list writes (opcode 181) whose first row writes
+// `parameter` of `pointType` (any point).
+Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int code = 3);
 
 // The chooser that also calls `seen` for every request before it chooses
 // (a test acts on the request that reaches the device, as a person would at

@@ -22,11 +22,27 @@ constexpr int kFlashStatus = 22;
 constexpr int kColdStart = 27;
 constexpr int kClearHistory = 40;
 constexpr int kEthernet = 137;
+constexpr int kSegments = 124;
+constexpr int kFlags = 13;
+constexpr int kFlagsColdStart = 15;
+constexpr int kFlagsFlashSave = 18;
+constexpr int kFlagsFlashStatus = 19;
 constexpr int kEcm = 80;
 // Reads of the flash write status that see the save still running.
 constexpr int kFlashReadsWhileSaving = 2;
 
 bool nonZero(const QByteArray& value) { return value.count('\0') != value.size(); }
+
+// The clear of the history: the segments lose their layout (their sizes,
+// entries and sample rates), not the space the device has for them.
+void clearSegments(Device& device, PointStore& store) {
+  if (!store.hasPointType(kSegments)) return;
+  for (int point = 0; point < device.numPoints(kSegments); ++point)
+    for (int parameter : {1, 3, 4, 7}) {
+      const ParameterDef* def = store.parameter(kSegments, parameter);
+      if (def) store.setValue(kSegments, point, parameter, QByteArray(def->length, '\0'));
+    }
+}
 
 }  // namespace
 
@@ -35,11 +51,12 @@ void installSettingsActionHandlers(Device& device, PointStore& store) {
   const Device::Handler read = device.handler(kReadList);
   if (!write || !read) return;
   auto flashReads = std::make_shared<int>(0);  // reads of 91.22 left before the save is done
+  auto flagsFlashReads = std::make_shared<int>(0);  // the same of 13.19 on the older families
   // The links close after the reply has gone; a handler replaced or gone takes the drop with it.
   auto dropContext = std::make_shared<QObject>();
   device.setHandler(
       kWriteList,
-      [&device, &store, write, flashReads, dropContext](const QByteArray& data) {
+      [&device, &store, write, flashReads, flagsFlashReads, dropContext](const QByteArray& data) {
         const QByteArray reply = write(data);
         bool restart = false, dropTcp = false;
         for (const WrittenValue& w : writtenValues(data, store)) {
@@ -51,6 +68,14 @@ void installSettingsActionHandlers(Device& device, PointStore& store) {
               *flashReads = kFlashReadsWhileSaving;
             }
           }
+          if (!device.isFlagship() && w.pointType == kFlags) {
+            if (w.parameter == kFlagsColdStart) restart = true;
+            if (w.parameter == kFlagsFlashSave) {
+              store.setValue(kFlags, 0, kFlagsFlashStatus, QByteArray(1, '\0'));
+              *flagsFlashReads = kFlashReadsWhileSaving;
+            }
+          }
+          if (device.isFlagship() && w.pointType == kSystem && w.parameter == kClearHistory) clearSegments(device, store);
           if ((w.pointType == kEthernet || w.pointType == kEcm) && (w.parameter == 7 || w.parameter == 12)) dropTcp = true;
         }
         if (restart) device.restart();
@@ -63,14 +88,18 @@ void installSettingsActionHandlers(Device& device, PointStore& store) {
       Access::Write);
   device.setHandler(
       kReadList,
-      [&store, read, flashReads](const QByteArray& data) {
+      [&store, read, flashReads, flagsFlashReads](const QByteArray& data) {
         // A read of the flash write status while a save runs counts down to its end.
-        for (qsizetype at = 1; *flashReads > 0 && at + 3 <= data.size(); at += 3) {
-          if (static_cast<std::uint8_t>(data[at]) != kSystem || static_cast<std::uint8_t>(data[at + 2]) != kFlashStatus)
-            continue;
-          if (--*flashReads == 0) store.setValue(kSystem, 0, kFlashStatus, QByteArray(1, '\1'));
-          break;
-        }
+        const auto countDown = [&](int& left, int pointType, int parameter) {
+          for (qsizetype at = 1; left > 0 && at + 3 <= data.size(); at += 3) {
+            if (static_cast<std::uint8_t>(data[at]) != pointType || static_cast<std::uint8_t>(data[at + 2]) != parameter)
+              continue;
+            if (--left == 0) store.setValue(pointType, 0, parameter, QByteArray(1, '\1'));
+            break;
+          }
+        };
+        countDown(*flashReads, kSystem, kFlashStatus);
+        countDown(*flagsFlashReads, kFlags, kFlagsFlashStatus);
         return read(data);
       },
       Access::Read);

@@ -5,6 +5,10 @@
 // status (91.22), 0 while the save runs and 1 from the third read of it on;
 // a reset of the TCP/IP connections (137.7, 137.12, and 80.7, 80.12 of an
 // Enhanced Comm module) closes the TCP/IP links once the reply is out. The
+// clear of the history (91.40) also empties the layout of every history
+// segment (124: sizes, entries, sample rate). On the older families a save to
+// flash memory (13.18 = 1) shows in 13.19 the same way, and a cold start
+// request (13.15) restarts the device. The
 // older types answer opcode 102: the station name and the active PID and
 // meter-run counts of point type 15 written from the 30 bytes of its first
 // parameters.

@@ -276,6 +276,154 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
   }
 }
 
+namespace {
+
+constexpr std::uint8_t kOpWriteFstSizeOlder = 162;
+constexpr std::uint8_t kOpWriteFstMemory = 164;
+constexpr std::uint8_t kItemSize = 4;
+constexpr int kWriteChunk = 235;
+constexpr int kOlderWriteChunk = 200;
+constexpr int kOlderWritePause = 60;
+constexpr int kCommandAt = 228;
+constexpr int kMoveWaitMs = 20000;
+
+// The types whose FSTs the program leaves alone.
+bool takesNoFst(qint16 kivType) {
+  return kivType == 1 || kivType == 7 || kivType == 9 || kivType == 14 || kivType == 17 || kivType < 2 || kivType > 18;
+}
+
+// A text in a field of `width` bytes: blank-padded, cut at the width.
+QByteArray textField(const QString& text, int width) { return rt::toAnsi(text.leftJustified(width, QLatin1Char(' '), true)); }
+
+QByteArray le16Bytes(int value) { return bytes({value, value >> 8}); }
+
+qint16 writeOlderMemory(ConfigSource& config, int at, const QByteArray& data) {
+  QByteArray reply;
+  return exchange(config, kOpWriteFstMemory, le16Bytes(at) + data, reply);
+}
+
+void checkedSize(qint32 value) {
+  if (value < 0 || value > 0xFFFF) throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1").arg(value));
+}
+
+}  // namespace
+
+bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
+  try {
+    const qint16 type = view.KivType();
+    if (takesNoFst(type)) return true;
+    checkedSize(size);
+    const Road road = roadOf(type);
+    ConfigSource& config = configOf(view);
+    const std::uint8_t index = fstIndex(fstNumber, road);
+    QByteArray reply;
+    if (road == Road::Older) {
+      app::delay(kOlderWritePause);
+      return exchange(config, kOpWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply) == 0;
+    }
+    if (road == Road::Flagship) return exchange(config, kOpFst, bytes({1, index, kItemSize}) + le16Bytes(size), reply) == 0;
+    TLP_List row{TLP_Row{16, fstNumber, kCodeSizeParameter, QString::number(size)}};
+    return config.SetParameterValues(row) == 0;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("WriteFstSize_ Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, const QString& description) {
+  try {
+    const qint16 type = view.KivType();
+    if (takesNoFst(type)) return false;
+    const Road road = roadOf(type);
+    ConfigSource& config = configOf(view);
+    const std::uint8_t index = fstIndex(fstNumber, road);
+    if (road == Road::Older) {
+      app::delay(kOlderWritePause);
+      if (writeOlderMemory(config, kVersionAt + kVersionWidth * index, textField(version, kVersionWidth)) != 0)
+        return false;
+      app::delay(kOlderWritePause);
+      return writeOlderMemory(config, kDescriptionAt + kDescriptionWidth * index,
+                              textField(description, kDescriptionWidth)) == 0;
+    }
+    const int versionWidth = road == Road::Flagship ? 10 : kVersionWidth;
+    QByteArray reply;
+    return exchange(config, kOpFst,
+                    bytes({1, index, kItemTexts}) + textField(version, versionWidth) +
+                        textField(description, kDescriptionWidth),
+                    reply) == 0;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("WriteFstInfo_ Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) {
+  const auto fail = [](const char* text) {
+    ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  };
+  try {
+    const Road road = roadOf(view.KivType());
+    ConfigSource& config = configOf(view);
+    const std::uint8_t index = fstIndex(fstNumber, road);
+    const int length = static_cast<int>(code.size());
+    checkedSize(length);
+    QByteArray reply;
+    if (road != Road::Older) {
+      for (int offset = 0; offset < length; offset += kWriteChunk) {
+        const int count = std::min(kWriteChunk, length - offset);
+        const QByteArray head = road == Road::Flagship ? bytes({1, index, kItemCode, offset, offset >> 8, count})
+                                                       : bytes({1, index, kItemCode, offset >> 8, offset});
+        if (exchange(config, kOpFst, head + code.mid(offset, count), reply) != 0) return false;
+      }
+      return true;
+    }
+
+    // The device moves its FST memory together first, then reports 0 and 4
+    // in the command bytes.
+    if (writeOlderMemory(config, kCommandAt, bytes({1, index})) != 0)
+      return fail("Write FST request move memory FAILED.");
+    const qint64 began = app::msecs();
+    for (;;) {
+      app::delay(1000);
+      if (exchange(config, kOpReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply) != 0) return false;
+      if (app::msecs() - began > kMoveWaitMs) return fail("Move FST memory FAILED.");
+      if (reply.size() >= 2 && reply[0] == 0 && reply[1] == 4) break;
+    }
+    if (readOlderMemory(config, kPointersAt, kPointersBytes, reply) != 0)
+      return fail("Write FST FST start/end pointers FAILED.");
+    int ends[kOlderFsts], starts[kOlderFsts];
+    for (int n = 0; n < kOlderFsts; ++n) {
+      ends[n] = le16(reply, 2 * n);
+      starts[n] = le16(reply, 8 + 2 * n);
+    }
+    if (index == kOlderFsts - 1)
+      starts[index] = kCodeAreaSize - 1 - length;
+    else
+      ends[index] = starts[index] + length - 1;
+    // An empty FST ends one below its start, in 16 bits: one at offset 0
+    // ends at 0xFFFF and takes no room.
+    int used = 0;
+    for (int n = 0; n < kOlderFsts; ++n) used += (ends[n] - starts[n] + 1) & 0xFFFF;
+    if (used > kCodeAreaSize || starts[index] < 0) return fail("Not enough FST memory available.");
+    if (!WriteFstSize_(view, fstNumber, length)) return fail("Write FST size FAILED.");
+    for (int offset = 0; offset < length; offset += kOlderWriteChunk) {
+      app::delay(kOlderWritePause);
+      if (writeOlderMemory(config, kCodeAreaAt + starts[index] + offset, code.mid(offset, kOlderWriteChunk)) != 0)
+        return fail("Write FST code FAILED.");
+    }
+    QByteArray pointers;
+    for (int n = 0; n < kOlderFsts; ++n) pointers += le16Bytes(ends[n]);
+    for (int n = 0; n < kOlderFsts; ++n) pointers += le16Bytes(starts[n]);
+    app::delay(kOlderWritePause);
+    if (writeOlderMemory(config, kPointersAt, pointers) != 0) return fail("Write FST start/end pointers FAILED.");
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("WriteFstToKiv_ Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
 qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
                                             QString& description) {
   if (!view) {

@@ -1,8 +1,8 @@
-// Reading function sequence tables (FSTs) from a connected device: the point
+// Reading and writing function sequence tables (FSTs) of a connected device: the point
 // type the device keeps its FST points under, an FST's code size, its version
 // and description texts, and its code bytes. The configuration save and the
-// FST editor's read-back use these; each reaches the device through the
-// view's Config object.
+// FST editor's read-back use these, and the configuration download writes
+// them back; each reaches the device through the view's Config object.
 //
 // FST numbers count from 1; a raw request carries the FST index (number - 1).
 // The roads by device type:
@@ -50,6 +50,23 @@ qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, 
 // failure (a reply that does not fit the request or the array, or that
 // brings no bytes).
 qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code);
+
+// --- writes -------------------------------------------------------------------------
+// The code size: opcode 162 on the older controllers, opcode 80 on the
+// flagship series, parameter 25 of the FST point on the general group.
+// True when written, and True without a request on the types that take no
+// FST (1, 7, 9, 14, 17 and codes outside 2 to 18).
+bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size);
+// The version (8 characters, 10 on the flagship series) and the description
+// (40), each blank-padded and cut to its field. False without a request on
+// the types that take no FST.
+bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, const QString& description);
+// The code, all of `code`. The older controllers move their FST memory
+// first, place the code after the FST's start (FST 4 at the end of the code
+// area), write its size, the code in chunks of 200 bytes and the pointers,
+// and say which of these failed; the opcode 80 road writes the code alone
+// in chunks of 235 bytes (the callers write size and texts).
+bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code);
 
 // The device object's GetFstVersionInfo answered with ReadFstVersionInfo
 // (the program's composition installs it).

@@ -364,6 +364,10 @@ int historyPointReadDelayMs(qint16 kivType) { return kivType == 3 || kivType == 
 bool isBuilt(LaterStep step) {
   switch (step) {
     case LaterStep::None:
+    case LaterStep::SystemVariables:
+    case LaterStep::ModuleParameters:
+    case LaterStep::HistorySegments:
+    case LaterStep::FstCode:
     case LaterStep::CommPorts960:
     case LaterStep::HistoryPoints452:
     case LaterStep::SpecialPointTypes:

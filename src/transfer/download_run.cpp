@@ -123,11 +123,55 @@ bool frmDownloadConfiguration::DownloadConfig() {
     clsConfigFile_960& file = *s.file;
     const qint16 type = s.kivType;
     const QString& version = s.version;
-    const qint16 device156 = config->NumPoints(156, false);
+    const auto logEvent = [&] {
+      DeviceLogs* logs = view->as<DeviceLogs>();
+      if (!logs) return;
+      // The entries' outcome does not change the download's.
+      try {
+        if (devfamily::isFlagship(type)) {
+          logs->LogKivEvent_960(2, QStringLiteral("Config From File"));
+          logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s.fileName));
+        } else {
+          logs->LogKivEvent(50, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s.fileName));
+        }
+      } catch (const rt::Error&) {
+      }
+    };
+    // A failure that stops the run after the device was written still leaves its entry.
+    const auto stopped = [&] {
+      if (anyWritten) logEvent();
+      return false;
+    };
 
-    // The history segment check, the system variables with their restart and
-    // the module parameters go first; their items are offered once those
-    // steps are part of the program, so none of them is ticked here.
+    // Writes the device refused and the user went past, or that failed
+    // without the warning: the run did not complete.
+    const auto failRefused = [&] {
+      setStatus(kFailed, kRed);
+      s.downloadFailed = true;
+      ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    };
+
+    // --- the history layout, the system variables and the module parameters go first ---
+    if (!s.firmwareUpdate && s.family == download::Family::Kiv960 && ticked(28)) {
+      if (CheckHistorySegments_960(anyWritten) == SegmentCheck::Failed) return stopped();
+    }
+    bool coldStart = false;
+    if ((type == 8 || type == 10) && ticked(0)) {
+      const SizingCheck check = CheckHistorySizing();
+      if (check == SizingCheck::Failed) return stopped();
+      if (check == SizingCheck::Cancelled) {
+        s.cancelled = true;
+        return false;
+      }
+      coldStart = check == SizingCheck::ColdStart;
+    }
+    if (ticked(0) && !DownloadSystemVariables(coldStart, anyWritten)) return stopped();
+    if (type == 10 && s.family == download::Family::Marlix230 && ticked(1) &&
+        !DownloadModuleParameters(refused, anyWritten))
+      return stopped();
+    const qint16 device156 = config->NumPoints(156, false);
 
     // The items without a point type: the keypad display and the user displays.
     const auto isKeypadItem = [&](int index) { return type == 6 && index == 37; };
@@ -175,8 +219,10 @@ bool frmDownloadConfiguration::DownloadConfig() {
     }
 
     if (total < 1) {
+      // Only the steps before the loop had work: they decide the outcome.
+      if (!refused.isEmpty()) return failRefused();
       bool completed = false;
-      if (ticked(0)) {
+      if (ticked(0) || (type == 10 && ticked(1))) {
         setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
         completed = true;
       }
@@ -225,26 +271,6 @@ bool frmDownloadConfiguration::DownloadConfig() {
       setStatus(kPointFailed, kRed);
       return goOnAfterRefusal(p, point);
     };
-    const auto logEvent = [&] {
-      DeviceLogs* logs = view->as<DeviceLogs>();
-      if (!logs) return;
-      // The entries' outcome does not change the download's.
-      try {
-        if (devfamily::isFlagship(type)) {
-          logs->LogKivEvent_960(2, QStringLiteral("Config From File"));
-          logs->LogKivEvent_960(2, KivReadWriteSupport::GetEventFileName_960(s.fileName));
-        } else {
-          logs->LogKivEvent(50, 1, 1, gUserName(), KivReadWriteSupport::GetEventFileName(s.fileName));
-        }
-      } catch (const rt::Error&) {
-      }
-    };
-    // A failure that stops the run after the device was written still leaves its entry.
-    const auto stopped = [&] {
-      if (anyWritten) logEvent();
-      return false;
-    };
-
     // A point written by a step of its own; false (the run failed) when it fails.
     const auto ownStep = [&](int i, bool (frmDownloadConfiguration::*step)(qint16)) {
       label(5, QStringLiteral("#") + QString::number(i));
@@ -266,7 +292,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
     };
     hooks.passedOver = [&](qint16 p, int point) { refused << QStringLiteral("Point Type %1 and Logical %2").arg(p).arg(point); };
 
-    bool fstParameters = false, fstRegisterTags = false;
+    bool fstCode = false, fstParameters = false, fstRegisterTags = false;
     bool endWarmStart = false;
     bool configurableIoSent = false;
     const QString fileProtocol = file.fileData() ? file.fileData()->KivProtocolVersion : QString();
@@ -330,6 +356,12 @@ bool frmDownloadConfiguration::DownloadConfig() {
         }
         if (s.upgrading233 && (P == 3 || P == 56)) N = std::min(N, 2);
         if (s.upgrading233 && P == 5 && data->KivSubType == 234) N = std::min(N, 2);
+        if (P < 0) {
+          // FST code: written after the loop, once every other item is in.
+          if (N > 0) fstCode = true;
+          highlight(index, false);
+          continue;
+        }
         if (P == 156 && N > 0) {
           TLP_List rows;
           for (int k = 1; k <= N; ++k) rows.push_back(TLP_Row{156, static_cast<qint16>(k), 1, QStringLiteral("0")});
@@ -353,7 +385,6 @@ bool frmDownloadConfiguration::DownloadConfig() {
             fstRegisterTags = true;
             continue;
           }
-          if (P < 0) continue;  // FST code: written after the loop once its step is part of the program
           if (P == 14) {
             const ConfigReplyCache* reply = data->as<ConfigReplyCache>();
             if (reply && download::isPortInUse14(type, i, reply->KivConfig(85))) {
@@ -499,7 +530,37 @@ bool frmDownloadConfiguration::DownloadConfig() {
       highlight(itemIndex, false);
       return true;
     };
+    const auto fstCodeStep = [&] {
+      const qint16 codeTag = static_cast<qint16>(-fstType);
+      const int N = counts.count(codeTag) ? counts[codeTag] : 0;
+      int itemIndex = -1;
+      for (const ui::CheckBox* box : items)
+        if (box->Tag() == QString::number(codeTag)) itemIndex = box->Index();
+      if (N > 0) {
+        label(4, QStringLiteral("FST Code"));
+        highlight(itemIndex, true);
+      }
+      TLP_List sizes;
+      for (int k = 1; k <= N; ++k) {
+        label(5, QStringLiteral("#") + QString::number(k));
+        s.op.yield();
+        qint16 length = 0;
+        bool failsRun = false;
+        if (DownloadFstCode(static_cast<qint16>(k), length, failsRun)) {
+          sizes.push_back(TLP_Row{fstType, static_cast<qint16>(k), 25, QString::number(length)});
+          anyWritten = true;
+        } else if (failsRun) {
+          // The FST is not in the device: the run goes on and ends failed.
+          refused << QStringLiteral("FST %1").arg(k);
+        }
+        s.op.step();
+      }
+      // The code lengths go into the file together.
+      if (!sizes.empty()) file.SetParameterValues(sizes);
+      highlight(itemIndex, false);
+    };
     if (!stopNow()) {
+      if (fstCode) fstCodeStep();
       if (fstParameters && !fstStep(fstType, QStringLiteral("FST Parameters"), true)) return stopped();
       if (fstRegisterTags && !fstStep(97, QStringLiteral("FST Register Tags"), false)) return stopped();
     }
@@ -528,14 +589,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
     }
     label(4, QString());
     label(5, QString());
-    if (!refused.isEmpty()) {
-      // Writes the device refused and the user went past: the run did not complete.
-      setStatus(kFailed, kRed);
-      s.downloadFailed = true;
-      ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
+    if (!refused.isEmpty()) return failRefused();
     bar.setValue(bar.Max());
     setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
     return true;

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <QList>
+#include <QStringList>
 #include <QPair>
 #include <QStringList>
 
@@ -72,6 +73,31 @@ class frmDownloadConfiguration : public ui::Form {
  private:
   struct State;
   struct RunHooks;
+
+  // The steps before the loop. A step that stops the run shows why in red
+  // and marks the run failed; `wrote` is set once the device was written.
+  enum class SegmentCheck { Go, Unticked, Failed };
+  SegmentCheck CheckHistorySegments_960(bool& wrote);
+  enum class SizingCheck { Go, ColdStart, Cancelled, Failed };
+  SizingCheck CheckHistorySizing();
+  bool SetHistorySizing();
+  bool DownloadSystemVariables(bool coldStart, bool& wrote);
+  // A refused module joins `refused`; false when the restart after the modules failed.
+  bool DownloadModuleParameters(QStringList& refused, bool& wrote);
+  void stopFailed(const QString& text);
+  // Marks the item as the one being written (until the answer goes) and
+  // shows "Downloading ..." with the step's caption.
+  std::shared_ptr<void> beginStepOfItem(int index, const QString& caption);
+  // FST `n` (from 1) from the file into the device, its code compiled again
+  // from a stored text; `length` becomes its code length once it was chosen.
+  // True when written, or when the file holds no such FST. `failsRun` is set
+  // when the FST is not in the device for a fault (a text that does not
+  // compile, a refused write), not for nothing to write or a declined question.
+  bool DownloadFstCode(qint16 n, qint16& length, bool& failsRun);
+  bool reconnectDevice();
+  // The small series' warm start, then the reconnect; false (the run
+  // stopped, with `reconnectFailed` when the reconnect failed) otherwise.
+  bool warmStartAndReconnect_230(const QString& reconnectFailed);
 
   void Form_Load_();
   // The run: true only when every ticked item was written and the device answered again.

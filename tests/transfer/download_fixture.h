@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/timer.h"
+#include "device/fst_text_source.h"
 #include "save_fixture.h"
 #include "sim_history_points.h"
 #include "sim_refusals.h"
@@ -55,6 +56,7 @@ class DownloadTest : public savetest::SaveTest {
   qint16 download(const std::function<void(frmDownloadConfiguration&)>& during, bool firmwareUpdate = false) {
     auto* form = new frmDownloadConfiguration();
     form->Load();
+    form->mFstEditor(fstEditor);
     ui::FormRef<frmDownloadConfiguration> ref(form);
     if (!firmwareUpdate)
       app::singleShot(10, [ref, during] {
@@ -114,6 +116,8 @@ class DownloadTest : public savetest::SaveTest {
 
   QString file;
   kivsim::HistoryPoints historyPoints;
+  // The hidden FST editor the caller hands the window (none by default).
+  std::shared_ptr<FstTextSource> fstEditor;
 };
 
 }  // namespace downloadtest

@@ -92,16 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
     Families, DownloadItems,
     ::testing::Values(
         FamilyCase{"960-download", "",
-                   {{0, true, false, "System Variables", "91"},
+                   {{0, true, true, "System Variables", "91"},
                     {1, true, true, "Comm Port Parameters", "95"},
                     {2, true, true, "Analog Inputs", "103"},
                     {15, true, true, "PID Control", "110"},
-                    {16, true, false},  // FST code: recompiled by its own step
+                    {16, true, true},
                     {17, true, true},
                     {18, true, true},
                     {23, true, true},
                     {27, true, true, "Linear Meter Runs", "115"},
-                    {28, true, false, nullptr, nullptr, 1},  // history: the segment check comes first, but for a restore
+                    {28, true, true},
                     {29, true, true},
                     {32, true, true},
                     {34, true, false},  // internet parameters: connected through port 1
@@ -117,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{15, true, true}, {99, true, true, "Transaction History Config", "144"}, {100, true, true}}},
         FamilyCase{"pv4400-download", "", {{15, true, true}, {17, true, true}, {100, false, false}}},
         FamilyCase{"237-download", "",
-                   {{0, true, false, "System Variables", "15"},
-                    {1, true, false, "Module Parameters", "20"},
+                   {{0, true, true, "System Variables", "15"},
+                    {1, true, true, "Module Parameters", "20"},
                     {2, true, true, "Comm Port Parameters", "14"},
                     {10, true, false},  // resource files: the file holds none
                     {12, true, true, "PID Control", "48"},
-                    {13, true, false},
+                    {13, true, true},
                     {14, true, true},
                     {19, true, true, "Soft Points", "17"},  // with their description files from "1.20"
                     {28, true, false, "User Displays", ""}}},

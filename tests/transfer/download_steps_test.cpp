@@ -7,6 +7,8 @@
 
 #include "transfer/download_items.h"
 
+#include <QRegularExpression>
+
 using namespace downloadtest;
 
 namespace {
@@ -301,5 +303,68 @@ TEST_F(DownloadTest, TransactionPointsGoOnlyWhileTheirHistoryIsUnlocked) {
       const std::vector<qint16> all = download::list145();
       EXPECT_EQ(sent, c.written.contains(point) ? QList<int>(all.begin(), all.end()) : QList<int>()) << point;
     }
+  }
+}
+
+// Analog inputs and linear meter runs in their list forms, as the device
+// receives them: 103 in its lists by device type; 115's lists each twice,
+// its static K factor alone between them only while the device's variable K
+// factors (115.24, read back) are off.
+TEST_F(DownloadTest, AnalogInputsAndLinearMeterRunsGoInTheirListsByTypeAndVersion) {
+  struct Case {
+    const char* persona;
+    int pointType, item;
+    int variableKFactors;  // 115.24 on the device; -1 where it is not read
+  };
+  const std::vector<Case> cases = {
+      {"960-download", 103, 2, -1},
+      {"960l-download", 103, 2, -1},
+      {"960-3.70-download", 115, 27, 0},
+      {"960-3.70-download", 115, 27, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " " + std::to_string(c.pointType) + " " + std::to_string(c.variableKFactors));
+    prepare(QString::fromLatin1(c.persona));
+    ASSERT_GE(kiv->NumPoints(static_cast<qint16>(c.pointType)), 1);
+    // The file's value goes to the device with the lists before the read-back.
+    if (c.variableKFactors >= 0)
+      editFile(QStringLiteral("UPDATE tConfigData SET Value = '%1' WHERE PointType = 115 AND Parameter = 24")
+                   .arg(c.variableKFactors));
+    const qint16 type = view->KivType();
+    const auto known = [&](const std::vector<qint16>& list) {
+      QList<int> out;
+      for (qint16 p : list)
+        if (store->parameter(c.pointType, p)) out << p;
+      return out;
+    };
+    QList<QList<int>> expected;
+    if (c.pointType == 103) {
+      for (const std::vector<qint16>& list : download::lists103(type))
+        if (!known(list).isEmpty()) expected << known(list);
+    } else {
+      for (const std::vector<qint16>& list : download::lists115BeforeKFactor()) expected << known(list) << known(list);
+      if (c.variableKFactors == 0) expected << QList<int>{11};
+      expected << known(download::list115AfterKFactor()) << known(download::list115AfterKFactor());
+    }
+    messages->queueAnswer(ui::Answer::Yes);
+    QString last;
+    download([&](frmDownloadConfiguration& f) {
+      ASSERT_TRUE(f.item(c.item)->Enabled());
+      tickAndDownload(f, {c.item});
+      last = status(f);
+    });
+    EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    // The device object may split a long list over requests: the parameters' order is what counts.
+    QList<int> sent, wanted;
+    // An analog input is addressed by its place in the device's I/O position table.
+    int place = 0;
+    if (c.pointType == 103)
+      while (place < device->ioPositionCount() && device->ioPosition(place) != 103) ++place;
+    for (const QList<int>& request : requestsFor(listWrites(c.pointType), place + 1)) sent << request;
+    for (const QList<int>& list : expected) wanted << list;
+    EXPECT_EQ(sent, wanted);
+    EXPECT_TRUE(pointWrites().filter(QRegularExpression(QStringLiteral("^%1\\.").arg(c.pointType))).isEmpty())
+        << "no whole-point writes";
+    endSession();
   }
 }

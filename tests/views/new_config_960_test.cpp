@@ -168,9 +168,9 @@ const LayoutCase kLayouts[] = {
     {"Series1Expanded16PointsOneBackplane", 6, 1, 0, 1, 1, 1, 0, 16, 9, "2.02", 5,
      {"1", "3", "2", "2", "2"}, {"1", "1", "0", "0", "0"}, {"3", "6", "0", "0", "0"}},
     {"Series1Compatibility16", 6, 2, 3, 2, 0, 1, 0, 16, 9, "2.02", 0, {}, {}, {}},
-    {"Series2EightPoints", 7, 3, 0, 0, 2, 1, 1, 8, 9, "3.60", 0, {}, {}, {}},
-    {"Series2NoModeChosen", 7, -1, 0, 0, 2, 1, 1, 8, 9, "3.60", 0, {}, {}, {}},
-    {"Series2Expanded8PointsFourBackplanes", 7, 0, 4, 0, 2, 1, 1, 8, 27, "3.60", 5,
+    {"Series2EightPoints", 7, 3, 0, 0, 2, 1, 1, 8, 9, "3.70", 0, {}, {}, {}},
+    {"Series2NoModeChosen", 7, -1, 0, 0, 2, 1, 1, 8, 9, "3.70", 0, {}, {}, {}},
+    {"Series2Expanded8PointsFourBackplanes", 7, 0, 4, 0, 2, 1, 1, 8, 27, "3.70", 5,
      {"1", "3", "3", "3", "3"}, {"", "", "", "", ""}, {"", "", "", "", ""}},
 };
 
@@ -350,14 +350,14 @@ TEST_F(NewConfig960Test, NewFileOpensThroughTheReader) {
   ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(opened.data().KivType, 6);
   // A series 2 file takes the newest firmware of the dictionary.
-  EXPECT_EQ(opened.data().FirmwareVersion, QStringLiteral("3.60"));
+  EXPECT_EQ(opened.data().FirmwareVersion, QStringLiteral("3.70"));
   EXPECT_EQ(w.count(103), 4);
   EXPECT_EQ(w.count(87), 5);
   const std::pair<int, int> counts[] = {{103, 4}, {108, 6}, {113, 2}, {87, 5}, {124, 13}, {139, 27}};
   for (const auto& [type, count] : counts) EXPECT_EQ(opened.reader->NumPoints(static_cast<qint16>(type)), count) << type;
   TLP_List rows = {{113, 2, 0, {}}, {91, 1, 3, {}}, {109, 5, 1, {}}, {108, 3, 65, {}}, {95, 5, 5, {}}};
   ASSERT_EQ(opened.reader->GetParameterValues(rows), 0);
-  const char* const expected[] = {"Orifice 2", "W68160      Ver3.60", "Degrees C", "1", "9"};
+  const char* const expected[] = {"Orifice 2", "W68160      Ver3.70", "Degrees C", "1", "9"};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].Value, QLatin1String(expected[i])) << i;
 }
 

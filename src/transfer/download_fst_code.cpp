@@ -1,0 +1,129 @@
+// The FST code of a download: each FST's code from the configuration file,
+// compiled again from its stored text for the device (or, without a text,
+// the stored code after a question), written with its size, version and
+// description in the order the device type needs.
+#include "db/connection.h"
+#include "db/statement.h"
+#include "device/fst_text_source.h"
+#include "device/kiv_fst_support.h"
+#include "dictionary/config_source.h"
+#include "runtime/error.h"
+#include "transfer/download_state.h"
+#include "transfer/frm_download_config.h"
+#include "ui/interaction.h"
+#include "ui/window_ids.h"
+#include "views/config_file_960.h"
+#include "views/file_data_960.h"
+#include "views/file_fst_support.h"
+#include "views/views.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+enum class WriteOrder { Older, Flagship, General, None };
+
+WriteOrder writeOrderOf(qint16 kivType) {
+  switch (kivType) {
+    case 2:
+    case 3:
+    case 16:
+    case 18: return WriteOrder::Older;
+    case 6:
+    case 11:
+    case 15: return WriteOrder::Flagship;
+    case 4:
+    case 5:
+    case 8:
+    case 10:
+    case 12:
+    case 13: return WriteOrder::General;
+    default: return WriteOrder::None;
+  }
+}
+
+}  // namespace
+
+bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& failsRun) {
+  State& s = *state_;
+  try {
+    const clsFileData_960* data = s.file ? s.file->fileData() : nullptr;
+    if (!data || !data->cnConfigDB || !s.view) return false;
+    {
+      db::Statement rows(*data->cnConfigDB, QStringLiteral("SELECT COUNT(*) FROM tFST"));
+      if (!rows.step() || rows.column(0).toInt() < 1) return false;
+    }
+    const std::optional<FileFstSupport::StoredFst> stored = FileFstSupport::ReadStoredFst(*data, n);
+    if (!stored) return true;
+
+    QByteArray code;
+    if (!stored->text.isEmpty()) {
+      FstCompilerStandIn standIn;
+      FstRecompiler* compiler = dynamic_cast<FstRecompiler*>(s.fstEditor.get());
+      if (!compiler) compiler = &standIn;
+      failsRun = true;
+      if (!compiler->canCompile()) {
+        ui::msgBox(QStringLiteral("FST ") + QString::number(n) +
+                       QStringLiteral(" was not downloaded: this version of the program cannot compile its stored text."),
+                   ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+      }
+      if (!compiler->RecompileFst(n, stored->text, code)) {
+        ui::msgBox(QStringLiteral("FST ") + QString::number(n) + QStringLiteral(" was not downloaded due to compile errors."),
+                   ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+      }
+      failsRun = false;
+    } else if (!stored->code.isEmpty()) {
+      // Code compiled for another device may not run here: the person
+      // decides, but for an automatic restore of this device's own save.
+      if (!s.firmwareUpdate) {
+        const QString fst = QString::number(n);
+        const ui::Answer answer = ui::msgBox(
+            QStringLiteral("FST ") + fst + QStringLiteral(" could not be recompiled.") + kCrLf +
+                QStringLiteral("There is no guarantee that it will run correctly.") + kCrLf +
+                QStringLiteral("Do you want to continue downloading FST ") + fst + QStringLiteral("?"),
+            ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("WARNING"));
+        if (answer != ui::Answer::Yes) return false;
+      }
+      code = stored->code;
+    } else {
+      return false;
+    }
+    if (code.size() > 0x7FFF) throw rt::Error(rt::kOverflow, QStringLiteral("FST %1 holds %2 code bytes.").arg(n).arg(code.size()));
+    const qint16 codeLength = static_cast<qint16>(code.size());
+
+    clsView& view = *s.view;
+    bool written = false;
+    switch (writeOrderOf(s.kivType)) {
+      case WriteOrder::Older:
+        written = KivFstSupport::WriteFstToKiv_(view, n, code) &&
+                  KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description);
+        break;
+      case WriteOrder::Flagship:
+        written = KivFstSupport::WriteFstSize_(view, n, codeLength) &&
+                  KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description) &&
+                  KivFstSupport::WriteFstToKiv_(view, n, code);
+        break;
+      case WriteOrder::General: {
+        // The FST stops before its code changes.
+        TLP_List stop{TLP_Row{16, n, 24, QStringLiteral("0")}};
+        written = view.Config() && view.Config()->SetParameterValues(stop) == 0 &&
+                  KivFstSupport::WriteFstToKiv_(view, n, code) &&
+                  KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description) &&
+                  KivFstSupport::WriteFstSize_(view, n, codeLength);
+        break;
+      }
+      case WriteOrder::None: break;
+    }
+    length = codeLength;
+    // A write the device refused leaves the FST unlike the file's.
+    failsRun = !written && writeOrderOf(s.kivType) != WriteOrder::None;
+    return written;
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(" Error "), e),
+               ui::Buttons::OK, ui::Icon::None);
+    failsRun = true;
+    return false;
+  }
+}
