@@ -9,4 +9,9 @@ namespace rt {
 // program's texts are trimmed.
 QString trimBlanks(const QString& text);
 
+// A long path shortened for a caption: a path of four or more separators
+// ("\\" or "/") keeps its text up to the second one, "..." and its text from
+// the last-but-one on; shorter paths are returned as they are.
+QString abbreviatePath(const QString& path);
+
 }  // namespace rt
