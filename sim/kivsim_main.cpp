@@ -187,7 +187,10 @@ int main(int argc, char** argv) {
   kivsim::fillRtdSite(device, points);
   // The opcode tables, radio power points, LCD user lists and comm buffers.
   kivsim::fillSettingsSite(device, points);
-  if (logRecords > 0) kivsim::fillLogs(device, logRecords, QDateTime::currentDateTime());
+  if (logRecords > 0) {
+    kivsim::fillLogs(device, logRecords, QDateTime::currentDateTime());
+    kivsim::reportLogSizes(device, points);
+  }
   if (parser.isSet(QStringLiteral("audit-log-full"))) device.setAuditLogFull(true);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");

@@ -2,6 +2,7 @@
 #include "sim_log_records.h"
 
 #include "sim_device.h"
+#include "sim_points.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -87,6 +88,18 @@ QByteArray auditRecord(const Device& device, const QDateTime& when, int sequence
     if (t == 10) r[23] = static_cast<char>((sequence >> 8) & 0xFF);
   }
   return r;
+}
+
+void reportLogSizes(const Device& device, PointStore& store) {
+  if (!device.isFlagship()) return;
+  for (int parameter : {8, 9, 52}) {
+    const QByteArray now = store.value(91, 0, parameter);
+    if (now.isEmpty()) continue;
+    QByteArray size(now.size(), '\0');
+    size[0] = static_cast<char>(Device::logCapacity() & 0xFF);
+    if (size.size() > 1) size[1] = static_cast<char>(Device::logCapacity() >> 8);
+    store.setValue(91, 0, parameter, size);
+  }
 }
 
 void fillLogs(Device& device, int count, const QDateTime& newest) {

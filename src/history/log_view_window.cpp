@@ -83,12 +83,13 @@ LogViewWindow::LogViewWindow(const QString& name, const QString& caption, const 
     row->addWidget(b.widget());
   }
   QGridLayout* layout = formLayout();
-  layout->addWidget(title.widget(), 0, 0);
-  layout->addWidget(upload.widget(), 1, 0);
-  layout->addWidget(line_, 2, 0);
-  layout->addWidget(grid_->widget(), 3, 0);
-  layout->addWidget(bar, 4, 0);
+  layout->addWidget(title.widget(), 0, 0, 1, -1);
+  layout->addWidget(upload.widget(), 1, 0, 1, -1);
+  layout->addWidget(line_, 2, 0, 1, -1);
+  layout->addWidget(grid_->widget(), 3, 0, 1, -1);
+  layout->addWidget(bar, 4, 0, 1, -1);
   layout->setRowStretch(3, 1);
+  for (int c = 0; c < layout->columnCount(); ++c) layout->setColumnStretch(c, c == 0 ? 1 : 0);
   resize(900, 560);
 
   grid_->DblClick = [this] { gridDoubleClicked(grid_->MouseRow(), grid_->MouseCol()); };
