@@ -78,7 +78,7 @@ QByteArray eventRecord(const Device& device, const QDateTime& when, int index) {
 }
 
 QByteArray auditRecord(const Device& device, const QDateTime& when, int sequence) {
-  const int t = device.kivType();
+  const int t = device.logLayoutType();
   const bool long24 = t == 10 || t == 16 || t == 17 || t == 18;
   if (device.isFlagship()) return eventRecord(device, when, sequence);
   QByteArray r = olderHead(151, 0, when).leftJustified(long24 ? 24 : 22, '\0', true);

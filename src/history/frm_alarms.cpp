@@ -114,6 +114,11 @@ bool frmAlarms::DisplayAlarmsFromFile(const QString& sFile) {
 bool frmAlarms::ReadAlarmsFromFile(const QString& sFile) {
   for (int b : {kUpdate, kSave, kPrintPreview}) button(b).setEnabled(false);
   beginRead();
+  // Only an alarm file is shown here; other data files have alarm tables too.
+  if (!isLogFileOf(sFile, {QStringLiteral("alm")})) {
+    ui::msgBox(sFile + QStringLiteral(" is not a valid Alarms file."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
   DbSupport::UpdateDB960Links(sFile);
   if (!GetAlarmsFromFile(sFile, mKivHeader, mAlarms)) return false;
   setCaption(QStringLiteral("Alarms:  ") + rt::abbreviatePath(sFile));

@@ -177,6 +177,11 @@ bool frmEvents::DisplayEventsFromFile(const QString& sFile, bool bMeasurementCan
 bool frmEvents::ReadEventsFromFile(const QString& sFile) {
   for (int b : {kUpdate, kSave, kPrintPreview}) button(b).setEnabled(false);
   beginRead();
+  // Only a file of the three event kinds is shown here; other data files have event tables too.
+  if (!isLogFileOf(sFile, {QStringLiteral("evt"), QStringLiteral("wevt"), QStringLiteral("log")})) {
+    ui::msgBox(sFile + QStringLiteral(" is not a valid Events file."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
   DbSupport::UpdateDB960Links(sFile);
   label(0).setCaption(QString());
   label(1).setCaption(QString());

@@ -4,6 +4,7 @@
 
 #include "app/clock.h"
 #include "device/kiv_header.h"
+#include "db/connection.h"
 #include "dictionary/db_support.h"
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
@@ -187,8 +188,10 @@ bool LogViewWindow::saveLogFile(const QString& path,
   if (!mParentView) return false;
   // The new file is made beside the target and takes its place only when whole.
   const QFileInfo target(path);
-  QTemporaryFile scratch(QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName() +
-                                                               QStringLiteral(".XXXXXX")));
+  // It keeps the target's extension: the header records it as the file's kind.
+  QTemporaryFile scratch(QDir(target.absolutePath())
+                             .filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".XXXXXX.") +
+                                       target.suffix()));
   if (!scratch.open()) return false;
   const QString work = scratch.fileName();
   scratch.close();
@@ -205,6 +208,18 @@ bool LogViewWindow::saveLogFile(const QString& path,
   if (!QFile::rename(work, path)) return false;
   scratch.setAutoRemove(false);
   return true;
+}
+
+bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {
+  try {
+    db::Connection cn(path, db::OpenMode::ReadOnly, db::ConnectionOptions{true});
+    const QString type = cn.scalar(QStringLiteral("SELECT FileType FROM tFileInformation ORDER BY rowid LIMIT 1"))
+                             .text()
+                             .trimmed();
+    return kinds.contains(type, Qt::CaseInsensitive);
+  } catch (const rt::Error&) {
+    return false;
+  }
 }
 
 void LogViewWindow::beginRead() {

@@ -72,6 +72,11 @@ class LogViewWindow : public ui::Form,
   // when a step failed (reported by the step) or after an error.
   bool saveLogFile(const QString& path, const std::function<bool(const QString& file, qint32 headerId)>& writeLog);
 
+  // True when the file's header names it a file of one of `kinds` (its
+  // FileType, letter case ignored). A file that is no database, or another
+  // kind of data file (an EFM file renamed), gives False.
+  static bool isLogFileOf(const QString& path, const QStringList& kinds);
+
   // Starts and ends a read: the busy flag and the wait pointer.
   void beginRead();
   void endRead();
