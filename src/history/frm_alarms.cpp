@@ -90,25 +90,7 @@ bool frmAlarms::ReadAlarmsFromKiv() {
 }
 
 bool frmAlarms::DisplayAlarmsFromFile(const QString& sFile) {
-  askedToClose_ = false;
-  if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
-  SetupTheGrid();
-  showAsChild();
-  QPointer<frmAlarms> self(this);
-  bool result = false;
-  try {
-    result = ReadAlarmsFromFile(sFile);
-  } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":ReadAlarmsFromFile Error ") + QString::number(e.number()) +
-                   QStringLiteral("\r\n") + e.description(),
-               ui::Buttons::OK, ui::Icon::None);
-    result = false;
-  }
-  if (!self) return result;
-  endRead();
-  if (result) button(kPrintPreview).setEnabled(true);
-  closeIfAsked();
-  return result;
+  return displayFile(sFile, "ReadAlarmsFromFile", kPrintPreview, [&] { return ReadAlarmsFromFile(sFile); });
 }
 
 bool frmAlarms::ReadAlarmsFromFile(const QString& sFile) {

@@ -153,25 +153,7 @@ bool frmEvents::ReadEventsFromKiv() {
 bool frmEvents::DisplayEventsFromFile(const QString& sFile, bool bMeasurementCanada, bool bWeightsMeasures) {
   mMeasurementCanada = bMeasurementCanada;
   mWeightsAndMeasures = bWeightsMeasures;
-  askedToClose_ = false;
-  if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
-  SetupTheGrid();
-  showAsChild();
-  QPointer<frmEvents> self(this);
-  bool result = false;
-  try {
-    result = ReadEventsFromFile(sFile);
-  } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":ReadEventsFromFile Error ") + QString::number(e.number()) +
-                   QStringLiteral("\r\n") + e.description(),
-               ui::Buttons::OK, ui::Icon::None);
-    result = false;
-  }
-  if (!self) return result;
-  endRead();
-  if (result) button(kPrintPreview).setEnabled(true);
-  closeIfAsked();
-  return result;
+  return displayFile(sFile, "ReadEventsFromFile", kPrintPreview, [&] { return ReadEventsFromFile(sFile); });
 }
 
 bool frmEvents::ReadEventsFromFile(const QString& sFile) {

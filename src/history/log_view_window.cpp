@@ -13,6 +13,7 @@
 #include "shell/tree_window.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryFile>
 
@@ -220,6 +222,29 @@ bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {
   } catch (const rt::Error&) {
     return false;
   }
+}
+
+bool LogViewWindow::displayFile(const QString& sFile, const char* place, int preview,
+                                const std::function<bool()>& read) {
+  askedToClose_ = false;
+  if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
+  SetupTheGrid();
+  showAsChild();
+  QPointer<LogViewWindow> self(this);
+  bool result = false;
+  try {
+    result = read();
+  } catch (const rt::Error& e) {
+    ui::msgBox(Name() + QLatin1Char(':') + QLatin1String(place) + QStringLiteral(" Error ") +
+                   QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+               ui::Buttons::OK, ui::Icon::None);
+    result = false;
+  }
+  if (!self) return result;
+  endRead();
+  if (result) button(preview).setEnabled(true);
+  closeIfAsked();
+  return result;
 }
 
 void LogViewWindow::beginRead() {

@@ -77,6 +77,14 @@ class LogViewWindow : public ui::Form,
   // kind of data file (an EFM file renamed), gives False.
   static bool isLogFileOf(const QString& path, const QStringList& kinds);
 
+  // The display of a log file: nothing for a path that names no file (the
+  // window then neither set up nor shown); otherwise the grid set up, the
+  // window shown and `read` run, an error reported as "<window>:<place>
+  // Error n" with its description, "Print Preview" (button `preview`)
+  // enabled after a read that succeeded, and the window closed when asked
+  // meanwhile. The read's result.
+  bool displayFile(const QString& sFile, const char* place, int preview, const std::function<bool()>& read);
+
   // Starts and ends a read: the busy flag and the wait pointer.
   void beginRead();
   void endRead();
