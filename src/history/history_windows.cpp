@@ -37,7 +37,7 @@ void registerHistoryWindows(WindowRegistry& registry) {
                         }
                         return shown;
                       }});
-  registry.addWindow({win::frmEvents, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+  registry.addWindow({win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly, -1, [](const WindowOpenRequest& r) {
                         auto* f = new frmEvents();
                         f->mParentView = r.view;
                         ui::FormRef<frmEvents> window(f);
