@@ -35,6 +35,7 @@
 #include "sim_points.h"
 #include "sim_discrete.h"
 #include "sim_inputs960.h"
+#include "sim_log_records.h"
 #include "sim_personas.h"
 #include "sim_history_logs.h"
 #include "sim_rtd.h"
@@ -154,11 +155,16 @@ int main(int argc, char** argv) {
       {QStringLiteral("log-writes"),
        QStringLiteral("Prints every point and parameter list written to the device, in order, one line each (a list "
                       "sent twice shows twice).")},
+      {QStringLiteral("log-records"),
+       QStringLiteral("The alarm, event and audit logs hold N records each, a quarter of an hour apart (at most 240)."),
+       QStringLiteral("n")},
+      {QStringLiteral("audit-log-full"),
+       QStringLiteral("The audit log is full: logins answer error 251 until the program clears it.")},
   });
   parser.process(app);
 
   int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
-  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0;
+  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0, logRecords = 0;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
@@ -168,7 +174,8 @@ int main(int argc, char** argv) {
       !numberOption(parser, QStringLiteral("backplanes"), 0, 4, &backplanes) ||
       !numberOption(parser, QStringLiteral("module-query-delay"), 0, 600000, &moduleQueryDelay) ||
       !numberOption(parser, QStringLiteral("lose-module-queries"), 0, INT_MAX, &lostModuleQueries) ||
-      !numberOption(parser, QStringLiteral("reply-delay"), 0, 600000, &replyDelay)) {
+      !numberOption(parser, QStringLiteral("reply-delay"), 0, 600000, &replyDelay) ||
+      !numberOption(parser, QStringLiteral("log-records"), 0, 240, &logRecords)) {
     return 2;
   }
 
@@ -224,6 +231,11 @@ int main(int argc, char** argv) {
   kivsim::fillRtdSite(device, points);
   // The opcode tables, radio power points, LCD user lists and comm buffers.
   kivsim::fillSettingsSite(device, points);
+  if (logRecords > 0) {
+    kivsim::fillLogs(device, logRecords, QDateTime::currentDateTime());
+    kivsim::reportLogSizes(device, points);
+  }
+  if (parser.isSet(QStringLiteral("audit-log-full"))) device.setAuditLogFull(true);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;

@@ -315,7 +315,8 @@ void Device::setAuditRecords(const QList<QByteArray>& records) { audit_ = record
 int Device::eventRecordSize() const { return kivType_ == 15 ? 92 : 22; }
 int Device::alarmRecordSize() const { return isFlagship() ? 23 : 22; }
 int Device::auditRecordSize() const {
-  if (kivType_ == 10 || kivType_ == 16 || kivType_ == 17 || kivType_ == 18) return 24;
+  const int t = logLayoutType();
+  if (t == 10 || t == 16 || t == 17 || t == 18) return 24;
   return eventRecordSize();
 }
 
@@ -361,11 +362,15 @@ void Device::installBuiltIns() {
       return logReply(*log, at(data, 0), at(data, 1) | (at(data, 2) << 8), recordSize, headerBytes);
     };
   };
-  const bool smallAudit = kivType_ == 10 || kivType_ == 16 || kivType_ == 17 || kivType_ == 18;
   setHandler(kOpEvents960, readLog(&events_, eventRecordSize(), 5));
   setHandler(kOpEvents, readLog(&events_, eventRecordSize(), 5));
   setHandler(kOpWeightsMeasuresEvents, readLog(&audit_, auditRecordSize(), 5));
-  setHandler(kOpMeasurementCanadaEvents, readLog(&audit_, auditRecordSize(), smallAudit ? 3 : 5));
+  // The audit log's layout follows the family the device identifies as, known once it is made.
+  setHandler(kOpMeasurementCanadaEvents, [this, readLog](const QByteArray& data) {
+    const int t = logLayoutType();
+    const bool smallAudit = t == 10 || t == 16 || t == 17 || t == 18;
+    return readLog(&audit_, auditRecordSize(), smallAudit ? 3 : 5)(data);
+  });
   setHandler(kOpAlarms960, readLog(&alarms_, alarmRecordSize(), 5));
   setHandler(kOpAlarms, readLog(&alarms_, alarmRecordSize(), 5));
   setHandler(kOpEvents960L, [this](const QByteArray& data) {

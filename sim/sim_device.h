@@ -150,6 +150,11 @@ class Device {
   int alarmCount() const { return static_cast<int>(alarms_.size()); }
   int auditCount() const { return static_cast<int>(audit_.size()); }
   static constexpr int logCapacity() { return 240; }
+  // The device type whose record layout the logs follow: the reported type,
+  // or the family a device identifies as by its subtype (a 452 that is a
+  // Measurement Canada 16 keeps its audit records as a 16 does).
+  int logLayoutType() const { return logLayoutType_ ? logLayoutType_ : kivType_; }
+  void setLogLayoutType(int kivType) { logLayoutType_ = kivType; }
 
  private:
   struct Entry {
@@ -170,6 +175,7 @@ class Device {
 
   Simulator& sim_;
   std::uint8_t kivType_;
+  int logLayoutType_ = 0;
   std::uint8_t series_ = 0;
   quint16 commPort_ = 1;
   QString firmwareVersion_;

@@ -604,6 +604,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installPidLoops(device, store);
   device.setProtocolVersion(persona.dictionaryVersion);
   device.setFirmwareVersion(persona.versionText);
+  device.setLogLayoutType(persona.dictionaryType);
 
   const int reported = device.kivType();
   if (flagship(reported)) {

@@ -3,6 +3,8 @@
 
 #include "history/frm_history_segment.h"
 #include "history/frm_history_setup_520.h"
+#include "history/frm_alarms.h"
+#include "history/frm_events.h"
 #include "history/history_screen.h"
 #include "ui/window_ids.h"
 
@@ -20,4 +22,35 @@ void registerHistoryWindows(WindowRegistry& registry) {
     registry.setForm(e.slot, std::make_shared<HistoryScreen>(e.id.toString(), e.make));
     registry.addWindow({e.id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, e.slot});
   }
+
+  // The alarm and event log windows: a new window for every request, on the
+  // active online view or on the file view the main window made for a file.
+  registry.addWindow({win::frmAlarms, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmAlarms();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmAlarms> window(f);
+                        const bool shown = r.file.isEmpty() ? f->DisplayAlarmsFromKiv() : f->DisplayAlarmsFromFile(r.file);
+                        if (!shown && !r.file.isEmpty() && window) {
+                          // The main window lets go of the refused file's view itself.
+                          window->mParentView.reset();
+                          window->Unload();
+                        }
+                        return shown;
+                      }});
+  registry.addWindow({win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmEvents();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmEvents> window(f);
+                        const bool first = !r.args.isEmpty() && r.args.value(0).toBool();
+                        const bool second = r.args.size() > 1 && r.args.value(1).toBool();
+                        // From a device the flags come as (weights and measures, audit log), for a
+                        // file as (audit log, weights and measures).
+                        const bool shown = r.file.isEmpty() ? f->DisplayEventsFromKiv(first, second)
+                                                            : f->DisplayEventsFromFile(r.file, first, second);
+                        if (!shown && !r.file.isEmpty() && window) {
+                          window->mParentView.reset();
+                          window->Unload();
+                        }
+                        return shown;
+                      }});
 }

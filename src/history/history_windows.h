@@ -1,7 +1,9 @@
 // The history configuration windows: registerHistoryWindows puts the history
 // segment form (screen function 33 on the flagship series, slot 45) and the
 // mid-series history setup (screen function 11 on device types 1, 4, 5, 12
-// and 13, slot 11) into the program's window registry.
+// and 13, slot 11) into the program's window registry, and the alarm and
+// event log windows (frmAlarms, frmEvents) that the View menu, the opening of
+// a log file and the audit-log download open.
 #pragma once
 
 #include "shell/registry.h"

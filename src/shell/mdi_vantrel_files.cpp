@@ -17,6 +17,7 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "runtime/text.h"
 #include "db/connection.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
@@ -397,14 +398,7 @@ void mdiVantrel::UpdateRecentFiles(const QString& sNewFile) {
 
 // --- file-name helpers -------------------------------------------------------------------
 
-QString mdiVantrel::AbbreviateFileName(const QString& sFile) {
-  // The separators of the path: "\" as the program has always written them, "/" on this system.
-  QList<int> positions;
-  for (int i = 0; i < sFile.size(); ++i)
-    if (sFile[i] == QLatin1Char('\\') || sFile[i] == QLatin1Char('/')) positions << i;
-  if (positions.size() < 4) return sFile;
-  return sFile.left(positions[1] + 1) + QStringLiteral("...") + sFile.mid(positions[positions.size() - 2]);
-}
+QString mdiVantrel::AbbreviateFileName(const QString& sFile) { return rt::abbreviatePath(sFile); }
 
 // --- the File menu ---------------------------------------------------------------------
 

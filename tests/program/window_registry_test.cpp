@@ -75,7 +75,9 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
   };
   const Expect cases[] = {
       {win::frmAnalogInput, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber},
-      {win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly},
+      // The log windows open through the history folder's openers.
+      {win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly, true},
+      {win::frmAlarms, WindowKind::MdiChild, kOpensForView, true},
       // The communications monitor and the I/O monitor open from their slots
       // through their openers; the main window gives the communications
       // monitor its own, the settings forms the I/O monitor.

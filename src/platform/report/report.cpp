@@ -157,6 +157,12 @@ Control* Section::find(const QString& n) {
   return nullptr;
 }
 
+Records Records::fetch(QStringList fields, const std::function<bool(QStringList& row)>& fetch) {
+  Records out(std::move(fields));
+  for (QStringList row; fetch(row); row.clear()) out.add(row);
+  return out;
+}
+
 Records Records::fromRecordset(db::Recordset& rs) {
   QStringList fields;
   for (int i = 0; i < rs.FieldCount(); ++i) fields << rs.Fields(i).Name();

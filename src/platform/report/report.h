@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db { class Recordset; }
@@ -86,6 +87,9 @@ class Records {
   explicit Records(QStringList fields) : fields_(std::move(fields)) {}
   // Every row of the recordset from its first, with its fields' names.
   static Records fromRecordset(db::Recordset& rs);
+  // An unbound report's rows: `fetch` is asked for one row after another
+  // (its values in the order of the fields) until it says there is no more.
+  static Records fetch(QStringList fields, const std::function<bool(QStringList& row)>& fetch);
 
   const QStringList& fields() const { return fields_; }
   int count() const { return static_cast<int>(rows_.size()); }

@@ -19,4 +19,13 @@ QString FixFileName(const QString& sFileName) {
   return out;
 }
 
+QString abbreviatePath(const QString& path) {
+  // The separators of the path: "\\" as the program has always written them, "/" on this system.
+  QList<int> positions;
+  for (int i = 0; i < path.size(); ++i)
+    if (path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) positions << i;
+  if (positions.size() < 4) return path;
+  return path.left(positions[1] + 1) + QStringLiteral("...") + path.mid(positions[positions.size() - 2]);
+}
+
 }  // namespace rt

@@ -13,4 +13,9 @@ QString trimBlanks(const QString& text);
 // (\ / : * ? " < > |) becomes "_".
 QString FixFileName(const QString& sFileName);
 
+// A long path shortened for a caption: a path of four or more separators
+// ("\\" or "/") keeps its text up to the second one, "..." and its text from
+// the last-but-one on; shorter paths are returned as they are.
+QString abbreviatePath(const QString& path);
+
 }  // namespace rt

@@ -5,7 +5,9 @@
 #include "runtime/error.h"
 #include "ui/controls.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTableWidget>
@@ -103,6 +105,8 @@ QTableWidgetItem* Grid::cell(int row, int col) {
   if (!item) {
     item = new QTableWidgetItem;
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (const auto align = columnAlignment_.find(col); align != columnAlignment_.end())
+      item->setTextAlignment(Qt::Alignment(align->second));
     showing_ = true;
     table_->setItem(row, col, item);
     showing_ = false;
@@ -312,5 +316,73 @@ int Grid::RowHeight(int row) const {
 }
 
 int Grid::RowAreaHeight() const { return pixelsToTwips(table_->viewport()->height()); }
+
+// --- format string and sorting -----------------------------------------------------
+
+void Grid::setFormatString(const QString& format) {
+  const QStringList entries = format.split(QLatin1Char('|'));
+  setCols(std::max(static_cast<int>(entries.size()), fixedCols_ + 1));
+  const QFontMetrics metrics(table_->font());
+  for (int c = 0; c < static_cast<int>(entries.size()); ++c) {
+    QString heading = entries[c];
+    int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (!heading.isEmpty() && QStringLiteral("<^>").contains(heading[0])) {
+      if (heading[0] == QLatin1Char('^')) alignment = Qt::AlignCenter;
+      if (heading[0] == QLatin1Char('>')) alignment = Qt::AlignRight | Qt::AlignVCenter;
+      heading.remove(0, 1);
+    }
+    columnAlignment_[c] = alignment;
+    for (int r = 0; r < Rows(); ++r)
+      if (QTableWidgetItem* item = table_->item(r, c)) item->setTextAlignment(Qt::Alignment(alignment));
+    if (Rows() > 0) setTextMatrix(0, c, heading.trimmed());
+    // The blanks of the heading are its column's room; a little more for the cell's margins.
+    table_->setColumnWidth(c, metrics.horizontalAdvance(heading) + metrics.averageCharWidth());
+  }
+}
+
+namespace {
+
+// The generic sort's order of two cells: numbers as numbers, anything else as text.
+int compareCells(const QString& a, const QString& b) {
+  bool aNumber = false, bNumber = false;
+  const double x = a.trimmed().toDouble(&aNumber);
+  const double y = b.trimmed().toDouble(&bNumber);
+  if (aNumber && bNumber) return x < y ? -1 : (x > y ? 1 : 0);
+  return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void Grid::Sort(int order) {
+  if (order != kSortGenericAscending && order != kSortGenericDescending) throw badValue();
+  const int key = col_;
+  std::vector<QStringList> rows;
+  for (int r = fixedRows_; r < Rows(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < Cols(); ++c) cells << TextMatrix(r, c);
+    rows.push_back(std::move(cells));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& a, const QStringList& b) {
+    const int k = compareCells(a[key], b[key]);
+    return order == kSortGenericAscending ? k < 0 : k > 0;
+  });
+  const bool updates = table_->updatesEnabled();
+  table_->setUpdatesEnabled(false);
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    for (int c = 0; c < Cols(); ++c)
+      if (table_->item(fixedRows_ + i, c) || !rows[i][c].isEmpty()) setTextMatrix(fixedRows_ + i, c, rows[i][c]);
+  table_->setUpdatesEnabled(updates);
+}
+
+bool Grid::filterEvent(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == table_->viewport() &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    mouseRow_ = table_->rowAt(at.y());
+    mouseCol_ = table_->columnAt(at.x());
+  }
+  return Control::filterEvent(watched, event);
+}
 
 }  // namespace ui

@@ -104,6 +104,22 @@ class Grid : public Control {
   // shown with showHeader, without the horizontal scroll bar).
   int RowAreaHeight() const;
 
+  // --- format string and sorting ---
+  // Sets the columns from a format string: one entry per column, parted by
+  // "|"; an entry's first character "<", "^" or ">" aligns its column left,
+  // centred or right, and the rest is the heading in row 0, whose length
+  // (trailing blanks included) gives the column's width. The number of
+  // columns becomes the number of entries; the rows stay.
+  void setFormatString(const QString& format);
+  // The generic sorts: the rows after the fixed ones ordered on the current
+  // column, cells that both read as numbers compared as numbers, other cells
+  // as texts. Equal cells keep their order.
+  enum SortOrder { kSortGenericAscending = 1, kSortGenericDescending = 2 };
+  void Sort(int order);
+  // The cell under the mouse at its last press, release or double click (-1 outside every cell).
+  int MouseRow() const { return mouseRow_; }
+  int MouseCol() const { return mouseCol_; }
+
   QTableWidget* tableWidget() const { return table_; }
   // Shows `labels` as the table's header, left-aligned, which stays in sight
   // while the rows scroll (the grid's own heading row is the caller's to hide).
@@ -113,6 +129,7 @@ class Grid : public Control {
 
  protected:
   bool clicksFromMouse() const override { return true; }
+  bool filterEvent(QObject* watched, QEvent* event) override;
 
  private:
   QTableWidgetItem* cell(int row, int col);
@@ -134,6 +151,8 @@ class Grid : public Control {
   bool syncQueued_ = false;
   int fillStyle_ = kFillSingle;
   std::map<std::pair<int, int>, quint32> backColors_;
+  std::map<int, int> columnAlignment_;  // from the format string
+  int mouseRow_ = -1, mouseCol_ = -1;
 };
 
 }  // namespace ui

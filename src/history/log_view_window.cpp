@@ -1,0 +1,295 @@
+// The log windows' shared skeleton: controls, grid set-up, sorting, copying,
+// the busy and close protocol and the save into a new data file.
+#include "history/log_view_window.h"
+
+#include "app/clock.h"
+#include "device/kiv_header.h"
+#include "db/connection.h"
+#include "dictionary/db_support.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "shell/tree_window.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "views/views.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTemporaryFile>
+
+using namespace KivReadWriteSupport;
+
+// The window as its view's closing finds it.
+class LogViewRegistration : public ViewWindow {
+ public:
+  explicit LogViewRegistration(LogViewWindow* window) : window_(window) {}
+  QString windowName() const override { return window_ ? window_->Name() : QString(); }
+  std::shared_ptr<clsView> parentView() const override { return window_ ? window_->mParentView : nullptr; }
+  void askToClose() override {
+    if (LogViewWindow* w = window_.get()) w->askToClose();
+  }
+  bool unload() override {
+    LogViewWindow* w = window_.get();
+    return !w || w->Unload();
+  }
+  bool loaded() const override { return static_cast<bool>(window_); }
+
+ private:
+  ui::FormRef<LogViewWindow> window_;
+};
+
+namespace {
+
+QMdiArea* mainMdiArea() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<QMainWindow*>(w))
+      if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget())) return area;
+  return nullptr;
+}
+
+}  // namespace
+
+LogViewWindow::LogViewWindow(const QString& name, const QString& caption, const QString& formatString,
+                             const QStringList& buttons)
+    : ui::Form(name), formatString_(formatString) {
+  setCaption(caption);
+  ui::Label& title = addLabel(QStringLiteral("Label"), 0);
+  ui::Label& upload = addLabel(QStringLiteral("Label"), 1);
+  line_ = new QFrame(this);
+  line_->setFrameShape(QFrame::HLine);
+  line_->setFrameShadow(QFrame::Sunken);
+  grid_ = &addGrid(QStringLiteral("MSHFlexGrid"));
+  grid_->setRows(500);
+  grid_->setFollowsCurrentCell(false);
+  QWidget* bar = new QWidget(this);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  for (int i = 0; i < buttons.size(); ++i) {
+    ui::CommandButton& b = addCommandButton(QStringLiteral("cmdButton"), i, buttons[i]);
+    row->addWidget(b.widget());
+  }
+  QGridLayout* layout = formLayout();
+  layout->addWidget(title.widget(), 0, 0, 1, -1);
+  layout->addWidget(upload.widget(), 1, 0, 1, -1);
+  layout->addWidget(line_, 2, 0, 1, -1);
+  layout->addWidget(grid_->widget(), 3, 0, 1, -1);
+  layout->addWidget(bar, 4, 0, 1, -1);
+  layout->setRowStretch(3, 1);
+  for (int c = 0; c < layout->columnCount(); ++c) layout->setColumnStretch(c, c == 0 ? 1 : 0);
+  resize(900, 560);
+
+  grid_->DblClick = [this] { gridDoubleClicked(grid_->MouseRow(), grid_->MouseCol()); };
+  grid_->KeyDown = [](int& keyCode, int shift) {
+    if (shift != 2) return;  // Ctrl only
+    if (keyCode == 'C') FormFuncs::CopySelectedGridCells();
+    if (keyCode == 'A') FormFuncs::SelectAllGridCells();
+  };
+  grid_->MouseUp = [this](int buttonPressed, int, int, int) {
+    if (buttonPressed == ui::kRightButton) showPopup();
+  };
+}
+
+LogViewWindow::~LogViewWindow() = default;
+
+ui::Label& LogViewWindow::label(int index) const { return control<ui::Label>(QStringLiteral("Label"), index); }
+
+ui::CommandButton& LogViewWindow::button(int index) const {
+  return control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+}
+
+void LogViewWindow::SetupTheGrid() {
+  grid_->setFormatString(formatString_);
+  grid_->setColWidth(1, 0);
+  mSortOrder.assign(static_cast<std::size_t>(grid_->Cols()), 2);
+  mSortOrder[1] = -1;
+}
+
+void LogViewWindow::askToClose() {
+  askedToClose_ = true;
+  if (!busy_) Unload();
+}
+
+void LogViewWindow::gridDoubleClicked(int row, int col) {
+  if (busy_ || row != 0 || col < 0 || col >= static_cast<int>(mSortOrder.size())) return;
+  try {
+    grid_->setTopRow(grid_->FixedRows());
+    grid_->setRow(1);
+    const int order = mSortOrder[col] == 2 ? ui::Grid::kSortGenericAscending : ui::Grid::kSortGenericDescending;
+    mSortOrder[col] = order;
+    // The Date/Time column sorts by the time key beside it.
+    grid_->setCol(col == 2 ? 1 : col);
+    grid_->Sort(order);
+    grid_->setCol(1);
+  } catch (const rt::Error&) {
+    // A sort that fails leaves the rows as they were.
+  }
+}
+
+void LogViewWindow::setTextMatrix(int row, int col, const QString& text) {
+  if (row >= grid_->Rows()) grid_->setRows(row + 1);
+  grid_->setTextMatrix(row, col, text);
+}
+
+void LogViewWindow::setRows(int rows) { grid_->setRows(std::max(rows, 2)); }
+
+void LogViewWindow::refresh() { grid_->tableWidget()->viewport()->update(); }
+
+void LogViewWindow::showAsChild() {
+  if (!registration_) {
+    registration_ = std::make_shared<LogViewRegistration>(this);
+    registerViewWindow(registration_);
+  }
+  if (QMdiArea* area = mainMdiArea()) {
+    if (!qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      QMdiSubWindow* sub = area->addSubWindow(this);
+      sub->setAttribute(Qt::WA_DeleteOnClose);
+      QObject::connect(this, &QObject::destroyed, sub, [sub] { sub->close(); });
+      QPointer<LogViewWindow> self(this);
+      QObject::connect(area, &QMdiArea::subWindowActivated, this, [self, sub](QMdiSubWindow* active) {
+        if (self && active == sub) self->formActivate();
+      });
+      Load();
+      sub->show();
+      area->setActiveSubWindow(sub);
+    }
+  } else {
+    Show();
+  }
+  app::doEvents();
+}
+
+QString LogViewWindow::titleLine(const QString& start, const KivHeaderRecord& header) {
+  return start + QLatin1Char('A') + QString::number(header.KivAddress) + QLatin1Char('G') +
+         QString::number(header.KivGroup) + QStringLiteral(" - ") + header.StationName;
+}
+
+QString LogViewWindow::uploadLine(const KivHeaderRecord& header) {
+  return QStringLiteral("Uploaded:  ") + header.TimeUploaded.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) +
+         QStringLiteral("  Operator: ") + header.Operator;
+}
+
+bool LogViewWindow::saveLogFile(const QString& path,
+                                const std::function<bool(const QString& file, qint32 headerId)>& writeLog) {
+  if (!mParentView) return false;
+  // The new file is made beside the target and takes its place only when whole.
+  const QFileInfo target(path);
+  // It keeps the target's extension: the header records it as the file's kind.
+  QTemporaryFile scratch(QDir(target.absolutePath())
+                             .filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".XXXXXX.") +
+                                       target.suffix()));
+  if (!scratch.open()) return false;
+  const QString work = scratch.fileName();
+  scratch.close();
+  try {
+    CreateDataFile(work);
+    qint32 headerId = 0;
+    if (!SaveKivHeader(*mParentView, work, mKivHeader, headerId)) return false;
+    if (!DbSupport::CopyUserDataInfo(*mParentView, work)) return false;
+    if (!writeLog(work, headerId)) return false;
+  } catch (const rt::Error&) {
+    return false;
+  }
+  if (QFile::exists(path) && !QFile::remove(path)) return false;
+  if (!QFile::rename(work, path)) return false;
+  scratch.setAutoRemove(false);
+  return true;
+}
+
+bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {
+  try {
+    db::Connection cn(path, db::OpenMode::ReadOnly, db::ConnectionOptions{true});
+    const QString type = cn.scalar(QStringLiteral("SELECT FileType FROM tFileInformation ORDER BY rowid LIMIT 1"))
+                             .text()
+                             .trimmed();
+    return kinds.contains(type, Qt::CaseInsensitive);
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+bool LogViewWindow::displayFile(const QString& sFile, const char* place, int preview,
+                                const std::function<bool()>& read) {
+  askedToClose_ = false;
+  if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
+  SetupTheGrid();
+  showAsChild();
+  QPointer<LogViewWindow> self(this);
+  bool result = false;
+  try {
+    result = read();
+  } catch (const rt::Error& e) {
+    ui::msgBox(Name() + QLatin1Char(':') + QLatin1String(place) + QStringLiteral(" Error ") +
+                   QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+               ui::Buttons::OK, ui::Icon::None);
+    result = false;
+  }
+  if (!self) return result;
+  endRead();
+  if (result) button(preview).setEnabled(true);
+  closeIfAsked();
+  return result;
+}
+
+void LogViewWindow::beginRead() {
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  waitShown_ = true;
+  app::doEvents();
+  busy_ = true;
+}
+
+void LogViewWindow::endRead() {
+  busy_ = false;
+  if (waitShown_) QApplication::restoreOverrideCursor();
+  waitShown_ = false;
+}
+
+bool LogViewWindow::closeIfAsked() {
+  if (!askedToClose_) return false;
+  Unload();
+  return true;
+}
+
+void LogViewWindow::formQueryUnload(bool& cancel, int) {
+  askedToClose_ = true;
+  if (busy_) cancel = true;
+}
+
+void LogViewWindow::formUnload(bool&) {
+  if (waitShown_) QApplication::restoreOverrideCursor();
+  waitShown_ = false;
+  if (mParentView && mParentView->ViewType() != 1) {
+    const std::shared_ptr<clsView> view = mParentView;
+    mParentView.reset();
+    releaseView(view);
+  }
+  mParentView.reset();
+}
+
+void LogViewWindow::formActivate() {
+  if (mParentView) gViews().ActiveView(mParentView);
+  programRegistry().EnableMenuItems();
+}
+
+void LogViewWindow::showPopup() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Copy"), [] { FormFuncs::CopySelectedGridCells(); });
+  menu.addAction(QStringLiteral("Select All"), [] { FormFuncs::SelectAllGridCells(); });
+  menu.exec(QCursor::pos());
+}
