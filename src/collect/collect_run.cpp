@@ -293,7 +293,8 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
       tx.commit();
     }
   }
-  if (!KivReadWriteSupport::SaveKivHeader(view, work.path(), kivHeader, kivHeaderId)) return failed();
+  // The header names the target's kind, not the temporary name's.
+  if (!KivReadWriteSupport::SaveKivHeader(view, work.path(), kivHeader, kivHeaderId, F)) return failed();
   {
     db::Connection cn = efm::openFile(work.path());
     db::Transaction tx(cn);

@@ -82,9 +82,10 @@ bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
   }
 }
 
-bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId) {
+bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId,
+                   const QString& kindOf) {
   try {
-    const QString fileType = FileTypeOf(fileName);
+    const QString fileType = FileTypeOf(kindOf.isEmpty() ? fileName : kindOf);
     ConfigDataStore* data = view.ConfigData();
     const QString firmware = data ? data->FirmwareVersion : QString();
     db::Connection cn = openDataFile(fileName);

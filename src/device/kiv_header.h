@@ -36,8 +36,11 @@ bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header);
 // Writes the file's three header rows when they are missing (one row each,
 // never changed once there) in one transaction, and gives the key of its
 // tKivHeader row. The file must exist. False after a reported failure, the
-// file then left as it was.
-bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId);
+// file then left as it was. The file's kind (FileType) is the extension of
+// `kindOf`, the file's own name when empty: a file written under a temporary
+// name records the kind of the name it will take.
+bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId,
+                   const QString& kindOf = QString());
 
 // Reads a configuration data file's device header and its upload (operator,
 // time). FirmwareVersion is left as it was.

@@ -5,6 +5,8 @@
 #include "app/clock.h"
 #include "device/kiv_header.h"
 #include "db/connection.h"
+#include "db/whole_file.h"
+#include "dictionary/databases.h"
 #include "dictionary/db_support.h"
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
@@ -18,8 +20,6 @@
 #include "views/views.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
-#include <QTemporaryFile>
 
 using namespace KivReadWriteSupport;
 
@@ -189,26 +188,18 @@ bool LogViewWindow::saveLogFile(const QString& path,
                                 const std::function<bool(const QString& file, qint32 headerId)>& writeLog) {
   if (!mParentView) return false;
   // The new file is made beside the target and takes its place only when whole.
-  const QFileInfo target(path);
-  // It keeps the target's extension: the header records it as the file's kind.
-  QTemporaryFile scratch(QDir(target.absolutePath())
-                             .filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".XXXXXX.") +
-                                       target.suffix()));
-  if (!scratch.open()) return false;
-  const QString work = scratch.fileName();
-  scratch.close();
   try {
-    CreateDataFile(work);
+    db::WholeFile work(path);
+    work.copyDatabase(gTemplateDbFile());
     qint32 headerId = 0;
-    if (!SaveKivHeader(*mParentView, work, mKivHeader, headerId)) return false;
-    if (!DbSupport::CopyUserDataInfo(*mParentView, work)) return false;
-    if (!writeLog(work, headerId)) return false;
+    // The header records the target's kind, not the temporary name's.
+    if (!SaveKivHeader(*mParentView, work.path(), mKivHeader, headerId, path)) return false;
+    if (!DbSupport::CopyUserDataInfo(*mParentView, work.path())) return false;
+    if (!writeLog(work.path(), headerId)) return false;
+    work.commit();
   } catch (const rt::Error&) {
     return false;
   }
-  if (QFile::exists(path) && !QFile::remove(path)) return false;
-  if (!QFile::rename(work, path)) return false;
-  scratch.setAutoRemove(false);
   return true;
 }
 

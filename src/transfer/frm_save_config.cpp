@@ -579,12 +579,8 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     work = std::make_shared<db::WholeFile>(path);
     work->copyDatabase(gTemplateDbFile());
     if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return false;
-    if (!KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId)) return false;
-    {
-      // The header names the target's kind, not the temporary name's.
-      db::Connection cn(work->path(), db::OpenMode::ReadWrite, db::ConnectionOptions{true});
-      cn.execute(QStringLiteral("UPDATE tFileInformation SET FileType = ?"), {KivReadWriteSupport::FileTypeOf(path)});
-    }
+    // The header names the target's kind, not the temporary name's.
+    if (!KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId, path)) return false;
     if (!DbSupport::CopyUserDataInfo(*s.view, work->path())) return false;
     s.workFile = std::move(work);
     return true;

@@ -193,6 +193,11 @@ TEST_F(CollectWindowTest, ANewFileHoldsTheDeviceItsConfigurationLogsAndTheHistor
   EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
   EXPECT_EQ(f.statusColour(), QColor(0, 255, 0));
   EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+  {
+    // Written under a temporary name, the file still records its own kind.
+    db::Connection info(file, db::OpenMode::ReadOnly);
+    EXPECT_EQ(info.scalar(QStringLiteral("SELECT FileType FROM tFileInformation")).toString(), QStringLiteral("efm"));
+  }
   // The station's segment alone: its five points, 200 hourly entries and a wrapped daily log of 35.
   EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistorySegmentParameters")), 1);
   EXPECT_EQ(count(file, QStringLiteral("SELECT min(HistorySegmentID) FROM tHistorySegmentParameters")), 1);

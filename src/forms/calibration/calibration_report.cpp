@@ -98,7 +98,7 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
   KivReadWriteSupport::KivHeaderRecord header;
   qint32 kivHeaderId = 0;
   const bool headerOk = KivReadWriteSupport::GetKivHeader(view, header) && stillOpen() &&
-                        KivReadWriteSupport::SaveKivHeader(view, temporary, header, kivHeaderId);
+                        KivReadWriteSupport::SaveKivHeader(view, temporary, header, kivHeaderId, target);
   if (!stillOpen()) return std::nullopt;
   if (!headerOk) {
     reportFailed(kStepHeader, target, QString());
@@ -114,13 +114,6 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
     file.open(temporary, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
   } catch (const rt::Error& e) {
     reportFailed(kStepOpen, target, e.description());
-    return std::nullopt;
-  }
-  try {
-    // The header names the chosen file's kind, not the temporary name's.
-    file.execute(QStringLiteral("UPDATE tFileInformation SET FileType = ?"), {KivReadWriteSupport::FileTypeOf(target)});
-  } catch (const rt::Error& e) {
-    reportFailed(kStepHeader, target, e.description());
     return std::nullopt;
   }
   qint64 headerId = 0;
