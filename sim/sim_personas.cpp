@@ -113,17 +113,33 @@ std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
   return site;
 }
 
-// The head of a user display as the device sends it: the name from byte 10,
-// ended by a zero byte, the form type and point type fields (two bytes each),
-// then the menu and the tree definitions, each ended by a zero byte.
-QByteArray displayHead(const Persona::UserDisplay& d) {
-  QByteArray head(10, '\0');
+// The head of a user display as the device holds it, the header section of
+// a format-2 image: section id 1000, the section's length and version 3, the
+// format byte 2, the display number, the name from byte 10 ended by a zero
+// byte, the form type (1: a display of its own), the three version bytes,
+// the device type, a four-byte time stamp and the update mode, then the menu
+// definition, a reserved byte and the tree definition, each text ended by a
+// zero byte. Numbers go high byte first.
+QByteArray displayHead(int slot, const Persona::UserDisplay& d) {
+  auto uint16 = [](int v) {
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>((v >> 8) & 0xFF);
+    b[1] = static_cast<char>(v & 0xFF);
+    return b;
+  };
+  QByteArray head = uint16(1000) + QByteArray(4, '\0') + QByteArray("\3\2", 2) + uint16(slot);
   head += rt::toAnsi(d.name);
   head += '\0';
-  head += QByteArray(4, '\0');  // form type 0, point type 0
+  head += '\1';                     // form type
+  head += QByteArray("\1\0\0", 3);  // version
+  head += '\6';                     // device type
+  head += QByteArray(4, '\0');      // time stamp
+  head += '\0';                     // update mode
   head += rt::toAnsi(d.menuDefinition);
   head += '\0';
+  head += '\0';  // reserved
   head += '\0';  // no tree definition
+  for (int i = 0; i < 4; ++i) head[2 + i] = static_cast<char>((head.size() >> (8 * (3 - i))) & 0xFF);
   return head;
 }
 
@@ -646,7 +662,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
-    userData.setDisplayHead(slot, displayHead(display));
+    userData.setDisplayHead(slot, displayHead(slot, display));
   }
   for (const auto& [pointType, type] : persona.userPointTypes) {
     userData.setPointTypeKind(pointType, type.programSlot);
