@@ -54,6 +54,18 @@ void MidHistory::fill(const QDateTime& last, int hours, int points) {
 }
 
 void MidHistory::install(Device& device, int kivType) {
+  // The pointer reply (opcode 120) carries these logs' pointers and sizes.
+  Device::Handler pointers = device.handler(120);
+  device.setHandler(120, [this, pointers](const QByteArray& data) {
+    QByteArray reply = pointers ? pointers(data) : QByteArray();
+    if (reply.size() < 25) reply.append(QByteArray(25 - reply.size(), '\0'));
+    reply[4] = static_cast<char>(hourly.pointer() & 0xFF);
+    reply[5] = static_cast<char>(hourly.pointer() >> 8);
+    reply[12] = static_cast<char>(daily.pointer());
+    reply[20] = static_cast<char>(daily.entries());
+    reply[21] = static_cast<char>(hourly.entries() / 24);
+    return reply;
+  });
   device.setHandler(130, [this, kivType](const QByteArray& data) {
     if (data.size() != 5) return errorReply(kErrInvalidRequest);
     const int area = static_cast<std::uint8_t>(data[0]);
