@@ -33,14 +33,7 @@ constexpr int kMaxHistoryPoints = 240;
 
 void warn(const char* text) { ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning); }
 
-QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
-  const QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
-  for (const auto& [k, v] : values)
-    if (k == key) return v;
-  return {};
-}
-
-qint16 numberOf(const PointValues& values, qint16 pointType, int parameter) {
+qint16 shortOf(const PointValues& values, qint16 pointType, int parameter) {
   return static_cast<qint16>(rt::cInt(FormFuncs::StringToDouble(valueOf(values, pointType, parameter))));
 }
 
@@ -142,7 +135,7 @@ bool History520::GetHistoryConfiguration_520() {
       const int h = (k - 1) * kPointsPerMidPoint + j;
       if (h >= total || static_cast<int>(out.size()) >= kMaxHistoryPoints) break;
       const QString tlp = valueOf(*values, kMidHistoryPointType, 4 * j + 1).trimmed();
-      const qint16 archive = numberOf(*values, kMidHistoryPointType, 4 * j + 2);
+      const qint16 archive = shortOf(*values, kMidHistoryPointType, 4 * j + 2);
       if (tlp == QLatin1String("Undefined") || tlp == QLatin1String("0, 0, 0") || tlp.isEmpty() || archive == 0)
         continue;
       HistoryPointRecord p;
@@ -150,7 +143,7 @@ bool History520::GetHistoryConfiguration_520() {
       p.PointTag = valueOf(*values, kMidHistoryPointType, 4 * j).trimmed();
       p.TLP = tlp;
       p.ArchiveType = archive;
-      p.AvgRateType = numberOf(*values, kMidHistoryPointType, 4 * j + 3);
+      p.AvgRateType = shortOf(*values, kMidHistoryPointType, 4 * j + 3);
       out.push_back(p);
     }
   }
@@ -167,7 +160,7 @@ bool History520::GetHistoryConfiguration_452() {
   for (qint16 k = 1; k <= n && static_cast<int>(out.size()) < kMaxHistoryPoints; ++k) {
     const std::optional<PointValues> values = config.GetPointData(kSingleBoxHistoryPointType, k, false);
     if (!values || values->empty()) continue;
-    const qint16 archive = numberOf(*values, kSingleBoxHistoryPointType, 1);
+    const qint16 archive = shortOf(*values, kSingleBoxHistoryPointType, 1);
     const QString tlp = QStringLiteral("%1, %2, %3")
                             .arg(valueOf(*values, kSingleBoxHistoryPointType, 2).trimmed(),
                                  valueOf(*values, kSingleBoxHistoryPointType, 3).trimmed(),
