@@ -34,6 +34,8 @@ constexpr int kEntriesStart = 11;
 
 void warn(const char* text) { ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning); }
 
+}  // namespace
+
 QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
   const QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
   for (const auto& [k, v] : values)
@@ -44,8 +46,6 @@ QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
 qint32 numberOf(const PointValues& values, qint16 pointType, int parameter) {
   return static_cast<qint32>(rt::cLng(FormFuncs::StringToDouble(valueOf(values, pointType, parameter))));
 }
-
-}  // namespace
 
 bool isUserDataPointType(ViewAccess& view, qint16 pointType) {
   ConfigDataStore* data = view.ConfigData();

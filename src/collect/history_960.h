@@ -16,12 +16,17 @@
 #include <vector>
 
 #include "collect/efm_file.h"
+#include "dictionary/config_source.h"
 
 class ViewAccess;
 
 namespace collect {
 
 class MeterSelection;
+
+// The text and the number of parameter `parameter` in a point read of point type `pointType`.
+QString valueOf(const PointValues& values, qint16 pointType, int parameter);
+qint32 numberOf(const PointValues& values, qint16 pointType, int parameter);
 
 // Whether a point type is one of the view's user data point types.
 bool isUserDataPointType(ViewAccess& view, qint16 pointType);
