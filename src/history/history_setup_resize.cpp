@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace HistorySetupResize {
@@ -59,9 +60,14 @@ void ApplyLimits(QWidget& window, qint16 kivType) {
   const std::optional<SizeLimits> limits =
       LimitsFor(kivType, tppX, tppY, screen->geometry().height() * tppY);
   if (!limits) return;
-  window.setMinimumSize(limits->minimum);
+  // The width stays fixed, but never narrower than the window's content
+  // needs in the font it shows: a grid column cut off would hide values.
+  const QSize content = window.minimumSizeHint();
+  const int width = std::max(limits->minimum.width(), content.width());
+  const QSize minimum(width, std::max(limits->minimum.height(), content.height()));
+  window.setMinimumSize(minimum);
   // A screen too low for the minimum still lets the window be its minimum.
-  window.setMaximumSize(limits->maximum.expandedTo(limits->minimum));
+  window.setMaximumSize(QSize(width, limits->maximum.height()).expandedTo(minimum));
 }
 
 }  // namespace HistorySetupResize

@@ -23,8 +23,9 @@ struct SizeLimits {
 std::optional<SizeLimits> LimitsFor(qint16 kivType, double twipsPerPixelX, double twipsPerPixelY,
                                     double screenHeightTwips);
 
-// Gives `window` the limits of the device type on the screen it shows on;
-// a type without limits leaves the window as it is.
+// Gives `window` the limits of the device type on the screen it shows on,
+// widened to what its content needs; a type without limits leaves the
+// window as it is.
 void ApplyLimits(QWidget& window, qint16 kivType);
 
 }  // namespace HistorySetupResize
