@@ -70,28 +70,7 @@ void frmHistorySetup_452::loadArchiveTypes() {
 void frmHistorySetup_452::SetupTheGrid() {
   ui::Grid& g = MSHFlexGrid();
   g.setRedraw(false);
-  g.setCols(3);
-  g.setRows(std::max<int>(mNumHistoryPoints, 1) + 1);
-  g.setFixedCols(1);
-  g.setFixedRows(1);
-  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
-  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
-  g.showHeader(titles);
-  g.tableWidget()->setRowHidden(0, true);
-  g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
-  g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
-  g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(27, QLatin1Char(' '))));
-  g.setFillStyle(ui::Grid::kFillRepeat);
-  g.setRow(1);
-  g.setCol(0);
-  g.setRowSel(g.Rows() - 1);
-  g.setColSel(0);
-  g.setCellAlignment(Qt::AlignCenter);
-  g.setCol(1);
-  g.setRowSel(g.Rows() - 1);
-  g.setColSel(g.Cols() - 1);
-  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  g.setFillStyle(ui::Grid::kFillSingle);
+  setupArchiveColumns(std::max<int>(mNumHistoryPoints, 1), 27);
   // With no history points the single row is grey.
   if (mNumHistoryPoints == 0) greyRows(1, 1);
   g.setRedraw(true);

@@ -43,14 +43,7 @@ class HistorySetup452 : public HistoryTest {
   }
   static void choose(frmHistorySetup_452& f, int row, const QString& text) {
     goTo(f, row, 1);
-    ui::ComboBox& list = f.ListOverlay();
-    for (int k = 0; k < list.ListCount(); ++k)
-      if (list.List(k) == text) {
-        list.comboBox()->setCurrentIndex(k);
-        emit list.comboBox()->activated(k);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << text.toStdString();
+    chooseListEntry(f, text);
   }
   kivsim::HistoryPoints historyPoints;
 };
