@@ -692,3 +692,11 @@ CREATE TABLE tArchiveType_LT (
   ArchiveType INTEGER NOT NULL,
   AvgRateType INTEGER NOT NULL
 ) STRICT;
+-- tArchiveType_452 serves the single-box series and the Kiv610 types (2, 3,
+-- 16 and 18), whose history points are found and written by ArchiveType alone.
+CREATE TABLE tArchiveType_452 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;

@@ -56,29 +56,7 @@ void frmHistorySetup_520::loadArchiveTypes() {
 void frmHistorySetup_520::SetupTheGrid() {
   ui::Grid& g = MSHFlexGrid();
   g.setRedraw(false);
-  g.setCols(3);
-  g.setRows(kNumHistoryPoints + 1);
-  g.setFixedCols(1);
-  g.setFixedRows(1);
-  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
-  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
-  // The header stays in sight while the rows scroll.
-  g.showHeader(titles);
-  g.tableWidget()->setRowHidden(0, true);
-  g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
-  g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
-  g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(25, QLatin1Char(' '))));
-  g.setFillStyle(ui::Grid::kFillRepeat);
-  g.setRow(1);
-  g.setCol(0);
-  g.setRowSel(g.Rows() - 1);
-  g.setColSel(0);
-  g.setCellAlignment(Qt::AlignCenter);
-  g.setCol(1);
-  g.setRowSel(g.Rows() - 1);
-  g.setColSel(g.Cols() - 1);
-  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  g.setFillStyle(ui::Grid::kFillSingle);
+  setupArchiveColumns(kNumHistoryPoints, 25);
   if (!mIsLT) greyRows(1, kLockedRows);
   g.setRedraw(true);
   g.setRow(0);

@@ -81,6 +81,33 @@ void HistoryPointGrid::fillList(const QStringList& entries) {
   }
 }
 
+void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad) {
+  ui::Grid& g = *grid_;
+  g.setCols(3);
+  g.setRows(dataRows + 1);
+  g.setFixedCols(1);
+  g.setFixedRows(1);
+  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
+  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
+  // The header stays in sight while the rows scroll.
+  g.showHeader(titles);
+  g.tableWidget()->setRowHidden(0, true);
+  g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
+  g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
+  g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(archivePointPad, QLatin1Char(' '))));
+  g.setFillStyle(ui::Grid::kFillRepeat);
+  g.setRow(1);
+  g.setCol(0);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(0);
+  g.setCellAlignment(Qt::AlignCenter);
+  g.setCol(1);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(g.Cols() - 1);
+  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  g.setFillStyle(ui::Grid::kFillSingle);
+}
+
 void HistoryPointGrid::greyRows(int firstRow, int lastRow) {
   if (lastRow < firstRow || grid_->Cols() < 2) return;
   const int fill = grid_->FillStyleValue();

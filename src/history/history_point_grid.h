@@ -74,6 +74,10 @@ class HistoryPointGrid : public HistoryForm {
   void SetCellChanged();
   void forgetChangedCell(int row, int col);
   void forgetChangedCells() { mChangedCells.clear(); }
+  // The three columns Point, Archive Type and Archive Point over `dataRows`
+  // rows: the header kept in sight, the widths of the titles padded with
+  // blanks, column 0 centred and the others left aligned.
+  void setupArchiveColumns(int dataRows, int archivePointPad);
   // Locked cells' look: the button face over the rows given (columns 1 to the last).
   void greyRows(int firstRow, int lastRow);
   // Reports a run-time error of a procedure in the layout the forms share

@@ -3,6 +3,7 @@
 
 #include "history/frm_history_segment.h"
 #include "history/frm_history_setup_520.h"
+#include "history/frm_history_setup_452.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
 #include "history/history_screen.h"
@@ -17,6 +18,7 @@ void registerHistoryWindows(WindowRegistry& registry) {
   const Entry entries[] = {
       {kSlotHistorySegment, win::frmHistorySegment, [] { return new frmHistorySegment(); }},
       {kSlotHistorySetup520, win::frmHistorySetup_520, [] { return new frmHistorySetup_520(); }},
+      {kSlotHistorySetup452, win::frmHistorySetup_452, [] { return new frmHistorySetup_452(); }},
   };
   for (const Entry& e : entries) {
     registry.setForm(e.slot, std::make_shared<HistoryScreen>(e.id.toString(), e.make));
