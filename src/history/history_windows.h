@@ -10,5 +10,6 @@
 
 inline constexpr int kSlotHistorySegment = 45;
 inline constexpr int kSlotHistorySetup520 = 11;
+inline constexpr int kSlotHistorySegmentPoint = 46;
 
 void registerHistoryWindows(WindowRegistry& registry);
