@@ -4,9 +4,7 @@
 // edits.
 #include "history/frm_history_segment_point.h"
 
-#include "db/recordset.h"
 #include "device/kiv_support_960.h"
-#include "dictionary/databases.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
 #include "formkit/form_services.h"
@@ -190,16 +188,7 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     if (view->KivType() == 11)
       for (int s : {1, 2}) tabs_->setTabEnabled(s, false);
 
-    db::Recordset rs;
-    rs.Open(gcnKivDB(), segpoint::archiveTypeQuery(view->KivType(), view->KivProtocolVersion()));
-    mArchiveTypes.clear();
-    mArchiveTypeNames.clear();
-    for (; !rs.Eof(); rs.MoveNext()) {
-      mArchiveTypeNames << rs.Fields(QStringLiteral("Description")).Value().text();
-      mArchiveTypes.push_back({static_cast<qint16>(rs.Fields(QStringLiteral("ArchiveType")).Value().toInt()),
-                               static_cast<qint16>(rs.Fields(QStringLiteral("AvgRateType")).Value().toInt())});
-    }
-    fillList(mArchiveTypeNames);
+    loadArchiveTypes(segpoint::archiveTypeQuery(view->KivType(), view->KivProtocolVersion()));
 
     TLP_List counts;
     for (int s = 0; s < mNumSegments; ++s) counts.push_back({124, static_cast<qint16>(s + 1), 1, {}});
@@ -314,13 +303,7 @@ bool frmHistorySegmentPoint::readRows(bool force) {
       };
       const qint16 code = static_cast<qint16>(value(3).trimmed().toInt());
       const qint16 rate = static_cast<qint16>(value(4).trimmed().toInt());
-      QString archive;
-      for (size_t a = 0; a < mArchiveTypes.size(); ++a)
-        if (mArchiveTypes[a].archiveType == code && mArchiveTypes[a].avgRateType == rate) {
-          archive = mArchiveTypeNames[static_cast<int>(a)];
-          break;
-        }
-      QStringList texts{archive, value(2), value(0), value(1), value(5), value(6)};
+      QStringList texts{archiveTypeName(code, rate), value(2), value(0), value(1), value(5), value(6)};
       // An edit still waiting for its save keeps its text over the value read.
       for (int c : kSavedCols) {
         const auto p = pending_.find(pendingKey(mCurrentSegment, k, c));
@@ -354,10 +337,7 @@ bool frmHistorySegmentPoint::SaveFormData() {
         const QString text = p->second.trimmed();
         const qint16 point = static_cast<qint16>(k);
         if (c == 1) {
-          std::optional<ArchiveCode> codes;
-          if (text.isEmpty()) codes = ArchiveCode{};
-          const int at = mArchiveTypeNames.indexOf(text);
-          if (at >= 0) codes = mArchiveTypes[static_cast<size_t>(at)];
+          const std::optional<ArchiveCode> codes = archiveCodesOf(text);
           if (!codes) continue;
           list.push_back({type, point, 3, QString::number(codes->archiveType)});
           list.push_back({type, point, 4, QString::number(codes->avgRateType)});

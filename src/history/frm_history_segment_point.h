@@ -37,12 +37,6 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
   int mCurrentSegment = 0;
   qint16 mHistoryPointType = 125;
   std::vector<int> mSegmentPointCount;
-  struct ArchiveCode {
-    qint16 archiveType = 0;
-    qint16 avgRateType = 0;
-  };
-  std::vector<ArchiveCode> mArchiveTypes;
-  QStringList mArchiveTypeNames;
   // The pending edits of every segment, keyed "segment.row.column".
   int pendingCount();
 
