@@ -388,6 +388,24 @@ Persona withHistorySegments(Persona p, int segments, std::uint8_t series) {
   return p;
 }
 
+// The history points of a flagship device's first three segments (point
+// types 125, 126 and 127, as many as the segments' sizes): General History
+// point 1 a current value and 2 an average, segment 1 point 1 an hourly
+// accumulation; the others undefined.
+Persona withSegmentHistoryPoints(Persona p) {
+  p.numPoints[125] = 200;
+  p.numPoints[126] = 20;
+  p.numPoints[127] = 20;
+  auto point = [&](int type, int n, int code, int rate) {
+    p.values.push_back({type, n, 3, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({type, n, 4, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  point(125, 1, 130, 0);
+  point(125, 2, 128, 0);
+  point(126, 1, 129, 12);
+  return p;
+}
+
 // A device of the mid series or a Lattor type with its history point
 // configuration (point type 8, point 1): history point 1 a current value
 // (its rate byte set, which the setup disregards), 9 an average, 10 an
@@ -560,6 +578,16 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-3.70-download"),
        withDownloadItems(withSite(make(6, 6, "3.70", "W68001X    Ver3.70"), flagshipSite(true, 8), {{99, 1}}),
                          kFlagshipDownloadTypes)},
+      // The history points of the flagship segments, before and from each type's newer archive table.
+      {QStringLiteral("960-history-points-3.59"),
+       withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(6, 6, "3.59", "W68001X    Ver3.59"), flagshipSite(true, 8), {{99, 1}}), 13, 1))},
+      {QStringLiteral("960l-history-points-1.30"),
+       withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}), 13, 1))},
+      {QStringLiteral("pv4400-history-points-1.10"),
+       withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0))},
   };
   return all;
 }

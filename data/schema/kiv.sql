@@ -700,3 +700,24 @@ CREATE TABLE tArchiveType_452 (
   ArchiveType INTEGER NOT NULL,
   AvgRateType INTEGER NOT NULL
 ) STRICT;
+-- The flagship series' history points: tArchiveType for the 960 before
+-- 3.60 and the 960L before 1.30, tArchiveType_960L from those versions on,
+-- tArchiveType_PV4400 for the PV4400.
+CREATE TABLE tArchiveType (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tArchiveType_960L (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tArchiveType_PV4400 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;

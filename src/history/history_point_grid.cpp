@@ -4,6 +4,8 @@
 #include "history/history_point_grid.h"
 
 #include "app/clock.h"
+#include "db/recordset.h"
+#include "dictionary/databases.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
 #include "formkit/form_services.h"
@@ -106,6 +108,33 @@ void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad) {
   g.setColSel(g.Cols() - 1);
   g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   g.setFillStyle(ui::Grid::kFillSingle);
+}
+
+void HistoryPointGrid::loadArchiveTypes(const QString& query) {
+  db::Recordset rs;
+  rs.Open(gcnKivDB(), query);
+  mArchiveTypes.clear();
+  mArchiveTypeNames.clear();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    mArchiveTypeNames << rs.Fields(QStringLiteral("Description")).Value().text();
+    mArchiveTypes.push_back({static_cast<qint16>(rs.Fields(QStringLiteral("ArchiveType")).Value().toInt()),
+                             static_cast<qint16>(rs.Fields(QStringLiteral("AvgRateType")).Value().toInt())});
+  }
+  fillList(mArchiveTypeNames);
+}
+
+QString HistoryPointGrid::archiveTypeName(qint16 archiveType, qint16 avgRateType) const {
+  for (size_t k = 0; k < mArchiveTypes.size(); ++k)
+    if (mArchiveTypes[k].archiveType == archiveType && mArchiveTypes[k].avgRateType == avgRateType)
+      return mArchiveTypeNames[static_cast<int>(k)];
+  return {};
+}
+
+std::optional<HistoryPointGrid::ArchiveCode> HistoryPointGrid::archiveCodesOf(const QString& description) const {
+  if (description.isEmpty()) return ArchiveCode{};
+  const int at = mArchiveTypeNames.indexOf(description);
+  if (at < 0) return std::nullopt;
+  return mArchiveTypes[static_cast<size_t>(at)];
 }
 
 void HistoryPointGrid::greyRows(int firstRow, int lastRow) {

@@ -4,6 +4,7 @@
 #include "history/frm_history_segment.h"
 #include "history/frm_history_setup_520.h"
 #include "history/frm_history_setup_452.h"
+#include "history/frm_history_segment_point.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
 #include "history/history_screen.h"
@@ -55,4 +56,10 @@ void registerHistoryWindows(WindowRegistry& registry) {
                         }
                         return shown;
                       }});
+
+  // The history points of the flagship segments (Configure > History Points, the tree).
+  registry.setForm(kSlotHistorySegmentPoint, std::make_shared<HistoryScreen>(win::frmHistorySegmentPoint.toString(),
+                                                                            [] { return new frmHistorySegmentPoint(); }));
+  registry.addWindow({win::frmHistorySegmentPoint, WindowKind::ScreenForm,
+                      kOpensForView | kOpensReadOnly | kOpensPointNumber, kSlotHistorySegmentPoint});
 }
