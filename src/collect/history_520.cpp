@@ -77,26 +77,7 @@ bool History520::pointers(qint16 segmentSize) {
     const qint32 entries = seg.Entries[type];
     const qint32 current = seg.Index[type];
     if (entries <= 0) continue;
-    quint32 stamp = ReadTimeStamp_xxx(type, current);
-    qint32 oldest = current;
-    if (stamp == 0) {
-      oldest = 0;
-      stamp = ReadTimeStamp_xxx(type, 0);
-    }
-    const qint32 newest = current - 1 < 0 ? entries - 1 : current - 1;
-    const QDateTime oldestTime = rt::dateFromSecondsSince1970(stamp);
-    const QDateTime newestTime = rt::dateFromSecondsSince1970(ReadTimeStamp_xxx(type, newest));
-    if (type == historytype::kPeriodic) {
-      p.OldestPeriodicIndex = oldest;
-      p.NewestPeriodicIndex = newest;
-      p.OldestPeriodicTime = oldestTime;
-      p.NewestPeriodicTime = newestTime;
-    } else {
-      p.OldestDailyIndex = oldest;
-      p.NewestDailyIndex = newest;
-      p.OldestDailyTime = oldestTime;
-      p.NewestDailyTime = newestTime;
-    }
+    setLogRange(p, type, entries, current, 0, [this, type](qint32 index) { return ReadTimeStamp_xxx(type, index); });
   }
   return true;
 }

@@ -43,6 +43,14 @@ struct HistoryLogPointers {
   QDateTime NewestDailyTime;
 };
 
+// Sets where log `type` (periodic or daily) of `entries` entries stands when
+// the device will write entry `current` next: the oldest entry is `current`
+// once the log has wrapped, else entry 0 (the stamp at `current` is then
+// `unwritten`); the newest is the one before `current`. `stampAt` reads an
+// entry's time stamp from the device.
+void setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
+                 const std::function<quint32(qint32 index)>& stampAt);
+
 // The time stamp of a log entry the device has never written.
 inline constexpr quint32 kUnwrittenStamp = 946684800;  // 01/01/2000 00:00:00
 // Entries one request asks for at most.
