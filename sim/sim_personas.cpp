@@ -423,6 +423,54 @@ Persona withHistoryPoints(Persona p) {
   return p;
 }
 
+// A single-box series site whose history points (point type 19, one point
+// per history point, 50 of them on types 2 and 16) archive its meters and
+// analog inputs: 0 and 1 meter 1 (average, accumulation), 2 analog input 1,
+// 3 meter 2, 45 analog input 2 (point 15 of RAM area 1); 4 names meter 1
+// with archive type 0 and 5 has the archive type with no parameter, so
+// neither is collected. The others are not configured.
+Persona withCollectedHistory452(Persona p) {
+  p.numPoints[19] = p.reportedType == 2 || p.reportedType == 16 ? 50 : 87;
+  auto point = [&](int h, int code, int pointType, int logical, int parameter) {
+    p.values.push_back({19, h + 1, 1, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({19, h + 1, 2, numberBytes(static_cast<quint32>(pointType), 1)});
+    p.values.push_back({19, h + 1, 3, numberBytes(static_cast<quint32>(logical), 1)});
+    p.values.push_back({19, h + 1, 4, numberBytes(static_cast<quint32>(parameter), 1)});
+  };
+  point(0, 128, 7, 0, 3);
+  point(1, 129, 7, 0, 4);
+  point(2, 128, 3, 0, 17);
+  point(3, 128, 7, 1, 3);
+  point(4, 0, 7, 0, 5);
+  point(5, 128, 0, 0, 0);
+  point(45, 128, 3, 1, 17);
+  return p;
+}
+
+// A mid series site whose 15 history points (point type 8, point 1) all
+// archive its meter run (point type 46) and its analog inputs, with the
+// extended history configuration (point type 86) the collection checks. The
+// 233 keeps three points of point type 8 from protocol 1.20 and reports how
+// many history points it has in configuration byte 14.
+Persona withCollectedHistory520(Persona p) {
+  p.numPoints[8] = 3;
+  p.configBytes[14] = 15;
+  p.numPoints[86] = 1;
+  p.values.push_back({86, 1, 1, numberBytes(1, 1)});
+  for (int j = 0; j < 15; ++j) {
+    const bool meter = j < 10;
+    QByteArray tlp;
+    tlp.append(static_cast<char>(meter ? 46 : 3));
+    tlp.append(static_cast<char>(meter ? 0 : (j - 10) % 5));
+    tlp.append(static_cast<char>(meter ? j + 1 : 17));
+    p.values.push_back({8, 1, 4 * j, rt::toAnsi(QStringLiteral("Hist %1").arg(j + 1))});
+    p.values.push_back({8, 1, 4 * j + 1, tlp});
+    p.values.push_back({8, 1, 4 * j + 2, numberBytes(j % 3 == 1 ? 129 : 128, 1)});
+    p.values.push_back({8, 1, 4 * j + 3, numberBytes(j % 3 == 1 ? 12 : 0, 1)});
+  }
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -588,6 +636,12 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("pv4400-history-points-1.10"),
        withSegmentHistoryPoints(withHistorySegments(
            withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0))},
+      // Devices whose collection stores history: a 452 and a 233 whose
+      // history points archive their meters and analog inputs.
+      {QStringLiteral("452-collect"),
+       withCollectedHistory452(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+      {QStringLiteral("233-collect"),
+       withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
   };
   return all;
 }

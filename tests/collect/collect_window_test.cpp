@@ -1,7 +1,8 @@
 // The collection window against a simulated flagship device over TCP
 // loopback, writing real EFM files in a temporary folder: the tree, a new
 // file, appends (nothing new, one entry more, another device, a changed
-// history configuration, old history), and runs that fail or are cancelled.
+// history configuration, old history), and runs that fail or are cancelled;
+// the same collection from a single-box and a mid series device.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -29,6 +30,7 @@
 #include "runtime/date_time.h"
 #include "shell/screen_forms.h"
 #include "sim_clock.h"
+#include "sim_history_520.h"
 #include "sim_history_logs.h"
 #include "sim_refusals.h"
 #include "ui/interaction.h"
@@ -452,5 +454,91 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenRun{"CancelDuringConfiguration", 167, true, "Collect Device Data - CANCELLED."},
                       BrokenRun{"CancelDuringHistory", 135, true, "Collect Device Data - CANCELLED."}),
     [](const ::testing::TestParamInfo<BrokenRun>& info) { return std::string(info.param.name); });
+
+// A single-box (452) and a mid series (233) device whose history points
+// archive their meters and analog inputs, both logs wrapped: the file holds
+// every configured point's hourly and daily entries, an append only what is
+// newer, and a refused entry read fails the run and leaves the file alone.
+struct FamilyCase {
+  const char* name;
+  const char* persona;
+  std::vector<int> points;  // the history points collected
+};
+
+class FamilyCollection : public CollectWindowTest, public ::testing::WithParamInterface<FamilyCase> {
+ public:
+  void SetUp() override {
+    CollectWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    // 900 hours up to the device's last whole hour: the hourly log has wrapped at 60.
+    mid.fill(kNewestHour, 900, 90);
+    mid.install(*device, device->kivType());
+  }
+  QString personaName() const override { return QString::fromLatin1(GetParam().persona); }
+  double newestValue(const QString& file, int point, int historyType) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    return cn.scalar(QStringLiteral("SELECT d.Value FROM tHistoryData d JOIN tHistoryPointParameters p "
+                                    "USING (HistoryPointID) JOIN tTimeStamps t USING (TimeStampID) JOIN "
+                                    "tHistoryDataHeader h USING (HistoryDataHeaderID) WHERE p.PointNumber = ? AND "
+                                    "h.HistoryTypeID = ? ORDER BY t.TimeStamp DESC LIMIT 1"),
+                     {point, historyType})
+        .toDouble();
+  }
+
+  const QDateTime kNewestHour = rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 0, 0));
+  kivsim::MidHistory mid;
+};
+
+TEST_P(FamilyCollection, TheFileHoldsTheHistoryOfEveryConfiguredPoint) {
+  const FamilyCase& c = GetParam();
+  const int n = static_cast<int>(c.points.size());
+  frmCollectKivData& f = open();
+  EXPECT_EQ(f.control<ui::Label>(QStringLiteral("Label"), 5).Caption(),
+            QStringLiteral("2/3/2026 15:00  -  3/10/2026 14:00"))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f.control<ui::Label>(QStringLiteral("Label"), 6).Caption(),
+            QStringLiteral("2/4/2026 00:00  -  3/10/2026 00:00"));
+  const QString file = path(QStringLiteral("site.efm"));
+  ASSERT_TRUE(collect(f, file, false)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistorySegmentParameters")), 1);
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistoryPointParameters")), n);
+  for (int point : c.points)
+    EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistoryPointParameters WHERE PointNumber = %1").arg(point)), 1)
+        << point;
+  EXPECT_EQ(values(file, 1), 840 * n);
+  EXPECT_EQ(values(file, 2), 35 * n);
+  // Each value is its point's number plus the hour of the run it was written in.
+  for (int point : c.points) {
+    EXPECT_DOUBLE_EQ(newestValue(file, point, 1), point + 899.0) << point;
+    EXPECT_DOUBLE_EQ(newestValue(file, point, 2), point + 899.0 - 14) << point;
+  }
+
+  // Nothing new: the append adds nothing. One more hour: its values alone.
+  ASSERT_TRUE(collect(f, file, true)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(values(file, 1), 840 * n);
+  std::map<int, float> next;
+  for (int p = 0; p < 90; ++p) next[p] = static_cast<float>(p + 900);
+  mid.hourly.write(kNewestHour.addSecs(3600), next);
+  f.Unload();
+  frmCollectKivData& again = open();
+  ASSERT_TRUE(collect(again, file, true)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(values(file, 1), 841 * n);
+  EXPECT_DOUBLE_EQ(newestValue(file, c.points.front(), 1), c.points.front() + 900.0);
+
+  // The device refuses the entry reads: the run fails and the file stays as it was.
+  mid.hourly.write(kNewestHour.addSecs(7200), next);
+  const QByteArray before = digest(file);
+  sim->setErrorReply(130, 3);
+  EXPECT_FALSE(collect(again, file, true));
+  EXPECT_EQ(again.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  EXPECT_EQ(digest(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FamilyCollection,
+    ::testing::Values(FamilyCase{"SingleBox", "452-collect", {0, 1, 2, 3, 45}},
+                      FamilyCase{"Mid", "233-collect", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}),
+    [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
