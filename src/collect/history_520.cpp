@@ -73,12 +73,8 @@ bool History520::pointers(qint16 segmentSize) {
   seg.Index = {0, read.HourHistoryPtr, read.DayHistoryPtr, 0, 0};
   if (segmentSize <= 0) return true;
   HistoryLogPointers& p = pointers_[0];
-  for (qint16 type : {historytype::kPeriodic, historytype::kDaily}) {
-    const qint32 entries = seg.Entries[type];
-    const qint32 current = seg.Index[type];
-    if (entries <= 0) continue;
-    setLogRange(p, type, entries, current, 0, [this, type](qint32 index) { return ReadTimeStamp_xxx(type, index); });
-  }
+  for (qint16 type : {historytype::kPeriodic, historytype::kDaily})
+    setLogRange(p, type, seg.Entries[type], seg.Index[type], 0, stampReader(type));
   return true;
 }
 
@@ -157,6 +153,22 @@ bool History520::GetHistoryConfiguration_452() {
   return true;
 }
 
+LogStampReader History520::stampReader(qint16 historyType) {
+  return [this, historyType](qint32 index) { return ReadTimeStamp_xxx(historyType, index); };
+}
+
+qint32 History520::TimeStampIndex(qint16 historyType, const QDateTime& time, bool atOrAfter) {
+  if (historyType != historytype::kPeriodic && historyType != historytype::kDaily) return 0;
+  if (history_.segments.empty() || pointers_.empty()) return 0;
+  return timeStampIndex(pointers_[0], historyType, history_.segments[0].Entries[historyType], time, atOrAfter,
+                        stampReader(historyType));
+}
+
+std::pair<qint32, qint32> History520::AdjustStartEndTimes(qint16 historyType, const HistoryRange& range) {
+  return adjustStartEndTimes(pointers_.at(0), historyType, history_.segments.at(0).Entries[historyType], range,
+                             stampReader(historyType));
+}
+
 quint32 History520::ReadTimeStamp_xxx(qint16 historyType, qint32 index) {
   if (historyType != historytype::kPeriodic && historyType != historytype::kDaily) return 0;
   const int first = historyType == historytype::kDaily ? kDailyHistoryBase + index : index;
@@ -180,9 +192,17 @@ bool History520::ReadPointHistory_520(qint16 historyType, const std::vector<qint
   const int n = static_cast<int>(points.size());
   if (E <= 0 || cur < 0 || cur >= E || n == 0) return true;
   const int base = historyType == historytype::kDaily ? kDailyHistoryBase : 0;
-  int idx = cur + base;
-  cur += base;
+  int per = kEntriesPerRequest;
+  int idx = cur;
   int remaining = E;
+  if (range) {
+    const auto [first, last] = AdjustStartEndTimes(historyType, *range);
+    idx = last + 1;
+    remaining = last - first + 1;
+    if (remaining <= 0) remaining += E;
+  }
+  idx += base;
+  cur += base;
   int active = n;
   bool done = false;
   bool wrapped = false;
@@ -190,21 +210,24 @@ bool History520::ReadPointHistory_520(qint16 historyType, const std::vector<qint
   HistoryStampWalk walk(clock);
   const quint32 rangeStart = range ? static_cast<quint32>(FormFuncs::ConvertDateToSecondsSince1970(range->start)) : 0;
   const quint32 rangeEnd = range ? static_cast<quint32>(FormFuncs::ConvertDateToSecondsSince1970(range->end)) : 0;
-  // Each block: its stamps and values, newest first.
+  // Each block: its stamps and values, newest first. Going round past the
+  // log's first slot the walk goes on from its last, in blocks of at most 60
+  // like the others, and never below the slot the device writes next.
   while (remaining >= 1 && active >= 1 && !done) {
-    int start = idx - kEntriesPerRequest;
+    if (remaining < per) per = remaining;
+    int start = idx - per;
     if (start < base) {
       if (idx != base) {
         start = base;
       } else {
-        start = base + E - kEntriesPerRequest;
+        start = base + E - per;
         wrapped = true;
       }
     }
-    if (start < base) start = base;
     if (wrapped && start < cur) start = cur;
     int count = idx - start;
     if (count <= 0) count += E;
+    if (count <= 0 || count > kEntriesPerRequest) break;
     idx = start;
     const auto stamps = KivReadWriteSupport::ReadHistoryEntries(view_, kHistoryStampPoint, count, start);
     if (!stamps) {

@@ -40,9 +40,13 @@ class History520 {
   // The time stamp of entry `index` of the hourly (1) or daily (2) log, 0
   // when the read fails or the stamp is not valid.
   quint32 ReadTimeStamp_xxx(qint16 historyType, qint32 index);
+  // The index search and the range of entries within a chosen range, as
+  // the flagship reader has them, over this device's hourly or daily log.
+  qint32 TimeStampIndex(qint16 historyType, const QDateTime& time, bool atOrAfter);
+  std::pair<qint32, qint32> AdjustStartEndTimes(qint16 historyType, const HistoryRange& range);
   // The entries of `points` newest first, newer than `lastStored` per point;
   // false after a reported failure, with the entries read before it in `block`.
-  // With a range only the entries stamped within it are kept.
+  // With a range only its entries are read (found by index) and kept.
   bool ReadPointHistory_520(qint16 historyType, const std::vector<qint16>& points,
                             const std::vector<quint32>& lastStored, const std::optional<HistoryRange>& range,
                             efm::HistoryBlock& block);
@@ -52,6 +56,7 @@ class History520 {
 
  private:
   bool pointers(qint16 segmentSize);
+  LogStampReader stampReader(qint16 historyType);
 
   ViewAccess& view_;
   efm::DeviceHistory& history_;

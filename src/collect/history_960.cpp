@@ -43,8 +43,9 @@ QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
   return {};
 }
 
-void setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
-                 const std::function<quint32(qint32 index)>& stampAt) {
+bool setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
+                 const LogStampReader& stampAt) {
+  if (entries <= 0 || current < 0 || current >= entries) return false;
   quint32 stamp = stampAt(current);
   qint32 oldest = current;
   if (stamp == unwritten) {
@@ -65,6 +66,55 @@ void setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 curr
     p.OldestDailyTime = oldestTime;
     p.NewestDailyTime = newestTime;
   }
+  return true;
+}
+
+qint32 timeStampIndex(const HistoryLogPointers& p, qint16 type, qint32 entries, const QDateTime& time,
+                      bool atOrAfter, const LogStampReader& stampAt) {
+  if (type != historytype::kPeriodic && type != historytype::kDaily) return 0;
+  if (entries <= 0) return 0;
+  const bool periodic = type == historytype::kPeriodic;
+  const qint32 oldest = periodic ? p.OldestPeriodicIndex : p.OldestDailyIndex;
+  qint32 newest = periodic ? p.NewestPeriodicIndex : p.NewestDailyIndex;
+  if (newest < oldest) newest += entries;  // the log has wrapped
+  const quint32 target = efm::deviceSeconds(time);
+  // Entries from the oldest to the newest rise in time: the first at or
+  // after the target, or the last at or before it.
+  qint32 lo = oldest, hi = newest, found = atOrAfter ? newest : oldest;
+  while (lo <= hi) {
+    const qint32 mid = lo + (hi - lo) / 2;
+    const qint32 slot = mid >= entries ? mid - entries : mid;
+    const quint32 stamp = stampAt(slot);
+    if (stamp == 0) break;
+    if (atOrAfter) {
+      if (stamp >= target) {
+        found = mid;
+        hi = mid - 1;
+      } else {
+        lo = mid + 1;
+      }
+    } else {
+      if (stamp <= target) {
+        found = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+  }
+  return found >= entries ? found - entries : found;
+}
+
+std::pair<qint32, qint32> adjustStartEndTimes(const HistoryLogPointers& p, qint16 type, qint32 entries,
+                                              const HistoryRange& range, const LogStampReader& stampAt) {
+  const bool periodic = type == historytype::kPeriodic;
+  qint32 first = periodic ? p.OldestPeriodicIndex : p.OldestDailyIndex;
+  qint32 last = periodic ? p.NewestPeriodicIndex : p.NewestDailyIndex;
+  const QDateTime oldestTime = periodic ? p.OldestPeriodicTime : p.OldestDailyTime;
+  const QDateTime newestTime = periodic ? p.NewestPeriodicTime : p.NewestDailyTime;
+  if (range.start >= oldestTime) first = timeStampIndex(p, type, entries, range.start, true, stampAt);
+  if (range.end <= newestTime) last = timeStampIndex(p, type, entries, range.end, false, stampAt);
+  return {first, last};
 }
 
 qint32 numberOf(const PointValues& values, qint16 pointType, int parameter) {
@@ -115,14 +165,9 @@ bool History960::GetHistoryPointers_960() {
     const HistorySegmentRecord& seg = history.segments[static_cast<std::size_t>(s)];
     if (seg.SegmentSize <= 0) continue;
     HistoryLogPointers& p = pointers[static_cast<std::size_t>(s)];
-    for (qint16 type : {historytype::kPeriodic, historytype::kDaily}) {
-      const qint32 entries = seg.Entries[type];
-      const qint32 current = seg.Index[type];
-      // A log whose pointers make no sense is left alone: no entry of it is read.
-      if (entries <= 0 || current < 0 || current >= entries) continue;
-      setLogRange(p, type, entries, current, kUnwrittenStamp,
+    for (qint16 type : {historytype::kPeriodic, historytype::kDaily})
+      setLogRange(p, type, seg.Entries[type], seg.Index[type], kUnwrittenStamp,
                   [this, s, type](qint32 index) { return ReadTimeStamp_960(s, type, index); });
-    }
   }
   return true;
 }
@@ -215,52 +260,19 @@ quint32 History960::ReadTimeStamp_960(int segment, qint16 historyType, qint32 in
 qint32 History960::TimeStampIndex(int segment, qint16 historyType, const QDateTime& time, bool atOrAfter) {
   if (historyType != historytype::kPeriodic && historyType != historytype::kDaily) return 0;
   if (segment < 0 || segment >= static_cast<int>(pointers.size())) return 0;
-  const HistorySegmentRecord& seg = history.segments[static_cast<std::size_t>(segment)];
-  const HistoryLogPointers& p = pointers[static_cast<std::size_t>(segment)];
-  const qint32 entries = seg.Entries[historyType];
-  if (entries <= 0) return 0;
-  const bool periodic = historyType == historytype::kPeriodic;
-  const qint32 oldest = periodic ? p.OldestPeriodicIndex : p.OldestDailyIndex;
-  qint32 newest = periodic ? p.NewestPeriodicIndex : p.NewestDailyIndex;
-  if (newest < oldest) newest += entries;  // the log has wrapped
-  const quint32 target = efm::deviceSeconds(time);
-  // Entries from the oldest to the newest rise in time: the first at or
-  // after the target, or the last at or before it.
-  qint32 lo = oldest, hi = newest, found = atOrAfter ? newest : oldest;
-  while (lo <= hi) {
-    const qint32 mid = lo + (hi - lo) / 2;
-    const qint32 slot = mid >= entries ? mid - entries : mid;
-    const quint32 stamp = ReadTimeStamp_960(segment, historyType, slot);
-    if (stamp == 0) break;  // a failed read ends the search where it stands
-    if (atOrAfter) {
-      if (stamp >= target) {
-        found = mid;
-        hi = mid - 1;
-      } else {
-        lo = mid + 1;
-      }
-    } else {
-      if (stamp <= target) {
-        found = mid;
-        lo = mid + 1;
-      } else {
-        hi = mid - 1;
-      }
-    }
-  }
-  return found >= entries ? found - entries : found;
+  return timeStampIndex(pointers[static_cast<std::size_t>(segment)], historyType,
+                        history.segments[static_cast<std::size_t>(segment)].Entries[historyType], time, atOrAfter,
+                        [this, segment, historyType](qint32 index) {
+                          return ReadTimeStamp_960(segment, historyType, index);
+                        });
 }
 
 std::pair<qint32, qint32> History960::AdjustStartEndTimes(int segment, qint16 historyType, const HistoryRange& range) {
-  const HistoryLogPointers& p = pointers.at(static_cast<std::size_t>(segment));
-  const bool periodic = historyType == historytype::kPeriodic;
-  qint32 first = periodic ? p.OldestPeriodicIndex : p.OldestDailyIndex;
-  qint32 last = periodic ? p.NewestPeriodicIndex : p.NewestDailyIndex;
-  const QDateTime oldestTime = periodic ? p.OldestPeriodicTime : p.OldestDailyTime;
-  const QDateTime newestTime = periodic ? p.NewestPeriodicTime : p.NewestDailyTime;
-  if (range.start >= oldestTime) first = TimeStampIndex(segment, historyType, range.start, true);
-  if (range.end <= newestTime) last = TimeStampIndex(segment, historyType, range.end, false);
-  return {first, last};
+  return adjustStartEndTimes(pointers.at(static_cast<std::size_t>(segment)), historyType,
+                             history.segments.at(static_cast<std::size_t>(segment)).Entries[historyType], range,
+                             [this, segment, historyType](qint32 index) {
+                               return ReadTimeStamp_960(segment, historyType, index);
+                             });
 }
 
 std::vector<qint16> History960::SelectedHistoryPoints(int segment, const MeterSelection& selection,

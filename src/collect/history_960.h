@@ -43,24 +43,39 @@ struct HistoryLogPointers {
   QDateTime NewestDailyTime;
 };
 
+// Reads the time stamp of an entry of one log from the device (seconds since
+// 1970, 0 when the read failed or the stamp is not valid).
+using LogStampReader = std::function<quint32(qint32 index)>;
+
 // Sets where log `type` (periodic or daily) of `entries` entries stands when
 // the device will write entry `current` next: the oldest entry is `current`
 // once the log has wrapped, else entry 0 (the stamp at `current` is then
-// `unwritten`); the newest is the one before `current`. `stampAt` reads an
-// entry's time stamp from the device.
-void setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
-                 const std::function<quint32(qint32 index)>& stampAt);
-
-// The time stamp of a log entry the device has never written.
-inline constexpr quint32 kUnwrittenStamp = 946684800;  // 01/01/2000 00:00:00
-// Entries one request asks for at most.
-inline constexpr int kEntriesPerRequest = 60;
+// `unwritten`); the newest is the one before `current`. A log whose pointer
+// lies outside its entries is left alone (false): no entry of it is read.
+bool setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
+                 const LogStampReader& stampAt);
 
 // The chosen history range ("Specify Start && End Times"); none: all archived data.
 struct HistoryRange {
   QDateTime start;
   QDateTime end;
 };
+
+// The index of the entry of log `type` found for `time`, searched between
+// the oldest and newest entries `p` holds: the first entry at or after it
+// (`atOrAfter`), else the last at or before it; a failed read ends the search
+// where it stands. 0 for a history type other than periodic or daily.
+qint32 timeStampIndex(const HistoryLogPointers& p, qint16 type, qint32 entries, const QDateTime& time,
+                      bool atOrAfter, const LogStampReader& stampAt);
+// The first and last entry index of log `type` within `range`: the oldest
+// and newest entries where the range reaches beyond them.
+std::pair<qint32, qint32> adjustStartEndTimes(const HistoryLogPointers& p, qint16 type, qint32 entries,
+                                              const HistoryRange& range, const LogStampReader& stampAt);
+
+// The time stamp of a log entry the device has never written.
+inline constexpr quint32 kUnwrittenStamp = 946684800;  // 01/01/2000 00:00:00
+// Entries one request asks for at most.
+inline constexpr int kEntriesPerRequest = 60;
 
 class History960 {
  public:

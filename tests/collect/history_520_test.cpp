@@ -38,24 +38,26 @@ struct WalkCase {
   std::vector<std::pair<int, int>> dailyBlocks;  // (first index, count) of the daily stamp requests
 };
 
-class MidLogWalks : public ::testing::Test,
-                    protected testctx::ScopedTestContext,
-                    public testui::ScriptedServices<>,
-                    public testsim::OnlineSession,
-                    public ::testing::WithParamInterface<WalkCase> {
+// A simulated device of `persona` whose hourly log holds `written` entries
+// (one an hour up to kNewest) and whose daily log has `days` entries.
+class MidDevice : public ::testing::Test,
+                  protected testctx::ScopedTestContext,
+                  public testui::ScriptedServices<>,
+                  public testsim::OnlineSession {
  public:
-  void SetUp() override {
+  void start(const char* personaName, int written, int days = 35) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
     installScriptedServices();
     gUserName() = QStringLiteral("LOI");
     gPassword() = QStringLiteral("1000");
-    std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(GetParam().persona));
+    std::optional<kivsim::Persona> persona = kivsim::namedPersona(QString::fromLatin1(personaName));
     ASSERT_TRUE(persona);
     startPersona(*persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     addProgramUser();
-    if (GetParam().written > 0) mid.fill(kNewest, GetParam().written, 90);
+    mid.setDailyDays(days);
+    if (written > 0) mid.fill(kNewest, written, 90);
     mid.install(*device, persona->reportedType);
     releaseLinkSettings();
     ASSERT_TRUE(openTcpLink());
@@ -69,11 +71,13 @@ class MidLogWalks : public ::testing::Test,
     endSession();
     closeProgramDatabases();
   }
-  // The (first index, count) of each stamp request since the last clear.
+  // The (first index, count) of each block of stamps asked for since the
+  // last clear (the index search's single stamps left out).
   std::vector<std::pair<int, int>> stampRequests() const {
     std::vector<std::pair<int, int>> out;
     for (const QByteArray& r : sim->requests()) {
       if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) != 130 || static_cast<std::uint8_t>(r[7]) != 254) continue;
+      if (static_cast<std::uint8_t>(r[8]) == 1) continue;
       out.emplace_back(static_cast<std::uint8_t>(r[9]) | (static_cast<std::uint8_t>(r[10]) << 8),
                        static_cast<std::uint8_t>(r[8]));
     }
@@ -82,6 +86,11 @@ class MidLogWalks : public ::testing::Test,
 
   QTemporaryDir dir;
   kivsim::MidHistory mid;
+};
+
+class MidLogWalks : public MidDevice, public ::testing::WithParamInterface<WalkCase> {
+ public:
+  void SetUp() override { start(GetParam().persona, GetParam().written); }
 };
 
 TEST_P(MidLogWalks, PointersAndReadsFollowTheCircularLogs) {
@@ -134,5 +143,64 @@ INSTANTIATE_TEST_SUITE_P(
         // 45 days: the hourly log wrapped at 120, the daily pointer stands at 10 of 35.
         WalkCase{"BothWrapped", "452", 1080, 240, 239, 840, 10, 35, {{840, 10}, {850, 25}}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// A chosen range is found by index and read alone, in blocks of at most 60,
+// also where it wraps past slot 0; a wrapped daily log longer than 60 days
+// goes round in blocks of 60 as well. The 523's hourly log holds 1080 hours
+// (pointer 240: slot j < 240 is j - 239 hours from the newest, slot j >= 240
+// is j - 1079); the daily log of the last case has 100 days, 130 written.
+struct RangeCase {
+  const char* name;
+  qint16 historyType;
+  int written, days;
+  int fromHours, toHours;  // the range, in hours before the newest entry (none: all archived data)
+  std::pair<int, int> found;  // the first and last index of the range
+  std::vector<std::pair<int, int>> blocks;
+  int newestBack, entries;  // the newest entry read (hours back) and how many
+};
+
+class MidRangeReads : public MidDevice, public ::testing::WithParamInterface<RangeCase> {
+ public:
+  void SetUp() override { start("523", GetParam().written, GetParam().days); }
+};
+
+TEST_P(MidRangeReads, OnlyTheRangeIsReadInBlocksOfAtMost60) {
+  const RangeCase& c = GetParam();
+  efm::DeviceHistory device;
+  std::vector<collect::HistoryLogPointers> pointers;
+  collect::History520 history(*view, device, pointers);
+  history.clock = kNewest.addSecs(1800);
+  ASSERT_TRUE(history.GetHistoryPointers_520());
+  std::optional<collect::HistoryRange> range;
+  if (c.fromHours >= 0)
+    range = collect::HistoryRange{kNewest.addSecs(-3600LL * c.fromHours), kNewest.addSecs(-3600LL * c.toHours)};
+  if (range) {
+    EXPECT_EQ(history.AdjustStartEndTimes(c.historyType, *range), c.found);
+  }
+  sim->clearRequests();
+  efm::HistoryBlock block;
+  ASSERT_TRUE(history.ReadPointHistory_520(c.historyType, {1}, {0}, range, block));
+  EXPECT_EQ(stampRequests(), c.blocks);
+  ASSERT_EQ(static_cast<int>(block.timeStamps.size()), c.entries);
+  const int step = c.historyType == historytype::kDaily ? 24 : 1;
+  for (int k = 0; k < c.entries; ++k)
+    ASSERT_EQ(block.timeStamps[k], hoursBack(c.newestBack + step * k)) << "entry " << k;
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, MidRangeReads,
+    ::testing::Values(
+        RangeCase{"NinetyEntriesInside", historytype::kPeriodic, 1080, 35, 99, 10, {140, 229},
+                  {{170, 60}, {140, 30}}, 10, 90},
+        RangeCase{"AcrossSlot0", historytype::kPeriodic, 1080, 35, 259, 219, {820, 20}, {{0, 21}, {820, 20}}, 219, 41},
+        RangeCase{"BeyondBothEnds", historytype::kPeriodic, 1080, 35, 5000, -5, {240, 239},
+                  {{180, 60}, {120, 60}, {60, 60}, {0, 60}, {780, 60}, {720, 60}, {660, 60}, {600, 60}, {540, 60},
+                   {480, 60}, {420, 60}, {360, 60}, {300, 60}, {240, 60}},
+                  0, 840},
+        // 130 midnights in a daily log of 100: pointer 30, the newest midnight 13 hours back.
+        RangeCase{"WrappedDailyLogOf100Days", historytype::kDaily, 24 * 130, 100, -1, -1, {0, 0},
+                  {{840, 30}, {880, 60}, {870, 10}}, 13, 100}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
