@@ -448,7 +448,7 @@ Persona withCollectedHistory452(Persona p) {
 }
 
 // A mid series site whose 15 history points (point type 8, point 1) all
-// archive its meter run (point type 46) and its analog inputs, with the
+// archive its meter run (point types 46 and 47), with the
 // extended history configuration (point type 86) the collection checks. The
 // 233 keeps three points of point type 8 from protocol 1.20 and reports how
 // many history points it has in configuration byte 14.
@@ -458,11 +458,11 @@ Persona withCollectedHistory520(Persona p) {
   p.numPoints[86] = 1;
   p.values.push_back({86, 1, 1, numberBytes(1, 1)});
   for (int j = 0; j < 15; ++j) {
-    const bool meter = j < 10;
+    const bool setup = j < 10;
     QByteArray tlp;
-    tlp.append(static_cast<char>(meter ? 46 : 3));
-    tlp.append(static_cast<char>(meter ? 0 : (j - 10) % 5));
-    tlp.append(static_cast<char>(meter ? j + 1 : 17));
+    tlp.append(static_cast<char>(setup ? 46 : 47));
+    tlp.append('\0');
+    tlp.append(static_cast<char>(setup ? j + 1 : j - 10));
     p.values.push_back({8, 1, 4 * j, rt::toAnsi(QStringLiteral("Hist %1").arg(j + 1))});
     p.values.push_back({8, 1, 4 * j + 1, tlp});
     p.values.push_back({8, 1, 4 * j + 2, numberBytes(j % 3 == 1 ? 129 : 128, 1)});

@@ -2,7 +2,8 @@
 // over TCP loopback: where the hourly and daily logs stand (never wrapped,
 // wrapped to index 0, wrapped), what a read of all archived data gives newest
 // first, the blocks a wrapped daily log is read in, points kept in RAM areas,
-// and a read that stops at what the file already holds.
+// a read that stops at what the file already holds, chosen ranges, a pointer
+// outside its log, and the configured history points of both families.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -202,5 +203,123 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"WrappedDailyLogOf100Days", historytype::kDaily, 24 * 130, 100, -1, -1, {0, 0},
                   {{840, 30}, {880, 60}, {870, 10}}, 13, 100}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+// A pointer the device reports outside its log leaves that log unread.
+TEST_F(MidDevice, APointerOutsideItsLogLeavesTheLogUnread) {
+  start("523", 100);
+  mid.hourly.setPointer(900);
+  mid.daily.setPointer(40);
+  efm::DeviceHistory device;
+  std::vector<collect::HistoryLogPointers> pointers;
+  collect::History520 history(*view, device, pointers);
+  history.clock = kNewest.addSecs(1800);
+  sim->clearRequests();
+  ASSERT_TRUE(history.GetHistoryPointers_520());
+  ASSERT_EQ(pointers.size(), 1u);
+  EXPECT_FALSE(pointers[0].NewestPeriodicTime.isValid());
+  EXPECT_FALSE(pointers[0].NewestDailyTime.isValid());
+  efm::HistoryBlock block;
+  for (qint16 type : {historytype::kPeriodic, historytype::kDaily}) {
+    ASSERT_TRUE(history.ReadPointHistory_520(type, {1}, {0}, std::nullopt, block));
+    EXPECT_TRUE(block.timeStamps.empty());
+  }
+  for (const QByteArray& r : sim->requests())
+    EXPECT_NE(static_cast<std::uint8_t>(r[frame::kPosOpcode]), 130) << "no entry is asked for";
+}
+
+// The configured history points as the collection reads them: what each
+// family's persona archives, with the device changed by `edits` first
+// (point type, point from 1, parameter, bytes).
+struct ConfiguredPoint {
+  qint16 number;
+  const char* tag;
+  const char* tlp;
+  qint16 archive, rate;
+};
+
+struct ConfigCase {
+  const char* name;
+  const char* persona;
+  std::vector<std::tuple<int, int, int, QByteArray>> edits;
+  int refusedOpcode;  // a point read the device refuses (0: none)
+  bool read;
+  std::vector<ConfiguredPoint> points;
+};
+
+class ConfiguredHistoryPoints : public MidDevice, public ::testing::WithParamInterface<ConfigCase> {
+ public:
+  void SetUp() override { start(GetParam().persona, 0); }
+};
+
+TEST_P(ConfiguredHistoryPoints, AreTheDefinedOnesInOrder) {
+  const ConfigCase& c = GetParam();
+  for (const auto& [pointType, point, parameter, bytes] : c.edits) {
+    const kivsim::ParameterDef* def = store->parameter(pointType, parameter);
+    ASSERT_NE(def, nullptr);
+    store->setValue(pointType, point - 1, parameter, bytes.leftJustified(def->length, '\0'));
+  }
+  efm::DeviceHistory device;
+  std::vector<collect::HistoryLogPointers> pointers;
+  collect::History520 history(*view, device, pointers);
+  history.clock = kNewest;
+  const bool singleBox = collect::isSingleBoxFamily(view->KivType());
+  ASSERT_TRUE(singleBox ? history.GetHistoryPointers_452() : history.GetHistoryPointers_520());
+  if (!singleBox) {
+    EXPECT_FALSE(history.GetHistoryConfiguration_452()) << "the single-box reader on another type";
+  }
+  if (c.refusedOpcode) sim->setErrorReply(static_cast<std::uint8_t>(c.refusedOpcode), 3);
+  messages->clear();
+  EXPECT_EQ(singleBox ? history.GetHistoryConfiguration_452() : history.GetHistoryConfiguration_520(), c.read);
+  if (!c.read) return;
+  if (!c.refusedOpcode) {
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+  const std::vector<HistoryPointRecord>& got = device.points[0];
+  ASSERT_EQ(got.size(), c.points.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].PointNumber, c.points[i].number);
+    EXPECT_EQ(got[i].PointTag.toStdString(), c.points[i].tag);
+    EXPECT_EQ(got[i].TLP.toStdString(), c.points[i].tlp);
+    EXPECT_EQ(got[i].ArchiveType, c.points[i].archive);
+    EXPECT_EQ(got[i].AvgRateType, c.points[i].rate);
+  }
+  EXPECT_EQ(device.segments[0].NumConfiguredPoints, static_cast<qint16>(c.points.size()));
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values) b.append(static_cast<char>(v));
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ConfiguredHistoryPoints,
+    ::testing::Values(
+        // Archive type 0 (4) and the undefined parameter (5) are not collected;
+        // 45 lies in the second RAM area.
+        ConfigCase{"SingleBox", "452-collect", {}, 0, true,
+                   {{0, "", "7, 0, 3", 128, 0},
+                    {1, "", "7, 0, 4", 129, 0},
+                    {2, "", "3, 0, 17", 128, 0},
+                    {3, "", "7, 1, 3", 128, 0},
+                    {45, "", "3, 1, 17", 128, 0}}},
+        // A history point whose parameter becomes undefined, and one whose
+        // archive type becomes 0; the tags of history points 2 and 6 are texts
+        // like the others.
+        ConfigCase{"MidUndefinedAndUnarchived", "233-collect",
+                   {{8, 1, 5, bytes({0, 0, 0})}, {8, 1, 10, bytes({0})}}, 0, true,
+                   {{0, "Hist 1", "METER 1, METDES", 128, 0}, {3, "Hist 4", "METER 1, MEOPBIFI", 128, 0},
+                    {4, "Hist 5", "METER 1, PARM5", 129, 12}, {5, "Hist 6", "METER 1, INMUPEBAMU", 128, 0},
+                    {6, "Hist 7", "METER 1, PIPDIA", 128, 0}, {7, "Hist 8", "METER 1, PIMARETE", 129, 12},
+                    {8, "Hist 9", "METER 1, PIPMAT", 128, 0}, {9, "Hist 10", "METER 1, ORIDIA", 128, 0},
+                    {10, "Hist 11", "MVAL 1, VOLDAY", 129, 12}, {11, "Hist 12", "MVAL 1, ENGDAY", 128, 0},
+                    {12, "Hist 13", "MVAL 1, VOLHR", 128, 0}, {13, "Hist 14", "MVAL 1, ENGHR", 129, 12},
+                    {14, "Hist 15", "MVAL 1, PEXT", 128, 0}}},
+        // The device refuses the point reads: the reader fails without a message of its own.
+        ConfigCase{"MidRefused", "233-collect", {}, 167, false, {}},
+        // The single-box reader passes over a point that does not read.
+        ConfigCase{"SingleBoxRefusedReadsNothing", "452-collect", {}, 167, true, {}}),
+    [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
