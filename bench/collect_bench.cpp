@@ -1,9 +1,12 @@
-// Data collection benchmark: a simulated Kiv960 with two history segments of
-// ten points each, their periodic logs full (840 entries) and their daily
-// logs full (35 entries), throttled to a serial line rate over a real
-// pseudo-terminal, collected into a new EFM file by the collection window's
-// run with both stations' meters checked. It prints the history requests
-// sent (the time-stamp and value reads, opcode 135) against the fewest that
+// Data collection benchmark, two devices throttled to a serial line rate over
+// a real pseudo-terminal, each collected into a new EFM file by the
+// collection window's run with its meters checked:
+// - a simulated Kiv960 with two history segments of ten points each, their
+//   periodic logs full (840 entries) and their daily logs full (35 entries);
+// - a simulated 233 of the mid series whose 15 history points archive its
+//   meter run, its hourly log full (840 entries) and its daily log full (35).
+// For each it prints the history requests sent (the time-stamp and value
+// reads: opcode 135 on the Kiv960, 130 on the 233) against the fewest that
 // blocks of 60 entries allow (one time-stamp read and one read per point a
 // block), the other requests of the run by opcode, and the time taken
 // against the wire time of the frames exchanged (10 bits a byte); goals:
@@ -14,6 +17,7 @@
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
 #include <QApplication>
+#include <QDir>
 #include <QDateTime>
 #include <cstdio>
 #include <map>
@@ -21,11 +25,15 @@
 
 #include "bench_cpu.h"
 #include "bench_flagship.h"
+#include "bench_link_setup.h"
+#include "bench_online_view.h"
 #include "bench_sandbox.h"
 #include "collect/collect_run.h"
 #include "device/cls_kiv.h"
 #include "link/frame.h"
 #include "runtime/date_time.h"
+#include "sim_clock.h"
+#include "sim_history_520.h"
 #include "sim_history_logs.h"
 #include "ui/interaction.h"
 #include "views/views.h"
@@ -73,6 +81,107 @@ void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, co
   }
 }
 
+// The requests of a run by opcode.
+std::map<int, int> byOpcode(const QList<QByteArray>& requests) {
+  std::map<int, int> out;
+  for (const QByteArray& r : requests) ++out[static_cast<std::uint8_t>(r[frame::kPosOpcode])];
+  return out;
+}
+
+void printRun(const std::map<int, int>& requests, int historyOpcode, int minimum, bool done, double seconds,
+              double wire, double cpuPercent, int baud) {
+  std::printf("%-24s %9s %9s\n", "requests", "made", "minimum");
+  const QString history = QStringLiteral("history entries (%1)").arg(historyOpcode);
+  const auto made = requests.find(historyOpcode);
+  std::printf("%-24s %9d %9d\n", qPrintable(history), made == requests.end() ? 0 : made->second, minimum);
+  for (const auto& [opcode, n] : requests)
+    if (opcode != historyOpcode) std::printf("%-24s %9d %9s\n", qPrintable(QStringLiteral("opcode %1").arg(opcode)), n, "-");
+  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken (%d baud, "
+              "10 bits a byte)\n",
+              done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, baud);
+}
+
+// The 233 of the mid series: the persona whose 15 history points archive its
+// meter run, both logs full and written up to the last whole hour.
+constexpr int kMidPoints = 15;
+
+class MidBench {
+ public:
+  bool start(const QString& databases, int baud, const QDateTime& now) {
+    if (!bench::openDatabases("bench_collect", databases)) return false;
+    baud_ = baud;
+    simThread_.call([&] {
+      sim_ = std::make_unique<kivsim::Simulator>();
+      const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("233-collect"));
+      device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
+      device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
+      kivsim::applyPersona(*device_, store_, userData_, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
+      clock_ = std::make_unique<kivsim::DeviceClock>(*device_, now);
+      history_.fill(rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0)), kPeriodicEntries, kMidPoints);
+      history_.install(*device_, persona.reportedType);
+    });
+    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_collect")) return false;
+    return bench::identifyOnlineView("bench_collect", online_);
+  }
+
+  int run(const QString& file) {
+    collect::CollectSession run(online_.view);
+    run.GetMeterData();
+    run.GetKivHeader();
+    run.GetHistoryPointers();
+    collect::CollectChoice choice;
+    choice.checkedKeys.insert(QStringLiteral("mtr0"));
+    simThread_.call([&] {
+      sim_->clearRequests();
+      replyBytes0_ = sim_->replyBytes();
+    });
+    bench::CpuClock t;
+    t.start();
+    const bool done = run.CollectKivData(file, choice);
+    const double seconds = t.wallSeconds();
+    const double cpuPercent = t.cpuPercent();
+    QList<QByteArray> requests;
+    qint64 bytes = 0;
+    simThread_.call([&] {
+      requests = sim_->requests();
+      bytes = sim_->replyBytes() - replyBytes0_;
+    });
+    for (const QByteArray& r : requests) bytes += r.size();
+    // Each full log is read once, newest first, in blocks of 60 from its
+    // pointer (0 here): a time-stamp read and one read per point a block.
+    const int blocks = ceilDiv(kPeriodicEntries, kEntriesPerRequest) + ceilDiv(kDailyEntries, kEntriesPerRequest);
+    std::printf("device: 233, %d history points, %d hourly and %d daily entries\n", kMidPoints, kPeriodicEntries,
+                kDailyEntries);
+    printRun(byOpcode(requests), 130, blocks * (1 + kMidPoints), done,
+             seconds, static_cast<double>(bytes) * kBitsPerByte / baud_, cpuPercent, baud_);
+    return done ? 0 : 1;
+  }
+
+  void stop() {
+    releaseView(online_.view);
+    online_ = {};
+    unloadCommForm();
+    closeProgramDatabases();
+    simThread_.call([this] {
+      clock_.reset();
+      device_.reset();
+      sim_.reset();
+    });
+  }
+
+ private:
+  bench::SimulatorThread simThread_;
+  std::unique_ptr<kivsim::Simulator> sim_;
+  std::unique_ptr<kivsim::Device> device_;
+  std::unique_ptr<kivsim::DeviceClock> clock_;
+  kivsim::PointStore store_;
+  kivsim::UserData userData_;
+  kivsim::MidHistory history_;
+  bench::OnlineView online_;
+  int baud_ = 19200;
+  qint64 replyBytes0_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,10 +216,8 @@ int main(int argc, char** argv) {
   const double seconds = t.wallSeconds();
   const double cpuPercent = t.cpuPercent();
 
-  std::map<int, int> byOpcode;
   QList<QByteArray> requests;
   session.simThread.call([&] { requests = session.dev.sim->requests(); });
-  for (const QByteArray& r : requests) ++byOpcode[static_cast<std::uint8_t>(r[frame::kPosOpcode])];
   // Each full log is read once, newest first, in blocks of 60 from its current
   // index (0 here): a time-stamp read and one read per point a block.
   const int blocks = ceilDiv(kPeriodicEntries, kEntriesPerRequest) + ceilDiv(kDailyEntries, kEntriesPerRequest);
@@ -118,16 +225,14 @@ int main(int argc, char** argv) {
 
   std::printf("device: Kiv960, %d history segments of %d points, %d periodic and %d daily entries each\n", kSegments,
               kPointsPerSegment, kPeriodicEntries, kDailyEntries);
-  std::printf("%-24s %9s %9s\n", "requests", "made", "minimum");
-  std::printf("%-24s %9d %9d\n", "history entries (135)", byOpcode[135], minimum);
-  for (const auto& [opcode, n] : byOpcode)
-    if (opcode != 135) std::printf("%-24s %9d %9s\n", qPrintable(QStringLiteral("opcode %1").arg(opcode)), n, "-");
-  const double wire = session.wireSeconds(kBitsPerByte);
-  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken (%d baud, "
-              "10 bits a byte)\n",
-              done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, baud);
+  printRun(byOpcode(requests), 135, minimum, done, seconds, session.wireSeconds(kBitsPerByte), cpuPercent, baud);
+  session.stop();
+
+  MidBench mid;
+  if (!mid.start(sandbox.databases, baud, rt::naiveDateTime(now.date(), now.time()))) return 1;
+  const int midResult = mid.run(sandbox.file(QStringLiteral("bench_233.efm")));
+  mid.stop();
   std::printf("goals: history requests equal to the minimum, ratio within 1.05\n");
   sandbox.printMessages();
-  session.stop();
-  return done ? 0 : 1;
+  return done && midResult == 0 ? 0 : 1;
 }

@@ -463,7 +463,12 @@ Persona withCollectedHistory520(Persona p) {
     tlp.append(static_cast<char>(setup ? 46 : 47));
     tlp.append('\0');
     tlp.append(static_cast<char>(setup ? j + 1 : j - 10));
-    p.values.push_back({8, 1, 4 * j, rt::toAnsi(QStringLiteral("Hist %1").arg(j + 1))});
+    // The 233 keeps the tags of history points 2 and 6 as the TLP of the
+    // archived point's tag (its MX234 defaults fill them so).
+    if (j == 1 || j == 5)
+      p.values.push_back({8, 1, 4 * j, QByteArray(tlp.left(2)).append('\0')});
+    else
+      p.values.push_back({8, 1, 4 * j, rt::toAnsi(QStringLiteral("Hist %1").arg(j + 1))});
     p.values.push_back({8, 1, 4 * j + 1, tlp});
     p.values.push_back({8, 1, 4 * j + 2, numberBytes(j % 3 == 1 ? 129 : 128, 1)});
     p.values.push_back({8, 1, 4 * j + 3, numberBytes(j % 3 == 1 ? 12 : 0, 1)});

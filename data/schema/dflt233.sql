@@ -1393,3 +1393,6 @@ INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (0,
 INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (0, 4, 42, '0, 0, 0');
 INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (0, 4, 43, '0, 0, 0');
 INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (0, 4, 44, '0, 0, 0');
+-- The extended history configuration: no extended history point, one-minute samples.
+INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (86, 1, 0, '0');
+INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (86, 1, 1, '1');

@@ -305,12 +305,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, "", "7, 1, 3", 128, 0},
                     {45, "", "3, 1, 17", 128, 0}}},
         // A history point whose parameter becomes undefined, and one whose
-        // archive type becomes 0; the tags of history points 2 and 6 are texts
-        // like the others.
+        // archive type becomes 0; history point 6's tag is the TLP of its
+        // meter's tag.
         ConfigCase{"MidUndefinedAndUnarchived", "233-collect",
                    {{8, 1, 5, bytes({0, 0, 0})}, {8, 1, 10, bytes({0})}}, 0, true,
                    {{0, "Hist 1", "METER 1, METDES", 128, 0}, {3, "Hist 4", "METER 1, MEOPBIFI", 128, 0},
-                    {4, "Hist 5", "METER 1, PARM5", 129, 12}, {5, "Hist 6", "METER 1, INMUPEBAMU", 128, 0},
+                    {4, "Hist 5", "METER 1, PARM5", 129, 12}, {5, "METER 1, TAG", "METER 1, INMUPEBAMU", 128, 0},
                     {6, "Hist 7", "METER 1, PIPDIA", 128, 0}, {7, "Hist 8", "METER 1, PIMARETE", 129, 12},
                     {8, "Hist 9", "METER 1, PIPMAT", 128, 0}, {9, "Hist 10", "METER 1, ORIDIA", 128, 0},
                     {10, "Hist 11", "MVAL 1, VOLDAY", 129, 12}, {11, "Hist 12", "MVAL 1, ENGDAY", 128, 0},
