@@ -255,6 +255,8 @@ void frmCollectKivData::ShowLogRanges() {
   if (!shown) return;
   const collect::HistoryLogPointers& p = session_->history.pointers[0];
   const auto range = [](const QDateTime& oldest, const QDateTime& newest) {
+    // A log the device keeps no entries of (or whose pointer was not usable) shows no range.
+    if (!oldest.isValid() || !newest.isValid()) return QString();
     const QString pattern = QStringLiteral("m/d/yyyy hh:nn");
     return rt::formatDateTime(oldest, pattern) + QStringLiteral("  -  ") + rt::formatDateTime(newest, pattern);
   };

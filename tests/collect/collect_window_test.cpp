@@ -541,4 +541,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"Mid", "233-collect", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
+// A 237 that reports no history points: no range shows, and the collection
+// completes with the configuration alone.
+class MidWithoutHistory : public CollectWindowTest {
+ public:
+  QString personaName() const override { return QStringLiteral("237"); }
+};
+
+TEST_F(MidWithoutHistory, ShowsNoRangeAndCollectsTheConfiguration) {
+  frmCollectKivData& f = open();
+  for (int label : {5, 6}) EXPECT_EQ(f.control<ui::Label>(QStringLiteral("Label"), label).Caption(), QString()) << label;
+  const QString file = path(QStringLiteral("site.efm"));
+  ASSERT_TRUE(collect(f, file, false)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tHistoryData")), 0);
+  EXPECT_GT(count(file, QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 46")), 0);
+}
+
 }  // namespace
