@@ -20,8 +20,7 @@
 #include "app/timer.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
-#include "bench_link_setup.h"
-#include "bench_online_view.h"
+#include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "forms/calibration/frm_calibrate_452.h"
 #include "kiv_sim.h"
@@ -39,49 +38,28 @@ namespace {
 class Bench {
  public:
   bool start(const QString& databases, int baud) {
-    if (!bench::openDatabases("bench_calibration", databases)) return false;
-    simThread_.call([&] {
-      sim_ = std::make_unique<kivsim::Simulator>();
-      const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("452"));
-      device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
-      device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-      kivsim::applyPersona(*device_, store_, userData_, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
-      kivsim::installEventEntryHandlers(*device_, events_);
-      calibration_ = std::make_unique<kivsim::SensorCalibration>(*device_, store_);
-    });
-    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_calibration")) return false;
-    if (!bench::identifyOnlineView("bench_calibration", online_)) return false;
-    return true;
+    return device_.start("bench_calibration", databases, baud, QStringLiteral("452"),
+                         [this](kivsim::Device& device, kivsim::PointStore& store) {
+                           kivsim::installEventEntryHandlers(device, events_);
+                           calibration_ = std::make_unique<kivsim::SensorCalibration>(device, store);
+                         });
   }
 
-  std::shared_ptr<clsView> view() const { return online_.view; }
+  std::shared_ptr<clsView> view() const { return device_.online.view; }
   int events() {
     int n = 0;
-    simThread_.call([&] { n = static_cast<int>(events_.entries().size()); });
+    device_.simThread.call([&] { n = static_cast<int>(events_.entries().size()); });
     return n;
   }
 
   void stop() {
-    releaseView(online_.view);
-    online_ = {};
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] {
-      calibration_.reset();
-      device_.reset();
-      sim_.reset();
-    });
+    device_.stop([this] { calibration_.reset(); });
   }
 
  private:
-  bench::SimulatorThread simThread_;
-  std::unique_ptr<kivsim::Simulator> sim_;
-  std::unique_ptr<kivsim::Device> device_;
-  kivsim::PointStore store_;
-  kivsim::UserData userData_;
+  bench::PersonaDevice device_;
   kivsim::EventEntries events_;
   std::unique_ptr<kivsim::SensorCalibration> calibration_;
-  bench::OnlineView online_;
 };
 
 }  // namespace

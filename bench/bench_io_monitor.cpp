@@ -24,8 +24,7 @@
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "bench_sandbox.h"
-#include "bench_link_setup.h"
-#include "bench_online_view.h"
+#include "bench_persona.h"
 #include "dictionary/db_support.h"
 #include "formkit/form_services.h"
 #include "shell/feature_context.h"
@@ -89,19 +88,9 @@ int fewestFullFrameReads(const kivsim::PointStore& store, const TLP_List& rows) 
 class Bench {
  public:
   bool start(const QString& databases, int baud) {
-    if (!bench::openDatabases("bench_io_monitor", databases)) return false;
-    baud_ = baud;
-    simThread_.call([&] {
-      sim_ = std::make_unique<kivsim::Simulator>();
-      const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("960-monitor"));
-      device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
-      device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-      kivsim::applyPersona(*device_, store_, userData_, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
-    });
-    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_io_monitor")) return false;
-    if (!bench::identifyOnlineView("bench_io_monitor", online_)) return false;
-    view_ = online_.view;
-    kiv_ = online_.kiv;
+    if (!device_.start("bench_io_monitor", databases, baud, QStringLiteral("960-monitor"))) return false;
+    view_ = device_.online.view;
+    kiv_ = device_.online.kiv;
     return true;
   }
 
@@ -129,55 +118,27 @@ class Bench {
   }
 
   std::shared_ptr<clsView> view() const { return view_; }
-  const kivsim::PointStore& store() const { return store_; }
+  const kivsim::PointStore& store() const { return device_.store; }
 
-  void clearRequests() {
-    simThread_.call([this] {
-      sim_->clearRequests();
-      replyBytes0_ = sim_->replyBytes();
-    });
-  }
+  void clearRequests() { device_.clearRequests(); }
   int reads() {
     int n = 0;
-    simThread_.call([&] {
-      for (const QByteArray& r : sim_->requests())
-        if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kReadOpcode) ++n;
-    });
+    for (const QByteArray& r : device_.requests())
+      if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == kReadOpcode) ++n;
     return n;
   }
-  double wireSeconds() {
-    qint64 bytes = 0;
-    simThread_.call([&] {
-      bytes = sim_->replyBytes() - replyBytes0_;
-      for (const QByteArray& r : sim_->requests()) bytes += r.size();
-    });
-    return static_cast<double>(bytes) * kBitsPerByte / baud_;
-  }
+  double wireSeconds() { return device_.wireSeconds(kBitsPerByte); }
 
   void stop() {
-    releaseView(view_);
     view_.reset();
     kiv_.reset();
-    online_ = {};
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] {
-      device_.reset();
-      sim_.reset();
-    });
+    device_.stop();
   }
 
  private:
-  bench::SimulatorThread simThread_;
-  std::unique_ptr<kivsim::Simulator> sim_;
-  std::unique_ptr<kivsim::Device> device_;
-  kivsim::PointStore store_;
-  kivsim::UserData userData_;
-  bench::OnlineView online_;
+  bench::PersonaDevice device_;
   std::shared_ptr<clsKiv> kiv_;
   std::shared_ptr<clsView> view_;
-  int baud_ = 9600;
-  qint64 replyBytes0_ = 0;
 };
 
 }  // namespace

@@ -17,7 +17,6 @@
 // The program's databases are taken from the folder of this executable
 // (copies in a temporary folder are used).
 #include <QApplication>
-#include <QDir>
 #include <QDateTime>
 #include <cstdio>
 #include <map>
@@ -25,8 +24,7 @@
 
 #include "bench_cpu.h"
 #include "bench_flagship.h"
-#include "bench_link_setup.h"
-#include "bench_online_view.h"
+#include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "collect/collect_run.h"
 #include "device/cls_kiv.h"
@@ -108,78 +106,46 @@ constexpr int kMidPoints = 15;
 class MidBench {
  public:
   bool start(const QString& databases, int baud, const QDateTime& now) {
-    if (!bench::openDatabases("bench_collect", databases)) return false;
-    baud_ = baud;
-    simThread_.call([&] {
-      sim_ = std::make_unique<kivsim::Simulator>();
-      const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("233-collect"));
-      device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
-      device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-      kivsim::applyPersona(*device_, store_, userData_, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
-      clock_ = std::make_unique<kivsim::DeviceClock>(*device_, now);
-      history_.fill(rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0)), kPeriodicEntries, kMidPoints);
-      history_.install(*device_, persona.reportedType);
-    });
-    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_collect")) return false;
-    return bench::identifyOnlineView("bench_collect", online_);
+    return device_.start("bench_collect", databases, baud, QStringLiteral("233-collect"),
+                         [&](kivsim::Device& device, kivsim::PointStore&) {
+                           clock_ = std::make_unique<kivsim::DeviceClock>(device, now);
+                           history_.fill(rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0)),
+                                         kPeriodicEntries, kMidPoints);
+                           history_.install(device, device.kivType());
+                         });
   }
 
   int run(const QString& file) {
-    collect::CollectSession run(online_.view);
+    collect::CollectSession run(device_.online.view);
     run.GetMeterData();
     run.GetKivHeader();
     run.GetHistoryPointers();
     collect::CollectChoice choice;
     choice.checkedKeys.insert(QStringLiteral("mtr0"));
-    simThread_.call([&] {
-      sim_->clearRequests();
-      replyBytes0_ = sim_->replyBytes();
-    });
+    device_.clearRequests();
     bench::CpuClock t;
     t.start();
     const bool done = run.CollectKivData(file, choice);
     const double seconds = t.wallSeconds();
     const double cpuPercent = t.cpuPercent();
-    QList<QByteArray> requests;
-    qint64 bytes = 0;
-    simThread_.call([&] {
-      requests = sim_->requests();
-      bytes = sim_->replyBytes() - replyBytes0_;
-    });
-    for (const QByteArray& r : requests) bytes += r.size();
     // Each full log is read once, newest first, in blocks of 60 from its
     // pointer (0 here): a time-stamp read and one read per point a block.
     const int blocks = ceilDiv(kPeriodicEntries, kEntriesPerRequest) + ceilDiv(kDailyEntries, kEntriesPerRequest);
     std::printf("device: 233, %d history points, %d hourly and %d daily entries\n", kMidPoints, kPeriodicEntries,
                 kDailyEntries);
-    printRun(byOpcode(requests), 130, blocks * (1 + kMidPoints), done,
-             seconds, static_cast<double>(bytes) * kBitsPerByte / baud_, cpuPercent, baud_);
+    printRun(byOpcode(device_.requests()), 130, blocks * (1 + kMidPoints), done, seconds,
+             device_.wireSeconds(kBitsPerByte), cpuPercent, device_.baud());
     return done ? 0 : 1;
   }
 
   void stop() {
-    releaseView(online_.view);
-    online_ = {};
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] {
-      clock_.reset();
-      device_.reset();
-      sim_.reset();
-    });
+    device_.stop([this] { clock_.reset(); });
   }
 
  private:
-  bench::SimulatorThread simThread_;
-  std::unique_ptr<kivsim::Simulator> sim_;
-  std::unique_ptr<kivsim::Device> device_;
+  bench::PersonaDevice device_;
   std::unique_ptr<kivsim::DeviceClock> clock_;
-  kivsim::PointStore store_;
-  kivsim::UserData userData_;
   kivsim::MidHistory history_;
-  bench::OnlineView online_;
-  int baud_ = 19200;
-  qint64 replyBytes0_ = 0;
 };
 
 }  // namespace

@@ -85,8 +85,18 @@ class MidDevice : public ::testing::Test,
     return out;
   }
 
+  // The collection's reader of the device's history, its stamps' years counted back from `clock`.
+  collect::History520& reader(const QDateTime& clock) {
+    history520 = std::make_unique<collect::History520>(*view, deviceHistory, pointers);
+    history520->clock = clock;
+    return *history520;
+  }
+
   QTemporaryDir dir;
   kivsim::MidHistory mid;
+  efm::DeviceHistory deviceHistory;
+  std::vector<collect::HistoryLogPointers> pointers;
+  std::unique_ptr<collect::History520> history520;
 };
 
 class MidLogWalks : public MidDevice, public ::testing::WithParamInterface<WalkCase> {
@@ -96,10 +106,7 @@ class MidLogWalks : public MidDevice, public ::testing::WithParamInterface<WalkC
 
 TEST_P(MidLogWalks, PointersAndReadsFollowTheCircularLogs) {
   const WalkCase& c = GetParam();
-  efm::DeviceHistory device;
-  std::vector<collect::HistoryLogPointers> pointers;
-  collect::History520 history(*view, device, pointers);
-  history.clock = kNewest.addSecs(1800);
+  collect::History520& history = reader(kNewest.addSecs(1800));
   const bool singleBox = collect::isSingleBoxFamily(view->KivType());
   ASSERT_TRUE(singleBox ? history.GetHistoryPointers_452() : history.GetHistoryPointers_520());
   EXPECT_FALSE(singleBox ? history.GetHistoryPointers_520() : history.GetHistoryPointers_452()) << "the other family";
@@ -107,7 +114,7 @@ TEST_P(MidLogWalks, PointersAndReadsFollowTheCircularLogs) {
   ASSERT_EQ(pointers.size(), 1u);
   EXPECT_EQ(pointers[0].OldestPeriodicIndex, c.oldest);
   EXPECT_EQ(pointers[0].NewestPeriodicIndex, c.newest);
-  EXPECT_EQ(device.segments[0].Index[historytype::kDaily], c.dailyPointer);
+  EXPECT_EQ(deviceHistory.segments[0].Index[historytype::kDaily], c.dailyPointer);
   if (c.readAll > 0) {
     EXPECT_EQ(pointers[0].NewestPeriodicTime.toSecsSinceEpoch(), hoursBack(0));
   }
@@ -167,10 +174,7 @@ class MidRangeReads : public MidDevice, public ::testing::WithParamInterface<Ran
 
 TEST_P(MidRangeReads, OnlyTheRangeIsReadInBlocksOfAtMost60) {
   const RangeCase& c = GetParam();
-  efm::DeviceHistory device;
-  std::vector<collect::HistoryLogPointers> pointers;
-  collect::History520 history(*view, device, pointers);
-  history.clock = kNewest.addSecs(1800);
+  collect::History520& history = reader(kNewest.addSecs(1800));
   ASSERT_TRUE(history.GetHistoryPointers_520());
   std::optional<collect::HistoryRange> range;
   if (c.fromHours >= 0)
@@ -209,10 +213,7 @@ TEST_F(MidDevice, APointerOutsideItsLogLeavesTheLogUnread) {
   start("523", 100);
   mid.hourly.setPointer(900);
   mid.daily.setPointer(40);
-  efm::DeviceHistory device;
-  std::vector<collect::HistoryLogPointers> pointers;
-  collect::History520 history(*view, device, pointers);
-  history.clock = kNewest.addSecs(1800);
+  collect::History520& history = reader(kNewest.addSecs(1800));
   sim->clearRequests();
   ASSERT_TRUE(history.GetHistoryPointers_520());
   ASSERT_EQ(pointers.size(), 1u);
@@ -258,10 +259,7 @@ TEST_P(ConfiguredHistoryPoints, AreTheDefinedOnesInOrder) {
     ASSERT_NE(def, nullptr);
     store->setValue(pointType, point - 1, parameter, bytes.leftJustified(def->length, '\0'));
   }
-  efm::DeviceHistory device;
-  std::vector<collect::HistoryLogPointers> pointers;
-  collect::History520 history(*view, device, pointers);
-  history.clock = kNewest;
+  collect::History520& history = reader(kNewest);
   const bool singleBox = collect::isSingleBoxFamily(view->KivType());
   ASSERT_TRUE(singleBox ? history.GetHistoryPointers_452() : history.GetHistoryPointers_520());
   if (!singleBox) {
@@ -274,7 +272,7 @@ TEST_P(ConfiguredHistoryPoints, AreTheDefinedOnesInOrder) {
   if (!c.refusedOpcode) {
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
   }
-  const std::vector<HistoryPointRecord>& got = device.points[0];
+  const std::vector<HistoryPointRecord>& got = deviceHistory.points[0];
   ASSERT_EQ(got.size(), c.points.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE(i);
@@ -284,7 +282,7 @@ TEST_P(ConfiguredHistoryPoints, AreTheDefinedOnesInOrder) {
     EXPECT_EQ(got[i].ArchiveType, c.points[i].archive);
     EXPECT_EQ(got[i].AvgRateType, c.points[i].rate);
   }
-  EXPECT_EQ(device.segments[0].NumConfiguredPoints, static_cast<qint16>(c.points.size()));
+  EXPECT_EQ(deviceHistory.segments[0].NumConfiguredPoints, static_cast<qint16>(c.points.size()));
 }
 
 QByteArray bytes(std::initializer_list<int> values) {

@@ -1,0 +1,96 @@
+// A device benchmark's simulated device of a named persona, made on the
+// simulator's thread, the serial link to it at the chosen line rate and the
+// identified online view over it: what the benchmarks that start from a
+// persona share. What a benchmark's device keeps besides (logs, history,
+// calibration) it installs through `start`'s `extras` and drops through
+// `stop`'s `release`, both run on the simulator's thread.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "bench_cpu.h"
+#include "bench_link_setup.h"
+#include "bench_online_view.h"
+#include "kiv_sim.h"
+#include "sim_device.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "sim_user_data.h"
+#include "views/views.h"
+
+namespace bench {
+
+class PersonaDevice {
+ public:
+  using Extras = std::function<void(kivsim::Device&, kivsim::PointStore&)>;
+
+  // False, with the reason on stderr under the benchmark's name, when the
+  // databases, the link or the identification fail.
+  bool start(const char* benchName, const QString& databases, int baud, const QString& personaName,
+             const Extras& extras = {}) {
+    if (!openDatabases(benchName, databases)) return false;
+    baud_ = baud;
+    simThread.call([&] {
+      sim = std::make_unique<kivsim::Simulator>();
+      const kivsim::Persona persona = *kivsim::namedPersona(personaName);
+      device = std::make_unique<kivsim::Device>(*sim, persona.reportedType);
+      device->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
+      kivsim::applyPersona(*device, store, userData, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
+      if (extras) extras(*device, store);
+    });
+    if (!openSimulatorLink(simThread, *sim, baud, benchName)) return false;
+    return identifyOnlineView(benchName, online);
+  }
+
+  void stop(const std::function<void()>& release = {}) {
+    releaseView(online.view);
+    online = {};
+    unloadCommForm();
+    closeProgramDatabases();
+    simThread.call([&] {
+      if (release) release();
+      device.reset();
+      sim.reset();
+    });
+  }
+
+  // Forgets the requests the device took so far.
+  void clearRequests() {
+    simThread.call([this] {
+      sim->clearRequests();
+      replyBytes0_ = sim->replyBytes();
+    });
+  }
+  // The requests since the last clear.
+  QList<QByteArray> requests() {
+    QList<QByteArray> out;
+    simThread.call([&] { out = sim->requests(); });
+    return out;
+  }
+  // The wire time of the frames exchanged since the last clear.
+  double wireSeconds(int bitsPerByte) {
+    qint64 bytes = 0;
+    simThread.call([&] {
+      bytes = sim->replyBytes() - replyBytes0_;
+      for (const QByteArray& r : sim->requests()) bytes += r.size();
+    });
+    return static_cast<double>(bytes) * bitsPerByte / baud_;
+  }
+  int baud() const { return baud_; }
+
+  SimulatorThread simThread;
+  std::unique_ptr<kivsim::Simulator> sim;
+  std::unique_ptr<kivsim::Device> device;
+  kivsim::PointStore store;
+  kivsim::UserData userData;
+  OnlineView online;
+
+ private:
+  int baud_ = 9600;
+  qint64 replyBytes0_ = 0;
+};
+
+}  // namespace bench
