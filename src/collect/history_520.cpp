@@ -171,18 +171,35 @@ std::pair<qint32, qint32> History520::AdjustStartEndTimes(qint16 historyType, co
 
 quint32 History520::ReadTimeStamp_xxx(qint16 historyType, qint32 index) {
   if (historyType != historytype::kPeriodic && historyType != historytype::kDaily) return 0;
-  const int first = historyType == historytype::kDaily ? kDailyHistoryBase + index : index;
-  const auto entries = KivReadWriteSupport::ReadHistoryEntries(view_, kHistoryStampPoint, 1, first);
-  if (!entries) {
-    warn("Read TimeStamp from Device FAILED.");
+  try {
+    const int first = historyType == historytype::kDaily ? kDailyHistoryBase + index : index;
+    const auto entries = KivReadWriteSupport::ReadHistoryEntries(view_, kHistoryStampPoint, 1, first);
+    if (!entries) {
+      warn("Read TimeStamp from Device FAILED.");
+      return 0;
+    }
+    return KivReadWriteSupport::historyStampSeconds(KivReadWriteSupport::stampOf((*entries)[0]), clock);
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("frmCollectKivData:ReadTimeStamp_xxx Error "), e, ui::Icon::Warning);
     return 0;
   }
-  return KivReadWriteSupport::historyStampSeconds(KivReadWriteSupport::stampOf((*entries)[0]), clock);
 }
 
 bool History520::ReadPointHistory_520(qint16 historyType, const std::vector<qint16>& points,
                                       const std::vector<quint32>& lastStored,
                                       const std::optional<HistoryRange>& range, efm::HistoryBlock& block) {
+  try {
+    return readPointHistory(historyType, points, lastStored, range, block);
+  } catch (const rt::Error& e) {
+    // The entries read before the error stay in the block.
+    ui::reportError(QStringLiteral("frmCollectKivData:ReadPointHistory_520 Error "), e, ui::Icon::Warning);
+    return false;
+  }
+}
+
+bool History520::readPointHistory(qint16 historyType, const std::vector<qint16>& points,
+                                  const std::vector<quint32>& lastStored, const std::optional<HistoryRange>& range,
+                                  efm::HistoryBlock& block) {
   block = {};
   block.pointNumbers = points;
   if (history_.segments.empty()) return true;

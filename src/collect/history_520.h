@@ -57,6 +57,8 @@ class History520 {
  private:
   bool pointers(qint16 segmentSize);
   LogStampReader stampReader(qint16 historyType);
+  bool readPointHistory(qint16 historyType, const std::vector<qint16>& points, const std::vector<quint32>& lastStored,
+                        const std::optional<HistoryRange>& range, efm::HistoryBlock& block);
 
   ViewAccess& view_;
   efm::DeviceHistory& history_;

@@ -228,6 +228,33 @@ TEST_F(MidDevice, APointerOutsideItsLogLeavesTheLogUnread) {
     EXPECT_NE(static_cast<std::uint8_t>(r[frame::kPosOpcode]), 130) << "no entry is asked for";
 }
 
+// A reply that holds fewer entries than its request asked for is a
+// run-time error of the reading procedure, reported under its name.
+TEST_F(MidDevice, AReplyShortOfItsEntriesIsReportedByTheReader) {
+  start("523", 100);
+  collect::History520& history = reader(kNewest.addSecs(1800));
+  ASSERT_TRUE(history.GetHistoryPointers_520());
+  const kivsim::Device::Handler entries = device->handler(130);
+  device->setHandler(130, [entries](const QByteArray& data) {
+    QByteArray reply = entries(data);
+    // The values of history point 1, and any single stamp, come one entry short.
+    if (static_cast<std::uint8_t>(data[1]) == 1 || static_cast<std::uint8_t>(data[2]) == 1) reply.chop(4);
+    return reply;
+  });
+  messages->clear();
+  efm::HistoryBlock block;
+  EXPECT_FALSE(history.ReadPointHistory_520(historytype::kPeriodic, {1}, {0}, std::nullopt, block));
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmCollectKivData:ReadPointHistory_520 Error 9")))
+      << messages->texts().first().toStdString();
+  EXPECT_EQ(block.timeStamps.size(), 60u) << "the stamps read before the error stay";
+  messages->clear();
+  EXPECT_EQ(history.ReadTimeStamp_xxx(historytype::kPeriodic, 5), 0u);
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmCollectKivData:ReadTimeStamp_xxx Error 9")))
+      << messages->texts().first().toStdString();
+}
+
 // The configured history points as the collection reads them: what each
 // family's persona archives, with the device changed by `edits` first
 // (point type, point from 1, parameter, bytes).
