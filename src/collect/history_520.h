@@ -3,7 +3,8 @@
 // the hourly and daily log pointers (opcode 120), the configured history
 // points (point type 8 on the mid series, 19 on the single-box series), and
 // the entries of the selected points (opcode 130), read from the newest
-// backwards until the values the EFM file already holds are reached.
+// backwards until the values the EFM file already holds are reached, or
+// within a chosen range found by index.
 //
 // It fills the same segment, point and pointer records the flagship reader
 // keeps, so the rest of the collection stores them alike.

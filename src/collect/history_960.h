@@ -5,7 +5,10 @@
 // selected points (opcode 135), read from the newest backwards until the
 // values the EFM file already holds are reached, or within a chosen range.
 //
-// Every request goes through the device of the collection's own view.
+// Every request goes through the device of the collection's own view. What
+// the mid and single-box series' reader shares with this one stands here
+// too: where a circular log stands, the index search of a time and the
+// entries of a chosen range, each over a stamp reader of its family.
 #pragma once
 
 #include <QDateTime>
