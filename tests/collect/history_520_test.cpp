@@ -205,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 840},
         // 130 midnights in a daily log of 100: pointer 30, the newest midnight 13 hours back.
         RangeCase{"WrappedDailyLogOf100Days", historytype::kDaily, 24 * 130, 100, -1, -1, {0, 0},
-                  {{840, 30}, {880, 60}, {870, 10}}, 13, 100}),
+                  {{840, 30}, {880, 60}, {870, 10}}, 13, 100},
+        // Days 20 to 5 back in the same log: daily slots 9 to 24, asked for as 849 on.
+        RangeCase{"DailyRange", historytype::kDaily, 24 * 130, 100, 13 + 24 * 20, 13 + 24 * 5, {9, 24}, {{849, 16}},
+                  13 + 24 * 5, 16}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 // A pointer the device reports outside its log leaves that log unread.
