@@ -327,13 +327,14 @@ int main(int argc, char** argv) {
     kivsim::installHistoryArchive(device, points, historyArchive);
     kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
   }
-  // A mid or single-box series site keeps a wrapped hourly log and a daily log.
+  // A mid or single-box series site keeps a wrapped hourly log and a daily log
+  // of every history point its RAM areas hold.
   kivsim::MidHistory midHistory;
   if (persona && (type == 2 || type == 3 || type == 16 || type == 18 || type == 4 || type == 5 || type == 8 ||
                   type == 10)) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime hour(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
-    midHistory.fill(hour, 900, 30);
+    midHistory.fill(hour, 900, 90);
     midHistory.install(device, type);
   }
   device.setRestartSilence(2);
