@@ -107,6 +107,7 @@ class PointRequests {
     // All or nothing: a request the device refuses changes no value.
     for (const Write& w : writes) store_.setValue(w.pointType, w.point, w.parameter, w.bytes);
     for (const Write& w : writes) device_.noteWrite(w.pointType, w.parameter, w.bytes);
+    for (const Write& w : writes) store_.noteListWrite(w.pointType, w.point, w.parameter, w.bytes);
     return {};
   }
 

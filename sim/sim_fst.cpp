@@ -276,31 +276,13 @@ void installFstHandlers(Device& device, PointStore& store, FstStore& fsts) {
     device.setHandler(164, [&fsts](const QByteArray& data) { return fsts.answer164(data); }, Access::Write);
     device.setHandler(162, [&fsts](const QByteArray& data) { return fsts.answer162(data); }, Access::Write);
   }
-  // Parameter writes (opcode 181: count, then point type, point, parameter and
-  // value per row) of an FST's run status or code size go into the write log.
-  const Device::Handler list = device.handler(181);
-  if (!list) return;
-  device.setHandler(
-      181,
-      [list, &store, &fsts](const QByteArray& data) {
-        QByteArray reply = list(data);
-        qsizetype pos = 1;
-        for (int k = 0; !data.isEmpty() && k < byteAt(data, 0) && pos + 3 <= data.size(); ++k) {
-          const int pointType = byteAt(data, pos), point = byteAt(data, pos + 1), parameter = byteAt(data, pos + 2);
-          const ParameterDef* def = store.parameter(pointType, parameter);
-          if (!def || pos + 3 + def->length > data.size()) break;
-          if (pointType == fsts.pointType() &&
-              (parameter == kRunStatusParameter || parameter == kCodeSizeParameter)) {
-            qint64 value = 0;
-            for (int i = 0; i < def->length && i < 8; ++i)
-              value |= static_cast<qint64>(byteAt(data, static_cast<int>(pos + 3 + i))) << (8 * i);
-            fsts.noteParameterWrite(point + 1, parameter, value);
-          }
-          pos += 3 + def->length;
-        }
-        return reply;
-      },
-      Access::Write);
+  // Parameter writes of an FST's run status or code size go into the write log.
+  store.setWriteObserver([&fsts](int pointType, int point, int parameter, const QByteArray& bytes) {
+    if (pointType != fsts.pointType() || (parameter != kRunStatusParameter && parameter != kCodeSizeParameter)) return;
+    qint64 value = 0;
+    for (int i = 0; i < bytes.size() && i < 8; ++i) value |= static_cast<qint64>(byteAt(bytes, i)) << (8 * i);
+    fsts.noteParameterWrite(point + 1, parameter, value);
+  });
 }
 
 }  // namespace kivsim
