@@ -202,3 +202,44 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
     }
   }
 }
+
+// A configuration file's FSTs downloaded into a device that has lost them
+// come back unchanged when the device is saved again: code, size, version
+// and description, on each road (the older controllers' memory move, the
+// flagship series' counted writes, the general group's).
+TEST_F(DownloadTest, SavedFstsDownloadAndSaveBackUnchanged) {
+  struct Case {
+    const char* persona;
+    int fstType;
+  };
+  for (const Case& c : {Case{"452", 16}, Case{"960", 96}, Case{"237", 16}}) {
+    SCOPED_TRACE(c.persona);
+    fsts = kivsim::FstStore();
+    fsts.setFst(1, {"V1.02", "Tank level control", pattern(471, 3)});
+    fsts.setFst(2, {"2", "Second", pattern(40, 9)});
+    prepare(QString::fromLatin1(c.persona), {{c.fstType, 2}});
+    const QString sql = QStringLiteral("SELECT FstNumber, version, Description, hex(Code) FROM tFST ORDER BY FstNumber");
+    const QList<QStringList> saved = rows(file, sql);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0][1], QStringLiteral("V1.02"));
+    fsts.setFst(1, {"", "", {}});
+    fsts.setFst(2, {"", "", {}});
+    settle();
+    messages->queueAnswer(ui::Answer::Yes);                     // outputs may change
+    if (c.fstType == 96) messages->queueAnswer(ui::Answer::No);  // no FST parameters with the code
+    messages->queueAnswer(ui::Answer::Yes);                     // FST 1's stored code
+    messages->queueAnswer(ui::Answer::Yes);                     // FST 2's stored code
+    QString last;
+    download([&](frmDownloadConfiguration& f) {
+      tickAndDownload(f, {fstCodeItem(f)});
+      last = status(f);
+    });
+    EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const QString again = path(QStringLiteral("again.960"));
+    ASSERT_EQ(saveConfigurationFile(view, again, SaveCaller::CommandLine), 0)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(again, sql), saved);
+    QFile::remove(again);
+    endSession();
+  }
+}
