@@ -18,73 +18,13 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
-#include "bench_cpu.h"
-#include "bench_databases.h"
-#include "bench_link_setup.h"
-#include "bench_online_view.h"
+#include "bench_persona_device.h"
 #include "bench_sandbox.h"
 #include "forms/calibration/frm_calibrate_452.h"
-#include "kiv_sim.h"
 #include "sim_calibration.h"
-#include "sim_device.h"
 #include "sim_event_entries.h"
-#include "sim_personas.h"
-#include "sim_points.h"
-#include "sim_user_data.h"
 #include "ui/form.h"
-#include "views/views.h"
 
-namespace {
-
-class Bench {
- public:
-  bool start(const QString& databases, int baud) {
-    if (!bench::openDatabases("bench_calibration", databases)) return false;
-    simThread_.call([&] {
-      sim_ = std::make_unique<kivsim::Simulator>();
-      const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("452"));
-      device_ = std::make_unique<kivsim::Device>(*sim_, persona.reportedType);
-      device_->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
-      kivsim::applyPersona(*device_, store_, userData_, persona, QDir(databases).filePath(QStringLiteral("kiv.mdb")));
-      kivsim::installEventEntryHandlers(*device_, events_);
-      calibration_ = std::make_unique<kivsim::SensorCalibration>(*device_, store_);
-    });
-    if (!bench::openSimulatorLink(simThread_, *sim_, baud, "bench_calibration")) return false;
-    if (!bench::identifyOnlineView("bench_calibration", online_)) return false;
-    return true;
-  }
-
-  std::shared_ptr<clsView> view() const { return online_.view; }
-  int events() {
-    int n = 0;
-    simThread_.call([&] { n = static_cast<int>(events_.entries().size()); });
-    return n;
-  }
-
-  void stop() {
-    releaseView(online_.view);
-    online_ = {};
-    unloadCommForm();
-    closeProgramDatabases();
-    simThread_.call([this] {
-      calibration_.reset();
-      device_.reset();
-      sim_.reset();
-    });
-  }
-
- private:
-  bench::SimulatorThread simThread_;
-  std::unique_ptr<kivsim::Simulator> sim_;
-  std::unique_ptr<kivsim::Device> device_;
-  kivsim::PointStore store_;
-  kivsim::UserData userData_;
-  kivsim::EventEntries events_;
-  std::unique_ptr<kivsim::SensorCalibration> calibration_;
-  bench::OnlineView online_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -100,8 +40,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!sandbox.copyDeviceDatabases()) return 1;
-  Bench bench;
-  if (!bench.start(sandbox.databases, baud)) return 1;
+  bench::PersonaDevice bench;
+  kivsim::EventEntries eventEntries;
+  std::unique_ptr<kivsim::SensorCalibration> calibration;
+  if (!bench.start("bench_calibration", sandbox.databases, QStringLiteral("452"), baud,
+                   [&](kivsim::Device& device, kivsim::PointStore& store) {
+                     kivsim::installEventEntryHandlers(device, eventEntries);
+                     calibration = std::make_unique<kivsim::SensorCalibration>(device, store);
+                   }))
+    return 1;
 
   auto dialog = std::make_unique<frmCalibrate_452>();
   dialog->m_ParentView = bench.view();
@@ -131,13 +78,14 @@ int main(int argc, char** argv) {
   const double processor = t.cpuPercent();
   person.stop();
   const int steps = dialog->resultRows();
-  const int events = bench.events();
+  int events = 0;
+  bench.onSimulator([&] { events = static_cast<int>(eventEntries.entries().size()); });
   std::printf("device: Marlix 452, analog input 1 calibrated: %d steps, %d events logged, %d presses (%d baud)\n", steps,
               events, presses, baud);
   std::printf("taken %.3f s, processor %.1f %% of the time taken\n", seconds, processor);
   std::printf("goal: processor at most 10 %%\n");
   sandbox.printMessages();
   dialog.reset();
-  bench.stop();
+  bench.stop([&] { calibration.reset(); });
   return steps == 2 && events == 2 ? 0 : 1;
 }
