@@ -119,6 +119,9 @@ TEST_F(FstArguments, HistoryArgumentsByFamily) {
   }
 
   connect("452");  // twelve history points
+  // The counts are the checked view's own, whichever view is active.
+  const std::shared_ptr<clsView> other = gViews().Add(QStringLiteral("Other"), kViewOnline, QStringLiteral("Other"));
+  gViews().ActiveView(other);
   for (const auto& [text, valid] : std::vector<std::pair<const char*, bool>>{
            {"1", true}, {"12", true}, {"13", false}, {"0", false}, {"3.5", true}}) {
     EXPECT_EQ(checks->IsValidHistoryPoint(QString::fromLatin1(text)), valid) << text;
