@@ -45,13 +45,15 @@ class FstArguments : public ::testing::Test,
 
   // The persona's device on TCP loopback, with `counts` points of the point
   // types given, identified by the program and held by the active view.
-  void connect(const char* persona, const std::map<int, int>& counts = {}) {
+  void connect(const char* persona, const std::map<int, int>& counts = {},
+               const std::map<int, int>& ioPositions = {}) {
     disconnect();
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p.has_value()) << persona;
     unloadCommForm();
     startPersona(*p, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     addProgramUser();
+    for (const auto& [place, pointType] : ioPositions) device->setIoPosition(place, pointType);
     for (const auto& [pointType, n] : counts) device->setNumPoints(pointType, n);
     releaseLinkSettings();
     ASSERT_TRUE(openTcpLink());
@@ -157,6 +159,16 @@ TEST_F(FstArguments, PointReferencesNameExistingParametersOfThePointTypeTheKindW
     EXPECT_EQ(checks->IsAoPoint(text), c.ao);
     EXPECT_EQ(checks->IsDoPoint(text), c.doPoint);
     EXPECT_TRUE(checks->IsValidMessage(text));
+  }
+}
+
+// A HART extended-data point (type 84) is numbered through its HART point
+// (type 85) and counted as a type 84 point of the view.
+TEST_F(FstArguments, HartExtendedPointsAreNumberedThroughTheirHartPoints) {
+  connect("960", {{85, 4}, {84, 4}}, {{0, 85}, {1, 85}, {2, 85}, {3, 85}});
+  for (const auto& [text, valid] : std::vector<std::pair<const char*, bool>>{
+           {"84, 0, 0", true}, {"84, 3, 0", true}, {"84, 4, 0", false}, {"85, 3, 0", true}}) {
+    EXPECT_EQ(checks->IsValidDbPoint(QString::fromLatin1(text)), valid) << text;
   }
 }
 
