@@ -40,7 +40,8 @@ TEST_F(SaveTest, FstCodeAndTextsGoByTheOpcode80Road) {
     int versionWidth;
   };
   for (const Case& c : {Case{"960", 470, {235, 235}, 10}, Case{"960", 471, {235, 235, 1}, 10},
-                        Case{"960l", 470, {235, 235}, 10}, Case{"237", 471, {235, 235, 1}, 8}}) {
+                        Case{"960l", 470, {235, 235}, 10}, Case{"pv4400-download", 471, {235, 235, 1}, 10},
+                        Case{"237", 471, {235, 235, 1}, 8}}) {
     SCOPED_TRACE(std::string(c.persona) + " " + std::to_string(c.size));
     fsts = kivsim::FstStore();
     startDevice(QString::fromLatin1(c.persona));
