@@ -88,7 +88,7 @@ class FstStore {
   // The writes taken, one line each, in order:
   //   "80 FST n size S", "80 FST n texts", "80 FST n code at O count C",
   //   "162 FST n size S", "164 move FST n", "164 at A count C",
-  //   "FST n parameter P = V" (parameters 24 and 25 by a parameter write).
+  //   "FST n parameter P = V" (parameters 24 and 25 by a list or whole-point write).
   const QStringList& writeLog() const { return log_; }
   void clearWriteLog() { log_.clear(); }
   // Logs a parameter write of an FST point (the device's parameter writes call it).

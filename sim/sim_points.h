@@ -90,11 +90,12 @@ class PointStore {
   bool takeFault(PointFault& fault);
 
   // --- write observer --------------------------------------------------------------
-  // Called with each value a parameter-list write stores (point numbers from 0),
-  // after the whole request was taken; kept when the dictionary is loaded again.
+  // Called with each value a parameter write (a list or a whole point) stores
+  // (point numbers from 0), after the whole request was taken; kept when the
+  // dictionary is loaded again.
   using WriteObserver = std::function<void(int pointType, int point, int parameter, const QByteArray& bytes)>;
   void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
-  void noteListWrite(int pointType, int point, int parameter, const QByteArray& bytes) const {
+  void noteWritten(int pointType, int point, int parameter, const QByteArray& bytes) const {
     if (writeObserver_) writeObserver_(pointType, point, parameter, bytes);
   }
 
