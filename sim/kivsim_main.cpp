@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
        QStringLiteral("ms")},
       {QStringLiteral("log-writes"),
        QStringLiteral("Prints every point and parameter list written to the device, in order, one line each (a list "
-                      "sent twice shows twice).")},
+                      "sent twice shows twice), and every FST write.")},
       {QStringLiteral("log-records"),
        QStringLiteral("The alarm, event and audit logs hold N records each, a quarter of an hour apart (at most 240)."),
        QStringLiteral("n")},
@@ -351,7 +351,13 @@ int main(int argc, char** argv) {
     monitored.emplace(device, points);
 
   QTextStream out(stdout);
-  if (parser.isSet(QStringLiteral("log-writes"))) logWrites(device, points, out);
+  if (parser.isSet(QStringLiteral("log-writes"))) {
+    logWrites(device, points, out);
+    fsts.setWriteObserver([&out](const QString& line) {
+      out << "kivsim: fst " << line << '\n';
+      out.flush();
+    });
+  }
   const quint16 listening = sim.listenTcp(static_cast<quint16>(port));
   if (listening == 0) {
     std::fprintf(stderr, "kivsim: cannot listen on TCP 127.0.0.1:%d\n", port);

@@ -107,6 +107,7 @@ class PointRequests {
     // All or nothing: a request the device refuses changes no value.
     for (const Write& w : writes) store_.setValue(w.pointType, w.point, w.parameter, w.bytes);
     for (const Write& w : writes) device_.noteWrite(w.pointType, w.parameter, w.bytes);
+    for (const Write& w : writes) store_.noteWritten(w.pointType, w.point, w.parameter, w.bytes);
     return {};
   }
 
@@ -163,6 +164,7 @@ class PointRequests {
     if (at != data.size()) refuse(kErrorInvalidRequest);
     for (int i = 0; i < count; ++i) store_.setValue(pointType, point, first + i, values[static_cast<std::size_t>(i)]);
     for (int i = 0; i < count; ++i) device_.noteWrite(pointType, first + i, values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < count; ++i) store_.noteWritten(pointType, point, first + i, values[static_cast<std::size_t>(i)]);
     return {};
   }
 

@@ -12,7 +12,28 @@ namespace kivsim {
 namespace {
 
 constexpr int kCodeSizeParameter = 25;
+constexpr int kRunStatusParameter = 24;
 constexpr int kDescriptionWidth = 40;
+// The older controllers' FST memory area.
+constexpr int kOlderFsts = 4;
+constexpr int kVersionAt = 20;
+constexpr int kVersionWidth = 8;
+constexpr int kDescriptionAt = 52;
+constexpr int kPointersAt = 212;
+constexpr int kCommandAt = 228;
+constexpr int kCodeAt = 254;
+constexpr int kCodeAreaSize = 8000;
+constexpr std::uint8_t kMoveCommand = 1;
+constexpr std::uint8_t kMoveDone = 4;
+
+int le16(const QByteArray& data, int at) {
+  return static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8);
+}
+
+void put16(QByteArray& data, int at, int value) {
+  data[at] = static_cast<char>(value & 0xFF);
+  data[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
 
 std::uint8_t byteAt(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
 
@@ -42,14 +63,28 @@ void FstStore::storeSize(int number) const {
   store_->setValue(pointType_, number - 1, kCodeSizeParameter, bytes);
 }
 
+int FstStore::runStatus(int number) const {
+  if (!store_) return 0;
+  const QByteArray value = store_->value(pointType_, number - 1, kRunStatusParameter);
+  return value.isEmpty() ? 0 : static_cast<std::uint8_t>(value[0]);
+}
+
+void FstStore::takeWrite() {
+  if (failAfter_ < 0) return;
+  if (failAfter_-- > 0) return;
+  throw ErrorAnswer{kErrorInvalidRequest};
+}
+
 QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
   const int number = byteAt(request, 1) + 1;
+  takeWrite();
   Fst& fst = fsts_[number];
   switch (byteAt(request, 2)) {
     case 4: {
       if (!flagship || request.size() != 5) throw ErrorAnswer{kErrorInvalidRequest};
       const int size = byteAt(request, 3) | (byteAt(request, 4) << 8);
       fst.code = fst.code.left(size).leftJustified(size, '\0');
+      note(QStringLiteral("80 FST %1 size %2").arg(number).arg(size));
       break;
     }
     case 3: {
@@ -57,6 +92,7 @@ QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
       if (request.size() != 3 + versionWidth + kDescriptionWidth) throw ErrorAnswer{kErrorInvalidRequest};
       fst.version = request.mid(3, versionWidth);
       fst.description = request.mid(3 + versionWidth, kDescriptionWidth);
+      note(QStringLiteral("80 FST %1 texts").arg(number));
       break;
     }
     case 2: {
@@ -73,6 +109,7 @@ QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
       }
       if (fst.code.size() < offset + piece.size()) fst.code = fst.code.leftJustified(offset + piece.size(), '\0');
       fst.code.replace(offset, piece.size(), piece);
+      note(QStringLiteral("80 FST %1 code at %2 count %3").arg(number).arg(offset).arg(piece.size()));
       break;
     }
     default:
@@ -114,81 +151,118 @@ QByteArray FstStore::answer80(const QByteArray& request, bool flagship) {
   }
 }
 
+void FstStore::fstsFromMemory(const QByteArray& memory) {
+  for (int n = 1; n <= kOlderFsts; ++n) {
+    const int end = le16(memory, kPointersAt + 2 * (n - 1));
+    const int start = le16(memory, kPointersAt + 8 + 2 * (n - 1));
+    Fst fst;
+    fst.version = memory.mid(kVersionAt + kVersionWidth * (n - 1), kVersionWidth);
+    fst.description = memory.mid(kDescriptionAt + kDescriptionWidth * (n - 1), kDescriptionWidth);
+    if (end >= start && end < kCodeAreaSize) fst.code = memory.mid(kCodeAt + start, end - start + 1);
+    fsts_[n] = fst;
+  }
+}
+
+QByteArray FstStore::layOut(const QByteArray& header, const int (&order)[3]) const {
+  QByteArray memory = header.left(kCodeAt).leftJustified(kCodeAt, '\0');
+  QByteArray code;
+  const Fst empty;
+  const auto fstOf = [&](int n) -> const Fst& {
+    const auto it = fsts_.find(n);
+    return it == fsts_.end() ? empty : it->second;
+  };
+  const Fst& last = fstOf(kOlderFsts);
+  const int lastStart = kCodeAreaSize - static_cast<int>(std::min<qsizetype>(last.code.size(), kCodeAreaSize));
+  for (int n : order) {
+    const int start = static_cast<int>(code.size());
+    code += fstOf(n).code.left(lastStart - start);
+    put16(memory, kPointersAt + 2 * (n - 1), static_cast<int>(code.size()) - 1);
+    put16(memory, kPointersAt + 8 + 2 * (n - 1), start);
+  }
+  put16(memory, kPointersAt + 2 * (kOlderFsts - 1), kCodeAreaSize - 1);
+  put16(memory, kPointersAt + 8 + 2 * (kOlderFsts - 1), lastStart);
+  code = code.leftJustified(lastStart, '\0') + last.code.right(kCodeAreaSize - lastStart);
+  return memory + code;
+}
+
+// The move packs the other FSTs of 1 to 3 from offset 0 and puts the one
+// asked for after them, so that it can grow into the free room.
+void FstStore::completeMove(QByteArray& memory) {
+  fstsFromMemory(memory);
+  int order[3] = {1, 2, 3};
+  if (moveIndex_ >= 0 && moveIndex_ < 3) {
+    int k = 0;
+    for (int n = 1; n <= 3; ++n)
+      if (n != moveIndex_ + 1) order[k++] = n;
+    order[2] = moveIndex_ + 1;
+  }
+  memory = layOut(memory, order);
+  memory[kCommandAt] = 0;
+  memory[kCommandAt + 1] = static_cast<char>(kMoveDone);
+  moveIndex_ = -1;
+}
+
 QByteArray FstStore::answer164(const QByteArray& request) {
   if (request.size() < 3) throw ErrorAnswer{kErrorInvalidRequest};
   const int address = byteAt(request, 0) | (byteAt(request, 1) << 8);
   const QByteArray bytes = request.mid(2);
   QByteArray memory = olderMemory();
   if (address + bytes.size() > memory.size()) throw ErrorAnswer{kErrorInvalidRequest};
+  takeWrite();
   memory.replace(address, bytes.size(), bytes);
-  // A memory move (command 1 with its FST index) is done at once: the
-  // command byte goes back to 0 and the next one reports 4.
-  constexpr int kCommandAt = 228;
-  if (address == kCommandAt && !bytes.isEmpty() && bytes[0] == 1) {
-    memory[kCommandAt] = 0;
-    memory[kCommandAt + 1] = 4;
+  ++writes_;
+  if (address == kCommandAt && bytes.size() >= 2 && byteAt(bytes, 0) == kMoveCommand) {
+    moveIndex_ = byteAt(bytes, 1);
+    moveReads_ = 0;
+    note(QStringLiteral("164 move FST %1").arg(moveIndex_ + 1));
+  } else {
+    note(QStringLiteral("164 at %1 count %2").arg(address).arg(bytes.size()));
   }
   memoryWritten_ = memory;
-  ++writes_;
-  // The FSTs as the pointers and texts now give them.
-  constexpr int kFsts = 4, kVersionAt = 20, kVersionWidth = 8, kDescriptionAt = 52, kPointersAt = 212, kCodeAt = 254;
-  const auto le16 = [&memory](int at) { return byteAt(memory, at) | (byteAt(memory, at + 1) << 8); };
-  for (int n = 1; n <= kFsts; ++n) {
-    const int end = le16(kPointersAt + 2 * (n - 1));
-    const int start = le16(kPointersAt + 8 + 2 * (n - 1));
-    Fst fst;
-    fst.version = memory.mid(kVersionAt + kVersionWidth * (n - 1), kVersionWidth);
-    fst.description = memory.mid(kDescriptionAt + kDescriptionWidth * (n - 1), kDescriptionWidth);
-    if (end >= start) fst.code = memory.mid(kCodeAt + start, end - start + 1);
-    fsts_[n] = fst;
-  }
+  fstsFromMemory(memory);
   return QByteArray();
 }
 
 QByteArray FstStore::answer162(const QByteArray& request) {
   if (request.size() != 5 || byteAt(request, 0) != 16 || byteAt(request, 2) != kCodeSizeParameter)
     throw ErrorAnswer{kErrorInvalidRequest};
+  takeWrite();
+  const int size = byteAt(request, 3) | (byteAt(request, 4) << 8);
   if (store_) store_->setValue(pointType_, byteAt(request, 1), kCodeSizeParameter, request.mid(3, 2));
   ++writes_;
+  note(QStringLiteral("162 FST %1 size %2").arg(byteAt(request, 1) + 1).arg(size));
   return QByteArray();
 }
 
 QByteArray FstStore::olderMemory() const {
   if (memoryWritten_) return *memoryWritten_;
-  constexpr int kFsts = 4;
-  constexpr int kVersionAt = 20;
-  constexpr int kVersionWidth = 8;
-  constexpr int kDescriptionAt = 52;
-  constexpr int kPointersAt = 212;
-  constexpr int kCodeAt = 254;
-  constexpr int kCodeAreaSize = 8000;
-  QByteArray memory(kCodeAt, '\0');
-  QByteArray code;
-  const auto put16 = [&memory](int at, int value) {
-    memory[at] = static_cast<char>(value & 0xFF);
-    memory[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  };
-  for (int n = 1; n <= kFsts; ++n) {
+  QByteArray header(kCodeAt, '\0');
+  for (int n = 1; n <= kOlderFsts; ++n) {
     const auto it = fsts_.find(n);
     const Fst empty;
     const Fst& fst = it == fsts_.end() ? empty : it->second;
-    memory.replace(kVersionAt + kVersionWidth * (n - 1), kVersionWidth, field(fst.version, kVersionWidth));
-    memory.replace(kDescriptionAt + kDescriptionWidth * (n - 1), kDescriptionWidth,
+    header.replace(kVersionAt + kVersionWidth * (n - 1), kVersionWidth, field(fst.version, kVersionWidth));
+    header.replace(kDescriptionAt + kDescriptionWidth * (n - 1), kDescriptionWidth,
                    field(fst.description, kDescriptionWidth));
-    const int start = static_cast<int>(code.size());
-    code += fst.code.left(kCodeAreaSize - start);
-    put16(kPointersAt + 2 * (n - 1), static_cast<int>(code.size()) - 1);
-    put16(kPointersAt + 8 + 2 * (n - 1), start);
   }
-  return memory + code.leftJustified(kCodeAreaSize, '\0');
+  return layOut(header, {1, 2, 3});
 }
 
-QByteArray FstStore::answer163(const QByteArray& request) const {
+QByteArray FstStore::answer163(const QByteArray& request) {
   if (request.size() != 3) throw ErrorAnswer{kErrorInvalidRequest};
   const int address = byteAt(request, 0) | (byteAt(request, 1) << 8);
-  const int count = byteAt(request, 2);
-  const QByteArray memory = olderMemory();
+  int count = byteAt(request, 2);
+  QByteArray memory = olderMemory();
   if (address + count > memory.size()) throw ErrorAnswer{kErrorInvalidRequest};
+  // A read of the command bytes while a move is asked for: done at the read the move takes.
+  if (moveIndex_ >= 0 && address <= kCommandAt && address + count > kCommandAt) {
+    ++moveReads_;
+    if (moveDoneAfter_ != kMoveNeverDone && moveReads_ >= moveDoneAfter_) {
+      completeMove(memory);
+      memoryWritten_ = memory;
+    }
+  }
+  if (address >= kCodeAt) count = std::min(count, std::max(0, replyLimit_));
   return memory.mid(address, count);
 }
 
@@ -202,6 +276,13 @@ void installFstHandlers(Device& device, PointStore& store, FstStore& fsts) {
     device.setHandler(164, [&fsts](const QByteArray& data) { return fsts.answer164(data); }, Access::Write);
     device.setHandler(162, [&fsts](const QByteArray& data) { return fsts.answer162(data); }, Access::Write);
   }
+  // Parameter writes of an FST's run status or code size go into the write log.
+  store.setWriteObserver([&fsts](int pointType, int point, int parameter, const QByteArray& bytes) {
+    if (pointType != fsts.pointType() || (parameter != kRunStatusParameter && parameter != kCodeSizeParameter)) return;
+    qint64 value = 0;
+    for (int i = 0; i < bytes.size() && i < 8; ++i) value |= static_cast<qint64>(byteAt(bytes, i)) << (8 * i);
+    fsts.noteParameterWrite(point + 1, parameter, value);
+  });
 }
 
 }  // namespace kivsim

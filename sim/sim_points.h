@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,16 @@ class PointStore {
   // The fault for the read reply being built, if one is due (used by the handlers).
   bool takeFault(PointFault& fault);
 
+  // --- write observer --------------------------------------------------------------
+  // Called with each value a parameter write (a list or a whole point) stores
+  // (point numbers from 0), after the whole request was taken; kept when the
+  // dictionary is loaded again.
+  using WriteObserver = std::function<void(int pointType, int point, int parameter, const QByteArray& bytes)>;
+  void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+  void noteWritten(int pointType, int point, int parameter, const QByteArray& bytes) const {
+    if (writeObserver_) writeObserver_(pointType, point, parameter, bytes);
+  }
+
  private:
   static quint32 valueKey(int pointType, int point, int parameter) {
     return (quint32(pointType & 0xFF) << 16) | (quint32(point & 0xFF) << 8) | quint32(parameter & 0xFF);
@@ -96,6 +107,7 @@ class PointStore {
   std::map<int, std::vector<ParameterDef>> types_;  // by point type, parameters by number
   std::unordered_map<quint32, QByteArray> values_;
   std::deque<std::pair<PointFault, int>> faults_;
+  WriteObserver writeObserver_;
 };
 
 // One value of a parameter-list write (opcode 181) as the device received it.

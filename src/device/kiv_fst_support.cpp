@@ -124,7 +124,37 @@ quint16 le16(const QByteArray& data, int at) {
   return static_cast<quint16>(static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8));
 }
 
+// Every code chunk must bring bytes: a device that answers short is asked
+// for the rest, one that answers nothing ends the read as failed, so the
+// code is never stored incomplete. Copies the `received` bytes at `at` of
+// the reply to `code` from `filled` on and gives their number.
+int takeChunk(const QByteArray& reply, int at, int received, int asked, int filled, QByteArray& code) {
+  if (received < 1) badReply(QStringLiteral("The FST code reply holds no code at offset %1.").arg(filled));
+  if (received > asked)
+    badReply(QStringLiteral("The FST code reply brings %1 bytes where %2 were asked for.").arg(received).arg(asked));
+  std::copy_n(reply.constBegin() + at, received, code.begin() + filled);
+  return received;
+}
+
+// The general group's code offsets, data bytes 3 and 4, go high byte first.
+void putOffsetHighFirst(QByteArray& request, int offset) {
+  if (!FST_Put_I2(request, 3, static_cast<qint16>(offset))) throw rt::Error(rt::kSubscriptOutOfRange);
+}
+
 }  // namespace
+
+bool FST_Put_I2(QByteArray& buffer, int index, qint16 value) {
+  try {
+    if (index < 0 || index + 1 >= buffer.size()) throw rt::Error(rt::kSubscriptOutOfRange);
+    const auto raw = static_cast<quint16>(value);
+    buffer[index] = static_cast<char>(raw >> 8);
+    buffer[index + 1] = static_cast<char>(raw & 0xFF);
+    return true;
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("FstSupport: FST_Put_I2 Error "), e, ui::Icon::None);
+    return false;
+  }
+}
 
 qint16 FstPointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 96 : 16; }
 
@@ -232,22 +262,19 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
       while (filled < wanted) {
         app::delay(kOlderChunkPause);
         const int count = std::min(wanted - filled, kCodeChunk);
-        result = readOlderMemory(config, kCodeAreaAt + start + filled, count, reply);
+        const int at = kCodeAreaAt + start + filled;
+        result = exchange(config, kOpReadFstMemory, bytes({at, at >> 8, count}), reply);
         if (result != 0) return result;
-        std::copy_n(reply.constBegin(), count, code.begin() + filled);
-        filled += count;
+        filled += takeChunk(reply, 0, static_cast<int>(reply.size()), count, filled, code);
       }
       return 0;
     }
 
-    // Every chunk must bring bytes: a device that answers short is asked for
-    // the rest, one that answers nothing ends the read as failed, so the
-    // code is never stored incomplete.
     int filled = 0;
     while (filled < size) {
       const int count = std::min(size - filled, kCodeChunk);
-      const QByteArray request = road == Road::Flagship ? bytes({0, index, kItemCode, filled, filled >> 8, count})
-                                                        : bytes({0, index, kItemCode, filled >> 8, filled, count});
+      QByteArray request = bytes({0, index, kItemCode, filled, filled >> 8, count});
+      if (road != Road::Flagship) putOffsetHighFirst(request, filled);
       const qint16 result = exchange(config, kOpFst, request, reply);
       if (result != 0) return result;
       int received = 0;
@@ -262,12 +289,7 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
       } else {
         received = static_cast<int>(reply.size());
       }
-      if (received < 1) badReply(QStringLiteral("The FST code reply holds no code at offset %1.").arg(filled));
-      if (received > count)
-        badReply(
-            QStringLiteral("The FST code reply brings %1 bytes where %2 were asked for.").arg(received).arg(count));
-      std::copy_n(reply.constBegin() + at, received, code.begin() + filled);
-      filled += received;
+      filled += takeChunk(reply, at, received, count, filled, code);
     }
     return 0;
   } catch (const rt::Error& e) {
@@ -319,6 +341,8 @@ bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
     const std::uint8_t index = fstIndex(fstNumber, road);
     QByteArray reply;
     if (road == Road::Older) {
+      if (size > kCodeAreaSize)
+        throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1 is beyond the FST memory.").arg(size));
       app::delay(kOlderWritePause);
       return exchange(config, kOpWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply) == 0;
     }
@@ -375,8 +399,9 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     if (road != Road::Older) {
       for (int offset = 0; offset < length; offset += kWriteChunk) {
         const int count = std::min(kWriteChunk, length - offset);
-        const QByteArray head = road == Road::Flagship ? bytes({1, index, kItemCode, offset, offset >> 8, count})
-                                                       : bytes({1, index, kItemCode, offset >> 8, offset});
+        QByteArray head = road == Road::Flagship ? bytes({1, index, kItemCode, offset, offset >> 8, count})
+                                                 : bytes({1, index, kItemCode, 0, 0});
+        if (road != Road::Flagship) putOffsetHighFirst(head, offset);
         if (exchange(config, kOpFst, head + code.mid(offset, count), reply) != 0) return false;
       }
       return true;
@@ -421,17 +446,24 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     int used = 0;
     for (int n = 0; n < kOlderFsts; ++n) used += (ends[n] - starts[n] + 1) & 0xFFFF;
     if (used > kCodeAreaSize || starts[index] < 0) return fail("Not enough FST memory available.");
-    if (!WriteFstSize_(view, fstNumber, length)) return fail("Write FST size FAILED.");
+    // From here on a failure leaves the FST part-written: its size, some of
+    // its code or its pointers are not what the device will run.
+    const auto failPartWay = [fstNumber](const char* text) {
+      ui::msgBox(QString::fromLatin1(text) + QStringLiteral("\r\nFST %1 in the device is incomplete.").arg(fstNumber),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    };
+    if (!WriteFstSize_(view, fstNumber, length)) return failPartWay("Write FST size FAILED.");
     for (int offset = 0; offset < length; offset += kOlderWriteChunk) {
       app::delay(kOlderWritePause);
       if (writeOlderMemory(config, kCodeAreaAt + starts[index] + offset, code.mid(offset, kOlderWriteChunk)) != 0)
-        return fail("Write FST code FAILED.");
+        return failPartWay("Write FST code FAILED.");
     }
     QByteArray pointers;
     for (int n = 0; n < kOlderFsts; ++n) pointers += le16Bytes(ends[n]);
     for (int n = 0; n < kOlderFsts; ++n) pointers += le16Bytes(starts[n]);
     app::delay(kOlderWritePause);
-    if (writeOlderMemory(config, kPointersAt, pointers) != 0) return fail("Write FST start/end pointers FAILED.");
+    if (writeOlderMemory(config, kPointersAt, pointers) != 0) return failPartWay("Write FST start/end pointers FAILED.");
     return true;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("WriteFstToKiv_ Error "), e, ui::Icon::Warning);

@@ -52,10 +52,16 @@ qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, 
 qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code);
 
 // --- writes -------------------------------------------------------------------------
+// Stores `value` high byte first at `index` and `index` + 1 of `buffer` (the
+// general group's code offsets). An index outside the buffer is reported
+// and gives False, with the buffer unchanged.
+bool FST_Put_I2(QByteArray& buffer, int index, qint16 value);
+
 // The code size: opcode 162 on the older controllers, opcode 80 on the
 // flagship series, parameter 25 of the FST point on the general group.
 // True when written, and True without a request on the types that take no
-// FST (1, 7, 9, 14, 17 and codes outside 2 to 18).
+// FST (1, 7, 9, 14, 17 and codes outside 2 to 18). A size beyond 32767, or
+// beyond the older controllers' 8000-byte memory, is refused before any request.
 bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size);
 // The version (8 characters, 10 on the flagship series) and the description
 // (40), each blank-padded and cut to its field. False without a request on
@@ -64,7 +70,8 @@ bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, c
 // The code, all of `code`. The older controllers move their FST memory
 // first, place the code after the FST's start (FST 4 at the end of the code
 // area), write its size, the code in chunks of 200 bytes and the pointers,
-// and say which of these failed; the opcode 80 road writes the code alone
+// and say which of these failed (once the size or code is being written,
+// also that the FST in the device is incomplete); the opcode 80 road writes the code alone
 // in chunks of 235 bytes (the callers write size and texts). Code beyond
 // 32767 bytes, beyond the older controllers' 8000-byte area, or an FST
 // number they do not have (1 to 4) fails before any request; the move is

@@ -202,3 +202,66 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
     }
   }
 }
+
+// A configuration file's FSTs downloaded into a device that has lost them
+// come back unchanged when the device is saved again: code, size, version
+// and description, on each road (the older controllers' memory move, the
+// flagship series' counted writes, the general group's).
+TEST_F(DownloadTest, SavedFstsDownloadAndSaveBackUnchanged) {
+  struct Case {
+    const char* persona;
+    int fstType;
+    QStringList firstWrites;  // the device's write log of FST 1, in order
+  };
+  const QStringList codeBy80{"80 FST 1 code at 0 count 235", "80 FST 1 code at 235 count 235",
+                             "80 FST 1 code at 470 count 1"};
+  const std::vector<Case> cases = {
+      {"452", 16,
+       {"164 move FST 1", "162 FST 1 size 471", "164 at 254 count 200", "164 at 454 count 200", "164 at 654 count 71",
+        "164 at 212 count 16", "164 at 20 count 8", "164 at 52 count 40"}},
+      {"960", 96, QStringList{"80 FST 1 size 471", "80 FST 1 texts"} + codeBy80},
+      // The general group's FST is stopped first and takes its size last.
+      {"237", 16,
+       QStringList{"FST 1 parameter 24 = 0"} + codeBy80 + QStringList{"80 FST 1 texts", "FST 1 parameter 25 = 471"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    fsts = kivsim::FstStore();
+    fsts.setFst(1, {"V1.02", "Tank level control", pattern(471, 3)});
+    fsts.setFst(2, {"2", "Second", pattern(40, 9)});
+    prepare(QString::fromLatin1(c.persona), {{c.fstType, 2}});
+    const QString sql = QStringLiteral("SELECT FstNumber, version, Description, hex(Code) FROM tFST ORDER BY FstNumber");
+    const QList<QStringList> saved = rows(file, sql);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0][1], QStringLiteral("V1.02"));
+    fsts.setFst(1, {"", "", {}});
+    fsts.setFst(2, {"", "", {}});
+    setNumber(c.fstType, 0, 24, 1);  // FST 1 runs
+    settle();
+    fsts.clearWriteLog();
+    messages->queueAnswer(ui::Answer::Yes);                     // outputs may change
+    if (c.fstType == 96) messages->queueAnswer(ui::Answer::No);  // no FST parameters with the code
+    messages->queueAnswer(ui::Answer::Yes);                     // FST 1's stored code
+    messages->queueAnswer(ui::Answer::Yes);                     // FST 2's stored code
+    QString last;
+    download([&](frmDownloadConfiguration& f) {
+      tickAndDownload(f, {fstCodeItem(f)});
+      last = status(f);
+    });
+    EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fsts.writeLog().mid(0, c.firstWrites.size()), c.firstWrites);
+    if (QByteArray(c.persona) == "237") {
+      // Stopped before its code changed; running again as the file has it once its point is written.
+      const QString saved = fileValue(file, 16, 1, 24);
+      EXPECT_EQ(QString::number(fsts.runStatus(1)), saved);
+      EXPECT_GT(fsts.writeLog().indexOf(QStringLiteral("FST 1 parameter 24 = ") + saved),
+                fsts.writeLog().indexOf(QStringLiteral("FST 1 parameter 25 = 471")));
+    }
+    const QString again = path(QStringLiteral("again.960"));
+    ASSERT_EQ(saveConfigurationFile(view, again, SaveCaller::CommandLine), 0)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(again, sql), saved);
+    QFile::remove(again);
+    endSession();
+  }
+}

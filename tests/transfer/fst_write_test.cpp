@@ -40,8 +40,10 @@ TEST_F(SaveTest, FstCodeAndTextsGoByTheOpcode80Road) {
     int versionWidth;
   };
   for (const Case& c : {Case{"960", 470, {235, 235}, 10}, Case{"960", 471, {235, 235, 1}, 10},
+                        Case{"960l", 470, {235, 235}, 10}, Case{"pv4400-download", 471, {235, 235, 1}, 10},
                         Case{"237", 471, {235, 235, 1}, 8}}) {
     SCOPED_TRACE(std::string(c.persona) + " " + std::to_string(c.size));
+    fsts = kivsim::FstStore();
     startDevice(QString::fromLatin1(c.persona));
     fillAndIdentify();
     const bool flagship = device->isFlagship();
@@ -207,4 +209,245 @@ TEST_F(SaveTest, CodeBeyond32767BytesIsRefusedBeforeAnyRequest) {
   sim->clearRequests();
   EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(32768)));
   EXPECT_TRUE(requestData(*sim, 80).isEmpty());
+}
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values) {
+  QByteArray out;
+  for (int v : values) out.append(static_cast<char>(v & 0xFF));
+  return out;
+}
+
+}  // namespace
+
+// The general group's offsets go high byte first through FST_Put_I2; an
+// index that leaves no room for both bytes is reported and writes nothing.
+TEST_F(SaveTest, FstPutI2StoresHighByteFirst) {
+  struct Case {
+    qint16 value;
+    int index;
+    QByteArray after;  // the four-byte buffer afterwards
+    bool stored;
+  };
+  const Case cases[] = {
+      {556, 0, bytesOf({2, 44, 0, 0}), true},
+      {-1, 2, bytesOf({0, 0, 255, 255}), true},
+      {2000, 1, bytesOf({0, 7, 208, 0}), true},
+      {1, 3, bytesOf({0, 0, 0, 0}), false},
+      {1, -1, bytesOf({0, 0, 0, 0}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    messages->clear();
+    QByteArray buffer(4, '\0');
+    EXPECT_EQ(KivFstSupport::FST_Put_I2(buffer, c.index, c.value), c.stored);
+    EXPECT_EQ(buffer, c.after);
+    EXPECT_EQ(messages->texts().size(), c.stored ? 0 : 1);
+    if (!c.stored) {
+      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("FstSupport: FST_Put_I2 Error ")));
+    }
+  }
+}
+
+// The older controllers against the simulator's own FST memory: the move
+// reported done only at a later status read, the other FSTs packed before
+// the one written, its size, its code in chunks of 200 bytes and the
+// pointers last; the code and texts read back as written.
+TEST_F(SaveTest, OlderControllersTakeAnFstThroughTheirMemoryMove) {
+  struct Case {
+    const char* persona;
+    int fst, length;
+    int movePolls;     // status reads until the move is reported done
+    int start, end;    // the FST's pointers afterwards
+  };
+  const Case cases[] = {
+      {"452", 2, 401, 3, 100, 500},  // after FST 1's 100 bytes and the empty FST 3
+      {"610", 1, 120, 1, 0, 119},    // FST 1 moved after the empty FSTs 2 and 3
+      {"452", 4, 120, 2, 7879, 7999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " FST " + std::to_string(c.fst));
+    startDevice(QString::fromLatin1(c.persona));
+    fsts = kivsim::FstStore();
+    fsts.setFst(1, {"OLD1", "First", code(100)});
+    fillAndIdentify();
+    fsts.setMoveDoneAfter(c.movePolls);
+    fsts.clearWriteLog();
+    sim->clearRequests();
+    ASSERT_TRUE(KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length)))
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(KivFstSupport::WriteFstInfo_(*view, static_cast<qint16>(c.fst), QStringLiteral("V2"),
+                                             QString(45, QLatin1Char('x'))));
+    QStringList wanted{QStringLiteral("164 move FST %1").arg(c.fst), QStringLiteral("162 FST %1 size %2").arg(c.fst).arg(c.length)};
+    for (int offset = 0; offset < c.length; offset += 200)
+      wanted << QStringLiteral("164 at %1 count %2").arg(254 + c.start + offset).arg(std::min(200, c.length - offset));
+    wanted << QStringLiteral("164 at 212 count 16") << QStringLiteral("164 at %1 count 8").arg(20 + 8 * (c.fst - 1))
+           << QStringLiteral("164 at %1 count 40").arg(52 + 40 * (c.fst - 1));
+    EXPECT_EQ(fsts.writeLog(), wanted);
+    // The command bytes were read until the move was done, once a second.
+    int polls = 0;
+    for (const QByteArray& d : requestData(*sim, 163)) polls += d == bytesOf({228, 0, 2}) ? 1 : 0;
+    EXPECT_EQ(polls, c.movePolls);
+    const QByteArray memory = fsts.olderMemory();
+    EXPECT_EQ(le16(memory, 212 + 2 * (c.fst - 1)), c.end);
+    EXPECT_EQ(le16(memory, 220 + 2 * (c.fst - 1)), c.start);
+    // The texts: two characters and six blanks, a description cut at 40.
+    const QList<QByteArray> textWrites = requestData(*sim, 164).mid(requestData(*sim, 164).size() - 2);
+    EXPECT_EQ(textWrites[0].mid(2), QByteArray("V2      "));
+    EXPECT_EQ(textWrites[1].mid(2), QByteArray(40, 'x'));
+
+    qint32 size = 0;
+    EXPECT_EQ(KivFstSupport::ReadFstCodeSize(*view, static_cast<qint16>(c.fst), size), 0);
+    EXPECT_EQ(size, c.length);
+    QByteArray read(size, '\0');
+    EXPECT_EQ(KivFstSupport::ReadFstCode(*view, static_cast<qint16>(c.fst), size, read), 0);
+    EXPECT_EQ(read, code(c.length));
+    if (c.fst != 1) {
+      QByteArray first(100, '\0');
+      EXPECT_EQ(KivFstSupport::ReadFstCode(*view, 1, 100, first), 0);
+      EXPECT_EQ(first, code(100)) << "the other FST survives the move";
+    }
+    QString version, description;
+    EXPECT_EQ(KivFstSupport::ReadFstVersionInfo(*view, static_cast<qint16>(c.fst), version, description), 0);
+    EXPECT_EQ(version, QStringLiteral("V2"));
+    EXPECT_EQ(description, QString(40, QLatin1Char('x')));
+    endSession();
+  }
+}
+
+// A write the device refuses part-way: before the move nothing changed; a
+// failure once the size or code is being written says the FST in the
+// device is incomplete; nothing is sent after the failure. The opcode 80
+// road stops without a message of its own (its callers report it).
+TEST_F(SaveTest, AWriteRefusedPartWayStopsThereAndSaysSo) {
+  struct Case {
+    const char* persona;
+    int okWrites;  // FST writes taken before the refused one
+    QStringList log;
+    const char* message;  // nullptr: none
+  };
+  const QString incomplete = QStringLiteral("\r\nFST 2 in the device is incomplete.");
+  const std::vector<Case> cases = {
+      {"452", 0, {}, "Write FST request move memory FAILED."},
+      {"452", 1, {"164 move FST 2"}, "Write FST size FAILED."},
+      {"452", 3, {"164 move FST 2", "162 FST 2 size 401", "164 at 354 count 200"}, "Write FST code FAILED."},
+      {"452", 5,
+       {"164 move FST 2", "162 FST 2 size 401", "164 at 354 count 200", "164 at 554 count 200", "164 at 754 count 1"},
+       "Write FST start/end pointers FAILED."},
+      {"960", 1, {"80 FST 2 code at 0 count 235"}, nullptr},
+      {"237", 0, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " after " + std::to_string(c.okWrites));
+    startDevice(QString::fromLatin1(c.persona));
+    fsts = kivsim::FstStore();
+    fsts.setFst(1, {"OLD1", "First", code(100)});
+    fillAndIdentify();
+    fsts.clearWriteLog();
+    fsts.failWriteAfter(c.okWrites);
+    messages->clear();
+    EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 2, code(401)));
+    EXPECT_EQ(fsts.writeLog(), c.log);
+    QStringList shown;
+    if (c.message) {
+      shown << QString::fromLatin1(c.message) + (c.okWrites > 0 ? incomplete : QString());
+    }
+    EXPECT_EQ(messages->texts(), shown);
+    endSession();
+  }
+}
+
+// A move the simulated device never reports done ends after twenty seconds
+// (the test clock runs them at once) with its message and writes nothing more.
+TEST_F(SaveTest, AMoveTheDeviceNeverFinishesWritesNothingAfterIt) {
+  startDevice(QStringLiteral("452"));
+  fillAndIdentify();
+  fsts.setMoveDoneAfter(kivsim::FstStore::kMoveNeverDone);
+  fsts.clearWriteLog();
+  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(10)));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Move FST memory FAILED.")});
+  EXPECT_EQ(fsts.writeLog(), QStringList{QStringLiteral("164 move FST 1")});
+}
+
+// The size and texts on their own: the older controllers' opcode 162 and
+// 164 requests byte for byte, sizes that cannot be stored refused before
+// any request, an FST number the older controllers lack.
+TEST_F(SaveTest, SizeAndTextWritesByRoad) {
+  struct Case {
+    const char* persona;
+    int fst, size;
+    bool written;
+    QStringList log;
+  };
+  const std::vector<Case> cases = {
+      {"452", 1, 556, true, {"162 FST 1 size 556"}},
+      {"452", 1, 8000, true, {"162 FST 1 size 8000"}},
+      {"452", 1, 8001, false, {}},
+      {"452", 5, 10, false, {}},
+      {"960", 3, 556, true, {"80 FST 3 size 556"}},
+      {"960", 3, 32768, false, {}},
+      {"237", 2, 300, true, {"FST 2 parameter 25 = 300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.persona) + " " + std::to_string(c.size));
+    startDevice(QString::fromLatin1(c.persona));
+    fillAndIdentify();
+    fsts.clearWriteLog();
+    EXPECT_EQ(KivFstSupport::WriteFstSize_(*view, static_cast<qint16>(c.fst), c.size), c.written);
+    EXPECT_EQ(fsts.writeLog(), c.log);
+    if (QByteArray(c.persona) == "452" && c.written && c.size == 556) {
+      EXPECT_EQ(requestData(*sim, 162).last(), bytesOf({16, 0, 25, 44, 2}));
+    }
+    if (!c.written) {
+      EXPECT_EQ(messages->texts().size(), 1) << "reported as a run-time failure";
+    }
+    messages->clear();
+    endSession();
+  }
+  // An FST the older controllers do not have takes no texts either.
+  startDevice(QStringLiteral("610"));
+  fillAndIdentify();
+  fsts.clearWriteLog();
+  EXPECT_FALSE(KivFstSupport::WriteFstInfo_(*view, 5, QStringLiteral("V"), QStringLiteral("D")));
+  EXPECT_TRUE(fsts.writeLog().isEmpty());
+}
+
+// Code read from the older controllers' memory area in chunks of 240
+// bytes: a short reply is followed by a request for the rest, one that
+// brings nothing fails the read.
+TEST_F(SaveTest, OlderCodeReadsAdvanceByWhatCame) {
+  struct Case {
+    int replyLimit;
+    qint16 result;
+    QList<int> counts;  // the counts asked for, in order
+  };
+  const Case cases[] = {
+      {240, 0, {240, 160}},
+      {150, 0, {240, 240, 100}},
+      {0, KivFstSupport::kFstRunTimeFailure, {240}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replyLimit);
+    startDevice(QStringLiteral("452"));
+    fsts = kivsim::FstStore();
+    fsts.setFst(3, {"V3", "Third", code(400)});
+    fillAndIdentify();
+    fsts.setCodeReplyLimit(c.replyLimit);
+    QByteArray read(400, '\0');
+    sim->clearRequests();
+    messages->clear();
+    EXPECT_EQ(KivFstSupport::ReadFstCode(*view, 3, 400, read), c.result);
+    QList<int> counts;
+    for (const QByteArray& d : requestData(*sim, 163))
+      if (le16(d, 0) >= 254) counts << static_cast<std::uint8_t>(d[2]);
+    EXPECT_EQ(counts, c.counts);
+    if (c.result == 0) {
+      EXPECT_EQ(read, code(400));
+    } else {
+      ASSERT_EQ(messages->texts().size(), 1);
+      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("ReadFstCode Error ")));
+    }
+    endSession();
+  }
 }
