@@ -142,11 +142,14 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
     case 4: {
       if (data.size() != 5) refuse(kErrorInvalidRequest);
       ++closeRequests_;
+      if (failClose_) refuse(kErrorInvalidRequest);
       if (open_.erase(get32(data, 1)) == 0) refuse(kErrorInvalidParameter);
       return reply;
     }
     case 5: {
       if (data.size() != 1 + kPathField + kNameField) refuse(kErrorInvalidRequest);
+      if (!failDeleteOf_.isEmpty() && QString::fromLatin1(field(data, 1 + kPathField, kNameField)) == failDeleteOf_)
+        refuse(kErrorInvalidParameter);
       if (files_.erase(key(field(data, 1, kPathField), field(data, 1 + kPathField, kNameField))) == 0)
         refuse(kErrorInvalidParameter);
       return reply;

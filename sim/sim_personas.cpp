@@ -423,6 +423,19 @@ Persona withHistoryPoints(Persona p) {
   return p;
 }
 
+// A Kiv960L whose liquid application runs, in `appVersion`, on protocol
+// `version`: three liquid meters (point type 204) whose CFX files the device
+// generates, the application in program slot 1 (point type 94, point 1).
+Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
+  p.numPoints[204] = 3;
+  p.tags[204] = {QStringLiteral("LACT 1"), QStringLiteral("LACT 2"), QStringLiteral("Truck Bay")};
+  p.numPoints[94] = std::max(p.numPoints[94], 1);
+  p.values.push_back({94, 1, 0, QByteArrayLiteral("Tessalorind_960L")});
+  p.values.push_back({94, 1, 1, QByteArray(appVersion)});
+  p.values.push_back({94, 1, 6, numberBytes(running ? 2 : 0, 1)});
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -588,6 +601,17 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("pv4400-history-points-1.10"),
        withSegmentHistoryPoints(withHistorySegments(
            withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0))},
+      // The liquid CFX collection: a Kiv960L running its liquid application,
+      // the same application stopped, and one on a protocol before 1.30.
+      {QStringLiteral("960l-liquid"),
+       withLiquidMeters(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
+                        "1.03.00", true)},
+      {QStringLiteral("960l-liquid-stopped"),
+       withLiquidMeters(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
+                        "1.03.00", false)},
+      {QStringLiteral("960l-liquid-1.20"),
+       withLiquidMeters(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}),
+                        "1.03.00", true)},
   };
   return all;
 }
