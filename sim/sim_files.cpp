@@ -55,6 +55,8 @@ QByteArray field(const QByteArray& d, int from, int width) {
 QString DeviceFiles::folderOf(const QByteArray& path) {
   QString folder = QString::fromLatin1(path);
   if (folder.startsWith(QLatin1Char('/'))) folder.remove(0, 1);
+  // A root folder named without its closing "/" is the root folder too.
+  if (folder == QLatin1String("flash/data") || folder == QLatin1String("root")) return QString();
   for (const QLatin1StringView root : {QLatin1StringView("flash/data/"), QLatin1StringView("root/")}) {
     if (folder.startsWith(root)) {
       folder.remove(0, root.size());
