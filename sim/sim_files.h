@@ -22,8 +22,7 @@
 // transaction is refused with the error reply (code 3). Folders are the
 // device's own: a leading "/" and the root folder of either family
 // ("flash/data/", "root/", with or without the closing "/") are dropped, so
-// the empty path a program opens a
-// listed file with is the root folder itself.
+// the empty path a program opens a listed file with is the root folder itself.
 #pragma once
 
 #include <QByteArray>
