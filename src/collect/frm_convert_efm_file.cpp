@@ -588,8 +588,9 @@ qint16 frmConvertEfmFile::ConvertAfterCollectData(const QString& sEfmFile, qint1
     OptionButton_Click(conversion);
   }
   TextBox(0).setText(sEfmFile);
+  ui::FormRef<frmConvertEfmFile> self(this);
   cmdButton_Click(kBrowseFiles);
-  if (isLoaded()) Show(true);
+  if (self) Show(true);
   return 0;
 }
 

@@ -5,7 +5,7 @@
 // files under the base names they are given. The tests steer them through
 // the environment: a start that refuses for a file whose name holds
 // TEST_CONVERTER_REFUSE, and a start that takes TEST_CONVERTER_SLOW_MS of
-// real time while the program's events run.
+// real time after writing its output, while the program's events run.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -111,12 +111,6 @@ class TestConverter final : public EfmConverter {
   }
 
   QVariant run(const QStringList& extensions) {
-    const int slow = qEnvironmentVariableIntValue("TEST_CONVERTER_SLOW_MS");
-    if (slow > 0) {
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < slow) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
     const QString refuse = qEnvironmentVariable("TEST_CONVERTER_REFUSE");
     if (!refuse.isEmpty() && efm_.contains(refuse)) return false;
     if (save_.isEmpty()) return {};
@@ -127,6 +121,13 @@ class TestConverter final : public EfmConverter {
       out.write((QFileInfo(efm_).fileName() + QLatin1Char('|') + meter + QLatin1Char('|') +
                  start_.toString(Qt::ISODate) + QLatin1Char('|') + end_.toString(Qt::ISODate))
                     .toUtf8());
+    }
+    // A slow component: its output is there, and it goes on working a while.
+    const int slow = qEnvironmentVariableIntValue("TEST_CONVERTER_SLOW_MS");
+    if (slow > 0) {
+      QElapsedTimer t;
+      t.start();
+      while (t.elapsed() < slow) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
   }
