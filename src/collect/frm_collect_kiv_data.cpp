@@ -258,7 +258,8 @@ QString frmCollectKivData::DefaultEfmFileName() {
 void frmCollectKivData::SetupCollectKind() {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   const bool gas = mCollectKind == 1;
-  for (const char* frame : {"Frame2", "Frame3", "Frame4", "Frame6"}) control(QString::fromLatin1(frame)).setEnabled(gas);
+  // The liquid kind keeps the history range: it is the range of the CFX files.
+  for (const char* frame : {"Frame2", "Frame3", "Frame4"}) control(QString::fromLatin1(frame)).setEnabled(gas);
   control(QStringLiteral("CheckBoxConvert")).setEnabled(gas && efmconv::initialConversion(-1) >= 0);
   for (int i : std::initializer_list<int>{0, 1, 2, kSaveNew, kAppend}) OptionButton(i).setEnabled(gas && (i > 2 || OptionButton(i).Visible()));
   cmdButton(kBrowse).setEnabled(gas);

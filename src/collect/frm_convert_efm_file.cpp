@@ -99,6 +99,7 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   ui::RichTextBox& logBox = addRichTextBox(QStringLiteral("RichTextBox1"));
   logBox.setLocked(true);
   logBox.widget()->setMinimumHeight(110);
+  logBox.widget()->setMinimumWidth(720);
   end();
   ui::Label& status = addLabel(QStringLiteral("lblStatus"));
   status.label()->setMinimumHeight(22);

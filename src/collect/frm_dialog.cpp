@@ -54,6 +54,14 @@ frmDialog::frmDialog() : ui::Form(QStringLiteral("frmDialog")) {
                        Dir1_Change();
                      }
                    });
+  // The model reads folders in the background: the current folder is shown
+  // once the folders on its way have been read.
+  QObject::connect(model_, &QFileSystemModel::directoryLoaded, tree_, [this](const QString&) {
+    const QModelIndex index = model_->index(folder_);
+    if (!index.isValid()) return;
+    if (tree_->currentIndex() != index) tree_->setCurrentIndex(index);
+    tree_->scrollTo(index);
+  });
   ui::ListBox& list = addListBox(QStringLiteral("FileList"));
   list.listWidget()->setSelectionMode(QAbstractItemView::MultiSelection);
   list.listWidget()->setMinimumSize(220, 260);

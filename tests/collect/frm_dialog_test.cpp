@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "app/clock.h"
 #include "app/settings.h"
+#include <QTreeView>
 #include "app/timer.h"
 #include "collect/frm_dialog.h"
+#include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
 #include "ui/form_registry.h"
@@ -156,6 +159,26 @@ INSTANTIATE_TEST_SUITE_P(Answers, MissingLevels,
                                            FolderCase{"No", {ui::Answer::No}, 1, false},
                                            FolderCase{"YesThenNo", {ui::Answer::Yes, ui::Answer::No}, 2, false}),
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PickerTest, RendersOfBothModes) {
+  app::saveSetting(kSection, QStringLiteral("EfmFilesToConvert"), dir.path());
+  app::saveSetting(kSection, QStringLiteral("EfmConvertedFiles"), dir.path());
+  QList<QPixmap> pages;
+  const auto grab = [&pages](frmDialog& f) {
+    f.adjustSize();
+    // The folder tree reads its folders in the background.
+    app::waitUntil([&f] { return f.folderTree()->currentIndex().isValid(); }, 3000);
+    pages << f.grab();
+    f.cmdButton_Click(frmDialog::kCancel);
+  };
+  whenShown(grab);
+  QStringList chosen;
+  EXPECT_EQ(frmDialog::GetEfmFilesToConvert(chosen), -1);
+  whenShown(grab);
+  EXPECT_TRUE(frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Converted Files")).isEmpty());
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("frmDialog.png")).isEmpty());
+}
 
 TEST_F(PickerTest, AFileInTheWayOfAFolderFailsAndKeepsThePickerOpen) {
   touch(path(QStringLiteral("blocked")));
