@@ -433,6 +433,19 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
   p.values.push_back({94, 1, 0, QByteArrayLiteral("Tessalorind_960L")});
   p.values.push_back({94, 1, 1, QByteArray(appVersion)});
   p.values.push_back({94, 1, 6, numberBytes(running ? 2 : 0, 1)});
+  // The application (program slot 0) defines the point type: parameters 0
+  // to 249, of which the collection uses the tag and 246 to 249.
+  Persona::UserPointType meter{0, "Liquid Meter Run", "LMTR", {}};
+  for (int i = 0; i < 250; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    meter.parameters.push_back({4, 0, "Parameter " + n, "PARM" + n});
+  }
+  meter.parameters[0] = {11, 0, "Tag", "TAG"};
+  meter.parameters[246] = {4, 0, "CFX generation command", "CFXCMD"};
+  meter.parameters[247] = {4, 1, "CFX generation status", "CFXSTS"};
+  meter.parameters[248] = {6, 0, "CFX data range start", "CFXBEG"};
+  meter.parameters[249] = {6, 0, "CFX data range end", "CFXEND"};
+  p.userPointTypes[204] = meter;
   return p;
 }
 

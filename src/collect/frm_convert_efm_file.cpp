@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QListWidget>
 
 #include "app/clock.h"
@@ -45,6 +46,15 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   files2.listWidget()->setSelectionMode(QAbstractItemView::MultiSelection);
   files2.listWidget()->setMinimumHeight(120);
   files2.setVisible(false);
+  // The working copy takes the place of the list it copies.
+  if (auto* grid = qobject_cast<QGridLayout*>(files1.widget()->parentWidget()->layout())) {
+    int row = 0, column = 0, rows = 0, columns = 0, oldRow = 0;
+    grid->getItemPosition(grid->indexOf(files2.widget()), &oldRow, &column, &rows, &columns);
+    grid->getItemPosition(grid->indexOf(files1.widget()), &row, &column, &rows, &columns);
+    grid->removeWidget(files2.widget());
+    grid->addWidget(files2.widget(), row, column, rows, columns);
+    grid->setRowStretch(oldRow, 0);
+  }
   end();
   beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Select Meter Run(s) to Convert"));
   ui::ListBox& meters = addListBox(QStringLiteral("MeterList"));
@@ -141,8 +151,11 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
     OptionButton(initial).setValue(true);
     OptionButton_Click(initial);
   } else {
+    // Nothing can be converted: no file is chosen and no CFX version offered.
     setStatus(kNoConverter);
     log(kNoConverter);
+    cmdButton(kBrowseFiles).setEnabled(false);
+    control(QStringLiteral("Frame"), 6).setVisible(false);
   }
   SetFilter();
   showMeterListByFileCount();

@@ -59,8 +59,7 @@ frmDialog::frmDialog() : ui::Form(QStringLiteral("frmDialog")) {
   QObject::connect(model_, &QFileSystemModel::directoryLoaded, tree_, [this](const QString&) {
     const QModelIndex index = model_->index(folder_);
     if (!index.isValid()) return;
-    if (tree_->currentIndex() != index) tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
+    showInTree(index);
   });
   ui::ListBox& list = addListBox(QStringLiteral("FileList"));
   list.listWidget()->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -84,16 +83,19 @@ void frmDialog::setFileMode(bool files) {
   FileList().setVisible(files);
 }
 
+void frmDialog::showInTree(const QModelIndex& index) {
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
+  if (tree_->currentIndex() != index) tree_->setCurrentIndex(index);
+  tree_->scrollTo(index);
+}
+
 bool frmDialog::moveTo(const QString& folder) {
   const QFileInfo info(folder);
   if (folder.isEmpty() || !info.isDir()) return false;
   const QString path = withoutTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
   const QModelIndex index = model_->index(path);
   folder_ = path;
-  if (index.isValid()) {
-    tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
-  }
+  if (index.isValid()) showInTree(index);
   Dir1_Change();
   return true;
 }

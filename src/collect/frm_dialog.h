@@ -13,6 +13,7 @@
 #include "ui/form.h"
 
 class QFileSystemModel;
+class QModelIndex;
 class QTreeView;
 
 class frmDialog : public ui::Form {
@@ -57,6 +58,7 @@ class frmDialog : public ui::Form {
  private:
   void setFileMode(bool files);
   void Dir1_Change();
+  void showInTree(const QModelIndex& index);
   // Shows the picker from the remembered folder of `key`, modally, and answers how it ended.
   static Outcome run(frmDialog* form, const QString& key);
 
