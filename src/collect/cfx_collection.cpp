@@ -273,6 +273,7 @@ bool CfxCollection::CollectCfxFiles(const std::vector<qint16>& meters) {
   const auto status = [this](const QString& text) {
     if (host_.setStatus) host_.setStatus(text);
   };
+  if (!writesAllowed()) return false;
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   try {
     for (qint16 n : meters) {

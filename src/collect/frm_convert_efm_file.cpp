@@ -180,6 +180,10 @@ QString frmConvertEfmFile::filePath(const QString& folder, const QString& name) 
   return QDir(folder).filePath(name);
 }
 
+void frmConvertEfmFile::fileFailed(const QString& name) {
+  if (!failedFiles_.contains(name)) failedFiles_ << name;
+}
+
 void frmConvertEfmFile::setMeterListShown(bool shown) {
   MeterList().setVisible(shown);
   cmdButton(kSelectAll).setVisible(shown && EfmFileList1().ListCount() == 1);
@@ -403,6 +407,7 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
         setStatus(QStringLiteral("Converting EFM File(s). .."));
         MeterList().setVisible(true);
         cancelRequested_ = false;
+        failedFiles_.clear();
         fillingLists_ = true;
         converting_ = true;
         EfmFileList2().Clear();
@@ -415,10 +420,16 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
         else
           StartConversion_CFX_ROZO();
         if (!self) return;
-        const QString outcome = cancelRequested_ ? QStringLiteral("Conversion CANCELLED.")
-                                                 : QStringLiteral("Conversion COMPLETED.");
+        // A run that could not convert every file says so, naming them.
+        QString outcome = QStringLiteral("Conversion COMPLETED.");
+        if (cancelRequested_)
+          outcome = QStringLiteral("Conversion CANCELLED.");
+        else if (!failedFiles_.isEmpty())
+          outcome = QStringLiteral("Conversion FAILED.");
         setStatus(outcome);
-        ui::msgBox(outcome, ui::Buttons::OK, cancelRequested_ ? ui::Icon::Warning : ui::Icon::Information);
+        const bool failed = outcome != QLatin1String("Conversion COMPLETED.");
+        ui::msgBox(failedFiles_.isEmpty() ? outcome : outcome + QStringLiteral("\r\n\r\n") + failedFiles_.join(QStringLiteral("\r\n")),
+                   ui::Buttons::OK, failed ? ui::Icon::Warning : ui::Icon::Information);
         log(outcome);
         TextBox(0).setText(QString());
         converting_ = false;
@@ -462,6 +473,7 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
 
 void frmConvertEfmFile::StartConversion_CFX_ROZO() {
   ui::FormRef<frmConvertEfmFile> self(this);
+  QString current;
   try {
     fillingLists_ = true;
     const QString target = TextBox(1).Text();
@@ -480,8 +492,11 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
       bool valid = false;
       filter->EfmFileOpen(meters, valid);
       bool anyMeter = false;
+      current = name;
+      bool refusedStart = false;
       if (!valid) {
         log(QStringLiteral("FAILED: ") + name);
+        fileFailed(name);
         if (!singleFile) MeterList().Clear();
       } else {
         QString prefix;
@@ -523,28 +538,35 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
           const QString base = efmconv::uniqueBaseName(target, prefix + meterName, {pattern});
           filter->setSaveFileName(filePath(target, base));
           filter->setMeterNumber(static_cast<qint16>(number));
-          if (cfx8)
-            filter->startConvCFX8();
-          else
-            filter->startConv();
+          const QVariant result = cfx8 ? filter->startConvCFX8() : filter->startConv();
           if (!self) return;
+          // A component that answers False did not write this meter's files.
+          if (result.typeId() == QMetaType::Bool && !result.toBool()) {
+            if (!refusedStart)
+              log(QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")"));
+            refusedStart = true;
+            fileFailed(name);
+            continue;
+          }
           list.setSelected(i, true);
           anyMeter = true;
         }
       }
-      if (!anyMeter && !(valid && cancelRequested_))
+      if (!anyMeter && !refusedStart && !(valid && cancelRequested_))
         log(QStringLiteral("NO METERS SELECTED: ") + name);
-      else
+      else if (!refusedStart)
         EfmFileList2().setSelected(f, true);
     }
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":StartConversion_CFX_ROZO Error "), e, ui::Icon::Warning);
+    if (self) fileFailed(current.isEmpty() ? QStringLiteral("(no file)") : current);
   }
   if (self) fillingLists_ = false;
 }
 
 void frmConvertEfmFile::StartConversion_Dorvex() {
   ui::FormRef<frmConvertEfmFile> self(this);
+  QString current;
   try {
     fillingLists_ = true;
     const QString target = TextBox(1).Text();
@@ -556,9 +578,11 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       filter->setEfmFileName(filePath(sourceFolder(), name));
       QStringList meters;
       bool valid = false;
+      current = name;
       filter->EfmFileOpen(meters, valid);
       if (!valid) {
         log(QStringLiteral("FAILED: ") + name);
+        fileFailed(name);
         continue;
       }
       const int efm = name.lastIndexOf(QLatin1String(".efm"), -1, Qt::CaseInsensitive);
@@ -567,14 +591,18 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       filter->setSaveFileName(filePath(target, base));
       const QVariant result = filter->startConv();
       if (!self) return;
+      // A refusal to go on (the component's own question declined, an
+      // output it could not replace) ends the run with this file failed.
       if (!result.isValid() || !result.toBool()) {
-        cancelRequested_ = true;
+        log(QStringLiteral("FAILED: ") + name);
+        fileFailed(name);
         break;
       }
       EfmFileList2().setSelected(f, true);
     }
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":StartConversion_Dorvex Error "), e, ui::Icon::Warning);
+    if (self) fileFailed(current.isEmpty() ? QStringLiteral("(no file)") : current);
   }
   if (self) fillingLists_ = false;
 }

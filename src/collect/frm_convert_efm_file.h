@@ -80,4 +80,7 @@ class frmConvertEfmFile : public ui::Form {
   bool busy_ = false;
   bool fillingLists_ = false;
   bool afterCollect_ = false;
+  // The files of the run that were refused, failed or whose start refused.
+  QStringList failedFiles_;
+  void fileFailed(const QString& name);
 };

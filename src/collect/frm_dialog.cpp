@@ -189,13 +189,16 @@ void frmDialog::cmdButton_Click(int index) {
   }
   app::doEvents();
   mBusy = false;
-  if (close) Unload();
+  if (close) {
+    mAccepted = !mCancelled;
+    Unload();
+  }
 }
 
 void frmDialog::formQueryUnload(bool& cancel, int mode) {
   ui::Form::formQueryUnload(cancel, mode);
-  // The close box ends the picker as OK does, without the folder check.
-  (void)mode;
+  // Only OK chooses: the close box, like any other way out, is Cancel.
+  if (!mAccepted) mCancelled = true;
 }
 
 void frmDialog::formUnload(bool& cancel) {

@@ -69,6 +69,7 @@ class frmDialog : public ui::Form {
   bool mBusy = false;
   bool mInDirChange = false;
   bool mTyping = false;
+  bool mAccepted = false;
   QStringList mChosen;
   QString folder_;
   QFileSystemModel* model_ = nullptr;

@@ -272,6 +272,11 @@ TEST_F(CfxFixture, AReadOnlyWindowAsksTheDeviceForNothing) {
   qint16 meter = 1;
   sim->clearRequests();
   EXPECT_FALSE(f.GenerateCfxFile(meter));
+  // The whole run says it once.
+  f.cmdButton_Click(frmCollectKivData::kSelectAll);
+  messages->clear();
+  f.cmdButton_Click(frmCollectKivData::kCollect);
+  EXPECT_EQ(joined(), QStringLiteral("This window is read-only: the device cannot be asked to generate a CFX file."));
   EXPECT_TRUE(requestsOf(181).isEmpty());
   EXPECT_EQ(cfx->started(), 0);
 }

@@ -294,7 +294,8 @@ TEST_F(ConvertTest, AFileTheNewConverterRefusesFailsAndTheRunGoesOn) {
   EXPECT_TRUE(f.EfmFileList2().Selected(0));
   EXPECT_FALSE(f.EfmFileList2().Selected(1));
   EXPECT_TRUE(f.EfmFileList2().Selected(2));
-  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+  EXPECT_EQ(messages->messages.back().text, QStringLiteral("Conversion FAILED.\r\n\r\n2.efm"));
   // Choosing again for Flow-Cal removes the refused file from the list.
   messages->clear();
   chooseFiles(f);
@@ -332,7 +333,44 @@ TEST_F(ConvertTest, CancelDuringASlowStartStopsBeforeTheNextMeter) {
   EXPECT_FALSE(f.EfmFileList2().Selected(1));
 }
 
-TEST_F(ConvertTest, ARefusingAgaDetStartEndsTheRunCancelled) {
+// A start that answers False, by conversion: the file is failed; AGA/DET stops there.
+struct FalseStart {
+  const char* name;
+  int conversion;
+  QStringList outputs;
+  bool thirdDone;
+};
+
+class FalseStarts : public ConvertTest, public ::testing::WithParamInterface<FalseStart> {};
+
+TEST_P(FalseStarts, MarkTheFileFailed) {
+  const FalseStart& c = GetParam();
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("first.efm"), 6, {QStringLiteral("M1")});
+  efm(QStringLiteral("second.efm"), 15, {QStringLiteral("M2")});
+  efm(QStringLiteral("third.efm"), 6, {QStringLiteral("M3")});
+  frmConvertEfmFile& f = open();
+  f.OptionButton(c.conversion).setValue(true);
+  f.OptionButton_Click(c.conversion);
+  chooseFiles(f);
+  chooseTarget(f);
+  qputenv("TEST_CONVERTER_REFUSE", "second");
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  EXPECT_EQ(outputs(), c.outputs);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+  EXPECT_EQ(messages->messages.back().text, QStringLiteral("Conversion FAILED.\r\n\r\nsecond.efm"));
+  EXPECT_TRUE(f.EfmFileList2().Selected(0));
+  EXPECT_FALSE(f.EfmFileList2().Selected(1));
+  EXPECT_EQ(f.EfmFileList2().Selected(2), c.thirdDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, FalseStarts,
+    ::testing::Values(FalseStart{"FlowCal", frmConvertEfmFile::kFlowCal, {QStringLiteral("M1.cfx"), QStringLiteral("M3.cfx")}, true},
+                      FalseStart{"AgaDet", frmConvertEfmFile::kAgaDet, {QStringLiteral("first.DET")}, false}),
+    [](const ::testing::TestParamInfo<FalseStart>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertTest, AgaDetOutputsAreNamedAfterTheirFileAndNeverReplaced) {
   installPlugins(kAllPlugins);
   efm(QStringLiteral("first.efm"), 6, {});
   efm(QStringLiteral("second.efm"), 3, {});
@@ -343,13 +381,11 @@ TEST_F(ConvertTest, ARefusingAgaDetStartEndsTheRunCancelled) {
   f.OptionButton_Click(frmConvertEfmFile::kAgaDet);
   chooseFiles(f);
   chooseTarget(f);
-  qputenv("TEST_CONVERTER_REFUSE", "second");
   f.cmdButton_Click(frmConvertEfmFile::kStart);
-  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("first.DET"), QStringLiteral("first_1.DET")}));
-  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion CANCELLED."));
-  EXPECT_TRUE(f.EfmFileList2().Selected(0));
-  EXPECT_FALSE(f.EfmFileList2().Selected(1));
-  EXPECT_FALSE(f.EfmFileList2().Selected(2));
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("first.DET"), QStringLiteral("first_1.DET"),
+                                    QStringLiteral("second.DET"), QStringLiteral("third.AGA")}))
+      << "DET for types 3 and 6, AGA for type 4";
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
 }
 
 TEST_F(ConvertTest, AfterACollectionTheFileAndItsMetersAreListed) {

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1, true},
         FileCase{"AFolderWithoutEfmFiles", "empty", [](frmDialog& f) { f.cmdButton_Click(frmDialog::kOk); }, 0, true},
         FileCase{"CancelKeepsTheSettings", "", [](frmDialog& f) { f.cmdButton_Click(frmDialog::kCancel); }, -1, false},
-        FileCase{"TheCloseBoxIsOk", "", [](frmDialog& f) { f.close(); }, 3, true},
+        FileCase{"TheCloseBoxIsCancel", "", [](frmDialog& f) { f.close(); }, -1, false},
         // A remembered folder that is gone opens where its nearest folder is.
         FileCase{"GoneFolder", "gone/deeper",
                  [](frmDialog& f) {
@@ -187,10 +187,11 @@ TEST_F(PickerTest, AFileInTheWayOfAFolderFailsAndKeepsThePickerOpen) {
     f.TextBox1().setText(path(QStringLiteral("blocked/inner")));
     f.cmdButton_Click(frmDialog::kOk);
     EXPECT_TRUE(f.isLoaded());
-    f.close();
+    f.close();  // as the close box closes it
   });
-  // The close box takes the folder the tree shows, without the check.
-  EXPECT_EQ(frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Files")), dir.path());
+  // The close box cancels: no folder, and the remembered one stays.
+  EXPECT_TRUE(frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Files")).isEmpty());
+  EXPECT_EQ(app::getSetting(kSection, QStringLiteral("EfmConvertedFiles"), QString()), dir.path());
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("Path: ") + path(QStringLiteral("blocked"))));
   EXPECT_TRUE(messages->messages[0].text.endsWith(QStringLiteral("Create new folder FAILED.")));
