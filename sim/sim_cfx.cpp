@@ -12,8 +12,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadList = 180;
-constexpr std::uint8_t kWriteList = 181;
 constexpr int kLiquidMeter = 204;
 constexpr int kCommand = 246;
 constexpr int kStatus = 247;
@@ -111,29 +109,12 @@ struct CfxGeneration::State {
 
 CfxGeneration::CfxGeneration(Device& device, PointStore& store, DeviceFiles& files)
     : state_(std::make_shared<State>(store, files)) {
-  const Device::Handler write = device.handler(kWriteList);
-  const Device::Handler read = device.handler(kReadList);
-  if (!write || !read) return;
   std::shared_ptr<State> state = state_;
-  device.setHandler(
-      kWriteList,
-      [state, write](const QByteArray& data) {
-        const QByteArray reply = write(data);
-        for (const WrittenValue& w : writtenValues(data, state->store)) state->written(w);
-        return reply;
-      },
-      Access::Write);
-  device.setHandler(
-      kReadList,
-      [state, read](const QByteArray& data) {
-        for (qsizetype at = 1; !data.isEmpty() && at + 3 <= data.size() &&
-                               (at - 1) / 3 < static_cast<std::uint8_t>(data[0]);
-             at += 3)
-          if (static_cast<std::uint8_t>(data[at]) == kLiquidMeter && static_cast<std::uint8_t>(data[at + 2]) == kStatus)
-            state->read(static_cast<std::uint8_t>(data[at + 1]));
-        return read(data);
-      },
-      Access::Read);
+  watchParameterLists(
+      device, store, [state](const WrittenValue& w) { state->written(w); },
+      [state](const ReadParameter& r) {
+        if (r.pointType == kLiquidMeter && r.parameter == kStatus) state->read(r.point);
+      });
 }
 
 CfxGeneration::~CfxGeneration() = default;
