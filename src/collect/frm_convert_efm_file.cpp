@@ -33,13 +33,17 @@ void clearSelection(ui::ListBox& list) {
 
 frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toString()) {
   setCaption(QStringLiteral("Convert EFM File"));
+  // A read-only folder box and its "..." button.
+  const auto folderRow = [this](int box, int button) {
+    beginRow();
+    addTextBox(QStringLiteral("TextBox"), box).setLocked(true);
+    TextBox(box).widget()->setMinimumWidth(300);
+    addCommandButton(kButton, button, QStringLiteral("..."));
+    end();
+  };
   beginRow();
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Select Efm File(s) to Convert"));
-  beginRow();
-  addTextBox(QStringLiteral("TextBox"), 0).setLocked(true);
-  TextBox(0).widget()->setMinimumWidth(300);
-  addCommandButton(kButton, kBrowseFiles, QStringLiteral("..."));
-  end();
+  folderRow(0, kBrowseFiles);
   ui::ListBox& files1 = addListBox(QStringLiteral("EfmFileList1"));
   files1.listWidget()->setMinimumHeight(120);
   ui::ListBox& files2 = addListBox(QStringLiteral("EfmFileList2"));
@@ -77,11 +81,7 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   addCheckBox(QStringLiteral("CheckBox"), 1, {}, QStringLiteral("Use EFM File Collection Date && Time"));
   end();
   beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Select Folder for Converted File(s)"));
-  beginRow();
-  addTextBox(QStringLiteral("TextBox"), 1).setLocked(true);
-  TextBox(1).widget()->setMinimumWidth(300);
-  addCommandButton(kButton, kBrowseFolder, QStringLiteral("..."));
-  end();
+  folderRow(1, kBrowseFolder);
   end();
   end();
 
