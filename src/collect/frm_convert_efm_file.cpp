@@ -155,7 +155,7 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
     setStatus(kNoConverter);
     log(kNoConverter);
     cmdButton(kBrowseFiles).setEnabled(false);
-    control(QStringLiteral("Frame"), 6).setVisible(false);
+    for (int frame : {4, 6}) control(QStringLiteral("Frame"), frame).setVisible(false);
   }
   SetFilter();
   showMeterListByFileCount();
