@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "kiv_sim.h"
@@ -39,6 +40,7 @@
 #include "sim_personas.h"
 #include "sim_history_logs.h"
 #include "sim_history_520.h"
+#include "sim_cfx.h"
 #include "sim_rtd.h"
 #include "sim_user_programs.h"
 #include "sim_pid.h"
@@ -298,6 +300,9 @@ int main(int argc, char** argv) {
   files.setTransaction(0, 1, QByteArrayLiteral("transaction 1"));
   files.setTransaction(0, 2, QByteArrayLiteral("transaction 2"));
   kivsim::installFileHandlers(device, files);
+  // The liquid variant generates the CFX files of its liquid meters.
+  std::unique_ptr<kivsim::CfxGeneration> cfx;
+  if (type == 15) cfx = std::make_unique<kivsim::CfxGeneration>(device, points, files);
   // Tags and periods of the first history points of area 0, the event log
   // entries the program writes, and a keypad display definition of 490 bytes.
   kivsim::HistoryTags historyTags;

@@ -13,8 +13,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadList = 180;
-constexpr std::uint8_t kWriteList = 181;
 constexpr int kAnalogInput = 3;
 constexpr int kAiCalibration = 56;
 constexpr int kSensor = 40;
@@ -210,29 +208,10 @@ struct SensorCalibration::State {
 
 SensorCalibration::SensorCalibration(Device& device, PointStore& store)
     : state_(std::make_shared<State>(device, store)) {
-  const Device::Handler write = device.handler(kWriteList);
-  const Device::Handler read = device.handler(kReadList);
-  if (!write || !read) return;
   std::shared_ptr<State> state = state_;
-  device.setHandler(
-      kWriteList,
-      [state, write](const QByteArray& data) {
-        const QByteArray reply = write(data);
-        for (const WrittenValue& w : writtenValues(data, state->store)) state->written(w);
-        return reply;
-      },
-      Access::Write);
-  device.setHandler(
-      kReadList,
-      [state, read](const QByteArray& data) {
-        for (qsizetype at = 1; !data.isEmpty() && at + 3 <= data.size() &&
-                               (at - 1) / 3 < static_cast<std::uint8_t>(data[0]);
-             at += 3)
-          state->read(static_cast<std::uint8_t>(data[at]), static_cast<std::uint8_t>(data[at + 1]),
-                      static_cast<std::uint8_t>(data[at + 2]));
-        return read(data);
-      },
-      Access::Read);
+  watchParameterLists(
+      device, store, [state](const WrittenValue& w) { state->written(w); },
+      [state](const ReadParameter& r) { state->read(r.pointType, r.point, r.parameter); });
 }
 
 SensorCalibration::~SensorCalibration() = default;

@@ -194,4 +194,32 @@ void installPointHandlers(Device& device, PointStore& store) {
                     Access::Write);
 }
 
+void watchParameterLists(Device& device, const PointStore& store, std::function<void(const WrittenValue&)> written,
+                         std::function<void(const ReadParameter&)> read) {
+  const Device::Handler writeList = device.handler(kWriteList);
+  const Device::Handler readList = device.handler(kReadList);
+  if (!writeList || !readList) return;
+  device.setHandler(
+      kWriteList,
+      [&store, writeList, written](const QByteArray& data) {
+        const QByteArray reply = writeList(data);
+        if (written)
+          for (const WrittenValue& w : writtenValues(data, store)) written(w);
+        return reply;
+      },
+      Access::Write);
+  device.setHandler(
+      kReadList,
+      [readList, read](const QByteArray& data) {
+        // The count, then three bytes (type, point, parameter) for each.
+        for (qsizetype at = 1; read && !data.isEmpty() && at + 3 <= data.size() &&
+                               (at - 1) / 3 < static_cast<std::uint8_t>(data[0]);
+             at += 3)
+          read({static_cast<std::uint8_t>(data[at]), static_cast<std::uint8_t>(data[at + 1]),
+                static_cast<std::uint8_t>(data[at + 2])});
+        return readList(data);
+      },
+      Access::Read);
+}
+
 }  // namespace kivsim

@@ -55,6 +55,8 @@ QByteArray field(const QByteArray& d, int from, int width) {
 QString DeviceFiles::folderOf(const QByteArray& path) {
   QString folder = QString::fromLatin1(path);
   if (folder.startsWith(QLatin1Char('/'))) folder.remove(0, 1);
+  // A root folder named without its closing "/" is the root folder too.
+  if (folder == QLatin1String("flash/data") || folder == QLatin1String("root")) return QString();
   for (const QLatin1StringView root : {QLatin1StringView("flash/data/"), QLatin1StringView("root/")}) {
     if (folder.startsWith(root)) {
       folder.remove(0, root.size());
@@ -142,11 +144,14 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
     case 4: {
       if (data.size() != 5) refuse(kErrorInvalidRequest);
       ++closeRequests_;
+      if (failClose_) refuse(kErrorInvalidRequest);
       if (open_.erase(get32(data, 1)) == 0) refuse(kErrorInvalidParameter);
       return reply;
     }
     case 5: {
       if (data.size() != 1 + kPathField + kNameField) refuse(kErrorInvalidRequest);
+      if (!failDeleteOf_.isEmpty() && QString::fromLatin1(field(data, 1 + kPathField, kNameField)) == failDeleteOf_)
+        refuse(kErrorInvalidParameter);
       if (files_.erase(key(field(data, 1, kPathField), field(data, 1 + kPathField, kNameField))) == 0)
         refuse(kErrorInvalidParameter);
       return reply;

@@ -21,8 +21,8 @@
 // Numbers are low byte first. An unknown file, descriptor, segment or
 // transaction is refused with the error reply (code 3). Folders are the
 // device's own: a leading "/" and the root folder of either family
-// ("flash/data/", "root/") are dropped, so the empty path a program opens a
-// listed file with is the root folder itself.
+// ("flash/data/", "root/", with or without the closing "/") are dropped, so
+// the empty path a program opens a listed file with is the root folder itself.
 #pragma once
 
 #include <QByteArray>
@@ -57,6 +57,9 @@ class DeviceFiles {
   void failOpenOf(const QString& name) { failOpenOf_ = name; }
   // The write request with this index (from 0, counted since the last open) is refused (-1: none).
   void failWriteAt(int index) { failWriteAt_ = index; }
+  // Every close request is refused / deleting a file of this name is refused ("": none).
+  void failClose(bool on) { failClose_ = on; }
+  void failDeleteOf(const QString& name) { failDeleteOf_ = name; }
   // Names in one listing reply at most (besides what fits the frame).
   void setListPage(int names) { listPage_ = names; }
   // Listing requests from this start index on are refused (-1: none; 0: every one).
@@ -95,6 +98,8 @@ class DeviceFiles {
   bool emptyBlocks_ = false;
   QString failOpenOf_;
   int failWriteAt_ = -1;
+  bool failClose_ = false;
+  QString failDeleteOf_;
   int readRequests_ = 0;
   int writeRequests_ = 0;
   int openRequests_ = 0;

@@ -476,6 +476,32 @@ Persona withCollectedHistory520(Persona p) {
   return p;
 }
 
+// A Kiv960L whose liquid application runs, in `appVersion`, on protocol
+// `version`: three liquid meters (point type 204) whose CFX files the device
+// generates, the application in program slot 1 (point type 94, point 1).
+Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
+  p.numPoints[204] = 3;
+  p.tags[204] = {QStringLiteral("LACT 1"), QStringLiteral("LACT 2"), QStringLiteral("Truck Bay")};
+  p.numPoints[94] = std::max(p.numPoints[94], 1);
+  p.values.push_back({94, 1, 0, QByteArrayLiteral("Tessalorind_960L")});
+  p.values.push_back({94, 1, 1, QByteArray(appVersion)});
+  p.values.push_back({94, 1, 6, numberBytes(running ? 2 : 0, 1)});
+  // The application (program slot 0) defines the point type: parameters 0
+  // to 249, of which the collection uses the tag and 246 to 249.
+  Persona::UserPointType meter{0, "Liquid Meter Run", "LMTR", {}};
+  for (int i = 0; i < 250; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    meter.parameters.push_back({4, 0, "Parameter " + n, "PARM" + n});
+  }
+  meter.parameters[0] = {11, 0, "Tag", "TAG"};
+  meter.parameters[246] = {4, 0, "CFX generation command", "CFXCMD"};
+  meter.parameters[247] = {4, 1, "CFX generation status", "CFXSTS"};
+  meter.parameters[248] = {6, 0, "CFX data range start", "CFXBEG"};
+  meter.parameters[249] = {6, 0, "CFX data range end", "CFXEND"};
+  p.userPointTypes[204] = meter;
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -647,6 +673,17 @@ const std::map<QString, Persona>& personas() {
        withCollectedHistory452(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
       {QStringLiteral("233-collect"),
        withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
+      // The liquid CFX collection: a Kiv960L running its liquid application,
+      // the same application stopped, and one on a protocol before 1.30.
+      {QStringLiteral("960l-liquid"),
+       withLiquidMeters(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
+                        "1.03.00", true)},
+      {QStringLiteral("960l-liquid-stopped"),
+       withLiquidMeters(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}),
+                        "1.03.00", false)},
+      {QStringLiteral("960l-liquid-1.20"),
+       withLiquidMeters(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}),
+                        "1.03.00", true)},
   };
   return all;
 }

@@ -119,6 +119,18 @@ struct WrittenValue {
 // their parameters (the rest is left out).
 std::vector<WrittenValue> writtenValues(const QByteArray& requestData, const PointStore& store);
 
+// One parameter a parameter-list read (opcode 180) asks for.
+struct ReadParameter {
+  int pointType = 0, point = 0, parameter = 0;
+};
+// Wraps the parameter-list handlers of `device` installed before (opcodes
+// 180 and 181), for a device behaviour that follows them: `written` sees
+// each value a write carried out (after the write), `read` each parameter a
+// read asks for (before it is answered). Nothing is wrapped when either
+// handler is missing; `store` must outlive the handlers.
+void watchParameterLists(Device& device, const PointStore& store, std::function<void(const WrittenValue&)> written,
+                         std::function<void(const ReadParameter&)> read);
+
 // Makes `device` answer opcodes 180, 181, 166 and 167 from `store` (the writes
 // as requests that change the device, refused while its configuration is
 // locked). On the older series, a whole-point read of point type 24, which

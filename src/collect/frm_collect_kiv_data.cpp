@@ -12,6 +12,10 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "collect/efm_conversion.h"
+#include "device/kiv_support_960.h"
+#include "runtime/version_text.h"
+#include "shell/feature_context.h"
 #include "device/kiv_log_support.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_identity.h"
@@ -168,7 +172,7 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
 
 frmCollectKivData::~frmCollectKivData() = default;
 
-bool frmCollectKivData::mBusy() const { return (session_ && session_->op.busy()) || turn_.waiting(); }
+bool frmCollectKivData::mBusy() const { return cfxBusy_ || (session_ && session_->op.busy()) || turn_.waiting(); }
 
 QString frmCollectKivData::statusText() const { return control<ui::Label>(QStringLiteral("lblStatus")).Caption(); }
 
@@ -203,6 +207,19 @@ void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     mInitialFolder = stored.endsWith(QLatin1String(".efm"), Qt::CaseInsensitive) ? QFileInfo(stored).absolutePath() : stored;
     if (mInitialFolder.isEmpty()) mInitialFolder = app::programFolder();
     const bool append = app::getSetting(kSection, QStringLiteral("Option"), QStringLiteral("New")) == QLatin1String("Append");
+    mCollectKind = 1;
+    chooseConversionTypes();
+    // The liquid kind is offered where the device's liquid application runs.
+    bool liquidRuns = false;
+    OptionButton(kLiquidKind).setVisible(false);
+    OptionButton(kLiquidKind).setEnabled(false);
+    if (mParentView->KivType() == 15 && mParentView->Config() &&
+        rt::versionAtLeast(mParentView->KivProtocolVersion(), QStringLiteral("1.30")) &&
+        KivSupport_960::CheckAppversion(*mParentView->Config(), QStringLiteral("Tessalorind_960L"), QStringLiteral("1.03.00"))) {
+      liquidRuns = KivSupport_960::CheckAppRunningStatus(*mParentView->Config(), QStringLiteral("Tessalorind_960L"));
+      OptionButton(kLiquidKind).setVisible(liquidRuns);
+      OptionButton(kLiquidKind).setEnabled(liquidRuns);
+    }
     SetupCollectKind();
     if (!self) return;
     efmFile_ = DefaultEfmFileName();
@@ -210,6 +227,10 @@ void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     if (append) {
       OptionButton(kAppend).setValue(true);
       OptionButton_Click(kAppend);
+    }
+    if (liquidRuns) {
+      OptionButton(kLiquidKind).setValue(true);
+      OptionButton_Click(kLiquidKind);
     }
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":ShowTheForm Error "), e, ui::Icon::Warning);
@@ -236,15 +257,50 @@ QString frmCollectKivData::DefaultEfmFileName() {
 
 void frmCollectKivData::SetupCollectKind() {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-  // Only the gas collection is built: the liquid kind stays hidden.
-  OptionButton(kLiquidKind).setVisible(false);
-  fileBox().setText(mAppend ? mAppendFile : mNewFile);
-  session_->GetMeterData();
-  session_->GetKivHeader();
-  session_->GetHistoryPointers();
-  ShowLogRanges();
-  BuildTree();
+  const bool gas = mCollectKind == 1;
+  // The liquid kind keeps the history range: it is the range of the CFX files.
+  for (const char* frame : {"Frame2", "Frame3", "Frame4"}) control(QString::fromLatin1(frame)).setEnabled(gas);
+  control(QStringLiteral("CheckBoxConvert")).setEnabled(gas && efmconv::initialConversion(-1) >= 0);
+  for (int i : std::initializer_list<int>{0, 1, 2, kSaveNew, kAppend}) OptionButton(i).setEnabled(gas && (i > 2 || OptionButton(i).Visible()));
+  cmdButton(kBrowse).setEnabled(gas);
+  if (gas) {
+    fileBox().setText(mAppend ? mAppendFile : mNewFile);
+    session_->GetMeterData();
+    session_->GetKivHeader();
+    session_->GetHistoryPointers();
+    ShowLogRanges();
+    BuildTree();
+  } else {
+    fileBox().setText(QString());
+    // The liquid meters, checked one by one.
+    ui::TreeView& t = tree();
+    t.Nodes.Clear();
+    const std::vector<collect::LiquidMeterNode> nodes = collect::liquidMeterNodes(*mParentView);
+    t.setCheckboxes(!nodes.empty());
+    meterTree_ = collect::MeterTree{};
+    meterTree_.checkBoxes = !nodes.empty();
+    for (const collect::LiquidMeterNode& node : nodes) {
+      t.Nodes.Add(QString(), ui::Relationship::Last, node.key, node.text);
+      collect::MeterNode n;
+      n.key = node.key;
+      n.text = node.text;
+      meterTree_.nodes.push_back(n);
+    }
+  }
   ui::setScreenMousePointer(ui::MousePointer::Default);
+}
+
+// The conversion types by device type, among the converters that are there.
+void frmCollectKivData::chooseConversionTypes() {
+  const qint16 t = mParentView ? mParentView->KivType() : 0;
+  const bool flagship = t == 6 || t == 11 || t == 15;
+  for (int i : {efmconv::kRozo, efmconv::kFlowCal, efmconv::kAgaDet})
+    OptionButton(i).setVisible(efmconv::offered(static_cast<efmconv::ConversionType>(i)));
+  OptionButton(efmconv::kRozo).setEnabled(flagship);
+  int chosen = efmconv::initialConversion(flagship ? efmconv::kFlowCal : efmconv::kAgaDet);
+  if (!flagship && chosen == efmconv::kRozo) chosen = -1;
+  for (int i : {efmconv::kRozo, efmconv::kFlowCal, efmconv::kAgaDet}) OptionButton(i).setValue(i == chosen);
+  control(QStringLiteral("CheckBoxConvert")).setEnabled(chosen >= 0);
 }
 
 void frmCollectKivData::ShowLogRanges() {
@@ -315,8 +371,9 @@ void frmCollectKivData::CheckAllNodes(bool checked) {
 
 void frmCollectKivData::UpdateCollectButton() {
   bool enabled = AnyMeterChecked() && !fileBox().Text().trimmed().isEmpty() && !efmFile_.isEmpty();
+  if (mCollectKind == 2) enabled = AnyMeterChecked();
   // Appending needs a file to append to: one chosen with Browse or typed.
-  if (mAppend && mAppendFile.isEmpty()) enabled = false;
+  if (mCollectKind == 1 && mAppend && mAppendFile.isEmpty()) enabled = false;
   if (mBusy()) enabled = false;
   cmdButton(kCollect).setEnabled(enabled);
 }
@@ -411,6 +468,13 @@ void frmCollectKivData::OptionButton_Click(int index) {
       for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
         control(QString::fromLatin1(picker)).setEnabled(index == kSpecifyTimes);
       break;
+    case kGasKind:
+    case kLiquidKind:
+      mCollectKind = index == kGasKind ? 1 : 2;
+      OptionButton(index == kGasKind ? kLiquidKind : kGasKind).setEnabled(false);
+      SetupCollectKind();
+      OptionButton(index == kGasKind ? kLiquidKind : kGasKind).setEnabled(index == kLiquidKind || OptionButton(kLiquidKind).Visible());
+      break;
     case kUserDataYes:
       mCollectUserData = true;
       break;
@@ -432,9 +496,17 @@ void frmCollectKivData::cmdButton_Click(int index) {
   switch (index) {
     case kCollect:
       if (mBusy()) return;
-      startCollection();
+      if (mCollectKind == 2)
+        collectCfxFiles();
+      else
+        startCollection();
       return;
     case kClose:
+      if (cfxBusy_) {
+        mCancelRequested = true;
+        gCancelCollection() = true;
+        return;
+      }
       if (mBusy()) {
         if (session_) session_->op.cancel();
         gCancelCollection() = true;
@@ -489,6 +561,10 @@ void frmCollectKivData::startCollection() {
           WindowOpenRequest r;
           r.view = self->mParentView;
           r.file = file;
+          int conversion = 0;
+          for (int i : {0, 1, 2})
+            if (self->OptionButton(i).Value()) conversion = i;
+          r.args = {self->mParentView ? int(self->mParentView->KivType()) : 0, conversion};
           programRegistry().openWindow(win::frmConvertEfmFile, r);
         }
       },
@@ -496,6 +572,73 @@ void frmCollectKivData::startCollection() {
         if (self) self->setStatus(QStringLiteral("Collect Device Data - FAILED."), collect::kFailedColour);
         finish(false);
       });
+}
+
+// --- the liquid CFX collection -------------------------------------------------------------
+
+std::shared_ptr<collect::CfxCollection> frmCollectKivData::makeCfxCollection() {
+  ui::FormRef<frmCollectKivData> self(this);
+  collect::CfxHost host;
+  host.setStatus = [self](const QString& text) {
+    if (self) self->setStatus(text, QColor());
+  };
+  host.status = [self] { return self ? self->statusText() : QString(); };
+  host.cancelRequested = [self] { return self && self->mCancelRequested; };
+  host.clearCancel = [self] {
+    if (self) self->mCancelRequested = false;
+  };
+  host.enableCancel = [self](bool on) {
+    if (self) self->cmdButton(kClose).setEnabled(on);
+  };
+  host.selectMeter = [self](int n) {
+    if (!self) return;
+    if (ui::Node node = self->tree().Nodes.find(QStringLiteral("mtr") + QString::number(n - 1)); node.isValid())
+      node.setSelected(true);
+  };
+  host.stillOpen = [self] { return self && !self->m_AskedToClose; };
+  host.chooseFile = [](const QString& kind, const QString& proposed) {
+    qint16 type = 0;
+    return programRegistry().selectSaveAsFile(kind, type, proposed);
+  };
+  auto cfx = std::make_shared<collect::CfxCollection>(mParentView, std::move(host));
+  cfx->readOnly = mReadOnly;
+  if (OptionButton(kSpecifyTimes).Value()) {
+    const collect::CollectChoice c = choice();
+    if (c.range) cfx->range = std::make_pair(c.range->start, c.range->end);
+  }
+  return cfx;
+}
+
+bool frmCollectKivData::GenerateCfxFile(qint16& meter) {
+  const bool held = cfxBusy_;
+  cfxBusy_ = true;
+  ui::FormRef<frmCollectKivData> self(this);
+  const bool result = makeCfxCollection()->GenerateCfxFile(meter);
+  if (self) cfxBusy_ = held;
+  return result;
+}
+
+void frmCollectKivData::collectCfxFiles() {
+  std::vector<qint16> meters;
+  const ui::TreeView& t = tree();
+  for (int i = 1; i <= t.Nodes.Count(); ++i)
+    if (t.Nodes(i).Checked()) meters.push_back(static_cast<qint16>(i));
+  if (meters.empty()) return;
+  ui::FormRef<frmCollectKivData> self(this);
+  cfxBusy_ = true;
+  gCancelCollection() = false;
+  mCancelRequested = false;
+  cmdButton(kCollect).setEnabled(false);
+  cmdButton(kClose).setCaption(QStringLiteral("Cancel"));
+  const bool result = makeCfxCollection()->CollectCfxFiles(meters);
+  if (!self) return;
+  lastResult_ = result;
+  cfxBusy_ = false;
+  mCancelRequested = false;
+  gCancelCollection() = false;
+  cmdButton(kClose).setCaption(QStringLiteral("Close"));
+  cmdButton(kClose).setEnabled(true);
+  UpdateCollectButton();
 }
 
 void frmCollectKivData::formQueryUnload(bool& cancel, int mode) {

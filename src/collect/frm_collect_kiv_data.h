@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "collect/cfx_collection.h"
 #include "collect/collect_run.h"
 #include "link/link_turn.h"
 #include "shell/registry.h"
@@ -50,7 +51,15 @@ class frmCollectKivData : public ui::Form {
   void TextBox_KeyPress();
   void TextBox_Validate();
 
+  // Requests and follows the CFX generation of liquid meter n (from 1);
+  // true when the device reported success.
+  bool GenerateCfxFile(qint16& meter);
+
   // --- what the window holds -----------------------------------------------------
+  // 1 gas EFM collection, 2 liquid CFX collection.
+  qint16 mCollectKind = 1;
+  // Set by Cancel during a CFX run.
+  bool mCancelRequested = false;
   QString DefaultEfmFileName();
   void UpdateCollectButton();
   bool AnyMeterChecked() const;
@@ -93,6 +102,9 @@ class frmCollectKivData : public ui::Form {
   void startCollection();
   void setStatus(const QString& text, const QColor& colour);
   collect::CollectChoice choice() const;
+  void collectCfxFiles();
+  std::shared_ptr<collect::CfxCollection> makeCfxCollection();
+  void chooseConversionTypes();
 
   std::shared_ptr<collect::CollectSession> session_;
   collect::MeterTree meterTree_;
@@ -102,6 +114,7 @@ class frmCollectKivData : public ui::Form {
   QString replaceConfirmed_;
   QColor statusColour_;
   bool lastResult_ = false;
+  bool cfxBusy_ = false;
   LinkTurn turn_;
 };
 

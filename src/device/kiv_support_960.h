@@ -41,5 +41,8 @@ int GetDataTypeLength(int code);
 // whether it is running.
 bool CheckAppversion(const QString& appName, const QString& requiredVersion);
 bool CheckAppRunningStatus(const QString& appName);
+// The same on a view's own Config object (a window's parent view).
+bool CheckAppversion(ConfigSource& config, const QString& appName, const QString& requiredVersion);
+bool CheckAppRunningStatus(ConfigSource& config, const QString& appName);
 
 }  // namespace KivSupport_960

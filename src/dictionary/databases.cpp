@@ -87,6 +87,7 @@ void setProgramDatabaseFolder(const QString& folder) {
   gKivDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName));
   gUserDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName));
   gTemplateDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName));
+  app::files().pluginFolder = QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("plugins")));
 }
 
 void openProgramDatabases(const QString& folder) {
@@ -99,6 +100,7 @@ void closeProgramDatabases() {
   gKivDbFile().clear();
   gUserDbFile().clear();
   gTemplateDbFile().clear();
+  app::files().pluginFolder.clear();
 }
 
 db::Connection openTemplateMade(const QString& path, bool fromOutside, db::OpenMode mode) {

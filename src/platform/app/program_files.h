@@ -28,6 +28,8 @@ struct Files {
   // files are SQLite databases opened by their path).
   QString connectPrefix;
   QString helpFile;
+  // The folder of the plug-in libraries (the converters), beside the databases.
+  QString pluginFolder;
 
   db::Connection kivDB;
   db::Connection userDB;

@@ -1,0 +1,651 @@
+// The EFM conversion window.
+#include "collect/frm_convert_efm_file.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QListWidget>
+
+#include "app/clock.h"
+#include "app/settings.h"
+#include "collect/efm_conversion.h"
+#include "collect/efm_converter.h"
+#include "collect/frm_dialog.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
+
+namespace {
+
+const QString kButton = QStringLiteral("cmdButton");
+const QString kOption = QStringLiteral("OptionButton");
+const QString kLongCaption = QStringLiteral("Kiv613/618/654, MX233,234,237,452,523/524");
+const QString kNoConverter = QStringLiteral("No EFM file converter is installed: there is nothing to convert with.");
+
+void clearSelection(ui::ListBox& list) {
+  list.listWidget()->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+  list.listWidget()->scrollToTop();
+}
+
+}  // namespace
+
+frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toString()) {
+  setCaption(QStringLiteral("Convert EFM File"));
+  // A read-only folder box and its "..." button.
+  const auto folderRow = [this](int box, int button) {
+    beginRow();
+    addTextBox(QStringLiteral("TextBox"), box).setLocked(true);
+    TextBox(box).widget()->setMinimumWidth(300);
+    addCommandButton(kButton, button, QStringLiteral("..."));
+    end();
+  };
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Select Efm File(s) to Convert"));
+  folderRow(0, kBrowseFiles);
+  ui::ListBox& files1 = addListBox(QStringLiteral("EfmFileList1"));
+  files1.listWidget()->setMinimumHeight(120);
+  ui::ListBox& files2 = addListBox(QStringLiteral("EfmFileList2"));
+  files2.listWidget()->setSelectionMode(QAbstractItemView::MultiSelection);
+  files2.listWidget()->setMinimumHeight(120);
+  files2.setVisible(false);
+  // The working copy takes the place of the list it copies.
+  if (auto* grid = qobject_cast<QGridLayout*>(files1.widget()->parentWidget()->layout())) {
+    int row = 0, column = 0, rows = 0, columns = 0, oldRow = 0;
+    grid->getItemPosition(grid->indexOf(files2.widget()), &oldRow, &column, &rows, &columns);
+    grid->getItemPosition(grid->indexOf(files1.widget()), &row, &column, &rows, &columns);
+    grid->removeWidget(files2.widget());
+    grid->addWidget(files2.widget(), row, column, rows, columns);
+    grid->setRowStretch(oldRow, 0);
+  }
+  end();
+  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Select Meter Run(s) to Convert"));
+  ui::ListBox& meters = addListBox(QStringLiteral("MeterList"));
+  meters.listWidget()->setSelectionMode(QAbstractItemView::MultiSelection);
+  meters.listWidget()->setMinimumHeight(120);
+  addLabel(QStringLiteral("Label"), 0, QStringLiteral("All Meter Runs are selected for conversion."));
+  addLabel(QStringLiteral("Label"), 1,
+           QStringLiteral("Each converted file will use the selected prefix and Meter Tag ID for it's name."));
+  addLabel(QStringLiteral("Label"), 2, QStringLiteral("Note: To convert individual Meter Runs, select a single EFM file."));
+  beginRow(true);
+  addCommandButton(kButton, kSelectAll, QStringLiteral("Select &All")).setVisible(false);
+  addCommandButton(kButton, kDeselectAll, QStringLiteral("&Deselect All")).setVisible(false);
+  end();
+  end();
+  end();
+
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Converted File Name Prefix"));
+  addCheckBox(QStringLiteral("CheckBox"), 0, {}, QStringLiteral("Use Station Address && Group"));
+  addCheckBox(QStringLiteral("CheckBox"), 1, {}, QStringLiteral("Use EFM File Collection Date && Time"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Select Folder for Converted File(s)"));
+  folderRow(1, kBrowseFolder);
+  end();
+  end();
+
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("&Convert To"));
+  addOptionButton(kOption, kRozo, {}, QStringLiteral("ROZO"));
+  addOptionButton(kOption, kFlowCal, {}, QStringLiteral("Flow-Cal"));
+  addOptionButton(kOption, kAgaDet, {}, QStringLiteral(".AGA/.DET"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("&Device Type"));
+  addOptionButton(kOption, kKiv960, {}, QStringLiteral("Kiv960/960L")).setValue(true);
+  addOptionButton(kOption, kOlderDevices, {}, kLongCaption);
+  end();
+  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("CFX Version"));
+  addOptionButton(kOption, kCfx5, {}, QStringLiteral("5"));
+  addOptionButton(kOption, kCfx8, {}, QStringLiteral("8"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Period"));
+  addDatePicker(QStringLiteral("DTPicker"), 0, {}, QStringLiteral("&Start Date :")).setCustomFormat(QStringLiteral("M/dd/yyyy"));
+  addDatePicker(QStringLiteral("DTPicker"), 1, {}, QStringLiteral("&End Date :")).setCustomFormat(QStringLiteral("M/dd/yyyy"));
+  end();
+  end();
+
+  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Log"));
+  ui::RichTextBox& logBox = addRichTextBox(QStringLiteral("RichTextBox1"));
+  logBox.setLocked(true);
+  logBox.widget()->setMinimumHeight(110);
+  logBox.widget()->setMinimumWidth(720);
+  end();
+  ui::Label& status = addLabel(QStringLiteral("lblStatus"));
+  status.label()->setMinimumHeight(22);
+  beginRow(true);
+  addCommandButton(kButton, kStart, QStringLiteral("Start Conversion")).setEnabled(false);
+  addCommandButton(kButton, kCancel, QStringLiteral("Cancel"));
+  end();
+
+  for (int i : {kStart, kCancel, kSelectAll, kDeselectAll, kBrowseFiles, kBrowseFolder})
+    cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
+  for (int i = kRozo; i <= kCfx8; ++i) OptionButton(i).Click = [this, i] { OptionButton_Click(i); };
+  files1.Click = [this] { EfmFileList1_Click(); };
+  meters.Click = [this] { MeterList_Click(); };
+  QObject::connect(meters.listWidget(), &QListWidget::itemSelectionChanged, meters.listWidget(), [this] {
+    if (!converting_) UpdateStartButton();
+  });
+
+  // Opening: one instance of each component whose plug-in loads.
+  for (int i = 0; i < efmconv::kComponentCount; ++i) components_[i] = efmconv::createComponent(efmconv::components()[i]);
+  const auto loaded = [this](efmconv::ConversionType type) {
+    for (int i = 0; i < efmconv::kComponentCount; ++i)
+      if (efmconv::components()[i].type == type && components_[i]) return true;
+    return false;
+  };
+  OptionButton(kRozo).setVisible(loaded(efmconv::kRozo));
+  OptionButton(kFlowCal).setVisible(loaded(efmconv::kFlowCal));
+  OptionButton(kAgaDet).setVisible(loaded(efmconv::kAgaDet));
+  OptionButton(kCfx5).setValue(true);
+  OptionButton_Click(kCfx5);
+  // The period: the 35 days up to today.
+  const QDate today = QDate::currentDate();
+  DTPicker(0).setValue(QDateTime(today.addDays(-35), QTime(0, 0)));
+  DTPicker(1).setValue(QDateTime(today, QTime(0, 0)));
+  // The first choice is a conversion that is there; Flow-Cal when it is.
+  int initial = -1;
+  for (int t : {kFlowCal, kRozo, kAgaDet})
+    if (initial < 0 && OptionButton(t).Visible()) initial = t;
+  if (initial >= 0) {
+    OptionButton(initial).setValue(true);
+    OptionButton_Click(initial);
+  } else {
+    // Nothing can be converted: no file is chosen and no CFX version offered.
+    setStatus(kNoConverter);
+    log(kNoConverter);
+    cmdButton(kBrowseFiles).setEnabled(false);
+    for (int frame : {4, 6}) control(QStringLiteral("Frame"), frame).setVisible(false);
+  }
+  SetFilter();
+  showMeterListByFileCount();
+}
+
+frmConvertEfmFile::~frmConvertEfmFile() = default;
+
+// --- small helpers ---------------------------------------------------------------------
+
+QString frmConvertEfmFile::logText() const { return control<ui::RichTextBox>(QStringLiteral("RichTextBox1")).Text(); }
+QString frmConvertEfmFile::statusText() const { return control<ui::Label>(QStringLiteral("lblStatus")).Caption(); }
+void frmConvertEfmFile::setStatus(const QString& text) { control<ui::Label>(QStringLiteral("lblStatus")).setCaption(text); }
+
+void frmConvertEfmFile::log(const QString& line) {
+  ui::RichTextBox& box = control<ui::RichTextBox>(QStringLiteral("RichTextBox1"));
+  box.setSelStart(box.Text().size());
+  box.setSelText(line + QStringLiteral("\n"));
+}
+
+QString frmConvertEfmFile::sourceFolder() const { return TextBox(0).Text(); }
+QString frmConvertEfmFile::filePath(const QString& folder, const QString& name) const {
+  return QDir(folder).filePath(name);
+}
+
+void frmConvertEfmFile::fileFailed(const QString& name) {
+  if (!failedFiles_.contains(name)) failedFiles_ << name;
+}
+
+void frmConvertEfmFile::setMeterListShown(bool shown) {
+  MeterList().setVisible(shown);
+  cmdButton(kSelectAll).setVisible(shown && EfmFileList1().ListCount() == 1);
+  cmdButton(kDeselectAll).setVisible(shown && EfmFileList1().ListCount() == 1);
+  for (int i = 0; i < 3; ++i) control(QStringLiteral("Label"), i).setVisible(!shown);
+}
+
+void frmConvertEfmFile::showMeterListByFileCount() {
+  const int n = EfmFileList1().ListCount();
+  MeterList().setVisible(n <= 1);
+  cmdButton(kSelectAll).setVisible(n == 1);
+  cmdButton(kDeselectAll).setVisible(n == 1);
+  for (int i = 0; i < 3; ++i) control(QStringLiteral("Label"), i).setVisible(n > 1);
+}
+
+void frmConvertEfmFile::clearLists() {
+  EfmFileList1().Clear();
+  EfmFileList2().Clear();
+  MeterList().Clear();
+  TextBox(0).setText(QString());
+  TextBox(1).setText(QString());
+  cmdButton(kStart).setEnabled(false);
+}
+
+// --- options -----------------------------------------------------------------------------
+
+void frmConvertEfmFile::SetFilter() {
+  try {
+    filter_ = nullptr;
+    filterType_ = -1;
+    const auto pick = [this](efmconv::ConversionType type, int version) {
+      const efmconv::Component* c = efmconv::componentOf(type, version);
+      for (int i = 0; c && i < efmconv::kComponentCount; ++i)
+        if (&efmconv::components()[i] == c) filter_ = components_[i].get();
+      filterType_ = filter_ ? type : -1;
+    };
+    if (OptionButton(kRozo).Value())
+      pick(efmconv::kRozo, 0);
+    else if (OptionButton(kFlowCal).Value())
+      pick(efmconv::kFlowCal, OptionButton(kCfx5).Value() ? 5 : 8);
+    else if (OptionButton(kAgaDet).Value())
+      pick(efmconv::kAgaDet, 0);
+    if (filter_) filter_->setAppPath(app::programFolder());
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SetFilter Error "), e, ui::Icon::Warning);
+  }
+}
+
+void frmConvertEfmFile::OptionButton_Click(int index) {
+  const auto meterFrames = [this](bool shown) {
+    for (int frame : {1, 7, 2}) control(QStringLiteral("Frame"), frame).setVisible(shown);
+  };
+  const auto cfxFrame = [this](bool shown) { control(QStringLiteral("Frame"), 6).setVisible(shown); };
+  switch (index) {
+    case kRozo:
+      SetFilter();
+      meterFrames(true);
+      showMeterListByFileCount();
+      cfxFrame(false);
+      OptionButton(kOlderDevices).setCaption(kLongCaption);
+      break;
+    case kFlowCal:
+      SetFilter();
+      meterFrames(true);
+      showMeterListByFileCount();
+      cfxFrame(true);
+      OptionButton(kOlderDevices).setCaption(OptionButton(kCfx8).Value() ? QStringLiteral("VU237") : kLongCaption);
+      break;
+    case kAgaDet:
+      SetFilter();
+      meterFrames(false);
+      cfxFrame(false);
+      OptionButton(kOlderDevices).setCaption(kLongCaption);
+      break;
+    case kKiv960:
+      for (int i : {kRozo, kFlowCal, kAgaDet}) OptionButton(i).setEnabled(true);
+      clearLists();
+      break;
+    case kOlderDevices:
+      OptionButton(kRozo).setEnabled(false);
+      OptionButton(kFlowCal).setEnabled(true);
+      OptionButton(kAgaDet).setEnabled(true);
+      if (OptionButton(kRozo).Value()) {
+        OptionButton(kAgaDet).setValue(true);
+        OptionButton_Click(kAgaDet);
+      }
+      clearLists();
+      break;
+    case kCfx5:
+      OptionButton(kOlderDevices).setCaption(kLongCaption);
+      SetFilter();
+      break;
+    case kCfx8:
+      OptionButton(kOlderDevices).setCaption(QStringLiteral("VU237"));
+      SetFilter();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- choosing files -----------------------------------------------------------------------
+
+void frmConvertEfmFile::ChooseEfmFiles() {
+  MeterList().Clear();
+  EfmFileList1().setVisible(true);
+  EfmFileList2().setVisible(false);
+  QStringList entries;
+  int count = 0;
+  if (afterCollect_) {
+    const QString text = TextBox(0).Text();
+    const int slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+      entries << (slash == 0 ? QStringLiteral("/") : text.left(slash)) << text.mid(slash + 1);
+      count = 2;
+    }
+  } else {
+    count = frmDialog::GetEfmFilesToConvert(entries);
+  }
+  if (count <= 0 || !filter_) return;
+  TextBox(0).setText(entries.at(0));
+  fillingLists_ = true;
+  EfmFileList1().Clear();
+  bool warned = false;
+  bool refused = false;
+  for (int i = 1; i < count && i < entries.size(); ++i) {
+    const QString& name = entries.at(i);
+    filter_->setEfmFileName(filePath(entries.at(0), name));
+    QStringList meters;
+    bool valid = false;
+    filter_->EfmFileOpen(meters, valid);
+    if (valid) {
+      if (filterType_ != efmconv::kAgaDet && !warned) {
+        for (const QString& m : meters)
+          if (efmconv::hasForbiddenCharacter(m)) {
+            ui::msgBox(QStringLiteral("Meter names cannot contain any of the following characters:\r\n"
+                                      "\\ / : * ? \" < > |\r\nThese characters will be replaced with a SPACE."),
+                       ui::Buttons::OK, ui::Icon::Information);
+            warned = true;
+            break;
+          }
+      }
+      EfmFileList1().AddItem(name);
+    } else {
+      if (!refused)
+        ui::msgBox(QStringLiteral("One or more of the selected EFM files is not valid for the selected conversion "
+                                  "type.\r\nInvalid files will be removed from the list."),
+                   ui::Buttons::OK, ui::Icon::Warning);
+      refused = true;
+      log(QStringLiteral("REMOVED  ") + name);
+    }
+  }
+  clearSelection(EfmFileList1());
+  fillingLists_ = false;
+  if (EfmFileList1().ListCount() == 1 && filterType_ != efmconv::kAgaDet) {
+    setMeterListShown(true);
+    EfmFileList1().setListIndex(0);
+  } else {
+    MeterList().setVisible(false);
+    cmdButton(kSelectAll).setVisible(false);
+    cmdButton(kDeselectAll).setVisible(false);
+    for (int i = 0; i < 3; ++i) control(QStringLiteral("Label"), i).setVisible(filterType_ != efmconv::kAgaDet);
+  }
+}
+
+void frmConvertEfmFile::EfmFileList1_Click() {
+  if (fillingLists_ || !filter_) return;
+  ui::ListBox& files = EfmFileList1();
+  if (files.ListCount() != 1 || files.ListIndex() != 0) return;
+  filter_->setEfmFileName(filePath(sourceFolder(), files.List(0)));
+  QStringList meters;
+  bool valid = false;
+  filter_->EfmFileOpen(meters, valid);
+  MeterList().Clear();
+  if (!valid) return;
+  for (int i = 0; i < meters.size(); ++i) {
+    MeterList().AddItem(meters.at(i));
+    MeterList().setItemData(i, i);
+    MeterList().setSelected(i, true);
+  }
+  clearSelection(MeterList());
+}
+
+void frmConvertEfmFile::MeterList_Click() {
+  if (!converting_) UpdateStartButton();
+}
+
+void frmConvertEfmFile::UpdateStartButton() {
+  try {
+    bool enabled = false;
+    if (!sourceFolder().isEmpty() && !TextBox(1).Text().isEmpty() && filter_) {
+      const int files = EfmFileList1().ListCount();
+      bool anyMeter = false;
+      for (int i = 0; i < MeterList().ListCount(); ++i) anyMeter = anyMeter || MeterList().Selected(i);
+      enabled = (files == 1 && (anyMeter || filterType_ == efmconv::kAgaDet)) || files >= 2;
+    }
+    cmdButton(kStart).setEnabled(enabled);
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(": Error "), e, ui::Icon::Warning);
+  }
+}
+
+// --- buttons ----------------------------------------------------------------------------------
+
+void frmConvertEfmFile::cmdButton_Click(int index) {
+  if (busy_) {
+    if (index == kCancel && converting_) {
+      cancelRequested_ = true;
+      setStatus(QStringLiteral("Processing CANCEL request. Please wait..."));
+    }
+    return;
+  }
+  ui::FormRef<frmConvertEfmFile> self(this);
+  busy_ = true;
+  setStatus(QString());
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  try {
+    switch (index) {
+      case kStart: {
+        cmdButton(kStart).setEnabled(false);
+        setStatus(QStringLiteral("Converting EFM File(s). .."));
+        MeterList().setVisible(true);
+        cancelRequested_ = false;
+        failedFiles_.clear();
+        fillingLists_ = true;
+        converting_ = true;
+        EfmFileList2().Clear();
+        for (int i = 0; i < EfmFileList1().ListCount(); ++i) EfmFileList2().AddItem(EfmFileList1().List(i));
+        clearSelection(EfmFileList2());
+        EfmFileList2().setVisible(true);
+        EfmFileList1().setVisible(false);
+        if (filterType_ == efmconv::kAgaDet)
+          StartConversion_Dorvex();
+        else
+          StartConversion_CFX_ROZO();
+        if (!self) return;
+        // A run that could not convert every file says so, naming them.
+        QString outcome = QStringLiteral("Conversion COMPLETED.");
+        if (cancelRequested_)
+          outcome = QStringLiteral("Conversion CANCELLED.");
+        else if (!failedFiles_.isEmpty())
+          outcome = QStringLiteral("Conversion FAILED.");
+        setStatus(outcome);
+        const bool failed = outcome != QLatin1String("Conversion COMPLETED.");
+        ui::msgBox(failedFiles_.isEmpty() ? outcome : outcome + QStringLiteral("\r\n\r\n") + failedFiles_.join(QStringLiteral("\r\n")),
+                   ui::Buttons::OK, failed ? ui::Icon::Warning : ui::Icon::Information);
+        log(outcome);
+        TextBox(0).setText(QString());
+        converting_ = false;
+        fillingLists_ = false;
+        cancelRequested_ = false;
+        break;
+      }
+      case kSelectAll:
+      case kDeselectAll:
+        for (int i = 0; i < MeterList().ListCount(); ++i) MeterList().setSelected(i, index == kSelectAll);
+        clearSelection(MeterList());
+        break;
+      case kBrowseFiles:
+        ChooseEfmFiles();
+        break;
+      case kBrowseFolder: {
+        const QString folder = frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Converted Files"));
+        if (self && !folder.isEmpty()) TextBox(1).setText(folder);
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
+    if (self) {
+      fillingLists_ = false;
+      converting_ = false;
+    }
+  }
+  if (!self) return;
+  UpdateStartButton();
+  app::doEvents();
+  if (!self) return;
+  busy_ = false;
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (index == kCancel) Unload();
+}
+
+// --- the runs ---------------------------------------------------------------------------------
+
+void frmConvertEfmFile::StartConversion_CFX_ROZO() {
+  ui::FormRef<frmConvertEfmFile> self(this);
+  QString current;
+  try {
+    fillingLists_ = true;
+    const QString target = TextBox(1).Text();
+    const bool singleFile = EfmFileList2().ListCount() == 1;
+    const QString pattern = filterType_ == efmconv::kFlowCal ? QStringLiteral("*.cfx") : QStringLiteral("*.evt");
+    EfmConverter* filter = filter_;
+    filter->setStartDate(DTPicker(0).Value().date());
+    filter->setEndDate(DTPicker(1).Value().date());
+    const bool cfx8 = filterType_ == efmconv::kFlowCal && OptionButton(kCfx8).Value();
+    for (int f = 0; f < EfmFileList2().ListCount(); ++f) {
+      if (cancelRequested_) break;
+      const QString name = EfmFileList2().List(f);
+      EfmFileList2().listWidget()->setCurrentRow(f, QItemSelectionModel::NoUpdate);
+      filter->setEfmFileName(filePath(sourceFolder(), name));
+      QStringList meters;
+      bool valid = false;
+      filter->EfmFileOpen(meters, valid);
+      bool anyMeter = false;
+      current = name;
+      bool refusedStart = false;
+      if (!valid) {
+        log(QStringLiteral("FAILED: ") + name);
+        fileFailed(name);
+        if (!singleFile) MeterList().Clear();
+      } else {
+        QString prefix;
+        for (int m = 0; m < meters.size(); ++m) {
+          const QString cleaned = efmconv::cleanMeterName(meters.at(m));
+          if (cleaned == meters.at(m)) continue;
+          log(QStringLiteral("Meter file name '") + meters.at(m) + QStringLiteral("' changed to '") + cleaned +
+              QStringLiteral("'."));
+          meters[m] = cleaned;
+          if (singleFile && m < MeterList().ListCount()) MeterList().setList(m, cleaned);
+        }
+        prefix = efmconv::namePrefix(CheckBox(0).Value() != 0, filter->EfmFileKivAddress(), filter->EfmFileKivGroup(),
+                                     CheckBox(1).Value() != 0, filter->EfmFileCollectionDate());
+        ui::ListBox& list = MeterList();
+        if (singleFile) {
+          for (int i = list.ListCount() - 1; i >= 0; --i) {
+            if (list.Selected(i)) {
+              list.setSelected(i, false);
+              list.setItemData(i, i);
+            } else {
+              list.RemoveItem(i);
+            }
+          }
+        } else {
+          list.Clear();
+          for (int i = 0; i < meters.size(); ++i) {
+            list.AddItem(meters.at(i));
+            list.setItemData(i, i);
+          }
+        }
+        clearSelection(list);
+        for (int i = 0; i < list.ListCount(); ++i) {
+          app::doEvents();
+          if (!self) return;
+          if (cancelRequested_) break;
+          list.listWidget()->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+          const int number = list.ItemData(i);
+          const QString meterName = number >= 0 && number < meters.size() ? meters.at(number) : list.List(i);
+          const QString base = efmconv::uniqueBaseName(target, prefix + meterName, {pattern});
+          filter->setSaveFileName(filePath(target, base));
+          filter->setMeterNumber(static_cast<qint16>(number));
+          const QVariant result = cfx8 ? filter->startConvCFX8() : filter->startConv();
+          if (!self) return;
+          // A component that answers False did not write this meter's files.
+          if (result.typeId() == QMetaType::Bool && !result.toBool()) {
+            if (!refusedStart)
+              log(QStringLiteral("FAILED: ") + name + QStringLiteral(" (") + meterName + QStringLiteral(")"));
+            refusedStart = true;
+            fileFailed(name);
+            continue;
+          }
+          list.setSelected(i, true);
+          anyMeter = true;
+        }
+      }
+      if (!anyMeter && !refusedStart && !(valid && cancelRequested_))
+        log(QStringLiteral("NO METERS SELECTED: ") + name);
+      else if (!refusedStart)
+        EfmFileList2().setSelected(f, true);
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":StartConversion_CFX_ROZO Error "), e, ui::Icon::Warning);
+    if (self) fileFailed(current.isEmpty() ? QStringLiteral("(no file)") : current);
+  }
+  if (self) fillingLists_ = false;
+}
+
+void frmConvertEfmFile::StartConversion_Dorvex() {
+  ui::FormRef<frmConvertEfmFile> self(this);
+  QString current;
+  try {
+    fillingLists_ = true;
+    const QString target = TextBox(1).Text();
+    EfmConverter* filter = filter_;
+    for (int f = 0; f < EfmFileList2().ListCount(); ++f) {
+      if (cancelRequested_) break;
+      const QString name = EfmFileList2().List(f);
+      EfmFileList2().listWidget()->setCurrentRow(f, QItemSelectionModel::NoUpdate);
+      filter->setEfmFileName(filePath(sourceFolder(), name));
+      QStringList meters;
+      bool valid = false;
+      current = name;
+      filter->EfmFileOpen(meters, valid);
+      if (!valid) {
+        log(QStringLiteral("FAILED: ") + name);
+        fileFailed(name);
+        continue;
+      }
+      const int efm = name.lastIndexOf(QLatin1String(".efm"), -1, Qt::CaseInsensitive);
+      const QString base = efmconv::uniqueBaseName(target, efm >= 0 ? name.left(efm) : name,
+                                                   {QStringLiteral("*.aga"), QStringLiteral("*.det")});
+      filter->setSaveFileName(filePath(target, base));
+      const QVariant result = filter->startConv();
+      if (!self) return;
+      // A refusal to go on (the component's own question declined, an
+      // output it could not replace) ends the run with this file failed.
+      if (!result.isValid() || !result.toBool()) {
+        log(QStringLiteral("FAILED: ") + name);
+        fileFailed(name);
+        break;
+      }
+      EfmFileList2().setSelected(f, true);
+    }
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":StartConversion_Dorvex Error "), e, ui::Icon::Warning);
+    if (self) fileFailed(current.isEmpty() ? QStringLiteral("(no file)") : current);
+  }
+  if (self) fillingLists_ = false;
+}
+
+// --- opening and closing -----------------------------------------------------------------------
+
+void frmConvertEfmFile::ShowInteractive() { Show(true); }
+
+qint16 frmConvertEfmFile::ConvertAfterCollectData(const QString& sEfmFile, qint16 iKivType, qint16& iConvType) {
+  afterCollect_ = true;
+  for (int i : {kKiv960, kOlderDevices, kRozo, kFlowCal, kAgaDet}) OptionButton(i).setValue(false);
+  const int device = iKivType == 6 || iKivType == 11 || iKivType == 15 ? kKiv960 : kOlderDevices;
+  OptionButton(device).setValue(true);
+  OptionButton_Click(device);
+  // The conversion chosen on the collection window, when its converter is there.
+  int conversion = iConvType;
+  if (conversion < kRozo || conversion > kAgaDet || !OptionButton(conversion).Visible() ||
+      !OptionButton(conversion).Enabled()) {
+    conversion = -1;
+    for (int t : {kFlowCal, kAgaDet, kRozo})
+      if (conversion < 0 && OptionButton(t).Visible() && OptionButton(t).Enabled()) conversion = t;
+  }
+  if (conversion >= 0) {
+    OptionButton(conversion).setValue(true);
+    OptionButton_Click(conversion);
+  }
+  TextBox(0).setText(sEfmFile);
+  ui::FormRef<frmConvertEfmFile> self(this);
+  cmdButton_Click(kBrowseFiles);
+  if (self) Show(true);
+  return 0;
+}
+
+void frmConvertEfmFile::formQueryUnload(bool& cancel, int mode) {
+  ui::Form::formQueryUnload(cancel, mode);
+  if (converting_ && mode == ui::kFormControlMenu) cancel = true;
+}
+
+void frmConvertEfmFile::formUnload(bool& cancel) {
+  if (converting_) {
+    cancel = true;
+    return;
+  }
+  filter_ = nullptr;
+  for (auto& c : components_) c.reset();
+}

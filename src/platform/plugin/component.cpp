@@ -1,0 +1,40 @@
+// Plug-in libraries of the program's plug-in folder.
+#include "plugin/component.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <map>
+
+#include "app/program_files.h"
+
+namespace plugin {
+
+namespace {
+
+bool plainName(const QString& fileName) {
+  return !fileName.isEmpty() && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) &&
+         fileName != QLatin1String(".") && fileName != QLatin1String("..");
+}
+
+}  // namespace
+
+QString pluginFolder() { return app::files().pluginFolder; }
+
+bool libraryExists(const QString& fileName) {
+  const QString folder = pluginFolder();
+  return !folder.isEmpty() && plainName(fileName) && QFileInfo(QDir(folder).filePath(fileName)).isFile();
+}
+
+void* createComponent(const QString& fileName, const QString& identifier, const char* interfaceName) {
+  if (!libraryExists(fileName)) return nullptr;
+  // The library stays loaded: QLibrary never unloads it on destruction.
+  QLibrary library(QDir(pluginFolder()).filePath(fileName));
+  if (!library.load()) return nullptr;
+  auto factory = reinterpret_cast<Factory>(library.resolve(kFactorySymbol));
+  if (!factory) return nullptr;
+  const QByteArray id = identifier.toUtf8();
+  return factory(id.constData(), interfaceName);
+}
+
+}  // namespace plugin

@@ -1,0 +1,411 @@
+// The EFM conversion window with stand-ins of the converter components as
+// plug-ins of the test's own plug-in folder: what is offered, the rules of
+// the output names (prefix, cleaned meter names, unique names), single- and
+// multi-file runs with a refused file, a cancel between meters and a
+// refusing start, and the opening after a collection.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "app/settings.h"
+#include "app/timer.h"
+#include "collect/collect_windows.h"
+#include "collect/efm_conversion.h"
+#include "collect/efm_converter.h"
+#include "collect/frm_convert_efm_file.h"
+#include "collect/frm_dialog.h"
+#include "common/page_sheet.h"
+#include "common/scoped_test_context.h"
+#include "common/scripted_services.h"
+#include "common/test_databases.h"
+#include "db/connection.h"
+#include "dictionary/databases.h"
+#include "plugin/component.h"
+#include "shell/screen_forms.h"
+#include "ui/form_registry.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("InitDir");
+const QStringList kAllPlugins{QStringLiteral("Brennic.so"), QStringLiteral("Dorvex.so"), QStringLiteral("DodaRodUvuvuv.so")};
+
+template <class F>
+void whenShown(const QString& name, std::function<void(F&)> act) {
+  app::singleShot(50, [name, act] {
+    if (auto* f = ui::loadedFormAs<F>(name); f && f->isVisible())
+      act(*f);
+    else
+      whenShown<F>(name, act);
+  });
+}
+
+class ConvertTest : public ::testing::Test, protected testctx::ScopedTestContext, public testui::ScriptedServices<> {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
+    openProgramDatabases(dir.path());
+    installScriptedServices();
+    QDir(dir.path()).mkpath(QStringLiteral("efm"));
+    QDir(dir.path()).mkpath(QStringLiteral("out"));
+  }
+  void TearDown() override {
+    if (form) form->Unload();
+    qunsetenv("TEST_CONVERTER_SLOW_MS");
+    qunsetenv("TEST_CONVERTER_REFUSE");
+    closeProgramDatabases();
+  }
+
+  // The plug-ins the program's folder holds.
+  void installPlugins(const QStringList& names) {
+    QDir(dir.path()).mkpath(QStringLiteral("plugins"));
+    for (const QString& n : names)
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_TEST_PLUGINS "/") + n, QDir(plugin::pluginFolder()).filePath(n)));
+  }
+  // An EFM file as a collection leaves it: its kind, device header,
+  // collection time and the tags of its meter points (point type 113).
+  QString efm(const QString& name, int kivType, const QStringList& meters, int address = 1, int group = 2) {
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("efm/") + name);
+    EXPECT_TRUE(QFile::copy(gTemplateDbFile(), file));
+    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    db::Connection cn(file, db::OpenMode::ReadWrite);
+    cn.execute(QStringLiteral("INSERT INTO tFileInformation (FileType) VALUES ('efm')"));
+    cn.execute(QStringLiteral("INSERT INTO tKivHeader (KivType, KivAddress, KivGroup, StationName) VALUES (?, ?, ?, 'Site')"),
+               {kivType, address, group});
+    cn.execute(QStringLiteral("INSERT INTO tConfigHeader (KivHeaderID, Operator, TimeUploaded) VALUES (1, 'LOI', ?)"),
+               {QStringLiteral("2024-03-05 14:30:00")});
+    for (int i = 0; i < meters.size(); ++i)
+      cn.execute(QStringLiteral("INSERT INTO tConfigData (ConfigHeaderID, PointType, PointNumber, Parameter, Value) "
+                                "VALUES (1, 113, ?, 0, ?)"),
+                 {i + 1, meters.at(i)});
+    return file;
+  }
+  void touchOut(const QString& name) {
+    QFile f(out(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QString out(const QString& name = {}) const { return QDir(dir.path()).filePath(QStringLiteral("out/") + name); }
+  QStringList outputs() const { return QDir(out()).entryList(QDir::Files, QDir::Name); }
+
+  frmConvertEfmFile& open() {
+    form = new frmConvertEfmFile;
+    form->Load();
+    return *form.get();
+  }
+  // The files chosen in the picker (all of the folder's, less `unchosen`).
+  void chooseFiles(frmConvertEfmFile& f, const QStringList& unchosen = {}) {
+    app::saveSetting(kSection, QStringLiteral("EfmFilesToConvert"), QDir(dir.path()).filePath(QStringLiteral("efm")));
+    whenShown<frmDialog>(QStringLiteral("frmDialog"), [unchosen](frmDialog& d) {
+      for (int i = 0; i < d.FileList().ListCount(); ++i)
+        if (unchosen.contains(d.FileList().List(i))) d.FileList().setSelected(i, false);
+      d.cmdButton_Click(frmDialog::kOk);
+    });
+    f.cmdButton_Click(frmConvertEfmFile::kBrowseFiles);
+  }
+  void chooseTarget(frmConvertEfmFile& f) {
+    const QString target = out();
+    whenShown<frmDialog>(QStringLiteral("frmDialog"), [target](frmDialog& d) {
+      d.TextBox1().setText(target);
+      d.TextBox1_Change();
+      d.cmdButton_Click(frmDialog::kOk);
+    });
+    f.cmdButton_Click(frmConvertEfmFile::kBrowseFolder);
+  }
+  QString joined() const { return messages->texts().join(QLatin1Char('|')); }
+
+  QTemporaryDir dir;
+  ui::FormRef<frmConvertEfmFile> form;
+};
+
+TEST_F(ConvertTest, WithoutConvertersNothingIsOfferedAndStartStaysDisabled) {
+  frmConvertEfmFile& f = open();
+  for (int i : {0, 1, 2}) EXPECT_FALSE(f.OptionButton(i).Visible());
+  EXPECT_EQ(f.mFilter(), nullptr);
+  EXPECT_EQ(f.statusText(), QStringLiteral("No EFM file converter is installed: there is nothing to convert with."));
+  f.UpdateStartButton();
+  EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+  EXPECT_EQ(efmconv::initialConversion(efmconv::kFlowCal), -1);
+}
+
+TEST_F(ConvertTest, OnlyThePluginsOfTheProgramsFolderLoad) {
+  installPlugins({QStringLiteral("Dorvex.so")});
+  EXPECT_NE(plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex")), nullptr);
+  EXPECT_EQ(plugin::create<EfmConverter>(QStringLiteral("Dorvex.so"), QStringLiteral("Brennic.ROZO")), nullptr)
+      << "an identifier the library does not make";
+  EXPECT_EQ(plugin::create<EfmConverter>(QStringLiteral("../plugins/Dorvex.so"), QStringLiteral("Dorvex.ctlDorvex")),
+            nullptr)
+      << "a path is no plug-in name";
+  EXPECT_EQ(plugin::create<EfmConverter>(QStringLiteral("Brennic.so"), QStringLiteral("Brennic.ROZO")), nullptr);
+  frmConvertEfmFile& f = open();
+  EXPECT_FALSE(f.OptionButton(0).Visible());
+  EXPECT_FALSE(f.OptionButton(1).Visible()) << "without the outside CFX plug-in Flow-Cal stays hidden";
+  EXPECT_TRUE(f.OptionButton(2).Value()) << "the first choice is a converter that is there";
+  EXPECT_EQ(f.mFilterType(), efmconv::kAgaDet);
+}
+
+TEST_F(ConvertTest, TheOptionsFollowDeviceTypeAndCfxVersion) {
+  installPlugins(kAllPlugins);
+  frmConvertEfmFile& f = open();
+  EXPECT_TRUE(f.OptionButton(frmConvertEfmFile::kFlowCal).Value());
+  f.OptionButton(frmConvertEfmFile::kCfx8).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kCfx8);
+  EXPECT_EQ(f.OptionButton(frmConvertEfmFile::kOlderDevices).Caption(), QStringLiteral("VU237"));
+  f.OptionButton(frmConvertEfmFile::kRozo).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kRozo);
+  EXPECT_EQ(f.OptionButton(frmConvertEfmFile::kOlderDevices).Caption(),
+            QStringLiteral("Kiv613/618/654, MX233,234,237,452,523/524"));
+  efm(QStringLiteral("one.efm"), 6, {QStringLiteral("M1")});
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
+  // The older devices: no ROZO, and a ROZO choice moves to AGA/DET; the lists start again.
+  f.OptionButton(frmConvertEfmFile::kOlderDevices).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kOlderDevices);
+  EXPECT_FALSE(f.OptionButton(frmConvertEfmFile::kRozo).Enabled());
+  EXPECT_TRUE(f.OptionButton(frmConvertEfmFile::kAgaDet).Value());
+  EXPECT_EQ(f.EfmFileList1().ListCount(), 0);
+  EXPECT_TRUE(f.TextBox(0).Text().isEmpty());
+  EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+}
+
+// The base name made unique among the target folder's files.
+struct Unique {
+  const char* name;
+  QStringList present;
+  const char* base;
+  const char* expected;
+};
+
+class UniqueNames : public ConvertTest, public ::testing::WithParamInterface<Unique> {};
+
+TEST_P(UniqueNames, NeverReplaceAnEarlierOutput) {
+  const Unique& c = GetParam();
+  for (const QString& p : c.present) touchOut(p);
+  EXPECT_EQ(efmconv::uniqueBaseName(out(), QString::fromLatin1(c.base), {QStringLiteral("*.cfx")}),
+            QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UniqueNames,
+    ::testing::Values(Unique{"Free", {QStringLiteral("Other.cfx")}, "Meter1", "Meter1"},
+                      Unique{"OneBefore", {QStringLiteral("Meter1.cfx")}, "Meter1", "Meter1_1"},
+                      Unique{"TwoBefore", {QStringLiteral("Meter1.cfx"), QStringLiteral("Meter1_1.cfx")}, "Meter1", "Meter1_2"},
+                      Unique{"NumberInTheName", {QStringLiteral("Run_5.cfx")}, "Run_5", "Run_5_6"},
+                      Unique{"LetterCaseIgnored", {QStringLiteral("METER1.CFX")}, "Meter1", "Meter1_1"},
+                      Unique{"OtherKindsDoNotCount", {QStringLiteral("Meter1.evt")}, "Meter1", "Meter1"}),
+    [](const ::testing::TestParamInfo<Unique>& info) { return std::string(info.param.name); });
+
+TEST(ConversionNames, PrefixesAndCleanedMeterNames) {
+  const QDateTime collected(QDate(2024, 3, 5), QTime(14, 30, 59));
+  struct Prefix {
+    bool address, date;
+    qint16 a, g;
+    const char* expected;
+  };
+  for (const Prefix& p : {Prefix{true, true, 1, 2, "A1G2_05Mar2024_1430_"}, Prefix{false, true, 1, 2, "05Mar2024_1430_"},
+                          Prefix{true, false, 12, 0, "A12G0_"}, Prefix{false, false, 1, 2, ""}})
+    EXPECT_EQ(efmconv::namePrefix(p.address, p.a, p.g, p.date, collected), QString::fromLatin1(p.expected));
+  struct Clean {
+    QString name, expected;
+  };
+  for (const Clean& c : {Clean{QStringLiteral("A/B"), QStringLiteral("A B")},
+                         Clean{QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a b c d e f g h i")},
+                         Clean{QStringLiteral("tab\there"), QStringLiteral("tab here")},
+                         Clean{QStringLiteral("."), QStringLiteral("_")}, Clean{QStringLiteral(".."), QStringLiteral("__")},
+                         Clean{QString(), QStringLiteral("_")},
+                         Clean{QString(150, QLatin1Char('x')), QString(efmconv::kMaxNameLength, QLatin1Char('x'))},
+                         Clean{QStringLiteral("Meter 1"), QStringLiteral("Meter 1")}})
+    EXPECT_EQ(efmconv::cleanMeterName(c.name), c.expected) << c.name.toStdString();
+}
+
+TEST_F(ConvertTest, ASingleFileRunConvertsTheChosenMetersUnderCleanUniqueNames) {
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("site.efm"), 6, {QStringLiteral("A/B"), QStringLiteral("Meter1"), QStringLiteral("Skip me")});
+  touchOut(QStringLiteral("Meter1.cfx"));
+  frmConvertEfmFile& f = open();
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 1);
+  EXPECT_EQ(joined(), QStringLiteral("Meter names cannot contain any of the following characters:\r\n"
+                                     "\\ / : * ? \" < > |\r\nThese characters will be replaced with a SPACE."));
+  ASSERT_EQ(f.MeterList().ListCount(), 3);
+  EXPECT_TRUE(f.MeterList().Selected(2));
+  EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled()) << "no target folder yet";
+  chooseTarget(f);
+  f.MeterList().setSelected(2, false);
+  f.UpdateStartButton();
+  ASSERT_TRUE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+  messages->clear();
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("A B.cfx"), QStringLiteral("Meter1.cfx"), QStringLiteral("Meter1_1.cfx")}));
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("Meter file name 'A/B' changed to 'A B'.")));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
+  EXPECT_EQ(joined(), QStringLiteral("Conversion COMPLETED."));
+  EXPECT_TRUE(f.EfmFileList2().Visible());
+  EXPECT_TRUE(f.EfmFileList2().Selected(0));
+  EXPECT_TRUE(f.TextBox(0).Text().isEmpty());
+  EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+  f.adjustSize();
+  EXPECT_FALSE(testui::savePagesSideBySide({f.grab()}, QStringLiteral("frmConvertEfmFile.png")).isEmpty());
+}
+
+TEST_F(ConvertTest, PrefixesNameTheOutputsOfEveryMeterOfEveryFile) {
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("a.efm"), 6, {QStringLiteral("M1"), QStringLiteral("M2")});
+  efm(QStringLiteral("b.efm"), 15, {QStringLiteral("L1")}, 7, 3);
+  frmConvertEfmFile& f = open();
+  f.OptionButton(frmConvertEfmFile::kRozo).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kRozo);
+  chooseFiles(f);
+  EXPECT_FALSE(f.MeterList().Visible()) << "two files: every meter is converted";
+  f.CheckBox(0).setValue(1);
+  f.CheckBox(1).setValue(1);
+  chooseTarget(f);
+  ASSERT_TRUE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  QStringList expected;
+  for (const char* base : {"A1G2_05Mar2024_1430_M1", "A1G2_05Mar2024_1430_M2", "A7G3_05Mar2024_1430_L1"})
+    for (const char* ext : {".ana", ".arm", ".evt", ".vol"}) expected << QString::fromLatin1(base) + QString::fromLatin1(ext);
+  expected.sort();
+  EXPECT_EQ(outputs(), expected);
+}
+
+TEST_F(ConvertTest, AFileTheNewConverterRefusesFailsAndTheRunGoesOn) {
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("1.efm"), 6, {QStringLiteral("First")});
+  efm(QStringLiteral("2.efm"), 2, {QStringLiteral("Older")});  // no Flow-Cal file
+  efm(QStringLiteral("3.efm"), 15, {QStringLiteral("Third")});
+  frmConvertEfmFile& f = open();
+  // Chosen for AGA/DET, which takes all three; Flow-Cal is chosen after.
+  f.OptionButton(frmConvertEfmFile::kAgaDet).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kAgaDet);
+  chooseFiles(f);
+  ASSERT_EQ(f.EfmFileList1().ListCount(), 3);
+  f.OptionButton(frmConvertEfmFile::kFlowCal).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kFlowCal);
+  chooseTarget(f);
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("First.cfx"), QStringLiteral("Third.cfx")}));
+  QString log = f.logText();
+  log.remove(QLatin1Char('\r'));
+  EXPECT_TRUE(log.contains(QStringLiteral("FAILED: 2.efm\nNO METERS SELECTED: 2.efm\n"))) << log.toStdString();
+  EXPECT_TRUE(f.EfmFileList2().Selected(0));
+  EXPECT_FALSE(f.EfmFileList2().Selected(1));
+  EXPECT_TRUE(f.EfmFileList2().Selected(2));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+  EXPECT_EQ(messages->messages.back().text, QStringLiteral("Conversion FAILED.\r\n\r\n2.efm"));
+  // Choosing again for Flow-Cal removes the refused file from the list.
+  messages->clear();
+  chooseFiles(f);
+  EXPECT_EQ(f.EfmFileList1().ListCount(), 2);
+  EXPECT_TRUE(f.logText().contains(QStringLiteral("REMOVED  2.efm")));
+  EXPECT_EQ(joined(), QStringLiteral("One or more of the selected EFM files is not valid for the selected conversion "
+                                     "type.\r\nInvalid files will be removed from the list."));
+}
+
+TEST_F(ConvertTest, CancelDuringASlowStartStopsBeforeTheNextMeter) {
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("a.efm"), 6, {QStringLiteral("M1"), QStringLiteral("M2")});
+  efm(QStringLiteral("b.efm"), 6, {QStringLiteral("M3")});
+  frmConvertEfmFile& f = open();
+  chooseFiles(f);
+  chooseTarget(f);
+  qputenv("TEST_CONVERTER_SLOW_MS", "300");
+  frmConvertEfmFile* window = &f;
+  // Cancel is pressed, and the close box tried, while the first meter's start is still at work.
+  const QString first = out(QStringLiteral("M1.cfx"));
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [window, first, &poll] {
+    if (!QFile::exists(first)) return;
+    poll.stop();
+    window->cmdButton_Click(frmConvertEfmFile::kCancel);
+    window->close();
+  });
+  poll.start(5);
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  EXPECT_TRUE(f.isLoaded());
+  EXPECT_EQ(outputs(), QStringList{QStringLiteral("M1.cfx")}) << "the start under way runs to its end";
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion CANCELLED."));
+  EXPECT_EQ(messages->messages.back().icon, ui::Icon::Warning);
+  EXPECT_TRUE(f.EfmFileList2().Selected(0)) << "the file being worked on is marked done";
+  EXPECT_FALSE(f.EfmFileList2().Selected(1));
+}
+
+// A start that answers False, by conversion: the file is failed; AGA/DET stops there.
+struct FalseStart {
+  const char* name;
+  int conversion;
+  QStringList outputs;
+  bool thirdDone;
+};
+
+class FalseStarts : public ConvertTest, public ::testing::WithParamInterface<FalseStart> {};
+
+TEST_P(FalseStarts, MarkTheFileFailed) {
+  const FalseStart& c = GetParam();
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("first.efm"), 6, {QStringLiteral("M1")});
+  efm(QStringLiteral("second.efm"), 15, {QStringLiteral("M2")});
+  efm(QStringLiteral("third.efm"), 6, {QStringLiteral("M3")});
+  frmConvertEfmFile& f = open();
+  f.OptionButton(c.conversion).setValue(true);
+  f.OptionButton_Click(c.conversion);
+  chooseFiles(f);
+  chooseTarget(f);
+  qputenv("TEST_CONVERTER_REFUSE", "second");
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  EXPECT_EQ(outputs(), c.outputs);
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion FAILED."));
+  EXPECT_EQ(messages->messages.back().text, QStringLiteral("Conversion FAILED.\r\n\r\nsecond.efm"));
+  EXPECT_TRUE(f.EfmFileList2().Selected(0));
+  EXPECT_FALSE(f.EfmFileList2().Selected(1));
+  EXPECT_EQ(f.EfmFileList2().Selected(2), c.thirdDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, FalseStarts,
+    ::testing::Values(FalseStart{"FlowCal", frmConvertEfmFile::kFlowCal, {QStringLiteral("M1.cfx"), QStringLiteral("M3.cfx")}, true},
+                      FalseStart{"AgaDet", frmConvertEfmFile::kAgaDet, {QStringLiteral("first.DET")}, false}),
+    [](const ::testing::TestParamInfo<FalseStart>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertTest, AgaDetOutputsAreNamedAfterTheirFileAndNeverReplaced) {
+  installPlugins(kAllPlugins);
+  efm(QStringLiteral("first.efm"), 6, {});
+  efm(QStringLiteral("second.efm"), 3, {});
+  efm(QStringLiteral("third.efm"), 4, {});
+  touchOut(QStringLiteral("first.DET"));
+  frmConvertEfmFile& f = open();
+  f.OptionButton(frmConvertEfmFile::kAgaDet).setValue(true);
+  f.OptionButton_Click(frmConvertEfmFile::kAgaDet);
+  chooseFiles(f);
+  chooseTarget(f);
+  f.cmdButton_Click(frmConvertEfmFile::kStart);
+  EXPECT_EQ(outputs(), (QStringList{QStringLiteral("first.DET"), QStringLiteral("first_1.DET"),
+                                    QStringLiteral("second.DET"), QStringLiteral("third.AGA")}))
+      << "DET for types 3 and 6, AGA for type 4";
+  EXPECT_EQ(f.statusText(), QStringLiteral("Conversion COMPLETED."));
+}
+
+TEST_F(ConvertTest, AfterACollectionTheFileAndItsMetersAreListed) {
+  installPlugins(kAllPlugins);
+  const QString file = efm(QStringLiteral("site.efm"), 15, {QStringLiteral("LACT 1"), QStringLiteral("LACT 2")});
+  ScreenFormRegistry registry;
+  registerCollectWindows(registry);
+  QStringList seen;
+  whenShown<frmConvertEfmFile>(win::frmConvertEfmFile.toString(), [&seen](frmConvertEfmFile& f) {
+    seen << f.TextBox(0).Text() << QString::number(f.EfmFileList1().ListCount()) << QString::number(f.MeterList().ListCount());
+    seen << (f.OptionButton(frmConvertEfmFile::kKiv960).Value() ? QStringLiteral("960") : QStringLiteral("older"));
+    seen << (f.OptionButton(frmConvertEfmFile::kRozo).Value() ? QStringLiteral("ROZO") : QStringLiteral("other"));
+    f.cmdButton_Click(frmConvertEfmFile::kCancel);
+  });
+  WindowOpenRequest r;
+  r.file = file;
+  r.args = {15, 0};
+  EXPECT_TRUE(registry.openWindow(win::frmConvertEfmFile, r));
+  EXPECT_EQ(seen, (QStringList{QDir(dir.path()).filePath(QStringLiteral("efm")), QStringLiteral("1"), QStringLiteral("2"),
+                               QStringLiteral("960"), QStringLiteral("ROZO")}));
+}
+
+}  // namespace
