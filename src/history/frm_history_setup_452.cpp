@@ -40,6 +40,29 @@ QString writeFailed(int index) {
 
 frmHistorySetup_452::frmHistorySetup_452() : HistoryPointGrid(win::frmHistorySetup_452.toString(), kHistoryPointType) {
   setCaption(QStringLiteral("History Setup"));
+  ui::Grid& g = MSHFlexGrid();
+  g.MouseMove = [this](int, int, int x, int y) {
+    mMouseX = x;
+    mMouseY = y;
+  };
+  g.Click = [this] { MSHFlexGrid_Click(); };
+}
+
+void frmHistorySetup_452::MSHFlexGrid_Click() {
+  if (mReadOnly || busy()) return;
+  ui::Grid& g = MSHFlexGrid();
+  // The click's own cell, where the grid has not moved its current cell there yet.
+  const int row = g.MouseRow(), col = g.MouseCol();
+  if (row < g.FixedRows() || col < g.FixedCols()) return;
+  if (row != g.Row() || col != g.Col()) {
+    g.setRow(row);
+    g.setCol(col);
+  }
+  if (g.Col() != 2) return;
+  // A click on the cell's right end, where the picker button sits, opens the picker at once.
+  const int right = g.CellLeft() + g.CellWidth();
+  const int buttonWidth = ui::pixelsToTwips(PickerButton().widget()->width());
+  if (mMouseX > right - buttonWidth && mMouseX < right) cmdButtonClick(kPickerButton);
 }
 
 frmHistorySetup_452::HistoryPointRecord frmHistorySetup_452::placeOf(int index) {
