@@ -40,8 +40,12 @@ void installHistoryPointHandlers(Device& device, PointStore& store, HistoryPoint
         if (write) {
           if (point >= numPoints) throw ErrorAnswer{kErrorInvalidRequest};
           if (device.configurationLocked()) throw ErrorAnswer{kErrorConfigurationLocked};
-          if (!points.neverEchoes())
+          if (!points.neverEchoes()) {
             for (int v = 1; v <= 4; ++v) store.setValue(kHistoryPoints, point, v, data.mid(2 + v, 1));
+            // A point archiving nothing keeps no archive type.
+            if (byte(4) == 0 && byte(5) == 0 && byte(6) == 0)
+              store.setValue(kHistoryPoints, point, 1, QByteArray(1, '\0'));
+          }
           return data.left(3);
         }
         // A read lists the group's points from the index asked to the group's

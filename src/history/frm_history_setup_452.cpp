@@ -41,10 +41,15 @@ QString writeFailed(int index) {
 frmHistorySetup_452::frmHistorySetup_452() : HistoryPointGrid(win::frmHistorySetup_452.toString(), kHistoryPointType) {
   setCaption(QStringLiteral("History Setup"));
   ui::Grid& g = MSHFlexGrid();
-  g.MouseMove = [this](int, int, int x, int y) {
+  // Where the mouse is: its moves over the grid, and the press and release
+  // of a click that did not move it first.
+  auto keep = [this](int, int, int x, int y) {
     mMouseX = x;
     mMouseY = y;
   };
+  g.MouseMove = keep;
+  g.MouseDown = keep;
+  g.MouseUp = keep;
   g.Click = [this] { MSHFlexGrid_Click(); };
 }
 
@@ -198,11 +203,18 @@ frmHistorySetup_452::Wanted frmHistorySetup_452::wantedOf(int index) {
       w.code = mArchiveTypes[static_cast<size_t>(k)];
       break;
     }
-  QString text = MSHFlexGrid().TextMatrix(index + 1, 2);
-  const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(parentView(), text);
-  w.pointType = tlp.PointType;
-  w.logical = tlp.Logical;
-  w.parameter = tlp.Parameter;
+  // An archive point left alone is written as read: its text need not name
+  // it again (a point the configuration does not have shows without its number).
+  w.pointType = r.TlpPointType;
+  w.logical = r.TlpLogical;
+  w.parameter = r.TlpParameter;
+  if (changedCell(index + 1, 2)) {
+    QString text = MSHFlexGrid().TextMatrix(index + 1, 2);
+    const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(parentView(), text);
+    w.pointType = tlp.PointType;
+    w.logical = tlp.Logical;
+    w.parameter = tlp.Parameter;
+  }
   for (int v : {w.code, w.pointType, w.logical, w.parameter})
     if (v < 0 || v > 255)
       throw rt::Error(rt::kInvalidArgument,
