@@ -6,6 +6,7 @@
 #include "history_fixture.h"
 
 #include "device/history_point_selection.h"
+#include "device/kiv_log_pointers.h"
 #include "history/frm_history_select_452.h"
 #include "shell/screen_access.h"
 #include "device/program_user.h"
@@ -342,6 +343,19 @@ TEST_F(HistorySelect452, AUserBelowTheHistoryPointsReadLevelGetsNothing) {
   EXPECT_FALSE(open({}));
   EXPECT_TRUE(sim->requests().isEmpty());
   EXPECT_EQ(selectForm(), nullptr);
+}
+
+// The personas' extended history lies above 32767 entries; the pointer
+// record keeps it whole.
+TEST_F(HistorySelect452, ThePersonasPointersAboveThirtyTwoThousand) {
+  for (const char* name : {"452", "452-mc", "610", "610-mc"}) {
+    SCOPED_TRACE(name);
+    connect(name);
+    clsAlmEvtHistPointers_520 p;
+    ASSERT_TRUE(KivReadWriteSupport::GetAlarmEventHistoryPointers(p, view.get()));
+    EXPECT_EQ(p.ExtendedHistoryPtr, 40000);
+    EXPECT_EQ(p.NumExtendedHistoryEntries, 45000);
+  }
 }
 
 }  // namespace
