@@ -429,9 +429,10 @@ Persona withHistoryPoints(Persona p) {
 
 // A single-box or Kiv610 device's history points (point type 19, areas of
 // 30 positions: two areas on types 2 and 16, three on 3 and 18), in every
-// area. Area 0 has twenty archiving points (an average, an accumulation, a
-// current value, a total, an FST minute value, a code no archive table has
-// and averages), among them one archiving nothing (0, 0, 0 with code 3) and
+// area, archiving analog input values, pulse input rates and totals and soft
+// point data. Area 0 has twenty archiving points (an average, an
+// accumulation, a current value, a total, an FST minute value, a code no
+// archive table has and averages), among them one archiving nothing (0, 0, 0 with code 3) and
 // one with code 0; area 1 eighteen current values; area 2 the FST data and
 // second values and an average. Their tags include "No Tag" and a blank. The
 // log pointer reply reports an extended history of 45000 entries at 40000.
@@ -443,20 +444,22 @@ Persona withSingleBoxHistory(Persona p) {
     const int values[] = {code, type, logical, parameter};
     for (int v = 0; v < 4; ++v) p.values.push_back({19, n, v + 1, numberBytes(static_cast<quint32>(values[v]), 1)});
   };
-  point(0, 0, 128, 3, 0, 21);
-  point(0, 1, 129, 3, 1, 21);
-  point(0, 2, 130, 3, 2, 19);
-  point(0, 3, 134, 5, 0, 14);
-  point(0, 4, 64, 17, 0, 1);
+  // On the older series an I/O point is addressed by its place in the I/O
+  // position table: the analog inputs stand at 12 to 19, the pulse inputs at 22 and 23.
+  point(0, 0, 128, 3, 12, 14);
+  point(0, 1, 129, 5, 22, 17);
+  point(0, 2, 130, 3, 14, 14);
+  point(0, 3, 134, 5, 23, 18);
+  point(0, 4, 64, 17, 0, 2);
   point(0, 5, 3, 0, 0, 0);
-  point(0, 6, 0, 3, 4, 21);
-  point(0, 7, 200, 3, 5, 21);
-  for (int position = 8; position < 22; ++position) point(0, position, 128, 3, position % 8, 19);
-  for (int position = 0; position < 18; ++position) point(1, position, 130, 3, position % 8, 21);
+  point(0, 6, 0, 3, 16, 14);
+  point(0, 7, 200, 3, 17, 14);
+  for (int position = 8; position < 22; ++position) point(0, position, 128, 3, 12 + position % 8, 14);
+  for (int position = 0; position < 18; ++position) point(1, position, 130, 3, 12 + position % 8, 14);
   if (!twoAreas) {
-    point(2, 0, 65, 17, 1, 2);
-    point(2, 1, 66, 17, 2, 3);
-    point(2, 2, 128, 3, 6, 21);
+    point(2, 0, 65, 17, 1, 3);
+    point(2, 1, 66, 17, 2, 4);
+    point(2, 2, 128, 3, 18, 14);
   }
   for (int position = 0; position < 22; ++position) {
     // Position 1 has "No Tag", position 2 a blank tag.

@@ -8,6 +8,8 @@
 #include "device/history_point_selection.h"
 #include "device/kiv_log_pointers.h"
 #include "history/frm_history_select_452.h"
+#include "history/frm_history_setup_452.h"
+#include "common/page_sheet.h"
 #include "shell/screen_access.h"
 #include "device/program_user.h"
 #include "sim_history_points.h"
@@ -176,13 +178,13 @@ TEST_F(HistorySelect452, SlotsHaveNoGapsAndTagsFallBackToThePointsOwnName) {
   // Positions 5 (0, 0, 0 with code 3) and 6 (code 0) take no slot; position
   // 1's tag is "No Tag", position 2's blank (its period untouched).
   const Case cases[] = {
-      {0, 0, "3, 0, 21", 128, "AVG", "HIST 1", 60},
-      {1, 1, "3, 1, 21", 129, "ACCUM", "AI 2", 61},
-      {2, 2, "3, 2, 19", 130, "CUR VAL", "AI 3", 0},
-      {3, 3, "5, 0, 14", 134, "TOTAL", "HIST 4", 63},
-      {4, 4, "17, 0, 1", 64, "FST MINUTE", "HIST 5", 64},
-      {5, 7, "3, 5, 21", 200, "??", "HIST 8", 67},
-      {20, 30, "3, 0, 21", 130, "CUR VAL", "AREA1 1", 60},
+      {0, 0, "3, 12, 14", 128, "AVG", "HIST 1", 60},
+      {1, 1, "5, 22, 17", 129, "ACCUM", "PI 23", 61},
+      {2, 2, "3, 14, 14", 130, "CUR VAL", "AI 15", 0},
+      {3, 3, "5, 23, 18", 134, "TOTAL", "HIST 4", 63},
+      {4, 4, "17, 0, 2", 64, "FST MINUTE", "HIST 5", 64},
+      {5, 7, "3, 17, 14", 200, "??", "HIST 8", 67},
+      {20, 30, "3, 12, 14", 130, "CUR VAL", "AREA1 1", 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -334,7 +336,7 @@ TEST_F(HistorySelect452, RefusedTagsLeaveThePointsOwnNames) {
   ASSERT_TRUE(open({}));
   EXPECT_EQ(messages->texts().count(QStringLiteral("Read history point tags FAILED")), 3);
   EXPECT_EQ(gHistoryPointCount()[0], 38);
-  EXPECT_EQ(gHistoryPointSelection()[0][0].PointTag, QStringLiteral("AI 1"));
+  EXPECT_EQ(gHistoryPointSelection()[0][0].PointTag, QStringLiteral("AI 13"));
 }
 
 TEST_F(HistorySelect452, AUserBelowTheHistoryPointsReadLevelGetsNothing) {
@@ -356,6 +358,26 @@ TEST_F(HistorySelect452, ThePersonasPointersAboveThirtyTwoThousand) {
     EXPECT_EQ(p.ExtendedHistoryPtr, 40000);
     EXPECT_EQ(p.NumExtendedHistoryEntries, 45000);
   }
+}
+
+// Both single-box history windows for a person to look at: the selection
+// under Minute and under FST, and the history setup, in history_452.png.
+TEST_F(HistorySelect452, RendersOfTheSingleBoxHistoryWindows) {
+  connect("610");
+  QList<QPixmap> pictures;
+  ASSERT_TRUE(open([&](frmHistorySelect_452& f) {
+    QCoreApplication::processEvents();
+    pictures << f.grab();
+    f.OptionButton(frmHistorySelect_452::kFst).setValue(true);
+    QCoreApplication::processEvents();
+    pictures << f.grab();
+  }));
+  auto* setup = openSlot<frmHistorySetup_452>(kSlotHistorySetup452);
+  ASSERT_TRUE(setup);
+  QCoreApplication::processEvents();
+  pictures << setup->grab();
+  for (const QPixmap& p : pictures) EXPECT_GT(p.width(), 300);
+  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("history_452.png")).isEmpty());
 }
 
 }  // namespace
