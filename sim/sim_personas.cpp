@@ -432,8 +432,8 @@ Persona withHistoryPoints(Persona p) {
 // area, archiving analog input values, pulse input rates and totals and soft
 // point data. Area 0 has twenty archiving points (an average, an
 // accumulation, a current value, a total, an FST minute value, a code no
-// archive table has and averages), among them one archiving nothing (0, 0, 0 with code 3) and
-// one with code 0; area 1 eighteen current values; area 2 the FST data and
+// archive table has and averages), around one archiving nothing and one
+// with an archive point but code 0; area 1 eighteen current values; area 2 the FST data and
 // second values and an average. Their tags include "No Tag" and a blank. The
 // log pointer reply reports an extended history of 45000 entries at 40000.
 Persona withSingleBoxHistory(Persona p) {
@@ -451,7 +451,6 @@ Persona withSingleBoxHistory(Persona p) {
   point(0, 2, 130, 3, 14, 14);
   point(0, 3, 134, 5, 23, 18);
   point(0, 4, 64, 17, 0, 2);
-  point(0, 5, 3, 0, 0, 0);
   point(0, 6, 0, 3, 16, 14);
   point(0, 7, 200, 3, 17, 14);
   for (int position = 8; position < 22; ++position) point(0, position, 128, 3, 12 + position % 8, 14);

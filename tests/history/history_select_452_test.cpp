@@ -175,7 +175,7 @@ TEST_F(HistorySelect452, SlotsHaveNoGapsAndTagsFallBackToThePointsOwnName) {
     const char* tag;
     int period;
   };
-  // Positions 5 (0, 0, 0 with code 3) and 6 (code 0) take no slot; position
+  // Positions 5 (archiving nothing) and 6 (code 0) take no slot; position
   // 1's tag is "No Tag", position 2's blank (its period untouched).
   const Case cases[] = {
       {0, 0, "3, 12, 14", 128, "AVG", "HIST 1", 60},
@@ -322,6 +322,25 @@ TEST_F(HistorySelect452, FailedReadsLeaveTheTableEmptyAndShowNothing) {
     EXPECT_EQ(selectForm(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// An entry archiving nothing takes no slot whatever its code, nor one of
+// code 0 whatever it archives; the next entry takes the next slot.
+TEST_F(HistorySelect452, EntriesArchivingNothingTakeNoSlot) {
+  connect("452");
+  device->setHandler(165, [](const QByteArray& data) -> QByteArray {
+    if (data.size() > 1 && data[1] != 0) return bytes({0, data[1], 0});
+    return bytes({0, 0, 4, 128, 3, 12, 14, 3, 0, 0, 0, 0, 3, 13, 14, 130, 3, 14, 14});
+  });
+  ASSERT_TRUE(open({}));
+  ASSERT_EQ(gHistoryPointCount()[0], 2);
+  EXPECT_EQ(gHistoryPointSelection()[0][0].PointNumber, 0);
+  EXPECT_EQ(gHistoryPointSelection()[0][1].PointNumber, 3);
+  EXPECT_EQ(gHistoryPointSelection()[0][1].TLP, QStringLiteral("3, 14, 14"));
+  // One tag request for the two points of area 0: positions 0 and 3.
+  const QList<QByteArray> tagReads = requestsOf(107);
+  ASSERT_EQ(tagReads.size(), 1);
+  EXPECT_EQ(tagReads[0], bytes({0, 2, 0, 3}));
 }
 
 TEST_F(HistorySelect452, RefusedTagsLeaveThePointsOwnNames) {
