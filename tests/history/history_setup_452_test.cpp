@@ -106,6 +106,28 @@ TEST_F(HistorySetup452, OneRowPerHistoryPointAndTheWindowKeepsItsWidth) {
   EXPECT_LT(f->minimumHeight(), f->maximumHeight());
 }
 
+// A taller window gives its height to the grid; the buttons stay at the
+// bottom, the width as it was.
+TEST_F(HistorySetup452, ATallerWindowGivesTheGridItsHeight) {
+  frmHistorySetup_452* f = openSetup(70);
+  ASSERT_TRUE(f);
+  QWidget* grid = f->MSHFlexGrid().tableWidget();
+  QWidget* ok = f->cmdButton(kButtonOK).widget();
+  f->resize(f->minimumWidth(), f->minimumHeight());
+  QApplication::processEvents();
+  const int gridBefore = grid->height();
+  const int belowOkBefore = f->height() - ok->mapTo(f, QPoint(0, ok->height())).y();
+  const int width = f->width();
+  // As much taller as the screen lets it be.
+  const int taller = std::min(200, f->maximumHeight() - f->minimumHeight());
+  ASSERT_GT(taller, 20);
+  f->resize(f->width() + 50, f->minimumHeight() + taller);
+  QApplication::processEvents();
+  EXPECT_EQ(f->width(), width);
+  EXPECT_EQ(grid->height(), gridBefore + taller);
+  EXPECT_EQ(f->height() - ok->mapTo(f, QPoint(0, ok->height())).y(), belowOkBefore);
+}
+
 TEST_F(HistorySetup452, AChangedPointIsWrittenAndReadBack) {
   struct Case {
     const char* what;
