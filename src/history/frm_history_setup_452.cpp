@@ -53,6 +53,12 @@ frmHistorySetup_452::frmHistorySetup_452() : HistoryPointGrid(win::frmHistorySet
   g.Click = [this] { MSHFlexGrid_Click(); };
 }
 
+void frmHistorySetup_452::ResetGridEditing() {
+  HistoryPointGrid::ResetGridEditing();
+  MSHFlexGrid().setRow(0);
+  MSHFlexGrid().setCol(0);
+}
+
 void frmHistorySetup_452::MSHFlexGrid_Click() {
   if (mReadOnly || busy()) return;
   ui::Grid& g = MSHFlexGrid();

@@ -45,6 +45,8 @@ class frmHistorySetup_452 : public HistoryPointGrid {
   int mMouseY = 0;
 
   void MSHFlexGrid_Click();
+  // As the grid's own, but with no cell of the rows current: (0, 0).
+  void ResetGridEditing() override;
 
  protected:
   CellEditor cellEditor(int col) const override;

@@ -104,6 +104,11 @@ TEST_F(HistorySetup452, OneRowPerHistoryPointAndTheWindowKeepsItsWidth) {
   EXPECT_EQ(f->MSHFlexGrid().TextMatrix(70, 0), QStringLiteral("70"));
   EXPECT_EQ(f->minimumWidth(), f->maximumWidth());
   EXPECT_LT(f->minimumHeight(), f->maximumHeight());
+  // After the read no cell of the rows is current and no editor shows.
+  EXPECT_EQ(f->MSHFlexGrid().Row(), 0);
+  EXPECT_EQ(f->MSHFlexGrid().Col(), 0);
+  EXPECT_FALSE(f->ListOverlay().widget()->isVisible());
+  EXPECT_FALSE(f->PickerButton().widget()->isVisible());
 }
 
 // A taller window gives its height to the grid; the buttons stay at the
