@@ -306,8 +306,12 @@ int main(int argc, char** argv) {
   // Tags and periods of the first history points of area 0, the event log
   // entries the program writes, and a keypad display definition of 490 bytes.
   kivsim::HistoryTags historyTags;
-  for (int point = 0; point < 18; ++point)
-    historyTags.setPoint(0, point, QByteArray("HIST ") + QByteArray::number(point + 1), static_cast<quint16>(point));
+  if (persona && !persona->historyTags.empty()) {
+    kivsim::fillHistoryTags(historyTags, *persona);
+  } else {
+    for (int point = 0; point < 18; ++point)
+      historyTags.setPoint(0, point, QByteArray("HIST ") + QByteArray::number(point + 1), static_cast<quint16>(point));
+  }
   kivsim::installHistoryTagHandlers(device, historyTags);
   kivsim::EventEntries eventEntries;
   kivsim::installEventEntryHandlers(device, eventEntries);

@@ -391,7 +391,8 @@ void Device::installBuiltIns() {
     reply.append(QByteArray(12, '\0'));
     append16(reply, logCapacity());
     append16(reply, logCapacity());
-    reply.append(QByteArray(4, '\0'));
+    // The days of daily, hourly and extended history, a spare byte and the minutes of minute history.
+    reply.append(QByteArray(5, '\0'));
     return reply;
   });
   setHandler(kOpClearAuditLog, [this](const QByteArray& data) {

@@ -5,6 +5,8 @@
 #include "sim_device.h"
 #include "sim_points.h"
 
+#include <algorithm>
+
 namespace kivsim {
 
 namespace {
@@ -32,17 +34,28 @@ void installHistoryPointHandlers(Device& device, PointStore& store, HistoryPoint
         const int group = byte(1);
         const int index = byte(2);
         const int point = group * kPointsPerGroup + index;
-        if (group >= kGroups || index >= kPointsPerGroup || point >= device.numPoints(kHistoryPoints) ||
-            !store.parameter(kHistoryPoints, 4))
+        if (group >= kGroups || index >= kPointsPerGroup || !store.parameter(kHistoryPoints, 4))
           throw ErrorAnswer{kErrorInvalidRequest};
-        QByteArray reply = data.left(3);
+        const int numPoints = device.numPoints(kHistoryPoints);
         if (write) {
+          if (point >= numPoints) throw ErrorAnswer{kErrorInvalidRequest};
           if (device.configurationLocked()) throw ErrorAnswer{kErrorConfigurationLocked};
-          if (!points.neverEchoes())
+          if (!points.neverEchoes()) {
             for (int v = 1; v <= 4; ++v) store.setValue(kHistoryPoints, point, v, data.mid(2 + v, 1));
-          return reply;
+            // A point archiving nothing keeps no archive type.
+            if (byte(4) == 0 && byte(5) == 0 && byte(6) == 0)
+              store.setValue(kHistoryPoints, point, 1, QByteArray(1, '\0'));
+          }
+          return data.left(3);
         }
-        for (int v = 1; v <= 4; ++v) reply.append(store.value(kHistoryPoints, point, v));
+        // A read lists the group's points from the index asked to the group's
+        // last: their count, then each point's four values.
+        const int last = std::min(numPoints, (group + 1) * kPointsPerGroup);
+        const int count = std::max(0, last - point);
+        QByteArray reply = data.left(2);
+        reply.append(static_cast<char>(count));
+        for (int q = point; q < point + count; ++q)
+          for (int v = 1; v <= 4; ++v) reply.append(store.value(kHistoryPoints, q, v));
         return reply;
       },
       Access::Read);  // the write refuses itself while the configuration is locked

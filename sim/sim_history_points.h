@@ -31,11 +31,14 @@ class HistoryPoints {
 
 // Makes `device` answer opcode 165 from the values of point type 19 in
 // `store` (history point p of group g and index i is point 30 * g + i, from
-// 0): a write (data 1, group, index, four values) sets parameters 1 to 4; a
-// read (data 0, group, index, 0) answers the request's three bytes and the
-// four values. A group above 2, an index above 29, a point the device does
-// not have or a wrong length is refused as an invalid request. Both must
-// outlive the simulator's use of the handler.
+// 0): a write (data 1, group, index, four values) sets parameters 1 to 4
+// (the archive type 0 where the archive point is 0, 0, 0); a
+// read (data 0, group, index, 0) answers 0, the group, the number n of the
+// group's points from the index on, and the four values of each of those n
+// points (so a read of index 0 lists the whole group, a read of a group's
+// last point that point alone). A group above 2, an index above 29, a write
+// of a point the device does not have or a wrong length is refused as an
+// invalid request. Both must outlive the simulator's use of the handler.
 void installHistoryPointHandlers(Device& device, PointStore& store, HistoryPoints& points);
 
 }  // namespace kivsim

@@ -11,6 +11,7 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_history_tags.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
 
@@ -19,6 +20,9 @@
 namespace kivsim {
 
 namespace {
+
+// The log pointer request.
+constexpr std::uint8_t kLogPointers = 120;
 
 bool flagship(int type) { return type == 6 || type == 11 || type == 15; }
 
@@ -502,6 +506,55 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
   return p;
 }
 
+// A single-box or Kiv610 device's history points (point type 19, areas of
+// 30 positions: two areas on types 2 and 16, three on 3 and 18), in every
+// area, archiving analog input values, pulse input rates and totals and soft
+// point data. Area 0 has twenty archiving points (an average, an
+// accumulation, a current value, a total, an FST minute value, a code no
+// archive table has and averages), around one archiving nothing and one
+// with an archive point but code 0; area 1 eighteen current values; area 2 the FST data and
+// second values and an average. Their tags include "No Tag" and a blank. The
+// log pointer reply reports an extended history of 45000 entries at 40000.
+Persona withSingleBoxHistory(Persona p) {
+  const bool twoAreas = p.reportedType == 2 || p.reportedType == 16;
+  p.numPoints[19] = twoAreas ? 50 : 70;
+  auto point = [&](int area, int position, int code, int type, int logical, int parameter) {
+    const int n = area * 30 + position + 1;
+    const int values[] = {code, type, logical, parameter};
+    for (int v = 0; v < 4; ++v) p.values.push_back({19, n, v + 1, numberBytes(static_cast<quint32>(values[v]), 1)});
+  };
+  // On the older series an I/O point is addressed by its place in the I/O
+  // position table: the analog inputs stand at 12 to 19, the pulse inputs at 22 and 23.
+  point(0, 0, 128, 3, 12, 14);
+  point(0, 1, 129, 5, 22, 17);
+  point(0, 2, 130, 3, 14, 14);
+  point(0, 3, 134, 5, 23, 18);
+  point(0, 4, 64, 17, 0, 2);
+  point(0, 6, 0, 3, 16, 14);
+  point(0, 7, 200, 3, 17, 14);
+  for (int position = 8; position < 22; ++position) point(0, position, 128, 3, 12 + position % 8, 14);
+  for (int position = 0; position < 18; ++position) point(1, position, 130, 3, 12 + position % 8, 14);
+  if (!twoAreas) {
+    point(2, 0, 65, 17, 1, 3);
+    point(2, 1, 66, 17, 2, 4);
+    point(2, 2, 128, 3, 18, 14);
+  }
+  for (int position = 0; position < 22; ++position) {
+    // Position 1 has "No Tag", position 2 a blank tag.
+    if (position == 2) continue;
+    const QByteArray tag = position == 1 ? QByteArrayLiteral("No Tag") : "HIST " + QByteArray::number(position + 1);
+    p.historyTags.push_back({0, position, tag, static_cast<quint16>(60 + position)});
+  }
+  for (int position = 0; position < 18; ++position)
+    p.historyTags.push_back({1, position, "AREA1 " + QByteArray::number(position + 1), 60});
+  if (!twoAreas)
+    for (int position = 0; position < 3; ++position)
+      p.historyTags.push_back({2, position, "FST " + QByteArray::number(position + 1), static_cast<quint16>(5 + position)});
+  p.logPointerWords[6] = 40000;
+  p.logPointerWords[8] = 45000;
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -511,10 +564,10 @@ void setPointPadded(PointStore& store, int pointType, int point, int parameter, 
 
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
-      {QStringLiteral("452"), withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}})},
-      {QStringLiteral("452-mc"), make(2, 16, "1.10", "W38002X    Ver1.05", 1, true)},
-      {QStringLiteral("610"), withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 16}})},
-      {QStringLiteral("610-mc"), make(3, 18, "1.10", "W39002X    Ver2.12", 1, true)},
+      {QStringLiteral("452"), withSingleBoxHistory(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+      {QStringLiteral("452-mc"), withSingleBoxHistory(make(2, 16, "1.10", "W38002X    Ver1.05", 1, true))},
+      {QStringLiteral("610"), withSingleBoxHistory(withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+      {QStringLiteral("610-mc"), withSingleBoxHistory(make(3, 18, "1.10", "W39002X    Ver2.12", 1, true))},
       {QStringLiteral("523"), withHistoryPoints(make(4, 4, "1.10", "W40001X    Ver2.30", 0))},
       // A type 4 device that identifies as another family has the points of
       // that family's dictionary: the 237 (type 10, Measurement Canada: the
@@ -793,8 +846,24 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
   }
   if (flagship(reported)) installKeypadDisplayHandler(device);
+  if (!persona.logPointerWords.empty()) {
+    const Device::Handler pointers = device.handler(kLogPointers);
+    device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {
+      QByteArray reply = pointers ? pointers(data) : QByteArray();
+      for (const auto& [position, value] : words) {
+        if (reply.size() < position + 2) reply.append(QByteArray(position + 2 - reply.size(), '\0'));
+        reply[position] = static_cast<char>(value & 0xFF);
+        reply[position + 1] = static_cast<char>(value >> 8);
+      }
+      return reply;
+    });
+  }
   installSettingsActionHandlers(device, store);
   reportAddress(device, store);
+}
+
+void fillHistoryTags(HistoryTags& tags, const Persona& persona) {
+  for (const Persona::HistoryTag& t : persona.historyTags) tags.setPoint(t.area, t.position, t.tag, t.period);
 }
 
 void reportAddress(Device& device, PointStore& store) {

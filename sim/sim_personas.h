@@ -17,6 +17,7 @@
 namespace kivsim {
 
 class Device;
+class HistoryTags;
 class PointStore;
 class UserData;
 
@@ -95,6 +96,19 @@ struct Persona {
     QByteArray bytes;
   };
   std::vector<Value> values;
+  // Tags and current periods of history points (opcode 107), by history
+  // area and position in the area; a tag as the device holds it ("No Tag"
+  // for a point without one).
+  struct HistoryTag {
+    int area = 0;
+    int position = 0;
+    QByteArray tag;
+    quint16 period = 0;
+  };
+  std::vector<HistoryTag> historyTags;
+  // 16-bit words of the log pointer reply (opcode 120) set over the
+  // device's own (data position of the low byte, value).
+  std::map<int, quint16> logPointerWords;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -103,6 +117,9 @@ struct Persona {
 // `store` and `userData` (both must outlive the simulator's use of them).
 void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,
                   const QString& dictionaryPath);
+
+// Gives `tags` the persona's history point tags and periods.
+void fillHistoryTags(HistoryTags& tags, const Persona& persona);
 
 // The device point (point type 91 on the flagship family, 15 on the others)
 // reports the address and group that the simulator answers at, as a device's
@@ -141,7 +158,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-3.30", "960-history-3.60" (13, series 1), "960l-history-1.20"
 // (11), "960l-history-1.30" (13), "pv4400-history-1.00" and
 // "pv4400-history-1.10" (11); for the history points of point type 8 "523",
-// "lattor-history" (type 12) and "lattor-lpp-history" (type 13).
+// "lattor-history" (type 12) and "lattor-lpp-history" (type 13). The
+// single-box and Kiv610 personas ("452", "452-mc", "610", "610-mc") carry
+// history points of point type 19 in every history area, their tags and a
+// log pointer reply with an extended history above 32767 entries.
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -40,6 +40,40 @@ QString writeFailed(int index) {
 
 frmHistorySetup_452::frmHistorySetup_452() : HistoryPointGrid(win::frmHistorySetup_452.toString(), kHistoryPointType) {
   setCaption(QStringLiteral("History Setup"));
+  ui::Grid& g = MSHFlexGrid();
+  // Where the mouse is: its moves over the grid, and the press and release
+  // of a click that did not move it first.
+  auto keep = [this](int, int, int x, int y) {
+    mMouseX = x;
+    mMouseY = y;
+  };
+  g.MouseMove = keep;
+  g.MouseDown = keep;
+  g.MouseUp = keep;
+  g.Click = [this] { MSHFlexGrid_Click(); };
+}
+
+void frmHistorySetup_452::ResetGridEditing() {
+  HistoryPointGrid::ResetGridEditing();
+  MSHFlexGrid().setRow(0);
+  MSHFlexGrid().setCol(0);
+}
+
+void frmHistorySetup_452::MSHFlexGrid_Click() {
+  if (mReadOnly || busy()) return;
+  ui::Grid& g = MSHFlexGrid();
+  // The click's own cell, where the grid has not moved its current cell there yet.
+  const int row = g.MouseRow(), col = g.MouseCol();
+  if (row < g.FixedRows() || col < g.FixedCols()) return;
+  if (row != g.Row() || col != g.Col()) {
+    g.setRow(row);
+    g.setCol(col);
+  }
+  if (g.Col() != 2) return;
+  // A click on the cell's right end, where the picker button sits, opens the picker at once.
+  const int right = g.CellLeft() + g.CellWidth();
+  const int buttonWidth = ui::pixelsToTwips(PickerButton().widget()->width());
+  if (mMouseX > right - buttonWidth && mMouseX < right) cmdButtonClick(kPickerButton);
 }
 
 frmHistorySetup_452::HistoryPointRecord frmHistorySetup_452::placeOf(int index) {
@@ -175,11 +209,18 @@ frmHistorySetup_452::Wanted frmHistorySetup_452::wantedOf(int index) {
       w.code = mArchiveTypes[static_cast<size_t>(k)];
       break;
     }
-  QString text = MSHFlexGrid().TextMatrix(index + 1, 2);
-  const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(parentView(), text);
-  w.pointType = tlp.PointType;
-  w.logical = tlp.Logical;
-  w.parameter = tlp.Parameter;
+  // An archive point left alone is written as read: its text need not name
+  // it again (a point the configuration does not have shows without its number).
+  w.pointType = r.TlpPointType;
+  w.logical = r.TlpLogical;
+  w.parameter = r.TlpParameter;
+  if (changedCell(index + 1, 2)) {
+    QString text = MSHFlexGrid().TextMatrix(index + 1, 2);
+    const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(parentView(), text);
+    w.pointType = tlp.PointType;
+    w.logical = tlp.Logical;
+    w.parameter = tlp.Parameter;
+  }
   for (int v : {w.code, w.pointType, w.logical, w.parameter})
     if (v < 0 || v > 255)
       throw rt::Error(rt::kInvalidArgument,

@@ -40,6 +40,13 @@ class frmHistorySetup_452 : public HistoryPointGrid {
   std::vector<HistoryPointRecord> mHistoryPoints;
   std::vector<qint16> mArchiveTypes;
   QStringList mArchiveTypeNames;
+  // Where the mouse last moved over the grid (twips from its top left corner).
+  int mMouseX = 0;
+  int mMouseY = 0;
+
+  void MSHFlexGrid_Click();
+  // As the grid's own, but with no cell of the rows current: (0, 0).
+  void ResetGridEditing() override;
 
  protected:
   CellEditor cellEditor(int col) const override;

@@ -48,7 +48,7 @@ class HistoryPointGrid : public HistoryForm {
   // Places the editor of the current cell (none on a locked row or column 0).
   void RefreshCellEditor();
   // (1, 1) current, no editor, nothing changed, Apply disabled.
-  void ResetGridEditing();
+  virtual void ResetGridEditing();
 
   // The text of an edited cell at its last change, when it changed since the last read.
   std::optional<QString> changedCell(int row, int col) const;

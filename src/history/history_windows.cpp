@@ -5,9 +5,11 @@
 #include "history/frm_history_setup_520.h"
 #include "history/frm_history_setup_452.h"
 #include "history/frm_history_segment_point.h"
+#include "history/frm_history_select_452.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
 #include "history/history_screen.h"
+#include "shell/screen_access.h"
 #include "ui/window_ids.h"
 
 void registerHistoryWindows(WindowRegistry& registry) {
@@ -62,4 +64,19 @@ void registerHistoryWindows(WindowRegistry& registry) {
                                                                             [] { return new frmHistorySegmentPoint(); }));
   registry.addWindow({win::frmHistorySegmentPoint, WindowKind::ScreenForm,
                       kOpensForView | kOpensReadOnly | kOpensPointNumber, kSlotHistorySegmentPoint});
+
+  // View > History > From Device on the single-box series and the Kiv610
+  // types: a new selection window each time. It shows the device's history
+  // point configuration, so it opens only for a user who may read the
+  // history points screen.
+  registry.addWindow({win::frmHistorySelect_452, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        if (!FormFuncs::HasReadAccess(kHistoryPointsScreenFunction)) return false;
+                        auto* f = new frmHistorySelect_452();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmHistorySelect_452> window(f);
+                        f->ViewHistoryFromKiv();
+                        // Not shown (the read failed), or left open by nobody: let it go.
+                        if (window && !window->isVisible() && !window->mHistoryDisplay) window->Unload();
+                        return true;
+                      }});
 }

@@ -3,7 +3,8 @@
 // mid-series history setup (screen function 11 on device types 1, 4, 5, 12
 // and 13, slot 11) into the program's window registry, and the alarm and
 // event log windows (frmAlarms, frmEvents) that the View menu, the opening of
-// a log file and the audit-log download open.
+// a log file and the audit-log download open, and the single-box history
+// selection of View > History > From Device.
 #pragma once
 
 #include "shell/registry.h"
@@ -13,5 +14,7 @@ inline constexpr int kSlotHistorySetup520 = 11;
 // The single-box history setup (screen function 11 on device types 2, 3, 16 and 18).
 inline constexpr int kSlotHistorySetup452 = 10;
 inline constexpr int kSlotHistorySegmentPoint = 46;
+// The history points screen, whose read level the history selection asks too.
+inline constexpr qint16 kHistoryPointsScreenFunction = 11;
 
 void registerHistoryWindows(WindowRegistry& registry);

@@ -163,6 +163,41 @@ TEST_F(SmallRequests, LogAndHistoryPointers) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
+// The bytes of the pointer reply that hold no value (after the extended
+// history's 16-bit size, after the daily pointer and before the minute
+// history's size) may carry anything: no value takes them.
+TEST_F(SmallRequests, LogPointersAboveThirtyTwoThousandWithJunkInTheBytesNotTaken) {
+  useDevice(3);
+  struct Case {
+    int extendedPtr, extendedEntries, hourPtr, dayPtr;
+    char junk;
+  };
+  const Case cases[] = {{40000, 45000, 40001, 200, '\xFF'}, {65535, 65535, 32768, 255, '\x80'}, {0, 0, 0, 0, '\x7F'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extendedEntries);
+    extras->pointers.extendedHistoryPtr = c.extendedPtr;
+    extras->pointers.extendedEntries = c.extendedEntries;
+    extras->pointers.hourHistoryPtr = c.hourPtr;
+    extras->pointers.dayHistoryPtr = c.dayPtr;
+    extras->pointers.minutesMinute = 60;
+    const kivsim::Device::Handler plain = device->handler(120);
+    device->setHandler(120, [plain, junk = c.junk](const QByteArray& data) {
+      QByteArray reply = plain(data);
+      for (int at : {10, 11, 13, 14, 15, 23}) reply[at] = junk;
+      return reply;
+    });
+    clsAlmEvtHistPointers_520 p;
+    ASSERT_TRUE(GetAlarmEventHistoryPointers(p, view.get()));
+    EXPECT_EQ(p.ExtendedHistoryPtr, c.extendedPtr);
+    EXPECT_EQ(p.NumExtendedHistoryEntries, c.extendedEntries);
+    EXPECT_EQ(p.HourHistoryPtr, c.hourPtr);
+    EXPECT_EQ(p.DayHistoryPtr, c.dayPtr);
+    EXPECT_EQ(p.MaxAlarms, 240);
+    EXPECT_EQ(p.NumMinutesMinuteHistory, 60);
+    device->setHandler(120, plain);
+  }
+}
+
 TEST_F(SmallRequests, HistorySegmentPointLists) {
   useDevice(6);
   extras->historySegmentPoints[0] = QByteArray();

@@ -4,6 +4,11 @@
 // by device type.
 #include "history_fixture.h"
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+#include "db/connection.h"
+#include "platform/ui_test_support.h"
+
 #include "history/frm_history_setup_452.h"
 #include "history/history_setup_resize.h"
 #include "sim_history_points.h"
@@ -12,6 +17,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTableWidget>
 
 using namespace historytest;
 
@@ -97,6 +104,33 @@ TEST_F(HistorySetup452, OneRowPerHistoryPointAndTheWindowKeepsItsWidth) {
   EXPECT_EQ(f->MSHFlexGrid().TextMatrix(70, 0), QStringLiteral("70"));
   EXPECT_EQ(f->minimumWidth(), f->maximumWidth());
   EXPECT_LT(f->minimumHeight(), f->maximumHeight());
+  // After the read no cell of the rows is current and no editor shows.
+  EXPECT_EQ(f->MSHFlexGrid().Row(), 0);
+  EXPECT_EQ(f->MSHFlexGrid().Col(), 0);
+  EXPECT_FALSE(f->ListOverlay().widget()->isVisible());
+  EXPECT_FALSE(f->PickerButton().widget()->isVisible());
+}
+
+// A taller window gives its height to the grid; the buttons stay at the
+// bottom, the width as it was.
+TEST_F(HistorySetup452, ATallerWindowGivesTheGridItsHeight) {
+  frmHistorySetup_452* f = openSetup(70);
+  ASSERT_TRUE(f);
+  QWidget* grid = f->MSHFlexGrid().tableWidget();
+  QWidget* ok = f->cmdButton(kButtonOK).widget();
+  f->resize(f->minimumWidth(), f->minimumHeight());
+  QApplication::processEvents();
+  const int gridBefore = grid->height();
+  const int belowOkBefore = f->height() - ok->mapTo(f, QPoint(0, ok->height())).y();
+  const int width = f->width();
+  // As much taller as the screen lets it be.
+  const int taller = std::min(200, f->maximumHeight() - f->minimumHeight());
+  ASSERT_GT(taller, 20);
+  f->resize(f->width() + 50, f->minimumHeight() + taller);
+  QApplication::processEvents();
+  EXPECT_EQ(f->width(), width);
+  EXPECT_EQ(grid->height(), gridBefore + taller);
+  EXPECT_EQ(f->height() - ok->mapTo(f, QPoint(0, ok->height())).y(), belowOkBefore);
 }
 
 TEST_F(HistorySetup452, AChangedPointIsWrittenAndReadBack) {
@@ -151,6 +185,106 @@ TEST_F(HistorySetup452, ADeviceThatNeverKeepsTheWriteGetsSixPairsAndTheNextPoint
   const QStringList texts = messages->texts();
   EXPECT_TRUE(texts.contains(QStringLiteral("Write history point 45 configuration FAILED."))) << texts.join(" | ").toStdString();
   EXPECT_TRUE(texts.contains(QStringLiteral("Write history point 50 configuration FAILED."))) << texts.join(" | ").toStdString();
+}
+
+TEST_F(HistorySetup452, APointArchivingNothingSendsItsCodeAndIsTakenBackWithCodeZero) {
+  frmHistorySetup_452* f = openSetup(70);
+  ASSERT_TRUE(f);
+  closeForms();
+  // History point 45 holds code 3, which no archive type row has.
+  const QByteArray held[] = {bytes({3}), bytes({3}), bytes({0}), bytes({21})};
+  for (int v = 0; v < 4; ++v) store->setValue(frmHistorySetup_452::kHistoryPointType, 44, v + 1, held[v]);
+  f = openSlot<frmHistorySetup_452>(kSlotHistorySetup452);
+  ASSERT_TRUE(f);
+  messages->clear();
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(45, 1), QString());
+  pickPoint(*f, 45, QStringLiteral("0,0,0"));
+  historyPoints.clear();
+  f->cmdButtonClick(kButtonApply);
+  ASSERT_EQ(historyPoints.requests().size(), 2) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(historyPoints.requests()[0], bytes({1, 1, 14, 3, 0, 0, 0}));
+  EXPECT_EQ(historyPoints.requests()[1], bytes({0, 1, 14, 0}));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A click on an Archive Point cell: on its right end, where the picker button
+// sits, the picker opens at once; on the rest of the cell only the button
+// shows; on a read-only form neither.
+TEST_F(HistorySetup452, AClickAtTheRightEndOfAnArchivePointCellOpensThePicker) {
+  struct Case {
+    const char* what;
+    bool readOnly;
+    bool rightEnd;
+    int prompts;
+    bool buttonShown;
+  };
+  const Case cases[] = {
+      {"right end", false, true, 1, true},
+      {"left part", false, false, 0, true},
+      {"read-only, right end", true, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmHistorySetup_452* f = openSetup(70);
+    ASSERT_TRUE(f);
+    if (c.readOnly) {
+      closeForms();
+      f = openSlot<frmHistorySetup_452>(kSlotHistorySetup452, true);
+      ASSERT_TRUE(f);
+    }
+    int prompts = 0;
+    FormServices::setTlpSelector(testsvc::tlpPrompt([&prompts](ViewAccess*, const QString& old, int, bool, bool) {
+      ++prompts;
+      return old;
+    }));
+    QTableWidget* table = f->MSHFlexGrid().tableWidget();
+    const QRect cell = table->visualItemRect(table->item(3, 2));
+    ASSERT_TRUE(cell.isValid());
+    const QPoint at(c.rightEnd ? cell.right() - 3 : cell.left() + 6, cell.center().y());
+    uitest::mouseEvent(table->viewport(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    uitest::userClick(table->viewport(), at);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts, c.prompts);
+    EXPECT_EQ(f->PickerButton().widget()->isVisible(), c.buttonShown);
+    closeForms();
+  }
+}
+
+// On a configuration file every changed point goes in one write: four rows
+// of the point, the code of the chosen description (a code no row has is
+// written as read), and an archive point left alone as read, also where its
+// text cannot name it again (the file has none of the inputs it archives).
+TEST_F(HistorySetup452, OnAFileTheChangedPointsAreWrittenAsRowsOfTheirPoints) {
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(2, QStringLiteral("W38001X    Ver1.20"));
+  b.configByte(14, 4);
+  const char* held[4][4] = {{"128", "3", "0", "21"}, {"130", "3", "1", "19"}, {"3", "3", "2", "21"}, {"134", "5", "0", "14"}};
+  for (int p = 0; p < 4; ++p)
+    for (int v = 0; v < 4; ++v) b.value(19, p + 1, v + 1, QString::fromLatin1(held[p][v]));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("single-box.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_EQ(opened.result, 0) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  auto* f = openSlot<frmHistorySetup_452>(kSlotHistorySetup452, false, opened.view);
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  ASSERT_EQ(f->mNumHistoryPoints, 4);
+  choose(*f, 2, QStringLiteral("Totalize"));
+  pickPoint(*f, 3, QStringLiteral("3,1,21"));
+  f->cmdButtonClick(kButtonApply);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  db::Connection cn(path, db::OpenMode::ReadOnly);
+  struct Row {
+    int point, parameter;
+    const char* value;
+  };
+  const Row rows[] = {{1, 1, "128"}, {2, 1, "134"}, {2, 2, "3"}, {2, 3, "1"}, {2, 4, "19"},
+                      {3, 1, "3"},   {3, 2, "3"},   {3, 3, "1"}, {3, 4, "21"}, {4, 1, "134"}};
+  for (const Row& r : rows)
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 19 AND PointNumber = ? AND "
+                                       "Parameter = ?"),
+                        {r.point, r.parameter})
+                  .toString(),
+              QString::fromLatin1(r.value))
+        << r.point << "." << r.parameter;
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ const BuildCase kBuilds[] = {
     {"452",
      "I/O=I/O{AI=Analog Input[8], AO=Analog Output[2], DI=Discrete Input[8], DO=Discrete Output[4], "
      "PI=Pulse Input[2], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2]}, Meter=Meter[2], "
-     "System=System{Comm=Comm Port[3], Flags=Device Flags[1], Opcode=Opcode Table[1]}, History=History[12], "
+     "System=System{Comm=Comm Port[3], Flags=Device Flags[1], Opcode=Opcode Table[1]}, History=History[50], "
      "UserC=User Program{UserC9999=Administrator}",
      false},
     {"610",
      "I/O=I/O{AI=Analog Input[8], AO=Analog Output[2], DI=Discrete Input[8], DO=Discrete Output[4], "
      "PI=Pulse Input[2], SP=Soft Point[6]}, Control=Control{FST=FST Registers[2]}, Meter=Meter[2], "
-     "System=System{Comm=Comm Port[3], Flags=Device Flags[1], Opcode=Opcode Table[1]}, History=History[16], "
+     "System=System{Comm=Comm Port[3], Flags=Device Flags[1], Opcode=Opcode Table[1]}, History=History[70], "
      "UserC=User Program{UserC9999=Administrator}",
      false},
     // Type 8 from "1.20" keeps its history in a branch of its own, not as a
