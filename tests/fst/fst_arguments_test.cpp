@@ -120,12 +120,12 @@ TEST_F(FstArguments, HistoryArgumentsByFamily) {
     EXPECT_EQ(checks->IsValidHistoryPoint_960(text), c.point) << c.text;
   }
 
-  connect("452");  // twelve history points
+  connect("452");  // fifty history points
   // The counts are the checked view's own, whichever view is active.
   const std::shared_ptr<clsView> other = gViews().Add(QStringLiteral("Other"), kViewOnline, QStringLiteral("Other"));
   gViews().ActiveView(other);
   for (const auto& [text, valid] : std::vector<std::pair<const char*, bool>>{
-           {"1", true}, {"12", true}, {"13", false}, {"0", false}, {"3.5", true}}) {
+           {"1", true}, {"50", true}, {"51", false}, {"0", false}, {"3.5", true}}) {
     EXPECT_EQ(checks->IsValidHistoryPoint(QString::fromLatin1(text)), valid) << text;
     EXPECT_FALSE(checks->IsValidHistoryIndex(QString::fromLatin1(text))) << text;
   }
