@@ -95,6 +95,10 @@ struct Persona {
     QByteArray bytes;
   };
   std::vector<Value> values;
+  // Above 0: a write of an archive type (parameter 3 of the history point
+  // types 125 to 135, 142 and 143) shows only from the `slowApplyReads`-th
+  // parameter read after it on; the reads before still answer the old code.
+  int slowApplyReads = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

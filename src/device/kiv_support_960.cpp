@@ -65,8 +65,9 @@ ConfigSource& activeConfig() {
 
 // The first application point (from 1) whose trimmed name is `appName`
 // (exact comparison); 0 when none, -1 when the names could not be read.
-int findApplication(ConfigSource& config, const QString& appName) {
-  const int n = FormFuncs::GetNumPoints(pointtype::kUserProgram, true);
+int findApplication(ConfigSource& config, const QString& appName, bool ownCount) {
+  const int n = ownCount ? config.NumPoints(pointtype::kUserProgram, true)
+                         : FormFuncs::GetNumPoints(pointtype::kUserProgram, true);
   if (n <= 0) return 0;
   TLP_List list;
   for (int i = 1; i <= n; ++i) list.push_back({pointtype::kUserProgram, static_cast<qint16>(i), 0, {}});
@@ -77,13 +78,15 @@ int findApplication(ConfigSource& config, const QString& appName) {
   return 0;
 }
 
-// One parameter of the named application's point in the active view; none
+// One parameter of the named application's point in the active view (or in
+// `own`, a form's own device or file, counted there); none
 // when no point runs that application or the read fails. An error is shown
 // under `title`.
-std::optional<QString> applicationParameter(const char* title, const QString& appName, qint16 parameter) {
+std::optional<QString> applicationParameter(const char* title, const QString& appName, qint16 parameter,
+                                            ConfigSource* own = nullptr) {
   try {
-    ConfigSource& config = activeConfig();
-    const int point = findApplication(config, appName);
+    ConfigSource& config = own ? *own : activeConfig();
+    const int point = findApplication(config, appName, own != nullptr);
     if (point <= 0) return std::nullopt;
     TLP_List list{{pointtype::kUserProgram, static_cast<qint16>(point), parameter, {}}};
     if (config.GetParameterValues(list) != 0) return std::nullopt;
@@ -218,6 +221,18 @@ int GetDataTypeLength(int code) {
 bool CheckAppversion(const QString& appName, const QString& requiredVersion) {
   const std::optional<QString> version = applicationParameter("CheckAppversion Error", appName, kApplicationVersion);
   return version && rt::versionAtLeast(version->trimmed(), requiredVersion);
+}
+
+bool CheckAppversion(ConfigSource& config, const QString& appName, const QString& requiredVersion) {
+  const std::optional<QString> version =
+      applicationParameter("CheckAppversion Error", appName, kApplicationVersion, &config);
+  return version && rt::versionAtLeast(version->trimmed(), requiredVersion);
+}
+
+bool CheckAppRunningStatus(ConfigSource& config, const QString& appName) {
+  const std::optional<QString> state =
+      applicationParameter("CheckAppRunningStatus Error", appName, kApplicationRunState, &config);
+  return state && rt::val(*state) == kRunning;
 }
 
 bool CheckAppRunningStatus(const QString& appName) {

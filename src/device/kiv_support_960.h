@@ -41,5 +41,8 @@ int GetDataTypeLength(int code);
 // whether it is running.
 bool CheckAppversion(const QString& appName, const QString& requiredVersion);
 bool CheckAppRunningStatus(const QString& appName);
+// The same of a form's own device or file, whichever view is active.
+bool CheckAppversion(ConfigSource& config, const QString& appName, const QString& requiredVersion);
+bool CheckAppRunningStatus(ConfigSource& config, const QString& appName);
 
 }  // namespace KivSupport_960

@@ -20,6 +20,8 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
  public:
   static constexpr int kMaxSegments = 13;
   static constexpr int kDescriptionLength = 10;
+  static constexpr int kButtonGasWizard = 4;
+  static constexpr int kButtonLiquidWizard = 5;
   static const QString kNotReadYet;
 
   frmHistorySegmentPoint();
@@ -55,6 +57,10 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
   void discardEdits();
   void tabChanged(int tab);
   QString cellText(int s, int row, int col) const;
+  void addWizardButtons();
+  void openGasWizard();
+  void openLiquidWizard();
+  void keepRowInSight();
 
   QTabBar* tabs_ = nullptr;
   QTimer* timer_ = nullptr;

@@ -13,5 +13,6 @@ inline constexpr int kSlotHistorySetup520 = 11;
 // The single-box history setup (screen function 11 on device types 2, 3, 16 and 18).
 inline constexpr int kSlotHistorySetup452 = 10;
 inline constexpr int kSlotHistorySegmentPoint = 46;
+inline constexpr int kSlotHistoryWizard = 119;
 
 void registerHistoryWindows(WindowRegistry& registry);
