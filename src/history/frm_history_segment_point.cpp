@@ -5,6 +5,7 @@
 #include "history/frm_history_segment_point.h"
 
 #include "app/clock.h"
+#include "app/timer.h"
 #include "device/kiv_support_960.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
@@ -27,7 +28,6 @@
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,10 +106,11 @@ frmHistorySegmentPoint::frmHistorySegmentPoint()
 
   addWizardButtons();
 
-  timer_ = new QTimer(this);
+  // On the program's clock, so that the pause after the last scroll is the program's.
+  timer_ = std::make_unique<app::Timer>();
   timer_->setSingleShot(true);
   timer_->setInterval(500);
-  QObject::connect(timer_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  timer_->onTimeout = [this] { Timer1Timer(); };
   // A scroll reads the new window 0.5 s after the last one.
   auto scrolled = MSHFlexGrid().Scroll;
   MSHFlexGrid().Scroll = [this, scrolled] {
@@ -148,6 +149,8 @@ void frmHistorySegmentPoint::keepRowInSight() {
   RefreshCellEditor();
   timer_->start();
 }
+
+frmHistorySegmentPoint::~frmHistorySegmentPoint() = default;
 
 HistoryPointGrid::CellEditor frmHistorySegmentPoint::cellEditor(int col) const {
   if (col == 1) return CellEditor::List;
@@ -301,8 +304,10 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
 void frmHistorySegmentPoint::showSegment(int s) {
   mCurrentSegment = s;
   mHistoryPointType = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
+  ui::FormRef<frmHistorySegmentPoint> self(this);
   SetupTheGrid();
   if (mSegmentPointCount[static_cast<size_t>(s)] > 0) GetFormData();
+  if (!self) return;
   ResetGridEditing();
 }
 
@@ -350,6 +355,7 @@ int frmHistorySegmentPoint::rowsInSight() const {
 }
 
 bool frmHistorySegmentPoint::readRows(bool force) {
+  ui::FormRef<frmHistorySegmentPoint> self(this);
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config || mSegmentPointCount.empty()) return false;
   collectEdits();
@@ -362,6 +368,8 @@ bool frmHistorySegmentPoint::readRows(bool force) {
     for (int k = r.first; k <= r.last; ++k) {
       if (mRowRead[s][static_cast<size_t>(k)] && !force) continue;
       const std::optional<PointValues> data = config->GetPointData(mHistoryPointType, static_cast<qint16>(k));
+      // The read yields: the form may have been closed meanwhile.
+      if (!self) return false;
       if (!data || data->isEmpty()) continue;
       auto value = [&](int parameter) -> QString {
         const QString key = prefix + QString::number(parameter);
@@ -457,6 +465,7 @@ void frmHistorySegmentPoint::cmdButtonClick(int index) {
   if (reread) {
     SetupTheGrid();
     GetFormData();
+    if (!self) return;
     ResetGridEditing();
   }
   busy_ = false;
@@ -482,6 +491,7 @@ void frmHistorySegmentPoint::tabChanged(int tab) {
   }
   if (!self) return;
   showSegment(tab);
+  if (!self) return;
   busy_ = false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
 }
@@ -493,9 +503,11 @@ void frmHistorySegmentPoint::Timer1Timer() {
     timer_->start();
     return;
   }
+  ui::FormRef<frmHistorySegmentPoint> self(this);
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   GetFormData();
+  if (!self) return;
   busy_ = false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
 }

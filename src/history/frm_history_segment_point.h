@@ -11,10 +11,13 @@
 
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QTabBar;
-class QTimer;
+namespace app {
+class Timer;
+}
 
 class frmHistorySegmentPoint : public HistoryPointGrid {
  public:
@@ -25,6 +28,7 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
   static const QString kNotReadYet;
 
   frmHistorySegmentPoint();
+  ~frmHistorySegmentPoint() override;
 
   void ShowTheForm(qint16 iPointNumber, qint16 Mode) override;
   void cmdButtonClick(int index) override;
@@ -63,7 +67,7 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
   void keepRowInSight();
 
   QTabBar* tabs_ = nullptr;
-  QTimer* timer_ = nullptr;
+  std::unique_ptr<app::Timer> timer_;
   bool settingTab_ = false;
   // Each segment's rows as read or edited (columns 1 to 6), and which were read.
   std::vector<std::vector<QStringList>> rows_;

@@ -85,7 +85,7 @@ frmHistoryWizard::frmHistoryWizard() : HistoryForm(win::frmHistoryWizard.toStrin
   leftColumn->addWidget(tree_->widget());
   delete picLeft_->groupBox()->layout();
   picLeft_->groupBox()->setLayout(leftColumn);
-  picLeft_->widget()->setMinimumWidth(ui::twipsToPixels(3600));
+  picLeft_->widget()->setMinimumWidth(ui::twipsToPixels(4300));
   sides->addWidget(picLeft_->widget());
   auto imageList = std::make_shared<ui::ImageList>();
   ui::ImageList& images = *imageList;

@@ -297,4 +297,25 @@ TEST_F(HistoryWizard, TheLiquidWizardNeedsTheKiv960LAndItsApplication) {
   }
 }
 
+// Renders for a person to look at: the wizard with its tree (Kiv960L) and
+// without (237), and the segment point form with its wizard buttons.
+TEST_F(HistoryWizard, Renders) {
+  frmHistoryWizard* flagship = openWizard("960l-history-points-1.30");
+  ASSERT_TRUE(flagship);
+  clickRow(*flagship, 2);
+  const QPixmap tree = flagship->grab();
+  closeForms();
+  frmHistoryWizard* small = openWizard("237-history");
+  ASSERT_TRUE(small);
+  const QPixmap standard = small->grab();
+  closeForms();
+  connectTo("960l-history-points-1.30");
+  auto* points = openSlot<frmHistorySegmentPoint>(kSlotHistorySegmentPoint);
+  ASSERT_TRUE(points);
+  const QPixmap form = points->grab();
+  EXPECT_FALSE(savePagesSideBySide({tree}, QStringLiteral("frmHistoryWizard_960L.png")).isEmpty());
+  EXPECT_FALSE(savePagesSideBySide({standard}, QStringLiteral("frmHistoryWizard_237.png")).isEmpty());
+  EXPECT_FALSE(savePagesSideBySide({form}, QStringLiteral("frmHistorySegmentPoint.png")).isEmpty());
+}
+
 }  // namespace
