@@ -145,7 +145,12 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-3.30", "960-history-3.60" (13, series 1), "960l-history-1.20"
 // (11), "960l-history-1.30" (13), "pv4400-history-1.00" and
 // "pv4400-history-1.10" (11); for the history points of point type 8 "523",
-// "lattor-history" (type 12) and "lattor-lpp-history" (type 13).
+// "lattor-history" (type 12) and "lattor-lpp-history" (type 13); for the
+// history points of the flagship segments and the meter history wizard
+// "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
+// application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
+// archive type shows only after two reads) and "237-history" (two meters and
+// 35 standard history points).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

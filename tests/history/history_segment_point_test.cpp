@@ -10,11 +10,11 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
+#include "platform/ui_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QWindow>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableWidget>
@@ -228,12 +228,6 @@ TEST_F(HistorySegmentPoint, AScrollIsReadHalfASecondAfterTheLastOne) {
   EXPECT_EQ(f->MSHFlexGrid().TextMatrix(40, 1), frmHistorySegmentPoint::kNotReadYet);
 }
 
-// The close box of the window: the close arrives as the window system sends it.
-void closeBox(QWidget* window) {
-  QCloseEvent close;
-  QApplication::sendEvent(window->windowHandle(), &close);
-}
-
 TEST_F(HistorySegmentPoint, TheCloseBoxIsRefusedWhileAReadRuns) {
   frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
   ASSERT_TRUE(f);
@@ -243,14 +237,14 @@ TEST_F(HistorySegmentPoint, TheCloseBoxIsRefusedWhileAReadRuns) {
   bool openAfterClose = false;
   app::singleShot(1, [&] {
     if (!ref) return;
-    closeBox(ref.get());
+    uitest::closeBox(ref.get());
     openAfterClose = static_cast<bool>(ref) && ref->isVisible();
   });
   f->cmdButtonClick(kButtonUpdate);
   EXPECT_TRUE(openAfterClose);
   ASSERT_TRUE(ref);
   // Idle, the close box closes it.
-  closeBox(f);
+  uitest::closeBox(f);
   app::doEvents();
   EXPECT_FALSE(ref && ref->isVisible());
 }

@@ -106,6 +106,29 @@ TEST_F(HistoryWizard, MetersTreeAndTheSegmentOfTheMetersStation) {
   EXPECT_TRUE(f->cmdButton(frmHistoryWizard::kButtonUndefine).Enabled());
 }
 
+TEST_F(HistoryWizard, AMeterOfAStationTheDeviceLacksIsReportedAndOfferedWithoutASegment) {
+  connectTo("960-history-points-3.59");
+  // Orifice run 2 names station 6 of a device with one station; the turbine run is a mass meter.
+  store->setValue(113, 1, 11, QByteArray(1, char(5)));
+  store->setValue(115, 0, 49, QByteArray(1, char(1)));
+  frmHistoryWizard* f = openSlot<frmHistoryWizard>(kSlotHistoryWizard);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmHistoryWizard:GetMeterData_960 Error 9\r\n")));
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("Orifice Meter 2: station 6")));
+  // The other meters' flags are still read: the turbine run is offered as a mass meter.
+  EXPECT_EQ(meterList(*f).value(2), QStringLiteral("Mass Meter 1 - Turbine 1"));
+  EXPECT_FALSE(f->TreeView().Nodes.find(QStringLiteral("mtr1")).isValid());
+  f->ComboBox(0).setListIndex(1);
+  EXPECT_EQ(f->MSHFlexGrid().Rows(), 2);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(1, 1), QString());
+  clickRow(*f, 1);
+  messages->clear();
+  sim->clearRequests();
+  f->cmdButtonClick(frmHistoryWizard::kButtonCreate);
+  EXPECT_TRUE(writtenRows().isEmpty());
+}
+
 TEST_F(HistoryWizard, CreateWritesTheRunInOneListAndReloads) {
   frmHistoryWizard* f = openWizard("960l-history-points-1.30");
   ASSERT_TRUE(f);
