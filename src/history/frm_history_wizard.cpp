@@ -789,3 +789,8 @@ void frmHistoryWizard::UndefineMeterHistory() {
 }
 
 void frmHistoryWizard::unloadStep() { templates_.clear(); }
+
+// The meter list takes the focus whenever the wizard comes to the front.
+void frmHistoryWizard::activateStep() {
+  if (ComboBox(0).widget()->isEnabled()) ComboBox(0).widget()->setFocus();
+}

@@ -65,6 +65,7 @@ class frmHistoryWizard : public HistoryForm {
  protected:
   void pointListClick(int index) override;
   void unloadStep() override;
+  void activateStep() override;
 
  private:
   bool flagship() const;

@@ -246,7 +246,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960l-history-1.20", 15}, {"960l-history-1.30", 15}, {"pv4400-history-1.00", 11},
       {"pv4400-history-1.10", 11}, {"lattor-history", 12}, {"lattor-lpp-history", 13},
       // The flagship segments' history points.
-      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11}};
+      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11},
+      // The meter history wizard's devices.
+      {"960l-slow-apply", 15}, {"237-history", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -6,6 +6,10 @@
 // segment point form's wizard buttons.
 #include "history_fixture.h"
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+#include "db/connection.h"
+
 #include "app/clock.h"
 #include "app/timer.h"
 #include "history/frm_history_segment_point.h"
@@ -318,6 +322,37 @@ TEST_F(HistoryWizard, TheLiquidWizardNeedsTheKiv960LAndItsApplication) {
     EXPECT_TRUE(points->cmdButton(frmHistorySegmentPoint::kButtonGasWizard).widget()->isVisibleTo(points));
     closeForms();
   }
+}
+
+TEST_F(HistoryWizard, OnAConfigurationFileTheRunGoesIntoTheFilesRows) {
+  // A Kiv960 file: two segments, the station logging to General History's twelve points, one orifice run.
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(124), 2).configByte(cfgtest::flagshipCountIndex(125), 12);
+  b.configByte(cfgtest::flagshipCountIndex(112), 1).configByte(cfgtest::flagshipCountIndex(113), 1);
+  for (int s = 1; s <= 2; ++s) b.value(124, s, 0, s == 1 ? QStringLiteral("General") : QStringLiteral("Seg 1"));
+  for (int p = 1; p <= 12; ++p) b.point(125, p, {"T", "U", "0,0,0", "0", "0", "0", "0"});
+  b.value(112, 1, 0, QStringLiteral("Sales")).value(112, 1, 12, QStringLiteral("0"));
+  b.value(113, 1, 0, QStringLiteral("Run 1")).value(113, 1, 11, QStringLiteral("0"));
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("wizard.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_EQ(opened.result, 0);
+  frmHistoryWizard* f = openSlot<frmHistoryWizard>(kSlotHistoryWizard, false, opened.view);
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(meterList(*f), QStringList{QStringLiteral("Orifice Meter 1 - Run 1")});
+  EXPECT_EQ(f->MSHFlexGrid().Rows(), 13);
+  clickRow(*f, 2);
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  f->cmdButtonClick(frmHistoryWizard::kButtonCreate);
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(2, 1), QStringLiteral("Totalize"));
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(11, 1), QStringLiteral("Totalize"));
+  db::Connection cn(path, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 125 AND PointNumber = 2 AND "
+                                     "Parameter = 3"))
+                .toString()
+                .trimmed(),
+            QStringLiteral("134"));
 }
 
 // Renders for a person to look at: the wizard with its tree (Kiv960L) and
