@@ -431,6 +431,12 @@ bool frmHistorySegmentPoint::SaveFormData() {
     ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
+  // The rows written are read back when they are next in sight, so that the
+  // grid shows what the device or file holds rather than what was typed.
+  for (const auto& [key, text] : pending_) {
+    const QStringList parts = key.split(QLatin1Char('.'));
+    mRowRead[parts.value(0).toUInt()][parts.value(1).toUInt()] = false;
+  }
   pending_.clear();
   return true;
 }

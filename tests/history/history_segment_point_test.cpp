@@ -138,6 +138,27 @@ TEST_F(HistorySegmentPoint, OneSaveWritesTheEditsOfEverySegment) {
   EXPECT_EQ(f->pendingCount(), 0);
 }
 
+TEST_F(HistorySegmentPoint, TheRowsWrittenAreReadBack) {
+  struct Case {
+    const char* what;
+    int button;
+  } cases[] = {{"Apply", kButtonApply}, {"Update", kButtonUpdate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+    ASSERT_TRUE(f);
+    type(*f, 3, QStringLiteral(" Press "));
+    if (c.button == kButtonUpdate) messages->queueAnswer(ui::Answer::Yes);
+    sim->clearRequests();
+    f->cmdButtonClick(c.button);
+    ASSERT_EQ(writtenRows().size(), 1);
+    // Every row in sight was read already: the one read after the write is the row written.
+    EXPECT_EQ(requestsOf(167).size(), 1);
+    EXPECT_EQ(f->MSHFlexGrid().TextMatrix(3, 4).trimmed(), QStringLiteral("Press"));
+    closeForms();
+  }
+}
+
 TEST_F(HistorySegmentPoint, DeclinedEditsAreNotWrittenByTheNextSave) {
   struct Case {
     const char* what;
