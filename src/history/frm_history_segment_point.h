@@ -48,6 +48,8 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
 
  protected:
   CellEditor cellEditor(int col) const override;
+  // The archive type list is placed on its cell closed.
+  bool dropsListOpen() const override { return false; }
   bool GetFormData() override;
   bool SaveFormData() override;
   void unloadStep() override;
