@@ -331,7 +331,10 @@ int main(int argc, char** argv) {
   // A flagship site keeps its history segments: hourly and daily logs of its
   // station's meters and analog inputs, read by the data collection.
   kivsim::HistoryArchive historyArchive;
-  if (persona && device.isFlagship()) {
+  // A persona that brings history segments of its own keeps them as it made them.
+  const bool ownSegments = persona && std::any_of(persona->values.begin(), persona->values.end(),
+                                                  [](const kivsim::Persona::Value& v) { return v.pointType == 124; });
+  if (persona && device.isFlagship() && !ownSegments) {
     const QDateTime now = QDateTime::currentDateTime();
     kivsim::installHistoryArchive(device, points, historyArchive);
     kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));

@@ -4,6 +4,8 @@
 #include "sim_personas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_pid.h"
@@ -407,6 +409,82 @@ Persona withSegmentHistoryPoints(Persona p) {
   point(125, 1, 130, 0);
   point(125, 2, 128, 0);
   point(126, 1, 129, 12);
+  // Their tags, archived parameters and values; the other segments' types have no points.
+  auto text = [&](int type, int n, int parameter, const char* t) {
+    p.values.push_back({type, n, parameter, QByteArray(t)});
+  };
+  auto tlp = [&](int type, int n, int pointType, int logical, int parameter) {
+    QByteArray b;
+    b.append(static_cast<char>(pointType)).append(static_cast<char>(logical)).append(static_cast<char>(parameter));
+    p.values.push_back({type, n, 2, b});
+  };
+  auto real = [&](int type, int n, int parameter, float v) {
+    quint32 raw;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({type, n, parameter, numberBytes(raw, 4)});
+  };
+  text(125, 1, 0, "FT-101 DP");
+  text(125, 1, 1, "Line DP");
+  tlp(125, 1, 103, 0, 21);
+  real(125, 1, 5, 42.5f);
+  real(125, 1, 6, 41.75f);
+  text(125, 2, 0, "PT-101");
+  tlp(125, 2, 103, 1, 21);
+  real(125, 2, 5, 612.0f);
+  real(125, 2, 6, 608.5f);
+  text(126, 1, 0, "Orifice 1");
+  tlp(126, 1, 114, 0, 0);
+  real(126, 1, 5, 1250.0f);
+  for (int type : {128, 129, 130, 131, 132, 133, 134, 135, 142, 143}) p.numPoints[type] = 0;
+  // The meter runs of the station, which keeps its history in segment 1; the
+  // turbine run selects variable K factors.
+  p.values.push_back({112, 1, 12, numberBytes(1, 2)});
+  p.values.push_back({113, 1, 11, numberBytes(0, 1)});
+  p.values.push_back({113, 2, 11, numberBytes(0, 1)});
+  p.values.push_back({115, 1, 10, numberBytes(0, 1)});
+  p.values.push_back({115, 1, 24, numberBytes(1, 1)});
+  p.values.push_back({115, 1, 49, numberBytes(0, 1)});
+  // The Kiv960L loads and runs the liquid application the liquid wizard works with.
+  if (p.reportedType == 15) {
+    p.numPoints[94] = 1;
+    p.values.push_back({94, 1, 0, QByteArray("Tessalorind_960L")});
+    p.values.push_back({94, 1, 1, QByteArray("1.03.00")});
+    p.values.push_back({94, 1, 6, numberBytes(2, 1)});
+  }
+  return p;
+}
+
+// A flagship device that takes its time over new history points.
+Persona withSlowApply(Persona p, int reads) {
+  p.slowApplyReads = reads;
+  return p;
+}
+
+// A 237 whose meters the meter history wizard works on: an orifice meter and
+// a turbine meter with K factors, their kind texts, 35 standard history
+// points in three points of point type 8 (the first two defined).
+Persona withStandardHistory(Persona p) {
+  p.tags[46] = kMeters;
+  p.numPoints[46] = 2;
+  p.numPoints[47] = 2;
+  p.numPoints[8] = 3;
+  p.values.push_back({46, 1, 2, numberBytes(0, 1)});
+  p.values.push_back({46, 2, 2, numberBytes(2, 1)});
+  p.values.push_back({46, 1, 3, numberBytes(0, 1)});
+  p.values.push_back({46, 2, 3, numberBytes(128, 1)});
+  p.values.push_back({47, 1, 72, QByteArray("V-CONE")});
+  p.values.push_back({47, 2, 72, QByteArray("LINEAR VOLUME")});
+  p.values.push_back({15, 1, 6, numberBytes(35, 2)});
+  auto history = [&](int h, int pointType, int logical, int parameter, int code, int rate) {
+    const int point = (h - 1) / 15 + 1, q = (h - 1) % 15;
+    QByteArray b;
+    b.append(static_cast<char>(pointType)).append(static_cast<char>(logical)).append(static_cast<char>(parameter));
+    p.values.push_back({8, point, 4 * q + 1, b});
+    p.values.push_back({8, point, 4 * q + 2, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({8, point, 4 * q + 3, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  history(1, 47, 0, 41, 134, 0);
+  history(2, 46, 0, 51, 128, 1);
   return p;
 }
 
@@ -737,6 +815,14 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960l-liquid-1.20"),
        withLiquidMeters(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}),
                         "1.03.00", true)},
+      // A Kiv960L that shows a new history configuration only after some reads.
+      {QStringLiteral("960l-slow-apply"),
+       withSlowApply(withSegmentHistoryPoints(withHistorySegments(
+                         withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}), 13, 1)),
+                     2)},
+      // A 237 with its meters' kinds and standard history points, for the meter history wizard.
+      {QStringLiteral("237-history"),
+       withStandardHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
   };
   return all;
 }
@@ -787,6 +873,57 @@ std::optional<Persona> namedPersona(const QString& name) {
   if (it == personas().end()) return std::nullopt;
   return it->second;
 }
+
+namespace {
+
+// The history point types of the flagship segments.
+constexpr int kSegmentPointTypes[] = {125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 142, 143};
+
+// Writes of archive types are held back: the code written shows from the
+// `reads`-th parameter read after the write on.
+void installSlowApply(Device& device, PointStore& store, int reads) {
+  struct Held {
+    int pointType, point;
+    QByteArray bytes;
+  };
+  struct State {
+    std::vector<Held> held;
+    int readsLeft = 0;
+  };
+  auto state = std::make_shared<State>();
+  const Device::Handler write = device.handler(181);
+  const Device::Handler read = device.handler(180);
+  if (!write || !read) return;
+  device.setHandler(
+      181,
+      [&store, state, write, reads](const QByteArray& data) {
+        std::map<std::pair<int, int>, QByteArray> before;
+        for (int type : kSegmentPointTypes)
+          for (int n = 0; n < 256 && store.parameter(type, 3); ++n) {
+            const QByteArray v = store.value(type, n, 3);
+            if (!v.isEmpty()) before[{type, n}] = v;
+          }
+        const QByteArray reply = write(data);
+        for (const auto& [at, old] : before) {
+          const QByteArray now = store.value(at.first, at.second, 3);
+          if (now == old) continue;
+          state->held.push_back({at.first, at.second, now});
+          store.setValue(at.first, at.second, 3, old);
+          state->readsLeft = reads;
+        }
+        return reply;
+      },
+      Access::Write);
+  device.setHandler(180, [&store, state, read](const QByteArray& data) {
+    if (!state->held.empty() && --state->readsLeft <= 0) {
+      for (const Held& h : state->held) store.setValue(h.pointType, h.point, 3, h.bytes);
+      state->held.clear();
+    }
+    return read(data);
+  });
+}
+
+}  // namespace
 
 void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,
                   const QString& dictionaryPath) {
@@ -845,6 +982,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     userData.setPointTypeKind(pointType, type.programSlot);
     userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
   }
+  if (persona.slowApplyReads > 0) installSlowApply(device, store, persona.slowApplyReads);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

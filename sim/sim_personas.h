@@ -109,6 +109,10 @@ struct Persona {
   // 16-bit words of the log pointer reply (opcode 120) set over the
   // device's own (data position of the low byte, value).
   std::map<int, quint16> logPointerWords;
+  // Above 0: a write of an archive type (parameter 3 of the history point
+  // types 125 to 135, 142 and 143) shows only from the `slowApplyReads`-th
+  // parameter read after it on; the reads before still answer the old code.
+  int slowApplyReads = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -161,7 +165,12 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "lattor-history" (type 12) and "lattor-lpp-history" (type 13). The
 // single-box and Kiv610 personas ("452", "452-mc", "610", "610-mc") carry
 // history points of point type 19 in every history area, their tags and a
-// log pointer reply with an extended history above 32767 entries.
+// log pointer reply with an extended history above 32767 entries. For the
+// history points of the flagship segments and the meter history wizard:
+// "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
+// application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
+// archive type shows only after two reads) and "237-history" (two meters and
+// 35 standard history points).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

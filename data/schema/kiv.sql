@@ -721,3 +721,73 @@ CREATE TABLE tArchiveType_PV4400 (
   ArchiveType INTEGER NOT NULL,
   AvgRateType INTEGER NOT NULL
 ) STRICT;
+-- The small series' standard history points (device type 10), as the meter
+-- history wizard offers and shows them.
+CREATE TABLE tArchiveTypeStandardHistory_230 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+
+-- The meter history wizard's templates, one per family (_960 flagship,
+-- _230 small series) and meter kind: row HistoryDefID i defines the i-th
+-- history point of a meter's run, the parameter it archives (PointType,
+-- Parameter; the logical point follows from the meter) and the pair of
+-- archive codes written with it.
+CREATE TABLE tHistoryDefAGA3_960 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefAGA7_960 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefAGA7_Kf_960 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefMass_960 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefAGA3_230 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefAGA7_230 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefAGA7_Kf_230 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tHistoryDefMass_230 (
+  HistoryDefID INTEGER PRIMARY KEY,
+  PointType INTEGER NOT NULL,
+  Parameter INTEGER NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;

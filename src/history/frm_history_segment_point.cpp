@@ -4,24 +4,30 @@
 // edits.
 #include "history/frm_history_segment_point.h"
 
+#include "app/clock.h"
+#include "app/timer.h"
 #include "device/kiv_support_960.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
+#include "history/frm_history_wizard.h"
 #include "history/segment_point_rules.h"
+#include "shell/registry.h"
+#include "views/views.h"
 #include "runtime/error.h"
+#include "runtime/version_text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_ids.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,10 +88,29 @@ frmHistorySegmentPoint::frmHistorySegmentPoint()
     if (!filling()) SetCellChanged();
   };
 
-  timer_ = new QTimer(this);
+  // Delete empties the description; typing keeps the row being typed in sight.
+  auto down = TextOverlay().KeyDown;
+  TextOverlay().KeyDown = [this, down](int& KeyCode, int Shift) {
+    if (KeyCode == ui::key::Delete && !mReadOnly && !TextOverlay().Text().isEmpty()) {
+      TextOverlay().setText(QString());
+      KeyCode = 0;
+      return;
+    }
+    if (down) down(KeyCode, Shift);
+  };
+  auto press = TextOverlay().KeyPress;
+  TextOverlay().KeyPress = [this, press](int& KeyAscii) {
+    keepRowInSight();
+    if (press) press(KeyAscii);
+  };
+
+  addWizardButtons();
+
+  // On the program's clock, so that the pause after the last scroll is the program's.
+  timer_ = std::make_unique<app::Timer>();
   timer_->setSingleShot(true);
   timer_->setInterval(500);
-  QObject::connect(timer_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  timer_->onTimeout = [this] { Timer1Timer(); };
   // A scroll reads the new window 0.5 s after the last one.
   auto scrolled = MSHFlexGrid().Scroll;
   MSHFlexGrid().Scroll = [this, scrolled] {
@@ -93,6 +118,39 @@ frmHistorySegmentPoint::frmHistorySegmentPoint()
     timer_->start();
   };
 }
+
+// "Gas &Wizard" and "&Liquid Wizard" stand before the form's other buttons.
+void frmHistorySegmentPoint::addWizardButtons() {
+  QWidget* update = cmdButton(kButtonUpdate).widget();
+  QBoxLayout* row = nullptr;
+  if (QWidget* holder = update->parentWidget())
+    for (QBoxLayout* l : holder->findChildren<QBoxLayout*>())
+      if (l->indexOf(update) >= 0) row = l;
+  int at = row ? row->indexOf(update) : -1;
+  const std::pair<int, const char*> buttons[] = {{kButtonGasWizard, "Gas &Wizard"}, {kButtonLiquidWizard, "&Liquid Wizard"}};
+  for (const auto& [index, caption] : buttons) {
+    ui::CommandButton& b = add<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+    b.setCaption(QString::fromLatin1(caption));
+    if (row) row->insertWidget(at++, b.widget());
+  }
+}
+
+// The row being typed in stays in sight, and the rows newly in sight are read after the pause.
+void frmHistorySegmentPoint::keepRowInSight() {
+  ui::Grid& g = MSHFlexGrid();
+  const int row = g.Row(), top = g.TopRow(), seen = rowsInSight();
+  int want = top;
+  if (row < top) want = row;
+  else if (top + seen < row) want = std::max(1, row - seen + 2);
+  if (want == top) return;
+  mScrollingByCode = true;
+  g.setTopRow(want);
+  mScrollingByCode = false;
+  RefreshCellEditor();
+  timer_->start();
+}
+
+frmHistorySegmentPoint::~frmHistorySegmentPoint() = default;
 
 HistoryPointGrid::CellEditor frmHistorySegmentPoint::cellEditor(int col) const {
   if (col == 1) return CellEditor::List;
@@ -218,6 +276,19 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     settingTab_ = false;
     showSegment(first);
     if (!self) return;
+
+    // The gas wizard where the device has meter runs; the liquid wizard on a
+    // Kiv960L from 1.30 that loads and runs the liquid application.
+    cmdButton(kButtonGasWizard).setVisible(config->NumPoints(115, true) != 0 || config->NumPoints(113, true) != 0);
+    bool liquid = false;
+    if (view->KivType() == 15 && rt::versionAtLeast(view->KivProtocolVersion(), QStringLiteral("1.30"))) {
+      const bool loaded =
+          KivSupport_960::CheckAppversion(*config, QStringLiteral("Tessalorind_960L"), QStringLiteral("1.03.00"));
+      const bool running = KivSupport_960::CheckAppRunningStatus(*config, QStringLiteral("Tessalorind_960L"));
+      liquid = loaded && running && !mReadOnly;
+    }
+    if (!self) return;
+    cmdButton(kButtonLiquidWizard).setVisible(liquid);
   } catch (const rt::Error& e) {
     done();
     reportProcedureError(QStringLiteral("ShowTheForm"), e);
@@ -233,8 +304,10 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
 void frmHistorySegmentPoint::showSegment(int s) {
   mCurrentSegment = s;
   mHistoryPointType = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
+  ui::FormRef<frmHistorySegmentPoint> self(this);
   SetupTheGrid();
   if (mSegmentPointCount[static_cast<size_t>(s)] > 0) GetFormData();
+  if (!self) return;
   ResetGridEditing();
 }
 
@@ -282,6 +355,7 @@ int frmHistorySegmentPoint::rowsInSight() const {
 }
 
 bool frmHistorySegmentPoint::readRows(bool force) {
+  ui::FormRef<frmHistorySegmentPoint> self(this);
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config || mSegmentPointCount.empty()) return false;
   collectEdits();
@@ -294,6 +368,8 @@ bool frmHistorySegmentPoint::readRows(bool force) {
     for (int k = r.first; k <= r.last; ++k) {
       if (mRowRead[s][static_cast<size_t>(k)] && !force) continue;
       const std::optional<PointValues> data = config->GetPointData(mHistoryPointType, static_cast<qint16>(k));
+      // The read yields: the form may have been closed meanwhile.
+      if (!self) return false;
       if (!data || data->isEmpty()) continue;
       auto value = [&](int parameter) -> QString {
         const QString key = prefix + QString::number(parameter);
@@ -355,11 +431,30 @@ bool frmHistorySegmentPoint::SaveFormData() {
     ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
+  // The rows written are read back when they are next in sight, so that the
+  // grid shows what the device or file holds rather than what was typed.
+  for (const auto& [key, text] : pending_) {
+    const QStringList parts = key.split(QLatin1Char('.'));
+    mRowRead[parts.value(0).toUInt()][parts.value(1).toUInt()] = false;
+  }
   pending_.clear();
   return true;
 }
 
 void frmHistorySegmentPoint::cmdButtonClick(int index) {
+  if ((index == kButtonGasWizard || index == kButtonLiquidWizard) && !busy_) {
+    ui::FormRef<frmHistorySegmentPoint> self(this);
+    busy_ = true;
+    ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+    if (index == kButtonGasWizard) openGasWizard();
+    else openLiquidWizard();
+    if (!self) return;
+    app::doEvents();
+    if (!self) return;
+    busy_ = false;
+    ui::setMousePointer(*this, ui::MousePointer::Default);
+    return;
+  }
   if (index != kButtonUpdate || busy_) {
     HistoryPointGrid::cmdButtonClick(index);
     return;
@@ -376,6 +471,7 @@ void frmHistorySegmentPoint::cmdButtonClick(int index) {
   if (reread) {
     SetupTheGrid();
     GetFormData();
+    if (!self) return;
     ResetGridEditing();
   }
   busy_ = false;
@@ -401,6 +497,7 @@ void frmHistorySegmentPoint::tabChanged(int tab) {
   }
   if (!self) return;
   showSegment(tab);
+  if (!self) return;
   busy_ = false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
 }
@@ -412,9 +509,46 @@ void frmHistorySegmentPoint::Timer1Timer() {
     timer_->start();
     return;
   }
+  ui::FormRef<frmHistorySegmentPoint> self(this);
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   GetFormData();
+  if (!self) return;
   busy_ = false;
   ui::setMousePointer(*this, ui::MousePointer::Default);
+}
+
+// The meter history wizard on this form's view. Edits still waiting are left
+// and their rows read again, so that no later save writes over the wizard's work.
+void frmHistorySegmentPoint::openGasWizard() {
+  ui::FormRef<frmHistorySegmentPoint> self(this);
+  discardEdits();
+  auto* wizard = new frmHistoryWizard();
+  wizard->mParentView = mParentView;
+  wizard->mReadOnly = mReadOnly;
+  wizard->ShowTheForm(1, 1);
+  if (!self) return;
+  readRows(true);
+  if (!self) return;
+  ClearDataChanged();
+}
+
+// The liquid history wizard, from the program's windows; the rows are read
+// again when it did something (it was not cancelled, or it undefined the segment).
+void frmHistorySegmentPoint::openLiquidWizard() {
+  ui::FormRef<frmHistorySegmentPoint> self(this);
+  discardEdits();
+  WindowOpenRequest request;
+  request.view = std::dynamic_pointer_cast<clsView>(mParentView);
+  request.readOnly = mReadOnly;
+  request.mode = 1;
+  const bool changed = programRegistry().openWindow(win::frmLiquidHistoryWizard, request);
+  if (!self || !changed) return;
+  MSHFlexGrid().tableWidget()->repaint();
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  readRows(true);
+  if (!self) return;
+  ClearDataChanged();
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+  MSHFlexGrid().tableWidget()->repaint();
 }

@@ -11,18 +11,24 @@
 
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QTabBar;
-class QTimer;
+namespace app {
+class Timer;
+}
 
 class frmHistorySegmentPoint : public HistoryPointGrid {
  public:
   static constexpr int kMaxSegments = 13;
   static constexpr int kDescriptionLength = 10;
+  static constexpr int kButtonGasWizard = 4;
+  static constexpr int kButtonLiquidWizard = 5;
   static const QString kNotReadYet;
 
   frmHistorySegmentPoint();
+  ~frmHistorySegmentPoint() override;
 
   void ShowTheForm(qint16 iPointNumber, qint16 Mode) override;
   void cmdButtonClick(int index) override;
@@ -42,6 +48,8 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
 
  protected:
   CellEditor cellEditor(int col) const override;
+  // The archive type list is placed on its cell closed.
+  bool dropsListOpen() const override { return false; }
   bool GetFormData() override;
   bool SaveFormData() override;
   void unloadStep() override;
@@ -55,9 +63,13 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
   void discardEdits();
   void tabChanged(int tab);
   QString cellText(int s, int row, int col) const;
+  void addWizardButtons();
+  void openGasWizard();
+  void openLiquidWizard();
+  void keepRowInSight();
 
   QTabBar* tabs_ = nullptr;
-  QTimer* timer_ = nullptr;
+  std::unique_ptr<app::Timer> timer_;
   bool settingTab_ = false;
   // Each segment's rows as read or edited (columns 1 to 6), and which were read.
   std::vector<std::vector<QStringList>> rows_;

@@ -196,7 +196,7 @@ void HistoryPointGrid::RefreshCellEditor() {
       focusOn(box);
       SelectComboText(grid_->Text());
       // The list drops down at once, once the form is in sight.
-      if (isVisible()) {
+      if (isVisible() && dropsListOpen()) {
         QPointer<QComboBox> combo = list_->comboBox();
         QTimer::singleShot(0, combo, [combo] {
           if (combo && combo->isVisible() && combo->hasFocus()) combo->showPopup();

@@ -71,6 +71,8 @@ class HistoryPointGrid : public HistoryForm {
     (void)row;
     return false;
   }
+  // Whether the list overlay drops open when it is placed on a cell.
+  virtual bool dropsListOpen() const { return true; }
   // Reads the grid's values; false when the read failed (the grid keeps its content).
   virtual bool GetFormData() = 0;
   // Writes the changed cells; false when nothing could be written (the edits stay).

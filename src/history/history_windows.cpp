@@ -6,6 +6,7 @@
 #include "history/frm_history_setup_452.h"
 #include "history/frm_history_segment_point.h"
 #include "history/frm_history_select_452.h"
+#include "history/frm_history_wizard.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
 #include "history/history_screen.h"
@@ -22,6 +23,8 @@ void registerHistoryWindows(WindowRegistry& registry) {
       {kSlotHistorySegment, win::frmHistorySegment, [] { return new frmHistorySegment(); }},
       {kSlotHistorySetup520, win::frmHistorySetup_520, [] { return new frmHistorySetup_520(); }},
       {kSlotHistorySetup452, win::frmHistorySetup_452, [] { return new frmHistorySetup_452(); }},
+      // The meter history wizard (screen function 81 on the Kiv960L; the segment point form's "Gas &Wizard").
+      {kSlotHistoryWizard, win::frmHistoryWizard, [] { return new frmHistoryWizard(); }},
   };
   for (const Entry& e : entries) {
     registry.setForm(e.slot, std::make_shared<HistoryScreen>(e.id.toString(), e.make));

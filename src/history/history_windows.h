@@ -16,5 +16,6 @@ inline constexpr int kSlotHistorySetup452 = 10;
 inline constexpr int kSlotHistorySegmentPoint = 46;
 // The history points screen, whose read level the history selection asks too.
 inline constexpr qint16 kHistoryPointsScreenFunction = 11;
+inline constexpr int kSlotHistoryWizard = 119;
 
 void registerHistoryWindows(WindowRegistry& registry);

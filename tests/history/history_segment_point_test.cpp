@@ -8,9 +8,16 @@
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 
+#include "app/clock.h"
+#include "app/timer.h"
+#include "platform/ui_test_support.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTableWidget>
 
 using namespace historytest;
 
@@ -131,6 +138,27 @@ TEST_F(HistorySegmentPoint, OneSaveWritesTheEditsOfEverySegment) {
   EXPECT_EQ(f->pendingCount(), 0);
 }
 
+TEST_F(HistorySegmentPoint, TheRowsWrittenAreReadBack) {
+  struct Case {
+    const char* what;
+    int button;
+  } cases[] = {{"Apply", kButtonApply}, {"Update", kButtonUpdate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+    ASSERT_TRUE(f);
+    type(*f, 3, QStringLiteral(" Press "));
+    if (c.button == kButtonUpdate) messages->queueAnswer(ui::Answer::Yes);
+    sim->clearRequests();
+    f->cmdButtonClick(c.button);
+    ASSERT_EQ(writtenRows().size(), 1);
+    // Every row in sight was read already: the one read after the write is the row written.
+    EXPECT_EQ(requestsOf(167).size(), 1);
+    EXPECT_EQ(f->MSHFlexGrid().TextMatrix(3, 4).trimmed(), QStringLiteral("Press"));
+    closeForms();
+  }
+}
+
 TEST_F(HistorySegmentPoint, DeclinedEditsAreNotWrittenByTheNextSave) {
   struct Case {
     const char* what;
@@ -173,6 +201,106 @@ TEST_F(HistorySegmentPoint, ARefusedWriteKeepsTheEditsAndTheFormOpen) {
   EXPECT_TRUE(ref);
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Write history point configuration FAILED.")));
   EXPECT_EQ(f->pendingCount(), 1);
+}
+
+TEST_F(HistorySegmentPoint, DeleteEmptiesADescriptionAndBackspaceLeavesAnEmptyOne) {
+  frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+  ASSERT_TRUE(f);
+  auto key = [&](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(f->TextOverlay().widget(), &press);
+    app::doEvents();
+  };
+  goTo(*f, 1, 4);
+  ASSERT_EQ(f->TextOverlay().Text(), QStringLiteral("Line DP"));
+  key(Qt::Key_Delete);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(1, 4), QString());
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  key(Qt::Key_Backspace);
+  key(Qt::Key_Delete);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(1, 4), QString());
+  sim->clearRequests();
+  f->cmdButtonClick(kButtonApply);
+  const QList<Written> rows = writtenRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].point, 1);
+  EXPECT_EQ(rows[0].parameter, 1);
+  EXPECT_EQ(rows[0].bytes.trimmed(), QByteArray());
+}
+
+TEST_F(HistorySegmentPoint, AScrollIsReadHalfASecondAfterTheLastOne) {
+  frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+  ASSERT_TRUE(f);
+  QScrollBar* bar = f->MSHFlexGrid().tableWidget()->verticalScrollBar();
+  sim->clearRequests();
+  // Three scrolls in quick succession: nothing is read until the pause after the last.
+  for (int row : {40, 70, 100}) {
+    bar->setValue(row - 1);
+    app::advance(300);
+    app::doEvents();
+    EXPECT_TRUE(requestsOf(167).isEmpty()) << row;
+  }
+  app::advance(250);
+  app::doEvents();
+  app::doEvents();
+  EXPECT_FALSE(requestsOf(167).isEmpty());
+  const int top = f->MSHFlexGrid().TopRow();
+  EXPECT_NE(f->MSHFlexGrid().TextMatrix(top, 1), frmHistorySegmentPoint::kNotReadYet);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(40, 1), frmHistorySegmentPoint::kNotReadYet);
+}
+
+TEST_F(HistorySegmentPoint, TheCloseBoxIsRefusedWhileAReadRuns) {
+  frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+  ASSERT_TRUE(f);
+  ui::FormRef<frmHistorySegmentPoint> ref(f);
+  // Update reads the rows of a window not read yet, yielding between its requests.
+  f->MSHFlexGrid().setTopRow(120);
+  bool openAfterClose = false;
+  app::singleShot(1, [&] {
+    if (!ref) return;
+    uitest::closeBox(ref.get());
+    openAfterClose = static_cast<bool>(ref) && ref->isVisible();
+  });
+  f->cmdButtonClick(kButtonUpdate);
+  EXPECT_TRUE(openAfterClose);
+  ASSERT_TRUE(ref);
+  // Idle, the close box closes it.
+  uitest::closeBox(f);
+  app::doEvents();
+  EXPECT_FALSE(ref && ref->isVisible());
+}
+
+TEST_F(HistorySegmentPoint, ClosedByCodeDuringARead) {
+  frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+  ASSERT_TRUE(f);
+  ui::FormRef<frmHistorySegmentPoint> ref(f);
+  f->MSHFlexGrid().setTopRow(120);
+  app::singleShot(1, [&] {
+    if (ref) ref->Unload();
+  });
+  f->cmdButtonClick(kButtonUpdate);
+  app::doEvents();
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(HistorySegmentPoint, ACaptionReadThatFailsKeepsTheDesignCaptions) {
+  connectTo("960-history-points-3.59");
+  // The first parameter read (the captions) is refused; the point counts are read.
+  auto refused = std::make_shared<int>(0);
+  sim->setFaultChooser([refused](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode != 180 || (*refused)++ > 0) return std::nullopt;
+    kivsim::Fault fault;
+    fault.kind = kivsim::FaultKind::ErrorReply;
+    fault.errorCode = 3;
+    return fault;
+  });
+  frmHistorySegmentPoint* f = openSlot<frmHistorySegmentPoint>(kSlotHistorySegmentPoint);
+  sim->setFaultChooser({});
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->SSTab().tabText(0), QStringLiteral("General"));
+  EXPECT_EQ(f->SSTab().tabText(1), QStringLiteral("Seg 1"));
+  EXPECT_EQ(f->SSTab().tabText(12), QStringLiteral("Seg 12"));
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(1, 1), QStringLiteral("Current Value"));
 }
 
 }  // namespace

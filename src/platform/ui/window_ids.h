@@ -86,6 +86,7 @@
   X(frmKivSecurity_452) \
   X(frmKivSecurity_960) \
   X(frmLcdDisplayConfiguration) \
+  X(frmLiquidHistoryWizard) \
   X(frmLPP_CommWithDR) \
   X(frmLPP_LowPressureControl) \
   X(frmMain_971) \
