@@ -79,6 +79,7 @@ enum PointFormSlot : int {
   kSlotPidLoop960 = 49,
   kSlotRtd960 = 50,
   kSlotPidLoop520 = 74,
+  kSlotStationSetup960 = 34,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
