@@ -1,0 +1,125 @@
+// The flagship station setup form over the simulated device: what it shows by
+// device type, version and series, the two computed totals, and the contract
+// hour it keeps on the station's history segment.
+#include "forms_fixture.h"
+
+#include "forms/points/frm_station_setup_960.h"
+
+using namespace formstest;
+
+namespace {
+
+class StationSetup : public FormsTest {
+ protected:
+  // A device with two stations and three history segments; the first station logs to `segment` (from 0).
+  void connectStations(const DeviceSetup& setup, int segment = 0) {
+    connect(setup, {{112, 2}, {124, 3}});
+    const char* names[] = {"General", "Meter 1", "Meter 2"};
+    for (qint16 i = 1; i <= 3; ++i) {
+      setValue(124, i, 0, textBytes(names[i - 1]));
+      setValue(124, i, 8, intBytes(i + 4, 1));  // hours 5, 6 and 7
+    }
+    setValue(112, 1, 0, textBytes("STN 1"));
+    setValue(112, 1, 12, intBytes(segment, 2));
+    messages->clear();
+  }
+};
+
+TEST_F(StationSetup, ControlsFollowTheDeviceTypeVersionAndSeries) {
+  struct Case {
+    qint16 kivType;
+    const char* version;
+    std::uint8_t series;
+    bool massAlarming, iso2003, bar, maintenanceLock, baseDensity, aga2013;
+  };
+  const Case cases[] = {
+      {6, "1.51", 0, false, false, false, false, false, false},
+      {6, "1.52", 1, true, true, false, false, false, false},
+      {6, "3.10", 2, true, false, true, false, false, false},
+      {6, "3.60", 1, true, true, true, false, false, true},
+      {15, "1.29", 0, true, false, true, true, true, false},
+      {15, "1.30", 0, true, false, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kivType) + " " + c.version);
+    connectStations({c.kivType, QString::fromLatin1(c.version), c.series});
+    auto* f = open<frmStationSetup_960>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->OptionButton(9).Visible(), c.massAlarming);
+    EXPECT_EQ(f->OptionButton(1).Caption(),
+              c.massAlarming ? QStringLiteral("Alarm on Volume/Day") : QStringLiteral("Enabled"));
+    EXPECT_EQ(f->OptionButton(10).Visible(), c.iso2003);
+    EXPECT_EQ(f->OptionButton(25).Visible(), c.bar);
+    EXPECT_EQ(f->Frame(15).Visible(), c.maintenanceLock);
+    EXPECT_EQ(f->Frame(16).Visible(), c.baseDensity);
+    EXPECT_EQ(f->Frame(6).Visible(), !c.baseDensity);
+    EXPECT_EQ(f->OptionButton(30).Visible(), c.aga2013);
+    EXPECT_EQ(f->OptionButton(31).Visible(), c.aga2013);
+    EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("STN 1"));
+    closeForms();
+  }
+}
+
+TEST_F(StationSetup, TotalsShowWhiteOnRedOnlyAboveOneHundred) {
+  struct Case {
+    float methane;  // the rest of the composition is zero
+    float hexanePercent;
+    const char* moleTotal;
+    bool moleRed;
+    const char* heavyTotal;
+  };
+  const Case cases[] = {
+      {100.00004F, 0.0F, "100", false, ".00"},
+      {100.0002F, 100.0F, "100.0002", true, "100.00"},
+      {0.0F, 101.0F, "0", false, "101.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moleTotal);
+    connectStations({6, QStringLiteral("3.60"), 1});
+    for (qint16 p = 26; p <= 45; ++p) setValue(112, 1, p, floatBytes(0.0F));
+    setValue(112, 1, 62, floatBytes(0.0F));
+    setValue(112, 1, 28, floatBytes(c.methane));
+    for (qint16 p = 48; p <= 52; ++p) setValue(112, 1, p, floatBytes(0.0F));
+    setValue(112, 1, 48, floatBytes(c.hexanePercent));
+    auto* f = open<frmStationSetup_960>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->TextBox(frmStationSetup_960::kTotalMolePercentBox).Text(), QString::fromLatin1(c.moleTotal));
+    EXPECT_EQ(f->TextBox(frmStationSetup_960::kTotalMolePercentBox).BackColor(),
+              c.moleRed ? ui::kColorRed : ui::kColorButtonFace);
+    EXPECT_EQ(f->TextBox(frmStationSetup_960::kHeavyGasTotalBox).Text(), QString::fromLatin1(c.heavyTotal));
+    EXPECT_EQ(f->TextBox(frmStationSetup_960::kHeavyGasTotalBox).BackColor(),
+              c.hexanePercent > 100.0F ? ui::kColorRed : ui::kColorButtonFace);
+    closeForms();
+  }
+}
+
+TEST_F(StationSetup, TheContractHourIsTheSelectedSegmentsAndIsWrittenAfterTheSave) {
+  struct Case {
+    int button;
+    QByteArray expected;  // the third segment's hour afterwards
+  };
+  const Case cases[] = {{kButtonApply, intBytes(9, 1)}, {kButtonCancel, intBytes(7, 1)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    connectStations({6, QStringLiteral("3.60"), 1}, 2);
+    auto* f = open<frmStationSetup_960>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    ui::ComboBox& segments = f->ComboBox(frmStationSetup_960::kSegmentList);
+    ui::ComboBox& hours = f->ComboBox(frmStationSetup_960::kContractHourList);
+    ASSERT_EQ(segments.ListCount(), 3);
+    EXPECT_EQ(segments.ListIndex(), 2);
+    EXPECT_EQ(hours.ListIndex(), 7);
+    EXPECT_FALSE(f->mDataChanged);
+
+    hours.setListIndex(9);
+    EXPECT_TRUE(f->mDataChanged);
+    EXPECT_TRUE(messages->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("the same as the Contract Hour for the selected History Segment")));
+    messages->queueAnswer(ui::Answer::No);  // Cancel's question, if it asks
+    f->cmdButton_Click(c.button);
+    EXPECT_EQ(value(124, 3, 8), c.expected);
+    EXPECT_EQ(value(124, 1, 8), intBytes(5, 1));
+    closeForms();
+  }
+}
+
+}  // namespace
