@@ -38,6 +38,7 @@
 #include "sim_log_records.h"
 #include "sim_personas.h"
 #include "sim_history_logs.h"
+#include "sim_history_520.h"
 #include "sim_rtd.h"
 #include "sim_user_programs.h"
 #include "sim_pid.h"
@@ -325,6 +326,15 @@ int main(int argc, char** argv) {
     const QDateTime now = QDateTime::currentDateTime();
     kivsim::installHistoryArchive(device, points, historyArchive);
     kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
+  }
+  // A mid or single-box series site keeps a wrapped hourly log and a daily log.
+  kivsim::MidHistory midHistory;
+  if (persona && (type == 2 || type == 3 || type == 16 || type == 18 || type == 4 || type == 5 || type == 8 ||
+                  type == 10)) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime hour(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
+    midHistory.fill(hour, 900, 30);
+    midHistory.install(device, type);
   }
   device.setRestartSilence(2);
   // The analog inputs' live values move while their points are on scan.

@@ -113,17 +113,33 @@ std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
   return site;
 }
 
-// The head of a user display as the device sends it: the name from byte 10,
-// ended by a zero byte, the form type and point type fields (two bytes each),
-// then the menu and the tree definitions, each ended by a zero byte.
-QByteArray displayHead(const Persona::UserDisplay& d) {
-  QByteArray head(10, '\0');
+// The head of a user display as the device holds it, the header section of
+// a format-2 image: section id 1000, the section's length and version 3, the
+// format byte 2, the display number, the name from byte 10 ended by a zero
+// byte, the form type (1: a display of its own), the three version bytes,
+// the device type, a four-byte time stamp and the update mode, then the menu
+// definition, a reserved byte and the tree definition, each text ended by a
+// zero byte. Numbers go high byte first.
+QByteArray displayHead(int slot, const Persona::UserDisplay& d) {
+  auto uint16 = [](int v) {
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>((v >> 8) & 0xFF);
+    b[1] = static_cast<char>(v & 0xFF);
+    return b;
+  };
+  QByteArray head = uint16(1000) + QByteArray(4, '\0') + QByteArray("\3\2", 2) + uint16(slot);
   head += rt::toAnsi(d.name);
   head += '\0';
-  head += QByteArray(4, '\0');  // form type 0, point type 0
+  head += '\1';                     // form type
+  head += QByteArray("\1\0\0", 3);  // version
+  head += '\6';                     // device type
+  head += QByteArray(4, '\0');      // time stamp
+  head += '\0';                     // update mode
   head += rt::toAnsi(d.menuDefinition);
   head += '\0';
+  head += '\0';  // reserved
   head += '\0';  // no tree definition
+  for (int i = 0; i < 4; ++i) head[2 + i] = static_cast<char>((head.size() >> (8 * (3 - i))) & 0xFF);
   return head;
 }
 
@@ -372,6 +388,24 @@ Persona withHistorySegments(Persona p, int segments, std::uint8_t series) {
   return p;
 }
 
+// The history points of a flagship device's first three segments (point
+// types 125, 126 and 127, as many as the segments' sizes): General History
+// point 1 a current value and 2 an average, segment 1 point 1 an hourly
+// accumulation; the others undefined.
+Persona withSegmentHistoryPoints(Persona p) {
+  p.numPoints[125] = 200;
+  p.numPoints[126] = 20;
+  p.numPoints[127] = 20;
+  auto point = [&](int type, int n, int code, int rate) {
+    p.values.push_back({type, n, 3, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({type, n, 4, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  point(125, 1, 130, 0);
+  point(125, 2, 128, 0);
+  point(126, 1, 129, 12);
+  return p;
+}
+
 // A device of the mid series or a Lattor type with its history point
 // configuration (point type 8, point 1): history point 1 a current value
 // (its rate byte set, which the setup disregards), 9 an average, 10 an
@@ -544,6 +578,16 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-3.70-download"),
        withDownloadItems(withSite(make(6, 6, "3.70", "W68001X    Ver3.70"), flagshipSite(true, 8), {{99, 1}}),
                          kFlagshipDownloadTypes)},
+      // The history points of the flagship segments, before and from each type's newer archive table.
+      {QStringLiteral("960-history-points-3.59"),
+       withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(6, 6, "3.59", "W68001X    Ver3.59"), flagshipSite(true, 8), {{99, 1}}), 13, 1))},
+      {QStringLiteral("960l-history-points-1.30"),
+       withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}), 13, 1))},
+      {QStringLiteral("pv4400-history-points-1.10"),
+       withSegmentHistoryPoints(withHistorySegments(
+           withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 4), {{99, 1}}), 11, 0))},
   };
   return all;
 }
@@ -646,7 +690,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
-    userData.setDisplayHead(slot, displayHead(display));
+    userData.setDisplayHead(slot, displayHead(slot, display));
   }
   for (const auto& [pointType, type] : persona.userPointTypes) {
     userData.setPointTypeKind(pointType, type.programSlot);

@@ -692,3 +692,32 @@ CREATE TABLE tArchiveType_LT (
   ArchiveType INTEGER NOT NULL,
   AvgRateType INTEGER NOT NULL
 ) STRICT;
+-- tArchiveType_452 serves the single-box series and the Kiv610 types (2, 3,
+-- 16 and 18), whose history points are found and written by ArchiveType alone.
+CREATE TABLE tArchiveType_452 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+-- The flagship series' history points: tArchiveType for the 960 before
+-- 3.60 and the 960L before 1.30, tArchiveType_960L from those versions on,
+-- tArchiveType_PV4400 for the PV4400.
+CREATE TABLE tArchiveType (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tArchiveType_960L (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tArchiveType_PV4400 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;

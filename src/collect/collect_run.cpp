@@ -86,6 +86,10 @@ CollectSession::CollectSession(std::shared_ptr<clsView> view)
         if (onDot) onDot();
         op.yield();
       }),
+      history520(*view, history.history, history.pointers, [this] {
+        if (onDot) onDot();
+        op.yield();
+      }),
       view_(std::move(view)) {
   // The device log readers stop on the program-wide cancel of a collection.
   op.setStopCheck([] { return gCancelCollection(); });
@@ -163,12 +167,19 @@ bool CollectSession::GetMeterData() {
 bool CollectSession::GetKivHeader() { return KivReadWriteSupport::GetKivHeader(*view_, kivHeader); }
 
 bool CollectSession::GetHistoryPointers() {
-  if (!flagship()) return false;
+  const qint16 t = view_->KivType();
+  const QString procedure = flagship()           ? QStringLiteral("GetHistoryPointers_960")
+                            : isMidFamily(t)     ? QStringLiteral("GetHistoryPointers_520")
+                                                 : QStringLiteral("GetHistoryPointers_452");
   try {
-    return history.GetHistoryPointers_960();
+    if (flagship()) return history.GetHistoryPointers_960();
+    history520.clock = kivHeader.TimeUploaded.isValid() ? kivHeader.TimeUploaded : QDateTime::currentDateTime();
+    if (isMidFamily(t)) return history520.GetHistoryPointers_520();
+    if (isSingleBoxFamily(t)) return history520.GetHistoryPointers_452();
+    return false;
   } catch (const rt::Error& e) {
-    reportFormError(QStringLiteral("GetHistoryPointers_960"), e);
-    return true;
+    reportFormError(procedure, e);
+    return flagship();
   }
 }
 
@@ -265,9 +276,7 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading History Configuration ..."));
-  // Only the flagship series' history is read so far: the other families'
-  // history configuration is not built yet, and their collections fail here.
-  if (!flagship() || !history.GetHistoryConfiguration_960(selection)) return failed();
+  if (!readHistoryConfiguration(selection)) return failed();
   // A cancel during the read leaves a segment's points partly read: nothing is stored of them.
   if (cancelled(result)) return result;
   const efm::TlpTextOf tlpTextOf = [&view](const QString& deviceTlp) {
@@ -467,8 +476,24 @@ bool CollectSession::saveConfig(db::Connection& cn, const std::vector<qint16>& p
   }
 }
 
+bool CollectSession::readHistoryConfiguration(const MeterSelection& selection) {
+  const qint16 t = view_->KivType();
+  if (flagship()) return history.GetHistoryConfiguration_960(selection);
+  const QString procedure = isMidFamily(t) ? QStringLiteral("GetHistoryConfiguration_520")
+                                           : QStringLiteral("GetHistoryConfiguration_452");
+  try {
+    if (isMidFamily(t)) return history520.GetHistoryConfiguration_520();
+    if (isSingleBoxFamily(t)) return history520.GetHistoryConfiguration_452();
+    return false;
+  } catch (const rt::Error& e) {
+    reportFormError(procedure, e);
+    return false;
+  }
+}
+
 bool CollectSession::getHistoryFromKiv(db::Connection& cn, qint32 historyHeaderId, qint16 historyType,
                                        const MeterSelection& selection, const CollectChoice& choice) {
+  const QString procedure = flagship() ? QStringLiteral("GetHistoryFromKiv_960") : QStringLiteral("GetHistoryFromKiv_520");
   try {
     const efm::DeviceHistory& device = history.history;
     for (int s = 0; s < static_cast<int>(device.segments.size()); ++s) {
@@ -478,13 +503,15 @@ bool CollectSession::getHistoryFromKiv(db::Connection& cn, qint32 historyHeaderI
       if (points.empty()) continue;
       const std::vector<quint32> last = efm::lastHistoryTimes(cn, s, historyType, points, kivHeader.TimeUploaded);
       efm::HistoryBlock block;
-      const bool read = history.ReadPointHistory_960(s, historyType, points, last, choice.range, block);
+      history520.clock = kivHeader.TimeUploaded;
+      const bool read = flagship() ? history.ReadPointHistory_960(s, historyType, points, last, choice.range, block)
+                                   : history520.ReadPointHistory_520(historyType, points, last, choice.range, block);
       try {
         db::Transaction tx(cn);
         efm::saveHistoryData(cn, historyHeaderId, device, s, historyType, block, last);
         tx.commit();
       } catch (const rt::Error& e) {
-        reportFormError(QStringLiteral("GetHistoryFromKiv_960"), e);
+        reportFormError(procedure, e);
         ui::msgBox(QStringLiteral("Save history to file - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
         return false;
       }
@@ -496,7 +523,7 @@ bool CollectSession::getHistoryFromKiv(db::Connection& cn, qint32 historyHeaderI
     }
     return true;
   } catch (const rt::Error& e) {
-    reportFormError(QStringLiteral("GetHistoryFromKiv_960"), e);
+    reportFormError(procedure, e);
     return false;
   }
 }

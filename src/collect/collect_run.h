@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/long_operation.h"
+#include "collect/history_520.h"
 #include "collect/history_960.h"
 #include "collect/meter_selection.h"
 #include "device/kiv_header.h"
@@ -68,7 +69,7 @@ class CollectSession {
   bool GetMeterData();
   // The device header into kivHeader.
   bool GetKivHeader();
-  // The history segments and their log pointers (flagship series).
+  // The history segments and their log pointers (flagship, mid and single-box series).
   bool GetHistoryPointers();
   // The tree of the gas collection.
   MeterTree BuildMeterTree();
@@ -79,6 +80,8 @@ class CollectSession {
 
   MeterData meters;
   History960 history;
+  // The mid and single-box series' reader, on the same segment, point and pointer records.
+  History520 history520;
   KivReadWriteSupport::KivHeaderRecord kivHeader;
   qint32 kivHeaderId = 0;
   // Busy, Cancel, one progress step per unit of work (the header, the
@@ -93,6 +96,7 @@ class CollectSession {
   bool run(const QString& file, const CollectChoice& choice);
   bool saveConfig(db::Connection& cn, const std::vector<qint16>& pointTypes, int mode, const MeterSelection& selection,
                   bool collectUserData);
+  bool readHistoryConfiguration(const MeterSelection& selection);
   bool getHistoryFromKiv(db::Connection& cn, qint32 historyHeaderId, qint16 historyType,
                          const MeterSelection& selection, const CollectChoice& choice);
   bool readEvents(const QString& path, db::Connection& cn);

@@ -3,6 +3,8 @@
 // typed path), and Collect and Cancel around the collection sequence.
 #include "collect/frm_collect_kiv_data.h"
 
+#include "runtime/format.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -97,7 +99,7 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   endTime.setCustomFormat(QStringLiteral("HH:00"));
   endTime.setValue(now);
   end();
-  // The hour and day data of the mid and single-box series (not read here).
+  // The hour and day data of the mid and single-box series.
   beginRow();
   addLabel(kLabel, 3, QStringLiteral("Hour Data Available :")).setVisible(false);
   addLabel(kLabel, 5, QStringLiteral("Hour Data Available")).setVisible(false);
@@ -240,8 +242,24 @@ void frmCollectKivData::SetupCollectKind() {
   session_->GetMeterData();
   session_->GetKivHeader();
   session_->GetHistoryPointers();
+  ShowLogRanges();
   BuildTree();
   ui::setScreenMousePointer(ui::MousePointer::Default);
+}
+
+void frmCollectKivData::ShowLogRanges() {
+  // The hour and day data of the mid and single-box series: oldest to newest entry.
+  const qint16 t = session_->view()->KivType();
+  const bool shown = (collect::isMidFamily(t) || collect::isSingleBoxFamily(t)) && !session_->history.pointers.empty();
+  for (int i : {3, 4, 5, 6}) control<ui::Label>(kLabel, i).setVisible(shown);
+  if (!shown) return;
+  const collect::HistoryLogPointers& p = session_->history.pointers[0];
+  const auto range = [](const QDateTime& oldest, const QDateTime& newest) {
+    const QString pattern = QStringLiteral("m/d/yyyy hh:nn");
+    return rt::formatDateTime(oldest, pattern) + QStringLiteral("  -  ") + rt::formatDateTime(newest, pattern);
+  };
+  control<ui::Label>(kLabel, 5).setCaption(range(p.OldestPeriodicTime, p.NewestPeriodicTime));
+  control<ui::Label>(kLabel, 6).setCaption(range(p.OldestDailyTime, p.NewestDailyTime));
 }
 
 void frmCollectKivData::BuildTree() {

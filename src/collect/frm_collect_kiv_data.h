@@ -85,6 +85,7 @@ class frmCollectKivData : public ui::Form {
 
  private:
   void SetupCollectKind();
+  void ShowLogRanges();
   void BuildTree();
   QString SelectEfmFile();
   void BrowseForEfmFile();

@@ -34,6 +34,8 @@ constexpr int kEntriesStart = 11;
 
 void warn(const char* text) { ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning); }
 
+}  // namespace
+
 QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
   const QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
   for (const auto& [k, v] : values)
@@ -41,11 +43,33 @@ QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
   return {};
 }
 
+void setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
+                 const std::function<quint32(qint32 index)>& stampAt) {
+  quint32 stamp = stampAt(current);
+  qint32 oldest = current;
+  if (stamp == unwritten) {
+    oldest = 0;
+    stamp = stampAt(0);
+  }
+  const QDateTime oldestTime = rt::dateFromSecondsSince1970(stamp);
+  const qint32 newest = current - 1 < 0 ? entries - 1 : current - 1;
+  const QDateTime newestTime = rt::dateFromSecondsSince1970(stampAt(newest));
+  if (type == historytype::kPeriodic) {
+    p.OldestPeriodicIndex = oldest;
+    p.NewestPeriodicIndex = newest;
+    p.OldestPeriodicTime = oldestTime;
+    p.NewestPeriodicTime = newestTime;
+  } else {
+    p.OldestDailyIndex = oldest;
+    p.NewestDailyIndex = newest;
+    p.OldestDailyTime = oldestTime;
+    p.NewestDailyTime = newestTime;
+  }
+}
+
 qint32 numberOf(const PointValues& values, qint16 pointType, int parameter) {
   return static_cast<qint32>(rt::cLng(FormFuncs::StringToDouble(valueOf(values, pointType, parameter))));
 }
-
-}  // namespace
 
 bool isUserDataPointType(ViewAccess& view, qint16 pointType) {
   ConfigDataStore* data = view.ConfigData();
@@ -96,26 +120,8 @@ bool History960::GetHistoryPointers_960() {
       const qint32 current = seg.Index[type];
       // A log whose pointers make no sense is left alone: no entry of it is read.
       if (entries <= 0 || current < 0 || current >= entries) continue;
-      quint32 stamp = ReadTimeStamp_960(s, type, current);
-      qint32 oldest = current;
-      if (stamp == kUnwrittenStamp) {
-        oldest = 0;
-        stamp = ReadTimeStamp_960(s, type, 0);
-      }
-      const QDateTime oldestTime = rt::dateFromSecondsSince1970(stamp);
-      const qint32 newest = current - 1 < 0 ? entries - 1 : current - 1;
-      const QDateTime newestTime = rt::dateFromSecondsSince1970(ReadTimeStamp_960(s, type, newest));
-      if (type == historytype::kPeriodic) {
-        p.OldestPeriodicIndex = oldest;
-        p.NewestPeriodicIndex = newest;
-        p.OldestPeriodicTime = oldestTime;
-        p.NewestPeriodicTime = newestTime;
-      } else {
-        p.OldestDailyIndex = oldest;
-        p.NewestDailyIndex = newest;
-        p.OldestDailyTime = oldestTime;
-        p.NewestDailyTime = newestTime;
-      }
+      setLogRange(p, type, entries, current, kUnwrittenStamp,
+                  [this, s, type](qint32 index) { return ReadTimeStamp_960(s, type, index); });
     }
   }
   return true;

@@ -16,12 +16,17 @@
 #include <vector>
 
 #include "collect/efm_file.h"
+#include "dictionary/config_source.h"
 
 class ViewAccess;
 
 namespace collect {
 
 class MeterSelection;
+
+// The text and the number of parameter `parameter` in a point read of point type `pointType`.
+QString valueOf(const PointValues& values, qint16 pointType, int parameter);
+qint32 numberOf(const PointValues& values, qint16 pointType, int parameter);
 
 // Whether a point type is one of the view's user data point types.
 bool isUserDataPointType(ViewAccess& view, qint16 pointType);
@@ -37,6 +42,14 @@ struct HistoryLogPointers {
   QDateTime OldestDailyTime;
   QDateTime NewestDailyTime;
 };
+
+// Sets where log `type` (periodic or daily) of `entries` entries stands when
+// the device will write entry `current` next: the oldest entry is `current`
+// once the log has wrapped, else entry 0 (the stamp at `current` is then
+// `unwritten`); the newest is the one before `current`. `stampAt` reads an
+// entry's time stamp from the device.
+void setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 current, quint32 unwritten,
+                 const std::function<quint32(qint32 index)>& stampAt);
 
 // The time stamp of a log entry the device has never written.
 inline constexpr quint32 kUnwrittenStamp = 946684800;  // 01/01/2000 00:00:00

@@ -61,9 +61,11 @@ std::optional<QString> zeroEndedText(const std::array<std::uint8_t, kTableSize>&
 }
 
 // The head of a display image: its name from byte 10 up to a zero byte, the
-// form type field after it, the point type field (read for a form of type 2)
-// two bytes further, then the menu and the tree definitions, each ended by a
-// zero byte.
+// form type after it; for form type 2 the count of point types, the point
+// types (the first is the display's) and an empty text; then the version
+// (3 bytes), the device type, the time stamp (4 bytes) and the update mode;
+// the menu definition ended by a zero byte, a reserved byte, and the tree
+// definition ended by a zero byte.
 struct DisplayHead {
   QString name;
   int nameLength = 0;
@@ -79,15 +81,19 @@ DisplayHead readDisplayHead(const std::array<std::uint8_t, kTableSize>& head) {
   d.nameLength = static_cast<int>(rt::toAnsi(d.name).size());
   if (!name) return d;  // no end to the name: nothing after it can be found
   const int typeAt = kHeadNameStart + 1 + d.nameLength;
-  if (typeAt < kTableSize) {
-    d.formType = head[typeAt];
-    if (*d.formType == 2 && typeAt + 2 < kTableSize) d.pointType = head[typeAt + 2];
+  if (typeAt >= kTableSize) return d;
+  d.formType = head[typeAt];
+  int fixedAt = typeAt + 1;
+  if (*d.formType == 2) {
+    if (typeAt + 2 < kTableSize) d.pointType = head[typeAt + 2];
+    if (typeAt + 1 >= kTableSize) return d;
+    fixedAt = typeAt + 3 + head[typeAt + 1];  // the count, the point types and the empty text
   }
-  // The form type and the point type fields are two bytes each.
-  const int menuAt = typeAt + 4;
+  constexpr int kFixedFields = 9;  // version, device type, time stamp, update mode
+  const int menuAt = fixedAt + kFixedFields;
   const std::optional<QString> menu = zeroEndedText(head, menuAt);
   if (menu) {
-    const int treeAt = menuAt + static_cast<int>(rt::toAnsi(*menu).size()) + 1;
+    const int treeAt = menuAt + static_cast<int>(rt::toAnsi(*menu).size()) + 2;  // past the reserved byte
     const std::optional<QString> tree = zeroEndedText(head, treeAt);
     if (tree) d.menuAndTree = std::make_pair(*menu, *tree);
   }

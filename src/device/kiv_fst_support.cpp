@@ -302,8 +302,9 @@ qint16 writeOlderMemory(ConfigSource& config, int at, const QByteArray& data) {
   return exchange(config, kOpWriteFstMemory, le16Bytes(at) + data, reply);
 }
 
+// Code offsets are 16-bit signed on every device type.
 void checkedSize(qint32 value) {
-  if (value < 0 || value > 0xFFFF) throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1").arg(value));
+  if (value < 0 || value > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1").arg(value));
 }
 
 }  // namespace
@@ -369,6 +370,8 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     const int length = static_cast<int>(code.size());
     checkedSize(length);
     QByteArray reply;
+    // Code that cannot fit the older controllers' area is refused before the move.
+    if (road == Road::Older && length > kCodeAreaSize) return fail("Not enough FST memory available.");
     if (road != Road::Older) {
       for (int offset = 0; offset < length; offset += kWriteChunk) {
         const int count = std::min(kWriteChunk, length - offset);
@@ -384,12 +387,24 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     if (writeOlderMemory(config, kCommandAt, bytes({1, index})) != 0)
       return fail("Write FST request move memory FAILED.");
     const qint64 began = app::msecs();
-    for (;;) {
-      app::delay(1000);
-      if (exchange(config, kOpReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply) != 0) return false;
-      if (app::msecs() - began > kMoveWaitMs) return fail("Move FST memory FAILED.");
-      if (reply.size() >= 2 && reply[0] == 0 && reply[1] == 4) break;
-    }
+    bool askFailed = false;
+    bool late = false;
+    const bool moved = app::pollEverySecond(
+        [&] {
+          if (exchange(config, kOpReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply) != 0) {
+            askFailed = true;
+            return app::Poll::GiveUp;
+          }
+          if (app::msecs() - began > kMoveWaitMs) {
+            late = true;
+            return app::Poll::GiveUp;
+          }
+          return reply.size() >= 2 && reply[0] == 0 && reply[1] == 4 ? app::Poll::Done : app::Poll::Again;
+        },
+        // The deadline is the poll's own; the wait's limit only stops a clock that never moves.
+        kMoveWaitMs + 2000, true);
+    if (askFailed) return false;
+    if (!moved || late) return fail("Move FST memory FAILED.");
     if (readOlderMemory(config, kPointersAt, kPointersBytes, reply) != 0)
       return fail("Write FST FST start/end pointers FAILED.");
     int ends[kOlderFsts], starts[kOlderFsts];

@@ -65,7 +65,10 @@ bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, c
 // first, place the code after the FST's start (FST 4 at the end of the code
 // area), write its size, the code in chunks of 200 bytes and the pointers,
 // and say which of these failed; the opcode 80 road writes the code alone
-// in chunks of 235 bytes (the callers write size and texts).
+// in chunks of 235 bytes (the callers write size and texts). Code beyond
+// 32767 bytes, beyond the older controllers' 8000-byte area, or an FST
+// number they do not have (1 to 4) fails before any request; the move is
+// polled once a second for 20 seconds.
 bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code);
 
 // The device object's GetFstVersionInfo answered with ReadFstVersionInfo

@@ -25,11 +25,6 @@ ConfigSource& configOf(ViewAccess* view) {
   return *config;
 }
 
-qint16 fitted(int value) {
-  if (value > 32767) throw rt::Error(rt::kOverflow, QStringLiteral("The value %1 does not fit.").arg(value));
-  return static_cast<qint16>(value);
-}
-
 }  // namespace
 
 bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view) {
@@ -43,21 +38,21 @@ bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAcces
     if (end < frame::kPosData + kPointerReplyLength) {
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The pointer reply is too short."));
     }
-    const auto u16 = [&](int data) { return int(rx[6 + data]) | (int(rx[7 + data]) << 8); };
-    const auto u8 = [&](int data) { return int(rx[6 + data]); };
+    const auto u16 = [&](int data) { return static_cast<quint16>(rx[6 + data] | (rx[7 + data] << 8)); };
+    const auto u8 = [&](int data) { return static_cast<quint16>(rx[6 + data]); };
     clsAlmEvtHistPointers_520 read;
-    read.AlarmPtr = fitted(u16(0));
-    read.EventPtr = fitted(u16(2));
-    read.HourHistoryPtr = fitted(u16(4));
-    read.ExtendedHistoryPtr = fitted(u16(6));
+    read.AlarmPtr = u16(0);
+    read.EventPtr = u16(2);
+    read.HourHistoryPtr = u16(4);
+    read.ExtendedHistoryPtr = u16(6);
     read.NumExtendedHistoryEntries = u16(8);
-    read.DayHistoryPtr = fitted(u8(12));
-    read.MaxAlarms = fitted(u16(16));
-    read.MaxEvents = fitted(u16(18));
-    read.NumDaysDailyHistory = fitted(u8(20));
-    read.NumDaysHourlyHistory = fitted(u8(21));
-    read.NumDaysExtendedHistory = fitted(u8(22));
-    read.NumMinutesMinuteHistory = fitted(u8(24));
+    read.DayHistoryPtr = u8(12);
+    read.MaxAlarms = u16(16);
+    read.MaxEvents = u16(18);
+    read.NumDaysDailyHistory = u8(20);
+    read.NumDaysHourlyHistory = u8(21);
+    read.NumDaysExtendedHistory = u8(22);
+    read.NumMinutesMinuteHistory = u8(24);
     pointers = read;
     return true;
   } catch (const rt::Error& e) {

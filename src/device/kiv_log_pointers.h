@@ -13,17 +13,18 @@ class ViewAccess;
 // areas; a new holder holds zeros.
 class clsAlmEvtHistPointers_520 {
  public:
-  qint16 MaxAlarms = 0;
-  qint16 MaxEvents = 0;
-  qint16 AlarmPtr = 0;
-  qint16 EventPtr = 0;
-  qint16 HourHistoryPtr = 0;
-  qint16 DayHistoryPtr = 0;
-  qint16 ExtendedHistoryPtr = 0;
-  qint16 NumMinutesMinuteHistory = 0;
-  qint16 NumDaysHourlyHistory = 0;
-  qint16 NumDaysDailyHistory = 0;
-  qint16 NumDaysExtendedHistory = 0;
+  // Unsigned: a reply carries every value up to 65535 (the sizes of large logs above 32767 too).
+  quint16 MaxAlarms = 0;
+  quint16 MaxEvents = 0;
+  quint16 AlarmPtr = 0;
+  quint16 EventPtr = 0;
+  quint16 HourHistoryPtr = 0;
+  quint16 DayHistoryPtr = 0;
+  quint16 ExtendedHistoryPtr = 0;
+  quint16 NumMinutesMinuteHistory = 0;
+  quint16 NumDaysHourlyHistory = 0;
+  quint16 NumDaysDailyHistory = 0;
+  quint16 NumDaysExtendedHistory = 0;
   qint32 NumExtendedHistoryEntries = 0;
 };
 
@@ -31,8 +32,7 @@ namespace KivReadWriteSupport {
 
 // Reads the pointers of `view`'s device (none: the active view's). True when
 // the reply came back whole and every value was stored; False (the holder
-// left as it was) when the request failed, or after a reported failure (a
-// short reply, a value that does not fit).
+// left as it was) when the request failed, or after a reported short reply.
 bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view = nullptr);
 
 // The point list of a history segment: element 0 the number n of points,

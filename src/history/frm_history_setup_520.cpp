@@ -38,47 +38,10 @@ HistoryPointGrid::CellEditor frmHistorySetup_520::cellEditor(int col) const {
 
 bool frmHistorySetup_520::lockedRow(int row) const { return !mIsLT && row >= 1 && row <= kLockedRows; }
 
-void frmHistorySetup_520::loadArchiveTypes() {
-  db::Recordset rs;
-  rs.Open(gcnKivDB(), mIsLT ? QStringLiteral("SELECT * FROM tArchiveType_LT ORDER BY ArchiveTypeID")
-                            : QStringLiteral("SELECT * FROM tArchiveType_520 ORDER BY ArchiveTypeID"));
-  if (rs.Eof()) throw rt::Error(3021, QStringLiteral("The archive type table has no rows."));
-  mArchiveTypes.clear();
-  mArchiveTypeNames.clear();
-  for (; !rs.Eof(); rs.MoveNext()) {
-    mArchiveTypeNames << rs.Fields(QStringLiteral("Description")).Value().text();
-    mArchiveTypes.push_back({static_cast<qint16>(rs.Fields(QStringLiteral("ArchiveType")).Value().toInt()),
-                             static_cast<qint16>(rs.Fields(QStringLiteral("AvgRateType")).Value().toInt())});
-  }
-  fillList(mArchiveTypeNames);
-}
-
 void frmHistorySetup_520::SetupTheGrid() {
   ui::Grid& g = MSHFlexGrid();
   g.setRedraw(false);
-  g.setCols(3);
-  g.setRows(kNumHistoryPoints + 1);
-  g.setFixedCols(1);
-  g.setFixedRows(1);
-  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
-  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
-  // The header stays in sight while the rows scroll.
-  g.showHeader(titles);
-  g.tableWidget()->setRowHidden(0, true);
-  g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
-  g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
-  g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(25, QLatin1Char(' '))));
-  g.setFillStyle(ui::Grid::kFillRepeat);
-  g.setRow(1);
-  g.setCol(0);
-  g.setRowSel(g.Rows() - 1);
-  g.setColSel(0);
-  g.setCellAlignment(Qt::AlignCenter);
-  g.setCol(1);
-  g.setRowSel(g.Rows() - 1);
-  g.setColSel(g.Cols() - 1);
-  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  g.setFillStyle(ui::Grid::kFillSingle);
+  setupArchiveColumns(kNumHistoryPoints, 25);
   if (!mIsLT) greyRows(1, kLockedRows);
   g.setRedraw(true);
   g.setRow(0);
@@ -96,7 +59,9 @@ void frmHistorySetup_520::ShowTheForm(qint16, qint16 Mode) {
     ViewAccess* view = parentView();
     if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable not set"));
     mIsLT = view->KivType() == 12 || view->KivType() == 13;
-    loadArchiveTypes();
+    loadArchiveTypes(mIsLT ? QStringLiteral("SELECT * FROM tArchiveType_LT ORDER BY ArchiveTypeID")
+                           : QStringLiteral("SELECT * FROM tArchiveType_520 ORDER BY ArchiveTypeID"));
+    if (mArchiveTypes.empty()) throw rt::Error(3021, QStringLiteral("The archive type table has no rows."));
     SetupTheGrid();
     GetFormData();
     if (!self) return;
@@ -137,12 +102,8 @@ bool frmHistorySetup_520::GetFormData() {
     const qint16 code = rt::cInt(value(4 * i - 2));
     // The first history point's rate is always taken as 0.
     const qint16 rate = i == 1 ? 0 : rt::cInt(value(4 * i - 1));
-    for (size_t k = 0; k < mArchiveTypes.size(); ++k) {
-      if (mArchiveTypes[k].archiveType == code && mArchiveTypes[k].avgRateType == rate) {
-        g.setTextMatrix(i, 1, mArchiveTypeNames[static_cast<int>(k)]);
-        break;
-      }
-    }
+    const QString name = archiveTypeName(code, rate);
+    if (!name.isEmpty()) g.setTextMatrix(i, 1, name);
   }
   return true;
 }
@@ -161,16 +122,7 @@ bool frmHistorySetup_520::SaveFormData() {
         if (!cell) continue;
         const QString text = cell->trimmed();
         if (c == 1) {
-          std::optional<ArchiveCode> codes;
-          if (text.isEmpty()) {
-            codes = ArchiveCode{};
-          } else {
-            for (int k = 0; k < mArchiveTypeNames.size(); ++k)
-              if (mArchiveTypeNames[k] == text) {
-                codes = mArchiveTypes[static_cast<size_t>(k)];
-                break;
-              }
-          }
+          const std::optional<ArchiveCode> codes = archiveCodesOf(text);
           // A text that names no archive type leaves the point's codes as they are.
           if (codes) {
             list.push_back({kHistoryPointType, 1, static_cast<qint16>(4 * i - 2), QString::number(codes->archiveType)});

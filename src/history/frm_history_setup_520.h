@@ -23,13 +23,6 @@ class frmHistorySetup_520 : public HistoryPointGrid {
   void ShowTheForm(qint16 iPointNumber, qint16 Mode) override;
 
   bool mIsLT = false;
-  // ArchiveType and AvgRateType of each archive-type table row, and its Description.
-  struct ArchiveCode {
-    qint16 archiveType = 0;
-    qint16 avgRateType = 0;
-  };
-  std::vector<ArchiveCode> mArchiveTypes;
-  QStringList mArchiveTypeNames;
 
  protected:
   CellEditor cellEditor(int col) const override;
@@ -38,6 +31,5 @@ class frmHistorySetup_520 : public HistoryPointGrid {
   bool SaveFormData() override;
 
  private:
-  void loadArchiveTypes();
   void SetupTheGrid();
 };

@@ -4,6 +4,8 @@
 #include "history/history_point_grid.h"
 
 #include "app/clock.h"
+#include "db/recordset.h"
+#include "dictionary/databases.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
 #include "formkit/form_services.h"
@@ -79,6 +81,60 @@ void HistoryPointGrid::fillList(const QStringList& entries) {
     list_->AddItem(entries[k]);
     list_->setItemData(k, k);
   }
+}
+
+void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad) {
+  ui::Grid& g = *grid_;
+  g.setCols(3);
+  g.setRows(dataRows + 1);
+  g.setFixedCols(1);
+  g.setFixedRows(1);
+  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
+  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
+  // The header stays in sight while the rows scroll.
+  g.showHeader(titles);
+  g.tableWidget()->setRowHidden(0, true);
+  g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
+  g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
+  g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(archivePointPad, QLatin1Char(' '))));
+  g.setFillStyle(ui::Grid::kFillRepeat);
+  g.setRow(1);
+  g.setCol(0);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(0);
+  g.setCellAlignment(Qt::AlignCenter);
+  g.setCol(1);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(g.Cols() - 1);
+  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  g.setFillStyle(ui::Grid::kFillSingle);
+}
+
+void HistoryPointGrid::loadArchiveTypes(const QString& query) {
+  db::Recordset rs;
+  rs.Open(gcnKivDB(), query);
+  mArchiveTypes.clear();
+  mArchiveTypeNames.clear();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    mArchiveTypeNames << rs.Fields(QStringLiteral("Description")).Value().text();
+    mArchiveTypes.push_back({static_cast<qint16>(rs.Fields(QStringLiteral("ArchiveType")).Value().toInt()),
+                             static_cast<qint16>(rs.Fields(QStringLiteral("AvgRateType")).Value().toInt())});
+  }
+  fillList(mArchiveTypeNames);
+}
+
+QString HistoryPointGrid::archiveTypeName(qint16 archiveType, qint16 avgRateType) const {
+  for (size_t k = 0; k < mArchiveTypes.size(); ++k)
+    if (mArchiveTypes[k].archiveType == archiveType && mArchiveTypes[k].avgRateType == avgRateType)
+      return mArchiveTypeNames[static_cast<int>(k)];
+  return {};
+}
+
+std::optional<HistoryPointGrid::ArchiveCode> HistoryPointGrid::archiveCodesOf(const QString& description) const {
+  if (description.isEmpty()) return ArchiveCode{};
+  const int at = mArchiveTypeNames.indexOf(description);
+  if (at < 0) return std::nullopt;
+  return mArchiveTypes[static_cast<size_t>(at)];
 }
 
 void HistoryPointGrid::greyRows(int firstRow, int lastRow) {

@@ -12,6 +12,8 @@
 #include "history/history_screen.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <map>
 #include <optional>
 
@@ -54,6 +56,14 @@ class HistoryPointGrid : public HistoryForm {
   // The rows wholly in sight below the header.
   int visibleRows() const;
 
+  // ArchiveType and AvgRateType of each archive-type table row, and its Description.
+  struct ArchiveCode {
+    qint16 archiveType = 0;
+    qint16 avgRateType = 0;
+  };
+  std::vector<ArchiveCode> mArchiveTypes;
+  QStringList mArchiveTypeNames;
+
  protected:
   // --- what a grid form says ---
   virtual CellEditor cellEditor(int col) const = 0;
@@ -66,6 +76,14 @@ class HistoryPointGrid : public HistoryForm {
   // Writes the changed cells; false when nothing could be written (the edits stay).
   virtual bool SaveFormData() = 0;
 
+  // Reads an archive-type table (a query in ArchiveTypeID order) into
+  // mArchiveTypes, mArchiveTypeNames and the list overlay.
+  void loadArchiveTypes(const QString& query);
+  // The description of the first row of both codes; empty when none matches.
+  QString archiveTypeName(qint16 archiveType, qint16 avgRateType) const;
+  // The codes a description stands for (0 and 0 for an empty text); none for a text no row has.
+  std::optional<ArchiveCode> archiveCodesOf(const QString& description) const;
+
   // The list entries of the list overlay, with their item data from 0.
   void fillList(const QStringList& entries);
   // Selects the list entry of exactly `text`, else entry 0, without counting as an edit.
@@ -74,6 +92,10 @@ class HistoryPointGrid : public HistoryForm {
   void SetCellChanged();
   void forgetChangedCell(int row, int col);
   void forgetChangedCells() { mChangedCells.clear(); }
+  // The three columns Point, Archive Type and Archive Point over `dataRows`
+  // rows: the header kept in sight, the widths of the titles padded with
+  // blanks, column 0 centred and the others left aligned.
+  void setupArchiveColumns(int dataRows, int archivePointPad);
   // Locked cells' look: the button face over the rows given (columns 1 to the last).
   void greyRows(int firstRow, int lastRow);
   // Reports a run-time error of a procedure in the layout the forms share

@@ -3,6 +3,8 @@
 
 #include "history/frm_history_segment.h"
 #include "history/frm_history_setup_520.h"
+#include "history/frm_history_setup_452.h"
+#include "history/frm_history_segment_point.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
 #include "history/history_screen.h"
@@ -17,6 +19,7 @@ void registerHistoryWindows(WindowRegistry& registry) {
   const Entry entries[] = {
       {kSlotHistorySegment, win::frmHistorySegment, [] { return new frmHistorySegment(); }},
       {kSlotHistorySetup520, win::frmHistorySetup_520, [] { return new frmHistorySetup_520(); }},
+      {kSlotHistorySetup452, win::frmHistorySetup_452, [] { return new frmHistorySetup_452(); }},
   };
   for (const Entry& e : entries) {
     registry.setForm(e.slot, std::make_shared<HistoryScreen>(e.id.toString(), e.make));
@@ -53,4 +56,10 @@ void registerHistoryWindows(WindowRegistry& registry) {
                         }
                         return shown;
                       }});
+
+  // The history points of the flagship segments (Configure > History Points, the tree).
+  registry.setForm(kSlotHistorySegmentPoint, std::make_shared<HistoryScreen>(win::frmHistorySegmentPoint.toString(),
+                                                                            [] { return new frmHistorySegmentPoint(); }));
+  registry.addWindow({win::frmHistorySegmentPoint, WindowKind::ScreenForm,
+                      kOpensForView | kOpensReadOnly | kOpensPointNumber, kSlotHistorySegmentPoint});
 }

@@ -10,5 +10,8 @@
 
 inline constexpr int kSlotHistorySegment = 45;
 inline constexpr int kSlotHistorySetup520 = 11;
+// The single-box history setup (screen function 11 on device types 2, 3, 16 and 18).
+inline constexpr int kSlotHistorySetup452 = 10;
+inline constexpr int kSlotHistorySegmentPoint = 46;
 
 void registerHistoryWindows(WindowRegistry& registry);

@@ -16,6 +16,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 
@@ -25,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -52,17 +52,6 @@ class LogViewRegistration : public ViewWindow {
  private:
   ui::FormRef<LogViewWindow> window_;
 };
-
-namespace {
-
-QMdiArea* mainMdiArea() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<QMainWindow*>(w))
-      if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget())) return area;
-  return nullptr;
-}
-
-}  // namespace
 
 LogViewWindow::LogViewWindow(const QString& name, const QString& caption, const QString& formatString,
                              const QStringList& buttons)
@@ -155,19 +144,15 @@ void LogViewWindow::showAsChild() {
     registration_ = std::make_shared<LogViewRegistration>(this);
     registerViewWindow(registration_);
   }
-  if (QMdiArea* area = mainMdiArea()) {
-    if (!qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      QMdiSubWindow* sub = area->addSubWindow(this);
-      sub->setAttribute(Qt::WA_DeleteOnClose);
-      QObject::connect(this, &QObject::destroyed, sub, [sub] { sub->close(); });
-      QPointer<LogViewWindow> self(this);
-      QObject::connect(area, &QMdiArea::subWindowActivated, this, [self, sub](QMdiSubWindow* active) {
-        if (self && active == sub) self->formActivate();
-      });
-      Load();
-      sub->show();
-      area->setActiveSubWindow(sub);
-    }
+  if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    // Already a child of the main window's area.
+  } else if (ui::mainArea()) {
+    QPointer<LogViewWindow> self(this);
+    Load();
+    if (!self) return;
+    ui::showInMainArea(this, [self] {
+      if (self) self->formActivate();
+    });
   } else {
     Show();
   }

@@ -186,8 +186,10 @@ TEST_F(IdentifyTest, UserDisplaysAndPointTypeKindsOfAFlagshipDevice) {
   userData->setDisplayKind(4, 2);
   QByteArray head(10, '\0');
   head += "Tank Farm";
-  head += devicetest::bytes({0, 2, 0, 25, 0});  // end of name, form type 2, a byte, point type 25, a byte
-  head += QByteArray("MENU1") + '\0' + QByteArray("TREE1") + '\0';
+  // End of name, form type 2, one point type (25), the empty text, then the
+  // version, device type, time stamp and update mode.
+  head += devicetest::bytes({0, 2, 1, 25, 0, 1, 0, 0, 6, 0, 0, 0, 0, 0});
+  head += QByteArray("MENU1") + '\0' + '\0' + QByteArray("TREE1") + '\0';  // a reserved byte between
   userData->setDisplayHead(3, head);
   userData->setDisplayHead(4, QByteArray(10, '\0') + QByteArray("   ") + devicetest::bytes({0, 1, 0, 0, 0}));
   userData->setPointTypeKind(200, 1);

@@ -244,7 +244,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The history forms' personas: both sides of each version threshold, and point type 8 on the Lattor types.
       {"960-history-2.00", 6}, {"960-history-2.02", 6}, {"960-history-3.30", 6}, {"960-history-3.60", 6},
       {"960l-history-1.20", 15}, {"960l-history-1.30", 15}, {"pv4400-history-1.00", 11},
-      {"pv4400-history-1.10", 11}, {"lattor-history", 12}, {"lattor-lpp-history", 13}};
+      {"pv4400-history-1.10", 11}, {"lattor-history", 12}, {"lattor-lpp-history", 13},
+      // The flagship segments' history points.
+      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -141,14 +141,22 @@ TEST_F(SmallRequests, LogAndHistoryPointers) {
   EXPECT_EQ(p.NumExtendedHistoryEntries, 40000);
   EXPECT_EQ(p.NumMinutesMinuteHistory, 60);
 
-  // A value beyond the holder's 16 bits is reported; the holder keeps what it had.
-  extras->pointers.maxEvents = 40000;
-  clsAlmEvtHistPointers_520 fresh;
-  EXPECT_FALSE(GetAlarmEventHistoryPointers(fresh, view.get()));
-  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("GetAlarmEventHistoryPointers: Error 6")));
-  EXPECT_EQ(fresh.MaxAlarms, 0);
+  // Values above 32767 are the device's own: every 16-bit value is kept.
+  struct Case {
+    quint16 maxEvents, alarmPtr;
+  };
+  for (const Case c : {Case{40000, 32768}, Case{65535, 65535}, Case{32767, 0}}) {
+    extras->pointers.maxEvents = c.maxEvents;
+    extras->pointers.alarmPtr = c.alarmPtr;
+    clsAlmEvtHistPointers_520 wide;
+    ASSERT_TRUE(GetAlarmEventHistoryPointers(wide, view.get())) << c.maxEvents;
+    EXPECT_EQ(wide.MaxEvents, c.maxEvents);
+    EXPECT_EQ(wide.AlarmPtr, c.alarmPtr);
+    EXPECT_EQ(wide.MaxAlarms, 240);
+  }
 
   messages->clear();
+  clsAlmEvtHistPointers_520 fresh;
   sim->injectFault({kivsim::FaultKind::ErrorReply, 4}, 10);
   EXPECT_FALSE(GetAlarmEventHistoryPointers(fresh));  // through the active view
   EXPECT_EQ(fresh.AlarmPtr, 0);

@@ -6,10 +6,14 @@
 
 #include "forms/forms_fixture.h"
 
+#include "history/history_point_grid.h"
 #include "history/history_screen.h"
 #include "history/history_windows.h"
 #include "shell/screen_forms.h"
 #include "sim_personas.h"
+#include "ui/list_controls.h"
+
+#include <QComboBox>
 
 #include <QList>
 #include <QPair>
@@ -17,6 +21,18 @@
 namespace historytest {
 
 using namespace formstest;
+
+// Chooses list entry `text` of the list overlay as a person would, on the current cell.
+inline void chooseListEntry(HistoryPointGrid& f, const QString& text) {
+  ui::ComboBox& list = f.ListOverlay();
+  for (int k = 0; k < list.ListCount(); ++k)
+    if (list.List(k) == text) {
+      list.comboBox()->setCurrentIndex(k);
+      emit list.comboBox()->activated(k);
+      return;
+    }
+  ADD_FAILURE() << "no entry " << text.toStdString();
+}
 
 class HistoryTest : public FormsTest {
  protected:

@@ -57,16 +57,7 @@ class HistorySetup520 : public HistoryTest {
     return QStringLiteral("other");
   }
   // Chooses list entry `text` as a person would, on the current cell.
-  static void choose(frmHistorySetup_520& f, const QString& text) {
-    ui::ComboBox& list = f.ListOverlay();
-    for (int k = 0; k < list.ListCount(); ++k)
-      if (list.List(k) == text) {
-        list.comboBox()->setCurrentIndex(k);
-        emit list.comboBox()->activated(k);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << text.toStdString();
-  }
+  static void choose(frmHistorySetup_520& f, const QString& text) { chooseListEntry(f, text); }
 };
 
 TEST_F(HistorySetup520, ArchiveTypesShownForTheCodesHeld) {

@@ -3,6 +3,7 @@
 // from the device into the grid, the heading sorts, the save into a log file
 // and its opening again, log files that are refused, a close during a read,
 // the audit log's clearing and the download of a full audit log.
+#include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
 #include "common/sim_session.h"
 
@@ -537,21 +538,7 @@ TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
   ASSERT_GE(alarmPages.pageCount(), 1);
   pictures << QPixmap::fromImage(report::pageImage(alarmPages, 0, 72));
   // The report prints the rows as the grid shows them: the first detail line is row 1.
-  int width = 0, height = 0;
-  for (const QPixmap& p : pictures) {
-    width += p.width();
-    height = std::max(height, p.height());
-  }
-  QImage sheet(width, height, QImage::Format_RGB32);
-  sheet.fill(Qt::white);
-  QPainter painter(&sheet);
-  int x = 0;
-  for (const QPixmap& p : pictures) {
-    painter.drawPixmap(x, 0, p);
-    x += p.width();
-  }
-  painter.end();
-  EXPECT_TRUE(sheet.save(QCoreApplication::applicationDirPath() + QStringLiteral("/log_windows.png")));
+  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("log_windows.png")).isEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/program_user.h"
+#include "dictionary/user_display_tables.h"
 #include "shell/menu_support.h"
 #include "transfer/frm_save_config.h"
 
@@ -151,6 +152,21 @@ class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<P
     menustate::expectMenuStates(*window, items, buttons, where);
   }
 
+  // The program started with the command line that connects it to the
+  // simulator program playing `persona`: the device's view is the active one.
+  ::testing::AssertionResult connectFromCommandLine(const char* persona) {
+    startSimulator(persona);
+    makeComposedWindow();
+    const bool loaded =
+        window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)));
+    window->show();
+    settle(300);
+    const std::shared_ptr<clsView> online = gViews().ActiveView();
+    if (!loaded || !online || online->ViewType() != 1)
+      return ::testing::AssertionFailure() << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
   // File > Save Configuration to `file`, the save window closed when it is done.
   bool saveConfiguration(const QString& file) {
     messages->queueFileName(file);
@@ -176,16 +192,10 @@ class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<P
 
 TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   const PersonaCase& c = GetParam();
-  startSimulator(c.persona);
-  makeComposedWindow();
-  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-      << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  window->show();
-  settle(300);
+  ASSERT_TRUE(connectFromCommandLine(c.persona));
 
   // Connected: the menus follow the device.
   const std::shared_ptr<clsView> online = gViews().ActiveView();
-  ASSERT_TRUE(online && online->ViewType() == 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   ASSERT_EQ(online->KivType(), c.kivType);
   expectMenus(c.online, c.onlineButtons, "online");
 
@@ -213,6 +223,53 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   EXPECT_EQ(gViews().ActiveView(), online);
   EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("Dis&connect"));
   expectMenus(c.online, c.onlineButtons, "online again");
+}
+
+// The flagship device's user displays saved with File > Save Configuration
+// and the file opened again with File > Open: the file holds each display's
+// menu definition as the device gave it, the file's view reads them back
+// without a message, and the menus follow them as they follow the device.
+class SavedDisplays : public PersonaMenus {};
+
+TEST_F(SavedDisplays, ComeBackWithTheirMenuDefinitions) {
+  ASSERT_TRUE(connectFromCommandLine("960-displays"));
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+
+  const QString saved = path(QStringLiteral("displays.960"));
+  ASSERT_TRUE(saveConfiguration(saved)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  window->openFileDialog = [&saved](const QString&, const QString&, const QString&) { return saved; };
+  window->mnuFile_Click(2);
+  settle(300);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const std::shared_ptr<clsView> file = gViews().ActiveView();
+  ASSERT_TRUE(file && file->ViewType() == 3);
+
+  const auto* device = dynamic_cast<const UserDisplayTables*>(online->ConfigData());
+  const auto* fromFile = dynamic_cast<const UserDisplayTables*>(file->ConfigData());
+  ASSERT_TRUE(device && fromFile);
+  struct DisplayCase {
+    int slot;
+    const char* name;
+    const char* menu;
+  };
+  const DisplayCase cases[] = {
+      {0, "Station Overview", ""},
+      {2, "Tank Levels", "H:View.EFM Report,N:Meter.Plate Change:Orifice Plate,R:Meter.Plate Change"},
+      {3, "Pump Status", "A:M1.S1:Site.Pumps"},
+      {5, "Tank 4", "A:M1.S2:Site.Tank 4,A:M2.S12:Tanks.Tank 4"},
+      {7, "Program Display", ""},
+  };
+  for (const DisplayCase& c : cases) {
+    for (const UserDisplayTables* tables : {device, fromFile}) {
+      SCOPED_TRACE(tables == device ? "device" : "file");
+      EXPECT_EQ(tables->KivDisplayName(c.slot), QLatin1String(c.name)) << c.slot;
+      EXPECT_EQ(tables->KivDisplayMenuDef(c.slot), QLatin1String(c.menu)) << c.slot;
+      EXPECT_EQ(tables->KivDisplayTreeDef(c.slot), QString()) << c.slot;
+    }
+  }
+  EXPECT_EQ(window->menu(QStringLiteral("mnuMeter")).item(7).Caption(), QStringLiteral("Orifice Plate"));
+  EXPECT_EQ(MenuSupport::topMenuCaption(*window, QStringLiteral("mnuM1_")), QStringLiteral("Site"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, PersonaMenus, ::testing::ValuesIn(kPersonas),

@@ -150,3 +150,61 @@ TEST_F(OlderFstWrite, CodeIsPlacedByItsPointersWithinTheMemory) {
     EXPECT_EQ(requestData(*sim, 162).size(), 1) << "the size once";
   }
 }
+
+// What cannot be written is refused before any request: code beyond the
+// older controllers' area, an FST number they do not have, code whose
+// offsets pass 16 bits signed, and a move the device never finishes.
+TEST_F(OlderFstWrite, WritesThatCannotSucceedSendNothingAfterWhatTheyKnow) {
+  pointers(1, 0, -1);
+  pointers(2, 0, -1);
+  pointers(3, 0, -1);
+  pointers(4, 8000, 7999);
+  struct Case {
+    const char* what;
+    int fst, length;
+    int requests;  // requests sent
+    const char* message;
+  };
+  const Case cases[] = {
+      {"8001 bytes", 1, 8001, 0, "Not enough FST memory available."},
+      {"FST 5", 5, 10, 0, nullptr},
+      {"FST 0", 0, 10, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim->clearRequests();
+    messages->clear();
+    EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length)));
+    EXPECT_EQ(requestData(*sim, 164).size() + requestData(*sim, 163).size() + requestData(*sim, 162).size(),
+              c.requests);
+    if (c.message) {
+      EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)});
+    }
+  }
+}
+
+TEST_F(OlderFstWrite, AMoveNeverDoneEndsAfterTwentySecondsOfPolls) {
+  pointers(4, 8000, 7999);
+  device->setHandler(
+      164,
+      [this](const QByteArray& data) -> QByteArray {
+        const int at = static_cast<std::uint8_t>(data[0]) | (static_cast<std::uint8_t>(data[1]) << 8);
+        memory.replace(at, data.size() - 2, data.mid(2));
+        return QByteArray();
+      },
+      kivsim::Access::Write);
+  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(10)));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Move FST memory FAILED.")});
+  const int polls = static_cast<int>(requestData(*sim, 163).size());
+  EXPECT_GE(polls, 19);
+  EXPECT_LE(polls, 22);
+  EXPECT_EQ(requestData(*sim, 164).size(), 1) << "nothing after the move";
+}
+
+TEST_F(SaveTest, CodeBeyond32767BytesIsRefusedBeforeAnyRequest) {
+  startDevice(QStringLiteral("960"));
+  fillAndIdentify();
+  sim->clearRequests();
+  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(32768)));
+  EXPECT_TRUE(requestData(*sim, 80).isEmpty());
+}

@@ -12,14 +12,13 @@
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_ids.h"
 #include "views/views.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -56,14 +55,6 @@ class IoMonitorWindow : public FormViewWindow<frmIoMonitor> {
     if (frmIoMonitor* f = form()) f->cmdButton_Click(2);
   }
 };
-
-// The main window's area of child windows, or null while none runs.
-QMdiArea* mainMdiArea() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<QMainWindow*>(w))
-      if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget())) return area;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -405,20 +396,12 @@ void openIoMonitor(const std::shared_ptr<clsView>& view, const IoPointList& poin
   auto* f = new frmIoMonitor;
   gMonitor = f;
   f->mParentView = view;
-  if (QMdiArea* area = mainMdiArea()) {
-    QMdiSubWindow* sub = area->addSubWindow(f);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(f, &QObject::destroyed, sub, [sub] { sub->close(); });
-    // Activating the child window makes the monitor's view the active one.
-    QPointer<frmIoMonitor> monitor(f);
-    QObject::connect(area, &QMdiArea::subWindowActivated, f, [monitor, sub](QMdiSubWindow* active) {
-      if (monitor && active == sub) monitor->activated();
-    });
-    sub->show();
-    area->setActiveSubWindow(sub);
-  } else {
+  // Activating the child window makes the monitor's view the active one.
+  QPointer<frmIoMonitor> monitor(f);
+  if (!ui::showInMainArea(f, [monitor] {
+        if (monitor) monitor->activated();
+      }))
     f->Show();
-  }
   ui::FormRef<frmIoMonitor> self(f);
   f->ShowTheForm(points);
   if (self && self->isVisible()) self->activated();

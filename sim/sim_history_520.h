@@ -1,0 +1,52 @@
+// The hourly and daily history of a simulated mid or single-box series
+// device: one index space, hourly entries 0 to 839 and daily entry d at
+// 840 + d, each circular with its pointer the slot written next. A time stamp
+// is four bytes (minute, hour, day, month) without a year; a slot never
+// written has day and month 0. Values are kept by history point number; the
+// single-box series (types 2, 3, 16, 18) address points in RAM areas of 30.
+// The device answers opcode 130 (a block of entries of one point, or of the
+// time stamps as point 254).
+#pragma once
+
+#include <QDateTime>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace kivsim {
+
+class Device;
+
+class MidHistoryLog {
+ public:
+  explicit MidHistoryLog(int entries = 0);
+  int entries() const { return static_cast<int>(stamps_.size()); }
+  int pointer() const { return pointer_; }
+  void setPointer(int slot) { pointer_ = slot; }
+  // Writes one entry at the pointer, which then moves on (round the log).
+  void write(const QDateTime& at, const std::map<int, float>& values);
+  std::uint32_t stamp(int slot) const { return stamps_.at(static_cast<std::size_t>(slot)); }
+  float value(int slot, int point) const;
+
+ private:
+  std::vector<std::uint32_t> stamps_;  // minute | hour << 8 | day << 16 | month << 24
+  std::vector<std::map<int, float>> values_;
+  int pointer_ = 0;
+};
+
+class MidHistory {
+ public:
+  MidHistory();
+  MidHistoryLog hourly;
+  MidHistoryLog daily;
+  // Gives the daily log `days` entries (all unwritten).
+  void setDailyDays(int days) { daily = MidHistoryLog(days); }
+  // Writes `hours` hourly entries ending at `last` (one an hour) and a daily
+  // entry at each midnight among them, each point's value its number plus
+  // the entry's hour of the run.
+  void fill(const QDateTime& last, int hours, int points);
+  // Answers opcode 130 on `device` (a device of type `kivType`).
+  void install(Device& device, int kivType);
+};
+
+}  // namespace kivsim

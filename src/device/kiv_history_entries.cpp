@@ -1,0 +1,111 @@
+// History entries of the mid and single-box series.
+#include "device/kiv_history_entries.h"
+
+#include "device/cls_kiv_request_support.h"
+#include "device/device_requests.h"
+#include "dictionary/config_source.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/view_access.h"
+#include "link/frame.h"
+#include "runtime/error.h"
+
+#include <QDate>
+#include <QTime>
+#include <bit>
+#include <cmath>
+
+namespace KivReadWriteSupport {
+
+namespace {
+
+constexpr std::uint8_t kOpHistoryEntries = 130;
+constexpr int kAreaSize = 30;
+constexpr int kFirstEntryByte = 9;
+
+// The stamp's date, a day 0 of January reading as 31 December (of the year before).
+struct Calendar {
+  int day;
+  int month;
+};
+Calendar calendarOf(const HistoryStamp& stamp) {
+  if (stamp.day == 0 && stamp.month == 1) return {31, 12};
+  return {stamp.day, stamp.month};
+}
+
+quint32 secondsOf(const HistoryStamp& stamp, Calendar c, int year, int clockYear) {
+  if (stamp.minute >= 60 || stamp.hour >= 24 || c.day < 1 || c.day > 31 || c.month < 1 || c.month > 12) return 0;
+  if (year < 1970 || year > clockYear) return 0;
+  const QDate date(year, c.month, c.day);
+  if (!date.isValid()) return 0;
+  const QDateTime at(date, QTime(stamp.hour, stamp.minute), Qt::UTC);
+  return static_cast<quint32>(at.toSecsSinceEpoch());
+}
+
+}  // namespace
+
+bool usesHistoryRamAreas(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
+
+HistoryLocation historyLocationOf(qint16 kivType, int point) {
+  if (point == kHistoryStampPoint || !usesHistoryRamAreas(kivType)) return {0, point};
+  if (point < kAreaSize) return {0, point};
+  if (point < 2 * kAreaSize) return {1, point - kAreaSize};
+  return {2, point - 2 * kAreaSize};
+}
+
+HistoryStampWalk::HistoryStampWalk(const QDateTime& clock)
+    : clockYear_(clock.date().year()), year_(clock.date().year()), month_(clock.date().month()) {}
+
+quint32 HistoryStampWalk::next(const HistoryStamp& stamp) {
+  if (stamp.unwritten()) return 0;
+  const Calendar c = calendarOf(stamp);
+  if (c.month > month_) --year_;
+  month_ = c.month;
+  return secondsOf(stamp, c, year_, clockYear_);
+}
+
+quint32 historyStampSeconds(const HistoryStamp& stamp, const QDateTime& clock) {
+  HistoryStampWalk walk(clock);
+  return walk.next(stamp);
+}
+
+HistoryStamp stampOf(const std::array<std::uint8_t, 4>& entry) { return {entry[0], entry[1], entry[2], entry[3]}; }
+
+double valueOf(const std::array<std::uint8_t, 4>& entry) {
+  const std::uint32_t bits = std::uint32_t(entry[0]) | (std::uint32_t(entry[1]) << 8) |
+                             (std::uint32_t(entry[2]) << 16) | (std::uint32_t(entry[3]) << 24);
+  const float value = std::bit_cast<float>(bits);
+  // Bytes that hold no number read as 0, as a text that is not numeric does.
+  return std::isfinite(value) ? static_cast<double>(value) : 0.0;
+}
+
+std::optional<std::vector<std::array<std::uint8_t, 4>>> ReadHistoryEntries(ViewAccess& view, int point, int count,
+                                                                         int first) {
+  ConfigSource* config = view.Config();
+  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
+  if (count < 1 || count > kHistoryEntriesPerRequest)
+    throw rt::Error(rt::kOverflow, QStringLiteral("A history request asks for 1 to 60 entries, not %1.").arg(count));
+  if (first < 0 || first > 0xFFFF)
+    throw rt::Error(rt::kOverflow, QStringLiteral("The history index %1 does not fit.").arg(first));
+  const HistoryLocation at = historyLocationOf(view.KivType(), point);
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kOpHistoryEntries;
+  tx[frame::kPosDataLength] = 5;
+  kivrequest::putByte(tx, 6, at.area, "The RAM area");
+  kivrequest::putByte(tx, 7, at.point, "The history point");
+  kivrequest::putByte(tx, 8, count, "The entry count");
+  tx[9] = static_cast<std::uint8_t>(first & 0xFF);
+  tx[10] = static_cast<std::uint8_t>(first >> 8);
+  if (supported(config->as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize + 5, rx, rxLen) != 0)
+    return std::nullopt;
+  const int end = kivrequest::replyDataEnd(rx, rxLen);
+  if (end < kFirstEntryByte + 4 * count)
+    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The history reply is too short."));
+  std::vector<std::array<std::uint8_t, 4>> entries(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k)
+    for (int b = 0; b < 4; ++b)
+      entries[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = rx[static_cast<std::size_t>(kFirstEntryByte + 4 * k + b)];
+  return entries;
+}
+
+}  // namespace KivReadWriteSupport

@@ -1,0 +1,420 @@
+// The segment history point form: its tabs and the grid of the segment shown,
+// the archive-type table of the device type and version, the lazy reads of
+// the rows around the visible window, and the one write of every segment's
+// edits.
+#include "history/frm_history_segment_point.h"
+
+#include "device/kiv_support_960.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_data.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "history/segment_point_rules.h"
+#include "runtime/error.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// The 3-D light system colour of the cells nobody edits.
+constexpr quint32 kColor3DLight = 0x80000016;
+constexpr int kCols = 7;
+// The columns a save writes, in the order it writes them.
+constexpr int kSavedCols[] = {1, 2, 4};
+
+QString pendingKey(int s, int row, int col) {
+  return QString::number(s) + QLatin1Char('.') + QString::number(row) + QLatin1Char('.') + QString::number(col);
+}
+
+}  // namespace
+
+const QString frmHistorySegmentPoint::kNotReadYet = QStringLiteral("    <<Not read yet.>>");
+
+frmHistorySegmentPoint::frmHistorySegmentPoint()
+    : HistoryPointGrid(win::frmHistorySegmentPoint.toString(), 125) {
+  setCaption(QStringLiteral("History Segment Point Configuration"));
+  TextOverlay().setMaxLength(kDescriptionLength);
+
+  // The segments' tabs stand over the grid.
+  QWidget* gridWidget = MSHFlexGrid().widget();
+  QGridLayout* layout = formLayout();
+  int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+  const int at = layout ? layout->indexOf(gridWidget) : -1;
+  if (at >= 0) {
+    layout->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+    layout->removeWidget(gridWidget);
+  }
+  auto* holder = new QWidget(gridWidget->parentWidget());
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  tabs_ = new QTabBar(holder);
+  tabs_->setObjectName(QStringLiteral("SSTab"));
+  tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(true);
+  for (int s = 0; s < kMaxSegments; ++s)
+    tabs_->addTab(s == 0 ? QStringLiteral("General") : QStringLiteral("Seg %1").arg(s));
+  column->addWidget(tabs_);
+  column->addWidget(gridWidget);
+  if (layout) layout->addWidget(holder, row, col, rowSpan, colSpan);
+  QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int tab) { tabChanged(tab); });
+
+  // Typing a description: at most 10 characters, each change recorded.
+  auto typed = TextOverlay().Change;
+  TextOverlay().Change = [this, typed] {
+    const QString text = TextOverlay().Text();
+    if (!filling() && text.size() > kDescriptionLength) {
+      TextOverlay().setText(text.left(kDescriptionLength));
+      return;
+    }
+    if (typed) typed();
+    if (!filling()) SetCellChanged();
+  };
+
+  timer_ = new QTimer(this);
+  timer_->setSingleShot(true);
+  timer_->setInterval(500);
+  QObject::connect(timer_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  // A scroll reads the new window 0.5 s after the last one.
+  auto scrolled = MSHFlexGrid().Scroll;
+  MSHFlexGrid().Scroll = [this, scrolled] {
+    if (scrolled) scrolled();
+    timer_->start();
+  };
+}
+
+HistoryPointGrid::CellEditor frmHistorySegmentPoint::cellEditor(int col) const {
+  if (col == 1) return CellEditor::List;
+  if (col == 2) return CellEditor::Picker;
+  if (col == 4) return CellEditor::Text;
+  return CellEditor::None;
+}
+
+void frmHistorySegmentPoint::unloadStep() { timer_->stop(); }
+
+void frmHistorySegmentPoint::SetupTheGrid() {
+  ui::Grid& g = MSHFlexGrid();
+  const int count = mSegmentPointCount[static_cast<size_t>(mCurrentSegment)];
+  g.setRedraw(false);
+  g.setCols(kCols);
+  g.setRows(count == 0 ? 2 : count + 1);
+  g.setFixedCols(1);
+  g.setFixedRows(1);
+  const QStringList titles{QStringLiteral("Point"),     QStringLiteral("Archive Type"),     QStringLiteral("Archive Point"),
+                           QStringLiteral("Point Tag"), QStringLiteral("User Description"), QStringLiteral("Current Value"),
+                           QStringLiteral("Last Daily Value")};
+  const int spaces[] = {1, 41, 30, 17, 10, 11, 8};
+  for (int c = 0; c < kCols; ++c) {
+    g.setTextMatrix(0, c, titles[c]);
+    g.setColWidth(c, TextWidth(titles[c] + QString(spaces[c], QLatin1Char(' '))));
+  }
+  g.showHeader(titles);
+  g.tableWidget()->setRowHidden(0, true);
+  g.setFillStyle(ui::Grid::kFillRepeat);
+  if (count == 0) {
+    g.setRow(1);
+    g.setCol(1);
+    g.setRowSel(1);
+    g.setColSel(kCols - 1);
+    g.setCellBackColor(ui::kColorButtonFace);
+    for (int c = 0; c < kCols; ++c) g.setTextMatrix(1, c, QString());
+  } else {
+    auto range = [&](int col, int lastCol) {
+      g.setRow(1);
+      g.setCol(col);
+      g.setRowSel(count);
+      g.setColSel(lastCol);
+    };
+    range(0, 0);
+    g.setCellAlignment(Qt::AlignCenter);
+    range(1, 4);
+    g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    range(5, 6);
+    g.setCellAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g.setCellBackColor(kColor3DLight);
+    range(3, 3);
+    g.setCellBackColor(kColor3DLight);
+    for (int k = 1; k <= count; ++k) {
+      g.setTextMatrix(k, 0, QString::number(k));
+      for (int c = 1; c < kCols; ++c) g.setTextMatrix(k, c, cellText(mCurrentSegment, k, c));
+    }
+  }
+  g.setFillStyle(ui::Grid::kFillSingle);
+  g.setRedraw(true);
+  g.setRow(0);
+  g.setCol(0);
+  g.tableWidget()->setMinimumWidth(std::min(g.widthForColumns(), ui::twipsToPixels(12495)));
+  g.tableWidget()->setMinimumHeight(ui::twipsToPixels(4695));
+}
+
+QString frmHistorySegmentPoint::cellText(int s, int row, int col) const {
+  const QStringList& texts = rows_[static_cast<size_t>(s)][static_cast<size_t>(row)];
+  if (texts.isEmpty()) return col == 1 ? kNotReadYet : QString();
+  return texts.value(col - 1);
+}
+
+void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
+  ui::FormRef<frmHistorySegmentPoint> self(this);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  busy_ = true;
+  auto done = [&] {
+    busy_ = false;
+    ui::setScreenMousePointer(ui::MousePointer::Default);
+  };
+  try {
+    ViewAccess* view = parentView();
+    ConfigSource* config = view ? view->Config() : nullptr;
+    if (!config) throw rt::Error(91, QStringLiteral("Object variable not set"));
+    const qint16 reported = config->NumPoints(124, true);
+    mNumSegments = std::min<qint16>(reported, kMaxSegments);
+    for (int s = 0; s < kMaxSegments; ++s) tabs_->setTabVisible(s, s < mNumSegments);
+    if (mNumSegments == 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("The device has no history segments."));
+
+    TLP_List captions;
+    for (int s = 0; s < mNumSegments; ++s) captions.push_back({124, static_cast<qint16>(s + 1), 0, {}});
+    if (config->GetParameterValues(captions) == 0)
+      for (int s = 0; s < mNumSegments; ++s) tabs_->setTabText(s, segpoint::tabCaption(captions[static_cast<size_t>(s)].Value));
+    if (view->KivType() == 11)
+      for (int s : {1, 2}) tabs_->setTabEnabled(s, false);
+
+    loadArchiveTypes(segpoint::archiveTypeQuery(view->KivType(), view->KivProtocolVersion()));
+
+    TLP_List counts;
+    for (int s = 0; s < mNumSegments; ++s) counts.push_back({124, static_cast<qint16>(s + 1), 1, {}});
+    if (config->GetParameterValues(counts) != 0) {
+      done();
+      if (self) Unload();
+      return;
+    }
+    mSegmentPointCount.assign(static_cast<size_t>(mNumSegments), 0);
+    rows_.assign(static_cast<size_t>(mNumSegments), {});
+    mRowRead.assign(static_cast<size_t>(mNumSegments), {});
+    for (int s = 0; s < mNumSegments; ++s) {
+      // A count is bounded by the points the segment's history point type has.
+      const qint16 type = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
+      const int count = std::min<int>(segpoint::pointCountOf(counts[static_cast<size_t>(s)].Value), config->NumPoints(type));
+      mSegmentPointCount[static_cast<size_t>(s)] = std::max(0, count);
+      rows_[static_cast<size_t>(s)].assign(static_cast<size_t>(count + 1), QStringList());
+      mRowRead[static_cast<size_t>(s)].assign(static_cast<size_t>(count + 1), false);
+    }
+    if (reported > kMaxSegments)
+      ui::msgBox(QStringLiteral("The device has %1 history segments; the first %2 are shown.").arg(reported).arg(kMaxSegments),
+                 ui::Buttons::OK, ui::Icon::Information);
+
+    const int first = std::clamp<int>(iPointNumber - 1, 0, mNumSegments - 1);
+    settingTab_ = true;
+    tabs_->setCurrentIndex(first);
+    settingTab_ = false;
+    showSegment(first);
+    if (!self) return;
+  } catch (const rt::Error& e) {
+    done();
+    reportProcedureError(QStringLiteral("ShowTheForm"), e);
+    if (self) Unload();
+    return;
+  }
+  if (!self) return;
+  done();
+  if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  Show(Mode == 1);
+}
+
+void frmHistorySegmentPoint::showSegment(int s) {
+  mCurrentSegment = s;
+  mHistoryPointType = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
+  SetupTheGrid();
+  if (mSegmentPointCount[static_cast<size_t>(s)] > 0) GetFormData();
+  ResetGridEditing();
+}
+
+// The edits the grid holds for the segment shown join the pending edits of all segments.
+void frmHistorySegmentPoint::collectEdits() {
+  if (mSegmentPointCount.empty()) return;
+  const int count = mSegmentPointCount[static_cast<size_t>(mCurrentSegment)];
+  for (int k = 1; k <= count; ++k)
+    for (int c : kSavedCols)
+      if (const std::optional<QString> text = changedCell(k, c)) {
+        pending_[pendingKey(mCurrentSegment, k, c)] = *text;
+        QStringList& texts = rows_[static_cast<size_t>(mCurrentSegment)][static_cast<size_t>(k)];
+        if (texts.isEmpty()) texts = QStringList{QString(), QString(), QString(), QString(), QString(), QString()};
+        texts[c - 1] = *text;
+        forgetChangedCell(k, c);
+      }
+}
+
+// Edits declined: gone, and their rows read again, so that no later save writes them.
+void frmHistorySegmentPoint::discardEdits() {
+  collectEdits();
+  for (const auto& [key, text] : pending_) {
+    const QStringList parts = key.split(QLatin1Char('.'));
+    const size_t s = parts.value(0).toUInt(), row = parts.value(1).toUInt();
+    mRowRead[s][row] = false;
+    rows_[s][row].clear();
+  }
+  pending_.clear();
+}
+
+int frmHistorySegmentPoint::pendingCount() {
+  collectEdits();
+  return static_cast<int>(pending_.size());
+}
+
+bool frmHistorySegmentPoint::GetFormData() { return readRows(false); }
+
+// The rows the grid's height holds below its header, also before the form is shown.
+int frmHistorySegmentPoint::rowsInSight() const {
+  QTableWidget* table = MSHFlexGrid().tableWidget();
+  const int height = std::max(table->height(), table->minimumHeight());
+  const int header = table->horizontalHeader() ? table->horizontalHeader()->sizeHint().height() : 0;
+  const int row = std::max(1, table->rowCount() > 1 ? table->rowHeight(1) : table->verticalHeader()->defaultSectionSize());
+  return std::max(1, (height - header - ui::twipsToPixels(5)) / row);
+}
+
+bool frmHistorySegmentPoint::readRows(bool force) {
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config || mSegmentPointCount.empty()) return false;
+  collectEdits();
+  ui::Grid& g = MSHFlexGrid();
+  const size_t s = static_cast<size_t>(mCurrentSegment);
+  const segpoint::RowRange r = segpoint::readWindow(g.TopRow(), rowsInSight(), mSegmentPointCount[s], force);
+  const QString prefix = QString::number(mHistoryPointType) + QLatin1Char('.');
+  g.setRedraw(false);
+  try {
+    for (int k = r.first; k <= r.last; ++k) {
+      if (mRowRead[s][static_cast<size_t>(k)] && !force) continue;
+      const std::optional<PointValues> data = config->GetPointData(mHistoryPointType, static_cast<qint16>(k));
+      if (!data || data->isEmpty()) continue;
+      auto value = [&](int parameter) -> QString {
+        const QString key = prefix + QString::number(parameter);
+        for (const auto& [name, v] : *data)
+          if (name == key) return v;
+        throw rt::Error(rt::kInvalidArgument, QStringLiteral("The point data has no parameter ") + key + QStringLiteral("."));
+      };
+      const qint16 code = static_cast<qint16>(value(3).trimmed().toInt());
+      const qint16 rate = static_cast<qint16>(value(4).trimmed().toInt());
+      QStringList texts{archiveTypeName(code, rate), value(2), value(0), value(1), value(5), value(6)};
+      // An edit still waiting for its save keeps its text over the value read.
+      for (int c : kSavedCols) {
+        const auto p = pending_.find(pendingKey(mCurrentSegment, k, c));
+        if (p != pending_.end()) texts[c - 1] = p->second;
+      }
+      rows_[s][static_cast<size_t>(k)] = texts;
+      mRowRead[s][static_cast<size_t>(k)] = true;
+      for (int c = 1; c < kCols; ++c) g.setTextMatrix(k, c, texts[c - 1]);
+    }
+  } catch (const rt::Error& e) {
+    g.setRedraw(true);
+    reportProcedureError(QStringLiteral("GetFormData"), e);
+    return false;
+  }
+  g.setRedraw(true);
+  return true;
+}
+
+bool frmHistorySegmentPoint::SaveFormData() {
+  if (mReadOnly) return false;
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config) return false;
+  collectEdits();
+  TLP_List list;
+  for (int s = 0; s < mNumSegments; ++s) {
+    const qint16 type = KivSupport_960::GetHistorySegmentPointType(static_cast<qint16>(s));
+    for (int k = 1; k <= mSegmentPointCount[static_cast<size_t>(s)]; ++k)
+      for (int c : kSavedCols) {
+        const auto p = pending_.find(pendingKey(s, k, c));
+        if (p == pending_.end()) continue;
+        const QString text = p->second.trimmed();
+        const qint16 point = static_cast<qint16>(k);
+        if (c == 1) {
+          const std::optional<ArchiveCode> codes = archiveCodesOf(text);
+          if (!codes) continue;
+          list.push_back({type, point, 3, QString::number(codes->archiveType)});
+          list.push_back({type, point, 4, QString::number(codes->avgRateType)});
+        } else {
+          list.push_back({type, point, static_cast<qint16>(c == 2 ? 2 : 1), text});
+        }
+      }
+  }
+  if (list.empty()) {
+    pending_.clear();
+    return true;
+  }
+  // A write the device refuses is reported and its edits stay pending.
+  if (config->SetParameterValues(list) != 0) {
+    ui::msgBox(QStringLiteral("Write history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  pending_.clear();
+  return true;
+}
+
+void frmHistorySegmentPoint::cmdButtonClick(int index) {
+  if (index != kButtonUpdate || busy_) {
+    HistoryPointGrid::cmdButtonClick(index);
+    return;
+  }
+  ui::FormRef<frmHistorySegmentPoint> self(this);
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  bool reread = true;
+  if (mDataChanged) {
+    if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) reread = SaveFormData();
+    else discardEdits();
+  }
+  if (!self) return;
+  if (reread) {
+    SetupTheGrid();
+    GetFormData();
+    ResetGridEditing();
+  }
+  busy_ = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+}
+
+void frmHistorySegmentPoint::tabChanged(int tab) {
+  if (settingTab_ || tab < 0 || tab >= mNumSegments) return;
+  if (busy_) {
+    settingTab_ = true;
+    tabs_->setCurrentIndex(mCurrentSegment);
+    settingTab_ = false;
+    return;
+  }
+  ui::FormRef<frmHistorySegmentPoint> self(this);
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  if (mDataChanged) {
+    if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) SaveFormData();
+    else discardEdits();
+  } else {
+    collectEdits();
+  }
+  if (!self) return;
+  showSegment(tab);
+  busy_ = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+}
+
+void frmHistorySegmentPoint::selectSegment(int s) { tabs_->setCurrentIndex(s); }
+
+void frmHistorySegmentPoint::Timer1Timer() {
+  if (busy_) {
+    timer_->start();
+    return;
+  }
+  busy_ = true;
+  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  GetFormData();
+  busy_ = false;
+  ui::setMousePointer(*this, ui::MousePointer::Default);
+}
