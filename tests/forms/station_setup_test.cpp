@@ -60,6 +60,29 @@ TEST_F(StationSetup, ControlsFollowTheDeviceTypeVersionAndSeries) {
   }
 }
 
+// The PV4400 counts no station points (its device object answers 0 for
+// point types 112 to 116): the form says so instead of showing "#TLP#" boxes.
+TEST_F(StationSetup, ADeviceWithoutStationsIsToldNotShown) {
+  connect({11, QStringLiteral("2.11"), 0}, {{112, 2}, {124, 3}});
+  auto* f = open<frmStationSetup_960>();
+  EXPECT_FALSE(f);
+  EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QStringLiteral("There are no stations on this device."));
+}
+
+// The gates of the PV4400 as the form applies them wherever it has stations.
+TEST(StationSetupGates, ThePv4400GatesFollowItsVersion) {
+  struct Case {
+    const char* version;
+    bool bar;
+  };
+  for (const Case& c : {Case{"2.09", false}, Case{"2.10", false}, Case{"2.11", true}}) {
+    SCOPED_TRACE(c.version);
+    EXPECT_EQ(frmStationSetup_960::showsBarUnits(11, QString::fromLatin1(c.version)), c.bar);
+    EXPECT_TRUE(frmStationSetup_960::showsMassAlarming(11, QString::fromLatin1(c.version)));
+    EXPECT_FALSE(frmStationSetup_960::showsAga2013(11, QString::fromLatin1(c.version)));
+  }
+}
+
 TEST_F(StationSetup, TotalsShowWhiteOnRedOnlyAboveOneHundred) {
   struct Case {
     float methane;  // the rest of the composition is zero
@@ -118,6 +141,68 @@ TEST_F(StationSetup, TheContractHourIsTheSelectedSegmentsAndIsWrittenAfterTheSav
     f->cmdButton_Click(c.button);
     EXPECT_EQ(value(124, 3, 8), c.expected);
     EXPECT_EQ(value(124, 1, 8), intBytes(5, 1));
+    closeForms();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StationSetup, UnitCaptionsFollowTheUnitsAndTheAlarming) {
+  struct Case {
+    int units;     // 112.4
+    int alarming;  // 112.5
+    const char* energyRate;
+    const char* flowToday;
+    const char* energyToday;
+    const char* baseDensity;
+    const char* highAlarm;
+  };
+  const Case cases[] = {
+      {0, 1, "MMBTU/Day", "MCF", "MMBTU", "Lb/Cf", "MCF/Day"},
+      {1, 1, "GJ/Day", "kM3", "GJ", "kg/m3", "kM3/Day"},
+      {2, 2, "GJ/Day", "kM3", "GJ", "kg/m3", "kg/Day"},
+      {0, 2, "MMBTU/Day", "MCF", "MMBTU", "Lb/Cf", "Lb/Day"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.units) + " " + std::to_string(c.alarming));
+    connectStations({6, QStringLiteral("3.60"), 1});
+    setValue(112, 1, 4, intBytes(c.units, 1));
+    setValue(112, 1, 5, intBytes(c.alarming, 1));
+    auto* f = open<frmStationSetup_960>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->Label(14).Caption(), QString::fromLatin1(c.energyRate));
+    EXPECT_EQ(f->Label(15).Caption(), QString::fromLatin1(c.flowToday));
+    EXPECT_EQ(f->Label(16).Caption(), QString::fromLatin1(c.energyToday));
+    EXPECT_EQ(f->Label(17).Caption(), QString::fromLatin1(c.baseDensity));
+    for (int label : {67, 65, 21}) EXPECT_EQ(f->Label(label).Caption(), QString::fromLatin1(c.highAlarm)) << label;
+    closeForms();
+  }
+}
+
+// A change of units is saved, then the whole form is read once more: the
+// values the device calculated in the old units are stale.
+TEST_F(StationSetup, ApplyAfterAChangeOfUnitsReadsTheFormAgain) {
+  struct Case {
+    bool changeUnits;
+    int reads;  // whole-point reads of the station after Apply
+  };
+  for (const Case& c : {Case{false, 1}, Case{true, 2}}) {
+    SCOPED_TRACE(c.changeUnits);
+    connectStations({6, QStringLiteral("3.60"), 1});
+    setValue(112, 1, 4, intBytes(0, 1));
+    auto* f = open<frmStationSetup_960>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    if (c.changeUnits) f->OptionButton(15).setValue(true);
+    else f->TextBox(31).setText(QStringLiteral("14.7"));
+    f->cmdButton_Click(kButtonApply);
+    EXPECT_EQ(value(112, 1, 4), intBytes(c.changeUnits ? 1 : 0, 1));
+    int reads = 0;
+    for (const QByteArray& r : requestsOf(167))
+      if (r.size() > 6 && static_cast<std::uint8_t>(r[6]) == 112) ++reads;
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_FALSE(f->mDataChanged);
     closeForms();
   }
 }

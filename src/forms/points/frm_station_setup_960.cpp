@@ -7,6 +7,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_utils.h"
 #include "runtime/version_text.h"
+#include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
@@ -26,6 +27,8 @@ constexpr int kArgonBox = 50;
 constexpr int kFirstHeavyBox = 45;
 constexpr int kLastHeavyBox = 49;
 constexpr int kValueWidth = 1300;
+// The information notice of the station setup (its screen function).
+constexpr qint16 kUnitsNoticeTopic = 28;
 
 // Protocol versions from which the flagship series show what later firmware added.
 const QString kMassAlarming960 = QStringLiteral("1.52");
@@ -263,10 +266,19 @@ void frmStationSetup_960::beforeLoad() {
   for (int i : {26, 27}) OptionButton(i).setTag(hasMaintenanceLock(t) ? tagOf(Bits{66, 255, i == 27 ? 0 : 1}) : QString());
   for (int i : {28, 29}) OptionButton(i).setTag(hasBaseDensityOption(t) ? tagOf(Bits{kBaseDensityOption, 255, i - 28}) : QString());
   TextBox(55).setTag(hasBaseDensityOption(t) ? tagOf(Bind(68)) : QString());
+  // A device or file without stations (the PV4400 counts none) has nothing to
+  // show: every box would read "#TLP#".
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  hasStations_ = config && config->NumPoints(pointType(), true) > 0;
+  if (!hasStations_) {
+    ui::msgBox(QStringLiteral("There are no stations on this device."), ui::Buttons::OK, ui::Icon::Information);
+    segmentsRead_ = false;
+    return;
+  }
   segmentsRead_ = readHistorySegmentInfo();
 }
 
-bool frmStationSetup_960::acceptLoad() { return segmentsRead_; }
+bool frmStationSetup_960::acceptLoad() { return hasStations_ && segmentsRead_; }
 
 bool frmStationSetup_960::readHistorySegmentInfo() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
@@ -363,8 +375,22 @@ bool frmStationSetup_960::acceptButton(int index) {
 }
 
 void frmStationSetup_960::afterSaveStep(int button, bool saved) {
-  (void)button;
   if (saved && !lastSaveFailed()) saveContractHour();
+  // OK closes the form; otherwise a change of units is followed by the notice
+  // that the device recalculates its values.
+  if (button != kButtonOK && mUnitsChanged) {
+    WindowOpenRequest notice;
+    notice.pointNumber = kUnitsNoticeTopic;
+    programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
+  }
+}
+
+void frmStationSetup_960::afterButtonStep(int index) {
+  (void)index;
+  // The values the device calculates in the old units are read again, once.
+  if (!mUnitsChanged) return;
+  mUnitsChanged = false;
+  cmdButton_Click(kButtonUpdate);
 }
 
 void frmStationSetup_960::updateDerivedControls() {
@@ -374,7 +400,6 @@ void frmStationSetup_960::updateDerivedControls() {
   updateHeavyGasTotal();
   showSegmentContractHour();
   noteSelectedSegment();
-  mUnitsChanged = false;
 }
 
 qint16 frmStationSetup_960::unitsType() const {

@@ -33,6 +33,8 @@ class frmStationSetup_960 : public PointForm {
  protected:
   void beforeLoad() override;
   bool acceptLoad() override;
+  void afterLoad() override { mUnitsChanged = false; }
+  void afterButtonStep(int index) override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void checkBoxClicked(int index) override;
@@ -61,4 +63,5 @@ class frmStationSetup_960 : public PointForm {
   bool mBaseDensityOptionChanged = false;
   bool settingHour_ = false;
   bool segmentsRead_ = false;
+  bool hasStations_ = false;
 };

@@ -162,6 +162,8 @@ void PointForm::cmdButton_Click(int index) {
     Unload();
     return;
   }
+  afterButtonStep(index);
+  if (!self) return;
   runHeldPointChange();
 }
 

@@ -152,6 +152,9 @@ class PointForm : public BoundForm {
   virtual void resetFlags() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
+  // After a button's action ended and the form stays open, no longer busy:
+  // a form that follows an action with another (a re-read) starts it here.
+  virtual void afterButtonStep(int index) { (void)index; }
   // Before OK, Update, Apply, Copy or Paste does anything: false refuses
   // the button (the form said why), and the form stays as it is.
   virtual bool acceptButton(int index) {
