@@ -41,11 +41,6 @@ const QString kContractHourNotice =
     QStringLiteral("The Contract Hour for the Station is the same as the Contract Hour for the selected History "
                    "Segment.  \nChanging the value here will result in changing the value for the History Segment.");
 
-void unitLabel(PointForm& form, int index, const QString& tag) {
-  form.sameRow();
-  form.addLabel(QStringLiteral("Label"), index, QString(), tag);
-}
-
 // A total above 100 shows white on red; otherwise the display-only colours.
 void markOverHundred(ui::TextBox& box, double total) {
   const bool over = total > 100.0;
@@ -118,7 +113,7 @@ frmStationSetup_960::frmStationSetup_960()
     borderless(beginFrame(QStringLiteral("Frame"), 21 + column));
     for (const Value& v : kValues[column]) {
       box(v.box, v.parameter, QString::fromLatin1(v.caption), kDisplay).setWidth(kValueWidth);
-      if (v.label >= 0) unitLabel(*this, v.label, tagOf(Bind(v.unit)));
+      if (v.label >= 0) unitCaption(v.label, v.unit);
     }
     end();
   }
@@ -156,7 +151,7 @@ frmStationSetup_960::frmStationSetup_960()
           {{4, "Dry", {21, 255, 0}}, {5, "Wet", {21, 255, 1}}, {6, "As Deliv", {21, 255, 2}}});
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Heating Value"));
   box(27, 22, QString());
-  unitLabel(*this, 12, tagOf(Bind(904)));
+  unitCaption(12, 904);
   end();
   options(8, QStringLiteral("Gas Quality"), {{20, "Constant", {24, 255, 0}}, {21, "Live", {24, 255, 1}}});
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Specific Gravity"));
@@ -186,22 +181,22 @@ frmStationSetup_960::frmStationSetup_960()
   options(11, QStringLiteral("At&mospheric Pressure"), {{16, "Calculate", {15, 255, 0}}, {17, "Enter", {15, 255, 1}}});
   sameRow();
   box(29, 16, QString());
-  unitLabel(*this, 45, tagOf(Bind(907)));
+  unitCaption(45, 907);
   options(12, QStringLiteral("Local Gravi&tational Acceleration"),
           {{18, "Calculate", {17, 255, 0}}, {19, "Enter", {17, 255, 1}}});
   sameRow();
   box(30, 18, QString());
-  unitLabel(*this, 46, tagOf(Bind(906)));
+  unitCaption(46, 906);
   end();
   borderless(beginFrame(QStringLiteral("Frame"), 25));
   box(31, 13, "&Base Pressure :");
-  unitLabel(*this, 48, tagOf(Bind(907)));
+  unitCaption(48, 907);
   box(32, 14, "Base &Temperature :");
-  unitLabel(*this, 50, tagOf(Bind(903)));
+  unitCaption(50, 903);
   box(33, 19, "&Elevation :");
-  unitLabel(*this, 52, tagOf(Bind(908)));
+  unitCaption(52, 908);
   box(34, 20, "&Latitude :");
-  unitLabel(*this, 54, tagOf(Bind(909)));
+  unitCaption(54, 909);
   beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Heavy Gas Distribution (C6+)"));
   box(48, 48, "% Hexane :").setWidth(kValueWidth);
   box(47, 49, "% Heptane :").setWidth(kValueWidth);
@@ -219,11 +214,11 @@ frmStationSetup_960::frmStationSetup_960()
   options(14, QStringLiteral("Alar&ming"),
           {{0, "Disabled", {5, 255, 0}}, {1, "Alarm on Volume/Day", {5, 255, 1}}, {9, "Alarm on Mass/Day", {5, 255, 2}}});
   box(36, 10, "Hi&gh Alarm :");
-  unitLabel(*this, 67, tagOf(Bind(911)));
+  unitCaption(67, 911);
   box(35, 9, "Lo&w Alarm :");
-  unitLabel(*this, 65, tagOf(Bind(911)));
+  unitCaption(65, 911);
   box(43, 11, "Alarm Deadband :");
-  unitLabel(*this, 21, tagOf(Bind(911)));
+  unitCaption(21, 911);
   checks(17, QStringLiteral("RB&X"), {{0, "On Alarm Set", 7}, {1, "On Alarm Clear", 6}});
   endPage();
   finish();

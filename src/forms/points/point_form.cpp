@@ -425,6 +425,11 @@ void PointForm::lockKeepingTabStop(ui::TextBox& box, bool locked) {
   box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
 }
 
+ui::Label& PointForm::unitCaption(int index, int unitCode) {
+  sameRow();
+  return addLabel(QStringLiteral("Label"), index, QString(), tagOf(Bind(unitCode)));
+}
+
 void PointForm::setBusy(bool busy) {
   busy_ = busy;
   // Values the engine puts into the controls while busy are no edits.

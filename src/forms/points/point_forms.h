@@ -80,6 +80,7 @@ enum PointFormSlot : int {
   kSlotRtd960 = 50,
   kSlotPidLoop520 = 74,
   kSlotStationSetup960 = 34,
+  kSlotMeterSetupOrifice960 = 36,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
