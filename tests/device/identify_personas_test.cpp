@@ -246,7 +246,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960l-history-1.20", 15}, {"960l-history-1.30", 15}, {"pv4400-history-1.00", 11},
       {"pv4400-history-1.10", 11}, {"lattor-history", 12}, {"lattor-lpp-history", 13},
       // The flagship segments' history points.
-      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11}};
+      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11},
+      // The station and orifice meter setup's devices.
+      {"960-meter-1.51", 6}, {"960-meter-1.52", 6}, {"960-meter-3.10-s1", 6}, {"960-meter-3.10-s2", 6},
+      {"960-meter-3.60", 6}, {"pv4400-meter-2.09", 11}, {"pv4400-meter-2.10", 11}, {"pv4400-meter-2.11", 11},
+      {"960l-meter-1.29", 15}, {"960l-meter-1.30", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;
