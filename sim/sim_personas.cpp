@@ -50,6 +50,8 @@ Persona withSite(Persona p, std::map<int, QStringList> site, std::map<int, int> 
     p.numPoints[pointType] = static_cast<int>(tags.size());
     p.tags[pointType] = tags;
   }
+  // Each flagship orifice run has its point of calculated values (no tag).
+  if (site.count(113) && !p.numPoints.count(114)) p.numPoints[114] = static_cast<int>(site.at(113).size());
   return p;
 }
 
@@ -108,7 +110,6 @@ std::map<int, QStringList> flagshipSite(bool stations, int ioShare) {
   if (stations) {
     site[112] = QStringList{"Station 1"};
     site[113] = QStringList{"Orifice 1", "Orifice 2"};
-    site[114] = QStringList{QString(), QString()};  // the orifice runs' values: no tags
     site[115] = QStringList{"Turbine 1"};
   }
   return site;

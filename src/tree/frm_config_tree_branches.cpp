@@ -202,8 +202,12 @@ void frmConfigTree::MoveMeterNode(qint16 meter, qint16 station) {
   if (!node || !nodes.find(stationKey)) return;
   const QString text = node.Text();
   const int image = node.Image();
+  const bool selected = tree_->SelectedItem() && tree_->SelectedItem().Key() == key;
   nodes.Remove(node);
-  nodes.Add(stationKey, ui::Relationship::Child, key, text).setImage(image);
+  ui::Node moved = nodes.Add(stationKey, ui::Relationship::Child, key, text);
+  moved.setImage(image);
+  // The meter the user worked on stays the selected node.
+  if (selected) tree_->setSelectedItem(moved);
   // A later build of the branch puts the run under the same station.
   const std::shared_ptr<clsView> view = mView();
   if (!view || meter < 1) return;

@@ -252,3 +252,30 @@ TEST_F(OrificeMeterSetup, TheTagRefusesTheCharactersOfNoFileNameAndPickersSayMan
 }
 
 }  // namespace
+
+namespace {
+
+// The personas of the meter forms: their stations' units and locks and the
+// runs' stations, as the forms read them.
+TEST_F(OrificeMeterSetup, ThePersonasStationsAndRunsReadAsTheyAreMade) {
+  struct Case {
+    const char* persona;
+    bool locks;
+  };
+  for (const Case& c : {Case{"960-meter-3.60", false}, Case{"960l-meter-1.30", true}}) {
+    SCOPED_TRACE(c.persona);
+    connectPersona(*kivsim::namedPersona(QString::fromLatin1(c.persona)), {});
+    auto* f = open<frmMeterSetupOrifice_960>(2);
+    ASSERT_TRUE(f) << said().toStdString();
+    ui::ComboBox& stations = f->ComboBox(frmMeterSetupOrifice_960::kStationList);
+    ASSERT_EQ(stations.ListCount(), 3);
+    EXPECT_EQ(stations.ListIndex(), 1);
+    EXPECT_EQ(f->Label(4).Caption(), QStringLiteral("mm"));
+    if (c.locks) {
+      EXPECT_TRUE(f->OptionButton(25).Enabled());
+    }
+    closeForms();
+  }
+}
+
+}  // namespace

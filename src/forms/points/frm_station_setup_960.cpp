@@ -119,9 +119,9 @@ frmStationSetup_960::frmStationSetup_960()
   }
   end();
   end();
-  box(42, 8, "Acti&ve Alarms :", kDisplay);
+  box(42, 8, "Acti&ve Alarms :", kDisplay).setWidth(kValueWidth);
   sameRow();
-  box(37, Bind::activeAlarms(8), QString(), kDisplay);
+  box(37, Bind::activeAlarms(8), QString(), kDisplay).setWidth(3 * kValueWidth);
   endPage();
 
   beginPage(QStringLiteral("Gas Quality"));
@@ -370,21 +370,19 @@ bool frmStationSetup_960::acceptButton(int index) {
 }
 
 void frmStationSetup_960::afterSaveStep(int button, bool saved) {
+  (void)button;
   if (saved && !lastSaveFailed()) saveContractHour();
-  // OK closes the form; otherwise a change of units is followed by the notice
-  // that the device recalculates its values.
-  if (button != kButtonOK && mUnitsChanged) {
-    WindowOpenRequest notice;
-    notice.pointNumber = kUnitsNoticeTopic;
-    programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
-  }
 }
 
 void frmStationSetup_960::afterButtonStep(int index) {
   (void)index;
-  // The values the device calculates in the old units are read again, once.
   if (!mUnitsChanged) return;
+  // The form stays open after a change of units: the notice that the device
+  // recalculates its values, then the values read again, once.
   mUnitsChanged = false;
+  WindowOpenRequest notice;
+  notice.pointNumber = kUnitsNoticeTopic;
+  programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
   cmdButton_Click(kButtonUpdate);
 }
 
