@@ -3,6 +3,7 @@
 // hour it keeps on the station's history segment.
 #include "forms_fixture.h"
 
+#include "app/timer.h"
 #include "forms/points/frm_station_setup_960.h"
 
 using namespace formstest;
@@ -205,6 +206,54 @@ TEST_F(StationSetup, ApplyAfterAChangeOfUnitsReadsTheFormAgain) {
     EXPECT_FALSE(f->mDataChanged);
     closeForms();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// On the Kiv960L, Apply right after choosing "Enter Molecular Weight" writes
+// the base density option by itself before the engine's save; OK saves
+// through the engine alone.
+TEST_F(StationSetup, TheBaseDensityOptionGoesOutFirstOnApplyOnly) {
+  struct Case {
+    int button;
+    bool early;
+  };
+  for (const Case& c : {Case{kButtonApply, true}, Case{kButtonOK, false}}) {
+    SCOPED_TRACE(c.button);
+    connectStations({15, QStringLiteral("1.30"), 0});
+    setValue(112, 1, 67, intBytes(0, 1));
+    auto* f = open<frmStationSetup_960>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(f->TextBox(55).Locked());
+    f->OptionButton(29).setValue(true);
+    EXPECT_FALSE(f->TextBox(55).Locked());
+    EXPECT_TRUE(f->TextBox(56).Locked());
+    messages->queueAnswer(ui::Answer::Yes);  // OK's question
+    f->cmdButton_Click(c.button);
+    const QList<WrittenRow> rows = writtenParameterRows();
+    const bool early = !rows.isEmpty() && rows[0].pointType == 112 && rows[0].parameter == 67 &&
+                       requestsOf(181).size() + requestsOf(166).size() > 1;
+    EXPECT_EQ(early, c.early);
+    EXPECT_EQ(value(112, 1, 67), intBytes(1, 1));
+    closeForms();
+  }
+}
+
+// A second Apply that arrives while the first one waits for the device does nothing.
+TEST_F(StationSetup, ASecondApplyDuringASlowSaveIsDropped) {
+  connectStations({6, QStringLiteral("3.60"), 1});
+  auto* f = open<frmStationSetup_960>();
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  f->TextBox(31).setText(QStringLiteral("14.73"));
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 400});
+  app::singleShot(100, [f] { f->cmdButton_Click(kButtonApply); });
+  f->cmdButton_Click(kButtonApply);
+  runFor(600);
+  EXPECT_EQ(requestsOf(181).size() + requestsOf(166).size(), 1);
+  EXPECT_FLOAT_EQ(floatOf(value(112, 1, 13)), 14.73F);
+  EXPECT_FALSE(f->mDataChanged);
 }
 
 }  // namespace
