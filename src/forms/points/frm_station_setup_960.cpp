@@ -75,13 +75,17 @@ frmStationSetup_960::frmStationSetup_960()
   pointSelector(QStringLiteral("Station :"));
 
   beginPage(QStringLiteral("General"));
-  addComboBox(QStringLiteral("ComboBox"), kSegmentList, tagOf(Bits{12, 255, 2}), QStringLiteral("History Segment :"));
+  // The segment rows and the alarm row keep their captions beside their fields.
+  borderless(beginFrame(QStringLiteral("Frame"), 26));
+  addComboBox(QStringLiteral("ComboBox"), kSegmentList, tagOf(Bits{12, 255, 2}), QStringLiteral("History Segment :"))
+      .setWidth(2 * kValueWidth);
   ui::ComboBox& hours = addComboBox(QStringLiteral("ComboBox"), kContractHourList, QString(),
                                     QStringLiteral("Contract Hour :"));
   for (int h = 0; h <= 23; ++h) {
     hours.AddItem(QString::number(h));
     hours.setItemData(h, h);
   }
+  end();
   beginRow();
   optionColumn(0, QStringLiteral("Calculation Standard "),
                {{23, "Gas, AGA3-1992 / AGA7-2006 / AGA11-2003", {1, 255, 0}},
@@ -119,9 +123,11 @@ frmStationSetup_960::frmStationSetup_960()
   }
   end();
   end();
+  borderless(beginFrame(QStringLiteral("Frame"), 27));
   box(42, 8, "Acti&ve Alarms :", kDisplay).setWidth(kValueWidth);
   sameRow();
   box(37, Bind::activeAlarms(8), QString(), kDisplay).setWidth(3 * kValueWidth);
+  end();
   endPage();
 
   beginPage(QStringLiteral("Gas Quality"));
