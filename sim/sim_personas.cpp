@@ -50,8 +50,6 @@ Persona withSite(Persona p, std::map<int, QStringList> site, std::map<int, int> 
     p.numPoints[pointType] = static_cast<int>(tags.size());
     p.tags[pointType] = tags;
   }
-  // Each flagship orifice run has its point of calculated values (no tag).
-  if (site.count(113) && !p.numPoints.count(114)) p.numPoints[114] = static_cast<int>(site.at(113).size());
   return p;
 }
 
@@ -432,7 +430,8 @@ Persona withHistoryPoints(Persona p) {
 Persona withMeterRuns(Persona p, int series) {
   std::map<int, QStringList> site = flagshipSite(p.reportedType != 11, p.reportedType == 15 ? 4 : 8);
   if (p.reportedType != 11) site[112] = QStringList{"Station 1", "Station 2", "Station 3"};
-  p = withSite(p, site, {{99, 1}});
+  // Each orifice run has its point of calculated values (no tag).
+  p = withSite(p, site, {{99, 1}, {114, p.reportedType != 11 ? 2 : 0}});
   p.series = series;
   for (int s = 1; s <= 3; ++s) {
     p.values.push_back({112, s, 4, numberBytes(static_cast<quint32>(s - 1), 1)});

@@ -279,3 +279,29 @@ TEST_F(OrificeMeterSetup, ThePersonasStationsAndRunsReadAsTheyAreMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// The station list cannot be read: the form cannot caption its values, says
+// so and does not show.
+TEST_F(OrificeMeterSetup, AStationListThatCannotBeReadIsToldBeforeTheFormCloses) {
+  connectMeters({6, QStringLiteral("3.60"), 1});
+  sim->injectFault({kivsim::FaultKind::ErrorReply, 3});
+  auto* f = open<frmMeterSetupOrifice_960>();
+  EXPECT_FALSE(f);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read Station List - FAILED."))) << said().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The PV4400 counts no meter runs (nor stations): the form says so.
+TEST_F(OrificeMeterSetup, ADeviceWithoutOrificeRunsIsToldNotShown) {
+  connectPersona(*kivsim::namedPersona(QStringLiteral("pv4400-meter-2.10")), {});
+  auto* f = open<frmMeterSetupOrifice_960>();
+  EXPECT_FALSE(f);
+  EXPECT_EQ(said(), QStringLiteral("There are no orifice meter runs on this device."));
+}
+
+}  // namespace

@@ -302,6 +302,15 @@ void frmMeterSetupOrifice_960::applyOpeningRules() {
 
 void frmMeterSetupOrifice_960::beforeLoad() {
   applyOpeningRules();
+  // A device or file without orifice runs (the PV4400 counts none) has
+  // nothing to show: every box would read "#TLP#".
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config || config->NumPoints(pointType(), true) <= 0) {
+    ui::msgBox(QStringLiteral("There are no orifice meter runs on this device."), ui::Buttons::OK,
+               ui::Icon::Information);
+    stationsRead_ = false;
+    return;
+  }
   stationsRead_ = readStationList();
 }
 

@@ -6,7 +6,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_utils.h"
-#include "runtime/version_text.h"
+#include "dictionary/device_families.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
@@ -30,12 +30,10 @@ constexpr int kValueWidth = 1300;
 // The information notice of the station setup (its screen function).
 constexpr qint16 kUnitsNoticeTopic = 28;
 
-// Protocol versions from which the flagship series show what later firmware added.
-const QString kMassAlarming960 = QStringLiteral("1.52");
-const QString kBar960 = QStringLiteral("3.10");
-const QString kBarPv4400 = QStringLiteral("2.11");
-const QString kAga2013_960 = QStringLiteral("3.60");
-const QString kAga2013_960L = QStringLiteral("1.30");
+// The later firmware's features, from the protocol version of each type.
+constexpr devfamily::FlagshipFeature kMassAlarming{"1.52", devfamily::kFromFirst, devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kBarUnits{"3.10", "2.11", devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kAga2013{"3.60", devfamily::kNever, "1.30"};
 
 const QString kContractHourNotice =
     QStringLiteral("The Contract Hour for the Station is the same as the Contract Hour for the selected History "
@@ -56,17 +54,15 @@ void markOverHundred(ui::TextBox& box, double total) {
 }  // namespace
 
 bool frmStationSetup_960::showsMassAlarming(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kMassAlarming960)) || kivType == 11 || kivType == 15;
+  return devfamily::hasFeature(kMassAlarming, kivType, version);
 }
 
 bool frmStationSetup_960::showsBarUnits(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kBar960)) ||
-         (kivType == 11 && rt::versionAtLeast(version, kBarPv4400)) || kivType == 15;
+  return devfamily::hasFeature(kBarUnits, kivType, version);
 }
 
 bool frmStationSetup_960::showsAga2013(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kAga2013_960)) ||
-         (kivType == 15 && rt::versionAtLeast(version, kAga2013_960L));
+  return devfamily::hasFeature(kAga2013, kivType, version);
 }
 
 frmStationSetup_960::frmStationSetup_960()
