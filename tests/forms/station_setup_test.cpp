@@ -257,3 +257,43 @@ TEST_F(StationSetup, ASecondApplyDuringASlowSaveIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device refuses the segment's hour: the station's values are saved, the
+// failure is said, and the hour stays pending, written by the next Apply.
+TEST_F(StationSetup, ARefusedContractHourIsSaidAndStaysPending) {
+  connectStations({6, QStringLiteral("3.60"), 1}, 2);
+  const kivsim::Device::Handler write = device->handler(181);
+  bool refuse = true;
+  device->setHandler(
+      181,
+      [&, write](const QByteArray& data) {
+        // One row of point type 124, parameter 8: the segment's hour alone.
+        if (refuse && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 124 &&
+            static_cast<std::uint8_t>(data[3]) == 8)
+          return kivsim::errorReply(21);
+        return write(data);
+      },
+      kivsim::Access::Write);
+  auto* f = open<frmStationSetup_960>();
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  f->ComboBox(frmStationSetup_960::kContractHourList).setListIndex(9);
+  f->TextBox(31).setText(QStringLiteral("14.73"));
+  messages->clear();
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Save Contract Hour - FAILED.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FLOAT_EQ(floatOf(value(112, 1, 13)), 14.73F);
+  EXPECT_EQ(value(124, 3, 8), intBytes(7, 1));
+  EXPECT_EQ(f->savedContractHours().at(2), 7);
+  EXPECT_EQ(f->ComboBox(frmStationSetup_960::kContractHourList).ListIndex(), 9);
+  EXPECT_TRUE(f->mDataChanged);
+  refuse = false;
+  messages->clear();
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_EQ(value(124, 3, 8), intBytes(9, 1));
+  EXPECT_EQ(f->savedContractHours().at(2), 9);
+}
+
+}  // namespace

@@ -329,6 +329,7 @@ void frmStationSetup_960::showSegmentContractHour() {
 
 void frmStationSetup_960::noteSelectedSegment() {
   mSelectedSegment = ComboBox(kSegmentList).ListIndex();
+  if (hourPending_) return;
   if (mSelectedSegment >= 0 && mSelectedSegment < static_cast<int>(mContractHour.size()))
     mContractHour[static_cast<size_t>(mSelectedSegment)] = mSavedContractHour[static_cast<size_t>(mSelectedSegment)];
 }
@@ -348,9 +349,11 @@ void frmStationSetup_960::saveContractHour() {
   TLP_List list{{kSegmentPointType, static_cast<qint16>(mSelectedSegment + 1), kSegmentContractHour,
                  QString::number(mContractHour[s])}};
   if (!config || config->SetParameterValues(list) != 0) {
+    hourPending_ = true;
     ui::msgBox(QStringLiteral("Save Contract Hour - FAILED."), ui::Buttons::OK);
     return;
   }
+  hourPending_ = false;
   mSavedContractHour[s] = mContractHour[s];
   for (size_t i = 0; i < mContractHour.size(); ++i)
     if (i != s) mContractHour[i] = mSavedContractHour[i];
@@ -378,6 +381,8 @@ void frmStationSetup_960::afterSaveStep(int button, bool saved) {
 
 void frmStationSetup_960::afterButtonStep(int index) {
   (void)index;
+  // An hour the device refused is still an edit to save.
+  if (hourPending_) SetDataChanged();
   if (!mUnitsChanged) return;
   // The form stays open after a change of units: the notice that the device
   // recalculates its values, then the values read again, once.

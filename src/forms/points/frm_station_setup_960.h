@@ -35,6 +35,7 @@ class frmStationSetup_960 : public PointForm {
   bool acceptLoad() override;
   void afterLoad() override { mUnitsChanged = false; }
   void afterButtonStep(int index) override;
+  void pointChanged() override { hourPending_ = false; }
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void checkBoxClicked(int index) override;
@@ -64,4 +65,7 @@ class frmStationSetup_960 : public PointForm {
   bool settingHour_ = false;
   bool segmentsRead_ = false;
   bool hasStations_ = false;
+  // The device refused the selected segment's edited hour: it stays edited
+  // (shown, and written by the next save) until a write of it works.
+  bool hourPending_ = false;
 };
