@@ -633,6 +633,27 @@ Persona withSingleBoxHistory(Persona p) {
   return p;
 }
 
+// A flagship device for the station and orifice meter setup: three stations
+// in US, metric (kPa) and metric (bar) units, each logging to its own
+// history segment, the Kiv960L's locked and unlocked stations, and two
+// orifice runs, the first on station 1, the second on station 2.
+Persona withMeterRuns(Persona p, int series) {
+  std::map<int, QStringList> site = flagshipSite(p.reportedType != 11, p.reportedType == 15 ? 4 : 8);
+  if (p.reportedType != 11) site[112] = QStringList{"Station 1", "Station 2", "Station 3"};
+  // Each orifice run has its point of calculated values (no tag).
+  p = withSite(p, site, {{99, 1}, {114, p.reportedType != 11 ? 2 : 0}});
+  p.series = series;
+  for (int s = 1; s <= 3; ++s) {
+    p.values.push_back({112, s, 4, numberBytes(static_cast<quint32>(s - 1), 1)});
+    p.values.push_back({112, s, 12, numberBytes(static_cast<quint32>(s - 1), 2)});
+    p.values.push_back({112, s, 66, numberBytes(s == 1 ? 0 : 1, 1)});
+    p.values.push_back({124, s, 8, numberBytes(static_cast<quint32>(s + 5), 1)});
+  }
+  p.values.push_back({113, 1, 11, numberBytes(0, 1)});
+  p.values.push_back({113, 2, 11, numberBytes(1, 1)});
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -823,6 +844,17 @@ const std::map<QString, Persona>& personas() {
       // A 237 with its meters' kinds and standard history points, for the meter history wizard.
       {QStringLiteral("237-history"),
        withStandardHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+      // The station and orifice meter setup on both sides of each version threshold.
+      {QStringLiteral("960-meter-1.51"), withMeterRuns(make(6, 6, "1.51", "W68001X    Ver1.51"), 0)},
+      {QStringLiteral("960-meter-1.52"), withMeterRuns(make(6, 6, "1.52", "W68001X    Ver1.52"), 0)},
+      {QStringLiteral("960-meter-3.10-s1"), withMeterRuns(make(6, 6, "3.10", "W68001X    Ver3.10"), 1)},
+      {QStringLiteral("960-meter-3.10-s2"), withMeterRuns(make(6, 6, "3.10", "W68001X    Ver3.10"), 2)},
+      {QStringLiteral("960-meter-3.60"), withMeterRuns(make(6, 6, "3.60", "W68001X    Ver3.60"), 1)},
+      {QStringLiteral("pv4400-meter-2.09"), withMeterRuns(make(11, 11, "2.09", "W68003X    Ver2.09"), 0)},
+      {QStringLiteral("pv4400-meter-2.10"), withMeterRuns(make(11, 11, "2.10", "W68003X    Ver2.10"), 0)},
+      {QStringLiteral("pv4400-meter-2.11"), withMeterRuns(make(11, 11, "2.11", "W68003X    Ver2.11"), 0)},
+      {QStringLiteral("960l-meter-1.29"), withMeterRuns(make(15, 15, "1.29", "W69001X    Ver1.29"), 0)},
+      {QStringLiteral("960l-meter-1.30"), withMeterRuns(make(15, 15, "1.30", "W69001X    Ver1.30"), 0)},
   };
   return all;
 }

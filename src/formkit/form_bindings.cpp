@@ -13,6 +13,7 @@ namespace {
 // active-alarms text (which names its alarm parameter in the mask field).
 constexpr qint16 kPointList = 999;
 constexpr qint16 kPointNumber = 998;
+constexpr qint16 kUnitsCaptionCodes = 900;
 constexpr qint16 kActiveAlarms = 997;
 
 }  // namespace
@@ -37,6 +38,8 @@ QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
     }
     qint16 parameter = t.Parameter;
     if (parameter == kPointList || parameter == kPointNumber) continue;
+    // A label above 900 is a units caption (a gas units code), filled from the units table.
+    if (c.name == QLatin1String("Label") && parameter > kUnitsCaptionCodes) continue;
     if (parameter == kActiveAlarms) parameter = static_cast<qint16>(t.Mask);
     known.reset();
     known.bind({t.PointType, parameter});

@@ -44,6 +44,8 @@ frmInformationBox::frmInformationBox() : ui::Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog);
   textBox_ = &addTextBox(QStringLiteral("TextBox"), -1, {}, {}, true);
   textBox_->setLocked(true);
+  // Wide enough for the longest notice's lines and the station notice's tabs.
+  textBox_->setWidth(6500);
   checkBox_ = &addCheckBox(QStringLiteral("CheckBox"), -1, {}, QStringLiteral("Do not show again"));
   button_ = &addCommandButton(QStringLiteral("cmdButton"), -1, QStringLiteral("OK"));
   button_->setDefault(true);

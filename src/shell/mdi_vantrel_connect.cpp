@@ -4,6 +4,7 @@
 // call that is put through after the connect, and the main window's own
 // registry with its dispatcher, menu states and save dialog.
 #include "shell/mdi_vantrel.h"
+#include "shell/frm_information_box.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -103,6 +104,13 @@ void mdiVantrel::installHooks() {
                        ScreenFormRegistry::kSlotCommunicationsMonitor,
                        [this](const WindowOpenRequest&) {
                          openCommunicationsMonitor(mdiArea_);
+                         return true;
+                       }});
+  // The notice of a topic (the asking screen's function) with its "do not show again" flag.
+  registry_.addWindow({win::frmInformationBox, WindowKind::Modal, kOpensPointNumber, -1,
+                       [](const WindowOpenRequest& request) {
+                         qint16 topic = request.pointNumber;
+                         frmInformationBox::ShowTheForm(topic);
                          return true;
                        }});
 }

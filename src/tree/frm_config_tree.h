@@ -64,6 +64,10 @@ class frmConfigTree : public ShellTreeWindow {
   bool GetPointTags(qint16 iPointType, qint16 iNumPoints, QStringList& sTags);
   // Brings the cache and the node captions up to date with tags written.
   void UpdatePointTag(const TLP_List& vTagList) override;
+  // Moves meter run node "OM" + meter under "STN" + station, keeping its
+  // key, caption and image, and notes the run's new station in the view's
+  // station list. A node or station node missing leaves the tree as it is.
+  void MoveMeterNode(qint16 meter, qint16 station) override;
 
   // --- state other windows read ---
   // True from the first close request on, also when that request was refused.

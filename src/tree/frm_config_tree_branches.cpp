@@ -194,6 +194,30 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
   }
 }
 
+void frmConfigTree::MoveMeterNode(qint16 meter, qint16 station) {
+  ui::TreeNodes& nodes = tree_->Nodes;
+  const QString key = QStringLiteral("OM") + QString::number(meter);
+  const QString stationKey = QStringLiteral("STN") + QString::number(station);
+  ui::Node node = nodes.find(key);
+  if (!node || !nodes.find(stationKey)) return;
+  const QString text = node.Text();
+  const int image = node.Image();
+  const bool selected = tree_->SelectedItem() && tree_->SelectedItem().Key() == key;
+  nodes.Remove(node);
+  ui::Node moved = nodes.Add(stationKey, ui::Relationship::Child, key, text);
+  moved.setImage(image);
+  // The meter the user worked on stays the selected node.
+  if (selected) tree_->setSelectedItem(moved);
+  // A later build of the branch puts the run under the same station.
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || meter < 1) return;
+  std::vector<qint16>* stations = nullptr;
+  if (auto* file = dynamic_cast<clsFileData_960*>(view->ConfigData())) stations = &file->OrificeMeterStation;
+  else if (auto* device = dynamic_cast<clsKivData*>(view->ConfigData())) stations = &device->OrificeMeterStation;
+  if (stations && static_cast<size_t>(meter) <= stations->size())
+    (*stations)[static_cast<size_t>(meter - 1)] = static_cast<qint16>(station - 1);
+}
+
 // --- history of types 8 and 10 -----------------------------------------------------------------
 
 void frmConfigTree::BuildHistoryTree() {

@@ -251,7 +251,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"452-collect", 2}, {"233-collect", 8},
       {"960l-liquid", 15}, {"960l-liquid-stopped", 15}, {"960l-liquid-1.20", 15},
       // The meter history wizard's devices.
-      {"960l-slow-apply", 15}, {"237-history", 10}};
+      {"960l-slow-apply", 15}, {"237-history", 10},
+      // The station and orifice meter setup's devices.
+      {"960-meter-1.51", 6}, {"960-meter-1.52", 6}, {"960-meter-3.10-s1", 6}, {"960-meter-3.10-s2", 6},
+      {"960-meter-3.60", 6}, {"pv4400-meter-2.09", 11}, {"pv4400-meter-2.10", 11}, {"pv4400-meter-2.11", 11},
+      {"960l-meter-1.29", 15}, {"960l-meter-1.30", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

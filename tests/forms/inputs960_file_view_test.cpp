@@ -12,6 +12,7 @@
 #include "formkit/form_services.h"
 #include "dictionary/parameter_values.h"
 #include "forms/points/frm_system_analog_input_960.h"
+#include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_thermocouple_960.h"
 #include "forms/points/point_forms.h"
 
@@ -170,6 +171,60 @@ TEST_F(Inputs960File, ThePulseInputNodeOpensThe960PulseForm) {
   });
   window->ShowTheForm(kPulseInputs, 1);
   EXPECT_TRUE(seen);
+}
+
+}  // namespace
+
+namespace {
+
+// A Kiv960 file whose second history segment lacks its rows (the reader
+// answers "#TLP#" for them): the station on that segment shows an empty,
+// disabled contract hour and writes none; another segment's hour is edited
+// and saved into the file with the station.
+class StationFile : public Inputs960File {
+ protected:
+  std::shared_ptr<clsView> openStationFile() {
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(12, 1);
+    b.configByte(cfgtest::flagshipCountIndex(112), 1).configByte(cfgtest::flagshipCountIndex(124), 3);
+    std::vector<QString> station = zeros(66);
+    station[0] = QStringLiteral("FILE STN");
+    station[12] = QStringLiteral("1");
+    b.point(112, 1, station);
+    for (int s : {1, 3}) {
+      b.value(124, s, 0, QStringLiteral("Segment %1").arg(s));
+      b.value(124, s, 8, QString::number(s + 4));
+    }
+    file = cfgtest::openFileView(b.write(path(QStringLiteral("station.960"))), true);
+    return file.view;
+  }
+};
+
+TEST_F(StationFile, ASegmentWithoutRowsHasNoContractHourToEditOrWrite) {
+  ASSERT_TRUE(openStationFile());
+  bool seen = false;
+  whenShown(kSlotStationSetup960, [&](PointForm& form) {
+    seen = true;
+    auto& f = dynamic_cast<frmStationSetup_960&>(form);
+    ui::ComboBox& segments = f.ComboBox(frmStationSetup_960::kSegmentList);
+    ui::ComboBox& hours = f.ComboBox(frmStationSetup_960::kContractHourList);
+    EXPECT_EQ(f.tagBox().Text(), QStringLiteral("FILE STN"));
+    ASSERT_EQ(segments.ListIndex(), 1);
+    EXPECT_EQ(hours.ListIndex(), -1);
+    EXPECT_FALSE(hours.Enabled());
+    // The third segment has its hour; the program's own setting of it counts as an edit.
+    segments.setListIndex(2);
+    EXPECT_TRUE(hours.Enabled());
+    EXPECT_EQ(hours.ListIndex(), 7);
+    hours.setListIndex(9);
+    f.cmdButton_Click(kButtonOK);
+  });
+  window->ShowTheForm(28, 1);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(fileValue(112, 1, 12), QStringLiteral("2"));
+  EXPECT_EQ(fileValue(124, 3, 8), QStringLiteral("9"));
+  EXPECT_EQ(fileValue(124, 1, 8), QStringLiteral("5"));
+  EXPECT_EQ(messages->texts().filter(QStringLiteral("Error")), QStringList());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "forms/points/frm_pulse_input_960.h"
 #include "forms/points/frm_system_analog_input_960.h"
 #include "forms/points/frm_thermocouple_960.h"
+#include "forms/points/frm_meter_setup_orifice_960.h"
+#include "forms/points/frm_station_setup_960.h"
 
 #include <QImage>
 #include <QPainter>
@@ -252,6 +254,30 @@ TEST_F(RenderForms, EachInputFormOfThe960SeriesIsDrawnFilledFromTheSimulator) {
     const QString path = render(*f, QString::fromLatin1(c.picture));
     ASSERT_FALSE(path.isEmpty());
     expectEveryPageDrawn(*f, path);
+    closeForms();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The station and orifice meter setup on a Kiv960 at 3.60 and a Kiv960L at
+// 1.30, filled from the persona's stations and runs.
+TEST_F(RenderForms, TheStationAndOrificeMeterSetupAreDrawnToPictures) {
+  for (const char* persona : {"960-meter-3.60", "960l-meter-1.30"}) {
+    SCOPED_TRACE(persona);
+    connectPersona(*kivsim::namedPersona(QString::fromLatin1(persona)), {});
+    const QString suffix = QLatin1Char('_') + QString::fromLatin1(persona);
+    auto* station = openForm<frmStationSetup_960>(2);
+    ASSERT_TRUE(station) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString stationPath = render(*station, station->Name() + suffix);
+    expectEveryPageDrawn(*station, stationPath);
+    closeForms();
+    auto* meter = openForm<frmMeterSetupOrifice_960>(2);
+    ASSERT_TRUE(meter) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString meterPath = render(*meter, meter->Name() + suffix);
+    expectEveryPageDrawn(*meter, meterPath);
     closeForms();
   }
 }

@@ -262,6 +262,38 @@ TEST_F(OwnViewTest, MeterRunsWithoutAStationListAreReportedWithWhatWasBuilt) {
   }
 }
 
+// A meter run whose station was changed and saved moves under its new
+// station's node with its caption and image, and the view's station list
+// follows, so a later build puts it there too; a station the tree does not
+// show leaves the tree as it was.
+TEST_F(OwnViewTest, AMeterRunMovesUnderItsNewStation) {
+  struct Case {
+    qint16 meter, station;
+    const char* outline;
+    std::vector<qint16> stations;
+  };
+  const Case cases[] = {
+      {2, 2, "I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration, OM1=#1}, "
+             "STN2=#2{STNCFG2=Station Configuration, OM2=#2}}, System=System", {0, 1}},
+      {1, 3, "I/O=I/O, Control=Control, STN=Meter{STN1=#1{STNCFG1=Station Configuration, OM1=#1, OM2=#2}, "
+             "STN2=#2{STNCFG2=Station Configuration}}, System=System", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.station);
+    makeView(6, QStringLiteral("1.10"), 1);
+    config->counts = {{112, 2}, {113, 2}};
+    data->OrificeMeterStation = {0, 0};
+    tree->BuildTree();
+    const int image = tree->TreeView1().Nodes.find(QStringLiteral("OM2")).Image();
+    tree->MoveMeterNode(c.meter, c.station);
+    EXPECT_EQ(outline(), QString::fromLatin1(c.outline));
+    EXPECT_EQ(tree->TreeView1().Nodes.find(QStringLiteral("OM2")).Image(), image);
+    EXPECT_EQ(data->OrificeMeterStation, c.stations);
+    tree->BuildTree();
+    EXPECT_EQ(outline(), QString::fromLatin1(c.outline));
+  }
+}
+
 // A tree window that loses the focus to another window disables Save
 // Configuration on the main window's toolbar, as on its File menu.
 TEST_F(OwnViewTest, DeactivationDisablesTheSaveButton) {

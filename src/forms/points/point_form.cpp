@@ -162,6 +162,8 @@ void PointForm::cmdButton_Click(int index) {
     Unload();
     return;
   }
+  afterButtonStep(index);
+  if (!self) return;
   runHeldPointChange();
 }
 
@@ -421,6 +423,11 @@ void PointForm::enableButton(int index, bool enabled) {
 void PointForm::lockKeepingTabStop(ui::TextBox& box, bool locked) {
   box.setLocked(locked);
   box.setBackColor(locked ? ui::kColorButtonFace : ui::kColorWindow);
+}
+
+ui::Label& PointForm::unitCaption(int index, int unitCode) {
+  sameRow();
+  return addLabel(QStringLiteral("Label"), index, QString(), tagOf(Bind(unitCode)));
 }
 
 void PointForm::setBusy(bool busy) {

@@ -152,6 +152,9 @@ class PointForm : public BoundForm {
   virtual void resetFlags() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
+  // After a button's action ended and the form stays open, no longer busy:
+  // a form that follows an action with another (a re-read) starts it here.
+  virtual void afterButtonStep(int index) { (void)index; }
   // Before OK, Update, Apply, Copy or Paste does anything: false refuses
   // the button (the form said why), and the form stays as it is.
   virtual bool acceptButton(int index) {
@@ -242,6 +245,9 @@ class PointForm : public BoundForm {
   // Locks a text box against edits (the button-face colour) or frees it
   // (the window colour); unlike a display-only box it keeps its tab stop.
   static void lockKeepingTabStop(ui::TextBox& box, bool locked);
+  // A units caption Label(index) beside the control just made: its Tag
+  // carries the unit code (above 900) that the units table captions.
+  ui::Label& unitCaption(int index, int unitCode);
   // Another window's exchange waits for its reply on the link of this
   // form's device: a read or write now would be refused.
   bool linkBusy() const;

@@ -16,6 +16,8 @@
 #include "forms/points/frm_pid_loop.h"
 #include "forms/points/frm_pid_loop_960.h"
 #include "forms/points/frm_rtd_960.h"
+#include "forms/points/frm_station_setup_960.h"
+#include "forms/points/frm_meter_setup_orifice_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -100,6 +102,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // flagship series', which the Marlix 237 has as its extended soft points.
       entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, {2, 3, 4, 8, 10}),
       entryOf<frmSoftPoint_960>(kSlotSoftPoint960, win::frmSoftPoint_960, {6, 10, 11, 15}),
+      // The flagship meter runs: the station setup and the orifice meter setup
+      // (the PV4400 counts no stations or meter runs).
+      entryOf<frmStationSetup_960>(kSlotStationSetup960, win::frmStationSetup_960, {6, 15}),
+      entryOf<frmMeterSetupOrifice_960>(kSlotMeterSetupOrifice960, win::frmMeterSetupOrifice_960, {6, 15}),
   };
   return entries;
 }

@@ -79,6 +79,8 @@ enum PointFormSlot : int {
   kSlotPidLoop960 = 49,
   kSlotRtd960 = 50,
   kSlotPidLoop520 = 74,
+  kSlotStationSetup960 = 34,
+  kSlotMeterSetupOrifice960 = 36,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

@@ -1,0 +1,494 @@
+// The flagship orifice meter setup form: binding table, the opening rules that
+// show, hide and rebind by device type, version and series, the station list
+// whose units caption the form, the input pickers, the locks that follow
+// options, the early pressure loss mode write and the tree move after a
+// change of station.
+#include "forms/points/frm_meter_setup_orifice_960.h"
+
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/form_funcs_values.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "ui/interaction.h"
+#include "ui/window_ids.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kStationPointType = 112;
+constexpr qint16 kStationUnits = 4;
+constexpr qint16 kStationLock = 66;
+constexpr qint16 kValuesPointType = 114;
+constexpr int kValueWidth = 1300;
+constexpr int kDefinitionWidth = 2200;
+constexpr int kPickerWidth = 400;
+
+// The later firmware's features, from the protocol version of each type.
+constexpr devfamily::FlagshipFeature kMeterType{"1.22", devfamily::kFromFirst, devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kMoreAlarming{"1.52", devfamily::kFromFirst, devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kAgaAlarms{"3.10", devfamily::kNever, devfamily::kFromFirst};
+constexpr devfamily::FlagshipFeature kMoreMaterials{"3.60", devfamily::kNever, "1.30"};
+// The new layout: a Kiv960 of series 1 from "3.10", a PV4400 from "2.10".
+constexpr devfamily::FlagshipFeature kNewLayout{"3.10", "2.10", devfamily::kNever};
+
+// The characters a meter's tag may not hold (it names files of its history).
+const QString kRefusedTagKeys = QStringLiteral("\\/:*?\"<>|");
+
+QString tagText(qint16 pointType, int parameter) {
+  return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
+}
+QString optionTag(int parameter, int value) {
+  return QStringLiteral("113.%1.255.%2").arg(parameter).arg(value);
+}
+
+}  // namespace
+
+bool frmMeterSetupOrifice_960::newLayout(qint16 kivType, const QString& version, qint16 series) {
+  return devfamily::hasFeature(kNewLayout, kivType, version) && (kivType != 6 || series == 1);
+}
+bool frmMeterSetupOrifice_960::showsMeterType(qint16 kivType, const QString& version) {
+  return devfamily::hasFeature(kMeterType, kivType, version);
+}
+bool frmMeterSetupOrifice_960::showsMoreAlarming(qint16 kivType, const QString& version) {
+  return devfamily::hasFeature(kMoreAlarming, kivType, version);
+}
+bool frmMeterSetupOrifice_960::showsAgaAlarms(qint16 kivType, const QString& version) {
+  return devfamily::hasFeature(kAgaAlarms, kivType, version);
+}
+bool frmMeterSetupOrifice_960::showsMoreMaterials(qint16 kivType, const QString& version) {
+  return devfamily::hasFeature(kMoreMaterials, kivType, version);
+}
+
+frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
+    : PointForm(win::frmMeterSetupOrifice_960.toString(), QStringLiteral("Orifice Meter Setup"), 113,
+                {.tagBoxIndex = kTagBox, .autoScan = false}) {
+  showAlso(kValuesPointType);
+  pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
+
+  beginPage(QStringLiteral("General"));
+  box(1, 1, "Meter Descr&iption :");
+  addComboBox(QStringLiteral("ComboBox"), kStationList, tagOf(Bits{11, 255, 2}), QStringLiteral("Station :"));
+  box(2, 12, "Pipe Diame&ter :");
+  unitCaption(4, 918);
+  box(3, 15, "&Orifice Diameter :");
+  unitCaption(6, 918);
+  box(4, 20, "Low &Flow CutOff :");
+  unitCaption(8, 901);
+  options(0, QStringLiteral("Meter Type"),
+          {{15, "Flange Tapped Orifice", {35, 255, 0}}, {14, "User Defined Device", {35, 255, 1}}});
+  beginFrame(QStringLiteral("Frame"), 14, QStringLiteral("Process Alarms"));
+  box(23, 7, "Acti&ve Alarms :", kDisplay);
+  sameRow();
+  box(20, Bind::activeAlarms(7), QString(), kDisplay);
+  end();
+  // Its Tags are set at opening, by device type.
+  beginFrame(QStringLiteral("Frame"), 15, QStringLiteral("AGA3 / ISO5167 Alarms"));
+  box(28, Bind(), QString(), kDisplay);
+  TextBox(28).setTabStop(true);
+  sameRow();
+  box(27, Bind(), QString(), kDisplay);
+  TextBox(27).setTabStop(true);
+  end();
+  endPage();
+
+  beginPage(QStringLiteral("Inputs"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 9, QString());
+  addLabel(QStringLiteral("Label"), 10, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
+  addLabel(QStringLiteral("Label"), 11, QStringLiteral("Values")).setWidth(kValueWidth);
+  end();
+  struct Input {
+    int definitionBox, definitionParameter, button, valueBox, valueParameter, unitIndex, unit;
+    const char* caption;
+  };
+  static constexpr Input kInputs[] = {
+      {5, 25, 101, 8, 26, 14, 901, "&Differential Pressure :"},
+      {6, 27, 102, 9, 28, 15, 902, "Static P&ressure :"},
+      {7, 29, 103, 10, 30, 16, 903, "Tem&perature :"},
+  };
+  for (const Input& in : kInputs) {
+    box(in.definitionBox, in.definitionParameter, QString::fromLatin1(in.caption), kDisplay).setWidth(kDefinitionWidth);
+    sameRow();
+    addCommandButton(QStringLiteral("cmdButton"), in.button, QStringLiteral("...")).setWidth(kPickerWidth);
+    sameRow();
+    box(in.valueBox, in.valueParameter, QString()).setWidth(kValueWidth);
+    unitCaption(in.unitIndex, in.unit);
+  }
+  options(1, QStringLiteral("S&tacked DP"), {{2, "Disabled", {21, 255, 0}}, {3, "Enabled", {21, 255, 1}}});
+  box(11, 24, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(QStringLiteral("cmdButton"), 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  box(12, 23, "Low DP &SetPoint :").setWidth(kValueWidth);
+  unitCaption(19, 901);
+  box(13, 22, "&High DP SetPoint :").setWidth(kValueWidth);
+  unitCaption(21, 901);
+  endPage();
+
+  beginPage(QStringLiteral("Advanced"));
+  // Taps and the maintenance mode; the two materials; the entered or
+  // calculated values with viscosity and specific heat ratio.
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Pre&ssure Tap"));
+  // Each pair is a choice of its own.
+  borderless(beginFrame(QStringLiteral("Frame"), 20));
+  addOptions({{10, "Gauge", {2, 255, 0}}, {11, "Absolute", {2, 255, 1}}});
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 21));
+  addOptions({{12, "Upstream", {3, 255, 1}}, {13, "Downstream", {3, 255, 0}}});
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("&Temperature Tap"));
+  addOptions({{19, "Upstream", {37, 255, 1}}, {20, "Downstream", {37, 255, 0}}});
+  addCheckBox(QStringLiteral("CheckBox"), 4, tagOf(Bind(38)), QStringLiteral("Calculate Upstream Temperature"));
+  end();
+  optionColumn(13, QStringLiteral("Maintenance Mode"), {{26, "Disabled", {36, 255, 0}}, {25, "Enabled", {36, 255, 1}}});
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("&Orifice Material"));
+  addOptions({{4, "Stainless Steel", {17, 255, 0}}, {5, "Monel", {17, 255, 1}}, {6, "Carbon", {17, 255, 2}}});
+  addOptions({{31, "304 Stainless Steel", {17, 255, 3}}, {30, "316 Stainless Steel", {17, 255, 4}},
+              {29, "Monel 400", {17, 255, 5}}});
+  box(14, 16, "Ref Temp :").setWidth(kValueWidth);
+  unitCaption(29, 903);
+  end();
+  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("P&ipe Material"));
+  addOptions({{7, "Stainless Steel", {14, 255, 0}}, {8, "Monel", {14, 255, 1}}, {9, "Carbon", {14, 255, 2}}});
+  addOptions({{34, "304 Stainless Steel", {14, 255, 3}}, {33, "316 Stainless Steel", {14, 255, 4}},
+              {32, "Monel 400", {14, 255, 5}}});
+  box(15, 13, "Ref Temp :").setWidth(kValueWidth);
+  unitCaption(31, 903);
+  end();
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Pressure &Loss"));
+  addOptions({{22, "Calculate", {40, 255, 0}}, {21, "Enter", {40, 255, 1}}});
+  box(25, Bind(), QString()).setWidth(kValueWidth);
+  TextBox(25).setTag(tagText(kValuesPointType, 52));
+  sameRow();
+  addLabel(QStringLiteral("Label"), 41, QStringLiteral("%"));
+  end();
+  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("&Joule-Thomson Coefficient"));
+  addOptions({{23, "Calculate", {39, 255, 0}}, {24, "Enter", {39, 255, 1}}});
+  box(26, Bind(), QString()).setWidth(kValueWidth);
+  TextBox(26).setTag(tagText(kValuesPointType, 51));
+  unitCaption(40, 943);
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 18));
+  box(16, 18, "Viscosit&y :").setWidth(kValueWidth);
+  unitCaption(26, 910);
+  box(17, 19, "Sp &Heat Ratio :").setWidth(kValueWidth);
+  end();
+  end();
+  endPage();
+
+  beginPage(QStringLiteral("Alarms"));
+  beginRow();
+  optionColumn(5, QStringLiteral("Process Alar&ming"),
+               {{0, "Disabled", {4, 255, 0}},
+                {1, "Alarm on Volume/Day", {4, 255, 1}},
+                {16, "Alarm on Mass/Day", {4, 255, 2}},
+                {17, "Alarm on Volume/Hour", {4, 255, 3}},
+                {18, "Alarm on Mass/Hour", {4, 255, 4}}});
+  borderless(beginFrame(QStringLiteral("Frame"), 19));
+  box(19, 9, "Hi&gh Alarm :");
+  unitCaption(35, 911);
+  box(18, 8, "Lo&w Alarm :");
+  unitCaption(33, 911);
+  box(24, 10, "Alarm &Deadband :");
+  unitCaption(39, 911);
+  end();
+  end();
+  // Its Tags are set at opening, by device type.
+  beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
+  addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
+  end();
+  checks(9, QStringLiteral("RB&X"), {{0, "On Alarm Set", 6}, {1, "On Alarm Clear", 5}});
+  endPage();
+
+  beginPage(QStringLiteral("&Calibration Factors"));
+  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Deadweight Gravitational Correction"));
+  addCheckBox(QStringLiteral("CheckBox"), 2, tagOf(Bind(31)), QStringLiteral("Static Pressure"));
+  sameRow();
+  addCheckBox(QStringLiteral("CheckBox"), 3, tagOf(Bind(32)), QStringLiteral("Differential Pressure"));
+  box(21, 33, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
+  unitCaption(23, 906);
+  end();
+  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("User "));
+  box(22, 34, "User Correction Factor :").setWidth(kValueWidth);
+  end();
+  endPage();
+  finish();
+
+  ComboBox(kStationList).Click = [this] {
+    if (filling()) return;
+    SetDataChanged();
+    // The captions show the chosen station's units at once.
+    setUnitsLabels();
+  };
+}
+
+// --- opening ---------------------------------------------------------------------------
+
+void frmMeterSetupOrifice_960::applyOpeningRules() {
+  const qint16 t = kivType();
+  const QString v = protocolVersion();
+  const bool kiv960L = devfamily::isKiv960L(t);
+
+  const bool meterType = showsMeterType(t, v);
+  Frame(0).setVisible(meterType);
+  Frame(0).setEnabled(meterType);
+
+  const bool more = showsMoreAlarming(t, v);
+  for (int i : {16, 17, 18}) OptionButton(i).setVisible(more);
+  OptionButton(1).setCaption(more ? QStringLiteral("Alarm on Volume/Day") : QStringLiteral("Enabled"));
+
+  // The design Tags, then the later firmware's places of the same settings.
+  const bool moved = newLayout(t, v, kivSeries());
+  OptionButton(19).setTag(optionTag(moved ? 36 : 37, 1));
+  OptionButton(20).setTag(optionTag(moved ? 36 : 37, 0));
+  CheckBox(4).setTag(tagText(113, moved ? 37 : 38));
+  OptionButton(22).setTag(optionTag(moved ? 39 : 40, 0));
+  OptionButton(21).setTag(optionTag(moved ? 39 : 40, 1));
+  TextBox(25).setTag(tagText(kValuesPointType, moved ? 48 : 52));
+  OptionButton(23).setTag(optionTag(moved ? 38 : 39, 0));
+  OptionButton(24).setTag(optionTag(moved ? 38 : 39, 1));
+  TextBox(26).setTag(tagText(kValuesPointType, moved ? 47 : 51));
+  for (int frame : {10, 11, 12}) Frame(frame).setVisible(moved || kiv960L);
+  Frame(13).setVisible(kiv960L);
+  OptionButton(26).setTag(optionTag(36, 0));
+  OptionButton(25).setTag(optionTag(36, 1));
+
+  const bool aga = showsAgaAlarms(t, v);
+  Frame(15).setVisible(aga);
+  Frame(16).setVisible(aga);
+  const int alarms = kiv960L ? 42 : 41;
+  const int alarming = kiv960L ? 41 : 40;
+  TextBox(27).setTag(aga ? QStringLiteral("113.997.%1").arg(alarms) : QString());
+  TextBox(28).setTag(aga ? tagText(113, alarms) : QString());
+  OptionButton(27).setTag(aga ? optionTag(alarming, 1) : QString());
+  OptionButton(28).setTag(aga ? optionTag(alarming, 0) : QString());
+
+  const bool materials = showsMoreMaterials(t, v);
+  for (int i = 29; i <= 34; ++i) OptionButton(i).setVisible(materials);
+
+  // A hidden frame's control that names a parameter a shown control binds
+  // stays unbound: its stale value would overwrite the edit of the shown one.
+  struct Framed {
+    bool shown;
+    std::vector<ui::Control*> controls;
+  };
+  const bool tapFramesShown = moved || kiv960L;
+  const Framed framed[] = {
+      {tapFramesShown, {&OptionButton(19), &OptionButton(20), &CheckBox(4)}},
+      {tapFramesShown, {&OptionButton(21), &OptionButton(22), &TextBox(25)}},
+      {tapFramesShown, {&OptionButton(23), &OptionButton(24), &TextBox(26)}},
+      {kiv960L, {&OptionButton(25), &OptionButton(26)}},
+      {aga, {&OptionButton(27), &OptionButton(28)}},
+  };
+  const auto parameterOf = [](const QString& tag) { return tag.section(QLatin1Char('.'), 0, 1); };
+  QStringList shownParameters;
+  for (const Framed& f : framed)
+    if (f.shown)
+      for (ui::Control* c : f.controls) shownParameters << parameterOf(c->Tag());
+  for (const Framed& f : framed) {
+    if (f.shown) continue;
+    for (ui::Control* c : f.controls)
+      if (!c->Tag().isEmpty() && shownParameters.contains(parameterOf(c->Tag()))) c->setTag(QString());
+  }
+}
+
+void frmMeterSetupOrifice_960::beforeLoad() {
+  applyOpeningRules();
+  // A device or file without orifice runs (the PV4400 counts none) has
+  // nothing to show: every box would read "#TLP#".
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config || config->NumPoints(pointType(), true) <= 0) {
+    ui::msgBox(QStringLiteral("There are no orifice meter runs on this device."), ui::Buttons::OK,
+               ui::Icon::Information);
+    stationsRead_ = false;
+    return;
+  }
+  stationsRead_ = readStationList();
+}
+
+bool frmMeterSetupOrifice_960::readStationList() {
+  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+  if (!config) return false;
+  const qint16 n = config->NumPoints(kStationPointType, true);
+  const bool locks = devfamily::isKiv960L(kivType());
+  TLP_List list;
+  for (qint16 i = 1; i <= n; ++i) {
+    list.push_back({kStationPointType, i, 0, {}});
+    list.push_back({kStationPointType, i, kStationUnits, {}});
+    if (locks) list.push_back({kStationPointType, i, kStationLock, {}});
+  }
+  // A failed read is said before the form closes: the form cannot caption its values.
+  if (n > 0 && config->GetParameterValues(list) != 0) {
+    ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
+    return false;
+  }
+  const size_t rows = locks ? 3 : 2;
+  mStationUnits.assign(static_cast<size_t>(n), 0);
+  mStationUnlocked.assign(static_cast<size_t>(n), false);
+  ui::ComboBox& stations = ComboBox(kStationList);
+  stations.Clear();
+  for (qint16 i = 0; i < n; ++i) {
+    const size_t at = static_cast<size_t>(i) * rows;
+    stations.AddItem(list[at].Value.trimmed(), i);
+    stations.setItemData(stations.NewIndex(), i);
+    mStationUnits[static_cast<size_t>(i)] = static_cast<qint16>(rt::val(list[at + 1].Value));
+    if (locks) mStationUnlocked[static_cast<size_t>(i)] = rt::val(list[at + 2].Value) != 0.0;
+  }
+  return true;
+}
+
+// --- after every read ---------------------------------------------------------------------
+
+qint16 frmMeterSetupOrifice_960::unitsType() const {
+  const int s = ComboBox(kStationList).ListIndex();
+  return s >= 0 && s < static_cast<int>(mStationUnits.size()) ? mStationUnits[static_cast<size_t>(s)] : 0;
+}
+
+qint16 frmMeterSetupOrifice_960::pressureTapCode() const { return OptionButton(10).Value() ? 0 : 1; }
+
+void frmMeterSetupOrifice_960::setUnitsLabels() { FormFuncs::SetUnitsLabels(*this, unitsType(), 0, pressureTapCode()); }
+
+void frmMeterSetupOrifice_960::noteMeterAndStation() {
+  mStationNumber = ComboBox(kStationList).ListIndex() + 1;
+  mMeterNumber = ComboBox(0).ListIndex() + 1;
+}
+
+void frmMeterSetupOrifice_960::updateDerivedControls() {
+  setUnitsLabels();
+  noteMeterAndStation();
+  if (devfamily::isKiv960L(kivType())) {
+    // Maintenance may be enabled only on a meter of an unlocked station.
+    const int s = mStationNumber - 1;
+    const bool unlocked = s >= 0 && s < static_cast<int>(mStationUnlocked.size()) && mStationUnlocked[static_cast<size_t>(s)];
+    OptionButton(26).setEnabled(!mReadOnly);
+    OptionButton(25).setEnabled(unlocked && !mReadOnly);
+  }
+  CheckBox(4).setVisible(!OptionButton(19).Value());
+  const bool lossCalculated = OptionButton(22).Value();
+  lockKeepingTabStop(TextBox(25), lossCalculated);
+  mPressureLossEntered = lossCalculated ? 0 : 1;
+  mPressureLossValue = static_cast<float>(FormFuncs::StringToDouble(TextBox(25).Text()));
+  lockKeepingTabStop(TextBox(26), OptionButton(23).Value());
+  const bool stacked = OptionButton(3).Value();
+  lockKeepingTabStop(TextBox(12), !stacked);
+  lockKeepingTabStop(TextBox(13), !stacked);
+  cmdButton(104).setEnabled(stacked && !mReadOnly);
+}
+
+// --- the user's actions ------------------------------------------------------------------
+
+void frmMeterSetupOrifice_960::retagAlarmUnits(int unitParameter) {
+  for (int label : {35, 33, 39}) Label(label).setTag(tagOf(Bind(unitParameter)));
+  setUnitsLabels();
+}
+
+void frmMeterSetupOrifice_960::optionClicked(int index) {
+  switch (index) {
+    case 0:
+    case 1: retagAlarmUnits(911); break;
+    case 16: retagAlarmUnits(924); break;
+    case 17: retagAlarmUnits(912); break;
+    case 18: retagAlarmUnits(923); break;
+    case 2:
+    case 3: {
+      const bool stacked = index == 3;
+      lockKeepingTabStop(TextBox(12), !stacked);
+      lockKeepingTabStop(TextBox(13), !stacked);
+      cmdButton(104).setEnabled(stacked && !mReadOnly);
+      break;
+    }
+    case 10:
+    case 11: setUnitsLabels(); break;
+    case 19: CheckBox(4).setVisible(false); break;
+    case 20: CheckBox(4).setVisible(true); break;
+    case 21: lockKeepingTabStop(TextBox(25), false); break;
+    case 22: lockKeepingTabStop(TextBox(25), true); break;
+    case 23: lockKeepingTabStop(TextBox(26), true); break;
+    case 24: lockKeepingTabStop(TextBox(26), false); break;
+    default: break;
+  }
+}
+
+bool frmMeterSetupOrifice_960::filterKey(int index, int& keyAscii) {
+  if (index != kTagBox) return false;
+  if (keyAscii > 0 && keyAscii < 128 && kRefusedTagKeys.contains(QChar(keyAscii))) keyAscii = 0;
+  return true;
+}
+
+void frmMeterSetupOrifice_960::ownButtonClicked(int index) {
+  if (index >= 101 && index <= 104) pickInput(index);
+}
+
+void frmMeterSetupOrifice_960::pickInput(int button) {
+  if (mReadOnly) return;
+  struct Picker {
+    int button, box, list;
+  };
+  static constexpr Picker kPickers[] = {{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}};
+  for (const Picker& p : kPickers) {
+    if (p.button != button) continue;
+    ui::TextBox& box = TextBox(p.box);
+    QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), p.list, false, false);
+    if (chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
+    if (chosen != box.Text()) {
+      box.setText(chosen);
+      mDataChanged = true;
+      enableButton(kButtonApply, true);
+    }
+    return;
+  }
+}
+
+// --- saving ------------------------------------------------------------------------------
+
+void frmMeterSetupOrifice_960::PreSaveFormData() {
+  try {
+    const qint16 t = kivType();
+    const int modeParameter = devfamily::isKiv960(t) || devfamily::isPv4400(t) ? 39 : devfamily::isKiv960L(t) ? 40 : -1;
+    if (modeParameter < 0 || mReadOnly) return;
+    const float value = static_cast<float>(FormFuncs::StringToDouble(TextBox(25).Text()));
+    if (!OptionButton(21).Value() || mPressureLossEntered == 1 || value == mPressureLossValue) return;
+    ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
+    if (!config) return;
+    TLP_List list{{pointType(), static_cast<qint16>(ComboBox(0).ListIndex() + 1), static_cast<qint16>(modeParameter),
+                   QStringLiteral("1")}};
+    // The engine's save that follows writes the mode with the other values
+    // again; a refusal here is still said, the device may refuse that too.
+    if (config->SetParameterValues(list) != 0)
+      ui::msgBox(QStringLiteral("Save Pressure Loss Mode - FAILED."), ui::Buttons::OK);
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":PreSaveData Error "), e, ui::Icon::Warning);
+  }
+}
+
+bool frmMeterSetupOrifice_960::acceptButton(int index) {
+  stationAtSave_ = ComboBox(kStationList).ListIndex() + 1;
+  (void)index;
+  return true;
+}
+
+void frmMeterSetupOrifice_960::leavePoint() { stationAtSave_ = ComboBox(kStationList).ListIndex() + 1; }
+
+void frmMeterSetupOrifice_960::afterSaveStep(int button, bool saved) {
+  (void)button;
+  if (saved && !lastSaveFailed()) moveMeterNode(stationAtSave_);
+}
+
+void frmMeterSetupOrifice_960::moveMeterNode(int station) {
+  if (station <= 0 || station == mStationNumber || mMeterNumber <= 0) return;
+  const std::shared_ptr<clsView> view = std::dynamic_pointer_cast<clsView>(mParentView);
+  if (!view || !view->ConfigTree()) return;
+  // A tree that cannot move the node keeps showing the meter where it was.
+  try {
+    view->ConfigTree()->MoveMeterNode(static_cast<qint16>(mMeterNumber), static_cast<qint16>(station));
+  } catch (const rt::Error&) {
+  }
+}

@@ -1,0 +1,62 @@
+// The orifice meter run setup of the flagship series (point type 113, with
+// the pressure loss and Joule-Thomson values of point type 114): the run's
+// station, diameters, inputs and their pickers, taps and materials, the
+// entered or calculated coefficients, the maintenance mode and alarming.
+#pragma once
+
+#include "forms/points/point_form.h"
+
+#include <vector>
+
+class frmMeterSetupOrifice_960 : public PointForm {
+ public:
+  frmMeterSetupOrifice_960();
+
+  static constexpr int kStationList = 1;
+  static constexpr int kTagBox = 0;
+
+  // The gates by device type, protocol version text and device series.
+  // The new layout binds temperature tap, pressure loss and Joule-Thomson to
+  // the parameters the later firmware moved them to.
+  static bool newLayout(qint16 kivType, const QString& version, qint16 series);
+  static bool showsMeterType(qint16 kivType, const QString& version);
+  static bool showsMoreAlarming(qint16 kivType, const QString& version);
+  static bool showsAgaAlarms(qint16 kivType, const QString& version);
+  static bool showsMoreMaterials(qint16 kivType, const QString& version);
+
+  // Runs before the engine saves: the pressure loss mode switched to "Enter"
+  // goes out first, so the device takes the entered value that follows.
+  void PreSaveFormData() override;
+
+ protected:
+  void beforeLoad() override;
+  bool acceptLoad() override { return stationsRead_; }
+  void updateDerivedControls() override;
+  void optionClicked(int index) override;
+  bool filterKey(int index, int& keyAscii) override;
+  void ownButtonClicked(int index) override;
+  bool acceptButton(int index) override;
+  void leavePoint() override;
+  void afterSaveStep(int button, bool saved) override;
+
+ private:
+  bool readStationList();
+  void applyOpeningRules();
+  qint16 unitsType() const;
+  qint16 pressureTapCode() const;
+  void setUnitsLabels();
+  void retagAlarmUnits(int unitParameter);
+  void noteMeterAndStation();
+  void moveMeterNode(int station);
+  void pickInput(int button);
+
+  std::vector<qint16> mStationUnits;
+  std::vector<bool> mStationUnlocked;
+  int mMeterNumber = 0;
+  int mStationNumber = 0;
+  int mPressureLossEntered = 0;
+  float mPressureLossValue = 0.0F;
+  // The station chosen when a save began (list index + 1; 0 none).
+  int stationAtSave_ = 0;
+  bool stationsRead_ = false;
+};
