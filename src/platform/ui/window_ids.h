@@ -164,7 +164,9 @@
   X(frmWaitForModemDisconnect) \
   X(frmWiHart) \
   X(frmZefra) \
-  X(frmZefra_230)
+  X(frmZefra_230) \
+  X(frmCalibrationReportFormat) \
+  X(frmBLMPrompts)
 
 namespace win {
 
