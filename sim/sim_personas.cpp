@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
+#include "sim_meter_calibration.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
@@ -630,13 +631,16 @@ void setTags(Device& device, PointStore& store, const Persona& persona) {
 QStringList personaNames() {
   QStringList names;
   for (const auto& [name, persona] : personas()) names << name;
+  for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
   return names;
 }
 
 std::optional<Persona> namedPersona(const QString& name) {
   const auto it = personas().find(name);
-  if (it == personas().end()) return std::nullopt;
-  return it->second;
+  if (it != personas().end()) return it->second;
+  for (auto& [n, persona] : meterCalibrationPersonas())
+    if (n == name) return persona;
+  return std::nullopt;
 }
 
 void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,

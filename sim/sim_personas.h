@@ -141,7 +141,11 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-3.30", "960-history-3.60" (13, series 1), "960l-history-1.20"
 // (11), "960l-history-1.30" (13), "pv4400-history-1.00" and
 // "pv4400-history-1.10" (11); for the history points of point type 8 "523",
-// "lattor-history" (type 12) and "lattor-lpp-history" (type 13).
+// "lattor-history" (type 12) and "lattor-lpp-history" (type 13); for the
+// meter calibration "metercal-960-2.01" to "-10.00", "metercal-pv4400-1.11"
+// to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
+// "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
+// "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

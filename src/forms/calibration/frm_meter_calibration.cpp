@@ -1,6 +1,8 @@
 // The meter calibration workflow shared by the three meter calibration forms.
 #include "forms/calibration/frm_meter_calibration.h"
 
+#include <QSizePolicy>
+#include <QWidget>
 #include <cmath>
 
 #include "app/clock.h"
@@ -92,7 +94,16 @@ void MeterCalibrationForm::build() {
   for (const Row& r : rows) {
     addLabel(kLabel, r.label, QString::fromLatin1(r.caption));
     const int box = family_.valueBox[static_cast<size_t>(r.input)];
-    if (box >= 0) makeDisplayOnly(sameRow().addTextBox(kBox, box));
+    if (box >= 0) {
+      makeDisplayOnly(sameRow().addTextBox(kBox, box));
+    } else {
+      // A row without a value keeps its buttons under those of the other rows.
+      ui::TextBox& place = sameRow().addTextBox(QStringLiteral("txtRowPlace"), r.input);
+      QSizePolicy policy = place.widget()->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      place.widget()->setSizePolicy(policy);
+      place.widget()->hide();
+    }
     const int first = family_.buttonRow[static_cast<size_t>(r.input)];
     sameRow().addCommandButton(kButton, first + 1, QStringLiteral("Verify"));
     sameRow().addCommandButton(kButton, first + 2, QStringLiteral("Calibrate"));

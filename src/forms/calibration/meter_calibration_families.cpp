@@ -93,7 +93,7 @@ class FlagshipFamily : public MeterCalibrationFamily {
     return read;
   }
   QString description(const QString& tag, const InputRead& read) const override {
-    return tag + QLatin1Char(' ') + read.name;
+    return tag.trimmed() + QLatin1Char(' ') + read.name;
   }
   qint16 sensorPointType(const ViewAccess&) const override { return kSensor960; }
   std::optional<std::vector<QString>> readModuleVersions(ViewAccess& view) const override {
@@ -212,7 +212,7 @@ class LinearFamily : public FlagshipFamily {
     window = win::frmMeterCalibrationTurbine_960;
     slot = 63;
     inputCount = 2;
-    buttonRow = {31, 41, 0, 0};
+    buttonRow = {30, 40, 0, 0};
     lowDpInput = -1;
     valueBox = {1, 2, -1, -1};
     inputOfRole = {-1, 0, 1, -1};
@@ -323,7 +323,7 @@ class MidSeriesFamily : public MeterCalibrationFamily {
     return std::nullopt;
   }
   QString description(const QString& tag, const InputRead& read) const override {
-    return read.name.isEmpty() ? tag : tag + QLatin1Char(' ') + read.name;
+    return read.name.isEmpty() ? tag.trimmed() : tag.trimmed() + QLatin1Char(' ') + read.name;
   }
   bool thirdButton(const ViewAccess& view, int input, const InputPointRecord& r,
                    const QString& version) const override {

@@ -85,9 +85,9 @@ class MeterCalibrationFamily {
   QString meterLabel;
   ui::WindowId window = ui::WindowId("");
   int slot = 0;
-  // The inputs by index, and the first calibration button of each input's row (11, 21, 31, 41).
+  // The inputs by index, and the tens of the calibration buttons of each input's row (11 to 13 are DP's).
   int inputCount = 4;
-  std::array<int, kMaxMeterInputs> buttonRow{11, 31, 41, 21};
+  std::array<int, kMaxMeterInputs> buttonRow{10, 30, 40, 20};
   // The input that takes part only while the run uses it (low DP), or -1.
   int lowDpInput = 3;
   // The input of each quantity (DP, SP, temperature, low DP), -1 where the run has none.
