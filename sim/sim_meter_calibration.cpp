@@ -119,7 +119,7 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
   for (int n = 1; n <= 4; ++n) set(103, n, 2, number(n == 3 ? 0 : 1, 1));
   for (int n = 1; n <= 2; ++n) set(106, n, 2, number(1, 1));
   for (int n = 1; n <= 2; ++n) set(108, n, 2, number(1, 1));
-  // Sensor 1 is of the second variant; both sit on the sensor module of slot 1.
+  // Sensor 1 is of the second variant; both sit on the sensor module.
   set(108, 1, 65, number(2, 1));
   set(108, 2, 65, number(1, 1));
   for (int n = 1; n <= 4; ++n) {
@@ -132,8 +132,9 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
   set(108, 1, 33, real(1500.0F));
   set(108, 1, 44, real(-40.0F));
   set(108, 1, 48, real(200.0F));
-  set(139, 1, 0, number(108, 1));
-  set(139, 1, 6, text(QStringLiteral("MVS  ") + moduleVersion));
+  // The sensor module in slot 1 (the module point after the CPU's).
+  set(139, 2, 0, number(108, 1));
+  set(139, 2, 6, text(QStringLiteral("MVS  ") + moduleVersion));
   // History: run 1's DP and SP averages in the general segment, temperature
   // in segment 1; linear run 1's SP average there too but its temperature
   // average zero; a current value of run 2's DP that the check passes over.

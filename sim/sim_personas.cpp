@@ -705,6 +705,10 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   reportAddress(device, store);
 }
 
+void applyPersonaValues(PointStore& store, const Persona& persona) {
+  for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
+}
+
 void reportAddress(Device& device, PointStore& store) {
   const int devicePoint = device.isFlagship() ? 91 : 15;
   const Simulator& sim = device.simulator();

@@ -104,6 +104,10 @@ struct Persona {
 void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,
                   const QString& dictionaryPath);
 
+// Sets the persona's own parameter values again: a program that fills a
+// running site's points after applying the persona keeps the persona's.
+void applyPersonaValues(PointStore& store, const Persona& persona);
+
 // The device point (point type 91 on the flagship family, 15 on the others)
 // reports the address and group that the simulator answers at, as a device's
 // own point does. applyPersona does this too.

@@ -42,7 +42,8 @@ class TreePointTagRefresh : public PointTagRefresh {
 // The module types the view's tree read into the view's slot table: none
 // before its tree has built the "Modules" branch, none once the view closed.
 // The flagship family's tree shows the module slots the device (or file)
-// listed when it was opened, one entry per point of the module point type.
+// listed when it was opened, by slot (slot s is point s + 1 of the module
+// point type).
 class TreeModuleTypeLookup : public KivReadWriteSupport::ModuleTypeLookup {
  public:
   qint16 moduleType(ViewAccess& view, qint16 slot) override {

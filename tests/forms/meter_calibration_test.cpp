@@ -554,3 +554,40 @@ TEST_F(MeterCalibration, TheOlderFormRefusesADeviceTypeItDoesNotServe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeterCalibration, TheFlagshipHistoryCheckFindsTheRunsAveragesInEverySegment) {
+  struct Case {
+    int type;
+    const char* version;
+    qint16 meterType, run;
+    std::array<qint16, 3> parameters;
+    bool passes;
+  };
+  for (const Case& c : {Case{6, "3.20", 113, 1, {26, 28, 30}, true}, Case{6, "3.30", 113, 1, {26, 28, 30}, true},
+                        Case{15, "1.10", 113, 1, {26, 28, 30}, true},
+                        // Run 2's DP is archived as a current value only.
+                        Case{6, "3.30", 113, 2, {26, 28, 30}, false},
+                        // Linear run 1: its SP average is there, its temperature average zero.
+                        Case{6, "3.30", 115, 1, {0, 16, 18}, false}}) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.version + " run " + std::to_string(c.run));
+    connectTo(kivsim::meterCalibrationPersona960(c.type, QString::fromLatin1(c.version)));
+    MeterState state;
+    state.meterPointType = c.meterType;
+    state.meterPointNumber = c.run;
+    const auto& family = c.meterType == 113 ? orificeMeterFamily() : linearMeterFamily();
+    EXPECT_EQ(family.historyAverages(*view, state), std::optional<bool>(c.passes));
+    if (c.passes) {
+      EXPECT_FLOAT_EQ(state.blm.dpNormal, 41.75F);
+      EXPECT_FLOAT_EQ(state.blm.tempNormal, 64.0F);
+    }
+    // One request per history point type with points, and none for the others.
+    int reads = 0;
+    for (const QByteArray& r : sim->requests())
+      if (r.size() > 4 && static_cast<std::uint8_t>(r[4]) == 180) ++reads;
+    EXPECT_LE(reads, 2);
+  }
+}
+
+}  // namespace

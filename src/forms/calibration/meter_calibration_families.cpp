@@ -102,11 +102,12 @@ class FlagshipFamily : public MeterCalibrationFamily {
     const int sensors = config->NumPoints(kSensor960, true);
     std::vector<QString> versions(static_cast<size_t>(std::max(0, sensors / 6)));
     TLP_List rows;
-    const int slotCount = config->NumPoints(kModule960, true);
-    // The module slot table holds one entry per module point, from point 1.
-    for (int s = 1; s <= slotCount; ++s)
-      if (KivReadWriteSupport::ModuleType(view, static_cast<qint16>(s - 1)) == kSensorModule960)
-        rows.push_back({kModule960, static_cast<qint16>(s), 6, {}});
+    const int points = config->NumPoints(kModule960, true);
+    // Module slot s is point s + 1 of the module point type: the version is
+    // read from the point whose module type was looked up.
+    for (int s = 1; s < points; ++s)
+      if (KivReadWriteSupport::ModuleType(view, static_cast<qint16>(s)) == kSensorModule960)
+        rows.push_back({kModule960, static_cast<qint16>(s + 1), 6, {}});
     if (rows.empty()) return versions;
     try {
       if (config->GetParameterValues(rows) != 0) return versions;
