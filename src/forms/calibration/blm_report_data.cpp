@@ -67,6 +67,21 @@ QString positionText(qint32 v) {
   return v == 0 ? QStringLiteral("Downstream") : v == 1 ? QStringLiteral("Upstream") : QStringLiteral("Invalid Value");
 }
 
+// The nine rows of an orifice run's BLM values (specific gravity, orifice and
+// pipe size, beta ratio, tap, position, atmospheric pressure, reference
+// temperature, time stamp), the tap and position as their texts.
+void takeOrificeRows(BlmValues& b, const TLP_List& rows, const QString& tap, const QString& position) {
+  b.specificGravity = single(rows[0]);
+  b.orificeSize = single(rows[1]);
+  b.pipeSize = single(rows[2]);
+  b.betaRatio = single(rows[3]);
+  b.meterTap = tap;
+  b.meterPosition = position;
+  b.atmosphericPressure = single(rows[6]);
+  b.orificeRefTemp = single(rows[7]);
+  b.timeStamp = rows[8].Value;
+}
+
 // A Single as a text column holds it.
 QString singleText(float v) { return QString::number(static_cast<double>(v), 'g', 7); }
 
@@ -193,16 +208,7 @@ bool orificeBlmData(ViewAccess& view, MeterState& state) {
     readFailed();
     return false;
   }
-  BlmValues& b = state.blm;
-  b.specificGravity = single(rows[0]);
-  b.orificeSize = single(rows[1]);
-  b.pipeSize = single(rows[2]);
-  b.betaRatio = single(rows[3]);
-  b.meterTap = tapText(whole(rows[4]));
-  b.meterPosition = positionText(whole(rows[5]));
-  b.atmosphericPressure = single(rows[6]);
-  b.orificeRefTemp = single(rows[7]);
-  b.timeStamp = rows[8].Value;
+  takeOrificeRows(state.blm, rows, tapText(whole(rows[4])), positionText(whole(rows[5])));
   return true;
 }
 
@@ -230,16 +236,9 @@ bool midSeriesBlmData(ViewAccess& view, MeterState& state) {
     readFailed();
     return false;
   }
-  BlmValues& b = state.blm;
-  b.specificGravity = single(rows[0]);
-  b.orificeSize = single(rows[1]);
-  b.pipeSize = single(rows[2]);
-  b.betaRatio = single(rows[3]);
-  b.meterTap = (whole(rows[4]) & 8) != 0 ? QStringLiteral("Absolute") : QStringLiteral("Gauge");
-  b.meterPosition = (whole(rows[5]) & 4) != 0 ? QStringLiteral("Upstream") : QStringLiteral("Downstream");
-  b.atmosphericPressure = single(rows[6]);
-  b.orificeRefTemp = single(rows[7]);
-  b.timeStamp = rows[8].Value;
+  // The meter options' bit values 8 (absolute tap) and 4 (upstream).
+  takeOrificeRows(state.blm, rows, (whole(rows[4]) & 8) != 0 ? QStringLiteral("Absolute") : QStringLiteral("Gauge"),
+                  (whole(rows[5]) & 4) != 0 ? QStringLiteral("Upstream") : QStringLiteral("Downstream"));
   return true;
 }
 
