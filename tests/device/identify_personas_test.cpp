@@ -246,7 +246,15 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960l-history-1.20", 15}, {"960l-history-1.30", 15}, {"pv4400-history-1.00", 11},
       {"pv4400-history-1.10", 11}, {"lattor-history", 12}, {"lattor-lpp-history", 13},
       // The flagship segments' history points.
-      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11}};
+      {"960-history-points-3.59", 6}, {"960l-history-points-1.30", 15}, {"pv4400-history-points-1.10", 11},
+      // The meter calibration forms' devices.
+      {"metercal-960-2.01", 6}, {"metercal-960-2.02", 6}, {"metercal-960-3.00", 6}, {"metercal-960-3.20", 6},
+      {"metercal-960-10.00", 6}, {"metercal-pv4400-1.11", 11}, {"metercal-pv4400-1.12", 11},
+      {"metercal-pv4400-2.20", 11}, {"metercal-960l-1.09", 15}, {"metercal-960l-1.10", 15},
+      {"metercal-452-1.09", 2}, {"metercal-452-1.10", 2}, {"metercal-452-1.12", 2}, {"metercal-452-1.9", 2},
+      {"metercal-610", 3}, {"metercal-523", 4}, {"metercal-524", 5}, {"metercal-233", 8}, {"metercal-237", 10},
+      {"metercal-452-mc", 16}, {"metercal-610-mc", 18}, {"metercal-237-module-1.99", 10},
+      {"metercal-237-module-MVS", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

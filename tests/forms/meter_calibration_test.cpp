@@ -529,8 +529,10 @@ TEST_F(MeterCalibration, EachOlderFamilysHistoryCheckFindsItsAverages) {
     bool passes;
     float dp, sp, temp;
   };
-  for (const Case& c : {Case{10, 1, true, 41.75F, 349.5F, 64.0F}, Case{8, 1, true, 41.75F, 349.5F, 64.0F},
-                        Case{4, 2, true, 41.75F, 349.5F, 64.0F}, Case{3, 1, true, 41.75F, 349.5F, 64.0F},
+  // Type 4 reads meter run 1's flags and the fixed points 2 to 4 whichever run is shown.
+  for (const Case& c : {Case{4, 2, true, 41.75F, 349.5F, 64.0F}, Case{5, 1, true, 41.75F, 349.5F, 64.0F},
+                        Case{3, 1, true, 41.75F, 349.5F, 64.0F}, Case{2, 1, true, 41.75F, 349.5F, 64.0F},
+                        // A linear run whose SP and temperature averages are missing or zero.
                         Case{2, 2, false, 0.0F, 0.0F, 0.0F}}) {
     SCOPED_TRACE(c.type);
     connectTo(kivsim::meterCalibrationPersonaOlder(c.type, QStringLiteral("1.20")));
