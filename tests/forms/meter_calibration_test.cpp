@@ -593,3 +593,37 @@ TEST_F(MeterCalibration, TheFlagshipHistoryCheckFindsTheRunsAveragesInEverySegme
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeterCalibration, OlderSeriesBlmHeadersByDeviceTypeWithThePromptsOnEveryType) {
+  struct Case {
+    int type;
+    const char* typeOfDevice;
+  };
+  // The 610 checks its history by configuration; the Measurement Canada 610 makes no check but asks the prompts all the same.
+  for (const Case& c : {Case{3, "Kiv610 VL"}, Case{18, "Unknown"}}) {
+    SCOPED_TRACE(c.type);
+    connectTo(kivsim::meterCalibrationPersonaOlder(c.type, QStringLiteral("1.20")));
+    MeterCalibrationForm* f = openSlot(12, 1);
+    ASSERT_TRUE(f);
+    const QString file = reportPath(c.type == 3 ? "610.960" : "610-mc.960");
+    freeze(*f, frmCalibrationReportFormat::kBLMFormat, file);
+    ASSERT_TRUE(f->frozen()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    f->cmdButtonClick(12);
+    const auto h = header(file);
+    ASSERT_FALSE(h.empty());
+    EXPECT_EQ(h.at(QStringLiteral("MeterCalPoint")).text(), QStringLiteral("7,1,0"));
+    EXPECT_EQ(h.at(QStringLiteral("LeaseNo")).text(), QStringLiteral("A0"));
+    EXPECT_EQ(h.at(QStringLiteral("typeOfDevice")).text(), QString::fromLatin1(c.typeOfDevice));
+    EXPECT_EQ(h.at(QStringLiteral("meterTap")).text(), QStringLiteral("Absolute"));
+    EXPECT_EQ(h.at(QStringLiteral("meterPos")).text(), QStringLiteral("Downstream"));
+    EXPECT_EQ(h.at(QStringLiteral("orificeSize")).text(), QStringLiteral("2"));
+    EXPECT_EQ(h.at(QStringLiteral("DPNormal")).text(), c.type == 3 ? QStringLiteral("41.75") : QStringLiteral("0"));
+    ASSERT_FALSE(standIn(win::frmCalibrate_452).showings.empty());
+    EXPECT_TRUE(standIn(win::frmCalibrate_452).showings.back().createReport);
+    closeForms();
+  }
+}
+
+}  // namespace
