@@ -350,6 +350,8 @@ int main(int argc, char** argv) {
     midHistory.install(device, type);
   }
   device.setRestartSilence(2);
+  // The persona's own values stand over those of the site filled above.
+  if (persona) kivsim::applyPersonaValues(points, *persona);
   // The analog inputs' live values move while their points are on scan.
   kivsim::MovingAnalogInputs movingInputs(device, points);
   // Sensor calibration: modes confirmed and commands carried out a little late.

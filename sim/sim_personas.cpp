@@ -8,6 +8,7 @@
 #include <memory>
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
+#include "sim_meter_calibration.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
@@ -897,13 +898,16 @@ void setTags(Device& device, PointStore& store, const Persona& persona) {
 QStringList personaNames() {
   QStringList names;
   for (const auto& [name, persona] : personas()) names << name;
+  for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
   return names;
 }
 
 std::optional<Persona> namedPersona(const QString& name) {
   const auto it = personas().find(name);
-  if (it == personas().end()) return std::nullopt;
-  return it->second;
+  if (it != personas().end()) return it->second;
+  for (auto& [n, persona] : meterCalibrationPersonas())
+    if (n == name) return persona;
+  return std::nullopt;
 }
 
 namespace {
@@ -1034,6 +1038,10 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
 
 void fillHistoryTags(HistoryTags& tags, const Persona& persona) {
   for (const Persona::HistoryTag& t : persona.historyTags) tags.setPoint(t.area, t.position, t.tag, t.period);
+}
+
+void applyPersonaValues(PointStore& store, const Persona& persona) {
+  for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
 }
 
 void reportAddress(Device& device, PointStore& store) {

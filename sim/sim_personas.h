@@ -124,6 +124,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
 
 // Gives `tags` the persona's history point tags and periods.
 void fillHistoryTags(HistoryTags& tags, const Persona& persona);
+// Sets the persona's own parameter values again: a program that fills a
+// running site's points after applying the persona keeps the persona's.
+void applyPersonaValues(PointStore& store, const Persona& persona);
 
 // The device point (point type 91 on the flagship family, 15 on the others)
 // reports the address and group that the simulator answers at, as a device's
@@ -170,7 +173,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
 // application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
 // archive type shows only after two reads) and "237-history" (two meters and
-// 35 standard history points).
+// 35 standard history points). For the meter calibration: "metercal-960-2.01" to "-10.00", "metercal-pv4400-1.11"
+// to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
+// "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
+// "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -26,6 +26,7 @@
 #include "views/views.h"
 #include "forms/points/point_forms.h"
 #include "forms/settings/settings_forms.h"
+#include "forms/calibration/frm_meter_calibration.h"
 #include "collect/collect_windows.h"
 #include "history/history_windows.h"
 #include "security/security_windows.h"
@@ -111,6 +112,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerSecurityWindows(window.registry());
   registerCollectWindows(window.registry());
   registerHistoryWindows(window.registry());
+  registerMeterCalibrationForms(window.registry());
 }
 
 void endProgram() {

@@ -3,7 +3,9 @@
 // module types).
 #include "tree/tree_services.h"
 
+#include "device/flagship_points.h"
 #include "device/kiv_utility_requests.h"
+#include "dictionary/device_families.h"
 #include "device/point_tag_refresh.h"
 #include "formkit/form_services.h"
 #include "tree/frm_config_tree.h"
@@ -39,11 +41,19 @@ class TreePointTagRefresh : public PointTagRefresh {
 
 // The module types the view's tree read into the view's slot table: none
 // before its tree has built the "Modules" branch, none once the view closed.
+// The flagship family's tree shows the module slots the device (or file)
+// listed when it was opened, by slot (slot s is point s + 1 of the module
+// point type).
 class TreeModuleTypeLookup : public KivReadWriteSupport::ModuleTypeLookup {
  public:
   qint16 moduleType(ViewAccess& view, qint16 slot) override {
     auto* v = dynamic_cast<clsView*>(&view);
-    return v ? v->ModuleType(slot) : 0;
+    if (!v) return 0;
+    if (devfamily::isFlagship(v->KivType())) {
+      auto* modules = v->as<FlagshipPointMap>();
+      return modules ? modules->SmartModuleType960(slot) : 0;
+    }
+    return v->ModuleType(slot);
   }
 };
 

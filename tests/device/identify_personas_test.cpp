@@ -255,7 +255,15 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The station and orifice meter setup's devices.
       {"960-meter-1.51", 6}, {"960-meter-1.52", 6}, {"960-meter-3.10-s1", 6}, {"960-meter-3.10-s2", 6},
       {"960-meter-3.60", 6}, {"pv4400-meter-2.09", 11}, {"pv4400-meter-2.10", 11}, {"pv4400-meter-2.11", 11},
-      {"960l-meter-1.29", 15}, {"960l-meter-1.30", 15}};
+      {"960l-meter-1.29", 15}, {"960l-meter-1.30", 15},
+      // The meter calibration forms' devices.
+      {"metercal-960-2.01", 6}, {"metercal-960-2.02", 6}, {"metercal-960-3.00", 6}, {"metercal-960-3.20", 6},
+      {"metercal-960-10.00", 6}, {"metercal-pv4400-1.11", 11}, {"metercal-pv4400-1.12", 11},
+      {"metercal-pv4400-2.20", 11}, {"metercal-960l-1.09", 15}, {"metercal-960l-1.10", 15},
+      {"metercal-452-1.09", 2}, {"metercal-452-1.10", 2}, {"metercal-452-1.12", 2}, {"metercal-452-1.9", 2},
+      {"metercal-610", 3}, {"metercal-523", 4}, {"metercal-524", 5}, {"metercal-233", 8}, {"metercal-237", 10},
+      {"metercal-452-mc", 16}, {"metercal-610-mc", 18}, {"metercal-237-module-1.99", 10},
+      {"metercal-237-module-MVS", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -166,7 +166,9 @@
   X(frmWiHart) \
   X(frmZefra) \
   X(frmZefra_230) \
-  X(frmDialog)
+  X(frmDialog) \
+  X(frmCalibrationReportFormat) \
+  X(frmBLMPrompts)
 
 namespace win {
 

@@ -1,0 +1,107 @@
+// Freezing and restoring a meter run's input points.
+#include "forms/calibration/meter_input_freeze.h"
+
+#include "dictionary/view_access.h"
+#include "runtime/error.h"
+
+namespace {
+
+constexpr qint32 kOffScanBit = 128;
+
+bool samePoint(const InputPointRecord& a, const InputPointRecord& b) {
+  return a.PointType == b.PointType && a.LogicalNumber == b.LogicalNumber;
+}
+
+bool write(ViewAccess& view, TLP_List& rows) {
+  ConfigSource* config = view.Config();
+  if (!config) return false;
+  try {
+    return config->SetParameterValues(rows) == 0;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const ScanRule* InputFreeze::ruleOf(qint16 pointType) const {
+  for (const ScanRule& r : rules_)
+    if (r.pointType == pointType) return &r;
+  return nullptr;
+}
+
+TLP_List InputFreeze::manualRows(std::vector<InputPointRecord>& inputs) const {
+  TLP_List rows;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    InputPointRecord& in = inputs[i];
+    if (!in.Defined || in.InManual) continue;
+    in.InManual = true;
+    bool shared = false;
+    for (size_t j = 0; j < i; ++j)
+      if (inputs[j].Defined && inputs[j].InManual && samePoint(inputs[j], in)) shared = true;
+    const ScanRule* rule = ruleOf(in.PointType);
+    if (shared || !rule) continue;
+    qint32 value = 0;
+    switch (rule->style) {
+      case ScanRule::Style::Mode: value = 0; break;
+      case ScanRule::Style::Sensor: value = 2; break;
+      case ScanRule::Style::OffScanBit: value = in.ScanStatus | kOffScanBit; break;
+    }
+    rows.push_back({in.PointType, in.LogicalNumber, rule->parameter, QString::number(value)});
+  }
+  return rows;
+}
+
+TLP_List InputFreeze::restoreRows(const std::vector<InputPointRecord>& inputs,
+                                  const std::function<bool(const QString&)>& askOnScan) const {
+  TLP_List rows;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const InputPointRecord& in = inputs[i];
+    if (!in.Defined || !in.InManual) continue;
+    bool shared = false;
+    for (size_t j = 0; j < i; ++j)
+      if (inputs[j].Defined && inputs[j].InManual && samePoint(inputs[j], in)) shared = true;
+    const ScanRule* rule = ruleOf(in.PointType);
+    if (shared || !rule) continue;
+    auto row = [&](qint32 value) { rows.push_back({in.PointType, in.LogicalNumber, rule->parameter, QString::number(value)}); };
+    switch (rule->style) {
+      case ScanRule::Style::Mode:
+        if (in.ScanStatus == 1 || askOnScan(in.Description)) row(1);
+        break;
+      case ScanRule::Style::Sensor:
+        row(in.ScanStatus != 0 || askOnScan(in.Description) ? 1 : 0);
+        break;
+      case ScanRule::Style::OffScanBit:
+        if ((in.ScanStatus & kOffScanBit) == 0) row(in.ScanStatus);
+        else if (askOnScan(in.Description)) row((in.ScanStatus & 0xFF) & ~kOffScanBit);
+        break;
+    }
+  }
+  return rows;
+}
+
+bool InputFreeze::putInManual(ViewAccess& view, std::vector<InputPointRecord>& inputs,
+                              const std::function<void()>& failed) {
+  TLP_List rows = manualRows(inputs);
+  if (rows.empty()) return true;
+  if (!write(view, rows)) {
+    // Nothing was frozen: the inputs are free for the next Freeze.
+    for (InputPointRecord& in : inputs) in.InManual = false;
+    failed();
+    return false;
+  }
+  inputsInManual_ = true;
+  return true;
+}
+
+void InputFreeze::restore(ViewAccess& view, const std::vector<InputPointRecord>& inputs,
+                          const std::function<bool(const QString&)>& askOnScan, const std::function<void()>& failed) {
+  if (!inputsInManual_) return;
+  TLP_List rows = restoreRows(inputs, askOnScan);
+  if (rows.empty()) {
+    inputsInManual_ = false;
+    return;
+  }
+  if (write(view, rows)) inputsInManual_ = false;
+  else failed();
+}
