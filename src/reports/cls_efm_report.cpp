@@ -307,7 +307,8 @@ std::optional<efmreport::ReportData> clsEfmReport::GetReportData(qint16 iPointTy
 QString clsEfmReport::ParameterValue(qint16 iPointType, qint16 iPointNumber, qint16 iParameter) {
   try {
     if (!mParentView || !mParentView->Config()) throw rt::Error(rt::kObjectNotSet);
-    TLP_List list{{iPointType, iPointNumber, iParameter, QString()}};
+    // A row the file does not hold keeps the reader's placeholder.
+    TLP_List list{{iPointType, iPointNumber, iParameter, QStringLiteral("#TLP#")}};
     if (mParentView->Config()->GetParameterValues(list) != 0) return QStringLiteral("?");
     QString s = list.front().Value;
     QString dataType;

@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "reports/cls_efm_report.h"
+#include "reports/report_view.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
@@ -271,17 +272,8 @@ void frmEfmReport_960::cmdButton_Click(int Index) {
 
 void frmEfmReport_960::PrintEfmReport() {
   ui::WaitPointer wait;
-  auto reader = std::make_shared<clsConfigFile_960>();
-  if (reader->OpenFile(mDataFile, mDataFile, false) != 0) return;
-  std::shared_ptr<clsView> view = gViews().Add(mDataFile, kViewReport, mDataFile);
+  std::shared_ptr<clsView> view = efmreport::openReportView(mDataFile);
   if (!view) return;
-  view->Config(reader);
-  view->ConfigData(reader->ConfigData());
-  if (ConfigDataStore* data = view->ConfigData()) {
-    data->mParentView(view.get());
-    view->KivType(data->KivType);
-    view->KivProtocolVersion(data->KivProtocolVersion);
-  }
 
   const auto& meters = control<ui::ComboBox>(QStringLiteral("ComboBox"));
   const int item = meters.ListIndex() >= 0 ? meters.ItemData(meters.ListIndex()) : 0;
