@@ -90,7 +90,7 @@ void arEfmReport::place(const QString& slot, std::shared_ptr<EfmSection> section
   if (report::Control* c = design.detail.find(slot)) c->object = std::move(section);
 }
 
-void arEfmReport::ReportStart() {
+void arEfmReport::ActiveReport_ReportStart() {
   try {
     if (!efmReport_) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The report has no model."));
     clsEfmReport& model = *efmReport_;
@@ -160,7 +160,7 @@ void arEfmReport::FetchData(bool& eof) {
   eof = false;
 }
 
-void arEfmReport::ReportEnd() {
+void arEfmReport::ActiveReport_ReportEnd() {
   for (const QString& slot : kEndOrder) {
     try {
       report::Control* c = design.detail.find(slot);

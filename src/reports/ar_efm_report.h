@@ -38,13 +38,16 @@ class arEfmReport : public report::ReportObject {
   // tools, under `caption`; returns when the preview closes.
   void Show(const QString& caption);
 
+  // The report's events, as the printing of its pages and its preview raise them.
+  void ActiveReport_ReportStart();
+  void ActiveReport_ReportEnd();
   void ActiveReport_Activate();
   void ActiveReport_Terminate();
 
  protected:
-  void ReportStart() override;
+  void ReportStart() override { ActiveReport_ReportStart(); }
   void FetchData(bool& eof) override;
-  void ReportEnd() override;
+  void ReportEnd() override { ActiveReport_ReportEnd(); }
 
  private:
   void place(const QString& slot, std::shared_ptr<EfmSection> section);
