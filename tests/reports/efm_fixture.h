@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "common/program_window_fixture.h"  // PrintTo of QString
 #include "common/config_file_builder.h"
 #include "common/scoped_test_context.h"
 #include "common/test_databases.h"
@@ -24,8 +25,6 @@
 #include "reports/report_view.h"
 #include "ui/interaction.h"
 #include "views/views.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace efmtest {
 
