@@ -6,6 +6,8 @@
 #include "reports/ar_efm_report.h"
 #include "runtime/format.h"
 
+#include <array>
+
 namespace {
 
 using efmreport::kMidMeter;
@@ -29,6 +31,15 @@ std::vector<double> joined(std::initializer_list<std::vector<double>> parts) {
 }
 
 bool isFlagshipRun(qint16 t) { return t == kOrificeRun || t == kTurbineRun; }
+
+// The four fields of a parameter line at their boxes: name and value (right-aligned), twice.
+void parameterFields(report::Section& detail, const std::array<QRect, 4>& boxes) {
+  const report::Font font{kTextPoints};
+  const QString names[] = {QStringLiteral("ParameterName_0"), QStringLiteral("ParameterValue_0"),
+                           QStringLiteral("ParameterName_1"), QStringLiteral("ParameterValue_1")};
+  for (size_t i = 0; i < boxes.size(); ++i)
+    detail.field(names[i], boxes[i], names[i], font, i % 2 ? report::Align::Right : report::Align::Left);
+}
 
 }  // namespace
 
@@ -73,14 +84,8 @@ std::shared_ptr<clsEfmReport> EfmSection::efmReport() const {
 EfmParameterSection::EfmParameterSection(const QString& name, const QString& titleLabel, const QString& title,
                                          bool undefinedRow)
     : EfmSection(name, titleLabel, title), undefinedRow_(undefinedRow) {
-  const report::Font font{kTextPoints};
   design.detail.height = 270;
-  design.detail.field(QStringLiteral("ParameterName_0"), {0, 0, 2700, 270}, QStringLiteral("ParameterName_0"), font);
-  design.detail.field(QStringLiteral("ParameterValue_0"), {2790, 0, 2070, 270}, QStringLiteral("ParameterValue_0"),
-                      font, report::Align::Right);
-  design.detail.field(QStringLiteral("ParameterName_1"), {5400, 0, 2700, 270}, QStringLiteral("ParameterName_1"), font);
-  design.detail.field(QStringLiteral("ParameterValue_1"), {8190, 0, 2100, 270}, QStringLiteral("ParameterValue_1"),
-                      font, report::Align::Right);
+  parameterFields(design.detail, {QRect{0, 0, 2700, 270}, {2790, 0, 2070, 270}, {5400, 0, 2700, 270}, {8190, 0, 2100, 270}});
 }
 
 void EfmParameterSection::ReportStart() {
@@ -131,14 +136,8 @@ arEfmGasComposition::arEfmGasComposition()
     : EfmParameterSection(QStringLiteral("arEfmGasComposition"), QStringLiteral("Label46"),
                           QStringLiteral("Gas Composition (Mole %)"), true) {
   // Names at the left of narrower boxes, values right-aligned beside them.
-  const report::Font font{kTextPoints};
   design.detail.controls.clear();
-  design.detail.field(QStringLiteral("ParameterName_0"), {0, 0, 2160, 270}, QStringLiteral("ParameterName_0"), font);
-  design.detail.field(QStringLiteral("ParameterValue_0"), {2250, 0, 1530, 270}, QStringLiteral("ParameterValue_0"),
-                      font, report::Align::Right);
-  design.detail.field(QStringLiteral("ParameterName_1"), {5400, 0, 2160, 270}, QStringLiteral("ParameterName_1"), font);
-  design.detail.field(QStringLiteral("ParameterValue_1"), {7650, 0, 1530, 270}, QStringLiteral("ParameterValue_1"),
-                      font, report::Align::Right);
+  parameterFields(design.detail, {QRect{0, 0, 2160, 270}, {2250, 0, 1530, 270}, {5400, 0, 2160, 270}, {7650, 0, 1530, 270}});
 }
 
 std::optional<EfmParameterSection::Choice> arEfmGasComposition::choose(const clsEfmReport& m) const {
@@ -233,24 +232,19 @@ std::shared_ptr<EfmSection> newInputCfgSP() {
 std::shared_ptr<EfmSection> newInputCfgTP() {
   return titled("arInputCfg_TP", "Label46", "Temperature Input Point Definition");
 }
-std::shared_ptr<EfmSection> newEfmHourlyHistory() {
-  auto s = titled("arEfmHourlyHistory", "Label46", "Hourly Volume Data");
-  s->GrpKeepTogether(2);
+namespace {
+
+// The history, alarm and event sections keep their whole group together in their layout.
+std::shared_ptr<EfmSection> keptTogether(const char* name, const char* title) {
+  auto s = titled(name, "Label46", title);
+  s->GrpKeepTogether(static_cast<int>(report::KeepTogether::All));
   return s;
 }
-std::shared_ptr<EfmSection> newEfmDailyHistory() {
-  auto s = titled("arEfmDailyHistory", "Label46", "Daily Volume Data");
-  s->GrpKeepTogether(2);
-  return s;
-}
-std::shared_ptr<EfmSection> newEfmReportAlarms() {
-  auto s = titled("arEfmReportAlarms", "Label46", "Alarm Data");
-  s->GrpKeepTogether(2);
-  return s;
-}
-std::shared_ptr<EfmSection> newEfmReportEvents() {
-  auto s = titled("arEfmReportEvents", "Label46", "Event Data");
-  s->GrpKeepTogether(2);
-  return s;
-}
+
+}  // namespace
+
+std::shared_ptr<EfmSection> newEfmHourlyHistory() { return keptTogether("arEfmHourlyHistory", "Hourly Volume Data"); }
+std::shared_ptr<EfmSection> newEfmDailyHistory() { return keptTogether("arEfmDailyHistory", "Daily Volume Data"); }
+std::shared_ptr<EfmSection> newEfmReportAlarms() { return keptTogether("arEfmReportAlarms", "Alarm Data"); }
+std::shared_ptr<EfmSection> newEfmReportEvents() { return keptTogether("arEfmReportEvents", "Event Data"); }
 std::shared_ptr<EfmSection> newEfmReportCustom() { return std::make_shared<EfmReportCustom>(); }

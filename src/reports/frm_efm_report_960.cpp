@@ -93,6 +93,11 @@ frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) 
     p->dateTimeEdit()->setMaximumDate(QDate(9999, 12, 31));
   }
   for (int i : {0, 1, 2}) control<ui::TextBox>(QStringLiteral("TextBox"), i).setLocked(true);
+  // The paths show whole in boxes as wide as the layout gives them (5535 and
+  // 4605 twips), the station name beside its address.
+  control(QStringLiteral("TextBox"), 0).widget()->setMinimumWidth(370);
+  control(QStringLiteral("TextBox"), 3).widget()->setMinimumWidth(307);
+  control(QStringLiteral("TextBox"), 2).widget()->setMinimumWidth(160);
 
   for (ui::CommandButton* b : controlArray<ui::CommandButton>(QStringLiteral("cmdButton")))
     b->Click = [this, i = b->Index()] { cmdButton_Click(i); };
