@@ -156,6 +156,7 @@ bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
     control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(QString());
 
     auto reader = std::make_shared<clsConfigFile_960>();
+    reader->setReadOnly(true);
     bool valid = reader->OpenFile(sFile, sFile, false) == 0;
     int kivType = -1;
     std::shared_ptr<db::Connection> cn;
@@ -202,12 +203,10 @@ bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
         meters.setItemData(meters.NewIndex(), rows.column(0).toInt() * 100 + number);
       }
     }
-    if (meters.ListCount() > 0) {
-      meters.setListIndex(0);
-      preview.setEnabled(true);
-    } else {
-      preview.setEnabled(false);
-    }
+    // The first meter chosen, Print Preview follows the sections and the
+    // report type as they stand, as after every other choice.
+    if (meters.ListCount() > 0) meters.setListIndex(0);
+    EnablePrintPreview();
     return true;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kFormName) + QStringLiteral(":SetupMeterList Error "), e),

@@ -8,6 +8,7 @@ namespace efmreport {
 
 std::shared_ptr<clsView> openReportView(const QString& file) {
   auto reader = std::make_shared<clsConfigFile_960>();
+  reader->setReadOnly(true);
   if (reader->OpenFile(file, file, false) != 0) return nullptr;
   std::shared_ptr<clsView> view = gViews().Add(file, kViewReport, file);
   if (!view) return nullptr;

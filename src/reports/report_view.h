@@ -1,5 +1,5 @@
-// The report view of an EFM report: the EFM data file opened by the
-// configuration-file reader (with the defensive settings of files from
+// The report view of an EFM report: the EFM data file opened read-only by
+// the configuration-file reader (with the defensive settings of files from
 // outside) in a view of its own (view type 9) in the view list. The report
 // that shows it releases it when it ends.
 #pragma once

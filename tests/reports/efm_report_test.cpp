@@ -4,6 +4,9 @@
 // sections' rows, and the report view's life with its preview.
 #include "efm_fixture.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include "report/render.h"
 #include "reports/ar_efm_report.h"
 #include "reports/efm_sections.h"
@@ -323,6 +326,32 @@ TEST_F(EfmReportTest, TheStationSectionOfARunOnItsStationPrintsTwentyLines) {
 }
 
 // --- the preview and the report's view -----------------------------------------------------
+
+QByteArray digestOf(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST_F(EfmReportTest, TheReportLeavesItsFileAsItWas) {
+  // A file from elsewhere without the user-data tables the program's own files carry.
+  ConfigFileBuilder file = fileFor(113);
+  file.sql(QStringLiteral("DROP TABLE tPointTypesUserData"));
+  const QString p = file.write(path(QStringLiteral("outside.efm")));
+  const QByteArray before = digestOf(p);
+  std::shared_ptr<clsView> view = efmreport::openReportView(p);
+  ASSERT_TRUE(view) << messages->texts().join('\n').toStdString();
+  auto m = std::make_shared<clsEfmReport>();
+  m->mParentView = view;
+  m->DataFileName(p);
+  m->MeterPointType(113);
+  m->MeterPointNumber(1);
+  m->SectionSelected(0, true);
+  whilePreviewShows([](report::ReportPreview&) {}, [&] { EXPECT_TRUE(m->ShowTheReport()); });
+  m.reset();
+  view.reset();
+  EXPECT_EQ(digestOf(p), before);
+}
 
 TEST_F(EfmReportTest, WhileThePreviewShowsItsViewIsActiveAndClosingItRemovesTheView) {
   auto m = model(fileFor(113), 113, 1);
