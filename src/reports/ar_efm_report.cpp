@@ -14,6 +14,7 @@
 #include "runtime/format.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
 
@@ -194,6 +195,8 @@ void arEfmReport::ActiveReport_Terminate() {
 void arEfmReport::Show(const QString& caption) {
   detailPrinted_ = false;
   report::Document pages = report::run(*this);
+  // The pages are built: the person works in the preview with the normal pointer.
+  ui::setScreenMousePointer(ui::MousePointer::Default);
   // The preview is modal and ends (Terminate) before this returns, while the report lives.
   report::showPreview(std::move(pages), caption, [this](report::ReportPreview& preview) {
     preview.Activate = [this] { ActiveReport_Activate(); };

@@ -10,6 +10,7 @@
 #include "reports/frm_efm_report_960.h"
 #include "shell/feature_context.h"
 #include "ui/form_registry.h"
+#include "ui/mouse_pointer.h"
 
 namespace efmtest {
 namespace {
@@ -195,12 +196,14 @@ TEST_F(EfmDialog, PrintPreviewShowsTheReportOnAViewOfItsOwnAndStaysOpen) {
         ASSERT_NE(gViews().ActiveView(), nullptr);
         EXPECT_EQ(gViews().ActiveView()->ViewType(), kViewReport);
         EXPECT_EQ(gViews().Count(), views + 1);
+        EXPECT_EQ(ui::screenMousePointer(), ui::MousePointer::Default);
         p->Unload();
       }
   });
   d->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).pushButton()->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(gViews().Count(), views);
+  EXPECT_EQ(ui::screenMousePointer(), ui::MousePointer::Default);
   EXPECT_EQ(dialog(), d);
   EXPECT_EQ(messages->texts(), QStringList());
 }
