@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history fst)
+set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history fst reports)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
@@ -21,6 +21,7 @@ set(VANTREL_FEATURE_USES_security)
 set(VANTREL_FEATURE_USES_collect)
 set(VANTREL_FEATURE_USES_history)
 set(VANTREL_FEATURE_USES_fst)
+set(VANTREL_FEATURE_USES_reports)
 
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state

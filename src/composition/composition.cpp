@@ -29,6 +29,7 @@
 #include "forms/calibration/frm_meter_calibration.h"
 #include "collect/collect_windows.h"
 #include "history/history_windows.h"
+#include "reports/reports_windows.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -113,6 +114,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerCollectWindows(window.registry());
   registerHistoryWindows(window.registry());
   registerMeterCalibrationForms(window.registry());
+  registerReportsWindows(window.registry());
 }
 
 void endProgram() {

@@ -99,6 +99,9 @@ void mdiVantrel::installHooks() {
   registry_.setSaveAsChooser([this](const QString& sType, qint16& kind, const QString& sFileName) {
     return SelectSaveAsFile(sType, kind, sFileName);
   });
+  registry_.setOpenChooser([this](const QString& sDialogTitle, const QString& sFileType) {
+    return SelectFileToOpen(sDialogTitle, sFileType);
+  });
   // The communications monitor (one for the program) is a child window of the main window.
   registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot,
                        ScreenFormRegistry::kSlotCommunicationsMonitor,

@@ -217,6 +217,10 @@ class WindowRegistry {
   // the chosen path, and in `kind` the kind chosen; -1 in `kind` when the
   // person cancelled or no main window is there to ask.
   virtual QString selectSaveAsFile(const QString& sType, qint16& kind, const QString& sFileName) const = 0;
+  // The program's file-open dialog of a file kind ("EFMDATA", "REPORT"…),
+  // starting in the kind's last folder: the chosen path, empty when the
+  // person cancelled or no main window is there to ask.
+  virtual QString selectFileToOpen(const QString& sDialogTitle, const QString& sFileType) const = 0;
 };
 
 // The program's registry: the running main window's. While no main window

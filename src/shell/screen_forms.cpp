@@ -477,6 +477,10 @@ QString ScreenFormRegistry::selectSaveAsFile(const QString& sType, qint16& kind,
   return mSaveAsChooser(sType, kind, sFileName);
 }
 
+QString ScreenFormRegistry::selectFileToOpen(const QString& sDialogTitle, const QString& sFileType) const {
+  return mOpenChooser ? mOpenChooser(sDialogTitle, sFileType) : QString();
+}
+
 MenuStates& ScreenFormRegistry::menuStates() const {
   class Unchanged final : public MenuStates {
    public:

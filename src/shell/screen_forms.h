@@ -133,6 +133,9 @@ class ScreenFormRegistry final : public WindowRegistry {
   void EnablePassThroughMenuItems() const override;
   using SaveAsChooser = std::function<QString(const QString& sType, qint16& kind, const QString& sFileName)>;
   void setSaveAsChooser(SaveAsChooser chooser) { mSaveAsChooser = std::move(chooser); }
+  QString selectFileToOpen(const QString& sDialogTitle, const QString& sFileType) const override;
+  using OpenChooser = std::function<QString(const QString& sDialogTitle, const QString& sFileType)>;
+  void setOpenChooser(OpenChooser chooser) { mOpenChooser = std::move(chooser); }
   QString selectSaveAsFile(const QString& sType, qint16& kind, const QString& sFileName) const override;
 
   // --- commands ---
@@ -157,6 +160,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   ScreenDispatcher mDispatcher;
   std::shared_ptr<MenuStates> mMenuStates;
   SaveAsChooser mSaveAsChooser;
+  OpenChooser mOpenChooser;
   std::array<std::array<quint8, kMaxScreenFunction + 1>, kMaxKivType + 1> mScreenFormIndex{};
 };
 

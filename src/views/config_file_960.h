@@ -40,6 +40,9 @@ class clsConfigFile_960 : public ConfigSource,
   qint32 OpenFile(const QString& sFile, const QString& sTitle, bool bSuppressMessage = false);
   // Nothing to do: the data object closes the file when it is released.
   void CloseFile() {}
+  // A report reads its file without changing it: set before OpenFile, the
+  // file is opened read-only and the user-data tables it lacks are not added.
+  void setReadOnly(bool on) { readOnly_ = on; }
 
   // --- values ----------------------------------------------------------------------
   // Every parameter of the n-th point (from 1), keyed "type.parameter" by the
@@ -120,4 +123,5 @@ class clsConfigFile_960 : public ConfigSource,
   std::vector<qint16> mPT84LogicalXref;
   std::vector<qint16> mSmartModuleType;
   std::map<RowKey, db::Bookmark> rowIndex_;
+  bool readOnly_ = false;
 };

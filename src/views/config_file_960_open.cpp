@@ -140,7 +140,8 @@ qint32 clsConfigFile_960::OpenFile(const QString& sFile, const QString& sTitle, 
 // Only a file that is one gets the dictionary attached.
 bool clsConfigFile_960::Opening::validate() {
   try {
-    cn_ = std::make_shared<db::Connection>(path_, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
+    cn_ = std::make_shared<db::Connection>(path_, reader_.readOnly_ ? db::OpenMode::ReadOnly : db::OpenMode::ReadWrite,
+                                           db::ConnectionOptions{true});
     if (cn_->scalar(QStringLiteral("PRAGMA main.quick_check")).text() != QLatin1String("ok")) return false;
     if (!ConfigFileTables(*cn_).wellFormed()) return false;
     attachDictionary(*cn_);
@@ -156,7 +157,7 @@ qint32 clsConfigFile_960::Opening::run() {
     return -1;
   }
   // The file's user-data tables, created when it lacks them.
-  DbSupport::UpdateDB960Links(*cn_);
+  if (!reader_.readOnly_) DbSupport::UpdateDB960Links(*cn_);
 
   step([this] { readConfig(); });
   // The configuration data stay open for the life of the view; every
@@ -284,6 +285,10 @@ void clsConfigFile_960::Opening::versions() {
 
 void clsConfigFile_960::Opening::userPointTypes() {
   if (!hasUserPointTypes(file_.KivType)) return;
+  // A file read without change that lacks the user-data tables has no user point types.
+  if (reader_.readOnly_ && (!db::tableExists(*cn_, QStringLiteral("tPointTypesUserData")) ||
+                            !db::tableExists(*cn_, QStringLiteral("tParametersUserData"))))
+    return;
   clsUserDataPoints* points = file_.UserDataPoints();
   if (!points) throw rt::Error(91);
   {

@@ -181,6 +181,22 @@ TEST(Mkdb, AParameterSectionMayGiveDefaultsInALastColumn) {
             QStringLiteral("1"));
 }
 
+TEST(Mkdb, AnEscapedBarStaysInsideItsField) {
+  // Two-part names by meter type keep their bar; a plain bar still parts fields.
+  QTemporaryDir data, out;
+  ASSERT_TRUE(copyDictionary(data.path()));
+  const QString parameters = QDir(data.path()).filePath(QStringLiteral("parameters.txt"));
+  appendLine(parameters, QStringLiteral("91 | 200 | Orifice part \\| Linear part | R/W | UINT8 | 1 | TESTP | | | 6@1.00"));
+  const QString kiv = QDir(out.path()).filePath(QStringLiteral("kiv.mdb"));
+  const ToolRun r = buildKiv(data.path(), kiv);
+  ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+  TestDb built(kiv);
+  EXPECT_EQ(built.value(QStringLiteral("SELECT Name FROM tParameters WHERE PointType = 91 AND Parameter = 200")),
+            QStringLiteral("Orifice part | Linear part"));
+  EXPECT_EQ(built.value(QStringLiteral("SELECT Abbrev FROM tParameters WHERE PointType = 91 AND Parameter = 200")),
+            QStringLiteral("TESTP"));
+}
+
 TEST(Mkdb, RefusesAPointTypeAbbreviationTwiceOnOneDeviceType) {
   QTemporaryDir data, out;
   ASSERT_TRUE(copyDictionary(data.path()));

@@ -88,7 +88,8 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       // The tree window shows the module view of device type 10 through its opener.
       {win::frmConfigTree, WindowKind::MdiChild, kOpensForView, true},
       {win::frmSaveConfig, WindowKind::Modal, kOpensForView, true},
-      {win::frmEfmReport_960, WindowKind::Modal, 0},
+      // View > EFM Report opens it on the file it asked for.
+      {win::frmEfmReport_960, WindowKind::Modal, 0, true},
       // File > Print Configuration opens it for the active view.
       {win::frmPrintConfiguration, WindowKind::Modal, kOpensForView, true},
   };

@@ -19,18 +19,30 @@ bool isIdentifier(const std::string& s) {
   return true;
 }
 
+// Fields are parted by "|"; a "\\|" stands for a bar inside a field (the two
+// parts of a name that differ by meter type).
 std::vector<std::string> splitFields(const std::string& line) {
   std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = line.find('|', start);
-    std::string field = trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+  std::string raw;
+  auto finish = [&out](const std::string& text) {
+    std::string field = trim(text);
     // A field in double quotes keeps the text between them as it stands, outer blanks included.
     if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
     out.push_back(field);
-    if (bar == std::string::npos) break;
-    start = bar + 1;
+  };
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
+      raw += '|';
+      ++i;
+    } else if (c == '|') {
+      finish(raw);
+      raw.clear();
+    } else {
+      raw += c;
+    }
   }
+  finish(raw);
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "db/recordset.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -25,6 +27,17 @@ bool isTicked(const QString& value) {
   return !v.isEmpty() && v != QLatin1String("0") && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
 }
 
+QStringList keyOf(const Report& r, int row) {
+  QStringList key;
+  for (const QString& f : r.groupKey) key << r.records.value(row, f);
+  return key;
+}
+
+}  // namespace
+
+// Pages a report and the reports of its slotControls: the page header and footer
+// are the top report's; a report in a slot prints its group and detail
+// sections in the flow of the page, with its own records.
 class Pager {
  public:
   explicit Pager(const Report& r) : r_(r) {
@@ -33,30 +46,50 @@ class Pager {
     doc_.margin = r.margin;
   }
 
-  // `continued`, when given, is the header of the group `s` belongs to,
-  // headed by `groupRow`: it heads the next page again when `s` starts one.
-  void put(const Section& s, int row, const Section* continued = nullptr, int groupRow = -1) {
-    if (s.height <= 0 && s.controls.empty()) return;
-    if (doc_.pages.empty() || (!fits(s.height) && hasBody() && !keepWithLast_)) {
-      newPage();
-      if (continued) place(*continued, groupRow);
+  // The body of a report: its groups, details and the reports of its slotControls.
+  void flow(const Report& r) {
+    const bool grouped = !r.groupKey.isEmpty();
+    const int n = r.records.count();
+    if (r.singleGroup && !grouped) {
+      putHeader(r, 0, n);
+      for (int row = 0; row < n; ++row) putDetail(r, row, r.repeatGroupHeader ? &r.groupHeader : nullptr, 0);
+      put(r.groupFooter, r.records, n - 1);
+      return;
     }
-    place(s, row);
-    keepWithLast_ = false;
+    QStringList current;
+    int groupRow = -1;
+    for (int row = 0; row < n; ++row) {
+      if (grouped) {
+        const QStringList key = keyOf(r, row);
+        if (row == 0 || key != current) {
+          if (row > 0) put(r.groupFooter, r.records, row - 1);
+          int rows = 1;
+          while (row + rows < n && keyOf(r, row + rows) == key) ++rows;
+          putHeader(r, row, rows);
+          current = key;
+          groupRow = row;
+        }
+      }
+      putDetail(r, row, grouped && r.repeatGroupHeader ? &r.groupHeader : nullptr, groupRow);
+    }
+    if (grouped && n > 0) put(r.groupFooter, r.records, n - 1);
   }
-  // A group header goes on a new page unless its first detail fits under it.
-  void putKeptWithNext(const Section& s, const Section& next, int row) {
-    if (doc_.pages.empty() || (!fits(s.height + next.height) && hasBody())) newPage();
-    place(s, row);
-    keepWithLast_ = true;
+
+  // The report of a slot: started, fetched, paged and ended in its turn.
+  void flowObject(ReportObject& object, ReportObject* parent) {
+    object.parent_ = parent;
+    object.start();
+    flow(object.design);
+    object.finish();
   }
+
   Document finish() {
     if (doc_.pages.empty()) newPage();
     const int count = doc_.pageCount();
     for (int i = 0; i < count; ++i) {
       Page& p = doc_.pages[i];
       y_ = footerTop();
-      placeOn(p, r_.pageFooter, -1);
+      placeOn(p, r_.pageFooter, r_.records, -1);
       for (Band& b : p.bands)
         for (Printed& item : b.items) {
           if (item.kind == Kind::PageNumber) item.text = QString::number(i + 1);
@@ -66,23 +99,90 @@ class Pager {
     return std::move(doc_);
   }
 
+  ReportObject* owner = nullptr;  // the report whose sections are being paged
+
  private:
+  static bool hasSlots(const Section& s) {
+    for (const Control& c : s.controls)
+      if (c.kind == Kind::SubReport) return true;
+    return false;
+  }
+  static bool printsNothing(const Section& s) { return s.height <= 0 && s.controls.empty(); }
+
+  // `continued`, when given, is the header of the group `s` belongs to,
+  // headed by `groupRow`: it heads the next page again when `s` starts one.
+  void put(const Section& s, const Records& records, int row, const Section* continued = nullptr,
+           int groupRow = -1) {
+    if (printsNothing(s)) return;
+    if (doc_.pages.empty() || (!fits(s.height) && hasBody() && !keepWithLast_)) {
+      newPage();
+      if (continued) place(*continued, records, groupRow);
+    }
+    place(s, records, row);
+    keepWithLast_ = false;
+  }
+
+  void putDetail(const Report& r, int row, const Section* continued, int groupRow) {
+    if (!hasSlots(r.detail)) {
+      put(r.detail, r.records, row, continued, groupRow);
+      return;
+    }
+    // The slotControls in the order of their tops; an empty slot takes no room.
+    std::vector<const Control*> slotControls;
+    for (const Control& c : r.detail.controls)
+      if (c.kind == Kind::SubReport) slotControls.push_back(&c);
+    std::stable_sort(slotControls.begin(), slotControls.end(),
+                     [](const Control* a, const Control* b) { return a->box.top() < b->box.top(); });
+    ReportObject* parent = owner;
+    for (const Control* slot : slotControls) {
+      if (!slot->object) continue;
+      // The object stays alive while it prints, even if its slot lets go of it.
+      std::shared_ptr<ReportObject> object = slot->object;
+      owner = object.get();
+      flowObject(*object, parent);
+      owner = parent;
+    }
+    keepWithLast_ = false;
+  }
+
+  // A group header of `rows` records from `row`, kept as the report asks.
+  void putHeader(const Report& r, int row, int rows) {
+    const Section& header = r.groupHeader;
+    if (printsNothing(header)) return;
+    switch (r.groupKeepTogether) {
+      case KeepTogether::None: put(header, r.records, row); return;
+      case KeepTogether::All: {
+        const int whole = header.height + std::max(0, rows) * std::max(0, r.detail.height) +
+                          std::max(0, r.groupFooter.height);
+        if (!doc_.pages.empty() && !fits(whole) && hasBody() && whole <= bodyHeight()) newPage();
+        break;
+      }
+      case KeepTogether::FirstDetail: break;
+    }
+    const int first = rows > 0 && !hasSlots(r.detail) ? r.detail.height : 0;
+    if (doc_.pages.empty() || (!fits(header.height + first) && hasBody())) newPage();
+    place(header, r.records, row);
+    keepWithLast_ = rows > 0;
+  }
+
   int footerTop() const { return r_.paper.height() - r_.margin - r_.pageFooter.height; }
+  int bodyHeight() const { return footerTop() - r_.margin - r_.pageHeader.height; }
   bool fits(int height) const { return y_ + height <= footerTop(); }
   bool hasBody() const { return y_ > bodyTop_; }
   void newPage() {
     doc_.pages.emplace_back();
     y_ = r_.margin;
-    placeOn(doc_.pages.back(), r_.pageHeader, -1);
+    placeOn(doc_.pages.back(), r_.pageHeader, r_.records, -1);
     bodyTop_ = y_;
   }
-  void place(const Section& s, int row) { placeOn(doc_.pages.back(), s, row); }
-  void placeOn(Page& page, const Section& s, int row) {
-    if (s.height <= 0 && s.controls.empty()) return;
+  void place(const Section& s, const Records& records, int row) { placeOn(doc_.pages.back(), s, records, row); }
+  void placeOn(Page& page, const Section& s, const Records& records, int row) {
+    if (printsNothing(s)) return;
     Band band;
     band.section = s.name;
     band.box = QRect(r_.margin, y_, r_.paper.width() - 2 * r_.margin, s.height);
     for (const Control& c : s.controls) {
+      if (c.kind == Kind::SubReport) continue;
       Printed p;
       p.kind = c.kind;
       p.name = c.name;
@@ -94,13 +194,14 @@ class Pager {
       switch (c.kind) {
         case Kind::Label:
         case Kind::Frame: p.text = c.text; break;
-        case Kind::Field: p.text = row >= 0 ? r_.records.value(row, c.text) : QString(); break;
+        case Kind::Field: p.text = row >= 0 ? records.value(row, c.text) : QString(); break;
         case Kind::CheckBox:
           p.text = c.caption;
-          p.checked = c.text.isEmpty() ? c.checked : (row >= 0 && isTicked(r_.records.value(row, c.text)));
+          p.checked = c.text.isEmpty() ? c.checked : (row >= 0 && isTicked(records.value(row, c.text)));
           break;
         case Kind::PageNumber:
-        case Kind::PageCount: break;
+        case Kind::PageCount:
+        case Kind::SubReport: break;
       }
       band.items.push_back(std::move(p));
     }
@@ -115,13 +216,6 @@ class Pager {
   bool keepWithLast_ = false;  // the band placed last is a group header, kept with what follows
 };
 
-QStringList keyOf(const Report& r, int row) {
-  QStringList key;
-  for (const QString& f : r.groupKey) key << r.records.value(row, f);
-  return key;
-}
-
-}  // namespace
 
 Control& Section::label(const QString& n, QRect box, const QString& text, Font font, Align align) {
   return addControl(*this, Kind::Label, n, box, text, font, align);
@@ -194,22 +288,56 @@ QString Records::value(int row, const QString& field) const {
 
 Document layout(const Report& r) {
   Pager pager(r);
-  const bool grouped = !r.groupKey.isEmpty();
-  QStringList current;
-  int groupRow = -1;
-  for (int row = 0; row < r.records.count(); ++row) {
-    if (grouped) {
-      const QStringList key = keyOf(r, row);
-      if (row == 0 || key != current) {
-        if (row > 0) pager.put(r.groupFooter, row - 1);
-        pager.putKeptWithNext(r.groupHeader, r.detail, row);
-        current = key;
-        groupRow = row;
-      }
+  pager.flow(r);
+  return pager.finish();
+}
+
+Control& Section::subReport(const QString& n, QRect box) {
+  return addControl(*this, Kind::SubReport, n, box, {}, {}, Align::Left);
+}
+
+namespace {
+
+// The data fields of an unbound report: those of its Field and CheckBox
+// controls, in the order the sections hold them.
+QStringList dataFieldsOf(const Report& r) {
+  QStringList fields;
+  for (const Section* s : {&r.pageHeader, &r.groupHeader, &r.detail, &r.groupFooter, &r.pageFooter})
+    for (const Control& c : s->controls)
+      if ((c.kind == Kind::Field || c.kind == Kind::CheckBox) && !c.text.isEmpty() && !fields.contains(c.text))
+        fields << c.text;
+  return fields;
+}
+
+}  // namespace
+
+void ReportObject::start() {
+  ReportStart();
+  if (!design.records.fields().isEmpty()) return;
+  Records records(dataFieldsOf(design));
+  for (;;) {
+    row_.clear();
+    bool eof = true;
+    FetchData(eof);
+    if (eof) break;
+    QStringList values;
+    for (const QString& f : records.fields()) {
+      const auto it = row_.find(f);
+      values << (it == row_.end() ? QString() : it->second);
     }
-    pager.put(r.detail, row, grouped && r.repeatGroupHeader ? &r.groupHeader : nullptr, groupRow);
+    records.add(std::move(values));
   }
-  if (grouped && r.records.count() > 0) pager.put(r.groupFooter, r.records.count() - 1);
+  row_.clear();
+  design.records = std::move(records);
+}
+
+Document run(ReportObject& report) {
+  report.parent_ = nullptr;
+  report.start();
+  Pager pager(report.design);
+  pager.owner = &report;
+  pager.flow(report.design);
+  report.finish();
   return pager.finish();
 }
 

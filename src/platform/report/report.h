@@ -21,11 +21,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace db { class Recordset; }
 
 namespace report {
+
+class ReportObject;
 
 // Twips: 1440 to the inch, 20 to the point.
 constexpr int kTwipsPerInch = 1440;
@@ -41,6 +45,7 @@ enum class Kind {
   Frame,       // a bordered box, with a caption on its top edge when it has one
   PageNumber,  // the number of the page it is printed on
   PageCount,   // the number of pages of the report
+  SubReport,   // a slot for another report, printed where it stands (ReportObject)
 };
 
 struct Font {
@@ -60,6 +65,9 @@ struct Control {
   Align align = Align::Left;
   bool border = false;  // a bordered box (frames always have one)
   bool middle = false;  // its text stands in the middle of the box's height, not at its top
+  // A sub-report slot's report: it prints in the slot, which grows to its
+  // content; a slot without one shrinks to nothing.
+  std::shared_ptr<ReportObject> object;
 };
 
 struct Section {
@@ -76,6 +84,11 @@ struct Section {
   Control& frame(const QString& name, QRect box, const QString& caption = {}, Font font = {});
   Control& pageNumber(const QString& name, QRect box, Font font = {}, Align align = Align::Left);
   Control& pageCount(const QString& name, QRect box, Font font = {}, Align align = Align::Left);
+  // A sub-report slot, empty until a report is placed in it (Control::object).
+  // A section that holds slots prints them one after the other, in the order
+  // of their tops, each as tall as what it prints; its other controls and
+  // its own height are not printed.
+  Control& subReport(const QString& name, QRect box);
   // The control of that name, or null.
   Control* find(const QString& name);
 };
@@ -103,6 +116,13 @@ class Records {
   std::vector<QStringList> rows_;
 };
 
+// How a group header is kept with what follows it on a page.
+enum class KeepTogether {
+  None = 0,         // the header may end a page on its own
+  FirstDetail = 1,  // the header goes on a new page unless its first detail fits under it
+  All = 2,          // the whole group goes on a new page when it does not fit where it stands (and fits a page)
+};
+
 struct Report {
   QString title;
   QSize paper{12240, 15840};  // US Letter
@@ -117,6 +137,10 @@ struct Report {
   QStringList groupKey;
   // A group that runs on to the next page is headed there again.
   bool repeatGroupHeader = false;
+  // Without a group key: one group over every record, its header printed
+  // once above them (also when there are none) and its footer once below.
+  bool singleGroup = false;
+  KeepTogether groupKeepTogether = KeepTogether::FirstDetail;
   Records records;
 };
 
@@ -160,5 +184,46 @@ struct Document {
 // than a page is given a page of its own. A report without records is one
 // page of its header and footer.
 Document layout(const Report& report);
+
+// A report with its events, as a report designer has them: printed alone
+// (run) or in a sub-report slot of another report, whose printing starts it
+// when the slot's turn comes. A report whose records name no fields is
+// unbound: its fields are the data fields of its Field controls, and its
+// rows come from FetchData.
+class ReportObject {
+ public:
+  virtual ~ReportObject() = default;
+
+  Report design;
+
+  // The report whose slot holds this one while it prints; null otherwise.
+  ReportObject* parentReport() const { return parent_; }
+
+  // Starts the report, fetches its rows, pages it with the reports of its
+  // slots, and ends it.
+  friend Document run(ReportObject& report);
+
+ protected:
+  // Before the first row: the place to fill the design and the slots.
+  virtual void ReportStart() {}
+  // An unbound report's next row: called with eof true; a handler that
+  // delivers a row sets its fields (setField) and clears eof. Called until
+  // a call leaves eof true.
+  virtual void FetchData(bool& eof) { (void)eof; }
+  // After the last page of this report is built.
+  virtual void ReportEnd() {}
+  // A field of the row FetchData delivers.
+  void setField(const QString& field, const QString& text) { row_[field] = text; }
+
+ private:
+  friend class Pager;
+  void start();
+  void finish() { ReportEnd(); }
+
+  ReportObject* parent_ = nullptr;
+  std::map<QString, QString> row_;
+};
+
+Document run(ReportObject& report);
 
 }  // namespace report

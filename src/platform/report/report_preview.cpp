@@ -90,7 +90,23 @@ ReportPreview::ReportPreview(Document pages, const QString& caption)
   render();
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview() {
+  if (!terminated_ && Terminate) {
+    terminated_ = true;
+    Terminate();
+  }
+}
+
+void ReportPreview::formActivate() {
+  if (Activate) Activate();
+}
+
+void ReportPreview::formUnload(bool& cancel) {
+  (void)cancel;
+  if (terminated_) return;
+  terminated_ = true;
+  if (Terminate) Terminate();
+}
 
 QString ReportPreview::pageText() const {
   return QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(pages_.pageCount());

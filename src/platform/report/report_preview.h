@@ -42,6 +42,10 @@ class ReportPreview : public ui::Form {
 
   // Every click on a tool, after the preview's own work for its own tools.
   std::function<void(ui::ToolbarButton& tool)> ToolbarClick;
+  // Whenever the preview becomes the active window.
+  std::function<void()> Activate;
+  // Once, when the preview closes and the report it shows ends with it.
+  std::function<void()> Terminate;
 
   // The preview's own tools, by caption.
   static constexpr const char* kPrint = "Print";
@@ -50,6 +54,10 @@ class ReportPreview : public ui::Form {
   static constexpr const char* kNextPage = "Next Page";
   static constexpr const char* kZoomIn = "Zoom In";
   static constexpr const char* kZoomOut = "Zoom Out";
+
+ protected:
+  void formActivate() override;
+  void formUnload(bool& cancel) override;
 
  private:
   void clicked(int index);
@@ -63,6 +71,7 @@ class ReportPreview : public ui::Form {
   QLabel* pageLabel_ = nullptr;
   int page_ = 0;
   double zoom_ = 1.0;
+  bool terminated_ = false;
 };
 
 // The preview every report opens with: the export tools in place, their

@@ -1,0 +1,25 @@
+// The report view of an EFM report.
+#include "reports/report_view.h"
+
+#include "views/config_file_960.h"
+#include "views/views.h"
+
+namespace efmreport {
+
+std::shared_ptr<clsView> openReportView(const QString& file) {
+  auto reader = std::make_shared<clsConfigFile_960>();
+  reader->setReadOnly(true);
+  if (reader->OpenFile(file, file, false) != 0) return nullptr;
+  std::shared_ptr<clsView> view = gViews().Add(file, kViewReport, file);
+  if (!view) return nullptr;
+  view->Config(reader);
+  view->ConfigData(reader->ConfigData());
+  if (ConfigDataStore* data = view->ConfigData()) {
+    data->mParentView(view.get());
+    view->KivType(data->KivType);
+    view->KivProtocolVersion(data->KivProtocolVersion);
+  }
+  return view;
+}
+
+}  // namespace efmreport
