@@ -7,6 +7,8 @@
 #include "history/frm_history_segment_point.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
+#include "history/frm_history_display_960.h"
+#include "history/frm_history_select_960.h"
 #include "history/history_screen.h"
 #include "ui/window_ids.h"
 
@@ -62,4 +64,29 @@ void registerHistoryWindows(WindowRegistry& registry) {
                                                                             [] { return new frmHistorySegmentPoint(); }));
   registry.addWindow({win::frmHistorySegmentPoint, WindowKind::ScreenForm,
                       kOpensForView | kOpensReadOnly | kOpensPointNumber, kSlotHistorySegmentPoint});
+
+  // The flagship history: the selection from View > History > From Device,
+  // and the display of a history file the main window opens.
+  registry.addWindow({win::frmHistorySelect_960, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmHistorySelect_960();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmHistorySelect_960> window(f);
+                        if (!r.file.isEmpty()) {
+                          f->ViewHistoryFromFile(r.file);
+                          return false;
+                        }
+                        f->ViewHistoryFromKiv();
+                        return true;
+                      }});
+  registry.addWindow({win::frmHistoryDisplay_960, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmHistoryDisplay_960();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmHistoryDisplay_960> window(f);
+                        const bool shown = f->DisplayHistoryFromFile(r.file);
+                        if (!shown && window) {
+                          window->mParentView.reset();
+                          window->Unload();
+                        }
+                        return shown;
+                      }});
 }

@@ -3,7 +3,8 @@
 // mid-series history setup (screen function 11 on device types 1, 4, 5, 12
 // and 13, slot 11) into the program's window registry, and the alarm and
 // event log windows (frmAlarms, frmEvents) that the View menu, the opening of
-// a log file and the audit-log download open.
+// a log file and the audit-log download open, and the flagship history
+// selection and display (frmHistorySelect_960, frmHistoryDisplay_960).
 #pragma once
 
 #include "shell/registry.h"

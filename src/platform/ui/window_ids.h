@@ -164,7 +164,8 @@
   X(frmWaitForModemDisconnect) \
   X(frmWiHart) \
   X(frmZefra) \
-  X(frmZefra_230)
+  X(frmZefra_230) \
+  X(frmHistoryChart)
 
 namespace win {
 

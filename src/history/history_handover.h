@@ -1,0 +1,33 @@
+// What a history selection hands to its history display: per history
+// segment (flagship series) or row (0 standard, 1 extended; mid series) the
+// number of configured history points and, by place in that list, their
+// records with the Selected flag. The selection window owns it; its display
+// reads it through the window that created it. Also the archive-type texts
+// of both series' selections.
+#pragma once
+
+#include "device/history_records.h"
+
+#include <array>
+
+inline constexpr int kHistorySegments = 13;
+
+struct HistoryHandOver {
+  std::array<qint16, kHistorySegments> gHistoryPointCount{};
+  // [segment or row][place from 0], the place from 1 of the system's lists less 1.
+  std::array<std::array<HistoryPointRecord, kMaxHistoryPointsPerSegment>, kHistorySegments> gHistoryPointSelection{};
+
+  // Empties the counts and records of every segment (row) but `keep`: what
+  // an earlier selection left there is never handed over again.
+  void clearAllBut(int keep);
+};
+
+namespace historytext {
+
+// ArchiveTypeName of a flagship history point ("PGM DATA", "ACCUM/Hour", "??").
+QString archiveTypeName960(int archiveType, int avgRateType);
+// ArchiveTypeName of a mid-series history point; an archive type of 0 or
+// below has none (empty).
+QString archiveTypeName520(int archiveType, int avgRateType);
+
+}  // namespace historytext
