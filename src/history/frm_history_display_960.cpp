@@ -11,6 +11,8 @@
 #include "history/frm_history_select_960.h"
 #include "history/history_blocks.h"
 #include "history/history_files.h"
+#include "history/history_report.h"
+#include "history/log_reports.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -101,7 +103,8 @@ void frmHistoryDisplay_960::PrepareHistoryGrid() {
   g.setRows(2);
   g.Clear();
   SetupTheGrid();
-  g.setRowHeight(0, 600);
+  // Three header lines fit whatever the font.
+  g.setRowHeight(0, std::max(600, ui::pixelsToTwips(3 * QFontMetrics(font()).lineSpacing() + 8)));
   g.setRow(1);
   g.setCol(2);
 }
@@ -197,6 +200,7 @@ bool frmHistoryDisplay_960::ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHead
         header = r.PointTag + QLatin1Char('\r') + r.UserTag + QLatin1Char('\r') + r.ArchiveTypeName;
       }
       grid().setTextMatrix(0, offset + k + 2, header);
+      widenFor(offset + k + 2, header);
     }
     if (!ReadPointHistory(segment, iHistoryType, offset, list)) {
       ui::msgBox(QStringLiteral("Read Point History FAILED.\r\nView History TERMINATED."), ui::Buttons::OK, ui::Icon::None);
@@ -449,7 +453,13 @@ void frmHistoryDisplay_960::save() {
   }
 }
 
-void frmHistoryDisplay_960::printPreview() {}
+void frmHistoryDisplay_960::printPreview() {
+  try {
+    logreport::showReport(historyreport::arPrintHistory(*this), *this);
+  } catch (const rt::Error&) {
+    // The preview's own failures end it quietly.
+  }
+}
 
 bool frmHistoryDisplay_960::DisplayHistoryFromFile(const QString& sFile) {
   m_AskedToCancel = false;

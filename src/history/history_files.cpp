@@ -193,7 +193,9 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
       const QString middle = userTag.isEmpty() ? q.column(6).text() : userTag;
       columnOf[id] = {column, q.column(4).isNull() ? 0 : q.column(4).toInt()};
       if (grid.Cols() <= column) grid.setCols(column + 1);
-      grid.setTextMatrix(0, column, q.column(2).text() + QLatin1Char('\r') + middle + QLatin1Char('\r') + q.column(5).text());
+      const QString header = q.column(2).text() + QLatin1Char('\r') + middle + QLatin1Char('\r') + q.column(5).text();
+      grid.setTextMatrix(0, column, header);
+      if (widen) widen(column, header);
     }
   }
   grid.setCols(std::max(column + 1, kFirstValueColumn));

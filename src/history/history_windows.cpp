@@ -9,6 +9,7 @@
 #include "history/frm_events.h"
 #include "history/frm_history_display_960.h"
 #include "history/frm_history_select_960.h"
+#include "history/frm_history_select_520.h"
 #include "history/history_screen.h"
 #include "ui/window_ids.h"
 
@@ -88,5 +89,16 @@ void registerHistoryWindows(WindowRegistry& registry) {
                           window->Unload();
                         }
                         return shown;
+                      }});
+  // The mid-series selection (device types 4, 5, 8, 10, 12 and 13).
+  registry.addWindow({win::frmHistorySelect_520, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmHistorySelect_520();
+                        f->mParentView = r.view;
+                        if (!r.file.isEmpty()) {
+                          f->ViewHistoryFromFile(r.file);
+                          return false;
+                        }
+                        f->ViewHistoryFromKiv();
+                        return true;
                       }});
 }

@@ -20,8 +20,12 @@
 #include "history/history_blocks.h"
 #include "history/history_files.h"
 #include "history/history_handover.h"
+#include "history/history_report.h"
+#include "history/frm_history_select_520.h"
+#include "report/report.h"
 #include "shell/tree_window.h"
 #include "sim_history_logs.h"
+#include "sim_history_tags.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
@@ -169,6 +173,23 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
     return ui::loadedFormAs<frmHistoryDisplay_960>(QStringLiteral("frmHistoryDisplay_960"));
   }
 
+  // Segment 1's periodic log read with every point checked.
+  frmHistoryDisplay_960* meterHistory() {
+    return fromDevice([](frmHistorySelect_960& s) {
+      s.control<ui::OptionButton>(QStringLiteral("Option1"), 1).setValue(true);
+      ui::Node meter = s.tree().Nodes(QStringLiteral("S1"));
+      meter.setChecked(true);
+      s.tree().NodeCheck(meter);
+      s.pressOK();
+    });
+  }
+
+  frmHistoryDisplay_960* openedFile(const frmHistoryDisplay_960* besides) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* h = dynamic_cast<frmHistoryDisplay_960*>(w); h && h != besides && h->isLoaded()) return h;
+    return nullptr;
+  }
+
   kivsim::HistoryArchive archive;
 };
 
@@ -243,6 +264,144 @@ TEST_F(HistoryDisplay960, ThePeriodicLogOfACheckedSegmentIsReadSavedAndOpenedAga
   EXPECT_FALSE(opened->button(frmHistoryDisplay_960::kSave).Enabled());
   EXPECT_TRUE(opened->button(frmHistoryDisplay_960::kPrintPreview).Enabled());
   EXPECT_EQ(first, QStringLiteral("03/14/2026 11:00:00"));
+}
+
+TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  struct Case {
+    const char* name;
+    const char* change;  // SQL run on a copy of the saved file
+    bool shown;
+    const char* says;  // part of the message, when refused
+  };
+  const std::vector<Case> cases = {
+      {"as saved", "", true, ""},
+      {"an older file: every segment and data header 1",
+       "UPDATE tHistoryDataHeader SET HistorySegmentID = 1; UPDATE tHistoryData SET HistoryDataHeaderID = 1", true, ""},
+      {"no value table", "DROP TABLE tHistoryData", false, "ReadHistoryFromFile Error"},
+      {"a point numbered 240", "UPDATE tHistoryPointParameters SET PointNumber = 240 WHERE rowid = 2", false,
+       "number 240"},
+      {"a value of a time stamp the file lacks",
+       "INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) VALUES (1, 1, 99999, 0)",
+       false, "time stamp 99999"},
+      {"a value of a point the file lacks",
+       "INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) VALUES (1, 77, 1, 0)",
+       false, "point 77"},
+      {"no history header", "DELETE FROM tHistoryHeader", false, "no history header"},
+      {"an alarm file renamed", "UPDATE tFileInformation SET FileType = 'alm'", false, "not a history file"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString file = path(QStringLiteral("case%1.pdb").arg(++n));
+    ASSERT_TRUE(QFile::copy(saved, file));
+    if (*c.change) {
+      db::Connection cn(file);
+      cn.executeScript(QString::fromLatin1(c.change));
+    }
+    messages->clear();
+    window->ShowSelectedFile(file, QStringLiteral("History"));
+    settle();
+    frmHistoryDisplay_960* opened = openedFile(d);
+    EXPECT_EQ(opened != nullptr, c.shown) << c.name;
+    if (c.shown && opened) {
+      EXPECT_EQ(opened->grid().Rows(), d->grid().Rows()) << c.name;
+      EXPECT_EQ(opened->grid().TextMatrix(7, 4), d->grid().TextMatrix(7, 4)) << c.name;
+    }
+    if (!c.shown) {
+      EXPECT_TRUE(messages->texts().join(QStringLiteral(" | ")).contains(QString::fromLatin1(c.says)))
+          << c.name << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    if (opened) opened->Unload();
+    flushDeletes();
+  }
+}
+
+TEST_F(HistoryDisplay960, ThePrintedHistoryRunsInBlocksOfSixColumnsEachFromANewPage) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  // The report of a grid of 15 value columns and 40 rows, as a file of them shows it.
+  ui::Grid& g = d->grid();
+  g.setRows(41);
+  g.setCols(3 + 15);
+  for (int c = 3; c < 18; ++c) g.setTextMatrix(0, c, QStringLiteral("P%1\r x\r AVG").arg(c));
+  for (int r = 1; r <= 40; ++r)
+    for (int c = 3; c < 18; ++c) g.setTextMatrix(r, c, QString::number(r * 1000 + c));
+  const report::Report rep = historyreport::arPrintHistory(*d);
+  ASSERT_EQ(rep.records.count(), 120);
+  EXPECT_EQ(rep.records.value(0, QStringLiteral("txtValue_1")), QStringLiteral("1,003.0000"));
+  EXPECT_EQ(rep.records.value(40, QStringLiteral("txtValue_1")), QStringLiteral("1,009.0000"));
+  EXPECT_EQ(rep.records.value(80, QStringLiteral("txtValue_3")), QStringLiteral("1,017.0000"));
+  EXPECT_TRUE(rep.records.value(80, QStringLiteral("txtValue_4")).isEmpty());
+  EXPECT_TRUE(rep.records.value(80, QStringLiteral("txtHeader_4")).isEmpty());
+  const report::Document doc = report::layout(rep);
+  // Each block starts a page of its own.
+  std::vector<QString> firstOnPage;
+  for (const report::Page& p : doc.pages)
+    for (const report::Band& b : p.bands)
+      if (b.section == QLatin1String("Detail")) {
+        for (const report::Printed& item : b.items)
+          if (item.name == QLatin1String("txtValue_1")) firstOnPage.push_back(item.text);
+        break;
+      }
+  EXPECT_TRUE(std::find(firstOnPage.begin(), firstOnPage.end(), QStringLiteral("1,009.0000")) != firstOnPage.end());
+  EXPECT_TRUE(std::find(firstOnPage.begin(), firstOnPage.end(), QStringLiteral("1,015.0000")) != firstOnPage.end());
+  EXPECT_EQ(historyreport::printedValue(QStringLiteral("-1234567.5")), QStringLiteral("-1,234,567.5000"));
+  EXPECT_EQ(historyreport::printedValue(QStringLiteral("03/14/2026 11:00:00")), QStringLiteral("03/14/2026 11:00:00"));
+}
+
+TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
+  const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("233-collect"));
+  ASSERT_TRUE(p);
+  startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  // The device's own tags of its first history points.
+  kivsim::HistoryTags tags;
+  for (int point = 0; point < 18; ++point)
+    tags.setPoint(0, point, QByteArray("HIST ") + QByteArray::number(point + 1), static_cast<quint16>(point));
+  kivsim::installHistoryTagHandlers(*device, tags);
+  const quint16 port = sim->listenTcp();
+  makeComposedWindow();
+  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))));
+  window->show();
+  settle(200);
+  messages->clear();
+  struct Seen {
+    QStringList nodes, fst;
+    bool extendedEnabled = true, okAfterDeselect = true, okAfterSelect = false;
+    qint32 interval = -1;
+  } seen;
+  QTimer::singleShot(100, [&seen] {
+    auto* s = ui::loadedFormAs<frmHistorySelect_520>(QStringLiteral("frmHistorySelect_520"));
+    if (!s) return;
+    for (int i = 1; i <= s->tree().Nodes.Count(); ++i)
+      seen.nodes << s->tree().Nodes(i).Text() + (s->tree().Nodes(i).Checked() ? QString() : QStringLiteral(" (unchecked)"));
+    seen.extendedEnabled = s->control<ui::OptionButton>(QStringLiteral("Option1"), 4).Enabled();
+    seen.interval = s->ExtendedHistoryInterval();
+    s->press(frmHistorySelect_520::kDeselectAll);
+    seen.okAfterDeselect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
+    s->press(frmHistorySelect_520::kSelectAll);
+    seen.okAfterSelect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
+    s->chooseKind(5);
+    for (int i = 1; i <= s->tree().Nodes.Count(); ++i) seen.fst << s->tree().Nodes(i).Text();
+    s->press(frmHistorySelect_520::kCancel);
+  });
+  window->mnuViewHistory_Click(1);
+  settle();
+  EXPECT_FALSE(seen.nodes.isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  for (const QString& n : seen.nodes) {
+    EXPECT_TRUE(n.startsWith(QStringLiteral("Point #"))) << n.toStdString();
+    EXPECT_FALSE(n.endsWith(QStringLiteral("(unchecked)"))) << n.toStdString();
+    EXPECT_FALSE(n.contains(QStringLiteral("FST "))) << n.toStdString();
+  }
+  for (const QString& n : seen.fst) EXPECT_TRUE(n.contains(QStringLiteral("FST "))) << n.toStdString();
+  EXPECT_TRUE(seen.extendedEnabled) << "device type 8 keeps extended history";
+  EXPECT_GE(seen.interval, 0);
+  EXPECT_FALSE(seen.okAfterDeselect);
+  EXPECT_TRUE(seen.okAfterSelect);
 }
 
 }  // namespace

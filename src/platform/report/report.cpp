@@ -37,7 +37,7 @@ class Pager {
   // headed by `groupRow`: it heads the next page again when `s` starts one.
   void put(const Section& s, int row, const Section* continued = nullptr, int groupRow = -1) {
     if (s.height <= 0 && s.controls.empty()) return;
-    if (doc_.pages.empty() || (!fits(s.height) && hasBody() && !keepWithLast_)) {
+    if (doc_.pages.empty() || breakBefore_ || (!fits(s.height) && hasBody() && !keepWithLast_)) {
       newPage();
       if (continued) place(*continued, groupRow);
     }
@@ -46,10 +46,12 @@ class Pager {
   }
   // A group header goes on a new page unless its first detail fits under it.
   void putKeptWithNext(const Section& s, const Section& next, int row) {
-    if (doc_.pages.empty() || (!fits(s.height + next.height) && hasBody())) newPage();
+    if (doc_.pages.empty() || breakBefore_ || (!fits(s.height + next.height) && hasBody())) newPage();
     place(s, row);
     keepWithLast_ = true;
   }
+  // What is put next starts a new page.
+  void breakPage() { breakBefore_ = true; }
   Document finish() {
     if (doc_.pages.empty()) newPage();
     const int count = doc_.pageCount();
@@ -71,6 +73,7 @@ class Pager {
   bool fits(int height) const { return y_ + height <= footerTop(); }
   bool hasBody() const { return y_ > bodyTop_; }
   void newPage() {
+    breakBefore_ = false;
     doc_.pages.emplace_back();
     y_ = r_.margin;
     placeOn(doc_.pages.back(), r_.pageHeader, -1);
@@ -113,6 +116,7 @@ class Pager {
   int y_ = 0;
   int bodyTop_ = 0;
   bool keepWithLast_ = false;  // the band placed last is a group header, kept with what follows
+  bool breakBefore_ = false;   // the next band starts a page
 };
 
 QStringList keyOf(const Report& r, int row) {
@@ -198,6 +202,7 @@ Document layout(const Report& r) {
   QStringList current;
   int groupRow = -1;
   for (int row = 0; row < r.records.count(); ++row) {
+    if (row > 0 && !r.newPageBefore.isEmpty() && isTicked(r.records.value(row, r.newPageBefore))) pager.breakPage();
     if (grouped) {
       const QStringList key = keyOf(r, row);
       if (row == 0 || key != current) {

@@ -118,6 +118,9 @@ struct Report {
   // A group that runs on to the next page is headed there again.
   bool repeatGroupHeader = false;
   Records records;
+  // A field that, where a record's value of it reads true, starts a new page
+  // before that record. Empty: records follow on.
+  QString newPageBefore;
 };
 
 // One control as printed: its box in twips from the paper's top-left corner,
