@@ -28,19 +28,6 @@ constexpr qint16 kExtendedPointType = 86;
 constexpr int kPointsPerType8 = 15;
 constexpr int kTagBatch = 18;
 
-QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
-  const QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
-  for (const auto& [k, v] : values)
-    if (k == key) return v;
-  return {};
-}
-
-qint16 numberOf(const QString& text) {
-  const double v = FormFuncs::StringToDouble(text);
-  if (!(v >= -32768.0 && v <= 32767.0)) return 0;
-  return rt::cInt(v);
-}
-
 bool defined(const QString& tlp, int archiveType) {
   return tlp != QLatin1String("Undefined") && tlp != QLatin1String("0, 0, 0") && archiveType != 0;
 }
@@ -138,15 +125,15 @@ bool frmHistorySelect_520::GetHistoryCfgFromKiv() {
     for (int j = 0; j < kPointsPerType8; ++j) {
       const int h = (k - 1) * kPointsPerType8 + j;
       if (h >= total) break;
-      const QString tlp = valueOf(*values, kStandardPointType, 4 * j + 1);
-      const qint16 archive = numberOf(valueOf(*values, kStandardPointType, 4 * j + 2));
+      const QString tlp = historyvalue::valueOf(*values, kStandardPointType, 4 * j + 1);
+      const qint16 archive = historyvalue::number16(historyvalue::valueOf(*values, kStandardPointType, 4 * j + 2));
       if (!defined(tlp, archive) || i >= kMaxHistoryPointsPerSegment) continue;
       HistoryPointRecord& r = standard[static_cast<std::size_t>(i)];
       r.PointNumber = static_cast<qint16>(h);
-      r.PointTag = valueOf(*values, kStandardPointType, 4 * j);
+      r.PointTag = historyvalue::valueOf(*values, kStandardPointType, 4 * j);
       r.TLP = tlp;
       r.ArchiveType = archive;
-      r.AvgRateType = numberOf(valueOf(*values, kStandardPointType, 4 * j + 3));
+      r.AvgRateType = historyvalue::number16(historyvalue::valueOf(*values, kStandardPointType, 4 * j + 3));
       numbers.push_back(static_cast<qint16>(h));
       ++i;
     }
@@ -179,20 +166,20 @@ bool frmHistorySelect_520::GetHistoryCfgFromKiv() {
       return false;
     }
     const bool early = t == 8 && rt::compareVersionText(data->KivProtocolVersion, QStringLiteral("1.20")) < 0;
-    const int c = early ? numberOf(valueOf(*values, kExtendedPointType, 0)) : reply.KivConfig(15);
-    extendedInterval_ = static_cast<qint32>(FormFuncs::StringToDouble(valueOf(*values, kExtendedPointType, 1)));
+    const int c = early ? historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 0)) : reply.KivConfig(15);
+    extendedInterval_ = static_cast<qint32>(FormFuncs::StringToDouble(historyvalue::valueOf(*values, kExtendedPointType, 1)));
     auto& extended = handOver_.gHistoryPointSelection[1];
     int e = 0;
     for (int k = 0; k < c && e < kMaxHistoryPointsPerSegment; ++k) {
-      const QString tlp = valueOf(*values, kExtendedPointType, 4 * k + 3);
-      const qint16 archive = numberOf(valueOf(*values, kExtendedPointType, 4 * k + 4));
+      const QString tlp = historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 3);
+      const qint16 archive = historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 4));
       if (!defined(tlp, archive)) continue;
       HistoryPointRecord& r = extended[static_cast<std::size_t>(e)];
       r.PointNumber = static_cast<qint16>(k);
-      r.PointTag = valueOf(*values, kExtendedPointType, 4 * k + 2);
+      r.PointTag = historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 2);
       r.TLP = tlp;
       r.ArchiveType = archive;
-      r.AvgRateType = numberOf(valueOf(*values, kExtendedPointType, 4 * k + 5));
+      r.AvgRateType = historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 5));
       ++e;
     }
     handOver_.gHistoryPointCount[1] = static_cast<qint16>(e);
@@ -231,17 +218,8 @@ void frmHistorySelect_520::BuildHistoryTree(int row) {
     HistoryPointRecord& r = records[static_cast<std::size_t>(p)];
     r.Selected = false;
     if (r.ArchiveType <= 0) continue;
-    PointParameterNameRecord names;
-    TLPRecord tlp;
-    try {
-      tlp = FormFuncs::ParseTLPOrThrow(mParentView.get(), r.TLP);
-      names = DbSupport::PointTypeParameterName(*mParentView, tlp.PointType, tlp.Parameter);
-    } catch (const rt::Error&) {
-      // A TLP the dictionary cannot read leaves the names empty.
-    }
-    if (r.PointTag.isEmpty()) r.PointTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical + 1);
+    historyvalue::nameArchivedParameter(*mParentView, r);
     r.ArchiveTypeName = historytext::archiveTypeName520(r.ArchiveType, r.AvgRateType);
-    r.ParameterName = names.ParameterAbbrev;
     if (isFstType(r.ArchiveType) != fst) continue;
     tree_->Nodes
         .Add(QString(), ui::Relationship::Last, QStringLiteral("P%1").arg(p),

@@ -25,19 +25,6 @@ constexpr qint16 kSegmentPointType = 124;
 // Segments 1 and 2 do not exist on the device type of the liquid variant.
 constexpr qint16 kLiquidVariantType = 11;
 
-QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
-  const QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
-  for (const auto& [k, v] : values)
-    if (k == key) return v;
-  return {};
-}
-
-qint16 numberOf(const QString& text) {
-  const double v = FormFuncs::StringToDouble(text);
-  if (v < -32768.0 || v > 32767.0) return 0;
-  return rt::cInt(v);
-}
-
 // The number in a key after its first occurrence of `letter`, up to the next non-digit.
 int numberAfter(const QString& key, QChar letter) {
   const int at = key.indexOf(letter);
@@ -172,13 +159,13 @@ bool frmHistorySelect_960::ReadHistorySegments() {
       }
       HistoryPointRecord r;
       r.PointNumber = list[p];
-      r.PointTag = valueOf(*values, pt, 0);
-      r.UserTag = valueOf(*values, pt, 1);
-      r.TLP = valueOf(*values, pt, 2);
+      r.PointTag = historyvalue::valueOf(*values, pt, 0);
+      r.UserTag = historyvalue::valueOf(*values, pt, 1);
+      r.TLP = historyvalue::valueOf(*values, pt, 2);
       if (r.TLP.left(4) == QLatin1String("HART") && r.TLP.contains(QLatin1Char(',')))
         r.PointTag = r.TLP.left(r.TLP.indexOf(QLatin1Char(',')));
-      r.ArchiveType = numberOf(valueOf(*values, pt, 3));
-      r.AvgRateType = numberOf(valueOf(*values, pt, 4));
+      r.ArchiveType = historyvalue::number16(historyvalue::valueOf(*values, pt, 3));
+      r.AvgRateType = historyvalue::number16(historyvalue::valueOf(*values, pt, 4));
       records[static_cast<std::size_t>(p - 1)] = r;
     }
   }
@@ -197,17 +184,8 @@ void frmHistorySelect_960::BuildHistoryTree() {
     auto& records = handOver_.gHistoryPointSelection[static_cast<std::size_t>(s)];
     for (int p = 0; p < count; ++p) {
       HistoryPointRecord& r = records[static_cast<std::size_t>(p)];
-      PointParameterNameRecord names;
-      TLPRecord tlp;
-      try {
-        tlp = FormFuncs::ParseTLPOrThrow(mParentView.get(), r.TLP);
-        names = DbSupport::PointTypeParameterName(*mParentView, tlp.PointType, tlp.Parameter);
-      } catch (const rt::Error&) {
-        // A TLP the dictionary cannot read leaves the names empty.
-      }
-      if (r.PointTag.isEmpty()) r.PointTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical + 1);
+      historyvalue::nameArchivedParameter(*mParentView, r);
       r.ArchiveTypeName = historytext::archiveTypeName960(r.ArchiveType, r.AvgRateType);
-      r.ParameterName = names.ParameterAbbrev;
       tree_->Nodes.Add(segmentKey, ui::Relationship::Child, QStringLiteral("P%1S%2").arg(r.PointNumber).arg(s),
                        QStringLiteral("Point #%1, %2, %3, %4")
                            .arg(r.PointNumber + 1)

@@ -2,6 +2,13 @@
 // archive-type texts.
 #include "history/history_handover.h"
 
+#include "dictionary/db_support.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/tlp_text.h"
+#include "dictionary/view_access.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+
 void HistoryHandOver::clearAllBut(int keep) {
   for (int s = 0; s < kHistorySegments; ++s) {
     if (s == keep) continue;
@@ -60,3 +67,33 @@ QString archiveTypeName520(int archiveType, int avgRateType) {
 }
 
 }  // namespace historytext
+
+namespace historyvalue {
+
+QString valueOf(const PointValues& values, qint16 pointType, int parameter) {
+  const QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
+  for (const auto& [k, v] : values)
+    if (k == key) return v;
+  return {};
+}
+
+qint16 number16(const QString& text) {
+  const double v = FormFuncs::StringToDouble(text);
+  if (!(v >= -32768.0 && v <= 32767.0)) return 0;
+  return rt::cInt(v);
+}
+
+void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r) {
+  PointParameterNameRecord names;
+  TLPRecord tlp;
+  try {
+    tlp = FormFuncs::ParseTLPOrThrow(&view, r.TLP);
+    names = DbSupport::PointTypeParameterName(view, tlp.PointType, tlp.Parameter);
+  } catch (const rt::Error&) {
+    // The names stay empty.
+  }
+  if (r.PointTag.isEmpty()) r.PointTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical + 1);
+  r.ParameterName = names.ParameterAbbrev;
+}
+
+}  // namespace historyvalue

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "device/history_records.h"
+#include "dictionary/config_source.h"
 
 #include <array>
 
@@ -31,3 +32,18 @@ QString archiveTypeName960(int archiveType, int avgRateType);
 QString archiveTypeName520(int archiveType, int avgRateType);
 
 }  // namespace historytext
+
+class ViewAccess;
+
+namespace historyvalue {
+
+// The text of parameter `parameter` in a point read of `pointType` (empty when absent).
+QString valueOf(const PointValues& values, qint16 pointType, int parameter);
+// The numeric value of a text rounded to 16 bits (0 when it does not fit).
+qint16 number16(const QString& text);
+// The archived parameter's names for a history point: ParameterName, and
+// PointTag, when empty, as the point type's abbreviation and the logical
+// number plus 1. A TLP the dictionary cannot read leaves the names empty.
+void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r);
+
+}  // namespace historyvalue

@@ -51,10 +51,14 @@ report::Report arPrintHistory(const LogViewWindow& form) {
   r.detail.field(QStringLiteral("txtTimeStamp"), {indexWidth, 0, stampWidth - 60, 240}, QStringLiteral("txtTimeStamp"), text);
   for (int k = 1; k <= kBlockColumns; ++k) {
     const int x = indexWidth + stampWidth + (k - 1) * valueWidth;
-    r.groupHeader.field(field("txtHeader_", k), {x, 0, valueWidth - 60, 660}, field("txtHeader_", k), bold,
-                        report::Align::Center);
+    // The header's three lines, one box each.
+    for (int line = 0; line < 3; ++line) {
+      const QString name = field("txtHeader_", k) + (line == 0 ? QString() : QStringLiteral("_%1").arg(line + 1));
+      r.groupHeader.field(name, {x, line * 220, valueWidth - 60, 210}, name, bold, report::Align::Center);
+    }
     r.detail.field(field("txtValue_", k), {x, 0, valueWidth - 60, 240}, field("txtValue_", k), text, report::Align::Right);
-    fields << field("txtHeader_", k) << field("txtValue_", k);
+    fields << field("txtHeader_", k) << field("txtHeader_", k) + QStringLiteral("_2")
+           << field("txtHeader_", k) + QStringLiteral("_3") << field("txtValue_", k);
   }
   r.groupKey = {QStringLiteral("block")};
   r.repeatGroupHeader = true;
@@ -77,7 +81,8 @@ report::Report arPrintHistory(const LogViewWindow& form) {
     for (int k = 1; k <= kBlockColumns; ++k) {
       const int col = blockStart + 2 + k;
       const bool there = col < cols;
-      out << (there ? QString(grid.TextMatrix(0, col)).replace(QLatin1Char('\r'), QLatin1Char('\n')) : QString())
+      const QStringList lines = there ? grid.TextMatrix(0, col).split(QLatin1Char('\r')) : QStringList();
+      out << lines.value(0).trimmed() << lines.value(1).trimmed() << lines.value(2).trimmed()
           << (there ? printedValue(grid.TextMatrix(row, col)) : QString());
     }
     return true;
