@@ -68,34 +68,17 @@ frmHistorySelect_520::frmHistorySelect_520() : ui::Form(win::frmHistorySelect_52
 }
 
 void frmHistorySelect_520::ViewHistoryFromKiv() {
-  QPointer<frmHistorySelect_520> self(this);
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(false);
-  bool read = false;
-  {
-    ui::WaitPointer wait;
-    try {
-      read = GetHistoryCfgFromKiv();
-    } catch (const rt::Error& e) {
-      ui::msgBox(Name() + QStringLiteral(":GetHistoryCfgFromKiv Error ") + QString::number(e.number()) +
-                     QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      read = false;
-    }
-    if (!self) return;
-    if (read) {
-      lastKind_ = 0;
-      BuildHistoryTree(0);
-      const qint16 t = mParentView ? mParentView->KivType() : 0;
-      ui::OptionButton& extended = control<ui::OptionButton>(QStringLiteral("Option1"), 4);
-      extended.setVisible(true);
-      extended.setEnabled(t == 8 || t == 10);
-    }
-  }
-  if (!self) return;
-  if (read)
-    Show(true);
-  else
-    Unload();
+  historyvalue::openSelection(
+      *this, QStringLiteral(":GetHistoryCfgFromKiv Error "), ui::Icon::Warning,
+      [this] { return GetHistoryCfgFromKiv(); },
+      [this] {
+        lastKind_ = 0;
+        BuildHistoryTree(0);
+        const qint16 t = mParentView ? mParentView->KivType() : 0;
+        ui::OptionButton& extended = control<ui::OptionButton>(QStringLiteral("Option1"), 4);
+        extended.setVisible(true);
+        extended.setEnabled(t == 8 || t == 10);
+      });
 }
 
 void frmHistorySelect_520::ViewHistoryFromFile(const QString&) {

@@ -99,27 +99,8 @@ bool frmHistorySelect_960::segmentShown(int s) const {
 }
 
 void frmHistorySelect_960::ViewHistoryFromKiv() {
-  QPointer<frmHistorySelect_960> self(this);
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(false);
-  bool read = false;
-  {
-    ui::WaitPointer wait;
-    try {
-      read = ReadHistorySegments();
-    } catch (const rt::Error& e) {
-      ui::msgBox(Name() + QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                     e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
-      read = false;
-    }
-    if (!self) return;
-    if (read) BuildHistoryTree();
-  }
-  if (!self) return;
-  if (read)
-    Show(true);
-  else
-    Unload();
+  historyvalue::openSelection(*this, QStringLiteral(" Error "), ui::Icon::None,
+                              [this] { return ReadHistorySegments(); }, [this] { BuildHistoryTree(); });
 }
 
 void frmHistorySelect_960::ViewHistoryFromFile(const QString&) {

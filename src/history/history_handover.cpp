@@ -8,6 +8,11 @@
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/form.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+
+#include <QPointer>
 
 void HistoryHandOver::clearAllBut(int keep) {
   for (int s = 0; s < kHistorySegments; ++s) {
@@ -94,6 +99,31 @@ void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r) {
   }
   if (r.PointTag.isEmpty()) r.PointTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical + 1);
   r.ParameterName = names.ParameterAbbrev;
+}
+
+void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, const std::function<bool()>& read,
+                   const std::function<void()>& build) {
+  QPointer<ui::Form> self(&form);
+  form.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).setEnabled(false);
+  bool done = false;
+  {
+    ui::WaitPointer wait;
+    try {
+      done = read();
+    } catch (const rt::Error& e) {
+      if (self)
+        ui::msgBox(form.Name() + errorPlace + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+                   ui::Buttons::OK, icon);
+      done = false;
+    }
+    if (!self) return;
+    if (done) build();
+  }
+  if (!self) return;
+  if (done)
+    form.Show(true);
+  else
+    form.Unload();
 }
 
 }  // namespace historyvalue

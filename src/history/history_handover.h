@@ -10,6 +10,7 @@
 #include "dictionary/config_source.h"
 
 #include <array>
+#include <functional>
 
 inline constexpr int kHistorySegments = 13;
 
@@ -34,6 +35,10 @@ QString archiveTypeName520(int archiveType, int avgRateType);
 }  // namespace historytext
 
 class ViewAccess;
+namespace ui {
+class Form;
+enum class Icon;
+}
 
 namespace historyvalue {
 
@@ -45,5 +50,12 @@ qint16 number16(const QString& text);
 // PointTag, when empty, as the point type's abbreviation and the logical
 // number plus 1. A TLP the dictionary cannot read leaves the names empty.
 void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r);
+
+// How a history selection opens: its OK disabled, `read` under the wait
+// pointer (an error reported as the form's name, `errorPlace`, the number and
+// the description with `icon`), `build` after a read that succeeded, then
+// the form shown modally, or unloaded when the read failed.
+void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, const std::function<bool()>& read,
+                   const std::function<void()>& build);
 
 }  // namespace historyvalue
