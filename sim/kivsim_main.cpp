@@ -359,6 +359,8 @@ int main(int argc, char** argv) {
   // The device clock runs, and its clock point reads it with the site's daylight saving rules.
   kivsim::DeviceClock clock(device, QDateTime::currentDateTime());
   clock.keepClockPoint(points);
+  // The minute history of the flagship segments follows the running clock.
+  historyArchive.minuteClock = [&clock] { return clock.now(); };
   // A site for the I/O monitor keeps every monitored value moving.
   std::optional<kivsim::MonitoredValues> monitored;
   if (persona && parser.value(QStringLiteral("persona")).endsWith(QStringLiteral("-monitor")))

@@ -10,6 +10,7 @@
 #include "kiv_sim.h"
 #include "runtime/date_time.h"
 #include "sim_device.h"
+#include "sim_history_blocks.h"
 #include "sim_points.h"
 
 namespace kivsim {
@@ -79,6 +80,13 @@ float HistoryArchive::valueAt(int segment, int point, quint32 stamp) {
 
 HistoryLog& HistoryArchive::log(int segment, int historyType) {
   HistorySegmentDef& s = segments.at(segment);
+  if (historyType == 0) return s.minute;
+  return historyType == 2 ? s.daily : s.periodic;
+}
+
+const HistoryLog& HistoryArchive::log(int segment, int historyType) const {
+  const HistorySegmentDef& s = segments.at(segment);
+  if (historyType == 0) return s.minute;
   return historyType == 2 ? s.daily : s.periodic;
 }
 
@@ -126,6 +134,7 @@ void installHistoryArchive(Device& device, PointStore& store, HistoryArchive& ar
   archive.store_ = &store;
   archive.syncPoints();
   device.setHandler(kOpSegmentPoints, [&archive](const QByteArray& data) {
+    if (!data.isEmpty() && at(data, 0) == 1) return historyBlockReply(archive, data);
     if (data.size() != 2 || at(data, 0) != 0) refuse();
     const auto it = archive.segments.find(at(data, 1));
     if (it == archive.segments.end()) refuse();

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct HistorySegmentDef {
   HistoryLog daily;
   int sampleMinutes = 60;
   int contractHour = 0;
+  // The minute log: slot k holds the entry of minute k (see HistoryArchive::minuteClock).
+  HistoryLog minute{60};
 };
 
 class HistoryArchive {
@@ -76,6 +79,16 @@ class HistoryArchive {
   // One more entry at `stamp`.
   void append(int segment, int historyType, const QDateTime& stamp);
   HistoryLog& log(int segment, int historyType);
+  const HistoryLog& log(int segment, int historyType) const;
+
+  // The device clock the minute logs follow: when set, slot k of every
+  // segment's minute log holds the latest minute k up to the clock's minute,
+  // valued as valueAt gives (the clock's minute plus 1 is then the slot the
+  // device writes next).
+  std::function<QDateTime()> minuteClock;
+  // Raw value bits a point of a segment answers in every entry of a block
+  // read (opcode 139, command 1) instead of its logged value: NaN, say.
+  std::map<std::pair<int, int>, quint32> rawValues;
 
   // Brings the segment and history points in the point store up to date
   // (sizes, entry counts, current indexes, configured points and the points'

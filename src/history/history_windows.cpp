@@ -9,6 +9,9 @@
 #include "history/frm_history_wizard.h"
 #include "history/frm_alarms.h"
 #include "history/frm_events.h"
+#include "history/frm_history_display_960.h"
+#include "history/frm_history_select_960.h"
+#include "history/frm_history_select_520.h"
 #include "history/history_screen.h"
 #include "shell/screen_access.h"
 #include "ui/window_ids.h"
@@ -80,6 +83,41 @@ void registerHistoryWindows(WindowRegistry& registry) {
                         f->ViewHistoryFromKiv();
                         // Not shown (the read failed), or left open by nobody: let it go.
                         if (window && !window->isVisible() && !window->mHistoryDisplay) window->Unload();
+                        return true;
+                      }});
+  // The flagship history: the selection from View > History > From Device,
+  // and the display of a history file the main window opens.
+  registry.addWindow({win::frmHistorySelect_960, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmHistorySelect_960();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmHistorySelect_960> window(f);
+                        if (!r.file.isEmpty()) {
+                          f->ViewHistoryFromFile(r.file);
+                          return false;
+                        }
+                        f->ViewHistoryFromKiv();
+                        return true;
+                      }});
+  registry.addWindow({win::frmHistoryDisplay_960, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmHistoryDisplay_960();
+                        f->mParentView = r.view;
+                        ui::FormRef<frmHistoryDisplay_960> window(f);
+                        const bool shown = f->DisplayHistoryFromFile(r.file);
+                        if (!shown && window) {
+                          window->mParentView.reset();
+                          window->Unload();
+                        }
+                        return shown;
+                      }});
+  // The mid-series selection (device types 4, 5, 8, 10, 12 and 13).
+  registry.addWindow({win::frmHistorySelect_520, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* f = new frmHistorySelect_520();
+                        f->mParentView = r.view;
+                        if (!r.file.isEmpty()) {
+                          f->ViewHistoryFromFile(r.file);
+                          return false;
+                        }
+                        f->ViewHistoryFromKiv();
                         return true;
                       }});
 }

@@ -3,8 +3,9 @@
 // mid-series history setup (screen function 11 on device types 1, 4, 5, 12
 // and 13, slot 11) into the program's window registry, and the alarm and
 // event log windows (frmAlarms, frmEvents) that the View menu, the opening of
-// a log file and the audit-log download open, and the single-box history
-// selection of View > History > From Device.
+// a log file and the audit-log download open, the single-box history
+// selection of View > History > From Device, and the flagship history
+// selection and display (frmHistorySelect_960, frmHistoryDisplay_960).
 #pragma once
 
 #include "shell/registry.h"

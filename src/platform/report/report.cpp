@@ -59,6 +59,7 @@ class Pager {
     QStringList current;
     int groupRow = -1;
     for (int row = 0; row < n; ++row) {
+      if (row > 0 && !r.newPageBefore.isEmpty() && isTicked(r.records.value(row, r.newPageBefore))) breakBefore_ = true;
       if (grouped) {
         const QStringList key = keyOf(r, row);
         if (row == 0 || key != current) {
@@ -114,7 +115,7 @@ class Pager {
   void put(const Section& s, const Records& records, int row, const Section* continued = nullptr,
            int groupRow = -1) {
     if (printsNothing(s)) return;
-    if (doc_.pages.empty() || (!fits(s.height) && hasBody() && !keepWithLast_)) {
+    if (doc_.pages.empty() || breakBefore_ || (!fits(s.height) && hasBody() && !keepWithLast_)) {
       newPage();
       if (continued) place(*continued, records, groupRow);
     }
@@ -160,7 +161,7 @@ class Pager {
       case KeepTogether::FirstDetail: break;
     }
     const int first = rows > 0 && !hasSlots(r.detail) ? r.detail.height : 0;
-    if (doc_.pages.empty() || (!fits(header.height + first) && hasBody())) newPage();
+    if (doc_.pages.empty() || breakBefore_ || (!fits(header.height + first) && hasBody())) newPage();
     place(header, r.records, row);
     keepWithLast_ = rows > 0;
   }
@@ -170,6 +171,7 @@ class Pager {
   bool fits(int height) const { return y_ + height <= footerTop(); }
   bool hasBody() const { return y_ > bodyTop_; }
   void newPage() {
+    breakBefore_ = false;
     doc_.pages.emplace_back();
     y_ = r_.margin;
     placeOn(doc_.pages.back(), r_.pageHeader, r_.records, -1);
@@ -214,6 +216,7 @@ class Pager {
   int y_ = 0;
   int bodyTop_ = 0;
   bool keepWithLast_ = false;  // the band placed last is a group header, kept with what follows
+  bool breakBefore_ = false;   // the next band starts a page
 };
 
 

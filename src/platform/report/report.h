@@ -142,6 +142,9 @@ struct Report {
   bool singleGroup = false;
   KeepTogether groupKeepTogether = KeepTogether::FirstDetail;
   Records records;
+  // A field that, where a record's value of it reads true, starts a new page
+  // before that record. Empty: records follow on.
+  QString newPageBefore;
 };
 
 // One control as printed: its box in twips from the paper's top-left corner,

@@ -133,12 +133,24 @@ void Grid::styleCells() {
 QString Grid::TextMatrix(int row, int col) const {
   checkCell(row, col);
   const QTableWidgetItem* item = table_->item(row, col);
-  return item ? item->text() : QString();
+  if (!item) return QString();
+  const QVariant lines = item->data(kLinesTextRole);
+  return lines.isValid() ? lines.toString() : item->text();
 }
 
 void Grid::setTextMatrix(int row, int col, const QString& text) {
   checkCell(row, col);
-  cell(row, col)->setText(text);
+  QTableWidgetItem* item = cell(row, col);
+  // A carriage return parts the lines of a cell: shown as line breaks, read back as written.
+  if (text.contains(QLatin1Char('\r'))) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    item->setText(shown);
+    item->setData(kLinesTextRole, text);
+  } else {
+    item->setData(kLinesTextRole, QVariant());
+    item->setText(text);
+  }
 }
 
 void Grid::Clear() {
@@ -315,6 +327,11 @@ int Grid::RowHeight(int row) const {
   return pixelsToTwips(table_->rowHeight(row));
 }
 
+void Grid::setRowHeight(int row, int twips) {
+  checkRow(row, Rows());
+  table_->setRowHeight(row, twipsToPixels(std::max(twips, 0)));
+}
+
 int Grid::RowAreaHeight() const { return pixelsToTwips(table_->viewport()->height()); }
 
 // --- format string and sorting -----------------------------------------------------
@@ -354,8 +371,18 @@ int compareCells(const QString& a, const QString& b) {
 }  // namespace
 
 void Grid::Sort(int order) {
-  if (order != kSortGenericAscending && order != kSortGenericDescending) throw badValue();
+  if (order < kSortGenericAscending || order > kSortStringDescending) throw badValue();
   const int key = col_;
+  // Numeric sorts take a cell that is no number as 0; string sorts compare texts only.
+  const auto compare = [order](const QString& a, const QString& b) {
+    if (order == kSortNumericAscending || order == kSortNumericDescending) {
+      const double x = a.trimmed().toDouble(), y = b.trimmed().toDouble();
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (order == kSortStringAscending || order == kSortStringDescending) return QString::compare(a, b, Qt::CaseInsensitive);
+    return compareCells(a, b);
+  };
+  const bool ascending = order == kSortGenericAscending || order == kSortNumericAscending || order == kSortStringAscending;
   std::vector<QStringList> rows;
   for (int r = fixedRows_; r < Rows(); ++r) {
     QStringList cells;
@@ -363,8 +390,8 @@ void Grid::Sort(int order) {
     rows.push_back(std::move(cells));
   }
   std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& a, const QStringList& b) {
-    const int k = compareCells(a[key], b[key]);
-    return order == kSortGenericAscending ? k < 0 : k > 0;
+    const int k = compare(a[key], b[key]);
+    return ascending ? k < 0 : k > 0;
   });
   const bool updates = table_->updatesEnabled();
   table_->setUpdatesEnabled(false);

@@ -100,6 +100,8 @@ class Grid : public Control {
   int CellWidth() const;
   int CellHeight() const;
   int RowHeight(int row) const;
+  // A row's height in twips (a header row of three lines, say).
+  void setRowHeight(int row, int twips);
   // The height in twips of the grid's visible area for rows (below the header
   // shown with showHeader, without the horizontal scroll bar).
   int RowAreaHeight() const;
@@ -114,7 +116,16 @@ class Grid : public Control {
   // The generic sorts: the rows after the fixed ones ordered on the current
   // column, cells that both read as numbers compared as numbers, other cells
   // as texts. Equal cells keep their order.
-  enum SortOrder { kSortGenericAscending = 1, kSortGenericDescending = 2 };
+  // The numeric sorts compare the cells as numbers, the string sorts as texts
+  // (letter case ignored).
+  enum SortOrder {
+    kSortGenericAscending = 1,
+    kSortGenericDescending = 2,
+    kSortNumericAscending = 3,
+    kSortNumericDescending = 4,
+    kSortStringAscending = 5,
+    kSortStringDescending = 6,
+  };
   void Sort(int order);
   // The cell under the mouse at its last press, release or double click (-1 outside every cell).
   int MouseRow() const { return mouseRow_; }
@@ -140,6 +151,9 @@ class Grid : public Control {
   // moveTo, then shows where the cell and the selection went.
   void moveAndShow(int row, int col, int rowSel, int colSel);
   void takeSelectionFromView();
+
+  // The text of a cell of several lines as it was written (with its carriage returns).
+  static constexpr int kLinesTextRole = Qt::UserRole + 41;
 
   QTableWidget* table_;
   int fixedRows_ = 1, fixedCols_ = 1;

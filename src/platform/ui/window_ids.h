@@ -168,7 +168,8 @@
   X(frmZefra_230) \
   X(frmDialog) \
   X(frmCalibrationReportFormat) \
-  X(frmBLMPrompts)
+  X(frmBLMPrompts) \
+  X(frmHistoryChart)
 
 namespace win {
 

@@ -1,0 +1,137 @@
+// History display benchmark: a simulated Kiv960 throttled to a serial line
+// rate over a real pseudo-terminal, whose history segment 0 holds ten points
+// with a full periodic log (840 entries), read into the flagship history
+// display as a person reads it (the selection's segment checked, "Hour/
+// Periodic", OK). It prints the block reads sent (opcode 139 command 1)
+// against the fewest that blocks fitting a reply allow (five entries of ten
+// points a reply), and the time taken against the wire time of the frames
+// exchanged (10 bits a byte); goals: equal, and within 1.05. The read history
+// is then saved as a history file and the time to open and show that file
+// printed (goal: within a second).
+//
+//   bench_history_view [--baud RATE]
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+#include "bench_cpu.h"
+#include "bench_flagship.h"
+#include "bench_sandbox.h"
+#include "history/frm_history_display_960.h"
+#include "history/frm_history_select_960.h"
+#include "history/history_blocks.h"
+#include "link/frame.h"
+#include "runtime/date_time.h"
+#include "sim_history_logs.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+
+namespace {
+
+constexpr int kBitsPerByte = 10;
+constexpr int kPoints = 10;
+constexpr int kPeriodicEntries = 840;
+
+void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, const QDateTime& now) {
+  kivsim::HistorySegmentDef seg;
+  seg.description = "General";
+  for (int p = 0; p < kPoints; ++p) {
+    kivsim::HistoryPointDef point;
+    point.point = p;
+    point.tag = QByteArray("Point ") + QByteArray::number(p + 1);
+    point.tlp[0] = 103;
+    point.tlp[1] = 0;
+    point.tlp[2] = 21;
+    seg.points.push_back(point);
+  }
+  seg.periodic = kivsim::HistoryLog(kPeriodicEntries);
+  seg.daily = kivsim::HistoryLog(35);
+  archive.segments[0] = seg;
+  // One segment and its history points, as the device reports them.
+  dev.device->setNumPoints(124, 1);
+  dev.device->setNumPoints(125, kPoints);
+  kivsim::installHistoryArchive(*dev.device, dev.store, archive);
+  archive.fill(0, 1, kPeriodicEntries, rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0)), 3600);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  bench::Sandbox sandbox("bench_history_view");
+  const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_history_view");
+  if (!parsed) return 2;
+  const int baud = parsed->baud;
+  if (!sandbox.copyDeviceDatabases()) return 1;
+  bench::FlagshipSession session("bench_history_view");
+  if (!session.start(sandbox.databases, baud, 1)) return 1;
+  kivsim::HistoryArchive archive;
+  const QDateTime now = QDateTime::currentDateTime();
+  session.simThread.call([&] { fillHistory(session.dev, archive, rt::naiveDateTime(now.date(), now.time())); });
+  // The device is identified again with its history segment.
+  if (!session.kiv->ReadInitialKivInfo(false)) return 1;
+
+  auto* select = new frmHistorySelect_960();
+  select->mParentView = session.view;
+  bool done = false;
+  double seconds = 0, cpuPercent = 0;
+  // The choice is made once the selection is up.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!select->isVisible()) return;
+    poll.stop();
+    select->control<ui::OptionButton>(QStringLiteral("Option1"), 1).setValue(true);
+    ui::Node segment = select->tree().Nodes(QStringLiteral("S0"));
+    segment.setChecked(true);
+    select->tree().NodeCheck(segment);
+    session.simThread.call([&] { session.dev.sim->clearRequests(); });
+    bench::CpuClock t;
+    t.start();
+    select->pressOK();
+    seconds = t.wallSeconds();
+    cpuPercent = t.cpuPercent();
+    done = select->display() && select->display()->grid().Rows() == kPeriodicEntries + 1;
+  });
+  poll.start();
+  select->ViewHistoryFromKiv();
+
+  QList<QByteArray> requests;
+  session.simThread.call([&] { requests = session.dev.sim->requests(); });
+  int blockReads = 0;
+  for (const QByteArray& r : requests)
+    if (static_cast<std::uint8_t>(r[frame::kPosOpcode]) == 139 && static_cast<std::uint8_t>(r[frame::kPosData]) == 1)
+      ++blockReads;
+  const int minimum = static_cast<int>(historyread::blocksOf(kPeriodicEntries, 0, kPoints).size());
+  const double wire = session.wireSeconds(kBitsPerByte);
+  std::printf("device: Kiv960, one history segment of %d points, %d periodic entries\n", kPoints, kPeriodicEntries);
+  std::printf("%-24s %9s %9s\n", "requests", "made", "minimum");
+  std::printf("%-24s %9d %9d\n", "block reads (139/1)", blockReads, minimum);
+  std::printf("%-24s %9d %9s\n", "other requests", static_cast<int>(requests.size()) - blockReads, "-");
+  std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken (%d baud, "
+              "10 bits a byte)\n",
+              done ? "yes" : "NO", seconds, wire, wire > 0 ? seconds / wire : 0.0, cpuPercent, baud);
+
+  int result = done ? 0 : 1;
+  if (frmHistoryDisplay_960* display = select->display()) {
+    const QString file = sandbox.file(QStringLiteral("bench.pdb"));
+    if (display->saveTo(file)) {
+      auto* opened = new frmHistoryDisplay_960();
+      QElapsedTimer open;
+      open.start();
+      const bool shown = opened->DisplayHistoryFromFile(file);
+      std::printf("history file of %d entries of %d points opened %s in %.3f s (goal: within 1 s)\n",
+                  opened->grid().Rows() - 1, opened->grid().Cols() - 3, shown ? "and shown" : "NOT shown",
+                  open.nsecsElapsed() / 1e9);
+      opened->Unload();
+    } else {
+      result = 1;
+    }
+    display->Unload();
+  }
+  session.stop();
+  return result;
+}

@@ -1,0 +1,408 @@
+// The flagship history selection and display: the block sequences of a log
+// read against the requests a simulated device receives, the texts of values
+// and archive types, and the whole road a person takes (View > History >
+// From Device, a segment's points checked, OK, Save, the file opened again)
+// against the simulator over TCP loopback.
+#include "common/program_window_fixture.h"
+#include "common/sim_session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+
+#include "db/connection.h"
+#include "runtime/date_time.h"
+#include "runtime/format.h"
+#include "history/frm_history_display_960.h"
+#include "history/frm_history_select_960.h"
+#include "history/history_blocks.h"
+#include "history/history_files.h"
+#include "history/history_handover.h"
+#include "history/history_report.h"
+#include "history/frm_history_select_520.h"
+#include "report/report.h"
+#include "shell/tree_window.h"
+#include "sim_history_logs.h"
+#include "sim_history_tags.h"
+#include "ui/controls.h"
+#include "ui/form_registry.h"
+#include "ui/grid.h"
+
+namespace shelltest {
+namespace {
+
+using historyread::Block;
+
+TEST(HistoryBlocks, ALogIsReadNewestFirstInBlocksThatFitAReply) {
+  struct Case {
+    const char* name;
+    qint32 entries, index;
+    int points;
+    std::vector<Block> head;  // the first blocks
+    Block last;
+    int blocks;
+  };
+  const std::vector<Case> cases = {
+      {"600 entries from index 50, 2 points", 600, 50, 2, {{30, 20}, {10, 20}, {0, 10}, {580, 20}, {560, 20}}, {50, 10}, 31},
+      {"minute log at minute 59: index 0", 60, 0, 1, {{30, 30}}, {0, 30}, 2},
+      {"60 points: one entry a request", 60, 10, 60, {{9, 1}, {8, 1}}, {10, 1}, 60},
+      {"a log smaller than a block", 5, 3, 1, {{0, 3}, {3, 2}}, {3, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Block> blocks = historyread::blocksOf(c.entries, c.index, c.points);
+    ASSERT_EQ(static_cast<int>(blocks.size()), c.blocks) << c.name;
+    for (std::size_t i = 0; i < c.head.size(); ++i) EXPECT_EQ(blocks[i], c.head[i]) << c.name << " block " << i;
+    EXPECT_EQ(blocks.back(), c.last) << c.name;
+    int total = 0;
+    for (const Block& b : blocks) {
+      total += b.entries;
+      EXPECT_LE(b.entries * 4 * (std::min(c.points, 59) + 1), historyread::kMostEntryBytes) << c.name;
+    }
+    EXPECT_EQ(total, c.entries) << c.name;
+  }
+  // A pointer outside the log, or no log, asks for nothing.
+  EXPECT_TRUE(historyread::blocksOf(600, 600, 2).empty());
+  EXPECT_TRUE(historyread::blocksOf(600, -1, 2).empty());
+  EXPECT_TRUE(historyread::blocksOf(0, 0, 2).empty());
+}
+
+TEST(HistoryTexts, ArchiveTypesAndValuesReadAsTheEngineerExpects) {
+  struct Name {
+    int archive, rate;
+    const char* flagship;
+    const char* mid;
+  };
+  for (const Name& n : std::vector<Name>{{1, 0, "PGM DATA", "??"},
+                                         {2, 0, "PGM TIME", "??"},
+                                         {64, 0, "??", "FST MINUTE"},
+                                         {66, 0, "??", "FST SECOND"},
+                                         {67, 0, "FST TIME", "??"},
+                                         {129, 12, "ACCUM/Hour", "ACCUM/Hour"},
+                                         {129, 0, "ACCUM", "ACCUM"},
+                                         {130, 1, "CUR VAL", "MIN VAL"},
+                                         {130, 7, "CUR VAL", "??"},
+                                         {0, 0, "??", ""}}) {
+    EXPECT_EQ(historytext::archiveTypeName960(n.archive, n.rate), QString::fromLatin1(n.flagship)) << n.archive;
+    EXPECT_EQ(historytext::archiveTypeName520(n.archive, n.rate), QString::fromLatin1(n.mid)) << n.archive;
+  }
+  struct Cell {
+    int archive;
+    quint32 bits;
+    const char* text;
+  };
+  float f = 12.5f;
+  quint32 twelveAndAHalf;
+  std::memcpy(&twelveAndAHalf, &f, 4);
+  for (const Cell& c : std::vector<Cell>{{1, twelveAndAHalf, "12.5000"},
+                                         {67, 0, "01/01/1970 00:00:00"},
+                                         {2, 1710511500u, "03/15/2024 14:05:00"},
+                                         {2, 0x80000000u, "2147483648"},
+                                         {1, 0x7FC00000u, "NaN"}}) {
+    std::uint8_t b[4];
+    std::memcpy(b, &c.bits, 4);
+    EXPECT_EQ(historyread::valueText(c.archive, b), QString::fromLatin1(c.text)) << c.archive << " " << c.bits;
+  }
+  struct Stored {
+    int archive;
+    double value;
+    const char* text;
+  };
+  for (const Stored& s : std::vector<Stored>{{64, 3 | (7 << 8) | (14 << 16) | (25 << 24), "3/07 14:25:00"},
+                                             {66, 5 | (10 << 8) | (20 << 16) | (30 << 24), "5, 10:20:30"},
+                                             {64, 0, ""},
+                                             {66, 0, ""},
+                                             {67, 1710511500, "03/15/2024 14:05:00"},
+                                             {1, 0, "0.0000"}})
+    EXPECT_EQ(historyfile::cellText(s.archive, s.value), QString::fromLatin1(s.text)) << s.archive;
+  EXPECT_DOUBLE_EQ(historyfile::storedValue(QStringLiteral("03/15/2024 14:05:00")), 1710511500.0);
+  EXPECT_DOUBLE_EQ(historyfile::storedValue(QStringLiteral("12/31/1969 23:00:00")), 0.0);
+  EXPECT_DOUBLE_EQ(historyfile::storedValue(QString()), 0.0);
+}
+
+void settle(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (t.elapsed() < ms);
+}
+
+class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const char* name : {"frmHistoryDisplay_960", "frmHistorySelect_960"})
+      while (ui::Form* f = ui::loadedFormAs<ui::Form>(QString::fromLatin1(name))) {
+        if (auto* d = dynamic_cast<frmHistoryDisplay_960*>(f)) d->m_BusyReading(false);
+        f->Hide();
+        if (!f->Unload()) break;
+      }
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+
+  void connect() {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960"));
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    kivsim::installHistoryArchive(*device, *store, archive);
+    kivsim::fillHistorySite(*device, *store, archive, rt::naiveDateTime(QDate(2026, 3, 14), QTime(12, 30)));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    window->show();
+    settle(200);
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
+  }
+
+  // View > History > From Device; `choose` runs while the selection is up.
+  frmHistoryDisplay_960* fromDevice(const std::function<void(frmHistorySelect_960&)>& choose) {
+    QTimer::singleShot(100, [choose] {
+      auto* select = ui::loadedFormAs<frmHistorySelect_960>(QStringLiteral("frmHistorySelect_960"));
+      if (!select) return;
+      choose(*select);
+    });
+    window->mnuViewHistory_Click(1);
+    settle();
+    return ui::loadedFormAs<frmHistoryDisplay_960>(QStringLiteral("frmHistoryDisplay_960"));
+  }
+
+  // Segment 1's periodic log read with every point checked.
+  frmHistoryDisplay_960* meterHistory() {
+    return fromDevice([](frmHistorySelect_960& s) {
+      s.control<ui::OptionButton>(QStringLiteral("Option1"), 1).setValue(true);
+      ui::Node meter = s.tree().Nodes(QStringLiteral("S1"));
+      meter.setChecked(true);
+      s.tree().NodeCheck(meter);
+      s.pressOK();
+    });
+  }
+
+  frmHistoryDisplay_960* openedFile(const frmHistoryDisplay_960* besides) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* h = dynamic_cast<frmHistoryDisplay_960*>(w); h && h != besides && h->isLoaded()) return h;
+    return nullptr;
+  }
+
+  kivsim::HistoryArchive archive;
+};
+
+TEST_F(HistoryDisplay960, ThePeriodicLogOfACheckedSegmentIsReadSavedAndOpenedAgain) {
+  connect();
+  QStringList tree;
+  bool okBeforeCheck = true;
+  frmHistoryDisplay_960* d = fromDevice([&](frmHistorySelect_960& s) {
+    for (int i = 1; i <= s.tree().Nodes.Count(); ++i) tree << s.tree().Nodes(i).Key();
+    okBeforeCheck = s.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
+    s.control<ui::OptionButton>(QStringLiteral("Option1"), 1).setValue(true);
+    ui::Node meter = s.tree().Nodes(QStringLiteral("S1"));
+    meter.setChecked(true);
+    s.tree().NodeCheck(meter);
+    s.pressOK();
+  });
+  ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The empty segment 2 has no node; OK waits for a checked point.
+  EXPECT_EQ(tree, (QStringList{"S0", "P0S0", "P1S0", "S1", "P0S1", "P1S1", "P2S1", "P3S1", "P4S1"}));
+  EXPECT_FALSE(okBeforeCheck);
+  const ui::Grid& g = d->grid();
+  EXPECT_EQ(g.Cols(), 3 + 5);
+  // 200 of the 840 entries are written; with a point of archive type 1 the
+  // entries never written are listed too, stamped 01/01/2000.
+  EXPECT_EQ(g.Rows(), 840 + 1);
+  EXPECT_EQ(g.TextMatrix(201, 2), QStringLiteral("01/01/2000 00:00:00"));
+  // Default headers: tag, parameter and archive type on three lines.
+  EXPECT_TRUE(g.TextMatrix(0, 3).startsWith(QStringLiteral("Orf 1 Flow\r "))) << g.TextMatrix(0, 3).toStdString();
+  EXPECT_TRUE(g.TextMatrix(0, 3).endsWith(QStringLiteral("\r PGM DATA"))) << g.TextMatrix(0, 3).toStdString();
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("03/14/2026 11:00:00"));
+  EXPECT_EQ(g.TextMatrix(200, 2), QStringLiteral("03/06/2026 04:00:00"));
+  const quint32 newest = static_cast<quint32>(rt::secondsSince1970(rt::naiveDateTime(QDate(2026, 3, 14), QTime(11, 0))));
+  EXPECT_EQ(g.TextMatrix(1, 3), rt::formatNumber(kivsim::HistoryArchive::valueAt(1, 0, newest), QStringLiteral("0.0000")));
+  EXPECT_TRUE(d->button(frmHistoryDisplay_960::kSave).Enabled());
+  EXPECT_EQ(d->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("&Close"));
+  EXPECT_TRUE(d->Caption().startsWith(QStringLiteral("Periodic History:  A"))) << d->Caption().toStdString();
+
+  const QString first = g.TextMatrix(1, 2);
+
+  // Save, then open the file: every cell reads back as it was shown.
+  const QString file = path(QStringLiteral("meter.pdb"));
+  ASSERT_TRUE(d->saveTo(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  std::vector<QStringList> shown;
+  for (int r = 0; r < g.Rows(); ++r) {
+    QStringList row;
+    for (int c = 0; c < g.Cols(); ++c)
+      if (c != 1) row << g.TextMatrix(r, c);
+    shown.push_back(row);
+  }
+  {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tHistoryPointParameters")).toInt(), 5);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tHistoryData")).toInt(), 840 * 5);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT HistoryTypeID FROM tHistoryDataHeader")).toInt(), 1);
+  }
+  window->ShowSelectedFile(file, QStringLiteral("History"));
+  settle();
+  frmHistoryDisplay_960* opened = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* h = dynamic_cast<frmHistoryDisplay_960*>(w); h && h != d && h->isLoaded()) opened = h;
+  ASSERT_TRUE(opened) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(opened->grid().Rows(), g.Rows());
+  ASSERT_EQ(opened->grid().Cols(), g.Cols());
+  // A file's headers take the user description where there is one.
+  EXPECT_EQ(opened->grid().TextMatrix(0, 3), QStringLiteral("Orf 1 Flow\rOrf 1 Flow\rPGM DATA"));
+  for (int r = 1; r < g.Rows(); ++r) {
+    QStringList row;
+    for (int c = 0; c < g.Cols(); ++c)
+      if (c != 1) row << opened->grid().TextMatrix(r, c);
+    EXPECT_EQ(row, shown[static_cast<std::size_t>(r)]) << "row " << r;
+  }
+  EXPECT_FALSE(opened->button(frmHistoryDisplay_960::kSave).Enabled());
+  EXPECT_TRUE(opened->button(frmHistoryDisplay_960::kPrintPreview).Enabled());
+  EXPECT_EQ(first, QStringLiteral("03/14/2026 11:00:00"));
+}
+
+TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  struct Case {
+    const char* name;
+    const char* change;  // SQL run on a copy of the saved file
+    bool shown;
+    const char* says;  // part of the message, when refused
+  };
+  const std::vector<Case> cases = {
+      {"as saved", "", true, ""},
+      {"an older file: every segment and data header 1",
+       "UPDATE tHistoryDataHeader SET HistorySegmentID = 1; UPDATE tHistoryData SET HistoryDataHeaderID = 1", true, ""},
+      {"no value table", "DROP TABLE tHistoryData", false, "ReadHistoryFromFile Error"},
+      {"a point numbered 240", "UPDATE tHistoryPointParameters SET PointNumber = 240 WHERE rowid = 2", false,
+       "number 240"},
+      {"a value of a time stamp the file lacks",
+       "INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) VALUES (1, 1, 99999, 0)",
+       false, "time stamp 99999"},
+      {"a value of a point the file lacks",
+       "INSERT INTO tHistoryData (HistoryDataHeaderID, HistoryPointID, TimeStampID, Value) VALUES (1, 77, 1, 0)",
+       false, "point 77"},
+      {"no history header", "DELETE FROM tHistoryHeader", false, "no history header"},
+      {"an alarm file renamed", "UPDATE tFileInformation SET FileType = 'alm'", false, "not a history file"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString file = path(QStringLiteral("case%1.pdb").arg(++n));
+    ASSERT_TRUE(QFile::copy(saved, file));
+    if (*c.change) {
+      db::Connection cn(file);
+      cn.executeScript(QString::fromLatin1(c.change));
+    }
+    messages->clear();
+    window->ShowSelectedFile(file, QStringLiteral("History"));
+    settle();
+    frmHistoryDisplay_960* opened = openedFile(d);
+    EXPECT_EQ(opened != nullptr, c.shown) << c.name;
+    if (c.shown && opened) {
+      EXPECT_EQ(opened->grid().Rows(), d->grid().Rows()) << c.name;
+      EXPECT_EQ(opened->grid().TextMatrix(7, 4), d->grid().TextMatrix(7, 4)) << c.name;
+    }
+    if (!c.shown) {
+      EXPECT_TRUE(messages->texts().join(QStringLiteral(" | ")).contains(QString::fromLatin1(c.says)))
+          << c.name << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    if (opened) opened->Unload();
+    flushDeletes();
+  }
+}
+
+TEST_F(HistoryDisplay960, ThePrintedHistoryRunsInBlocksOfSixColumnsEachFromANewPage) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  // The report of a grid of 15 value columns and 40 rows, as a file of them shows it.
+  ui::Grid& g = d->grid();
+  g.setRows(41);
+  g.setCols(3 + 15);
+  for (int c = 3; c < 18; ++c) g.setTextMatrix(0, c, QStringLiteral("P%1\r x\r AVG").arg(c));
+  for (int r = 1; r <= 40; ++r)
+    for (int c = 3; c < 18; ++c) g.setTextMatrix(r, c, QString::number(r * 1000 + c));
+  const report::Report rep = historyreport::arPrintHistory(*d);
+  ASSERT_EQ(rep.records.count(), 120);
+  EXPECT_EQ(rep.records.value(0, QStringLiteral("txtValue_1")), QStringLiteral("1,003.0000"));
+  EXPECT_EQ(rep.records.value(40, QStringLiteral("txtValue_1")), QStringLiteral("1,009.0000"));
+  EXPECT_EQ(rep.records.value(80, QStringLiteral("txtValue_3")), QStringLiteral("1,017.0000"));
+  EXPECT_TRUE(rep.records.value(80, QStringLiteral("txtValue_4")).isEmpty());
+  EXPECT_TRUE(rep.records.value(80, QStringLiteral("txtHeader_4")).isEmpty());
+  const report::Document doc = report::layout(rep);
+  // Each block starts a page of its own.
+  std::vector<QString> firstOnPage;
+  for (const report::Page& p : doc.pages)
+    for (const report::Band& b : p.bands)
+      if (b.section == QLatin1String("Detail")) {
+        for (const report::Printed& item : b.items)
+          if (item.name == QLatin1String("txtValue_1")) firstOnPage.push_back(item.text);
+        break;
+      }
+  EXPECT_TRUE(std::find(firstOnPage.begin(), firstOnPage.end(), QStringLiteral("1,009.0000")) != firstOnPage.end());
+  EXPECT_TRUE(std::find(firstOnPage.begin(), firstOnPage.end(), QStringLiteral("1,015.0000")) != firstOnPage.end());
+  EXPECT_EQ(historyreport::printedValue(QStringLiteral("-1234567.5")), QStringLiteral("-1,234,567.5000"));
+  EXPECT_EQ(historyreport::printedValue(QStringLiteral("03/14/2026 11:00:00")), QStringLiteral("03/14/2026 11:00:00"));
+}
+
+TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
+  const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("233-collect"));
+  ASSERT_TRUE(p);
+  startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  // The device's own tags of its first history points.
+  kivsim::HistoryTags tags;
+  for (int point = 0; point < 18; ++point)
+    tags.setPoint(0, point, QByteArray("HIST ") + QByteArray::number(point + 1), static_cast<quint16>(point));
+  kivsim::installHistoryTagHandlers(*device, tags);
+  const quint16 port = sim->listenTcp();
+  makeComposedWindow();
+  ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))));
+  window->show();
+  settle(200);
+  messages->clear();
+  struct Seen {
+    QStringList nodes, fst;
+    bool extendedEnabled = true, okAfterDeselect = true, okAfterSelect = false;
+    qint32 interval = -1;
+  } seen;
+  QTimer::singleShot(100, [&seen] {
+    auto* s = ui::loadedFormAs<frmHistorySelect_520>(QStringLiteral("frmHistorySelect_520"));
+    if (!s) return;
+    for (int i = 1; i <= s->tree().Nodes.Count(); ++i)
+      seen.nodes << s->tree().Nodes(i).Text() + (s->tree().Nodes(i).Checked() ? QString() : QStringLiteral(" (unchecked)"));
+    seen.extendedEnabled = s->control<ui::OptionButton>(QStringLiteral("Option1"), 4).Enabled();
+    seen.interval = s->ExtendedHistoryInterval();
+    s->press(frmHistorySelect_520::kDeselectAll);
+    seen.okAfterDeselect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
+    s->press(frmHistorySelect_520::kSelectAll);
+    seen.okAfterSelect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
+    s->chooseKind(5);
+    for (int i = 1; i <= s->tree().Nodes.Count(); ++i) seen.fst << s->tree().Nodes(i).Text();
+    s->press(frmHistorySelect_520::kCancel);
+  });
+  window->mnuViewHistory_Click(1);
+  settle();
+  EXPECT_FALSE(seen.nodes.isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  for (const QString& n : seen.nodes) {
+    EXPECT_TRUE(n.startsWith(QStringLiteral("Point #"))) << n.toStdString();
+    EXPECT_FALSE(n.endsWith(QStringLiteral("(unchecked)"))) << n.toStdString();
+    EXPECT_FALSE(n.contains(QStringLiteral("FST "))) << n.toStdString();
+  }
+  for (const QString& n : seen.fst) EXPECT_TRUE(n.contains(QStringLiteral("FST "))) << n.toStdString();
+  EXPECT_TRUE(seen.extendedEnabled) << "device type 8 keeps extended history";
+  EXPECT_GE(seen.interval, 0);
+  EXPECT_FALSE(seen.okAfterDeselect);
+  EXPECT_TRUE(seen.okAfterSelect);
+}
+
+}  // namespace
+}  // namespace shelltest
