@@ -28,6 +28,7 @@
 #include "forms/settings/settings_forms.h"
 #include "collect/collect_windows.h"
 #include "history/history_windows.h"
+#include "fst/fst_windows.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -111,6 +112,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerSecurityWindows(window.registry());
   registerCollectWindows(window.registry());
   registerHistoryWindows(window.registry());
+  registerFstWindows(window.registry());
 }
 
 void endProgram() {

@@ -164,7 +164,10 @@
   X(frmWaitForModemDisconnect) \
   X(frmWiHart) \
   X(frmZefra) \
-  X(frmZefra_230)
+  X(frmZefra_230) \
+  X(frmFstCommands) \
+  X(frmFstDetails) \
+  X(frmSaveFst)
 
 namespace win {
 
