@@ -73,8 +73,8 @@ const char* const kTooltips[18] = {"",
                                    "",
                                    "Monitor FST"};
 const char* const kIcons[18] = {"", "go-down", "document-open", "document-save", "", "document-print", "",
-                                "list-add", "list-remove", "edit-clear", "", "go-jump", "", "view-list-text",
-                                "run-build", "go-up", "", "utilities-system-monitor"};
+                                "list-add", "list-remove", "edit-clear", "", "go-jump", "", "view-list-bullet",
+                                "system-run", "go-up", "", "media-playback-start"};
 
 // Commands whose work is not part of the program yet: they stay disabled.
 bool built(int button) { return button == 7 || button == 8 || button == 9; }
@@ -97,7 +97,8 @@ frmFstEditor::frmFstEditor()
   menuBar_ = new QMenuBar(this);
   toolbar_ = new QToolBar(this);
   toolbar_->setIconSize(QSize(20, 20));
-  layout->setMenuBar(menuBar_);
+  menuBar_->setNativeMenuBar(false);
+  layout->addWidget(menuBar_);
   layout->addWidget(toolbar_);
   tabs_ = new QTabBar(this);
   tabs_->setExpanding(false);
@@ -133,8 +134,10 @@ frmFstEditor::frmFstEditor()
   splitter_->setStretchFactor(0, 4);
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
-  formLayout()->addLayout(layout, 0, 0);
+  formLayout()->addLayout(layout, 0, 0, 1, -1);
   formLayout()->setContentsMargins(0, 0, 0, 0);
+  formLayout()->setColumnStretch(0, 1);
+  formLayout()->setRowStretch(0, 1);
 
   picker_ = new QToolButton(this);
   picker_->setText(QStringLiteral("..."));
@@ -225,7 +228,7 @@ void frmFstEditor::buildToolbarAndMenus() {
       buttons_[static_cast<size_t>(n)] = toolbar_->addSeparator();
       continue;
     }
-    QAction* a = toolbar_->addAction(QIcon::fromTheme(QString::fromLatin1(kIcons[n])), QString::fromLatin1(kTooltips[n]));
+    QAction* a = toolbar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(kIcons[n]))), QString::fromLatin1(kTooltips[n]));
     a->setToolTip(QString::fromLatin1(kTooltips[n]));
     a->setObjectName(QStringLiteral("B%1").arg(n));
     QObject::connect(a, &QAction::triggered, this, [this, n] { FstToolbar_ButtonClick(n); });
@@ -289,7 +292,6 @@ void frmFstEditor::buildToolbarAndMenus() {
 
 void frmFstEditor::Setup(bool bVisible) {
   ui::FormRef<frmFstEditor> self(this);
-  Hide();
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
   hideCellTools();
@@ -337,11 +339,20 @@ void frmFstEditor::Setup(bool bVisible) {
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (bVisible && self) {
     QPointer<frmFstEditor> me(this);
-    if (!ui::showInMainArea(this, [me] {
-          if (me) me->activated();
-        }))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      // Set up again while open: the same child window comes to the front.
+      show();
+      sub->show();
+      if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else if (!ui::showInMainArea(this, [me] {
+                 if (me) me->activated();
+               })) {
       Show();
-    activated();
+    }
+    if (me) {
+      show();
+      activated();
+    }
   }
 }
 
