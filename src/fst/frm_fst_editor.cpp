@@ -169,17 +169,19 @@ frmFstEditor::frmFstEditor()
   tabs_->installEventFilter(this);
 
   Form_QueryUnload = [this](bool& cancel, int mode) {
+    const bool userClose = mode == ui::kFormControlMenu;
     // The close box is refused while a command runs; the view's closing is not.
-    if (mBusy && mode == 0 && !(mParentView && shellServices().treeWindowUnloading(*mParentView))) {
+    if (mBusy && userClose) {
       cancel = true;
       return;
     }
-    if (mode != 0 || !mSetupDone) return;
-    // A user's close stays open when a save they asked for did not happen.
+    if (!mSetupDone || mBusy) return;
+    // Every changed page is asked about; a user's close stays open when a
+    // save they asked for did not happen, other closes go on.
     for (int i = 0; i < fst::kFstPageCount; ++i) {
       if (!model_->page(i).changed) continue;
       if (mSelectedFst != i + 1) SSTab_Click(i);
-      if (!AskSaveChanges()) {
+      if (!AskSaveChanges() && userClose) {
         cancel = true;
         return;
       }

@@ -1,0 +1,168 @@
+// The FST editor window on a simulated device and on a .960 file: its pages
+// and tabs by the view's FST points, the file-view captions, typing into the
+// step grid with its red command cells, the save question on close, and the
+// editor closing with its view.
+#include "forms_fixture.h"
+
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+#include "fst/frm_fst_editor.h"
+#include "shell/tree_window.h"
+#include "ui/form.h"
+#include "ui/grid.h"
+
+#include <QAction>
+#include <QTabBar>
+
+using namespace formstest;
+
+namespace {
+
+class FstEditor : public FormsTest {
+ protected:
+  void TearDown() override {
+    if (frmFstEditor* e = frmFstEditor::loaded()) {
+      e->model().page(0).changed = false;
+      for (int i = 0; i < 6; ++i) e->model().page(i).changed = false;
+      if (!e->Unload()) delete e;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormsTest::TearDown();
+  }
+  frmFstEditor* openOn(const std::shared_ptr<clsView>& on) {
+    frmFstEditor* e = frmFstEditor::shared();
+    e->mParentView = on;
+    e->Setup(true);
+    return frmFstEditor::loaded();
+  }
+  void type(frmFstEditor& e, int row, int col, const QString& keys) {
+    ui::Grid& g = e.currentGrid();
+    g.setRow(row);
+    g.setCol(col);
+    for (QChar k : keys) e.grdFST_KeyPress(k.unicode());
+  }
+};
+
+TEST_F(FstEditor, PagesAndCommandsFollowTheOnlineDevice) {
+  const struct {
+    qint16 type;
+    int fsts;
+    int steps;
+  } cases[] = {{6, 4, 500}, {8, 2, 400}, {2, 3, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "device type " << c.type);
+    const qint16 fstType = c.type == 6 ? 96 : 16;
+    connect({c.type, QStringLiteral("1.20")}, {{fstType, c.fsts}});
+    frmFstEditor* e = openOn(view);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->MaxFstSteps(), c.steps);
+    EXPECT_EQ(e->currentGrid().Rows(), c.steps + 1);
+    EXPECT_EQ(e->currentGrid().TextMatrix(1, 0), QStringLiteral("0"));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(e->SSTab()->isTabEnabled(i), i < c.fsts) << i;
+    EXPECT_EQ(e->menuItem(QStringLiteral("mnuRead"), 0)->text(), QStringLiteral("From &Device"));
+    EXPECT_EQ(e->button(15)->toolTip(), QStringLiteral("Download FST"));
+    // Device work is not built yet: read, compile, download and monitor stay disabled.
+    for (int n : {1, 2, 3, 5, 14, 15, 17}) EXPECT_FALSE(e->button(n)->isEnabled()) << n;
+    for (int n : {7, 8, 9}) EXPECT_TRUE(e->button(n)->isEnabled()) << n;
+    EXPECT_FALSE(e->button(11)->isVisible());
+    EXPECT_TRUE(e->Caption().startsWith(QStringLiteral("Function Sequence Table 1 - ")));
+    // A tab beyond the device's FSTs cannot be selected.
+    e->SSTab_Click(5);
+    EXPECT_EQ(e->SelectedFst(), 1);
+    e->SSTab_Click(1);
+    EXPECT_EQ(e->SelectedFst(), 2);
+    EXPECT_TRUE(e->Caption().startsWith(QStringLiteral("Function Sequence Table 2 - ")));
+    ASSERT_TRUE(e->Unload());
+    disconnect();
+  }
+}
+
+TEST_F(FstEditor, AFileViewGetsTheFileCaptions) {
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.configByte(cfgtest::flagshipCountIndex(96), 2);
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("fst.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_EQ(opened.result, 0);
+  frmFstEditor* e = openOn(opened.view);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->menuItem(QStringLiteral("mnuRead"), 0)->text(), QStringLiteral("From .960 Configuration File"));
+  EXPECT_EQ(e->menuItem(QStringLiteral("mnuFst"), 2)->text(), QStringLiteral("Save To .960 Configuration File"));
+  EXPECT_EQ(e->button(1)->toolTip(), QStringLiteral("Read From .960 Configuration File"));
+  EXPECT_EQ(e->button(15)->toolTip(), QStringLiteral("Save To .960 Configuration File"));
+  EXPECT_TRUE(e->SSTab()->isTabEnabled(1));
+  EXPECT_FALSE(e->SSTab()->isTabEnabled(2));
+  ASSERT_TRUE(e->Unload());
+  releaseView(opened.view);
+}
+
+TEST_F(FstEditor, TypedStepsShowInTheGridAndABadCommandTurnsRed) {
+  connect({6, QStringLiteral("1.20")}, {{96, 2}});
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e);
+  type(*e, 1, 2, QStringLiteral("va"));
+  ui::Grid& g = e->currentGrid();
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("VA"));
+  e->MoveToNextCell();  // leaves the command cell
+  EXPECT_EQ(g.Row(), 1);
+  EXPECT_EQ(g.Col(), 3);
+  EXPECT_TRUE(e->model().isRed(0, 1, 2));
+  type(*e, 1, 2, QStringLiteral("l"));
+  EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("< DB Point or Constant >"));
+  e->MoveToNextCell();
+  EXPECT_FALSE(e->model().isRed(0, 1, 2));
+  EXPECT_TRUE(e->model().page(0).changed);
+  // Insert Step moves the step down; the page stays marked.
+  g.setRow(1);
+  g.setCol(1);
+  e->InsertStep();
+  EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("VAL"));
+  EXPECT_EQ(g.TextMatrix(1, 2), QString());
+}
+
+TEST_F(FstEditor, TheSaveQuestionOnClose) {
+  connect({6, QStringLiteral("1.20")}, {{96, 2}});
+  // No: the close goes on and the mark is gone.
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e);
+  type(*e, 1, 1, QStringLiteral("A"));
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(e->Unload());
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Do you want to save changes made to FST 1?")));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // Yes, and the save does not happen: the user's close stays open with its mark.
+  e = openOn(view);
+  ASSERT_TRUE(e);
+  type(*e, 1, 1, QStringLiteral("B"));
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  bool cancel = false;
+  e->Form_QueryUnload(cancel, ui::kFormControlMenu);
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(e->model().page(0).changed);
+  EXPECT_EQ(messages->texts().size(), 2);  // the question, then why nothing was saved
+}
+
+TEST_F(FstEditor, ClosingTheViewClosesTheEditor) {
+  connect({6, QStringLiteral("1.20")}, {{96, 2}});
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e);
+  bool found = false;
+  for (const auto& w : loadedViewWindows())
+    if (w->windowName() == QStringLiteral("frmFstEditor") && w->parentView() == view) found = true;
+  EXPECT_TRUE(found);
+  // The view closes while a command waits on a message: the command ends with the window.
+  e->model().page(0).cells[500][1] = QStringLiteral("LAST");
+  e->currentGrid().setRow(1);
+  e->currentGrid().setCol(1);
+  ui::FormRef<frmFstEditor> ref(e);
+  messages->step = [this] {
+    for (const auto& w : loadedViewWindows())
+      if (w->windowName() == QStringLiteral("frmFstEditor") && w->parentView() == view) w->unload();
+  };
+  e->FstToolbar_ButtonClick(7);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(frmFstEditor::loaded());
+}
+
+}  // namespace
