@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPointer>
+#include <functional>
 
 namespace {
 
@@ -22,6 +23,20 @@ QPointer<frmSaveFst> gSave;
 
 constexpr quint32 kWindowBackground = 0xFFFFFF;
 constexpr quint32 kButtonFace = 0xC0C0C0;
+
+// OK and Cancel (cmdButton 0 and 1) in a row at the dialog's bottom right.
+void addOkCancel(ui::Form& form, const std::function<void(int)>& click) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  const char* captions[] = {"OK", "Cancel"};
+  for (int i = 0; i < 2; ++i) {
+    auto& b = form.add<ui::CommandButton>(QStringLiteral("cmdButton"), i);
+    b.setCaption(QString::fromLatin1(captions[i]));
+    b.Click = [click, i] { click(i); };
+    buttons->addWidget(b.widget());
+  }
+  form.formLayout()->addLayout(buttons, form.formLayout()->rowCount(), 0, 1, form.formLayout()->columnCount());
+}
 
 }  // namespace
 
@@ -61,16 +76,7 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   };
   g.Click = [this, &g] { cmdButton(0).setEnabled(rowAvailable(g.Row())); };
   g.DblClick = [this, &g] { grdCmd_DblClick(g.Row()); };
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  const char* captions[] = {"OK", "Cancel"};
-  for (int i = 0; i < 2; ++i) {
-    auto& b = add<ui::CommandButton>(QStringLiteral("cmdButton"), i);
-    b.setCaption(QString::fromLatin1(captions[i]));
-    b.Click = [this, i] { cmdButton_Click(i); };
-    buttons->addWidget(b.widget());
-  }
-  formLayout()->addLayout(buttons, formLayout()->rowCount(), 0, 1, formLayout()->columnCount());
+  addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
   resize(ui::twipsToPixels(6200), ui::twipsToPixels(6000));
 }
 
@@ -146,16 +152,7 @@ frmFstDetails::frmFstDetails() : ui::Form(win::frmFstDetails.toString()) {
   addTextBox(QStringLiteral("TextBox"), 0, {}, QStringLiteral("Version :"));
   addTextBox(QStringLiteral("TextBox"), 1, {}, QStringLiteral("Description :"));
   TextBox(1).setMaxLength(40);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  const char* captions[] = {"OK", "Cancel"};
-  for (int i = 0; i < 2; ++i) {
-    auto& b = add<ui::CommandButton>(QStringLiteral("cmdButton"), i);
-    b.setCaption(QString::fromLatin1(captions[i]));
-    b.Click = [this, i] { cmdButton_Click(i); };
-    buttons->addWidget(b.widget());
-  }
-  formLayout()->addLayout(buttons, formLayout()->rowCount(), 0, 1, formLayout()->columnCount());
+  addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
 }
 
 ui::TextBox& frmFstDetails::TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
@@ -193,16 +190,7 @@ frmSaveFst::frmSaveFst() : ui::Form(win::frmSaveFst.toString()) {
     o.Click = [this, i] { choice_ = i + 1; };
   }
   opSaveFST(0).setValue(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  const char* b[] = {"OK", "Cancel"};
-  for (int i = 0; i < 2; ++i) {
-    auto& btn = add<ui::CommandButton>(QStringLiteral("cmdButton"), i);
-    btn.setCaption(QString::fromLatin1(b[i]));
-    btn.Click = [this, i] { cmdButton_Click(i); };
-    buttons->addWidget(btn.widget());
-  }
-  formLayout()->addLayout(buttons, formLayout()->rowCount(), 0, 1, formLayout()->columnCount());
+  addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
 }
 
 ui::OptionButton& frmSaveFst::opSaveFST(int index) const {

@@ -10,19 +10,6 @@ namespace fst {
 
 namespace {
 
-const char* const kPrompts[] = {"",
-                                "< DB Point or Constant >",
-                                "< Label >",
-                                "< FST Point >",
-                                "< AO Point >",
-                                "< DO Point >",
-                                "< DB Point >",
-                                "< Message >",
-                                "< History Segment, History Point >",
-                                "< History Index >",
-                                "< Month/Day >",
-                                "< Time Element >"};
-
 // Commands whose arguments keep their case and have a length of their own.
 constexpr qint16 kMessageCommandIndex = 31;
 constexpr qint16 kShortTextCommandIndexes[] = {34, 35};
@@ -32,25 +19,6 @@ bool isPrintable(QChar key) { return key.unicode() >= 32 && key.unicode() <= 126
 }  // namespace
 
 QString fstTitleBase() { return QStringLiteral("Function Sequence Table "); }
-
-qint16 MaxFstStepsFor(qint16 kivType) {
-  switch (kivType) {
-    case 6:
-    case 11:
-    case 15:
-      return 500;
-    case 8:
-    case 10:
-      return 400;
-    default:
-      return 300;
-  }
-}
-
-QString ArgPrompt(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(std::size(kPrompts))) return {};
-  return QString::fromLatin1(kPrompts[kind]);
-}
 
 bool IsArgPrompt(const QString& text) {
   const QString t = text.trimmed();
@@ -103,7 +71,7 @@ void FstEditorModel::resetPage(int index) {
 
 void FstEditorModel::Setup(const FstEditorFacts& facts) {
   facts_ = facts;
-  maxSteps_ = MaxFstStepsFor(facts.kivType);
+  maxSteps_ = fst::MaxFstSteps(facts.kivType);
   stepOffsets_.assign(static_cast<size_t>(maxSteps_) + 1, 0);
   states_ = {};
   // The window models six FSTs at most; a device reporting more offers the first six.
@@ -192,7 +160,7 @@ void FstEditorModel::SetArgumentPrompts(int p, const QString& command, int row) 
     QString& c = pg.cells[static_cast<size_t>(row)][static_cast<size_t>(kColArg1 + i)];
     const QString t = c.trimmed();
     c = (t.isEmpty() || t.startsWith(QStringLiteral("< ")) || command.isEmpty())
-            ? ArgPrompt(info.ArgType[static_cast<size_t>(i)])
+            ? ArgKindPrompt(info.ArgType[static_cast<size_t>(i)])
             : t;
   }
 }

@@ -28,11 +28,6 @@ inline constexpr int kCommentLength = 50;
 
 // "Function Sequence Table ", the start of every page caption.
 QString fstTitleBase();
-// Steps per FST for a device type.
-qint16 MaxFstStepsFor(qint16 kivType);
-// The prompt an empty argument cell shows for an argument kind (0 to 11);
-// an empty text outside that range.
-QString ArgPrompt(int kind);
 // True for a cell text that is an argument prompt.
 bool IsArgPrompt(const QString& text);
 // The cell cleaner of the compiler and the .fst reader: trimmed, the first

@@ -6,7 +6,10 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "app/timer.h"
 #include "fst/frm_fst_editor.h"
+#include "fst/fst_dialogs.h"
+#include "ui/controls.h"
 #include "shell/tree_window.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -163,6 +166,97 @@ TEST_F(FstEditor, ClosingTheViewClosesTheEditor) {
   e->FstToolbar_ButtonClick(7);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(frmFstEditor::loaded());
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `step` on a dialog of kind D once it is up.
+template <class D>
+void whenShown(std::function<void(D&)> step) {
+  app::singleShot(20, [step] {
+    D* d = D::shown();
+    if (!d) {
+      whenShown<D>(step);
+      return;
+    }
+    step(*d);
+  });
+}
+
+TEST_F(FstEditor, ThePickerGreysTheHistoryCommandsByTypeAndVersion) {
+  const struct {
+    qint16 type;
+    const char* version;
+    bool historyAvailable;
+  } cases[] = {{6, "1.05", false}, {6, "1.10", true}, {11, "1.00", true}, {10, "3.00", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.version);
+    connect({c.type, QString::fromLatin1(c.version)}, {});
+    frmFstCommands picker(fsteditor::commandTable());
+    int dhvRow = -1, valRow = -1;
+    for (int r = 1; r < picker.grdCmd().Rows(); ++r) {
+      if (picker.grdCmd().TextMatrix(r, 1) == QLatin1String("DHV")) dhvRow = r;
+      if (picker.grdCmd().TextMatrix(r, 1) == QLatin1String("VAL")) valRow = r;
+    }
+    ASSERT_GT(dhvRow, 0);
+    // A double click on a greyed command chooses nothing; OK on an available one does.
+    whenShown<frmFstCommands>([&](frmFstCommands& p) {
+      EXPECT_EQ(p.grdCmd().Row(), 1);  // "XYZ" names no command
+      p.grdCmd_DblClick(dhvRow);
+      if (p.isVisible()) {
+        p.grdCmd().setRow(valRow);
+        p.cmdButton_Click(0);
+      }
+    });
+    const QString chosen = picker.SelectFstCommand(view.get(), QStringLiteral("XYZ"));
+    EXPECT_EQ(chosen, c.historyAvailable ? QStringLiteral("DHV") : QStringLiteral("VAL"));
+    // Cancel gives back what was passed in.
+    whenShown<frmFstCommands>([](frmFstCommands& p) { p.cmdButton_Click(1); });
+    EXPECT_EQ(picker.SelectFstCommand(view.get(), QStringLiteral("XYZ")), QStringLiteral("XYZ"));
+    disconnect();
+  }
+}
+
+TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
+  // The version is cut to the device's field; Cancel hands back the texts cut.
+  QString version = QStringLiteral("V2.15ABCDEFG"), description = QStringLiteral("Pump control");
+  whenShown<frmFstDetails>([](frmFstDetails& d) {
+    EXPECT_EQ(d.TextBox(0).Text(), QStringLiteral("V2.15ABC"));
+    d.cmdButton_Click(1);
+  });
+  EXPECT_EQ(frmFstDetails::ShowTheForm(version, description, 8), 2);
+  EXPECT_EQ(version, QStringLiteral("V2.15ABC"));
+  whenShown<frmFstDetails>([](frmFstDetails& d) {
+    d.TextBox(1).setText(QStringLiteral("Tank"));
+    d.cmdButton_Click(0);
+  });
+  EXPECT_EQ(frmFstDetails::ShowTheForm(version, description, 4), 1);
+  EXPECT_EQ(version, QStringLiteral("V2.1"));
+  EXPECT_EQ(description, QStringLiteral("Tank"));
+
+  const struct {
+    std::function<void(frmSaveFst&)> act;
+    int choice;
+  } saves[] = {
+      {[](frmSaveFst& s) { s.cmdButton_Click(0); }, 1},
+      {[](frmSaveFst& s) {
+         s.opSaveFST(2).setValue(true);
+         s.opSaveFST(2).Click();
+         s.cmdButton_Click(0);
+       },
+       3},
+      {[](frmSaveFst& s) { s.cmdButton_Click(1); }, 99},
+      {[](frmSaveFst& s) { s.close(); }, 99},  // the close box cancels
+  };
+  for (const auto& c : saves) {
+    whenShown<frmSaveFst>([&c](frmSaveFst& s) {
+      EXPECT_EQ(s.Caption(), QStringLiteral("Save FST 3"));
+      c.act(s);
+    });
+    EXPECT_EQ(frmSaveFst::ShowTheForm(3), c.choice);
+  }
 }
 
 }  // namespace
