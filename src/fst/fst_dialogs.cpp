@@ -118,7 +118,6 @@ QString frmFstCommands::SelectFstCommand(const ViewAccess* view, const QString& 
       break;
     }
   if (g.Rows() > 1) selectRow(found);
-  if (found > 1) g.setTopRow(std::max(1, found));
   cmdButton(0).setEnabled(true);
   gPicker = this;
   Show(true);

@@ -15,6 +15,8 @@
 #include "ui/grid.h"
 
 #include <QAction>
+#include <QImage>
+#include <QSet>
 #include <QTabBar>
 
 using namespace formstest;
@@ -257,6 +259,41 @@ TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
     });
     EXPECT_EQ(frmSaveFst::ShowTheForm(3), c.choice);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the editor (four FSTs, a few steps) and the picker to PNGs beside
+// the test program, so that a person can look at them.
+TEST_F(FstEditor, RendersTheEditorAndThePicker) {
+  connect({6, QStringLiteral("1.10")}, {{96, 4}});
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e);
+  e->resize(1100, 650);
+  type(*e, 1, 1, QStringLiteral("START"));
+  type(*e, 1, 2, QStringLiteral("VAL"));
+  type(*e, 2, 2, QStringLiteral("ABX"));
+  e->MoveToNextCell();
+  type(*e, 3, 2, QStringLiteral("GO"));
+  type(*e, 3, 5, QStringLiteral("Back to the start"));
+  QCoreApplication::processEvents();
+  const QString dirPath = QCoreApplication::applicationDirPath();
+  const QImage editor = e->grab().toImage();
+  ASSERT_TRUE(editor.save(QDir(dirPath).filePath(QStringLiteral("frmFstEditor.png"))));
+  QSet<QRgb> colours;
+  for (int y = 0; y < editor.height() && colours.size() < 16; y += 3)
+    for (int x = 0; x < editor.width() && colours.size() < 16; x += 3) colours.insert(editor.pixel(x, y));
+  EXPECT_GE(colours.size(), 16);
+
+  frmFstCommands picker(fsteditor::commandTable());
+  whenShown<frmFstCommands>([&](frmFstCommands& p) {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(p.grab().save(QDir(dirPath).filePath(QStringLiteral("frmFstCommands.png"))));
+    p.cmdButton_Click(1);
+  });
+  picker.SelectFstCommand(view.get(), QStringLiteral("VAL"));
 }
 
 }  // namespace
