@@ -324,6 +324,20 @@ void frmFstEditor::Setup(bool bVisible) {
         "^STEP|^LABEL         |^CMD       |^ARGUMENT 1                                        |^ARGUMENT 2       "
         "                                 |<COMMENTS (Not stored in device. Use Read File to get comments.) "));
     refreshPage(i);
+    // Step numbers centred, every other data cell left-aligned and vertically centred.
+    mRefreshing = true;
+    g.setFillStyle(ui::Grid::kFillRepeat);
+    g.setRow(1);
+    g.setCol(1);
+    g.setRowSel(g.Rows() - 1);
+    g.setColSel(fst::kColComment);
+    g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    g.setFillStyle(ui::Grid::kFillSingle);
+    g.setRow(0);
+    g.setCol(0);
+    g.setRowSel(0);
+    g.setColSel(0);
+    mRefreshing = false;
     g.setRedraw(true);
   }
   output_->clear();
@@ -600,6 +614,7 @@ void frmFstEditor::hideCellTools() {
 
 void frmFstEditor::showCellTools() {
   hideCellTools();
+  if (mRefreshing) return;
   ui::Grid& g = currentGrid();
   const int row = g.Row(), col = g.Col();
   if (row < 1 || col < 1) return;
