@@ -30,6 +30,7 @@
 #include "collect/collect_windows.h"
 #include "history/history_windows.h"
 #include "reports/reports_windows.h"
+#include "fst/fst_windows.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -115,6 +116,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerHistoryWindows(window.registry());
   registerMeterCalibrationForms(window.registry());
   registerReportsWindows(window.registry());
+  registerFstWindows(window.registry());
 }
 
 void endProgram() {

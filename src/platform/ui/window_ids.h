@@ -169,7 +169,10 @@
   X(frmDialog) \
   X(frmCalibrationReportFormat) \
   X(frmBLMPrompts) \
-  X(frmHistoryChart)
+  X(frmHistoryChart) \
+  X(frmFstCommands) \
+  X(frmFstDetails) \
+  X(frmSaveFst)
 
 namespace win {
 

@@ -1,0 +1,737 @@
+// The FST editor window: set-up for a view, pages, toolbar and menus, and
+// the step grid's keys, clipboard and in-cell tools over the editor model.
+#include "fst/frm_fst_editor.h"
+
+#include "device/kiv_fst_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/databases.h"
+#include "formkit/form_services.h"
+#include "fst/fst_commands.h"
+#include "fst/fst_dialogs.h"
+#include "runtime/error.h"
+#include "shell/registry.h"
+#include "shell/shell_services.h"
+#include "shell/tree_window.h"
+#include "ui/clipboard.h"
+#include "ui/grid.h"
+#include "ui/interaction.h"
+#include "ui/main_area.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
+#include "views/file_data_960.h"
+#include "views/views.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmFstEditor> gShared;
+
+constexpr quint32 kRed = 0x0000FF;  // BGR: pure red
+
+// The editor as a window of its view: closing the view closes it.
+class FstEditorViewWindow : public FormViewWindow<frmFstEditor> {
+ public:
+  explicit FstEditorViewWindow(frmFstEditor* form) : FormViewWindow(form, win::frmFstEditor.toString(), nullptr) {}
+  std::shared_ptr<clsView> parentView() const override {
+    frmFstEditor* f = form();
+    return f ? f->mParentView : nullptr;
+  }
+};
+
+const char* const kTooltips[18] = {"",
+                                   "Read From Device",
+                                   "Read From .FST File",
+                                   "Save To .FST File",
+                                   "",
+                                   "Print FST",
+                                   "",
+                                   "Insert Step",
+                                   "Delete Step",
+                                   "Erase Workspace",
+                                   "",
+                                   "Goto Step",
+                                   "",
+                                   "FST List",
+                                   "Compile FST",
+                                   "Download FST",
+                                   "",
+                                   "Monitor FST"};
+const char* const kIcons[18] = {"", "go-down", "document-open", "document-save", "", "document-print", "",
+                                "list-add", "list-remove", "edit-clear", "", "go-jump", "", "view-list-bullet",
+                                "system-run", "go-up", "", "media-playback-start"};
+
+// Commands whose work is not part of the program yet: they stay disabled.
+bool built(int button) { return button == 7 || button == 8 || button == 9; }
+
+}  // namespace
+
+namespace fsteditor {
+const fst::FstCommandTable& commandTable() {
+  static const fst::FstCommandTable table = fst::FstCommandTable::load(gcnKivDB());
+  return table;
+}
+}  // namespace fsteditor
+
+frmFstEditor::frmFstEditor()
+    : ui::Form(win::frmFstEditor.toString()), model_(std::make_unique<fst::FstEditorModel>(fsteditor::commandTable())) {
+  setCaption(fst::fstTitleBase() + QStringLiteral("1 - Workspace"));
+  auto* layout = new QVBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  menuBar_ = new QMenuBar(this);
+  toolbar_ = new QToolBar(this);
+  toolbar_->setIconSize(QSize(20, 20));
+  menuBar_->setNativeMenuBar(false);
+  layout->addWidget(menuBar_);
+  layout->addWidget(toolbar_);
+  tabs_ = new QTabBar(this);
+  tabs_->setExpanding(false);
+  for (int i = 0; i < fst::kFstPageCount; ++i) tabs_->addTab(QString::number(i + 1) + QStringLiteral(" - "));
+  layout->addWidget(tabs_);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  stack_ = new QStackedWidget(splitter_);
+  for (int i = 0; i < fst::kFstPageCount; ++i) {
+    auto& g = add<ui::Grid>(QStringLiteral("grdFST"), i);
+    g.widget()->setParent(stack_);
+    stack_->addWidget(g.widget());
+    g.EnterCell = [this] { enterCell(); };
+    g.LeaveCell = [this] { leaveCell(); };
+    g.RowColChange = [this] { showCellTools(); };
+    g.Scroll = [this] { hideCellTools(); };
+    g.KeyPress = [this](int& k) {
+      grdFST_KeyPress(k);
+      k = 0;
+    };
+    g.KeyDown = [this](int& code, int shift) {
+      const int c = code;
+      if (c == ui::key::Tab || c == ui::key::Return || c == ui::key::Escape || c == ui::key::Delete ||
+          ((shift & 2) && (c == 'A' || c == 'C' || c == 'V' || c == 'X')))
+        code = 0;
+      grdFST_KeyDown(c, shift);
+    };
+  }
+  output_ = new QTextEdit(splitter_);
+  output_->setReadOnly(true);
+  output_->setFontFamily(QStringLiteral("Courier New"));
+  splitter_->addWidget(stack_);
+  splitter_->addWidget(output_);
+  splitter_->setStretchFactor(0, 4);
+  splitter_->setStretchFactor(1, 1);
+  layout->addWidget(splitter_, 1);
+  formLayout()->addLayout(layout, 0, 0, 1, -1);
+  formLayout()->setContentsMargins(0, 0, 0, 0);
+  formLayout()->setColumnStretch(0, 1);
+  formLayout()->setRowStretch(0, 1);
+
+  picker_ = new QToolButton(this);
+  picker_->setText(QStringLiteral("..."));
+  picker_->hide();
+  QObject::connect(picker_, &QToolButton::clicked, this, [this] { runGuarded([this] { cmdButton_Click(); }); });
+  timeBox_ = new QComboBox(this);
+  timeBox_->addItems({"Month", "Day", "Year", "Hour", "Minute", "Second"});
+  timeBox_->hide();
+  QObject::connect(timeBox_, &QComboBox::activated, this, [this](int) {
+    ui::Grid& g = currentGrid();
+    model_->setCell(mSelectedFst - 1, g.Row(), g.Col(), timeBox_->currentText());
+    refreshCell(mSelectedFst - 1, g.Row(), g.Col());
+  });
+  datePicker_ = new QDateEdit(QDate::currentDate(), this);
+  datePicker_->setDisplayFormat(QStringLiteral("M/dd"));
+  datePicker_->hide();
+  QObject::connect(datePicker_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (mRefreshing) return;
+    ui::Grid& g = currentGrid();
+    model_->setCell(mSelectedFst - 1, g.Row(), g.Col(),
+                    QString::number(d.month()) + QLatin1Char('/') + QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
+    refreshCell(mSelectedFst - 1, g.Row(), g.Col());
+  });
+
+  buildToolbarAndMenus();
+  QObject::connect(tabs_, &QTabBar::tabBarClicked, this, [this](int tab) {
+    if (tab >= 0 && tab != tabs_->currentIndex() && tabs_->isTabEnabled(tab)) SSTab_Click(tab);
+  });
+  tabs_->installEventFilter(this);
+
+  Form_QueryUnload = [this](bool& cancel, int mode) {
+    const bool userClose = mode == ui::kFormControlMenu;
+    // The close box is refused while a command runs; the view's closing is not.
+    if (mBusy && userClose) {
+      cancel = true;
+      return;
+    }
+    if (!mSetupDone || mBusy) return;
+    // Every changed page is asked about; a user's close stays open when a
+    // save they asked for did not happen, other closes go on.
+    for (int i = 0; i < fst::kFstPageCount; ++i) {
+      if (!model_->page(i).changed) continue;
+      if (mSelectedFst != i + 1) SSTab_Click(i);
+      if (!AskSaveChanges() && userClose) {
+        cancel = true;
+        return;
+      }
+    }
+  };
+  Form_Unload = [this](bool&) {
+    mParentView.reset();
+    picker_form_.reset();
+  };
+  Form_Activate = [this] { activated(); };
+  resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
+}
+
+frmFstEditor::~frmFstEditor() = default;
+
+frmFstEditor* frmFstEditor::loaded() {
+  frmFstEditor* f = gShared.data();
+  return f && f->isLoaded() ? f : nullptr;
+}
+
+frmFstEditor* frmFstEditor::shared() {
+  if (frmFstEditor* f = loaded()) return f;
+  auto* f = new frmFstEditor;
+  gShared = f;
+  return f;
+}
+
+ui::Grid& frmFstEditor::grdFST(int index) const { return control<ui::Grid>(QStringLiteral("grdFST"), index); }
+
+QAction* frmFstEditor::menuItem(const QString& array, int index) const {
+  auto it = menuItems_.find(array);
+  if (it == menuItems_.end() || index < 0 || index >= static_cast<int>(it->second.size())) return nullptr;
+  return it->second[static_cast<size_t>(index)];
+}
+
+QString frmFstEditor::FstDescription(int n) const {
+  return n >= 1 && n <= fst::kFstPageCount ? model_->page(n - 1).description : QString();
+}
+QString frmFstEditor::FstVersion(int n) const {
+  return n >= 1 && n <= fst::kFstPageCount ? model_->page(n - 1).version : QString();
+}
+
+void frmFstEditor::buildToolbarAndMenus() {
+  for (int n = 1; n <= 17; ++n) {
+    if (n == 4 || n == 6 || n == 10 || n == 12 || n == 16) {
+      buttons_[static_cast<size_t>(n)] = toolbar_->addSeparator();
+      continue;
+    }
+    QAction* a = toolbar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(kIcons[n]))), QString::fromLatin1(kTooltips[n]));
+    a->setToolTip(QString::fromLatin1(kTooltips[n]));
+    a->setObjectName(QStringLiteral("B%1").arg(n));
+    QObject::connect(a, &QAction::triggered, this, [this, n] { FstToolbar_ButtonClick(n); });
+    buttons_[static_cast<size_t>(n)] = a;
+  }
+  buttons_[11]->setVisible(false);
+  buttons_[13]->setVisible(false);
+
+  auto item = [this](QMenu* menu, const QString& array, const QString& caption, std::function<void()> action) {
+    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    if (action) QObject::connect(a, &QAction::triggered, this, [this, action] { runGuarded(action); });
+    menuItems_[array].push_back(a);
+    return a;
+  };
+  QMenu* fstMenu = menuBar_->addMenu(QStringLiteral("F&ST"));
+  QMenu* readMenu = new QMenu(QStringLiteral("&Read"), fstMenu);
+  menuItems_[QStringLiteral("mnuFst")].push_back(fstMenu->addMenu(readMenu));
+  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From &Device"), nullptr);
+  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From .FST &File"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Save To .FST File"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Download"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr)->setVisible(false);
+  QMenu* killMenu = new QMenu(QStringLiteral("C&lear"), fstMenu);
+  menuItems_[QStringLiteral("mnuFst")].push_back(fstMenu->addMenu(killMenu));
+  for (int i = 0; i < fst::kFstPageCount; ++i)
+    item(killMenu, QStringLiteral("mnuKill"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), [this] {
+    EraseFst(true);
+    Unload();
+  });
+  QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
+  item(edit, QStringLiteral("mnuEdit"), QStringLiteral("&Insert Step"), [this] { InsertStep(); });
+  item(edit, QStringLiteral("mnuEdit"), QStringLiteral("&Delete Step"), [this] { DeleteStep(); });
+  item(edit, QStringLiteral("mnuEdit"), QStringLiteral("&Erase Workspace"), [this] { EraseFst(true); });
+  item(edit, QStringLiteral("mnuEdit"), QStringLiteral("-"), nullptr)->setVisible(false);
+  item(edit, QStringLiteral("mnuEdit"), QStringLiteral("&Listing"), nullptr)->setVisible(false);
+  QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
+  item(view, QStringLiteral("mnuView"), QStringLiteral("&Workspace"), nullptr)->setVisible(false);
+  item(view, QStringLiteral("mnuView"), QStringLiteral("&Output"), nullptr)->setVisible(false);
+  item(view, QStringLiteral("mnuView"), QStringLiteral("-"), nullptr);
+  QAction* toolbarItem = item(view, QStringLiteral("mnuView"), QStringLiteral("&Toolbar"), nullptr);
+  toolbarItem->setCheckable(true);
+  toolbarItem->setChecked(true);
+  QObject::connect(toolbarItem, &QAction::toggled, toolbar_, &QToolBar::setVisible);
+  QMenu* build = menuBar_->addMenu(QStringLiteral("&Build"));
+  item(build, QStringLiteral("mnuBuild"), QStringLiteral("&Compile"), nullptr);
+  QMenu* monitor = menuBar_->addMenu(QStringLiteral("&Monitor"));
+  for (int i = 0; i < fst::kFstPageCount; ++i)
+    item(monitor, QStringLiteral("mnuMonitor"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
+  QMenu* window = menuBar_->addMenu(QStringLiteral("&Window"));
+  auto arrange = [this](bool tile) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) tile ? area->tileSubWindows() : area->cascadeSubWindows();
+  };
+  item(window, QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), [arrange] { arrange(false); });
+  item(window, QStringLiteral("mnuWindow"), QStringLiteral("&Tile"), [arrange] { arrange(true); });
+}
+
+void frmFstEditor::Setup(bool bVisible) {
+  ui::FormRef<frmFstEditor> self(this);
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  mBusy = false;
+  hideCellTools();
+  fst::FstEditorFacts facts;
+  if (mParentView) {
+    facts.kivType = mParentView->KivType();
+    facts.viewType = mParentView->ViewType();
+    facts.readOnly = mReadOnly;
+    if (auto* file = dynamic_cast<clsFileData_960*>(mParentView->ConfigData())) facts.fstHasTextField = file->FstHasTextField;
+    const qint16 fstType = KivFstSupport::FstPointType(facts.kivType);
+    // The count and the tags are the editor's own view's, whichever view is active.
+    if (ConfigSource* config = mParentView->Config()) facts.fstCount = config->NumPoints(fstType);
+    if (facts.fstCount > 0) {
+      QStringList tags;
+      if (FormServices::GetPointTags(mParentView.get(), fstType, std::min<qint16>(facts.fstCount, 6), tags))
+        facts.tags = tags;
+    }
+  }
+  model_->Setup(facts);
+  for (int i = 0; i < fst::kFstPageCount; ++i) {
+    ui::Grid& g = grdFST(i);
+    g.setRedraw(false);
+    g.setCols(fst::kStepColumnCount);
+    g.setRows(model_->rowCount());
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setFormatString(QStringLiteral(
+        "^STEP|^LABEL         |^CMD       |^ARGUMENT 1                                        |^ARGUMENT 2       "
+        "                                 |<COMMENTS (Not stored in device. Use Read File to get comments.) "));
+    refreshPage(i);
+    // Step numbers centred, every other data cell left-aligned and vertically centred.
+    mRefreshing = true;
+    g.setFillStyle(ui::Grid::kFillRepeat);
+    g.setRow(1);
+    g.setCol(1);
+    g.setRowSel(g.Rows() - 1);
+    g.setColSel(fst::kColComment);
+    g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    g.setFillStyle(ui::Grid::kFillSingle);
+    g.setRow(0);
+    g.setCol(0);
+    g.setRowSel(0);
+    g.setColSel(0);
+    mRefreshing = false;
+    g.setRedraw(true);
+  }
+  output_->clear();
+  mSelectedFst = 1;
+  tabs_->setCurrentIndex(0);
+  stack_->setCurrentIndex(0);
+  applyStates();
+  setCaption(model_->page(0).caption);
+  mSetupDone = true;
+  if (!viewWindow_) {
+    viewWindow_ = std::make_shared<FstEditorViewWindow>(this);
+    registerViewWindow(viewWindow_);
+  }
+  if (!picker_form_) picker_form_ = std::make_unique<frmFstCommands>(fsteditor::commandTable());
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (bVisible && self) {
+    QPointer<frmFstEditor> me(this);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      // Set up again while open: the same child window comes to the front.
+      show();
+      sub->show();
+      if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else if (!ui::showInMainArea(this, [me] {
+                 if (me) me->activated();
+               })) {
+      Show();
+    }
+    if (me) {
+      show();
+      activated();
+    }
+  }
+}
+
+void frmFstEditor::applyStates() {
+  const fst::FstCommandStates& s = model_->states();
+  for (int i = 0; i < fst::kFstPageCount; ++i) {
+    tabs_->setTabText(i, s.itemCaptions[static_cast<size_t>(i)]);
+    tabs_->setTabEnabled(i, s.selectable[static_cast<size_t>(i)] || i == 0);
+    menuItem(QStringLiteral("mnuKill"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
+    menuItem(QStringLiteral("mnuMonitor"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
+    // Clearing and monitoring are not built yet.
+    menuItem(QStringLiteral("mnuKill"), i)->setEnabled(false);
+    menuItem(QStringLiteral("mnuMonitor"), i)->setEnabled(false);
+  }
+  const bool file = s.fileCaptions;
+  menuItem(QStringLiteral("mnuRead"), 0)->setText(file ? QStringLiteral("From .960 Configuration File")
+                                                       : QStringLiteral("From &Device"));
+  menuItem(QStringLiteral("mnuFst"), 2)->setText(file ? QStringLiteral("Save To .960 Configuration File")
+                                                      : QStringLiteral("&Download"));
+  button(1)->setToolTip(file ? QStringLiteral("Read From .960 Configuration File") : QStringLiteral("Read From Device"));
+  button(15)->setToolTip(file ? QStringLiteral("Save To .960 Configuration File") : QStringLiteral("Download FST"));
+  for (int n = 1; n <= 17; ++n)
+    if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n));
+  for (const QString& array : {QStringLiteral("mnuRead"), QStringLiteral("mnuBuild")})
+    for (QAction* a : menuItems_[array]) a->setEnabled(false);
+  for (int i : {1, 2, 6}) menuItem(QStringLiteral("mnuFst"), i)->setEnabled(false);
+  setDownloadEnabled(false);
+}
+
+void frmFstEditor::setDownloadEnabled(bool on) {
+  model_->page(mSelectedFst - 1).downloadReady = on;
+  // Downloading and saving into the file are not built yet; a read-only editor never writes.
+  const bool enabled = on && false;
+  button(15)->setEnabled(enabled);
+  menuItem(QStringLiteral("mnuFst"), 2)->setEnabled(enabled);
+}
+
+void frmFstEditor::refreshCell(int page, int row, int col) {
+  ui::Grid& g = grdFST(page);
+  if (row < 0 || row >= g.Rows() || col < 0 || col >= g.Cols()) return;
+  g.setTextMatrix(row, col, model_->cell(page, row, col));
+  if (row >= 1 && col >= 1)
+    if (QTableWidgetItem* it = g.tableWidget()->item(row, col))
+      it->setBackground(model_->isRed(page, row, col) ? QBrush(Qt::red) : QBrush());
+}
+
+void frmFstEditor::refreshPage(int page) {
+  ui::Grid& g = grdFST(page);
+  for (int r = 1; r < g.Rows(); ++r)
+    for (int c = 0; c < fst::kStepColumnCount; ++c) refreshCell(page, r, c);
+  (void)kRed;
+}
+
+void frmFstEditor::activated() {
+  if (!mParentView) return;
+  gViews().ActiveView(mParentView);
+  programRegistry().EnableMenuItems();
+}
+
+bool frmFstEditor::viewStillOpen() const {
+  if (!mParentView) return false;
+  for (const auto& v : gViews().NewEnum())
+    if (v == mParentView) return true;
+  return false;
+}
+
+bool frmFstEditor::yieldToEvents() {
+  ui::FormRef<frmFstEditor> self(this);
+  QApplication::processEvents();
+  return self && isLoaded() && viewStillOpen();
+}
+
+void frmFstEditor::runGuarded(const std::function<void()>& action) {
+  if (mBusy) return;
+  ui::FormRef<frmFstEditor> self(this);
+  mBusy = true;
+  if (!yieldToEvents()) {
+    if (self) mBusy = false;
+    return;
+  }
+  action();
+  if (!self) return;
+  yieldToEvents();
+  if (self) mBusy = false;
+}
+
+void frmFstEditor::FstToolbar_ButtonClick(int n) {
+  runGuarded([this, n] {
+    switch (n) {
+      case 7: InsertStep(); break;
+      case 8: DeleteStep(); break;
+      case 9: EraseFst(true); break;
+      case 13: ui::msgBox(QStringLiteral("Not implemented yet.")); break;
+      default: break;
+    }
+  });
+}
+
+void frmFstEditor::SSTab_Click(int tab) {
+  if (mBusy || tab < 0 || tab >= fst::kFstPageCount || !model_->states().selectable[static_cast<size_t>(tab)]) return;
+  mBusy = true;
+  hideCellTools();
+  const int previous = mSelectedFst - 1;
+  model_->page(previous).listing = output_->toHtml();
+  model_->page(previous).downloadReady = button(15)->isEnabled() || model_->page(previous).downloadReady;
+  mSelectedFst = tab + 1;
+  tabs_->setCurrentIndex(tab);
+  stack_->setCurrentIndex(tab);
+  setCaption(model_->page(tab).caption);
+  output_->setHtml(model_->page(tab).listing);
+  output_->moveCursor(QTextCursor::End);
+  setDownloadEnabled(model_->page(tab).downloadReady);
+  currentGrid().widget()->setFocus();
+  mBusy = false;
+}
+
+void frmFstEditor::EraseFst(bool allColumns) {
+  hideCellTools();
+  AskSaveChanges();
+  const int p = mSelectedFst - 1;
+  model_->erase(p, !allColumns);
+  setDownloadEnabled(false);
+  refreshPage(p);
+  ui::Grid& g = currentGrid();
+  g.setRow(1);
+  g.setCol(1);
+  setCaption(model_->page(p).caption);
+  output_->clear();
+}
+
+bool frmFstEditor::AskSaveChanges() {
+  const int p = mSelectedFst - 1;
+  if (!model_->page(p).changed) return true;
+  const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save changes made to FST ") +
+                                      QString::number(p + 1) + QStringLiteral("?"),
+                                  ui::Buttons::YesNo, ui::Icon::Question);
+  if (a != ui::Answer::Yes) {
+    model_->page(p).changed = false;
+    return true;
+  }
+  int choice = 1;
+  if (model_->facts().viewType == 3 && model_->facts().fstHasTextField) choice = frmSaveFst::ShowTheForm(p + 1, false);
+  if (choice == 99) return false;
+  // Writing .fst files and saving into the configuration file are not built yet.
+  ui::msgBox(windowNotBuiltText(choice == 1 ? QStringLiteral("Save To .FST File")
+                                            : QStringLiteral("Save To .960 Configuration File")),
+             ui::Buttons::OK, ui::Icon::Information);
+  return false;
+}
+
+void frmFstEditor::InsertStep() {
+  ui::Grid& g = currentGrid();
+  if (g.Row() < 1) return;
+  const int p = mSelectedFst - 1;
+  if (!model_->insertStep(p, g.Row())) {
+    ui::msgBox(QStringLiteral("The last step of the FST holds a step: delete it before inserting a step."),
+               ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
+  refreshPage(p);
+}
+
+void frmFstEditor::DeleteStep() {
+  ui::Grid& g = currentGrid();
+  if (g.Row() < 1) return;
+  model_->deleteStep(mSelectedFst - 1, g.Row());
+  refreshPage(mSelectedFst - 1);
+}
+
+void frmFstEditor::CopyCells() {
+  ui::Grid& g = currentGrid();
+  ui::clipboardClear();
+  ui::clipboardSetText(model_->copyBlock(mSelectedFst - 1, g.Row(), g.Col(), g.RowSel(), g.ColSel()));
+}
+
+void frmFstEditor::PasteCells() {
+  ui::Grid& g = currentGrid();
+  if (g.Row() < 1 || g.Col() < 1) return;
+  model_->paste(mSelectedFst - 1, g.Row(), g.Col(), ui::clipboardGetText());
+  refreshPage(mSelectedFst - 1);
+}
+
+void frmFstEditor::ClearSelectedCells() {
+  ui::Grid& g = currentGrid();
+  model_->clearBlock(mSelectedFst - 1, g.Row(), g.Col(), g.RowSel(), g.ColSel());
+  refreshPage(mSelectedFst - 1);
+}
+
+void frmFstEditor::SelectAllCells() {
+  ui::Grid& g = currentGrid();
+  g.setRow(1);
+  g.setCol(1);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(fst::kColComment);
+}
+
+void frmFstEditor::MoveToNextCell() {
+  ui::Grid& g = currentGrid();
+  leaveCell();
+  int r = g.Row(), c = g.Col() + 1;
+  if (r < 1) {
+    r = 1;
+    c = 1;
+  } else if (c >= fst::kStepColumnCount) {
+    c = 1;
+    ++r;
+  }
+  if (r >= g.Rows()) return;
+  g.setRow(r);
+  g.setCol(c);
+  g.setRowSel(r);
+  g.setColSel(c);
+}
+
+void frmFstEditor::MoveToPreviousCell() {
+  ui::Grid& g = currentGrid();
+  leaveCell();
+  int r = g.Row(), c = g.Col() - 1;
+  if (c < 1) {
+    c = fst::kColComment;
+    --r;
+  }
+  if (r < 1) return;
+  g.setRow(r);
+  g.setCol(c);
+  g.setRowSel(r);
+  g.setColSel(c);
+}
+
+void frmFstEditor::enterCell() { mSavedCellText = currentGrid().Text(); }
+
+void frmFstEditor::leaveCell() {
+  ui::Grid& g = currentGrid();
+  model_->leaveCell(mSelectedFst - 1, g.Row(), g.Col());
+  refreshCell(mSelectedFst - 1, g.Row(), fst::kColCmd);
+}
+
+void frmFstEditor::hideCellTools() {
+  picker_->hide();
+  timeBox_->hide();
+  datePicker_->hide();
+}
+
+void frmFstEditor::showCellTools() {
+  hideCellTools();
+  if (mRefreshing) return;
+  ui::Grid& g = currentGrid();
+  const int row = g.Row(), col = g.Col();
+  if (row < 1 || col < 1) return;
+  QTableWidget* t = g.tableWidget();
+  QTableWidgetItem* it = t->item(row, col);
+  if (!it) return;
+  const QRect cellRect = t->visualItemRect(it);
+  const QPoint topLeft = t->viewport()->mapTo(this, cellRect.topLeft());
+  const QRect r(topLeft, cellRect.size());
+  int kind = -1;
+  if (col == fst::kColCmd) {
+    kind = 1;
+  } else if (col == fst::kColArg1 || col == fst::kColArg2) {
+    const fst::FstCommandInfo info =
+        model_->commands().GetFstCommandInfo(model_->cell(mSelectedFst - 1, row, fst::kColCmd).trimmed(), model_->facts().kivType);
+    if (info.Found) kind = info.ArgType[static_cast<size_t>(col - fst::kColArg1)];
+  }
+  if (kind == 10) {
+    mRefreshing = true;
+    const QDate d = QDate::fromString(g.Text(), QStringLiteral("M/dd"));
+    if (d.isValid()) datePicker_->setDate(QDate(QDate::currentDate().year(), d.month(), d.day()));
+    mRefreshing = false;
+    datePicker_->setGeometry(r);
+    datePicker_->show();
+    datePicker_->raise();
+  } else if (kind == 11) {
+    const int found = timeBox_->findText(g.Text(), Qt::MatchExactly);
+    timeBox_->setCurrentIndex(found < 0 ? 0 : found);
+    // Selecting the item is a choice: the cell holds it now.
+    if (g.Text() != timeBox_->currentText()) {
+      model_->setCell(mSelectedFst - 1, row, col, timeBox_->currentText());
+      refreshCell(mSelectedFst - 1, row, col);
+    }
+    timeBox_->setGeometry(r);
+    timeBox_->show();
+    timeBox_->raise();
+  } else if (kind == 1 || kind == 3 || kind == 4 || kind == 5 || kind == 6 || kind == 8 || kind == 9) {
+    const int w = r.height();
+    picker_->setGeometry(r.right() - w, r.top(), w, r.height());
+    picker_->show();
+    picker_->raise();
+  }
+}
+
+void frmFstEditor::cmdButton_Click() {
+  ui::Grid& g = currentGrid();
+  const int p = mSelectedFst - 1, row = g.Row(), col = g.Col();
+  if (row < 1) return;
+  if (col == fst::kColCmd) {
+    const QString before = model_->cell(p, row, col);
+    const QString answer = picker_form_ ? picker_form_->SelectFstCommand(mParentView.get(), before) : before;
+    if (answer != before) model_->setCell(p, row, col, answer);
+    model_->SetArgumentPrompts(p, answer, row);
+    for (int c = 1; c < fst::kStepColumnCount; ++c) refreshCell(p, row, c);
+  } else if (col == fst::kColArg1 || col == fst::kColArg2) {
+    const QString command = model_->cell(p, row, fst::kColCmd).trimmed();
+    const fst::FstCommandInfo info = model_->commands().GetFstCommandInfo(command, model_->facts().kivType);
+    if (!info.Found) return;
+    const int kind = info.ArgType[static_cast<size_t>(col - fst::kColArg1)];
+    const bool flagship = model_->facts().kivType == 6 || model_->facts().kivType == 11 || model_->facts().kivType == 15;
+    int list = 0;
+    switch (kind) {
+      case 1: case 6: case 9: list = -5; break;
+      case 3: list = (info.Index == 23 || info.Index == 24) ? (flagship ? 17 : 24) : -5; break;
+      case 4: list = flagship ? 13 : 22; break;
+      case 5: list = flagship ? 14 : 23; break;
+      case 8: list = flagship ? 16 : -5; break;
+      default: return;
+    }
+    QString current = model_->cell(p, row, col);
+    if (fst::IsArgPrompt(current)) current.clear();
+    const QString answer = FormServices::PromptForTLP(mParentView.get(), current, list, true, command == QLatin1String("SAV"));
+    if (!answer.isEmpty() && answer != current) {
+      model_->setCell(p, row, col, answer);
+      refreshCell(p, row, col);
+    }
+  }
+}
+
+void frmFstEditor::grdFST_KeyPress(int keyAscii) {
+  ui::Grid& g = currentGrid();
+  if (g.Col() < 1 || g.Row() < 1 || keyAscii <= 0 || keyAscii == 13 || keyAscii == 27 || keyAscii == 9) return;
+  const int p = mSelectedFst - 1;
+  const fst::KeyResult r = model_->keyPress(p, g.Row(), g.Col(), QChar(keyAscii));
+  if (r == fst::KeyResult::Beep) QApplication::beep();
+  for (int c = 1; c < fst::kStepColumnCount; ++c) refreshCell(p, g.Row(), c);
+}
+
+void frmFstEditor::grdFST_KeyDown(int keyCode, int shift) {
+  ui::Grid& g = currentGrid();
+  if (g.Col() < 1) return;
+  const bool ctrl = shift & 2;
+  const int p = mSelectedFst - 1;
+  switch (keyCode) {
+    case ui::key::Return:
+      (shift & 1) ? MoveToPreviousCell() : MoveToNextCell();
+      break;
+    case ui::key::Tab:
+      (shift & 1) ? MoveToPreviousCell() : MoveToNextCell();
+      break;
+    case ui::key::Escape:
+      if (g.Row() >= 1) {
+        model_->page(p).cells[static_cast<size_t>(g.Row())][static_cast<size_t>(g.Col())] = mSavedCellText;
+        refreshCell(p, g.Row(), g.Col());
+      }
+      break;
+    case ui::key::Delete:
+      ClearSelectedCells();
+      break;
+    default:
+      if (ctrl && keyCode == 'A') SelectAllCells();
+      if (ctrl && keyCode == 'C') CopyCells();
+      if (ctrl && keyCode == 'V') PasteCells();
+      if (ctrl && keyCode == 'X') {
+        CopyCells();
+        ClearSelectedCells();
+      }
+      break;
+  }
+}

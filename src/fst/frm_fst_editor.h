@@ -1,0 +1,142 @@
+// "Function Sequence Table": the child window in which an engineer writes
+// the FSTs of one view (an online device or a .960 configuration file), one
+// page per FST with its step grid, a toolbar and menus over them and an
+// output pane below a movable splitter. The pages' state is the window-free
+// FstEditorModel; this window draws it and turns keys, clicks and commands
+// into its operations. One shared visible editor; a hidden editor (Setup
+// with false) is the model without the window shown.
+#pragma once
+
+#include "fst/fst_editor_model.h"
+#include "ui/form.h"
+
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+#include <memory>
+
+class clsView;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QComboBox;
+class QDateEdit;
+class frmFstCommands;
+
+namespace ui {
+class Grid;
+}
+
+class frmFstEditor : public ui::Form {
+ public:
+  frmFstEditor();
+  ~frmFstEditor() override;
+
+  std::shared_ptr<clsView> mParentView;
+  bool mReadOnly = false;
+
+  // Prepares the window for mParentView; with bVisible false it stays hidden.
+  void Setup(bool bVisible = true);
+
+  fst::FstEditorModel& model() { return *model_; }
+  const fst::FstEditorModel& model() const { return *model_; }
+  qint16 StepOffset(int index) const { return model_->StepOffset(index); }
+  qint16 MaxFstSteps() const { return model_->MaxFstSteps(); }
+  qint16 SelectedFst() const { return static_cast<qint16>(mSelectedFst); }
+  QString FstDescription(int iFstNumber) const;
+  QString FstVersion(int iFstNum) const;
+  bool busy() const { return mBusy; }
+
+  // The controls.
+  QTabBar* SSTab() const { return tabs_; }
+  ui::Grid& grdFST(int index) const;
+  ui::Grid& currentGrid() const { return grdFST(mSelectedFst - 1); }
+  QTextEdit* txtOutput() const { return output_; }
+  QSplitter* splitter() const { return splitter_; }
+  QToolBar* FstToolbar() const { return toolbar_; }
+  // Toolbar button n (1 to 17; separators too).
+  QAction* button(int n) const { return buttons_.at(static_cast<size_t>(n)); }
+  QMenuBar* menuBar() const { return menuBar_; }
+  // Menu items by control array and index: "mnuFst", "mnuRead", "mnuKill",
+  // "mnuEdit", "mnuView", "mnuBuild", "mnuMonitor", "mnuWindow".
+  QAction* menuItem(const QString& array, int index) const;
+  QToolButton* pickerButton() const { return picker_; }
+  QComboBox* timeElementBox() const { return timeBox_; }
+  QDateEdit* datePicker() const { return datePicker_; }
+
+  // The commands.
+  void SSTab_Click(int tab);
+  void FstToolbar_ButtonClick(int n);
+  void EraseFst(bool allColumns);
+  // The save question for the current page; false when the user chose to
+  // save and the save did not happen (the page stays marked).
+  bool AskSaveChanges();
+  void InsertStep();
+  void DeleteStep();
+  void CopyCells();
+  void PasteCells();
+  void ClearSelectedCells();
+  void SelectAllCells();
+  void MoveToNextCell();
+  void MoveToPreviousCell();
+  // The "..." button of the cursor cell.
+  void cmdButton_Click();
+  // A key typed into the current grid (as the grid's KeyPress gives it).
+  void grdFST_KeyPress(int keyAscii);
+  void grdFST_KeyDown(int keyCode, int shift);
+
+  // Lets pending window events run; false when the window or its view went meanwhile.
+  bool yieldToEvents();
+
+  // The shared visible editor while it is loaded, else null.
+  static frmFstEditor* loaded();
+  static frmFstEditor* shared();
+
+ private:
+  void buildToolbarAndMenus();
+  void applyStates();
+  void refreshPage(int page);
+  void refreshCell(int page, int row, int col);
+  void setDownloadEnabled(bool on);
+  void showCellTools();
+  void hideCellTools();
+  void enterCell();
+  void leaveCell();
+  void activated();
+  bool viewStillOpen() const;
+  void runGuarded(const std::function<void()>& action);
+
+  std::unique_ptr<fst::FstEditorModel> model_;
+  std::unique_ptr<frmFstCommands> picker_form_;
+  QToolBar* toolbar_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QTextEdit* output_ = nullptr;
+  QToolButton* picker_ = nullptr;
+  QComboBox* timeBox_ = nullptr;
+  QDateEdit* datePicker_ = nullptr;
+  std::array<QAction*, 18> buttons_{};
+  std::map<QString, std::vector<QAction*>> menuItems_;
+  int mSelectedFst = 1;
+  bool mBusy = false;
+  bool mSetupDone = false;
+  bool mRefreshing = false;
+  QString mSavedCellText;
+  std::shared_ptr<class ViewWindow> viewWindow_;
+};
+
+// The tool window's commands that are not built yet stay disabled.
+namespace fsteditor {
+// The command table every editor shares, read from the dictionary once.
+const fst::FstCommandTable& commandTable();
+}  // namespace fsteditor

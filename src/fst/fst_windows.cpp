@@ -1,0 +1,48 @@
+// The FST editor's entries in the program's window registry.
+#include "fst/fst_windows.h"
+
+#include "fst/fst_dialogs.h"
+#include "fst/frm_fst_editor.h"
+#include "views/views.h"
+#include "shell/registry.h"
+#include "ui/window_ids.h"
+
+#include <memory>
+
+namespace {
+
+// Utilities > FST Editor and the toolbar's FST button open the screen of this slot.
+constexpr int kSlotFstEditor = 57;
+
+// The one shared editor: the dispatcher gives it the view and the read-only
+// flag and calls Setup, which shows it among the main window's children.
+class FstEditorScreen : public ScreenForm {
+ public:
+  QString formName() const override { return win::frmFstEditor.toString(); }
+  bool isMdiChild() const override { return true; }
+  void Setup() override {
+    frmFstEditor* editor = frmFstEditor::shared();
+    editor->mParentView = mParentView;
+    editor->mReadOnly = mReadOnly;
+    editor->Setup(true);
+  }
+};
+
+}  // namespace
+
+void registerFstWindows(WindowRegistry& registry) {
+  registry.setForm(kSlotFstEditor, std::make_shared<FstEditorScreen>());
+  registry.addWindow({win::frmFstCommands, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        frmFstCommands picker(fsteditor::commandTable());
+                        picker.SelectFstCommand(r.view.get(), r.member);
+                        return true;
+                      }});
+  registry.addWindow({win::frmFstDetails, WindowKind::Modal, 0, -1, [](const WindowOpenRequest& r) {
+                        QString version = r.args.value(0).toString();
+                        QString description = r.args.value(1).toString();
+                        return frmFstDetails::ShowTheForm(version, description) == 1;
+                      }});
+  registry.addWindow({win::frmSaveFst, WindowKind::Modal, 0, -1, [](const WindowOpenRequest& r) {
+                        return frmSaveFst::ShowTheForm(r.args.value(0).toInt(), false) != 99;
+                      }});
+}
