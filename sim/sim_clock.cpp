@@ -1,5 +1,6 @@
 // The simulated device's clock: opcodes 7 and 8 and the clock point.
 #include "sim_clock.h"
+#include "sim_bytes.h"
 
 #include "app/clock.h"
 #include "kiv_sim.h"
@@ -15,7 +16,7 @@ constexpr int kErrInvalidRequest = 4;
 constexpr std::uint8_t kOpReadClock = 7;
 constexpr std::uint8_t kOpSetClock = 8;
 
-int at(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
+int at(const QByteArray& data, int i) { return byteAt(data, i); }
 
 // Whether the family sends the year as 16 bits (flagship), as two digits with
 // the century four bytes on (types 4, 5, 8, 10, 12, 13), or as two digits.

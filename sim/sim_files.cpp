@@ -1,5 +1,6 @@
 // The simulated device's file system (its writes included) and transaction history.
 #include "sim_files.h"
+#include "sim_bytes.h"
 
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -32,14 +33,7 @@ quint32 get32(const QByteArray& d, int i) {
 
 int get16(const QByteArray& d, int i) { return at(d, i) | (at(d, i + 1) << 8); }
 
-void append32(QByteArray& out, quint32 v) {
-  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((v >> (8 * b)) & 0xFF));
-}
 
-void append16(QByteArray& out, int v) {
-  out.append(static_cast<char>(v & 0xFF));
-  out.append(static_cast<char>((v >> 8) & 0xFF));
-}
 
 // A zero-filled text field up to its first 0 byte.
 QByteArray field(const QByteArray& d, int from, int width) {

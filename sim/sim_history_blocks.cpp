@@ -2,6 +2,7 @@
 // device clock, periodic and daily logs as written; time-type history points
 // (archive types 2 and 67) answer the entry's time as a count of seconds.
 #include "sim_history_blocks.h"
+#include "sim_bytes.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -22,13 +23,8 @@ constexpr int kMostPoints = 59;
 
 [[noreturn]] void refuse() { throw ErrorAnswer{kErrorInvalidRequest}; }
 
-int at(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
+int at(const QByteArray& data, int i) { return byteAt(data, i); }
 
-void append32(QByteArray& out, quint32 v) {
-  char b[4];
-  qToLittleEndian(v, b);
-  out.append(b, 4);
-}
 
 bool isTimeType(int archiveType) { return archiveType == 2 || archiveType == 67; }
 

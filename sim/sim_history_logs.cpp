@@ -2,6 +2,7 @@
 // segment, the segment and history points kept in the point store, and the
 // answers to the configured point list (139) and the entry reads (135).
 #include "sim_history_logs.h"
+#include "sim_bytes.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -24,13 +25,8 @@ constexpr int kMostEntriesPerRequest = 60;
 
 [[noreturn]] void refuse() { throw ErrorAnswer{kErrorInvalidRequest}; }
 
-int at(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
+int at(const QByteArray& data, int i) { return byteAt(data, i); }
 
-void append32(QByteArray& out, quint32 v) {
-  char b[4];
-  qToLittleEndian(v, b);
-  out.append(b, 4);
-}
 
 quint32 secondsOf(const QDateTime& t) { return static_cast<quint32>(rt::secondsSince1970(t)); }
 

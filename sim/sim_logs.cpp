@@ -1,6 +1,7 @@
 // The simulated device's circular logs, clock, memory, displays, pointers
 // and restarts.
 #include "sim_logs.h"
+#include "sim_bytes.h"
 
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -13,11 +14,7 @@ constexpr int kErrInvalidRequest = 4;
 constexpr int kMaxData = 248;
 
 [[noreturn]] void refuse(int code) { throw ErrorAnswer{code}; }
-int at(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
-void append16(QByteArray& out, int value) {
-  out.append(static_cast<char>(value & 0xFF));
-  out.append(static_cast<char>((value >> 8) & 0xFF));
-}
+int at(const QByteArray& data, int i) { return byteAt(data, i); }
 
 // A log read reply: count, two unused bytes, the pointer, the records from `first` on.
 QByteArray logReply(const CircularLog& log, int count, int first, int recordSize) {
