@@ -164,6 +164,9 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
   if (sensors) p.tags[40] = {"MVS 1"};
   for (const auto& [pointType, tags] : p.tags) p.numPoints[pointType] = static_cast<int>(tags.size());
   p.numPoints[12] = 1;
+  // The mid series counts its meter runs as point type 7 too (configuration
+  // byte 10), which is what the Meter menu looks at.
+  if (meter == 46) p.numPoints[7] = 2;
   if (meter == 7) {
     p.numPoints[41] = 2;
     p.numPoints[42] = 2;

@@ -15,6 +15,7 @@
 #include "forms/calibration/calibration_report_dialogs.h"
 #include "forms/calibration/frm_meter_calibration.h"
 #include "forms/calibration/meter_calibration_family.h"
+#include "shell/menu_state_rules.h"
 #include "sim_meter_calibration.h"
 
 using namespace formstest;
@@ -302,6 +303,24 @@ TEST_F(MeterCalibration, TheMeterMenuOpensEachFormInItsSlotOnItsDeviceTypes) {
   EXPECT_EQ(window->registry().form(62)->formName(), QStringLiteral("frmMeterCalibrationOrifice_960"));
   EXPECT_EQ(window->registry().form(63)->formName(), QStringLiteral("frmMeterCalibrationTurbine_960"));
   EXPECT_EQ(window->registry().form(12)->formName(), QStringLiteral("frmMeterCalibration_520"));
+}
+
+// On the single-box and mid series the Meter menu offers Calibration when the
+// view counts meter runs of point type 7 (the menu's rule, tested with the
+// menu state): every family's device counts its runs there, and the menu's
+// screen function opens the form of its slot.
+TEST_F(MeterCalibration, EveryOlderFamilyCountsTheRunsTheMeterMenuLooksAt) {
+  // The active view for the layers below the views, as the program installs it.
+  setViewListAccess(programViewList());
+  for (int type : {2, 3, 4, 5, 8, 10}) {
+    connectTo(kivsim::meterCalibrationPersonaOlder(type, QStringLiteral("1.20")));
+    EXPECT_TRUE(menustate::has(7)) << type;
+    EXPECT_EQ(window->registry().slot(static_cast<qint16>(type), 12), 12) << type;
+    MeterCalibrationForm* f = openSlot(12, 1);
+    ASSERT_TRUE(f) << type;
+    f->cmdButtonClick(MeterCalibrationForm::kDone);
+  }
+  setViewListAccess(nullptr);
 }
 
 TEST_F(MeterCalibration, AnOrificeRunOnOneSensorIsFrozenOnceCalibratedAndPutBackOnDone) {
