@@ -4,6 +4,7 @@
 // From Device, a segment's points checked, OK, Save, the file opened again)
 // against the simulator over TCP loopback.
 #include "common/program_window_fixture.h"
+#include "common/settle.h"
 #include "common/sim_session.h"
 
 #include <QDir>
@@ -121,13 +122,7 @@ TEST(HistoryTexts, ArchiveTypesAndValuesReadAsTheEngineerExpects) {
   EXPECT_DOUBLE_EQ(historyfile::storedValue(QString()), 0.0);
 }
 
-void settle(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (t.elapsed() < ms);
-}
+using testwait::settle;
 
 class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
  protected:

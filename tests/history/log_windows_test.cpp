@@ -5,6 +5,7 @@
 // the audit log's clearing and the download of a full audit log.
 #include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
+#include "common/settle.h"
 #include "common/sim_session.h"
 
 #include <QDir>
@@ -37,13 +38,7 @@ using namespace KivReadWriteSupport;
 // The newest record of the simulated logs.
 const QDateTime kNewest(QDate(2026, 3, 14), QTime(12, 0, 0));
 
-void settle(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (t.elapsed() < ms);
-}
+using testwait::settle;
 
 class LogWindows : public ShellFixture, public testsim::SimSession {
  protected:

@@ -8,17 +8,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "common/settle.h"
+
 namespace programtest {
 
 // Lets the event loop run for `ms` real milliseconds (windows show, resize
 // and repaint).
-inline void settle(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (t.elapsed() < ms);
-}
+using testwait::settle;
 
 // Starts the simulator program with the persona on a TCP port it chooses
 // and sets `port` to that port once it says it is listening.
