@@ -80,7 +80,7 @@ class Decoder {
   // The argument's bytes must lie inside the code.
   void need(int from, int count, int step, int argument) {
     if (from + count <= size_) return;
-    ui::msgBox(QStringLiteral("The FST code ends inside argument %1 of step %2 (byte %3 of %4).")
+    ui::msgBox(QStringLiteral("The FST code ends inside argument %1 of step %2: it needs %3 bytes, the code has %4.")
                    .arg(argument).arg(step).arg(from + count).arg(size_),
                ui::Buttons::OK, ui::Icon::Warning);
     throw DecodeStopped{};
