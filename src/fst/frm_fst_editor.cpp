@@ -301,6 +301,9 @@ void frmFstEditor::buildToolbarAndMenus() {
 
 void frmFstEditor::Setup(bool bVisible) {
   ui::FormRef<frmFstEditor> self(this);
+  // Set up is the form's first use: shown among the main window's children or
+  // kept hidden, it is loaded, so its commands run.
+  Load();
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
   hideCellTools();

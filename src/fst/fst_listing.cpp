@@ -1,6 +1,7 @@
 // The FST listings as runs of text and in the editor's output pane.
 #include "fst/fst_listing.h"
 
+#include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -39,6 +40,12 @@ void FstListingPane::append(const QString& text, ListingColour colour) {
   cursor.movePosition(QTextCursor::End);
   QTextCharFormat format;
   format.setForeground(colour == ListingColour::Red ? QColor(Qt::red) : QColor(Qt::black));
+  // The listing's columns line up only in a fixed-pitch font: Courier New
+  // where the desktop has it, else the desktop's own fixed font.
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  format.setFontFamilies({QStringLiteral("Courier New"), fixed.family()});
+  format.setFontFixedPitch(true);
+  format.setFontStyleHint(QFont::Monospace);
   // The pane keeps one paragraph per listing line.
   QString lines = text;
   lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));

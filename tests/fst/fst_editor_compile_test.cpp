@@ -72,7 +72,8 @@ TEST_F(FstBuild, AFileWithoutFstTextTakesNoCompiledFst) {
   ASSERT_EQ(opened.result, 0);
   openEditor(opened.view);
   write({{nullptr, "SQR", nullptr, nullptr}});
-  EXPECT_TRUE(editor->CompileFst());
+  // The hidden editor's commands run as the shown one's.
+  editor->button(14)->trigger();
   EXPECT_EQ(hexOf(editor->FstCode()), QStringLiteral("06 20"));
   EXPECT_FALSE(editor->button(15)->isEnabled());
   // With errors, nothing is stored either.
