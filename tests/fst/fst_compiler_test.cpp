@@ -296,4 +296,21 @@ TEST_F(FstBuild, AParameterWithoutAnAddressStopsTheCompile) {
   }
 }
 
+// On a 237 from version 1.30 the extra parameters of its meters and PID
+// loops are bits of their real parameters: the parameter byte is the real
+// parameter, the fifth byte the selector; they decode back to their names.
+TEST_F(FstBuild, ExtraParametersOfThe237CompileToBitSelectors) {
+  connect("237-tables");
+  write({{nullptr, "ST", "46, 0, 231", nullptr}, {nullptr, "ST", "46, 0, 236", nullptr}, {nullptr, "ST", "48, 0, 239", nullptr}});
+  ASSERT_TRUE(compile()) << listing.text().toStdString();
+  EXPECT_EQ(hexOf(code), QStringLiteral("18 4D 2E 00 2F 00 18 4D 2E 00 30 02 18 4D 30 00 1A 02 20"));
+  ASSERT_TRUE(decode(code));
+  EXPECT_EQ(cell(1, fst::kColArg1), QStringLiteral("46, 0, 231"));
+  EXPECT_EQ(cell(2, fst::kColArg1), QStringLiteral("46, 0, 236"));
+  EXPECT_EQ(cell(3, fst::kColArg1), QStringLiteral("48, 0, 239"));
+  // A selector that no row of the point type names keeps the real parameter.
+  ASSERT_TRUE(decode("18 4D 2E 00 2F 07 20"));
+  EXPECT_EQ(cell(1, fst::kColArg1), QStringLiteral("46, 0, 47"));
+}
+
 }  // namespace
