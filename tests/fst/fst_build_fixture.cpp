@@ -49,10 +49,7 @@ void FstBuild::connect(const char* persona, const std::map<int, int>& counts, co
 }
 
 void FstBuild::openEditor(const std::shared_ptr<clsView>& on) {
-  if (editor) {
-    editor->Unload();
-    editor = nullptr;
-  }
+  closeEditor();
   messages->clear();
   editorView = on;
   editor = new frmFstEditor;
@@ -61,13 +58,16 @@ void FstBuild::openEditor(const std::shared_ptr<clsView>& on) {
   ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+void FstBuild::closeEditor() {
+  if (!editor) return;
+  for (int i = 0; i < fst::kFstPageCount; ++i) editor->model().page(i).changed = false;
+  if (!editor->Unload()) delete editor;
+  editor = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void FstBuild::disconnect() {
-  if (editor) {
-    for (int i = 0; i < fst::kFstPageCount; ++i) editor->model().page(i).changed = false;
-    if (!editor->Unload()) delete editor;
-    editor = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  closeEditor();
   editorView.reset();
   unloadCommForm();
   if (view) releaseView(view);

@@ -74,8 +74,10 @@ class FstBuild : public ::testing::Test,
   void connect(const char* persona, const std::map<int, int>& counts = {},
                const std::map<int, int>& ioPositions = {});
   void disconnect();
-  // The hidden editor on another view (a configuration file).
+  // The hidden editor on another view (a configuration file), and its close
+  // without the save question.
   void openEditor(const std::shared_ptr<clsView>& on);
+  void closeEditor();
 
   fst::FstEditorModel& model() { return editor->model(); }
   fst::FstTarget target() { return fst::FstTarget{*editorView, editor->KivMem(), editor->ExtraParameters()}; }

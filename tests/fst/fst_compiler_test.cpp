@@ -5,6 +5,9 @@
 // the parameters compiled to memory addresses and read back through the map.
 #include "fst_build_fixture.h"
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+
 #include "device/kiv_memory_map.h"
 #include "fst/fst_code.h"
 #include "link/hex_conversion.h"
@@ -311,6 +314,24 @@ TEST_F(FstBuild, ExtraParametersOfThe237CompileToBitSelectors) {
   // A selector that no row of the point type names keeps the real parameter.
   ASSERT_TRUE(decode("18 4D 2E 00 2F 07 20"));
   EXPECT_EQ(cell(1, fst::kColArg1), QStringLiteral("46, 0, 47"));
+}
+
+// Offline, in a configuration file of an older controller, every point
+// reference stays a reference: no memory map, no address.
+TEST_F(FstBuild, OfflineOlderControllersKeepPointReferences) {
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(2, QStringLiteral("W38001X    Ver1.20"));
+  b.configByte(9, 1).configByte(10, 2).position({4});
+  cfgtest::OpenedFile opened = cfgtest::openFileView(b.write(QDir(dir.path()).filePath(QStringLiteral("older.960"))), true);
+  ASSERT_EQ(opened.result, 0);
+  openEditor(opened.view);
+  EXPECT_FALSE(editor->KivMem());
+  write({{nullptr, "AO", "4, 0, 2", "7, 1, 2"}});
+  ASSERT_TRUE(compile()) << listing.text().toStdString();
+  EXPECT_EQ(hexOf(code.left(6)), QStringLiteral("1C 47 04 00 02 00"));
+  EXPECT_EQ(static_cast<std::uint8_t>(code[6]) & 0xF0, 0x40);
+  EXPECT_EQ(hexOf(code.mid(7)), QStringLiteral("07 01 02 00 20"));
+  closeEditor();
+  releaseView(opened.view);
 }
 
 }  // namespace

@@ -147,8 +147,7 @@ TEST_F(FstBuild, AddressesInAConfigurationFileShowUndefined) {
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(cell(r, fst::kColArg1), QStringLiteral("Undefined")) << r;
   EXPECT_TRUE(listing.text().startsWith(QStringLiteral("FST from Configuration File \r\n")));
   EXPECT_TRUE(model().page(0).caption.endsWith(QStringLiteral("  (from Configuration File)")));
-  editor->Unload();
-  editor = nullptr;
+  closeEditor();
   releaseView(opened.view);
 }
 

@@ -80,8 +80,7 @@ TEST_F(FstBuild, AFileWithoutFstTextTakesNoCompiledFst) {
   model().setCell(0, 1, fst::kColCmd, QStringLiteral("XX"));
   EXPECT_FALSE(editor->CompileFst());
   EXPECT_FALSE(editor->button(15)->isEnabled());
-  editor->Unload();
-  editor = nullptr;
+  closeEditor();
   releaseView(opened.view);
 }
 
