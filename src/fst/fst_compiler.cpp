@@ -105,7 +105,7 @@ class Compiler {
 
   void closeWithEnd();
   void passOffsetsAndLabels();
-  bool passChecks();
+  void passChecks();
   void checkArgument(int row, int k, qint16 kind, const QString& command);
   void duplicateLabels();
   QByteArray generate();
@@ -207,19 +207,17 @@ void Compiler::checkArgument(int row, int k, qint16 kind, const QString& command
       if (labelRow(text) == 0) error(QStringLiteral("    Error: ARG") + arg + QStringLiteral(" - Undefined LABEL"), row, col);
       return;
     case kArgFstPoint:
-      if (!checks_.IsFstPoint(text)) error(invalidPoint, row, col);
-      return;
     case kArgAoPoint:
-      if (!checks_.IsAoPoint(text)) error(invalidPoint, row, col);
-      return;
     case kArgDoPoint:
-      if (!checks_.IsDoPoint(text)) error(invalidPoint, row, col);
+    case kArgDbPoint: {
+      const bool valid = kind == kArgFstPoint  ? checks_.IsFstPoint(text)
+                         : kind == kArgAoPoint ? checks_.IsAoPoint(text)
+                         : kind == kArgDoPoint ? checks_.IsDoPoint(text)
+                                               : checks_.IsValidDbPoint(text);
+      if (!valid) error(invalidPoint, row, col);
       return;
-    case kArgDbPoint:
-      if (!checks_.IsValidDbPoint(text)) error(invalidPoint, row, col);
-      return;
-    case kArgMessage:
-      checks_.IsValidMessage(text);
+    }
+    case kArgMessage:  // any text is a message
       return;
     case kArgHistoryPoint:
       if (!(flagship ? checks_.IsValidHistoryPoint_960(text) : checks_.IsValidHistoryPoint(text)))
@@ -242,7 +240,7 @@ void Compiler::checkArgument(int row, int k, qint16 kind, const QString& command
   }
 }
 
-bool Compiler::passChecks() {
+void Compiler::passChecks() {
   for (int r = 1; r <= last_; ++r) {
     const QString label = cell(r, kColLabel).trimmed();
     listing_.append(rightJustified(QString::number(r - 1), 3) + QStringLiteral(": ") +
@@ -261,7 +259,6 @@ bool Compiler::passChecks() {
       if (kind != kArgNone) checkArgument(r, k, kind, command);
     }
   }
-  return true;
 }
 
 void Compiler::duplicateLabels() {
