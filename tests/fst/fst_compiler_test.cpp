@@ -334,4 +334,18 @@ TEST_F(FstBuild, OfflineOlderControllersKeepPointReferences) {
   releaseView(opened.view);
 }
 
+// A memory map that cannot be read is said at set-up; the editor opens, and
+// a parameter it would address then stops the compile.
+TEST_F(FstBuild, AnUnreadableMemoryMapIsSaidAndAddressesNothing) {
+  connect("452", {{7, 2}});
+  memory.setBlockSize(2);
+  editor->Setup(false);
+  EXPECT_EQ(messages->texts().join(QLatin1Char('|')).toStdString(), "ReadTableStartDef FAILED.");
+  messages->clear();
+  write({{nullptr, "ST", "7, 0, 1", nullptr}});
+  EXPECT_FALSE(compile());
+  EXPECT_EQ(messages->texts().join(QLatin1Char('|')).toStdString(),
+            "ConvertTlpToAddress FAILED at Step 0, Arg 1.\nCan't compile FST.");
+}
+
 }  // namespace
