@@ -1,4 +1,4 @@
-// FST transfer benchmark: a simulated device throttled to a serial line rate
+// FST benchmark. Transfer: a simulated device throttled to a serial line rate
 // over a real pseudo-terminal takes an FST's code, size and texts in its
 // family's order and gives them back, through the program's FST support:
 // 4,000 code bytes on a Kiv960 (opcode 80: size, texts, code in chunks of
@@ -12,6 +12,13 @@
 // read), and the processor's share of the time taken. Goals: requests equal
 // to the minimum, the ratio at most 1.05, the processor at most 10 %.
 //
+// Compile and decode: a full page (500 steps on the Kiv960; 300 on the
+// Marlix 452 online, its parameters compiled to memory addresses through
+// the device's memory map) of constants, point references, labels and
+// jumps compiled and decoded back, as the editor does; for each the time a
+// step and the dictionary queries a step. Goals: under 0.2 ms a step, no
+// dictionary query a step.
+//
 //   bench_fst [--baud RATE]
 //
 // The program's databases are taken from the folder of this executable
@@ -23,8 +30,22 @@
 
 #include "bench_persona.h"
 #include "bench_sandbox.h"
+#include "db/connection_p.h"
 #include "device/kiv_fst_support.h"
+#include "device/kiv_memory_map.h"
+#include "dictionary/databases.h"
+#include "fst/fst_arguments.h"
+#include "fst/fst_code.h"
+#include "fst/fst_commands.h"
+#include "fst/fst_compiler.h"
+#include "fst/fst_decoder.h"
+#include "fst/fst_editor_model.h"
+#include "fst/fst_legacy_names.h"
+#include "fst/fst_listing.h"
 #include "sim_fst.h"
+#include "sim_memory.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -62,6 +83,124 @@ bool writeAndReadBack(clsView& view, bool older, const QByteArray& code) {
   QByteArray read(size, '\0');
   if (KivFstSupport::ReadFstCode(view, n, size, read) != 0) return false;
   return read == code && readVersion == version && readDescription == description;
+}
+
+// Statements the dictionary runs while it is traced.
+int traceStatement(unsigned, void* count, void*, void*) {
+  ++*static_cast<int*>(count);
+  return 0;
+}
+
+class DictionaryQueries {
+ public:
+  DictionaryQueries() { sqlite3_trace_v2(gcnKivDB().handle()->get(), SQLITE_TRACE_STMT, traceStatement, &count_); }
+  ~DictionaryQueries() { sqlite3_trace_v2(gcnKivDB().handle()->get(), 0, nullptr, nullptr); }
+  int count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+// The first parameters of the view's points that an FST can refer to: a
+// float of a point type that is no I/O point type and that the map places
+// (every point type where there is no map).
+QStringList references(clsView& view, clsKivMem* map) {
+  QStringList found;
+  fst::FstArgumentChecks checks(view);
+  for (qint16 t = 1; t < 255 && found.size() < 4; ++t) {
+    if (map && (t >= clsKivMem::kPointTypes || map->tableStart(t).PointCount == 0)) continue;
+    if (!map && t < 60) continue;
+    for (qint16 p = 0; p < 40 && found.size() < 4; ++p) {
+      const QString text = QStringLiteral("%1, 0, %2").arg(t).arg(p);
+      if (checks.IsValidDbPoint(text) && checks.GetFstDataType(t, p) == fst::kTypeFloat) found << text;
+    }
+  }
+  return found;
+}
+
+// A page of `steps` steps: a label every tenth step and a jump back to it,
+// constants of each size, point references loaded and stored.
+void fillPage(fst::FstEditorModel& model, int steps, const QStringList& points) {
+  for (int r = 1; r < steps; ++r) {
+    const int k = r % 10;
+    const QString point = points.isEmpty() ? QStringLiteral("1") : points[r % points.size()];
+    auto set = [&](int col, const QString& text) { model.setCell(0, r, col, text); };
+    if (k == 1) set(fst::kColLabel, QStringLiteral("L%1").arg(r));
+    switch (k) {
+      case 0: set(fst::kColCmd, QStringLiteral("GO")); set(fst::kColArg1, QStringLiteral("L%1").arg(r - 9)); break;
+      case 2: set(fst::kColCmd, QStringLiteral("VAL")); set(fst::kColArg1, point); break;
+      case 3: set(fst::kColCmd, QStringLiteral("+")); set(fst::kColArg1, QStringLiteral("2000")); break;
+      case 4: set(fst::kColCmd, QStringLiteral("*")); set(fst::kColArg1, QStringLiteral("1.5")); break;
+      case 5: set(fst::kColCmd, QStringLiteral(">")); set(fst::kColArg1, QStringLiteral("70000"));
+              set(fst::kColArg2, QStringLiteral("L%1").arg(r - 4)); break;
+      case 6: set(fst::kColCmd, QStringLiteral("ST")); set(fst::kColArg1, point); break;
+      case 7: set(fst::kColCmd, QStringLiteral("-")); set(fst::kColArg1, QStringLiteral("-1")); break;
+      case 8: set(fst::kColCmd, QStringLiteral("WDB")); set(fst::kColArg1, point); set(fst::kColArg2, QStringLiteral("-300")); break;
+      default: set(fst::kColCmd, QStringLiteral("SQR")); break;
+    }
+  }
+  model.setCell(0, steps, fst::kColCmd, QStringLiteral("END"));
+}
+
+struct PageRun {
+  const char* persona;
+  const char* device;
+  int steps;
+};
+
+// Compiles and decodes a full page on the view; false when it did not compile or come back.
+bool compileAndDecode(const PageRun& run, clsView& view, const fst::FstCommandTable& commands) {
+  fst::FstEditorFacts facts;
+  facts.kivType = view.KivType();
+  facts.viewType = view.ViewType();
+  facts.fstCount = 1;
+  fst::FstEditorModel model(commands);
+  model.Setup(facts);
+  std::unique_ptr<clsKivMem> map;
+  if (fst::IsOlderController(facts.kivType)) {
+    map = std::make_unique<clsKivMem>();
+    if (!map->ReadTableStartDef(&view)) return false;
+  }
+  fst::FstExtraParameters extra(view, map.get());
+  if (map) extra.Setup();
+  const fst::FstTarget target{view, map.get(), &extra};
+  const QStringList points = references(view, map.get());
+  fillPage(model, run.steps, points);
+
+  fst::FstListingText listing;
+  QByteArray code;
+  bool compiled = false;
+  int compileQueries = 0;
+  bench::CpuClock t;
+  t.start();
+  {
+    DictionaryQueries queries;
+    compiled = fst::CompileFst(model, 0, target, listing, code);
+    compileQueries = queries.count();
+  }
+  const double compileSeconds = t.wallSeconds();
+  if (!compiled) std::fprintf(stderr, "%s\n", qPrintable(listing.text(fst::ListingColour::Red).left(400)));
+
+  model.erase(0, false);
+  bool decoded = false;
+  int decodeQueries = 0;
+  t.start();
+  {
+    DictionaryQueries queries;
+    decoded = fst::DisplayFst(model, 0, target, listing, 1, code, static_cast<qint16>(code.size()));
+    decodeQueries = queries.count();
+  }
+  const double decodeSeconds = t.wallSeconds();
+  bool same = decoded;
+  for (int r = 1; r <= run.steps && same; ++r) same = !model.cell(0, r, fst::kColCmd).isEmpty();
+  std::printf("%s, %d steps (%lld code bytes, point references %s): compile %.3f ms a step, %.2f dictionary "
+              "queries a step; decode %.3f ms a step, %.2f dictionary queries a step; %s\n",
+              run.device, run.steps, static_cast<long long>(code.size()), qPrintable(points.join(QStringLiteral("; "))),
+              1000.0 * compileSeconds / run.steps, double(compileQueries) / run.steps,
+              1000.0 * decodeSeconds / run.steps, double(decodeQueries) / run.steps,
+              compiled && same ? "decoded back" : "NOT COMPILED AND DECODED BACK");
+  return compiled && same && points.size() > 0 && compileSeconds / run.steps < 0.0002 &&
+         decodeSeconds / run.steps < 0.0002 && compileQueries == 0 && decodeQueries == 0;
 }
 
 }  // namespace
@@ -121,6 +260,19 @@ int main(int argc, char** argv) {
     bench.stop();
   }
   std::printf("goals: requests equal to the minimum, ratio at most 1.05, processor at most 10 %%\n");
+
+  for (const PageRun& run : {PageRun{"960", "Kiv960", 500}, PageRun{"452", "Marlix 452 online", 300}}) {
+    bench::PersonaDevice bench;
+    kivsim::MemoryImage memory;
+    memory.setTableStart(0x00200000, 0x00300000, {{6, 2, 300, 0x6000}, {7, 2, 400, 0x7000}, {10, 2, 300, 0x8000}});
+    if (!bench.start("bench_fst", sandbox.databases, baud, QString::fromLatin1(run.persona),
+                     [&memory](kivsim::Device& device, kivsim::PointStore&) { kivsim::installMemoryHandlers(device, memory); }))
+      return 1;
+    const fst::FstCommandTable commands = fst::FstCommandTable::load(gcnKivDB());
+    allGood = compileAndDecode(run, *bench.online.view, commands) && allGood;
+    bench.stop();
+  }
+  std::printf("goals: compile and decode under 0.2 ms a step, no dictionary query a step\n");
   sandbox.printMessages();
   return allGood ? 0 : 1;
 }

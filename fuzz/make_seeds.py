@@ -3,6 +3,8 @@
 - fuzz_link_reply: a request choice, a wire damage, a point type and reply data;
 - fuzz_link_identify: the same, every request of an identification answered with it;
 - fuzz_file_binary: older binary configuration files of the older and mid series;
+- fuzz_fst_decode: FST code for each device group (byte 0 the device, byte 1 how
+  point references show), the golden code of each family and the damaged shapes;
 - fuzz_file_960: ".960" files, shrunk copies of a saved configuration given on
   the command line (make_seeds.py --from-960 saved.960), when one is given.
 """
@@ -147,9 +149,37 @@ def file960_seeds(saved):
         shutil.rmtree(work)
 
 
+# --- FST code ---------------------------------------------------------------------
+def fst_seeds():
+    older, flagship, general = 0, 1, 2
+    seeds = {
+        "older_golden": (older, "17 24 D0 07 00 00 2F 26 05 00 00 00 2E 26 19 00 0C 00 34 00 00 54 4F 50 20 20 20"
+                                " 24 22 02 00 00 00 20"),
+        "older_addresses": (older, "17 10 00 70 00 00 1A 10 2E 71 00 00 18 12 30 71 00 00 17 10 54 80 00 00 20"),
+        "older_points": (older, "1C 47 04 14 02 00 17 10 04 72 00 00 17 40 0A 00 17 00 20"),
+        "flagship_golden": (flagship, "17 24 07 D0 00 00 02 21 FF 00 00 00 2E 26 00 0C 00 19 34 00 00 53 54 41 52 54 20"
+                                      " 2D 20 02 48 49 1F 26 00 00 00 05 26 00 01 00 03 2F 26 00 00 00 05 20"),
+        "flagship_reversed": (flagship, "22 26 00 00 00 07 40 8E 02 05 00 20"),
+        "flagship_labels": (flagship, "06 06 06 06 06 15 34 00 04 46 49 56 45 20 20 17 24 07 D0 00 00"
+                                      " 15 34 00 0C 4D 49 44 20 20 20 20"),
+        "general_bits": (general, "18 4D 07 00 2E 01 18 4D 2E 00 2F 02 17 40 0A 00 17 00 20"),
+        "undefined_class": (older, "19 05 24 D0 07 00 00 20"),
+        "undefined_type": (flagship, "17 29 07 00 00 00 20"),
+        "undefined_command": (general, "06 FF 20"),
+        "truncated_label": (flagship, "15 34 00"),
+        "truncated_text": (older, "2D 20 05 48 49"),
+        "end_alone": (general, "20"),
+        "empty": (flagship, ""),
+    }
+    for name, (device, code) in seeds.items():
+        for shown in (0, 1):
+            write("fuzz_fst_decode", "%s_%d" % (name, shown), bytes([device, shown]) + bytes.fromhex(code))
+
+
 if __name__ == "__main__":
     link_seeds()
     binary_seeds()
+    fst_seeds()
     args = sys.argv[1:]
     while args:
         if args[0] == "--from-960" and len(args) > 1:

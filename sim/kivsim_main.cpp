@@ -270,12 +270,14 @@ int main(int argc, char** argv) {
   moduleQueryFaults.loseNext(lostModuleQueries);
   sim.setReplyDelay(replyDelay);
 
-  // Device memory with the table-start block, a small file system (with soft
-  // point description files) and a transaction history; a warm start leaves
-  // two requests unanswered.
+  // Device memory with the table-start block (with the PID loops and meters
+  // whose input definitions FSTs name by their extra parameters), a small
+  // file system (with soft point description files) and a transaction
+  // history; a warm start leaves two requests unanswered.
   kivsim::MemoryImage memory;
   memory.setTableStart(0x00200000, 0x00300000,
-                       {{1, 8, 96, 0x4000 - 4}, {3, 8, 80, 0x5000 - 4}, {10, 4, 300, 0x8000}});
+                       {{1, 8, 96, 0x4000 - 4}, {3, 8, 80, 0x5000 - 4}, {10, 4, 300, 0x8000},
+                        {6, 2, 300, 0x6000}, {7, 2, 400, 0x7000}});
   // A 452-family device runs two user programs: one over slots 0 and 1, one in slot 4.
   if (type == 2 || type == 3 || type == 16 || type == 18) {
     kivsim::setUserPrograms(memory, 0x00200000, 0x00280000,

@@ -3,10 +3,15 @@
 #include "fst/frm_fst_editor.h"
 
 #include "device/kiv_fst_support.h"
+#include "device/kiv_memory_map.h"
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
 #include "formkit/form_services.h"
 #include "fst/fst_commands.h"
+#include "fst/fst_compiler.h"
+#include "fst/fst_decoder.h"
+#include "fst/fst_legacy_names.h"
+#include "fst/fst_listing.h"
 #include "fst/fst_dialogs.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
@@ -77,7 +82,7 @@ const char* const kIcons[18] = {"", "go-down", "document-open", "document-save",
                                 "system-run", "go-up", "", "media-playback-start"};
 
 // Commands whose work is not part of the program yet: they stay disabled.
-bool built(int button) { return button == 7 || button == 8 || button == 9; }
+bool built(int button) { return button == 7 || button == 8 || button == 9 || button == 14; }
 
 }  // namespace
 
@@ -188,6 +193,8 @@ frmFstEditor::frmFstEditor()
     }
   };
   Form_Unload = [this](bool&) {
+    mExtraParams.reset();
+    mKivMem.reset();
     mParentView.reset();
     picker_form_.reset();
   };
@@ -279,7 +286,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   toolbarItem->setChecked(true);
   QObject::connect(toolbarItem, &QAction::toggled, toolbar_, &QToolBar::setVisible);
   QMenu* build = menuBar_->addMenu(QStringLiteral("&Build"));
-  item(build, QStringLiteral("mnuBuild"), QStringLiteral("&Compile"), nullptr);
+  item(build, QStringLiteral("mnuBuild"), QStringLiteral("&Compile"), [this] { CompileFst(); });
   QMenu* monitor = menuBar_->addMenu(QStringLiteral("&Monitor"));
   for (int i = 0; i < fst::kFstPageCount; ++i)
     item(monitor, QStringLiteral("mnuMonitor"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
@@ -294,6 +301,9 @@ void frmFstEditor::buildToolbarAndMenus() {
 
 void frmFstEditor::Setup(bool bVisible) {
   ui::FormRef<frmFstEditor> self(this);
+  // Set up is the form's first use: shown among the main window's children or
+  // kept hidden, it is loaded, so its commands run.
+  Load();
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
   hideCellTools();
@@ -313,6 +323,8 @@ void frmFstEditor::Setup(bool bVisible) {
     }
   }
   model_->Setup(facts);
+  setupDeviceMap();
+  if (!self) return;
   for (int i = 0; i < fst::kFstPageCount; ++i) {
     ui::Grid& g = grdFST(i);
     g.setRedraw(false);
@@ -392,16 +404,16 @@ void frmFstEditor::applyStates() {
   button(15)->setToolTip(file ? QStringLiteral("Save To .960 Configuration File") : QStringLiteral("Download FST"));
   for (int n = 1; n <= 17; ++n)
     if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n));
-  for (const QString& array : {QStringLiteral("mnuRead"), QStringLiteral("mnuBuild")})
-    for (QAction* a : menuItems_[array]) a->setEnabled(false);
+  for (QAction* a : menuItems_[QStringLiteral("mnuRead")]) a->setEnabled(false);
+  for (QAction* a : menuItems_[QStringLiteral("mnuBuild")]) a->setEnabled(true);
   for (int i : {1, 2, 6}) menuItem(QStringLiteral("mnuFst"), i)->setEnabled(false);
   setDownloadEnabled(false);
 }
 
 void frmFstEditor::setDownloadEnabled(bool on) {
   model_->page(mSelectedFst - 1).downloadReady = on;
-  // Downloading and saving into the file are not built yet; a read-only editor never writes.
-  const bool enabled = on && false;
+  // A read-only editor never writes.
+  const bool enabled = on && !mReadOnly;
   button(15)->setEnabled(enabled);
   menuItem(QStringLiteral("mnuFst"), 2)->setEnabled(enabled);
 }
@@ -462,6 +474,13 @@ void frmFstEditor::FstToolbar_ButtonClick(int n) {
       case 8: DeleteStep(); break;
       case 9: EraseFst(true); break;
       case 13: ui::msgBox(QStringLiteral("Not implemented yet.")); break;
+      case 14: CompileFst(); break;
+      case 15:
+        // Downloading and saving into the configuration file come with the device transfer.
+        ui::msgBox(windowNotBuiltText(model_->states().fileCaptions ? QStringLiteral("Save To .960 Configuration File")
+                                                                    : QStringLiteral("Download FST")),
+                   ui::Buttons::OK, ui::Icon::Information);
+        break;
       default: break;
     }
   });
@@ -734,4 +753,55 @@ void frmFstEditor::grdFST_KeyDown(int keyCode, int shift) {
       }
       break;
   }
+}
+
+// --- compiler and decoder ------------------------------------------------------------------
+
+void frmFstEditor::setupDeviceMap() {
+  ui::FormRef<frmFstEditor> self(this);
+  mExtraParams.reset();
+  mKivMem.reset();
+  if (!mParentView) return;
+  const std::shared_ptr<clsView> view = mParentView;
+  const fst::FstEditorFacts& facts = model_->facts();
+  // Older controllers address parameters by device memory in their code.
+  if (fst::IsOlderController(facts.kivType) && facts.viewType == 1) {
+    auto map = std::make_unique<clsKivMem>();
+    const bool read = map->ReadTableStartDef(view.get());
+    if (!self) return;
+    mKivMem = std::move(map);
+    if (!read) ui::msgBox(QStringLiteral("ReadTableStartDef FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  }
+  mExtraParams = std::make_unique<fst::FstExtraParameters>(*view, mKivMem.get());
+  if (mKivMem && facts.fstCount > 0) mExtraParams->Setup();
+}
+
+fst::FstTarget frmFstEditor::target() const { return fst::FstTarget{*mParentView, mKivMem.get(), mExtraParams.get()}; }
+
+bool frmFstEditor::CompileFst() {
+  if (!mParentView) return false;
+  const std::shared_ptr<clsView> view = mParentView;
+  hideCellTools();
+  setDownloadEnabled(false);
+  const int p = mSelectedFst - 1;
+  fst::FstListingPane pane(output_);
+  const bool ok = fst::CompileFst(*model_, p, target(), pane, mFstCode);
+  refreshPage(p);
+  setDownloadEnabled(model_->page(p).downloadReady);
+  return ok;
+}
+
+bool frmFstEditor::DisplayFst(qint16 iFstNumber, const QByteArray& code, qint16 iCodeSize) {
+  if (!mParentView) return false;
+  const std::shared_ptr<clsView> view = mParentView;
+  const int p = mSelectedFst - 1;
+  ui::Grid& g = currentGrid();
+  g.setRedraw(false);
+  fst::FstListingPane pane(output_);
+  const bool ok = fst::DisplayFst(*model_, p, target(), pane, iFstNumber, code, iCodeSize);
+  refreshPage(p);
+  g.setRedraw(true);
+  g.setTopRow(1);
+  if (ok) setCaption(model_->page(p).caption);
+  return ok;
 }

@@ -30,6 +30,12 @@ class QToolButton;
 class QComboBox;
 class QDateEdit;
 class frmFstCommands;
+class clsKivMem;
+
+namespace fst {
+class FstExtraParameters;
+struct FstTarget;
+}  // namespace fst
 
 namespace ui {
 class Grid;
@@ -133,6 +139,25 @@ class frmFstEditor : public ui::Form {
   bool mRefreshing = false;
   QString mSavedCellText;
   std::shared_ptr<class ViewWindow> viewWindow_;
+
+ public:
+  // Compiles the selected page into FstCode(); its listing goes to the output pane.
+  bool CompileFst();
+  // Puts code back as steps on the selected page (erased by the caller).
+  bool DisplayFst(qint16 iFstNumber, const QByteArray& code, qint16 iCodeSize);
+  // The code of the page compiled last.
+  const QByteArray& FstCode() const { return mFstCode; }
+  // The memory map of an online older controller, and the extra parameters' addresses.
+  clsKivMem* KivMem() const { return mKivMem.get(); }
+  const fst::FstExtraParameters* ExtraParameters() const { return mExtraParams.get(); }
+
+ private:
+  void setupDeviceMap();
+  fst::FstTarget target() const;
+
+  std::unique_ptr<clsKivMem> mKivMem;
+  std::unique_ptr<fst::FstExtraParameters> mExtraParams;
+  QByteArray mFstCode;
 };
 
 // The tool window's commands that are not built yet stay disabled.

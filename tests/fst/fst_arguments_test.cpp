@@ -4,74 +4,27 @@
 #include "fst/fst_arguments.h"
 #include "fst/fst_code.h"
 
-#include <gtest/gtest.h>
+#include "fst_build_fixture.h"
 
-#include <QDir>
 #include <QLocale>
-#include <QTemporaryDir>
-
-#include "common/scoped_test_context.h"
-#include "common/scripted_services.h"
-#include "common/sim_session.h"
-#include "common/test_databases.h"
-#include "device/program_user.h"
-#include "dictionary/databases.h"
-#include "link/cls_comm.h"
-#include "link/frm_comm.h"
-#include "sim_personas.h"
-#include "views/views.h"
 
 namespace {
 
-class FstArguments : public ::testing::Test,
-                     protected testctx::ScopedTestContext,
-                     public testui::ScriptedServices<>,
-                     public testsim::OnlineSession {
+// The checks of the view of an identified persona (the compiler's fixture,
+// whose editor is set up on the same view).
+class FstArguments : public fsttest::FstBuild {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
-    openProgramDatabases(dir.path());
-    installScriptedServices();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
-  }
   void TearDown() override {
-    disconnect();
-    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
-    closeProgramDatabases();
+    checks.reset();
+    FstBuild::TearDown();
   }
-
-  // The persona's device on TCP loopback, with `counts` points of the point
-  // types given, identified by the program and held by the active view.
-  void connect(const char* persona, const std::map<int, int>& counts = {},
-               const std::map<int, int>& ioPositions = {}) {
-    disconnect();
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p.has_value()) << persona;
-    unloadCommForm();
-    startPersona(*p, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
-    addProgramUser();
-    for (const auto& [place, pointType] : ioPositions) device->setIoPosition(place, pointType);
-    for (const auto& [pointType, n] : counts) device->setNumPoints(pointType, n);
-    releaseLinkSettings();
-    ASSERT_TRUE(openTcpLink());
-    newDeviceObject();
-    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
-    ASSERT_TRUE(identify()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  void connect(const char* persona, const std::map<int, int>& counts = {}, const std::map<int, int>& ioPositions = {}) {
+    checks.reset();
+    FstBuild::connect(persona, counts, ioPositions);
     messages->clear();
     checks = std::make_unique<fst::FstArgumentChecks>(*view);
   }
 
-  void disconnect() {
-    checks.reset();
-    unloadCommForm();
-    if (view) releaseView(view);
-    endSession();
-  }
-
-  QTemporaryDir dir;
   std::unique_ptr<fst::FstArgumentChecks> checks;
 };
 
