@@ -110,15 +110,19 @@ struct InputCalibration::State {
     store.setValue(type, point, parameter, b);
   }
 
-  // An input never given a table gets that of a 0 to 100 input over raw counts 800 to 4000.
+  // An input always has a table: raw counts 800 to 4000 where none are
+  // set, and engineering values spread evenly from its zero to its span
+  // (0 to 100 where neither is set) where its mid points are not.
   void ensureTable(const Layout& l, int point) {
-    for (int i = 0; i < kPoints; ++i)
-      if (number(l.pointType, point, l.firstRaw + i) != 0 || number(l.pointType, point, l.firstValue + i) != 0)
-        return;
-    for (int i = 0; i < kPoints; ++i) {
-      setNumber(l.pointType, point, l.firstRaw + i, 800 + 800 * i);
-      setNumber(l.pointType, point, l.firstValue + i, 25 * i);
-    }
+    bool rawSet = false, midsSet = false;
+    for (int i = 0; i < kPoints; ++i) rawSet = rawSet || number(l.pointType, point, l.firstRaw + i) != 0;
+    for (int i = 1; i < kPoints - 1; ++i) midsSet = midsSet || number(l.pointType, point, l.firstValue + i) != 0;
+    if (!rawSet)
+      for (int i = 0; i < kPoints; ++i) setNumber(l.pointType, point, l.firstRaw + i, 800 + 800 * i);
+    if (midsSet) return;
+    double zero = number(l.pointType, point, l.firstValue), span = number(l.pointType, point, l.firstValue + 4);
+    if (zero == 0 && span == 0) span = 100;
+    for (int i = 0; i < kPoints; ++i) setNumber(l.pointType, point, l.firstValue + i, zero + (span - zero) * i / 4);
   }
 
   double scaled(const Layout& l, int point, double raw) const {
