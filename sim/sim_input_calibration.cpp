@@ -25,6 +25,23 @@ constexpr int kHartCalibrate = 3;
 constexpr int kHartCancel = 4;
 constexpr int kPoints = 5;
 
+// A multivariable sensor's calibration: the value to apply, the sensor code,
+// the command, the first of each quantity's five values, its zero shifts.
+struct SensorLayout {
+  int pointType, value, code, command;
+  int firstValues[3];   // differential pressure, static pressure, temperature
+  int shiftOfCode[9];   // the parameter an offset code sets (0: none)
+};
+constexpr std::array<SensorLayout, 2> kSensors{{
+    {108, 61, 59, 60, {13, 29, 44}, {0, 0, 0, 0, 12, 0, 0, 0, 64}},
+    {40, 30, 28, 29, {13, 18, 23}, {0, 0, 0, 0, 12, 52, 0, 0, 53}},
+}};
+const SensorLayout* sensorOf(int pointType) {
+  for (const SensorLayout& l : kSensors)
+    if (l.pointType == pointType) return &l;
+  return nullptr;
+}
+
 // Where an input keeps its calibration.
 struct Layout {
   int pointType;
@@ -58,6 +75,7 @@ struct InputCalibration::State {
   PointStore& store;
   int modeDelayMs = 1500;
   int typeDelayMs = 1500;
+  int sensorDelayMs = 1500;
   bool modesReached = true;
   bool valuesNumeric = true;
   struct Pending {
@@ -65,7 +83,7 @@ struct InputCalibration::State {
     int value = 0;
   };
   // Work under way by (point type, point): the mode to show, the step to take.
-  std::map<std::pair<int, int>, Pending> modes, steps;
+  std::map<std::pair<int, int>, Pending> modes, steps, sensorCommands;
   std::map<std::pair<int, int>, std::array<QByteArray, 2 * kPoints>> kept;
   std::map<std::pair<int, int>, int> stepsDone;
   std::map<std::pair<int, int>, int> reads;
@@ -146,6 +164,10 @@ struct InputCalibration::State {
   void written(const WrittenValue& w) {
     const std::pair<int, int> key{w.pointType, w.point};
     const int value = static_cast<int>(number(w.pointType, w.point, w.parameter));
+    if (const SensorLayout* l = sensorOf(w.pointType)) {
+      if (w.parameter == l->command && value != 0) sensorCommands[key] = {app::msecs() + sensorDelayMs, value};
+      return;
+    }
     if (w.pointType == kHart && w.parameter == kHartMode) {
       if (value == kHartCancel) modes[key] = {app::msecs() + modeDelayMs, 0};
       else modes.erase(key);
@@ -187,10 +209,32 @@ struct InputCalibration::State {
     ++stepsDone[{l.pointType, point}];
   }
 
+  // A sensor's command carried out: a step's value taken, an offset kept,
+  // then the code and command cleared.
+  void sensorDone(const SensorLayout& l, int point, int command) {
+    const int code = static_cast<int>(number(l.pointType, point, l.code));
+    const double value = number(l.pointType, point, l.value);
+    if (command >= 1 && command <= kPoints && code >= 1 && code <= 3)
+      setNumber(l.pointType, point, l.firstValues[code - 1] + placeOfStep(command), value);
+    if (command == 1 && code >= 4 && code <= 8 && l.shiftOfCode[code] != 0)
+      setNumber(l.pointType, point, l.shiftOfCode[code], value);
+    setNumber(l.pointType, point, l.code, 0);
+    setNumber(l.pointType, point, l.command, 0);
+  }
+
   // Before a read is answered: work that is due is done, readings move.
   void read(const ReadParameter& r) {
     const std::pair<int, int> key{r.pointType, r.point};
     const qint64 now = app::msecs();
+    if (const SensorLayout* l = sensorOf(r.pointType)) {
+      if (auto it = sensorCommands.find(key); it != sensorCommands.end() && now >= it->second.dueMs) {
+        const int command = it->second.value;
+        sensorCommands.erase(it);
+        sensorDone(*l, r.point, command);
+      }
+      if (!valuesNumeric && (r.parameter == 18 || r.parameter == 31)) setNotANumber(r.pointType, r.point, r.parameter);
+      return;
+    }
     if (auto it = modes.find(key); it != modes.end() && modesReached && now >= it->second.dueMs) {
       const int shown = it->second.value;
       modes.erase(it);
@@ -239,6 +283,7 @@ InputCalibration::~InputCalibration() = default;
 
 void InputCalibration::setModeDelay(int ms) { state_->modeDelayMs = ms < 0 ? 0 : ms; }
 void InputCalibration::setTypeDelay(int ms) { state_->typeDelayMs = ms < 0 ? 0 : ms; }
+void InputCalibration::setSensorDelay(int ms) { state_->sensorDelayMs = ms < 0 ? 0 : ms; }
 void InputCalibration::setModesReached(bool on) { state_->modesReached = on; }
 void InputCalibration::setValuesNumeric(bool on) { state_->valuesNumeric = on; }
 int InputCalibration::stepsDone(int pointType, int point) const {

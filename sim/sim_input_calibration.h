@@ -16,6 +16,10 @@
 // - The raw count (3.17, 103.7, 106.8, 85.18) moves a little on every read,
 //   and the value (3.32, 103.20, 106.21, 85.15) follows it through the table
 //   with the zero shift added.
+// - Multivariable sensors (108: value 61, code 59, command 60; 40: value 30,
+//   code 28, command 29): a command is carried out once the sensor delay
+//   has passed: a step takes the value as its quantity's calibration value,
+//   an offset command keeps it as the zero shift, and code and command read 0.
 // Delays run on the program's clock. Faults on demand: a mode never shown,
 // a type cleared late, a value that is no number; refusals and failing
 // reads come from the simulator's fault chooser.
@@ -41,6 +45,8 @@ class InputCalibration {
   void setModeDelay(int ms);
   // Milliseconds before a calibration type is cleared (1500 at first).
   void setTypeDelay(int ms);
+  // Milliseconds before a sensor has carried out a command (1500 at first).
+  void setSensorDelay(int ms);
   // The device never shows a calibrate mode it was given.
   void setModesReached(bool on);
   // The value readings answer a value that is no number.

@@ -6,6 +6,7 @@
 #include "forms_fixture.h"
 
 #include "device/program_user.h"
+#include "dictionary/form_funcs_values.h"
 #include "forms/calibration/calibration_parameters.h"
 #include "forms/calibration/calibration_run.h"
 #include "runtime/number_text.h"
@@ -618,3 +619,236 @@ TEST_F(CalibrationRunTest, AZeroShiftOnThe237GoesThroughTheValueAndTypeAndIsLogg
 }
 
 }  // namespace
+
+// --- multivariable sensors ---------------------------------------------------------------------
+
+class SensorCalibrationRunTest : public CalibrationRunTest {
+ protected:
+  // A Kiv960 with a sensor (108) on I/O place 4, or a 237 with one (40) on place 6.
+  void connectSensor960() {
+    connect({6, QStringLiteral("3.30")}, {{103, 1}, {108, 1}});
+    place({{0, 103}, {4, 108}});
+    store->setValue(108, 4, 18, floatBytes(0.2f));
+    store->setValue(108, 4, 12, floatBytes(0.5f));
+    store->setValue(108, 4, 34, floatBytes(101.3f));
+    begin();
+  }
+  void connectSensor237() {
+    connect({10, QStringLiteral("1.20")}, {{3, 1}, {40, 1}});
+    place({{4, 3}, {6, 40}});
+    store->setValue(40, 6, 32, floatBytes(300));
+    store->setValue(40, 6, 53, floatBytes(1.5f));
+    begin();
+  }
+
+  // Starts a sensor run with its variant and firmware, then plays the presses.
+  bool playSensor(CalibrationRun& run, qint16 calType, qint16 pointType, qint16 calPoint, qint16 sensorType,
+                  const char* version, const std::vector<Press>& presses) {
+    if (!run.start(calType, pointType, 1, calPoint, sensorType, QString::fromLatin1(version))) return false;
+    run.beginShowing();
+    bool ended = false;
+    for (std::size_t i = 0; i < presses.size() && !ended; ++i) {
+      runFor(1000);
+      run.tick();
+      if (presses[i].reference) run.screen.reference = QString::fromLatin1(presses[i].reference);
+      ended = run.click(presses[i].button);
+    }
+    if (!ended && run.calStep() != 0) run.click(D);
+    return true;
+  }
+
+  // The write requests' rows, one request a line: "type.p=v type.p=v".
+  QStringList writeRequests() const {
+    QStringList out;
+    for (const QByteArray& frame : requestsOf(181)) {
+      const QByteArray r = frame.mid(6, static_cast<std::uint8_t>(frame[5]));
+      qsizetype at = 1;
+      QStringList rows;
+      for (int i = 0; i < static_cast<std::uint8_t>(r[0]) && at + 3 <= r.size(); ++i) {
+        const int type = static_cast<std::uint8_t>(r[at]), parameter = static_cast<std::uint8_t>(r[at + 2]);
+        const kivsim::ParameterDef* def = store->parameter(type, parameter);
+        const int length = def ? def->length : 1;
+        const QByteArray bytes = r.mid(at + 3, length);
+        QString value;
+        if (def && def->dataType == QStringLiteral("FL")) {
+          value = rt::singleText(floatOf(bytes));
+        } else {
+          qint64 n = 0;
+          for (int b = static_cast<int>(bytes.size()) - 1; b >= 0; --b) n = (n << 8) | static_cast<quint8>(bytes[b]);
+          value = QString::number(n);
+        }
+        rows << QStringLiteral("%1.%2=%3").arg(type).arg(parameter).arg(value);
+        at += 3 + length;
+      }
+      out << rows.join(QStringLiteral(" "));
+    }
+    return out;
+  }
+};
+
+TEST_F(SensorCalibrationRunTest, AFlagshipSensorsStepsGoAsValueCodeAndCommandInOneRequest) {
+  connectSensor960();
+  CalibrationRun run(handOver());
+  ASSERT_TRUE(playSensor(run, kCalCalibrate, 108, 2, 0, "1.12", {{A, "0"}, {A, "500"}}));
+  // Sensor Setup, the two steps, then Save Calibration at Done.
+  EXPECT_EQ(writeRequests(), QStringList({"108.59=2 108.60=6", "108.61=0 108.59=2 108.60=1",
+                                          "108.61=500 108.59=2 108.60=2", "108.59=6 108.60=1"}));
+  // Each step logged with the static pressure's parameters.
+  const QStringList logged = events960();
+  ASSERT_EQ(logged.size(), 2);
+  EXPECT_TRUE(logged[0].startsWith("1@4 108.29 0 ")) << logged[0].toStdString();
+  EXPECT_TRUE(logged[1].startsWith("1@4 108.33 500 ")) << logged[1].toStdString();
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(SensorCalibrationRunTest, OffsetsGoByTheSensorVariantAndItsFirmware) {
+  struct Case {
+    const char* name;
+    qint16 pointType, calPoint, sensorType;
+    const char* version;
+    const char* reference;
+    // The offset's write as "type.p=v ..." given the live value shown and the offset box.
+    std::function<QString(double live, double offset, double reference)> expected;
+    int events;
+  };
+  const std::vector<Case> cases = {
+      {"a 6192A differential pressure offset: offset less live, code 4, command 1, logged", 108, 1, 1, "1.10", nullptr,
+       [](double live, double offset, double) {
+         return QStringLiteral("108.61=%1 108.59=4 108.60=1").arg(rt::singleText(static_cast<float>(offset - live)));
+       },
+       1},
+      {"another sensor's offset: one write into its zero shift", 108, 1, 0, "1.12", nullptr,
+       [](double live, double offset, double reference) {
+         return QStringLiteral("108.12=%1").arg(rt::singleText(static_cast<float>(reference - live + offset)));
+       },
+       0},
+      {"a 237 sensor's static pressure offset on 1.10: reference less live", 40, 2, 0, "1.10", "301",
+       [](double live, double, double reference) {
+         return QStringLiteral("40.30=%1|40.28=8 40.29=1").arg(rt::singleText(static_cast<float>(reference - live)));
+       },
+       1},
+      {"on 1.12 the offset is added", 40, 2, 0, "1.12", "301",
+       [](double live, double offset, double reference) {
+         return QStringLiteral("40.30=%1|40.28=8 40.29=1")
+             .arg(rt::singleText(static_cast<float>(reference - live + offset)));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.pointType == 108) connectSensor960();
+    else connectSensor237();
+    CalibrationRun run(handOver());
+    ASSERT_TRUE(run.start(kCalZeroShift, c.pointType, 1, c.calPoint, c.sensorType, QString::fromLatin1(c.version)));
+    run.beginShowing();
+    runFor(1000);
+    run.tick();
+    if (c.reference) run.screen.reference = QString::fromLatin1(c.reference);
+    const double live = FormFuncs::StringToDouble(run.screen.live);
+    const double offset = FormFuncs::StringToDouble(run.screen.offset);
+    const double reference = FormFuncs::StringToDouble(run.screen.reference);
+    EXPECT_FALSE(run.click(A));
+    EXPECT_EQ(writeRequests().join(QStringLiteral("|")), c.expected(live, offset, reference));
+    EXPECT_EQ(events.entries().size(), static_cast<qsizetype>(c.events));
+    EXPECT_EQ(run.screen.rows.size(), 1u);
+    EXPECT_TRUE(run.click(D));
+  }
+}
+
+TEST_F(SensorCalibrationRunTest, TheSensorsWaitsAndTheirFaults) {
+  struct Case {
+    const char* name;
+    qint16 pointType;
+    std::function<void(kivsim::InputCalibration&, kivsim::Simulator&)> setUp;
+    bool stepDone;
+    QString message;      // empty: none
+    QString lastWrite;    // the last write request of the step
+  };
+  const std::vector<Case> cases = {
+      {"a 237 sensor clearing after 15 seconds is waited for", 40,
+       [](kivsim::InputCalibration& cal, kivsim::Simulator&) { cal.setSensorDelay(15000); }, true, {}, "40.28=2 40.29=1"},
+      {"a 237 sensor's failing read is asked again", 40,
+       [](kivsim::InputCalibration&, kivsim::Simulator& s) {
+         auto failed = std::make_shared<bool>(false);
+         s.setFaultChooser([failed](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+           // The first read of the code and command after the step's write.
+           if (opcode == 180 && !*failed && data.size() > 4 && static_cast<quint8>(data[1]) == 40 &&
+               static_cast<quint8>(data[3]) == 28) {
+             *failed = true;
+             return kivsim::Fault{kivsim::FaultKind::ErrorReply, 5};
+           }
+           return std::nullopt;
+         });
+       },
+       true, {}, "40.28=2 40.29=1"},
+      {"a 237 sensor that never clears: the step fails and the codes are reset", 40,
+       [](kivsim::InputCalibration& cal, kivsim::Simulator&) { cal.setSensorDelay(60000); }, false, "Set calibration value FAILED.",
+       "40.28=0 40.29=0"},
+      {"a flagship sensor's failing read ends the wait at once", 108,
+       [](kivsim::InputCalibration&, kivsim::Simulator& s) {
+         s.setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+           if (opcode == 180 && data.size() > 4 && static_cast<quint8>(data[1]) == 108 &&
+               static_cast<quint8>(data[3]) == 61)
+             return kivsim::Fault{kivsim::FaultKind::ErrorReply, 5};
+           return std::nullopt;
+         });
+       },
+       false, "Send Calibration 'SetZero' value - FAILED.", "108.61=0 108.59=0 108.60=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.pointType == 108) connectSensor960();
+    else connectSensor237();
+    CalibrationRun run(handOver());
+    ASSERT_TRUE(run.start(kCalCalibrate, c.pointType, 1, 2));
+    run.beginShowing();
+    runFor(1000);
+    run.tick();
+    c.setUp(*calibration, *sim);
+    sim->clearRequests();
+    run.screen.reference = QStringLiteral("0");
+    run.click(A);
+    sim->setFaultChooser({});
+    EXPECT_EQ(run.calStep(), c.stepDone ? 2 : 1);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(messages->messages.empty()) << messages->messages.front().text.toStdString();
+    } else {
+      EXPECT_TRUE(shown(c.message));
+    }
+    const QStringList w = writeRequests();
+    ASSERT_FALSE(w.isEmpty());
+    EXPECT_EQ(w.last(), c.lastWrite);
+    calibration->setSensorDelay(100);
+    run.click(C);
+    if (run.calStep() != 0) run.click(C);
+  }
+}
+
+TEST_F(SensorCalibrationRunTest, TheSensorOf237LogsItsStepWithTheSensorCodeAndARefusedEventFailsTheStep) {
+  connectSensor237();
+  CalibrationRun run(handOver());
+  ASSERT_TRUE(run.start(kCalCalibrate, 40, 1, 4));
+  run.beginShowing();
+  runFor(1000);
+  run.tick();
+  run.screen.reference = QStringLiteral("0");
+  EXPECT_FALSE(run.click(A));
+  EXPECT_EQ(run.calStep(), 2);
+  // Set Zero of the low DP: action 0, the sensor's point, the DP's sensor code 1.
+  EXPECT_EQ(events237(), QStringList({"0@0 40.1 0"}));
+  // A refused event: the sensor took the value, the step counts as failed.
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode == 18) return kivsim::Fault{kivsim::FaultKind::ErrorReply, 5};
+    return std::nullopt;
+  });
+  runFor(1000);
+  run.tick();
+  run.screen.reference = QStringLiteral("250");
+  run.click(A);
+  sim->setFaultChooser({});
+  EXPECT_EQ(run.calStep(), 2);
+  EXPECT_TRUE(shown("Log 'Calibration Set Value' Event - FAILED"));
+  run.click(C);
+  run.click(C);
+  EXPECT_EQ(run.calStep(), 0);
+}

@@ -16,6 +16,7 @@
 #include "runtime/error.h"
 #include "runtime/format.h"
 #include "runtime/number_text.h"
+#include "runtime/version_text.h"
 #include "ui/interaction.h"
 
 namespace {
@@ -34,6 +35,17 @@ bool flagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType 
 bool marlix237(qint16 kivType) { return kivType == 10; }
 bool analogOrRtd(qint16 pointType) { return pointType == 3 || pointType == 103 || pointType == 106; }
 constexpr qint16 kHart = 85;
+constexpr qint16 kSensor237 = 40;
+constexpr qint16 kSensor960 = 108;
+bool sensor(qint16 pointType) { return pointType == kSensor237 || pointType == kSensor960; }
+
+// The sensors' calibration parameters: the value to apply, the sensor code and the command.
+constexpr qint16 kSensor960Value = 61, kSensor960Code = 59, kSensor960Command = 60;
+constexpr qint16 kSensor237Value = 30, kSensor237Code = 28, kSensor237Command = 29;
+constexpr qint64 kSensorCommandMs = 8000;
+constexpr qint64 kSensor237ValueMs = 20000;
+constexpr qint64 kSensor237ValuePauseMs = 250;
+const QString kVersion112 = QStringLiteral("1.12");
 
 double number(const QString& text) { return FormFuncs::StringToDouble(text); }
 
@@ -84,6 +96,21 @@ std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
   return numberIn(list[0].Value);
 }
 
+std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector<qint16>& parameters) {
+  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  if (!config) return std::nullopt;
+  TLP_List list;
+  for (qint16 p : parameters) list.push_back({mPointType, mPointNumber, p, {}});
+  try {
+    if (config->GetParameterValues(list) != 0 || list.size() != parameters.size()) return std::nullopt;
+  } catch (const rt::Error&) {
+    return std::nullopt;
+  }
+  std::vector<double> out;
+  for (const TLP_Row& row : list) out.push_back(numberIn(row.Value).value_or(-1));
+  return out;
+}
+
 bool CalibrationRun::waitFor(qint16 parameter, double expected) {
   return app::pollEverySecond(
       [&] {
@@ -119,11 +146,7 @@ bool CalibrationRun::start(qint16 iCalType, qint16 iPointType, qint16 iPointNumb
     warn(QStringLiteral("Calibration needs a connected device and write access to it."));
     return false;
   }
-  if (iPointType == 40 || iPointType == 108) {
-    inform(QStringLiteral("The calibration of multivariable sensors is not built yet in this version of the program."));
-    return false;
-  }
-  if (!analogOrRtd(iPointType) && iPointType != kHart) return false;
+  if (!analogOrRtd(iPointType) && iPointType != kHart && !sensor(iPointType)) return false;
   if (iPointType == kHart && iCalType == kCalZeroShift) {
     warn(QStringLiteral("A HART input has no zero shift."));
     return false;
@@ -206,8 +229,8 @@ bool CalibrationRun::BeginCalibrate() {
   mCalStep = 1;
   ShowStepCaption();
   if (!ReadCurrentCalValues()) return false;
-  if (!SetScanModeManual()) return false;
-  if (!CalSetMode(1)) {
+  if (!sensor(mPointType) && !SetScanModeManual()) return false;
+  if (!CalSetMode(mPointType == kSensor237 ? 2 : 1)) {
     warn(QStringLiteral("Unable to put device in Calibrate Mode."));
     // The input went off scan for this run: it goes back on.
     RestoreScanMode();
@@ -274,12 +297,14 @@ bool CalibrationRun::ReadCurrentCalValues() {
   } catch (const rt::Error&) {
     ok = false;
   }
-  // A value that is no number is no calibration value either.
+  // A value that is no number is no calibration value either; a flagship
+  // sensor's is taken as 0.
   std::vector<double> values;
   for (std::size_t i = 0; ok && i < list.size(); ++i) {
     const std::optional<double> v = numberIn(list[i].Value);
-    if (!v) ok = false;
-    else values.push_back(*v);
+    if (v) values.push_back(*v);
+    else if (mPointType == kSensor960) values.push_back(0);
+    else ok = false;
   }
   if (!ok) {
     warn(QStringLiteral("Read current calibration values FAILED."));
@@ -290,6 +315,10 @@ bool CalibrationRun::ReadCurrentCalValues() {
   if (mPointType == kHart) {
     mCalPointValues[0] = at(0);
     mCalPointValues[1] = at(1);
+    return true;
+  }
+  if (sensor(mPointType)) {
+    mCalPointValues = {at(0), at(4), at(1), at(2), at(3), values.size() > 5 ? at(5) : 0.0f};
     return true;
   }
   mCalPointValues = {at(0), at(4), at(1), at(2), at(3), at(5)};
@@ -378,6 +407,8 @@ void CalibrationRun::RestoreScanMode() {
 
 bool CalibrationRun::CalSetMode(int request) {
   if (mPointType == kHart) return CalSetMode_HART(request);
+  if (mPointType == kSensor237) return CalSetMode_MVS_40(request);
+  if (mPointType == kSensor960) return CalSetMode_MVS_108(request);
   if (analogOrRtd(mPointType)) return CalSetMode_AI_RTD(request);
   return false;
 }
@@ -425,11 +456,228 @@ bool CalibrationRun::CalSetMode_HART(int request) {
   return false;
 }
 
+namespace {
+qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry);
+}  // namespace
+
+// --- multivariable sensors ----------------------------------------------------------------
+
+qint16 CalibrationRun::sensorCode() const { return mCalPoint == 4 ? 1 : mCalPoint; }
+
+void CalibrationRun::busyPointer(bool on) {
+  if (showBusy) showBusy(on);
+}
+
+bool CalibrationRun::sensorCleared(const std::vector<qint16>& parameters, qint64 timeoutMs, bool readFailureEnds) {
+  return app::pollEverySecond(
+      [&] {
+        const std::optional<std::vector<double>> v = readNumbers(parameters);
+        if (!v) return readFailureEnds ? app::Poll::GiveUp : app::Poll::Again;
+        // The flagship sensor clears its command; the 237's sensor clears its code and command.
+        const bool cleared = mPointType == kSensor960 ? v->back() == 0 : (*v)[0] == 0 && (*v)[1] == 0;
+        return cleared ? app::Poll::Done : app::Poll::Again;
+      },
+      timeoutMs, true, kReadBackPollMs);
+}
+
+bool CalibrationRun::CalSetMode_MVS_108(int request) {
+  QString name;
+  qint16 code = sensorCode(), command = 0;
+  if (request == 1) {
+    name = QStringLiteral("Sensor Setup");
+    command = 6;
+  } else if (request == 3) {
+    name = QStringLiteral("Sensor Restore");
+    command = 7;
+  } else if (request == 5) {
+    name = QStringLiteral("Save Calibration");
+    code = 6;
+    command = 1;
+  } else {
+    return false;
+  }
+  const QString failed = QStringLiteral("Send calibrate command '") + name + QStringLiteral("' FAILED.");
+  busyPointer(true);
+  if (write({{kSensor960Code, QString::number(code)}, {kSensor960Command, QString::number(command)}}) != 0) {
+    busyPointer(false);
+    warn(failed);
+    mLiveUpdate = false;
+    return false;
+  }
+  if (!sensorCleared({kSensor960Code, kSensor960Command}, kSensorCommandMs, true)) {
+    busyPointer(false);
+    warn(failed);
+    write({{kSensor960Code, QStringLiteral("0")}, {kSensor960Command, QStringLiteral("0")}});
+    return false;
+  }
+  busyPointer(false);
+  return true;
+}
+
+bool CalibrationRun::CalSetMode_MVS_40(int request) {
+  if (request == 1) return true;
+  QString name;
+  qint16 code = sensorCode(), command = 0;
+  if (request == 2) {
+    name = QStringLiteral("Sensor Setup");
+    command = 6;
+  } else if (request == 4) {
+    name = QStringLiteral("Sensor Restore");
+    command = 7;
+  } else if (request == 5) {
+    name = QStringLiteral("Save Calibration");
+    code = 6;
+    command = 1;
+  } else {
+    return false;
+  }
+  const QString failed = QStringLiteral("Set calibration mode '") + name + QStringLiteral("' FAILED.");
+  busyPointer(true);
+  if (write({{kSensor237Code, QString::number(code)}, {kSensor237Command, QString::number(command)}}) != 0) {
+    busyPointer(false);
+    warn(failed);
+    mLiveUpdate = false;
+    return false;
+  }
+  if (!sensorCleared({kSensor237Code, kSensor237Command}, kSensorCommandMs, false)) {
+    busyPointer(false);
+    warn(failed);
+    write({{kSensor237Code, QStringLiteral("0")}, {kSensor237Command, QStringLiteral("0")}});
+    return false;
+  }
+  busyPointer(false);
+  return true;
+}
+
+namespace {
+
+QString sensorStepName(int step) {
+  switch (step) {
+    case 1: return QStringLiteral("SetZero");
+    case 2: return QStringLiteral("SetSpan");
+    case 3: return QStringLiteral("SetMid1");
+    case 4: return QStringLiteral("SetMid2");
+    case 5: return QStringLiteral("SetMid3");
+    case 6: return QStringLiteral("SetOffset");
+    case 7: return QStringLiteral("Log Verify Event");
+    default: return QStringLiteral("??");
+  }
+}
+
+}  // namespace
+
+void CalibrationRun::takeStepValues(int step) {
+  mStepValues[0][step] = mLiveValue;
+  mStepValues[1][step] = mTesterValue;
+  mLastLiveValue = mLiveValue;
+  mLastTesterValue = mTesterValue;
+}
+
+bool CalibrationRun::CalSetValue_MVS_108(int step) {
+  if (step < 1 || step > 6) return false;
+  float value = mTesterValue;
+  qint16 code = sensorCode(), command = static_cast<qint16>(step);
+  if (step == 6) {
+    const double offset = number(screen.offset);
+    const bool oneRowShift = !mSensor6192A || mTemperatureBias;
+    if (oneRowShift) {
+      // The shift goes straight into the sensor's zero shift.
+      value = static_cast<float>(mTesterValue - mLiveValue + offset);
+      takeStepValues(step);
+      const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
+      if (shift != calparams::kNone && write({{shift, rt::singleText(value)}}) == 0) return true;
+      warn(QStringLiteral("Send Calibration 'Offset' value - FAILED."));
+      return false;
+    }
+    command = 1;
+    if (mStaticPressureOffset) {
+      code = 8;
+      value = static_cast<float>(mTesterValue - mLiveValue +
+                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
+    } else {
+      code = 4;
+      value = static_cast<float>(offset - mLiveValue);
+    }
+  }
+  takeStepValues(step);
+  busyPointer(true);
+  bool ok = write({{kSensor960Value, rt::singleText(value)},
+                   {kSensor960Code, QString::number(code)},
+                   {kSensor960Command, QString::number(command)}}) == 0;
+  ok = ok && sensorCleared({kSensor960Value, kSensor960Code, kSensor960Command}, kSensorCommandMs, true);
+  busyPointer(false);
+  if (ok) {
+    LogSetValueEvent();
+    return true;
+  }
+  warn(QStringLiteral("Send Calibration '") + sensorStepName(step) + QStringLiteral("' value - FAILED."));
+  write({{kSensor960Value, rt::singleText(value)}, {kSensor960Code, QStringLiteral("0")},
+         {kSensor960Command, QStringLiteral("0")}});
+  return false;
+}
+
+bool CalibrationRun::CalSetValue_MVS_40(int step) {
+  if (step < 1 || step > 6) return false;
+  float value = mTesterValue;
+  qint16 code = sensorCode(), command = static_cast<qint16>(step);
+  int eventCode = step - 1;
+  if (step == 6) {
+    const double offset = number(screen.offset);
+    command = 1;
+    eventCode = 10;
+    if (mTemperatureBias || mStaticPressureOffset) {
+      code = mTemperatureBias ? 5 : 8;
+      value = static_cast<float>(mTesterValue - mLiveValue +
+                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
+    } else {
+      code = 4;
+      value = static_cast<float>(offset - mLiveValue);
+    }
+  }
+  takeStepValues(step);
+  if (write({{kSensor237Value, rt::singleText(value)}}) != 0) {
+    warn(QStringLiteral("Send 'Set Calibration Value' FAILED."));
+    return false;
+  }
+  app::delay(kSensor237ValuePauseMs);
+  if (write({{kSensor237Code, QString::number(code)}, {kSensor237Command, QString::number(command)}}) != 0) {
+    warn(QStringLiteral("Set calibration value FAILED."));
+    return false;
+  }
+  busyPointer(true);
+  const bool cleared = sensorCleared({kSensor237Code, kSensor237Command}, kSensor237ValueMs, false);
+  busyPointer(false);
+  if (!cleared) {
+    warn(QStringLiteral("Set calibration value FAILED."));
+    write({{kSensor237Code, QStringLiteral("0")}, {kSensor237Command, QStringLiteral("0")}});
+    return false;
+  }
+  // The sensor took the value; a refused event fails the step all the same.
+  const qint16 io = ioPointNumber();
+  qint16 result = -1;
+  if (io >= 0 && io <= 255) {
+    CalibrationEventEntry entry;
+    entry.action = static_cast<std::uint8_t>(eventCode);
+    entry.ioPoint = static_cast<std::uint8_t>(io);
+    entry.user = gUserName();
+    entry.valueFound = mStepValues[0][step];
+    entry.valueLeft = mStepValues[1][step];
+    entry.pointType = static_cast<std::uint8_t>(kSensor237);
+    entry.calibrationPoint = static_cast<std::uint8_t>(sensorCode());
+    result = sendEvent(in_.view.get(), entry);
+  }
+  if (result == 0) return true;
+  warn(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
+  return false;
+}
+
 // --- steps --------------------------------------------------------------------------------
 
 bool CalibrationRun::CalSetValue(int step) {
   if (step < 0 || step > 7) return false;
   if (mPointType == kHart) return CalSetValue_HART(step);
+  if (mPointType == kSensor237) return CalSetValue_MVS_40(step);
+  if (mPointType == kSensor960) return CalSetValue_MVS_108(step);
   if (analogOrRtd(mPointType)) return CalSetValue_AI_RTD(step);
   return false;
 }
@@ -438,10 +686,7 @@ bool CalibrationRun::CalSetValue_AI_RTD(int step) {
   float value = mTesterValue;
   int type = step;
   if (step < 1 || step > 6) return false;
-  mStepValues[0][step] = mLiveValue;
-  mStepValues[1][step] = mTesterValue;
-  mLastLiveValue = mLiveValue;
-  mLastTesterValue = mTesterValue;
+  takeStepValues(step);
   if (step == 6) {
     value = static_cast<float>(mTesterValue - mLiveValue + number(screen.offset));
     if (flagship(mKivType)) {
@@ -724,11 +969,19 @@ bool CalibrationRun::cancelPressed() {
     return false;
   }
   // The first step: the device goes back to its previous calibration.
-  bool restored = CalSetMode(3);
-  RestoreScanMode();
+  bool restored = true;
+  if (mPointType == kSensor237) {
+    // An older 6192B sensor keeps nothing to restore.
+    if (!mSensor6192B || rt::versionAtLeast(mMvsFirmwareVersion, kVersion112)) restored = CalSetMode(4);
+  } else if (mPointType == kSensor960) {
+    restored = CalSetMode(3);
+  } else {
+    restored = CalSetMode(3);
+    RestoreScanMode();
+  }
   if (mSensor6192B) inform(QStringLiteral("Calibration CANCELLED."));
   else if (restored) inform(QStringLiteral("Calibration CANCELLED.  Previous values restored."));
-  else inform(QStringLiteral("Calibration CANCELLED.  Restoring the previous values FAILED (calibrate mode 3)."));
+  else inform(QStringLiteral("Calibration CANCELLED.  Restoring the previous values FAILED."));
   mCalStep = 0;
   MakeCalibrationReportEntry();
   return true;
@@ -742,6 +995,10 @@ bool CalibrationRun::donePressed() {
   if (mCalStep == 6 && mPointType != 3 && mPointType != kHart) return true;
   if (mPointType == kHart) {
     RestoreScanMode();
+    return true;
+  }
+  if (sensor(mPointType)) {
+    CalSetMode(5);
     return true;
   }
   CalSetMode(4);
@@ -810,6 +1067,13 @@ void CalibrationRun::tick() {
     mLiveStale = true;
     KivReadWriteSupport::UpdateStatusBar(kNotUpdating);
   }
+  // A sensor's reading with or without its offset, by the sensor's firmware.
+  const bool newer = rt::versionAtLeast(mMvsFirmwareVersion, kVersion112);
+  if (marlix237(mKivType) && mPointType == kSensor237 && newer && !(mCalPoint == 1 && !mSensor6192B))
+    live += offset;
+  else if (!marlix237(mKivType) && mPointType == kSensor960 && mSensor6192A &&
+           ((newer && mCalPoint == 1) || (!newer && mCalPoint == 2)))
+    live -= offset;
   const double reference = number(screen.reference);
   const double span = static_cast<double>(mCalPointValues[1]) - mCalPointValues[0];
   if (value && mCalType == kCalCalibrate && analogOrRtd(mPointType))

@@ -10,8 +10,8 @@
 // run can be driven and checked without a window.
 //
 // Analog inputs of the 237 (point type 3), flagship analog and RTD inputs
-// (103, 106) and HART channels (85) are calibrated here; multivariable
-// sensors (40, 108) are not.
+// (103, 106), HART channels (85) and multivariable sensors (40 on the 237,
+// 108 on the flagship series) are calibrated here.
 #pragma once
 
 #include <QString>
@@ -135,6 +135,20 @@ class CalibrationRun {
   bool CalSetMode_HART(int request);
   bool CalSetValue_AI_RTD(int step);
   bool CalSetValue_HART(int step);
+  bool CalSetMode_MVS_108(int request);
+  bool CalSetValue_MVS_108(int step);
+  bool CalSetMode_MVS_40(int request);
+  bool CalSetValue_MVS_40(int step);
+  // The sensor's code of the run's quantity (a low DP is the DP).
+  qint16 sensorCode() const;
+  // Reads the sensor's parameters once a second, after a first pause, until
+  // it has cleared its command or `timeoutMs` passed; a failed read ends the
+  // wait or is asked again.
+  bool sensorCleared(const std::vector<qint16>& parameters, qint64 timeoutMs, bool readFailureEnds);
+  void busyPointer(bool on);
+  // The step's values found and left: the live and reference values of the press.
+  void takeStepValues(int step);
+  std::optional<std::vector<double>> readNumbers(const std::vector<qint16>& parameters);
   bool LogVerifyEvent_237();
   bool LogVerifyEvent_960();
   bool LogSetValueEvent_237();
