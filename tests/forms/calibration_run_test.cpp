@@ -8,6 +8,9 @@
 #include "device/program_user.h"
 #include "dictionary/form_funcs_values.h"
 #include "forms/calibration/calibration_parameters.h"
+#include "forms/calibration/calibration_report.h"
+#include "db/connection.h"
+#include "db/statement.h"
 #include "forms/calibration/calibration_run.h"
 #include "runtime/number_text.h"
 #include "sim_event_entries.h"
@@ -851,4 +854,166 @@ TEST_F(SensorCalibrationRunTest, TheSensorOf237LogsItsStepWithTheSensorCodeAndAR
   run.click(C);
   run.click(C);
   EXPECT_EQ(run.calStep(), 0);
+}
+
+// --- the report file ---------------------------------------------------------------------------
+
+class CalibrationRecordsTest : public CalibrationRunTest {
+ protected:
+  // A Kiv960 with an orifice and a linear meter run, an analog input, an RTD and a sensor.
+  void connectSite() {
+    connect({6, QStringLiteral("3.30")}, {{103, 1}, {106, 1}, {108, 1}, {113, 1}, {114, 1}, {115, 1}, {116, 1}});
+    place({{0, 103}, {2, 106}, {4, 108}});
+    store->setValue(103, 0, 13, floatBytes(0));
+    store->setValue(103, 0, 17, floatBytes(250));
+    begin();
+    gUserName() = QStringLiteral("LOI");
+  }
+
+  // A report file made as the calling forms make it, handed to a run.
+  CalibrationRun::HandOver withReport(const QString& path, qint16 meterType = 0, qint16 meterNumber = 0) {
+    CalibrationRun::HandOver h = handOver();
+    std::optional<CalibrationReport> report =
+        createCalibrationReport(*view, path, QStringLiteral("FT-101"), QStringLiteral("Analog Input"), [] { return true; });
+    EXPECT_TRUE(report.has_value());
+    if (report) {
+      h.report = report->connection;
+      h.headerId = report->headerId;
+      h.createReport = true;
+    }
+    h.meterPointType = meterType;
+    h.meterPointNumber = meterNumber;
+    return h;
+  }
+
+  // One run shown to its end, as the dialog runs it: start, the presses, then the snapshot.
+  void runOnce(CalibrationRun::HandOver h, qint16 calType, qint16 pointType, qint16 calPoint,
+               const std::vector<Press>& presses, const char* liveShown = nullptr) {
+    CalibrationRun run(std::move(h));
+    ASSERT_TRUE(run.start(calType, pointType, 1, calPoint));
+    run.beginShowing();
+    bool ended = false;
+    for (std::size_t i = 0; i < presses.size() && !ended; ++i) {
+      runFor(1000);
+      run.tick();
+      if (liveShown) run.screen.live = QString::fromLatin1(liveShown);
+      if (presses[i].reference) run.screen.reference = QString::fromLatin1(presses[i].reference);
+      ended = run.click(presses[i].button);
+    }
+    if (!ended && run.calStep() != 0) run.click(D);
+    run.finish();
+  }
+
+  // Entry rows: "point type name/entry type name found left difference".
+  static QStringList entries(const QString& path) {
+    db::Connection cn(path, db::OpenMode::ReadOnly);
+    QStringList out;
+    db::Statement st(cn, QStringLiteral(
+                             "SELECT coalesce(p.MeterCalPointTypeName, e.MeterCalPointTypeID), "
+                             "coalesce(t.MeterCalEntryTypeName, e.MeterCalEntryTypeID), e.ValueAsFound, e.ValueAsLeft, "
+                             "e.ValueDifference FROM tMeterCalibrationEntry e "
+                             "LEFT JOIN tMeterCalibrationPointType p ON p.MeterCalPointTypeID = e.MeterCalPointTypeID "
+                             "LEFT JOIN tMeterCalibrationEntryType t ON t.MeterCalEntryTypeID = e.MeterCalEntryTypeID "
+                             "ORDER BY e.MeterCalEntryID"));
+    while (st.step())
+      out << QStringLiteral("%1/%2 %3 %4 %5")
+                 .arg(st.column(0).toString(), st.column(1).toString(), rt::doubleText(st.column(2).toDouble()),
+                      rt::doubleText(st.column(3).toDouble()),
+                      QString::number(st.column(4).toDouble(), 'f', 4));
+    return out;
+  }
+  static QStringList snapshotPoints(const QString& path) {
+    db::Connection cn(path, db::OpenMode::ReadOnly);
+    QStringList out;
+    db::Statement st(cn, QStringLiteral("SELECT PointType, PointNumber FROM tConfigData GROUP BY PointType, PointNumber "
+                                        "ORDER BY PointType, PointNumber"));
+    while (st.step()) out << QStringLiteral("%1,%2").arg(st.column(0).toLongLong()).arg(st.column(1).toLongLong());
+    return out;
+  }
+
+  QString path(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(CalibrationRecordsTest, EachAcceptedStepAndACancelAddAnEntryWithItsDifferenceInPercentOfTheSpan) {
+  connectSite();
+  const QString file = path("ai.960");
+  // Zero 0 and span 250: a live 50.5 against 50 is 0.2 % of the span.
+  runOnce(withReport(file), kCalVerify, 103, 5, {{A, "50"}}, "50.5");
+  EXPECT_EQ(entries(file), QStringList({"AI/Verify 50.5 50 0.2000"}));
+  // A calibration cancelled at its first step: one Cancel entry with the values shown then.
+  CalibrationRun::HandOver h = handOver();
+  {
+    db::Connection cn(file);
+    h.report = std::make_shared<db::Connection>(file);
+  }
+  h.createReport = true;
+  h.headerId = 1;
+  runOnce(h, kCalCalibrate, 103, 5, {{C, "12"}}, "30");
+  const QStringList rows = entries(file);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1], "AI/Cancel 30 12 7.2000");
+}
+
+TEST_F(CalibrationRecordsTest, AnEntryWhoseKindTheFileLacksIsWrittenWithIdZero) {
+  connectSite();
+  const QString file = path("old.960");
+  CalibrationRun::HandOver h = withReport(file);
+  h.report->execute(QStringLiteral("DELETE FROM tMeterCalibrationEntryType WHERE MeterCalEntryTypeName = 'Verify'"));
+  runOnce(h, kCalVerify, 103, 5, {{A, "10"}}, "10");
+  EXPECT_EQ(entries(file), QStringList({"AI/0 10 10 0.0000"}));
+}
+
+TEST_F(CalibrationRecordsTest, TheSnapshotHoldsTheMeterAtTheFirstCloseAndTheInputAtEach) {
+  struct Case {
+    const char* name;
+    qint16 meterType, inputType, calPoint;
+    QStringList points;
+  };
+  const std::vector<Case> cases = {
+      {"an analog input alone", 0, 103, 5, {"103,1"}},
+      {"an orifice meter's input", 113, 103, 1, {"91,1", "103,1", "113,1", "114,1"}},
+      {"a linear meter's temperature", 115, 106, 3, {"91,1", "106,1", "115,1", "116,1"}},
+      {"a sensor is its own meter", 108, 108, 2, {"108,1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectSite();
+    const QString file = path("snap.960");
+    QFile::remove(file);
+    runOnce(withReport(file, c.meterType, 1), kCalVerify, c.inputType, c.calPoint, {{A, "1"}}, "1");
+    EXPECT_EQ(snapshotPoints(file), c.points);
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tConfigHeader")).toLongLong(), 1);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT length(Config) || ',' || length(Position) FROM tConfig")).toString(), "255,240");
+  }
+}
+
+TEST_F(CalibrationRecordsTest, ALaterCloseRefreshesTheInputOnlyAndTlpsAreStoredAsNumbers) {
+  connectSite();
+  const QString file = path("meter.960");
+  // The orifice meter's inputs are TLPs; the view shows TLPs by name.
+  store->setValue(113, 0, 24, QByteArray::fromHex("670015"));
+  runOnce(withReport(file, 113, 1), kCalVerify, 103, 1, {{A, "1"}}, "1");
+  db::Connection cn(file, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 113 AND Parameter = 24")).toString(),
+            "103, 0, 21");
+  const qint64 meterRows = cn.scalar(QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 113")).toLongLong();
+  cn.close();
+  // The second close: the input's new tag is written over its rows, the meter stays as it was.
+  store->setValue(103, 0, 0, textBytes("FT-102"));
+  store->setValue(113, 0, 0, textBytes("CHANGED"));
+  CalibrationRun::HandOver h = handOver();
+  h.report = std::make_shared<db::Connection>(file);
+  h.createReport = true;
+  h.headerId = 1;
+  h.meterPointType = 113;
+  h.meterPointNumber = 1;
+  runOnce(h, kCalVerify, 103, 1, {{A, "2"}}, "2");
+  db::Connection again(file, db::OpenMode::ReadOnly);
+  EXPECT_EQ(again.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 103 AND Parameter = 0")).toString().trimmed(),
+            "FT-102");
+  EXPECT_NE(again.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 113 AND Parameter = 0")).toString().trimmed(),
+            "CHANGED");
+  EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 113")).toLongLong(), meterRows);
+  EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM tConfigHeader")).toLongLong(), 1);
 }

@@ -357,7 +357,7 @@ void CalibrationRun::MakeCalibrationReportEntry() {
   entry.found = mLastLiveValue;
   entry.left = mLastTesterValue;
   entry.span = static_cast<double>(mCalPointValues[1]) - mCalPointValues[0];
-  calreport::MakeCalibrationReportEntry(*in_.report, entry);
+  calreport::MakeCalibrationReportEntry(*in_.report, entry, QStringLiteral("frmCalibrate_230"));
 }
 
 // --- scan mode ----------------------------------------------------------------------------
@@ -1098,5 +1098,5 @@ void CalibrationRun::finish() {
   mLiveUpdate = false;
   if (!mShown || !in_.createReport || !in_.report || !in_.report->isOpen() || !in_.view) return;
   calreport::SaveMeterConfiguration(*in_.report, *in_.view, in_.meterPointType, in_.meterPointNumber, mInputType,
-                                    mInputNumber);
+                                    mInputNumber, QStringLiteral("frmCalibrate_230"));
 }
