@@ -5,6 +5,8 @@
 // Cancel stepping back, the close box, a failed step and each device fault.
 #include "forms_fixture.h"
 
+#include "common/file_view.h"
+
 #include "device/program_user.h"
 #include "dictionary/form_funcs_values.h"
 #include "forms/calibration/calibration_parameters.h"
@@ -860,9 +862,11 @@ TEST_F(SensorCalibrationRunTest, TheSensorOf237LogsItsStepWithTheSensorCodeAndAR
 
 class CalibrationRecordsTest : public CalibrationRunTest {
  protected:
-  // A Kiv960 with an orifice and a linear meter run, an analog input, an RTD and a sensor.
+  // A Kiv960 with an orifice and a linear meter run, an analog input, an
+  // RTD and a sensor, on two modules.
   void connectSite() {
-    connect({6, QStringLiteral("3.30")}, {{103, 1}, {106, 1}, {108, 1}, {113, 1}, {114, 1}, {115, 1}, {116, 1}});
+    connect({6, QStringLiteral("3.30")},
+            {{103, 1}, {106, 1}, {108, 1}, {113, 1}, {114, 1}, {115, 1}, {116, 1}, {139, 2}});
     place({{0, 103}, {2, 106}, {4, 108}});
     store->setValue(103, 0, 13, floatBytes(0));
     store->setValue(103, 0, 17, floatBytes(250));
@@ -1016,4 +1020,29 @@ TEST_F(CalibrationRecordsTest, ALaterCloseRefreshesTheInputOnlyAndTlpsAreStoredA
             "CHANGED");
   EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 113")).toLongLong(), meterRows);
   EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM tConfigHeader")).toLongLong(), 1);
+}
+
+// The snapshot keeps a few of the device's points: the file still opens,
+// the points it lacks (the modules) left empty.
+TEST_F(CalibrationRecordsTest, TheFileOpensAsAConfigurationFile) {
+  struct Case {
+    const char* name;
+    qint16 meterType, inputType, calPoint;
+  };
+  const std::vector<Case> cases = {
+      {"an analog input alone", 0, 103, 5},
+      {"an orifice meter's input", 113, 103, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connectSite();
+    const QString file = path("open.960");
+    QFile::remove(file);
+    runOnce(withReport(file, c.meterType, 1), kCalVerify, c.inputType, c.calPoint, {{A, "1"}}, "1");
+    messages->clear();
+    cfgtest::OpenedFile opened = cfgtest::openFileView(file, true, false);
+    EXPECT_EQ(opened.result, 0);
+    for (const ui::Message& m : messages->messages) ADD_FAILURE() << m.text.toStdString();
+    if (opened.view) releaseView(opened.view);
+  }
 }
