@@ -31,6 +31,7 @@
 #include "sim_memory.h"
 #include "sim_settings_points.h"
 #include "sim_calibration.h"
+#include "sim_input_calibration.h"
 #include "sim_clock.h"
 #include "sim_monitor.h"
 #include "sim_points.h"
@@ -358,6 +359,8 @@ int main(int argc, char** argv) {
   kivsim::MovingAnalogInputs movingInputs(device, points);
   // Sensor calibration: modes confirmed and commands carried out a little late.
   kivsim::SensorCalibration calibration(device, points);
+  // The 237's and the flagship family's inputs calibrate themselves from a reference value.
+  kivsim::InputCalibration inputCalibration(device, points);
   // The device clock runs, and its clock point reads it with the site's daylight saving rules.
   kivsim::DeviceClock clock(device, QDateTime::currentDateTime());
   clock.keepClockPoint(points);

@@ -13,6 +13,7 @@ namespace {
 constexpr int kErrorInvalidRequest = 4;
 constexpr int kEntry18Bytes = 16;
 constexpr int kEntry20Bytes = 17;
+constexpr int kCalibration20Bytes = 12;
 
 std::uint8_t byteAt(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
 
@@ -32,11 +33,14 @@ QByteArray EventEntries::answer18(const QByteArray& request) {
 }
 
 QByteArray EventEntries::answer20(const QByteArray& request) {
-  if (request.size() != kEntry20Bytes) throw ErrorAnswer{kErrorInvalidRequest};
+  // A text entry, or a calibration entry (a value set or a verification).
+  const bool calibration =
+      request.size() == kCalibration20Bytes && (byteAt(request, 0) == 1 || byteAt(request, 0) == 3);
+  if (request.size() != kEntry20Bytes && !calibration) throw ErrorAnswer{kErrorInvalidRequest};
   EventEntry e;
   e.opcode = 20;
   e.eventType = byteAt(request, 0);
-  e.text = request.mid(1, 16);
+  e.text = request.mid(1);
   entries_.append(e);
   return {};
 }
@@ -56,6 +60,19 @@ std::optional<CalibrationEntry> calibrationEntryOf(const EventEntry& entry) {
   std::memcpy(&c.left, entry.text.constData() + 4, 4);
   c.pointType = static_cast<std::uint8_t>(entry.text[8]);
   c.calibrationPoint = static_cast<std::uint8_t>(entry.text[9]);
+  return c;
+}
+
+std::optional<CalibrationEntry960> calibrationEntry960Of(const EventEntry& entry) {
+  if (entry.opcode != 20 || (entry.eventType != 1 && entry.eventType != 3) || entry.text.size() != 11)
+    return std::nullopt;
+  CalibrationEntry960 c;
+  c.kind = entry.eventType;
+  c.pointType = byteAt(entry.text, 0);
+  c.ioPoint = byteAt(entry.text, 1);
+  c.parameter = byteAt(entry.text, 2);
+  std::memcpy(&c.first, entry.text.constData() + 3, 4);
+  std::memcpy(&c.second, entry.text.constData() + 7, 4);
   return c;
 }
 

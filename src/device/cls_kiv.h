@@ -149,6 +149,7 @@ class clsKiv : public ConfigSource,
                    const QString& sText) override;
   bool LogKivEvent_960(qint16 iEventType, const QString& sText) override;
   qint16 LogCalibrationEvent(const CalibrationEventEntry& entry) override;
+  qint16 LogCalibrationEvent_960(const CalibrationEvent960& entry) override;
   // One whole user display (opcode 100, kind 6), driving the progress bar
   // and hiding it and the label once everything is in, when they are given.
   bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override;

@@ -3,8 +3,9 @@
 // operator and a 10-character text (opcode 18), the calibration entry on the
 // same frame with a binary tail of 10 bytes (the values found and left, the
 // input's point type and calibration point), and the 960-family entry of
-// event type 2 with a 16-character text (opcode 20). The replies carry
-// nothing; only the exchange result counts.
+// event type 2 with a 16-character text (opcode 20), and the 960-family
+// calibration entry on that opcode (the kind, the input, the parameter and
+// two values). The replies carry nothing; only the exchange result counts.
 #include "device/cls_kiv.h"
 
 #include "device/cls_kiv_request_support.h"
@@ -49,10 +50,12 @@ int eventEntryFrame(frame::Buffer& tx, std::uint8_t first, std::uint8_t second, 
   return 3 + kOperatorBytes + kTextBytes;
 }
 
-void putSingle(std::array<std::uint8_t, kTextBytes>& tail, int at, float value) {
+// A single, low byte first, at `at` of `bytes`.
+template <class Bytes>
+void putSingle(Bytes& bytes, int at, float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  for (int i = 0; i < 4; ++i) tail[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 }  // namespace
@@ -91,4 +94,17 @@ bool clsKiv::LogKivEvent_960(qint16 iEventType, const QString& sText) {
   tx[frame::kPosData] = static_cast<std::uint8_t>(iEventType);
   putText(tx, frame::kPosData + 1, sText, kText960Bytes, ' ');
   return send(tx, 1 + kText960Bytes, rx, rxLen) == 0;
+}
+
+qint16 clsKiv::LogCalibrationEvent_960(const CalibrationEvent960& entry) {
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = kOpEventEntry960;
+  tx[frame::kPosData] = entry.kind;
+  tx[frame::kPosData + 1] = entry.pointType;
+  tx[frame::kPosData + 2] = entry.ioPoint;
+  tx[frame::kPosData + 3] = entry.parameter;
+  putSingle(tx, frame::kPosData + 4, entry.first);
+  putSingle(tx, frame::kPosData + 8, entry.second);
+  return send(tx, 12, rx, rxLen);
 }

@@ -23,6 +23,20 @@ struct CalibrationEventEntry {
   std::uint8_t calibrationPoint = 0;
 };
 
+// A calibration entry of the flagship family's event log (opcode 20): the
+// kind (1 a value set, 3 a logged verification), the input's point type and
+// I/O point number, the parameter the entry concerns (0: none) and two
+// values: the value left and the value found of a value set, the reference
+// and the live value of a verification.
+struct CalibrationEvent960 {
+  std::uint8_t kind = 0;
+  std::uint8_t pointType = 0;
+  std::uint8_t ioPoint = 0;
+  std::uint8_t parameter = 0;
+  float first = 0;
+  float second = 0;
+};
+
 class DeviceLogs {
  public:
   virtual ~DeviceLogs() = default;
@@ -35,4 +49,5 @@ class DeviceLogs {
   virtual bool LogKivEvent_960(qint16 iEventType, const QString& sText) = 0;
   // Sends a calibration entry; the exchange's result (0 when sent).
   virtual qint16 LogCalibrationEvent(const CalibrationEventEntry& entry) = 0;
+  virtual qint16 LogCalibrationEvent_960(const CalibrationEvent960& entry) = 0;
 };

@@ -578,7 +578,10 @@ void clsConfigFile_960::LoadSmartModuleTypes() {
   TLP_List list;
   for (qint16 i = 0; i < n; ++i) list.push_back({139, static_cast<qint16>(i + 1), 0, {}});
   if (GetParameterValues(list) != 0) return;
-  for (qint16 i = 0; i < n; ++i) mSmartModuleType[i] = ConfigFileFormat::wholeNumber(list[i].Value);
+  // A file that keeps only some of the device's points (a calibration
+  // file's snapshot) has no module rows: their slots hold no module.
+  for (qint16 i = 0; i < n; ++i)
+    mSmartModuleType[i] = list[i].Value.isEmpty() ? 0 : ConfigFileFormat::wholeNumber(list[i].Value);
 }
 
 void clsConfigFile_960::loadHartModuleInfo() {

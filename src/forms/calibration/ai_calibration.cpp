@@ -299,6 +299,7 @@ void AiCalibrationForm::runCalibration(qint16 calibrationType) {
     if (!self) return;
   }
   dialog.m_ParentView = mParentView;
+  dialog.m_ReadOnly = mReadOnly;
   dialog.m_CreateCalReport = mCreateCalReport && mCalReportCreated;
   dialog.mTextBox2 = tagBox().Text();
   dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kAnalogInputCalPoint);

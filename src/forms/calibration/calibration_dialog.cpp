@@ -1,8 +1,13 @@
 // The sensor calibration dialog's members and its stand-in in the registry.
 #include "forms/calibration/calibration_dialog.h"
 
+#include <QTableWidget>
+
 #include "db/connection.h"
+#include "forms/calibration/frm_calibrate_230.h"
 #include "forms/calibration/frm_calibrate_452.h"
+#include "ui/form.h"
+#include "ui/grid.h"
 #include "ui/interaction.h"
 
 void SensorCalibrationDialog::unloadDialog() {
@@ -11,6 +16,7 @@ void SensorCalibrationDialog::unloadDialog() {
   m_CreateCalReport = false;
   m_MeterCalHeaderID = 0;
   m_ParentView.reset();
+  m_ReadOnly = false;
   mTextBox2.clear();
   MeterPointType = 0;
   MeterPointNumber = 0;
@@ -25,6 +31,58 @@ void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint1
   ui::msgBox(windowNotBuiltText(dialogName_), ui::Buttons::OK, ui::Icon::Information);
 }
 
+ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox) {
+  auto* f = new ui::Form(name);
+  f->setCaption(QStringLiteral("Calibrate"));
+  f->beginFrame(QStringLiteral("Frame"), 0);
+  f->addLabel(QStringLiteral("Label"), 0, QStringLiteral("Point :"));
+  f->sameRow().addTextBox(QStringLiteral("TextBox"), 2).setLocked(true);
+  f->addLabel(QStringLiteral("Label"), 1, QStringLiteral("Dead Weight/Tester Value :"));
+  f->sameRow().addTextBox(QStringLiteral("TextBox"), 0);
+  f->addLabel(QStringLiteral("Label"), 2, QStringLiteral("Live Reading :"));
+  f->sameRow().addTextBox(QStringLiteral("TextBox"), 1).setLocked(true);
+  if (hartRawBox >= 0) {
+    ui::TextBox& raw = f->sameRow().addTextBox(QStringLiteral("TextBox"), hartRawBox);
+    raw.setLocked(true);
+    raw.setText(QStringLiteral("HART Raw Value"));
+  }
+  f->addLabel(QStringLiteral("Label"), 3, QStringLiteral("Deviation :"));
+  f->sameRow().addTextBox(QStringLiteral("TextBox"), deviationBox).setLocked(true);
+  f->sameRow().addLabel(QStringLiteral("Label"), 4, QStringLiteral("%"));
+  f->beginFrame(QStringLiteral("Frame"), 1);
+  f->addLabel(QStringLiteral("Label"), 5, QStringLiteral("with Offset"));
+  f->sameRow().addLabel(QStringLiteral("Label"), 6, QStringLiteral("applied"));
+  f->sameRow().addTextBox(QStringLiteral("TextBox"), 5).setLocked(true);
+  f->end();
+  f->end();
+  f->beginRow(true);
+  f->addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("   Set Value")).setDefault(true);
+  f->addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  f->addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("    Done"));
+  f->end();
+  ui::Grid& g = f->addGrid(QStringLiteral("MSHFlexGrid"));
+  g.setCols(6);
+  g.setFixedCols(1);
+  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) {
+    b->GotFocus = [b] {
+      b->setSelStart(0);
+      b->setSelLength(static_cast<int>(b->Text().size()));
+    };
+  }
+  return f;
+}
+
+void setupCalibrationGrid(ui::Grid& g, const QStringList& headings) {
+  g.Clear();
+  g.setRows(2);
+  g.setCols(6);
+  for (int c = 0; c < 6 && c < headings.size(); ++c) g.setTextMatrix(0, c, headings[c]);
+  const int widths[] = {400, 2400, 1200, 1200, 1200, 1200};
+  for (int c = 0; c < 6; ++c) g.setColWidth(c, widths[c]);
+  // Every column in sight: the grid is as wide as its columns.
+  g.tableWidget()->setMinimumWidth(g.widthForColumns());
+}
+
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window) {
   const WindowEntry* entry = registry.window(window);
   if (!entry) return nullptr;
@@ -32,8 +90,7 @@ SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui:
 }
 
 void registerCalibrationDialogs(WindowRegistry& registry) {
-  // The single-box dialog, and the shared dialog of all series in a stand-in.
+  // The single-box dialog, and the dialog of the flagship series and the 237.
   registry.addWindow({win::frmCalibrate_452, WindowKind::Modal, kOpensForView, -1, {}, std::make_shared<frmCalibrate_452>()});
-  registry.addWindow({win::frmCalibrate_230, WindowKind::Modal, kOpensForView, -1, {},
-                      std::make_shared<CalibrationDialogStandIn>(QStringLiteral("frmCalibrate_230"))});
+  registry.addWindow({win::frmCalibrate_230, WindowKind::Modal, kOpensForView, -1, {}, std::make_shared<frmCalibrate_230>()});
 }

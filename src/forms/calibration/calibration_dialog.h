@@ -6,13 +6,13 @@
 // dialog exists once in the program, registered under its own window
 // identity without a screen slot; the calling forms find it by that identity.
 //
-// The shared dialog of all series is not built yet: a stand-in takes its
-// place under its identity, keeps what its caller hands it, says plainly
-// that the dialog is not built yet, and closes the report connection when it
-// is unloaded, as the dialogs do.
+// A stand-in can take a dialog's place under its identity: it keeps what
+// its caller hands it, says plainly that the dialog is not built yet, and
+// closes the report connection when it is unloaded, as the dialogs do.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <optional>
@@ -22,6 +22,10 @@
 class ViewAccess;
 namespace db {
 class Connection;
+}
+namespace ui {
+class Form;
+class Grid;
 }
 
 class SensorCalibrationDialog : public RegisteredWindow {
@@ -49,6 +53,8 @@ class SensorCalibrationDialog : public RegisteredWindow {
   // Report entries are written (only while m_cnCalReport is set too).
   bool m_CreateCalReport = false;
   std::shared_ptr<ViewAccess> m_ParentView;
+  // The calling form is read-only for the user: the dialog changes nothing.
+  bool m_ReadOnly = false;
   // The text of the dialog's TextBox(2): the tag of the point calibrated.
   QString mTextBox2;
   // The meter run whose configuration goes into the report's snapshot; 0
@@ -70,6 +76,15 @@ class CalibrationDialogStandIn : public SensorCalibrationDialog {
  private:
   QString dialogName_;
 };
+
+// The window of a sensor calibration dialog, loaded: the point (TextBox 2),
+// the reference value (0), the live reading (1), the deviation (box
+// `deviationBox`) with its unit, the offset frame (Frame 1, TextBox 5), a
+// HART raw value box (`hartRawBox`, -1 for none), the action, Cancel and
+// Done buttons (cmdButton 2, 1, 3) and the values grid (MSHFlexGrid).
+ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox);
+// The values grid emptied, with its six headings and widths.
+void setupCalibrationGrid(ui::Grid& grid, const QStringList& headings);
 
 // The calibration dialog registered as `window`, or null when none is.
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);

@@ -217,7 +217,7 @@ double valueDifference(double found, double left, double span) {
   return span != 0 ? (found - left) / span * 100 : found - left;
 }
 
-bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& entry) {
+bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& entry, const QString& dialogName) {
   if (!report.isOpen()) return false;
   const qint32 pointTypeId = MeterCalPointTypeID(&report, entry.calibrationPoint);
   const qint32 entryTypeId = MeterCalEntryTypeID(&report, entry.action);
@@ -232,27 +232,28 @@ bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& 
     tx.commit();
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("MakeCalibrationReportEntry Error "), e, ui::Icon::Warning);
+    const QString place = dialogName.isEmpty() ? QString() : dialogName + QLatin1Char(':');
+    ui::reportError(place + QStringLiteral("MakeCalibrationReportEntry Error "), e, ui::Icon::Warning);
     return false;
   }
 }
 
 bool SaveMeterConfiguration(db::Connection& report, ViewAccess& view, qint16 meterType, qint16 meterNumber,
-                            qint16 inputType, qint16 inputNumber) {
+                            qint16 inputType, qint16 inputNumber, const QString& dialogName) {
   if (!report.isOpen()) return false;
   try {
     db::Transaction tx(report);
     const db::Value kivHeader =
         report.scalar(QStringLiteral("SELECT KivHeaderID FROM tMeterCalibrationHeader ORDER BY rowid LIMIT 1"));
     const qint64 kivHeaderId = kivHeader.isNull() ? 0 : kivHeader.toLongLong();
-    if (kivHeaderId == 0) return true;
+    if (kivHeaderId == 0) return false;
     db::Value configHeader = report.scalar(QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader ORDER BY rowid LIMIT 1"));
     if (configHeader.isNull()) {
       report.execute(QStringLiteral("INSERT INTO tConfigHeader (KivHeaderID) VALUES (?)"), {kivHeaderId});
       configHeader = report.lastInsertRowId();
     }
     const qint64 configHeaderId = configHeader.toLongLong();
-    if (configHeaderId <= 0 || configHeaderId > 2147483647) return true;
+    if (configHeaderId <= 0 || configHeaderId > 2147483647) return false;
     const qint32 uploadId = static_cast<qint32>(configHeaderId);
     ConfigFileTables tables(report);
     QByteArray config, position;
@@ -290,7 +291,7 @@ bool SaveMeterConfiguration(db::Connection& report, ViewAccess& view, qint16 met
     tx.commit();
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmCalibrate_452:SaveMeterConfiguration Error "), e, ui::Icon::Warning);
+    ui::reportError(dialogName + QStringLiteral(":SaveMeterConfiguration Error "), e, ui::Icon::Warning);
     return false;
   }
 }

@@ -65,14 +65,16 @@ double valueDifference(double found, double left, double span);
 
 // One entry row: the action with the values found and left and the span of
 // the sensor's calibration. The whole row or nothing; a failure is told once
-// ("MakeCalibrationReportEntry Error ...") and false returned.
+// ("MakeCalibrationReportEntry Error ...", after `dialogName` and a colon
+// when one is given) and false returned.
 struct CalibrationEntry {
   qint32 headerId = 0;
   int calibrationPoint = 0;
   int action = 0;
   double found = 0, left = 0, span = 0;
 };
-bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& entry);
+bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& entry,
+                                const QString& dialogName = QString());
 
 // The configuration snapshot of a run, in the configuration file's shapes
 // (tConfigHeader, tConfig, tConfigData): at the first run of a file the
@@ -80,8 +82,10 @@ bool MakeCalibrationReportEntry(db::Connection& report, const CalibrationEntry& 
 // companion point (10, 47, 114 or 116 of the same number), the device point
 // (15,1 or 91,1) and the input (inputType, inputNumber); at later runs the
 // input only, written over its earlier rows. One transaction; a failure is
-// told once ("frmCalibrate_452:SaveMeterConfiguration Error ...") and false returned.
+// told once (`dialogName` + ":SaveMeterConfiguration Error ...") and false
+// returned; so is a file without a calibration header (nothing to stand for).
 bool SaveMeterConfiguration(db::Connection& report, ViewAccess& view, qint16 meterType, qint16 meterNumber,
-                            qint16 inputType, qint16 inputNumber);
+                            qint16 inputType, qint16 inputNumber,
+                            const QString& dialogName = QStringLiteral("frmCalibrate_452"));
 
 }  // namespace calreport

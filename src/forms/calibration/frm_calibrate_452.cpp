@@ -2,8 +2,6 @@
 // the live reading, the result grid and the report rows.
 #include "forms/calibration/frm_calibrate_452.h"
 
-#include <QTableWidget>
-
 #include "app/clock.h"
 #include "db/connection.h"
 #include "dictionary/config_source.h"
@@ -81,40 +79,9 @@ ui::Form& frmCalibrate_452::window() {
 }
 
 void frmCalibrate_452::buildWindow() {
-  auto* f = new ui::Form(dialogName());
+  ui::Form* f = buildCalibrationWindow(dialogName(), kDeviationBox, -1);
   form_ = f;
-  f->setCaption(QStringLiteral("Calibrate"));
-  f->beginFrame(QStringLiteral("Frame"), 0);
-  f->addLabel(QStringLiteral("Label"), 0, QStringLiteral("Point :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), kPointBox).setLocked(true);
-  f->addLabel(QStringLiteral("Label"), 1, QStringLiteral("Dead Weight/Tester Value :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), kReferenceBox);
-  f->addLabel(QStringLiteral("Label"), 2, QStringLiteral("Live Reading :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), kLiveBox).setLocked(true);
-  f->addLabel(QStringLiteral("Label"), 3, QStringLiteral("Deviation :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), kDeviationBox).setLocked(true);
-  f->sameRow().addLabel(QStringLiteral("Label"), 4, QStringLiteral("%"));
-  f->beginFrame(QStringLiteral("Frame"), 1);
-  f->addLabel(QStringLiteral("Label"), 5, QStringLiteral("with Offset"));
-  f->sameRow().addLabel(QStringLiteral("Label"), 6, QStringLiteral("applied"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), kOffsetBox).setLocked(true);
-  f->end();
-  f->end();
-  f->beginRow(true);
-  f->addCommandButton(QStringLiteral("cmdButton"), kAction, QStringLiteral("   Set Value")).setDefault(true);
-  f->addCommandButton(QStringLiteral("cmdButton"), kCancel, QStringLiteral("    Cancel"));
-  f->addCommandButton(QStringLiteral("cmdButton"), kDone, QStringLiteral("    Done"));
-  f->end();
-  ui::Grid& g = f->addGrid(QStringLiteral("MSHFlexGrid"));
-  g.setCols(6);
-  g.setFixedCols(1);
   for (int index : {kCancel, kAction, kDone}) button(index).Click = [this, index] { cmdButton_Click(index); };
-  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) {
-    b->GotFocus = [b] {
-      b->setSelStart(0);
-      b->setSelLength(static_cast<int>(b->Text().size()));
-    };
-  }
   box(kReferenceBox).KeyPress = [this](int& key) { key = Common::FilterNumericKey(box(kReferenceBox), key, mKeyFilterMode); };
   f->Form_Activate = [this] {
     if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
@@ -185,17 +152,8 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
   mResultRows = 0;
   for (int index : {kReferenceBox, kLiveBox, kDeviationBox}) box(index).setText(QString());
   box(kPointBox).setText(mTextBox2);
-  ui::Grid& g = grid();
-  g.Clear();
-  g.setRows(2);
-  g.setCols(6);
-  const QStringList headings{QString(), QStringLiteral("Action"), QStringLiteral("As Found"), QStringLiteral("As Left"),
-                             QStringLiteral("Deviation"), QStringLiteral("% Deviation")};
-  for (int c = 0; c < 6; ++c) g.setTextMatrix(0, c, headings[c]);
-  const int widths[] = {400, 2400, 1200, 1200, 1200, 1200};
-  for (int c = 0; c < 6; ++c) g.setColWidth(c, widths[c]);
-  // Every column in sight: the grid is as wide as its columns.
-  g.tableWidget()->setMinimumWidth(g.widthForColumns());
+  setupCalibrationGrid(grid(), {QString(), QStringLiteral("Action"), QStringLiteral("As Found"),
+                                QStringLiteral("As Left"), QStringLiteral("Deviation"), QStringLiteral("% Deviation")});
 
   mCalPoint = iCalPoint;
   if (iPointType == kAnalogInputType) {

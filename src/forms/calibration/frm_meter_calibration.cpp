@@ -632,6 +632,7 @@ bool MeterCalibrationForm::BeginCalibration(int index) {
     }
     const InputPointRecord& r = state.inputs[static_cast<size_t>(input)];
     dialog->m_ParentView = mParentView;
+    dialog->m_ReadOnly = mReadOnly;
     dialog->mTextBox2 = r.Description;
     const bool sensor = r.PointType == family_.sensorPointType(v);
     const QString version = sensor ? state.GetModuleVersion(r.LogicalNumber - 1) : QString();

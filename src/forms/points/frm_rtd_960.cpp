@@ -233,6 +233,7 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
     }
   }
   dialog.m_ParentView = mParentView;
+  dialog.m_ReadOnly = mReadOnly;
   dialog.m_CreateCalReport = mWantCalReport;
   dialog.mTextBox2 = tagBox().Text();
   dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kRtdCalPoint);

@@ -1,0 +1,1102 @@
+// One run of the flagship and 237 calibration dialog over its view's device.
+#include "forms/calibration/calibration_run.h"
+
+#include <cmath>
+
+#include "app/clock.h"
+#include "db/connection.h"
+#include "device/device_logs.h"
+#include "device/program_user.h"
+#include "dictionary/config_source.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/view_access.h"
+#include "forms/calibration/calibration_parameters.h"
+#include "forms/calibration/calibration_report.h"
+#include "link/status_line.h"
+#include "runtime/error.h"
+#include "runtime/format.h"
+#include "runtime/number_text.h"
+#include "runtime/version_text.h"
+#include "ui/interaction.h"
+
+namespace {
+
+constexpr qint64 kPressPauseMs = 1000;
+constexpr qint64 kReadBackMs = 5000;
+constexpr qint64 kReadBackPollMs = 1000;
+
+const QString kNotUpdating = QStringLiteral("Live values not updating.....");
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+void plain(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::None); }
+void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }
+
+bool flagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
+bool marlix237(qint16 kivType) { return kivType == 10; }
+bool analogOrRtd(qint16 pointType) { return pointType == 3 || pointType == 103 || pointType == 106; }
+constexpr qint16 kHart = 85;
+constexpr qint16 kSensor237 = 40;
+constexpr qint16 kSensor960 = 108;
+bool sensor(qint16 pointType) { return pointType == kSensor237 || pointType == kSensor960; }
+
+// The sensors' calibration parameters: the value to apply, the sensor code and the command.
+constexpr qint16 kSensor960Value = 61, kSensor960Code = 59, kSensor960Command = 60;
+constexpr qint16 kSensor237Value = 30, kSensor237Code = 28, kSensor237Command = 29;
+constexpr qint64 kSensorCommandMs = 8000;
+constexpr qint64 kSensor237ValueMs = 20000;
+constexpr qint64 kSensor237ValuePauseMs = 250;
+const QString kVersion112 = QStringLiteral("1.12");
+
+double number(const QString& text) { return FormFuncs::StringToDouble(text); }
+
+// The number a value text holds, none when it holds none (or no finite one).
+std::optional<double> numberIn(const QString& text) {
+  double v = 0;
+  if (!rt::isNumeric(text, &v) || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+CalibrationRun::CalibrationRun(HandOver handOver) : in_(std::move(handOver)) {
+  screen.point = in_.point;
+  if (in_.view) {
+    mKivType = in_.view->KivType();
+    mProtocolVersion = in_.view->KivProtocolVersion();
+  }
+}
+
+void CalibrationRun::notifyChanged() {
+  if (changed) changed();
+}
+
+// --- the device ---------------------------------------------------------------------------
+
+qint16 CalibrationRun::write(const std::vector<std::pair<qint16, QString>>& rows) {
+  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  if (!config) return -1;
+  TLP_List list;
+  for (const auto& [parameter, value] : rows) list.push_back({mPointType, mPointNumber, parameter, value});
+  try {
+    return config->SetParameterValues(list);
+  } catch (const rt::Error&) {
+    return -1;
+  }
+}
+
+std::optional<double> CalibrationRun::readNumber(qint16 parameter) {
+  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  if (!config) return std::nullopt;
+  TLP_List list{{mPointType, mPointNumber, parameter, {}}};
+  try {
+    if (config->GetParameterValues(list) != 0 || list.size() != 1) return std::nullopt;
+  } catch (const rt::Error&) {
+    return std::nullopt;
+  }
+  return numberIn(list[0].Value);
+}
+
+std::optional<std::vector<double>> CalibrationRun::readNumbers(const std::vector<qint16>& parameters) {
+  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  if (!config) return std::nullopt;
+  TLP_List list;
+  for (qint16 p : parameters) list.push_back({mPointType, mPointNumber, p, {}});
+  try {
+    if (config->GetParameterValues(list) != 0 || list.size() != parameters.size()) return std::nullopt;
+  } catch (const rt::Error&) {
+    return std::nullopt;
+  }
+  std::vector<double> out;
+  for (const TLP_Row& row : list) out.push_back(numberIn(row.Value).value_or(-1));
+  return out;
+}
+
+bool CalibrationRun::waitFor(qint16 parameter, double expected) {
+  return app::pollEverySecond(
+      [&] {
+        const std::optional<double> v = readNumber(parameter);
+        if (!v) return app::Poll::GiveUp;
+        return *v == expected ? app::Poll::Done : app::Poll::Again;
+      },
+      kReadBackMs, false, kReadBackPollMs);
+}
+
+bool CalibrationRun::writeAndWait(qint16 parameter, const QString& value, double expected) {
+  if (write({{parameter, value}}) != 0) return false;
+  return waitFor(parameter, expected);
+}
+
+qint16 CalibrationRun::ioPointNumber() const {
+  ConfigSource* config = in_.view ? in_.view->Config() : nullptr;
+  if (!config) return -1;
+  try {
+    return config->IoPointNumber(mPointType, mPointNumber);
+  } catch (const rt::Error&) {
+    return -1;
+  }
+}
+
+// --- starting a run -----------------------------------------------------------------------
+
+bool CalibrationRun::start(qint16 iCalType, qint16 iPointType, qint16 iPointNumber, qint16 iCalPoint,
+                           qint16 iSensorType, const QString& sMvsFirmwareVersion, qint16 iActSensor) {
+  if (iCalType < kCalCalibrate || iCalType > kCalVerify) return false;
+  // The device is changed only from a connected device by a user who may write to it.
+  if (!in_.view || in_.view->ViewType() != kViewOnline || !in_.view->Config() || in_.readOnly) {
+    warn(QStringLiteral("Calibration needs a connected device and write access to it."));
+    return false;
+  }
+  if (!analogOrRtd(iPointType) && iPointType != kHart && !sensor(iPointType)) return false;
+  if (iPointType == kHart && iCalType == kCalZeroShift) {
+    warn(QStringLiteral("A HART input has no zero shift."));
+    return false;
+  }
+  mSensor6192A = iSensorType == 1;
+  mSensor6192B = iSensorType == 2;
+  mBusy = true;
+  mMvsFirmwareVersion = sMvsFirmwareVersion;
+  mActSensor = iActSensor;
+  SetupValuesGrid();
+  screen.actionEnabled = true;
+  screen.cancelEnabled = true;
+  mCalType = iCalType;
+  mCalPoint = iCalPoint;
+  mPointType = iPointType;
+  mPointNumber = iPointNumber;
+  mInputType = iPointType;
+  mInputNumber = iPointNumber;
+  mTemperatureBias = iCalPoint == 3 && iCalType == kCalZeroShift;
+  mStaticPressureOffset = iCalPoint == 2 && iCalType == kCalZeroShift;
+  if (mTemperatureBias) {
+    screen.referenceLabel = QStringLiteral("Temperature Standard Reading :");
+    screen.deviationLabel = QStringLiteral("Temperature Bias :");
+    screen.deviationUnit.clear();
+  } else if (mStaticPressureOffset) {
+    screen.referenceLabel = QStringLiteral("Measured Pressure Reading :");
+    screen.deviationLabel = QStringLiteral("Pressure Offset :");
+    screen.deviationUnit.clear();
+  } else {
+    screen.referenceLabel = QStringLiteral("Dead Weight/Tester Value :");
+    screen.deviationLabel = QStringLiteral("Deviation :");
+    screen.deviationUnit = QStringLiteral("%");
+  }
+  screen.reference.clear();
+  screen.live.clear();
+  screen.deviation.clear();
+  screen.offset.clear();
+  mLiveStale = true;
+  mScanModeRead = false;
+  bool started = false;
+  if (iCalType == kCalCalibrate) started = BeginCalibrate();
+  else if (iCalType == kCalZeroShift) started = BeginZeroShift();
+  else started = BeginVerify();
+  if (!started) {
+    mBusy = false;
+    mCalStep = 0;
+    return false;
+  }
+  return true;
+}
+
+void CalibrationRun::beginShowing() {
+  mLiveUpdate = true;
+  mBusy = false;
+  mShown = true;
+}
+
+void CalibrationRun::ShowStepCaption() {
+  switch (mCalStep) {
+    case 1: screen.caption = QStringLiteral("   Set Zero"); break;
+    case 2: screen.caption = QStringLiteral("   Set Span"); break;
+    case 3: screen.caption = QStringLiteral("   Set Mid 1"); break;
+    case 4: screen.caption = QStringLiteral("   Set Mid 2"); break;
+    case 5: screen.caption = QStringLiteral("   Set Mid 3"); break;
+    case 6: screen.caption = QStringLiteral("   Set Zero Shift"); break;
+    case 7: screen.caption = QStringLiteral("   Verify"); break;
+    default: break;
+  }
+  screen.actionCaption = mCalStep == 6   ? QStringLiteral("   Set Offset")
+                         : mCalStep == 7 ? QStringLiteral("   Log Verify")
+                                         : screen.caption;
+  screen.actionVisible = true;
+  if (mCalStep == 7) screen.cancelVisible = false;
+  screen.doneVisible = mCalStep >= 3 && mCalStep <= 5 ? true : mCalStep == 7;
+}
+
+void CalibrationRun::setReference(float value) { screen.reference = rt::singleText(value); }
+
+bool CalibrationRun::BeginCalibrate() {
+  mCalStep = 1;
+  ShowStepCaption();
+  if (!ReadCurrentCalValues()) return false;
+  if (!sensor(mPointType) && !SetScanModeManual()) return false;
+  if (!CalSetMode(mPointType == kSensor237 ? 2 : 1)) {
+    warn(QStringLiteral("Unable to put device in Calibrate Mode."));
+    // The input went off scan for this run: it goes back on.
+    RestoreScanMode();
+    return false;
+  }
+  screen.referenceVisible = true;
+  setReference(mCalPointValues[0]);
+  screen.cancelVisible = true;
+  screen.actionVisible = true;
+  screen.doneVisible = false;
+  return true;
+}
+
+bool CalibrationRun::BeginZeroShift() {
+  mCalStep = 6;
+  ShowStepCaption();
+  if (!ReadCurrentCalValues()) return false;
+  if (mPointType == 3 && !CalSetMode(2)) {
+    warn(QStringLiteral("Unable to put device in Calibrate Mode."));
+    return false;
+  }
+  screen.referenceVisible = false;
+  screen.cancelVisible = false;
+  screen.actionVisible = true;
+  screen.doneVisible = true;
+  if (mTemperatureBias || mStaticPressureOffset) {
+    screen.caption = mTemperatureBias ? QStringLiteral("   Set RTD Bias") : QStringLiteral("   Set Static Pressure Offset");
+    screen.referenceVisible = true;
+    screen.reference.clear();
+  } else {
+    screen.reference = QStringLiteral("0");
+  }
+  return true;
+}
+
+bool CalibrationRun::BeginVerify() {
+  mCalStep = 7;
+  ShowStepCaption();
+  if (!ReadCurrentCalValues()) return false;
+  // A verification goes on with the input as it is when it cannot be taken off scan.
+  SetScanModeManual();
+  screen.referenceVisible = true;
+  screen.cancelVisible = false;
+  screen.actionVisible = true;
+  screen.doneVisible = true;
+  screen.headings[2] = QStringLiteral("Actual");
+  screen.headings[3] = QStringLiteral("Expected");
+  return true;
+}
+
+// --- current values and the grid ----------------------------------------------------------
+
+bool CalibrationRun::ReadCurrentCalValues() {
+  for (auto& row : mStepValues)
+    for (float& v : row) v = 0;
+  mCalPointValues.fill(0);
+  const std::vector<qint16> parameters =
+      calparams::CurrentValueParameters(mPointType, mCalPoint, mKivType, mProtocolVersion);
+  TLP_List list;
+  for (qint16 p : parameters) list.push_back({mPointType, mPointNumber, p, {}});
+  bool ok = !list.empty() && in_.view && in_.view->Config();
+  try {
+    ok = ok && in_.view->Config()->GetParameterValues(list) == 0 && list.size() == parameters.size();
+  } catch (const rt::Error&) {
+    ok = false;
+  }
+  // A value that is no number is no calibration value either; a flagship
+  // sensor's is taken as 0.
+  std::vector<double> values;
+  for (std::size_t i = 0; ok && i < list.size(); ++i) {
+    const std::optional<double> v = numberIn(list[i].Value);
+    if (v) values.push_back(*v);
+    else if (mPointType == kSensor960) values.push_back(0);
+    else ok = false;
+  }
+  if (!ok) {
+    warn(QStringLiteral("Read current calibration values FAILED."));
+    mCalPointValues.fill(0);
+    return false;
+  }
+  auto at = [&values](std::size_t row) { return static_cast<float>(values[row]); };
+  if (mPointType == kHart) {
+    mCalPointValues[0] = at(0);
+    mCalPointValues[1] = at(1);
+    return true;
+  }
+  if (sensor(mPointType)) {
+    mCalPointValues = {at(0), at(4), at(1), at(2), at(3), values.size() > 5 ? at(5) : 0.0f};
+    return true;
+  }
+  mCalPointValues = {at(0), at(4), at(1), at(2), at(3), at(5)};
+  for (std::size_t i = 0; i < 5; ++i) {
+    mScaleEuValues[i] = at(i);
+    mScaleRawValues[i] = static_cast<qint32>(std::clamp(std::round(values[6 + i]), -2147483648.0, 2147483647.0));
+  }
+  return true;
+}
+
+void CalibrationRun::SetupValuesGrid() {
+  screen.rows.clear();
+  screen.headings = {QString(), QStringLiteral("Action"), QStringLiteral("As Found"), QStringLiteral("As Left"),
+                     QStringLiteral("Deviation"), QStringLiteral("% Deviation")};
+  mGridRowCount = 0;
+}
+
+void CalibrationRun::AddValuesGridRow() {
+  const float deviation = mLiveValue - mTesterValue;
+  const float span = mCalPointValues[1] - mCalPointValues[0];
+  const float percent = span != 0 ? deviation / span * 100 : deviation;
+  ++mGridRowCount;
+  screen.rows.push_back({QString::number(mGridRowCount), screen.caption.trimmed(),
+                         rt::formatNumber(mLastLiveValue, QStringLiteral("0.000")),
+                         rt::formatNumber(mLastTesterValue, QStringLiteral("0.000")),
+                         rt::formatNumber(deviation, QStringLiteral("0.000")),
+                         rt::formatNumber(percent, QStringLiteral("0.0000"))});
+}
+
+void CalibrationRun::MakeCalibrationReportEntry() {
+  if (!in_.createReport || !in_.report || !in_.report->isOpen()) return;
+  calreport::CalibrationEntry entry;
+  entry.headerId = in_.headerId;
+  entry.calibrationPoint = mCalPoint;
+  entry.action = mCalStep;
+  entry.found = mLastLiveValue;
+  entry.left = mLastTesterValue;
+  entry.span = static_cast<double>(mCalPointValues[1]) - mCalPointValues[0];
+  calreport::MakeCalibrationReportEntry(*in_.report, entry, QStringLiteral("frmCalibrate_230"));
+}
+
+// --- scan mode ----------------------------------------------------------------------------
+
+bool CalibrationRun::SetScanModeManual() {
+  const qint16 parameter = calparams::ScanModeParameter(mPointType);
+  if (parameter < 0) return false;
+  const std::optional<double> read = readNumber(parameter);
+  if (!read) {
+    plain(QStringLiteral("Read point scan mode FAILED."));
+    mSavedScanMode = 0;
+    return false;
+  }
+  mSavedScanMode = static_cast<qint32>(*read);
+  mScanModeRead = true;
+  qint32 manual = 0;
+  if (mPointType == 3) {
+    if (mSavedScanMode & 128) return true;
+    manual = mSavedScanMode | 128;
+  } else {
+    if (mSavedScanMode != 1) return true;
+    manual = 0;
+  }
+  if (write({{parameter, QString::number(manual)}}) != 0) {
+    plain(QStringLiteral("Put point scan mode in manual FAILED."));
+    return false;
+  }
+  return true;
+}
+
+void CalibrationRun::RestoreScanMode() {
+  // Only a scan mode this run read goes back.
+  if (!mScanModeRead) return;
+  mScanModeRead = false;
+  const qint16 parameter = calparams::ScanModeParameter(mPointType);
+  if (parameter < 0) return;
+  if (mPointType == 3) {
+    if (!(mSavedScanMode & 128)) write({{parameter, QString::number(mSavedScanMode)}});
+  } else if (mPointType == kHart) {
+    write({{parameter, QString::number(mSavedScanMode)}});
+  } else if (mSavedScanMode == 1) {
+    write({{parameter, QStringLiteral("1")}});
+  }
+}
+
+// --- calibrate mode -----------------------------------------------------------------------
+
+bool CalibrationRun::CalSetMode(int request) {
+  if (mPointType == kHart) return CalSetMode_HART(request);
+  if (mPointType == kSensor237) return CalSetMode_MVS_40(request);
+  if (mPointType == kSensor960) return CalSetMode_MVS_108(request);
+  if (analogOrRtd(mPointType)) return CalSetMode_AI_RTD(request);
+  return false;
+}
+
+bool CalibrationRun::CalSetMode_AI_RTD(int request) {
+  double expected = 0;
+  if (request == 1 || request == 2) expected = 2;
+  else if (request != 3 && request != 4) return false;
+  const qint16 parameter = calparams::CalModeParameter(mPointType);
+  const QString failed = QStringLiteral("Send calibrate mode ") + QString::number(request) + QStringLiteral(" FAILED.");
+  if (write({{parameter, QString::number(request)}}) != 0) {
+    plain(failed);
+    mLiveUpdate = false;
+    return false;
+  }
+  if (waitFor(parameter, expected)) return true;
+  plain(failed);
+  // A device that did not show calibrate mode is asked to leave it.
+  if (request == 1 || request == 2) write({{parameter, QStringLiteral("3")}});
+  return false;
+}
+
+bool CalibrationRun::CalSetMode_HART(int request) {
+  int value = 0;
+  double expected = 0;
+  if (request == 1) {
+    value = 3;
+    expected = 3;
+  } else if (request == 3) {
+    value = 4;
+    expected = 0;
+  } else {
+    return request == 4;
+  }
+  const qint16 parameter = calparams::ScanModeParameter(kHart);
+  const QString failed = QStringLiteral("Send calibrate mode ") + QString::number(value) + QStringLiteral(" FAILED.");
+  if (write({{parameter, QString::number(value)}}) != 0) {
+    plain(failed);
+    mLiveUpdate = false;
+    return false;
+  }
+  if (waitFor(parameter, expected)) return true;
+  plain(failed);
+  if (request == 1) write({{parameter, QStringLiteral("4")}});
+  return false;
+}
+
+namespace {
+qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry);
+}  // namespace
+
+// --- multivariable sensors ----------------------------------------------------------------
+
+qint16 CalibrationRun::sensorCode() const { return mCalPoint == 4 ? 1 : mCalPoint; }
+
+void CalibrationRun::busyPointer(bool on) {
+  if (showBusy) showBusy(on);
+}
+
+bool CalibrationRun::sensorCleared(const std::vector<qint16>& parameters, qint64 timeoutMs, bool readFailureEnds) {
+  return app::pollEverySecond(
+      [&] {
+        const std::optional<std::vector<double>> v = readNumbers(parameters);
+        if (!v) return readFailureEnds ? app::Poll::GiveUp : app::Poll::Again;
+        // The flagship sensor clears its command; the 237's sensor clears its code and command.
+        const bool cleared = mPointType == kSensor960 ? v->back() == 0 : (*v)[0] == 0 && (*v)[1] == 0;
+        return cleared ? app::Poll::Done : app::Poll::Again;
+      },
+      timeoutMs, true, kReadBackPollMs);
+}
+
+bool CalibrationRun::CalSetMode_MVS_108(int request) {
+  QString name;
+  qint16 code = sensorCode(), command = 0;
+  if (request == 1) {
+    name = QStringLiteral("Sensor Setup");
+    command = 6;
+  } else if (request == 3) {
+    name = QStringLiteral("Sensor Restore");
+    command = 7;
+  } else if (request == 5) {
+    name = QStringLiteral("Save Calibration");
+    code = 6;
+    command = 1;
+  } else {
+    return false;
+  }
+  const QString failed = QStringLiteral("Send calibrate command '") + name + QStringLiteral("' FAILED.");
+  busyPointer(true);
+  if (write({{kSensor960Code, QString::number(code)}, {kSensor960Command, QString::number(command)}}) != 0) {
+    busyPointer(false);
+    warn(failed);
+    mLiveUpdate = false;
+    return false;
+  }
+  if (!sensorCleared({kSensor960Code, kSensor960Command}, kSensorCommandMs, true)) {
+    busyPointer(false);
+    warn(failed);
+    write({{kSensor960Code, QStringLiteral("0")}, {kSensor960Command, QStringLiteral("0")}});
+    return false;
+  }
+  busyPointer(false);
+  return true;
+}
+
+bool CalibrationRun::CalSetMode_MVS_40(int request) {
+  if (request == 1) return true;
+  QString name;
+  qint16 code = sensorCode(), command = 0;
+  if (request == 2) {
+    name = QStringLiteral("Sensor Setup");
+    command = 6;
+  } else if (request == 4) {
+    name = QStringLiteral("Sensor Restore");
+    command = 7;
+  } else if (request == 5) {
+    name = QStringLiteral("Save Calibration");
+    code = 6;
+    command = 1;
+  } else {
+    return false;
+  }
+  const QString failed = QStringLiteral("Set calibration mode '") + name + QStringLiteral("' FAILED.");
+  busyPointer(true);
+  if (write({{kSensor237Code, QString::number(code)}, {kSensor237Command, QString::number(command)}}) != 0) {
+    busyPointer(false);
+    warn(failed);
+    mLiveUpdate = false;
+    return false;
+  }
+  if (!sensorCleared({kSensor237Code, kSensor237Command}, kSensorCommandMs, false)) {
+    busyPointer(false);
+    warn(failed);
+    write({{kSensor237Code, QStringLiteral("0")}, {kSensor237Command, QStringLiteral("0")}});
+    return false;
+  }
+  busyPointer(false);
+  return true;
+}
+
+namespace {
+
+QString sensorStepName(int step) {
+  switch (step) {
+    case 1: return QStringLiteral("SetZero");
+    case 2: return QStringLiteral("SetSpan");
+    case 3: return QStringLiteral("SetMid1");
+    case 4: return QStringLiteral("SetMid2");
+    case 5: return QStringLiteral("SetMid3");
+    case 6: return QStringLiteral("SetOffset");
+    case 7: return QStringLiteral("Log Verify Event");
+    default: return QStringLiteral("??");
+  }
+}
+
+}  // namespace
+
+void CalibrationRun::takeStepValues(int step) {
+  mStepValues[0][step] = mLiveValue;
+  mStepValues[1][step] = mTesterValue;
+  mLastLiveValue = mLiveValue;
+  mLastTesterValue = mTesterValue;
+}
+
+bool CalibrationRun::CalSetValue_MVS_108(int step) {
+  if (step < 1 || step > 6) return false;
+  float value = mTesterValue;
+  qint16 code = sensorCode(), command = static_cast<qint16>(step);
+  if (step == 6) {
+    const double offset = number(screen.offset);
+    const bool oneRowShift = !mSensor6192A || mTemperatureBias;
+    if (oneRowShift) {
+      // The shift goes straight into the sensor's zero shift.
+      value = static_cast<float>(mTesterValue - mLiveValue + offset);
+      takeStepValues(step);
+      const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
+      if (shift != calparams::kNone && write({{shift, rt::singleText(value)}}) == 0) return true;
+      warn(QStringLiteral("Send Calibration 'Offset' value - FAILED."));
+      return false;
+    }
+    command = 1;
+    if (mStaticPressureOffset) {
+      code = 8;
+      value = static_cast<float>(mTesterValue - mLiveValue +
+                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
+    } else {
+      code = 4;
+      value = static_cast<float>(offset - mLiveValue);
+    }
+  }
+  takeStepValues(step);
+  busyPointer(true);
+  bool ok = write({{kSensor960Value, rt::singleText(value)},
+                   {kSensor960Code, QString::number(code)},
+                   {kSensor960Command, QString::number(command)}}) == 0;
+  ok = ok && sensorCleared({kSensor960Value, kSensor960Code, kSensor960Command}, kSensorCommandMs, true);
+  busyPointer(false);
+  if (ok) {
+    LogSetValueEvent();
+    return true;
+  }
+  warn(QStringLiteral("Send Calibration '") + sensorStepName(step) + QStringLiteral("' value - FAILED."));
+  write({{kSensor960Value, rt::singleText(value)}, {kSensor960Code, QStringLiteral("0")},
+         {kSensor960Command, QStringLiteral("0")}});
+  return false;
+}
+
+bool CalibrationRun::CalSetValue_MVS_40(int step) {
+  if (step < 1 || step > 6) return false;
+  float value = mTesterValue;
+  qint16 code = sensorCode(), command = static_cast<qint16>(step);
+  int eventCode = step - 1;
+  if (step == 6) {
+    const double offset = number(screen.offset);
+    command = 1;
+    eventCode = 10;
+    if (mTemperatureBias || mStaticPressureOffset) {
+      code = mTemperatureBias ? 5 : 8;
+      value = static_cast<float>(mTesterValue - mLiveValue +
+                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
+    } else {
+      code = 4;
+      value = static_cast<float>(offset - mLiveValue);
+    }
+  }
+  takeStepValues(step);
+  if (write({{kSensor237Value, rt::singleText(value)}}) != 0) {
+    warn(QStringLiteral("Send 'Set Calibration Value' FAILED."));
+    return false;
+  }
+  app::delay(kSensor237ValuePauseMs);
+  if (write({{kSensor237Code, QString::number(code)}, {kSensor237Command, QString::number(command)}}) != 0) {
+    warn(QStringLiteral("Set calibration value FAILED."));
+    return false;
+  }
+  busyPointer(true);
+  const bool cleared = sensorCleared({kSensor237Code, kSensor237Command}, kSensor237ValueMs, false);
+  busyPointer(false);
+  if (!cleared) {
+    warn(QStringLiteral("Set calibration value FAILED."));
+    write({{kSensor237Code, QStringLiteral("0")}, {kSensor237Command, QStringLiteral("0")}});
+    return false;
+  }
+  // The sensor took the value; a refused event fails the step all the same.
+  const qint16 io = ioPointNumber();
+  qint16 result = -1;
+  if (io >= 0 && io <= 255) {
+    CalibrationEventEntry entry;
+    entry.action = static_cast<std::uint8_t>(eventCode);
+    entry.ioPoint = static_cast<std::uint8_t>(io);
+    entry.user = gUserName();
+    entry.valueFound = mStepValues[0][step];
+    entry.valueLeft = mStepValues[1][step];
+    entry.pointType = static_cast<std::uint8_t>(kSensor237);
+    entry.calibrationPoint = static_cast<std::uint8_t>(sensorCode());
+    result = sendEvent(in_.view.get(), entry);
+  }
+  if (result == 0) return true;
+  warn(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
+  return false;
+}
+
+// --- steps --------------------------------------------------------------------------------
+
+bool CalibrationRun::CalSetValue(int step) {
+  if (step < 0 || step > 7) return false;
+  if (mPointType == kHart) return CalSetValue_HART(step);
+  if (mPointType == kSensor237) return CalSetValue_MVS_40(step);
+  if (mPointType == kSensor960) return CalSetValue_MVS_108(step);
+  if (analogOrRtd(mPointType)) return CalSetValue_AI_RTD(step);
+  return false;
+}
+
+bool CalibrationRun::CalSetValue_AI_RTD(int step) {
+  float value = mTesterValue;
+  int type = step;
+  if (step < 1 || step > 6) return false;
+  takeStepValues(step);
+  if (step == 6) {
+    value = static_cast<float>(mTesterValue - mLiveValue + number(screen.offset));
+    if (flagship(mKivType)) {
+      const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
+      if (write({{shift, rt::singleText(value)}}) == 0) return true;
+      warn(QStringLiteral("Send Calibration 'SetZeroShift' value - FAILED."));
+      return false;
+    }
+  }
+  if (write({{calparams::CalValueParameter(mPointType), rt::singleText(value)}}) != 0) {
+    warn(QStringLiteral("Send Set Value ") + rt::singleText(value) + QStringLiteral(" FAILED."));
+    return false;
+  }
+  const QString typeFailed = QStringLiteral("Send Calibration Type ") + QString::number(type) + QStringLiteral(" FAILED.");
+  const qint16 typeParameter = calparams::CalTypeParameter(mPointType);
+  if (write({{typeParameter, QString::number(type)}}) != 0) {
+    warn(typeFailed);
+    return false;
+  }
+  // The device clears the type once it has taken the value.
+  if (!waitFor(typeParameter, 0)) {
+    warn(typeFailed);
+    return false;
+  }
+  LogSetValueEvent();
+  return true;
+}
+
+bool CalibrationRun::CalSetValue_HART(int step) {
+  const double reference = number(screen.reference);
+  const double raw = number(screen.hartRaw);
+  const double found = number(screen.live);
+  mStepValues[0][step] = static_cast<float>(found);
+  mStepValues[1][step] = static_cast<float>(reference);
+  if (step != 1 && step != 2) return false;
+  const qint16 valueParameter = step == 1 ? 16 : 17;
+  const qint16 rawParameter = step == 1 ? 19 : 20;
+  if (write({{valueParameter, rt::singleText(static_cast<float>(reference))},
+             {rawParameter, rt::singleText(static_cast<float>(raw))}}) == 0)
+    return true;
+  plain(QStringLiteral("Send Calibration Values FAILED."));
+  return false;
+}
+
+// --- events -------------------------------------------------------------------------------
+
+namespace {
+
+qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry) {
+  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
+  if (!logs) return -1;
+  try {
+    return logs->LogCalibrationEvent(entry);
+  } catch (const rt::Error&) {
+    return -1;
+  }
+}
+
+qint16 sendEvent(ViewAccess* view, const CalibrationEvent960& entry) {
+  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
+  if (!logs) return -1;
+  try {
+    return logs->LogCalibrationEvent_960(entry);
+  } catch (const rt::Error&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+bool CalibrationRun::LogVerifyEvent() {
+  if (flagship(mKivType)) return LogVerifyEvent_960();
+  if (marlix237(mKivType)) return LogVerifyEvent_237();
+  return false;
+}
+
+bool CalibrationRun::LogSetValueEvent() {
+  if (flagship(mKivType)) return LogSetValueEvent_960();
+  if (marlix237(mKivType)) return LogSetValueEvent_237();
+  return false;
+}
+
+bool CalibrationRun::LogVerifyEvent_237() {
+  const qint16 io = ioPointNumber();
+  qint16 result = -1;
+  if (io >= 0 && io <= 255) {
+    CalibrationEventEntry entry;
+    entry.action = 5;
+    entry.ioPoint = static_cast<std::uint8_t>(io);
+    entry.user = gUserName();
+    entry.valueFound = mLiveValue;
+    entry.valueLeft = mTesterValue;
+    entry.pointType = static_cast<std::uint8_t>(mPointType);
+    entry.calibrationPoint = static_cast<std::uint8_t>(mPointType == 40 ? mCalPoint : 0);
+    result = sendEvent(in_.view.get(), entry);
+  }
+  if (result == 0) return true;
+  warn(QStringLiteral("Log 'Calibration Verify' Event FAILED."));
+  return false;
+}
+
+bool CalibrationRun::LogVerifyEvent_960() {
+  const qint16 io = ioPointNumber();
+  qint16 result = -1;
+  if (io >= 0 && io <= 255) {
+    CalibrationEvent960 entry;
+    entry.kind = 3;
+    entry.pointType = static_cast<std::uint8_t>(mPointType);
+    entry.ioPoint = static_cast<std::uint8_t>(io);
+    entry.parameter = static_cast<std::uint8_t>(calparams::VerifyEventParameter(mPointType, mCalPoint));
+    entry.first = mTesterValue;
+    entry.second = mLiveValue;
+    result = sendEvent(in_.view.get(), entry);
+  }
+  if (result == 0) return true;
+  warn(QStringLiteral("Log 'Calibration Verify' Event FAILED"));
+  return false;
+}
+
+bool CalibrationRun::LogSetValueEvent_237() {
+  const int step = mCalStep;
+  const qint16 io = ioPointNumber();
+  qint16 result = -1;
+  if (io >= 0 && io <= 255 && step >= 1 && step <= 6) {
+    CalibrationEventEntry entry;
+    entry.action = static_cast<std::uint8_t>(step == 6 ? 10 : step - 1);
+    entry.ioPoint = static_cast<std::uint8_t>(io);
+    entry.user = gUserName();
+    entry.valueFound = mStepValues[0][step];
+    entry.valueLeft = mStepValues[1][step];
+    entry.pointType = static_cast<std::uint8_t>(mPointType);
+    entry.calibrationPoint = 0;
+    result = sendEvent(in_.view.get(), entry);
+  }
+  // The step stands whether or not the device logged it.
+  if (result != 0) warn(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
+  return true;
+}
+
+bool CalibrationRun::LogSetValueEvent_960() {
+  const int step = mCalStep;
+  qint16 parameter = 0;
+  if (step == 6) {
+    if (!mSensor6192A) return true;
+    parameter = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
+  } else if (step >= 1 && step <= 5) {
+    parameter = calparams::CalPointParameters(mPointType, mCalPoint)[static_cast<std::size_t>(step - 1)];
+    if (parameter <= 0) return true;
+  } else {
+    return true;
+  }
+  const qint16 io = ioPointNumber();
+  qint16 result = -1;
+  if (io >= 0 && io <= 255) {
+    CalibrationEvent960 entry;
+    entry.kind = 1;
+    entry.pointType = static_cast<std::uint8_t>(mPointType);
+    entry.ioPoint = static_cast<std::uint8_t>(io);
+    entry.parameter = static_cast<std::uint8_t>(parameter);
+    entry.first = mStepValues[1][step];
+    entry.second = mStepValues[0][step];
+    result = sendEvent(in_.view.get(), entry);
+  }
+  if (result == 0) return true;
+  warn(QStringLiteral("Log calibration event - FAILED."));
+  return false;
+}
+
+// --- the scale ----------------------------------------------------------------------------
+
+float CalibrationRun::CalScale(qint32 raw) {
+  const auto& T = mScaleRawValues;
+  const auto& E = mScaleEuValues;
+  const bool rising = T[0] < T[4];
+  std::size_t b = 0;
+  while (b <= 3 && !(rising ? raw < T[b] : raw > T[b])) ++b;
+  if (b == 0) b = 1;
+  // Points that do not move on in the table's direction are passed over, so
+  // that the count is placed on the segment that holds it.
+  while (b >= 2 && (rising ? static_cast<double>(T[b]) - T[b - 1] <= 0 : static_cast<double>(T[b - 1]) - T[b] <= 0)) --b;
+  const double d = static_cast<double>(T[b]) - T[b - 1];
+  if (d == 0) return E[b - 1];
+  return static_cast<float>((static_cast<double>(E[b]) - E[b - 1]) * (static_cast<double>(raw) - T[b - 1]) / d +
+                            E[b - 1]);
+}
+
+// --- buttons ------------------------------------------------------------------------------
+
+bool CalibrationRun::click(int index) {
+  if (mBusy) return false;
+  mBusy = true;
+  if (showBusy) showBusy(true);
+  mLiveUpdate = false;
+  // A live reading under way completes before the boxes are read.
+  app::delay(kPressPauseMs);
+  mLiveValue = static_cast<float>(number(screen.live));
+  mTesterValue = static_cast<float>(number(screen.reference));
+  mLastLiveValue = mLiveValue;
+  mLastTesterValue = mTesterValue;
+  bool ended = false;
+  if (index == kAction) ended = actionPressed();
+  else if (index == kCancel) ended = cancelPressed();
+  else if (index == kDone) ended = donePressed();
+  else mLiveUpdate = true;
+  app::doEvents();
+  mBusy = false;
+  if (showBusy) showBusy(false);
+  if (ended) {
+    mLiveUpdate = false;
+    mCalStep = 0;
+  }
+  notifyChanged();
+  return ended;
+}
+
+bool CalibrationRun::actionPressed() {
+  mLiveUpdate = true;
+  // No step goes to the device from a reading that is not live.
+  if (mLiveStale) {
+    warn(QStringLiteral("The live reading is not updating: nothing was sent to the device."));
+    return false;
+  }
+  if (mCalStep == 7) {
+    if (LogVerifyEvent()) {
+      AddValuesGridRow();
+      MakeCalibrationReportEntry();
+    }
+    return false;
+  }
+  if (mCalStep < 1 || mCalStep > 6) return false;
+  if (!CalSetValue(mCalStep)) {
+    // The step stays, with its own current value proposed again.
+    if (mCalStep <= 5) setReference(mCalPointValues[static_cast<std::size_t>(mCalStep - 1)]);
+    return false;
+  }
+  AddValuesGridRow();
+  MakeCalibrationReportEntry();
+  if (mCalStep == 6) return false;
+  const int next = mCalStep + 1;
+  const bool lastDone = next > 5 || (next > 2 && (mPointType == kHart || mSensor6192B));
+  if (lastDone) {
+    if (flagship(mKivType)) {
+      screen.doneVisible = true;
+      screen.actionEnabled = false;
+      screen.cancelEnabled = false;
+    } else if (marlix237(mKivType)) {
+      screen.doneVisible = true;
+      screen.cancelVisible = false;
+    }
+    return false;
+  }
+  mCalStep = static_cast<qint16>(next);
+  ShowStepCaption();
+  setReference(mCalPointValues[static_cast<std::size_t>(next - 1)]);
+  screen.focusReference = true;
+  return false;
+}
+
+bool CalibrationRun::cancelPressed() {
+  if (mCalStep == 6) {
+    // The 237's analog input entered calibrate mode for its zero shift: it
+    // leaves it as Done leaves it.
+    if (mPointType == 3) CalSetMode(4);
+    return true;
+  }
+  if (mActSensor == 2) {
+    const bool restored = CalSetMode(mPointType == 40 ? 4 : 3);
+    inform(restored ? QStringLiteral("Calibration CANCELLED. Previous values restored.")
+                    : QStringLiteral("Calibration CANCELLED. Restoring the previous values FAILED."));
+    mCalStep = 0;
+    MakeCalibrationReportEntry();
+    return true;
+  }
+  if (mCalStep >= 2 && mCalStep <= 5) {
+    --mCalStep;
+    ShowStepCaption();
+    setReference(mStepValues[1][mCalStep]);
+    screen.actionEnabled = true;
+    mLiveUpdate = true;
+    return false;
+  }
+  // The first step: the device goes back to its previous calibration.
+  bool restored = true;
+  if (mPointType == kSensor237) {
+    // An older 6192B sensor keeps nothing to restore.
+    if (!mSensor6192B || rt::versionAtLeast(mMvsFirmwareVersion, kVersion112)) restored = CalSetMode(4);
+  } else if (mPointType == kSensor960) {
+    restored = CalSetMode(3);
+  } else {
+    restored = CalSetMode(3);
+    RestoreScanMode();
+  }
+  if (mSensor6192B) inform(QStringLiteral("Calibration CANCELLED."));
+  else if (restored) inform(QStringLiteral("Calibration CANCELLED.  Previous values restored."));
+  else inform(QStringLiteral("Calibration CANCELLED.  Restoring the previous values FAILED."));
+  mCalStep = 0;
+  MakeCalibrationReportEntry();
+  return true;
+}
+
+bool CalibrationRun::donePressed() {
+  if (mCalStep == 7) {
+    RestoreScanMode();
+    return true;
+  }
+  if (mCalStep == 6 && mPointType != 3 && mPointType != kHart) return true;
+  if (mPointType == kHart) {
+    RestoreScanMode();
+    return true;
+  }
+  if (sensor(mPointType)) {
+    CalSetMode(5);
+    return true;
+  }
+  CalSetMode(4);
+  RestoreScanMode();
+  return true;
+}
+
+bool CalibrationRun::closeBox() {
+  if (mBusy) return true;
+  if (mCalStep == 0) return false;
+  mLiveUpdate = false;
+  if (mCalStep >= 1 && mCalStep <= 5) {
+    // The whole calibration is cancelled, not one step.
+    mCalStep = 1;
+    click(kCancel);
+  } else if (mCalStep == 6) {
+    click(kCancel);
+  } else {
+    click(kDone);
+  }
+  return true;
+}
+
+// --- the live reading ---------------------------------------------------------------------
+
+void CalibrationRun::tick() {
+  if (!mLiveUpdate || mBusy || !in_.view || !in_.view->Config()) return;
+  if (showBusy) showBusy(true);
+  TLP_List list;
+  if (mPointType == kHart) {
+    list = {{mPointType, mPointNumber, 15, {}}, {mPointType, mPointNumber, 18, {}}};
+  } else {
+    list.push_back({mPointType, mPointNumber, calparams::LiveValueParameter(mPointType, mCalPoint, mCalType), {}});
+    const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
+    if (shift != calparams::kNone) list.push_back({mPointType, mPointNumber, shift, {}});
+  }
+  const std::size_t asked = list.size();
+  bool read = false;
+  try {
+    read = in_.view->Config()->GetParameterValues(list) == 0 && list.size() == asked;
+  } catch (const rt::Error&) {
+    read = false;
+  }
+  // The run may have moved on while the reading waited.
+  if (!mLiveUpdate) {
+    if (showBusy) showBusy(false);
+    return;
+  }
+  if (!read) {
+    // The boxes keep their values; no step goes out from them.
+    mLiveStale = true;
+    KivReadWriteSupport::UpdateStatusBar(kNotUpdating);
+    if (showBusy) showBusy(false);
+    notifyChanged();
+    return;
+  }
+  const double offset = list.size() > 1 && mPointType != kHart ? number(list[1].Value) : 0.0;
+  screen.offset = rt::formatNumber(offset, QStringLiteral("0.000"));
+  const std::optional<double> value = numberIn(list[0].Value);
+  double live = 0;
+  if (value) {
+    live = static_cast<float>(*value);
+    mLiveStale = false;
+    KivReadWriteSupport::UpdateStatusBar(QString());
+  } else {
+    mLiveStale = true;
+    KivReadWriteSupport::UpdateStatusBar(kNotUpdating);
+  }
+  // A sensor's reading with or without its offset, by the sensor's firmware.
+  const bool newer = rt::versionAtLeast(mMvsFirmwareVersion, kVersion112);
+  if (marlix237(mKivType) && mPointType == kSensor237 && newer && !(mCalPoint == 1 && !mSensor6192B))
+    live += offset;
+  else if (!marlix237(mKivType) && mPointType == kSensor960 && mSensor6192A &&
+           ((newer && mCalPoint == 1) || (!newer && mCalPoint == 2)))
+    live -= offset;
+  const double reference = number(screen.reference);
+  const double span = static_cast<double>(mCalPointValues[1]) - mCalPointValues[0];
+  if (value && mCalType == kCalCalibrate && analogOrRtd(mPointType))
+    live = CalScale(static_cast<qint32>(std::clamp(std::round(*value), -2147483648.0, 2147483647.0)));
+  double deviation = 0;
+  if (mTemperatureBias || mStaticPressureOffset) {
+    deviation = reference - live;
+  } else {
+    deviation = live - reference;
+    if (span != 0) deviation = deviation / span * 100;
+  }
+  screen.live = rt::formatNumber(live, QStringLiteral("0.000"));
+  screen.deviation = rt::formatNumber(deviation, QStringLiteral("0.0000"));
+  if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].Value), QStringLiteral("0.0000"));
+  if (showBusy) showBusy(false);
+  notifyChanged();
+}
+
+// --- after the run ------------------------------------------------------------------------
+
+void CalibrationRun::finish() {
+  mLiveUpdate = false;
+  if (!mShown || !in_.createReport || !in_.report || !in_.report->isOpen() || !in_.view) return;
+  calreport::SaveMeterConfiguration(*in_.report, *in_.view, in_.meterPointType, in_.meterPointNumber, mInputType,
+                                    mInputNumber, QStringLiteral("frmCalibrate_230"));
+}

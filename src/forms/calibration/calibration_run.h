@@ -1,0 +1,196 @@
+// One run of the calibration dialog of the flagship series and the Marlix
+// 237 (frmCalibrate_230) on one input: a calibrate run (Set Zero, Set Span,
+// Set Mid 1 to 3), a zero-shift run (offset, RTD bias, static pressure
+// offset) or a verify run. The run works over its view's device: it reads
+// the input's current calibration values, takes the input off scan, puts it
+// into calibrate mode, sends each step and logs it in the device's event
+// log, reads the live value once a second and restores the input when the
+// run is cancelled or done. What the dialog shows is kept here as plain
+// texts and flags (CalibrationScreen), which the window mirrors, so that a
+// run can be driven and checked without a window.
+//
+// Analog inputs of the 237 (point type 3), flagship analog and RTD inputs
+// (103, 106), HART channels (85) and multivariable sensors (40 on the 237,
+// 108 on the flagship series) are calibrated here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ViewAccess;
+struct TLP_Row;
+namespace db {
+class Connection;
+}
+
+// CalTypeCode
+enum CalTypeCode : qint16 { kCalCalibrate = 0, kCalZeroShift = 1, kCalVerify = 2 };
+
+// What the dialog shows.
+struct CalibrationScreen {
+  QString caption = QStringLiteral("Calibrate");
+  QString actionCaption = QStringLiteral("   Set Zero");
+  bool actionVisible = true, actionEnabled = true;
+  bool cancelVisible = true, cancelEnabled = true;
+  bool doneVisible = false;
+  // Label(1) and TextBox(0): the reference value.
+  bool referenceVisible = true;
+  QString referenceLabel = QStringLiteral("Dead Weight/Tester Value :");
+  QString deviationLabel = QStringLiteral("Deviation :");
+  QString deviationUnit = QStringLiteral("%");
+  QString point;       // TextBox(2)
+  QString reference;   // TextBox(0): set by the run and typed by the person
+  QString live;        // TextBox(1)
+  QString deviation;   // TextBox(4)
+  QString hartRaw = QStringLiteral("HART Raw Value");  // TextBox(3)
+  QString offset;      // TextBox(5)
+  // The values grid: its headings and one row per step done.
+  QStringList headings;
+  std::vector<QStringList> rows;
+  // The reference box takes the focus (after a step moved on).
+  bool focusReference = false;
+};
+
+class CalibrationRun {
+ public:
+  // The buttons (cmdButton index).
+  static constexpr int kCancel = 1;
+  static constexpr int kAction = 2;
+  static constexpr int kDone = 3;
+
+  // What the calling form hands over.
+  struct HandOver {
+    std::shared_ptr<ViewAccess> view;
+    bool readOnly = false;
+    bool createReport = false;
+    std::shared_ptr<db::Connection> report;
+    qint32 headerId = 0;
+    QString point;  // TextBox(2)
+    qint16 meterPointType = 0, meterPointNumber = 0;
+  };
+
+  explicit CalibrationRun(HandOver handOver);
+
+  // Starts the run (ShowTheForm up to showing the window): false when no run
+  // starts (the reason was shown).
+  bool start(qint16 iCalType, qint16 iPointType, qint16 iPointNumber, qint16 iCalPoint, qint16 iSensorType = 0,
+             const QString& sMvsFirmwareVersion = {}, qint16 iActSensor = 0);
+  // The run is on: the window is up and live readings go on.
+  void beginShowing();
+  // A press of a button: its action after the pause in which a reading
+  // under way completes. True when the action ended the run.
+  bool click(int index);
+  // The window's close box: true when the run took the close on itself
+  // (it cancelled or ended the run; the window hides instead of unloading).
+  bool closeBox();
+  // One live reading (the dialog's timer, once a second).
+  void tick();
+  // After the run: the configuration snapshot goes into the report.
+  void finish();
+
+  CalibrationScreen screen;
+  // The wait pointer on or off around the run's actions.
+  std::function<void(bool)> showBusy;
+  // Called when the screen changed during an action's waits.
+  std::function<void()> changed;
+
+  qint16 calStep() const { return mCalStep; }
+  bool busy() const { return mBusy; }
+  bool liveUpdate() const { return mLiveUpdate; }
+  // The live reading of the last tick failed or was no number.
+  bool liveStale() const { return mLiveStale; }
+
+  // --- the procedures, by their names ---------------------------------------------
+  bool ReadCurrentCalValues();
+  bool CalSetMode(int request);
+  bool CalSetValue(int step);
+  bool SetScanModeManual();
+  void RestoreScanMode();
+  bool LogVerifyEvent();
+  bool LogSetValueEvent();
+  // The engineering value of a raw count by the input's five-point table.
+  float CalScale(qint32 raw);
+  void SetupValuesGrid();
+  void AddValuesGridRow();
+
+  // The run's values, for the checks of a run.
+  const std::array<float, 6>& calPointValues() const { return mCalPointValues; }
+  float stepValue(int which, int step) const { return mStepValues[which][step]; }
+  // The scale table (for a run that starts from a table of its own).
+  std::array<qint32, 5> mScaleRawValues{};
+  std::array<float, 5> mScaleEuValues{};
+
+ private:
+  bool BeginCalibrate();
+  bool BeginZeroShift();
+  bool BeginVerify();
+  void ShowStepCaption();
+  bool CalSetMode_AI_RTD(int request);
+  bool CalSetMode_HART(int request);
+  bool CalSetValue_AI_RTD(int step);
+  bool CalSetValue_HART(int step);
+  bool CalSetMode_MVS_108(int request);
+  bool CalSetValue_MVS_108(int step);
+  bool CalSetMode_MVS_40(int request);
+  bool CalSetValue_MVS_40(int step);
+  // The sensor's code of the run's quantity (a low DP is the DP).
+  qint16 sensorCode() const;
+  // Reads the sensor's parameters once a second, after a first pause, until
+  // it has cleared its command or `timeoutMs` passed; a failed read ends the
+  // wait or is asked again.
+  bool sensorCleared(const std::vector<qint16>& parameters, qint64 timeoutMs, bool readFailureEnds);
+  void busyPointer(bool on);
+  // The step's values found and left: the live and reference values of the press.
+  void takeStepValues(int step);
+  std::optional<std::vector<double>> readNumbers(const std::vector<qint16>& parameters);
+  bool LogVerifyEvent_237();
+  bool LogVerifyEvent_960();
+  bool LogSetValueEvent_237();
+  bool LogSetValueEvent_960();
+  void MakeCalibrationReportEntry();
+  // The actions of the buttons; true when the run ended.
+  bool actionPressed();
+  bool cancelPressed();
+  bool donePressed();
+  // Writes `value` to `parameter` of the input, then reads it back once a
+  // second until it shows `expected` or five seconds have passed.
+  bool writeAndWait(qint16 parameter, const QString& value, double expected);
+  bool waitFor(qint16 parameter, double expected);
+  qint16 write(const std::vector<std::pair<qint16, QString>>& rows);
+  std::optional<double> readNumber(qint16 parameter);
+  qint16 ioPointNumber() const;
+  void setReference(float value);
+  void notifyChanged();
+
+  HandOver in_;
+  // State of the run, by the dialog's names.
+  qint16 mCalType = 0;
+  qint16 mPointType = 0, mPointNumber = 0;
+  qint16 mCalPoint = 0;
+  bool mSensor6192A = false, mSensor6192B = false;
+  QString mMvsFirmwareVersion;
+  qint16 mActSensor = 0;
+  bool mStaticPressureOffset = false, mTemperatureBias = false;
+  qint16 mCalStep = 0;
+  bool mBusy = false;
+  bool mLiveUpdate = false;
+  bool mLiveStale = true;
+  qint32 mSavedScanMode = 0;
+  // The scan mode was read in this run (only then is it written back).
+  bool mScanModeRead = false;
+  qint16 mKivType = 0;
+  QString mProtocolVersion;
+  float mLiveValue = 0, mTesterValue = 0;
+  float mLastLiveValue = 0, mLastTesterValue = 0;
+  std::array<float, 6> mCalPointValues{};
+  float mStepValues[2][8]{};
+  qint16 mGridRowCount = 0;
+  qint16 mInputType = 0, mInputNumber = 0;
+  bool mShown = false;
+};

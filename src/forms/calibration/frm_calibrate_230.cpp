@@ -1,0 +1,201 @@
+// The calibration dialog of the flagship series and the 237: its window over the run.
+#include "forms/calibration/frm_calibrate_230.h"
+
+#include "app/clock.h"
+#include "db/connection.h"
+#include "formkit/common_handlers.h"
+#include "ui/grid.h"
+#include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
+
+namespace {
+
+constexpr qint64 kLiveReadingMs = 1000;
+
+constexpr int kReferenceBox = 0;
+constexpr int kLiveBox = 1;
+constexpr int kPointBox = 2;
+constexpr int kHartRawBox = 3;
+constexpr int kDeviationBox = 4;
+constexpr int kOffsetBox = 5;
+constexpr qint16 kHart = 85;
+
+void setText(ui::TextBox& box, const QString& text) {
+  if (box.Text() != text) box.setText(text);
+}
+
+}  // namespace
+
+frmCalibrate_230::frmCalibrate_230() {
+  timer_.setInterval(kLiveReadingMs);
+  timer_.onTimeout = [this] { Timer1_Timer(); };
+}
+
+frmCalibrate_230::~frmCalibrate_230() {
+  timer_.stop();
+  if (ui::Form* f = form_.get()) {
+    f->Form_QueryUnload = nullptr;
+    f->Form_Unload = nullptr;
+    f->Unload();
+  }
+}
+
+// --- the window -----------------------------------------------------------------------
+
+ui::Form& frmCalibrate_230::window() {
+  if (!form_) buildWindow();
+  return *form_.get();
+}
+
+void frmCalibrate_230::buildWindow() {
+  ui::Form* f = buildCalibrationWindow(dialogName(), kDeviationBox, kHartRawBox);
+  form_ = f;
+  for (int index : {CalibrationRun::kCancel, CalibrationRun::kAction, CalibrationRun::kDone})
+    button(index).Click = [this, index] { cmdButton_Click(index); };
+  // The reference value takes numbers only.
+  box(kReferenceBox).KeyPress = [this](int& key) { key = Common::FilterNumericKey(box(kReferenceBox), key, 1); };
+  box(kReferenceBox).Change = [this] {
+    if (run_) run_->screen.reference = box(kReferenceBox).Text();
+  };
+  f->Form_Activate = [this] {
+    if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
+  };
+  f->Form_QueryUnload = [this](bool& cancel, int mode) { queryUnload(cancel, mode); };
+  f->Form_Unload = [this](bool& cancel) {
+    // A device action under way keeps the window.
+    if (run_ && run_->busy()) {
+      cancel = true;
+      return;
+    }
+    timer_.stop();
+    if (m_cnCalReport) m_cnCalReport->close();
+    m_cnCalReport.reset();
+    m_ParentView.reset();
+  };
+  f->Load();
+}
+
+ui::TextBox& frmCalibrate_230::box(int index) const { return form_->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+ui::Label& frmCalibrate_230::label(int index) const { return form_->control<ui::Label>(QStringLiteral("Label"), index); }
+ui::CommandButton& frmCalibrate_230::button(int index) const {
+  return form_->control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+}
+ui::Grid& frmCalibrate_230::grid() const { return form_->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
+
+void frmCalibrate_230::refresh() {
+  if (!form_ || !run_) return;
+  const CalibrationScreen& s = run_->screen;
+  form_->setCaption(s.caption);
+  ui::CommandButton& action = button(CalibrationRun::kAction);
+  action.setCaption(s.actionCaption);
+  action.setVisible(s.actionVisible);
+  action.setEnabled(s.actionEnabled);
+  button(CalibrationRun::kCancel).setVisible(s.cancelVisible);
+  button(CalibrationRun::kCancel).setEnabled(s.cancelEnabled);
+  button(CalibrationRun::kDone).setVisible(s.doneVisible);
+  label(1).setCaption(s.referenceLabel);
+  label(1).setVisible(s.referenceVisible);
+  box(kReferenceBox).setVisible(s.referenceVisible);
+  label(3).setCaption(s.deviationLabel);
+  label(4).setCaption(s.deviationUnit);
+  setText(box(kPointBox), s.point);
+  setText(box(kReferenceBox), s.reference);
+  setText(box(kLiveBox), s.live);
+  setText(box(kDeviationBox), s.deviation);
+  setText(box(kHartRawBox), s.hartRaw);
+  setText(box(kOffsetBox), s.offset);
+  ui::Grid& g = grid();
+  if (static_cast<int>(s.rows.size()) < gridRowsShown_ || gridRowsShown_ == 0) {
+    setupCalibrationGrid(g, s.headings);
+    gridRowsShown_ = 0;
+  }
+  for (int c = 0; c < 6 && c < s.headings.size(); ++c) g.setTextMatrix(0, c, s.headings[c]);
+  for (int r = gridRowsShown_; r < static_cast<int>(s.rows.size()); ++r) {
+    g.setRows(r + 2);
+    for (int c = 0; c < 6 && c < s.rows[static_cast<std::size_t>(r)].size(); ++c)
+      g.setTextMatrix(r + 1, c, s.rows[static_cast<std::size_t>(r)][c]);
+  }
+  gridRowsShown_ = static_cast<int>(s.rows.size());
+  if (run_->screen.focusReference) {
+    run_->screen.focusReference = false;
+    if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
+  }
+}
+
+// --- a run ----------------------------------------------------------------------------
+
+void frmCalibrate_230::ShowTheForm(qint16 iCalType, qint16 iPointType, qint16 iPointNumber, qint16 iCalPoint,
+                                   qint16 iSensorType, const QString& sMvsFirmwareVersion,
+                                   std::optional<qint16> iActSensor) {
+  if (run_ && run_->busy()) return;
+  timer_.stop();
+  CalibrationRun::HandOver handOver;
+  handOver.view = m_ParentView;
+  handOver.readOnly = m_ReadOnly;
+  handOver.createReport = m_CreateCalReport;
+  handOver.report = m_cnCalReport;
+  handOver.headerId = m_MeterCalHeaderID;
+  handOver.point = mTextBox2;
+  handOver.meterPointType = MeterPointType;
+  handOver.meterPointNumber = MeterPointNumber;
+  run_ = std::make_unique<CalibrationRun>(std::move(handOver));
+  ui::Form& f = window();
+  run_->showBusy = [this](bool busy) {
+    if (ui::Form* w = form_.get())
+      ui::setMousePointer(*w, busy ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
+  };
+  run_->changed = [this] { refresh(); };
+  gridRowsShown_ = 0;
+  form_->control<ui::Frame>(QStringLiteral("Frame"), 1).setVisible(true);
+  box(kHartRawBox).setVisible(iPointType == kHart);
+  if (!run_->start(iCalType, iPointType, iPointNumber, iCalPoint, iSensorType, sMvsFirmwareVersion,
+                   iActSensor.value_or(0))) {
+    f.Hide();
+    return;
+  }
+  refresh();
+  timer_.start();
+  run_->beginShowing();
+  f.Show(true);
+  timer_.stop();
+  if (run_) run_->finish();
+  // The meter run belongs to this run only.
+  MeterPointType = 0;
+  MeterPointNumber = 0;
+}
+
+void frmCalibrate_230::cmdButton_Click(int index) {
+  if (!run_ || !form_) return;
+  const bool ended = run_->click(index);
+  if (!form_) return;
+  refresh();
+  if (ended) form_->Hide();
+}
+
+void frmCalibrate_230::queryUnload(bool& cancel, int unloadMode) {
+  if (unloadMode != ui::kFormControlMenu || !run_) return;
+  const bool busy = run_->busy();
+  const bool onRun = run_->calStep() != 0;
+  if (busy || onRun) cancel = true;
+  if (busy) return;
+  if (onRun && run_->closeBox() && form_) {
+    refresh();
+    form_->Hide();
+  }
+}
+
+void frmCalibrate_230::Timer1_Timer() {
+  if (!run_ || !form_) return;
+  timer_.stop();
+  // The reading goes on after any failure: the run marks it stale.
+  run_->tick();
+  if (form_) timer_.start();
+}
+
+void frmCalibrate_230::unloadDialog() {
+  if (run_ && run_->busy()) return;
+  timer_.stop();
+  if (ui::Form* f = form_.get()) f->Unload();
+  form_ = nullptr;
+  SensorCalibrationDialog::unloadDialog();
+}

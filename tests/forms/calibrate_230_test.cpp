@@ -1,0 +1,211 @@
+// The calibration dialog of the flagship series and the 237 as a person
+// reaches it: from the analog input form's calibration page and the RTD
+// form's calibration tab, the real dialog in its window, its buttons, its
+// values grid and its close box; and pictures of a calibrate run, an RTD
+// bias and a verification with their grid rows.
+#include "calibration_fixture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
+
+#include "forms/calibration/ai_calibration.h"
+#include "forms/calibration/frm_calibrate_230.h"
+#include "forms/points/frm_rtd_960.h"
+#include "sim_input_calibration.h"
+#include "ui/grid.h"
+
+using namespace formstest;
+
+namespace {
+
+constexpr int A = CalibrationRun::kAction;
+constexpr int C = CalibrationRun::kCancel;
+constexpr int D = CalibrationRun::kDone;
+constexpr int kCloseBox = -1;
+
+struct Press {
+  int button;
+  const char* reference = nullptr;
+};
+
+class Calibrate230Test : public CalibrationFormsTest {
+ protected:
+  Calibrate230Test() { recordDialogs = false; }
+
+  void TearDown() override {
+    ++generation;
+    calibration.reset();
+    CalibrationFormsTest::TearDown();
+  }
+
+  void connect960() {
+    connect({6, QStringLiteral("3.30")}, {{103, 2}, {106, 1}});
+    for (int place : {0, 1}) device->setIoPosition(place, 103);
+    device->setIoPosition(2, 106);
+    frame::Buffer rx{};
+    int rxLen = 0;
+    ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
+    setValue(103, 1, 0, textBytes("FT-101"));
+    store->setValue(106, 2, 0, textBytes("TT-101"));
+    for (qint16 n : {1, 2}) setValue(103, n, 2, intBytes(1, 1));
+    store->setValue(106, 2, 2, intBytes(1, 1));
+    calibration = std::make_unique<kivsim::InputCalibration>(*device, *store);
+    sim->clearRequests();
+  }
+
+  frmCalibrate_230& dialog() const {
+    return dynamic_cast<frmCalibrate_230&>(*calibrationDialogOf(window->registry(), win::frmCalibrate_230));
+  }
+  ui::TextBox& box(int index) const { return dialog().form()->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+  ui::Grid& grid() const { return dialog().form()->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
+
+  // Once the dialog is up, types and presses as a person does, a live
+  // reading between each; `seen` runs before each press; whatever is still
+  // open at the end is ended with Done.
+  void script(std::vector<Press> presses, std::function<void(int)> seen = {}) {
+    const int g = ++generation;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, presses, seen, g, poll, tries = 0]() mutable {
+      if (g != generation) return;
+      frmCalibrate_230& d = dialog();
+      if (!d.form() || !d.form()->isVisible()) {
+        if (++tries < 600) after(100, *poll);
+        return;
+      }
+      dialogSeen = true;
+      app::delay(1500);
+      for (std::size_t i = 0; i < presses.size(); ++i) {
+        if (!d.form() || !d.form()->isVisible()) return;
+        if (seen) seen(static_cast<int>(i));
+        if (presses[i].reference) box(0).setText(QString::fromLatin1(presses[i].reference));
+        if (presses[i].button == kCloseBox) {
+          QCloseEvent close;
+          QApplication::sendEvent(d.form()->windowHandle(), &close);
+        } else {
+          d.cmdButton_Click(presses[i].button);
+        }
+        app::delay(1200);
+      }
+      if (d.form() && d.form()->isVisible()) {
+        if (seen) seen(static_cast<int>(presses.size()));
+        d.cmdButton_Click(D);
+      }
+    };
+    after(100, *poll);
+  }
+
+  // The analog input form on its calibration page, frozen, without a report.
+  AiCalibrationForm* frozenAnalogInput() {
+    auto* f = open<frmAnalogInput_960>(1);
+    if (!f) return nullptr;
+    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    messages->queueAnswer(ui::Answer::No);
+    f->cmdButton_Click(AiCalibrationForm::kButtonFreeze);
+    runFor(1100);
+    sim->clearRequests();
+    messages->clear();
+    return f;
+  }
+
+  QStringList gridRows() const {
+    QStringList out;
+    const ui::Grid& g = grid();
+    for (int r = 1; r < g.Rows(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < 2; ++c) cells << g.TextMatrix(r, c);
+      if (!cells.join(QString()).isEmpty()) out << cells.join(QStringLiteral(" "));
+    }
+    return out;
+  }
+
+  int generation = 0;
+  bool dialogSeen = false;
+  std::unique_ptr<kivsim::InputCalibration> calibration;
+};
+
+TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid) {
+  connect960();
+  AiCalibrationForm* f = frozenAnalogInput();
+  ASSERT_TRUE(f);
+  QStringList captions;
+  QStringList rowsAtEnd;
+  bool doneVisibleAtTheEnd = false, actionEnabledAtTheEnd = true;
+  const std::vector<Press> presses{{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}, {A, "75"}};
+  script(presses, [&](int i) {
+    captions << dialog().form()->Caption();
+    if (i == static_cast<int>(presses.size())) {
+      rowsAtEnd = gridRows();
+      doneVisibleAtTheEnd = dialog().form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), D).Visible();
+      actionEnabledAtTheEnd = dialog().form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), A).Enabled();
+    }
+  });
+  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  ASSERT_TRUE(dialogSeen);
+  EXPECT_EQ(captions, QStringList({"   Set Zero", "   Set Span", "   Set Mid 1", "   Set Mid 2", "   Set Mid 3",
+                                   "   Set Mid 3"}));
+  EXPECT_EQ(rowsAtEnd, QStringList({"1 Set Zero", "2 Set Span", "3 Set Mid 1", "4 Set Mid 2", "5 Set Mid 3"}));
+  EXPECT_TRUE(doneVisibleAtTheEnd);
+  EXPECT_FALSE(actionEnabledAtTheEnd);
+  EXPECT_EQ(calibration->stepsDone(103, 0), 5);
+  EXPECT_FALSE(dialog().form()->isVisible());
+  EXPECT_EQ(box(2).Text(), "FT-101");
+}
+
+TEST_F(Calibrate230Test, TheCloseBoxCancelsTheWholeCalibrationAndHidesTheDialog) {
+  connect960();
+  AiCalibrationForm* f = frozenAnalogInput();
+  ASSERT_TRUE(f);
+  script({{A, "0"}, {A, "100"}, {A, "25"}, {kCloseBox}});
+  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  ASSERT_TRUE(dialogSeen);
+  EXPECT_TRUE(asked("Calibration CANCELLED.  Previous values restored."));
+  ASSERT_TRUE(dialog().form());
+  EXPECT_FALSE(dialog().form()->isVisible());
+  EXPECT_EQ(dialog().run()->calStep(), 0);
+  // The device was asked to restore its calibration.
+  bool restore = false;
+  for (const WrittenRow& r : writtenParameterRows())
+    if (r.pointType == 103 && r.parameter == 34 && r.bytes == intBytes(3, 1)) restore = true;
+  EXPECT_TRUE(restore);
+}
+
+TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {
+  connect960();
+  QList<QPixmap> pages;
+  auto grab = [&] {
+    QCoreApplication::processEvents();
+    dialog().form()->adjustSize();
+    pages << dialog().form()->grab();
+  };
+  // A calibration after two steps.
+  AiCalibrationForm* f = frozenAnalogInput();
+  ASSERT_TRUE(f);
+  script({{A, "0"}, {A, "100"}, {C}}, [&](int i) {
+    if (i == 2) grab();
+  });
+  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  ASSERT_TRUE(dialogSeen);
+  // A verification with two logged points.
+  dialogSeen = false;
+  script({{A, "40"}, {A, "60"}}, [&](int i) {
+    if (i == 2) grab();
+  });
+  f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+  ASSERT_TRUE(dialogSeen);
+  // An RTD bias, shown straight from the dialog as a meter calibration opens it.
+  dialogSeen = false;
+  frmCalibrate_230& d = dialog();
+  d.m_ParentView = view;
+  d.mTextBox2 = QStringLiteral("TT-101");
+  script({{A, "21.5"}}, [&](int i) {
+    if (i == 1) grab();
+  });
+  d.ShowTheForm(kCalZeroShift, 106, 1, 3);
+  ASSERT_TRUE(dialogSeen);
+  ASSERT_EQ(pages.size(), 3);
+  const QString path = savePagesSideBySide(pages, QStringLiteral("frmCalibrate_230.png"));
+  EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+}  // namespace
