@@ -341,11 +341,17 @@ int main(int argc, char** argv) {
   }
   // A mid or single-box series site keeps a wrapped hourly log and a daily log
   // of every history point its RAM areas hold.
+  // The daily log and, on types 8 and 10, the extended log are not yet full:
+  // their oldest entries are empty. Minute and min/max history answer too.
   kivsim::MidHistory midHistory;
   if (persona && (type == 2 || type == 3 || type == 16 || type == 18 || type == 4 || type == 5 || type == 8 ||
-                  type == 10)) {
+                  type == 10 || type == 12 || type == 13)) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime hour(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
+    midHistory.setDailyDays(45);
+    if (type == 4 || type == 8 || type == 10) midHistory.setExtendedEntries(1200);
+    midHistory.minuteIndex = now.time().minute();
+    midHistory.minMaxToday = now.date();
     midHistory.fill(hour, 900, 90);
     midHistory.install(device, type);
   }
