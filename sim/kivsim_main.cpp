@@ -352,6 +352,14 @@ int main(int argc, char** argv) {
     if (type == 4 || type == 8 || type == 10) midHistory.setExtendedEntries(1200);
     midHistory.minuteIndex = now.time().minute();
     midHistory.minMaxToday = now.date();
+    // The persona's FST-archived time points (archive codes 64 and 66 of
+    // point type 8, four parameters a point, or of point type 19).
+    for (const kivsim::Persona::Value& v : persona->values) {
+      const int code = v.bytes.isEmpty() ? 0 : static_cast<std::uint8_t>(v.bytes[0]);
+      if (code != 64 && code != 66) continue;
+      if (v.pointType == 8 && v.parameter % 4 == 2) midHistory.fstTimePoints[(v.point - 1) * 15 + v.parameter / 4] = code;
+      if (v.pointType == 19 && v.parameter == 1) midHistory.fstTimePoints[v.point - 1] = code;
+    }
     midHistory.fill(hour, 900, 90);
     midHistory.install(device, type);
   }

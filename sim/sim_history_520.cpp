@@ -54,6 +54,18 @@ void MidHistory::fill(const QDateTime& last, int hours, int points) {
     const QDateTime at = last.addSecs(-3600LL * h);
     std::map<int, float> values;
     for (int p = 0; p < points; ++p) values[p] = static_cast<float>(p + (hours - 1 - h));
+    for (const auto& [p, archive] : fstTimePoints) {
+      const QDate d = at.date();
+      const QTime t = at.time();
+      const std::uint32_t word =
+          archive == 64 ? std::uint32_t(t.minute()) | (std::uint32_t(t.hour()) << 8) | (std::uint32_t(d.day()) << 16) |
+                              (std::uint32_t(d.month()) << 24)
+                        : std::uint32_t(t.second()) | (std::uint32_t(t.minute()) << 8) | (std::uint32_t(t.hour()) << 16) |
+                              (std::uint32_t((hours - 1 - h) % 30) << 24);
+      float f = 0;
+      std::memcpy(&f, &word, 4);
+      values[p] = f;
+    }
     hourly.write(at, values);
     extended.write(at, values);
     if (at.time().hour() == 0) daily.write(at, values);

@@ -51,6 +51,10 @@ class MidHistory {
   // The minute log: the index the reply reports, and each point's value at
   // minute slot k is its number times 100 plus k.
   int minuteIndex = 0;
+  // History points that the FST archives as times (archive type 64: month,
+  // day, hour and minute of the entry; 66: a day count and the entry's time
+  // of day); their entries hold those bytes instead of a float.
+  std::map<int, int> fstTimePoints;
   // The day the min/max reply calls today (its times on that day and the one before).
   QDate minMaxToday = QDate(2026, 1, 1);
   // Writes `hours` hourly entries ending at `last` (one an hour) and a daily

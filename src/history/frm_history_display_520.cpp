@@ -437,7 +437,8 @@ bool frmHistoryDisplay_520::readMinMaxHistory(const std::vector<int>& pointList)
       "",        "Max Date",      "Max Time", "Max Value", "",        "YESTERDAY", "Min Date",
       "Min Time", "Min Value",    "",         "Max Date", "Max Time", "Max Value", ""};
   for (int r = 1; r < kMinMaxRows; ++r) g.setTextMatrix(r, 2, QString::fromLatin1(kCaptions[r]));
-  const QString year = QString::number(mKivHeader.TimeUploaded.date().year());
+  const int uploadYear = mKivHeader.TimeUploaded.date().year();
+  const int uploadMonth = mKivHeader.TimeUploaded.date().month();
   const qint16 kivType = mParentView->KivType();
   for (int k = 1; k <= n; ++k) {
     const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
@@ -451,7 +452,11 @@ bool frmHistoryDisplay_520::readMinMaxHistory(const std::vector<int>& pointList)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The min/max history reply is too short."));
     const std::vector<std::uint8_t>& b = *reply;
     const int col = k + 2;
-    const auto date = [&](int month, int day) { return QString::number(b[month]) + QLatin1Char('/') + two(b[day]) + QLatin1Char('/') + year; };
+    // A date of a later month than the upload's is of the year before (yesterday across New Year).
+    const auto date = [&](int month, int day) {
+      const int y = uploadYear - (b[month] > uploadMonth ? 1 : 0);
+      return QString::number(b[month]) + QLatin1Char('/') + two(b[day]) + QLatin1Char('/') + QString::number(y);
+    };
     const auto time = [&](int hour, int minute, int second) {
       return QString::number(b[hour]) + QLatin1Char(':') + two(b[minute]) + QLatin1Char(':') + two(b[second]);
     };

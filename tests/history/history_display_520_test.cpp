@@ -5,6 +5,7 @@
 // kept, minute rows by device type, min/max byte positions, FST points read
 // from their own positions, sorting, and Stop, the close box and the view's
 // closing in the middle of a slowed read.
+#include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -293,9 +294,10 @@ TEST_F(HistoryDisplay520, MinuteRowsFollowTheDevicesMinuteIndexByDeviceType) {
   }
 }
 
+// Uploaded on 2 January: yesterday's dates of 31 December are of the year before.
 TEST_F(HistoryDisplay520, MinMaxCellsComeFromTheirReplyBytes) {
   connect("lattor-fst-history", [](kivsim::MidHistory& h) {
-    h.minMaxToday = QDate(2026, 3, 9);
+    h.minMaxToday = QDate(2026, 1, 1);
     h.fill(kLastHour, 10, 90);
   });
   frmHistoryDisplay_520* d = view520(3);
@@ -303,23 +305,22 @@ TEST_F(HistoryDisplay520, MinMaxCellsComeFromTheirReplyBytes) {
   const ui::Grid& g = d->grid();
   ASSERT_EQ(g.Rows(), 21);
   ASSERT_EQ(g.Cols(), 3 + 2);
-  const QString year = g.TextMatrix(4, 3).section(QLatin1Char('/'), 2);
   struct Cell {
     int row;
     const char* caption;
     QString point0;
   };
   for (const Cell& c : std::vector<Cell>{{1, "Current Value", QStringLiteral("0.5000")},
-                                         {4, "Min Date", QStringLiteral("3/09/") + year},
+                                         {4, "Min Date", QStringLiteral("1/01/2026")},
                                          {5, "Min Time", QStringLiteral("3:04:05")},
                                          {6, "Min Value", QStringLiteral("0.0000")},
-                                         {8, "Max Date", QStringLiteral("3/09/") + year},
+                                         {8, "Max Date", QStringLiteral("1/01/2026")},
                                          {9, "Max Time", QStringLiteral("13:14:15")},
                                          {10, "Max Value", QStringLiteral("1.0000")},
-                                         {13, "Min Date", QStringLiteral("3/08/") + year},
+                                         {13, "Min Date", QStringLiteral("12/31/2025")},
                                          {14, "Min Time", QStringLiteral("1:02:03")},
                                          {15, "Min Value", QStringLiteral("-1.0000")},
-                                         {17, "Max Date", QStringLiteral("3/08/") + year},
+                                         {17, "Max Date", QStringLiteral("12/31/2025")},
                                          {18, "Max Time", QStringLiteral("21:22:23")},
                                          {19, "Max Value", QStringLiteral("2.0000")}}) {
     EXPECT_EQ(g.TextMatrix(c.row, 2), QString::fromLatin1(c.caption)) << c.row;
@@ -333,7 +334,10 @@ TEST_F(HistoryDisplay520, MinMaxCellsComeFromTheirReplyBytes) {
 }
 
 TEST_F(HistoryDisplay520, FstPointsAreReadFromTheirOwnPositionsWithoutTimeStamps) {
-  connect("lattor-fst-history", [](kivsim::MidHistory& h) { h.fill(kLastHour, 900, 90); });
+  connect("lattor-fst-history", [](kivsim::MidHistory& h) {
+    h.fstTimePoints = {{2, 64}, {3, 66}};
+    h.fill(kLastHour, 900, 90);
+  });
   frmHistoryDisplay_520* d = view520(5);
   ASSERT_TRUE(d) << said().toStdString();
   const ui::Grid& g = d->grid();
@@ -350,11 +354,14 @@ TEST_F(HistoryDisplay520, FstPointsAreReadFromTheirOwnPositionsWithoutTimeStamps
   for (const QByteArray& r : requestsOf(130).mid(0, 3))
     firsts << qMakePair(static_cast<std::uint8_t>(r[7]) + 0, static_cast<std::uint8_t>(r[9]) | (static_cast<std::uint8_t>(r[10]) << 8));
   EXPECT_EQ(firsts, (QList<QPair<int, int>>{{2, 70}, {3, 780}, {4, 640}}));
-  // An FST minute cell shows its month, day and time; the entry at slot 129
-  // of point 2 holds the float of run hour 129 + (900 - 840).
-  const QString minute = g.TextMatrix(1, 3);
-  EXPECT_FALSE(minute.isEmpty());
-  EXPECT_FALSE(g.TextMatrix(1, 5).isEmpty());
+  // Row 1 of each column is the entry below its own position: slot 129 of
+  // the FST minute point (written at run hour 129 of 900), slot 839 of the
+  // FST second point (run hour 839: day count 839 % 30), slot 699 of the data point.
+  const QDateTime minuteAt = kLastHour.addSecs(-3600LL * (899 - 129));
+  EXPECT_EQ(g.TextMatrix(1, 3), minuteAt.toString(QStringLiteral("M/dd HH:mm:00")));
+  const QDateTime secondAt = kLastHour.addSecs(-3600LL * (899 - 839));
+  EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("%1, ").arg(839 % 30) + secondAt.toString(QStringLiteral("HH:mm:ss")));
+  EXPECT_EQ(g.TextMatrix(1, 5), QStringLiteral("%1.0000").arg(4 + 699));
   EXPECT_TRUE(d->button(frmHistoryDisplay_520::kPlot).Enabled());
   EXPECT_TRUE(said().isEmpty()) << said().toStdString();
 }
@@ -454,6 +461,28 @@ TEST_F(HistoryDisplay520, CloseTakesTheHiddenSelectionAndSelectNewCancelledKeeps
   flushDeletes();
   EXPECT_FALSE(viewer());
   EXPECT_FALSE(ui::loadedFormAs<frmHistorySelect_520>(QStringLiteral("frmHistorySelect_520")));
+}
+
+// The viewer for a person to look at after a periodic, a min/max and an FST
+// read, in history_520.png.
+TEST_F(HistoryDisplay520, RendersAfterPeriodicMinMaxAndFstReads) {
+  connect("lattor-fst-history", [](kivsim::MidHistory& h) {
+    h.fstTimePoints = {{2, 64}, {3, 66}};
+    h.fill(kLastHour, 900, 90);
+  });
+  QList<QPixmap> pictures;
+  for (int kind : {1, 3, 5}) {
+    frmHistoryDisplay_520* d = view520(kind);
+    ASSERT_TRUE(d) << kind;
+    d->resize(900, 600);
+    QCoreApplication::processEvents();
+    pictures << d->grab();
+    d->cmdButton_Click(frmHistoryDisplay_520::kClose);
+    settle();
+    flushDeletes();
+  }
+  for (const QPixmap& p : pictures) EXPECT_GT(p.width(), 300);
+  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("history_520.png")).isEmpty());
 }
 
 }  // namespace
