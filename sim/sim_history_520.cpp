@@ -86,8 +86,10 @@ void MidHistory::install(Device& device, int kivType) {
     if (extended.entries() > 0) {
       reply[6] = static_cast<char>(extended.pointer() & 0xFF);
       reply[7] = static_cast<char>(extended.pointer() >> 8);
-      reply[8] = static_cast<char>(extended.entries() & 0xFF);
-      reply[9] = static_cast<char>(extended.entries() >> 8);
+      const int entries = extendedDays > 0 ? 0 : extended.entries();
+      reply[8] = static_cast<char>(entries & 0xFF);
+      reply[9] = static_cast<char>(entries >> 8);
+      if (extendedDays > 0) reply[22] = static_cast<char>(extendedDays);
     }
     return reply;
   });

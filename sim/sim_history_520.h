@@ -48,6 +48,9 @@ class MidHistory {
   // Gives the daily log `days` entries (all unwritten).
   void setDailyDays(int days) { daily = MidHistoryLog(days); }
   void setExtendedEntries(int entries) { extended = MidHistoryLog(entries); }
+  // Above 0: the pointer reply gives the extended log's size as this many
+  // days (its entry count 0), as devices whose size follows the interval do.
+  int extendedDays = 0;
   // The minute log: the index the reply reports, and each point's value at
   // minute slot k is its number times 100 plus k.
   int minuteIndex = 0;

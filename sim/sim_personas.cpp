@@ -612,6 +612,26 @@ Persona withFstHistory(Persona p) {
   return p;
 }
 
+// A 233 that keeps, besides the standard history points of its meter run,
+// two extended history points (point type 86) sampled every 15 minutes: an
+// average of the meter's flow and a current value of its pressure.
+Persona withExtendedHistory(Persona p) {
+  p = withCollectedHistory520(p);
+  p.configBytes[15] = 2;
+  p.values.push_back({86, 1, 1, numberBytes(15, 1)});
+  const struct {
+    int k, archive, parameter;
+  } points[] = {{0, 128, 4}, {1, 130, 2}};
+  for (const auto& x : points) {
+    p.values.push_back({86, 1, 4 * x.k + 2, QByteArray("\x2e\x00\x00", 3)});
+    QByteArray tlp("\x2f\x00", 2);
+    tlp.append(static_cast<char>(x.parameter));
+    p.values.push_back({86, 1, 4 * x.k + 3, tlp});
+    p.values.push_back({86, 1, 4 * x.k + 4, numberBytes(static_cast<quint32>(x.archive), 1)});
+  }
+  return p;
+}
+
 // A single-box or Kiv610 device's history points (point type 19, areas of
 // 30 positions: two areas on types 2 and 16, three on 3 and 18), in every
 // area, archiving analog input values, pulse input rates and totals and soft
@@ -886,6 +906,9 @@ const std::map<QString, Persona>& personas() {
       // Viewing the history of a Lattor device with FST-archived points.
       {QStringLiteral("lattor-fst-history"),
        withFstHistory(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}))},
+      // Viewing the extended history of a 233.
+      {QStringLiteral("233-extended-history"),
+       withExtendedHistory(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
   };
   return all;
 }

@@ -294,6 +294,36 @@ TEST_F(HistoryDisplay520, MinuteRowsFollowTheDevicesMinuteIndexByDeviceType) {
   }
 }
 
+TEST_F(HistoryDisplay520, TheExtendedLogIsSizedByItsCountOrByItsDaysAndInterval) {
+  struct Case {
+    const char* name;
+    int days;  // 0: the device gives the entry count
+    int rows;
+  };
+  // 1200 entries; 12 days of 15-minute entries are 1152 of them.
+  for (const Case& c : std::vector<Case>{{"by the entry count", 0, 1000}, {"by days and interval", 12, 1000}}) {
+    SCOPED_TRACE(c.name);
+    connect("233-extended-history", [&](kivsim::MidHistory& h) {
+      h.setExtendedEntries(c.days > 0 ? 1152 : 1200);
+      h.extendedDays = c.days;
+      h.fill(kLastHour, 1000, 90);
+    });
+    frmHistoryDisplay_520* d = view520(4);
+    ASSERT_TRUE(d) << said().toStdString();
+    const ui::Grid& g = d->grid();
+    EXPECT_EQ(g.Rows(), c.rows + 1);
+    ASSERT_EQ(g.Cols(), 3 + 2);
+    // Every request asks the extended log.
+    for (const QByteArray& r : requestsOf(130)) EXPECT_EQ(static_cast<std::uint8_t>(r[6]), 1);
+    EXPECT_EQ(g.TextMatrix(1, 2), kLastHour.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("%1.0000").arg(0 + 999));
+    EXPECT_TRUE(d->Caption().startsWith(QStringLiteral("Extended History:  A"))) << d->Caption().toStdString();
+    EXPECT_TRUE(said().isEmpty()) << said().toStdString();
+    TearDown();
+    messages->clear();
+  }
+}
+
 // Uploaded on 2 January: yesterday's dates of 31 December are of the year before.
 TEST_F(HistoryDisplay520, MinMaxCellsComeFromTheirReplyBytes) {
   connect("lattor-fst-history", [](kivsim::MidHistory& h) {
