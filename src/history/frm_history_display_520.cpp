@@ -246,7 +246,7 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
     grid().setRow(0);
     grid().setCol(col);
     grid().setCellAlignment(Qt::AlignCenter);
-    widen(col, grid().TextMatrix(0, col));
+    widenColumn(col, grid().TextMatrix(0, col));
     if (isFstArchive(r.ArchiveType)) fstRecords.push_back(p);
   }
   grid().setRow(1);
@@ -362,14 +362,6 @@ bool frmHistoryDisplay_520::ReadHistoryPointers() {
   return true;
 }
 
-void frmHistoryDisplay_520::widen(int col, const QString& text) {
-  const QFontMetrics metrics(font());
-  int widest = 0;
-  for (const QString& line : QString(text).split(QLatin1Char('\r'))) widest = std::max(widest, metrics.horizontalAdvance(line));
-  const int twips = ui::pixelsToTwips(widest) + 120;
-  if (grid().ColWidth(col) < twips) grid().setColWidth(col, twips);
-}
-
 bool frmHistoryDisplay_520::ReadPointHistory(qint16 iHistoryType, const std::vector<int>& pointList) {
   switch (iHistoryType) {
     case historytype::kMinute: return readMinuteHistory(pointList);
@@ -419,7 +411,7 @@ bool frmHistoryDisplay_520::readMinuteHistory(const std::vector<int>& pointList)
       }
       const QString text = floatText(*reply, kFirstMinuteValueByte + 4 * index);
       g.setTextMatrix(row, k + 2, text);
-      widen(k + 2, text);
+      widenColumn(k + 2, text);
     }
   }
   g.setRows(kMinuteEntries + 1);
@@ -469,7 +461,7 @@ bool frmHistoryDisplay_520::readMinMaxHistory(const std::vector<int>& pointList)
                  {19, floatText(b, 38)}};
     for (const auto& c : cells) {
       g.setTextMatrix(c.row, col, c.text);
-      widen(col, c.text);
+      widenColumn(col, c.text);
     }
   }
   return true;
@@ -540,7 +532,7 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
         const QString text = entryText(r.ArchiveType, (*values)[static_cast<std::size_t>(e)]);
         const int row = first + kept - e;
         g.setTextMatrix(row, k + 2, text);
-        widen(k + 2, text);
+        widenColumn(k + 2, text);
       }
       app::doEvents();
       if (!self || askedToClose_) return true;
@@ -606,7 +598,7 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
           const QString text = entryText(r.ArchiveType, (*values)[static_cast<std::size_t>(e)]);
           const int row = firstRow + w.count - e;
           g.setTextMatrix(row, q + 2, text);
-          widen(q + 2, text);
+          widenColumn(q + 2, text);
         }
       }
       app::doEvents();
@@ -628,19 +620,7 @@ void frmHistoryDisplay_520::sortOn(int row, int col) {
     asText = true;
   }
   if (key < 0) return;
-  mSortOrder520 = mSortOrder520 == 3 ? 4 : 3;
-  try {
-    grid().setTopRow(grid().FixedRows());
-    grid().setRow(1);
-    grid().setCol(key);
-    if (asText)
-      grid().Sort(mSortOrder520 == 3 ? ui::Grid::kSortStringAscending : ui::Grid::kSortStringDescending);
-    else
-      grid().Sort(mSortOrder520 == 3 ? ui::Grid::kSortNumericAscending : ui::Grid::kSortNumericDescending);
-    grid().setCol(1);
-  } catch (const rt::Error&) {
-    // A sort that fails leaves the rows as they were.
-  }
+  sortRowsBy(key, asText, mSortOrder520);
 }
 
 void frmHistoryDisplay_520::cmdButton_Click(int index) {

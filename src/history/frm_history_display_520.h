@@ -68,7 +68,6 @@ class frmHistoryDisplay_520 : public LogViewWindow {
   void SetupHistoryGrid();
   void copySelection(qint16 iHistoryType);
   void sortOn(int row, int col);
-  void widen(int col, const QString& text);
   void save();
   void printPreview();
   // The read may not go on: the window or its view went away, or a stop was asked.
