@@ -368,8 +368,16 @@ bool frmHistoryDisplay_520::ReadPointHistory(qint16 iHistoryType, const std::vec
     case historytype::kMinMax: return readMinMaxHistory(pointList);
     case historytype::kPeriodic:
       for (std::size_t k = 1; k < pointList.size(); ++k)
-        if (isFstArchive(mPointSelection[static_cast<std::size_t>(pointList[k])].ArchiveType))
-          return ReadFstPointHistory(pointList);
+        if (isFstArchive(mPointSelection[static_cast<std::size_t>(pointList[k])].ArchiveType)) {
+          try {
+            return ReadFstPointHistory(pointList);
+          } catch (const rt::Error& e) {
+            ui::msgBox(Name() + QStringLiteral(":ReadFstPointHistory Error ") + QString::number(e.number()) +
+                           QStringLiteral("\r\n") + e.description(),
+                       ui::Buttons::OK, ui::Icon::Warning);
+            return false;
+          }
+        }
       return readLogHistory(iHistoryType, pointList);
     case historytype::kDaily:
     case historytype::kExtended: return readLogHistory(iHistoryType, pointList);

@@ -22,6 +22,7 @@
 #include "shell/tree_window.h"
 #include "sim_clock.h"
 #include "sim_history_520.h"
+#include "sim_history_points.h"
 #include "sim_history_tags.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
@@ -121,6 +122,8 @@ class HistoryDisplay520 : public ShellFixture, public testsim::SimSession {
     tags = kivsim::HistoryTags();
     kivsim::fillHistoryTags(tags, *p);
     kivsim::installHistoryTagHandlers(*device, tags);
+    historyPoints = kivsim::HistoryPoints();
+    kivsim::installHistoryPointHandlers(*device, *store, historyPoints);
     if (prepare) prepare(history);
     history.install(*device, p->reportedType);
     const quint16 port = sim->listenTcp();
@@ -175,6 +178,7 @@ class HistoryDisplay520 : public ShellFixture, public testsim::SimSession {
   kivsim::Persona persona;
   std::unique_ptr<kivsim::DeviceClock> clock;
   kivsim::HistoryTags tags;
+  kivsim::HistoryPoints historyPoints;
   kivsim::MidHistory history;
 };
 
@@ -393,6 +397,36 @@ TEST_F(HistoryDisplay520, FstPointsAreReadFromTheirOwnPositionsWithoutTimeStamps
   EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("%1, ").arg(839 % 30) + secondAt.toString(QStringLiteral("HH:mm:ss")));
   EXPECT_EQ(g.TextMatrix(1, 5), QStringLiteral("%1.0000").arg(4 + 699));
   EXPECT_TRUE(d->button(frmHistoryDisplay_520::kPlot).Enabled());
+  EXPECT_TRUE(said().isEmpty()) << said().toStdString();
+}
+
+// On the single-box series the positions come area by area, and each
+// column is asked by its RAM area and its number within the area.
+TEST_F(HistoryDisplay520, SingleBoxFstPointsTakeTheirPositionsAreaByArea) {
+  connect("610", [](kivsim::MidHistory& h) { h.fill(kLastHour, 900, 90); });
+  QTimer::singleShot(100, [] {
+    auto* select = ui::loadedFormAs<frmHistorySelect_452>(QStringLiteral("frmHistorySelect_452"));
+    if (!select) return;
+    select->OptionButton(frmHistorySelect_452::kFst).setValue(true);
+    select->OptionButton_Click(frmHistorySelect_452::kFst);
+    select->cmdButton_Click(0);
+  });
+  sim->clearRequests();
+  window->mnuViewHistory_Click(1);
+  settle();
+  frmHistoryDisplay_520* d = viewer();
+  ASSERT_TRUE(d) << said().toStdString();
+  ASSERT_EQ(d->grid().Cols(), 3 + 3);
+  // History points 4 (area 0), 60 and 61 (area 2, numbers 0 and 1).
+  const QList<QByteArray> positions = requestsOf(107);
+  ASSERT_GE(positions.size(), 2);
+  EXPECT_EQ(positions[positions.size() - 2].mid(6, 3), QByteArray("\x00\x01\x04", 3));
+  EXPECT_EQ(positions.last().mid(6, 4), QByteArray("\x02\x02\x00\x01", 4));
+  // Their periods 64, 5 and 6: the first windows 4-63, 0-4 and 0-5.
+  QList<QByteArray> firsts;
+  for (const QByteArray& r : requestsOf(130).mid(0, 3)) firsts << r.mid(6, 5);
+  EXPECT_EQ(firsts, (QList<QByteArray>{QByteArray("\x00\x04\x3c\x04\x00", 5), QByteArray("\x02\x00\x05\x00\x00", 5),
+                                        QByteArray("\x02\x01\x06\x00\x00", 5)}));
   EXPECT_TRUE(said().isEmpty()) << said().toStdString();
 }
 
