@@ -25,6 +25,7 @@
 #include "sim_history_points.h"
 #include "sim_history_tags.h"
 #include "ui/controls.h"
+#include "ui/clipboard.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
 #include "ui/tree_view.h"
@@ -501,6 +502,41 @@ TEST_F(HistoryDisplay520, StopTheCloseBoxAndTheViewsClosingEndASlowedRead) {
     TearDown();
     messages->clear();
   }
+}
+
+// Plot asks for the chart window by the registry; Save writes a history
+// file that the history file viewer shows as it was read; Ctrl+C copies.
+TEST_F(HistoryDisplay520, AFinishedReadPlotsSavesAndCopies) {
+  connect("lattor-fst-history", [](kivsim::MidHistory& h) { h.fill(kLastHour, 100, 90); });
+  frmHistoryDisplay_520* d = view520(1);
+  ASSERT_TRUE(d);
+  const ui::Grid& g = d->grid();
+  d->cmdButton_Click(frmHistoryDisplay_520::kPlot);
+  EXPECT_TRUE(said().contains(QStringLiteral("frmHistoryChart"))) << said().toStdString();
+  messages->clear();
+  const QString file = path(QStringLiteral("site.pdb"));
+  messages->queueFileName(file);
+  d->cmdButton_Click(frmHistoryDisplay_520::kSave);
+  ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("History saved to file ") + file});
+  window->ShowSelectedFile(file, QStringLiteral("History"));
+  settle();
+  auto* opened = ui::loadedFormAs<ui::Form>(QStringLiteral("frmHistoryDisplay_960"));
+  ASSERT_TRUE(opened) << said().toStdString();
+  const ui::Grid& reread = opened->control<ui::Grid>(QStringLiteral("MSHFlexGrid"));
+  ASSERT_EQ(reread.Rows(), g.Rows());
+  for (int r : {1, 50, 100})
+    for (int c : {0, 2, 3, 4}) EXPECT_EQ(reread.TextMatrix(r, c), g.TextMatrix(r, c)) << r << "," << c;
+  opened->Unload();
+  QApplication::setActiveWindow(window.get());
+  d->activateWindow();
+  settle();
+  int key = 'A';
+  d->grid().KeyDown(key, ui::kCtrlMask);
+  key = 'C';
+  d->grid().KeyDown(key, ui::kCtrlMask);
+  const QStringList lines = ui::clipboardGetText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), g.Rows());
+  EXPECT_TRUE(lines[1].contains(g.TextMatrix(1, 2) + QLatin1Char('\t') + g.TextMatrix(1, 3))) << lines[1].toStdString();
 }
 
 TEST_F(HistoryDisplay520, CloseTakesTheHiddenSelectionAndSelectNewCancelledKeepsTheGrid) {
