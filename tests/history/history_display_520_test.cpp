@@ -431,6 +431,56 @@ TEST_F(HistoryDisplay520, SingleBoxFstPointsTakeTheirPositionsAreaByArea) {
   EXPECT_TRUE(said().isEmpty()) << said().toStdString();
 }
 
+// Values that would make a read walk outside its log are refused with a
+// clear message before any of the log is asked.
+TEST_F(HistoryDisplay520, PositionsAndIntervalsOutsideTheirLogsAreRefused) {
+  struct Case {
+    const char* name;
+    const char* persona;
+    int kind;
+    std::function<void()> change;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"an FST period of 900", "610", 4,
+       [this] { tags.setPoint(2, 0, "FST 1", 900); }, "stands at period 900, outside 0 to 839"},
+      {"an extended interval of 0", "233-extended-history", 4,
+       [this] {
+         store->setValue(86, 0, 1, QByteArray(1, '\0'));
+         history.extendedDays = 12;
+       },
+       "interval is 0 minutes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect(c.persona, [](kivsim::MidHistory& h) {
+      h.setExtendedEntries(1152);
+      h.fill(kLastHour, 100, 90);
+    });
+    c.change();
+    if (std::string(c.persona) == "610") {
+      QTimer::singleShot(100, [] {
+        auto* select = ui::loadedFormAs<frmHistorySelect_452>(QStringLiteral("frmHistorySelect_452"));
+        if (!select) return;
+        select->OptionButton(frmHistorySelect_452::kFst).setValue(true);
+        select->OptionButton_Click(frmHistorySelect_452::kFst);
+        select->cmdButton_Click(0);
+      });
+      sim->clearRequests();
+      window->mnuViewHistory_Click(1);
+      settle();
+    } else {
+      view520(c.kind);
+    }
+    ASSERT_TRUE(viewer());
+    EXPECT_TRUE(said().contains(QString::fromLatin1(c.says))) << said().toStdString();
+    EXPECT_TRUE(requestsOf(130).isEmpty());
+    EXPECT_FALSE(viewer()->button(frmHistoryDisplay_520::kPlot).Enabled());
+    TearDown();
+    messages->clear();
+  }
+}
+
 TEST_F(HistoryDisplay520, HeaderDoubleClicksSortByTimeOrFstTextAndLeaveOtherColumns) {
   connect("lattor-fst-history", [](kivsim::MidHistory& h) { h.fill(kLastHour, 100, 90); });
   frmHistoryDisplay_520* d = view520(1);
