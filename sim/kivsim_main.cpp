@@ -344,11 +344,25 @@ int main(int argc, char** argv) {
   }
   // A mid or single-box series site keeps a wrapped hourly log and a daily log
   // of every history point its RAM areas hold.
+  // The daily log and, on types 8 and 10, the extended log are not yet full:
+  // their oldest entries are empty. Minute and min/max history answer too.
   kivsim::MidHistory midHistory;
   if (persona && (type == 2 || type == 3 || type == 16 || type == 18 || type == 4 || type == 5 || type == 8 ||
-                  type == 10)) {
+                  type == 10 || type == 12 || type == 13)) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime hour(now.date(), QTime(now.time().hour(), 0), Qt::UTC);
+    midHistory.setDailyDays(45);
+    if (type == 4 || type == 8 || type == 10) midHistory.setExtendedEntries(1200);
+    midHistory.minuteIndex = now.time().minute();
+    midHistory.minMaxToday = now.date();
+    // The persona's FST-archived time points (archive codes 64 and 66 of
+    // point type 8, four parameters a point, or of point type 19).
+    for (const kivsim::Persona::Value& v : persona->values) {
+      const int code = v.bytes.isEmpty() ? 0 : static_cast<std::uint8_t>(v.bytes[0]);
+      if (code != 64 && code != 66) continue;
+      if (v.pointType == 8 && v.parameter % 4 == 2) midHistory.fstTimePoints[(v.point - 1) * 15 + v.parameter / 4] = code;
+      if (v.pointType == 19 && v.parameter == 1) midHistory.fstTimePoints[v.point - 1] = code;
+    }
     midHistory.fill(hour, 900, 90);
     midHistory.install(device, type);
   }

@@ -5,9 +5,13 @@
 // written has day and month 0. Values are kept by history point number; the
 // single-box series (types 2, 3, 16, 18) address points in RAM areas of 30.
 // The device answers opcode 130 (a block of entries of one point, or of the
-// time stamps as point 254).
+// time stamps as point 254; on types without RAM areas a first data byte of
+// 1 asks the extended log instead), the minute log of a point (126: its
+// minute index and 60 values) and today's and yesterday's minimum and
+// maximum of a point (105).
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <cstdint>
 #include <map>
@@ -39,11 +43,27 @@ class MidHistory {
   MidHistory();
   MidHistoryLog hourly;
   MidHistoryLog daily;
+  // Types 8 and 10 only; none until given entries.
+  MidHistoryLog extended;
   // Gives the daily log `days` entries (all unwritten).
   void setDailyDays(int days) { daily = MidHistoryLog(days); }
+  void setExtendedEntries(int entries) { extended = MidHistoryLog(entries); }
+  // Above 0: the pointer reply gives the extended log's size as this many
+  // days (its entry count 0), as devices whose size follows the interval do.
+  int extendedDays = 0;
+  // The minute log: the index the reply reports, and each point's value at
+  // minute slot k is its number times 100 plus k.
+  int minuteIndex = 0;
+  // History points that the FST archives as times (archive type 64: month,
+  // day, hour and minute of the entry; 66: a day count and the entry's time
+  // of day); their entries hold those bytes instead of a float.
+  std::map<int, int> fstTimePoints;
+  // The day the min/max reply calls today (its times on that day and the one before).
+  QDate minMaxToday = QDate(2026, 1, 1);
   // Writes `hours` hourly entries ending at `last` (one an hour) and a daily
   // entry at each midnight among them, each point's value its number plus
-  // the entry's hour of the run.
+  // the entry's hour of the run; the extended log, where it has entries,
+  // gets the same entries.
   void fill(const QDateTime& last, int hours, int points);
   // Answers opcode 130 on `device` (a device of type `kivType`).
   void install(Device& device, int kivType);

@@ -585,6 +585,53 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
   return p;
 }
 
+// A mid series device whose history points (point type 8, point 1) mix
+// averages and accumulations with FST-archived values (FST minute, second
+// and data), and whose tag request reports each FST point's own period in
+// the hourly log: 130, 0 and 700.
+Persona withFstHistory(Persona p) {
+  p.numPoints[8] = 1;
+  struct Point {
+    int j, code, rate, pointType, logical, parameter;
+    const char* tag;
+    quint16 period;
+  };
+  const Point points[] = {{0, 128, 0, 3, 0, 17, "Inlet P", 0},   {1, 129, 12, 5, 0, 4, "Flow", 0},
+                          {2, 64, 0, 16, 0, 2, "Last start", 130}, {3, 66, 0, 16, 0, 3, "Run time", 0},
+                          {4, 65, 0, 16, 0, 4, "Setpoint", 700}};
+  for (const Point& h : points) {
+    QByteArray tlp;
+    tlp.append(static_cast<char>(h.pointType)).append(static_cast<char>(h.logical)).append(static_cast<char>(h.parameter));
+    p.values.push_back({8, 1, 4 * h.j, rt::toAnsi(QString::fromLatin1(h.tag))});
+    p.values.push_back({8, 1, 4 * h.j + 1, tlp});
+    p.values.push_back({8, 1, 4 * h.j + 2, numberBytes(static_cast<quint32>(h.code), 1)});
+    p.values.push_back({8, 1, 4 * h.j + 3, numberBytes(static_cast<quint32>(h.rate), 1)});
+    p.historyTags.push_back({0, h.j, QByteArray(h.tag), h.period});
+  }
+  p.configBytes[14] = 5;
+  return p;
+}
+
+// A 233 that keeps, besides the standard history points of its meter run,
+// two extended history points (point type 86) sampled every 15 minutes: an
+// average of the meter's flow and a current value of its pressure.
+Persona withExtendedHistory(Persona p) {
+  p = withCollectedHistory520(p);
+  p.configBytes[15] = 2;
+  p.values.push_back({86, 1, 1, numberBytes(15, 1)});
+  const struct {
+    int k, archive, parameter;
+  } points[] = {{0, 128, 4}, {1, 130, 2}};
+  for (const auto& x : points) {
+    p.values.push_back({86, 1, 4 * x.k + 2, QByteArray("\x2e\x00\x00", 3)});
+    QByteArray tlp("\x2f\x00", 2);
+    tlp.append(static_cast<char>(x.parameter));
+    p.values.push_back({86, 1, 4 * x.k + 3, tlp});
+    p.values.push_back({86, 1, 4 * x.k + 4, numberBytes(static_cast<quint32>(x.archive), 1)});
+  }
+  return p;
+}
+
 // A single-box or Kiv610 device's history points (point type 19, areas of
 // 30 positions: two areas on types 2 and 16, three on 3 and 18), in every
 // area, archiving analog input values, pulse input rates and totals and soft
@@ -856,6 +903,12 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("pv4400-meter-2.11"), withMeterRuns(make(11, 11, "2.11", "W68003X    Ver2.11"), 0)},
       {QStringLiteral("960l-meter-1.29"), withMeterRuns(make(15, 15, "1.29", "W69001X    Ver1.29"), 0)},
       {QStringLiteral("960l-meter-1.30"), withMeterRuns(make(15, 15, "1.30", "W69001X    Ver1.30"), 0)},
+      // Viewing the history of a Lattor device with FST-archived points.
+      {QStringLiteral("lattor-fst-history"),
+       withFstHistory(withSite(make(12, 12, "1.10", "W43001X    Ver1.10"), olderSite(), {{0, 1}}))},
+      // Viewing the extended history of a 233.
+      {QStringLiteral("233-extended-history"),
+       withExtendedHistory(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
   };
   return all;
 }

@@ -177,6 +177,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
 // "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
 // "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).
+// For viewing history: "lattor-fst-history" (type 12, history points with
+// FST minute, second and data archives at their own periods) and
+// "233-extended-history" (two extended history points every 15 minutes).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

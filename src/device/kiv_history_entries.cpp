@@ -6,6 +6,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/view_access.h"
+#include "link/cls_comm.h"
 #include "link/frame.h"
 #include "runtime/error.h"
 
@@ -68,6 +69,39 @@ quint32 historyStampSeconds(const HistoryStamp& stamp, const QDateTime& clock) {
   return walk.next(stamp);
 }
 
+std::optional<quint32> entrySeconds(HistoryStampWalk& walk, const std::array<std::uint8_t, 4>& entry) {
+  const std::uint32_t word = wordOf(entry);
+  if (word >= kFirstSecondsStamp) return word;
+  const HistoryStamp stamp = stampOf(entry);
+  if (stamp.unwritten()) return std::nullopt;
+  return walk.next(stamp);
+}
+
+std::uint32_t wordOf(const std::array<std::uint8_t, 4>& entry) {
+  return std::uint32_t(entry[0]) | (std::uint32_t(entry[1]) << 8) | (std::uint32_t(entry[2]) << 16) |
+         (std::uint32_t(entry[3]) << 24);
+}
+
+QString entryText(int archiveType, const std::array<std::uint8_t, 4>& entry) {
+  const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+  const bool zero = wordOf(entry) == 0;
+  if (archiveType == 64) {
+    if (zero) return {};
+    return QString::number(entry[3]) + QLatin1Char('/') + two(entry[2]) + QLatin1Char(' ') + two(entry[1]) +
+           QLatin1Char(':') + two(entry[0]) + QStringLiteral(":00");
+  }
+  if (archiveType == 66) {
+    if (zero) return {};
+    return QString::number(entry[3]) + QStringLiteral(", ") + two(entry[2]) + QLatin1Char(':') + two(entry[1]) +
+           QLatin1Char(':') + two(entry[0]);
+  }
+  const float value = std::bit_cast<float>(wordOf(entry));
+  if (std::isnan(value)) return QStringLiteral("NaN");
+  if (std::isinf(value)) return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+  const QString text = QString::number(static_cast<double>(value), 'f', 4);
+  return text == QLatin1String("-0.0000") ? text.mid(1) : text;
+}
+
 HistoryStamp stampOf(const std::array<std::uint8_t, 4>& entry) { return {entry[0], entry[1], entry[2], entry[3]}; }
 
 double valueOf(const std::array<std::uint8_t, 4>& entry) {
@@ -78,15 +112,34 @@ double valueOf(const std::array<std::uint8_t, 4>& entry) {
   return std::isfinite(value) ? static_cast<double>(value) : 0.0;
 }
 
+bool isDeviceRefusal(qint16 sendResult) { return sendResult > 0 && sendResult != kExchangeInvalid; }
+
+std::optional<std::vector<std::uint8_t>> HistoryRequest(ViewAccess& view, std::uint8_t opcode,
+                                                        const std::vector<std::uint8_t>& data) {
+  ConfigSource* config = view.Config();
+  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
+  frame::Buffer tx{}, rx{};
+  int rxLen = 0;
+  tx[frame::kPosOpcode] = opcode;
+  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) tx[frame::kPosData + i] = data[i];
+  const int length = frame::kHeaderSize + static_cast<int>(data.size());
+  if (supported(config->as<DeviceRequests>()).SendMessage(tx, length, rx, rxLen) != 0) return std::nullopt;
+  const int end = kivrequest::replyDataEnd(rx, rxLen);
+  return std::vector<std::uint8_t>(rx.begin(), rx.begin() + end);
+}
+
 std::optional<std::vector<std::array<std::uint8_t, 4>>> ReadHistoryEntries(ViewAccess& view, int point, int count,
-                                                                         int first) {
+                                                                         int first, int selector, qint16* sendResult) {
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
   if (count < 1 || count > kHistoryEntriesPerRequest)
     throw rt::Error(rt::kOverflow, QStringLiteral("A history request asks for 1 to 60 entries, not %1.").arg(count));
   if (first < 0 || first > 0xFFFF)
     throw rt::Error(rt::kOverflow, QStringLiteral("The history index %1 does not fit.").arg(first));
-  const HistoryLocation at = historyLocationOf(view.KivType(), point);
+  HistoryLocation at = historyLocationOf(view.KivType(), point);
+  // The extended log is kept only by series without RAM areas.
+  if (selector != kStandardLogSelector && !usesHistoryRamAreas(view.KivType())) at.area = selector;
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
   tx[frame::kPosOpcode] = kOpHistoryEntries;
@@ -96,8 +149,9 @@ std::optional<std::vector<std::array<std::uint8_t, 4>>> ReadHistoryEntries(ViewA
   kivrequest::putByte(tx, 8, count, "The entry count");
   tx[9] = static_cast<std::uint8_t>(first & 0xFF);
   tx[10] = static_cast<std::uint8_t>(first >> 8);
-  if (supported(config->as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize + 5, rx, rxLen) != 0)
-    return std::nullopt;
+  const qint16 result = supported(config->as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize + 5, rx, rxLen);
+  if (sendResult) *sendResult = result;
+  if (result != 0) return std::nullopt;
   const int end = kivrequest::replyDataEnd(rx, rxLen);
   if (end < kFirstEntryByte + 4 * count)
     throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The history reply is too short."));

@@ -254,14 +254,7 @@ int frmHistoryDisplay_960::FindPointSlot(int segment, int pointNumber) const {
   return 0;
 }
 
-void frmHistoryDisplay_960::widenFor(int col, const QString& text) {
-  const QFontMetrics metrics(font());
-  int widest = 0;
-  for (const QString& line : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  const int twips = ui::pixelsToTwips(widest) + 120;
-  if (grid().ColWidth(col) < twips) grid().setColWidth(col, twips);
-}
+void frmHistoryDisplay_960::widenFor(int col, const QString& text) { widenColumn(col, text); }
 
 bool frmHistoryDisplay_960::ReadPointHistory(int segment, qint16 t, int& c, const std::vector<std::uint8_t>& list) {
   const int n = list.empty() ? 0 : list[0];
@@ -355,19 +348,7 @@ void frmHistoryDisplay_960::sortOn(int row, int col) {
     asText = true;
   }
   if (key < 0) return;
-  sortCode_ = sortCode_ == 3 ? 4 : 3;
-  try {
-    grid().setTopRow(grid().FixedRows());
-    grid().setRow(1);
-    grid().setCol(key);
-    if (asText)
-      grid().Sort(sortCode_ == 3 ? ui::Grid::kSortStringAscending : ui::Grid::kSortStringDescending);
-    else
-      grid().Sort(sortCode_ == 3 ? ui::Grid::kSortNumericAscending : ui::Grid::kSortNumericDescending);
-    grid().setCol(1);
-  } catch (const rt::Error&) {
-    // A sort that fails leaves the rows as they were.
-  }
+  sortRowsBy(key, asText, sortCode_);
 }
 
 void frmHistoryDisplay_960::cmdButton_Click(int index) {

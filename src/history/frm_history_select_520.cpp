@@ -237,7 +237,12 @@ void frmHistorySelect_520::press(int button) {
       for (int i = 1; i <= tree_->Nodes.Count(); ++i) tree_->Nodes(i).setChecked(button == kSelectAll);
       updateOK();
       return;
-    case kCancel: Unload(); return;
+    case kCancel:
+      if (mHistoryDisplay)
+        Hide();
+      else
+        Unload();
+      return;
     case kOK: break;
     default: return;
   }
@@ -260,6 +265,7 @@ void frmHistorySelect_520::press(int button) {
   WindowOpenRequest request;
   request.view = mParentView;
   request.member = QStringLiteral("DisplayHistoryFromKiv");
-  request.args = {x};
+  // The viewer keeps this window for its Select New and hides it as it shows itself.
+  request.args = {x, QVariant::fromValue<QObject*>(this)};
   programRegistry().openWindow(win::frmHistoryDisplay_520, request);
 }

@@ -9,6 +9,8 @@
 #include "history/history_handover.h"
 #include "ui/form.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class clsView;
@@ -18,6 +20,8 @@ class frmHistorySelect_520 : public ui::Form {
   frmHistorySelect_520();
 
   std::shared_ptr<clsView> mParentView;
+  // The viewer this window handed its choice to, while it lives; Cancel then only hides.
+  QPointer<ui::Form> mHistoryDisplay;
 
   void ViewHistoryFromKiv();
   void ViewHistoryFromFile(const QString& sFile);

@@ -12,6 +12,7 @@
 #include "history/frm_history_display_960.h"
 #include "history/frm_history_select_960.h"
 #include "history/frm_history_select_520.h"
+#include "history/frm_history_display_520.h"
 #include "history/history_screen.h"
 #include "shell/screen_access.h"
 #include "ui/window_ids.h"
@@ -118,6 +119,27 @@ void registerHistoryWindows(WindowRegistry& registry) {
                           return false;
                         }
                         f->ViewHistoryFromKiv();
+                        return true;
+                      }});
+  // The history viewer of the mid and single-box series: opened by either
+  // selection's OK with the history kind and the selection window itself;
+  // one viewer per selection, reused by each later OK (Select New).
+  registry.addWindow({win::frmHistoryDisplay_520, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* select = dynamic_cast<ui::Form*>(r.args.value(1).value<QObject*>());
+                        auto* select452 = dynamic_cast<frmHistorySelect_452*>(select);
+                        auto* select520 = dynamic_cast<frmHistorySelect_520*>(select);
+                        ui::Form* kept = select452 ? select452->mHistoryDisplay.data()
+                                                   : (select520 ? select520->mHistoryDisplay.data() : nullptr);
+                        ui::FormRef<frmHistoryDisplay_520> viewer(dynamic_cast<frmHistoryDisplay_520*>(kept));
+                        if (!viewer) {
+                          auto* f = new frmHistoryDisplay_520();
+                          f->mParentView = r.view;
+                          f->m_HistorySelectForm = select;
+                          if (select452) select452->mHistoryDisplay = f;
+                          if (select520) select520->mHistoryDisplay = f;
+                          viewer = f;
+                        }
+                        viewer->DisplayHistoryFromKiv(static_cast<qint16>(r.args.value(0).toInt()));
                         return true;
                       }});
 }

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,6 +129,31 @@ void LogViewWindow::gridDoubleClicked(int row, int col) {
   } catch (const rt::Error&) {
     // A sort that fails leaves the rows as they were.
   }
+}
+
+void LogViewWindow::sortRowsBy(int key, bool asText, qint16& order) {
+  order = order == 3 ? 4 : 3;
+  try {
+    grid_->setTopRow(grid_->FixedRows());
+    grid_->setRow(1);
+    grid_->setCol(key);
+    if (asText)
+      grid_->Sort(order == 3 ? ui::Grid::kSortStringAscending : ui::Grid::kSortStringDescending);
+    else
+      grid_->Sort(order == 3 ? ui::Grid::kSortNumericAscending : ui::Grid::kSortNumericDescending);
+    grid_->setCol(1);
+  } catch (const rt::Error&) {
+    // A sort that fails leaves the rows as they were.
+  }
+}
+
+void LogViewWindow::widenColumn(int col, const QString& text) {
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (const QString& line : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int twips = ui::pixelsToTwips(widest) + 120;
+  if (grid_->ColWidth(col) < twips) grid_->setColWidth(col, twips);
 }
 
 void LogViewWindow::setTextMatrix(int row, int col, const QString& text) {

@@ -85,6 +85,13 @@ class LogViewWindow : public ui::Form,
   // meanwhile. The read's result.
   bool displayFile(const QString& sFile, const char* place, int preview, const std::function<bool()>& read);
 
+  // The history displays' header double-click: `order` toggles between 3
+  // (ascending) and 4 (descending) and the rows are sorted by column `key`,
+  // as numbers or as texts, from the top; a sort that fails leaves them.
+  void sortRowsBy(int key, bool asText, qint16& order);
+  // Widens column `col` to the widest line of `text` plus 120 twips.
+  void widenColumn(int col, const QString& text);
+
   // Starts and ends a read: the busy flag and the wait pointer.
   void beginRead();
   void endRead();

@@ -117,3 +117,61 @@ TEST_F(HistoryEntriesTest, RefusedAndMalformedRequests) {
   EXPECT_THROW(ReadHistoryEntries(*view, 3, 61, 0), rt::Error);
   EXPECT_THROW(ReadHistoryEntries(*view, 3, 0, 0), rt::Error);
 }
+
+TEST(HistoryEntryBytes, GridTextsByArchiveType) {
+  const auto bytesOf = [](float v) {
+    std::array<std::uint8_t, 4> b{};
+    std::memcpy(b.data(), &v, 4);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    int archiveType;
+    std::array<std::uint8_t, 4> entry;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"FST minute: month, day, hour, minute", 64, {25, 14, 7, 3}, "3/07 14:25:00"},
+      {"FST minute, all zero", 64, {0, 0, 0, 0}, ""},
+      {"FST second: days, hour, minute, second", 66, {30, 20, 10, 5}, "5, 10:20:30"},
+      {"FST second, all zero", 66, {0, 0, 0, 0}, ""},
+      {"FST data is a float", 65, bytesOf(2.25f), "2.2500"},
+      {"an average", 128, bytesOf(-1234.56789f), "-1234.5679"},
+      {"a negative zero", 128, bytesOf(-0.0f), "0.0000"},
+      {"no number", 128, {0x00, 0x00, 0xC0, 0x7F}, "NaN"},
+      {"infinity", 129, {0x00, 0x00, 0x80, 0x7F}, "inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(entryText(c.archiveType, c.entry), QString::fromLatin1(c.text)) << c.name;
+}
+
+TEST(HistoryStampWalk, SecondsStampsStandAsTheyAreAndEmptyEntriesEndTheLog) {
+  const auto word = [](quint32 w) {
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                                       static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 24)};
+  };
+  HistoryStampWalk walk(utc(2026, 1, 2, 5));
+  // Newest first: a packed January stamp, a seconds stamp of December (which moves no year), a packed December stamp.
+  EXPECT_EQ(entrySeconds(walk, {0, 4, 2, 1}), seconds(2026, 1, 2, 4));
+  EXPECT_EQ(entrySeconds(walk, word(seconds(2025, 12, 31, 23))), seconds(2025, 12, 31, 23));
+  EXPECT_EQ(entrySeconds(walk, {0, 22, 31, 12}), seconds(2025, 12, 31, 22));
+  // The first value read as seconds, and the packed 12/31 23:59 just below it.
+  EXPECT_EQ(entrySeconds(walk, word(kFirstSecondsStamp)), kFirstSecondsStamp);
+  HistoryStampWalk fresh(utc(2026, 1, 2, 5));
+  EXPECT_EQ(entrySeconds(fresh, word(kFirstSecondsStamp - 1)), seconds(2025, 12, 31, 23, 59));
+  EXPECT_FALSE(entrySeconds(fresh, {7, 7, 0, 0}));
+}
+
+TEST_F(HistoryEntriesTest, TheExtendedLogIsAskedBySelectorOneWhereThereAreNoRamAreas) {
+  start(10);
+  history.setExtendedEntries(100);
+  history.fill(utc(2026, 3, 10, 23), 10, 90);
+  const auto entries = ReadHistoryEntries(*view, 7, 2, 8, kExtendedLogSelector);
+  ASSERT_TRUE(entries);
+  EXPECT_DOUBLE_EQ(valueOf((*entries)[1]), 7 + 9.0);
+  const char raw[5] = {1, 7, 2, 8, 0};
+  EXPECT_EQ(requests().last().mid(frame::kPosData, 5), QByteArray(raw, 5));
+  // A refusal is told apart from a silence.
+  qint16 result = 0;
+  EXPECT_FALSE(ReadHistoryEntries(*view, 7, 10, 95, kExtendedLogSelector, &result));
+  EXPECT_TRUE(isDeviceRefusal(result));
+}
