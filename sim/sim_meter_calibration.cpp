@@ -222,9 +222,8 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
     p.modules[4] = {26, 0, QStringLiteral("MVS"), 0, QStringLiteral("MVS  ") + moduleVersion};
     p.numPoints[20] = 6;
     p.numPoints[8] = 7;
-    // The history points' yesterday values (point type 19) stand ready for
-    // when the dictionary has the 237's point type 19.
-    // History points 1 to 3: run 1's three averages.
+    // A hundred history points; 1 to 3 hold run 1's three averages.
+    p.numPoints[19] = 100;
     for (int h = 1; h <= 3; ++h) {
       set(8, 1, 4 * (h - 1) + 1, tlp(46, 0, 50 + h));
       set(8, 1, 4 * (h - 1) + 2, number(128, 1));
@@ -233,8 +232,7 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
     set(19, 2, 5, real(349.5F));
     set(19, 3, 5, real(64.0F));
   } else if (meter == 46) {
-    // The 233's dictionary has no point type 19 yet: its values are left out.
-    if (type != 8) p.numPoints[19] = 8;
+    p.numPoints[19] = 8;
     set(19, 2, 5, real(41.75F));
     set(19, 3, 5, real(349.5F));
     set(19, 4, 5, real(64.0F));
