@@ -254,6 +254,33 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
   return p;
 }
 
+Persona calibrationValuesPersona(int type) {
+  Persona p = base(type, QStringLiteral("1.20"), type == 10 ? "W41001X" : "W40001X");
+  const int places[] = {0, 1, 3, 64};
+  for (int place : places) p.ioPositions[place] = 3;
+  p.ioPositions[2] = 1;
+  p.tags[3] = {"FT-101 DP", "PT-101", "TT-101", "Battery"};
+  p.tags[1] = {"Door Open"};
+  for (const auto& [pointType, tags] : p.tags) p.numPoints[pointType] = static_cast<int>(tags.size());
+  p.numPoints[12] = 1;
+  if (type == 10) {
+    // Input l at place places[l - 1]: its device point is that place + 1.
+    for (int l = 1; l <= 4; ++l) {
+      const int point = places[l - 1] + 1;
+      p.values.push_back({3, point, 20, number(static_cast<quint32>(l * 100), 2)});
+      p.values.push_back({3, point, 29, real(100.0F * static_cast<float>(l))});
+      p.values.push_back({3, point, 34, number(static_cast<quint32>(l), 1)});
+    }
+    return p;
+  }
+  p.numPoints[56] = 70;
+  for (int n = 1; n <= 70; ++n) {
+    p.values.push_back({56, n, 1, number(static_cast<quint32>(n * 100), 2)});
+    p.values.push_back({56, n, 10, real(250.0F)});
+  }
+  return p;
+}
+
 std::vector<std::pair<QString, Persona>> meterCalibrationPersonas() {
   std::vector<std::pair<QString, Persona>> all;
   for (const char* v : {"2.01", "2.02", "3.00", "3.20", "10.00"})
@@ -270,6 +297,8 @@ std::vector<std::pair<QString, Persona>> meterCalibrationPersonas() {
   for (const char* v : {"1.99", "MVS"})
     all.emplace_back(QStringLiteral("metercal-237-module-") + QString::fromLatin1(v),
                      meterCalibrationPersonaOlder(10, QStringLiteral("1.20"), v == QLatin1String("MVS") ? QString() : QString::fromLatin1(v)));
+  for (int type : {2, 3, 4, 8, 10})
+    all.emplace_back(QStringLiteral("aical-") + QString::number(type), calibrationValuesPersona(type));
   return all;
 }
 
