@@ -275,6 +275,7 @@ Persona calibrationValuesPersona(int type) {
   }
   p.numPoints[56] = 70;
   for (int n = 1; n <= 70; ++n) {
+    p.values.push_back({56, n, 0, text(QStringLiteral("AI Cal %1").arg(n))});
     p.values.push_back({56, n, 1, number(static_cast<quint32>(n * 100), 2)});
     p.values.push_back({56, n, 10, real(250.0F)});
   }

@@ -161,4 +161,27 @@ TEST_F(CalibrationValues, ClicksDuringAReadMergeAndTheCloseBoxWaits) {
   EXPECT_FALSE(ref);
 }
 
+TEST_F(CalibrationValues, EachFormIsDrawnToAPicture) {
+  struct Case {
+    int slot;
+    bool older;
+    const char* file;
+  };
+  for (const Case& c : {Case{59, false, "frmCalibrationValues_960.png"}, Case{68, false, "frmCalibrationValuesRTD_960.png"},
+                        Case{3, true, "frmCalibrationValues.png"}}) {
+    SCOPED_TRACE(c.file);
+    if (c.older) connectPersona(kivsim::calibrationValuesPersona(2), {});
+    else connectPersona(kivsim::meterCalibrationPersona960(6, QStringLiteral("3.30")), {});
+    CalibrationValuesForm* f = openSlot(c.slot, 1);
+    ASSERT_TRUE(f);
+    f->adjustSize();
+    QCoreApplication::processEvents();
+    const QPixmap page = f->grab();
+    EXPECT_GT(page.height(), 150);
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_FALSE(savePagesSideBySide({page}, QString::fromLatin1(c.file)).isEmpty());
+    closeForms();
+  }
+}
+
 }  // namespace

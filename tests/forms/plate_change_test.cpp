@@ -268,4 +268,31 @@ TEST_F(PlateChange, TheCloseBoxIsRefusedWhileTheFreezeRunsAndPutsNothingBack) {
   EXPECT_TRUE(f->inputsFrozen());
 }
 
+TEST_F(PlateChange, BothLayoutsAreDrawnToAPicture) {
+  connectTo();
+  frmPlateChange_960* f = openRun(2);
+  ASSERT_TRUE(f);
+  QList<QPixmap> pages;
+  // Under flowing conditions before the freeze, then frozen with the values and diameters.
+  f->adjustSize();
+  QCoreApplication::processEvents();
+  pages << f->grab();
+  f->cmdButtonClick(frmPlateChange_960::kFreeze);
+  f->adjustSize();
+  QCoreApplication::processEvents();
+  pages << f->grab();
+  f->cmdButtonClick(kButtonCancel);
+  // Without flowing conditions: the diameters only.
+  f = openRun(1);
+  ASSERT_TRUE(f);
+  f->control<ui::OptionButton>(QStringLiteral("OptionButton"), frmPlateChange_960::kNo).setValue(true);
+  f->adjustSize();
+  QCoreApplication::processEvents();
+  pages << f->grab();
+  for (const QPixmap& p : pages) EXPECT_GT(p.height(), 100);
+  // The frozen layout is the taller one.
+  EXPECT_GT(pages[1].height(), pages[0].height());
+  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmPlateChange_960.png")).isEmpty());
+}
+
 }  // namespace
