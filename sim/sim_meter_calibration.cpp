@@ -49,6 +49,21 @@ Persona base(int type, const QString& version, const char* part) {
   return p;
 }
 
+// The part number an older-series device of `type` reports.
+const char* olderPart(int type) {
+  switch (type) {
+    case 10: return "W41001X";
+    case 8: return "W40003X";
+    case 4:
+    case 5:
+    case 12:
+    case 13: return "W40001X";
+    case 3:
+    case 18: return "W39001X";
+    default: return "W38001X";
+  }
+}
+
 }  // namespace
 
 Persona meterCalibrationPersona960(int type, const QString& version, const QString& moduleVersion) {
@@ -153,9 +168,7 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
 }
 
 Persona meterCalibrationPersonaOlder(int type, const QString& version, const QString& moduleVersion) {
-  const char* part = type == 10 ? "W41001X" : type == 8 ? "W40003X" : type == 4 || type == 5 ? "W40001X"
-                     : type == 3 || type == 18 ? "W39001X" : "W38001X";
-  Persona p = base(type, version, part);
+  Persona p = base(type, version, olderPart(type));
   const int meter = type == 2 || type == 3 || type == 16 || type == 18 ? 7 : 46;
   const bool sensors = type == 8 || type == 10;
   for (int place = 0; place < 4; ++place) p.ioPositions[place] = 3;
@@ -255,7 +268,7 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
 }
 
 Persona calibrationValuesPersona(int type) {
-  Persona p = base(type, QStringLiteral("1.20"), type == 10 ? "W41001X" : "W40001X");
+  Persona p = base(type, QStringLiteral("1.20"), olderPart(type));
   const int places[] = {0, 1, 3, 64};
   for (int place : places) p.ioPositions[place] = 3;
   p.ioPositions[2] = 1;

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QWindow>
 
+#include "dictionary/form_funcs_values.h"
 #include "formkit/common_handlers.h"
 #include "forms/calibration/calibration_screen.h"
 #include "forms/calibration/frm_plate_change_960.h"
@@ -266,6 +267,46 @@ TEST_F(PlateChange, TheCloseBoxIsRefusedWhileTheFreezeRunsAndPutsNothingBack) {
   EXPECT_EQ(writesAfterClose, writesBeforeClose);
   ASSERT_TRUE(ref);
   EXPECT_TRUE(f->inputsFrozen());
+}
+
+TEST_F(PlateChange, OnAConfigurationFileTheInputIsFrozenAndPutBackWithTheNewPlate) {
+  // A Kiv960 file: one station, one orifice run whose DP input is analog input 1.
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  std::vector<std::uint8_t> positions(240, 0);
+  positions[0] = 103;
+  b.position(positions);
+  for (int t : {103, 112, 113}) b.configByte(cfgtest::flagshipCountIndex(t), 1);
+  std::vector<QString> ai(43, QStringLiteral("0")), station(69, QStringLiteral("0")), run(43, QStringLiteral("0"));
+  ai[0] = QStringLiteral("FT-101 DP");
+  ai[2] = QStringLiteral("1");
+  run[0] = QStringLiteral("Sales Mtr");
+  run[12] = QStringLiteral("4.026");
+  run[15] = QStringLiteral("2.0");
+  for (int p : {24, 27, 29}) run[static_cast<size_t>(p)] = QStringLiteral("0, 0, 0");
+  run[25] = QStringLiteral("103, 0, 21");
+  b.point(103, 1, ai).point(112, 1, station).point(113, 1, run);
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("plate.960"));
+  file = cfgtest::openFileView(b.write(path), true, true);
+  ASSERT_TRUE(file.view);
+  auto* screen = dynamic_cast<CalibrationScreen<frmPlateChange_960>*>(window->registry().form(38));
+  ASSERT_TRUE(screen);
+  screen->setParentView(file.view);
+  screen->ShowTheForm(1, 0);
+  frmPlateChange_960* f = screen->openForm();
+  ASSERT_TRUE(f && f->isVisible()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  forms.emplace_back(f);
+  const auto stored = [&](int type, int parameter) {
+    TLP_List row{{static_cast<qint16>(type), 1, static_cast<qint16>(parameter), {}}};
+    return file.view->Config()->GetParameterValues(row) == 0 ? row[0].Value : QStringLiteral("<none>");
+  };
+  f->cmdButtonClick(frmPlateChange_960::kFreeze);
+  ASSERT_TRUE(f->inputsFrozen());
+  EXPECT_EQ(stored(103, 2), QStringLiteral("0"));
+  f->TextBox(frmPlateChange_960::kOrifice).setText(QStringLiteral("1.5"));
+  messages->queueAnswer(ui::Answer::Yes);
+  f->cmdButtonClick(kButtonOK);
+  EXPECT_EQ(stored(103, 2), QStringLiteral("1"));
+  EXPECT_EQ(FormFuncs::StringToDouble(stored(113, 15)), 1.5);
 }
 
 TEST_F(PlateChange, BothLayoutsAreDrawnToAPicture) {
