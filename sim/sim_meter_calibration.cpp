@@ -49,6 +49,21 @@ Persona base(int type, const QString& version, const char* part) {
   return p;
 }
 
+// The part number an older-series device of `type` reports.
+const char* olderPart(int type) {
+  switch (type) {
+    case 10: return "W41001X";
+    case 8: return "W40003X";
+    case 4:
+    case 5:
+    case 12:
+    case 13: return "W40001X";
+    case 3:
+    case 18: return "W39001X";
+    default: return "W38001X";
+  }
+}
+
 }  // namespace
 
 Persona meterCalibrationPersona960(int type, const QString& version, const QString& moduleVersion) {
@@ -153,9 +168,7 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
 }
 
 Persona meterCalibrationPersonaOlder(int type, const QString& version, const QString& moduleVersion) {
-  const char* part = type == 10 ? "W41001X" : type == 8 ? "W40003X" : type == 4 || type == 5 ? "W40001X"
-                     : type == 3 || type == 18 ? "W39001X" : "W38001X";
-  Persona p = base(type, version, part);
+  Persona p = base(type, version, olderPart(type));
   const int meter = type == 2 || type == 3 || type == 16 || type == 18 ? 7 : 46;
   const bool sensors = type == 8 || type == 10;
   for (int place = 0; place < 4; ++place) p.ioPositions[place] = 3;
@@ -222,9 +235,8 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
     p.modules[4] = {26, 0, QStringLiteral("MVS"), 0, QStringLiteral("MVS  ") + moduleVersion};
     p.numPoints[20] = 6;
     p.numPoints[8] = 7;
-    // The history points' yesterday values (point type 19) stand ready for
-    // when the dictionary has the 237's point type 19.
-    // History points 1 to 3: run 1's three averages.
+    // A hundred history points; 1 to 3 hold run 1's three averages.
+    p.numPoints[19] = 100;
     for (int h = 1; h <= 3; ++h) {
       set(8, 1, 4 * (h - 1) + 1, tlp(46, 0, 50 + h));
       set(8, 1, 4 * (h - 1) + 2, number(128, 1));
@@ -233,8 +245,7 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
     set(19, 2, 5, real(349.5F));
     set(19, 3, 5, real(64.0F));
   } else if (meter == 46) {
-    // The 233's dictionary has no point type 19 yet: its values are left out.
-    if (type != 8) p.numPoints[19] = 8;
+    p.numPoints[19] = 8;
     set(19, 2, 5, real(41.75F));
     set(19, 3, 5, real(349.5F));
     set(19, 4, 5, real(64.0F));
@@ -256,6 +267,34 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
   return p;
 }
 
+Persona calibrationValuesPersona(int type) {
+  Persona p = base(type, QStringLiteral("1.20"), olderPart(type));
+  const int places[] = {0, 1, 3, 64};
+  for (int place : places) p.ioPositions[place] = 3;
+  p.ioPositions[2] = 1;
+  p.tags[3] = {"FT-101 DP", "PT-101", "TT-101", "Battery"};
+  p.tags[1] = {"Door Open"};
+  for (const auto& [pointType, tags] : p.tags) p.numPoints[pointType] = static_cast<int>(tags.size());
+  p.numPoints[12] = 1;
+  if (type == 10) {
+    // Input l at place places[l - 1]: its device point is that place + 1.
+    for (int l = 1; l <= 4; ++l) {
+      const int point = places[l - 1] + 1;
+      p.values.push_back({3, point, 20, number(static_cast<quint32>(l * 100), 2)});
+      p.values.push_back({3, point, 29, real(100.0F * static_cast<float>(l))});
+      p.values.push_back({3, point, 34, number(static_cast<quint32>(l), 1)});
+    }
+    return p;
+  }
+  p.numPoints[56] = 70;
+  for (int n = 1; n <= 70; ++n) {
+    p.values.push_back({56, n, 0, text(QStringLiteral("AI Cal %1").arg(n))});
+    p.values.push_back({56, n, 1, number(static_cast<quint32>(n * 100), 2)});
+    p.values.push_back({56, n, 10, real(250.0F)});
+  }
+  return p;
+}
+
 std::vector<std::pair<QString, Persona>> meterCalibrationPersonas() {
   std::vector<std::pair<QString, Persona>> all;
   for (const char* v : {"2.01", "2.02", "3.00", "3.20", "10.00"})
@@ -272,6 +311,8 @@ std::vector<std::pair<QString, Persona>> meterCalibrationPersonas() {
   for (const char* v : {"1.99", "MVS"})
     all.emplace_back(QStringLiteral("metercal-237-module-") + QString::fromLatin1(v),
                      meterCalibrationPersonaOlder(10, QStringLiteral("1.20"), v == QLatin1String("MVS") ? QString() : QString::fromLatin1(v)));
+  for (int type : {2, 3, 4, 8, 10})
+    all.emplace_back(QStringLiteral("aical-") + QString::number(type), calibrationValuesPersona(type));
   return all;
 }
 

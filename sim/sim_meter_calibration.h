@@ -22,6 +22,14 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
 Persona meterCalibrationPersonaOlder(int type, const QString& version,
                                      const QString& moduleVersion = QStringLiteral("2.00"));
 
+// A device whose analog inputs' calibration values the calibration values
+// forms show: on the older series (types 2, 3, 4, 5, 8, 12, 13) analog inputs
+// at I/O points 0, 1, 3 and 64 (a discrete input at 2) with their calibration
+// points of type 56, each point n holding n * 100 as its first raw value; on
+// the VU237 (type 10) the same inputs with their values in point type 3,
+// parameters 20 to 35 (input l's first raw value l * 100).
+Persona calibrationValuesPersona(int type);
+
 // The named meter calibration personas ("metercal-960-3.20", ...), for the
 // persona table.
 std::vector<std::pair<QString, Persona>> meterCalibrationPersonas();

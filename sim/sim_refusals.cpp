@@ -1,6 +1,8 @@
 // Refusals of one chosen point's writes, and a chooser that watches requests.
 #include "sim_refusals.h"
 
+#include <memory>
+
 namespace kivsim {
 
 Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int code) {
@@ -19,6 +21,23 @@ Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int 
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
     if (opcode != 181 || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    Fault f;
+    f.kind = FaultKind::ErrorReply;
+    f.errorCode = code;
+    return f;
+  };
+}
+
+Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int pointType, int parameter, int times,
+                                                      int code) {
+  auto left = std::make_shared<int>(times);
+  return [&store, pointType, parameter, code, left](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
+    if (*left <= 0 || opcode != 181 || at(0) < 2 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    const ParameterDef* def = store.parameter(pointType, parameter);
+    if (!def || data.size() < 4 + def->length) return std::nullopt;
+    --*left;
+    store.setValue(pointType, at(2), parameter, data.mid(4, def->length));
     Fault f;
     f.kind = FaultKind::ErrorReply;
     f.errorCode = code;

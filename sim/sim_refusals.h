@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kiv_sim.h"
+#include "sim_points.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,13 @@ Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int co
 // Refuses with `code` the list writes (opcode 181) whose first row writes
 // `parameter` of `pointType` (any point).
 Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int code = 3);
+
+// A device that carries out the first row of a list write and then fails:
+// the first `times` list writes of two rows or more whose first row writes
+// `parameter` of `pointType` store that row's value in `store`, then are
+// refused with `code`; the rest of such a request changes nothing.
+Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int pointType, int parameter, int times = 1,
+                                                      int code = 3);
 
 // The chooser that also calls `seen` for every request before it chooses
 // (a test acts on the request that reaches the device, as a person would at

@@ -1396,3 +1396,9 @@ INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (0,
 -- The extended history configuration: no extended history point, one-minute samples.
 INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (86, 1, 0, '0');
 INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value) VALUES (86, 1, 1, '1');
+-- The fifteen history points the configuration record counts (byte 14): no
+-- yesterday value and no user text yet.
+WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 15),
+               p(m) AS (SELECT 0 UNION ALL SELECT m + 1 FROM p WHERE m < 7)
+INSERT INTO tMinimumConfig (PointType, PointNumber, Parameter, Value)
+  SELECT 19, k, m, CASE m WHEN 7 THEN '' ELSE '0' END FROM n, p ORDER BY k, m;

@@ -27,6 +27,8 @@
 #include "forms/points/point_forms.h"
 #include "forms/settings/settings_forms.h"
 #include "forms/calibration/frm_meter_calibration.h"
+#include "forms/calibration/frm_calibration_values.h"
+#include "forms/calibration/frm_plate_change_960.h"
 #include "collect/collect_windows.h"
 #include "history/history_windows.h"
 #include "reports/reports_windows.h"
@@ -117,6 +119,8 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerMeterCalibrationForms(window.registry());
   registerReportsWindows(window.registry());
   registerFstWindows(window.registry());
+  registerCalibrationValuesForms(window.registry());
+  registerPlateChangeForm(window.registry());
 }
 
 void endProgram() {

@@ -210,7 +210,8 @@ void BoundForm::pointListClick(int index) {
     filling_ = true;
     const qint16 before = formDef.PointNumber;
     bool saved = false;
-    const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, true);
+    const bool takeNewPoint = takesPointFromList();
+    const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, takeNewPoint);
     if (!self) return;
     if (changed) {
       UpdateFormControls();

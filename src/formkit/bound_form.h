@@ -196,6 +196,10 @@ class BoundForm : public ui::Form {
   virtual bool acceptLoad() { return true; }
   // Controls derived from the values just read (after every read).
   virtual void updateDerivedControls() {}
+  // Each pass of a point-list click: true when the point shown is the list's
+  // selection; false when the form has set formDef's point from it itself
+  // (a list whose items are not the points in order).
+  virtual bool takesPointFromList() { return true; }
   // The point selection's part of every read (before updateDerivedControls).
   virtual void afterReadStep() {}
   // A key of a text box; true when the form decided it (keyAscii set), false

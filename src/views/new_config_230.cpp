@@ -356,6 +356,8 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     countOf(state, 46) = rt::cInt(rt::val(choice.meterRuns));
     for (int k = 0; k < kModulePositions; ++k) placeModule(choice, state, run, k);
     deriveCounts(state);
+    // The file holds every history point its header counts (byte 14).
+    countOf(state, 19) = historySize(choice.standardHistory);
     fillHeader(choice, state, run);
 
     db::Transaction transaction(file);

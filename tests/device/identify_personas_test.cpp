@@ -264,7 +264,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"metercal-610", 3}, {"metercal-523", 4}, {"metercal-524", 5}, {"metercal-233", 8}, {"metercal-237", 10},
       {"metercal-452-mc", 16}, {"metercal-610-mc", 18}, {"metercal-237-module-1.99", 10},
       {"metercal-237-module-MVS", 10},
-      {"lattor-fst-history", 12}, {"233-extended-history", 8}};
+      {"lattor-fst-history", 12}, {"233-extended-history", 8},
+      // The calibration values forms' devices.
+      {"aical-2", 2}, {"aical-3", 3}, {"aical-4", 4}, {"aical-8", 8}, {"aical-10", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

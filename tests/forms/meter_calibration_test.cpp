@@ -252,22 +252,38 @@ class MeterCalibration : public CalibrationFormsTest {
   // (empty: the dialog cancelled) and, for the BLM format, the prompts'
   // answers continued (or the prompts closed when `continuePrompts` is false).
   void freeze(MeterCalibrationForm& f, int format, const QString& file = {}, bool continuePrompts = true) {
+    clicked_ = std::make_shared<bool>(false);
     if (format != frmCalibrationReportFormat::kNoReport) messages->queueFileName(file);
     after(20, [this, format] {
       if (auto* d = calibrationReportFormatOf(window->registry())) d->choose(format);
     });
     if (format == frmCalibrationReportFormat::kBLMFormat) {
-      after(200, [this, continuePrompts] {
+      // The prompts come once the history check has read what it needs
+      // (a hundred history points on the 237): answered as soon as they are up.
+      auto answer = std::make_shared<std::function<void(int)>>();
+      *answer = [this, continuePrompts, answer, clicked = clicked_](int tries) {
+        // The click is over: no prompts can come any more.
+        if (*clicked) {
+          *answer = nullptr;
+          return;
+        }
         frmBLMPrompts* p = blmPromptsOf(window->registry());
-        if (!p || !p->form()) return;
+        if (!p || !p->form() || !p->form()->isVisible()) {
+          if (tries > 0) after(20, [answer, tries] { (*answer)(tries - 1); });
+          else *answer = nullptr;
+          return;
+        }
         for (int i = 0; i < frmBLMPrompts::kFields; ++i)
           p->form()->control<ui::TextBox>(QStringLiteral("TextBox"), i).setText(QStringLiteral("A%1").arg(i));
         if (continuePrompts) p->continueToCalibration();
         else p->form()->Unload();
-      });
+        *answer = nullptr;
+      };
+      after(40, [answer] { (*answer)(100); });
     }
     ui::FormRef<MeterCalibrationForm> ref(&f);
     ref->cmdButtonClick(MeterCalibrationForm::kFreeze);
+    *clicked_ = true;
     // The steps not needed (the prompts after a failed history check) run out here.
     runFor(250);
   }
@@ -292,6 +308,9 @@ class MeterCalibration : public CalibrationFormsTest {
     return row;
   }
   QString reportPath(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
+
+  // Set once the last Freeze click has returned.
+  std::shared_ptr<bool> clicked_ = std::make_shared<bool>(true);
 };
 
 TEST_F(MeterCalibration, TheMeterMenuOpensEachFormInItsSlotOnItsDeviceTypes) {
@@ -551,6 +570,10 @@ TEST_F(MeterCalibration, EachOlderFamilysHistoryCheckFindsItsAverages) {
   // Type 4 reads meter run 1's flags and the fixed points 2 to 4 whichever run is shown.
   for (const Case& c : {Case{4, 2, true, 41.75F, 349.5F, 64.0F}, Case{5, 1, true, 41.75F, 349.5F, 64.0F},
                         Case{3, 1, true, 41.75F, 349.5F, 64.0F}, Case{2, 1, true, 41.75F, 349.5F, 64.0F},
+                        // The 233 reads the fixed points too; the 237 finds run 1's averages among its hundred.
+                        Case{8, 1, true, 41.75F, 349.5F, 64.0F}, Case{10, 1, true, 41.75F, 349.5F, 64.0F},
+                        // The 237's run 2 (on the sensor) has no average in history.
+                        Case{10, 2, false, 0.0F, 0.0F, 0.0F},
                         // A linear run whose SP and temperature averages are missing or zero.
                         Case{2, 2, false, 0.0F, 0.0F, 0.0F}}) {
     SCOPED_TRACE(c.type);
@@ -619,28 +642,38 @@ TEST_F(MeterCalibration, OlderSeriesBlmHeadersByDeviceTypeWithThePromptsOnEveryT
   struct Case {
     int type;
     const char* typeOfDevice;
+    const char* meterPoint;
+    const char* tap;
+    const char* orifice;
+    const char* dpNormal;
+    ui::WindowId dialog;
   };
-  // The 610 checks its history by configuration; the Measurement Canada 610 makes no check but asks the prompts all the same.
-  for (const Case& c : {Case{3, "Kiv610 VL"}, Case{18, "Unknown"}}) {
+  // The 610 checks its history by configuration; the Measurement Canada 610
+  // makes no check but asks the prompts all the same; the 233 checks its
+  // fixed history points and the 237 its segment of a hundred.
+  for (const Case& c : {Case{3, "Kiv610 VL", "7,1,0", "Absolute", "2", "41.75", win::frmCalibrate_452},
+                        Case{18, "Unknown", "7,1,0", "Absolute", "2", "0", win::frmCalibrate_452},
+                        Case{8, "MX233/4", "46,1,0", "Gauge", "0", "41.75", win::frmCalibrate_452},
+                        Case{10, "VU237", "46,1,0", "Gauge", "0", "41.75", win::frmCalibrate_230}}) {
     SCOPED_TRACE(c.type);
     connectTo(kivsim::meterCalibrationPersonaOlder(c.type, QStringLiteral("1.20")));
     MeterCalibrationForm* f = openSlot(12, 1);
     ASSERT_TRUE(f);
-    const QString file = reportPath(c.type == 3 ? "610.960" : "610-mc.960");
+    const QString file = reportPath((std::to_string(c.type) + ".960").c_str());
     freeze(*f, frmCalibrationReportFormat::kBLMFormat, file);
     ASSERT_TRUE(f->frozen()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     f->cmdButtonClick(12);
     const auto h = header(file);
-    ASSERT_FALSE(h.empty());
-    EXPECT_EQ(h.at(QStringLiteral("MeterCalPoint")).text(), QStringLiteral("7,1,0"));
+    ASSERT_FALSE(h.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(h.at(QStringLiteral("MeterCalPoint")).text(), QString::fromLatin1(c.meterPoint));
     EXPECT_EQ(h.at(QStringLiteral("LeaseNo")).text(), QStringLiteral("A0"));
     EXPECT_EQ(h.at(QStringLiteral("typeOfDevice")).text(), QString::fromLatin1(c.typeOfDevice));
-    EXPECT_EQ(h.at(QStringLiteral("meterTap")).text(), QStringLiteral("Absolute"));
+    EXPECT_EQ(h.at(QStringLiteral("meterTap")).text(), QString::fromLatin1(c.tap));
     EXPECT_EQ(h.at(QStringLiteral("meterPos")).text(), QStringLiteral("Downstream"));
-    EXPECT_EQ(h.at(QStringLiteral("orificeSize")).text(), QStringLiteral("2"));
-    EXPECT_EQ(h.at(QStringLiteral("DPNormal")).text(), c.type == 3 ? QStringLiteral("41.75") : QStringLiteral("0"));
-    ASSERT_FALSE(standIn(win::frmCalibrate_452).showings.empty());
-    EXPECT_TRUE(standIn(win::frmCalibrate_452).showings.back().createReport);
+    EXPECT_EQ(h.at(QStringLiteral("orificeSize")).text(), QString::fromLatin1(c.orifice));
+    EXPECT_EQ(h.at(QStringLiteral("DPNormal")).text(), QString::fromLatin1(c.dpNormal));
+    ASSERT_FALSE(standIn(c.dialog).showings.empty());
+    EXPECT_TRUE(standIn(c.dialog).showings.back().createReport);
     closeForms();
   }
 }

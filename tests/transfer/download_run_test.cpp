@@ -220,6 +220,39 @@ TEST_F(DownloadTest, The237SkipsThePortInUseAndWarmStartsAtTheEnd) {
   EXPECT_LT(opcodes.indexOf(18), opcodes.lastIndexOf(181));
 }
 
+// The small series' history points go down with their history configuration:
+// the 237 gets each point's user text (and nothing else of the point), the
+// 233 nothing of them.
+TEST_F(DownloadTest, TheSmallSeriesHistoryPointsGiveThe237OnlyTheirUserText) {
+  struct Case {
+    const char* persona;
+    const char* dictionary;
+    int item;  // History Configuration
+    QStringList userTexts;
+  };
+  for (const Case& c : {Case{"237", "", 18, {"1.7=72", "|", "2.7=84", "|", "3.7=72", "|"}},
+                        Case{"523-as-233", "8@1.20", 17, {}}}) {
+    SCOPED_TRACE(c.persona);
+    prepare(QString::fromLatin1(c.persona), {{19, 3}}, QString::fromLatin1(c.dictionary));
+    editFile(QStringLiteral("UPDATE tConfigData SET Value = 'Hist ' || PointNumber WHERE PointType = 19 AND "
+                            "Parameter = 7"));
+    editFile(QStringLiteral("UPDATE tConfigData SET Value = 'Tank Level' WHERE PointType = 19 AND PointNumber = 2 "
+                            "AND Parameter = 7"));
+    messages->queueAnswer(ui::Answer::Yes);
+    QString last;
+    download([&](frmDownloadConfiguration& f) {
+      tickAndDownload(f, {c.item});
+      last = status(f);
+    });
+    EXPECT_EQ(last, kCompleted) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(listWrites(19), c.userTexts);
+    for (const QString& w : pointWrites()) EXPECT_FALSE(w.startsWith(QLatin1String("19."))) << w.toStdString();
+    if (!c.userTexts.isEmpty()) {
+      EXPECT_EQ(valueOf(*kiv, 19, 2, 7), QStringLiteral("Tank Level"));
+    }
+  }
+}
+
 // The district regulator writes each of its own items' points with the file's
 // values: Comm with LPP, Regulator Control (with its adaptive parameters),
 // Holiday Dates, User List and Radio Control.

@@ -133,6 +133,10 @@ TEST_P(SaveRoundTrip, TheFileReadsBackEveryPointAndSection) {
     }
   }
   EXPECT_GT(points, 20);
+  // The older series' history points, user text and all.
+  if (!flagship) {
+    EXPECT_EQ(count(file, QStringLiteral("tConfigData WHERE PointType = 19 AND Parameter = 5")), 2);
+  }
 
   // TLPs are kept as their three numbers.
   const QList<QStringList> tlps =

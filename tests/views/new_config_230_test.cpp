@@ -243,6 +243,11 @@ TEST_F(NewConfig230Test, HeaderAndDeviceValues) {
   EXPECT_EQ(w.value(8, 1, 1), QStringLiteral("7, 1, 3"));
   EXPECT_EQ(w.value(8, 2, 0), QString());
   EXPECT_EQ(w.value(8, 2, 2), QStringLiteral("0"));
+  // Every history point the header counts, with its dictionary defaults.
+  EXPECT_EQ(w.rowsOf(19, 40), 8);
+  EXPECT_EQ(w.rowsOf(19, 41), 0);
+  EXPECT_EQ(w.value(19, 1, 5), QStringLiteral("0"));
+  EXPECT_EQ(w.value(19, 40, 7), QString());
 }
 
 TEST_F(NewConfig230Test, CommModuleInSlotOneAddsPortsRadiosModemsAndMasterTables) {

@@ -234,6 +234,13 @@ TEST_F(NewConfig233Test, TheNewFileOpensAsAFileOfTheFamily) {
     EXPECT_EQ(list[0].Value, QStringLiteral("Aux In 1"));
     EXPECT_EQ(list[1].Value, QStringLiteral("DI 1"));
     EXPECT_EQ(list[2].Value, QStringLiteral("AO 1"));
+    // The history points the configuration record counts read whole.
+    ASSERT_EQ(opened.reader->NumPoints(19, true), 15);
+    for (qint16 h : {1, 15}) {
+      const std::optional<PointValues> point = opened.reader->GetPointData(19, h, false);
+      ASSERT_TRUE(point) << h;
+      EXPECT_EQ(point->size(), 8) << h;
+    }
     releaseView(opened.view);
   }
 }

@@ -722,20 +722,6 @@ void MeterCalibrationForm::unloadStep() {
 
 // --- the screen slots ---------------------------------------------------------------------------------
 
-void MeterCalibrationScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16>) {
-  // One form of a kind at a time: a form still open from an earlier opening closes first.
-  if (MeterCalibrationForm* open = form_.get()) {
-    if (!open->Unload()) return;
-  }
-  auto* form = new MeterCalibrationForm(family_);
-  form->mParentView = mParentView;
-  form->mReadOnly = mReadOnly;
-  form_ = form;
-  viewWindow_ = std::make_shared<FormViewWindow<MeterCalibrationForm>>(form, family_.formName, mParentView);
-  registerViewWindow(viewWindow_);
-  form->ShowTheForm(iPointNumber, Mode);
-}
-
 void registerMeterCalibrationForms(WindowRegistry& registry) {
   for (const MeterCalibrationFamily* f : {&orificeMeterFamily(), &linearMeterFamily(), &midSeriesMeterFamily()}) {
     registry.setForm(f->slot, std::make_shared<MeterCalibrationScreen>(*f));

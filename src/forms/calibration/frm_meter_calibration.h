@@ -18,6 +18,7 @@
 
 #include "app/timer.h"
 #include "formkit/bound_form.h"
+#include "forms/calibration/calibration_screen.h"
 #include "forms/calibration/meter_calibration_family.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"
@@ -107,18 +108,10 @@ class MeterCalibrationForm : public BoundForm {
 
 // A meter calibration form's screen slot: a fresh form per opening, held as a
 // window of its view.
-class MeterCalibrationScreen : public ScreenForm {
+class MeterCalibrationScreen : public CalibrationScreen<MeterCalibrationForm> {
  public:
-  explicit MeterCalibrationScreen(const MeterCalibrationFamily& family) : family_(family) {}
-  QString formName() const override { return family_.formName; }
-  bool isMdiChild() const override { return false; }
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt) override;
-  MeterCalibrationForm* openForm() const { return form_.get(); }
-
- private:
-  const MeterCalibrationFamily& family_;
-  ui::FormRef<MeterCalibrationForm> form_;
-  std::shared_ptr<ViewWindow> viewWindow_;
+  explicit MeterCalibrationScreen(const MeterCalibrationFamily& family)
+      : CalibrationScreen(family.formName, [&family] { return new MeterCalibrationForm(family); }) {}
 };
 
 // Puts the three meter calibration forms into their slots, and the report

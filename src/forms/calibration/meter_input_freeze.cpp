@@ -81,10 +81,14 @@ TLP_List InputFreeze::restoreRows(const std::vector<InputPointRecord>& inputs,
 }
 
 bool InputFreeze::putInManual(ViewAccess& view, std::vector<InputPointRecord>& inputs,
-                              const std::function<void()>& failed) {
+                              const std::function<void()>& failed, bool undoFailedWrite) {
   TLP_List rows = manualRows(inputs);
   if (rows.empty()) return true;
   if (!write(view, rows)) {
+    if (undoFailedWrite) {
+      TLP_List back = restoreRows(inputs, [](const QString&) { return false; });
+      if (!back.empty()) write(view, back);
+    }
     // Nothing was frozen: the inputs are free for the next Freeze.
     for (InputPointRecord& in : inputs) in.InManual = false;
     failed();

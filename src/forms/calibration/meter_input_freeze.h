@@ -62,7 +62,11 @@ class InputFreeze {
 
   // Writes the manual rows: true when there was nothing to write or the write
   // succeeded (then inputsInManual() is set); false after `failed` was shown.
-  bool putInManual(ViewAccess& view, std::vector<InputPointRecord>& inputs, const std::function<void()>& failed);
+  // `undoFailedWrite`: a failed write may have frozen some of the points
+  // (a device that carried out the first rows), so they are put back at
+  // once as a restore would, without asking.
+  bool putInManual(ViewAccess& view, std::vector<InputPointRecord>& inputs, const std::function<void()>& failed,
+                   bool undoFailedWrite = false);
   // Writes the restore rows when inputs are in manual; a failure shows
   // `failed` and leaves inputsInManual() set.
   void restore(ViewAccess& view, const std::vector<InputPointRecord>& inputs,
