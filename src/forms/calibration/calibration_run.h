@@ -6,7 +6,7 @@
 // into calibrate mode, sends each step and logs it in the device's event
 // log, reads the live value once a second and restores the input when the
 // run is cancelled or done. What the dialog shows is kept here as plain
-// texts and flags (CalibrationScreen), which the window mirrors, so that a
+// texts and flags (CalibrationRunScreen), which the window mirrors, so that a
 // run can be driven and checked without a window.
 //
 // Analog inputs of the 237 (point type 3), flagship analog and RTD inputs
@@ -33,7 +33,7 @@ class Connection;
 enum CalTypeCode : qint16 { kCalCalibrate = 0, kCalZeroShift = 1, kCalVerify = 2 };
 
 // What the dialog shows.
-struct CalibrationScreen {
+struct CalibrationRunScreen {
   QString caption = QStringLiteral("Calibrate");
   QString actionCaption = QStringLiteral("   Set Zero");
   bool actionVisible = true, actionEnabled = true;
@@ -94,7 +94,7 @@ class CalibrationRun {
   // After the run: the configuration snapshot goes into the report.
   void finish();
 
-  CalibrationScreen screen;
+  CalibrationRunScreen screen;
   // The wait pointer on or off around the run's actions.
   std::function<void(bool)> showBusy;
   // Called when the screen changed during an action's waits.

@@ -84,7 +84,7 @@ ui::Grid& frmCalibrate_230::grid() const { return form_->control<ui::Grid>(QStri
 
 void frmCalibrate_230::refresh() {
   if (!form_ || !run_) return;
-  const CalibrationScreen& s = run_->screen;
+  const CalibrationRunScreen& s = run_->screen;
   form_->setCaption(s.caption);
   ui::CommandButton& action = button(CalibrationRun::kAction);
   action.setCaption(s.actionCaption);
