@@ -455,6 +455,17 @@ Persona withSegmentHistoryPoints(Persona p) {
   return p;
 }
 
+// The flagship site whose history segments the history display shows
+// (fillHistoryViewSite), on a device of `series`.
+Persona withHistoryView(Persona p, std::uint8_t series) {
+  p = withSite(p, flagshipSite(true, 8), {{99, 1}});
+  p.series = series;
+  p.tags[124] << QStringLiteral("Times") << QStringLiteral("Sixty Points") << QStringLiteral("Wide");
+  p.numPoints[124] = 6;
+  p.historyView = true;
+  return p;
+}
+
 // A flagship device that takes its time over new history points.
 Persona withSlowApply(Persona p, int reads) {
   p.slowApplyReads = reads;
@@ -856,6 +867,9 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("pv4400-meter-2.11"), withMeterRuns(make(11, 11, "2.11", "W68003X    Ver2.11"), 0)},
       {QStringLiteral("960l-meter-1.29"), withMeterRuns(make(15, 15, "1.29", "W69001X    Ver1.29"), 0)},
       {QStringLiteral("960l-meter-1.30"), withMeterRuns(make(15, 15, "1.30", "W69001X    Ver1.30"), 0)},
+      // The history display's site (sim_history_view.h) on series 1 and on series 0.
+      {QStringLiteral("960-history-view"), withHistoryView(make(6, 6, "3.30", "W68001X    Ver3.30"), 1)},
+      {QStringLiteral("960-history-view-s0"), withHistoryView(make(6, 6, "3.30", "W68001X    Ver3.30"), 0)},
   };
   return all;
 }

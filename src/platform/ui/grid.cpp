@@ -412,4 +412,13 @@ bool Grid::filterEvent(QObject* watched, QEvent* event) {
   return Control::filterEvent(watched, event);
 }
 
+// --- columns and filling in bulk --------------------------------------------------------------
+
+void Grid::setColAlignment(int col, int alignment) {
+  checkCell(0, col);
+  columnAlignment_[col] = alignment;
+  for (int r = 0; r < Rows(); ++r)
+    if (QTableWidgetItem* item = table_->item(r, col)) item->setTextAlignment(Qt::Alignment(alignment));
+}
+
 }  // namespace ui
