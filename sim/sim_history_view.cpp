@@ -46,7 +46,7 @@ void fillHistoryViewSite(Device& device, PointStore& store, HistoryArchive& arch
   times.periodic = HistoryLog(840);
   times.daily = HistoryLog(35);
   archive.segments[3] = times;
-  archive.segments[4] = currentValues("Sixty Points", 60);
+  archive.segments[4] = currentValues("60 Points", 60);
   archive.segments[5] = currentValues("Wide", 210);
   archive.rawValues[{3, 4}] = kHistoryViewNaN;
   device.setNumPoints(124, kHistoryViewSegments);

@@ -2,7 +2,7 @@
 // site of fillHistorySite and three segments more. Segment 3 ("Times") logs
 // an FST time (archive type 67), a program time (2), an FST value (65), an
 // hourly accumulation (129, rate 12) and a sensor whose every entry answers
-// NaN bytes; segment 4 ("Sixty Points") logs 60 current values, so that a
+// NaN bytes; segment 4 ("60 Points") logs 60 current values, so that a
 // block read of all of them takes two requests (59 points and 1); segment 5
 // ("Wide") logs 210 current values, more than a device off series 1 shows
 // columns for. Their periodic logs hold 48 hourly entries, their daily logs

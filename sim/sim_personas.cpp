@@ -460,7 +460,7 @@ Persona withSegmentHistoryPoints(Persona p) {
 Persona withHistoryView(Persona p, std::uint8_t series) {
   p = withSite(p, flagshipSite(true, 8), {{99, 1}});
   p.series = series;
-  p.tags[124] << QStringLiteral("Times") << QStringLiteral("Sixty Points") << QStringLiteral("Wide");
+  p.tags[124] << QStringLiteral("Times") << QStringLiteral("60 Points") << QStringLiteral("Wide");
   p.numPoints[124] = 6;
   p.historyView = true;
   return p;

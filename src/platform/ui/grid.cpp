@@ -303,6 +303,12 @@ int Grid::TopRow() const {
 
 void Grid::setTopRow(int row) {
   checkRow(row, Rows());
+  // The fixed rows scroll with the others: the first scrollable row at the
+  // top shows them above it.
+  if (row <= fixedRows_) {
+    table_->scrollToTop();
+    return;
+  }
   QTableWidgetItem* item = cell(row, std::min(fixedCols_, Cols() - 1));
   table_->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
