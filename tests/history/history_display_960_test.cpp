@@ -391,6 +391,58 @@ TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
   }
 }
 
+// Files of the mid-series display's kinds (min/max and extended history,
+// its FST minute and second archive types) show with their titles and
+// texts; a history type no display writes shows "?".
+TEST_F(HistoryDisplay960, HistoryFilesOfEveryKindShowTheirTitleAndTimes) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  const qint64 minute = 3 | (7 << 8) | (14 << 16) | (25 << 24);  // month 3, day 7, 14:25
+  const qint64 second = 5 | (10 << 8) | (20 << 16) | (30 << 24);  // day 5, 10:20:30
+  struct Case {
+    const char* file;
+    int historyType;
+    const char* title;
+  };
+  for (const Case& c : std::vector<Case>{{"minmax.mdb", 3, "Min/Max History"},
+                                         {"extended.edb", 4, "Extended History"},
+                                         {"unknown.pdb", 7, "?"}}) {
+    const QString file = path(QString::fromLatin1(c.file));
+    ASSERT_TRUE(QFile::copy(saved, file));
+    {
+      db::Connection cn(file);
+      cn.execute(QStringLiteral("UPDATE tHistoryDataHeader SET HistoryTypeID = ?"), {c.historyType});
+      cn.executeScript(QStringLiteral(
+          "UPDATE tHistoryPointParameters SET ArchiveType = 64 WHERE rowid = 1;"
+          "UPDATE tHistoryPointParameters SET ArchiveType = 66 WHERE rowid = 2;"
+          "UPDATE tHistoryPointParameters SET ArchiveType = 67 WHERE rowid = 3;"));
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = ? WHERE HistoryPointID = 1 AND TimeStampID = 1"), {minute});
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = ? WHERE HistoryPointID = 2 AND TimeStampID = 1"), {second});
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = 0 WHERE HistoryPointID IN (1, 2) AND TimeStampID = 2"));
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = 1710511500 WHERE HistoryPointID = 3 AND TimeStampID = 1"));
+    }
+    messages->clear();
+    window->ShowSelectedFile(file, QStringLiteral("History"));
+    settle();
+    frmHistoryDisplay_960* opened = openedFile(d);
+    ASSERT_TRUE(opened) << c.file << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString start = QString::fromLatin1(c.title) + QStringLiteral(":  ");
+    EXPECT_TRUE(opened->Caption().startsWith(start)) << opened->Caption().toStdString();
+    EXPECT_TRUE(opened->label(0).Caption().startsWith(start + QLatin1Char('A'))) << opened->label(0).Caption().toStdString();
+    const ui::Grid& g = opened->grid();
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("3/07 14:25:00")) << c.file;
+    EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("5, 10:20:30")) << c.file;
+    EXPECT_EQ(g.TextMatrix(1, 5), QStringLiteral("03/15/2024 14:05:00")) << c.file;
+    EXPECT_TRUE(g.TextMatrix(2, 3).isEmpty()) << c.file;
+    EXPECT_TRUE(g.TextMatrix(2, 4).isEmpty()) << c.file;
+    opened->Unload();
+    flushDeletes();
+  }
+}
+
 TEST_F(HistoryDisplay960, ThePrintedHistoryRunsInBlocksOfSixColumnsEachFromANewPage) {
   connect();
   frmHistoryDisplay_960* d = meterHistory();
