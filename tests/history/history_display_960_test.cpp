@@ -146,12 +146,19 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
     endSession();
   }
 
-  void connect() {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960"));
+  // The persona's device with its history site (the view site for the
+  // "960-history-view" personas: times, NaN values, 60 and 210 points),
+  // connected from the command line.
+  void connect(const char* persona = "960") {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p);
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     kivsim::installHistoryArchive(*device, *store, archive);
-    kivsim::fillHistorySite(*device, *store, archive, rt::naiveDateTime(QDate(2026, 3, 14), QTime(12, 30)));
+    const QDateTime now = rt::naiveDateTime(QDate(2026, 3, 14), QTime(12, 30));
+    if (p->historyView)
+      kivsim::fillHistoryViewSite(*device, *store, archive, now);
+    else
+      kivsim::fillHistorySite(*device, *store, archive, now);
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
     makeComposedWindow();
@@ -189,24 +196,6 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
       s.tree().NodeCheck(meter);
       s.pressOK();
     });
-  }
-
-  // A device whose history is the view site: times, NaN values, 60 and 210 points.
-  void connectView(const char* persona) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
-    ASSERT_TRUE(p);
-    startPersona(*p, path(QStringLiteral("kiv.mdb")));
-    kivsim::installHistoryArchive(*device, *store, archive);
-    kivsim::fillHistoryViewSite(*device, *store, archive, rt::naiveDateTime(QDate(2026, 3, 14), QTime(12, 30)));
-    const quint16 port = sim->listenTcp();
-    ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    window->show();
-    settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
   }
 
   // Every point of `segment` checked, the log of `historyType` (0 minute, 1
@@ -549,7 +538,7 @@ class HistoryGroups : public HistoryDisplay960, public ::testing::WithParamInter
 
 TEST_P(HistoryGroups, ManyPointsAreReadInGroupsOfAtMost59IntoTheSameRows) {
   const GroupCase& c = GetParam();
-  connectView(c.persona);
+  connect(c.persona);
   frmHistoryDisplay_960* d = readSegment(QString::fromLatin1(c.segment), 2);
   ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
@@ -594,7 +583,7 @@ class HistoryStops : public HistoryDisplay960, public ::testing::WithParamInterf
 
 TEST_P(HistoryStops, ACancelOrCloseDuringAReadStopsAfterTheReplyUnderWay) {
   const StopCase& c = GetParam();
-  connectView(c.persona);
+  connect(c.persona);
   int columns = 0;
   bool busy = false;
   frmHistoryDisplay_960* d = readSegment(QStringLiteral("S3"), 1, [&](frmHistoryDisplay_960& shown) {
@@ -635,7 +624,7 @@ INSTANTIATE_TEST_SUITE_P(Reads, HistoryStops,
 // text, the other value columns not at all; the Close button of a display
 // that another window fills reads "Stop" and stops it first.
 TEST_F(HistoryDisplay960, TimesAndNaNValuesAreShownSortedAndSaved) {
-  connectView("960-history-view");
+  connect("960-history-view");
   frmHistoryDisplay_960* d = readSegment(QStringLiteral("S3"), 2);
   ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   ui::Grid& g = d->grid();
@@ -705,7 +694,7 @@ TEST_F(HistoryDisplay960, TimesAndNaNValuesAreShownSortedAndSaved) {
 // The flagship selection, its filled display and the report's first page
 // for a person to look at, in history_960.png beside the test program.
 TEST_F(HistoryDisplay960, RendersOfTheSelectionTheDisplayAndTheReport) {
-  connectView("960-history-view");
+  connect("960-history-view");
   QList<QPixmap> pictures;
   frmHistoryDisplay_960* d = fromDevice([&](frmHistorySelect_960& s) {
     ui::Node times = s.tree().Nodes(QStringLiteral("S3"));
