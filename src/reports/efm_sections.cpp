@@ -4,6 +4,7 @@
 #include "reports/efm_sections.h"
 
 #include "reports/ar_efm_report.h"
+#include "reports/efm_calculated_factors.h"
 #include "runtime/format.h"
 
 #include <array>
@@ -97,6 +98,7 @@ void EfmParameterSection::ReportStart() {
   const std::optional<Choice> c = choose(*model);
   if (!c) return;
   reportData_ = model->GetReportData(c->pointType, c->pointNumber, c->parameters);
+  if (reportData_) rework(*model, *reportData_);
 }
 
 void EfmParameterSection::FetchData(bool& eof) {
@@ -219,9 +221,7 @@ QString inputCfgDpTitle(qint16 t, qint16 meterType) {
 std::shared_ptr<EfmSection> newEfmMeterParameters() {
   return titled("arEfmMeterParameters", "Label19", "General Flow Parameters - Meter");
 }
-std::shared_ptr<EfmSection> newEfmCalculatedFactors() {
-  return titled("arEfmCalculatedFactors", "Label46", "Calculated Factors");
-}
+std::shared_ptr<EfmSection> newEfmCalculatedFactors() { return std::make_shared<arEfmCalculatedFactors>(); }
 std::shared_ptr<EfmSection> newInputCfgLowDP() {
   return titled("arInputCfg_LowDP", "Label46", "Low DP Input Point Definition");
 }

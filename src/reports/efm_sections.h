@@ -2,7 +2,7 @@
 // slots at report start, each reaching the report model through its parent
 // report's EfmReport. The parameter sections print a bold title and then the
 // model's rows, two parameters to a line; the sections still to come (meter
-// parameters, calculated factors, input point configurations, history,
+// parameters, input point configurations, history,
 // alarms, events, custom layouts) print their title alone for now.
 #pragma once
 
@@ -65,6 +65,8 @@ class EfmParameterSection : public EfmSection {
   void FetchData(bool& eof) override;
   // A value cell as it prints.
   virtual QString valueText(const QString& cell) const { return cell; }
+  // Reworks the rows the model delivered (not called when it failed).
+  virtual void rework(clsEfmReport& model, efmreport::ReportData& rows) {}
 
  private:
   bool undefinedRow_;

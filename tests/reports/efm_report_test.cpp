@@ -318,6 +318,14 @@ TEST_P(SectionRows, AreTheListOfTheMeterKind) {
 INSTANTIATE_TEST_SUITE_P(Efm, SectionRows, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EfmReportTest, TheCalculatedFactorsOfAnOrificeRunPrintElevenLinesTheLastWithOneFactor) {
+  const report::Document doc = pagesOf(113, 1, {0});
+  const QList<QStringList> lines = linesUnder(doc, QStringLiteral("Calculated Factors"));
+  ASSERT_EQ(lines.size(), 11);
+  EXPECT_FALSE(lines.front().value(0).isEmpty());
+  EXPECT_TRUE(lines.back().value(2).isEmpty()) << lines.back().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(EfmReportTest, TheStationSectionOfARunOnItsStationPrintsTwentyLines) {
   const report::Document doc = pagesOf(115, 1, {0});
   const QList<QStringList> lines = linesUnder(doc, QStringLiteral("General Flow Parameters - Station"));
