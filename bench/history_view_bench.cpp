@@ -5,9 +5,10 @@
 // Periodic", OK). It prints the block reads sent (opcode 139 command 1)
 // against the fewest that blocks fitting a reply allow (five entries of ten
 // points a reply), and the time taken against the wire time of the frames
-// exchanged (10 bits a byte); goals: equal, and within 1.05. The read history
-// is then saved as a history file and the time to open and show that file
-// printed (goal: within a second).
+// exchanged (10 bits a byte); goals: equal, and within 1.05. Then Select New
+// reads the 840 entries of a segment of twenty points, off the line's rate,
+// saves them as a history file and prints the time to open and show that
+// file (goal: within a second).
 //
 //   bench_history_view [--baud RATE]
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "bench_cpu.h"
 #include "bench_flagship.h"
@@ -33,11 +35,13 @@ namespace {
 constexpr int kBitsPerByte = 10;
 constexpr int kPoints = 10;
 constexpr int kPeriodicEntries = 840;
+// The points of the segment whose history is saved and opened again.
+constexpr int kFilePoints = 20;
 
-void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, const QDateTime& now) {
+kivsim::HistorySegmentDef segmentOf(const char* description, int points) {
   kivsim::HistorySegmentDef seg;
-  seg.description = "General";
-  for (int p = 0; p < kPoints; ++p) {
+  seg.description = description;
+  for (int p = 0; p < points; ++p) {
     kivsim::HistoryPointDef point;
     point.point = p;
     point.tag = QByteArray("Point ") + QByteArray::number(p + 1);
@@ -48,12 +52,40 @@ void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, co
   }
   seg.periodic = kivsim::HistoryLog(kPeriodicEntries);
   seg.daily = kivsim::HistoryLog(35);
-  archive.segments[0] = seg;
-  // One segment and its history points, as the device reports them.
-  dev.device->setNumPoints(124, 1);
+  return seg;
+}
+
+void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, const QDateTime& now) {
+  archive.segments[0] = segmentOf("General", kPoints);
+  archive.segments[1] = segmentOf("Meter 1", kFilePoints);
+  // Two segments and their history points, as the device reports them.
+  dev.device->setNumPoints(124, 2);
   dev.device->setNumPoints(125, kPoints);
+  dev.device->setNumPoints(126, kFilePoints);
   kivsim::installHistoryArchive(*dev.device, dev.store, archive);
-  archive.fill(0, 1, kPeriodicEntries, rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0)), 3600);
+  for (int s = 0; s < 2; ++s)
+    archive.fill(s, 1, kPeriodicEntries, rt::naiveDateTime(now.date(), QTime(now.time().hour(), 0)), 3600);
+}
+
+// Checks every point of a segment and the periodic log, then presses OK,
+// once the selection is up.
+void chooseOnceShown(frmHistorySelect_960* select, const QString& segment, const std::function<void()>& before,
+                     const std::function<void()>& after) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [=] {
+    if (!select->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    select->control<ui::OptionButton>(QStringLiteral("Option1"), 1).setValue(true);
+    ui::Node node = select->tree().Nodes(segment);
+    node.setChecked(true);
+    select->tree().NodeCheck(node);
+    before();
+    select->pressOK();
+    after();
+  });
+  poll->start();
 }
 
 }  // namespace
@@ -78,25 +110,18 @@ int main(int argc, char** argv) {
   select->mParentView = session.view;
   bool done = false;
   double seconds = 0, cpuPercent = 0;
-  // The choice is made once the selection is up.
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!select->isVisible()) return;
-    poll.stop();
-    select->control<ui::OptionButton>(QStringLiteral("Option1"), 1).setValue(true);
-    ui::Node segment = select->tree().Nodes(QStringLiteral("S0"));
-    segment.setChecked(true);
-    select->tree().NodeCheck(segment);
-    session.simThread.call([&] { session.dev.sim->clearRequests(); });
-    bench::CpuClock t;
-    t.start();
-    select->pressOK();
-    seconds = t.wallSeconds();
-    cpuPercent = t.cpuPercent();
-    done = select->display() && select->display()->grid().Rows() == kPeriodicEntries + 1;
-  });
-  poll.start();
+  bench::CpuClock t;
+  chooseOnceShown(
+      select, QStringLiteral("S0"),
+      [&] {
+        session.simThread.call([&] { session.dev.sim->clearRequests(); });
+        t.start();
+      },
+      [&] {
+        seconds = t.wallSeconds();
+        cpuPercent = t.cpuPercent();
+        done = select->display() && select->display()->grid().Rows() == kPeriodicEntries + 1;
+      });
   select->ViewHistoryFromKiv();
 
   QList<QByteArray> requests;
@@ -117,8 +142,14 @@ int main(int argc, char** argv) {
 
   int result = done ? 0 : 1;
   if (frmHistoryDisplay_960* display = select->display()) {
+    // The twenty points of the other segment, read off the line's rate
+    // through Select New, make the file that is opened again.
+    session.simThread.call([&] { session.dev.sim->setBaudRate(0); });
+    chooseOnceShown(select, QStringLiteral("S1"), [] {}, [] {});
+    display->cmdButton_Click(frmHistoryDisplay_960::kSelectNew);
+    const bool read = display->grid().Rows() == kPeriodicEntries + 1 && display->grid().Cols() == kFilePoints + 3;
     const QString file = sandbox.file(QStringLiteral("bench.pdb"));
-    if (display->saveTo(file)) {
+    if (read && display->saveTo(file)) {
       auto* opened = new frmHistoryDisplay_960();
       QElapsedTimer open;
       open.start();
@@ -128,6 +159,7 @@ int main(int argc, char** argv) {
                   open.nsecsElapsed() / 1e9);
       opened->Unload();
     } else {
+      std::printf("history of %d points NOT read and saved\n", kFilePoints);
       result = 1;
     }
     display->Unload();

@@ -41,6 +41,7 @@
 #include "sim_personas.h"
 #include "sim_history_logs.h"
 #include "sim_history_520.h"
+#include "sim_history_view.h"
 #include "sim_cfx.h"
 #include "sim_rtd.h"
 #include "sim_user_programs.h"
@@ -340,7 +341,10 @@ int main(int argc, char** argv) {
   if (persona && device.isFlagship() && !ownSegments) {
     const QDateTime now = QDateTime::currentDateTime();
     kivsim::installHistoryArchive(device, points, historyArchive);
-    kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
+    if (persona->historyView)
+      kivsim::fillHistoryViewSite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
+    else
+      kivsim::fillHistorySite(device, points, historyArchive, rt::naiveDateTime(now.date(), now.time()));
   }
   // A mid or single-box series site keeps a wrapped hourly log and a daily log
   // of every history point its RAM areas hold.

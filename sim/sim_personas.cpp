@@ -455,6 +455,17 @@ Persona withSegmentHistoryPoints(Persona p) {
   return p;
 }
 
+// The flagship site whose history segments the history display shows
+// (fillHistoryViewSite), on a device of `series`.
+Persona withHistoryView(Persona p, std::uint8_t series) {
+  p = withSite(p, flagshipSite(true, 8), {{99, 1}});
+  p.series = series;
+  p.tags[124] << QStringLiteral("Times") << QStringLiteral("60 Points") << QStringLiteral("Wide");
+  p.numPoints[124] = 6;
+  p.historyView = true;
+  return p;
+}
+
 // A flagship device that takes its time over new history points.
 Persona withSlowApply(Persona p, int reads) {
   p.slowApplyReads = reads;
@@ -909,6 +920,9 @@ const std::map<QString, Persona>& personas() {
       // Viewing the extended history of a 233.
       {QStringLiteral("233-extended-history"),
        withExtendedHistory(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
+      // The history display's site (sim_history_view.h) on series 1 and on series 0.
+      {QStringLiteral("960-history-view"), withHistoryView(make(6, 6, "3.30", "W68001X    Ver3.30"), 1)},
+      {QStringLiteral("960-history-view-s0"), withHistoryView(make(6, 6, "3.30", "W68001X    Ver3.30"), 0)},
   };
   return all;
 }

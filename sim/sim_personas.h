@@ -113,6 +113,8 @@ struct Persona {
   // types 125 to 135, 142 and 143) shows only from the `slowApplyReads`-th
   // parameter read after it on; the reads before still answer the old code.
   int slowApplyReads = 0;
+  // A flagship site whose history is the history display's (fillHistoryViewSite).
+  bool historyView = false;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -173,7 +175,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "960-history-points-3.59", "960l-history-points-1.30" (with the liquid
 // application) and "pv4400-history-points-1.10", "960l-slow-apply" (a new
 // archive type shows only after two reads) and "237-history" (two meters and
-// 35 standard history points). For the meter calibration: "metercal-960-2.01" to "-10.00", "metercal-pv4400-1.11"
+// 35 standard history points). For the history display: "960-history-view"
+// (series 1) and "960-history-view-s0" (series 0), six segments of times,
+// NaN values, sixty and 210 points (sim_history_view.h). For the meter calibration: "metercal-960-2.01" to "-10.00", "metercal-pv4400-1.11"
 // to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
 // "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
 // "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "device/device_requests.h"
 #include "dictionary/config_source.h"
+#include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
 #include "history/frm_history_select_960.h"
@@ -34,6 +35,10 @@ constexpr qint16 kSegmentPointType = 124;
 constexpr qint16 kClockPointType = 136;
 constexpr int kMinuteEntries = 60;
 constexpr int kFirstValueColumn = 3;
+// How often a file's read repaints the grid it fills.
+constexpr qint64 kRepaintMs = 250;
+// A value column's entry in the grid's format string.
+const char* const kValueFormat = "|>                       ";
 
 const char* const kFormat = "^          ||^Date/Time                     ";
 
@@ -95,6 +100,39 @@ QString frmHistoryDisplay_960::title(int historyType) {
     case 4: return QStringLiteral("Extended History");
     default: return QStringLiteral("?");
   }
+}
+
+int frmHistoryDisplay_960::valueColumns() const {
+  // A device of series 1 archives up to 240 points a segment, the others 200.
+  const ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr;
+  const DeviceIdentity* identity = data ? data->as<DeviceIdentity>() : nullptr;
+  return !identity || identity->KivSeries() == 1 ? kMaxHistoryPointsPerSegment : 200;
+}
+
+void frmHistoryDisplay_960::SetupTheGrid() {
+  // Value columns right-aligned, their blanks the room they start with.
+  QString format = QString::fromLatin1(kFormat);
+  for (int c = 0; c < valueColumns(); ++c) format += QString::fromLatin1(kValueFormat);
+  ui::Grid& g = grid();
+  g.setFormatString(format);
+  g.setColWidth(1, 0);
+  mSortOrder.assign(static_cast<std::size_t>(g.Cols()), 2);
+  mSortOrder[1] = -1;
+  centreHeadings(kFirstValueColumn);
+}
+
+void frmHistoryDisplay_960::centreHeadings(int from) {
+  ui::Grid& g = grid();
+  if (from >= g.Cols()) return;
+  const int row = g.Row(), col = g.Col();
+  g.setRow(0);
+  g.setCol(from);
+  g.setColSel(g.Cols() - 1);
+  g.setFillStyle(ui::Grid::kFillRepeat);
+  g.setCellAlignment(Qt::AlignCenter);
+  g.setFillStyle(ui::Grid::kFillSingle);
+  g.setRow(std::min(row, g.Rows() - 1));
+  g.setCol(std::min(col, g.Cols() - 1));
 }
 
 void frmHistoryDisplay_960::PrepareHistoryGrid() {
@@ -181,8 +219,8 @@ bool frmHistoryDisplay_960::ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHead
       ui::msgBox(QStringLiteral("Read Segment Configuration FAILED."), ui::Buttons::OK, ui::Icon::None);
       return false;
     }
-    // The columns follow the checked points, however many.
-    grid().setCols(std::max(grid().Cols(), offset + list[0] + kFirstValueColumn));
+    // The columns follow the checked points, however many the device's series shows.
+    growColumns(offset + list[0] + kFirstValueColumn);
     int k = 0;
     int j = 0;
     for (ui::Node c = top.Child(); c.isValid(); c = c.Next(), ++j) {
@@ -247,6 +285,19 @@ bool frmHistoryDisplay_960::ReadSegmentInfo(int segment, qint16 iHistoryType) {
   return true;
 }
 
+void frmHistoryDisplay_960::growColumns(int columns) {
+  ui::Grid& g = grid();
+  const int before = g.Cols();
+  if (columns <= before) return;
+  g.setCols(columns);
+  const int width = g.ColWidth(before - 1);
+  for (int c = before; c < columns; ++c) {
+    g.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    g.setColWidth(c, width);
+  }
+  centreHeadings(before);
+}
+
 int frmHistoryDisplay_960::FindPointSlot(int segment, int pointNumber) const {
   const auto& records = points_.gHistoryPointSelection[static_cast<std::size_t>(segment)];
   for (int p = 0; p < kMaxHistoryPointsPerSegment; ++p)
@@ -269,7 +320,7 @@ bool frmHistoryDisplay_960::ReadPointHistory(int segment, qint16 t, int& c, cons
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
   if (entries > 0) grid().setRows(entries + 1);
-  if (n > 0) grid().setCols(std::max(grid().Cols(), c + n + kFirstValueColumn));
+  if (n > 0) growColumns(c + n + kFirstValueColumn);
   std::vector<int> archive(static_cast<std::size_t>(n + 1), 0);
   bool timeType = false;
   for (int j = 1; j <= n; ++j) {
@@ -464,17 +515,27 @@ bool frmHistoryDisplay_960::ReadHistoryFromFile(const QString& sFile) {
   grid().setRedraw(false);
   QPointer<frmHistoryDisplay_960> self(this);
   int rowsSeen = 0;
+  qint64 shown = app::msecs();
   bool read = false;
   try {
     read = historyfile::ReadHistoryFromFile(
         sFile, grid(), header,
         [&] {
+          // Events run every hundredth row, so Cancel and Close can be
+          // pressed; the grid repaints there only when a quarter of a second
+          // has passed since it last did, as a repaint costs more than a
+          // hundred rows do.
           if (++rowsSeen % 100 == 0) {
-            grid().setRedraw(true);
+            const bool repaint = app::msecs() - shown >= kRepaintMs;
+            if (repaint) grid().setRedraw(true);
             app::doEvents();
-            if (self) grid().setRedraw(false);
+            if (!self) return false;
+            if (repaint) {
+              grid().setRedraw(false);
+              shown = app::msecs();
+            }
           }
-          return self && !m_AskedToCancel && !askedToClose_;
+          return !m_AskedToCancel && !askedToClose_;
         },
         [this](int col, const QString& text) { widenFor(col, text); });
   } catch (...) {

@@ -50,7 +50,13 @@ class frmHistoryDisplay_960 : public LogViewWindow {
   bool saveTo(const QString& path);
 
  private:
+  // The value columns: the checked points' columns grow past them when more are read.
+  void SetupTheGrid() override;
   void PrepareHistoryGrid();
+  int valueColumns() const;
+  void growColumns(int columns);
+  // Centres the headings of the value columns from `from` on.
+  void centreHeadings(int from);
   bool ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHeaderType);
   bool ReadSegmentInfo(int segment, qint16 iHistoryType);
   bool ReadPointHistory(int segment, qint16 iHistoryType, int& columnOffset, const std::vector<std::uint8_t>& list);

@@ -32,6 +32,8 @@ report::Report arPrintHistory(const LogViewWindow& form) {
   r.title = QStringLiteral(" VANTREL History");
   const report::Font text{8};
   const report::Font bold{8, true};
+  // Landscape, so that six value columns hold a date and time each.
+  r.paper = {15840, 12240};
   const int width = r.paper.width() - 2 * r.margin;
   r.pageHeader.height = 700;
   r.pageHeader.label(QStringLiteral("Label1"), {0, 0, width - 1600, 270}, form.label(0).Caption(), {10, true});

@@ -35,6 +35,12 @@ inline constexpr qint16 kOlderMeter = 7;      // AGA meter of the older series
 inline constexpr qint16 kMidMeter = 46;       // meter run of the mid and small series
 inline constexpr qint16 kOrificeRun = 113;    // orifice meter run of the flagship series
 inline constexpr qint16 kTurbineRun = 115;    // turbine meter run of the flagship series
+
+// The parameters printed of an input point of `pointType` (none for a point
+// type without a list), by the file's device type and protocol version and
+// the input it feeds (0 DP, 1 SP, 2 TP, 3 low DP).
+std::optional<std::vector<double>> inputPointList(qint16 pointType, qint16 kivType, const QString& protocolVersion,
+                                                  qint16 inputPoint);
 bool isMeterPointType(qint16 pointType);
 
 // The sections the dialog lists, by SectionSelected index.
@@ -127,6 +133,11 @@ class clsEfmReport : public std::enable_shared_from_this<clsEfmReport> {
   // point number. None after a failure, which is reported.
   std::optional<efmreport::ReportData> GetReportData(qint16 iPointType, qint16 iPointNumber,
                                                      const std::vector<double>& vParmList);
+  // The configuration of the point behind one of the meter's inputs
+  // (InputPoint 0 DP or flow, 1 SP, 2 TP, 3 low DP) in GetReportData's rows;
+  // one row "Manual" for an input no point feeds (the TLP text for a point
+  // type without a list); none for an input the meter lacks or a failure.
+  std::optional<efmreport::ReportData> GetInputPointParameters(qint16 InputPoint);
   // The value text of one parameter, converted and formatted by its
   // dictionary definition; "?" when the file cannot give it.
   QString ParameterValue(qint16 iPointType, qint16 iPointNumber, qint16 iParameter);

@@ -4,6 +4,8 @@
 #include "reports/efm_sections.h"
 
 #include "reports/ar_efm_report.h"
+#include "reports/efm_calculated_factors.h"
+#include "reports/efm_meter_parameters.h"
 #include "runtime/format.h"
 
 #include <array>
@@ -97,6 +99,15 @@ void EfmParameterSection::ReportStart() {
   const std::optional<Choice> c = choose(*model);
   if (!c) return;
   reportData_ = model->GetReportData(c->pointType, c->pointNumber, c->parameters);
+  if (reportData_) rework(*model, *reportData_);
+  // The rows of the other lists follow, each row as it came; a list the
+  // model could not give (it said why) leaves the others printing.
+  for (const Choice::More& more : c->more) {
+    const std::optional<efmreport::ReportData> rows = model->GetReportData(more.pointType, c->pointNumber, more.parameters);
+    if (!rows) continue;
+    if (!reportData_) reportData_ = efmreport::ReportData{};
+    reportData_->insert(reportData_->end(), rows->begin(), rows->end());
+  }
 }
 
 void EfmParameterSection::FetchData(bool& eof) {
@@ -216,12 +227,8 @@ QString inputCfgDpTitle(qint16 t, qint16 meterType) {
   return {};
 }
 
-std::shared_ptr<EfmSection> newEfmMeterParameters() {
-  return titled("arEfmMeterParameters", "Label19", "General Flow Parameters - Meter");
-}
-std::shared_ptr<EfmSection> newEfmCalculatedFactors() {
-  return titled("arEfmCalculatedFactors", "Label46", "Calculated Factors");
-}
+std::shared_ptr<EfmSection> newEfmMeterParameters() { return std::make_shared<arEfmMeterParameters>(); }
+std::shared_ptr<EfmSection> newEfmCalculatedFactors() { return std::make_shared<arEfmCalculatedFactors>(); }
 std::shared_ptr<EfmSection> newInputCfgLowDP() {
   return titled("arInputCfg_LowDP", "Label46", "Low DP Input Point Definition");
 }

@@ -1,9 +1,9 @@
 // The sections of the EFM report: sub-reports that the report places in its
 // slots at report start, each reaching the report model through its parent
 // report's EfmReport. The parameter sections print a bold title and then the
-// model's rows, two parameters to a line; the sections still to come (meter
-// parameters, calculated factors, input point configurations, history,
-// alarms, events, custom layouts) print their title alone for now.
+// model's rows, two parameters to a line; the sections still to come (input
+// point configurations, history, alarms, events, custom layouts) print their
+// title alone for now.
 #pragma once
 
 #include <QString>
@@ -56,6 +56,12 @@ class EfmParameterSection : public EfmSection {
     qint16 pointType = 0;
     qint16 pointNumber = 0;
     std::vector<double> parameters;
+    // Lists of other point types (same point number) whose rows follow.
+    struct More {
+      qint16 pointType = 0;
+      std::vector<double> parameters;
+    };
+    std::vector<More> more;
   };
   virtual std::optional<Choice> choose(const clsEfmReport& model) const = 0;
 
@@ -65,6 +71,8 @@ class EfmParameterSection : public EfmSection {
   void FetchData(bool& eof) override;
   // A value cell as it prints.
   virtual QString valueText(const QString& cell) const { return cell; }
+  // Reworks the rows the model delivered (not called when it failed).
+  virtual void rework(clsEfmReport& model, efmreport::ReportData& rows) {}
 
  private:
   bool undefinedRow_;

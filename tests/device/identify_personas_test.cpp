@@ -266,7 +266,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"metercal-237-module-MVS", 10},
       {"lattor-fst-history", 12}, {"233-extended-history", 8},
       // The calibration values forms' devices.
-      {"aical-2", 2}, {"aical-3", 3}, {"aical-4", 4}, {"aical-8", 8}, {"aical-10", 10}};
+      {"aical-2", 2}, {"aical-3", 3}, {"aical-4", 4}, {"aical-8", 8}, {"aical-10", 10},
+      // The history display's site on series 1 and 0.
+      {"960-history-view", 6}, {"960-history-view-s0", 6}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -3,13 +3,18 @@
 // and archive types, and the whole road a person takes (View > History >
 // From Device, a segment's points checked, OK, Save, the file opened again)
 // against the simulator over TCP loopback.
+#include "common/page_sheet.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
 
 #include <QDir>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableWidget>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -23,10 +28,12 @@
 #include "history/history_handover.h"
 #include "history/history_report.h"
 #include "history/frm_history_select_520.h"
+#include "report/render.h"
 #include "report/report.h"
 #include "shell/tree_window.h"
 #include "sim_history_logs.h"
 #include "sim_history_tags.h"
+#include "sim_history_view.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
@@ -139,12 +146,19 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
     endSession();
   }
 
-  void connect() {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960"));
+  // The persona's device with its history site (the view site for the
+  // "960-history-view" personas: times, NaN values, 60 and 210 points),
+  // connected from the command line.
+  void connect(const char* persona = "960") {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     ASSERT_TRUE(p);
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     kivsim::installHistoryArchive(*device, *store, archive);
-    kivsim::fillHistorySite(*device, *store, archive, rt::naiveDateTime(QDate(2026, 3, 14), QTime(12, 30)));
+    const QDateTime now = rt::naiveDateTime(QDate(2026, 3, 14), QTime(12, 30));
+    if (p->historyView)
+      kivsim::fillHistoryViewSite(*device, *store, archive, now);
+    else
+      kivsim::fillHistorySite(*device, *store, archive, now);
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
     makeComposedWindow();
@@ -158,11 +172,16 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
 
   // View > History > From Device; `choose` runs while the selection is up.
   frmHistoryDisplay_960* fromDevice(const std::function<void(frmHistorySelect_960&)>& choose) {
-    QTimer::singleShot(100, [choose] {
+    // The choice is made once the selection is up, however long its reads take.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, choose] {
       auto* select = ui::loadedFormAs<frmHistorySelect_960>(QStringLiteral("frmHistorySelect_960"));
-      if (!select) return;
+      if (!select || !select->isVisible()) return;
+      poll.stop();
       choose(*select);
     });
+    poll.start();
     window->mnuViewHistory_Click(1);
     settle();
     return ui::loadedFormAs<frmHistoryDisplay_960>(QStringLiteral("frmHistoryDisplay_960"));
@@ -177,6 +196,52 @@ class HistoryDisplay960 : public ShellFixture, public testsim::SimSession {
       s.tree().NodeCheck(meter);
       s.pressOK();
     });
+  }
+
+  // Every point of `segment` checked, the log of `historyType` (0 minute, 1
+  // periodic, 2 daily) read; `during` runs at the first event the read lets
+  // run, with the display busy reading.
+  frmHistoryDisplay_960* readSegment(const QString& segment, int historyType,
+                                     const std::function<void(frmHistoryDisplay_960&)>& during = {}) {
+    return fromDevice([=, this](frmHistorySelect_960& s) {
+      s.control<ui::OptionButton>(QStringLiteral("Option1"), historyType).setValue(true);
+      ui::Node node = s.tree().Nodes(segment);
+      node.setChecked(true);
+      s.tree().NodeCheck(node);
+      sim->clearRequests();
+      if (during) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, during] {
+          auto* d = ui::loadedFormAs<frmHistoryDisplay_960>(QStringLiteral("frmHistoryDisplay_960"));
+          if (!d || !d->busyReading()) return;
+          poll->stop();
+          poll->deleteLater();
+          during(*d);
+        });
+        poll->start(0);
+      }
+      s.pressOK();
+    });
+  }
+
+  // The block reads the device received: (first entry, entries, points) each.
+  std::vector<std::array<int, 3>> blockReads() const {
+    std::vector<std::array<int, 3>> out;
+    for (const QByteArray& r : requestsOf(139))
+      if (static_cast<std::uint8_t>(r[6]) == 1)
+        out.push_back({static_cast<std::uint8_t>(r[8]) | (static_cast<std::uint8_t>(r[9]) << 8),
+                       static_cast<std::uint8_t>(r[11]), static_cast<std::uint8_t>(r[13])});
+    return out;
+  }
+
+  // A double click on a heading of the grid, as the mouse gives it.
+  static void doubleClickHeading(ui::Grid& g, int col) {
+    QTableWidget* t = g.tableWidget();
+    t->scrollToItem(t->item(0, col));
+    const QPoint at = t->visualRect(t->model()->index(0, col)).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, t->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(t->viewport(), &click);
   }
 
   frmHistoryDisplay_960* openedFile(const frmHistoryDisplay_960* besides) {
@@ -315,6 +380,58 @@ TEST_F(HistoryDisplay960, HistoryFilesAreCheckedBeforeTheyAreShown) {
   }
 }
 
+// Files of the mid-series display's kinds (min/max and extended history,
+// its FST minute and second archive types) show with their titles and
+// texts; a history type no display writes shows "?".
+TEST_F(HistoryDisplay960, HistoryFilesOfEveryKindShowTheirTitleAndTimes) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  const qint64 minute = 3 | (7 << 8) | (14 << 16) | (25 << 24);  // month 3, day 7, 14:25
+  const qint64 second = 5 | (10 << 8) | (20 << 16) | (30 << 24);  // day 5, 10:20:30
+  struct Case {
+    const char* file;
+    int historyType;
+    const char* title;
+  };
+  for (const Case& c : std::vector<Case>{{"minmax.mdb", 3, "Min/Max History"},
+                                         {"extended.edb", 4, "Extended History"},
+                                         {"unknown.pdb", 7, "?"}}) {
+    const QString file = path(QString::fromLatin1(c.file));
+    ASSERT_TRUE(QFile::copy(saved, file));
+    {
+      db::Connection cn(file);
+      cn.execute(QStringLiteral("UPDATE tHistoryDataHeader SET HistoryTypeID = ?"), {c.historyType});
+      cn.executeScript(QStringLiteral(
+          "UPDATE tHistoryPointParameters SET ArchiveType = 64 WHERE rowid = 1;"
+          "UPDATE tHistoryPointParameters SET ArchiveType = 66 WHERE rowid = 2;"
+          "UPDATE tHistoryPointParameters SET ArchiveType = 67 WHERE rowid = 3;"));
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = ? WHERE HistoryPointID = 1 AND TimeStampID = 1"), {minute});
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = ? WHERE HistoryPointID = 2 AND TimeStampID = 1"), {second});
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = 0 WHERE HistoryPointID IN (1, 2) AND TimeStampID = 2"));
+      cn.execute(QStringLiteral("UPDATE tHistoryData SET Value = 1710511500 WHERE HistoryPointID = 3 AND TimeStampID = 1"));
+    }
+    messages->clear();
+    window->ShowSelectedFile(file, QStringLiteral("History"));
+    settle();
+    frmHistoryDisplay_960* opened = openedFile(d);
+    ASSERT_TRUE(opened) << c.file << ": " << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString start = QString::fromLatin1(c.title) + QStringLiteral(":  ");
+    EXPECT_TRUE(opened->Caption().startsWith(start)) << opened->Caption().toStdString();
+    EXPECT_TRUE(opened->label(0).Caption().startsWith(start + QLatin1Char('A'))) << opened->label(0).Caption().toStdString();
+    const ui::Grid& g = opened->grid();
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("3/07 14:25:00")) << c.file;
+    EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("5, 10:20:30")) << c.file;
+    EXPECT_EQ(g.TextMatrix(1, 5), QStringLiteral("03/15/2024 14:05:00")) << c.file;
+    EXPECT_TRUE(g.TextMatrix(2, 3).isEmpty()) << c.file;
+    EXPECT_TRUE(g.TextMatrix(2, 4).isEmpty()) << c.file;
+    opened->Unload();
+    flushDeletes();
+  }
+}
+
 TEST_F(HistoryDisplay960, ThePrintedHistoryRunsInBlocksOfSixColumnsEachFromANewPage) {
   connect();
   frmHistoryDisplay_960* d = meterHistory();
@@ -368,6 +485,7 @@ TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
     QStringList nodes, fst;
     bool extendedEnabled = true, okAfterDeselect = true, okAfterSelect = false;
     qint32 interval = -1;
+    QList<QPixmap> pictures;
   } seen;
   QTimer::singleShot(100, [&seen] {
     auto* s = ui::loadedFormAs<frmHistorySelect_520>(QStringLiteral("frmHistorySelect_520"));
@@ -380,8 +498,12 @@ TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
     seen.okAfterDeselect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
     s->press(frmHistorySelect_520::kSelectAll);
     seen.okAfterSelect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
+    QCoreApplication::processEvents();
+    seen.pictures << s->grab();
     s->chooseKind(5);
     for (int i = 1; i <= s->tree().Nodes.Count(); ++i) seen.fst << s->tree().Nodes(i).Text();
+    QCoreApplication::processEvents();
+    seen.pictures << s->grab();
     s->press(frmHistorySelect_520::kCancel);
   });
   window->mnuViewHistory_Click(1);
@@ -397,6 +519,201 @@ TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
   EXPECT_GE(seen.interval, 0);
   EXPECT_FALSE(seen.okAfterDeselect);
   EXPECT_TRUE(seen.okAfterSelect);
+  // The list under Minute and under FST, for a person to look at.
+  ASSERT_EQ(seen.pictures.size(), 2);
+  EXPECT_FALSE(testui::savePagesSideBySide(seen.pictures, QStringLiteral("history_520.png")).isEmpty());
+}
+
+// More points than one request carries are read a group of up to 59 at a
+// time into the same rows; the value columns follow the checked points on
+// either series.
+struct GroupCase {
+  const char* persona;
+  const char* segment;
+  int points;
+  std::vector<int> groups;  // the points of each request of a block
+};
+
+class HistoryGroups : public HistoryDisplay960, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(HistoryGroups, ManyPointsAreReadInGroupsOfAtMost59IntoTheSameRows) {
+  const GroupCase& c = GetParam();
+  connect(c.persona);
+  frmHistoryDisplay_960* d = readSegment(QString::fromLatin1(c.segment), 2);
+  ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const ui::Grid& g = d->grid();
+  // Ten daily entries were written; the entry before the oldest was never
+  // written and ends the read after its first request.
+  EXPECT_EQ(g.Rows(), 10 + 1);
+  EXPECT_EQ(g.Cols(), 3 + c.points);
+  const std::vector<std::array<int, 3>> reads = blockReads();
+  ASSERT_EQ(reads.size(), 10 * c.groups.size() + 1);
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    const int block = static_cast<int>(i / c.groups.size());
+    EXPECT_EQ(reads[i][0], block < 10 ? 9 - block : 34) << "request " << i;
+    EXPECT_EQ(reads[i][1], 1) << "request " << i;
+    EXPECT_EQ(reads[i][2], c.groups[i % c.groups.size()]) << "request " << i;
+  }
+  // Every column, the last group's too, holds its point's newest value.
+  const quint32 newest = static_cast<quint32>(rt::secondsSince1970(rt::naiveDateTime(QDate(2026, 3, 13), QTime(8, 0))));
+  const int segment = c.segment[1] - '0';
+  for (int col : {3, 3 + 58, 3 + 59, 3 + c.points - 1})
+    EXPECT_EQ(g.TextMatrix(1, col),
+              rt::formatNumber(kivsim::HistoryArchive::valueAt(segment, col - 3, newest), QStringLiteral("0.0000")))
+        << "column " << col;
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("03/13/2026 08:00:00"));
+  EXPECT_EQ(g.TextMatrix(10, 2), QStringLiteral("03/04/2026 08:00:00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, HistoryGroups,
+                         ::testing::Values(GroupCase{"960-history-view", "S4", 60, {59, 1}},
+                                           GroupCase{"960-history-view-s0", "S5", 210, {59, 59, 59, 33}}));
+
+// Cancel during a read keeps what was read and counts as a success; a close
+// asked for (the view closing) ends the read and then the window. Meanwhile
+// the grid holds the value columns of the device's series.
+struct StopCase {
+  const char* persona;
+  bool close;
+  int columnsWhileReading;
+};
+
+class HistoryStops : public HistoryDisplay960, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(HistoryStops, ACancelOrCloseDuringAReadStopsAfterTheReplyUnderWay) {
+  const StopCase& c = GetParam();
+  connect(c.persona);
+  int columns = 0;
+  bool busy = false;
+  frmHistoryDisplay_960* d = readSegment(QStringLiteral("S3"), 1, [&](frmHistoryDisplay_960& shown) {
+    columns = shown.grid().Cols();
+    busy = shown.busyReading();
+    if (c.close)
+      shown.askToClose();
+    else
+      shown.cmdButton_Click(frmHistoryDisplay_960::kClose);
+  });
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(columns, c.columnsWhileReading);
+  // The first block's request still came back and was shown.
+  ASSERT_EQ(blockReads().size(), 1u);
+  EXPECT_EQ(blockReads()[0], (std::array<int, 3>{38, 10, 5}));
+  if (c.close) {
+    EXPECT_EQ(d, nullptr);
+    return;
+  }
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->grid().Rows(), 10 + 1);
+  EXPECT_EQ(d->grid().Cols(), 3 + 5);
+  EXPECT_EQ(d->grid().TextMatrix(1, 2), QStringLiteral("03/14/2026 11:00:00"));
+  EXPECT_TRUE(d->button(frmHistoryDisplay_960::kSave).Enabled());
+  EXPECT_TRUE(d->button(frmHistoryDisplay_960::kSelectNew).Enabled());
+  EXPECT_TRUE(d->button(frmHistoryDisplay_960::kPrintPreview).Enabled());
+  EXPECT_EQ(d->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("&Close"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, HistoryStops,
+                         ::testing::Values(StopCase{"960-history-view", false, 3 + 240},
+                                           StopCase{"960-history-view-s0", false, 3 + 200},
+                                           StopCase{"960-history-view", true, 3 + 240}));
+
+// Time archive types show dates (and entries never written, stamped
+// 01/01/2000), NaN bytes the converter's text; "FST TIME" columns sort as
+// text, the other value columns not at all; the Close button of a display
+// that another window fills reads "Stop" and stops it first.
+TEST_F(HistoryDisplay960, TimesAndNaNValuesAreShownSortedAndSaved) {
+  connect("960-history-view");
+  frmHistoryDisplay_960* d = readSegment(QStringLiteral("S3"), 2);
+  ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ui::Grid& g = d->grid();
+  ASSERT_EQ(g.Rows(), 35 + 1);
+  ASSERT_EQ(g.Cols(), 3 + 5);
+  const QStringList kinds{"FST TIME", "PGM TIME", "FST DATA", "ACCUM/Hour", "AVG"};
+  for (int k = 0; k < kinds.size(); ++k)
+    EXPECT_TRUE(g.TextMatrix(0, 3 + k).endsWith(QLatin1Char(' ') + kinds[k])) << g.TextMatrix(0, 3 + k).toStdString();
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("03/13/2026 08:00:00"));
+  EXPECT_EQ(g.TextMatrix(1, 3), g.TextMatrix(1, 2));
+  EXPECT_EQ(g.TextMatrix(1, 4), g.TextMatrix(1, 2));
+  EXPECT_EQ(g.TextMatrix(1, 7), QStringLiteral("NaN"));
+  EXPECT_EQ(g.TextMatrix(11, 2), QStringLiteral("01/01/2000 00:00:00"));
+  EXPECT_EQ(g.TextMatrix(11, 5), QStringLiteral("0.0000"));
+  const auto column = [&g](int col) {
+    QStringList cells;
+    for (int r = 1; r < g.Rows(); ++r) cells << g.TextMatrix(r, col);
+    return cells;
+  };
+  const QStringList asRead = column(0);
+  struct Click {
+    int col;
+    qint16 sortCode;  // after the click
+    const char* firstStamp;
+  };
+  for (const Click& k : std::vector<Click>{{4, 4, "03/13/2026 08:00:00"},  // PGM TIME: nothing
+                                           {6, 4, "03/13/2026 08:00:00"},  // an accumulation: nothing
+                                           {3, 3, "01/01/2000 00:00:00"},  // FST TIME: as text, ascending
+                                           {3, 4, "03/13/2026 08:00:00"},  // and descending
+                                           {2, 3, "01/01/2000 00:00:00"},  // Date/Time: by the seconds
+                                           {2, 4, "03/13/2026 08:00:00"}}) {
+    doubleClickHeading(g, k.col);
+    EXPECT_EQ(d->sortCode(), k.sortCode) << "column " << k.col;
+    EXPECT_EQ(g.TextMatrix(1, 2), QString::fromLatin1(k.firstStamp)) << "column " << k.col;
+  }
+  EXPECT_EQ(column(0).mid(0, 10), asRead.mid(0, 10));
+
+  // Saved and opened again: the times read back as shown; the NaN text was
+  // no number and comes back as 0.
+  const QString file = path(QStringLiteral("times.day"));
+  ASSERT_TRUE(d->saveTo(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  window->ShowSelectedFile(file, QStringLiteral("History"));
+  settle();
+  frmHistoryDisplay_960* opened = openedFile(d);
+  ASSERT_TRUE(opened) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(opened->Caption().startsWith(QStringLiteral("Daily History:  "))) << opened->Caption().toStdString();
+  for (int r = 1; r <= 10; ++r) {
+    for (int col : {2, 3, 4, 5, 6}) EXPECT_EQ(opened->grid().TextMatrix(r, col), g.TextMatrix(r, col)) << r << "," << col;
+    EXPECT_EQ(opened->grid().TextMatrix(r, 7), QStringLiteral("0.0000")) << r;
+  }
+  opened->Unload();
+
+  // Filled by another window, the display's Close button reads "Stop": the
+  // first press asks that window to stop, the next closes.
+  d->m_AskedToStop = false;
+  d->button(frmHistoryDisplay_960::kClose).setCaption(QStringLiteral("Stop"));
+  d->cmdButton_Click(frmHistoryDisplay_960::kClose);
+  EXPECT_TRUE(d->m_AskedToStop);
+  EXPECT_EQ(d->button(frmHistoryDisplay_960::kClose).Caption(), QStringLiteral("&Close"));
+  ASSERT_TRUE(d->isLoaded());
+  QPointer<frmHistoryDisplay_960> closing(d);
+  d->cmdButton_Click(frmHistoryDisplay_960::kClose);
+  flushDeletes();
+  EXPECT_TRUE(!closing || !closing->isLoaded());
+}
+
+// The flagship selection, its filled display and the report's first page
+// for a person to look at, in history_960.png beside the test program.
+TEST_F(HistoryDisplay960, RendersOfTheSelectionTheDisplayAndTheReport) {
+  connect("960-history-view");
+  QList<QPixmap> pictures;
+  frmHistoryDisplay_960* d = fromDevice([&](frmHistorySelect_960& s) {
+    ui::Node times = s.tree().Nodes(QStringLiteral("S3"));
+    times.setChecked(true);
+    s.tree().NodeCheck(times);
+    s.control<ui::OptionButton>(QStringLiteral("Option1"), 2).setValue(true);
+    QCoreApplication::processEvents();
+    pictures << s.grab();
+    s.pressOK();
+  });
+  ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  d->resize(1100, 600);
+  settle();
+  pictures << d->grab();
+  const report::Document pages = report::layout(historyreport::arPrintHistory(*d));
+  ASSERT_GE(pages.pageCount(), 1);
+  pictures << QPixmap::fromImage(report::pageImage(pages, 0, 72));
+  for (const QPixmap& p : pictures) EXPECT_GT(p.width(), 300);
+  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("history_960.png")).isEmpty());
 }
 
 }  // namespace

@@ -318,6 +318,51 @@ TEST_P(SectionRows, AreTheListOfTheMeterKind) {
 INSTANTIATE_TEST_SUITE_P(Efm, SectionRows, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EfmReportTest, TheCalculatedFactorsOfAnOrificeRunPrintElevenLinesTheLastWithOneFactor) {
+  const report::Document doc = pagesOf(113, 1, {0});
+  const QList<QStringList> lines = linesUnder(doc, QStringLiteral("Calculated Factors"));
+  ASSERT_EQ(lines.size(), 11);
+  EXPECT_FALSE(lines.front().value(0).isEmpty());
+  EXPECT_TRUE(lines.back().value(2).isEmpty()) << lines.back().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(EfmReportTest, AMidMeterPrintsItsOwnParametersThenThoseOfPointType45) {
+  const report::Document doc = pagesOf(46, 1, {0});
+  const QList<QStringList> lines = linesUnder(doc, QStringLiteral("General Flow Parameters - Meter"));
+  // 24 parameters of point type 46 on 12 lines, then (0, 6) and (3) of point type 45.
+  ASSERT_EQ(lines.size(), 14);
+  EXPECT_FALSE(lines[12].value(2).isEmpty()) << lines[12].join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(lines[13].value(2).isEmpty()) << lines[13].join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(EfmReportTest, ATurbineRunWithAVariableKFactorSaysSoInPlaceOfItsKFactor) {
+  struct Case {
+    const char* kFactor;
+    bool variable;
+  };
+  for (const Case& c : std::vector<Case>{{"1", true}, {"2", false}}) {
+    ConfigFileBuilder b = fileFor(115);
+    b.value(115, 1, 24, c.kFactor);
+    auto m = model(b, 115, 1);
+    ASSERT_TRUE(m);
+    for (int i = 0; i < efmreport::kSectionCount; ++i) m->SectionSelected(i, i == 0);
+    arEfmReport r;
+    r.EfmReport(m);
+    r.mParentView = m->mParentView;
+    const report::Document doc = report::run(r);
+    const QList<QStringList> lines = linesUnder(doc, QStringLiteral("General Flow Parameters - Meter"));
+    bool says = false;
+    for (const QStringList& l : lines) says = says || l.contains(QStringLiteral("Variable K-Factor"));
+    EXPECT_EQ(says, c.variable) << c.kFactor;
+    // Without a variable K-factor, 13 parameters on 7 lines.
+    if (c.variable) {
+      EXPECT_GE(lines.size(), 19) << c.kFactor;
+    } else {
+      EXPECT_EQ(lines.size(), 7) << c.kFactor;
+    }
+  }
+}
+
 TEST_F(EfmReportTest, TheStationSectionOfARunOnItsStationPrintsTwentyLines) {
   const report::Document doc = pagesOf(115, 1, {0});
   const QList<QStringList> lines = linesUnder(doc, QStringLiteral("General Flow Parameters - Station"));

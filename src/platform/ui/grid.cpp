@@ -303,6 +303,12 @@ int Grid::TopRow() const {
 
 void Grid::setTopRow(int row) {
   checkRow(row, Rows());
+  // The fixed rows scroll with the others: the first scrollable row at the
+  // top shows them above it.
+  if (row <= fixedRows_) {
+    table_->scrollToTop();
+    return;
+  }
   QTableWidgetItem* item = cell(row, std::min(fixedCols_, Cols() - 1));
   table_->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
@@ -410,6 +416,15 @@ bool Grid::filterEvent(QObject* watched, QEvent* event) {
     mouseCol_ = table_->columnAt(at.x());
   }
   return Control::filterEvent(watched, event);
+}
+
+// --- columns and filling in bulk --------------------------------------------------------------
+
+void Grid::setColAlignment(int col, int alignment) {
+  checkCell(0, col);
+  columnAlignment_[col] = alignment;
+  for (int r = 0; r < Rows(); ++r)
+    if (QTableWidgetItem* item = table_->item(r, col)) item->setTextAlignment(Qt::Alignment(alignment));
 }
 
 }  // namespace ui

@@ -138,6 +138,10 @@ class Grid : public Control {
   // The width that shows every column and the vertical scroll bar beside them.
   int widthForColumns() const;
 
+  // Aligns a column's cells as a format string entry does (Qt alignment
+  // flags): the cells it has and those written later.
+  void setColAlignment(int col, int alignment);
+
  protected:
   bool clicksFromMouse() const override { return true; }
   bool filterEvent(QObject* watched, QEvent* event) override;
