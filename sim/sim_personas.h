@@ -113,6 +113,9 @@ struct Persona {
   // types 125 to 135, 142 and 143) shows only from the `slowApplyReads`-th
   // parameter read after it on; the reads before still answer the old code.
   int slowApplyReads = 0;
+  // Reads of the flash write status (13.19) that see a save to flash memory
+  // (13.18 = 1) still running; 0: the device's usual, below 0: it never ends.
+  int flashWriteReads = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -177,6 +180,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // to "-2.20", "metercal-960l-1.09" and "-1.10", "metercal-452-1.09" to
 // "-1.9", "metercal-610", "-523", "-524", "-233", "-237", "-452-mc",
 // "-610-mc" and "metercal-237-module-1.99" and "-MVS" (sim_meter_calibration.h).
+// For the meters' history setup "452-meter-history" and "610-meter-history"
+// (point type 41); for the small series' history setup and sizing
+// "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
+// "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 
