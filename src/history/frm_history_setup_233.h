@@ -61,6 +61,8 @@ class frmHistorySetup_233 : public HistoryPointGrid {
   ui::ComboBox& SetupList(int index) const;
   ui::OptionButton& Option(int index) const;
   ui::Label& lblStatus() const;
+  // The check of Setup text box `index` as the focus leaves it; true when its value is refused.
+  bool TextBox_Validate(int index) { return validateTextBox(SetupBox(index)); }
 
   // One history point.
   struct HistoryPointEntry {
