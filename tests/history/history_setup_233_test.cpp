@@ -6,6 +6,8 @@
 #include "history_fixture.h"
 
 #include "history/frm_history_setup_233.h"
+#include "link/cls_comm.h"
+#include "sim_refusals.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
@@ -385,6 +387,39 @@ TEST_F(HistorySizing233, ARefusedColdStartAndAReconnectThatNeverComesFail) {
     EXPECT_TRUE(messages->texts().contains(c.last)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(messages->texts().contains(QStringLiteral("Save history sizing parameters COMPLETED.")));
     sim->setFaultChooser({});
+    closeForms();
+    app::useRealClock();
+  }
+}
+
+// Over a serial line the cold start waits for the device to restart before the reconnect.
+TEST_F(HistorySizing233, OverASerialLineTheColdStartWaitsForTheRestart) {
+  struct Case {
+    const char* what;
+    bool refuse;
+    QString last;
+  };
+  const Case cases[] = {
+      {"accepted", false, QStringLiteral("Save history sizing parameters COMPLETED.")},
+      {"refused", true, QStringLiteral("Cold Start request FAILED.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    F233* f = openSetup();
+    ASSERT_TRUE(f);
+    const int ended = sim->connectionsEnded();
+    gComm().ClosePort();
+    ASSERT_TRUE(app::waitUntil([&] { return sim->connectionsEnded() > ended; }, 2000));
+    ASSERT_TRUE(openSerialLink(3));
+    if (c.refuse) sim->setFaultChooser(kivsim::refuseParameterWrites(13, 15));
+    const int restarts = device->restartCount();
+    type(*f, F233::kBoxStandardCount, QStringLiteral("40"));
+    messages->queueAnswer(ui::Answer::Yes);
+    f->cmdButtonClick(kButtonApply);
+    sim->setFaultChooser({});
+    EXPECT_EQ(messages->texts().value(messages->texts().size() - 1), c.last)
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(device->restartCount(), restarts + (c.refuse ? 0 : 1));
     closeForms();
     app::useRealClock();
   }
