@@ -18,6 +18,7 @@
 #include "formkit/form_data.h"
 #include "formkit/form_utils.h"
 #include "history/frm_history_wizard.h"
+#include "history/history_setup_resize.h"
 #include "link/cls_comm.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -89,6 +90,8 @@ QString rangeMessage(const frmHistorySetup_233::Range& r) {
 
 frmHistorySetup_233::frmHistorySetup_233() : HistoryPointGrid(win::frmHistorySetup_233.toString(), kStandardType) {
   setCaption(QStringLiteral("History Setup"));
+  // The Setup tab's fields: the counts (15), the extended sample interval (86), the 237's options (13).
+  for (qint16 t : {qint16(15), kExtendedType, kFlagsType}) showAlso(t);
 
   QVBoxLayout& column = gridColumn();
   tabs_ = new QTabBar(column.parentWidget());
@@ -361,6 +364,7 @@ void frmHistorySetup_233::ShowTheForm(qint16 iTabNumber, qint16 Mode) {
   busy_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  HistorySetupResize::ApplyLimits(*this, mKivType);
   Show(Mode == 1);
 }
 
@@ -395,7 +399,10 @@ void frmHistorySetup_233::SetupTheGrid() {
   g.setCol(0);
   QTableWidget* table = g.tableWidget();
   table->setMinimumWidth(g.widthForColumns());
-  table->setMinimumHeight(ui::twipsToPixels(4200));
+  // The grid takes the height the window is given; its rows scroll.
+  table->setMinimumHeight(ui::twipsToPixels(3600));
+  table->setMaximumHeight(QWIDGETSIZE_MAX);
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 // The grid shows the points of the tab chosen, as read or as edited.

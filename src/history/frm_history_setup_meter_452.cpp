@@ -80,7 +80,9 @@ void frmHistorySetupMeter_452::SetupTheGrid() {
   ui::Grid& g = MSHFlexGrid();
   g.setRedraw(false);
   setupArchiveColumns(mNumMeterHistoryPoints, 29,
-                      {{QStringLiteral("History Point"), 0}, {QStringLiteral("Exponent"), 4}});
+                      {{QStringLiteral("History Point"), 4}, {QStringLiteral("Exponent"), 4}});
+  // The meters' archive types have the longer descriptions.
+  g.setColWidth(kColArchiveType, TextWidth(QStringLiteral("Archive Type") + QString(36, QLatin1Char(' '))));
   // The exponent follows from the archive type: it is never edited.
   g.setFillStyle(ui::Grid::kFillRepeat);
   g.setRow(1);

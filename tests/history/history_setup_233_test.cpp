@@ -485,3 +485,23 @@ TEST_F(HistorySetup233, TabChangesWithEditsAsk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Renders for a person to look at: each tab on a 233 and on a 237.
+TEST_F(HistorySetup233, Renders) {
+  for (const char* persona : {"233-setup-1.20", "237-setup-1.50"}) {
+    F233* f = open(persona);
+    ASSERT_TRUE(f) << persona;
+    QList<QPixmap> tabs;
+    for (int tab : {F233::kTabStandard, F233::kTabExtended, F233::kTabSetup}) {
+      f->selectTab(tab);
+      tabs << f->grab();
+    }
+    EXPECT_FALSE(savePagesSideBySide(tabs, QStringLiteral("frmHistorySetup_233_%1.png").arg(QString::fromLatin1(persona).left(3)))
+                     .isEmpty());
+    closeForms();
+  }
+}
+
+}  // namespace

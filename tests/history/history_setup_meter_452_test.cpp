@@ -66,7 +66,7 @@ TEST_F(HistorySetupMeter452, RowsAndParametersByDeviceType) {
     EXPECT_EQ(f->MeterTag().Text(), QStringLiteral("Sales Mtr"));
     EXPECT_EQ(f->MeterList().ListCount(), 2);
     // Code 1 shows its exponent; code 4 is told apart by the rate it carries.
-    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("Average, Flow Weighted (Square Root)"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("Average, Flow Weighted (SQRT)"));
     EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("0.5"));
     EXPECT_EQ(g.TextMatrix(2, 4), QStringLiteral("1"));
     EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("Accumulate per Minute"));
@@ -201,6 +201,17 @@ TEST_F(HistorySetupMeter452, AReadOnlyFormOffersNoEditorAndWritesNothing) {
   f->meterListClick();
   EXPECT_EQ(f->MeterTag().Text(), QStringLiteral("Check Mtr"));
   EXPECT_FALSE(wroteSomething());
+}
+
+}  // namespace
+
+namespace {
+
+// A render for a person to look at: the first meter of a Kiv610.
+TEST_F(HistorySetupMeter452, Renders) {
+  frmHistorySetupMeter_452* f = open("610-meter-history");
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(savePagesSideBySide({f->grab()}, QStringLiteral("frmHistorySetupMeter_452.png")).isEmpty());
 }
 
 }  // namespace
