@@ -394,15 +394,7 @@ void frmHistorySetup_233::SetupTheGrid() {
   setupArchiveColumns(std::max(count, 1), 25, more);
   if (count <= 0) greyRows(1, 1);
   else if (standard && !devfamily::isMarlix237(mKivType)) greyRows(1, std::min(count, kLockedStandardRows));
-  g.setRedraw(true);
-  g.setRow(0);
-  g.setCol(0);
-  QTableWidget* table = g.tableWidget();
-  table->setMinimumWidth(g.widthForColumns());
-  // The grid takes the height the window is given; its rows scroll.
-  table->setMinimumHeight(ui::twipsToPixels(3600));
-  table->setMaximumHeight(QWIDGETSIZE_MAX);
-  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  finishGridSetup(3600);
 }
 
 // The grid shows the points of the tab chosen, as read or as edited.

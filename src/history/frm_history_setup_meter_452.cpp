@@ -91,12 +91,7 @@ void frmHistorySetupMeter_452::SetupTheGrid() {
   g.setColSel(kColExponent);
   g.setCellBackColor(ui::kColorButtonFace);
   g.setFillStyle(ui::Grid::kFillSingle);
-  g.setRedraw(true);
-  g.setRow(0);
-  g.setCol(0);
-  QTableWidget* table = g.tableWidget();
-  table->setMinimumWidth(g.widthForColumns());
-  table->setMinimumHeight(ui::twipsToPixels(3600));
+  finishGridSetup(3600);
 }
 
 void frmHistorySetupMeter_452::ResetGridEditing() {

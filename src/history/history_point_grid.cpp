@@ -117,6 +117,18 @@ void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad,
   g.setFillStyle(ui::Grid::kFillSingle);
 }
 
+void HistoryPointGrid::finishGridSetup(int minHeightTwips) {
+  ui::Grid& g = *grid_;
+  g.setRedraw(true);
+  g.setRow(0);
+  g.setCol(0);
+  QTableWidget* table = g.tableWidget();
+  table->setMinimumWidth(g.widthForColumns());
+  table->setMinimumHeight(ui::twipsToPixels(minHeightTwips));
+  table->setMaximumHeight(QWIDGETSIZE_MAX);
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
 QVBoxLayout& HistoryPointGrid::gridColumn() {
   if (gridColumn_) return *gridColumn_;
   QWidget* gridWidget = grid_->widget();

@@ -109,6 +109,9 @@ class HistoryPointGrid : public HistoryForm {
   ui::CommandButton& addButtonBeforeUpdate(int index, const QString& caption);
   // Hides the list, text and picker overlays.
   void hideCellEditors() { hideEditors(); }
+  // Ends a grid's setup: redrawing on, (0, 0) current, every column in
+  // sight, and the height the window gives it from `minHeightTwips` on.
+  void finishGridSetup(int minHeightTwips);
   // Locked cells' look: the button face over the rows given (columns 1 to the last).
   void greyRows(int firstRow, int lastRow);
   // Reports a run-time error of a procedure in the layout the forms share
