@@ -263,7 +263,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"metercal-452-1.09", 2}, {"metercal-452-1.10", 2}, {"metercal-452-1.12", 2}, {"metercal-452-1.9", 2},
       {"metercal-610", 3}, {"metercal-523", 4}, {"metercal-524", 5}, {"metercal-233", 8}, {"metercal-237", 10},
       {"metercal-452-mc", 16}, {"metercal-610-mc", 18}, {"metercal-237-module-1.99", 10},
-      {"metercal-237-module-MVS", 10}};
+      {"metercal-237-module-MVS", 10},
+      {"452-meter-history", 2}, {"610-meter-history", 3}, {"233-setup-1.19", 8}, {"233-setup-1.20", 8},
+      {"237-setup-1.19", 10}, {"237-setup-1.20", 10}, {"237-setup-1.50", 10}, {"237-setup-flash-never", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;
