@@ -5,6 +5,9 @@
 // its flash write, cold start and reconnect on the test clock.
 #include "history_fixture.h"
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
+#include "db/connection.h"
 #include "history/frm_history_setup_233.h"
 #include "link/cls_comm.h"
 #include "sim_refusals.h"
@@ -12,6 +15,7 @@
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 
+#include <QDir>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -254,6 +258,53 @@ TEST_F(HistorySetup233, TheLabelsShowThe237sLimits) {
   EXPECT_EQ(f->SetupBox(F233::kBoxEntries).Text(), QStringLiteral("3191"));
   f->SetupList(F233::kListInterval).setListIndex(9);  // 30
   EXPECT_EQ(f->SetupBox(F233::kBoxDays).Text(), QStringLiteral("1.11"));
+}
+
+// On a configuration file the Setup fields only show, a sizing save does
+// nothing, and the points changed are written as rows of the file.
+TEST_F(HistorySetup233, OnAFileTheSetupOnlyShowsAndThePointsAreWritten) {
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver1.20"));
+  b.configByte(92, 30);
+  b.configByte(93, 25);
+  b.configByte(121, 1);
+  b.value(15, 1, 6, QStringLiteral("30"));
+  b.value(15, 1, 7, QStringLiteral("5"));
+  b.value(86, 1, 1, QStringLiteral("60"));
+  for (int L = 1; L <= 2; ++L)
+    for (int k = 0; k < 15; ++k) {
+      b.value(8, L, 4 * k + 1, QStringLiteral("0,0,0"));
+      b.value(8, L, 4 * k + 2, QStringLiteral("0"));
+      b.value(8, L, 4 * k + 3, QStringLiteral("0"));
+    }
+  for (int k = 0; k < 25; ++k) {
+    b.value(86, 1, 4 * k + 2, QStringLiteral("0,0,0"));
+    b.value(86, 1, 4 * k + 3, QStringLiteral("0,0,0"));
+    b.value(86, 1, 4 * k + 4, QStringLiteral("0"));
+    b.value(86, 1, 4 * k + 5, QStringLiteral("0"));
+  }
+  const QString path = b.write(QDir(dir.path()).filePath(QStringLiteral("small.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_EQ(opened.result, 0) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  auto* f = openSlot<F233>(kSlotHistorySetup233, false, opened.view);
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  EXPECT_EQ(f->mNumStandardPoints, 30);
+  EXPECT_EQ(f->MSHFlexGrid().Rows(), 31);
+  EXPECT_FALSE(f->SetupBox(F233::kBoxStandardCount).Enabled());
+  EXPECT_FALSE(f->SetupList(F233::kListInterval).Enabled());
+  EXPECT_TRUE(f->SaveHistorySizing());
+  goTo(*f, 20, 1);
+  chooseListEntry(*f, QStringLiteral("Totalize"));
+  f->cmdButtonClick(kButtonApply);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  db::Connection cn(path, db::OpenMode::ReadOnly);
+  // History point 20: logical point 2, slot 4.
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 8 AND PointNumber = 2 AND Parameter = 18"))
+                .toString(),
+            QStringLiteral("134"));
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 15 AND PointNumber = 1 AND Parameter = 6"))
+                .toString(),
+            QStringLiteral("30"));
 }
 
 // --- the sizing save -------------------------------------------------------------------------
