@@ -9,6 +9,10 @@
 #include "common/file_view.h"
 #include "db/connection.h"
 #include "history/frm_history_setup_233.h"
+#include "history/frm_history_wizard.h"
+#include "ui/window_ids.h"
+#include "app/timer.h"
+#include "ui/form_registry.h"
 #include "link/cls_comm.h"
 #include "sim_refusals.h"
 #include "ui/controls.h"
@@ -305,6 +309,32 @@ TEST_F(HistorySetup233, OnAFileTheSetupOnlyShowsAndThePointsAreWritten) {
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 15 AND PointNumber = 1 AND Parameter = 6"))
                 .toString(),
             QStringLiteral("30"));
+}
+
+// The 237's Wizard opens the meter history wizard on the form's own view,
+// modal, and the points are read again when it closes.
+TEST_F(HistorySetup233, TheWizardOpensOnTheStandardTabAndThePointsAreReadAgain) {
+  F233* f = open("237-setup-1.20");
+  ASSERT_TRUE(f);
+  bool shown = false;
+  std::function<void(int)> look = [&](int left) {
+    app::singleShot(50, [&, left] {
+      auto* w = ui::loadedFormAs<frmHistoryWizard>(win::frmHistoryWizard.toString());
+      if (w && w->isVisible()) {
+        shown = w->mParentView == f->mParentView && w->isModal();
+        w->cmdButtonClick(frmHistoryWizard::kButtonClose);
+      } else if (left > 1) {
+        look(left - 1);
+      }
+    });
+  };
+  look(200);
+  f->cmdButtonClick(F233::kButtonWizard);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(requestsOf(167).isEmpty());
+  // The wizard belongs to the standard history only.
+  f->selectTab(F233::kTabExtended);
+  EXPECT_FALSE(f->cmdButton(F233::kButtonWizard).widget()->isVisible());
 }
 
 // --- the sizing save -------------------------------------------------------------------------
