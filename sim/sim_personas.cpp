@@ -19,6 +19,7 @@
 #include "sim_user_data.h"
 
 #include "runtime/ansi.h"
+#include "runtime/version_text.h"
 
 namespace kivsim {
 
@@ -713,6 +714,103 @@ Persona withMeterRuns(Persona p, int series) {
   return p;
 }
 
+// The 4 little-endian bytes of a float.
+QByteArray floatValueBytes(float value) {
+  quint32 bits = 0;
+  std::memcpy(&bits, &value, 4);
+  return numberBytes(bits, 4);
+}
+
+QByteArray tlpBytes(int pointType, int logical, int parameter) {
+  QByteArray b;
+  b.append(static_cast<char>(pointType)).append(static_cast<char>(logical)).append(static_cast<char>(parameter));
+  return b;
+}
+
+// The meters of a single-box or Kiv610 device (point type 41) with their
+// history points (history point h at parameters 4h + 11 to 4h + 14: number,
+// archive type, archive point, exponent). Meter 1: two square-root averages
+// (exponents 0.5 and 1.0), accumulations per minute and per hour (code 4
+// with the rate in the exponent), and a code no archive type has; meter 2 a
+// plain average.
+Persona withMeterHistory(Persona p) {
+  p.numPoints[41] = 2;
+  p.tags[41] = kMeters;
+  auto point = [&](int meter, int h, int number, int code, QByteArray tlp, float exponent) {
+    p.values.push_back({41, meter, 4 * h + 11, numberBytes(static_cast<quint32>(number), 1)});
+    p.values.push_back({41, meter, 4 * h + 12, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({41, meter, 4 * h + 13, tlp});
+    p.values.push_back({41, meter, 4 * h + 14, floatValueBytes(exponent)});
+  };
+  point(1, 1, 1, 1, tlpBytes(7, 0, 3), 0.5f);
+  point(1, 2, 2, 1, tlpBytes(7, 0, 4), 1.0f);
+  point(1, 3, 3, 4, tlpBytes(7, 0, 5), 2.0f);
+  point(1, 4, 4, 4, tlpBytes(7, 0, 6), 3.0f);
+  point(1, 5, 5, 9, tlpBytes(7, 0, 7), 0.0f);
+  point(2, 1, 11, 2, tlpBytes(7, 1, 3), 0.0f);
+  return p;
+}
+
+// A small-series device's history setup (device type 8 or 10): standard
+// history points (point type 8), the 237's user texts (19.7), extended
+// history points (point type 86), the counts (15.6, 15.7), the extended
+// sample interval (86.1), the 237's history options (13.29 to 13.31) and
+// the extended history's capacity in the log pointer reply. A 237 reports
+// its largest counts in configuration bytes 92 and 93 (50 and 50), its
+// user text points in byte 14 and its extended configuration points in
+// byte 121; a 233 its history points in byte 14.
+Persona withSmallSeriesHistory(Persona p, int flashReads = 0) {
+  const bool is237 = p.reportedType == 10;
+  const int standard = is237 ? 35 : 20, extended = is237 ? 20 : 4;
+  p.flashWriteReads = flashReads;
+  if (is237) {
+    p.configBytes[92] = 50;
+    p.configBytes[93] = 50;
+    p.numPoints[19] = standard;
+    p.numPoints[86] = 2;
+    p.values.push_back({86, 1, 1, numberBytes(143, 1)});
+    p.values.push_back({13, 1, 29, numberBytes(35, 1)});
+    p.values.push_back({13, 1, 30, numberBytes(1, 1)});
+    p.values.push_back({13, 1, 31, numberBytes(0, 1)});
+    p.logPointerWords[8] = 3131;
+  } else {
+    p.configBytes[14] = 15;
+    p.values.push_back({86, 1, 1, numberBytes(60, 1)});
+    p.logPointerWords[8] = 5040;
+  }
+  p.values.push_back({15, 1, 6, numberBytes(static_cast<quint32>(standard), 2)});
+  p.values.push_back({15, 1, 7, numberBytes(static_cast<quint32>(extended), 2)});
+  auto standardPoint = [&](int n, QByteArray tlp, int code, int rate) {
+    const int point = (n - 1) / 15 + 1, k = (n - 1) % 15;
+    p.values.push_back({8, point, 4 * k + 1, tlp});
+    p.values.push_back({8, point, 4 * k + 2, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({8, point, 4 * k + 3, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  standardPoint(1, tlpBytes(47, 0, 41), 134, 0);
+  standardPoint(9, tlpBytes(3, 0, 17), 128, 0);
+  standardPoint(10, tlpBytes(46, 0, 51), 128, is237 ? 1 : 5);
+  // A pair of codes no archive type has, and (on the 233) one only older firmware wrote.
+  standardPoint(11, tlpBytes(3, 1, 17), 200, 9);
+  standardPoint(12, tlpBytes(47, 0, 42), 129, is237 ? 3 : 2);
+  if (is237) {
+    standardPoint(20, tlpBytes(5, 0, 17), 129, 2);
+    p.values.push_back({19, 1, 7, QByteArray("Volume")});
+    p.values.push_back({19, 9, 7, QByteArray("DP")});
+  }
+  auto extendedPoint = [&](int n, QByteArray tlp, int code, int rate) {
+    const int perPoint = is237 ? (rt::versionAtLeast(p.dictionaryVersion, QStringLiteral("1.50")) ? 50 : 25) : 15;
+    const int point = (n - 1) / perPoint + 1, k = (n - 1) % perPoint;
+    p.values.push_back({86, point, 4 * k + 2, QByteArray(tlp.left(2)).append('\0')});
+    p.values.push_back({86, point, 4 * k + 3, tlp});
+    p.values.push_back({86, point, 4 * k + 4, numberBytes(static_cast<quint32>(code), 1)});
+    p.values.push_back({86, point, 4 * k + 5, numberBytes(static_cast<quint32>(rate), 1)});
+  };
+  extendedPoint(1, tlpBytes(3, 0, 17), 128, 0);
+  extendedPoint(2, tlpBytes(47, 0, 41), 129, is237 ? 2 : 11);
+  extendedPoint(3, tlpBytes(3, 2, 17), 130, 0);
+  return p;
+}
+
 // Sets a parameter of a point from bytes cut or zero filled to its size (nothing when undefined).
 void setPointPadded(PointStore& store, int pointType, int point, int parameter, QByteArray bytes) {
   const ParameterDef* def = store.parameter(pointType, parameter);
@@ -923,6 +1021,25 @@ const std::map<QString, Persona>& personas() {
       // The history display's site (sim_history_view.h) on series 1 and on series 0.
       {QStringLiteral("960-history-view"), withHistoryView(make(6, 6, "3.30", "W68001X    Ver3.30"), 1)},
       {QStringLiteral("960-history-view-s0"), withHistoryView(make(6, 6, "3.30", "W68001X    Ver3.30"), 0)},
+      // The meters' history points of the single-box series and the Kiv610 types.
+      {QStringLiteral("452-meter-history"),
+       withMeterHistory(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+      {QStringLiteral("610-meter-history"),
+       withMeterHistory(withSite(make(3, 3, "1.20", "W39001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+      // The small series' history setup and sizing on both sides of each version threshold.
+      {QStringLiteral("233-setup-1.19"),
+       withSmallSeriesHistory(withSite(make(4, 8, "1.19", "W40003X    Ver1.19", 233), midSite(false), {{0, 1}}))},
+      {QStringLiteral("233-setup-1.20"),
+       withSmallSeriesHistory(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}))},
+      {QStringLiteral("237-setup-1.19"),
+       withSmallSeriesHistory(withSite(make(10, 10, "1.19", "W41001X    Ver1.19"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("237-setup-1.20"),
+       withSmallSeriesHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("237-setup-1.50"),
+       withSmallSeriesHistory(withSite(make(10, 10, "1.50", "W41001X    Ver1.50"), midSite(true), {{0, 1}}))},
+      // A 237 whose save of its configuration to flash memory never ends.
+      {QStringLiteral("237-setup-flash-never"),
+       withSmallSeriesHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}), -1)},
   };
   return all;
 }
@@ -1099,7 +1216,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
       return reply;
     });
   }
-  installSettingsActionHandlers(device, store);
+  installSettingsActionHandlers(device, store, persona.flashWriteReads);
   reportAddress(device, store);
 }
 

@@ -115,6 +115,9 @@ struct Persona {
   int slowApplyReads = 0;
   // A flagship site whose history is the history display's (fillHistoryViewSite).
   bool historyView = false;
+  // Reads of the flash write status (13.19) that see a save to flash memory
+  // (13.18 = 1) still running; 0: the device's usual, below 0: it never ends.
+  int flashWriteReads = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -184,6 +187,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // For viewing history: "lattor-fst-history" (type 12, history points with
 // FST minute, second and data archives at their own periods) and
 // "233-extended-history" (two extended history points every 15 minutes).
+// For the meters' history setup "452-meter-history" and "610-meter-history"
+// (point type 41); for the small series' history setup and sizing
+// "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
+// "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

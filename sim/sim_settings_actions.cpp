@@ -1,6 +1,8 @@
 // The device's side of the settings screens' actions.
 #include "sim_settings_actions.h"
 
+#include <limits>
+
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
@@ -46,7 +48,7 @@ void clearSegments(Device& device, PointStore& store) {
 
 }  // namespace
 
-void installSettingsActionHandlers(Device& device, PointStore& store) {
+void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashSaveReads) {
   const Device::Handler write = device.handler(kWriteList);
   const Device::Handler read = device.handler(kReadList);
   if (!write || !read) return;
@@ -56,7 +58,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store) {
   auto dropContext = std::make_shared<QObject>();
   device.setHandler(
       kWriteList,
-      [&device, &store, write, flashReads, flagsFlashReads, dropContext](const QByteArray& data) {
+      [&device, &store, write, flashReads, flagsFlashReads, dropContext, flagsFlashSaveReads](const QByteArray& data) {
         const QByteArray reply = write(data);
         bool restart = false, dropTcp = false;
         for (const WrittenValue& w : writtenValues(data, store)) {
@@ -72,7 +74,10 @@ void installSettingsActionHandlers(Device& device, PointStore& store) {
             if (w.parameter == kFlagsColdStart) restart = true;
             if (w.parameter == kFlagsFlashSave) {
               store.setValue(kFlags, 0, kFlagsFlashStatus, QByteArray(1, '\0'));
-              *flagsFlashReads = kFlashReadsWhileSaving;
+              // A save that never ends keeps counting down for good.
+              *flagsFlashReads = flagsFlashSaveReads == 0  ? kFlashReadsWhileSaving
+                                 : flagsFlashSaveReads < 0 ? std::numeric_limits<int>::max()
+                                                           : flagsFlashSaveReads;
             }
           }
           if (device.isFlagship() && w.pointType == kSystem && w.parameter == kClearHistory) clearSegments(device, store);

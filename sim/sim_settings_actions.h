@@ -19,6 +19,8 @@ namespace kivsim {
 class Device;
 class PointStore;
 
-void installSettingsActionHandlers(Device& device, PointStore& store);
+// `flagsFlashReads`: reads of 13.19 that see a save to flash still running
+// (0: two; below 0: the save never ends).
+void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashReads = 0);
 
 }  // namespace kivsim

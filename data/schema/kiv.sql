@@ -729,6 +729,35 @@ CREATE TABLE tArchiveTypeStandardHistory_230 (
   ArchiveType INTEGER NOT NULL,
   AvgRateType INTEGER NOT NULL
 ) STRICT;
+-- The single-box meters' history points (point type 41): the archive type
+-- code, and for code 4 the rate the exponent parameter carries.
+CREATE TABLE tArchiveTypeMeter_452 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+-- The 233's standard history points (device type 8): the rows with an
+-- averaging or rate type of 1 to 4 only name what older firmware stored.
+CREATE TABLE tArchiveTypeStandardHistory_233 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+-- The small series' extended history points (point type 86), by device type.
+CREATE TABLE tArchiveTypeExtendedHistory_230 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
+CREATE TABLE tArchiveTypeExtendedHistory_233 (
+  ArchiveTypeID INTEGER PRIMARY KEY,
+  Description TEXT NOT NULL,
+  ArchiveType INTEGER NOT NULL,
+  AvgRateType INTEGER NOT NULL
+) STRICT;
 
 -- The meter history wizard's templates, one per family (_960 flagship,
 -- _230 small series) and meter kind: row HistoryDefID i defines the i-th

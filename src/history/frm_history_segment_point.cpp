@@ -53,27 +53,14 @@ frmHistorySegmentPoint::frmHistorySegmentPoint()
   TextOverlay().setMaxLength(kDescriptionLength);
 
   // The segments' tabs stand over the grid.
-  QWidget* gridWidget = MSHFlexGrid().widget();
-  QGridLayout* layout = formLayout();
-  int row = 0, col = 0, rowSpan = 1, colSpan = 1;
-  const int at = layout ? layout->indexOf(gridWidget) : -1;
-  if (at >= 0) {
-    layout->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
-    layout->removeWidget(gridWidget);
-  }
-  auto* holder = new QWidget(gridWidget->parentWidget());
-  auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  tabs_ = new QTabBar(holder);
+  QVBoxLayout& column = gridColumn();
+  tabs_ = new QTabBar(column.parentWidget());
   tabs_->setObjectName(QStringLiteral("SSTab"));
   tabs_->setExpanding(false);
   tabs_->setUsesScrollButtons(true);
   for (int s = 0; s < kMaxSegments; ++s)
     tabs_->addTab(s == 0 ? QStringLiteral("General") : QStringLiteral("Seg %1").arg(s));
-  column->addWidget(tabs_);
-  column->addWidget(gridWidget);
-  if (layout) layout->addWidget(holder, row, col, rowSpan, colSpan);
+  column.insertWidget(0, tabs_);
   QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int tab) { tabChanged(tab); });
 
   // Typing a description: at most 10 characters, each change recorded.
@@ -121,18 +108,8 @@ frmHistorySegmentPoint::frmHistorySegmentPoint()
 
 // "Gas &Wizard" and "&Liquid Wizard" stand before the form's other buttons.
 void frmHistorySegmentPoint::addWizardButtons() {
-  QWidget* update = cmdButton(kButtonUpdate).widget();
-  QBoxLayout* row = nullptr;
-  if (QWidget* holder = update->parentWidget())
-    for (QBoxLayout* l : holder->findChildren<QBoxLayout*>())
-      if (l->indexOf(update) >= 0) row = l;
-  int at = row ? row->indexOf(update) : -1;
-  const std::pair<int, const char*> buttons[] = {{kButtonGasWizard, "Gas &Wizard"}, {kButtonLiquidWizard, "&Liquid Wizard"}};
-  for (const auto& [index, caption] : buttons) {
-    ui::CommandButton& b = add<ui::CommandButton>(QStringLiteral("cmdButton"), index);
-    b.setCaption(QString::fromLatin1(caption));
-    if (row) row->insertWidget(at++, b.widget());
-  }
+  addButtonBeforeUpdate(kButtonGasWizard, QStringLiteral("Gas &Wizard"));
+  addButtonBeforeUpdate(kButtonLiquidWizard, QStringLiteral("&Liquid Wizard"));
 }
 
 // The row being typed in stays in sight, and the rows newly in sight are read after the pause.

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -83,20 +85,25 @@ void HistoryPointGrid::fillList(const QStringList& entries) {
   }
 }
 
-void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad) {
+void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad,
+                                           const std::vector<std::pair<QString, int>>& moreColumns) {
   ui::Grid& g = *grid_;
-  g.setCols(3);
+  QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
+  for (const auto& [title, pad] : moreColumns) titles << title;
+  g.setCols(static_cast<int>(titles.size()));
   g.setRows(dataRows + 1);
   g.setFixedCols(1);
   g.setFixedRows(1);
-  const QStringList titles{QStringLiteral("Point"), QStringLiteral("Archive Type"), QStringLiteral("Archive Point")};
-  for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, titles[c]);
+  for (int c = 0; c < titles.size(); ++c) g.setTextMatrix(0, c, titles[c]);
   // The header stays in sight while the rows scroll.
   g.showHeader(titles);
   g.tableWidget()->setRowHidden(0, true);
   g.setColWidth(0, TextWidth(QStringLiteral("Point")) + 240);
   g.setColWidth(1, TextWidth(QStringLiteral("Archive Type") + QString(32, QLatin1Char(' '))));
   g.setColWidth(2, TextWidth(QStringLiteral("Archive Point") + QString(archivePointPad, QLatin1Char(' '))));
+  for (size_t k = 0; k < moreColumns.size(); ++k)
+    g.setColWidth(3 + static_cast<int>(k),
+                  TextWidth(moreColumns[k].first + QString(moreColumns[k].second, QLatin1Char(' '))));
   g.setFillStyle(ui::Grid::kFillRepeat);
   g.setRow(1);
   g.setCol(0);
@@ -108,6 +115,49 @@ void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad) {
   g.setColSel(g.Cols() - 1);
   g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   g.setFillStyle(ui::Grid::kFillSingle);
+}
+
+void HistoryPointGrid::finishGridSetup(int minHeightTwips) {
+  ui::Grid& g = *grid_;
+  g.setRedraw(true);
+  g.setRow(0);
+  g.setCol(0);
+  QTableWidget* table = g.tableWidget();
+  table->setMinimumWidth(g.widthForColumns());
+  table->setMinimumHeight(ui::twipsToPixels(minHeightTwips));
+  table->setMaximumHeight(QWIDGETSIZE_MAX);
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QVBoxLayout& HistoryPointGrid::gridColumn() {
+  if (gridColumn_) return *gridColumn_;
+  QWidget* gridWidget = grid_->widget();
+  QGridLayout* layout = formLayout();
+  int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+  const int at = layout ? layout->indexOf(gridWidget) : -1;
+  if (at >= 0) {
+    layout->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+    layout->removeWidget(gridWidget);
+  }
+  auto* holder = new QWidget(gridWidget->parentWidget());
+  gridColumn_ = new QVBoxLayout(holder);
+  gridColumn_->setContentsMargins(0, 0, 0, 0);
+  gridColumn_->setSpacing(0);
+  gridColumn_->addWidget(gridWidget);
+  if (layout) layout->addWidget(holder, row, col, rowSpan, colSpan);
+  return *gridColumn_;
+}
+
+ui::CommandButton& HistoryPointGrid::addButtonBeforeUpdate(int index, const QString& caption) {
+  QWidget* update = cmdButton(kButtonUpdate).widget();
+  QBoxLayout* row = nullptr;
+  if (QWidget* holder = update->parentWidget())
+    for (QBoxLayout* l : holder->findChildren<QBoxLayout*>())
+      if (l->indexOf(update) >= 0) row = l;
+  ui::CommandButton& b = add<ui::CommandButton>(kButton, index);
+  b.setCaption(caption);
+  if (row) row->insertWidget(row->indexOf(update), b.widget());
+  return b;
 }
 
 void HistoryPointGrid::loadArchiveTypes(const QString& query) {

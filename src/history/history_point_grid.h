@@ -17,6 +17,8 @@
 #include <map>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace ui {
 class Grid;
 class ComboBox;
@@ -97,7 +99,19 @@ class HistoryPointGrid : public HistoryForm {
   // The three columns Point, Archive Type and Archive Point over `dataRows`
   // rows: the header kept in sight, the widths of the titles padded with
   // blanks, column 0 centred and the others left aligned.
-  void setupArchiveColumns(int dataRows, int archivePointPad);
+  // Further columns after them: each title with the blanks its width is padded with.
+  void setupArchiveColumns(int dataRows, int archivePointPad,
+                           const std::vector<std::pair<QString, int>>& moreColumns = {});
+  // The grid taken out of the form's rows into a column of its own at the
+  // same place, for a form that puts controls above or beside it.
+  QVBoxLayout& gridColumn();
+  // A further button in the button row, on the left of Update.
+  ui::CommandButton& addButtonBeforeUpdate(int index, const QString& caption);
+  // Hides the list, text and picker overlays.
+  void hideCellEditors() { hideEditors(); }
+  // Ends a grid's setup: redrawing on, (0, 0) current, every column in
+  // sight, and the height the window gives it from `minHeightTwips` on.
+  void finishGridSetup(int minHeightTwips);
   // Locked cells' look: the button face over the rows given (columns 1 to the last).
   void greyRows(int firstRow, int lastRow);
   // Reports a run-time error of a procedure in the layout the forms share
@@ -128,5 +142,6 @@ class HistoryPointGrid : public HistoryForm {
   ui::ComboBox* list_ = nullptr;
   ui::TextBox* text_ = nullptr;
   ui::CommandButton* picker_ = nullptr;
+  QVBoxLayout* gridColumn_ = nullptr;
   std::map<QString, QString> mChangedCells;
 };

@@ -13,6 +13,8 @@
 #include "history/frm_history_select_960.h"
 #include "history/frm_history_select_520.h"
 #include "history/frm_history_display_520.h"
+#include "history/frm_history_setup_meter_452.h"
+#include "history/frm_history_setup_233.h"
 #include "history/history_screen.h"
 #include "shell/screen_access.h"
 #include "ui/window_ids.h"
@@ -29,6 +31,8 @@ void registerHistoryWindows(WindowRegistry& registry) {
       {kSlotHistorySetup452, win::frmHistorySetup_452, [] { return new frmHistorySetup_452(); }},
       // The meter history wizard (screen function 81 on the Kiv960L; the segment point form's "Gas &Wizard").
       {kSlotHistoryWizard, win::frmHistoryWizard, [] { return new frmHistoryWizard(); }},
+      {kSlotHistorySetupMeter452, win::frmHistorySetupMeter_452, [] { return new frmHistorySetupMeter_452(); }},
+      {kSlotHistorySetup233, win::frmHistorySetup_233, [] { return new frmHistorySetup_233(); }},
   };
   for (const Entry& e : entries) {
     registry.setForm(e.slot, std::make_shared<HistoryScreen>(e.id.toString(), e.make));

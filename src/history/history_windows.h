@@ -18,5 +18,9 @@ inline constexpr int kSlotHistorySegmentPoint = 46;
 // The history points screen, whose read level the history selection asks too.
 inline constexpr qint16 kHistoryPointsScreenFunction = 11;
 inline constexpr int kSlotHistoryWizard = 119;
+// The single-box meters' history setup (screen function 55 on device types 2, 3, 16 and 18).
+inline constexpr int kSlotHistorySetupMeter452 = 84;
+// The small series' history setup and sizing (screen function 11 on device types 8 and 10).
+inline constexpr int kSlotHistorySetup233 = 87;
 
 void registerHistoryWindows(WindowRegistry& registry);

@@ -268,7 +268,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The calibration values forms' devices.
       {"aical-2", 2}, {"aical-3", 3}, {"aical-4", 4}, {"aical-8", 8}, {"aical-10", 10},
       // The history display's site on series 1 and 0.
-      {"960-history-view", 6}, {"960-history-view-s0", 6}};
+      {"960-history-view", 6}, {"960-history-view-s0", 6},
+      {"452-meter-history", 2}, {"610-meter-history", 3}, {"233-setup-1.19", 8}, {"233-setup-1.20", 8},
+      {"237-setup-1.19", 10}, {"237-setup-1.20", 10}, {"237-setup-1.50", 10}, {"237-setup-flash-never", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;
