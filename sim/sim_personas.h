@@ -113,6 +113,9 @@ struct Persona {
   // types 125 to 135, 142 and 143) shows only from the `slowApplyReads`-th
   // parameter read after it on; the reads before still answer the old code.
   int slowApplyReads = 0;
+  // Above 0: its multivariable sensors (point type 108) leave poll mode 4
+  // and clear a factory-default command after this many reads (MvsSensor).
+  int mvsSensorReads = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
