@@ -702,9 +702,11 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
       ASSERT_NE(point, 0) << tag.toStdString();
       messages->clear();
 
-      // Boxes and buttons of every page, as the layout steps left them shown.
-      const std::vector<Typed> typed = typeNewValues(*f, pointType);
+      // Buttons and boxes of every page, as the layout steps left them shown:
+      // the buttons first, so that a box is typed into in the layout its
+      // form shows after them (a box the new layout hides writes nothing).
       const std::vector<Chosen> chosen = chooseOtherOptions(*f);
+      const std::vector<Typed> typed = typeNewValues(*f, pointType);
       const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
       // A form that only shows values (no Apply) has nothing to type.
       if (apply.Visible()) { EXPECT_FALSE(typed.empty()); }
