@@ -31,9 +31,6 @@ constexpr int kPickerWidth = 400;
 // the meter factor of a turbine meter.
 const QString kEnergyUnitsFrom = QStringLiteral("1.10");
 
-// The characters a meter's tag may not hold (it names files of its history).
-const QString kRefusedTagKeys = QStringLiteral("\\/:*?\"<>|");
-
 QString runTag(int parameter) { return QStringLiteral("41.%1").arg(parameter); }
 QString runOptionTag(int parameter, int mask, int value) {
   return QStringLiteral("41.%1.%2.%3").arg(parameter).arg(mask).arg(value);
@@ -79,28 +76,11 @@ frmMeterSetup_452::frmMeterSetup_452()
 
   // --- Inputs ------------------------------------------------------------------
   beginPage(QStringLiteral("Inputs"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 9, QString());
-  addLabel(QStringLiteral("Label"), 10, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
-  addLabel(QStringLiteral("Label"), 11, QStringLiteral("Values")).setWidth(kValueWidth);
-  end();
-  struct Input {
-    int definitionBox, definitionParameter, button, valueBox, valueParameter, unitIndex, unit;
-    const char* caption;
-  };
-  static constexpr Input kInputs[] = {
+  inputDefinitionRows({
       {6, 46, 101, 9, 51, 16, 901, "&Differential Pressure :"},
       {7, 47, 102, 10, 52, 17, 902, "Static P&ressure :"},
       {8, 48, 103, 11, 53, 18, 903, "Tem&perature :"},
-  };
-  for (const Input& in : kInputs) {
-    box(in.definitionBox, in.definitionParameter, QString::fromLatin1(in.caption), kDisplay).setWidth(kDefinitionWidth);
-    sameRow();
-    addCommandButton(QStringLiteral("cmdButton"), in.button, QStringLiteral("...")).setWidth(kPickerWidth);
-    sameRow();
-    box(in.valueBox, in.valueParameter, QString()).setWidth(kValueWidth);
-    unitCaption(in.unitIndex, in.unit);
-  }
+  });
   options(3, QStringLiteral("S&tacked DP"), {{3, "Enabled", {44, 255, 1}}, {2, "Disabled", {44, 255, 0}}});
   borderless(beginFrame(QStringLiteral("Frame"), 0));
   box(12, 45, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
@@ -455,7 +435,7 @@ void frmMeterSetup_452::optionClicked(int index) {
 
 bool frmMeterSetup_452::filterKey(int index, int& keyAscii) {
   if (index != kTagBox) return false;
-  if (keyAscii > 0 && keyAscii < 128 && kRefusedTagKeys.contains(QChar(keyAscii))) keyAscii = 0;
+  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
   return true;
 }
 
@@ -464,24 +444,12 @@ void frmMeterSetup_452::ownButtonClicked(int index) {
 }
 
 void frmMeterSetup_452::pickInput(int button) {
-  if (mReadOnly) return;
   struct Picker {
     int button, box, orificeList, turbineList;
   };
   static constexpr Picker kPickers[] = {{101, 6, 25, 28}, {102, 7, 26, 29}, {103, 8, 27, 30}, {104, 12, 25, 25}};
-  for (const Picker& p : kPickers) {
-    if (p.button != button) continue;
-    ui::TextBox& box = TextBox(p.box);
-    const int list = orificeSelected() ? p.orificeList : p.turbineList;
-    QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), list, false, false);
-    if (chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
-    if (chosen != box.Text()) {
-      box.setText(chosen);
-      mDataChanged = true;
-      enableButton(kButtonApply, true);
-    }
-    return;
-  }
+  for (const Picker& p : kPickers)
+    if (p.button == button) pickPointFor(TextBox(p.box), orificeSelected() ? p.orificeList : p.turbineList, true);
 }
 
 // --- saving ------------------------------------------------------------------------------

@@ -72,13 +72,6 @@ void frmSamplerOdorizer_960::ownButtonClicked(int index) {
 }
 
 void frmSamplerOdorizer_960::pickPoint(int button) {
-  if (mReadOnly) return;
-  ui::TextBox& box = TextBox(button == 101 ? 0 : 4);
-  const int list = button == 101 ? 5 : 6;
   // Unlike the meter forms, the undefined point stays "Undefined".
-  const QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), list, false, false);
-  if (chosen == box.Text()) return;
-  box.setText(chosen);
-  mDataChanged = true;
-  enableButton(kButtonApply, true);
+  pickPointFor(TextBox(button == 101 ? 0 : 4), button == 101 ? 5 : 6, false);
 }
