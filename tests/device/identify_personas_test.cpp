@@ -263,7 +263,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"metercal-452-1.09", 2}, {"metercal-452-1.10", 2}, {"metercal-452-1.12", 2}, {"metercal-452-1.9", 2},
       {"metercal-610", 3}, {"metercal-523", 4}, {"metercal-524", 5}, {"metercal-233", 8}, {"metercal-237", 10},
       {"metercal-452-mc", 16}, {"metercal-610-mc", 18}, {"metercal-237-module-1.99", 10},
-      {"metercal-237-module-MVS", 10}};
+      {"metercal-237-module-MVS", 10},
+      // The single-box meter setup's and the sampler and MVS forms' devices.
+      {"452-meter-1.09", 2}, {"452-meter-1.10", 2}, {"610-meter", 3}, {"452-mc-meter", 16}, {"610-mc-meter", 18},
+      {"960-mvs-2.01", 6}, {"960-mvs-2.02", 6}, {"960-mvs-3.19", 6}, {"960-mvs-3.20", 6}, {"pv4400-mvs", 11},
+      {"960l-mvs", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

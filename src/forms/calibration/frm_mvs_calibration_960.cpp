@@ -92,12 +92,11 @@ void frmMVSCalibration_960::ownButtonClicked(int index) {
   const qint16 point = static_cast<qint16>(ComboBox(0).ListIndex() + 1);
   MvsFactoryDefaults reset(parentView(), MvsSensorParameters{}, mReadOnly);
   ui::FormRef<PointForm> self(this);
-  lastReset_ = reset.run(point);
-  if (!self) return;
-  using Outcome = MvsFactoryDefaults::Outcome;
-  if (*lastReset_ == Outcome::Refused || *lastReset_ == Outcome::NotConfirmed) return;
-  // The values the device holds now.
-  bool saved = false;
-  if (Common::Common_cmdButton_Click(*this, formDef, kButtonUpdate, saved, true) || !self) return;
-  UpdateFormControls();
+  // The values the device holds after the reset, as Update reads them.
+  const MvsFactoryDefaults::Outcome outcome = reset.run(point, [this, self] {
+    bool saved = false;
+    if (!self || Common::Common_cmdButton_Click(*this, formDef, kButtonUpdate, saved, true) || !self) return;
+    UpdateFormControls();
+  });
+  if (self) lastReset_ = outcome;
 }

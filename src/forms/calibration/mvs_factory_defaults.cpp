@@ -68,25 +68,32 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point)
       kDefaultsWaitMs, true);
   // Normal polling again, however the wait ended.
   const bool polling = write(point, {{p_.pollMode, kPollNormal}});
-  if (readFailed) {
-    ui::msgBox(QStringLiteral("Read MVS calibration status FAILED: the factory defaults may not be set."),
-               ui::Buttons::OK, ui::Icon::Warning);
-    return Outcome::WaitFailed;
-  }
-  if (!cleared) {
-    ui::msgBox(QStringLiteral("The sensor did not confirm the factory defaults within 20 seconds."), ui::Buttons::OK,
-               ui::Icon::Warning);
-    return Outcome::TimedOut;
-  }
-  if (!polling) {
-    ui::msgBox(QStringLiteral("Set Poll Mode - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return Outcome::PollModeFailed;
-  }
-  ui::msgBox(QStringLiteral("MVS calibration set to factory defaults."), ui::Buttons::OK, ui::Icon::Information);
-  return Outcome::Reset;
+  if (readFailed) return Outcome::WaitFailed;
+  if (!cleared) return Outcome::TimedOut;
+  return polling ? Outcome::Reset : Outcome::PollModeFailed;
 }
 
-MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point) {
+void MvsFactoryDefaults::sayHowItEnded(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::WaitFailed:
+      ui::msgBox(QStringLiteral("Read MVS calibration status FAILED: the factory defaults may not be set."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      break;
+    case Outcome::TimedOut:
+      ui::msgBox(QStringLiteral("The sensor did not confirm the factory defaults within 20 seconds."), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      break;
+    case Outcome::PollModeFailed:
+      ui::msgBox(QStringLiteral("Set Poll Mode - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      break;
+    case Outcome::Reset:
+      ui::msgBox(QStringLiteral("MVS calibration set to factory defaults."), ui::Buttons::OK, ui::Icon::Information);
+      break;
+    default: break;  // said where it happened, or nothing to say
+  }
+}
+
+MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point, const std::function<void()>& reread) {
   // Only a user who may write, on a device online, resets a sensor.
   if (readOnly_ || !view_ || view_->ViewType() != kViewOnline || !view_->Config() || point < 1) return Outcome::Refused;
   readSensorConfiguration(point);
@@ -99,5 +106,8 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point) {
   if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes) return Outcome::NotConfirmed;
   const Outcome outcome = setFactoryDefaults(point);
   app::delay(250);
+  // The values the device holds now, then how the reset ended.
+  if (reread) reread();
+  sayHowItEnded(outcome);
   return outcome;
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class ViewAccess;
 
@@ -39,10 +40,13 @@ class MvsFactoryDefaults {
   MvsFactoryDefaults(ViewAccess* view, MvsSensorParameters parameters, bool readOnly);
 
   // Runs the reset on sensor point `point` (from 1): every step and every
-  // message the user sees; the caller re-reads its form afterwards.
-  Outcome run(qint16 point);
+  // message the user sees. Once the reset went past the question, `reread`
+  // (the caller's re-read of its form) runs before the message that says
+  // how it ended.
+  Outcome run(qint16 point, const std::function<void()>& reread = {});
 
  private:
+  static void sayHowItEnded(Outcome outcome);
   bool write(qint16 point, std::initializer_list<std::pair<qint16, int>> values);
   void readSensorConfiguration(qint16 point);
   Outcome setFactoryDefaults(qint16 point);

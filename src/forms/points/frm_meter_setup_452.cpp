@@ -39,11 +39,11 @@ QString runOptionTag(int parameter, int mask, int value) {
 }  // namespace
 
 bool frmMeterSetup_452::showsEnergyUnits(qint16 kivType, const QString& version) {
-  return kivType == 2 && rt::versionAtLeast(version, kEnergyUnitsFrom);
+  return devfamily::isMarlix452(kivType) && rt::versionAtLeast(version, kEnergyUnitsFrom);
 }
 
 bool frmMeterSetup_452::showsMeterFactor(qint16 kivType, const QString& version) {
-  return (kivType == 2 || kivType == 16) && rt::versionAtLeast(version, kEnergyUnitsFrom);
+  return devfamily::isSingleBox(kivType) && rt::versionAtLeast(version, kEnergyUnitsFrom);
 }
 
 frmMeterSetup_452::frmMeterSetup_452()
@@ -262,10 +262,7 @@ frmMeterSetup_452::frmMeterSetup_452()
 
 // --- opening ---------------------------------------------------------------------------
 
-bool frmMeterSetup_452::is610Family() const {
-  const qint16 t = kivType();
-  return t == 3 || t == 18;
-}
+bool frmMeterSetup_452::is610Family() const { return devfamily::isKiv610(kivType()); }
 
 bool frmMeterSetup_452::orificeSelected() const { return OptionButton(39).Value(); }
 
@@ -273,7 +270,7 @@ void frmMeterSetup_452::beforeLoad() {
   if (hasTabs()) SSTab().setTab(0);
   Frame(18).setVisible(showsEnergyUnits(kivType(), protocolVersion()));
   // Only the Kiv610 keeps the 1985 standard (its Measurement Canada variant does not).
-  OptionButton(41).setVisible(kivType() == 3);
+  OptionButton(41).setVisible(devfamily::isKiv610Standard(kivType()));
 }
 
 // --- after every read ---------------------------------------------------------------------
@@ -337,7 +334,7 @@ void frmMeterSetup_452::showTurbineLayout() {
   for (int b : {44, 45}) TextBox(b).setVisible(false);
   Label(56).setVisible(false);
   const qint16 t = kivType();
-  if (t == 2 || t == 16) setMeterFactorShown(showsMeterFactor(t, protocolVersion()));
+  if (devfamily::isSingleBox(t)) setMeterFactorShown(showsMeterFactor(t, protocolVersion()));
   else if (is610Family()) setMeterFactorShown(false);
   layout_ = Layout::Turbine;
   setVolumeUnitsLabel();
