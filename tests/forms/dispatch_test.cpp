@@ -186,3 +186,25 @@ TEST_F(FormDispatch, TheSoftPointScreenFunctionsGetTheirSeriesForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Meter > Setup on the single-box series, the older controllers and their
+// Measurement Canada variants; the samplers and the MVS calibration values
+// on the flagship series.
+TEST_F(FormDispatch, TheMeterSetupSamplerAndMvsScreensGetTheirForms) {
+  const SlotCase cases[] = {
+      {1, 13, "frmMeterSetup_452"},         {2, 13, "frmMeterSetup_452"},        {3, 13, "frmMeterSetup_452"},
+      {16, 13, "frmMeterSetup_452"},        {18, 13, "frmMeterSetup_452"},       {6, 36, "frmSamplerOdorizer_960"},
+      {11, 36, "frmSamplerOdorizer_960"},   {15, 36, "frmSamplerOdorizer_960"},  {6, 15, "frmMVSCalibration_960"},
+      {11, 15, "frmMVSCalibration_960"},    {15, 15, "frmMVSCalibration_960"},
+  };
+  for (const SlotCase& c : cases) {
+    ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
+  }
+}
+
+}  // namespace
