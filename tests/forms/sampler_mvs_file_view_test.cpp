@@ -3,20 +3,15 @@
 // screen functions as the menus open them: the sampler writes an edit into
 // the file with OK; the calibration values show the file's sensor and
 // refuse a factory-default reset, which only a device online can carry out.
-#include "common/form_service_fakes.h"
-#include "common/program_window_fixture.h"
+#include "dispatched_forms_fixture.h"
 
-#include "app/timer.h"
 #include "common/config_file_builder.h"
-#include "common/file_view.h"
-#include "formkit/form_services.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
-#include "forms/points/point_forms.h"
 
 namespace {
 
-using shelltest::ShellFixture;
+using formstest::DispatchedFormsTest;
 
 // Screen functions of Configure > Control > Sampler/Odorizer and Utilities > MVS Calibration Values.
 constexpr qint16 kSamplers = 36;
@@ -24,24 +19,11 @@ constexpr qint16 kMvsCalibration = 15;
 
 std::vector<QString> zeros(int count) { return std::vector<QString>(static_cast<size_t>(count), QStringLiteral("0")); }
 
-class SamplerMvsFile : public ShellFixture {
+class SamplerMvsFile : public DispatchedFormsTest {
  protected:
   void SetUp() override {
-    ShellFixture::SetUp();
-    openProgramDatabases(folder);
-    makeWindow();
-    registerPointForms(window->screenForms());
-    window->screenForms().fill();
-    for (auto& row : gScreenAccess()) row.fill(0);
-    gAccessLevel() = 3;
-    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
-      if (!view || !view->Config()) return false;
-      TLP_List list;
-      for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
-      if (view->Config()->GetParameterValues(list) != 0) return false;
-      for (const TLP_Row& r : list) tags << r.Value.trimmed();
-      return true;
-    }));
+    DispatchedFormsTest::SetUp();
+    readTagsFromTheView();
   }
 
   // A Kiv960 file of protocol 3.20 with two samplers and one sensor.
@@ -64,35 +46,6 @@ class SamplerMvsFile : public ShellFixture {
     file = cfgtest::openFileView(b.write(path(QStringLiteral("samplers.960"))), true);
     return file.view;
   }
-
-  PointForm* openForm(int slot) const {
-    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(slot));
-    return screen ? screen->openForm() : nullptr;
-  }
-
-  // Runs `step` on the modal form as soon as it shows; a form still open later is closed.
-  void whenShown(int slot, std::function<void(PointForm&)> step) {
-    std::weak_ptr<int> alive = alive_;
-    app::singleShot(0, [this, alive, slot, step] {
-      if (alive.expired()) return;
-      if (PointForm* f = openForm(slot)) step(*f);
-    });
-    app::singleShot(5000, [this, alive, slot] {
-      if (alive.expired()) return;
-      if (PointForm* f = openForm(slot)) {
-        if (!f->Unload()) delete f;
-      }
-    });
-  }
-
-  QString fileValue(qint16 pointType, qint16 point, qint16 parameter) const {
-    TLP_List rows{{pointType, point, parameter, {}}};
-    if (file.view->Config()->GetParameterValues(rows) != 0) return QStringLiteral("<failed>");
-    return rows[0].Value.trimmed();
-  }
-
-  cfgtest::OpenedFile file;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 TEST_F(SamplerMvsFile, TheSamplerWritesItsEditsIntoTheFileWithOk) {
