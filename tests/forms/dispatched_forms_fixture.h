@@ -14,6 +14,7 @@
 #include "dictionary/parameter_values.h"
 #include "formkit/form_services.h"
 #include "forms/points/point_forms.h"
+#include "point_tags_from_view.h"
 
 #include <functional>
 #include <memory>
@@ -30,18 +31,6 @@ class DispatchedFormsTest : public shelltest::ShellFixture {
     window->screenForms().fill();
     for (auto& row : gScreenAccess()) row.fill(0);
     gAccessLevel() = 3;
-  }
-
-  // The point list's tags, read from the view's own file (the tree window does this in the program).
-  static void readTagsFromTheView() {
-    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
-      if (!view || !view->Config()) return false;
-      TLP_List list;
-      for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
-      if (view->Config()->GetParameterValues(list) != 0) return false;
-      for (const TLP_Row& r : list) tags << r.Value.trimmed();
-      return true;
-    }));
   }
 
   // The form the dispatcher opened in a slot, while it is open.

@@ -14,19 +14,18 @@
 namespace {
 
 using formstest::DispatchedFormsTest;
+using formstest::zeros;
 
 // Screen functions of the tree's nodes: pulse inputs, thermocouples, system analog inputs.
 constexpr qint16 kPulseInputs = 19;
 constexpr qint16 kThermocouples = 31;
 constexpr qint16 kSystemInputs = 32;
 
-std::vector<QString> zeros(int count) { return std::vector<QString>(static_cast<size_t>(count), QStringLiteral("0")); }
-
 class Inputs960File : public DispatchedFormsTest {
  protected:
   void SetUp() override {
     DispatchedFormsTest::SetUp();
-    readTagsFromTheView();
+    formstest::readPointTagsFromTheView();
   }
 
   // A Kiv960 file of series 1: two thermocouples on slot 2 (its module point

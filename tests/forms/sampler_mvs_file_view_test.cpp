@@ -12,18 +12,17 @@
 namespace {
 
 using formstest::DispatchedFormsTest;
+using formstest::zeros;
 
 // Screen functions of Configure > Control > Sampler/Odorizer and Utilities > MVS Calibration Values.
 constexpr qint16 kSamplers = 36;
 constexpr qint16 kMvsCalibration = 15;
 
-std::vector<QString> zeros(int count) { return std::vector<QString>(static_cast<size_t>(count), QStringLiteral("0")); }
-
 class SamplerMvsFile : public DispatchedFormsTest {
  protected:
   void SetUp() override {
     DispatchedFormsTest::SetUp();
-    readTagsFromTheView();
+    formstest::readPointTagsFromTheView();
   }
 
   // A Kiv960 file of protocol 3.20 with two samplers and one sensor.
