@@ -246,10 +246,13 @@ frmMeterSetup_452::frmMeterSetup_452()
 
   // --- Alarms ------------------------------------------------------------------
   beginPage(QStringLiteral("Alarms"));
+  // The limits line up by themselves, not with the wide RBX frame below.
+  borderless(beginFrame(QStringLiteral("Frame"), 40));
   box(49, 15, "Lo&w Alarm :").setWidth(kValueWidth);
   unitCaption(73, 911);
   box(50, 16, "Hi&gh Alarm :").setWidth(kValueWidth);
   unitCaption(74, 911);
+  end();
   rbxAlarming(33, 34, 3);
   endPage();
   finish();
