@@ -9,6 +9,7 @@
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
+#include "sim_mvs_sensor.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
@@ -81,7 +82,7 @@ const QStringList kMeters{"Sales Mtr", "Check Mtr"};
 std::map<int, QStringList> olderSite() {
   return {{1, kDiscreteInputs}, {2, kDiscreteOutputs}, {3, kAnalogInputs}, {4, kAnalogOutputs},
           {5, kPulseInputs},    {7, kMeters},          {14, {"Local Port", "Comm 1", "Comm 2"}},
-          {16, kFsts},          {17, kSoftPoints}};
+          {16, kFsts},          {17, kSoftPoints},     {41, kMeters}};
 }
 
 // Types 8 and 10: the meters and PID loops of the mid series.
@@ -818,6 +819,83 @@ void setPointPadded(PointStore& store, int pointType, int point, int parameter, 
   store.setValue(pointType, point, parameter, bytes.left(def->length).leftJustified(def->length, '\0'));
 }
 
+// Single-box meters of types 2, 3, 16 and 18: an orifice meter (1992,
+// alarming, entered heating value, wet basis, a composition of exactly 100
+// mole percent, its differential pressure from analog input 1) and a metric
+// turbine meter whose energy units are CCF/MBTU, each with its run
+// calculation settings (point type 41).
+Persona withSingleBoxMeters(Persona p) {
+  p = withSite(p, olderSite(), {{0, 1}});
+  auto real = [&](int type, int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({type, n, parameter, numberBytes(raw, 4)});
+  };
+  p.values.push_back({7, 1, 3, numberBytes(4 | 16, 1)});
+  p.values.push_back({7, 1, 4, numberBytes(16, 1)});
+  p.values.push_back({7, 2, 3, numberBytes(2 | 4 | 8, 1)});
+  p.values.push_back({7, 2, 43, numberBytes(1, 1)});
+  p.values.push_back({7, 1, 13, QByteArray("Sales meter run")});
+  p.values.push_back({7, 1, 46, QByteArray("\3\0\16", 3)});
+  const std::pair<int, float> composition[] = {{23, 1.5F}, {24, 0.5F}, {28, 92.0F}, {29, 4.0F}, {30, 1.5F}, {31, 0.5F}};
+  for (const auto& [parameter, percent] : composition) real(7, 1, parameter, percent);
+  real(7, 1, 6, 1020.5F);
+  real(7, 1, 8, 1.0F);
+  real(7, 1, 9, 4.026F);
+  real(7, 1, 10, 2.5F);
+  real(7, 1, 21, 5.0F);
+  real(7, 2, 21, 1.0025F);
+  p.values.push_back({41, 1, 2, numberBytes(8, 1)});
+  real(41, 1, 1, 14.73F);
+  real(41, 1, 4, 68.0F);
+  return p;
+}
+
+// Flagship samplers, odorizers and multivariable sensors: two samplers
+// (the first enabled at 10 units an hour, from an analog input to a
+// discrete output) and two sensors with calibration values, the first
+// keeping its tag and address on a reset (configuration code 2); the
+// sensors leave poll mode 4 and clear a factory-default command after two
+// reads.
+Persona withSamplersAndSensors(Persona p) {
+  std::map<int, QStringList> site = flagshipSite(p.reportedType != 11, p.reportedType == 15 ? 4 : 8);
+  site[108] = QStringList{"MVS 1", "MVS 2"};
+  p = withSite(p, site, {{99, 1}, {111, 2}});
+  auto real = [&](int type, int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({type, n, parameter, numberBytes(raw, 4)});
+  };
+  p.values.push_back({111, 1, 0, numberBytes(1, 1)});
+  p.values.push_back({111, 1, 1, QByteArray("\x67\0\x15", 3)});
+  p.values.push_back({111, 1, 3, numberBytes(2, 1)});
+  p.values.push_back({111, 1, 6, QByteArray("\x66\0\x08", 3)});
+  real(111, 1, 4, 10.0F);
+  real(111, 1, 5, 1.5F);
+  // The sensors are I/O points: they sit on the places after the I/O points
+  // of the lower point types (setTags gives them their places in that order).
+  int firstPlace = 0;
+  for (const auto& [type, tags] : site)
+    if (type < 108 && type >= 101) firstPlace += static_cast<int>(tags.size());
+  for (int n = firstPlace + 1; n <= firstPlace + 2; ++n) {
+    p.values.push_back({108, n, 2, numberBytes(1, 1)});
+    p.values.push_back({108, n, 68, numberBytes(n == firstPlace + 1 ? 2 : 1, 1)});
+    for (int i = 0; i < 5; ++i) {
+      real(108, n, 13 + i, 50.0F * static_cast<float>(i) + 1.0F);
+      real(108, n, 29 + i, 200.0F * static_cast<float>(i) + 2.0F);
+      real(108, n, 44 + i, 75.0F * static_cast<float>(i) - 39.0F);
+    }
+    real(108, n, 18, 100.0F);
+    real(108, n, 34, 400.0F);
+    real(108, n, 49, 60.0F);
+    real(108, n, 12, 0.02F);
+    real(108, n, 64, 0.25F);
+    real(108, n, 66, 0.1F);
+  }
+  p.mvsSensorReads = 2;
+  return p;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSingleBoxHistory(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
@@ -1040,6 +1118,21 @@ const std::map<QString, Persona>& personas() {
       // A 237 whose save of its configuration to flash memory never ends.
       {QStringLiteral("237-setup-flash-never"),
        withSmallSeriesHistory(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}), -1)},
+      // The single-box meter setup on both sides of its version threshold, the
+      // Kiv610 and the Measurement Canada variants.
+      {QStringLiteral("452-meter-1.09"), withSingleBoxMeters(make(2, 2, "1.09", "W38001X    Ver1.09", 1))},
+      {QStringLiteral("452-meter-1.10"), withSingleBoxMeters(make(2, 2, "1.10", "W38001X    Ver1.10", 1))},
+      {QStringLiteral("610-meter"), withSingleBoxMeters(make(3, 3, "1.20", "W39001X    Ver1.20", 1))},
+      {QStringLiteral("452-mc-meter"), withSingleBoxMeters(make(2, 16, "1.10", "W38002X    Ver1.10", 1, true))},
+      {QStringLiteral("610-mc-meter"), withSingleBoxMeters(make(3, 18, "1.10", "W39002X    Ver2.12", 1, true))},
+      // Samplers, odorizers and multivariable sensors on both sides of the
+      // calibration values form's version thresholds.
+      {QStringLiteral("960-mvs-2.01"), withSamplersAndSensors(make(6, 6, "2.01", "W68001X    Ver2.01"))},
+      {QStringLiteral("960-mvs-2.02"), withSamplersAndSensors(make(6, 6, "2.02", "W68001X    Ver2.02"))},
+      {QStringLiteral("960-mvs-3.19"), withSamplersAndSensors(make(6, 6, "3.19", "W68001X    Ver3.19"))},
+      {QStringLiteral("960-mvs-3.20"), withSamplersAndSensors(make(6, 6, "3.20", "W68001X    Ver3.20"))},
+      {QStringLiteral("pv4400-mvs"), withSamplersAndSensors(make(11, 11, "2.20", "W68003X    Ver2.20"))},
+      {QStringLiteral("960l-mvs"), withSamplersAndSensors(make(15, 15, "1.30", "W69001X    Ver1.30"))},
   };
   return all;
 }
@@ -1203,6 +1296,12 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
   }
   if (persona.slowApplyReads > 0) installSlowApply(device, store, persona.slowApplyReads);
+  if (persona.mvsSensorReads > 0) {
+    // The handlers keep the sensor's state.
+    MvsSensor sensor(device, store);
+    sensor.setConfigurationReads(persona.mvsSensorReads);
+    sensor.setDefaultsReads(persona.mvsSensorReads);
+  }
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

@@ -118,6 +118,9 @@ struct Persona {
   // Reads of the flash write status (13.19) that see a save to flash memory
   // (13.18 = 1) still running; 0: the device's usual, below 0: it never ends.
   int flashWriteReads = 0;
+  // Above 0: its multivariable sensors (point type 108) leave poll mode 4
+  // and clear a factory-default command after this many reads (MvsSensor).
+  int mvsSensorReads = 0;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

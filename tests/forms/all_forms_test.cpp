@@ -193,7 +193,7 @@ class AllForms : public FormsTest {
       if (c.name != QLatin1String("OptionButton") || c.tag.NumFields != 4) continue;
       auto& o = f.control<ui::OptionButton>(QStringLiteral("OptionButton"), c.index);
       if (!shownOnItsPage(o) || !o.Enabled() || o.Value()) continue;
-      auto& done = groups[{c.tag.Parameter, c.tag.Mask}];
+      auto& done = groups[{c.tag.PointType * 256 + c.tag.Parameter, c.tag.Mask}];
       if (done) continue;
       done = true;
       o.setValue(true);
@@ -204,10 +204,12 @@ class AllForms : public FormsTest {
 
   void expectBits(qint16 pointType, int point, const std::vector<Chosen>& chosen, const char* when) const {
     for (const Chosen& c : chosen) {
-      const QByteArray bytes = value(pointType, static_cast<qint16>(point), c.tag.Parameter);
+      // The button's point type: the form's, or another the form shows at its point.
+      const qint16 type = c.tag.PointType ? c.tag.PointType : pointType;
+      const QByteArray bytes = value(type, static_cast<qint16>(point), c.tag.Parameter);
       ASSERT_FALSE(bytes.isEmpty()) << c.tag.Parameter;
       // The whole value by its data type: a bit field is a byte, a baud rate a 16-bit number or a float.
-      const ParameterDef d = definition(pointType, static_cast<qint16>(c.tag.Parameter));
+      const ParameterDef d = definition(type, static_cast<qint16>(c.tag.Parameter));
       const qint64 held = d.dataType == QLatin1String("FL")
                               ? static_cast<qint64>(floatOf(bytes))
                               : integerOf(bytes, isInteger(d.dataType) && !d.dataType.startsWith(QLatin1Char('U')));
@@ -681,7 +683,9 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
 
       // Points without a tag of the persona's get one, so that each can be told apart.
       const int points = std::max(2, device->numPoints(pointType));
-      for (int i = 1; i <= points; ++i) {
+      // A point type whose parameter 0 is no text (a sampler's mode) has no tags.
+      const bool tagged = definition(pointType, 0).dataType == QLatin1String("AC");
+      for (int i = 1; tagged && i <= points; ++i) {
         if (!QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed().isEmpty()) continue;
         setValue(pointType, static_cast<qint16>(i), 0, textBytes(QStringLiteral("PT%1").arg(i).toLatin1().constData()));
       }
@@ -690,18 +694,22 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
       ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
       // The device's point behind the form's first point: the one whose tag the form shows.
       const QString tag = tagShown(*f);
-      ASSERT_FALSE(tag.isEmpty());
-      int point = 0;
-      for (int i = 1; i <= 240 && point == 0; ++i)
+      ASSERT_EQ(tag.isEmpty(), !tagged);
+      // Without tags the form's first point is the device's first.
+      int point = tagged ? 0 : 1;
+      for (int i = 1; tagged && i <= 240 && point == 0; ++i)
         if (QString::fromLatin1(value(pointType, static_cast<qint16>(i), 0)).remove(QChar(0)).trimmed() == tag) point = i;
       ASSERT_NE(point, 0) << tag.toStdString();
       messages->clear();
 
-      // Boxes and buttons of every page, as the layout steps left them shown.
-      const std::vector<Typed> typed = typeNewValues(*f, pointType);
+      // Buttons and boxes of every page, as the layout steps left them shown:
+      // the buttons first, so that a box is typed into in the layout its
+      // form shows after them (a box the new layout hides writes nothing).
       const std::vector<Chosen> chosen = chooseOtherOptions(*f);
-      EXPECT_FALSE(typed.empty());
+      const std::vector<Typed> typed = typeNewValues(*f, pointType);
       const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
+      // A form that only shows values (no Apply) has nothing to type.
+      if (apply.Visible()) { EXPECT_FALSE(typed.empty()); }
       if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
 
       f->cmdButtonClick(kButtonApply);

@@ -2,31 +2,17 @@
 // device type's analog screen functions open, and the dispatcher opening one
 // modally on a ".960" file view with the user's write access deciding
 // read-only mode.
-#include "common/program_window_fixture.h"
+#include "dispatched_forms_fixture.h"
 
-#include "app/timer.h"
-#include "dictionary/parameter_values.h"
-#include "forms/points/point_forms.h"
 #include "common/config_file_builder.h"
-#include "common/file_view.h"
 #include "db/connection.h"
 
 namespace {
 
-using shelltest::ShellFixture;
+using formstest::DispatchedFormsTest;
 
-class FormDispatch : public ShellFixture {
+class FormDispatch : public DispatchedFormsTest {
  protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    openProgramDatabases(folder);
-    makeWindow();
-    registerPointForms(window->screenForms());
-    window->screenForms().fill();
-    for (auto& row : gScreenAccess()) row.fill(0);
-    gAccessLevel() = 3;
-  }
-
   std::shared_ptr<clsView> openFile() {
     cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
     b.configByte(cfgtest::flagshipCountIndex(103), 2);
@@ -38,31 +24,6 @@ class FormDispatch : public ShellFixture {
     file = cfgtest::openFileView(b.write(path(QStringLiteral("dispatch.960"))), true);
     return file.view;
   }
-
-  // The form the dispatcher opened in a slot, while it is open.
-  PointForm* openForm(int slot) const {
-    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(slot));
-    return screen ? screen->openForm() : nullptr;
-  }
-
-  // Runs `step` on the modal form as soon as it shows; a form still open later is closed.
-  // The steps end with the test: a step due later finds its test gone and does nothing.
-  void whenShown(int slot, std::function<void(PointForm&)> step) {
-    std::weak_ptr<int> alive = alive_;
-    app::singleShot(0, [this, alive, slot, step] {
-      if (alive.expired()) return;
-      if (PointForm* f = openForm(slot)) step(*f);
-    });
-    app::singleShot(5000, [this, alive, slot] {
-      if (alive.expired()) return;
-      if (PointForm* f = openForm(slot)) {
-        if (!f->Unload()) delete f;
-      }
-    });
-  }
-
-  cfgtest::OpenedFile file;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 struct SlotCase {
@@ -183,6 +144,28 @@ TEST_F(FormDispatch, TheSoftPointScreenFunctionsGetTheirSeriesForms) {
   });
   window->ShowTheForm(25, 2);
   EXPECT_TRUE(seen);
+}
+
+}  // namespace
+
+namespace {
+
+// Meter > Setup on the single-box series, the older controllers and their
+// Measurement Canada variants; the samplers and the MVS calibration values
+// on the flagship series.
+TEST_F(FormDispatch, TheMeterSetupSamplerAndMvsScreensGetTheirForms) {
+  const SlotCase cases[] = {
+      {1, 13, "frmMeterSetup_452"},         {2, 13, "frmMeterSetup_452"},        {3, 13, "frmMeterSetup_452"},
+      {16, 13, "frmMeterSetup_452"},        {18, 13, "frmMeterSetup_452"},       {6, 36, "frmSamplerOdorizer_960"},
+      {11, 36, "frmSamplerOdorizer_960"},   {15, 36, "frmSamplerOdorizer_960"},  {6, 15, "frmMVSCalibration_960"},
+      {11, 15, "frmMVSCalibration_960"},    {15, 15, "frmMVSCalibration_960"},
+  };
+  for (const SlotCase& c : cases) {
+    ScreenForm* f = window->screenForms().form(window->screenForms().slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
 #include "sim_files.h"
+#include "point_tags_from_view.h"
 
 #include "app/clock.h"
 #include "common/scoped_test_context.h"
@@ -112,15 +113,7 @@ class FormsTest : public ::testing::Test,
     openProgramDatabases(dir.path());
     installScriptedServices();
     ui::clipboardClear();
-    // The point list's tags, read from the view's own device or file.
-    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
-      if (!view || !view->Config()) return false;
-      TLP_List list;
-      for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
-      if (view->Config()->GetParameterValues(list) != 0) return false;
-      for (const TLP_Row& r : list) tags << r.Value.trimmed();
-      return true;
-    }));
+    readPointTagsFromTheView();
   }
 
   void TearDown() override {

@@ -3,14 +3,9 @@
 // form takes the module of the point's slot from the file's module points
 // and writes an edit into the file with OK; a user without write access gets
 // a read-only system input form that writes nothing.
-#include "common/form_service_fakes.h"
-#include "common/program_window_fixture.h"
+#include "dispatched_forms_fixture.h"
 
-#include "app/timer.h"
 #include "common/config_file_builder.h"
-#include "common/file_view.h"
-#include "formkit/form_services.h"
-#include "dictionary/parameter_values.h"
 #include "forms/points/frm_system_analog_input_960.h"
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_thermocouple_960.h"
@@ -18,34 +13,19 @@
 
 namespace {
 
-using shelltest::ShellFixture;
+using formstest::DispatchedFormsTest;
+using formstest::zeros;
 
 // Screen functions of the tree's nodes: pulse inputs, thermocouples, system analog inputs.
 constexpr qint16 kPulseInputs = 19;
 constexpr qint16 kThermocouples = 31;
 constexpr qint16 kSystemInputs = 32;
 
-std::vector<QString> zeros(int count) { return std::vector<QString>(static_cast<size_t>(count), QStringLiteral("0")); }
-
-class Inputs960File : public ShellFixture {
+class Inputs960File : public DispatchedFormsTest {
  protected:
   void SetUp() override {
-    ShellFixture::SetUp();
-    openProgramDatabases(folder);
-    makeWindow();
-    registerPointForms(window->screenForms());
-    window->screenForms().fill();
-    for (auto& row : gScreenAccess()) row.fill(0);
-    gAccessLevel() = 3;
-    // The point list's tags, read from the view's own file (the tree window does this in the program).
-    FormServices::setPointTagSource(testsvc::pointTags([](ViewAccess* view, qint16 pointType, qint16 n, QStringList& tags) {
-      if (!view || !view->Config()) return false;
-      TLP_List list;
-      for (qint16 i = 1; i <= n; ++i) list.push_back({pointType, i, 0, {}});
-      if (view->Config()->GetParameterValues(list) != 0) return false;
-      for (const TLP_Row& r : list) tags << r.Value.trimmed();
-      return true;
-    }));
+    DispatchedFormsTest::SetUp();
+    formstest::readPointTagsFromTheView();
   }
 
   // A Kiv960 file of series 1: two thermocouples on slot 2 (its module point
@@ -82,35 +62,6 @@ class Inputs960File : public ShellFixture {
     file = cfgtest::openFileView(b.write(path(QStringLiteral("inputs.960"))), true);
     return file.view;
   }
-
-  PointForm* openForm(int slot) const {
-    auto* screen = dynamic_cast<PointScreen*>(window->screenForms().form(slot));
-    return screen ? screen->openForm() : nullptr;
-  }
-
-  // Runs `step` on the modal form as soon as it shows; a form still open later is closed.
-  void whenShown(int slot, std::function<void(PointForm&)> step) {
-    std::weak_ptr<int> alive = alive_;
-    app::singleShot(0, [this, alive, slot, step] {
-      if (alive.expired()) return;
-      if (PointForm* f = openForm(slot)) step(*f);
-    });
-    app::singleShot(5000, [this, alive, slot] {
-      if (alive.expired()) return;
-      if (PointForm* f = openForm(slot)) {
-        if (!f->Unload()) delete f;
-      }
-    });
-  }
-
-  QString fileValue(qint16 pointType, qint16 point, qint16 parameter) const {
-    TLP_List rows{{pointType, point, parameter, {}}};
-    if (file.view->Config()->GetParameterValues(rows) != 0) return QStringLiteral("<failed>");
-    return rows[0].Value.trimmed();
-  }
-
-  cfgtest::OpenedFile file;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 TEST_F(Inputs960File, TheThermocoupleFormTakesTheSlotsModuleFromTheFileAndSavesWithOk) {

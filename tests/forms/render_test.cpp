@@ -20,6 +20,9 @@
 #include "forms/points/frm_thermocouple_960.h"
 #include "forms/points/frm_meter_setup_orifice_960.h"
 #include "forms/points/frm_station_setup_960.h"
+#include "forms/points/frm_meter_setup_452.h"
+#include "forms/points/frm_sampler_odorizer_960.h"
+#include "forms/calibration/frm_mvs_calibration_960.h"
 
 #include <QImage>
 #include <QPainter>
@@ -280,6 +283,33 @@ TEST_F(RenderForms, TheStationAndOrificeMeterSetupAreDrawnToPictures) {
     expectEveryPageDrawn(*meter, meterPath);
     closeForms();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The single-box meter setup in its orifice and turbine layouts, the
+// sampler/odorizer and the MVS calibration values, filled from the
+// simulator's personas.
+TEST_F(RenderForms, TheMeterSetupSamplerAndMvsFormsAreDrawnToPictures) {
+  connectPersona(*kivsim::namedPersona(QStringLiteral("452-meter-1.10")), {});
+  for (int point : {1, 2}) {
+    auto* meter = openForm<frmMeterSetup_452>(static_cast<qint16>(point));
+    ASSERT_TRUE(meter) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString path = render(*meter, meter->Name() + (point == 1 ? QStringLiteral("_orifice") : QStringLiteral("_turbine")));
+    expectEveryPageDrawn(*meter, path);
+    closeForms();
+  }
+  connectPersona(*kivsim::namedPersona(QStringLiteral("960-mvs-3.20")), {});
+  auto* sampler = openForm<frmSamplerOdorizer_960>(1);
+  ASSERT_TRUE(sampler) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  expectEveryPageDrawn(*sampler, render(*sampler));
+  closeForms();
+  auto* mvs = openForm<frmMVSCalibration_960>(1);
+  ASSERT_TRUE(mvs) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  expectEveryPageDrawn(*mvs, render(*mvs));
+  closeForms();
 }
 
 }  // namespace

@@ -34,9 +34,6 @@ constexpr devfamily::FlagshipFeature kMoreMaterials{"3.60", devfamily::kNever, "
 // The new layout: a Kiv960 of series 1 from "3.10", a PV4400 from "2.10".
 constexpr devfamily::FlagshipFeature kNewLayout{"3.10", "2.10", devfamily::kNever};
 
-// The characters a meter's tag may not hold (it names files of its history).
-const QString kRefusedTagKeys = QStringLiteral("\\/:*?\"<>|");
-
 QString tagText(qint16 pointType, int parameter) {
   return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
 }
@@ -95,28 +92,11 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   endPage();
 
   beginPage(QStringLiteral("Inputs"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 9, QString());
-  addLabel(QStringLiteral("Label"), 10, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
-  addLabel(QStringLiteral("Label"), 11, QStringLiteral("Values")).setWidth(kValueWidth);
-  end();
-  struct Input {
-    int definitionBox, definitionParameter, button, valueBox, valueParameter, unitIndex, unit;
-    const char* caption;
-  };
-  static constexpr Input kInputs[] = {
+  inputDefinitionRows({
       {5, 25, 101, 8, 26, 14, 901, "&Differential Pressure :"},
       {6, 27, 102, 9, 28, 15, 902, "Static P&ressure :"},
       {7, 29, 103, 10, 30, 16, 903, "Tem&perature :"},
-  };
-  for (const Input& in : kInputs) {
-    box(in.definitionBox, in.definitionParameter, QString::fromLatin1(in.caption), kDisplay).setWidth(kDefinitionWidth);
-    sameRow();
-    addCommandButton(QStringLiteral("cmdButton"), in.button, QStringLiteral("...")).setWidth(kPickerWidth);
-    sameRow();
-    box(in.valueBox, in.valueParameter, QString()).setWidth(kValueWidth);
-    unitCaption(in.unitIndex, in.unit);
-  }
+  });
   options(1, QStringLiteral("S&tacked DP"), {{2, "Disabled", {21, 255, 0}}, {3, "Enabled", {21, 255, 1}}});
   box(11, 24, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
   sameRow();
@@ -419,7 +399,7 @@ void frmMeterSetupOrifice_960::optionClicked(int index) {
 
 bool frmMeterSetupOrifice_960::filterKey(int index, int& keyAscii) {
   if (index != kTagBox) return false;
-  if (keyAscii > 0 && keyAscii < 128 && kRefusedTagKeys.contains(QChar(keyAscii))) keyAscii = 0;
+  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
   return true;
 }
 
@@ -428,23 +408,12 @@ void frmMeterSetupOrifice_960::ownButtonClicked(int index) {
 }
 
 void frmMeterSetupOrifice_960::pickInput(int button) {
-  if (mReadOnly) return;
   struct Picker {
     int button, box, list;
   };
   static constexpr Picker kPickers[] = {{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}};
-  for (const Picker& p : kPickers) {
-    if (p.button != button) continue;
-    ui::TextBox& box = TextBox(p.box);
-    QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), p.list, false, false);
-    if (chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
-    if (chosen != box.Text()) {
-      box.setText(chosen);
-      mDataChanged = true;
-      enableButton(kButtonApply, true);
-    }
-    return;
-  }
+  for (const Picker& p : kPickers)
+    if (p.button == button) pickPointFor(TextBox(p.box), p.list, true);
 }
 
 // --- saving ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "dictionary/config_data_store.h"
 #include "formkit/form_data.h"
+#include "formkit/form_services.h"
 #include "formkit/form_utils.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -498,6 +499,37 @@ void PointForm::pointSelector(const QString& caption, const QString& tagCaption)
   addComboBox(QStringLiteral("ComboBox"), 0, t + QStringLiteral(".999"), caption);
   addTextBox(kTextBox, options_.tagBoxIndex, tagOf(Bind(0)), tagCaption);
   end();
+}
+
+void PointForm::inputDefinitionRows(std::initializer_list<InputDefinitionRow> rows) {
+  beginRow();
+  addLabel(kLabel, 9, QString());
+  addLabel(kLabel, 10, QStringLiteral("I/O Definition")).setWidth(kDefinitionBoxWidth + kPickerButtonWidth);
+  addLabel(kLabel, 11, QStringLiteral("Values")).setWidth(kValueBoxWidth);
+  end();
+  for (const InputDefinitionRow& in : rows) {
+    box(in.definitionBox, in.definitionParameter, QString::fromLatin1(in.caption), kDisplay).setWidth(kDefinitionBoxWidth);
+    sameRow();
+    addCommandButton(kCommandButton, in.button, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+    sameRow();
+    box(in.valueBox, in.valueParameter, QString()).setWidth(kValueBoxWidth);
+    unitCaption(in.unitIndex, in.unit);
+  }
+}
+
+void PointForm::pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual) {
+  if (mReadOnly) return;
+  QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), list, false, false);
+  if (undefinedAsManual && chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
+  if (chosen == box.Text()) return;
+  box.setText(chosen);
+  mDataChanged = true;
+  enableButton(kButtonApply, true);
+}
+
+bool PointForm::refusedInMeterTag(int keyAscii) {
+  static const QString kRefused = QStringLiteral("\\/:*?\"<>|");
+  return keyAscii > 0 && keyAscii < 128 && kRefused.contains(QChar(keyAscii));
 }
 
 void PointForm::finish() {

@@ -237,6 +237,24 @@ class PointForm : public BoundForm {
   void alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarming, int rbxFrame,
                       const QString& alarmingCaption = QStringLiteral("Ala&rming"),
                       const QString& rbxCaption = QStringLiteral("RB&X"));
+  // The meter forms' rows of input definitions: a heading row ("I/O
+  // Definition", "Values"), then per input its locked TLP box, its picker
+  // button "..." and its value box with the unit caption.
+  struct InputDefinitionRow {
+    int definitionBox, definitionParameter, button, valueBox, valueParameter, unitIndex, unit;
+    const char* caption;
+  };
+  void inputDefinitionRows(std::initializer_list<InputDefinitionRow> rows);
+  static constexpr int kValueBoxWidth = 1300;
+  static constexpr int kDefinitionBoxWidth = 2200;
+  static constexpr int kPickerButtonWidth = 400;
+  // Opens the TLP selector on list `list` for a box of a point reference:
+  // a new choice goes into the box and marks the form changed (the
+  // undefined point as "Manual" where the form says so); the choice shown
+  // already changes nothing. A read-only form opens nothing.
+  void pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual);
+  // The keys a meter's tag refuses (its history files are named after it): true when refused.
+  static bool refusedInMeterTag(int keyAscii);
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 

@@ -18,6 +18,9 @@
 #include "forms/points/frm_rtd_960.h"
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_meter_setup_orifice_960.h"
+#include "forms/points/frm_meter_setup_452.h"
+#include "forms/points/frm_sampler_odorizer_960.h"
+#include "forms/calibration/frm_mvs_calibration_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -106,6 +109,12 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // (the PV4400 counts no stations or meter runs).
       entryOf<frmStationSetup_960>(kSlotStationSetup960, win::frmStationSetup_960, {6, 15}),
       entryOf<frmMeterSetupOrifice_960>(kSlotMeterSetupOrifice960, win::frmMeterSetupOrifice_960, {6, 15}),
+      // The single-box meter setup, which the older controllers and the
+      // Measurement Canada variants share; the flagship samplers and odorizers
+      // and the multivariable sensors' calibration values.
+      entryOf<frmMeterSetup_452>(kSlotMeterSetup452, win::frmMeterSetup_452, {2, 3}),
+      entryOf<frmSamplerOdorizer_960>(kSlotSamplerOdorizer960, win::frmSamplerOdorizer_960, devfamily::kFlagshipTypes),
+      entryOf<frmMVSCalibration_960>(kSlotMvsCalibration960, win::frmMVSCalibration_960, devfamily::kFlagshipTypes),
   };
   return entries;
 }

@@ -81,6 +81,9 @@ enum PointFormSlot : int {
   kSlotPidLoop520 = 74,
   kSlotStationSetup960 = 34,
   kSlotMeterSetupOrifice960 = 36,
+  kSlotMeterSetup452 = 13,
+  kSlotSamplerOdorizer960 = 51,
+  kSlotMvsCalibration960 = 60,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

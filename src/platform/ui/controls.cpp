@@ -79,13 +79,19 @@ void TextBox::setBackColor(quint32 color) {
   // readably as an open one.
   const bool own = (color & 0x80000000u) == 0;
   const double luminance = 0.2126 * back.redF() + 0.7152 * back.greenF() + 0.0722 * back.blueF();
-  const QColor text = luminance >= 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  const bool ownText = foreColor_ != kColorWindowText;
+  const QColor text = ownText ? qtColor(foreColor_) : luminance >= 0.18 ? QColor(Qt::black) : QColor(Qt::white);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Base, own ? back : standard.color(group, QPalette::Base));
-    palette.setColor(group, QPalette::Text, own ? text : standard.color(group, QPalette::Text));
+    palette.setColor(group, QPalette::Text, own || ownText ? text : standard.color(group, QPalette::Text));
   }
   if (!own) palette.setColor(QPalette::Base, back);
   widget()->setPalette(palette);
+}
+
+void TextBox::setForeColor(quint32 color) {
+  foreColor_ = color;
+  setBackColor(backColor_);
 }
 
 QString TextBox::Text() const { return line_ ? line_->text() : withCrLf(plain_->toPlainText()); }

@@ -27,6 +27,8 @@ namespace ui {
 constexpr quint32 kColorWindow = 0x80000005;
 constexpr quint32 kColorButtonFace = 0x8000000F;
 constexpr quint32 kColorRed = 0x000000FF;
+constexpr quint32 kColorWindowText = 0x80000008;
+constexpr quint32 kColorWhite = 0x00FFFFFF;
 // The Qt colour of a classic colour value.
 QColor qtColor(quint32 color);
 
@@ -64,6 +66,11 @@ class TextBox : public Control {
   // colour 0x800000nn (kColorButtonFace, kColorWindow). kColorWindow at first.
   quint32 BackColor() const { return backColor_; }
   void setBackColor(quint32 color);
+  // The text colour: kColorWindowText (the style's, or on a background of
+  // the box's own whichever of black and white stands out more) or a colour
+  // of its own, kept in every state.
+  quint32 ForeColor() const { return foreColor_; }
+  void setForeColor(quint32 color);
 
   QLineEdit* lineEdit() const { return line_; }
   QPlainTextEdit* plainTextEdit() const { return plain_; }
@@ -75,6 +82,7 @@ class TextBox : public Control {
   int maxLength_ = 0;
   QString passwordChar_;
   quint32 backColor_ = 0x80000005;
+  quint32 foreColor_ = kColorWindowText;
 };
 
 // A check box: Value 0 unchecked, 1 checked, 2 grayed. Setting Value to a

@@ -1,0 +1,113 @@
+// The multivariable sensor's factory-default reset: its requests, its two
+// waits on the device and the messages that say how it ended.
+#include "forms/calibration/mvs_factory_defaults.h"
+
+#include "app/clock.h"
+#include "dictionary/config_source.h"
+#include "dictionary/view_access.h"
+#include "runtime/convert.h"
+#include "ui/interaction.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr int kPollConfiguration = 4;
+constexpr int kPollHeld = 2;
+constexpr int kPollNormal = 1;
+constexpr int kFactoryDefaultsCode = 7;
+constexpr int kSensorSetupCommand = 6;
+constexpr int kKeepsTagAndAddress = 2;
+
+}  // namespace
+
+MvsFactoryDefaults::MvsFactoryDefaults(ViewAccess* view, MvsSensorParameters parameters, bool readOnly)
+    : view_(view), p_(parameters), readOnly_(readOnly) {}
+
+bool MvsFactoryDefaults::write(qint16 point, std::initializer_list<std::pair<qint16, int>> values) {
+  TLP_List list;
+  for (const auto& [parameter, value] : values) list.push_back({p_.pointType, point, parameter, QString::number(value)});
+  return view_->Config()->SetParameterValues(list) == 0;
+}
+
+void MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
+  if (!write(point, {{p_.pollMode, kPollConfiguration}})) {
+    ui::msgBox(QStringLiteral("Set Poll Mode - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  // The device leaves poll mode 4 once it has read the sensor's configuration.
+  const bool read = app::pollEverySecond(
+      [&] {
+        TLP_List list{{p_.pointType, point, p_.pollMode, {}}};
+        if (view_->Config()->GetParameterValues(list) != 0) return app::Poll::GiveUp;
+        return rt::val(list[0].Value) != kPollConfiguration ? app::Poll::Done : app::Poll::Again;
+      },
+      kConfigurationWaitMs, true);
+  if (!read) ui::msgBox(QStringLiteral("Read Sensor Configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point) {
+  if (!write(point, {{p_.pollMode, kPollHeld}, {p_.sensorCode, kFactoryDefaultsCode},
+                     {p_.command, kSensorSetupCommand}})) {
+    ui::msgBox(QStringLiteral("Set MVS calibration to factory defaults FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return Outcome::WriteFailed;
+  }
+  bool readFailed = false;
+  const bool cleared = app::pollEverySecond(
+      [&] {
+        TLP_List list{{p_.pointType, point, p_.pollMode, {}},
+                      {p_.pointType, point, p_.sensorCode, {}},
+                      {p_.pointType, point, p_.command, {}}};
+        if (view_->Config()->GetParameterValues(list) != 0) {
+          readFailed = true;
+          return app::Poll::GiveUp;
+        }
+        return rt::val(list[2].Value) == 0 ? app::Poll::Done : app::Poll::Again;
+      },
+      kDefaultsWaitMs, true);
+  // Normal polling again, however the wait ended.
+  const bool polling = write(point, {{p_.pollMode, kPollNormal}});
+  if (readFailed) return Outcome::WaitFailed;
+  if (!cleared) return Outcome::TimedOut;
+  return polling ? Outcome::Reset : Outcome::PollModeFailed;
+}
+
+void MvsFactoryDefaults::sayHowItEnded(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::WaitFailed:
+      ui::msgBox(QStringLiteral("Read MVS calibration status FAILED: the factory defaults may not be set."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      break;
+    case Outcome::TimedOut:
+      ui::msgBox(QStringLiteral("The sensor did not confirm the factory defaults within 20 seconds."), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      break;
+    case Outcome::PollModeFailed:
+      ui::msgBox(QStringLiteral("Set Poll Mode - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      break;
+    case Outcome::Reset:
+      ui::msgBox(QStringLiteral("MVS calibration set to factory defaults."), ui::Buttons::OK, ui::Icon::Information);
+      break;
+    default: break;  // said where it happened, or nothing to say
+  }
+}
+
+MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point, const std::function<void()>& reread) {
+  // Only a user who may write, on a device online, resets a sensor.
+  if (readOnly_ || !view_ || view_->ViewType() != kViewOnline || !view_->Config() || point < 1) return Outcome::Refused;
+  readSensorConfiguration(point);
+
+  TLP_List configuration{{p_.pointType, point, p_.configuration, {}}};
+  const int code = view_->Config()->GetParameterValues(configuration) == 0 ? static_cast<int>(rt::val(configuration[0].Value)) : 0;
+  const QString question = code == kKeepsTagAndAddress
+                               ? QStringLiteral("Set Calibration Values to factory defaults?")
+                               : QStringLiteral("Set Sensor Tag, Address, and Calibration Values to factory defaults?");
+  if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes) return Outcome::NotConfirmed;
+  const Outcome outcome = setFactoryDefaults(point);
+  app::delay(250);
+  // The values the device holds now, then how the reset ended.
+  if (reread) reread();
+  sayHowItEnded(outcome);
+  return outcome;
+}

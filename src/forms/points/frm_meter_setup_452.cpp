@@ -1,0 +1,470 @@
+// The single-box meter setup form: binding table, the frames shown by device
+// type and version, the orifice and turbine layouts, the calculation
+// standard's frames, the locks of the entered values, the units and volume
+// captions, the total mole percent, the input pickers and the tag's key
+// filter.
+#include "forms/points/frm_meter_setup_452.h"
+
+#include "dictionary/device_families.h"
+#include "dictionary/form_funcs_values.h"
+#include "dictionary/form_ops.h"
+#include "formkit/common_handlers.h"
+#include "formkit/form_services.h"
+#include "formkit/form_utils.h"
+#include "runtime/convert.h"
+#include "runtime/number_text.h"
+#include "runtime/version_text.h"
+#include "ui/window_ids.h"
+
+#include <QLocale>
+#include <vector>
+
+namespace {
+
+constexpr qint16 kMeterPointType = 7;
+constexpr qint16 kRunPointType = 41;
+constexpr int kValueWidth = 1300;
+constexpr int kDefinitionWidth = 2200;
+constexpr int kPickerWidth = 400;
+
+// From this protocol version the single-box series keeps energy units and
+// the meter factor of a turbine meter.
+const QString kEnergyUnitsFrom = QStringLiteral("1.10");
+
+QString runTag(int parameter) { return QStringLiteral("41.%1").arg(parameter); }
+QString runOptionTag(int parameter, int mask, int value) {
+  return QStringLiteral("41.%1.%2.%3").arg(parameter).arg(mask).arg(value);
+}
+
+}  // namespace
+
+bool frmMeterSetup_452::showsEnergyUnits(qint16 kivType, const QString& version) {
+  return devfamily::isMarlix452(kivType) && rt::versionAtLeast(version, kEnergyUnitsFrom);
+}
+
+bool frmMeterSetup_452::showsMeterFactor(qint16 kivType, const QString& version) {
+  return devfamily::isSingleBox(kivType) && rt::versionAtLeast(version, kEnergyUnitsFrom);
+}
+
+frmMeterSetup_452::frmMeterSetup_452()
+    : PointForm(win::frmMeterSetup_452.toString(), QStringLiteral("Meter Setup"), kMeterPointType,
+                {.tagBoxIndex = kTagBox, .autoScan = false, .scanPeriodBox = 2}) {
+  showAlso(kRunPointType);
+  pointSelector(QStringLiteral("Meter &Number :"), QStringLiteral("Meter Ta&g :"));
+
+  // --- General -----------------------------------------------------------------
+  beginPage(QStringLiteral("General"));
+  box(1, 13, "Meter Descr&iption :");
+  beginRow();
+  options(21, QStringLiteral("Meter T&ype"), {{39, "Orifice", {3, 2, 0}}, {38, "Turbine", {3, 2, 2}}});
+  options(22, QStringLiteral("Calculation Standard "), {{40, "1992", {3, 4, 4}}, {41, "1985", {3, 4, 0}}});
+  options(23, QStringLiteral("Alar&ming"), {{1, "Enabled", {3, 16, 16}}, {0, "Disabled", {3, 16, 0}}});
+  end();
+  box(2, 8, "&Scan Period :").setWidth(kValueWidth);
+  sameRow();
+  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Seconds"));
+  borderless(beginFrame(QStringLiteral("Frame"), 2));
+  box(3, 9, "Pipe Diame&ter :").setWidth(kValueWidth);
+  unitCaption(3, 918);
+  box(4, 10, "&Orifice Diameter :").setWidth(kValueWidth);
+  unitCaption(4, 918);
+  box(5, 21, "Low &Flow CutOff :").setWidth(kValueWidth);
+  unitCaption(5, 901);
+  end();
+  activeAlarmsRow(51, 52, 14, QStringLiteral("Acti&ve Alarms :"));
+  endPage();
+
+  // --- Inputs ------------------------------------------------------------------
+  beginPage(QStringLiteral("Inputs"));
+  inputDefinitionRows({
+      {6, 46, 101, 9, 51, 16, 901, "&Differential Pressure :"},
+      {7, 47, 102, 10, 52, 17, 902, "Static P&ressure :"},
+      {8, 48, 103, 11, 53, 18, 903, "Tem&perature :"},
+  });
+  options(3, QStringLiteral("S&tacked DP"), {{3, "Enabled", {44, 255, 1}}, {2, "Disabled", {44, 255, 0}}});
+  borderless(beginFrame(QStringLiteral("Frame"), 0));
+  box(12, 45, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
+  sameRow();
+  addCommandButton(QStringLiteral("cmdButton"), 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  box(13, 49, "Low DP &SetPoint :").setWidth(kValueWidth);
+  unitCaption(19, 901);
+  box(14, 50, "&High DP SetPoint :").setWidth(kValueWidth);
+  unitCaption(20, 901);
+  end();
+  endPage();
+
+  // --- Gas Quality -------------------------------------------------------------
+  beginPage(QStringLiteral("Gas Quality"));
+  struct Component {
+    int box, parameter;
+    const char* caption;
+  };
+  static constexpr Component kLeft[] = {{15, 23, "Nitrogen :"}, {16, 24, "CO2 :"},       {17, 28, "Methane :"},
+                                        {18, 29, "Ethane :"},   {19, 30, "Propane :"},   {20, 31, "n-Butane :"},
+                                        {21, 32, "i-Butane :"}, {22, 33, "n-Pentane :"}, {23, 34, "i-Pentane :"},
+                                        {24, 35, "Hexane :"}};
+  static constexpr Component kRight[] = {{25, 36, "Heptane :"}, {26, 37, "Octane :"}, {27, 38, "Nonane :"},
+                                         {28, 39, "Decane :"},  {29, 25, "H2S :"},    {30, 26, "Water :"},
+                                         {31, 27, "Helium :"},  {32, 40, "Oxygen :"}, {33, 41, "CO :"},
+                                         {34, 42, "Hydrogen :"}};
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 34, QStringLiteral("Mole %"));
+  beginRow();
+  borderless(beginFrame(QStringLiteral("Frame"), 35));
+  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 36));
+  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  end();
+  end();
+  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 37));
+  options(24, QStringLiteral("Log Methane Adjust"),
+          {{4, "Enabled", {4, 128, 0}}, {5, "Disabled", {4, 128, 128}}});
+  options(25, QStringLiteral("Heating Value Basis"), {{6, "Dry", {}}, {7, "Wet", {}}, {8, "As Deliv", {}}});
+  OptionButton(6).setTag(runOptionTag(2, 24, 0));
+  OptionButton(7).setTag(runOptionTag(2, 24, 8));
+  OptionButton(8).setTag(runOptionTag(2, 24, 16));
+  beginFrame(QStringLiteral("Frame"), 26, QStringLiteral("Heating Value"));
+  beginRow();
+  addOptions({{9, "Calculate", {4, 16, 0}}, {10, "Enter", {4, 16, 16}}});
+  end();
+  box(36, 6, QString()).setWidth(kValueWidth);
+  borderless(beginFrame(QStringLiteral("Frame"), 27));
+  beginRow();
+  addOptions({{42, "BTU/Lb", {4, 64, 0}}, {43, "BTU/Cf", {4, 64, 64}}});
+  end();
+  end();
+  end();
+  beginFrame(QStringLiteral("Frame"), 28, QStringLiteral("Spec Gravity"));
+  beginRow();
+  addOptions({{11, "Calculate", {4, 2, 0}}, {12, "Enter", {4, 2, 2}}});
+  end();
+  box(37, 5, QString()).setWidth(kValueWidth);
+  end();
+  end();
+  end();
+  // Only the energy unit texts of the heating value's buttons.
+  addLabel(QStringLiteral("Label"), 69, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
+  addLabel(QStringLiteral("Label"), 70, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
+  endPage();
+
+  // --- Advanced ----------------------------------------------------------------
+  beginPage(QStringLiteral("Advanced"));
+  beginRow();
+  // Frame 20 (NX19 or AGA8) stands where frame 8 (the AGA8 methods) does.
+  options(20, QStringLiteral("&FPV Method"), {{48, "NX19", {3, 1, 0}}, {44, "AGA8", {3, 1, 1}}});
+  options(8, QStringLiteral("&FPV Method"), {{13, "Detailed", {}}, {14, "Gross1", {}}, {15, "Gross2", {}}});
+  OptionButton(13).setTag(runOptionTag(2, 1, 0));
+  OptionButton(14).setTag(runOptionTag(2, 3, 3));
+  OptionButton(15).setTag(runOptionTag(2, 3, 1));
+  options(30, QStringLiteral("U&nits"), {{16, "US", {3, 8, 0}}, {17, "Metric", {3, 8, 8}}});
+  // The energy units: narrow buttons whose texts stand in the labels beside them.
+  beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Energy Units"));
+  struct EnergyUnit {
+    int option, value, label, unit;
+  };
+  static constexpr EnergyUnit kEnergyUnits[] = {{45, 0, 58, 927}, {47, 1, 59, 926}, {46, 2, 60, 928}};
+  beginRow();
+  for (const EnergyUnit& e : kEnergyUnits) {
+    addOptions({{e.option, "", {43, 255, e.value}}});
+    sameRow();
+    addLabel(QStringLiteral("Label"), e.label, QString(), tagOf(Bind(e.unit)));
+  }
+  end();
+  end();
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 29, QStringLiteral("At&mospheric Pressure"));
+  beginRow();
+  addOptions({{18, "Calculate", {}}, {19, "Enter", {}}});
+  end();
+  OptionButton(18).setTag(runOptionTag(2, 4, 0));
+  OptionButton(19).setTag(runOptionTag(2, 4, 4));
+  box(38, Bind(), QString()).setWidth(kValueWidth);
+  TextBox(38).setTag(runTag(1));
+  unitCaption(61, 907);
+  end();
+  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Gra&vitational Acceleration"));
+  beginRow();
+  addOptions({{20, "Calculate", {4, 32, 0}}, {21, "Enter", {4, 32, 32}}});
+  end();
+  box(39, 7, QString()).setWidth(kValueWidth);
+  unitCaption(62, 906);
+  end();
+  end();
+  beginRow();
+  borderless(beginFrame(QStringLiteral("Frame"), 38));
+  box(40, 19, "&Base Pressure :").setWidth(kValueWidth);
+  unitCaption(64, 907);
+  box(41, 20, "Base &Temperature :").setWidth(kValueWidth);
+  unitCaption(65, 903);
+  box(42, 2, "&Elevation :").setWidth(kValueWidth);
+  unitCaption(66, 908);
+  box(43, 1, "&Latitude :").setWidth(kValueWidth);
+  unitCaption(67, 909);
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 39));
+  box(46, 22, "&User Correction Factor :").setWidth(kValueWidth);
+  box(44, 17, "Viscosit&y :").setWidth(kValueWidth);
+  unitCaption(56, 910);
+  box(45, 18, "Sp &Heat Ratio :").setWidth(kValueWidth);
+  // Parameter 21 again: the meter factor of a turbine meter.
+  box(53, 21, "Mete&r Factor :").setWidth(kValueWidth);
+  end();
+  end();
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("&Orifice Material"));
+  addOptions({{22, "Stainless Steel", {12, 255, 0}}, {23, "Monel", {12, 255, 1}}, {24, "Carbon", {12, 255, 2}}});
+  box(47, 11, "Ref Temp :").setWidth(kValueWidth);
+  unitCaption(71, 903);
+  end();
+  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("P&ipe Material"));
+  addOptions({{25, "Stainless Steel", {}}, {26, "Monel", {}}, {27, "Carbon", {}}});
+  OptionButton(25).setTag(runOptionTag(5, 255, 0));
+  OptionButton(26).setTag(runOptionTag(5, 255, 1));
+  OptionButton(27).setTag(runOptionTag(5, 255, 2));
+  box(48, Bind(), "Ref Temp :").setWidth(kValueWidth);
+  TextBox(48).setTag(runTag(4));
+  unitCaption(72, 903);
+  end();
+  beginFrame(QStringLiteral("Frame"), 31, QStringLiteral("Pre&ssure Tap"));
+  // Each pair is a choice of its own.
+  borderless(beginFrame(QStringLiteral("Frame"), 19));
+  addOptions({{32, "Flange", {4, 1, 0}}, {33, "Pipe", {4, 1, 1}}});
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 17));
+  addOptions({{30, "Upstream", {4, 4, 4}}, {31, "Downstream", {4, 4, 0}}});
+  end();
+  borderless(beginFrame(QStringLiteral("Frame"), 32));
+  addOptions({{28, "Gauge", {4, 8, 0}}, {29, "Absolute", {4, 8, 8}}});
+  end();
+  end();
+  end();
+  endPage();
+
+  // --- Alarms ------------------------------------------------------------------
+  beginPage(QStringLiteral("Alarms"));
+  // The limits line up by themselves, not with the wide RBX frame below.
+  borderless(beginFrame(QStringLiteral("Frame"), 40));
+  box(49, 15, "Lo&w Alarm :").setWidth(kValueWidth);
+  unitCaption(73, 911);
+  box(50, 16, "Hi&gh Alarm :").setWidth(kValueWidth);
+  unitCaption(74, 911);
+  end();
+  rbxAlarming(33, 34, 3);
+  endPage();
+  finish();
+
+  // The design's state before a point is read.
+  Frame(20).setVisible(false);
+  OptionButton(41).setVisible(false);
+  for (int i = kFirstComponent; i <= kLastComponent; ++i) TextBox(i).LostFocus = [this] { CalcTotalMolePercent(); };
+}
+
+// --- opening ---------------------------------------------------------------------------
+
+bool frmMeterSetup_452::is610Family() const { return devfamily::isKiv610(kivType()); }
+
+bool frmMeterSetup_452::orificeSelected() const { return OptionButton(39).Value(); }
+
+void frmMeterSetup_452::beforeLoad() {
+  if (hasTabs()) SSTab().setTab(0);
+  Frame(18).setVisible(showsEnergyUnits(kivType(), protocolVersion()));
+  // Only the Kiv610 keeps the 1985 standard (its Measurement Canada variant does not).
+  OptionButton(41).setVisible(devfamily::isKiv610Standard(kivType()));
+}
+
+// --- after every read ---------------------------------------------------------------------
+
+void frmMeterSetup_452::updateDerivedControls() {
+  // The layout, frames and locks follow the values just read.
+  if (OptionButton(38).Value()) showTurbineLayout();
+  else if (orificeSelected()) showOrificeLayout();
+  if (OptionButton(40).Value()) optionClicked(40);
+  else if (OptionButton(41).Value()) optionClicked(41);
+  lockEntered(36, OptionButton(9).Value());
+  lockEntered(37, OptionButton(11).Value());
+  lockEntered(38, OptionButton(18).Value());
+  lockEntered(39, OptionButton(20).Value());
+  setStackedDp(OptionButton(3).Value());
+  CalcTotalMolePercent();
+  unitsSystem_ = OptionButton(17).Value() ? 1 : 0;
+  updateUnitsLabels();
+}
+
+void frmMeterSetup_452::CalcTotalMolePercent() {
+  float total = 0.0F;
+  for (int i = kFirstComponent; i <= kLastComponent; ++i)
+    total = static_cast<float>(total + FormFuncs::StringToDouble(TextBox(i).Text()));
+  total = static_cast<float>(rt::roundHalfEven(static_cast<double>(total) * 10000.0) / 10000.0);
+  ui::TextBox& shown = TextBox(kTotalBox);
+  const bool over = total > 100.0F;
+  shown.setForeColor(over ? ui::kColorWhite : ui::kColorWindowText);
+  shown.setBackColor(over ? ui::kColorRed : ui::kColorButtonFace);
+  QString text = rt::singleText(total);
+  text.replace(QLatin1Char('.'), FormFuncs::GetDecimalSeparator());
+  shown.setText(text);
+}
+
+// --- layouts ---------------------------------------------------------------------------
+
+void frmMeterSetup_452::showOrificeLayout() {
+  for (int f : {0, 2, 3, 12, 13, 17, 19}) Frame(f).setVisible(true);
+  Frame(11).setVisible(false);
+  setRowCaption(TextBox(6), QStringLiteral("&Differential Pressure :"));
+  for (int b : {44, 45}) TextBox(b).setVisible(true);
+  Label(56).setVisible(true);
+  setMeterFactorShown(false);
+  layout_ = Layout::Orifice;
+  Label(16).setTag(tagOf(Bind(901)));
+  if (is610Family()) {
+    const bool standard1985 = OptionButton(41).Value();
+    if (standard1985) Frame(13).setVisible(false);
+    OptionButton(32).setEnabled(standard1985 && !mReadOnly);
+    OptionButton(33).setEnabled(standard1985 && !mReadOnly);
+  } else {
+    OptionButton(32).setEnabled(false);
+    OptionButton(33).setEnabled(false);
+  }
+  updateUnitsLabels();
+}
+
+void frmMeterSetup_452::showTurbineLayout() {
+  for (int f : {0, 2, 3, 11, 12, 13, 17, 19}) Frame(f).setVisible(false);
+  setRowCaption(TextBox(6), QStringLiteral("&Uncorrected Volume :"));
+  for (int b : {44, 45}) TextBox(b).setVisible(false);
+  Label(56).setVisible(false);
+  const qint16 t = kivType();
+  if (devfamily::isSingleBox(t)) setMeterFactorShown(showsMeterFactor(t, protocolVersion()));
+  else if (is610Family()) setMeterFactorShown(false);
+  layout_ = Layout::Turbine;
+  setVolumeUnitsLabel();
+  updateUnitsLabels();
+}
+
+void frmMeterSetup_452::setMeterFactorShown(bool shown) {
+  meterFactorShown_ = shown;
+  TextBox(53).setVisible(shown);
+}
+
+void frmMeterSetup_452::setVolumeUnitsLabel() {
+  ui::Label& volume = Label(16);
+  int unit = 911;
+  QString caption = QStringLiteral("MCF/day");
+  if (showsEnergyUnits(kivType(), protocolVersion())) {
+    if (OptionButton(46).Value()) {
+      unit = 931;
+      caption = QStringLiteral("10MCF/day");
+    } else if (OptionButton(47).Value()) {
+      unit = 929;
+      caption = QStringLiteral("CCF/day");
+    }
+  }
+  volume.setTag(tagOf(Bind(unit)));
+  volume.setCaption(caption);
+}
+
+void frmMeterSetup_452::updateUnitsLabels() {
+  FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem_), 0, OptionButton(28).Value() ? 0 : 1);
+  OptionButton(42).setCaption(Label(69).Caption());
+  OptionButton(43).setCaption(Label(70).Caption());
+}
+
+// --- the user's actions ------------------------------------------------------------------
+
+void frmMeterSetup_452::lockEntered(int box, bool locked) { setEditable(TextBox(box), !locked); }
+
+void frmMeterSetup_452::setStackedDp(bool enabled) {
+  lockKeepingTabStop(TextBox(13), !enabled);
+  lockKeepingTabStop(TextBox(14), !enabled);
+  cmdButton(104).setEnabled(enabled && !mReadOnly);
+}
+
+void frmMeterSetup_452::optionClicked(int index) {
+  switch (index) {
+    case 38: showTurbineLayout(); break;
+    case 39: showOrificeLayout(); break;
+    case 40:
+      Frame(20).setVisible(false);
+      Frame(8).setVisible(true);
+      if (is610Family()) {
+        Frame(13).setVisible(true);
+        // The 1992 standard measures with flange taps only.
+        OptionButton(32).setValue(true);
+        OptionButton(32).setEnabled(false);
+        OptionButton(33).setEnabled(false);
+      }
+      break;
+    case 41:
+      if (is610Family()) {
+        Frame(20).setVisible(true);
+        Frame(8).setVisible(false);
+        Frame(13).setVisible(false);
+        OptionButton(32).setEnabled(orificeSelected() && !mReadOnly);
+        OptionButton(33).setEnabled(orificeSelected() && !mReadOnly);
+      } else {
+        Frame(20).setVisible(false);
+        Frame(8).setVisible(true);
+      }
+      break;
+    case 16:
+    case 17:
+      unitsSystem_ = index == 17 ? 1 : 0;
+      updateUnitsLabels();
+      break;
+    case 45:
+    case 46:
+    case 47:
+      if (OptionButton(38).Value()) setVolumeUnitsLabel();
+      break;
+    case 2:
+    case 3: setStackedDp(index == 3); break;
+    case 9: lockEntered(36, true); break;
+    case 10: lockEntered(36, false); break;
+    case 11: lockEntered(37, true); break;
+    case 12: lockEntered(37, false); break;
+    case 18: lockEntered(38, true); break;
+    case 19: lockEntered(38, false); break;
+    case 20: lockEntered(39, true); break;
+    case 21: lockEntered(39, false); break;
+    default: break;
+  }
+}
+
+bool frmMeterSetup_452::filterKey(int index, int& keyAscii) {
+  if (index != kTagBox) return false;
+  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
+  return true;
+}
+
+void frmMeterSetup_452::ownButtonClicked(int index) {
+  if (index >= 101 && index <= 104) pickInput(index);
+}
+
+void frmMeterSetup_452::pickInput(int button) {
+  struct Picker {
+    int button, box, orificeList, turbineList;
+  };
+  static constexpr Picker kPickers[] = {{101, 6, 25, 28}, {102, 7, 26, 29}, {103, 8, 27, 30}, {104, 12, 25, 25}};
+  for (const Picker& p : kPickers)
+    if (p.button == button) pickPointFor(TextBox(p.box), orificeSelected() ? p.orificeList : p.turbineList, true);
+}
+
+// --- saving ------------------------------------------------------------------------------
+
+void frmMeterSetup_452::PreSaveFormData() {
+  // Both boxes carry parameter 21: a box the layout hides keeps the value
+  // read, so that only an edit of the box shown goes out.
+  std::vector<int> kept;
+  if (layout_ == Layout::Orifice) kept = {53};
+  if (layout_ == Layout::Turbine) kept = meterFactorShown_ ? std::vector<int>{5} : std::vector<int>{5, 53};
+  const bool wasFilling = filling_;
+  filling_ = true;
+  for (int index : kept) {
+    const qint16 at = Common::FindTextBoxDef(TextBox(index), formDef);
+    if (at >= 0) TextBox(index).setText(formDef.Controls[static_cast<size_t>(at)].CurrentValue);
+  }
+  filling_ = wasFilling;
+}
