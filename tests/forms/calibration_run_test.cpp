@@ -1046,3 +1046,13 @@ TEST_F(CalibrationRecordsTest, TheFileOpensAsAConfigurationFile) {
     if (opened.view) releaseView(opened.view);
   }
 }
+
+TEST_F(CalibrationRecordsTest, AMidSeriesMeterOnASensorKeepsItsRunItsCompanionAndTheDevicePoint) {
+  connect({10, QStringLiteral("1.20")}, {{3, 1}, {40, 1}, {46, 1}, {47, 1}});
+  place({{4, 3}});
+  begin();
+  gUserName() = QStringLiteral("LOI");
+  const QString file = path("mid.960");
+  runOnce(withReport(file, 46, 1), kCalVerify, 40, 2, {{A, "1"}}, "1");
+  EXPECT_EQ(snapshotPoints(file), QStringList({"15,1", "40,1", "46,1", "47,1"}));
+}
