@@ -46,6 +46,8 @@ constexpr qint64 kSensorCommandMs = 8000;
 constexpr qint64 kSensor237ValueMs = 20000;
 constexpr qint64 kSensor237ValuePauseMs = 250;
 const QString kVersion112 = QStringLiteral("1.12");
+// A sensor's calibrate-mode commands.
+constexpr int kSensorSetup = 0, kSensorRestore = 1, kSensorSave = 2;
 
 double number(const QString& text) { return FormFuncs::StringToDouble(text); }
 
@@ -481,68 +483,38 @@ bool CalibrationRun::sensorCleared(const std::vector<qint16>& parameters, qint64
 }
 
 bool CalibrationRun::CalSetMode_MVS_108(int request) {
-  QString name;
-  qint16 code = sensorCode(), command = 0;
-  if (request == 1) {
-    name = QStringLiteral("Sensor Setup");
-    command = 6;
-  } else if (request == 3) {
-    name = QStringLiteral("Sensor Restore");
-    command = 7;
-  } else if (request == 5) {
-    name = QStringLiteral("Save Calibration");
-    code = 6;
-    command = 1;
-  } else {
-    return false;
-  }
-  const QString failed = QStringLiteral("Send calibrate command '") + name + QStringLiteral("' FAILED.");
-  busyPointer(true);
-  if (write({{kSensor960Code, QString::number(code)}, {kSensor960Command, QString::number(command)}}) != 0) {
-    busyPointer(false);
-    warn(failed);
-    mLiveUpdate = false;
-    return false;
-  }
-  if (!sensorCleared({kSensor960Code, kSensor960Command}, kSensorCommandMs, true)) {
-    busyPointer(false);
-    warn(failed);
-    write({{kSensor960Code, QStringLiteral("0")}, {kSensor960Command, QStringLiteral("0")}});
-    return false;
-  }
-  busyPointer(false);
-  return true;
+  // Sensor Setup at the start, Sensor Restore on Cancel, Save Calibration at Done.
+  const int kind = request == 1 ? kSensorSetup : request == 3 ? kSensorRestore : request == 5 ? kSensorSave : -1;
+  if (kind < 0) return false;
+  return sensorModeCommand(kind, kSensor960Code, kSensor960Command, QStringLiteral("Send calibrate command '"), true);
 }
 
 bool CalibrationRun::CalSetMode_MVS_40(int request) {
+  // The 237's sensor needs no request of its own to start.
   if (request == 1) return true;
-  QString name;
-  qint16 code = sensorCode(), command = 0;
-  if (request == 2) {
-    name = QStringLiteral("Sensor Setup");
-    command = 6;
-  } else if (request == 4) {
-    name = QStringLiteral("Sensor Restore");
-    command = 7;
-  } else if (request == 5) {
-    name = QStringLiteral("Save Calibration");
-    code = 6;
-    command = 1;
-  } else {
-    return false;
-  }
-  const QString failed = QStringLiteral("Set calibration mode '") + name + QStringLiteral("' FAILED.");
+  const int kind = request == 2 ? kSensorSetup : request == 4 ? kSensorRestore : request == 5 ? kSensorSave : -1;
+  if (kind < 0) return false;
+  return sensorModeCommand(kind, kSensor237Code, kSensor237Command, QStringLiteral("Set calibration mode '"), false);
+}
+
+bool CalibrationRun::sensorModeCommand(int kind, qint16 codeParameter, qint16 commandParameter,
+                                       const QString& messageHead, bool readFailureEnds) {
+  static const char* const kNames[] = {"Sensor Setup", "Sensor Restore", "Save Calibration"};
+  const qint16 code = kind == kSensorSave ? 6 : sensorCode();
+  const qint16 command = kind == kSensorSetup ? 6 : kind == kSensorRestore ? 7 : 1;
+  const QString failed = messageHead + QString::fromLatin1(kNames[kind]) + QStringLiteral("' FAILED.");
   busyPointer(true);
-  if (write({{kSensor237Code, QString::number(code)}, {kSensor237Command, QString::number(command)}}) != 0) {
+  if (write({{codeParameter, QString::number(code)}, {commandParameter, QString::number(command)}}) != 0) {
     busyPointer(false);
     warn(failed);
     mLiveUpdate = false;
     return false;
   }
-  if (!sensorCleared({kSensor237Code, kSensor237Command}, kSensorCommandMs, false)) {
+  if (!sensorCleared({codeParameter, commandParameter}, kSensorCommandMs, readFailureEnds)) {
     busyPointer(false);
     warn(failed);
-    write({{kSensor237Code, QStringLiteral("0")}, {kSensor237Command, QStringLiteral("0")}});
+    // The sensor is told to drop the command it did not finish.
+    write({{codeParameter, QStringLiteral("0")}, {commandParameter, QStringLiteral("0")}});
     return false;
   }
   busyPointer(false);

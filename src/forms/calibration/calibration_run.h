@@ -139,6 +139,10 @@ class CalibrationRun {
   bool CalSetValue_MVS_108(int step);
   bool CalSetMode_MVS_40(int request);
   bool CalSetValue_MVS_40(int step);
+  // A sensor's setup (0), restore (1) or save (2): the code and command
+  // written, then read until the sensor cleared them.
+  bool sensorModeCommand(int kind, qint16 codeParameter, qint16 commandParameter, const QString& messageHead,
+                         bool readFailureEnds);
   // The sensor's code of the run's quantity (a low DP is the DP).
   qint16 sensorCode() const;
   // Reads the sensor's parameters once a second, after a first pause, until
