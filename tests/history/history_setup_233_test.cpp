@@ -584,3 +584,18 @@ TEST_F(HistorySetup233, Renders) {
 }
 
 }  // namespace
+
+TEST_F(HistorySetup233, AUserTextIsWrittenToItsHistoryPointAndReadBack) {
+  F233* f = open("237-setup-1.20");
+  ASSERT_TRUE(f);
+  // Typed into the cell's text box, as a person types it.
+  goTo(*f, 2, 3);
+  f->TextOverlay().setText(QStringLiteral("Inlet DP"));
+  f->cmdButtonClick(kButtonApply);
+  EXPECT_TRUE(written().contains(QStringLiteral("19.2.7=Inlet DP"))) << written().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // Update reads the text back from the device.
+  f->MSHFlexGrid().setTextMatrix(2, 3, QString());
+  f->cmdButtonClick(kButtonUpdate);
+  EXPECT_EQ(f->MSHFlexGrid().TextMatrix(2, 3), QStringLiteral("Inlet DP"));
+}
