@@ -9,6 +9,7 @@
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
+#include "sim_meter_values.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
@@ -899,6 +900,7 @@ QStringList personaNames() {
   QStringList names;
   for (const auto& [name, persona] : personas()) names << name;
   for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
+  for (const auto& [name, persona] : meterValuesPersonas()) names << name;
   return names;
 }
 
@@ -906,6 +908,8 @@ std::optional<Persona> namedPersona(const QString& name) {
   const auto it = personas().find(name);
   if (it != personas().end()) return it->second;
   for (auto& [n, persona] : meterCalibrationPersonas())
+    if (n == name) return persona;
+  for (auto& [n, persona] : meterValuesPersonas())
     if (n == name) return persona;
   return std::nullopt;
 }
@@ -1019,6 +1023,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     userData.setDefinition(pointType, userPointTypeDefinition(pointType, type));
   }
   if (persona.slowApplyReads > 0) installSlowApply(device, store, persona.slowApplyReads);
+  if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

@@ -113,6 +113,9 @@ struct Persona {
   // types 125 to 135, 142 and 143) shows only from the `slowApplyReads`-th
   // parameter read after it on; the reads before still answer the old code.
   int slowApplyReads = 0;
+  // The float values of the meter runs' values points (114, 116) move on
+  // every parameter read (installMovingMeterValues).
+  bool movingMeterValues = false;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr qint16 kStationPointType = 112;
-constexpr qint16 kStationUnits = 4;
-constexpr qint16 kStationLock = 66;
 constexpr qint16 kValuesPointType = 114;
 constexpr int kValueWidth = 1300;
 constexpr int kDefinitionWidth = 2200;
@@ -317,40 +314,27 @@ void frmMeterSetupOrifice_960::beforeLoad() {
 bool frmMeterSetupOrifice_960::readStationList() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
-  const qint16 n = config->NumPoints(kStationPointType, true);
-  const bool locks = devfamily::isKiv960L(kivType());
-  TLP_List list;
-  for (qint16 i = 1; i <= n; ++i) {
-    list.push_back({kStationPointType, i, 0, {}});
-    list.push_back({kStationPointType, i, kStationUnits, {}});
-    if (locks) list.push_back({kStationPointType, i, kStationLock, {}});
-  }
+  const qint16 n = config->NumPoints(meterruns::kStationPointType, true);
+  mStations = meterruns::MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType())});
+  TLP_List list = mStations.rows(n);
   // A failed read is said before the form closes: the form cannot caption its values.
   if (n > 0 && config->GetParameterValues(list) != 0) {
     ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
     return false;
   }
-  const size_t rows = locks ? 3 : 2;
-  mStationUnits.assign(static_cast<size_t>(n), 0);
-  mStationUnlocked.assign(static_cast<size_t>(n), false);
+  mStations.take(list, 0, n);
   ui::ComboBox& stations = ComboBox(kStationList);
   stations.Clear();
-  for (qint16 i = 0; i < n; ++i) {
-    const size_t at = static_cast<size_t>(i) * rows;
-    stations.AddItem(list[at].Value.trimmed(), i);
+  for (int i = 0; i < mStations.count(); ++i) {
+    stations.AddItem(mStations.tag(i), i);
     stations.setItemData(stations.NewIndex(), i);
-    mStationUnits[static_cast<size_t>(i)] = static_cast<qint16>(rt::val(list[at + 1].Value));
-    if (locks) mStationUnlocked[static_cast<size_t>(i)] = rt::val(list[at + 2].Value) != 0.0;
   }
   return true;
 }
 
 // --- after every read ---------------------------------------------------------------------
 
-qint16 frmMeterSetupOrifice_960::unitsType() const {
-  const int s = ComboBox(kStationList).ListIndex();
-  return s >= 0 && s < static_cast<int>(mStationUnits.size()) ? mStationUnits[static_cast<size_t>(s)] : 0;
-}
+qint16 frmMeterSetupOrifice_960::unitsType() const { return mStations.units(ComboBox(kStationList).ListIndex()); }
 
 qint16 frmMeterSetupOrifice_960::pressureTapCode() const { return OptionButton(10).Value() ? 0 : 1; }
 
@@ -366,8 +350,7 @@ void frmMeterSetupOrifice_960::updateDerivedControls() {
   noteMeterAndStation();
   if (devfamily::isKiv960L(kivType())) {
     // Maintenance may be enabled only on a meter of an unlocked station.
-    const int s = mStationNumber - 1;
-    const bool unlocked = s >= 0 && s < static_cast<int>(mStationUnlocked.size()) && mStationUnlocked[static_cast<size_t>(s)];
+    const bool unlocked = mStations.allowsMaintenance(mStationNumber - 1);
     OptionButton(26).setEnabled(!mReadOnly);
     OptionButton(25).setEnabled(unlocked && !mReadOnly);
   }
@@ -483,12 +466,6 @@ void frmMeterSetupOrifice_960::afterSaveStep(int button, bool saved) {
 }
 
 void frmMeterSetupOrifice_960::moveMeterNode(int station) {
-  if (station <= 0 || station == mStationNumber || mMeterNumber <= 0) return;
-  const std::shared_ptr<clsView> view = std::dynamic_pointer_cast<clsView>(mParentView);
-  if (!view || !view->ConfigTree()) return;
-  // A tree that cannot move the node keeps showing the meter where it was.
-  try {
-    view->ConfigTree()->MoveMeterNode(static_cast<qint16>(mMeterNumber), static_cast<qint16>(station));
-  } catch (const rt::Error&) {
-  }
+  if (station == mStationNumber) return;
+  meterruns::moveMeterNode(mParentView, pointType(), mMeterNumber, station);
 }

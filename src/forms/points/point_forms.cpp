@@ -18,6 +18,8 @@
 #include "forms/points/frm_rtd_960.h"
 #include "forms/points/frm_station_setup_960.h"
 #include "forms/points/frm_meter_setup_orifice_960.h"
+#include "forms/points/frm_meter_setup_turbine_960.h"
+#include "forms/points/frm_meter_values_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -106,6 +108,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // (the PV4400 counts no stations or meter runs).
       entryOf<frmStationSetup_960>(kSlotStationSetup960, win::frmStationSetup_960, {6, 15}),
       entryOf<frmMeterSetupOrifice_960>(kSlotMeterSetupOrifice960, win::frmMeterSetupOrifice_960, {6, 15}),
+      // The values of the orifice and linear meter runs, and the linear meter setup.
+      entryOf<frmMeterValuesOrifice_960>(kSlotMeterValuesOrifice960, win::frmMeterValuesOrifice_960, {6, 15}),
+      entryOf<frmMeterValuesTurbine_960>(kSlotMeterValuesTurbine960, win::frmMeterValuesTurbine_960, {6, 15}),
+      entryOf<frmMeterSetupTurbine_960>(kSlotMeterSetupTurbine960, win::frmMeterSetupTurbine_960, {6, 15}),
   };
   return entries;
 }

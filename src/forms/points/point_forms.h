@@ -81,6 +81,9 @@ enum PointFormSlot : int {
   kSlotPidLoop520 = 74,
   kSlotStationSetup960 = 34,
   kSlotMeterSetupOrifice960 = 36,
+  kSlotMeterValuesOrifice960 = 64,
+  kSlotMeterValuesTurbine960 = 65,
+  kSlotMeterSetupTurbine960 = 37,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
