@@ -263,7 +263,17 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"metercal-452-1.09", 2}, {"metercal-452-1.10", 2}, {"metercal-452-1.12", 2}, {"metercal-452-1.9", 2},
       {"metercal-610", 3}, {"metercal-523", 4}, {"metercal-524", 5}, {"metercal-233", 8}, {"metercal-237", 10},
       {"metercal-452-mc", 16}, {"metercal-610-mc", 18}, {"metercal-237-module-1.99", 10},
-      {"metercal-237-module-MVS", 10}};
+      {"metercal-237-module-MVS", 10},
+      // The meter values and linear meter setup's devices.
+      {"meters-960-1.20-s1", 6}, {"meters-960-1.20-s2", 6}, {"meters-960-1.30-s1", 6},
+      {"meters-960-1.30-s2", 6}, {"meters-960-1.50-s1", 6}, {"meters-960-1.50-s2", 6},
+      {"meters-960-1.52-s1", 6}, {"meters-960-1.52-s2", 6}, {"meters-960-3.03-s1", 6},
+      {"meters-960-3.03-s2", 6}, {"meters-960-3.04-s1", 6}, {"meters-960-3.04-s2", 6},
+      {"meters-960-3.09-s1", 6}, {"meters-960-3.09-s2", 6}, {"meters-960-3.10-s1", 6},
+      {"meters-960-3.10-s2", 6}, {"meters-960-3.61-s1", 6}, {"meters-960-3.61-s2", 6},
+      {"meters-960-3.62-s1", 6}, {"meters-960-3.62-s2", 6}, {"meters-960-10.00-s1", 6},
+      {"meters-960-10.00-s2", 6}, {"meters-pv4400-2.19", 11}, {"meters-pv4400-2.20", 11},
+      {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

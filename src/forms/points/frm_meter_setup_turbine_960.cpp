@@ -25,7 +25,7 @@ constexpr qint16 kValuesPointType = 116;
 constexpr int kValueWidth = 1300;
 constexpr int kDefinitionWidth = 2200;
 constexpr int kPickerWidth = 400;
-constexpr int kCaptionWidth = 1900;
+constexpr int kCaptionWidth = 2400;
 constexpr int kKFactorWidth = 1000;
 constexpr int kRowNumberWidth = 300;
 

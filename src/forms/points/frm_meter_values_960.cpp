@@ -15,6 +15,7 @@
 #include "ui/window_ids.h"
 #include "views/views.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kColumnTwips = 1575;
 constexpr int kRowTwips = 375;
 constexpr int kTwipsPerPixel = 15;
+constexpr int kHeadPadding = 6;
 constexpr int kValueWidth = 1400;
 constexpr int kFactorWidth = 1600;
 constexpr int kMaintenanceWidth = 3000;
@@ -294,6 +296,13 @@ void MeterValuesForm::refreshGridHeader() {
     heads << control<ui::Label>(captionName(q), -1).Caption() + QLatin1Char('\n') + Label(q).Caption();
   grid_->showHeader(heads);
   QTableWidget* table = grid_->tableWidget();
+  // The data columns are alike and wide enough for their longest head.
+  const QFontMetrics metrics(table->horizontalHeader()->font());
+  int widest = kColumnTwips / kTwipsPerPixel;
+  for (const QString& head : heads)
+    for (const QString& line : head.split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(line) + 2 * kHeadPadding);
+  for (int c = 1; c < table->columnCount(); ++c) table->setColumnWidth(c, widest);
   int height = 2 * table->frameWidth() + table->horizontalHeader()->sizeHint().height();
   for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
   int width = 2 * table->frameWidth();
