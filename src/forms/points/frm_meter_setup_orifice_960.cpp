@@ -182,22 +182,7 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  beginRow();
-  optionColumn(5, QStringLiteral("Process Alar&ming"),
-               {{0, "Disabled", {4, 255, 0}},
-                {1, "Alarm on Volume/Day", {4, 255, 1}},
-                {16, "Alarm on Mass/Day", {4, 255, 2}},
-                {17, "Alarm on Volume/Hour", {4, 255, 3}},
-                {18, "Alarm on Mass/Hour", {4, 255, 4}}});
-  borderless(beginFrame(QStringLiteral("Frame"), 19));
-  box(19, 9, "Hi&gh Alarm :");
-  unitCaption(35, 911);
-  box(18, 8, "Lo&w Alarm :");
-  unitCaption(33, 911);
-  box(24, 10, "Alarm &Deadband :");
-  unitCaption(39, 911);
-  end();
-  end();
+  meterAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
   // Its Tags are set at opening, by device type.
   beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});

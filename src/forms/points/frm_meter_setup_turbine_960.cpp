@@ -193,22 +193,7 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  beginRow();
-  optionColumn(1, QStringLiteral("Alar&ming"),
-               {{0, "Disabled", {3, 255, 0}},
-                {1, "Alarm on Volume/Day", {3, 255, 1}},
-                {16, "Alarm on Mass/Day", {3, 255, 2}},
-                {17, "Alarm on Volume/Hour", {3, 255, 3}},
-                {18, "Alarm on Mass/Hour", {3, 255, 4}}});
-  borderless(beginFrame(QStringLiteral("Frame"), 10));
-  box(11, 8, "Hi&gh Alarm :");
-  unitCaption(21, 911);
-  box(10, 7, "Lo&w Alarm :");
-  unitCaption(19, 911);
-  box(16, 9, "Alarm &Deadband :");
-  unitCaption(24, 911);
-  end();
-  end();
+  meterAlarming(1, QStringLiteral("Alar&ming"), 3, 10, {{{11, 8, 21}, {10, 7, 19}, {16, 9, 24}}});
   checks(5, QStringLiteral("RB&X"), {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
 

@@ -206,6 +206,39 @@ void MeterValuesForm::updateCompressibility() {
   }
 }
 
+void MeterValuesForm::flowRatesFrame(const std::array<Rate, 3>& rates, int firstUnitLabel) {
+  beginFrame(QStringLiteral("Frame"), 96, QStringLiteral("Current Flow Rates"));
+  int unitLabel = firstUnitLabel;
+  for (const Rate& r : rates) {
+    valueBox(r.hourBox, r.hourParameter, QString::fromLatin1(r.caption));
+    unitOf(unitLabel++, r.hourUnit);
+    sameRow();
+    valueBox(r.dayBox, r.dayParameter, QString());
+    unitOf(unitLabel++, r.dayUnit);
+  }
+  end();
+}
+
+void MeterValuesForm::maintenancePage(const Head& left, const Head& right, const std::array<int, 4>& boxes) {
+  beginPage(QStringLiteral("Maintenance Flow"));
+  beginFrame(QStringLiteral("Frame"), 93, QStringLiteral("Accumulation"));
+  beginRow();
+  addLabel(QStringLiteral("Label"), 36, QString()).setWidth(kValueWidth);
+  for (const Head& h : {left, right})
+    addLabel(QStringLiteral("Label"), h.label, h.caption, h.unitCode > 0 ? tagText(design_.valuesPointType, h.unitCode) : QString())
+        .setWidth(kMaintenanceWidth);
+  end();
+  // The uncorrected flow in the left column, the corrected in the right.
+  valueBox(boxes[0], 47, QStringLiteral("Current :")).setWidth(kMaintenanceWidth);
+  sameRow();
+  valueBox(boxes[1], 46, QString()).setWidth(kMaintenanceWidth);
+  valueBox(boxes[2], 49, QStringLiteral("Previous :")).setWidth(kMaintenanceWidth);
+  sameRow();
+  valueBox(boxes[3], 48, QString()).setWidth(kMaintenanceWidth);
+  end();
+  endPage();
+}
+
 // --- the period grid ------------------------------------------------------------------------
 
 void MeterValuesForm::layoutPeriodGrid() {
@@ -409,23 +442,9 @@ frmMeterValuesOrifice_960::frmMeterValuesOrifice_960()
 
   beginPage(QStringLiteral("Values"));
   periodFrame();
-  beginFrame(QStringLiteral("Frame"), 96, QStringLiteral("Current Flow Rates"));
-  struct Rate {
-    const char* caption;
-    int hourBox, hourParameter, hourUnit, dayBox, dayParameter, dayUnit;
-  };
-  static constexpr Rate kRates[] = {{"Volume :", 53, 2, 912, 54, 0, 911},
-                                    {"Energy :", 56, 3, 914, 57, 1, 913},
-                                    {"Mass :", 37, 35, 923, 36, 34, 924}};
-  int unitLabel = 20;
-  for (const Rate& r : kRates) {
-    valueBox(r.hourBox, r.hourParameter, QString::fromLatin1(r.caption));
-    unitOf(unitLabel++, r.hourUnit);
-    sameRow();
-    valueBox(r.dayBox, r.dayParameter, QString());
-    unitOf(unitLabel++, r.dayUnit);
-  }
-  end();
+  flowRatesFrame({{{"Volume :", 53, 2, 912, 54, 0, 911},
+                  {"Energy :", 56, 3, 914, 57, 1, 913},
+                  {"Mass :", 37, 35, 923, 36, 34, 924}}}, 20);
   endPage();
 
   beginPage(QStringLiteral("Factors"));
@@ -463,21 +482,7 @@ frmMeterValuesOrifice_960::frmMeterValuesOrifice_960()
   valueBox(52, -1, QStringLiteral("Zb :"));
   endPage();
 
-  beginPage(QStringLiteral("Maintenance Flow"));
-  beginFrame(QStringLiteral("Frame"), 93, QStringLiteral("Accumulation"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 36, QString()).setWidth(kValueWidth);
-  addLabel(QStringLiteral("Label"), 34, QStringLiteral("Uncorrected")).setWidth(kMaintenanceWidth);
-  addLabel(QStringLiteral("Label"), 37, QString(), tagText(114, 916)).setWidth(kMaintenanceWidth);
-  end();
-  valueBox(40, 47, QStringLiteral("Current :")).setWidth(kMaintenanceWidth);
-  sameRow();
-  valueBox(41, 46, QString()).setWidth(kMaintenanceWidth);
-  valueBox(42, 49, QStringLiteral("Previous :")).setWidth(kMaintenanceWidth);
-  sameRow();
-  valueBox(43, 48, QString()).setWidth(kMaintenanceWidth);
-  end();
-  endPage();
+  maintenancePage({34, QStringLiteral("Uncorrected"), 0}, {37, QString(), 916}, {40, 41, 42, 43});
   finish();
   // A display form: no OK, and an Apply that only the engine sees.
   cmdButton(kButtonOK).setVisible(false);
@@ -539,23 +544,9 @@ frmMeterValuesTurbine_960::frmMeterValuesTurbine_960()
 
   beginPage(QStringLiteral("Values"));
   periodFrame();
-  beginFrame(QStringLiteral("Frame"), 96, QStringLiteral("Current Flow Rates"));
-  struct Rate {
-    const char* caption;
-    int hourBox, hourParameter, hourUnit, dayBox, dayParameter, dayUnit;
-  };
-  static constexpr Rate kRates[] = {{"Corrected Volume :", 35, 2, 912, 36, 0, 911},
-                                    {"Energy :", 37, 3, 914, 38, 1, 913},
-                                    {"Mass :", 39, 35, 923, 40, 34, 924}};
-  int unitLabel = 22;
-  for (const Rate& r : kRates) {
-    valueBox(r.hourBox, r.hourParameter, QString::fromLatin1(r.caption));
-    unitOf(unitLabel++, r.hourUnit);
-    sameRow();
-    valueBox(r.dayBox, r.dayParameter, QString());
-    unitOf(unitLabel++, r.dayUnit);
-  }
-  end();
+  flowRatesFrame({{{"Corrected Volume :", 35, 2, 912, 36, 0, 911},
+                  {"Energy :", 37, 3, 914, 38, 1, 913},
+                  {"Mass :", 39, 35, 923, 40, 34, 924}}}, 22);
   endPage();
 
   beginPage(QStringLiteral("Factors"));
@@ -575,21 +566,7 @@ frmMeterValuesTurbine_960::frmMeterValuesTurbine_960()
   valueBox(55, 9, QStringLiteral("Pulses Accumulated :"));
   endPage();
 
-  beginPage(QStringLiteral("Maintenance Flow"));
-  beginFrame(QStringLiteral("Frame"), 93, QStringLiteral("Accumulation"));
-  beginRow();
-  addLabel(QStringLiteral("Label"), 36, QString()).setWidth(kValueWidth);
-  addLabel(QStringLiteral("Label"), 37, QString(), tagText(116, 916)).setWidth(kMaintenanceWidth);
-  addLabel(QStringLiteral("Label"), 38, QString(), tagText(116, 916)).setWidth(kMaintenanceWidth);
-  end();
-  valueBox(56, 47, QStringLiteral("Current :")).setWidth(kMaintenanceWidth);
-  sameRow();
-  valueBox(58, 46, QString()).setWidth(kMaintenanceWidth);
-  valueBox(57, 49, QStringLiteral("Previous :")).setWidth(kMaintenanceWidth);
-  sameRow();
-  valueBox(59, 48, QString()).setWidth(kMaintenanceWidth);
-  end();
-  endPage();
+  maintenancePage({37, QString(), 916}, {38, QString(), 916}, {56, 58, 57, 59});
   finish();
   cmdButton(kButtonOK).setVisible(false);
   cmdButton(kButtonApply).setVisible(false);

@@ -61,6 +61,20 @@ class MeterValuesForm : public PointForm {
   void periodFrame();
   // The hidden frame with Absolute (4) and Gauge (5) over parameter 2 of the meter run.
   void pressureTapOptions();
+  // The "Current Flow Rates" frame: per hour and per day, each with its units caption.
+  struct Rate {
+    const char* caption;
+    int hourBox, hourParameter, hourUnit, dayBox, dayParameter, dayUnit;
+  };
+  void flowRatesFrame(const std::array<Rate, 3>& rates, int firstUnitLabel);
+  // The "Maintenance Flow" page: two column heads (a caption or a units
+  // caption), then the current and previous rows, left box before right.
+  struct Head {
+    int label;
+    QString caption;
+    int unitCode;
+  };
+  void maintenancePage(const Head& left, const Head& right, const std::array<int, 4>& boxes);
 
   // Sets a box's Tag to a parameter of the values point type (0: unbound).
   void bindValue(int box, int parameter);
