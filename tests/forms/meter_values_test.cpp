@@ -4,6 +4,10 @@
 // move under auto scan, a close asked during a tick and a failed Zb read.
 #include "forms_fixture.h"
 
+#include "common/file_view.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
+
 #include "forms/points/frm_meter_values_960.h"
 #include "sim_meter_values.h"
 #include "app/timer.h"
@@ -279,6 +283,48 @@ TEST_F(MeterValues, CancelDuringATickClosesWhenTheTickEnds) {
   sim->clearRequests();
   runFor(3000);
   EXPECT_TRUE(requestsOf(180).empty());
+}
+
+// What a values form shows: each shown box's text and each units caption, by index.
+template <class F>
+QStringList shownValues(F& f) {
+  QStringList shown;
+  for (int i = 0; i < 80; ++i) {
+    if (ui::Control* c = f.findControl(QStringLiteral("TextBox"), i); c && c->Visible())
+      shown << QStringLiteral("T%1=%2").arg(i).arg(static_cast<ui::TextBox*>(c)->Text().trimmed());
+    if (ui::Control* c = f.findControl(QStringLiteral("Label"), i); c && c->Visible())
+      shown << QStringLiteral("L%1=%2").arg(i).arg(static_cast<ui::Label*>(c)->Caption());
+  }
+  return shown;
+}
+
+// The device saved into a ".960" file by the program's own save: the file's
+// view shows each form as the device did, the station's units and Zb included.
+TEST_F(MeterValues, ADeviceAndItsSavedFileShowTheSameValues) {
+  kivsim::Persona p = kivsim::meterValuesPersona(15, QStringLiteral("1.50"));
+  p.movingMeterValues = false;
+  connectPersona(p, {});
+  auto* orifice = open<frmMeterValuesOrifice_960>(2);
+  ASSERT_TRUE(orifice) << said().toStdString();
+  const QStringList orificeOnDevice = shownValues(*orifice);
+  auto* linear = open<frmMeterValuesTurbine_960>(2);
+  ASSERT_TRUE(linear) << said().toStdString();
+  const QStringList linearOnDevice = shownValues(*linear);
+  closeForms();
+  EXPECT_TRUE(orificeOnDevice.contains(QStringLiteral("L41=kPaa"))) << orificeOnDevice.join(QLatin1Char(' ')).toStdString();
+
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("meters.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted) << said().toStdString();
+  cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+  ASSERT_EQ(opened.result, 0);
+  orifice = open<frmMeterValuesOrifice_960>(2, false, opened.view);
+  ASSERT_TRUE(orifice) << said().toStdString();
+  EXPECT_EQ(shownValues(*orifice), orificeOnDevice);
+  linear = open<frmMeterValuesTurbine_960>(2, false, opened.view);
+  ASSERT_TRUE(linear) << said().toStdString();
+  EXPECT_EQ(shownValues(*linear), linearOnDevice);
+  closeForms();
+  releaseView(opened.view);
 }
 
 }  // namespace
