@@ -28,6 +28,7 @@ constexpr int kRowTwips = 375;
 constexpr int kTwipsPerPixel = 15;
 constexpr int kHeadPadding = 6;
 constexpr int kValueWidth = 1400;
+constexpr int kHeadCaptionWidth = 1800;
 constexpr int kFactorWidth = 1600;
 constexpr int kMaintenanceWidth = 3000;
 
@@ -430,7 +431,7 @@ frmMeterValuesOrifice_960::frmMeterValuesOrifice_960()
   makeDisplayOnly(TextBox(44));
   beginFrame(QStringLiteral("Frame"), 0);
   borderless(Frame(0));
-  valueBox(35, 1, QStringLiteral("Description :"), 113).setWidth(2 * kValueWidth);
+  valueBox(35, 1, QStringLiteral("Description :"), 113);
   valueBox(45, 26, QStringLiteral("Differential Pressure :"), 113);
   unitOf(40, 901, 113);
   valueBox(39, 28, QStringLiteral("Static Pressure :"), 113);
@@ -525,18 +526,29 @@ frmMeterValuesTurbine_960::frmMeterValuesTurbine_960()
   makeDisplayOnly(TextBox(41));
   beginFrame(QStringLiteral("Frame"), 0);
   borderless(Frame(0));
-  valueBox(42, 1, QStringLiteral("Description :"), 115).setWidth(2 * kValueWidth);
   beginRow();
-  addLabel(QStringLiteral("Label"), 14, QStringLiteral("Uncorrected Flow :"));
-  addLabel(QStringLiteral("Label"), 15, QStringLiteral("Mass Flow :")).setVisible(false);
+  addLabel(QStringLiteral("Label"), 13, QStringLiteral("Description :")).setWidth(kHeadCaptionWidth);
+  valueBox(42, 1, QString(), 115).setWidth(2 * kValueWidth);
+  end();
+  // The flow's caption and units by the run's meter type, in the same places.
+  beginRow();
+  addLabel(QStringLiteral("Label"), 14, QStringLiteral("Uncorrected Flow :")).setWidth(kHeadCaptionWidth);
+  addLabel(QStringLiteral("Label"), 15, QStringLiteral("Mass Flow :")).setWidth(kHeadCaptionWidth);
+  Label(15).setVisible(false);
   valueBox(43, 14, QString(), 115);
   addLabel(QStringLiteral("Label"), 16, QString(), tagText(115, 911));
   addLabel(QStringLiteral("Label"), 17, QString(), tagText(115, 923)).setVisible(false);
   end();
-  valueBox(45, 16, QStringLiteral("Static Pressure :"), 115);
-  unitOf(19, 902, 115);
-  valueBox(46, 18, QStringLiteral("Temperature :"), 115);
-  unitOf(21, 903, 115);
+  beginRow();
+  addLabel(QStringLiteral("Label"), 18, QStringLiteral("Static Pressure :")).setWidth(kHeadCaptionWidth);
+  valueBox(45, 16, QString(), 115);
+  addLabel(QStringLiteral("Label"), 19, QString(), tagText(115, 902));
+  end();
+  beginRow();
+  addLabel(QStringLiteral("Label"), 20, QStringLiteral("Temperature :")).setWidth(kHeadCaptionWidth);
+  valueBox(46, 18, QString(), 115);
+  addLabel(QStringLiteral("Label"), 21, QString(), tagText(115, 903));
+  end();
   // The run's meter type decides the flow captions; it is read, never shown.
   valueBox(44, 49, QString(), 115).setVisible(false);
   end();
