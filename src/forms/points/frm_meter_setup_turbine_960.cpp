@@ -439,7 +439,9 @@ bool frmMeterSetupTurbine_960::filterKey(int index, int& keyAscii) {
 
 bool frmMeterSetupTurbine_960::pressureEffectRefused() {
   ui::TextBox& effect = TextBox(kPressureEffectBox);
-  if (!effect.Visible() || effect.Tag().isEmpty() || FormFuncs::StringToDouble(effect.Text()) <= 0) return false;
+  // Only an effect the user can enter is checked: a locked one is not written.
+  const bool enterable = SSTab().TabVisible(5) && OptionButton(8).Value() && !effect.Tag().isEmpty();
+  if (!enterable || FormFuncs::StringToDouble(effect.Text()) <= 0) return false;
   ui::msgBox(QStringLiteral("Value must be less than or equal to 0."), ui::Buttons::OK, ui::Icon::Warning);
   effect.setSelStart(0);
   effect.setSelLength(static_cast<int>(effect.Text().size()));
