@@ -220,6 +220,30 @@ TEST_F(MeterValues, ARunOnAStationTheDeviceLacksShowsUsUnitsAndNoZb) {
   EXPECT_EQ(said(), QString());
 }
 
+// Picks of runs while a pick's read waits on the device fold into one more
+// pass, for the last run picked, whose station then captions the form.
+TEST_F(MeterValues, ThreePicksDuringAReadGiveOneMorePassForTheLast) {
+  connectMeters(6, "3.62", 1);
+  auto* f = open<frmMeterValuesOrifice_960>();
+  ASSERT_TRUE(f) << said().toStdString();
+  // The reads of one pass.
+  f->ComboBox(0).setListIndex(1);
+  f->ComboBox(0).setListIndex(0);
+  const qsizetype onePass = requestsOf(180).size() / 2;
+  ASSERT_GE(onePass, 2);
+  sim->clearRequests();
+  sim->injectFault({kivsim::FaultKind::LateReply, 0, 300});
+  app::singleShot(50, [f] { f->ComboBox(0).setListIndex(0); });
+  app::singleShot(100, [f] { f->ComboBox(0).setListIndex(1); });
+  f->ComboBox(0).setListIndex(1);
+  runFor(1500);
+  EXPECT_EQ(f->TextBox(44).Text().trimmed(), QStringLiteral("Orifice 2"));
+  EXPECT_EQ(f->Label(40).Caption(), QStringLiteral("kPa"));
+  EXPECT_FLOAT_EQ(f->TextBox(52).Text().toFloat(), 0.996F);
+  EXPECT_EQ(requestsOf(180).size(), 2 * onePass);
+  EXPECT_EQ(said(), QString());
+}
+
 TEST_F(MeterValues, AFailedZbReadWarnsOncePerOpening) {
   connectMeters(6, "3.62", 1);
   auto* f = open<frmMeterValuesOrifice_960>();
