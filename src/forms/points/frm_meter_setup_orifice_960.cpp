@@ -31,8 +31,6 @@ constexpr devfamily::FlagshipFeature kMoreMaterials{"3.60", devfamily::kNever, "
 // The new layout: a Kiv960 of series 1 from "3.10", a PV4400 from "2.10".
 constexpr devfamily::FlagshipFeature kNewLayout{"3.10", "2.10", devfamily::kNever};
 
-// The characters a meter's tag may not hold (it names files of its history).
-const QString kRefusedTagKeys = QStringLiteral("\\/:*?\"<>|");
 
 QString tagText(qint16 pointType, int parameter) {
   return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
@@ -387,7 +385,7 @@ void frmMeterSetupOrifice_960::optionClicked(int index) {
 
 bool frmMeterSetupOrifice_960::filterKey(int index, int& keyAscii) {
   if (index != kTagBox) return false;
-  if (keyAscii > 0 && keyAscii < 128 && kRefusedTagKeys.contains(QChar(keyAscii))) keyAscii = 0;
+  meterruns::filterTagKey(keyAscii);
   return true;
 }
 
@@ -403,11 +401,7 @@ void frmMeterSetupOrifice_960::pickInput(int button) {
   static constexpr Picker kPickers[] = {{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}};
   for (const Picker& p : kPickers) {
     if (p.button != button) continue;
-    ui::TextBox& box = TextBox(p.box);
-    QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), p.list, false, false);
-    if (chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
-    if (chosen != box.Text()) {
-      box.setText(chosen);
+    if (meterruns::pickMeterInput(parentView(), TextBox(p.box), p.list)) {
       mDataChanged = true;
       enableButton(kButtonApply, true);
     }

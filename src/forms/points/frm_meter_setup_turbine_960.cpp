@@ -29,8 +29,6 @@ constexpr int kCaptionWidth = 2400;
 constexpr int kKFactorWidth = 1000;
 constexpr int kRowNumberWidth = 300;
 
-// The characters a meter's tag may not hold (it names files of its history).
-const QString kRefusedTagKeys = QStringLiteral("\\/:*?\"<>|");
 
 bool atLeast(const QString& version, const char* threshold) {
   return rt::versionAtLeast(version, QString::fromLatin1(threshold));
@@ -433,7 +431,7 @@ void frmMeterSetupTurbine_960::optionClicked(int index) {
 
 bool frmMeterSetupTurbine_960::filterKey(int index, int& keyAscii) {
   if (index != kTagBox) return false;
-  if (keyAscii > 0 && keyAscii < 128 && kRefusedTagKeys.contains(QChar(keyAscii))) keyAscii = 0;
+  meterruns::filterTagKey(keyAscii);
   return true;
 }
 
@@ -450,7 +448,7 @@ bool frmMeterSetupTurbine_960::pressureEffectRefused() {
 
 bool frmMeterSetupTurbine_960::tagRefused() {
   const QString tag = TextBox(kTagBox).Text();
-  for (QChar c : kRefusedTagKeys) {
+  for (QChar c : meterruns::kRefusedTagCharacters) {
     if (!tag.contains(c)) continue;
     ui::msgBox(QStringLiteral("A meter tag may not hold any of the characters \\ / : * ? \" < > |."), ui::Buttons::OK,
                ui::Icon::Warning);
@@ -479,11 +477,7 @@ void frmMeterSetupTurbine_960::pickInput(int button) {
   static constexpr Picker kPickers[] = {{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}};
   for (const Picker& p : kPickers) {
     if (p.button != button) continue;
-    ui::TextBox& box = TextBox(p.box);
-    QString chosen = FormServices::PromptForTLP(parentView(), box.Text(), p.list, false, false);
-    if (chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
-    if (chosen != box.Text()) {
-      box.setText(chosen);
+    if (meterruns::pickMeterInput(parentView(), TextBox(p.box), p.list)) {
       mDataChanged = true;
       enableButton(kButtonApply, true);
     }

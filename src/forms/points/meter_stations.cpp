@@ -1,7 +1,9 @@
 // The stations of the flagship meter run forms and the tree move after a change of station.
 #include "forms/points/meter_stations.h"
 
+#include "formkit/form_services.h"
 #include "runtime/convert.h"
+#include "ui/controls.h"
 #include "runtime/error.h"
 #include "views/views.h"
 
@@ -28,6 +30,18 @@ void MeterStations::take(const TLP_List& list, size_t at, qint16 count) {
     units_.push_back(static_cast<qint16>(rt::val(list[row++].Value)));
     maintenance_.push_back(fields_.maintenance && rt::val(list[row].Value) != 0.0);
   }
+}
+
+void filterTagKey(int& keyAscii) {
+  if (keyAscii > 0 && keyAscii < 128 && kRefusedTagCharacters.contains(QChar(keyAscii))) keyAscii = 0;
+}
+
+bool pickMeterInput(ViewAccess* view, ui::TextBox& box, int listNumber) {
+  QString chosen = FormServices::PromptForTLP(view, box.Text(), listNumber, false, false);
+  if (chosen == QLatin1String("Undefined")) chosen = QStringLiteral("Manual");
+  if (chosen == box.Text()) return false;
+  box.setText(chosen);
+  return true;
 }
 
 void moveMeterNode(const std::shared_ptr<ViewAccess>& access, qint16 meterPointType, int meter, int station) {

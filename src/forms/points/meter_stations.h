@@ -12,6 +12,9 @@
 #include <vector>
 
 class ViewAccess;
+namespace ui {
+class TextBox;
+}
 
 namespace meterruns {
 
@@ -51,6 +54,16 @@ class MeterStations {
   std::vector<qint16> units_;
   std::vector<bool> maintenance_;
 };
+
+// The characters a meter run's tag may not hold (it names files of its history).
+inline const QString kRefusedTagCharacters = QStringLiteral("\\/:*?\"<>|");
+// Drops (sets to 0) a key the tag refuses.
+void filterTagKey(int& keyAscii);
+
+// An input picker of a meter run setup: the TLP picker on `listNumber` from
+// the box's text; "Undefined" shows as "Manual". True when the box took
+// another input (the form's edit).
+bool pickMeterInput(ViewAccess* view, ui::TextBox& box, int listNumber);
 
 // Asks the tree of `view` to move the node of meter run `meter` (from 1) of
 // `meterPointType` under station `station` (from 1). A view without a tree,
