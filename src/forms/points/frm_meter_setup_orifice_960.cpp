@@ -297,22 +297,9 @@ void frmMeterSetupOrifice_960::beforeLoad() {
 bool frmMeterSetupOrifice_960::readStationList() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
-  const qint16 n = config->NumPoints(meterruns::kStationPointType, true);
   mStations = meterruns::MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType())});
-  TLP_List list = mStations.rows(n);
-  // A failed read is said before the form closes: the form cannot caption its values.
-  if (n > 0 && config->GetParameterValues(list) != 0) {
-    ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
-    return false;
-  }
-  mStations.take(list, 0, n);
-  ui::ComboBox& stations = ComboBox(kStationList);
-  stations.Clear();
-  for (int i = 0; i < mStations.count(); ++i) {
-    stations.AddItem(mStations.tag(i), i);
-    stations.setItemData(stations.NewIndex(), i);
-  }
-  return true;
+  qint16 n = 0;
+  return meterruns::readStationList(*config, mStations, ComboBox(kStationList), n);
 }
 
 // --- after every read ---------------------------------------------------------------------

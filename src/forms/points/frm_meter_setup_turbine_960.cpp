@@ -294,20 +294,9 @@ void frmMeterSetupTurbine_960::beforeLoad() {
 bool frmMeterSetupTurbine_960::readStationList() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
-  const qint16 n = std::max<qint16>(config->NumPoints(meterruns::kStationPointType, true), 0);
   mStations = meterruns::MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType())});
-  TLP_List list = mStations.rows(n);
-  if (n > 0 && config->GetParameterValues(list) != 0) {
-    ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
-    return false;
-  }
-  mStations.take(list, 0, n);
-  ui::ComboBox& stations = ComboBox(kStationList);
-  stations.Clear();
-  for (int i = 0; i < mStations.count(); ++i) {
-    stations.AddItem(mStations.tag(i), i);
-    stations.setItemData(stations.NewIndex(), i);
-  }
+  qint16 n = 0;
+  if (!meterruns::readStationList(*config, mStations, ComboBox(kStationList), n)) return false;
   if (n == 0)
     ui::msgBox(QStringLiteral("There are no stations on this device: the meter run's station cannot be chosen."),
                ui::Buttons::OK, ui::Icon::Information);

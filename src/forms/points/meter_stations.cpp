@@ -4,6 +4,8 @@
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "ui/controls.h"
+#include "ui/interaction.h"
+#include "ui/list_controls.h"
 #include "runtime/error.h"
 #include "views/views.h"
 
@@ -30,6 +32,23 @@ void MeterStations::take(const TLP_List& list, size_t at, qint16 count) {
     units_.push_back(static_cast<qint16>(rt::val(list[row++].Value)));
     maintenance_.push_back(fields_.maintenance && rt::val(list[row].Value) != 0.0);
   }
+}
+
+bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox& list, qint16& count) {
+  count = std::max<qint16>(config.NumPoints(kStationPointType, true), 0);
+  TLP_List rows = stations.rows(count);
+  // A failed read is said before the form closes: the form cannot caption its values.
+  if (count > 0 && config.GetParameterValues(rows) != 0) {
+    ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
+    return false;
+  }
+  stations.take(rows, 0, count);
+  list.Clear();
+  for (int i = 0; i < stations.count(); ++i) {
+    list.AddItem(stations.tag(i), i);
+    list.setItemData(list.NewIndex(), i);
+  }
+  return true;
 }
 
 void filterTagKey(int& keyAscii) {

@@ -13,6 +13,7 @@
 
 class ViewAccess;
 namespace ui {
+class ComboBox;
 class TextBox;
 }
 
@@ -54,6 +55,12 @@ class MeterStations {
   std::vector<qint16> units_;
   std::vector<bool> maintenance_;
 };
+
+// Reads every station `config` counts into `stations` (its fields as made)
+// and fills `list` with their tags, each item's ItemData its station index
+// from 0. A failed read is said ("Read Station List - FAILED.") and gives
+// false. `count` takes the number of stations counted.
+bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox& list, qint16& count);
 
 // The characters a meter run's tag may not hold (it names files of its history).
 inline const QString kRefusedTagCharacters = QStringLiteral("\\/:*?\"<>|");
