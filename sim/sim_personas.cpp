@@ -10,6 +10,7 @@
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
 #include "sim_mvs_sensor.h"
+#include "sim_meter_values.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
@@ -1176,6 +1177,7 @@ QStringList personaNames() {
   QStringList names;
   for (const auto& [name, persona] : personas()) names << name;
   for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
+  for (const auto& [name, persona] : meterValuesPersonas()) names << name;
   return names;
 }
 
@@ -1183,6 +1185,8 @@ std::optional<Persona> namedPersona(const QString& name) {
   const auto it = personas().find(name);
   if (it != personas().end()) return it->second;
   for (auto& [n, persona] : meterCalibrationPersonas())
+    if (n == name) return persona;
+  for (auto& [n, persona] : meterValuesPersonas())
     if (n == name) return persona;
   return std::nullopt;
 }
@@ -1302,6 +1306,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     sensor.setConfigurationReads(persona.mvsSensorReads);
     sensor.setDefaultsReads(persona.mvsSensorReads);
   }
+  if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);

@@ -67,7 +67,7 @@ class frmConfigTree : public ShellTreeWindow {
   // Moves meter run node "OM" + meter under "STN" + station, keeping its
   // key, caption and image, and notes the run's new station in the view's
   // station list. A node or station node missing leaves the tree as it is.
-  void MoveMeterNode(qint16 meter, qint16 station) override;
+  void MoveMeterNode(qint16 meter, qint16 station, qint16 meterPointType = 113) override;
 
   // --- state other windows read ---
   // True from the first close request on, also when that request was refused.

@@ -194,9 +194,11 @@ void frmConfigTree::BuildStationTree(const std::shared_ptr<clsView>& view) {
   }
 }
 
-void frmConfigTree::MoveMeterNode(qint16 meter, qint16 station) {
+void frmConfigTree::MoveMeterNode(qint16 meter, qint16 station, qint16 meterPointType) {
+  const bool linear = meterPointType == pointtype::kTurbineRun;
+  if (!linear && meterPointType != pointtype::kOrificeRun) return;
   ui::TreeNodes& nodes = tree_->Nodes;
-  const QString key = QStringLiteral("OM") + QString::number(meter);
+  const QString key = (linear ? QStringLiteral("TM") : QStringLiteral("OM")) + QString::number(meter);
   const QString stationKey = QStringLiteral("STN") + QString::number(station);
   ui::Node node = nodes.find(key);
   if (!node || !nodes.find(stationKey)) return;
@@ -212,8 +214,10 @@ void frmConfigTree::MoveMeterNode(qint16 meter, qint16 station) {
   const std::shared_ptr<clsView> view = mView();
   if (!view || meter < 1) return;
   std::vector<qint16>* stations = nullptr;
-  if (auto* file = dynamic_cast<clsFileData_960*>(view->ConfigData())) stations = &file->OrificeMeterStation;
-  else if (auto* device = dynamic_cast<clsKivData*>(view->ConfigData())) stations = &device->OrificeMeterStation;
+  if (auto* file = dynamic_cast<clsFileData_960*>(view->ConfigData()))
+    stations = linear ? &file->TurbineMeterStation : &file->OrificeMeterStation;
+  else if (auto* device = dynamic_cast<clsKivData*>(view->ConfigData()))
+    stations = linear ? &device->TurbineMeterStation : &device->OrificeMeterStation;
   if (stations && static_cast<size_t>(meter) <= stations->size())
     (*stations)[static_cast<size_t>(meter - 1)] = static_cast<qint16>(station - 1);
 }

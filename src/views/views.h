@@ -26,11 +26,13 @@ class ConfigTreeWindow {
   // Refreshes the captions of the tree nodes of the points in `tags`: point
   // type, point number (from 1), parameter and the new tag text as Value.
   virtual void UpdatePointTag(const TLP_List& tags) { (void)tags; }
-  // Moves the node of orifice meter run `meter` (from 1) under the node of
-  // station `station` (from 1), after the run's station was changed and saved.
-  virtual void MoveMeterNode(qint16 meter, qint16 station) {
+  // Moves the node of meter run `meter` (from 1) of `meterPointType` (113
+  // an orifice run, 115 a linear run) under the node of station `station`
+  // (from 1), after the run's station was changed and saved.
+  virtual void MoveMeterNode(qint16 meter, qint16 station, qint16 meterPointType = 113) {
     (void)meter;
     (void)station;
+    (void)meterPointType;
   }
 };
 

@@ -274,7 +274,17 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The single-box meter setup's and the sampler and MVS forms' devices.
       {"452-meter-1.09", 2}, {"452-meter-1.10", 2}, {"610-meter", 3}, {"452-mc-meter", 16}, {"610-mc-meter", 18},
       {"960-mvs-2.01", 6}, {"960-mvs-2.02", 6}, {"960-mvs-3.19", 6}, {"960-mvs-3.20", 6}, {"pv4400-mvs", 11},
-      {"960l-mvs", 15}};
+      {"960l-mvs", 15},
+      // The meter values and linear meter setup's devices.
+      {"meters-960-1.20-s1", 6}, {"meters-960-1.20-s2", 6}, {"meters-960-1.30-s1", 6},
+      {"meters-960-1.30-s2", 6}, {"meters-960-1.50-s1", 6}, {"meters-960-1.50-s2", 6},
+      {"meters-960-1.52-s1", 6}, {"meters-960-1.52-s2", 6}, {"meters-960-3.03-s1", 6},
+      {"meters-960-3.03-s2", 6}, {"meters-960-3.04-s1", 6}, {"meters-960-3.04-s2", 6},
+      {"meters-960-3.09-s1", 6}, {"meters-960-3.09-s2", 6}, {"meters-960-3.10-s1", 6},
+      {"meters-960-3.10-s2", 6}, {"meters-960-3.61-s1", 6}, {"meters-960-3.61-s2", 6},
+      {"meters-960-3.62-s1", 6}, {"meters-960-3.62-s2", 6}, {"meters-960-10.00-s1", 6},
+      {"meters-960-10.00-s2", 6}, {"meters-pv4400-2.19", 11}, {"meters-pv4400-2.20", 11},
+      {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -455,6 +455,26 @@ TEST_F(TlpSelector, TheHartUserPointTypeOnTheMeterInputLists) {
   }
 }
 
+// The linear meter setup's input lists on the flagship series: analog
+// inputs, pulse inputs, RTDs and the multivariable sensor by the input, and
+// only the pulse inputs' accumulated pulses for an accumulator.
+TEST_F(TlpSelector, TheLinearMeterInputListsOfferTheirInputs) {
+  view.dictionary(6, "3.30");
+  view.config.counts = {{103, 2}, {105, 2}, {106, 1}, {108, 1}};
+  struct Case {
+    int listNumber;
+    QList<int> types;
+  } const cases[] = {{10, {-1, 105, 103}}, {11, {-1, 108, 103}}, {12, {-1, 106, 108, 103}}, {42, {-1, 105}}};
+  for (const Case& c : cases) {
+    QList<int> types;
+    run(QString(), c.listNumber, [&](frmTLP& f) {
+      types = numbers(f, 0);
+      press(f, 1);
+    });
+    EXPECT_EQ(types, c.types) << c.listNumber;
+  }
+}
+
 TEST_F(TlpSelector, APointTypeWithoutPointsDisablesOk) {
   view.dictionary(2, "1.20");
   view.config.counts = {{3, 2}};

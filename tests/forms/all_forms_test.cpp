@@ -652,8 +652,12 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
       if (c.make) {
         PointForm* probe = c.make();
         pointType = probe->pointType();
+        // The points of the point types the form shows beside its own (a meter run's values).
+        std::vector<std::pair<int, int>> counts{{pointType, 2}};
+        for (int also = 1; also < 256; ++also)
+          if (probe->showsAlso(static_cast<qint16>(also))) counts.push_back({also, 2});
         probe->Unload();
-        connectPersona(*persona, {{pointType, 2}});
+        connectPersona(*persona, counts);
         if (devfamily::isFlagship(kivType) && FormFuncs::IsIoPointType(pointType, kivType) &&
             !placedByPersona(pointType)) {
           // Input points the persona has none of sit on a thermocouple module's slot of their own.
@@ -708,29 +712,37 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
       const std::vector<Chosen> chosen = chooseOtherOptions(*f);
       const std::vector<Typed> typed = typeNewValues(*f, pointType);
       const ui::Control& apply = f->control(QStringLiteral("cmdButton"), kButtonApply);
-      // A form that only shows values (no Apply) has nothing to type.
-      if (apply.Visible()) { EXPECT_FALSE(typed.empty()); }
-      if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
+      if (!apply.Visible()) {
+        // A display form (its Apply there for the engine only) offers nothing
+        // to type or choose, and its re-read writes nothing.
+        EXPECT_TRUE(typed.empty());
+        EXPECT_TRUE(chosen.empty());
+        sim->clearRequests();
+        f->cmdButtonClick(kButtonUpdate);
+        EXPECT_FALSE(wroteSomething());
+      } else {
+        EXPECT_FALSE(typed.empty());
+        if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
 
-      f->cmdButtonClick(kButtonApply);
-      EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
-      EXPECT_FALSE(f->mDataChanged);
-      for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
-      expectBits(pointType, point, chosen, "after Apply");
+        f->cmdButtonClick(kButtonApply);
+        EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+        EXPECT_FALSE(f->mDataChanged);
+        for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
+        expectBits(pointType, point, chosen, "after Apply");
 
-      // A re-read shows what the device holds, and writes nothing.
-      sim->clearRequests();
-      f->cmdButtonClick(kButtonUpdate);
-      EXPECT_FALSE(wroteSomething());
-      for (const Typed& t : typed) {
-        expectHeld(pointType, point, t, "after the re-read");
-        const QString text = f->control<ui::TextBox>(QStringLiteral("TextBox"), t.index).Text().trimmed();
-        if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
-        else if (!t.def.converted) { EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index; }
+        // A re-read shows what the device holds, and writes nothing.
+        sim->clearRequests();
+        f->cmdButtonClick(kButtonUpdate);
+        EXPECT_FALSE(wroteSomething());
+        for (const Typed& t : typed) {
+          expectHeld(pointType, point, t, "after the re-read");
+          const QString text = f->control<ui::TextBox>(QStringLiteral("TextBox"), t.index).Text().trimmed();
+          if (t.def.dataType == QLatin1String("AC")) EXPECT_EQ(text, t.text) << t.index;
+          else if (!t.def.converted) { EXPECT_DOUBLE_EQ(FormFuncs::StringToDouble(text), t.text.toDouble()) << t.index; }
+        }
+        for (const Chosen& o : chosen)
+          EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;
       }
-      for (const Chosen& o : chosen)
-        EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;
-
       const QString path = renderAndCheck(*f, c.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
       EXPECT_FALSE(path.isEmpty());
       closeForms();

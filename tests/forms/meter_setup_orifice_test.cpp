@@ -14,7 +14,9 @@ namespace {
 // The tree's side of a station change: the moves asked for.
 class RecordingTree : public ConfigTreeWindow {
  public:
-  void MoveMeterNode(qint16 meter, qint16 station) override { moves.push_back({meter, station}); }
+  void MoveMeterNode(qint16 meter, qint16 station, qint16 meterPointType) override {
+    if (meterPointType == 113) moves.push_back({meter, station});
+  }
   std::vector<std::pair<int, int>> moves;
 };
 

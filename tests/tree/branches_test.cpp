@@ -294,6 +294,25 @@ TEST_F(OwnViewTest, AMeterRunMovesUnderItsNewStation) {
   }
 }
 
+// A linear run moves by its own node key ("TM") and its own station list;
+// the orifice runs of the same number stay where they are.
+TEST_F(OwnViewTest, ALinearMeterRunMovesByItsOwnKeyAndStationList) {
+  makeView(6, QStringLiteral("1.10"), 1);
+  config->counts = {{112, 2}, {113, 2}, {115, 2}};
+  data->OrificeMeterStation = {0, 0};
+  data->TurbineMeterStation = {0, 0};
+  tree->BuildTree();
+  tree->MoveMeterNode(2, 2, 115);
+  const ui::Node linear = tree->TreeView1().Nodes.find(QStringLiteral("TM2"));
+  ASSERT_TRUE(linear);
+  EXPECT_EQ(linear.Parent().Key(), QStringLiteral("STN2"));
+  EXPECT_EQ(tree->TreeView1().Nodes.find(QStringLiteral("OM2")).Parent().Key(), QStringLiteral("STN1"));
+  EXPECT_EQ(data->TurbineMeterStation, (std::vector<qint16>{0, 1}));
+  EXPECT_EQ(data->OrificeMeterStation, (std::vector<qint16>{0, 0}));
+  tree->BuildTree();
+  EXPECT_EQ(tree->TreeView1().Nodes.find(QStringLiteral("TM2")).Parent().Key(), QStringLiteral("STN2"));
+}
+
 // A tree window that loses the focus to another window disables Save
 // Configuration on the main window's toolbar, as on its File menu.
 TEST_F(OwnViewTest, DeactivationDisablesTheSaveButton) {

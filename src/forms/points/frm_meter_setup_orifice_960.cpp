@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr qint16 kStationPointType = 112;
-constexpr qint16 kStationUnits = 4;
-constexpr qint16 kStationLock = 66;
 constexpr qint16 kValuesPointType = 114;
 constexpr int kValueWidth = 1300;
 constexpr int kDefinitionWidth = 2200;
@@ -165,22 +162,7 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  beginRow();
-  optionColumn(5, QStringLiteral("Process Alar&ming"),
-               {{0, "Disabled", {4, 255, 0}},
-                {1, "Alarm on Volume/Day", {4, 255, 1}},
-                {16, "Alarm on Mass/Day", {4, 255, 2}},
-                {17, "Alarm on Volume/Hour", {4, 255, 3}},
-                {18, "Alarm on Mass/Hour", {4, 255, 4}}});
-  borderless(beginFrame(QStringLiteral("Frame"), 19));
-  box(19, 9, "Hi&gh Alarm :");
-  unitCaption(35, 911);
-  box(18, 8, "Lo&w Alarm :");
-  unitCaption(33, 911);
-  box(24, 10, "Alarm &Deadband :");
-  unitCaption(39, 911);
-  end();
-  end();
+  meterAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
   // Its Tags are set at opening, by device type.
   beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
@@ -297,40 +279,14 @@ void frmMeterSetupOrifice_960::beforeLoad() {
 bool frmMeterSetupOrifice_960::readStationList() {
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
   if (!config) return false;
-  const qint16 n = config->NumPoints(kStationPointType, true);
-  const bool locks = devfamily::isKiv960L(kivType());
-  TLP_List list;
-  for (qint16 i = 1; i <= n; ++i) {
-    list.push_back({kStationPointType, i, 0, {}});
-    list.push_back({kStationPointType, i, kStationUnits, {}});
-    if (locks) list.push_back({kStationPointType, i, kStationLock, {}});
-  }
-  // A failed read is said before the form closes: the form cannot caption its values.
-  if (n > 0 && config->GetParameterValues(list) != 0) {
-    ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
-    return false;
-  }
-  const size_t rows = locks ? 3 : 2;
-  mStationUnits.assign(static_cast<size_t>(n), 0);
-  mStationUnlocked.assign(static_cast<size_t>(n), false);
-  ui::ComboBox& stations = ComboBox(kStationList);
-  stations.Clear();
-  for (qint16 i = 0; i < n; ++i) {
-    const size_t at = static_cast<size_t>(i) * rows;
-    stations.AddItem(list[at].Value.trimmed(), i);
-    stations.setItemData(stations.NewIndex(), i);
-    mStationUnits[static_cast<size_t>(i)] = static_cast<qint16>(rt::val(list[at + 1].Value));
-    if (locks) mStationUnlocked[static_cast<size_t>(i)] = rt::val(list[at + 2].Value) != 0.0;
-  }
-  return true;
+  mStations = meterruns::MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType())});
+  qint16 n = 0;
+  return meterruns::readStationList(*config, mStations, ComboBox(kStationList), n);
 }
 
 // --- after every read ---------------------------------------------------------------------
 
-qint16 frmMeterSetupOrifice_960::unitsType() const {
-  const int s = ComboBox(kStationList).ListIndex();
-  return s >= 0 && s < static_cast<int>(mStationUnits.size()) ? mStationUnits[static_cast<size_t>(s)] : 0;
-}
+qint16 frmMeterSetupOrifice_960::unitsType() const { return mStations.units(ComboBox(kStationList).ListIndex()); }
 
 qint16 frmMeterSetupOrifice_960::pressureTapCode() const { return OptionButton(10).Value() ? 0 : 1; }
 
@@ -346,8 +302,7 @@ void frmMeterSetupOrifice_960::updateDerivedControls() {
   noteMeterAndStation();
   if (devfamily::isKiv960L(kivType())) {
     // Maintenance may be enabled only on a meter of an unlocked station.
-    const int s = mStationNumber - 1;
-    const bool unlocked = s >= 0 && s < static_cast<int>(mStationUnlocked.size()) && mStationUnlocked[static_cast<size_t>(s)];
+    const bool unlocked = mStations.allowsMaintenance(mStationNumber - 1);
     OptionButton(26).setEnabled(!mReadOnly);
     OptionButton(25).setEnabled(unlocked && !mReadOnly);
   }
@@ -452,12 +407,6 @@ void frmMeterSetupOrifice_960::afterSaveStep(int button, bool saved) {
 }
 
 void frmMeterSetupOrifice_960::moveMeterNode(int station) {
-  if (station <= 0 || station == mStationNumber || mMeterNumber <= 0) return;
-  const std::shared_ptr<clsView> view = std::dynamic_pointer_cast<clsView>(mParentView);
-  if (!view || !view->ConfigTree()) return;
-  // A tree that cannot move the node keeps showing the meter where it was.
-  try {
-    view->ConfigTree()->MoveMeterNode(static_cast<qint16>(mMeterNumber), static_cast<qint16>(station));
-  } catch (const rt::Error&) {
-  }
+  if (station == mStationNumber) return;
+  meterruns::moveMeterNode(mParentView, pointType(), mMeterNumber, station);
 }

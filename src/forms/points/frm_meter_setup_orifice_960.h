@@ -4,6 +4,7 @@
 // entered or calculated coefficients, the maintenance mode and alarming.
 #pragma once
 
+#include "forms/points/meter_stations.h"
 #include "forms/points/point_form.h"
 
 #include <vector>
@@ -50,8 +51,7 @@ class frmMeterSetupOrifice_960 : public PointForm {
   void moveMeterNode(int station);
   void pickInput(int button);
 
-  std::vector<qint16> mStationUnits;
-  std::vector<bool> mStationUnlocked;
+  meterruns::MeterStations mStations;
   int mMeterNumber = 0;
   int mStationNumber = 0;
   int mPressureLossEntered = 0;

@@ -1,6 +1,8 @@
 // PointForm: opening, buttons, point change, auto scan and closing of the
 // tag-bound point forms on the BoundForm skeleton.
 #include "forms/points/point_form.h"
+
+#include "forms/points/meter_stations.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -479,6 +481,26 @@ void PointForm::alarmLimitRows(int firstBox, int firstParameter, AlarmLimitOrder
   box(firstBox + 5, p + 5, QStringLiteral("Alarm &Deadband :"));
 }
 
+void PointForm::meterAlarming(int alarmingFrame, const QString& caption, int alarmingParameter, int limitsFrame,
+                              const std::array<MeterAlarmLimit, 3>& highLowDeadband) {
+  const int p = alarmingParameter;
+  beginRow();
+  optionColumn(alarmingFrame, caption,
+               {{0, "Disabled", {p, 255, 0}},
+                {1, "Alarm on Volume/Day", {p, 255, 1}},
+                {16, "Alarm on Mass/Day", {p, 255, 2}},
+                {17, "Alarm on Volume/Hour", {p, 255, 3}},
+                {18, "Alarm on Mass/Hour", {p, 255, 4}}});
+  borderless(beginFrame(QStringLiteral("Frame"), limitsFrame));
+  static const char* const kCaptions[] = {"Hi&gh Alarm :", "Lo&w Alarm :", "Alarm &Deadband :"};
+  for (size_t i = 0; i < highLowDeadband.size(); ++i) {
+    box(highLowDeadband[i].box, highLowDeadband[i].parameter, QString::fromLatin1(kCaptions[i]));
+    unitCaption(highLowDeadband[i].unitLabel, 911);
+  }
+  end();
+  end();
+}
+
 void PointForm::alarmingAndRbx(int alarmingFrame, int enabledOption, Bits alarming, int rbxFrame,
                                const QString& alarmingCaption, const QString& rbxCaption) {
   enabledOrDisabled(alarmingFrame, alarmingCaption, enabledOption, enabledOption + 1, alarming);
@@ -528,8 +550,7 @@ void PointForm::pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual)
 }
 
 bool PointForm::refusedInMeterTag(int keyAscii) {
-  static const QString kRefused = QStringLiteral("\\/:*?\"<>|");
-  return keyAscii > 0 && keyAscii < 128 && kRefused.contains(QChar(keyAscii));
+  return keyAscii > 0 && keyAscii < 128 && meterruns::kRefusedTagCharacters.contains(QChar(keyAscii));
 }
 
 void PointForm::finish() {

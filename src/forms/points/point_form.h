@@ -40,6 +40,7 @@
 #include "formkit/form_kit.h"
 #include "link/link_turn.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -255,6 +256,17 @@ class PointForm : public BoundForm {
   void pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual);
   // The keys a meter's tag refuses (its history files are named after it): true when refused.
   static bool refusedInMeterTag(int keyAscii);
+  // A meter run's alarming beside its limits, in one row: the options 0
+  // "Disabled", 1 "Alarm on Volume/Day", 16 "Alarm on Mass/Day", 17 "Alarm on
+  // Volume/Hour" and 18 "Alarm on Mass/Hour" (values 0 to 4 of
+  // `alarmingParameter`) in Frame(alarmingFrame), and the High, Low and
+  // Deadband rows (box, parameter, units caption, each captioned in volume
+  // per day at first) in a borderless Frame(limitsFrame).
+  struct MeterAlarmLimit {
+    int box, parameter, unitLabel;
+  };
+  void meterAlarming(int alarmingFrame, const QString& caption, int alarmingParameter, int limitsFrame,
+                     const std::array<MeterAlarmLimit, 3>& highLowDeadband);
   // Adds the button row and connects every control's handlers; the last call of a form's constructor.
   void finish();
 

@@ -21,6 +21,8 @@
 #include "forms/points/frm_meter_setup_452.h"
 #include "forms/points/frm_sampler_odorizer_960.h"
 #include "forms/calibration/frm_mvs_calibration_960.h"
+#include "forms/points/frm_meter_setup_turbine_960.h"
+#include "forms/points/frm_meter_values_960.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -115,6 +117,10 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmMeterSetup_452>(kSlotMeterSetup452, win::frmMeterSetup_452, {2, 3}),
       entryOf<frmSamplerOdorizer_960>(kSlotSamplerOdorizer960, win::frmSamplerOdorizer_960, devfamily::kFlagshipTypes),
       entryOf<frmMVSCalibration_960>(kSlotMvsCalibration960, win::frmMVSCalibration_960, devfamily::kFlagshipTypes),
+      // The values of the orifice and linear meter runs, and the linear meter setup.
+      entryOf<frmMeterValuesOrifice_960>(kSlotMeterValuesOrifice960, win::frmMeterValuesOrifice_960, {6, 15}),
+      entryOf<frmMeterValuesTurbine_960>(kSlotMeterValuesTurbine960, win::frmMeterValuesTurbine_960, {6, 15}),
+      entryOf<frmMeterSetupTurbine_960>(kSlotMeterSetupTurbine960, win::frmMeterSetupTurbine_960, {6, 15}),
   };
   return entries;
 }

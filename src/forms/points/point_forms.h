@@ -84,6 +84,9 @@ enum PointFormSlot : int {
   kSlotMeterSetup452 = 13,
   kSlotSamplerOdorizer960 = 51,
   kSlotMvsCalibration960 = 60,
+  kSlotMeterValuesOrifice960 = 64,
+  kSlotMeterValuesTurbine960 = 65,
+  kSlotMeterSetupTurbine960 = 37,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

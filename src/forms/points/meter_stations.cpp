@@ -1,0 +1,64 @@
+// The stations of the flagship meter run forms and the tree move after a change of station.
+#include "forms/points/meter_stations.h"
+
+#include "formkit/form_services.h"
+#include "runtime/convert.h"
+#include "ui/controls.h"
+#include "ui/interaction.h"
+#include "ui/list_controls.h"
+#include "runtime/error.h"
+#include "views/views.h"
+
+namespace meterruns {
+
+TLP_List MeterStations::rows(qint16 count) const {
+  TLP_List list;
+  list.reserve(static_cast<size_t>(std::max<qint16>(count, 0)) * rowsPerStation());
+  for (qint16 s = 1; s <= count; ++s) {
+    if (fields_.tags) list.push_back({kStationPointType, s, kStationTag, {}});
+    list.push_back({kStationPointType, s, kStationUnits, {}});
+    if (fields_.maintenance) list.push_back({kStationPointType, s, kStationMaintenance, {}});
+  }
+  return list;
+}
+
+void MeterStations::take(const TLP_List& list, size_t at, qint16 count) {
+  clear();
+  const size_t per = rowsPerStation();
+  for (qint16 s = 0; s < count; ++s) {
+    size_t row = at + static_cast<size_t>(s) * per;
+    if (row + per > list.size()) break;
+    tags_.push_back(fields_.tags ? list[row++].Value.trimmed() : QString());
+    units_.push_back(static_cast<qint16>(rt::val(list[row++].Value)));
+    maintenance_.push_back(fields_.maintenance && rt::val(list[row].Value) != 0.0);
+  }
+}
+
+bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox& list, qint16& count) {
+  count = std::max<qint16>(config.NumPoints(kStationPointType, true), 0);
+  TLP_List rows = stations.rows(count);
+  // A failed read is said before the form closes: the form cannot caption its values.
+  if (count > 0 && config.GetParameterValues(rows) != 0) {
+    ui::msgBox(QStringLiteral("Read Station List - FAILED."), ui::Buttons::OK);
+    return false;
+  }
+  stations.take(rows, 0, count);
+  list.Clear();
+  for (int i = 0; i < stations.count(); ++i) {
+    list.AddItem(stations.tag(i), i);
+    list.setItemData(list.NewIndex(), i);
+  }
+  return true;
+}
+
+void moveMeterNode(const std::shared_ptr<ViewAccess>& access, qint16 meterPointType, int meter, int station) {
+  if (meter <= 0 || station <= 0) return;
+  const std::shared_ptr<clsView> view = std::dynamic_pointer_cast<clsView>(access);
+  if (!view || !view->ConfigTree()) return;
+  try {
+    view->ConfigTree()->MoveMeterNode(static_cast<qint16>(meter), static_cast<qint16>(station), meterPointType);
+  } catch (const rt::Error&) {
+  }
+}
+
+}  // namespace meterruns
