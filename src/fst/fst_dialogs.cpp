@@ -46,7 +46,7 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   ui::Grid& g = addGrid(QStringLiteral("grdCmd"));
   g.setCols(3);
   g.setFixedCols(0);
-  // Grouped: the category shows on the first command of its group only.
+  // Grouped by category: the category's text stands once, beside its first command.
   std::vector<const fst::FstCommandRow*> rows;
   for (const fst::FstCommandCategory& cat : commands_.categories())
     for (const fst::FstCommandRow& r : commands_.rows())
@@ -70,6 +70,8 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
     g.setTextMatrix(row, 1, rows[i]->CMD);
     g.setTextMatrix(row, 2, rows[i]->DESC);
   }
+  // Each category's band spans its commands.
+  g.setGroupedColumn(0);
   available_.assign(rows.size() + 1, true);
   g.EnterCell = [this, &g] {
     if (g.Col() != 1 && g.Row() >= 1) g.setCol(1);
