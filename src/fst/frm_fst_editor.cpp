@@ -324,6 +324,10 @@ void frmFstEditor::buildToolbarAndMenus() {
 
 void frmFstEditor::Setup(bool bVisible) {
   ui::FormRef<frmFstEditor> self(this);
+  // Set up is the form's first use: it loads, whether it is then shown in the
+  // main window's area, on its own or not at all.
+  Load();
+  if (!self) return;
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
   hideCellTools();

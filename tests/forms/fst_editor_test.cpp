@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QPushButton>
@@ -437,6 +440,31 @@ TEST_F(FstEditor, AClickOnAStepsTextOpensTheTextBoxWithTheCaretUnderThePointer) 
   const QRect prompt = cellRect(g, 1, 3);
   clickAt(g, QPoint(prompt.left() + 4, prompt.center().y()));
   EXPECT_FALSE(box.widget()->isVisible());
+}
+
+TEST_F(FstEditor, AsAChildOfTheMainWindowItIsLoadedAndItsCommandsRun) {
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(1200, 800);
+  main.show();
+  connect({6, QStringLiteral("1.20")}, {{96, 2}});
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e) << "the editor in the main window's area is the loaded shared one";
+  EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(e->parentWidget()));
+  EXPECT_EQ(frmFstEditor::shared(), e);
+  type(*e, 1, 2, QStringLiteral("END"));
+  ui::Grid& g = e->currentGrid();
+  g.setRow(1);
+  g.setCol(2);
+  e->button(7)->trigger();  // Insert Step from the toolbar
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("END"));
+  // A click on the step's text opens the text box over it.
+  const QRect cmd = cellRect(g, 2, 2);
+  clickAt(g, QPoint(cmd.left() + 3, cmd.center().y()));
+  EXPECT_TRUE(e->cellTextBox().widget()->isVisible());
+  ASSERT_TRUE(e->Unload());
 }
 
 TEST_F(FstEditor, TheRightEndOfACellPicksAndEveryPickMarksThePage) {
