@@ -220,6 +220,10 @@ frmFstEditor::frmFstEditor()
   Form_Unload = [this](bool&) {
     mParentView.reset();
     picker_form_.reset();
+    // Once the editor is gone the main window's FST Editor item and button
+    // come back with their captions.
+    if (QMdiArea* area = ui::mainArea())
+      QMetaObject::invokeMethod(area, [] { programRegistry().EnableMenuItems(); }, Qt::QueuedConnection);
   };
   Form_Activate = [this] { activated(); };
   resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
@@ -330,6 +334,11 @@ void frmFstEditor::Setup(bool bVisible) {
   if (!self) return;
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
+  // The one visible editor is open: the main window's way to open it rests.
+  if (bVisible) {
+    programRegistry().setCommandEnabled(cmd::menuItem("mnuUtilities", 11), false);
+    programRegistry().setCommandEnabled(cmd::toolbarButton(32), false);
+  }
   hideCellTools();
   fst::FstEditorFacts facts;
   if (mParentView) {
@@ -357,6 +366,9 @@ void frmFstEditor::Setup(bool bVisible) {
     g.setFormatString(QStringLiteral(
         "^STEP|^LABEL         |^CMD       |^ARGUMENT 1                                        |^ARGUMENT 2       "
         "                                 |<COMMENTS (Not stored in device. Use Read File to get comments.) "));
+    // The step column's heading shows whole: a cell's margins take more than the one character spare.
+    const QFontMetrics metrics(g.tableWidget()->font());
+    g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("STEP")) + 3 * metrics.averageCharWidth()));
     refreshPage(i);
     // Step numbers centred, every other data cell left-aligned and vertically centred.
     mRefreshing = true;

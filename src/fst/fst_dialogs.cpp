@@ -7,12 +7,17 @@
 #include "fst/fst_editor_model.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+
+#include <QTableWidget>
 #include "ui/window_ids.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QMargins>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -72,6 +77,11 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   }
   // Each category's band spans its commands.
   g.setGroupedColumn(0);
+  // A description stands on one line: its column is as wide as the longest one.
+  const QFontMetrics metrics(g.tableWidget()->font());
+  int longest = 0;
+  for (const fst::FstCommandRow* r : rows) longest = std::max(longest, metrics.horizontalAdvance(r->DESC));
+  g.setColWidth(2, std::max(3700, ui::pixelsToTwips(longest + 2 * metrics.averageCharWidth())));
   available_.assign(rows.size() + 1, true);
   g.EnterCell = [this, &g] {
     if (g.Col() != 1 && g.Row() >= 1) g.setCol(1);
@@ -79,7 +89,10 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   g.Click = [this, &g] { cmdButton(0).setEnabled(rowAvailable(g.Row())); };
   g.DblClick = [this, &g] { grdCmd_DblClick(g.Row()); };
   addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
-  resize(ui::twipsToPixels(6200), ui::twipsToPixels(6000));
+  // Wide enough for the three columns beside the scroll bar, so that no description wraps.
+  const QMargins margins = formLayout()->contentsMargins();
+  resize(std::max(ui::twipsToPixels(6200), g.widthForColumns() + margins.left() + margins.right() + 4),
+         ui::twipsToPixels(6000));
 }
 
 ui::Grid& frmFstCommands::grdCmd() const { return control<ui::Grid>(QStringLiteral("grdCmd")); }
