@@ -369,6 +369,14 @@ void frmFstEditor::Setup(bool bVisible) {
     // The step column's heading shows whole: a cell's margins take more than the one character spare.
     const QFontMetrics metrics(g.tableWidget()->font());
     g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("STEP")) + 3 * metrics.averageCharWidth()));
+    // The headings stay in sight over the steps as they scroll: the table's
+    // header shows them (the first five centred) and row 0 stands hidden.
+    QStringList headings;
+    for (int c = 0; c < g.Cols(); ++c) headings << g.TextMatrix(0, c);
+    g.showHeader(headings);
+    for (int c = 0; c < fst::kColComment; ++c)
+      if (QTableWidgetItem* h = g.tableWidget()->horizontalHeaderItem(c)) h->setTextAlignment(Qt::AlignCenter);
+    g.tableWidget()->setRowHidden(0, true);
     refreshPage(i);
     // Step numbers centred, every other data cell left-aligned and vertically centred.
     mRefreshing = true;
