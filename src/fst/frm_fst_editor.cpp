@@ -156,6 +156,8 @@ frmFstEditor::frmFstEditor()
   splitter_->addWidget(output_);
   splitter_->setStretchFactor(0, 4);
   splitter_->setStretchFactor(1, 1);
+  // A drag stops where the grid or the pane would vanish.
+  splitter_->setChildrenCollapsible(false);
   layout->addWidget(splitter_, 1);
   formLayout()->addLayout(layout, 0, 0, 1, -1);
   formLayout()->setContentsMargins(0, 0, 0, 0);

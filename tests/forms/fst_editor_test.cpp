@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QImage>
 #include <QSet>
@@ -524,6 +525,49 @@ TEST_F(FstEditor, TheRightEndOfACellPicksAndEveryPickMarksThePage) {
     EXPECT_EQ(g.TextMatrix(1, 3), QString::fromLatin1(c.cell));
     EXPECT_TRUE(e->model().page(0).changed);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's share of the splitter above the output pane.
+double gridShare(QSplitter* s) {
+  const QList<int> sizes = s->sizes();
+  return static_cast<double>(sizes.value(0)) / (sizes.value(0) + sizes.value(1));
+}
+
+void dragHandle(QSplitter* s, int dy) {
+  QWidget* handle = s->handle(1);
+  const QPointF at(handle->width() / 2.0, handle->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(handle, &press);
+  const QPointF to = at + QPointF(0, dy);
+  QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(handle, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(handle, &release);
+  QCoreApplication::processEvents();
+}
+
+TEST_F(FstEditor, TheSplitterKeepsItsShareAndNeitherSideVanishes) {
+  connect({6, QStringLiteral("1.20")}, {{96, 2}});
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e);
+  e->resize(1000, 700);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  QSplitter* s = e->splitter();
+  dragHandle(s, -150);
+  const double share = gridShare(s);
+  EXPECT_LT(share, 0.75);
+  e->resize(1000, 950);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_NEAR(gridShare(s), share, 0.02);
+  // Dragged far past either end, the grid and the pane both stay.
+  dragHandle(s, -2000);
+  EXPECT_GT(s->sizes().value(0), 0);
+  dragHandle(s, 4000);
+  EXPECT_GT(s->sizes().value(1), 0);
 }
 
 }  // namespace
