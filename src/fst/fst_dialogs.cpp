@@ -77,6 +77,9 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   }
   // Each category's band spans its commands.
   g.setGroupedColumn(0);
+  // The headings stay in sight over the commands as they scroll.
+  g.showHeader({g.TextMatrix(0, 0), g.TextMatrix(0, 1), g.TextMatrix(0, 2)});
+  g.tableWidget()->setRowHidden(0, true);
   // A description stands on one line: its column is as wide as the longest one.
   const QFontMetrics metrics(g.tableWidget()->font());
   int longest = 0;
@@ -133,6 +136,11 @@ QString frmFstCommands::SelectFstCommand(const ViewAccess* view, const QString& 
       break;
     }
   if (g.Rows() > 1) selectRow(found);
+  // The command passed in comes to the top unless it is in sight already.
+  if (found > 1) {
+    QTableWidget* t = g.tableWidget();
+    if (!t->viewport()->rect().contains(t->visualItemRect(t->item(found, 1)))) g.setTopRow(found);
+  }
   cmdButton(0).setEnabled(true);
   gPicker = this;
   Show(true);

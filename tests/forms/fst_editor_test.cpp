@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -307,6 +308,23 @@ TEST_F(FstEditor, RendersTheEditorAndThePicker) {
     p.cmdButton_Click(1);
   });
   picker.SelectFstCommand(view.get(), QStringLiteral("VAL"));
+
+  // The command passed in is brought into sight under the headings, the last one too.
+  for (const char* command : {"VAL", "TIM", "+"}) {
+    bool inSight = false, headings = false;
+    whenShown<frmFstCommands>([&](frmFstCommands& p) {
+      QCoreApplication::processEvents();
+      QTableWidget* t = p.grdCmd().tableWidget();
+      const int row = p.grdCmd().Row();
+      EXPECT_EQ(p.grdCmd().TextMatrix(row, 1), QString::fromLatin1(command));
+      inSight = t->viewport()->rect().contains(t->visualItemRect(t->item(row, 1)));
+      headings = t->horizontalHeader()->isVisible();
+      p.cmdButton_Click(1);
+    });
+    picker.SelectFstCommand(view.get(), QString::fromLatin1(command));
+    EXPECT_TRUE(inSight) << command;
+    EXPECT_TRUE(headings);
+  }
 }
 
 }  // namespace
