@@ -170,6 +170,13 @@ frmFstEditor::frmFstEditor()
   box.KeyPress = [this](int& k) { TextBox_KeyPress(k); };
   box.GotFocus = [this] { cellTextBox().lineEdit()->selectAll(); };
   box.LostFocus = [this] { cellTextBox().widget()->hide(); };
+  // Tab leaves the box for the next (Shift: the previous) cell, as it does from the grid.
+  box.KeyDown = [this](int& code, int shift) {
+    if (code != ui::key::Tab) return;
+    code = 0;
+    cellTextBox().widget()->hide();
+    (shift & 1) ? MoveToPreviousCell() : MoveToNextCell();
+  };
 
   picker_ = new QToolButton(this);
   picker_->setText(QStringLiteral("..."));
@@ -538,6 +545,10 @@ void frmFstEditor::SSTab_Click(int tab) {
   output_->moveCursor(QTextCursor::End);
   setDownloadEnabled(model_->page(tab).downloadReady);
   currentGrid().widget()->setFocus();
+  // The new page's cursor cell shows its tool.
+  enterCell();
+  showCellTools();
+  mGridMoved = false;
   mBusy = false;
 }
 
@@ -676,6 +687,8 @@ void frmFstEditor::showCellTools() {
   mGridMoved = true;
   if (mRefreshing) return;
   ui::Grid& g = currentGrid();
+  // Keys go to the grid again, wherever the cursor came from (the text box, a tool).
+  if (g.widget()->isVisible()) g.widget()->setFocus();
   const int row = g.Row(), col = g.Col();
   if (row < 1 || col < 1) return;
   QTableWidget* t = g.tableWidget();

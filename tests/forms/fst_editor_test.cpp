@@ -440,6 +440,18 @@ TEST_F(FstEditor, AClickOnAStepsTextOpensTheTextBoxWithTheCaretUnderThePointer) 
   sendKey(box.lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(box.widget()->isVisible());
   EXPECT_EQ(g.Col(), 2);
+  EXPECT_TRUE(g.tableWidget()->hasFocus()) << "keys go to the grid again";
+  // Tab leaves the box for the next cell too.
+  clickAt(g, QPoint(label.left() + 2, label.center().y()));
+  ASSERT_TRUE(box.widget()->isVisible());
+  sendKey(box.lineEdit(), Qt::Key_Tab);
+  EXPECT_FALSE(box.widget()->isVisible());
+  EXPECT_EQ(g.Col(), 2);
+  e->model().page(0).changed = false;
+  sendKey(g.tableWidget(), Qt::Key_Backspace, {}, QStringLiteral("\b"));
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("VA"));
+  EXPECT_TRUE(e->model().page(0).changed);
+  sendKey(g.tableWidget(), Qt::Key_L, {}, QStringLiteral("l"));
 
   // In the command column the box takes three characters, prefixes only at its end.
   const QRect cmd = cellRect(g, 1, 2);
