@@ -791,7 +791,8 @@ void frmFstEditor::grdFST_Click() {
   if (row < 1 || col < 1 || g.MouseRow() != row || g.MouseCol() != col) return;
   const int p = mSelectedFst - 1;
   const int left = g.CellLeft(), width = g.CellWidth();
-  const int buttonWidth = ui::pixelsToTwips(picker_->width());
+  // The "..." button is as wide as the cell is high (see showCellTools), shown or not.
+  const int buttonWidth = g.CellHeight();
   const int x = mMouseX;
   if (x > left + width - buttonWidth && x < left + width) {
     // The right end of the cell: the picker of its column.

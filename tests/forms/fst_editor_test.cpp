@@ -408,21 +408,9 @@ TEST_F(FstEditor, AClickOnAStepsTextOpensTheTextBoxWithTheCaretUnderThePointer) 
   frmFstEditor* e = openOn(view);
   ASSERT_TRUE(e);
   e->resize(1100, 650);
+  // A click on the cursor cell itself, before any "..." button was shown.
   type(*e, 1, 1, QStringLiteral("LOOP"));
-  type(*e, 1, 2, QStringLiteral("VAL"));
   ui::Grid& g = e->currentGrid();
-  QWidget* vp = g.tableWidget()->viewport();
-  // The pointer is an I-beam over text, an arrow over a prompt or an empty cell.
-  const struct {
-    int row, col;
-    Qt::CursorShape shape;
-  } pointers[] = {{1, 1, Qt::IBeamCursor}, {1, 3, Qt::ArrowCursor}, {2, 1, Qt::ArrowCursor}};
-  for (const auto& c : pointers) {
-    e->grdFST_MouseMove(ui::pixelsToTwips(vp->mapTo(g.tableWidget(), cellRect(g, c.row, c.col).center()).x()),
-                        ui::pixelsToTwips(vp->mapTo(g.tableWidget(), cellRect(g, c.row, c.col).center()).y()));
-    EXPECT_EQ(vp->cursor().shape(), c.shape) << c.row << "," << c.col;
-  }
-
   ui::TextBox& box = e->cellTextBox();
   const QRect label = cellRect(g, 1, 1);
   const QFontMetrics metrics(box.lineEdit()->font());
@@ -435,12 +423,28 @@ TEST_F(FstEditor, AClickOnAStepsTextOpensTheTextBoxWithTheCaretUnderThePointer) 
   sendKey(box.lineEdit(), Qt::Key_X, {}, QStringLiteral("x"));
   EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("LOXOP"));
   EXPECT_TRUE(e->model().page(0).changed);
+  // Esc gives back the text the cell had when the cursor came to it (before LOOP was typed).
   sendKey(box.lineEdit(), Qt::Key_Escape);
-  EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("LOOP"));
+  EXPECT_EQ(g.TextMatrix(1, 1), QString());
   sendKey(box.lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(box.widget()->isVisible());
   EXPECT_EQ(g.Col(), 2);
   EXPECT_TRUE(g.tableWidget()->hasFocus()) << "keys go to the grid again";
+
+  // The pointer is an I-beam over text, an arrow over a prompt or an empty cell.
+  type(*e, 1, 1, QStringLiteral("LOOP"));
+  type(*e, 1, 2, QStringLiteral("VAL"));
+  QWidget* vp = g.tableWidget()->viewport();
+  const struct {
+    int row, col;
+    Qt::CursorShape shape;
+  } pointers[] = {{1, 1, Qt::IBeamCursor}, {1, 3, Qt::ArrowCursor}, {2, 1, Qt::ArrowCursor}};
+  for (const auto& c : pointers) {
+    const QPoint at = vp->mapTo(g.tableWidget(), cellRect(g, c.row, c.col).center());
+    e->grdFST_MouseMove(ui::pixelsToTwips(at.x()), ui::pixelsToTwips(at.y()));
+    EXPECT_EQ(vp->cursor().shape(), c.shape) << c.row << "," << c.col;
+  }
+
   // Tab leaves the box for the next cell too.
   clickAt(g, QPoint(label.left() + 2, label.center().y()));
   ASSERT_TRUE(box.widget()->isVisible());
