@@ -337,10 +337,9 @@ void frmFstEditor::buildToolbarAndMenus() {
 
 void frmFstEditor::Setup(bool bVisible) {
   ui::FormRef<frmFstEditor> self(this);
-  // Set up is the form's first use: it loads, whether it is then shown in the
-  // main window's area, on its own or not at all.
+  // Set up is the form's first use: shown among the main window's children or
+  // kept hidden, it is loaded, so its commands run.
   Load();
-  if (!self) return;
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
   // The one visible editor is open: the main window's way to open it rests.

@@ -149,13 +149,13 @@ class frmFstEditor : public ui::Form {
   std::array<QAction*, 18> buttons_{};
   std::map<QString, std::vector<QAction*>> menuItems_;
   int mSelectedFst = 1;
+  bool mGridMoved = false;
+  int mMouseX = 0, mMouseY = 0;
+  int mVisibleRows = 0;
   bool mBusy = false;
   bool mSetupDone = false;
   bool mRefreshing = false;
   QString mSavedCellText;
-  bool mGridMoved = false;
-  int mMouseX = 0, mMouseY = 0;
-  int mVisibleRows = 0;
   std::shared_ptr<class ViewWindow> viewWindow_;
 };
 
