@@ -304,8 +304,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), [this] {
-    EraseFst(true);
-    Unload();
+    if (EraseFst(true)) Unload();
   });
   QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
   item(edit, QStringLiteral("mnuEdit"), QStringLiteral("&Insert Step"), [this] { InsertStep(); });
@@ -551,9 +550,10 @@ void frmFstEditor::SSTab_Click(int tab) {
   mBusy = false;
 }
 
-void frmFstEditor::EraseFst(bool allColumns) {
+bool frmFstEditor::EraseFst(bool allColumns) {
   hideCellTools();
-  AskSaveChanges();
+  // A save the user asked for that did not happen keeps the page as it is.
+  if (!AskSaveChanges()) return false;
   const int p = mSelectedFst - 1;
   model_->erase(p, !allColumns);
   setDownloadEnabled(false);
@@ -563,6 +563,7 @@ void frmFstEditor::EraseFst(bool allColumns) {
   g.setCol(1);
   setCaption(model_->page(p).caption);
   output_->clear();
+  return true;
 }
 
 bool frmFstEditor::AskSaveChanges() {

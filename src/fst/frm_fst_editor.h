@@ -76,7 +76,9 @@ class frmFstEditor : public ui::Form {
   // The commands.
   void SSTab_Click(int tab);
   void FstToolbar_ButtonClick(int n);
-  void EraseFst(bool allColumns);
+  // Empties the current page after the save question; false (nothing
+  // erased) when the user chose to save and the save did not happen.
+  bool EraseFst(bool allColumns);
   // The save question for the current page; false when the user chose to
   // save and the save did not happen (the page stays marked).
   bool AskSaveChanges();

@@ -605,3 +605,29 @@ TEST_F(FstEditor, TheSplitterKeepsItsShareAndNeitherSideVanishes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FstEditor, ErasingAsksFirstAndKeepsThePageWhenTheSaveAskedForDidNotHappen) {
+  connect({6, QStringLiteral("1.20")}, {{96, 2}});
+  frmFstEditor* e = openOn(view);
+  ASSERT_TRUE(e);
+  const struct {
+    ui::Answer answer;
+    bool erased;
+  } cases[] = {{ui::Answer::Yes, false}, {ui::Answer::No, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.erased);
+    type(*e, 1, 2, QStringLiteral("END"));
+    type(*e, 1, 5, QStringLiteral("Stop"));
+    messages->clear();
+    messages->queueAnswer(c.answer);
+    EXPECT_EQ(e->EraseFst(true), c.erased);
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Do you want to save changes made to FST 1?")));
+    EXPECT_EQ(e->currentGrid().TextMatrix(1, 2), c.erased ? QString() : QStringLiteral("END"));
+    EXPECT_EQ(e->currentGrid().TextMatrix(1, 5), c.erased ? QString() : QStringLiteral("Stop"));
+    EXPECT_EQ(e->model().page(0).changed, !c.erased);
+  }
+}
+
+}  // namespace
