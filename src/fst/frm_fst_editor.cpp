@@ -18,6 +18,7 @@
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
 #include "ui/clipboard.h"
+#include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
@@ -30,6 +31,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -125,11 +128,31 @@ frmFstEditor::frmFstEditor()
     };
     g.KeyDown = [this](int& code, int shift) {
       const int c = code;
+      // The editor moves the cursor itself on these keys; the arrows wrap between rows.
       if (c == ui::key::Tab || c == ui::key::Return || c == ui::key::Escape || c == ui::key::Delete ||
+          ((c == ui::key::Left || c == ui::key::Right) && !(shift & 1)) ||
           ((shift & 2) && (c == 'A' || c == 'C' || c == 'V' || c == 'X')))
         code = 0;
       grdFST_KeyDown(c, shift);
     };
+    g.MouseDown = [this](int, int, int x, int y) {
+      mMouseX = x;
+      mMouseY = y;
+    };
+    g.MouseMove = [this](int, int, int x, int y) { grdFST_MouseMove(x, y); };
+    // The grid takes the clicked cell as its cursor when the event loop next
+    // runs; the click is handled after that.
+    g.Click = [this] {
+      QPointer<frmFstEditor> me(this);
+      QMetaObject::invokeMethod(
+          this,
+          [me] {
+            if (me) me->runGuarded([me] { me->grdFST_Click(); });
+          },
+          Qt::QueuedConnection);
+    };
+    g.tableWidget()->setMouseTracking(true);
+    g.tableWidget()->viewport()->setMouseTracking(true);
   }
   output_ = new QTextEdit(splitter_);
   output_->setReadOnly(true);
@@ -138,11 +161,27 @@ frmFstEditor::frmFstEditor()
   splitter_->addWidget(output_);
   splitter_->setStretchFactor(0, 4);
   splitter_->setStretchFactor(1, 1);
+  // A drag stops where the grid or the pane would vanish.
+  splitter_->setChildrenCollapsible(false);
   layout->addWidget(splitter_, 1);
   formLayout()->addLayout(layout, 0, 0, 1, -1);
   formLayout()->setContentsMargins(0, 0, 0, 0);
   formLayout()->setColumnStretch(0, 1);
   formLayout()->setRowStretch(0, 1);
+
+  auto& box = add<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  box.widget()->hide();
+  box.Change = [this] { TextBox_Change(); };
+  box.KeyPress = [this](int& k) { TextBox_KeyPress(k); };
+  box.GotFocus = [this] { cellTextBox().lineEdit()->selectAll(); };
+  box.LostFocus = [this] { cellTextBox().widget()->hide(); };
+  // Tab leaves the box for the next (Shift: the previous) cell, as it does from the grid.
+  box.KeyDown = [this](int& code, int shift) {
+    if (code != ui::key::Tab) return;
+    code = 0;
+    cellTextBox().widget()->hide();
+    (shift & 1) ? MoveToPreviousCell() : MoveToNextCell();
+  };
 
   picker_ = new QToolButton(this);
   picker_->setText(QStringLiteral("..."));
@@ -197,6 +236,10 @@ frmFstEditor::frmFstEditor()
     mKivMem.reset();
     mParentView.reset();
     picker_form_.reset();
+    // Once the editor is gone the main window's FST Editor item and button
+    // come back with their captions.
+    if (QMdiArea* area = ui::mainArea())
+      QMetaObject::invokeMethod(area, [] { programRegistry().EnableMenuItems(); }, Qt::QueuedConnection);
   };
   Form_Activate = [this] { activated(); };
   resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
@@ -268,8 +311,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), [this] {
-    EraseFst(true);
-    Unload();
+    if (EraseFst(true)) Unload();
   });
   QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
   item(edit, QStringLiteral("mnuEdit"), QStringLiteral("&Insert Step"), [this] { InsertStep(); });
@@ -306,6 +348,11 @@ void frmFstEditor::Setup(bool bVisible) {
   Load();
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   mBusy = false;
+  // The one visible editor is open: the main window's way to open it rests.
+  if (bVisible) {
+    programRegistry().setCommandEnabled(cmd::menuItem("mnuUtilities", 11), false);
+    programRegistry().setCommandEnabled(cmd::toolbarButton(32), false);
+  }
   hideCellTools();
   fst::FstEditorFacts facts;
   if (mParentView) {
@@ -335,6 +382,17 @@ void frmFstEditor::Setup(bool bVisible) {
     g.setFormatString(QStringLiteral(
         "^STEP|^LABEL         |^CMD       |^ARGUMENT 1                                        |^ARGUMENT 2       "
         "                                 |<COMMENTS (Not stored in device. Use Read File to get comments.) "));
+    // The step column's heading shows whole: a cell's margins take more than the one character spare.
+    const QFontMetrics metrics(g.tableWidget()->font());
+    g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("STEP")) + 3 * metrics.averageCharWidth()));
+    // The headings stay in sight over the steps as they scroll: the table's
+    // header shows them (the first five centred) and row 0 stands hidden.
+    QStringList headings;
+    for (int c = 0; c < g.Cols(); ++c) headings << g.TextMatrix(0, c);
+    g.showHeader(headings);
+    for (int c = 0; c < fst::kColComment; ++c)
+      if (QTableWidgetItem* h = g.tableWidget()->horizontalHeaderItem(c)) h->setTextAlignment(Qt::AlignCenter);
+    g.tableWidget()->setRowHidden(0, true);
     refreshPage(i);
     // Step numbers centred, every other data cell left-aligned and vertically centred.
     mRefreshing = true;
@@ -501,12 +559,17 @@ void frmFstEditor::SSTab_Click(int tab) {
   output_->moveCursor(QTextCursor::End);
   setDownloadEnabled(model_->page(tab).downloadReady);
   currentGrid().widget()->setFocus();
+  // The new page's cursor cell shows its tool.
+  enterCell();
+  showCellTools();
+  mGridMoved = false;
   mBusy = false;
 }
 
-void frmFstEditor::EraseFst(bool allColumns) {
+bool frmFstEditor::EraseFst(bool allColumns) {
   hideCellTools();
-  AskSaveChanges();
+  // A save the user asked for that did not happen keeps the page as it is.
+  if (!AskSaveChanges()) return false;
   const int p = mSelectedFst - 1;
   model_->erase(p, !allColumns);
   setDownloadEnabled(false);
@@ -516,6 +579,7 @@ void frmFstEditor::EraseFst(bool allColumns) {
   g.setCol(1);
   setCaption(model_->page(p).caption);
   output_->clear();
+  return true;
 }
 
 bool frmFstEditor::AskSaveChanges() {
@@ -600,6 +664,7 @@ void frmFstEditor::MoveToNextCell() {
   g.setCol(c);
   g.setRowSel(r);
   g.setColSel(c);
+  mGridMoved = false;
 }
 
 void frmFstEditor::MoveToPreviousCell() {
@@ -615,6 +680,7 @@ void frmFstEditor::MoveToPreviousCell() {
   g.setCol(c);
   g.setRowSel(r);
   g.setColSel(c);
+  mGridMoved = false;
 }
 
 void frmFstEditor::enterCell() { mSavedCellText = currentGrid().Text(); }
@@ -626,6 +692,7 @@ void frmFstEditor::leaveCell() {
 }
 
 void frmFstEditor::hideCellTools() {
+  cellTextBox().widget()->hide();
   picker_->hide();
   timeBox_->hide();
   datePicker_->hide();
@@ -633,8 +700,11 @@ void frmFstEditor::hideCellTools() {
 
 void frmFstEditor::showCellTools() {
   hideCellTools();
+  mGridMoved = true;
   if (mRefreshing) return;
   ui::Grid& g = currentGrid();
+  // Keys go to the grid again, wherever the cursor came from (the text box, a tool).
+  if (g.widget()->isVisible()) g.widget()->setFocus();
   const int row = g.Row(), col = g.Col();
   if (row < 1 || col < 1) return;
   QTableWidget* t = g.tableWidget();
@@ -678,44 +748,219 @@ void frmFstEditor::showCellTools() {
   }
 }
 
+ui::TextBox& frmFstEditor::cellTextBox() const { return control<ui::TextBox>(QStringLiteral("TextBox"), 0); }
+
+QString frmFstEditor::PickFstCommand(const QString& sCmd) {
+  return picker_form_ ? picker_form_->SelectFstCommand(mParentView.get(), sCmd) : sCmd;
+}
+
+QString frmFstEditor::PickFstArgument(const QString& command, int argNumber) {
+  if (argNumber != 0 && argNumber != 1) return {};
+  const fst::FstCommandInfo info = model_->commands().GetFstCommandInfo(command, model_->facts().kivType);
+  if (!info.Found) return {};
+  const bool flagship = model_->facts().kivType == 6 || model_->facts().kivType == 11 || model_->facts().kivType == 15;
+  int list = 0;
+  switch (info.ArgType[static_cast<size_t>(argNumber)]) {
+    case 1: case 6: case 9: list = -5; break;
+    case 3: list = (info.Index == 23 || info.Index == 24) ? (flagship ? 17 : 24) : -5; break;
+    case 4: list = flagship ? 13 : 22; break;
+    case 5: list = flagship ? 14 : 23; break;
+    case 8: list = flagship ? 16 : -5; break;
+    default: return {};
+  }
+  ui::Grid& g = currentGrid();
+  const int p = mSelectedFst - 1;
+  QString current = model_->cell(p, g.Row(), fst::kColArg1 + argNumber);
+  if (fst::IsArgPrompt(current)) current.clear();
+  const QString answer = FormServices::PromptForTLP(mParentView.get(), current, list, true, command == QLatin1String("SAV"));
+  if (answer != current) model_->page(p).changed = true;
+  return answer;
+}
+
+void frmFstEditor::writePickedCommand(const QString& answer) {
+  ui::Grid& g = currentGrid();
+  const int p = mSelectedFst - 1, row = g.Row();
+  if (answer != model_->cell(p, row, fst::kColCmd)) model_->setCell(p, row, fst::kColCmd, answer);
+  // Prompts written for the picked command are an edit of the page too.
+  if (model_->SetArgumentPrompts(p, answer, row)) model_->page(p).changed = true;
+  for (int c = 1; c < fst::kStepColumnCount; ++c) refreshCell(p, row, c);
+}
+
 void frmFstEditor::cmdButton_Click() {
   ui::Grid& g = currentGrid();
   const int p = mSelectedFst - 1, row = g.Row(), col = g.Col();
   if (row < 1) return;
   if (col == fst::kColCmd) {
-    const QString before = model_->cell(p, row, col);
-    const QString answer = picker_form_ ? picker_form_->SelectFstCommand(mParentView.get(), before) : before;
-    if (answer != before) model_->setCell(p, row, col, answer);
-    model_->SetArgumentPrompts(p, answer, row);
-    for (int c = 1; c < fst::kStepColumnCount; ++c) refreshCell(p, row, c);
+    writePickedCommand(PickFstCommand(model_->cell(p, row, col)));
   } else if (col == fst::kColArg1 || col == fst::kColArg2) {
-    const QString command = model_->cell(p, row, fst::kColCmd).trimmed();
-    const fst::FstCommandInfo info = model_->commands().GetFstCommandInfo(command, model_->facts().kivType);
-    if (!info.Found) return;
-    const int kind = info.ArgType[static_cast<size_t>(col - fst::kColArg1)];
-    const bool flagship = model_->facts().kivType == 6 || model_->facts().kivType == 11 || model_->facts().kivType == 15;
-    int list = 0;
-    switch (kind) {
-      case 1: case 6: case 9: list = -5; break;
-      case 3: list = (info.Index == 23 || info.Index == 24) ? (flagship ? 17 : 24) : -5; break;
-      case 4: list = flagship ? 13 : 22; break;
-      case 5: list = flagship ? 14 : 23; break;
-      case 8: list = flagship ? 16 : -5; break;
-      default: return;
-    }
-    QString current = model_->cell(p, row, col);
-    if (fst::IsArgPrompt(current)) current.clear();
-    const QString answer = FormServices::PromptForTLP(mParentView.get(), current, list, true, command == QLatin1String("SAV"));
-    if (!answer.isEmpty() && answer != current) {
+    const QString answer = PickFstArgument(model_->cell(p, row, fst::kColCmd).trimmed(), col - fst::kColArg1);
+    if (!answer.isEmpty() && answer != model_->cell(p, row, col)) {
       model_->setCell(p, row, col, answer);
       refreshCell(p, row, col);
     }
   }
 }
 
+void frmFstEditor::grdFST_Click() {
+  ui::Grid& g = currentGrid();
+  const int row = g.Row(), col = g.Col();
+  if (row < 1 || col < 1 || g.MouseRow() != row || g.MouseCol() != col) return;
+  const int p = mSelectedFst - 1;
+  const int left = g.CellLeft(), width = g.CellWidth();
+  // The "..." button is as wide as the cell is high (see showCellTools), shown or not.
+  const int buttonWidth = g.CellHeight();
+  const int x = mMouseX;
+  if (x > left + width - buttonWidth && x < left + width) {
+    // The right end of the cell: the picker of its column.
+    if (col == fst::kColCmd) {
+      writePickedCommand(PickFstCommand(model_->cell(p, row, col)));
+    } else if (col == fst::kColArg1 || col == fst::kColArg2) {
+      const QString answer = PickFstArgument(model_->cell(p, row, fst::kColCmd).trimmed(), col - fst::kColArg1);
+      if (!answer.isEmpty()) {
+        model_->setCell(p, row, col, answer == QLatin1String("Undefined") ? QString() : answer);
+        refreshCell(p, row, col);
+      }
+    }
+    return;
+  }
+  const QString text = model_->cell(p, row, col);
+  if (text.isEmpty() || fst::IsArgPrompt(text)) return;
+  // The in-place text box over the cell, the caret under the click.
+  ui::TextBox& box = cellTextBox();
+  box.setMaxLength(col == fst::kColLabel ? fst::kLabelLength : col == fst::kColCmd ? fst::kCommandLength : 0);
+  box.setText(text);
+  QTableWidget* t = g.tableWidget();
+  const QRect cell = t->visualItemRect(t->item(row, col));
+  const QPoint topLeft = t->viewport()->mapTo(this, cell.topLeft());
+  box.widget()->setGeometry(QRect(topLeft, cell.size()).adjusted(1, 1, -1, -1));
+  box.widget()->show();
+  box.widget()->raise();
+  box.widget()->setFocus();
+  const QFontMetrics metrics(box.lineEdit()->font());
+  const int within = ui::twipsToPixels(x - left);
+  int caret = static_cast<int>(text.size());
+  if (metrics.horizontalAdvance(text) > within)
+    for (int i = 0; i < text.size(); ++i)
+      if (metrics.horizontalAdvance(text.left(i + 1)) > within) {
+        caret = i;
+        break;
+      }
+  box.setSelStart(caret);
+  if (picker_->isVisible()) picker_->raise();
+}
+
+void frmFstEditor::grdFST_MouseMove(int x, int y) {
+  mMouseX = x;
+  mMouseY = y;
+  ui::Grid& g = currentGrid();
+  QTableWidget* t = g.tableWidget();
+  const QPoint at = t->viewport()->mapFrom(t, QPoint(ui::twipsToPixels(x), ui::twipsToPixels(y)));
+  const int row = t->rowAt(at.y()), col = t->columnAt(at.x());
+  bool text = false;
+  if (row >= 1 && col >= 1) {
+    const QString cell = model_->cell(mSelectedFst - 1, row, col);
+    text = !cell.isEmpty() && !fst::IsArgPrompt(cell);
+  }
+  t->viewport()->setCursor(text ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
+void frmFstEditor::TextBox_Change() {
+  ui::TextBox& box = cellTextBox();
+  if (!box.widget()->isVisible()) return;
+  ui::Grid& g = currentGrid();
+  const int p = mSelectedFst - 1;
+  if (g.Row() < 1 || g.Col() < 1 || box.Text() == model_->cell(p, g.Row(), g.Col())) return;
+  model_->setCell(p, g.Row(), g.Col(), box.Text());
+  refreshCell(p, g.Row(), g.Col());
+}
+
+void frmFstEditor::TextBox_KeyPress(int& keyAscii) {
+  ui::TextBox& box = cellTextBox();
+  const int col = currentGrid().Col();
+  const QString text = box.Text();
+  if (col == fst::kColComment && text.size() > fst::kCommentLength - 1 && keyAscii != 13 && keyAscii != 8) {
+    QApplication::beep();
+    keyAscii = 0;
+    return;
+  }
+  if (keyAscii == 8 || (keyAscii >= 32 && keyAscii <= 126)) {
+    if (col == fst::kColCmd && keyAscii != 8) {
+      const QChar key(keyAscii);
+      if (key == QLatin1Char(' ') || key == QLatin1Char('%') || key == QLatin1Char('\'') || key == QLatin1Char('_')) {
+        keyAscii = 0;
+        return;
+      }
+      if (box.SelLength() == 0 && box.SelStart() == text.size() && !model_->IsValidCmdChar(text, key)) {
+        keyAscii = 0;
+        return;
+      }
+    }
+    if (col != fst::kColComment && keyAscii != 8) keyAscii = QChar(keyAscii).toUpper().unicode();
+    model_->page(mSelectedFst - 1).changed = true;
+    return;
+  }
+  if (keyAscii == 27) {
+    box.setText(mSavedCellText);
+    keyAscii = 0;
+    return;
+  }
+  if (keyAscii == 13) {
+    keyAscii = 0;
+    box.widget()->hide();
+    MoveToNextCell();
+  }
+}
+
+void frmFstEditor::CountVisibleRows() {
+  ui::Grid& g = currentGrid();
+  QTableWidget* t = g.tableWidget();
+  const int height = t->viewport()->height();
+  mVisibleRows = std::max(g.Rows() - 2, 0);
+  int total = 0;
+  for (int r = 0; r < g.Rows(); ++r) {
+    if (t->isRowHidden(r)) continue;
+    total += t->rowHeight(r);
+    if (total > height - 5) {
+      mVisibleRows = std::max(r - 1, 0);
+      break;
+    }
+  }
+}
+
+void frmFstEditor::bringCursorRowIntoView() {
+  ui::Grid& g = currentGrid();
+  const int row = g.Row(), top = g.TopRow();
+  if (row < 1) return;
+  CountVisibleRows();
+  if (row < top) {
+    g.setTopRow(row);
+  } else if (mVisibleRows > 0 && row > top + mVisibleRows - 1) {
+    g.setTopRow(std::max(1, row - mVisibleRows + 1));
+  }
+}
+
+void frmFstEditor::arrowKey(bool right) {
+  ui::Grid& g = currentGrid();
+  if (!mGridMoved) {
+    right ? MoveToNextCell() : MoveToPreviousCell();
+    mGridMoved = false;
+    return;
+  }
+  // The grid's own move within the row; at the row's end the press only
+  // clears the mark, so the next press wraps.
+  mGridMoved = false;
+  const int col = g.Col() + (right ? 1 : -1);
+  if (g.Row() < 1 || col < 1 || col >= fst::kStepColumnCount) return;
+  leaveCell();
+  g.setCol(col);
+  g.setRowSel(g.Row());
+  g.setColSel(col);
+}
+
 void frmFstEditor::grdFST_KeyPress(int keyAscii) {
   ui::Grid& g = currentGrid();
   if (g.Col() < 1 || g.Row() < 1 || keyAscii <= 0 || keyAscii == 13 || keyAscii == 27 || keyAscii == 9) return;
+  bringCursorRowIntoView();
   const int p = mSelectedFst - 1;
   const fst::KeyResult r = model_->keyPress(p, g.Row(), g.Col(), QChar(keyAscii));
   if (r == fst::KeyResult::Beep) QApplication::beep();
@@ -743,6 +988,12 @@ void frmFstEditor::grdFST_KeyDown(int keyCode, int shift) {
     case ui::key::Delete:
       ClearSelectedCells();
       break;
+    case ui::key::Left:
+    case ui::key::Right:
+      // Shift with an arrow widens the selection: the grid's own, the mark kept.
+      if (shift & 1) return;
+      arrowKey(keyCode == ui::key::Right);
+      return;
     default:
       if (ctrl && keyCode == 'A') SelectAllCells();
       if (ctrl && keyCode == 'C') CopyCells();
@@ -753,6 +1004,7 @@ void frmFstEditor::grdFST_KeyDown(int keyCode, int shift) {
       }
       break;
   }
+  mGridMoved = false;
 }
 
 // --- compiler and decoder ------------------------------------------------------------------

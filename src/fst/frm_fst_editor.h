@@ -39,7 +39,8 @@ struct FstTarget;
 
 namespace ui {
 class Grid;
-}
+class TextBox;
+}  // namespace ui
 
 class frmFstEditor : public ui::Form {
  public:
@@ -81,7 +82,9 @@ class frmFstEditor : public ui::Form {
   // The commands.
   void SSTab_Click(int tab);
   void FstToolbar_ButtonClick(int n);
-  void EraseFst(bool allColumns);
+  // Empties the current page after the save question; false (nothing
+  // erased) when the user chose to save and the save did not happen.
+  bool EraseFst(bool allColumns);
   // The save question for the current page; false when the user chose to
   // save and the save did not happen (the page stays marked).
   bool AskSaveChanges();
@@ -95,6 +98,16 @@ class frmFstEditor : public ui::Form {
   void MoveToPreviousCell();
   // The "..." button of the cursor cell.
   void cmdButton_Click();
+  // A click on the current grid at the last mouse position: the pickers on
+  // the cursor cell's right end, elsewhere the in-place text box.
+  void grdFST_Click();
+  // The mouse over the current grid (twips from its top left corner).
+  void grdFST_MouseMove(int x, int y);
+  // The in-place text box of the step grid.
+  ui::TextBox& cellTextBox() const;
+  // How many step rows the current grid shows whole.
+  void CountVisibleRows();
+  int visibleRows() const { return mVisibleRows; }
   // A key typed into the current grid (as the grid's KeyPress gives it).
   void grdFST_KeyPress(int keyAscii);
   void grdFST_KeyDown(int keyCode, int shift);
@@ -119,6 +132,16 @@ class frmFstEditor : public ui::Form {
   void activated();
   bool viewStillOpen() const;
   void runGuarded(const std::function<void()>& action);
+  QString PickFstCommand(const QString& sCmd);
+  QString PickFstArgument(const QString& command, int argNumber);
+  // Writes a picked command and its prompts into the cursor row.
+  void writePickedCommand(const QString& answer);
+  void TextBox_KeyPress(int& keyAscii);
+  void TextBox_Change();
+  void bringCursorRowIntoView();
+  // Left and Right: the grid's own move within the row, or a wrap to the next
+  // or previous row after a press that could not move.
+  void arrowKey(bool right);
 
   std::unique_ptr<fst::FstEditorModel> model_;
   std::unique_ptr<frmFstCommands> picker_form_;
@@ -134,6 +157,9 @@ class frmFstEditor : public ui::Form {
   std::array<QAction*, 18> buttons_{};
   std::map<QString, std::vector<QAction*>> menuItems_;
   int mSelectedFst = 1;
+  bool mGridMoved = false;
+  int mMouseX = 0, mMouseY = 0;
+  int mVisibleRows = 0;
   bool mBusy = false;
   bool mSetupDone = false;
   bool mRefreshing = false;

@@ -7,12 +7,17 @@
 #include "fst/fst_editor_model.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+
+#include <QTableWidget>
 #include "ui/window_ids.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QMargins>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -46,7 +51,7 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   ui::Grid& g = addGrid(QStringLiteral("grdCmd"));
   g.setCols(3);
   g.setFixedCols(0);
-  // Grouped: the category shows on the first command of its group only.
+  // Grouped by category: the category's text stands once, beside its first command.
   std::vector<const fst::FstCommandRow*> rows;
   for (const fst::FstCommandCategory& cat : commands_.categories())
     for (const fst::FstCommandRow& r : commands_.rows())
@@ -70,6 +75,16 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
     g.setTextMatrix(row, 1, rows[i]->CMD);
     g.setTextMatrix(row, 2, rows[i]->DESC);
   }
+  // Each category's band spans its commands.
+  g.setGroupedColumn(0);
+  // The headings stay in sight over the commands as they scroll.
+  g.showHeader({g.TextMatrix(0, 0), g.TextMatrix(0, 1), g.TextMatrix(0, 2)});
+  g.tableWidget()->setRowHidden(0, true);
+  // A description stands on one line: its column is as wide as the longest one.
+  const QFontMetrics metrics(g.tableWidget()->font());
+  int longest = 0;
+  for (const fst::FstCommandRow* r : rows) longest = std::max(longest, metrics.horizontalAdvance(r->DESC));
+  g.setColWidth(2, std::max(3700, ui::pixelsToTwips(longest + 2 * metrics.averageCharWidth())));
   available_.assign(rows.size() + 1, true);
   g.EnterCell = [this, &g] {
     if (g.Col() != 1 && g.Row() >= 1) g.setCol(1);
@@ -77,7 +92,10 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
   g.Click = [this, &g] { cmdButton(0).setEnabled(rowAvailable(g.Row())); };
   g.DblClick = [this, &g] { grdCmd_DblClick(g.Row()); };
   addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
-  resize(ui::twipsToPixels(6200), ui::twipsToPixels(6000));
+  // Wide enough for the three columns beside the scroll bar, so that no description wraps.
+  const QMargins margins = formLayout()->contentsMargins();
+  resize(std::max(ui::twipsToPixels(6200), g.widthForColumns() + margins.left() + margins.right() + 4),
+         ui::twipsToPixels(6000));
 }
 
 ui::Grid& frmFstCommands::grdCmd() const { return control<ui::Grid>(QStringLiteral("grdCmd")); }
@@ -118,6 +136,11 @@ QString frmFstCommands::SelectFstCommand(const ViewAccess* view, const QString& 
       break;
     }
   if (g.Rows() > 1) selectRow(found);
+  // The command passed in comes to the top unless it is in sight already.
+  if (found > 1) {
+    QTableWidget* t = g.tableWidget();
+    if (!t->viewport()->rect().contains(t->visualItemRect(t->item(found, 1)))) g.setTopRow(found);
+  }
   cmdButton(0).setEnabled(true);
   gPicker = this;
   Show(true);

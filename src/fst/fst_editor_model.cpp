@@ -152,17 +152,21 @@ bool FstEditorModel::IsValidCmdChar(const QString& text, QChar key) const {
                      [&](const FstCommandRow& r) { return r.CMD.startsWith(prefix, Qt::CaseInsensitive); });
 }
 
-void FstEditorModel::SetArgumentPrompts(int p, const QString& command, int row) {
+bool FstEditorModel::SetArgumentPrompts(int p, const QString& command, int row) {
   FstPage& pg = page(p);
-  if (row < 1 || row >= static_cast<int>(pg.cells.size())) return;
+  if (row < 1 || row >= static_cast<int>(pg.cells.size())) return false;
   const FstCommandInfo info = commands_.GetFstCommandInfo(command, facts_.kivType);
+  bool changed = false;
   for (int i = 0; i < 2; ++i) {
     QString& c = pg.cells[static_cast<size_t>(row)][static_cast<size_t>(kColArg1 + i)];
     const QString t = c.trimmed();
-    c = (t.isEmpty() || t.startsWith(QStringLiteral("< ")) || command.isEmpty())
-            ? ArgKindPrompt(info.ArgType[static_cast<size_t>(i)])
-            : t;
+    const QString next = (t.isEmpty() || t.startsWith(QStringLiteral("< ")) || command.isEmpty())
+                             ? ArgKindPrompt(info.ArgType[static_cast<size_t>(i)])
+                             : t;
+    changed = changed || next != c;
+    c = next;
   }
+  return changed;
 }
 
 bool FstEditorModel::rowHasCommand(int p, int row) const {

@@ -106,8 +106,9 @@ class FstEditorModel {
 
   // The prefix test of the command column: whether `key` may follow `text`.
   bool IsValidCmdChar(const QString& text, QChar key) const;
-  // Fills the row's empty and prompt argument cells with the command's prompts.
-  void SetArgumentPrompts(int page, const QString& command, int row);
+  // Fills the row's empty and prompt argument cells with the command's
+  // prompts; true when a cell's text changed.
+  bool SetArgumentPrompts(int page, const QString& command, int row);
   // A key typed straight into a cell (Backspace is '\b').
   KeyResult keyPress(int page, int row, int col, QChar key);
   // Leaving a cell: the command cell turns red when it holds no command.

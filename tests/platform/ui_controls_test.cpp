@@ -623,6 +623,47 @@ TEST_F(ControlTest, GridTopRowAndTheCurrentCellsPlace) {
   EXPECT_GT(grid.TopRow(), 10);
 }
 
+TEST_F(ControlTest, AGroupedColumnSpansEachHeadingOverItsGroup) {
+  ui::Form* f = makeForm();
+  ui::Grid& grid = f->addGrid("MSHFlexGrid");
+  grid.setRows(7);
+  grid.setCols(3);
+  grid.setFixedCols(0);
+  // Row 0 the headings; groups start at rows 1 (three rows), 4 (one) and 5 (to the end).
+  const char* const heads[] = {"Category", "Arithmetic", "", "", "Logic", "Time", ""};
+  for (int r = 0; r < 7; ++r) {
+    grid.setTextMatrix(r, 0, QString::fromLatin1(heads[r]));
+    grid.setTextMatrix(r, 1, QStringLiteral("C%1").arg(r));
+  }
+  grid.setRow(2);
+  grid.setCol(1);
+  grid.setGroupedColumn(0);
+  const struct {
+    int row, first, count, span;
+  } cases[] = {{0, 0, 1, 1}, {1, 1, 3, 3}, {2, 1, 1, 1}, {3, 1, 1, 1}, {4, 4, 1, 1}, {5, 5, 2, 2}, {6, 5, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(grid.GroupFirstRow(c.row), c.first);
+    EXPECT_EQ(grid.GroupRowCount(c.row), c.count);
+    if (c.first == c.row) {
+      EXPECT_EQ(grid.tableWidget()->rowSpan(c.row, 0), c.span);
+    }
+  }
+  // Texts, the other columns and the current cell stay as they were.
+  EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("C3"));
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.tableWidget()->rowSpan(1, 1), 1);
+  // Regrouping follows changed texts; -1 undoes every span.
+  grid.setTextMatrix(2, 0, QStringLiteral("Logic"));
+  grid.setGroupedColumn(0);
+  EXPECT_EQ(grid.tableWidget()->rowSpan(1, 0), 1);
+  EXPECT_EQ(grid.tableWidget()->rowSpan(2, 0), 2);
+  grid.setGroupedColumn(-1);
+  EXPECT_EQ(grid.tableWidget()->rowSpan(2, 0), 1);
+  EXPECT_EQ(grid.GroupRowCount(5), 1);
+  EXPECT_EQ(errorNumber([&] { grid.setGroupedColumn(3); }), 380);
+}
+
 TEST_F(ControlTest, AFormMayWalkTabItsOwnWay) {
   class Walking : public ui::Form {
    public:

@@ -293,6 +293,38 @@ int Grid::CellAlignmentAt(int row, int col) const {
 
 void Grid::setRedraw(bool on) { table_->setUpdatesEnabled(on); }
 
+// --- grouped rows ------------------------------------------------------------------------------
+
+void Grid::setGroupedColumn(int col) {
+  if (col >= Cols()) throw badValue();
+  if (groupedCol_ >= 0 && groupedCol_ < Cols())
+    for (int r = 0; r < Rows(); ++r)
+      if (table_->rowSpan(r, groupedCol_) > 1) table_->setSpan(r, groupedCol_, 1, 1);
+  groupedCol_ = std::max(col, -1);
+  if (groupedCol_ < 0) return;
+  for (int r = fixedRows_; r < Rows();) {
+    const int count = GroupRowCount(r);
+    if (count > 1) table_->setSpan(r, groupedCol_, count, 1);
+    r += count;
+  }
+}
+
+int Grid::GroupRowCount(int row) const {
+  checkRow(row, Rows());
+  if (groupedCol_ < 0 || row < fixedRows_ || TextMatrix(row, groupedCol_).isEmpty()) return 1;
+  int next = row + 1;
+  while (next < Rows() && TextMatrix(next, groupedCol_).isEmpty()) ++next;
+  return next - row;
+}
+
+int Grid::GroupFirstRow(int row) const {
+  checkRow(row, Rows());
+  if (groupedCol_ < 0 || row < fixedRows_) return row;
+  for (int r = row; r >= fixedRows_; --r)
+    if (!TextMatrix(r, groupedCol_).isEmpty()) return r;
+  return row;
+}
+
 // --- scrolling and geometry -------------------------------------------------------------------
 
 int Grid::TopRow() const {

@@ -82,6 +82,20 @@ class Grid : public Control {
   // Redrawing off while many cells change.
   void setRedraw(bool on);
 
+  // --- grouped rows ---
+  // A grouped column shows each group's heading once, as a hierarchical
+  // grid's band does: a cell of the column that holds text spans down over
+  // the empty cells below it, to the next cell with text or the last row.
+  // Set it after the cells are filled (setting it again regroups); -1 (the
+  // default) groups nothing. Rows, texts and the current cell are unchanged.
+  void setGroupedColumn(int col);
+  int GroupedColumn() const { return groupedCol_; }
+  // The first row of the group that holds `row` (the row itself outside a
+  // grouped column's groups).
+  int GroupFirstRow(int row) const;
+  // The number of rows of the group that starts at `row` (1 for a row that starts none).
+  int GroupRowCount(int row) const;
+
   // --- scrolling and geometry ---
   // The first scrollable row in sight (a row after the fixed ones); setting
   // it scrolls the grid so that the row stands at the top (rt::Error 30009
@@ -171,6 +185,7 @@ class Grid : public Control {
   std::map<std::pair<int, int>, quint32> backColors_;
   std::map<int, int> columnAlignment_;  // from the format string
   int mouseRow_ = -1, mouseCol_ = -1;
+  int groupedCol_ = -1;
 };
 
 }  // namespace ui
