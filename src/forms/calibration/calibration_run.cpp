@@ -625,19 +625,7 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
     return false;
   }
   // The sensor took the value; a refused event fails the step all the same.
-  const qint16 io = ioPointNumber();
-  qint16 result = -1;
-  if (io >= 0 && io <= 255) {
-    CalibrationEventEntry entry;
-    entry.action = static_cast<std::uint8_t>(eventCode);
-    entry.ioPoint = static_cast<std::uint8_t>(io);
-    entry.user = gUserName();
-    entry.valueFound = mStepValues[0][step];
-    entry.valueLeft = mStepValues[1][step];
-    entry.pointType = static_cast<std::uint8_t>(kSensor237);
-    entry.calibrationPoint = static_cast<std::uint8_t>(sensorCode());
-    result = sendEvent(in_.view.get(), entry);
-  }
+  const qint16 result = send237(eventCode, mStepValues[0][step], mStepValues[1][step], sensorCode());
   if (result == 0) return true;
   warn(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
   return false;
@@ -741,58 +729,50 @@ bool CalibrationRun::LogSetValueEvent() {
   return false;
 }
 
-bool CalibrationRun::LogVerifyEvent_237() {
+qint16 CalibrationRun::send237(int action, float found, float left, int calibrationPoint) {
   const qint16 io = ioPointNumber();
-  qint16 result = -1;
-  if (io >= 0 && io <= 255) {
-    CalibrationEventEntry entry;
-    entry.action = 5;
-    entry.ioPoint = static_cast<std::uint8_t>(io);
-    entry.user = gUserName();
-    entry.valueFound = mLiveValue;
-    entry.valueLeft = mTesterValue;
-    entry.pointType = static_cast<std::uint8_t>(mPointType);
-    entry.calibrationPoint = static_cast<std::uint8_t>(mPointType == 40 ? mCalPoint : 0);
-    result = sendEvent(in_.view.get(), entry);
-  }
-  if (result == 0) return true;
+  // An input without a point number the byte can hold gets no entry.
+  if (io < 0 || io > 255) return -1;
+  CalibrationEventEntry entry;
+  entry.action = static_cast<std::uint8_t>(action);
+  entry.ioPoint = static_cast<std::uint8_t>(io);
+  entry.user = gUserName();
+  entry.valueFound = found;
+  entry.valueLeft = left;
+  entry.pointType = static_cast<std::uint8_t>(mPointType);
+  entry.calibrationPoint = static_cast<std::uint8_t>(calibrationPoint);
+  return sendEvent(in_.view.get(), entry);
+}
+
+qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float second) {
+  const qint16 io = ioPointNumber();
+  if (io < 0 || io > 255) return -1;
+  CalibrationEvent960 entry;
+  entry.kind = static_cast<std::uint8_t>(kind);
+  entry.pointType = static_cast<std::uint8_t>(mPointType);
+  entry.ioPoint = static_cast<std::uint8_t>(io);
+  entry.parameter = static_cast<std::uint8_t>(parameter);
+  entry.first = first;
+  entry.second = second;
+  return sendEvent(in_.view.get(), entry);
+}
+
+bool CalibrationRun::LogVerifyEvent_237() {
+  if (send237(5, mLiveValue, mTesterValue, mPointType == kSensor237 ? mCalPoint : 0) == 0) return true;
   warn(QStringLiteral("Log 'Calibration Verify' Event FAILED."));
   return false;
 }
 
 bool CalibrationRun::LogVerifyEvent_960() {
-  const qint16 io = ioPointNumber();
-  qint16 result = -1;
-  if (io >= 0 && io <= 255) {
-    CalibrationEvent960 entry;
-    entry.kind = 3;
-    entry.pointType = static_cast<std::uint8_t>(mPointType);
-    entry.ioPoint = static_cast<std::uint8_t>(io);
-    entry.parameter = static_cast<std::uint8_t>(calparams::VerifyEventParameter(mPointType, mCalPoint));
-    entry.first = mTesterValue;
-    entry.second = mLiveValue;
-    result = sendEvent(in_.view.get(), entry);
-  }
-  if (result == 0) return true;
+  if (send960(3, calparams::VerifyEventParameter(mPointType, mCalPoint), mTesterValue, mLiveValue) == 0) return true;
   warn(QStringLiteral("Log 'Calibration Verify' Event FAILED"));
   return false;
 }
 
 bool CalibrationRun::LogSetValueEvent_237() {
   const int step = mCalStep;
-  const qint16 io = ioPointNumber();
-  qint16 result = -1;
-  if (io >= 0 && io <= 255 && step >= 1 && step <= 6) {
-    CalibrationEventEntry entry;
-    entry.action = static_cast<std::uint8_t>(step == 6 ? 10 : step - 1);
-    entry.ioPoint = static_cast<std::uint8_t>(io);
-    entry.user = gUserName();
-    entry.valueFound = mStepValues[0][step];
-    entry.valueLeft = mStepValues[1][step];
-    entry.pointType = static_cast<std::uint8_t>(mPointType);
-    entry.calibrationPoint = 0;
-    result = sendEvent(in_.view.get(), entry);
-  }
+  const qint16 result =
+      step >= 1 && step <= 6 ? send237(step == 6 ? 10 : step - 1, mStepValues[0][step], mStepValues[1][step], 0) : -1;
   // The step stands whether or not the device logged it.
   if (result != 0) warn(QStringLiteral("Log 'Calibration Set Value' Event - FAILED"));
   return true;
@@ -810,19 +790,7 @@ bool CalibrationRun::LogSetValueEvent_960() {
   } else {
     return true;
   }
-  const qint16 io = ioPointNumber();
-  qint16 result = -1;
-  if (io >= 0 && io <= 255) {
-    CalibrationEvent960 entry;
-    entry.kind = 1;
-    entry.pointType = static_cast<std::uint8_t>(mPointType);
-    entry.ioPoint = static_cast<std::uint8_t>(io);
-    entry.parameter = static_cast<std::uint8_t>(parameter);
-    entry.first = mStepValues[1][step];
-    entry.second = mStepValues[0][step];
-    result = sendEvent(in_.view.get(), entry);
-  }
-  if (result == 0) return true;
+  if (send960(1, parameter, mStepValues[1][step], mStepValues[0][step]) == 0) return true;
   warn(QStringLiteral("Log calibration event - FAILED."));
   return false;
 }

@@ -157,6 +157,11 @@ class CalibrationRun {
   bool LogVerifyEvent_960();
   bool LogSetValueEvent_237();
   bool LogSetValueEvent_960();
+  // A calibration entry of the 237 (opcode 18) or of the flagship family
+  // (opcode 20) for the run's input; the exchange's result, -1 when the input
+  // has no point number an entry can hold.
+  qint16 send237(int action, float found, float left, int calibrationPoint);
+  qint16 send960(int kind, qint16 parameter, float first, float second);
   void MakeCalibrationReportEntry();
   // The actions of the buttons; true when the run ended.
   bool actionPressed();
