@@ -69,14 +69,8 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_calibration");
 
-  int baud = 9600;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i)
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
-  if (baud <= 0) {
-    std::fprintf(stderr, "usage: bench_calibration [--baud RATE]\n");
-    return 2;
-  }
+  const int baud = bench::baudArgument(qapp.arguments(), 9600, "bench_calibration");
+  if (baud <= 0) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
   Bench bench;
   if (!bench.start(sandbox.databases, baud)) return 1;

@@ -34,14 +34,8 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_calibration_snapshot");
 
-  int baud = 19200;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i)
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
-  if (baud <= 0) {
-    std::fprintf(stderr, "usage: bench_calibration_snapshot [--baud RATE]\n");
-    return 2;
-  }
+  const int baud = bench::baudArgument(qapp.arguments(), 19200, "bench_calibration_snapshot");
+  if (baud <= 0) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
   bench::PersonaDevice device;
   if (!device.start("bench_calibration_snapshot", sandbox.databases, baud, QStringLiteral("metercal-960-3.20")))

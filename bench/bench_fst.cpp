@@ -210,14 +210,8 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_fst");
 
-  int baud = 9600;
-  const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i)
-    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
-  if (baud <= 0) {
-    std::fprintf(stderr, "usage: bench_fst [--baud RATE]\n");
-    return 2;
-  }
+  const int baud = bench::baudArgument(qapp.arguments(), 9600, "bench_fst");
+  if (baud <= 0) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
 
   bool allGood = true;

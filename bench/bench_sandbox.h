@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -48,5 +49,17 @@ class Sandbox {
   std::shared_ptr<ui::ScriptedInteraction> messages;
   QString databases;
 };
+
+// The line rate a benchmark's "--baud RATE" argument asks for, `fallback`
+// when none is given; 0, after the usage line on stderr, when it is no
+// positive number.
+inline int baudArgument(const QStringList& args, int fallback, const char* benchName) {
+  int baud = fallback;
+  for (int i = 1; i < args.size(); ++i)
+    if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
+  if (baud > 0) return baud;
+  std::fprintf(stderr, "usage: %s [--baud RATE]\n", benchName);
+  return 0;
+}
 
 }  // namespace bench
