@@ -88,6 +88,14 @@ const ModelCase kModels[] = {
        b.position(positions).configByte(11, 1).value(5, 1, 20, "3");
      },
      {1, 0, 0, 9, 0, false, false, 0, 0, 2, 3, "5, 6, 0", "3, 2, 19", "3, 3, 19", ""}},
+    {"OlderLinearOnType16At110ReadsItsPulseInputsUnits", 16, "1.10", 7, 2,
+     [](ConfigFileBuilder& b) {
+       olderMeter(b, "2", "5, 6, 0");
+       std::vector<std::uint8_t> positions(70, 0);
+       positions[6] = 5;
+       b.position(positions).configByte(11, 1).value(5, 1, 20, "3");
+     },
+     {1, 0, 0, 9, 0, false, false, 0, 0, 2, 3, "5, 6, 0", "3, 2, 19", "3, 3, 19", ""}},
     {"OlderLinearBefore110KeepsPulseUnits0", 2, "1.00", 7, 2,
      [](ConfigFileBuilder& b) {
        olderMeter(b, "2", "5, 6, 0");
