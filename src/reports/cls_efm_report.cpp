@@ -227,7 +227,8 @@ bool clsEfmReport::OpenEfmDataFile() {
       const TLPRecord tlp = FormFuncs::ParseTLP(mParentView.get(), meterTlp_, false);
       if (tlp.PointType == kPulseInput) {
         const qint16 L = mParentView->Config()->LogicalPointNumber(kPulseInput, tlp.Logical);
-        if (kivType == 2 && rt::versionAtLeast(protocol, QStringLiteral("1.10")))
+        // The 452 and its Measurement Canada variant carry the units from "1.10" on.
+        if ((kivType == 2 || kivType == 16) && rt::versionAtLeast(protocol, QStringLiteral("1.10")))
           pulseInputUnits_ = numberOf(kPulseInput, L, 20);
       }
     }

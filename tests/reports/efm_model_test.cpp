@@ -46,6 +46,14 @@ void olderMeter(ConfigFileBuilder& b, const char* flags, const char* meterInput 
   b.value(15, 1, 10, "9");
 }
 
+// A linear meter whose uncorrected volume comes from pulse input 1 (position 6), its units 3.
+void linearOnPulseInput(ConfigFileBuilder& b) {
+  olderMeter(b, "2", "5, 6, 0");
+  std::vector<std::uint8_t> positions(70, 0);
+  positions[6] = 5;
+  b.position(positions).configByte(11, 1).value(5, 1, 20, "3");
+}
+
 void midMeter(ConfigFileBuilder& b, const char* flags) {
   // Three meter runs, with their points of types 22, 31, 45 and 47.
   for (int type : {22, 31, 45, 46, 47}) b.configByte(type + 24, 3);
@@ -81,20 +89,13 @@ const ModelCase kModels[] = {
     {"OlderOrificeOnType18WithoutBit4Is1985", 18, "1.10", 7, 2, [](ConfigFileBuilder& b) { olderMeter(b, "0"); },
      {0, 0, 0, 9, 0, false, false, 0, 1985, 2, 0, "3, 1, 19", "3, 2, 19", "3, 3, 19", "3, 4, 19"}},
     {"OlderLinearOnType2At110ReadsItsPulseInputsUnits", 2, "1.10", 7, 2,
-     [](ConfigFileBuilder& b) {
-       olderMeter(b, "2", "5, 6, 0");
-       std::vector<std::uint8_t> positions(70, 0);
-       positions[6] = 5;
-       b.position(positions).configByte(11, 1).value(5, 1, 20, "3");
-     },
+     linearOnPulseInput,
+     {1, 0, 0, 9, 0, false, false, 0, 0, 2, 3, "5, 6, 0", "3, 2, 19", "3, 3, 19", ""}},
+    {"OlderLinearOnType16At110ReadsItsPulseInputsUnits", 16, "1.10", 7, 2,
+     linearOnPulseInput,
      {1, 0, 0, 9, 0, false, false, 0, 0, 2, 3, "5, 6, 0", "3, 2, 19", "3, 3, 19", ""}},
     {"OlderLinearBefore110KeepsPulseUnits0", 2, "1.00", 7, 2,
-     [](ConfigFileBuilder& b) {
-       olderMeter(b, "2", "5, 6, 0");
-       std::vector<std::uint8_t> positions(70, 0);
-       positions[6] = 5;
-       b.position(positions).configByte(11, 1).value(5, 1, 20, "3");
-     },
+     linearOnPulseInput,
      {1, 0, 0, 9, 0, false, false, 0, 0, 2, 0, "5, 6, 0", "3, 2, 19", "3, 3, 19", ""}},
     {"MidOrificeOnType4IsVconeByItsFirmwarePart", 4, "1.10", 46, 3, [](ConfigFileBuilder& b) { midMeter(b, "0"); },
      {0, 0, 0, 7, 1, true, false, 0, 0, 0, 0, "3, 1, 19", "3, 2, 19", "3, 3, 19", "3, 4, 19"}},

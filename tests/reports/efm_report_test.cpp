@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMap>
 
 #include "report/render.h"
 #include "reports/ar_efm_report.h"
@@ -369,6 +370,98 @@ TEST_F(EfmReportTest, TheStationSectionOfARunOnItsStationPrintsTwentyLines) {
   ASSERT_EQ(lines.size(), 20);
   EXPECT_EQ(lines[0].value(1), QStringLiteral("Station 1"));
 }
+
+// What a section prints of a meter: each printed name with the value beside it.
+struct NamesCase {
+  const char* name;
+  int kivType;
+  const char* version;
+  qint16 pointType;
+  std::function<void(ConfigFileBuilder&)> rows;
+  const char* section;
+  std::vector<std::pair<const char*, const char*>> printed;  // name, value ("" any)
+  std::vector<const char*> absent;
+};
+
+void agaMeter(ConfigFileBuilder& b, const char* flags) {
+  b.configByte(10, 1).configByte(42 + 24, 1);
+  b.value(7, 1, 0, "AGA 1").value(7, 1, 3, QString::fromLatin1(flags)).value(7, 1, 13, "Check meter");
+  for (int p = 3; p <= 20; ++p) b.value(10, 1, p, QStringLiteral("%1.5").arg(p));
+  b.value(42, 1, 24, "1.0328").value(42, 1, 26, "254876");
+}
+
+void midRun(ConfigFileBuilder& b, const char* flags) {
+  b.configByte(46 + 24, 1).configByte(47 + 24, 1);
+  b.value(46, 1, 0, "Run 1").value(46, 1, 2, QString::fromLatin1(flags));
+  for (int p = 0; p <= 49; ++p) b.value(47, 1, p, QStringLiteral("%1.25").arg(p));
+}
+
+const NamesCase kNames[] = {
+    {"AgaMeter1992PrintsItsFactorsAndTheValuesOfPointType42", 3, "1.10", 7,
+     [](ConfigFileBuilder& b) { agaMeter(b, "12"); }, "Calculated Factors",
+     {{"Flow today", "5.5"}, {"Pressure extension", "9.5"}, {"Integral multiplier value", "10.5"},
+      {"Reynolds number", "254876.0"}, {"Ftf", "14.5"}, {"CdFT", "17.5"}, {"Ev", "1.0328"}},
+     {"C'", "Fr", "Fb", "Fa", "TDYFLO"}},
+    {"AgaMeter1985PrintsTheNamesOfItsEdition", 18, "1.10", 7, [](ConfigFileBuilder& b) { agaMeter(b, "0"); },
+     "Calculated Factors", {{"C'", "10.5"}, {"Fr", "13.5"}, {"Fb", "17.5"}, {"Fa", "20.5"}},
+     {"Reynolds number", "Ev", "CdFT"}},
+    {"LinearAgaMeterPrintsItsMultipliersAndS", 3, "1.10", 7, [](ConfigFileBuilder& b) { agaMeter(b, "2"); },
+     "Calculated Factors",
+     {{"Pressure multiplier", "12.5"}, {"Temperature multiplier", "14.5"}, {"S", "240.25"},
+      {"Base multiplier value", "10.5"}},
+     {"Y", "Ftf"}},
+    {"DifferentialMidMeterPrintsTheFactorsOfPointType47", 5, "1.10", 46,
+     [](ConfigFileBuilder& b) { midRun(b, "0"); }, "Calculated Factors",
+     {{"Expansion factor", "5.25"}, {"CdFT", "6.25"}, {"Fn", "7.25"}, {"Fpb", "8.25"}, {"Ftb", "9.25"},
+      {"Ftf", "10.25"}, {"Fgr", "11.25"}, {"Fpv", "12.25"}, {"Zs", "13.25"}, {"Zb", "14.25"}, {"Zf1", "15.25"},
+      {"Integral multiplier value", "16.25"}, {"Fpwl - SP", "32.25"}, {"Fpwl - DP", "33.25"}},
+     {}},
+    {"LinearMidMeterPrintsItsMultipliersAndS", 10, "2.00", 46, [](ConfigFileBuilder& b) { midRun(b, "2"); },
+     "Calculated Factors",
+     {{"Pressure multiplier", "5.25"}, {"Temperature multiplier", "7.25"}, {"S", "150.0625"},
+      {"Base multiplier value", "16.25"}, {"Fpwl - SP", "32.25"}},
+     {"Expansion factor", "Fn"}},
+    {"MidMeterOfA237BeginsWithItsCalculations", 10, "2.00", 46,
+     [](ConfigFileBuilder& b) {
+       midRun(b, "0");
+       b.value(47, 1, 72, "LINEAR VOLUME").value(47, 1, 73, "AGA8 Detail");
+     },
+     "General Flow Parameters - Meter",
+     {{"Active flow calculation", "LINEAR VOLUME"}, {"Active properties calculation", "AGA8 Detail"}}, {}},
+};
+
+class PrintedNames : public EfmReportTest, public ::testing::WithParamInterface<NamesCase> {};
+
+TEST_P(PrintedNames, AreTheDictionarysForTheMeterKind) {
+  const NamesCase& c = GetParam();
+  ConfigFileBuilder b = efmFile(c.kivType, QString::fromLatin1(c.version));
+  c.rows(b);
+  auto m = model(b, c.pointType, 1);
+  ASSERT_TRUE(m) << messages->texts().join('\n').toStdString();
+  for (int i = 0; i < efmreport::kSectionCount; ++i) m->SectionSelected(i, i == 0);
+  arEfmReport r;
+  r.EfmReport(m);
+  r.mParentView = m->mParentView;
+  const report::Document doc = report::run(r);
+  QMap<QString, QString> seen;
+  for (const QStringList& l : linesUnder(doc, QString::fromLatin1(c.section)))
+    for (int k = 0; k + 1 < l.size(); k += 2)
+      if (!l[k].isEmpty()) seen.insert(l[k], l[k + 1]);
+  const std::string all = QStringList(seen.keys()).join(QStringLiteral(", ")).toStdString();
+  for (const auto& [name, value] : c.printed) {
+    ASSERT_TRUE(seen.contains(QString::fromLatin1(name))) << name << " not in: " << all;
+    if (*value) {
+      EXPECT_EQ(seen.value(QString::fromLatin1(name)), QString::fromLatin1(value)) << name;
+    }
+  }
+  for (const char* name : c.absent) EXPECT_FALSE(seen.contains(QString::fromLatin1(name))) << name;
+  // No factor prints under a stand-in name.
+  for (const QString& name : seen.keys()) EXPECT_FALSE(name.startsWith(QStringLiteral("Parameter "))) << all;
+  EXPECT_EQ(messages->texts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Efm, PrintedNames, ::testing::ValuesIn(kNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the preview and the report's view -----------------------------------------------------
 
