@@ -21,6 +21,8 @@
 #include "db/connection.h"
 #include "runtime/date_time.h"
 #include "runtime/format.h"
+#include "chart/trend_chart.h"
+#include "history/frm_history_chart.h"
 #include "history/frm_history_display_960.h"
 #include "history/frm_history_select_960.h"
 #include "history/history_blocks.h"
@@ -298,6 +300,18 @@ TEST_F(HistoryDisplay960, ThePeriodicLogOfACheckedSegmentIsReadSavedAndOpenedAga
   EXPECT_EQ(g.TextMatrix(201, 2), QStringLiteral("01/01/2000 00:00:00"));
   // Default headers: tag, parameter and archive type on three lines.
   EXPECT_TRUE(g.TextMatrix(0, 3).startsWith(QStringLiteral("Orf 1 Flow\r "))) << g.TextMatrix(0, 3).toStdString();
+  // Plot charts the first four of the five value columns, their three-line titles joined by ", ".
+  d->cmdButton_Click(frmHistoryDisplay_960::kPlot);
+  settle();
+  if (auto* plotted = ui::loadedFormAs<frmHistoryChart>(QStringLiteral("frmHistoryChart"))) {
+    EXPECT_EQ(plotted->Chart().seriesCount(1), 4);
+    EXPECT_EQ(plotted->Chart().count(1), 840);
+    EXPECT_EQ(plotted->Caption(), QStringLiteral("Plot ") + d->Caption());
+    EXPECT_TRUE(plotted->Chart().header().startsWith(d->label(0).Caption() + QStringLiteral("\r\n")));
+    plotted->Unload();
+  } else {
+    ADD_FAILURE() << "Plot opened no chart";
+  }
   EXPECT_TRUE(g.TextMatrix(0, 3).endsWith(QStringLiteral("\r PGM DATA"))) << g.TextMatrix(0, 3).toStdString();
   EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("03/14/2026 11:00:00"));
   EXPECT_EQ(g.TextMatrix(200, 2), QStringLiteral("03/06/2026 04:00:00"));
