@@ -77,6 +77,16 @@ class LogWindows : public ShellFixture, public testsim::SimSession {
 
   frmAlarms* alarms() const { return ui::loadedFormAs<frmAlarms>(QStringLiteral("frmAlarms")); }
   frmEvents* events() const { return ui::loadedFormAs<frmEvents>(QStringLiteral("frmEvents")); }
+  // The event window of the active view's device as the main window opens it.
+  frmEvents* eventsFromDevice(bool wm, bool mc) {
+    WindowOpenRequest r;
+    r.view = gViews().ActiveView();
+    r.member = QStringLiteral("DisplayEventsFromKiv");
+    r.args = {wm, mc};
+    window->registry().openWindow(win::frmEvents, r);
+    settle();
+    return events();
+  }
 
   frmAlarms* alarmsFromDevice() {
     window->mnuViewAlarms_Click(1);
@@ -504,13 +514,7 @@ TEST_F(LogWindows, ClearAuditsAsksAndIsForLevelFiveOnly) {
 TEST_F(LogWindows, ThePrintedEventLogFollowsTheGridPageByPage) {
   connect("610-mc", 120);
   for (const auto& [mc, heading] : std::vector<std::pair<bool, const char*>>{{false, "Event"}, {true, "Seq #"}}) {
-    WindowOpenRequest r;
-    r.view = gViews().ActiveView();
-    r.member = QStringLiteral("DisplayEventsFromKiv");
-    r.args = {false, mc};
-    window->registry().openWindow(win::frmEvents, r);
-    settle();
-    frmEvents* e = events();
+    frmEvents* e = eventsFromDevice(false, mc);
     ASSERT_TRUE(e);
     const ui::Grid& g = e->grid();
     ASSERT_GT(g.Rows(), 60) << mc;
@@ -551,13 +555,7 @@ TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
   EXPECT_EQ(alarmPages.title, QStringLiteral("VANTREL Alarms"));
   a->Unload();
   for (const auto& [wm, mc] : std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}) {
-    WindowOpenRequest r;
-    r.view = gViews().ActiveView();
-    r.member = QStringLiteral("DisplayEventsFromKiv");
-    r.args = {wm, mc};
-    window->registry().openWindow(win::frmEvents, r);
-    settle();
-    frmEvents* e = events();
+    frmEvents* e = eventsFromDevice(wm, mc);
     ASSERT_TRUE(e);
     e->resize(1100, 600);
     settle();
