@@ -430,7 +430,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
         WindowOpenRequest request;
         request.view = mParentView;
         request.member = QStringLiteral("ShowTheForm");
-        request.args = {historyType_};
+        request.args = {historyType_, QVariant::fromValue<QObject*>(this)};
         programRegistry().openWindow(win::frmHistoryChart, request);
         break;
       }

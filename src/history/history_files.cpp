@@ -38,9 +38,44 @@ bool isHistoryFileName(const QString& path) {
          ext == QLatin1String("EDB");
 }
 
-double storedValue(const QString& cellText) {
+namespace {
+
+// One part of an FST time stamp: a whole number from 0 to 255, else the save stops.
+quint32 stampByte(const QString& part) {
+  bool ok = false;
+  const qint64 v = part.trimmed().toLongLong(&ok);
+  if (!ok) throw rt::Error(rt::kTypeMismatch);
+  if (v < 0 || v > 255) throw rt::Error(rt::kOverflow);
+  return static_cast<quint32>(v);
+}
+
+// The four parts as the device's little-endian 32-bit value.
+double stampValue(quint32 b0, quint32 b1, quint32 b2, quint32 b3) {
+  return static_cast<double>(b0 | (b1 << 8) | (b2 << 16) | (b3 << 24));
+}
+
+}  // namespace
+
+double storedValue(const QString& cellText, int archiveType) {
   double v = 0;
   if (rt::isNumeric(cellText, &v)) return v;
+  if (archiveType == 64 || archiveType == 66) {
+    const QString text = cellText.trimmed();
+    if (text.isEmpty()) return 0;
+    if (archiveType == 64) {
+      // "M/DD hh:mm:ss": month, day, hour, minute (the seconds are not kept).
+      const int blank = text.indexOf(QLatin1Char(' '));
+      const QStringList date = text.left(blank < 0 ? text.size() : blank).split(QLatin1Char('/'));
+      const QStringList time = blank < 0 ? QStringList() : text.mid(blank + 1).split(QLatin1Char(':'));
+      if (date.size() < 2 || time.size() < 2) throw rt::Error(rt::kTypeMismatch);
+      return stampValue(stampByte(date[0]), stampByte(date[1]), stampByte(time[0]), stampByte(time[1]));
+    }
+    // "D, hh:mm:ss": day count, hour, minute, second.
+    const int comma = text.indexOf(QLatin1Char(','));
+    const QStringList time = comma < 0 ? QStringList() : text.mid(comma + 1).split(QLatin1Char(':'));
+    if (comma < 0 || time.size() < 3) throw rt::Error(rt::kTypeMismatch);
+    return stampValue(stampByte(text.left(comma)), stampByte(time[0]), stampByte(time[1]), stampByte(time[2]));
+  }
   QDateTime t;
   if (gridDate(cellText, t)) return static_cast<double>(std::max<qint64>(rt::secondsSince1970(t), 0));
   return 0;
@@ -97,7 +132,11 @@ void SaveHistoryToFile(const QString& file, qint32 kivHeaderId, Content& content
   }
   // The data header rows name their true segment and the values their true
   // data header (the reader does not depend on either).
-  std::vector<std::pair<qint64, qint64>> saved;  // data header, point
+  struct Saved {
+    qint64 dataHeader, point;
+    int archiveType;
+  };
+  std::vector<Saved> saved;
   for (int s = 0; s < kHistorySegments; ++s) {
     HistorySegmentRecord& seg = segments[static_cast<std::size_t>(s)];
     const int n = std::min<int>(seg.NumConfiguredPoints, kMaxHistoryPointsPerSegment);
@@ -116,7 +155,7 @@ void SaveHistoryToFile(const QString& file, qint32 kivHeaderId, Content& content
                  {seg.HistorySegmentID, r.PointNumber, r.PointTag, r.UserTag, r.TLP, r.ArchiveType, r.AvgRateType,
                   r.ArchiveTypeName, r.ParameterName});
       r.HistoryPointID = static_cast<qint32>(cn.lastInsertRowId());
-      saved.push_back({dataHeaderId, r.HistoryPointID});
+      saved.push_back({dataHeaderId, r.HistoryPointID, r.ArchiveType});
     }
   }
   const int rows = grid.Rows();
@@ -138,7 +177,8 @@ void SaveHistoryToFile(const QString& file, qint32 kivHeaderId, Content& content
       const int col = kFirstValueColumn + static_cast<int>(k);
       const QString text = col < cols ? grid.TextMatrix(row, col) : QString();
       add.reset();
-      add.bind({saved[k].first, saved[k].second, stampIds[static_cast<std::size_t>(row - 1)], storedValue(text)});
+      add.bind({saved[k].dataHeader, saved[k].point, stampIds[static_cast<std::size_t>(row - 1)],
+                storedValue(text, saved[k].archiveType)});
       add.step();
     }
     if (afterRow) afterRow();

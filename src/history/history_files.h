@@ -37,9 +37,12 @@ struct Content {
 void SaveHistoryToFile(const QString& file, qint32 kivHeaderId, Content& content, const ui::Grid& grid,
                        const std::function<void()>& afterRow = {});
 
-// A value cell's stored number: a number as itself, a date as its seconds
-// since 1970 (0 before 1970), anything else 0.
-double storedValue(const QString& cellText);
+// A value cell's stored number: a number as itself; for a point of archive
+// type 64 or 66 its FST time stamp text ("M/DD hh:mm:ss", "D, hh:mm:ss") as
+// the four bytes the device keeps (empty 0; a part that is no number from
+// 0 to 255 throws rt::Error); otherwise a date as its seconds since 1970
+// (0 before 1970), anything else 0.
+double storedValue(const QString& cellText, int archiveType = 0);
 // The text of a stored value of a point of `archiveType`.
 QString cellText(int archiveType, double value);
 

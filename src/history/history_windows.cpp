@@ -13,6 +13,7 @@
 #include "history/frm_history_select_960.h"
 #include "history/frm_history_select_520.h"
 #include "history/frm_history_display_520.h"
+#include "history/frm_history_chart.h"
 #include "history/frm_history_setup_meter_452.h"
 #include "history/frm_history_setup_233.h"
 #include "history/history_screen.h"
@@ -144,6 +145,15 @@ void registerHistoryWindows(WindowRegistry& registry) {
                           viewer = f;
                         }
                         viewer->DisplayHistoryFromKiv(static_cast<qint16>(r.args.value(0).toInt()));
+                        return true;
+                      }});
+  // Plot of either history viewer: a new chart of the viewer's grid each time.
+  registry.addWindow({win::frmHistoryChart, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
+                        auto* viewer = dynamic_cast<LogViewWindow*>(r.args.value(1).value<QObject*>());
+                        if (!viewer) return false;
+                        auto* f = new frmHistoryChart();
+                        f->mParentView = r.view;
+                        f->ShowTheForm(*viewer, static_cast<qint16>(r.args.value(0).toInt()));
                         return true;
                       }});
 }

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <cstring>
 
+#include "chart/trend_chart.h"
+#include "history/frm_history_chart.h"
 #include "history/frm_history_display_520.h"
 #include "history/frm_history_select_452.h"
 #include "history/frm_history_select_520.h"
@@ -562,7 +564,13 @@ TEST_F(HistoryDisplay520, AFinishedReadPlotsSavesAndCopies) {
   ASSERT_TRUE(d);
   const ui::Grid& g = d->grid();
   d->cmdButton_Click(frmHistoryDisplay_520::kPlot);
-  EXPECT_TRUE(said().contains(QStringLiteral("frmHistoryChart"))) << said().toStdString();
+  settle();
+  auto* chartWindow = ui::loadedFormAs<frmHistoryChart>(QStringLiteral("frmHistoryChart"));
+  ASSERT_TRUE(chartWindow) << said().toStdString();
+  EXPECT_EQ(chartWindow->Caption(), QStringLiteral("Plot ") + d->Caption());
+  EXPECT_EQ(chartWindow->Chart().count(1), g.Rows() - 1);
+  EXPECT_EQ(chartWindow->Chart().seriesCount(1), std::min(4, g.Cols() - 3));
+  chartWindow->Unload();
   messages->clear();
   const QString file = path(QStringLiteral("site.pdb"));
   messages->queueFileName(file);

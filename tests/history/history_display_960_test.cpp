@@ -21,6 +21,8 @@
 #include "db/connection.h"
 #include "runtime/date_time.h"
 #include "runtime/format.h"
+#include "chart/trend_chart.h"
+#include "history/frm_history_chart.h"
 #include "history/frm_history_display_960.h"
 #include "history/frm_history_select_960.h"
 #include "history/history_blocks.h"
@@ -124,6 +126,26 @@ TEST(HistoryTexts, ArchiveTypesAndValuesReadAsTheEngineerExpects) {
                                              {67, 1710511500, "03/15/2024 14:05:00"},
                                              {1, 0, "0.0000"}})
     EXPECT_EQ(historyfile::cellText(s.archive, s.value), QString::fromLatin1(s.text)) << s.archive;
+  // The FST time stamp texts store back as the device's bytes; a number stays a number.
+  struct Back {
+    int archive;
+    const char* text;
+    double value;
+  };
+  for (const Back& b : std::vector<Back>{{64, "3/07 14:25:00", 3 | (7 << 8) | (14 << 16) | (25 << 24)},
+                                         {66, "5, 10:20:30", 5 | (10 << 8) | (20 << 16) | (30 << 24)},
+                                         {64, "12/31 23:59:59", 12 | (31 << 8) | (23 << 16) | (59u << 24)},
+                                         {66, "255, 0:0:0", 255},
+                                         {64, "", 0},
+                                         {66, "  ", 0},
+                                         {64, "1234", 1234},
+                                         {1, "3/07 14:25:00", 0}})
+    EXPECT_DOUBLE_EQ(historyfile::storedValue(QString::fromLatin1(b.text), b.archive), b.value)
+        << b.archive << " " << b.text;
+  // A part outside 0 to 255, or no number, refuses the value (and with it the save).
+  for (const auto& [archive, text] : std::vector<std::pair<int, const char*>>{
+           {64, "3/256 14:25:00"}, {66, "5, 10:-1:30"}, {66, "300, 1:2:3"}, {64, "3/x7 14:25"}, {64, "3/07"}, {66, "5 10:20:30"}})
+    EXPECT_THROW(historyfile::storedValue(QString::fromLatin1(text), archive), rt::Error) << archive << " " << text;
   EXPECT_DOUBLE_EQ(historyfile::storedValue(QStringLiteral("03/15/2024 14:05:00")), 1710511500.0);
   EXPECT_DOUBLE_EQ(historyfile::storedValue(QStringLiteral("12/31/1969 23:00:00")), 0.0);
   EXPECT_DOUBLE_EQ(historyfile::storedValue(QString()), 0.0);
@@ -278,6 +300,18 @@ TEST_F(HistoryDisplay960, ThePeriodicLogOfACheckedSegmentIsReadSavedAndOpenedAga
   EXPECT_EQ(g.TextMatrix(201, 2), QStringLiteral("01/01/2000 00:00:00"));
   // Default headers: tag, parameter and archive type on three lines.
   EXPECT_TRUE(g.TextMatrix(0, 3).startsWith(QStringLiteral("Orf 1 Flow\r "))) << g.TextMatrix(0, 3).toStdString();
+  // Plot charts the first four of the five value columns, their three-line titles joined by ", ".
+  d->cmdButton_Click(frmHistoryDisplay_960::kPlot);
+  settle();
+  if (auto* plotted = ui::loadedFormAs<frmHistoryChart>(QStringLiteral("frmHistoryChart"))) {
+    EXPECT_EQ(plotted->Chart().seriesCount(1), 4);
+    EXPECT_EQ(plotted->Chart().count(1), 840);
+    EXPECT_EQ(plotted->Caption(), QStringLiteral("Plot ") + d->Caption());
+    EXPECT_TRUE(plotted->Chart().header().startsWith(d->label(0).Caption() + QStringLiteral("\r\n")));
+    plotted->Unload();
+  } else {
+    ADD_FAILURE() << "Plot opened no chart";
+  }
   EXPECT_TRUE(g.TextMatrix(0, 3).endsWith(QStringLiteral("\r PGM DATA"))) << g.TextMatrix(0, 3).toStdString();
   EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("03/14/2026 11:00:00"));
   EXPECT_EQ(g.TextMatrix(200, 2), QStringLiteral("03/06/2026 04:00:00"));

@@ -77,6 +77,16 @@ class LogWindows : public ShellFixture, public testsim::SimSession {
 
   frmAlarms* alarms() const { return ui::loadedFormAs<frmAlarms>(QStringLiteral("frmAlarms")); }
   frmEvents* events() const { return ui::loadedFormAs<frmEvents>(QStringLiteral("frmEvents")); }
+  // The event window of the active view's device as the main window opens it.
+  frmEvents* eventsFromDevice(bool wm, bool mc) {
+    WindowOpenRequest r;
+    r.view = gViews().ActiveView();
+    r.member = QStringLiteral("DisplayEventsFromKiv");
+    r.args = {wm, mc};
+    window->registry().openWindow(win::frmEvents, r);
+    settle();
+    return events();
+  }
 
   frmAlarms* alarmsFromDevice() {
     window->mnuViewAlarms_Click(1);
@@ -498,6 +508,40 @@ TEST_F(LogWindows, ClearAuditsAsksAndIsForLevelFiveOnly) {
   }
 }
 
+// The printed event log: the window's caption and upload line, "Seq #" only
+// for the audit log, one detail line per grid row in grid order over
+// several pages, each page numbered "Page n of m".
+TEST_F(LogWindows, ThePrintedEventLogFollowsTheGridPageByPage) {
+  connect("610-mc", 120);
+  for (const auto& [mc, heading] : std::vector<std::pair<bool, const char*>>{{false, "Event"}, {true, "Seq #"}}) {
+    frmEvents* e = eventsFromDevice(false, mc);
+    ASSERT_TRUE(e);
+    const ui::Grid& g = e->grid();
+    ASSERT_GT(g.Rows(), 60) << mc;
+    const report::Document pages = report::layout(logreport::arPrintEvents(*e, mc));
+    EXPECT_EQ(pages.title, QStringLiteral("Vantrel Events"));
+    ASSERT_GE(pages.pageCount(), 2) << mc;
+    const QString text = QString::fromUtf8(report::toText(pages));
+    EXPECT_TRUE(text.contains(e->Caption())) << mc;
+    EXPECT_TRUE(text.contains(e->label(1).Caption())) << mc;
+    // The column titles open a line of every page; the other heading never shows.
+    const QString titles = QString::fromLatin1(heading) + QStringLiteral("\tDate/Time\tType\tID\tOld Value\tNew Value\tDescription");
+    EXPECT_EQ(text.count(titles), pages.pageCount()) << mc << "\n" << text.left(800).toStdString();
+    EXPECT_FALSE(text.contains((mc ? QStringLiteral("Event") : QStringLiteral("Seq #")) + QStringLiteral("\tDate/Time"))) << mc;
+    for (int p = 1; p <= pages.pageCount(); ++p)
+      EXPECT_TRUE(text.contains(QStringLiteral("Page\t%1\tof\t%2").arg(p).arg(pages.pageCount()))) << p;
+    // Every row's date and description in grid order.
+    qsizetype at = 0;
+    for (int row = 1; row < g.Rows(); ++row) {
+      const qsizetype found = text.indexOf(g.TextMatrix(row, 2), at);
+      ASSERT_GE(found, 0) << "row " << row;
+      at = found;
+    }
+    e->Unload();
+    flushDeletes();
+  }
+}
+
 // The windows and both reports' first pages as a person sees them, beside the test program.
 TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
   connect("610-mc", 40);
@@ -511,13 +555,7 @@ TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
   EXPECT_EQ(alarmPages.title, QStringLiteral("VANTREL Alarms"));
   a->Unload();
   for (const auto& [wm, mc] : std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}) {
-    WindowOpenRequest r;
-    r.view = gViews().ActiveView();
-    r.member = QStringLiteral("DisplayEventsFromKiv");
-    r.args = {wm, mc};
-    window->registry().openWindow(win::frmEvents, r);
-    settle();
-    frmEvents* e = events();
+    frmEvents* e = eventsFromDevice(wm, mc);
     ASSERT_TRUE(e);
     e->resize(1100, 600);
     settle();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,71 @@ TEST_F(TrendChartTest, MouseMovesAreReportedInTwips) {
   EXPECT_EQ(y, ui::pixelsToTwips(25));
   EXPECT_EQ(ui::twipsToPixels(x), 40);
   EXPECT_EQ(buttons, ui::kLeftButton);
+}
+
+// A time axis: dates (days after 30 December 1899) in, the axis spanning
+// the samples, the nearest sample found by pixel as on a value axis.
+TEST(TrendChartTime, ATimeAxisSpansItsSamplesAndFindsThemByPixel) {
+  struct Case {
+    const char* name;
+    QDateTime at;
+    double date;
+  };
+  const std::vector<Case> cases = {
+      {"the zero", QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0},
+      {"day one, noon", QDateTime(QDate(1899, 12, 31), QTime(12, 0)), 1.5},
+      {"a history stamp", QDateTime(QDate(2026, 1, 2), QTime(5, 0)), 46024 + 5.0 / 24},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(chart::TrendChart::toDate(c.at), c.date, 1e-9) << c.name;
+    EXPECT_EQ(chart::TrendChart::fromDate(c.date), c.at) << c.name;
+  }
+  chart::TrendChart chart;
+  chart.resize(600, 300);
+  chart.setSeries(1, {{QStringLiteral("Flow"), Qt::blue}});
+  chart.setTimeAxis(QStringLiteral("MM/dd/yy HH:mm:ss"));
+  EXPECT_TRUE(chart.timeAxis());
+  QVector<double> x;
+  QVector<double> v;
+  const double first = chart::TrendChart::toDate(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  for (int i = 0; i < 24; ++i) {
+    x << first + i / 24.0;
+    v << i * 1.5;
+  }
+  chart.setSamples(1, x, {v});
+  chart.show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(chart.count(1), 24);
+  EXPECT_EQ(chart.value(1, 1, 24), 34.5);
+  for (int slot : {1, 12, 24}) {
+    const QPoint at = chart.pixelOf(1, slot);
+    EXPECT_TRUE(chart.onPlotArea(at)) << slot;
+    EXPECT_EQ(chart.nearestSlot(1, at), slot) << slot;
+  }
+  EXPECT_TRUE(chart.plotAreaPixels().contains(chart.pixelOf(1, 12)));
+  EXPECT_EQ(chart.seriesColour(1, 1), QColor(Qt::blue));
+}
+
+// A held Y range stays while samples change, keeps its top above its bottom,
+// and gives way to the samples' range when released or when there are none.
+TEST(TrendChartTime, AHeldYRangeStaysWhileTheChartHasSamples) {
+  chart::TrendChart chart;
+  chart.setSeries(1, {{QStringLiteral("A"), Qt::red}});
+  chart.setYDefault(1, 0, 100);
+  chart.holdYRange(1, 0, 10);
+  EXPECT_EQ(chart.yMax(1), 100) << "no samples: the default range";
+  chart.setSamples(1, {1, 2, 3}, {{0, 500, 1000}});
+  EXPECT_EQ(chart.yMin(1), 0);
+  EXPECT_EQ(chart.yMax(1), 10);
+  chart.holdYRange(1, 0, 0);
+  EXPECT_GT(chart.yMax(1), chart.yMin(1)) << "a top at the bottom is raised";
+  chart.holdYRange(1, 5, -3);
+  EXPECT_GT(chart.yMax(1), 5);
+  chart.releaseYRange(1);
+  EXPECT_GE(chart.yMax(1), 1000);
+  // Fewer values than slots are 0.
+  chart.setSamples(1, {1, 2, 3}, {{7}});
+  EXPECT_EQ(chart.value(1, 1, 3), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/control.h"
 
 #include <QChart>
+#include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLineSeries>
@@ -86,7 +87,7 @@ void TrendChart::setSeries(int g, const QVector<QPair<QString, QColor>>& series)
     pen.setWidth(2);
     s->setPen(pen);
     chart()->addSeries(s);
-    s->attachAxis(x_);
+    s->attachAxis(xAxis());
     s->attachAxis(gr.y);
     gr.series.push_back(s);
     gr.values.push_back({});
@@ -111,8 +112,88 @@ void TrendChart::setYDefault(int g, double min, double max) {
 double TrendChart::yMin(int g) const { return group(g).y->min(); }
 double TrendChart::yMax(int g) const { return group(g).y->max(); }
 
-void TrendChart::setHeader(const QString& text) { chart()->setTitle(text); }
-QString TrendChart::header() const { return chart()->title(); }
+QAbstractAxis* TrendChart::xAxis() const {
+  if (time_) return time_;
+  return x_;
+}
+
+namespace {
+const QDateTime& dateZero() {
+  static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+  return zero;
+}
+}  // namespace
+
+double TrendChart::toDate(const QDateTime& value) {
+  return static_cast<double>(dateZero().msecsTo(value)) / 86400000.0;
+}
+
+QDateTime TrendChart::fromDate(double date) {
+  return dateZero().addMSecs(static_cast<qint64>(std::llround(date * 86400000.0)));
+}
+
+double TrendChart::drawnX(double x) const {
+  return time_ ? static_cast<double>(fromDate(x).toMSecsSinceEpoch()) : x;
+}
+
+double TrendChart::valueX(double drawn) const {
+  return time_ ? toDate(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(drawn)))) : drawn;
+}
+
+void TrendChart::setTimeAxis(const QString& format) {
+  if (!time_) {
+    time_ = new QDateTimeAxis;
+    chart()->addAxis(time_, Qt::AlignBottom);
+    for (Group& gr : groups_)
+      for (QLineSeries* s : gr.series) {
+        s->detachAxis(x_);
+        s->attachAxis(time_);
+      }
+    // Hidden first: a removed axis can leave its last drawing in the view's cache.
+    x_->setVisible(false);
+    chart()->removeAxis(x_);
+    delete x_;
+    x_ = nullptr;
+  }
+  time_->setFormat(format);
+  time_->setLabelsAngle(-45);
+  redraw();
+}
+
+void TrendChart::holdYRange(int g, double min, double max) {
+  Group& gr = group(g);
+  if (!(max > min)) {
+    // An axis whose top is not above its bottom cannot be drawn: keep a sliver of the range.
+    const double span = std::fabs(min) > 0 ? std::fabs(min) * 1e-3 : 1e-3;
+    max = min + span;
+  }
+  gr.held = true;
+  gr.heldMin = min;
+  gr.heldMax = max;
+  redraw();
+}
+
+void TrendChart::releaseYRange(int g) {
+  group(g).held = false;
+  redraw();
+}
+
+QColor TrendChart::seriesColour(int g, int series) const {
+  const Group& gr = group(g);
+  if (series < 1 || series > gr.series.size()) throw std::out_of_range("chart series");
+  return gr.series[series - 1]->pen().color();
+}
+
+void TrendChart::setHeader(const QString& text) {
+  header_ = text;
+  // A header of several lines (CR LF, CR or LF between them) shows them one under the other.
+  QString shown = text.toHtmlEscaped();
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  shown.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  shown.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  chart()->setTitle(shown);
+}
+QString TrendChart::header() const { return header_; }
 
 int TrendChart::count(int g) const { return static_cast<int>(group(g).x.size()); }
 
@@ -142,6 +223,17 @@ double TrendChart::xOf(int g, int slot) const {
   return gr.x[slot - 1];
 }
 
+void TrendChart::setSamples(int g, const QVector<double>& x, const QVector<QVector<double>>& values) {
+  Group& gr = group(g);
+  gr.x = x;
+  for (int s = 0; s < gr.values.size(); ++s) {
+    QVector<double> v = s < values.size() ? values[s] : QVector<double>();
+    v.resize(x.size());
+    gr.values[s] = std::move(v);
+  }
+  redraw();
+}
+
 void TrendChart::dropFirst(int g) {
   Group& gr = group(g);
   if (gr.x.isEmpty()) return;
@@ -168,8 +260,11 @@ void TrendChart::resumeRedraw() {
 void TrendChart::redraw() {
   if (suspended_ > 0) return;
   ++redraws_;
-  x_->setRange(xMin_, xMax_);
+  if (x_) x_->setRange(xMin_, xMax_);
+  double xLo = std::numeric_limits<double>::infinity();
+  double xHi = -xLo;
   for (Group& gr : groups_) {
+    gr.y->setVisible(!gr.series.isEmpty() || &gr == &groups_[0]);
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     for (int s = 0; s < gr.series.size(); ++s) {
@@ -177,7 +272,7 @@ void TrendChart::redraw() {
       points.reserve(gr.x.size());
       for (int i = 0; i < gr.x.size(); ++i) {
         const double v = gr.values[s][i];
-        points.append(QPointF(gr.x[i], v));
+        points.append(QPointF(drawnX(gr.x[i]), v));
         if (std::isfinite(v)) {
           lo = std::min(lo, v);
           hi = std::max(hi, v);
@@ -185,8 +280,17 @@ void TrendChart::redraw() {
       }
       gr.series[s]->replace(points);
     }
+    if (!gr.series.isEmpty())
+      for (double x : gr.x) {
+        xLo = std::min(xLo, x);
+        xHi = std::max(xHi, x);
+      }
     if (!std::isfinite(lo)) {
       gr.y->setRange(gr.defaultMin, gr.defaultMax);
+      continue;
+    }
+    if (gr.held) {
+      gr.y->setRange(gr.heldMin, gr.heldMax);
       continue;
     }
     double span = hi - lo;
@@ -194,18 +298,34 @@ void TrendChart::redraw() {
     gr.y->setRange(lo - span * kYMargin, hi + span * kYMargin);
     gr.y->applyNiceNumbers();
   }
+  if (time_) {
+    if (!std::isfinite(xLo)) {
+      xLo = toDate(QDateTime(QDate::currentDate(), QTime(0, 0)));
+      xHi = xLo + 1;
+    } else if (xHi <= xLo) {
+      xLo -= 1.0 / 24;
+      xHi += 1.0 / 24;
+    }
+    time_->setRange(fromDate(xLo), fromDate(xHi));
+  }
+}
+
+QRect TrendChart::plotAreaPixels() const {
+  const QRectF area = chart()->mapToScene(chart()->plotArea()).boundingRect();
+  return QRect(mapFromScene(area.topLeft()), mapFromScene(area.bottomRight()));
 }
 
 bool TrendChart::onPlotArea(const QPoint& pixel) const {
   const QPointF inChart = chart()->mapFromScene(mapToScene(pixel));
-  return chart()->plotArea().contains(inChart);
+  // The first and last samples sit on the area's edges: those count as on it.
+  return chart()->plotArea().adjusted(-1, -1, 1, 1).contains(inChart);
 }
 
 int TrendChart::nearestSlot(int g, const QPoint& pixel) const {
   const Group& gr = group(g);
   if (gr.x.isEmpty() || gr.series.isEmpty()) return 0;
   const QPointF inChart = chart()->mapFromScene(mapToScene(pixel));
-  const double x = chart()->mapToValue(inChart, gr.series[0]).x();
+  const double x = valueX(chart()->mapToValue(inChart, gr.series[0]).x());
   int best = 1;
   for (int i = 1; i < gr.x.size(); ++i)
     if (std::fabs(gr.x[i] - x) < std::fabs(gr.x[best - 1] - x)) best = i + 1;
@@ -214,7 +334,7 @@ int TrendChart::nearestSlot(int g, const QPoint& pixel) const {
 
 QPoint TrendChart::pixelOf(int g, int slot) const {
   const Group& gr = group(g);
-  const QPointF value(xOf(g, slot), gr.values.isEmpty() ? 0 : gr.values[0][slot - 1]);
+  const QPointF value(drawnX(xOf(g, slot)), gr.values.isEmpty() ? 0 : gr.values[0][slot - 1]);
   const QPointF inChart = chart()->mapToPosition(value, gr.series.isEmpty() ? nullptr : gr.series[0]);
   return mapFromScene(chart()->mapToScene(inChart));
 }

@@ -6,9 +6,13 @@
 // changes of one sample repaint once, a hit test of the plot area and the
 // sample nearest to a pixel position. Samples are kept by slot (from 1), one
 // X value per slot and group, so that a series can be shifted when it is full.
+// The X axis may instead be a time axis (X values are dates), and a group's Y
+// range may be held by its caller (a zoom) for as long as it has samples.
 #pragma once
 
 #include <QChartView>
+#include <QDateTime>
+#include <QRect>
 #include <QColor>
 #include <QPoint>
 #include <QPointF>
@@ -16,6 +20,8 @@
 #include <QVector>
 #include <functional>
 
+class QAbstractAxis;
+class QDateTimeAxis;
 class QLineSeries;
 class QValueAxis;
 
@@ -41,6 +47,25 @@ class TrendChart : public QChartView {
   double yMin(int group) const;
   double yMax(int group) const;
 
+  // Makes the X axis a time axis labelled in `format` (a Qt date-time format):
+  // X values are then dates (days after 30 December 1899, the fraction the
+  // time of day) and the axis spans the samples rather than a fixed window.
+  void setTimeAxis(const QString& format);
+  bool timeAxis() const { return time_ != nullptr; }
+  // Dates as the time axis takes them, and back (to the millisecond).
+  static double toDate(const QDateTime& value);
+  static QDateTime fromDate(double date);
+
+  // Holds the group's Y axis at min to max while the group has samples (a
+  // max not above min is raised to keep the axis drawable); releaseYRange
+  // lets the axis follow the samples again.
+  void holdYRange(int group, double min, double max);
+  void releaseYRange(int group);
+  bool yRangeHeld(int group) const { return group >= 1 && group <= kGroups && groups_[group - 1].held; }
+
+  // The colour a series (from 1) of the group is drawn in.
+  QColor seriesColour(int group, int series) const;
+
   void setHeader(const QString& text);
   QString header() const;
 
@@ -53,6 +78,10 @@ class TrendChart : public QChartView {
   // The value of a series (from 1) of the group in a slot, and the slot's X value.
   double value(int group, int series, int slot) const;
   double xOf(int group, int slot) const;
+  // Replaces every sample of the group in one step: X per slot, and per
+  // series (in the group's order) its value per slot; a series without
+  // values, or with fewer than slots, is 0 in the missing slots.
+  void setSamples(int group, const QVector<double>& x, const QVector<QVector<double>>& values);
   // Drops the group's slot 1: the others move down one slot.
   void dropFirst(int group);
   // Removes every sample of every group.
@@ -69,6 +98,8 @@ class TrendChart : public QChartView {
   // --- positions (pixels of this widget) ------------------------------------------
   // True when the position lies on the plot area.
   bool onPlotArea(const QPoint& pixel) const;
+  // The plot area in pixels of this widget.
+  QRect plotAreaPixels() const;
   // The slot of the group whose sample lies nearest (by X) to the position; 0 when the group is empty.
   int nearestSlot(int group, const QPoint& pixel) const;
   // Where a sample is drawn, in pixels of this widget.
@@ -89,15 +120,23 @@ class TrendChart : public QChartView {
     QValueAxis* y = nullptr;
     double defaultMin = 0;
     double defaultMax = 100;
+    bool held = false;
+    double heldMin = 0;
+    double heldMax = 0;
   };
   Group& group(int g);
   const Group& group(int g) const;
   void redraw();
+  QAbstractAxis* xAxis() const;
+  double drawnX(double x) const;
+  double valueX(double drawn) const;
 
   Group groups_[kGroups];
   QValueAxis* x_ = nullptr;
+  QDateTimeAxis* time_ = nullptr;
   double xMin_ = 1;
   double xMax_ = 240;
+  QString header_;
   int suspended_ = 0;
   int redraws_ = 0;
 };
