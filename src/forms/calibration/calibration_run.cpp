@@ -416,36 +416,19 @@ bool CalibrationRun::CalSetMode(int request) {
 }
 
 bool CalibrationRun::CalSetMode_AI_RTD(int request) {
-  double expected = 0;
-  if (request == 1 || request == 2) expected = 2;
-  else if (request != 3 && request != 4) return false;
-  const qint16 parameter = calparams::CalModeParameter(mPointType);
-  const QString failed = QStringLiteral("Send calibrate mode ") + QString::number(request) + QStringLiteral(" FAILED.");
-  if (write({{parameter, QString::number(request)}}) != 0) {
-    plain(failed);
-    mLiveUpdate = false;
-    return false;
-  }
-  if (waitFor(parameter, expected)) return true;
-  plain(failed);
-  // A device that did not show calibrate mode is asked to leave it.
-  if (request == 1 || request == 2) write({{parameter, QStringLiteral("3")}});
-  return false;
+  if (request < 1 || request > 4) return false;
+  // A start that the device does not show is asked to leave calibrate mode (3).
+  return sendModeValue(calparams::CalModeParameter(mPointType), request, request <= 2 ? 2 : 0, request <= 2 ? 3 : 0);
 }
 
 bool CalibrationRun::CalSetMode_HART(int request) {
-  int value = 0;
-  double expected = 0;
-  if (request == 1) {
-    value = 3;
-    expected = 3;
-  } else if (request == 3) {
-    value = 4;
-    expected = 0;
-  } else {
-    return request == 4;
-  }
-  const qint16 parameter = calparams::ScanModeParameter(kHart);
+  // The HART channel's scan parameter is its calibrate mode: 3 enters, 4 cancels.
+  if (request == 1) return sendModeValue(calparams::ScanModeParameter(kHart), 3, 3, 4);
+  if (request == 3) return sendModeValue(calparams::ScanModeParameter(kHart), 4, 0, 0);
+  return request == 4;
+}
+
+bool CalibrationRun::sendModeValue(qint16 parameter, int value, int expected, int cancelValue) {
   const QString failed = QStringLiteral("Send calibrate mode ") + QString::number(value) + QStringLiteral(" FAILED.");
   if (write({{parameter, QString::number(value)}}) != 0) {
     plain(failed);
@@ -454,7 +437,7 @@ bool CalibrationRun::CalSetMode_HART(int request) {
   }
   if (waitFor(parameter, expected)) return true;
   plain(failed);
-  if (request == 1) write({{parameter, QStringLiteral("4")}});
+  if (cancelValue > 0) write({{parameter, QString::number(cancelValue)}});
   return false;
 }
 

@@ -133,6 +133,9 @@ class CalibrationRun {
   void ShowStepCaption();
   bool CalSetMode_AI_RTD(int request);
   bool CalSetMode_HART(int request);
+  // Writes a calibrate-mode value and reads it back until the device shows
+  // `expected`; a time-out then writes `cancelValue` (0: nothing).
+  bool sendModeValue(qint16 parameter, int value, int expected, int cancelValue);
   bool CalSetValue_AI_RTD(int step);
   bool CalSetValue_HART(int step);
   bool CalSetMode_MVS_108(int request);
