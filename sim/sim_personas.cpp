@@ -16,6 +16,7 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_fst.h"
 #include "sim_history_tags.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
@@ -603,6 +604,18 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
 // averages and accumulations with FST-archived values (FST minute, second
 // and data), and whose tag request reports each FST point's own period in
 // the hourly log: 130, 0 and 700.
+// FST 1 "START VAL 2000 / SQR / GO START / END" running, FST 2 "SQR / END"
+// stopped; the older controllers keep numbers low byte first.
+Persona withFsts(Persona p, bool lowByteFirst) {
+  const QByteArray value = lowByteFirst ? QByteArray::fromHex("D007") : QByteArray::fromHex("07D0");
+  p.fsts[1] = {QByteArrayLiteral("V1.00"), QByteArrayLiteral("Pump control"),
+               QByteArray::fromHex("1724") + value + QByteArray::fromHex("0000" "06" "15340000") + "START " +
+                   QByteArray::fromHex("20"),
+               true};
+  p.fsts[2] = {QByteArrayLiteral("V2.00"), QByteArrayLiteral("Tank level"), QByteArray::fromHex("0620"), false};
+  return p;
+}
+
 Persona withFstHistory(Persona p) {
   p.numPoints[8] = 1;
   struct Point {
@@ -1134,6 +1147,14 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-mvs-3.20"), withSamplersAndSensors(make(6, 6, "3.20", "W68001X    Ver3.20"))},
       {QStringLiteral("pv4400-mvs"), withSamplersAndSensors(make(11, 11, "2.20", "W68003X    Ver2.20"))},
       {QStringLiteral("960l-mvs"), withSamplersAndSensors(make(15, 15, "1.30", "W69001X    Ver1.30"))},
+      // FSTs on the device: FST 1 running, FST 2 stopped, on a Marlix 452, a Kiv960, a 237 and a Kiv960L.
+      {QStringLiteral("452-fst"),
+       withFsts(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}}), true)},
+      {QStringLiteral("960-fst"),
+       withFsts(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}), false)},
+      {QStringLiteral("237-fst"), withFsts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}), false)},
+      {QStringLiteral("960l-fst"),
+       withFsts(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}), false)},
   };
   return all;
 }
@@ -1346,6 +1367,18 @@ bool shortenPointType(PointStore& store, int pointType, int count) {
     if (const ParameterDef* def = store.parameter(pointType, p)) kept.push_back(*def);
   store.definePointType(pointType, kept);
   return true;
+}
+
+}  // namespace kivsim
+
+namespace kivsim {
+
+void applyPersonaFsts(FstStore& fsts, PointStore& store, const Persona& persona) {
+  for (const auto& [number, fst] : persona.fsts) {
+    fsts.setFst(number, {fst.version, fst.description, fst.code});
+    if (fsts.pointType() > 0)
+      store.setValue(fsts.pointType(), number - 1, 24, QByteArray(1, static_cast<char>(fst.running ? 1 : 0)));
+  }
 }
 
 }  // namespace kivsim

@@ -17,6 +17,7 @@
 namespace kivsim {
 
 class Device;
+class FstStore;
 class HistoryTags;
 class PointStore;
 class UserData;
@@ -124,6 +125,15 @@ struct Persona {
   // The float values of the meter runs' values points (114, 116) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;
+  // The FSTs the device holds, by number from 1: texts, byte code and
+  // whether it runs (parameter 24 of its FST point non-zero).
+  struct Fst {
+    QByteArray version;
+    QByteArray description;
+    QByteArray code;
+    bool running = false;
+  };
+  std::map<int, Fst> fsts;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -138,6 +148,10 @@ void fillHistoryTags(HistoryTags& tags, const Persona& persona);
 // Sets the persona's own parameter values again: a program that fills a
 // running site's points after applying the persona keeps the persona's.
 void applyPersonaValues(PointStore& store, const Persona& persona);
+
+// Gives `fsts` the persona's FSTs and sets their run status in `store`
+// (attached to `fsts` by installFstHandlers before).
+void applyPersonaFsts(FstStore& fsts, PointStore& store, const Persona& persona);
 
 // The device point (point type 91 on the flagship family, 15 on the others)
 // reports the address and group that the simulator answers at, as a device's
@@ -197,6 +211,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (point type 41); for the small series' history setup and sizing
 // "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
 // "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
+// FSTs that run and stop by parameter 24: "452-fst", "960-fst", "237-fst" and
+// "960l-fst" (FST 1 running, FST 2 stopped; applyPersonaFsts).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 
