@@ -495,12 +495,18 @@ TEST_F(MultiVariableSensor, TwoFreezesMakeTwoReportFilesEachWithItsHeader) {
     dialog.showings.clear();
     f->cmdButton_Click(11);
     f->cmdButton_Click(32);
-    ASSERT_EQ(dialog.showings.size(), 2U);
-    // The single-box dialog: the kind and the input, one header for both.
+    f->cmdButton_Click(12);
+    f->cmdButton_Click(43);
+    ASSERT_EQ(dialog.showings.size(), 4U);
+    // The single-box dialog: the kind and the input, one header for all.
     EXPECT_EQ(dialog.showings[0].calibrationType, 2);
     EXPECT_EQ(dialog.showings[0].calibrationPoint, 1);
     EXPECT_EQ(dialog.showings[1].calibrationType, 0);
     EXPECT_EQ(dialog.showings[1].calibrationPoint, 2);
+    EXPECT_EQ(dialog.showings[2].calibrationType, 0);
+    EXPECT_EQ(dialog.showings[2].calibrationPoint, 1);
+    EXPECT_EQ(dialog.showings[3].calibrationType, 1);
+    EXPECT_EQ(dialog.showings[3].calibrationPoint, 3);
     EXPECT_EQ(dialog.showings[0].tag, QStringLiteral("MVS 1 - Diff Pressure"));
     for (const auto& s : dialog.showings) {
       EXPECT_TRUE(s.createReport);

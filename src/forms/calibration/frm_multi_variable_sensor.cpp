@@ -190,11 +190,14 @@ frmMultiVariableSensor::frmMultiVariableSensor()
   end();
   end();
   end();
-  end();
+  ui::Frame& alarms = beginFrame(QStringLiteral("fraColumn"), 2);
+  borderless(alarms);
   beginFrame(kFrame, 13, QStringLiteral("Active Alarms"));
   box(9, Bind::activeAlarms(35), "Diff Pressure :", kDisplay);
   box(10, Bind::activeAlarms(41), "Pressure :", kDisplay);
   box(11, Bind::activeAlarms(47), "Temperature :", kDisplay);
+  end();
+  end();
   end();
   endPage();
 
