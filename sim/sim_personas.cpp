@@ -10,6 +10,7 @@
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
 #include "sim_mvs_sensor.h"
+#include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
@@ -910,6 +911,61 @@ Persona withSamplersAndSensors(Persona p) {
   return p;
 }
 
+// The older series' multivariable sensors: two sensors on a small site,
+// the first an "MVS 318" with its voltage, the second a "2570" whose alarm
+// status has two bits set; calibration values, alarm limits and live values.
+// A configuration read brings the first sensor's own tag. On the 237 a
+// sensor module sits in slot 4 with the version text given ("": none).
+Persona withOlderSensors(Persona p, const QString& moduleVersion = {}) {
+  const int type = p.dictionaryType;
+  std::map<int, QStringList> site = type == 8 || type == 10 ? midSite(type == 10) : olderSite();
+  site[40] = QStringList{"MVS 1", "MVS 2"};
+  p = withSite(p, site, {{0, 1}});
+  auto real = [&](int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({40, n, parameter, numberBytes(raw, 4)});
+  };
+  auto whole = [&](int n, int parameter, quint32 v, int size) { p.values.push_back({40, n, parameter, numberBytes(v, size)}); };
+  for (int n = 1; n <= 2; ++n) {
+    whole(n, 1, static_cast<quint32>(n), 2);
+    whole(n, 2, n == 1 ? 8 : 128, 1);
+    whole(n, 3, 1, 1);
+    whole(n, 4, 3, 1);
+    whole(n, 5, n == 1 ? 0 : 9, 1);
+    whole(n, 34, n == 1 ? 17 : 1, 1);
+    whole(n, 35, n == 1 ? 0 : 4, 1);
+    whole(n, 55, n == 1 ? 4 : 3, 1);
+    real(n, 7, 12.5F);
+    real(n, 8, 42.5F * static_cast<float>(n));
+    real(n, 9, 350.25F);
+    real(n, 10, 65.5F);
+    real(n, 11, 0.0F);
+    real(n, 12, 0.02F);
+    for (int i = 0; i < 5; ++i) {
+      real(n, 13 + i, 50.0F * static_cast<float>(i));
+      real(n, 18 + i, 200.0F * static_cast<float>(i));
+      real(n, 23 + i, 75.0F * static_cast<float>(i) - 40.0F);
+    }
+    real(n, 31, 42.0F);
+    real(n, 32, 350.0F);
+    real(n, 33, 65.0F);
+    real(n, 36, 5.0F);
+    real(n, 37, 200.0F);
+    real(n, 38, 1.0F);
+    real(n, 39, 0.0F);
+    real(n, 52, 0.1F);
+    real(n, 53, 0.25F);
+  }
+  if (type == 10) {
+    p.numPoints[20] = 6;
+    if (!moduleVersion.isEmpty()) p.modules[4] = {26, 0, QStringLiteral("MVS"), 0, QStringLiteral("MVS  ") + moduleVersion};
+  }
+  p.mvsPollModeReads = 1;
+  p.mvsSensorTags[1] = QStringLiteral("FT-101 MVS");
+  return p;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSingleBoxHistory(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
@@ -1155,6 +1211,17 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-fst"), withFsts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}), false)},
       {QStringLiteral("960l-fst"),
        withFsts(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}), false)},
+      // The older series' multivariable sensors on both sides of their forms' version thresholds.
+      {QStringLiteral("452-mvs-1.09"), withOlderSensors(make(2, 2, "1.09", "W38001X    Ver1.09", 1))},
+      {QStringLiteral("452-mvs-1.10"), withOlderSensors(make(2, 2, "1.10", "W38001X    Ver1.10", 1))},
+      {QStringLiteral("452-mvs-1.12"), withOlderSensors(make(2, 2, "1.12", "W38001X    Ver1.12", 1))},
+      {QStringLiteral("610-mvs"), withOlderSensors(make(3, 3, "1.20", "W39001X    Ver1.20", 1))},
+      {QStringLiteral("233-mvs"), withOlderSensors(make(4, 8, "1.20", "W40003X    Ver1.20", 233))},
+      {QStringLiteral("237-mvs-1.60"), withOlderSensors(make(10, 10, "1.60", "W41001X    Ver1.60"), QStringLiteral("1.14"))},
+      {QStringLiteral("237-mvs-1.61"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("1.14"))},
+      {QStringLiteral("237-mvs-module-2.00"),
+       withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("2.00"))},
+      {QStringLiteral("237-mvs-no-module"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"))},
   };
   return all;
 }
@@ -1326,6 +1393,13 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     MvsSensor sensor(device, store);
     sensor.setConfigurationReads(persona.mvsSensorReads);
     sensor.setDefaultsReads(persona.mvsSensorReads);
+  }
+  if (persona.mvsPollModeReads > 0) {
+    // The handlers keep the sensors' state.
+    MvsPollModes sensors(device, store);
+    sensors.setReadsPerStep(persona.mvsPollModeReads);
+    sensors.setDefaultsReads(persona.mvsPollModeReads);
+    for (const auto& [point, tag] : persona.mvsSensorTags) sensors.setSensorTag(point - 1, tag);
   }
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);

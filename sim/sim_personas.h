@@ -134,6 +134,13 @@ struct Persona {
     bool running = false;
   };
   std::map<int, Fst> fsts;
+  // Above 0: its older-series multivariable sensors (point type 40) step
+  // through the poll-mode commands of their configuration transfer and
+  // carry out a factory-default command after this many reads
+  // (MvsPollModes); the tags their configuration reads bring, by sensor
+  // point from 1.
+  int mvsPollModeReads = 0;
+  std::map<int, QString> mvsSensorTags;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -213,6 +220,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
 // FSTs that run and stop by parameter 24: "452-fst", "960-fst", "237-fst" and
 // "960l-fst" (FST 1 running, FST 2 stopped; applyPersonaFsts).
+// For the older series' multivariable sensors "452-mvs-1.09", "452-mvs-1.10",
+// "452-mvs-1.12", "610-mvs", "233-mvs", and the 237 at protocol "1.60" and
+// "1.61" with a sensor module of version 1.14 ("237-mvs-1.60",
+// "237-mvs-1.61"), 2.00 ("237-mvs-module-2.00") or none ("237-mvs-no-module").
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 
