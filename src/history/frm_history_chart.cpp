@@ -1,6 +1,7 @@
 // The history chart: fills chart::TrendChart from a viewer's grid in one
 // step, reads out the samples under the pointer and zooms the Y axis.
 #include "history/frm_history_chart.h"
+#include "history/history_errors.h"
 
 #include "app/clock.h"
 #include "chart/trend_chart.h"
@@ -146,9 +147,7 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
     yAxisMin_ = chart_->yMin(1);
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(":ShowTheForm Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                     e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      historyerror::report(*this, "ShowTheForm", e, ui::Icon::Warning);
   }
 }
 

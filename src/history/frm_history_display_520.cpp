@@ -13,6 +13,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "history/frm_history_select_452.h"
 #include "history/frm_history_select_520.h"
+#include "history/history_errors.h"
 #include "history/history_files.h"
 #include "history/history_report.h"
 #include "history/history_walk_520.h"
@@ -171,9 +172,7 @@ bool frmHistoryDisplay_520::DisplayHistoryFromKiv(qint16 iHistoryType) {
       result = ReadHistoryFromKiv(iHistoryType);
     } catch (const rt::Error& e) {
       if (self)
-        ui::msgBox(Name() + QStringLiteral(":ReadHistoryFromKiv Error ") + QString::number(e.number()) +
-                       QStringLiteral("\r\n") + e.description(),
-                   ui::Buttons::OK, ui::Icon::None);
+        historyerror::report(*this, "ReadHistoryFromKiv", e);
       result = false;
     }
     if (!self) return result;
@@ -185,9 +184,7 @@ bool frmHistoryDisplay_520::DisplayHistoryFromKiv(qint16 iHistoryType) {
     return result;
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(":DisplayHistoryFromKiv Error ") + QString::number(e.number()) +
-                     QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      historyerror::report(*this, "DisplayHistoryFromKiv", e, ui::Icon::Warning);
     if (self) endRead();
     return false;
   }
@@ -263,9 +260,7 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
     pointers = ReadHistoryPointers();
   } catch (const rt::Error& e) {
     if (self && !askedToClose_)
-      ui::msgBox(Name() + QStringLiteral(":ReadHistoryPointers Error ") + QString::number(e.number()) +
-                     QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
+      historyerror::report(*this, "ReadHistoryPointers", e);
     pointers = false;
   }
   if (!self) return false;
@@ -279,9 +274,7 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
       read = ReadPointHistory(iHistoryType, pointList);
     } catch (const rt::Error& e) {
       if (self && !askedToClose_)
-        ui::msgBox(Name() + QStringLiteral(":ReadPointHistory Error ") + QString::number(e.number()) +
-                       QStringLiteral("\r\n") + e.description(),
-                   ui::Buttons::OK, ui::Icon::None);
+        historyerror::report(*this, "ReadPointHistory", e);
       read = false;
     }
     if (!self) return false;
@@ -372,9 +365,7 @@ bool frmHistoryDisplay_520::ReadPointHistory(qint16 iHistoryType, const std::vec
           try {
             return ReadFstPointHistory(pointList);
           } catch (const rt::Error& e) {
-            ui::msgBox(Name() + QStringLiteral(":ReadFstPointHistory Error ") + QString::number(e.number()) +
-                           QStringLiteral("\r\n") + e.description(),
-                       ui::Buttons::OK, ui::Icon::Warning);
+            historyerror::report(*this, "ReadFstPointHistory", e, ui::Icon::Warning);
             return false;
           }
         }
@@ -667,8 +658,7 @@ void frmHistoryDisplay_520::cmdButton_Click(int index) {
     }
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
+      historyerror::report(*this, "", e);
   }
   if (!self) return;
   app::doEvents();
@@ -700,9 +690,7 @@ bool frmHistoryDisplay_520::saveTo(const QString& path) {
       return true;
     });
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveHistoryToFile Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::None);
+    historyerror::report(*this, "SaveHistoryToFile", e);
     return false;
   }
 }

@@ -11,6 +11,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "history/frm_history_select_960.h"
 #include "history/history_blocks.h"
+#include "history/history_errors.h"
 #include "history/history_files.h"
 #include "history/history_report.h"
 #include "history/log_reports.h"
@@ -169,9 +170,7 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
   try {
     result = ReadHistoryFromKiv(iHistoryType, iHeaderType);
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":ReadHistoryFromKiv Error ") + QString::number(e.number()) +
-                   QStringLiteral("\r\n") + e.description(),
-               ui::Buttons::OK, ui::Icon::None);
+    historyerror::report(*this, "ReadHistoryFromKiv", e);
     result = false;
   }
   if (!self) return result;
@@ -277,9 +276,7 @@ bool frmHistoryDisplay_960::ReadSegmentInfo(int segment, qint16 iHistoryType) {
       }
     }
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":ReadSegmentInfo Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    historyerror::report(*this, "ReadSegmentInfo", e, ui::Icon::Warning);
     return false;
   }
   return true;
@@ -444,8 +441,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
     }
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
+      historyerror::report(*this, "", e);
   }
   if (self) inButton_ = false;
 }
@@ -462,9 +458,7 @@ bool frmHistoryDisplay_960::saveTo(const QString& path) {
       return true;
     });
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveHistoryToFile Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::None);
+    historyerror::report(*this, "SaveHistoryToFile", e);
     return false;
   }
 }

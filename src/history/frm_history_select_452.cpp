@@ -2,6 +2,7 @@
 // tags in batches, the selection table's segment 0, the check-box list and
 // the hand-over to the history viewer.
 #include "history/frm_history_select_452.h"
+#include "history/history_errors.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
@@ -227,8 +228,7 @@ bool frmHistorySelect_452::GetHistoryCfgFromKiv() {
     count = static_cast<qint16>(k);
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":GetHistoryCfgFromKiv Error ") + QString::number(e.number()) +
-               QStringLiteral("\r\n") + e.description());
+    historyerror::report(*this, "GetHistoryCfgFromKiv", e);
     return fail();
   }
 }

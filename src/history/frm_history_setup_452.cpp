@@ -2,6 +2,7 @@
 // history point of point type 19, its read point by point and the write of
 // the points changed, verified on a device.
 #include "history/frm_history_setup_452.h"
+#include "history/history_errors.h"
 
 #include "db/recordset.h"
 #include "device/device_requests.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kWriteLength = frame::kHeaderSize + 7;
 constexpr int kReadLength = frame::kHeaderSize + 4;
 
@@ -285,8 +285,7 @@ bool frmHistorySetup_452::SaveFormData() {
       try {
         done = writeToDevice(d, wantedOf(d));
       } catch (const rt::Error& e) {
-        ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf +
-                   e.description());
+        historyerror::report(*this, "SaveFormData", e);
         if (!self) return false;
         allWritten = false;
         continue;
@@ -310,7 +309,7 @@ bool frmHistorySetup_452::SaveFormData() {
     try {
       w = wantedOf(d);
     } catch (const rt::Error& e) {
-      ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description());
+      historyerror::report(*this, "SaveFormData", e);
       if (!self) return false;
       allWritten = false;
       continue;

@@ -2,6 +2,7 @@
 // grid, the read of one meter's history points and the write of the
 // parameters its changed rows differ in.
 #include "history/frm_history_setup_meter_452.h"
+#include "history/history_errors.h"
 
 #include "dictionary/config_source.h"
 #include "formkit/form_data.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kReadFailed = QStringLiteral("Read Meter history point configuration FAILED.");
 const QString kWriteFailed = QStringLiteral("Write Meter history point configuration FAILED.");
 
@@ -269,7 +269,7 @@ bool frmHistorySetupMeter_452::SaveFormData() {
     for (int h = 1; h <= mNumMeterHistoryPoints; ++h)
       if (rowChanged(h)) appendChanges(h, list);
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description());
+    historyerror::report(*this, "SaveFormData", e);
     return false;
   }
   if (list.empty()) return true;

@@ -3,6 +3,7 @@
 // create and undefine of a run, confirmed on the flagship series by reading
 // the run back until the device shows it.
 #include "history/frm_history_wizard.h"
+#include "history/history_errors.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -176,9 +177,7 @@ qint16 frmHistoryWizard::numPoints(qint16 pointType) const {
 }
 
 void frmHistoryWizard::reportError(const QString& procedure, const rt::Error& e) const {
-  ui::msgBox(Name() + QLatin1Char(':') + procedure + QStringLiteral(" Error ") + QString::number(e.number()) + kCrLf +
-                 e.description(),
-             ui::Buttons::OK, ui::Icon::Warning);
+  historyerror::report(*this, procedure, e, ui::Icon::Warning);
 }
 
 // The tags of points 1 to n from the view's tree; where the view has no tree,
