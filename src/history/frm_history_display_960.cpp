@@ -188,16 +188,8 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
 
 bool frmHistoryDisplay_960::ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHeaderType) {
   historyType_ = iHistoryType;
-  label(0).setCaption(QString());
-  label(1).setCaption(QString());
-  if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
-    ui::msgBox(QStringLiteral("Read date/time from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return false;
-  }
-  const QString line = titleLine(title(iHistoryType) + QStringLiteral(":  "), mKivHeader);
-  setCaption(line);
-  label(0).setCaption(line);
-  label(1).setCaption(uploadLine(mKivHeader));
+  const QString start = title(iHistoryType) + QStringLiteral(":  ");
+  if (!showDeviceHeader(start, start)) return false;
   int offset = 0;
   int total = 0;
   frmHistorySelect_960* select = m_HistorySelectForm.get();
@@ -423,14 +415,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
   inButton_ = true;
   try {
     switch (index) {
-      case kPlot: {
-        WindowOpenRequest request;
-        request.view = mParentView;
-        request.member = QStringLiteral("ShowTheForm");
-        request.args = {historyType_, QVariant::fromValue<QObject*>(this)};
-        programRegistry().openWindow(win::frmHistoryChart, request);
-        break;
-      }
+      case kPlot: openHistoryChart(historyType_); break;
       case kSelectNew:
         inButton_ = false;
         if (frmHistorySelect_960* select = m_HistorySelectForm.get()) select->Show(true);
@@ -452,31 +437,12 @@ bool frmHistoryDisplay_960::saveTo(const QString& path) {
   content.header = mKivHeader;
   content.segments = &segments_;
   content.points = &points_;
-  try {
-    return saveLogFile(path, [&](const QString& file, qint32 headerId) {
-      historyfile::SaveHistoryToFile(file, headerId, content, grid(), [] { app::doEvents(); });
-      return true;
-    });
-  } catch (const rt::Error& e) {
-    historyerror::report(*this, "SaveHistoryToFile", e);
-    return false;
-  }
+  return saveHistoryFile(path, content);
 }
 
 void frmHistoryDisplay_960::save() {
-  qint16 kind = 0;
-  const QString path = programRegistry().selectSaveAsFile(title(historyType_).toUpper(), kind, QString());
-  if (path.isEmpty()) return;
-  // The window stays open while the save runs: it needs the grid to the end.
-  beginRead();
-  const bool saved = saveTo(path);
-  endRead();
-  if (saved) {
-    fileName_ = path;
-    ui::msgBox(QStringLiteral("History saved to file ") + path, ui::Buttons::OK, ui::Icon::Information);
-  } else {
-    ui::msgBox(QStringLiteral("Save History to file - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-  }
+  const QString path = saveHistoryAs(title(historyType_).toUpper(), [this](const QString& p) { return saveTo(p); });
+  if (!path.isEmpty()) fileName_ = path;
 }
 
 void frmHistoryDisplay_960::printPreview() {
