@@ -2,7 +2,6 @@
 // tags in batches, the selection table's segment 0, the check-box list and
 // the hand-over to the history viewer.
 #include "history/frm_history_select_452.h"
-#include "history/history_errors.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
@@ -10,6 +9,7 @@
 #include "device/history_requests.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "history/history_errors.h"
 #include "link/frame.h"
 #include "runtime/error.h"
 #include "shell/registry.h"

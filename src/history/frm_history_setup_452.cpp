@@ -2,7 +2,6 @@
 // history point of point type 19, its read point by point and the write of
 // the points changed, verified on a device.
 #include "history/frm_history_setup_452.h"
-#include "history/history_errors.h"
 
 #include "db/recordset.h"
 #include "device/device_requests.h"
@@ -10,6 +9,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "history/history_setup_resize.h"
 #include "link/frame.h"
 #include "runtime/convert.h"

@@ -2,11 +2,11 @@
 // the grid of 15 history points, its read from point type 8 and the write of
 // the cells changed.
 #include "history/frm_history_setup_520.h"
-#include "history/history_errors.h"
 
 #include "db/recordset.h"
 #include "dictionary/databases.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/controls.h"

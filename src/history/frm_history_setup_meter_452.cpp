@@ -2,11 +2,11 @@
 // grid, the read of one meter's history points and the write of the
 // parameters its changed rows differ in.
 #include "history/frm_history_setup_meter_452.h"
-#include "history/history_errors.h"
 
 #include "dictionary/config_source.h"
 #include "formkit/form_data.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/controls.h"

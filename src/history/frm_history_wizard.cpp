@@ -3,7 +3,6 @@
 // create and undefine of a run, confirmed on the flagship series by reading
 // the run back until the device shows it.
 #include "history/frm_history_wizard.h"
-#include "history/history_errors.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -12,6 +11,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
