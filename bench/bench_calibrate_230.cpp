@@ -23,6 +23,7 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
+#include "bench_calibration_dialog.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "bench_persona.h"
@@ -42,36 +43,6 @@ namespace {
 constexpr int kModeDelayMs = 2000;
 constexpr int kTypeDelayMs = 1500;
 
-class Bench {
- public:
-  bool start(const QString& databases, int baud) {
-    return device_.start("bench_calibrate_230", databases, baud, QStringLiteral("metercal-960-3.20"),
-                         [this](kivsim::Device& device, kivsim::PointStore& store) {
-                           kivsim::installEventEntryHandlers(device, events_);
-                           calibration_ = std::make_unique<kivsim::InputCalibration>(device, store);
-                           calibration_->setModeDelay(kModeDelayMs);
-                           calibration_->setTypeDelay(kTypeDelayMs);
-                         });
-  }
-
-  std::shared_ptr<clsView> view() const { return device_.online.view; }
-  void clear() { device_.clearRequests(); }
-  QList<QByteArray> requests() { return device_.requests(); }
-  int events() {
-    int n = 0;
-    device_.simThread.call([&] { n = static_cast<int>(events_.entries().size()); });
-    return n;
-  }
-  void stop() {
-    device_.stop([this] { calibration_.reset(); });
-  }
-
- private:
-  bench::PersonaDevice device_;
-  kivsim::EventEntries events_;
-  std::unique_ptr<kivsim::InputCalibration> calibration_;
-};
-
 // Reads a write's read-back needs: once at once, then once a second until the device shows it.
 int readBacks(int delayMs) { return 1 + static_cast<int>(std::ceil(delayMs / 1000.0)); }
 
@@ -85,31 +56,25 @@ int main(int argc, char** argv) {
   const int baud = bench::baudArgument(qapp.arguments(), 9600, "bench_calibrate_230");
   if (baud <= 0) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
-  Bench bench;
-  if (!bench.start(sandbox.databases, baud)) return 1;
-  bench.clear();
+  bench::CalibrationDevice<kivsim::InputCalibration> bench;
+  if (!bench.start("bench_calibrate_230", sandbox.databases, baud, QStringLiteral("metercal-960-3.20"),
+                   [](kivsim::InputCalibration& calibration) {
+                     calibration.setModeDelay(kModeDelayMs);
+                     calibration.setTypeDelay(kTypeDelayMs);
+                   }))
+    return 1;
+  bench.device().clearRequests();
 
   auto dialog = std::make_unique<frmCalibrate_230>();
   dialog->m_ParentView = bench.view();
   dialog->mTextBox2 = QStringLiteral("FT-101 DP");
   // The person at the dialog: a reference typed, a few live readings watched, the button pressed.
-  int presses = 0;
-  app::Timer person;
-  person.setInterval(3000);
-  person.onTimeout = [&] {
-    ui::Form* f = dialog->form();
-    // A person presses once the live reading shows.
-    if (!f || !f->isVisible() || !dialog->run() || dialog->run()->busy() || dialog->run()->liveStale()) return;
-    const char* references[] = {"0", "250"};
-    if (presses < 2) {
-      f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(QString::fromLatin1(references[presses]));
-      ++presses;
-      dialog->cmdButton_Click(CalibrationRun::kAction);
-    } else {
-      ++presses;
-      dialog->cmdButton_Click(CalibrationRun::kDone);
-    }
-  };
+  // A person presses once the live reading shows.
+  bench::DialogPerson person(
+      [&] { return dialog->form(); },
+      [&] { return dialog->run() && !dialog->run()->busy() && !dialog->run()->liveStale(); },
+      {QStringLiteral("0"), QStringLiteral("250")},
+      [&](bool done) { dialog->cmdButton_Click(done ? CalibrationRun::kDone : CalibrationRun::kAction); });
   person.start();
   bench::CpuClock t;
   t.start();
@@ -119,7 +84,7 @@ int main(int argc, char** argv) {
   person.stop();
 
   // The live readings are the reads of the raw count with the zero shift (103.7 and 103.18).
-  const QList<QByteArray> requests = bench.requests();
+  const QList<QByteArray> requests = bench.device().requests();
   int live = 0;
   for (const QByteArray& r : requests)
     if (r.size() > 12 && static_cast<quint8>(r[4]) == 180 && static_cast<quint8>(r[6]) == 2 &&
@@ -130,7 +95,7 @@ int main(int argc, char** argv) {
                     (1 + readBacks(kModeDelayMs)) + 1;
   const int made = static_cast<int>(requests.size()) - live;
   std::printf("device: Kiv960, analog input 1 calibrated: %d steps, %d events logged, %d presses (%d baud)\n", steps,
-              bench.events(), presses, baud);
+              bench.events(), person.presses(), baud);
   std::printf("requests: %d beside %d live readings; least: %d\n", made, live, least);
   std::printf("taken %.3f s, processor %.1f %% of the time taken\n", seconds, processor);
   std::printf("goals: no request beyond the least, processor at most 10 %%\n");

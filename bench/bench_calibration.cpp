@@ -18,6 +18,7 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
+#include "bench_calibration_dialog.h"
 #include "bench_cpu.h"
 #include "bench_databases.h"
 #include "bench_persona.h"
@@ -33,37 +34,6 @@
 #include "ui/form.h"
 #include "views/views.h"
 
-namespace {
-
-class Bench {
- public:
-  bool start(const QString& databases, int baud) {
-    return device_.start("bench_calibration", databases, baud, QStringLiteral("452"),
-                         [this](kivsim::Device& device, kivsim::PointStore& store) {
-                           kivsim::installEventEntryHandlers(device, events_);
-                           calibration_ = std::make_unique<kivsim::SensorCalibration>(device, store);
-                         });
-  }
-
-  std::shared_ptr<clsView> view() const { return device_.online.view; }
-  int events() {
-    int n = 0;
-    device_.simThread.call([&] { n = static_cast<int>(events_.entries().size()); });
-    return n;
-  }
-
-  void stop() {
-    device_.stop([this] { calibration_.reset(); });
-  }
-
- private:
-  bench::PersonaDevice device_;
-  kivsim::EventEntries events_;
-  std::unique_ptr<kivsim::SensorCalibration> calibration_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
@@ -72,29 +42,16 @@ int main(int argc, char** argv) {
   const int baud = bench::baudArgument(qapp.arguments(), 9600, "bench_calibration");
   if (baud <= 0) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
-  Bench bench;
-  if (!bench.start(sandbox.databases, baud)) return 1;
+  bench::CalibrationDevice<kivsim::SensorCalibration> bench;
+  if (!bench.start("bench_calibration", sandbox.databases, baud, QStringLiteral("452"))) return 1;
 
   auto dialog = std::make_unique<frmCalibrate_452>();
   dialog->m_ParentView = bench.view();
   dialog->mTextBox2 = QStringLiteral("FT-101 DP");
   // The person at the dialog: a reference typed, a few live readings watched, the button pressed.
-  int presses = 0;
-  app::Timer person;
-  person.setInterval(3000);
-  person.onTimeout = [&] {
-    ui::Form* f = dialog->form();
-    if (!f || !f->isVisible() || dialog->busy()) return;
-    const char* references[] = {"0", "100"};
-    if (presses < 2) {
-      f->control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(QString::fromLatin1(references[presses]));
-      ++presses;
-      dialog->cmdButton_Click(frmCalibrate_452::kAction);
-    } else {
-      ++presses;
-      dialog->cmdButton_Click(frmCalibrate_452::kDone);
-    }
-  };
+  bench::DialogPerson person(
+      [&] { return dialog->form(); }, [&] { return !dialog->busy(); }, {QStringLiteral("0"), QStringLiteral("100")},
+      [&](bool done) { dialog->cmdButton_Click(done ? frmCalibrate_452::kDone : frmCalibrate_452::kAction); });
   person.start();
   bench::CpuClock t;
   t.start();
@@ -105,7 +62,7 @@ int main(int argc, char** argv) {
   const int steps = dialog->resultRows();
   const int events = bench.events();
   std::printf("device: Marlix 452, analog input 1 calibrated: %d steps, %d events logged, %d presses (%d baud)\n", steps,
-              events, presses, baud);
+              events, person.presses(), baud);
   std::printf("taken %.3f s, processor %.1f %% of the time taken\n", seconds, processor);
   std::printf("goal: processor at most 10 %%\n");
   sandbox.printMessages();

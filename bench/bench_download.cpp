@@ -57,11 +57,6 @@ constexpr int kPointWriteValues = 236;
 constexpr double kDataLoggerWaitSeconds = 1.0;
 constexpr double kWarmStartWaitSeconds = 12.0;
 
-struct Section {
-  int requests = 0;
-  int minimum = 0;
-};
-
 class Bench {
  public:
   bool start(const QString& databases, int baud, int pointsPerType) {
@@ -95,8 +90,8 @@ class Bench {
     return completed;
   }
 
-  std::map<QString, Section> sections() {
-    std::map<QString, Section> out;
+  bench::RequestSections sections() {
+    bench::RequestSections out;
     QList<QByteArray> requests;
     s_.simThread.call([&] { requests = s_.dev.sim->requests(); });
     std::set<std::pair<int, int>> points;
@@ -237,14 +232,7 @@ int main(int argc, char** argv) {
   sandbox.messages->clear();
   double seconds = 0, cpuPercent = 0;
   const bool done = bench.download(file, seconds, cpuPercent);
-  std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
-  int made = 0, minimum = 0;
-  for (const auto& [name, s] : bench.sections()) {
-    std::printf("%-18s %9d %9d\n", qPrintable(name), s.requests, s.minimum);
-    made += s.requests;
-    minimum += s.minimum;
-  }
-  std::printf("%-18s %9d %9d\n", "all", made, minimum);
+  bench::printRequestSections(bench.sections());
   std::printf("device: Kiv960, %d points written\n", bench.points());
   const double wire = bench.wireSeconds();
   const double waits = bench.fixedWaits();

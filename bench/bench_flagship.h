@@ -255,4 +255,23 @@ class FlagshipSession {
   int baud_ = 19200;
 };
 
+// The requests a run made of one kind, against the least that kind needs.
+struct RequestSection {
+  int requests = 0;
+  int minimum = 0;
+};
+using RequestSections = std::map<QString, RequestSection>;
+
+// Prints the table of the sections, kind by kind, and their sums ("all").
+inline void printRequestSections(const RequestSections& sections) {
+  std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
+  int made = 0, minimum = 0;
+  for (const auto& [name, s] : sections) {
+    std::printf("%-18s %9d %9d\n", qPrintable(name), s.requests, s.minimum);
+    made += s.requests;
+    minimum += s.minimum;
+  }
+  std::printf("%-18s %9d %9d\n", "all", made, minimum);
+}
+
 }  // namespace bench

@@ -24,6 +24,7 @@
 
 #include "bench_cpu.h"
 #include "bench_flagship.h"
+#include "bench_history_site.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
 #include "collect/collect_run.h"
@@ -50,22 +51,9 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 // The history the benchmark device keeps: segment s belongs to station s,
 // whose orifice meter s is checked; its points log analog inputs.
 void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, const QDateTime& now) {
-  for (int s = 0; s < kSegments; ++s) {
-    kivsim::HistorySegmentDef seg;
-    seg.description = QByteArray("Station ") + QByteArray::number(s + 1);
-    for (int p = 0; p < kPointsPerSegment; ++p) {
-      kivsim::HistoryPointDef point;
-      point.point = p;
-      point.tag = QByteArray("Point ") + QByteArray::number(p + 1);
-      point.tlp[0] = 103;
-      point.tlp[1] = 0;
-      point.tlp[2] = 21;
-      seg.points.push_back(point);
-    }
-    seg.periodic = kivsim::HistoryLog(kPeriodicEntries);
-    seg.daily = kivsim::HistoryLog(kDailyEntries);
-    archive.segments[s] = seg;
-  }
+  for (int s = 0; s < kSegments; ++s)
+    archive.segments[s] = bench::analogSegment(QByteArray("Station ") + QByteArray::number(s + 1), kPointsPerSegment,
+                                               kPeriodicEntries, kDailyEntries);
   // A station for each segment.
   dev.device->setNumPoints(112, kSegments);
   kivsim::installHistoryArchive(*dev.device, dev.store, archive);

@@ -20,6 +20,7 @@
 
 #include "bench_cpu.h"
 #include "bench_flagship.h"
+#include "bench_history_site.h"
 #include "bench_sandbox.h"
 #include "history/frm_history_display_960.h"
 #include "history/frm_history_select_960.h"
@@ -38,26 +39,9 @@ constexpr int kPeriodicEntries = 840;
 // The points of the segment whose history is saved and opened again.
 constexpr int kFilePoints = 20;
 
-kivsim::HistorySegmentDef segmentOf(const char* description, int points) {
-  kivsim::HistorySegmentDef seg;
-  seg.description = description;
-  for (int p = 0; p < points; ++p) {
-    kivsim::HistoryPointDef point;
-    point.point = p;
-    point.tag = QByteArray("Point ") + QByteArray::number(p + 1);
-    point.tlp[0] = 103;
-    point.tlp[1] = 0;
-    point.tlp[2] = 21;
-    seg.points.push_back(point);
-  }
-  seg.periodic = kivsim::HistoryLog(kPeriodicEntries);
-  seg.daily = kivsim::HistoryLog(35);
-  return seg;
-}
-
 void fillHistory(bench::FlagshipDevice& dev, kivsim::HistoryArchive& archive, const QDateTime& now) {
-  archive.segments[0] = segmentOf("General", kPoints);
-  archive.segments[1] = segmentOf("Meter 1", kFilePoints);
+  archive.segments[0] = bench::analogSegment("General", kPoints, kPeriodicEntries, 35);
+  archive.segments[1] = bench::analogSegment("Meter 1", kFilePoints, kPeriodicEntries, 35);
   // Two segments and their history points, as the device reports them.
   dev.device->setNumPoints(124, 2);
   dev.device->setNumPoints(125, kPoints);

@@ -78,11 +78,6 @@ constexpr int kReadTlpRoom = frame::kMaxDataLength - 1;
 
 int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
-struct Section {
-  int requests = 0;
-  int minimum = 0;
-};
-
 class Bench {
  public:
   bool start(const QString& databases, int baud, int pointsPerType) { return s_.start(databases, baud, pointsPerType); }
@@ -124,8 +119,8 @@ class Bench {
   }
 
   // Requests the device saw, by kind, against each kind's minimum.
-  std::map<QString, Section> sections() {
-    std::map<QString, Section> out;
+  bench::RequestSections sections() {
+    bench::RequestSections out;
     QList<QByteArray> requests;
     std::map<int, kivsim::FstStore::Fst> simFsts;
     s_.simThread.call([&] {
@@ -207,14 +202,7 @@ int main(int argc, char** argv) {
   const bool done = bench.run(sandbox.file(QStringLiteral("bench.960")), seconds, cpuPercent, simCpuPercent);
   std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
               bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, kKeypadBytes);
-  std::printf("%-18s %9s %9s\n", "requests", "made", "minimum");
-  int made = 0, minimum = 0;
-  for (const auto& [name, s] : bench.sections()) {
-    std::printf("%-18s %9d %9d\n", qPrintable(name), s.requests, s.minimum);
-    made += s.requests;
-    minimum += s.minimum;
-  }
-  std::printf("%-18s %9d %9d\n", "all", made, minimum);
+  bench::printRequestSections(bench.sections());
   std::printf("(point reads with every reply frame full: %d)\n", bench.pointReadsAtFullFrames());
   const double wire = bench.wireSeconds();
   std::printf("completed %s; taken %.3f s, wire %.3f s, ratio %.3f, processor %.1f %% of the time taken, the "

@@ -66,16 +66,7 @@ bool frmAlarms::DisplayAlarmsFromKiv() {
 bool frmAlarms::ReadAlarmsFromKiv() {
   if (!mParentView) return false;
   beginRead();
-  label(0).setCaption(QString());
-  label(1).setCaption(QString());
-  if (!GetKivHeader(*mParentView, mKivHeader)) {
-    ui::msgBox(QStringLiteral("Read date/time from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return false;
-  }
-  const QString title = titleLine(QStringLiteral("Alarms:  "), mKivHeader);
-  setCaption(title);
-  label(0).setCaption(title);
-  label(1).setCaption(uploadLine(mKivHeader));
+  if (!showDeviceHeader(QStringLiteral("Alarms:  "), QStringLiteral("Alarms:  "))) return false;
   const ConfigDataStore* data = mParentView->ConfigData();
   const LogSizes* sizes = data ? data->as<LogSizes>() : nullptr;
   const int size = capacity(mParentView->KivType(), sizes ? sizes->NumAlarms() : 0);

@@ -124,16 +124,8 @@ bool frmEvents::ReadEventsFromKiv() {
   if (!mParentView) return false;
   beginRead();
   readComplete_ = false;
-  label(0).setCaption(QString());
-  label(1).setCaption(QString());
-  if (!GetKivHeader(*mParentView, mKivHeader)) {
-    ui::msgBox(QStringLiteral("Read date/time from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return false;
-  }
   const Kind kind = kindOf(mWeightsAndMeasures, mMeasurementCanada);
-  setCaption(titleLine(kind.captionStart, mKivHeader));
-  label(0).setCaption(titleLine(kind.labelStart, mKivHeader));
-  label(1).setCaption(uploadLine(mKivHeader));
+  if (!showDeviceHeader(kind.captionStart, kind.labelStart)) return false;
   const ConfigDataStore* data = mParentView->ConfigData();
   const LogSizes* sizes = data ? data->as<LogSizes>() : nullptr;
   const int size = capacity(mParentView->KivType(), mWeightsAndMeasures, mMeasurementCanada,

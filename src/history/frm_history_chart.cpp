@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "chart/trend_chart.h"
 #include "dictionary/form_funcs_values.h"
+#include "history/history_errors.h"
 #include "history/log_view_window.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
@@ -146,9 +147,7 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
     yAxisMin_ = chart_->yMin(1);
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(":ShowTheForm Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                     e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      historyerror::report(*this, "ShowTheForm", e, ui::Icon::Warning);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "history/frm_history_select_452.h"
 #include "history/frm_history_select_520.h"
+#include "history/history_errors.h"
 #include "history/history_files.h"
 #include "history/history_report.h"
 #include "history/history_walk_520.h"
@@ -171,9 +172,7 @@ bool frmHistoryDisplay_520::DisplayHistoryFromKiv(qint16 iHistoryType) {
       result = ReadHistoryFromKiv(iHistoryType);
     } catch (const rt::Error& e) {
       if (self)
-        ui::msgBox(Name() + QStringLiteral(":ReadHistoryFromKiv Error ") + QString::number(e.number()) +
-                       QStringLiteral("\r\n") + e.description(),
-                   ui::Buttons::OK, ui::Icon::None);
+        historyerror::report(*this, "ReadHistoryFromKiv", e);
       result = false;
     }
     if (!self) return result;
@@ -185,9 +184,7 @@ bool frmHistoryDisplay_520::DisplayHistoryFromKiv(qint16 iHistoryType) {
     return result;
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(":DisplayHistoryFromKiv Error ") + QString::number(e.number()) +
-                     QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      historyerror::report(*this, "DisplayHistoryFromKiv", e, ui::Icon::Warning);
     if (self) endRead();
     return false;
   }
@@ -215,17 +212,8 @@ void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
 bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
   QPointer<frmHistoryDisplay_520> self(this);
   mHistoryType = iHistoryType;
-  label(0).setCaption(QString());
-  label(1).setCaption(QString());
-  if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
-    if (self && !askedToClose_) failed("Read date/time from device FAILED.", ui::Icon::Warning);
-    return false;
-  }
-  if (!self || askedToClose_) return false;
-  const QString line = titleLine(historyTypeName(iHistoryType) + QStringLiteral(":  "), mKivHeader);
-  setCaption(line);
-  label(0).setCaption(line);
-  label(1).setCaption(uploadLine(mKivHeader));
+  const QString start = historyTypeName(iHistoryType) + QStringLiteral(":  ");
+  if (!showDeviceHeader(start, start, true) || askedToClose_) return false;
 
   // The point list: element 0 the count, then the chosen records' places.
   std::vector<int> pointList{0};
@@ -263,9 +251,7 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
     pointers = ReadHistoryPointers();
   } catch (const rt::Error& e) {
     if (self && !askedToClose_)
-      ui::msgBox(Name() + QStringLiteral(":ReadHistoryPointers Error ") + QString::number(e.number()) +
-                     QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
+      historyerror::report(*this, "ReadHistoryPointers", e);
     pointers = false;
   }
   if (!self) return false;
@@ -279,9 +265,7 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
       read = ReadPointHistory(iHistoryType, pointList);
     } catch (const rt::Error& e) {
       if (self && !askedToClose_)
-        ui::msgBox(Name() + QStringLiteral(":ReadPointHistory Error ") + QString::number(e.number()) +
-                       QStringLiteral("\r\n") + e.description(),
-                   ui::Buttons::OK, ui::Icon::None);
+        historyerror::report(*this, "ReadPointHistory", e);
       read = false;
     }
     if (!self) return false;
@@ -372,9 +356,7 @@ bool frmHistoryDisplay_520::ReadPointHistory(qint16 iHistoryType, const std::vec
           try {
             return ReadFstPointHistory(pointList);
           } catch (const rt::Error& e) {
-            ui::msgBox(Name() + QStringLiteral(":ReadFstPointHistory Error ") + QString::number(e.number()) +
-                           QStringLiteral("\r\n") + e.description(),
-                       ui::Buttons::OK, ui::Icon::Warning);
+            historyerror::report(*this, "ReadFstPointHistory", e, ui::Icon::Warning);
             return false;
           }
         }
@@ -638,14 +620,7 @@ void frmHistoryDisplay_520::cmdButton_Click(int index) {
   bool unload = false;
   try {
     switch (index) {
-      case kPlot: {
-        WindowOpenRequest request;
-        request.view = mParentView;
-        request.member = QStringLiteral("ShowTheForm");
-        request.args = {mHistoryType, QVariant::fromValue<QObject*>(this)};
-        programRegistry().openWindow(win::frmHistoryChart, request);
-        break;
-      }
+      case kPlot: openHistoryChart(mHistoryType); break;
       case kSelectNew:
         // The selection's OK reads again while this handler is still on the stack: Stop must work then.
         inButton_ = false;
@@ -667,8 +642,7 @@ void frmHistoryDisplay_520::cmdButton_Click(int index) {
     }
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
+      historyerror::report(*this, "", e);
   }
   if (!self) return;
   app::doEvents();
@@ -694,32 +668,11 @@ bool frmHistoryDisplay_520::saveTo(const QString& path) {
   content.header = mKivHeader;
   content.segments = &segments;
   content.points = points.get();
-  try {
-    return saveLogFile(path, [&](const QString& file, qint32 headerId) {
-      historyfile::SaveHistoryToFile(file, headerId, content, grid(), [] { app::doEvents(); });
-      return true;
-    });
-  } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveHistoryToFile Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::None);
-    return false;
-  }
+  return saveHistoryFile(path, content);
 }
 
 void frmHistoryDisplay_520::save() {
-  qint16 kind = 0;
-  const QString path = programRegistry().selectSaveAsFile(historyTypeName(mHistoryType).toUpper(), kind, QString());
-  if (path.isEmpty()) return;
-  QPointer<frmHistoryDisplay_520> self(this);
-  beginRead();
-  const bool saved = saveTo(path);
-  if (!self) return;
-  endRead();
-  if (saved)
-    ui::msgBox(QStringLiteral("History saved to file ") + path, ui::Buttons::OK, ui::Icon::Information);
-  else
-    ui::msgBox(QStringLiteral("Save History to file - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  saveHistoryAs(historyTypeName(mHistoryType).toUpper(), [this](const QString& path) { return saveTo(path); });
 }
 
 void frmHistoryDisplay_520::printPreview() {

@@ -11,6 +11,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "history/frm_history_select_960.h"
 #include "history/history_blocks.h"
+#include "history/history_errors.h"
 #include "history/history_files.h"
 #include "history/history_report.h"
 #include "history/log_reports.h"
@@ -169,9 +170,7 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
   try {
     result = ReadHistoryFromKiv(iHistoryType, iHeaderType);
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":ReadHistoryFromKiv Error ") + QString::number(e.number()) +
-                   QStringLiteral("\r\n") + e.description(),
-               ui::Buttons::OK, ui::Icon::None);
+    historyerror::report(*this, "ReadHistoryFromKiv", e);
     result = false;
   }
   if (!self) return result;
@@ -189,16 +188,8 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
 
 bool frmHistoryDisplay_960::ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHeaderType) {
   historyType_ = iHistoryType;
-  label(0).setCaption(QString());
-  label(1).setCaption(QString());
-  if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
-    ui::msgBox(QStringLiteral("Read date/time from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return false;
-  }
-  const QString line = titleLine(title(iHistoryType) + QStringLiteral(":  "), mKivHeader);
-  setCaption(line);
-  label(0).setCaption(line);
-  label(1).setCaption(uploadLine(mKivHeader));
+  const QString start = title(iHistoryType) + QStringLiteral(":  ");
+  if (!showDeviceHeader(start, start)) return false;
   int offset = 0;
   int total = 0;
   frmHistorySelect_960* select = m_HistorySelectForm.get();
@@ -277,9 +268,7 @@ bool frmHistoryDisplay_960::ReadSegmentInfo(int segment, qint16 iHistoryType) {
       }
     }
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":ReadSegmentInfo Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    historyerror::report(*this, "ReadSegmentInfo", e, ui::Icon::Warning);
     return false;
   }
   return true;
@@ -426,14 +415,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
   inButton_ = true;
   try {
     switch (index) {
-      case kPlot: {
-        WindowOpenRequest request;
-        request.view = mParentView;
-        request.member = QStringLiteral("ShowTheForm");
-        request.args = {historyType_, QVariant::fromValue<QObject*>(this)};
-        programRegistry().openWindow(win::frmHistoryChart, request);
-        break;
-      }
+      case kPlot: openHistoryChart(historyType_); break;
       case kSelectNew:
         inButton_ = false;
         if (frmHistorySelect_960* select = m_HistorySelectForm.get()) select->Show(true);
@@ -444,8 +426,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
     }
   } catch (const rt::Error& e) {
     if (self)
-      ui::msgBox(Name() + QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                 ui::Buttons::OK, ui::Icon::None);
+      historyerror::report(*this, "", e);
   }
   if (self) inButton_ = false;
 }
@@ -456,33 +437,12 @@ bool frmHistoryDisplay_960::saveTo(const QString& path) {
   content.header = mKivHeader;
   content.segments = &segments_;
   content.points = &points_;
-  try {
-    return saveLogFile(path, [&](const QString& file, qint32 headerId) {
-      historyfile::SaveHistoryToFile(file, headerId, content, grid(), [] { app::doEvents(); });
-      return true;
-    });
-  } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveHistoryToFile Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::None);
-    return false;
-  }
+  return saveHistoryFile(path, content);
 }
 
 void frmHistoryDisplay_960::save() {
-  qint16 kind = 0;
-  const QString path = programRegistry().selectSaveAsFile(title(historyType_).toUpper(), kind, QString());
-  if (path.isEmpty()) return;
-  // The window stays open while the save runs: it needs the grid to the end.
-  beginRead();
-  const bool saved = saveTo(path);
-  endRead();
-  if (saved) {
-    fileName_ = path;
-    ui::msgBox(QStringLiteral("History saved to file ") + path, ui::Buttons::OK, ui::Icon::Information);
-  } else {
-    ui::msgBox(QStringLiteral("Save History to file - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-  }
+  const QString path = saveHistoryAs(title(historyType_).toUpper(), [this](const QString& p) { return saveTo(p); });
+  if (!path.isEmpty()) fileName_ = path;
 }
 
 void frmHistoryDisplay_960::printPreview() {

@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 // The 3-D light system colour of the cells nobody edits.
 constexpr quint32 kColor3DLight = 0x80000016;
 constexpr int kCols = 7;

@@ -9,6 +9,7 @@
 #include "device/history_requests.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "history/history_errors.h"
 #include "link/frame.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
@@ -227,8 +228,7 @@ bool frmHistorySelect_452::GetHistoryCfgFromKiv() {
     count = static_cast<qint16>(k);
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":GetHistoryCfgFromKiv Error ") + QString::number(e.number()) +
-               QStringLiteral("\r\n") + e.description());
+    historyerror::report(*this, "GetHistoryCfgFromKiv", e);
     return fail();
   }
 }

@@ -18,6 +18,7 @@
 #include "formkit/form_data.h"
 #include "formkit/form_utils.h"
 #include "history/frm_history_wizard.h"
+#include "history/history_errors.h"
 #include "history/history_setup_resize.h"
 #include "link/cls_comm.h"
 #include "runtime/convert.h"
@@ -495,8 +496,7 @@ bool frmHistorySetup_233::GetFormData() {
       }
     }
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":GetFormData Error ") + QString::number(e.number()) + kCrLf + e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    historyerror::report(*this, "GetFormData", e, ui::Icon::Warning);
   }
   mStandardPointsRead = mStandardPoints;
   mExtendedPointsRead = mExtendedPoints;
@@ -551,8 +551,7 @@ bool frmHistorySetup_233::SaveFormData() {
         list.push_back({kExtendedType, L, static_cast<qint16>(base + 5), QString::number(now.AvgRateType)});
     }
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    historyerror::report(*this, "SaveFormData", e, ui::Icon::Warning);
     return false;
   }
   if (list.empty()) return true;
@@ -625,8 +624,7 @@ void frmHistorySetup_233::tabChanged(int tab) {
       MSHFlexGrid().setCol(0);
     }
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SSTab_Click Error ") + QString::number(e.number()) + kCrLf + e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    historyerror::report(*this, "SSTab_Click", e, ui::Icon::Warning);
   }
   if (!self) return;
   showTabContent(currentTab_);
@@ -756,8 +754,7 @@ bool frmHistorySetup_233::GetHistorySizing() {
     mSampleUnits = v & kSecondsFlag;
     mSampleInterval = v & 127;
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":GetHistorySizing Error ") + QString::number(e.number()) + kCrLf + e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    historyerror::report(*this, "GetHistorySizing", e, ui::Icon::Warning);
     return false;
   }
   filling_ = true;
@@ -785,9 +782,11 @@ bool frmHistorySetup_233::GetHistorySizing() {
     } else if (pointers.NumExtendedHistoryEntries > 32767) {
       // More entries than a count of the form holds: shown as unknown, the form stays.
       filling_ = false;
-      ui::msgBox(Name() + QStringLiteral(":GetHistorySizing Error ") + QString::number(rt::kOverflow) + kCrLf +
-                     QStringLiteral("The device reports %1 extended history entries.").arg(pointers.NumExtendedHistoryEntries),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      historyerror::report(
+          *this, "GetHistorySizing",
+          rt::Error(rt::kOverflow,
+                    QStringLiteral("The device reports %1 extended history entries.").arg(pointers.NumExtendedHistoryEntries)),
+          ui::Icon::Warning);
       if (!self) return false;
       filling_ = true;
       SetupBox(kBoxEntries).setText(kUnknown);

@@ -9,6 +9,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "history/history_setup_resize.h"
 #include "link/frame.h"
 #include "runtime/convert.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kWriteLength = frame::kHeaderSize + 7;
 constexpr int kReadLength = frame::kHeaderSize + 4;
 
@@ -285,8 +285,7 @@ bool frmHistorySetup_452::SaveFormData() {
       try {
         done = writeToDevice(d, wantedOf(d));
       } catch (const rt::Error& e) {
-        ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf +
-                   e.description());
+        historyerror::report(*this, "SaveFormData", e);
         if (!self) return false;
         allWritten = false;
         continue;
@@ -310,7 +309,7 @@ bool frmHistorySetup_452::SaveFormData() {
     try {
       w = wantedOf(d);
     } catch (const rt::Error& e) {
-      ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description());
+      historyerror::report(*this, "SaveFormData", e);
       if (!self) return false;
       allWritten = false;
       continue;

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "dictionary/databases.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString parameterKey(int parameter) {
   return QString::number(frmHistorySetup_520::kHistoryPointType) + QLatin1Char('.') + QString::number(parameter);
@@ -141,7 +141,7 @@ bool frmHistorySetup_520::SaveFormData() {
     for (const auto& [row, col] : written) forgetChangedCell(row, col);
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description());
+    historyerror::report(*this, "SaveFormData", e);
     return false;
   }
 }

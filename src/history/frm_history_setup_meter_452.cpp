@@ -6,6 +6,7 @@
 #include "dictionary/config_source.h"
 #include "formkit/form_data.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kReadFailed = QStringLiteral("Read Meter history point configuration FAILED.");
 const QString kWriteFailed = QStringLiteral("Write Meter history point configuration FAILED.");
 
@@ -269,7 +269,7 @@ bool frmHistorySetupMeter_452::SaveFormData() {
     for (int h = 1; h <= mNumMeterHistoryPoints; ++h)
       if (rowChanged(h)) appendChanges(h, list);
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":SaveFormData Error ") + QString::number(e.number()) + kCrLf + e.description());
+    historyerror::report(*this, "SaveFormData", e);
     return false;
   }
   if (list.empty()) return true;

@@ -11,6 +11,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
@@ -176,9 +177,7 @@ qint16 frmHistoryWizard::numPoints(qint16 pointType) const {
 }
 
 void frmHistoryWizard::reportError(const QString& procedure, const rt::Error& e) const {
-  ui::msgBox(Name() + QLatin1Char(':') + procedure + QStringLiteral(" Error ") + QString::number(e.number()) + kCrLf +
-                 e.description(),
-             ui::Buttons::OK, ui::Icon::Warning);
+  historyerror::report(*this, procedure, e, ui::Icon::Warning);
 }
 
 // The tags of points 1 to n from the view's tree; where the view has no tree,

@@ -10,6 +10,8 @@
 #include "dictionary/db_support.h"
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
+#include "history/history_errors.h"
+#include "history/history_files.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
@@ -18,6 +20,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
+#include "ui/window_ids.h"
 #include "views/views.h"
 
 #include <QApplication>
@@ -212,6 +215,60 @@ bool LogViewWindow::saveLogFile(const QString& path,
     return false;
   }
   return true;
+}
+
+bool LogViewWindow::saveHistoryFile(const QString& path, historyfile::Content& content) {
+  try {
+    return saveLogFile(path, [&](const QString& file, qint32 headerId) {
+      historyfile::SaveHistoryToFile(file, headerId, content, grid(), [] { app::doEvents(); });
+      return true;
+    });
+  } catch (const rt::Error& e) {
+    historyerror::report(*this, "SaveHistoryToFile", e);
+    return false;
+  }
+}
+
+QString LogViewWindow::saveHistoryAs(const QString& kind, const std::function<bool(const QString& path)>& saveTo) {
+  qint16 fileKind = 0;
+  const QString path = programRegistry().selectSaveAsFile(kind, fileKind, QString());
+  if (path.isEmpty()) return {};
+  QPointer<LogViewWindow> self(this);
+  // The window stays open while the save runs: it needs the grid to the end.
+  beginRead();
+  const bool saved = saveTo(path);
+  if (!self) return {};
+  endRead();
+  if (!saved) {
+    ui::msgBox(QStringLiteral("Save History to file - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return {};
+  }
+  ui::msgBox(QStringLiteral("History saved to file ") + path, ui::Buttons::OK, ui::Icon::Information);
+  return path;
+}
+
+bool LogViewWindow::showDeviceHeader(const QString& captionStart, const QString& labelStart, bool quietOnClose) {
+  QPointer<LogViewWindow> self(this);
+  label(0).setCaption(QString());
+  label(1).setCaption(QString());
+  if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
+    if (self && !(quietOnClose && askedToClose_))
+      ui::msgBox(QStringLiteral("Read date/time from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  if (!self) return false;
+  setCaption(titleLine(captionStart, mKivHeader));
+  label(0).setCaption(titleLine(labelStart, mKivHeader));
+  label(1).setCaption(uploadLine(mKivHeader));
+  return true;
+}
+
+void LogViewWindow::openHistoryChart(qint16 historyType) {
+  WindowOpenRequest request;
+  request.view = mParentView;
+  request.member = QStringLiteral("ShowTheForm");
+  request.args = {historyType, QVariant::fromValue<QObject*>(this)};
+  programRegistry().openWindow(win::frmHistoryChart, request);
 }
 
 bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {

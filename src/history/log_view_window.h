@@ -17,6 +17,9 @@
 
 class clsView;
 class QFrame;
+namespace historyfile {
+struct Content;
+}
 namespace ui {
 class CommandButton;
 class Grid;
@@ -72,6 +75,18 @@ class LogViewWindow : public ui::Form,
   // when a step failed (reported by the step) or after an error.
   bool saveLogFile(const QString& path, const std::function<bool(const QString& file, qint32 headerId)>& writeLog);
 
+  // A history display's save to `path`: a new data file of `content` and the
+  // grid's rows; an error is reported as "<window>:SaveHistoryToFile Error n"
+  // with its description, and gives False.
+  bool saveHistoryFile(const QString& path, historyfile::Content& content);
+  // A history display's Save button: asks for a file of `kind`, runs `saveTo`
+  // on it as a read (busy, the wait pointer) and says how it went. The path
+  // saved to; empty when none was chosen, the save failed or the window
+  // closed meanwhile.
+  QString saveHistoryAs(const QString& kind, const std::function<bool(const QString& path)>& saveTo);
+  // A history display's Plot button: the chart of `historyType` over this window's rows.
+  void openHistoryChart(qint16 historyType);
+
   // True when the file's header names it a file of one of `kinds` (its
   // FileType, letter case ignored). A file that is no database, or another
   // kind of data file (an EFM file renamed), gives False.
@@ -91,6 +106,14 @@ class LogViewWindow : public ui::Form,
   void sortRowsBy(int key, bool asText, qint16& order);
   // Widens column `col` to the widest line of `text` plus 120 twips.
   void widenColumn(int col, const QString& text);
+
+  // The start of a device read: the title and upload lines cleared, the
+  // device's header read into mKivHeader and shown (the caption from
+  // `captionStart`, the title line from `labelStart`, the upload line).
+  // False when it cannot be read, said as "Read date/time from device
+  // FAILED." (not when `quietOnClose` and a close was asked for meanwhile),
+  // or when the window closed meanwhile.
+  bool showDeviceHeader(const QString& captionStart, const QString& labelStart, bool quietOnClose = false);
 
   // Starts and ends a read: the busy flag and the wait pointer.
   void beginRead();

@@ -9,6 +9,7 @@
 #include "common/sim_session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableWidget>
@@ -723,6 +724,47 @@ TEST_F(HistoryDisplay960, TimesAndNaNValuesAreShownSortedAndSaved) {
   d->cmdButton_Click(frmHistoryDisplay_960::kClose);
   flushDeletes();
   EXPECT_TRUE(!closing || !closing->isLoaded());
+}
+
+// Save asks for a day history file and says where the history went; the
+// display then names that file. A cancelled dialog says nothing, and a
+// save that fails says so and leaves neither a file nor a new name.
+TEST_F(HistoryDisplay960, TheSaveButtonAsksForAFileAndSaysHowTheSaveWent) {
+  connect("960-history-view");
+  frmHistoryDisplay_960* d = readSegment(QStringLiteral("S3"), 2);
+  ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(d->fileName().isEmpty());
+  const QString saved = path(QStringLiteral("site.day"));
+  struct Case {
+    const char* what;
+    QString chosen;  // empty: the dialog is cancelled
+    QStringList said;
+    QString nameAfter;
+  };
+  const Case cases[] = {
+      {"cancelled", {}, {}, {}},
+      {"saved", saved, {QStringLiteral("History saved to file ") + saved}, saved},
+      {"into a missing folder", path(QStringLiteral("missing/site.day")),
+       {QStringLiteral("Save History to file - FAILED.")}, saved},
+  };
+  for (const Case& c : cases) {
+    messages->clear();
+    messages->fileDialogs.clear();
+    if (!c.chosen.isEmpty()) messages->queueFileName(c.chosen);
+    d->cmdButton_Click(frmHistoryDisplay_960::kSave);
+    ASSERT_TRUE(d->isLoaded()) << c.what;
+    EXPECT_EQ(messages->texts(), c.said) << c.what;
+    ASSERT_EQ(messages->fileDialogs.size(), 1U) << c.what;
+    EXPECT_TRUE(messages->fileDialogs.front().filter.contains(QLatin1String("*.day")))
+        << c.what << ": " << messages->fileDialogs.front().filter.toStdString();
+    EXPECT_EQ(d->fileName(), c.nameAfter) << c.what;
+    EXPECT_FALSE(d->busyReading()) << c.what;
+    if (!c.chosen.isEmpty()) {
+      EXPECT_EQ(QFileInfo::exists(c.chosen), c.chosen == saved) << c.what;
+    }
+  }
+  EXPECT_EQ(QDir(path(QString())).entryList({QStringLiteral("*.day*")}, QDir::Files), QStringList{QStringLiteral("site.day")})
+      << "no work file is left beside the target";
 }
 
 // The flagship selection, its filled display and the report's first page

@@ -264,24 +264,11 @@ void frmMeterSetupOrifice_960::applyOpeningRules() {
 
 void frmMeterSetupOrifice_960::beforeLoad() {
   applyOpeningRules();
-  // A device or file without orifice runs (the PV4400 counts none) has
-  // nothing to show: every box would read "#TLP#".
-  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (!config || config->NumPoints(pointType(), true) <= 0) {
-    ui::msgBox(QStringLiteral("There are no orifice meter runs on this device."), ui::Buttons::OK,
-               ui::Icon::Information);
-    stationsRead_ = false;
-    return;
-  }
-  stationsRead_ = readStationList();
-}
-
-bool frmMeterSetupOrifice_960::readStationList() {
-  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (!config) return false;
-  mStations = meterruns::MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType())});
-  qint16 n = 0;
-  return meterruns::readStationList(*config, mStations, ComboBox(kStationList), n);
+  // A device or file without orifice runs (the PV4400 counts none) has nothing to show.
+  qint16 stations = 0;
+  stationsRead_ = meterruns::openMeterRuns(parentView() ? parentView()->Config() : nullptr, pointType(),
+                                           QStringLiteral("orifice meter runs"), kivType(), mStations,
+                                           ComboBox(kStationList), stations);
 }
 
 // --- after every read ---------------------------------------------------------------------
@@ -293,8 +280,7 @@ qint16 frmMeterSetupOrifice_960::pressureTapCode() const { return OptionButton(1
 void frmMeterSetupOrifice_960::setUnitsLabels() { FormFuncs::SetUnitsLabels(*this, unitsType(), 0, pressureTapCode()); }
 
 void frmMeterSetupOrifice_960::noteMeterAndStation() {
-  mStationNumber = ComboBox(kStationList).ListIndex() + 1;
-  mMeterNumber = ComboBox(0).ListIndex() + 1;
+  mStationChange.noteShown(ComboBox(0), ComboBox(kStationList));
 }
 
 void frmMeterSetupOrifice_960::updateDerivedControls() {
@@ -302,7 +288,7 @@ void frmMeterSetupOrifice_960::updateDerivedControls() {
   noteMeterAndStation();
   if (devfamily::isKiv960L(kivType())) {
     // Maintenance may be enabled only on a meter of an unlocked station.
-    const bool unlocked = mStations.allowsMaintenance(mStationNumber - 1);
+    const bool unlocked = mStations.allowsMaintenance(mStationChange.shownStation() - 1);
     OptionButton(26).setEnabled(!mReadOnly);
     OptionButton(25).setEnabled(unlocked && !mReadOnly);
   }
@@ -394,19 +380,14 @@ void frmMeterSetupOrifice_960::PreSaveFormData() {
 }
 
 bool frmMeterSetupOrifice_960::acceptButton(int index) {
-  stationAtSave_ = ComboBox(kStationList).ListIndex() + 1;
+  mStationChange.noteChosen(ComboBox(kStationList));
   (void)index;
   return true;
 }
 
-void frmMeterSetupOrifice_960::leavePoint() { stationAtSave_ = ComboBox(kStationList).ListIndex() + 1; }
+void frmMeterSetupOrifice_960::leavePoint() { mStationChange.noteChosen(ComboBox(kStationList)); }
 
 void frmMeterSetupOrifice_960::afterSaveStep(int button, bool saved) {
   (void)button;
-  if (saved && !lastSaveFailed()) moveMeterNode(stationAtSave_);
-}
-
-void frmMeterSetupOrifice_960::moveMeterNode(int station) {
-  if (station == mStationNumber) return;
-  meterruns::moveMeterNode(mParentView, pointType(), mMeterNumber, station);
+  if (saved && !lastSaveFailed()) mStationChange.saved(mParentView, pointType());
 }

@@ -41,22 +41,17 @@ class frmMeterSetupOrifice_960 : public PointForm {
   void afterSaveStep(int button, bool saved) override;
 
  private:
-  bool readStationList();
   void applyOpeningRules();
   qint16 unitsType() const;
   qint16 pressureTapCode() const;
   void setUnitsLabels();
   void retagAlarmUnits(int unitParameter);
   void noteMeterAndStation();
-  void moveMeterNode(int station);
   void pickInput(int button);
 
   meterruns::MeterStations mStations;
-  int mMeterNumber = 0;
-  int mStationNumber = 0;
+  meterruns::StationChange mStationChange;
   int mPressureLossEntered = 0;
   float mPressureLossValue = 0.0F;
-  // The station chosen when a save began (list index + 1; 0 none).
-  int stationAtSave_ = 0;
   bool stationsRead_ = false;
 };

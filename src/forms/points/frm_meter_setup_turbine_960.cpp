@@ -281,26 +281,13 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
 
 void frmMeterSetupTurbine_960::beforeLoad() {
   applyOpeningRules();
-  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (!config || config->NumPoints(pointType(), true) <= 0) {
-    ui::msgBox(QStringLiteral("There are no linear meter runs on this device."), ui::Buttons::OK,
-               ui::Icon::Information);
-    stationsRead_ = false;
-    return;
-  }
-  stationsRead_ = readStationList();
-}
-
-bool frmMeterSetupTurbine_960::readStationList() {
-  ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
-  if (!config) return false;
-  mStations = meterruns::MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType())});
-  qint16 n = 0;
-  if (!meterruns::readStationList(*config, mStations, ComboBox(kStationList), n)) return false;
-  if (n == 0)
+  qint16 stations = 0;
+  stationsRead_ = meterruns::openMeterRuns(parentView() ? parentView()->Config() : nullptr, pointType(),
+                                           QStringLiteral("linear meter runs"), kivType(), mStations,
+                                           ComboBox(kStationList), stations);
+  if (stationsRead_ && stations == 0)
     ui::msgBox(QStringLiteral("There are no stations on this device: the meter run's station cannot be chosen."),
                ui::Buttons::OK, ui::Icon::Information);
-  return true;
 }
 
 // --- after every read ---------------------------------------------------------------------
@@ -315,12 +302,11 @@ void frmMeterSetupTurbine_960::refreshMaintenance() {
   if (!showsMaintenance(kivType())) return;
   // Maintenance may be enabled only on a meter of a station that allows it.
   OptionButton(14).setEnabled(!mReadOnly);
-  OptionButton(15).setEnabled(mStations.allowsMaintenance(mStationNumber - 1) && !mReadOnly);
+  OptionButton(15).setEnabled(mStations.allowsMaintenance(mStationChange.shownStation() - 1) && !mReadOnly);
 }
 
 void frmMeterSetupTurbine_960::updateDerivedControls() {
-  mStationNumber = ComboBox(kStationList).ListIndex() + 1;
-  mMeterPointNumber = ComboBox(0).ListIndex() + 1;
+  mStationChange.noteShown(ComboBox(0), ComboBox(kStationList));
   relayout();
   setUnitsLabels();
   refreshMaintenance();
@@ -473,14 +459,13 @@ void frmMeterSetupTurbine_960::pickInput(int button) {
 bool frmMeterSetupTurbine_960::acceptButton(int index) {
   // A read-only form takes nothing from the clipboard either.
   if (index == kButtonPaste && mReadOnly) return false;
-  stationAtSave_ = ComboBox(kStationList).ListIndex() + 1;
+  mStationChange.noteChosen(ComboBox(kStationList));
   return true;
 }
 
-void frmMeterSetupTurbine_960::leavePoint() { stationAtSave_ = ComboBox(kStationList).ListIndex() + 1; }
+void frmMeterSetupTurbine_960::leavePoint() { mStationChange.noteChosen(ComboBox(kStationList)); }
 
 void frmMeterSetupTurbine_960::afterSaveStep(int button, bool saved) {
   (void)button;
-  if (!saved || lastSaveFailed() || stationAtSave_ == mStationNumber) return;
-  meterruns::moveMeterNode(mParentView, pointType(), mMeterPointNumber, stationAtSave_);
+  if (saved && !lastSaveFailed()) mStationChange.saved(mParentView, pointType());
 }

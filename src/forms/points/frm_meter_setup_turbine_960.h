@@ -45,7 +45,6 @@ class frmMeterSetupTurbine_960 : public PointForm {
 
  private:
   void applyOpeningRules();
-  bool readStationList();
   qint16 unitsType() const;
   qint16 pressureType() const;
   void setUnitsLabels();
@@ -61,8 +60,6 @@ class frmMeterSetupTurbine_960 : public PointForm {
 
   meterruns::MeterStations mStations{{.tags = true, .maintenance = false}};
   bool mVariableKFactors = false;
-  int mMeterPointNumber = 0;
-  int mStationNumber = 0;
-  int stationAtSave_ = 0;
+  meterruns::StationChange mStationChange;
   bool stationsRead_ = false;
 };

@@ -1,6 +1,7 @@
 // The stations of the flagship meter run forms and the tree move after a change of station.
 #include "forms/points/meter_stations.h"
 
+#include "dictionary/device_families.h"
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "ui/controls.h"
@@ -51,6 +52,18 @@ bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox
   return true;
 }
 
+bool openMeterRuns(ConfigSource* config, qint16 meterPointType, const QString& runs, qint16 kivType,
+                   MeterStations& stations, ui::ComboBox& list, qint16& count) {
+  count = 0;
+  if (!config || config->NumPoints(meterPointType, true) <= 0) {
+    ui::msgBox(QStringLiteral("There are no ") + runs + QStringLiteral(" on this device."), ui::Buttons::OK,
+               ui::Icon::Information);
+    return false;
+  }
+  stations = MeterStations({.tags = true, .maintenance = devfamily::isKiv960L(kivType)});
+  return readStationList(*config, stations, list, count);
+}
+
 void moveMeterNode(const std::shared_ptr<ViewAccess>& access, qint16 meterPointType, int meter, int station) {
   if (meter <= 0 || station <= 0) return;
   const std::shared_ptr<clsView> view = std::dynamic_pointer_cast<clsView>(access);
@@ -59,6 +72,17 @@ void moveMeterNode(const std::shared_ptr<ViewAccess>& access, qint16 meterPointT
     view->ConfigTree()->MoveMeterNode(static_cast<qint16>(meter), static_cast<qint16>(station), meterPointType);
   } catch (const rt::Error&) {
   }
+}
+
+void StationChange::noteShown(const ui::ComboBox& runs, const ui::ComboBox& stations) {
+  run_ = runs.ListIndex() + 1;
+  shown_ = stations.ListIndex() + 1;
+}
+
+void StationChange::noteChosen(const ui::ComboBox& stations) { chosen_ = stations.ListIndex() + 1; }
+
+void StationChange::saved(const std::shared_ptr<ViewAccess>& view, qint16 meterPointType) const {
+  if (chosen_ != shown_) moveMeterNode(view, meterPointType, run_, chosen_);
 }
 
 }  // namespace meterruns

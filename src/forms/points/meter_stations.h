@@ -62,6 +62,15 @@ class MeterStations {
 // false. `count` takes the number of stations counted.
 bool readStationList(ConfigSource& config, MeterStations& stations, ui::ComboBox& list, qint16& count);
 
+// The opening of a meter run form of `meterPointType`: False when `config`
+// (null: none) counts no such runs, said as "There are no <runs> on this
+// device." (every box would read "#TLP#"), or when the station list cannot
+// be read; otherwise `stations` made anew (with the maintenance field on a
+// Kiv960L) and read with `list` as readStationList reads them, `count`
+// taking the number of stations.
+bool openMeterRuns(ConfigSource* config, qint16 meterPointType, const QString& runs, qint16 kivType,
+                   MeterStations& stations, ui::ComboBox& list, qint16& count);
+
 // The characters a meter run's tag may not hold (it names files of its history).
 inline const QString kRefusedTagCharacters = QStringLiteral("\\/:*?\"<>|");
 
@@ -70,5 +79,25 @@ inline const QString kRefusedTagCharacters = QStringLiteral("\\/:*?\"<>|");
 // or a tree that cannot move the node, leaves the tree as it is: the saved
 // configuration stands.
 void moveMeterNode(const std::shared_ptr<ViewAccess>& view, qint16 meterPointType, int meter, int station);
+
+// A meter run's station across a save: the run and station a form showed
+// after its last read, and the station chosen when a save began or the
+// form left the point (each from 1; 0 none). A saved change of station
+// moves the run's node in the tree.
+class StationChange {
+ public:
+  // After a read: the run (the point list) and station (the station list) shown.
+  void noteShown(const ui::ComboBox& runs, const ui::ComboBox& stations);
+  void noteChosen(const ui::ComboBox& stations);
+  int shownStation() const { return shown_; }
+  int shownRun() const { return run_; }
+  // After a save of the run of `meterPointType` in `view` that succeeded.
+  void saved(const std::shared_ptr<ViewAccess>& view, qint16 meterPointType) const;
+
+ private:
+  int run_ = 0;
+  int shown_ = 0;
+  int chosen_ = 0;
+};
 
 }  // namespace meterruns
