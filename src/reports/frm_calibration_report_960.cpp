@@ -10,6 +10,7 @@
 #include "reports/report_view.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
+#include "shell/registry.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
@@ -22,6 +23,22 @@ namespace {
 constexpr const char* kFormName = "frmCalibrationReport_960";
 
 QString invalidFileText(const QString& sFile) { return sFile + QStringLiteral(" is not a valid calibration report file."); }
+
+// The view that was in front before the report (a device's or a file's)
+// is in front again once the report's own view has gone, so the menus
+// follow it rather than no view at all.
+void restoreActiveView(const std::shared_ptr<clsView>& before) {
+  if (!before) return;
+  for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
+    if (v == before) {
+      gViews().ActiveView(before);
+      try {
+        programRegistry().EnableMenuItems();
+      } catch (const rt::Error&) {
+      }
+      return;
+    }
+}
 
 void reportStepError(const char* step, const rt::Error& e) {
   ui::msgBox(rt::errorReportText(QString::fromLatin1(kFormName) + QString::fromLatin1(step), e), ui::Buttons::OK);
@@ -176,6 +193,7 @@ void frmCalibrationReport_960::cmdButton_Click(int Index) {
 bool frmCalibrationReport_960::PrintCalibrationReport() {
   ui::WaitPointer wait;
   const QString file = control<ui::TextBox>(QStringLiteral("TextBox"), 0).Text();
+  const std::shared_ptr<clsView> before = gViews().ActiveView();
   std::shared_ptr<clsView> view;
   std::shared_ptr<arCalibrationReport> report;
   try {
@@ -200,11 +218,13 @@ bool frmCalibrationReport_960::PrintCalibrationReport() {
     // The report owns the view from here and releases it when its preview closes.
     view.reset();
     report->Show(arCalibrationReport::designedCaption() + QStringLiteral(" - ") + rt::abbreviatePath(file));
+    restoreActiveView(before);
     return true;
   } catch (const rt::Error& e) {
     // The report view leaves the view list on this path too.
     if (report) report->ActiveReport_Terminate();
     if (view) releaseView(view);
+    restoreActiveView(before);
     ui::msgBox(rt::errorReportText(QString::fromLatin1(kFormName) + QStringLiteral(":PrintCalibrationReport Error"), e),
                ui::Buttons::OK);
     return false;

@@ -168,16 +168,19 @@ TEST_F(CalDialog, AFileWithoutSnapshotIsReportedWithoutAReportView) {
     db::Connection cn(file);
     cn.execute(QStringLiteral("DELETE FROM tConfigData"));
   }
+  // The device's view is in front when the report is asked for, and again after it.
+  std::shared_ptr<clsView> device = openOnlineView(6);
   openFromTheMenu(file, [&](frmCalibrationReport_960& d) {
     EXPECT_TRUE(d.noConfigData());
     previewWith(d, [&](report::ReportPreview& p) {
-      EXPECT_EQ(gViews().Count(), 0);
+      EXPECT_EQ(gViews().Count(), 1) << "no report view";
       const QString text = QString::fromLatin1(report::toText(p.pages()));
       EXPECT_TRUE(text.contains(QStringLiteral("Calibration Report:  A240G3 - North Well"))) << text.toStdString();
       EXPECT_TRUE(text.contains(QStringLiteral("Point ID:  FT-101")));
     });
   });
   EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(gViews().ActiveView(), device);
 }
 
 // Files the dialog cannot use: its message, and no dialog.
