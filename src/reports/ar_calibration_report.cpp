@@ -12,12 +12,12 @@
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
 #include "report/report_preview.h"
+#include "reports/report_view.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
 #include "runtime/number_text.h"
 #include "runtime/version_text.h"
-#include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
@@ -637,27 +637,13 @@ void arCalibrationReport::ActiveReport_ReportEnd() {
   ActiveReport_Activate();
 }
 
-void arCalibrationReport::ActiveReport_Activate() {
-  try {
-    gViews().ActiveView(mParentView);
-    programRegistry().EnableMenuItems();
-  } catch (const rt::Error&) {
-  }
-}
+void arCalibrationReport::ActiveReport_Activate() { efmreport::activateReportView(mParentView); }
 
 void arCalibrationReport::ActiveReport_Terminate() {
   if (terminated_) return;
   terminated_ = true;
-  try {
-    if (mParentView) releaseView(mParentView);
-  } catch (const rt::Error&) {
-  }
-  mParentView.reset();
-  try {
-    gViews().ActiveView(nullptr);
-    programRegistry().EnableMenuItems();
-  } catch (const rt::Error&) {
-  }
+  efmreport::releaseReportView(mParentView);
+  efmreport::activateReportView(nullptr);
 }
 
 report::Document arCalibrationReport::pages() { return report::run(*this); }

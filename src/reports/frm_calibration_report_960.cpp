@@ -10,7 +10,6 @@
 #include "reports/report_view.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "shell/registry.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
@@ -31,11 +30,7 @@ void restoreActiveView(const std::shared_ptr<clsView>& before) {
   if (!before) return;
   for (const std::shared_ptr<clsView>& v : gViews().NewEnum())
     if (v == before) {
-      gViews().ActiveView(before);
-      try {
-        programRegistry().EnableMenuItems();
-      } catch (const rt::Error&) {
-      }
+      efmreport::activateReportView(before);
       return;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "preview_wait.h"
 #include "db/connection.h"
 #include "device/program_user.h"
 #include "dictionary/db_support.h"
@@ -98,18 +99,7 @@ class CalDialog : public shelltest::ShellFixture {
 
   // Clicks Print Preview; `inside` runs while the preview shows, which then closes.
   static void previewWith(frmCalibrationReport_960& d, const std::function<void(report::ReportPreview&)>& inside) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::ReportPreview*>(w); p && p->isVisible() && p->isLoaded()) {
-          seen = true;
-          inside(*p);
-          p->Unload();
-          return;
-        }
-    });
-    d.cmdButton_Click(0);
-    EXPECT_TRUE(seen) << "no preview was shown";
+    reporttest::whilePreviewShows(inside, [&] { d.cmdButton_Click(0); });
   }
 
   static QString box(frmCalibrationReport_960& d, int i) { return d.control<ui::TextBox>(QStringLiteral("TextBox"), i).Text(); }
