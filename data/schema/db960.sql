@@ -11,11 +11,13 @@
 --
 -- Dates and times are stored as text "yyyy-mm-dd hh:nn:ss"; device bytes as BLOBs.
 
--- The template's own version; a file's first row is the file's version.
+-- The template's own version; a file's first row is the file's version. Files
+-- of versions above 2.51 carry the BLM calibration columns, by which the
+-- calibration report chooses its layout (versions compare as text).
 CREATE TABLE tVersion (
   Version TEXT NOT NULL
 ) STRICT;
-INSERT INTO tVersion (Version) VALUES ('1.00');
+INSERT INTO tVersion (Version) VALUES ('2.60');
 
 -- The device the data came from; one row per file.
 CREATE TABLE tKivHeader (

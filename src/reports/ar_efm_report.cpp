@@ -9,6 +9,7 @@
 #include "device/kiv_log_support.h"
 #include "report/report_preview.h"
 #include "reports/cls_efm_report.h"
+#include "reports/report_view.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
@@ -174,22 +175,12 @@ void arEfmReport::ActiveReport_ReportEnd() {
   ActiveReport_Activate();
 }
 
-void arEfmReport::ActiveReport_Activate() {
-  try {
-    gViews().ActiveView(mParentView);
-    programRegistry().EnableMenuItems();
-  } catch (const rt::Error&) {
-  }
-}
+void arEfmReport::ActiveReport_Activate() { efmreport::activateReportView(mParentView); }
 
 void arEfmReport::ActiveReport_Terminate() {
   if (terminated_) return;
   terminated_ = true;
-  try {
-    if (mParentView) releaseView(mParentView);
-  } catch (const rt::Error&) {
-  }
-  mParentView.reset();
+  efmreport::releaseReportView(mParentView);
 }
 
 void arEfmReport::Show(const QString& caption) {

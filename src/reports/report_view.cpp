@@ -1,6 +1,8 @@
-// The report view of an EFM report.
+// The report view of a report over a data file, and its life.
 #include "reports/report_view.h"
 
+#include "runtime/error.h"
+#include "shell/registry.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
 
@@ -20,6 +22,22 @@ std::shared_ptr<clsView> openReportView(const QString& file) {
     view->KivProtocolVersion(data->KivProtocolVersion);
   }
   return view;
+}
+
+void activateReportView(const std::shared_ptr<clsView>& view) {
+  try {
+    gViews().ActiveView(view);
+    programRegistry().EnableMenuItems();
+  } catch (const rt::Error&) {
+  }
+}
+
+void releaseReportView(std::shared_ptr<clsView>& view) {
+  try {
+    if (view) releaseView(view);
+  } catch (const rt::Error&) {
+  }
+  view.reset();
 }
 
 }  // namespace efmreport

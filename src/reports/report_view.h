@@ -1,7 +1,8 @@
 // The report view of an EFM report: the EFM data file opened read-only by
 // the configuration-file reader (with the defensive settings of files from
 // outside) in a view of its own (view type 9) in the view list. The report
-// that shows it releases it when it ends.
+// that shows it releases it when it ends. Both kinds of report (EFM and
+// calibration) use it.
 #pragma once
 
 #include <QString>
@@ -13,5 +14,12 @@ namespace efmreport {
 
 // The new view, or null when the reader refused the file (after its message).
 std::shared_ptr<clsView> openReportView(const QString& file);
+
+// Makes `view` (none: no view) the active view and has the main window's
+// menus follow it, as a report does whenever its preview comes to the front.
+void activateReportView(const std::shared_ptr<clsView>& view);
+// Takes a report's view out of the view list and apart and lets go of it
+// (nothing for none); failures are left unreported, as the report ends anyway.
+void releaseReportView(std::shared_ptr<clsView>& view);
 
 }  // namespace efmreport

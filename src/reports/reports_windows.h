@@ -1,5 +1,6 @@
-// The EFM reports' entries in the program's window registry: the report
-// dialog that View > EFM Report opens on the EFM data file it asked for.
+// The reports' entries in the program's window registry: the report dialogs
+// that View > EFM Report and View > Calibration Report open on the file they
+// asked for.
 #pragma once
 
 #include "shell/registry.h"

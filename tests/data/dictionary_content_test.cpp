@@ -241,8 +241,14 @@ TEST_F(Dictionary, ItsVersionIsTheProgramsVersion) {
     expected += (letter == QLatin1Char('I') || letter == QLatin1Char('O')) ? letter.toLower() : letter;
   }
   EXPECT_EQ(value("SELECT Version FROM tVersion ORDER BY Version"), expected);
+}
+
+TEST_F(Dictionary, TheFileTemplatesVersionIsItsFormatsAboveTheBlmThreshold) {
+  // Every saved file's version is its template's: the format that carries
+  // the BLM calibration columns, above "2.51" as text, whatever the
+  // program's own version.
   TestDb file(testdb::builtDatabase(QStringLiteral("db960.mdb")));
-  EXPECT_EQ(file.value(QStringLiteral("SELECT Version FROM tVersion")), expected);
+  EXPECT_EQ(file.value(QStringLiteral("SELECT Version FROM tVersion")), QStringLiteral("2.60"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "report/report_preview.h"
 #include "reports/cls_efm_report.h"
 #include "reports/report_view.h"
+#include "preview_wait.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -97,18 +98,7 @@ class EfmTest : public ::testing::Test {
   // Runs `inside` while the modal preview that `show` opens is up, then closes it.
   static void whilePreviewShows(const std::function<void(report::ReportPreview&)>& inside,
                                 const std::function<void()>& show) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::ReportPreview*>(w); p && p->isVisible() && p->isLoaded()) {
-          seen = true;
-          inside(*p);
-          p->Unload();
-          return;
-        }
-    });
-    show();
-    EXPECT_TRUE(seen) << "no preview was shown";
+    reporttest::whilePreviewShows(inside, show);
   }
 
   QTemporaryDir dir;

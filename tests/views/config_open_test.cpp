@@ -229,7 +229,7 @@ TEST_F(OpeningDetails, FlagshipDeviceInformationAndLogSizes) {
   EXPECT_EQ(data.NumEvents_WM(), 1000);
   EXPECT_EQ(data.KivSeries(), 3);
   EXPECT_EQ(data.KivAddress(), 0) << "a file is not addressed";
-  EXPECT_EQ(data.ConfigFileVersion, QStringLiteral("1.00"));
+  EXPECT_EQ(data.ConfigFileVersion, QStringLiteral("2.60"));
   EXPECT_EQ(opened.view->KivType(), 15);
   EXPECT_TRUE(data.rsKivParameters && data.rsKivParameters->State() == db::ObjectState::Open);
 }

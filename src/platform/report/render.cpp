@@ -87,6 +87,20 @@ void paintItem(QPainter& painter, const Printed& p) {
   }
   painter.setPen(Qt::black);
   const QRect inner = p.border ? p.box.adjusted(45, 15, -45, 0) : p.box;
+  if (p.multiLine) {
+    // Each line under the one above, the first at the box's top.
+    const QFontMetrics fm(painter.font());
+    const QStringList lines = p.text.split(QLatin1Char('\n'));
+    const int step = lineHeightOf(p.font);
+    const int first = inner.height() - step * (static_cast<int>(lines.size()) - 1);
+    for (int i = 0; i < lines.size(); ++i) {
+      const QRect line(inner.left(), inner.top() + (i == 0 ? 0 : first + (i - 1) * step), inner.width(),
+                       i == 0 ? first : step);
+      painter.drawText(line, alignFlags(p.align, false) | Qt::TextSingleLine,
+                       fm.elidedText(lines[i], Qt::ElideRight, inner.width()));
+    }
+    return;
+  }
   // A text wider than its box ends in an ellipsis rather than running into its neighbour.
   const QString shown = QFontMetrics(painter.font()).elidedText(p.text, Qt::ElideRight, inner.width());
   painter.drawText(p.middle ? inner.adjusted(0, 0, 0, p.border ? -15 : 0) : inner,
@@ -107,6 +121,8 @@ QByteArray rtfText(const QString& text) {
       out += char(u);
     } else if (u == '\t') {
       out += "\\tab ";
+    } else if (u == '\n') {
+      out += "\\line ";
     } else if (u >= 0x20 && u < 0x80) {
       out += char(u);
     } else if (u < 0x20) {
@@ -259,8 +275,10 @@ QByteArray toHtml(const Document& doc) {
         if (p.align == Align::Right) style += QStringLiteral(";text-align:right");
         if (p.middle) style += QStringLiteral(";line-height:") + pt(p.box.height() - (p.border ? 30 : 0));
         const bool box = p.border || p.kind == Kind::Frame;
+        QString text = itemText(p).toHtmlEscaped();
+        if (p.multiLine) text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         h += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
-                 .arg(box ? QStringLiteral(" class=\"box\"") : QString(), style, itemText(p).toHtmlEscaped());
+                 .arg(box ? QStringLiteral(" class=\"box\"") : QString(), style, text);
       }
     h += QStringLiteral("</div>\n");
   }

@@ -32,7 +32,7 @@ void writePdf(const Document& doc, const QString& path);
 // side by side; a text below the others starts a line of its own), its texts
 // in order from the left with a tab between them (a band without text is an
 // empty line, kept), lines ended by a line feed and a further line feed
-// between pages.
+// between pages; a text of several lines keeps its line feeds.
 QByteArray toText(const Document& doc);
 // HTML (UTF-8): each page a box of the paper's size with every control at
 // its place, sizes in points.

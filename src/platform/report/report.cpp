@@ -35,7 +35,7 @@ QStringList keyOf(const Report& r, int row) {
 
 }  // namespace
 
-// Pages a report and the reports of its slotControls: the page header and footer
+// Pages a report and the reports of its slots: the page header and footer
 // are the top report's; a report in a slot prints its group and detail
 // sections in the flow of the page, with its own records.
 class Pager {
@@ -46,34 +46,37 @@ class Pager {
     doc_.margin = r.margin;
   }
 
-  // The body of a report: its groups, details and the reports of its slotControls.
+  // The body of a report: its groups, details and the reports of its slots.
   void flow(const Report& r) {
     const bool grouped = !r.groupKey.isEmpty();
     const int n = r.records.count();
+    if (!printsNothing(r.wholeHeader)) put(resolve(r.wholeHeader, r.records, n > 0 ? 0 : -1));
     if (r.singleGroup && !grouped) {
       putHeader(r, 0, n);
-      for (int row = 0; row < n; ++row) putDetail(r, row, r.repeatGroupHeader ? &r.groupHeader : nullptr, 0);
-      put(r.groupFooter, r.records, n - 1);
-      return;
-    }
-    QStringList current;
-    int groupRow = -1;
-    for (int row = 0; row < n; ++row) {
-      if (row > 0 && !r.newPageBefore.isEmpty() && isTicked(r.records.value(row, r.newPageBefore))) breakBefore_ = true;
-      if (grouped) {
-        const QStringList key = keyOf(r, row);
-        if (row == 0 || key != current) {
-          if (row > 0) put(r.groupFooter, r.records, row - 1);
-          int rows = 1;
-          while (row + rows < n && keyOf(r, row + rows) == key) ++rows;
-          putHeader(r, row, rows);
-          current = key;
-          groupRow = row;
+      for (int row = 0; row < n; ++row) putDetail(r, row, r.repeatGroupHeader, 0);
+      putFooter(r.groupFooter, r.records, n - 1);
+    } else {
+      QStringList current;
+      int groupRow = -1;
+      for (int row = 0; row < n; ++row) {
+        if (row > 0 && !r.newPageBefore.isEmpty() && isTicked(r.records.value(row, r.newPageBefore)))
+          breakBefore_ = true;
+        if (grouped) {
+          const QStringList key = keyOf(r, row);
+          if (row == 0 || key != current) {
+            if (row > 0) putFooter(r.groupFooter, r.records, row - 1);
+            int rows = 1;
+            while (row + rows < n && keyOf(r, row + rows) == key) ++rows;
+            putHeader(r, row, rows);
+            current = key;
+            groupRow = row;
+          }
         }
+        putDetail(r, row, grouped && r.repeatGroupHeader, groupRow);
       }
-      putDetail(r, row, grouped && r.repeatGroupHeader ? &r.groupHeader : nullptr, groupRow);
+      if (grouped && n > 0) putFooter(r.groupFooter, r.records, n - 1);
     }
-    if (grouped && n > 0) put(r.groupFooter, r.records, n - 1);
+    if (!printsNothing(r.wholeFooter)) put(resolve(r.wholeFooter, r.records, n - 1));
   }
 
   // The report of a slot: started, fetched, paged and ended in its turn.
@@ -90,7 +93,7 @@ class Pager {
     for (int i = 0; i < count; ++i) {
       Page& p = doc_.pages[i];
       y_ = footerTop();
-      placeOn(p, r_.pageFooter, r_.records, -1);
+      if (!printsNothing(r_.pageFooter)) placeOn(p, resolve(r_.pageFooter, r_.records, -1));
       for (Band& b : p.bands)
         for (Printed& item : b.items) {
           if (item.kind == Kind::PageNumber) item.text = QString::number(i + 1);
@@ -110,25 +113,109 @@ class Pager {
   }
   static bool printsNothing(const Section& s) { return s.height <= 0 && s.controls.empty(); }
 
-  // `continued`, when given, is the header of the group `s` belongs to,
-  // headed by `groupRow`: it heads the next page again when `s` starts one.
-  void put(const Section& s, const Records& records, int row, const Section* continued = nullptr,
-           int groupRow = -1) {
-    if (printsNothing(s)) return;
-    if (doc_.pages.empty() || breakBefore_ || (!fits(s.height) && hasBody() && !keepWithLast_)) {
-      newPage();
-      if (continued) place(*continued, records, groupRow);
+  // A section as it prints for record `row` (none below 0): its texts
+  // resolved and its growing boxes as tall as their lines, at the origin.
+  Band resolve(const Section& s, const Records& records, int row) const {
+    Band band;
+    band.section = s.name;
+    struct Grown {
+      int bottom, extra;
+    };
+    std::vector<Grown> grown;
+    std::vector<int> tops;
+    for (const Control& c : s.controls) {
+      if (c.kind == Kind::SubReport) continue;
+      Printed p;
+      p.kind = c.kind;
+      p.name = c.name;
+      p.box = c.box;
+      p.font = c.font;
+      p.align = c.align;
+      p.border = c.border;
+      p.middle = c.middle;
+      switch (c.kind) {
+        case Kind::Label:
+        case Kind::Frame: p.text = c.text; break;
+        case Kind::Field: p.text = row >= 0 ? records.value(row, c.text) : QString(); break;
+        case Kind::CheckBox:
+          p.text = c.caption;
+          p.checked = c.text.isEmpty() ? c.checked : (row >= 0 && isTicked(records.value(row, c.text)));
+          break;
+        case Kind::PageNumber:
+        case Kind::PageCount:
+        case Kind::SubReport: break;
+      }
+      if (c.canGrow) {
+        p.text.remove(QLatin1Char('\r'));
+        const int lines = static_cast<int>(p.text.count(QLatin1Char('\n'))) + 1;
+        if (lines > 1) {
+          const int extra = (lines - 1) * lineHeightOf(c.font);
+          p.multiLine = true;
+          p.box.setHeight(c.box.height() + extra);
+          grown.push_back({c.box.top() + c.box.height(), extra});
+        }
+      }
+      tops.push_back(c.box.top());
+      band.items.push_back(std::move(p));
     }
-    place(s, records, row);
+    // What stands below a grown box moves down by its growth.
+    int height = s.height;
+    if (!grown.empty()) {
+      int maxExtra = 0;
+      for (const Grown& g : grown) maxExtra = std::max(maxExtra, g.extra);
+      height = s.height + maxExtra;
+      for (std::size_t i = 0; i < band.items.size(); ++i) {
+        int shift = 0;
+        for (const Grown& g : grown)
+          if (tops[i] >= g.bottom) shift = std::max(shift, g.extra);
+        band.items[i].box.translate(0, shift);
+        height = std::max(height, band.items[i].box.top() + band.items[i].box.height());
+      }
+    }
+    band.box = QRect(0, 0, r_.paper.width() - 2 * r_.margin, height);
+    return band;
+  }
+
+  // The header of the group that `row` opens, formatted by the report's event.
+  Band headerBand(const Report& r, int row) const {
+    if (!r.formatGroupHeader) return resolve(r.groupHeader, r.records, row);
+    Section header = r.groupHeader;
+    for (Control& c : header.controls)
+      if (c.kind == Kind::Field) {
+        c.kind = Kind::Label;
+        c.text = row >= 0 ? r.records.value(row, c.text) : QString();
+      }
+    r.formatGroupHeader(header, row);
+    return resolve(header, r.records, row);
+  }
+
+  // `continued`, when given, heads the next page again when `band` starts one.
+  void put(Band band, const Band* continued = nullptr) {
+    const int height = band.box.height();
+    if (doc_.pages.empty() || breakBefore_ || (!fits(height) && hasBody() && !keepWithLast_)) {
+      newPage();
+      if (continued) placeOn(doc_.pages.back(), *continued);
+    }
+    placeOn(doc_.pages.back(), std::move(band));
     keepWithLast_ = false;
   }
 
-  void putDetail(const Report& r, int row, const Section* continued, int groupRow) {
+  void putFooter(const Section& s, const Records& records, int row) {
+    if (!printsNothing(s)) put(resolve(s, records, row));
+  }
+
+  void putDetail(const Report& r, int row, bool repeatHeader, int groupRow) {
     if (!hasSlots(r.detail)) {
-      put(r.detail, r.records, row, continued, groupRow);
+      if (printsNothing(r.detail)) return;
+      if (repeatHeader && !printsNothing(r.groupHeader)) {
+        const Band header = headerBand(r, groupRow);
+        put(resolve(r.detail, r.records, row), &header);
+      } else {
+        put(resolve(r.detail, r.records, row));
+      }
       return;
     }
-    // The slotControls in the order of their tops; an empty slot takes no room.
+    // The slots in the order of their tops; an empty slot takes no room.
     std::vector<const Control*> slotControls;
     for (const Control& c : r.detail.controls)
       if (c.kind == Kind::SubReport) slotControls.push_back(&c);
@@ -150,10 +237,12 @@ class Pager {
   void putHeader(const Report& r, int row, int rows) {
     const Section& header = r.groupHeader;
     if (printsNothing(header)) return;
+    Band band = headerBand(r, row);
+    const int height = band.box.height();
     switch (r.groupKeepTogether) {
-      case KeepTogether::None: put(header, r.records, row); return;
+      case KeepTogether::None: put(std::move(band)); return;
       case KeepTogether::All: {
-        const int whole = header.height + std::max(0, rows) * std::max(0, r.detail.height) +
+        const int whole = height + std::max(0, rows) * std::max(0, r.detail.height) +
                           std::max(0, r.groupFooter.height);
         if (!doc_.pages.empty() && !fits(whole) && hasBody() && whole <= bodyHeight()) newPage();
         break;
@@ -161,8 +250,8 @@ class Pager {
       case KeepTogether::FirstDetail: break;
     }
     const int first = rows > 0 && !hasSlots(r.detail) ? r.detail.height : 0;
-    if (doc_.pages.empty() || breakBefore_ || (!fits(header.height + first) && hasBody())) newPage();
-    place(header, r.records, row);
+    if (doc_.pages.empty() || breakBefore_ || (!fits(height + first) && hasBody())) newPage();
+    placeOn(doc_.pages.back(), std::move(band));
     keepWithLast_ = rows > 0;
   }
 
@@ -174,41 +263,16 @@ class Pager {
     breakBefore_ = false;
     doc_.pages.emplace_back();
     y_ = r_.margin;
-    placeOn(doc_.pages.back(), r_.pageHeader, r_.records, -1);
+    if (!printsNothing(r_.pageHeader)) placeOn(doc_.pages.back(), resolve(r_.pageHeader, r_.records, -1));
     bodyTop_ = y_;
   }
-  void place(const Section& s, const Records& records, int row) { placeOn(doc_.pages.back(), s, records, row); }
-  void placeOn(Page& page, const Section& s, const Records& records, int row) {
-    if (printsNothing(s)) return;
-    Band band;
-    band.section = s.name;
-    band.box = QRect(r_.margin, y_, r_.paper.width() - 2 * r_.margin, s.height);
-    for (const Control& c : s.controls) {
-      if (c.kind == Kind::SubReport) continue;
-      Printed p;
-      p.kind = c.kind;
-      p.name = c.name;
-      p.box = c.box.translated(r_.margin, y_);
-      p.font = c.font;
-      p.align = c.align;
-      p.border = c.border;
-      p.middle = c.middle;
-      switch (c.kind) {
-        case Kind::Label:
-        case Kind::Frame: p.text = c.text; break;
-        case Kind::Field: p.text = row >= 0 ? records.value(row, c.text) : QString(); break;
-        case Kind::CheckBox:
-          p.text = c.caption;
-          p.checked = c.text.isEmpty() ? c.checked : (row >= 0 && isTicked(records.value(row, c.text)));
-          break;
-        case Kind::PageNumber:
-        case Kind::PageCount:
-        case Kind::SubReport: break;
-      }
-      band.items.push_back(std::move(p));
-    }
+  // The band at the current place on the page; the place moves below it.
+  void placeOn(Page& page, Band band) {
+    const int height = band.box.height();
+    band.box.translate(r_.margin, y_);
+    for (Printed& p : band.items) p.box.translate(r_.margin, y_);
     page.bands.push_back(std::move(band));
-    y_ += s.height;
+    y_ += height;
   }
 
   const Report& r_;
@@ -219,6 +283,7 @@ class Pager {
   bool breakBefore_ = false;   // the next band starts a page
 };
 
+int lineHeightOf(const Font& font) { return qRound(font.size * kTwipsPerPoint * 1.25); }
 
 Control& Section::label(const QString& n, QRect box, const QString& text, Font font, Align align) {
   return addControl(*this, Kind::Label, n, box, text, font, align);
@@ -302,13 +367,17 @@ Control& Section::subReport(const QString& n, QRect box) {
 namespace {
 
 // The data fields of an unbound report: those of its Field and CheckBox
-// controls, in the order the sections hold them.
+// controls, in the order the sections hold them, and its group key.
 QStringList dataFieldsOf(const Report& r) {
   QStringList fields;
-  for (const Section* s : {&r.pageHeader, &r.groupHeader, &r.detail, &r.groupFooter, &r.pageFooter})
+  for (const Section* s :
+       {&r.pageHeader, &r.wholeHeader, &r.groupHeader, &r.detail, &r.groupFooter, &r.wholeFooter, &r.pageFooter})
     for (const Control& c : s->controls)
       if ((c.kind == Kind::Field || c.kind == Kind::CheckBox) && !c.text.isEmpty() && !fields.contains(c.text))
         fields << c.text;
+  // The group's key fields are the report's too, shown or not.
+  for (const QString& f : r.groupKey)
+    if (!fields.contains(f)) fields << f;
   return fields;
 }
 

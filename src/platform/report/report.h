@@ -65,10 +65,16 @@ struct Control {
   Align align = Align::Left;
   bool border = false;  // a bordered box (frames always have one)
   bool middle = false;  // its text stands in the middle of the box's height, not at its top
+  // Its box grows downwards to hold every line of its text (lines parted by
+  // line breaks), and its section with it; what stands below it moves down.
+  bool canGrow = false;
   // A sub-report slot's report: it prints in the slot, which grows to its
   // content; a slot without one shrinks to nothing.
   std::shared_ptr<ReportObject> object;
 };
+
+// The height of one more line of text in that font.
+int lineHeightOf(const Font& font);
 
 struct Section {
   QString name;
@@ -141,6 +147,15 @@ struct Report {
   // once above them (also when there are none) and its footer once below.
   bool singleGroup = false;
   KeepTogether groupKeepTogether = KeepTogether::FirstDetail;
+  // A group over the whole report, around the keyed groups: its header
+  // printed once above the first record (also when there are none), its
+  // footer once below the last.
+  Section wholeHeader{QStringLiteral("WholeHeader")};
+  Section wholeFooter{QStringLiteral("WholeFooter")};
+  // Called as each group header is laid out, with a copy of the header whose
+  // fields already hold the values of the group's first record (as labels)
+  // and that record's index: what it changes prints in that group's header.
+  std::function<void(Section& header, int row)> formatGroupHeader;
   Records records;
   // A field that, where a record's value of it reads true, starts a new page
   // before that record. Empty: records follow on.
@@ -159,6 +174,9 @@ struct Printed {
   Align align = Align::Left;
   bool border = false;
   bool middle = false;
+  // The lines of its text (parted by line feeds), one under the other, each
+  // lineHeightOf(font) below the one above.
+  bool multiLine = false;
 };
 
 // One section as printed on a page: a line of the text and spreadsheet files.
