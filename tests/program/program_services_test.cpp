@@ -345,6 +345,8 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
                     "PointTagRefresh", "FstVersionReader", "ReconnectServices",
+                    // the configuration save's and download's hidden FST editors
+                    "HiddenFstEditorMaker",
                     // the dictionary's and the views'
                     "ViewList", "UserDisplayHeaderReader", "NewConfigFileOpener",
                     // the directory's
