@@ -10,6 +10,7 @@
 #include "common/file_view.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "dictionary/databases.h"
 #include "composition/composition.h"
 #include "device/fst_text_source.h"
 #include "fst/fst_dialogs.h"
@@ -18,6 +19,7 @@
 #include "views/file_data_960.h"
 
 #include <QDateTime>
+#include <QAction>
 #include <QFile>
 #include <QTextEdit>
 
@@ -266,10 +268,18 @@ TEST_F(FstStorage, FstFilesRoundTrip) {
   ASSERT_EQ(messages->fileDialogs.size(), 1u);
   EXPECT_EQ(messages->fileDialogs[0].title, QStringLiteral("Save As"));
   EXPECT_EQ(messages->fileDialogs[0].filter, QStringLiteral("FST File (*.fst)"));
+  EXPECT_EQ(messages->fileDialogs[0].folder, userDatabaseFolder());
   EXPECT_EQ(readAll(file).mid(33), bytes.mid(33));
 
+  // Read From .FST File: the per-user data folder the first time, then where the user was.
   editor->SSTab_Click(1);
-  editor->ReadFstFromFile(file);
+  for (int i = 0; i < 2; ++i) {
+    messages->queueFileName(file);
+    editor->button(2)->trigger();
+    ASSERT_EQ(messages->fileDialogs.size(), 2u + i);
+    EXPECT_EQ(messages->fileDialogs.back().title, QStringLiteral("Open"));
+    EXPECT_EQ(messages->fileDialogs.back().folder, i == 0 ? userDatabaseFolder() : QString());
+  }
   EXPECT_EQ(model().cell(1, 1, fst::kColLabel), QStringLiteral("START"));
   EXPECT_EQ(model().cell(1, 1, fst::kColArg1), QStringLiteral("2000"));
   EXPECT_EQ(model().cell(1, 2, fst::kColComment), QStringLiteral("one more"));
