@@ -285,7 +285,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"meters-960-3.62-s1", 6}, {"meters-960-3.62-s2", 6}, {"meters-960-10.00-s1", 6},
       {"meters-960-10.00-s2", 6}, {"meters-pv4400-2.19", 11}, {"meters-pv4400-2.20", 11},
       {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15},
-      // FSTs that run and stop.
+      // FSTs that run and stop by parameter 24.
       {"452-fst", 2}, {"960-fst", 6}, {"237-fst", 10}, {"960l-fst", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());

@@ -344,9 +344,7 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
                     "LinkDialogs", "CommMonitor",
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
-                    "PointTagRefresh", "FstVersionReader", "ReconnectServices",
-                    // the configuration save's and download's hidden FST editors
-                    "HiddenFstEditorMaker",
+                    "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",
                     // the dictionary's and the views'
                     "ViewList", "UserDisplayHeaderReader", "NewConfigFileOpener",
                     // the directory's
