@@ -392,3 +392,26 @@ TEST_F(FstStorage, TheCompositionsHiddenEditorsGiveTextsAndCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save the file refuses part-way keeps the row as it was and says why.
+TEST_F(FstStorage, ASaveTheFileRefusesKeepsTheOldRow) {
+  cfgtest::ConfigFileBuilder b = flagship();
+  b.fst(1, QStringLiteral("V1"), QStringLiteral("Pumps"), QByteArray(1, ' '), QStringLiteral("\tSQR\t\t\t\r\n"));
+  b.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Text ON tFST BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  openFile(b);
+  model().setCell(0, 1, fst::kColCmd, QStringLiteral("ABS"));
+  messages->queueAnswer(ui::Answer::Yes);
+  answerDetails(true, QStringLiteral("V9"), QStringLiteral("Changed"));
+  EXPECT_FALSE(editor->SaveFstToConfigFile(1));
+  ASSERT_EQ(messages->texts().size(), 2);
+  EXPECT_TRUE(messages->texts()[1].startsWith(QStringLiteral("frmFstEditor: Error "))) << messages->texts()[1].toStdString();
+  const std::optional<Row> kept = row(1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->version, QStringLiteral("V1"));
+  EXPECT_EQ(kept->text, QStringLiteral("\tSQR\t\t\t\r\n"));
+  EXPECT_TRUE(model().page(0).changed);
+}
+
+}  // namespace
