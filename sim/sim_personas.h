@@ -197,6 +197,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (point type 41); for the small series' history setup and sizing
 // "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
 // "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
+// For the EFM report: "960-efm-turbine" (a turbine run with a variable
+// K-factor table and its station's history) and "237-efm-coriolis" (a
+// Coriolis meter measuring mass, with the meter run's history points).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -416,11 +416,17 @@ const NamesCase kNames[] = {
       {"Ftf", "10.25"}, {"Fgr", "11.25"}, {"Fpv", "12.25"}, {"Zs", "13.25"}, {"Zb", "14.25"}, {"Zf1", "15.25"},
       {"Integral multiplier value", "16.25"}, {"Fpwl - SP", "32.25"}, {"Fpwl - DP", "33.25"}},
      {}},
-    {"LinearMidMeterPrintsItsMultipliersAndS", 10, "2.00", 46, [](ConfigFileBuilder& b) { midRun(b, "2"); },
+    {"LinearMidMeterPrintsItsMultipliersAndS", 8, "1.20", 46, [](ConfigFileBuilder& b) { midRun(b, "2"); },
      "Calculated Factors",
      {{"Pressure multiplier", "5.25"}, {"Temperature multiplier", "7.25"}, {"S", "150.0625"},
       {"Base multiplier value", "16.25"}, {"Fpwl - SP", "32.25"}},
      {"Expansion factor", "Fn"}},
+    // The 237 keeps its turbine multipliers in parameters 69 to 71: 5 and 7
+    // keep their orifice names on a linear meter too.
+    {"LinearMidMeterOfA237KeepsTheNamesOfFactors5And7", 10, "2.00", 46,
+     [](ConfigFileBuilder& b) { midRun(b, "2"); }, "Calculated Factors",
+     {{"Expansion factor", "5.25"}, {"Fn", "7.25"}, {"S", "150.0625"}, {"Base multiplier value", "16.25"}},
+     {"Pressure multiplier", "Temperature multiplier"}},
     {"MidMeterOfA237BeginsWithItsCalculations", 10, "2.00", 46,
      [](ConfigFileBuilder& b) {
        midRun(b, "0");
