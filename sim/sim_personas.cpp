@@ -915,6 +915,7 @@ Persona withEfmTurbine(Persona p) {
     b.append(static_cast<char>(pointType)).append(static_cast<char>(logical)).append(static_cast<char>(archived));
     p.values.push_back({115, n, parameter, b});
   };
+  p.values.push_back({91, 1, 2, QByteArray("North Well")});
   p.values.push_back({112, 1, 12, numberBytes(1, 1)});
   p.values.push_back({115, 1, 1, QByteArray("Sales turbine")});
   p.values.push_back({115, 1, 10, numberBytes(0, 1)});
@@ -948,6 +949,7 @@ Persona withEfmCoriolis(Persona p) {
   p.numPoints[31] = 1;
   p.numPoints[45] = 1;
   p.numPoints[47] = p.numPoints[46];
+  p.values.push_back({15, 1, 2, QByteArray("Coriolis Pad")});
   p.values.push_back({46, 1, 2, numberBytes(2, 1)});
   p.values.push_back({47, 1, 72, QByteArray("CORIOLIS")});
   p.values.push_back({47, 1, 73, QByteArray("AGA8 Detail")});

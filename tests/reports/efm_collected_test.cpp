@@ -74,7 +74,8 @@ const CollectedCase kCollected[] = {
       {"General Flow Parameters - Meter", "Meter type", "Volume"},
       {"General Flow Parameters - Station", "Tag", "Station 1"},
       {"Calculated Factors", "Pressure multiplier", "1.0214"},
-      {"Calculated Factors", "Uncorrected volume previous month", "719.5"}},
+      {"Calculated Factors", "Uncorrected volume previous month", "719.5"},
+      {"Input Point Definition", "Temperature input definition", "RTD 0-1, VALUE"}},
      {{"General Flow Parameters - Meter", 19}, {"Calculated Factors", 11}}},
     {"CoriolisMeterOfA237ByMass",
      "237-efm-coriolis",
@@ -85,7 +86,9 @@ const CollectedCase kCollected[] = {
       {"General Flow Parameters - Meter", "Correction for pressure effect on mass flow", "Enabled"},
       {"General Flow Parameters - Meter", "Calibration pressure", "1200.0"},
       {"Calculated Factors", "S", ""},
-      {"Calculated Factors", "Expansion factor", ""}},
+      {"Calculated Factors", "Expansion factor", ""},
+      {"Input Point Definition", "Uncorrected volume input definition", "Manual"},
+      {"Input Point Definition", "Uncorrected volume value", ""}},
      {{"General Flow Parameters - Meter", 26}, {"Calculated Factors", 12}}},
 };
 
@@ -213,7 +216,7 @@ TEST_P(CollectedReport, PrintsTheMeterAsTheDeviceHoldsIt) {
   for (const auto& [section, count] : c.lines)
     EXPECT_EQ(linesUnder(doc, QString::fromLatin1(section)).size(), count) << section;
   // No parameter the report prints goes under a stand-in name.
-  for (const char* section : {"General Flow Parameters - Meter", "Calculated Factors"})
+  for (const char* section : {"General Flow Parameters - Meter", "Calculated Factors", "Input Point Definition"})
     for (const QString& name : printedUnder(doc, QString::fromLatin1(section)).keys())
       EXPECT_FALSE(name.startsWith(QStringLiteral("Parameter "))) << section << ": " << name.toStdString();
   EXPECT_EQ(messages->texts(), QStringList());

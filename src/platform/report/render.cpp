@@ -163,6 +163,27 @@ QStringList bandTexts(const Band& band) {
   return out;
 }
 
+namespace {
+
+// Where a left-aligned text must end so that no right-aligned text of the
+// band whose box reaches over it runs across it: the left edge of that
+// text (as it prints, cut to its box), a little space before it; the box's
+// own right edge when nothing reaches over it.
+int textEndBeside(const Band& band, const Printed& p) {
+  int end = p.box.right();
+  if (p.align != Align::Left || p.kind == Kind::Frame || p.kind == Kind::CheckBox) return end;
+  for (const Printed& other : band.items) {
+    if (&other == &p || other.align != Align::Right || other.text.isEmpty()) continue;
+    if (other.box.top() >= p.box.bottom() || p.box.top() >= other.box.bottom()) continue;
+    if (other.box.left() >= p.box.right() || other.box.right() <= p.box.right()) continue;
+    const int width = std::min(QFontMetrics(fontOf(other.font)).horizontalAdvance(other.text), other.box.width());
+    end = std::min(end, other.box.right() - width - 90);
+  }
+  return std::max(p.box.left(), end);
+}
+
+}  // namespace
+
 void paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch) {
   if (index < 0 || index >= doc.pageCount()) throw rt::Error(rt::kSubscriptOutOfRange);
   painter.save();
@@ -170,7 +191,16 @@ void paintPage(const Document& doc, int index, QPainter& painter, double dotsPer
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(dotsPerInch / kTwipsPerInch, dotsPerInch / kTwipsPerInch);
   for (const Band& b : doc.pages[index].bands)
-    for (const Printed& p : b.items) paintItem(painter, p);
+    for (const Printed& p : b.items) {
+      const int end = textEndBeside(b, p);
+      if (end >= p.box.right()) {
+        paintItem(painter, p);
+        continue;
+      }
+      Printed cut = p;
+      cut.box.setRight(end);
+      paintItem(painter, cut);
+    }
   painter.restore();
 }
 
