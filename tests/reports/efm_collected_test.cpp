@@ -5,6 +5,7 @@
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
+#include "efm_fixture.h"
 
 #include <QDir>
 #include <QMap>
@@ -24,31 +25,10 @@
 namespace shelltest {
 namespace {
 
+using efmtest::linesUnder;
+using efmtest::printedUnder;
+
 using testwait::settle;
-
-// The texts of the lines printed under a section's title, up to the next title.
-QList<QStringList> linesUnder(const report::Document& doc, const QString& title) {
-  QList<QStringList> out;
-  bool inside = false;
-  for (const report::Page& p : doc.pages)
-    for (const report::Band& b : p.bands) {
-      if (b.section == QLatin1String("GroupHeader1")) {
-        inside = !b.items.empty() && b.items.front().text == title;
-        continue;
-      }
-      if (inside && b.section == QLatin1String("Detail")) out << report::bandTexts(b);
-    }
-  return out;
-}
-
-// Each name printed under a section with the value beside it.
-QMap<QString, QString> printedUnder(const report::Document& doc, const QString& title) {
-  QMap<QString, QString> seen;
-  for (const QStringList& l : linesUnder(doc, title))
-    for (int k = 0; k + 1 < l.size(); k += 2)
-      if (!l[k].isEmpty()) seen.insert(l[k], l[k + 1]);
-  return seen;
-}
 
 struct CollectedCase;
 void PrintTo(const CollectedCase& c, std::ostream* os);
@@ -125,13 +105,7 @@ class CollectedReport : public ShellFixture,
     kivsim::applyPersonaValues(*store, *p);
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
-    makeComposedWindow();
-    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
-        << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    window->show();
-    settle(200);
-    ASSERT_TRUE(gViews().ActiveView());
-    messages->clear();
+    startOnlineAt(port);
   }
 
   // Device > Collect Data, every meter into the new file `file`, while the
