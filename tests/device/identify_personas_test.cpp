@@ -284,7 +284,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"meters-960-3.10-s2", 6}, {"meters-960-3.61-s1", 6}, {"meters-960-3.61-s2", 6},
       {"meters-960-3.62-s1", 6}, {"meters-960-3.62-s2", 6}, {"meters-960-10.00-s1", 6},
       {"meters-960-10.00-s2", 6}, {"meters-pv4400-2.19", 11}, {"meters-pv4400-2.20", 11},
-      {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15}};
+      {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15},
+      // The EFM report's turbine run and Coriolis meter.
+      {"960-efm-turbine", 6}, {"237-efm-coriolis", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -282,6 +282,36 @@ TEST(ReportRender, ALeftTextEndsWhereARightAlignedTextOverItBegins) {
   }
 }
 
+// A text too wide for its box ends in an ellipsis and reads from its start,
+// whatever the box's alignment; one that fits keeps its alignment.
+TEST(ReportRender, ATextCutToItsBoxReadsFromItsStart) {
+  auto page = [](const QString& text, report::Align align) {
+    report::Report r;
+    r.detail.height = 270;
+    r.detail.field(QStringLiteral("text"), {1440, 0, 2000, 270}, QStringLiteral("text"), {}, align);
+    r.records = report::Records({QStringLiteral("text")});
+    r.records.add({text});
+    return report::pageImage(report::layout(r), 0, 192);
+  };
+  struct Case {
+    const char* name;
+    QString text;
+    bool asLeftAligned;
+  };
+  const Case cases[] = {
+      {"Fits", QStringLiteral("0.5"), false},
+      {"TooWide", QStringLiteral("Calc Version: 1985 AGA3  Units: English  Pressure: Gauge"), true},
+  };
+  for (const Case& c : cases) {
+    const QImage right = page(c.text, report::Align::Right), left = page(c.text, report::Align::Left);
+    EXPECT_EQ(right == left, c.asLeftAligned) << c.name;
+    // Nothing prints left of the box.
+    const int boxLeft = (720 + 1440) * 192 / 1440;
+    for (int y = 0; y < right.height(); ++y)
+      for (int x = 0; x < boxLeft - 1; ++x) ASSERT_EQ(right.pixel(x, y), qRgb(255, 255, 255)) << c.name << " " << x;
+  }
+}
+
 TEST(ReportRender, PagePictureShowsItsTexts) {
   const report::Document d = report::layout(fixtureReport());
   const QImage image = report::pageImage(d, 0, 96);

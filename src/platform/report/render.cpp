@@ -43,6 +43,16 @@ int alignFlags(Align a, bool middle) {
   return Qt::AlignLeft | vertical;
 }
 
+// Small type prints a little wider than its outline measures: a text that
+// comes near its box's width is cut to 95 in 100 of it, with an ellipsis.
+// True when `text` is cut; `shown` is what prints.
+bool cutToWidth(const QFontMetrics& fm, const QString& text, int width, QString* shown = nullptr) {
+  const int room = width * 95 / 100;
+  const bool cut = fm.horizontalAdvance(text) > room;
+  if (shown) *shown = cut ? fm.elidedText(text, Qt::ElideRight, room) : text;
+  return cut;
+}
+
 void paintItem(QPainter& painter, const Printed& p) {
   painter.setFont(fontOf(p.font));
   const QPen line(Qt::black, 15);  // three quarters of a point
@@ -87,10 +97,16 @@ void paintItem(QPainter& painter, const Printed& p) {
   }
   painter.setPen(Qt::black);
   const QRect inner = p.border ? p.box.adjusted(45, 15, -45, 0) : p.box;
-  // A text wider than its box ends in an ellipsis rather than running into its neighbour.
-  const QString shown = QFontMetrics(painter.font()).elidedText(p.text, Qt::ElideRight, inner.width());
+  // A text wider than its box ends in an ellipsis rather than running into
+  // its neighbour, and reads from its start whatever the box's alignment;
+  // nothing of it prints beside its box.
+  QString shown;
+  const bool cut = cutToWidth(QFontMetrics(painter.font()), p.text, inner.width(), &shown);
+  painter.save();
+  painter.setClipRect(QRect(inner.left(), inner.top() - kTwipsPerInch, inner.width(), inner.height() + 2 * kTwipsPerInch));
   painter.drawText(p.middle ? inner.adjusted(0, 0, 0, p.border ? -15 : 0) : inner,
-                   alignFlags(p.align, p.middle) | Qt::TextSingleLine, shown);
+                   alignFlags(cut ? Align::Left : p.align, p.middle) | Qt::TextSingleLine, shown);
+  painter.restore();
 }
 
 
@@ -176,8 +192,10 @@ int textEndBeside(const Band& band, const Printed& p) {
     if (&other == &p || other.align != Align::Right || other.text.isEmpty()) continue;
     if (other.box.top() >= p.box.bottom() || p.box.top() >= other.box.bottom()) continue;
     if (other.box.left() >= p.box.right() || other.box.right() <= p.box.right()) continue;
-    const int width = std::min(QFontMetrics(fontOf(other.font)).horizontalAdvance(other.text), other.box.width());
-    end = std::min(end, other.box.right() - width - 90);
+    const QFontMetrics fm(fontOf(other.font));
+    const int width = cutToWidth(fm, other.text, other.box.width()) ? other.box.width() : fm.horizontalAdvance(other.text);
+    // A little space before it, and room for the type printing wider than it measures.
+    end = std::min(end, other.box.right() - width - 90 - width / 20);
   }
   return std::max(p.box.left(), end);
 }
