@@ -911,6 +911,73 @@ Persona withSamplersAndSensors(Persona p) {
   return p;
 }
 
+// The EFM report's flagship turbine run (point 1 of point type 115) of the
+// station with history: its uncorrected flow from pulse input "Turbine 1",
+// its pressure from "PT-101" and its temperature from the RTD "Meter Temp";
+// variable K-factors selected, the twelve-point table from 3 to 600 Hz, and
+// the values point (116) of a run that flows.
+Persona withEfmTurbine(Persona p) {
+  p.numPoints[114] = p.numPoints[113];
+  p.numPoints[116] = p.numPoints[115];
+  auto real = [&](int type, int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({type, n, parameter, numberBytes(raw, 4)});
+  };
+  auto tlp = [&](int n, int parameter, int pointType, int logical, int archived) {
+    QByteArray b;
+    b.append(static_cast<char>(pointType)).append(static_cast<char>(logical)).append(static_cast<char>(archived));
+    p.values.push_back({115, n, parameter, b});
+  };
+  p.values.push_back({91, 1, 2, QByteArray("North Well")});
+  p.values.push_back({112, 1, 12, numberBytes(1, 1)});
+  p.values.push_back({115, 1, 1, QByteArray("Sales turbine")});
+  p.values.push_back({115, 1, 10, numberBytes(0, 1)});
+  p.values.push_back({115, 1, 24, numberBytes(1, 1)});
+  p.values.push_back({115, 1, 49, numberBytes(0, 1)});
+  real(115, 1, 11, 52.4F);
+  real(115, 1, 12, 60.0F);
+  real(115, 1, 22, 0.5F);
+  tlp(1, 13, 105, 0, 13);
+  tlp(1, 15, 103, 1, 21);
+  tlp(1, 17, 106, 0, 22);
+  const float frequencies[12] = {3, 6, 12, 25, 50, 75, 100, 150, 200, 300, 450, 600};
+  for (int i = 0; i < 12; ++i) {
+    real(115, 1, 25 + 2 * i, 52.9F - 0.05F * static_cast<float>(i));
+    real(115, 1, 26 + 2 * i, frequencies[i]);
+  }
+  const float values[][2] = {{2, 41.7F},    {3, 43.1F},    {4, 1.0214F},  {5, 1.0031F},  {6, 1.0046F},
+                             {7, 0.9938F},  {8, 0.0521F},  {10, 0.0473F}, {11, 1.0F},    {12, 612.4F},
+                             {13, 1001.8F}, {14, 18744.F}, {15, 30122.F}, {22, 633.2F},  {23, 1035.9F},
+                             {24, 19380.F}, {25, 31140.F}, {27, 14.62F},  {28, 23.91F},  {29, 447.3F},
+                             {30, 719.5F}};
+  for (const auto& v : values) real(116, 1, static_cast<int>(v[0]), v[1]);
+  return p;
+}
+
+// The EFM report's 237 Coriolis meter (point 1 of point types 46, 47 and
+// 31), a linear meter whose kind text is "CORIOLIS" and whose input type is
+// 1 (mass), with the mid series' history points of the meter run.
+Persona withEfmCoriolis(Persona p) {
+  p = withCollectedHistory520(p);
+  p.numPoints[31] = 1;
+  p.numPoints[45] = 1;
+  p.numPoints[47] = p.numPoints[46];
+  p.values.push_back({15, 1, 2, QByteArray("Coriolis Pad")});
+  p.values.push_back({46, 1, 2, numberBytes(2, 1)});
+  p.values.push_back({47, 1, 72, QByteArray("CORIOLIS")});
+  p.values.push_back({47, 1, 73, QByteArray("AGA8 Detail")});
+  p.values.push_back({31, 1, 2, numberBytes(1, 1)});
+  // Its correction for the pressure effect on the mass flow, calibrated at 1200 PSIG.
+  p.values.push_back({31, 1, 3, numberBytes(1, 1)});
+  for (const auto& [parameter, v] : {std::pair{4, 1200.0F}, std::pair{5, -0.0008F}}) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({31, 1, parameter, numberBytes(raw, 4)});
+  }
+  return p;
+}
+
 // The older series' multivariable sensors: two sensors on a small site,
 // the first an "MVS 318" with its voltage, the second a "2570" whose alarm
 // status has two bits set; calibration values, alarm limits and live values.
@@ -1222,6 +1289,11 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-mvs-module-2.00"),
        withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("2.00"))},
       {QStringLiteral("237-mvs-no-module"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"))},
+      // The EFM report's turbine run with a variable K-factor and the 237's Coriolis meter.
+      {QStringLiteral("960-efm-turbine"),
+       withEfmTurbine(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("237-efm-coriolis"),
+       withEfmCoriolis(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
   };
   return all;
 }

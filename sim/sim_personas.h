@@ -224,6 +224,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "452-mvs-1.12", "610-mvs", "233-mvs", and the 237 at protocol "1.60" and
 // "1.61" with a sensor module of version 1.14 ("237-mvs-1.60",
 // "237-mvs-1.61"), 2.00 ("237-mvs-module-2.00") or none ("237-mvs-no-module").
+// For the EFM report: "960-efm-turbine" (a turbine run with a variable
+// K-factor table and its station's history) and "237-efm-coriolis" (a
+// Coriolis meter measuring mass, with the meter run's history points).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -23,6 +23,7 @@
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "shell/tree_window.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_ids.h"
@@ -35,7 +36,8 @@ const QString kOption = QStringLiteral("OptionButton");
 const QString kCheck = QStringLiteral("CheckBox");
 const QString kLabel = QStringLiteral("Label");
 const QString kSection = QStringLiteral("CollectKivData");
-const QString kInitDir = QStringLiteral("InitDir");
+// The file dialogs' kind of the collection's EFM files (its last file is kept there).
+const QString kEfmKind = QStringLiteral("EFM");
 
 // The loaded window as the view's tree window closes it: a running
 // collection is asked to stop and the window stays until it has.
@@ -202,10 +204,10 @@ void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     };
     session_->op.setOwnerCheck([self] { return self && !self->m_AskedToClose; });
 
-    // The folder of the last file, or the folder itself as it was stored.
-    const QString stored = app::getSetting(kInitDir, QStringLiteral("EFM"), app::programFolder());
-    mInitialFolder = stored.endsWith(QLatin1String(".efm"), Qt::CaseInsensitive) ? QFileInfo(stored).absolutePath() : stored;
-    if (mInitialFolder.isEmpty()) mInitialFolder = app::programFolder();
+    // The folder of the last file (or the folder itself as it was stored),
+    // else the user's documents folder, as the program's file dialogs start:
+    // never the program's own folder, which holds its databases.
+    mInitialFolder = ui::fileDialogFolder(kEfmKind);
     const bool append = app::getSetting(kSection, QStringLiteral("Option"), QStringLiteral("New")) == QLatin1String("Append");
     mCollectKind = 1;
     chooseConversionTypes();
@@ -653,7 +655,7 @@ void frmCollectKivData::formUnload(bool& cancel) {
   }
   app::saveSetting(kSection, QStringLiteral("Option"),
                    OptionButton(kSaveNew).Value() ? QStringLiteral("New") : QStringLiteral("Append"));
-  if (!fileBox().Text().isEmpty()) app::saveSetting(kInitDir, QStringLiteral("EFM"), fileBox().Text());
+  ui::rememberFileDialogChoice(kEfmKind, fileBox().Text());
   session_.reset();
   mParentView.reset();
   gCancelCollection() = false;

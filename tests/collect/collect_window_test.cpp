@@ -33,6 +33,7 @@
 #include "sim_history_520.h"
 #include "sim_history_logs.h"
 #include "sim_refusals.h"
+#include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -166,6 +167,36 @@ TEST_F(CollectWindowTest, TheTreeShowsTheStationWithItsMetersAndCollectWaitsForA
   f.OptionButton(frmCollectKivData::kAppend).setValue(true);
   f.OptionButton_Click(frmCollectKivData::kAppend);
   EXPECT_FALSE(f.cmdButton(frmCollectKivData::kCollect).Enabled());
+}
+
+// The new file the window offers lies in the folder of the last file (or
+// the folder stored), else in the user's documents folder, as the program's
+// file dialogs start: never in the program's own folder.
+TEST_F(CollectWindowTest, OffersTheNewFileBesideTheLastFileElseInTheDocumentsFolder) {
+  struct Case {
+    const char* name;
+    QString stored, folder;
+  };
+  const Case cases[] = {
+      {"NothingStored", QString(), ui::documentsFolder()},
+      {"TheProgramFolder", app::programFolder(), ui::documentsFolder()},
+      {"AFileOfTheProgramFolder", QDir(app::programFolder()).filePath(QStringLiteral("site.efm")),
+       ui::documentsFolder()},
+      {"TheLastFile", path(QStringLiteral("older.efm")), dir.path()},
+      {"AFolder", dir.path(), dir.path()},
+      {"AFolderThatIsGone", path(QStringLiteral("gone/site.efm")), ui::documentsFolder()},
+  };
+  for (const Case& c : cases) {
+    app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EFM"), c.stored);
+    frmCollectKivData& f = open();
+    EXPECT_EQ(QFileInfo(f.mEfmFile()).absolutePath(), c.folder) << c.name;
+    f.Unload();
+  }
+  // The file the window held is remembered for the next time.
+  frmCollectKivData& f = open();
+  const QString offered = f.mEfmFile();
+  f.Unload();
+  EXPECT_EQ(app::getSetting(QStringLiteral("InitDir"), QStringLiteral("EFM")), offered);
 }
 
 TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {

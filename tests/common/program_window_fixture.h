@@ -24,6 +24,7 @@
 #include "app/timer.h"
 #include "common/recording_screens.h"
 #include "common/scoped_test_context.h"
+#include "common/settle.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
 #include "device/connect_services.h"
@@ -140,6 +141,19 @@ class ShellFixture : public ::testing::Test {
     composition::attachMainWindow(*window);
     composition::registerFeatureWindows(*window);
     return *window;
+  }
+
+  // The composed program started from the command line on the device that
+  // listens at TCP `port` of the loopback, its window shown and the
+  // device's view active; the start's messages cleared.
+  void startOnlineAt(quint16 port) {
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    window->show();
+    testwait::settle(200);
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
   }
 
   // Puts a recording placeholder into slot 0 of the window's registry: the

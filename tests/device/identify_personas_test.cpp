@@ -289,7 +289,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"452-fst", 2}, {"960-fst", 6}, {"237-fst", 10}, {"960l-fst", 15},
       // The older series' multivariable sensors.
       {"452-mvs-1.09", 2}, {"452-mvs-1.10", 2}, {"452-mvs-1.12", 2}, {"610-mvs", 3}, {"233-mvs", 8},
-      {"237-mvs-1.60", 10}, {"237-mvs-1.61", 10}, {"237-mvs-module-2.00", 10}, {"237-mvs-no-module", 10}};
+      {"237-mvs-1.60", 10}, {"237-mvs-1.61", 10}, {"237-mvs-module-2.00", 10}, {"237-mvs-no-module", 10},
+      // The EFM report's turbine run and Coriolis meter.
+      {"960-efm-turbine", 6}, {"237-efm-coriolis", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

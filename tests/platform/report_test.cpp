@@ -247,6 +247,71 @@ TEST(ReportRender, PdfHasOnePagePerReportPage) {
   EXPECT_NEAR(m.captured(2).toDouble(), 180, 0.5);
 }
 
+// A name and a wider right-aligned value box reaching over the name's right
+// part, as the EFM report's meter parameters print them: a short value
+// leaves the name whole, a long one cuts the name where the value begins,
+// so that the two never print over each other.
+TEST(ReportRender, ALeftTextEndsWhereARightAlignedTextOverItBegins) {
+  auto page = [](const QString& name, const QString& value) {
+    report::Report r;
+    r.detail.height = 270;
+    r.detail.field(QStringLiteral("name"), {0, 0, 2700, 270}, QStringLiteral("name"));
+    r.detail.field(QStringLiteral("value"), {1710, 0, 3150, 270}, QStringLiteral("value"), {}, report::Align::Right);
+    r.records = report::Records({QStringLiteral("name"), QStringLiteral("value")});
+    r.records.add({name, value});
+    return report::pageImage(report::layout(r), 0, 288);
+  };
+  // The pixel columns of the twips the value box has over the name box.
+  auto overlap = [](const QImage& image) {
+    const int x0 = (720 + 1800) * 288 / 1440, x1 = (720 + 2650) * 288 / 1440;
+    return image.copy(x0, 0, x1 - x0, image.height());
+  };
+  const QString name = QStringLiteral("Bit field: FPV Method / Heating Value Basis");
+  struct Case {
+    const char* name;
+    QString value;
+    bool nameShowsInTheOverlap;
+  };
+  const Case cases[] = {
+      {"ShortValue", QStringLiteral("0.5"), true},
+      {"LongValue", QStringLiteral("Heating Value Basis: Dry  Atmospheric Pressure: Calculated"), false},
+  };
+  for (const Case& c : cases) {
+    const QImage both = overlap(page(name, c.value)), valueAlone = overlap(page(QString(), c.value));
+    EXPECT_EQ(both != valueAlone, c.nameShowsInTheOverlap) << c.name;
+  }
+}
+
+// A text too wide for its box ends in an ellipsis and reads from its start,
+// whatever the box's alignment; one that fits keeps its alignment.
+TEST(ReportRender, ATextCutToItsBoxReadsFromItsStart) {
+  auto page = [](const QString& text, report::Align align) {
+    report::Report r;
+    r.detail.height = 270;
+    r.detail.field(QStringLiteral("text"), {1440, 0, 2000, 270}, QStringLiteral("text"), {}, align);
+    r.records = report::Records({QStringLiteral("text")});
+    r.records.add({text});
+    return report::pageImage(report::layout(r), 0, 192);
+  };
+  struct Case {
+    const char* name;
+    QString text;
+    bool asLeftAligned;
+  };
+  const Case cases[] = {
+      {"Fits", QStringLiteral("0.5"), false},
+      {"TooWide", QStringLiteral("Calc Version: 1985 AGA3  Units: English  Pressure: Gauge"), true},
+  };
+  for (const Case& c : cases) {
+    const QImage right = page(c.text, report::Align::Right), left = page(c.text, report::Align::Left);
+    EXPECT_EQ(right == left, c.asLeftAligned) << c.name;
+    // Nothing prints left of the box.
+    const int boxLeft = (720 + 1440) * 192 / 1440;
+    for (int y = 0; y < right.height(); ++y)
+      for (int x = 0; x < boxLeft - 1; ++x) ASSERT_EQ(right.pixel(x, y), qRgb(255, 255, 255)) << c.name << " " << x;
+  }
+}
+
 TEST(ReportRender, PagePictureShowsItsTexts) {
   const report::Document d = report::layout(fixtureReport());
   const QImage image = report::pageImage(d, 0, 96);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "common/test_databases.h"
 #include "dictionary/databases.h"
 #include "dictionary/options.h"
+#include "report/render.h"
 #include "report/report_preview.h"
 #include "reports/cls_efm_report.h"
 #include "reports/report_view.h"
@@ -56,6 +58,30 @@ inline cfgtest::ConfigFileBuilder efmFile(int kivType, const QString& version,
   b.sql(QStringLiteral("INSERT INTO tConfigHeader (ConfigHeaderID, KivHeaderID, Operator, TimeUploaded) "
                        "VALUES (1, 1, 'LOI', '2026-12-18 07:30:05')"));
   return b;
+}
+
+// The texts of the lines printed under a section's title, up to the next title.
+inline QList<QStringList> linesUnder(const report::Document& doc, const QString& title) {
+  QList<QStringList> out;
+  bool inside = false;
+  for (const report::Page& p : doc.pages)
+    for (const report::Band& b : p.bands) {
+      if (b.section == QLatin1String("GroupHeader1")) {
+        inside = !b.items.empty() && b.items.front().text == title;
+        continue;
+      }
+      if (inside && b.section == QLatin1String("Detail")) out << report::bandTexts(b);
+    }
+  return out;
+}
+
+// Each name printed under a section's title with the value beside it.
+inline QMap<QString, QString> printedUnder(const report::Document& doc, const QString& title) {
+  QMap<QString, QString> seen;
+  for (const QStringList& l : linesUnder(doc, title))
+    for (int k = 0; k + 1 < l.size(); k += 2)
+      if (!l[k].isEmpty()) seen.insert(l[k], l[k + 1]);
+  return seen;
 }
 
 class EfmTest : public ::testing::Test {

@@ -57,21 +57,6 @@ QStringList titles(const report::Document& doc) {
   return out;
 }
 
-// The texts of the lines printed under a section's title, up to the next title.
-QList<QStringList> linesUnder(const report::Document& doc, const QString& title) {
-  QList<QStringList> out;
-  bool inside = false;
-  for (const report::Page& p : doc.pages)
-    for (const report::Band& b : p.bands) {
-      if (b.section == QLatin1String("GroupHeader1")) {
-        inside = !b.items.empty() && b.items.front().text == title;
-        continue;
-      }
-      if (inside && b.section == QLatin1String("Detail")) out << report::bandTexts(b);
-    }
-  return out;
-}
-
 class EfmReportTest : public EfmTest {
  protected:
   // The report of a meter with the sections chosen, paged as the preview shows it.
@@ -416,11 +401,17 @@ const NamesCase kNames[] = {
       {"Ftf", "10.25"}, {"Fgr", "11.25"}, {"Fpv", "12.25"}, {"Zs", "13.25"}, {"Zb", "14.25"}, {"Zf1", "15.25"},
       {"Integral multiplier value", "16.25"}, {"Fpwl - SP", "32.25"}, {"Fpwl - DP", "33.25"}},
      {}},
-    {"LinearMidMeterPrintsItsMultipliersAndS", 10, "2.00", 46, [](ConfigFileBuilder& b) { midRun(b, "2"); },
+    {"LinearMidMeterPrintsItsMultipliersAndS", 8, "1.20", 46, [](ConfigFileBuilder& b) { midRun(b, "2"); },
      "Calculated Factors",
      {{"Pressure multiplier", "5.25"}, {"Temperature multiplier", "7.25"}, {"S", "150.0625"},
       {"Base multiplier value", "16.25"}, {"Fpwl - SP", "32.25"}},
      {"Expansion factor", "Fn"}},
+    // The 237 keeps its turbine multipliers in parameters 69 to 71: 5 and 7
+    // keep their orifice names on a linear meter too.
+    {"LinearMidMeterOfA237KeepsTheNamesOfFactors5And7", 10, "2.00", 46,
+     [](ConfigFileBuilder& b) { midRun(b, "2"); }, "Calculated Factors",
+     {{"Expansion factor", "5.25"}, {"Fn", "7.25"}, {"S", "150.0625"}, {"Base multiplier value", "16.25"}},
+     {"Pressure multiplier", "Temperature multiplier"}},
     {"MidMeterOfA237BeginsWithItsCalculations", 10, "2.00", 46,
      [](ConfigFileBuilder& b) {
        midRun(b, "0");
@@ -443,10 +434,7 @@ TEST_P(PrintedNames, AreTheDictionarysForTheMeterKind) {
   r.EfmReport(m);
   r.mParentView = m->mParentView;
   const report::Document doc = report::run(r);
-  QMap<QString, QString> seen;
-  for (const QStringList& l : linesUnder(doc, QString::fromLatin1(c.section)))
-    for (int k = 0; k + 1 < l.size(); k += 2)
-      if (!l[k].isEmpty()) seen.insert(l[k], l[k + 1]);
+  const QMap<QString, QString> seen = printedUnder(doc, QString::fromLatin1(c.section));
   const std::string all = QStringList(seen.keys()).join(QStringLiteral(", ")).toStdString();
   for (const auto& [name, value] : c.printed) {
     ASSERT_TRUE(seen.contains(QString::fromLatin1(name))) << name << " not in: " << all;

@@ -43,6 +43,16 @@ int alignFlags(Align a, bool middle) {
   return Qt::AlignLeft | vertical;
 }
 
+// Small type prints a little wider than its outline measures: a text that
+// comes near its box's width is cut to 95 in 100 of it, with an ellipsis.
+// True when `text` is cut; `shown` is what prints.
+bool cutToWidth(const QFontMetrics& fm, const QString& text, int width, QString* shown = nullptr) {
+  const int room = width * 95 / 100;
+  const bool cut = fm.horizontalAdvance(text) > room;
+  if (shown) *shown = cut ? fm.elidedText(text, Qt::ElideRight, room) : text;
+  return cut;
+}
+
 void paintItem(QPainter& painter, const Printed& p) {
   painter.setFont(fontOf(p.font));
   const QPen line(Qt::black, 15);  // three quarters of a point
@@ -101,10 +111,16 @@ void paintItem(QPainter& painter, const Printed& p) {
     }
     return;
   }
-  // A text wider than its box ends in an ellipsis rather than running into its neighbour.
-  const QString shown = QFontMetrics(painter.font()).elidedText(p.text, Qt::ElideRight, inner.width());
+  // A text wider than its box ends in an ellipsis rather than running into
+  // its neighbour, and reads from its start whatever the box's alignment;
+  // nothing of it prints beside its box.
+  QString shown;
+  const bool cut = cutToWidth(QFontMetrics(painter.font()), p.text, inner.width(), &shown);
+  painter.save();
+  painter.setClipRect(QRect(inner.left(), inner.top() - kTwipsPerInch, inner.width(), inner.height() + 2 * kTwipsPerInch));
   painter.drawText(p.middle ? inner.adjusted(0, 0, 0, p.border ? -15 : 0) : inner,
-                   alignFlags(p.align, p.middle) | Qt::TextSingleLine, shown);
+                   alignFlags(cut ? Align::Left : p.align, p.middle) | Qt::TextSingleLine, shown);
+  painter.restore();
 }
 
 
@@ -179,6 +195,29 @@ QStringList bandTexts(const Band& band) {
   return out;
 }
 
+namespace {
+
+// Where a left-aligned text must end so that no right-aligned text of the
+// band whose box reaches over it runs across it: the left edge of that
+// text (as it prints, cut to its box), a little space before it; the box's
+// own right edge when nothing reaches over it.
+int textEndBeside(const Band& band, const Printed& p) {
+  int end = p.box.right();
+  if (p.align != Align::Left || p.kind == Kind::Frame || p.kind == Kind::CheckBox) return end;
+  for (const Printed& other : band.items) {
+    if (&other == &p || other.align != Align::Right || other.text.isEmpty()) continue;
+    if (other.box.top() >= p.box.bottom() || p.box.top() >= other.box.bottom()) continue;
+    if (other.box.left() >= p.box.right() || other.box.right() <= p.box.right()) continue;
+    const QFontMetrics fm(fontOf(other.font));
+    const int width = cutToWidth(fm, other.text, other.box.width()) ? other.box.width() : fm.horizontalAdvance(other.text);
+    // A little space before it, and room for the type printing wider than it measures.
+    end = std::min(end, other.box.right() - width - 90 - width / 20);
+  }
+  return std::max(p.box.left(), end);
+}
+
+}  // namespace
+
 void paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch) {
   if (index < 0 || index >= doc.pageCount()) throw rt::Error(rt::kSubscriptOutOfRange);
   painter.save();
@@ -186,7 +225,16 @@ void paintPage(const Document& doc, int index, QPainter& painter, double dotsPer
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(dotsPerInch / kTwipsPerInch, dotsPerInch / kTwipsPerInch);
   for (const Band& b : doc.pages[index].bands)
-    for (const Printed& p : b.items) paintItem(painter, p);
+    for (const Printed& p : b.items) {
+      const int end = textEndBeside(b, p);
+      if (end >= p.box.right()) {
+        paintItem(painter, p);
+        continue;
+      }
+      Printed cut = p;
+      cut.box.setRight(end);
+      paintItem(painter, cut);
+    }
   painter.restore();
 }
 
