@@ -467,17 +467,22 @@ TEST_F(MultiVariableSensor, CancellingTheFileDialogFreezesNothing) {
 TEST_F(MultiVariableSensor, TheSecondVariantTrimsOnlyOnASensorModuleOfVersionTwo) {
   struct Case {
     const char* persona;
-    const char* version;  // of the sensor's module, as the dialog gets it
+    const char* moduleText;  // the module's own version text, where the test sets one
+    const char* version;     // of the sensor's module, as the dialog gets it
     bool trims;
   };
   const Case cases[] = {
-      {"237-mvs-1.61", "1.14", false},
-      {"237-mvs-module-2.00", "2.00", true},
-      {"237-mvs-no-module", "", false},
+      {"237-mvs-1.61", nullptr, "1.14", false},
+      {"237-mvs-1.61", "MVS  1.99 ", "1.99", false},
+      {"237-mvs-module-2.00", nullptr, "2.00", true},
+      {"237-mvs-1.61", "MVS  2.10", "2.10", true},
+      {"237-mvs-no-module", nullptr, "", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.persona);
+    SCOPED_TRACE(c.version);
     connectTo(c.persona, true);
+    // The module of slot 4 is point 5 of point type 20.
+    if (c.moduleText) setValue(20, 5, 3, textBytes(c.moduleText, store->parameter(20, 3)->length));
     // Sensor 2 is the "2570".
     frmMultiVariableSensor* f = openSensor(2);
     ASSERT_TRUE(f);
