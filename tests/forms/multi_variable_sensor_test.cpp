@@ -436,6 +436,36 @@ TEST_F(MultiVariableSensor, FreezeWaitsForTheNextTickAndLeavingPutsThePointBackA
   }
 }
 
+TEST_F(MultiVariableSensor, ACloseDuringALiveValueReadWaitsForTheEndOfTheTick) {
+  connectTo("452-mvs-1.12");
+  frmMultiVariableSensor* f = openSensor();
+  ASSERT_TRUE(f);
+  ui::FormRef<frmMultiVariableSensor> ref(f);
+  f->SSTab().setTab(frmMultiVariableSensor::kCalibrationTab);
+  ASSERT_TRUE(f->mScanArmed);
+  // The tick of the first second reads on a slow line; Cancel comes during its read.
+  sim->setReplyDelay(400);
+  bool tickRunning = false;
+  after(1200, [&] {
+    tickRunning = f->mTimerBusy;
+    f->cmdButton_Click(kButtonCancel);
+  });
+  const qint64 start = app::msecs();
+  qint64 cancelled = 0, closed = 0;
+  after(1200, [&] { cancelled = app::msecs() - start; });
+  while (app::msecs() - start < 2500) {
+    app::doEvents();
+    if (!ref && !closed) closed = app::msecs() - start;
+  }
+  EXPECT_TRUE(tickRunning);
+  // Closed once the tick's read came back, not at the Cancel.
+  EXPECT_GT(closed, cancelled + 100);
+  EXPECT_LT(closed, 2000);
+  sim->setReplyDelay(0);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(pollModesWritten().isEmpty());
+}
+
 TEST_F(MultiVariableSensor, APointFoundFrozenCalibratesAtOnceAndIsNotPutBack) {
   connectTo("452-mvs-1.12");
   setPollMode(1, 2);
