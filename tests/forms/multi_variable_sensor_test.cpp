@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 #include "composition/composition.h"
+#include "db/connection.h"
 #include "db/recordset.h"
 #include "forms/calibration/frm_multi_variable_sensor.h"
 #include "forms/calibration/frm_mvs_calibration.h"
@@ -94,7 +97,7 @@ class MultiVariableSensor : public CalibrationFormsTest {
     auto* f = dynamic_cast<F*>(screen->openForm());
     if (!f || !f->isVisible()) return nullptr;
     forms.emplace_back(f);
-    sim->clearRequests();
+    if (sim) sim->clearRequests();
     messages->clear();
     return f;
   }
@@ -210,21 +213,44 @@ TEST_F(MultiVariableSensor, TheFormSpellsOutItsCodesAndUnlocksValuesOnlyOffScan)
   EXPECT_EQ(f->TextBox(8).Text(), QString());
 }
 
-TEST_F(MultiVariableSensor, AFileViewHasNoSensorTransferAndNoCalibrationPage) {
-  connectTo("452-mvs-1.12");
-  // The device's view as a view of another kind: what a file view answers the form.
-  view->ViewType(kViewConfigFile960);
+TEST_F(MultiVariableSensor, AFileViewEditsThePointButHasNoSensorTransferAndNoCalibrationPage) {
+  // A single-box ".960" file with one sensor (its count in configuration byte 64).
+  cfgtest::ConfigFileBuilder b = cfgtest::olderSeriesFile(2, QStringLiteral("W38001X    Ver1.12"));
+  b.configByte(64, 1);
+  b.value(40, 1, 0, QStringLiteral("FILE MVS"));
+  b.value(40, 1, 3, QStringLiteral("1"));
+  b.value(40, 1, 36, QStringLiteral("5"));
+  b.value(40, 1, 52, QStringLiteral("0.5"));
+  const QString path = b.write(reportPath(QStringLiteral("sensor.960")));
+  file = cfgtest::openFileView(path, true);
+  ASSERT_EQ(file.result, 0) << said(*messages).toStdString();
+  view = file.view;
   frmMultiVariableSensor* f = openSensor();
   ASSERT_TRUE(f) << said(*messages).toStdString();
+  EXPECT_EQ(f->TextBox(1).Text().trimmed(), QStringLiteral("FILE MVS"));
   EXPECT_FALSE(f->SSTab().TabVisible(frmMultiVariableSensor::kCalibrationTab));
   EXPECT_FALSE(f->cmdButton(frmMultiVariableSensor::kWrite).Enabled());
   EXPECT_FALSE(f->cmdButton(frmMultiVariableSensor::kRead).Enabled());
-  // A click that reaches them all the same changes nothing.
+  // A click that reaches Write all the same asks nothing and writes nothing.
   f->cmdButton_Click(frmMultiVariableSensor::kWrite);
-  EXPECT_TRUE(pollModesWritten().isEmpty());
+  EXPECT_EQ(said(*messages), QString());
+  // The alarm limits save into the file.
+  f->alarmLimitBox(0, 0).setText(QStringLiteral("7.5"));
+  f->cmdButton_Click(kButtonApply);
+  db::Connection cn(path, db::OpenMode::ReadOnly);
+  EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 40 AND PointNumber = 1 AND "
+                                     "Parameter = 36"))
+                .toString()
+                .toDouble(),
+            7.5);
+  f->Unload();
   frmMVSCalibration* values = openSlot<frmMVSCalibration>(kSlotMvsCalibration);
-  ASSERT_TRUE(values);
+  ASSERT_TRUE(values) << said(*messages).toStdString();
+  EXPECT_EQ(values->TextBox(20).Text(), QStringLiteral("0.5"));
   EXPECT_FALSE(values->cmdButton(frmMVSCalibration::kFactoryDefaults).Enabled());
+  values->cmdButton_Click(frmMVSCalibration::kFactoryDefaults);
+  EXPECT_EQ(said(*messages), QString());
+  view.reset();
 }
 
 // --- the sensor's configuration ------------------------------------------------------------
@@ -410,6 +436,36 @@ TEST_F(MultiVariableSensor, FreezeWaitsForTheNextTickAndLeavingPutsThePointBackA
   }
 }
 
+TEST_F(MultiVariableSensor, ACloseDuringALiveValueReadWaitsForTheEndOfTheTick) {
+  connectTo("452-mvs-1.12");
+  frmMultiVariableSensor* f = openSensor();
+  ASSERT_TRUE(f);
+  ui::FormRef<frmMultiVariableSensor> ref(f);
+  f->SSTab().setTab(frmMultiVariableSensor::kCalibrationTab);
+  ASSERT_TRUE(f->mScanArmed);
+  // The tick of the first second reads on a slow line; Cancel comes during its read.
+  sim->setReplyDelay(400);
+  bool tickRunning = false;
+  after(1200, [&] {
+    tickRunning = f->mTimerBusy;
+    f->cmdButton_Click(kButtonCancel);
+  });
+  const qint64 start = app::msecs();
+  qint64 cancelled = 0, closed = 0;
+  after(1200, [&] { cancelled = app::msecs() - start; });
+  while (app::msecs() - start < 2500) {
+    app::doEvents();
+    if (!ref && !closed) closed = app::msecs() - start;
+  }
+  EXPECT_TRUE(tickRunning);
+  // Closed once the tick's read came back, not at the Cancel.
+  EXPECT_GT(closed, cancelled + 100);
+  EXPECT_LT(closed, 2000);
+  sim->setReplyDelay(0);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(pollModesWritten().isEmpty());
+}
+
 TEST_F(MultiVariableSensor, APointFoundFrozenCalibratesAtOnceAndIsNotPutBack) {
   connectTo("452-mvs-1.12");
   setPollMode(1, 2);
@@ -441,17 +497,22 @@ TEST_F(MultiVariableSensor, CancellingTheFileDialogFreezesNothing) {
 TEST_F(MultiVariableSensor, TheSecondVariantTrimsOnlyOnASensorModuleOfVersionTwo) {
   struct Case {
     const char* persona;
-    const char* version;  // of the sensor's module, as the dialog gets it
+    const char* moduleText;  // the module's own version text, where the test sets one
+    const char* version;     // of the sensor's module, as the dialog gets it
     bool trims;
   };
   const Case cases[] = {
-      {"237-mvs-1.61", "1.14", false},
-      {"237-mvs-module-2.00", "2.00", true},
-      {"237-mvs-no-module", "", false},
+      {"237-mvs-1.61", nullptr, "1.14", false},
+      {"237-mvs-1.61", "MVS  1.99 ", "1.99", false},
+      {"237-mvs-module-2.00", nullptr, "2.00", true},
+      {"237-mvs-1.61", "MVS  2.10", "2.10", true},
+      {"237-mvs-no-module", nullptr, "", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.persona);
+    SCOPED_TRACE(c.version);
     connectTo(c.persona, true);
+    // The module of slot 4 is point 5 of point type 20.
+    if (c.moduleText) setValue(20, 5, 3, textBytes(c.moduleText, store->parameter(20, 3)->length));
     // Sensor 2 is the "2570".
     frmMultiVariableSensor* f = openSensor(2);
     ASSERT_TRUE(f);
