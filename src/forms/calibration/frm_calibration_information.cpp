@@ -1,0 +1,78 @@
+// The calibration notice shown before a sensor calibration.
+#include "forms/calibration/frm_calibration_information.h"
+
+#include <QLabel>
+
+#include "app/settings.h"
+#include "ui/controls.h"
+#include "ui/window_ids.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("CalFormInfo");
+const QString kKey = QStringLiteral("ShowState");
+const QString kCheck = QStringLiteral("chkDoNotShowAgain");
+
+}  // namespace
+
+const QString frmCalibrationInformation::kHelpTopic = QStringLiteral("The_Configure_Menu/IO/MVS/MVS_Sensor_960_452.htm");
+
+frmCalibrationInformation::~frmCalibrationInformation() {
+  if (ui::Form* f = form_.get()) f->Unload();
+}
+
+void frmCalibrationInformation::ShowTheForm() {
+  // Only the exact text suppresses the notice: "true" does not.
+  if (app::getSetting(kSection, kKey, QString()) == QLatin1String("True")) return;
+  if (ui::Form* open = form_.get()) open->Unload();
+  mDoNotShowAgain = false;
+  auto* f = new ui::Form(QStringLiteral("frmCalibrationInformation"));
+  form_ = f;
+  f->setCaption(QStringLiteral("Calibration Information"));
+  ui::TextBox& text = f->addTextBox(QStringLiteral("Text1"), -1, {}, {}, true);
+  text.setText(QStringLiteral("Calibration for each sensor is different.\r\n"
+                              "Please see our calibration manual on Kesmaryn or click the link below \r\n"
+                              "for information and help."));
+  text.setLocked(true);
+  text.setTabStop(false);
+  text.setBackColor(ui::kColorButtonFace);
+  ui::Label& link = f->addLabel(QStringLiteral("lbInternetLink"), -1, QStringLiteral("Calibration Guide on Online Help"));
+  link.label()->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
+  link.label()->setCursor(Qt::PointingHandCursor);
+  link.label()->setToolTip(QStringLiteral("Opens the calibration guide of the help"));
+  link.Click = [this] { lbInternetLink_Click(); };
+  ui::CheckBox& check = f->addCheckBox(kCheck, -1, {}, QStringLiteral("Do not show again"));
+  check.Click = [this] { chkDoNotShowAgain_Click(); };
+  f->beginRow(true);
+  ui::CommandButton& ok = f->addCommandButton(QStringLiteral("cmdOk"), -1, QStringLiteral("OK"));
+  ok.setDefault(true);
+  ok.Click = [this] { cmdOk_Click(); };
+  f->end();
+  f->Show(true);
+}
+
+void frmCalibrationInformation::chkDoNotShowAgain_Click() {
+  ui::Form* f = form_.get();
+  if (!f) return;
+  mDoNotShowAgain = f->control<ui::CheckBox>(kCheck).Value() == 1;
+}
+
+void frmCalibrationInformation::cmdOk_Click() {
+  app::saveSetting(kSection, kKey, mDoNotShowAgain ? QStringLiteral("True") : QStringLiteral("False"));
+  if (ui::Form* f = form_.get()) f->Unload();
+}
+
+void frmCalibrationInformation::lbInternetLink_Click() {
+  // A guide that cannot be shown does nothing visible.
+  programRegistry().showHelp(kHelpTopic);
+}
+
+void registerCalibrationInformation(WindowRegistry& registry) {
+  registry.addWindow({win::frmCalibrationInformation, WindowKind::Modal, 0, -1, {},
+                      std::make_shared<frmCalibrationInformation>()});
+}
+
+frmCalibrationInformation* calibrationInformationOf(const WindowRegistry& registry) {
+  const WindowEntry* e = registry.window(win::frmCalibrationInformation);
+  return e ? dynamic_cast<frmCalibrationInformation*>(e->instance.get()) : nullptr;
+}
