@@ -129,4 +129,16 @@ TEST_F(CalibrationInformation, TheNoticeShowsItsTextsAndTheLinkOpensTheGuideOfTh
   EXPECT_EQ(stored(), QStringLiteral("False"));
 }
 
+TEST_F(CalibrationInformation, RendersTheNotice) {
+  QList<QPixmap> pages;
+  after(10, [&] {
+    ASSERT_TRUE(notice().form());
+    pages << notice().form()->grab();
+    notice().cmdOk_Click();
+  });
+  notice().ShowTheForm();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmCalibrationInformation.png")).isEmpty());
+}
+
 }  // namespace

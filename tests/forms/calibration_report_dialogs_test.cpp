@@ -371,3 +371,25 @@ TEST_F(CalibrationReportDialogs, LoadedTextsReachTheCallerOnlyThroughContinue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two windows as a person sees them, to a PNG beside the test program.
+TEST_F(CalibrationReportDialogs, RendersTheQuestionAndThePromptsLoadedFromAFile) {
+  QList<QPixmap> pages;
+  after(10, [&] {
+    ASSERT_TRUE(format().form());
+    pages << format().form()->grab();
+    format().choose(frmCalibrationReportFormat::kBLMFormat);
+  });
+  format().ShowTheForm();
+  messages->queueFileName(blmFile(QStringLiteral("shown.960")));
+  withPrompts([&](ui::Form& f) {
+    f.control<ui::CommandButton>(QStringLiteral("cmdLoadReport")).pushButton()->click();
+    pages << f.grab();
+  });
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmBLMPrompts.png")).isEmpty());
+}
+
+}  // namespace

@@ -139,4 +139,21 @@ TEST_F(MvsAlarmLimits, ASensorFormClosedWhileTheDialogIsUpReceivesNothing) {
   EXPECT_EQ(changedMarks, 0);
 }
 
+TEST_F(MvsAlarmLimits, RendersTheDialogOfEachType) {
+  makeSensor();
+  QList<QPixmap> pages;
+  for (qint16 type = 0; type <= 2; ++type) {
+    limits().m_AlarmType = type;
+    after(10, [&] {
+      ASSERT_TRUE(limits().form());
+      pages << limits().form()->grab();
+      limits().form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click();
+    });
+    limits().ShowTheForm(*sensor, [] {});
+  }
+  ASSERT_EQ(pages.size(), 3);
+  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmMvsAlarmLimits.png")).isEmpty());
+}
+
 }  // namespace
+

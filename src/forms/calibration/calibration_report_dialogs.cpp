@@ -1,6 +1,8 @@
 // The report format question and the BLM prompts of a meter calibration.
 #include "forms/calibration/calibration_report_dialogs.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +71,18 @@ const std::vector<PromptGroup>& promptGroups() {
   return groups;
 }
 constexpr int kLeftColumnGroups = 2;
+// The width of a prompt's text box.
+constexpr int kBoxWidthTwips = 2415;
+
+// The row of the form's own area that holds `control`, or null.
+QHBoxLayout* rowOf(const ui::Form& form, const ui::Control& control) {
+  QGridLayout* grid = form.formLayout();
+  for (int i = 0; grid && i < grid->count(); ++i) {
+    auto* row = qobject_cast<QHBoxLayout*>(grid->itemAt(i)->layout());
+    if (row && row->indexOf(control.widget()) >= 0) return row;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -88,8 +102,12 @@ void frmCalibrationReportFormat::ShowTheForm() {
   auto* f = new ui::Form(QStringLiteral("frmCalibrationReportFormat"));
   form_ = f;
   f->setCaption(QStringLiteral("Calibration Report"));
+  // The question stands centred over the buttons.
+  f->beginRow();
   ui::Label& question = f->addLabel(QStringLiteral("Label1"), -1, QStringLiteral("Would you like to create a calibration report ?"));
   question.label()->setAlignment(Qt::AlignCenter);
+  f->end();
+  if (QHBoxLayout* row = rowOf(*f, question)) row->insertStretch(0, 1);
   f->beginRow();
   const std::pair<const char*, const char*> buttons[] = {
       {"cmdYesOriginal", "Yes - Original Format"}, {"cmdYesBLM", "Yes - BLM Format"}, {"cmdNo", "No Report"}};
@@ -180,6 +198,15 @@ void frmBLMPrompts::build() {
     f->end();
   }
   f->end();
+  // The prompts right-aligned in one width and the boxes in another, so that
+  // the boxes of every group box of a column line up.
+  int labelWidth = 0;
+  for (ui::TextBox* b : f->controlArray<ui::TextBox>(kInputs))
+    if (QLabel* label = b->captionLabel()) labelWidth = std::max(labelWidth, label->sizeHint().width());
+  for (ui::TextBox* b : f->controlArray<ui::TextBox>(kInputs)) {
+    if (QLabel* label = b->captionLabel()) label->setMinimumWidth(labelWidth);
+    b->widget()->setMinimumWidth(ui::twipsToPixels(kBoxWidthTwips));
+  }
   // The column frames only hold the group boxes: no border of their own.
   for (ui::Frame* c : f->controlArray<ui::Frame>(QStringLiteral("fraColumn"))) {
     QGroupBox* box = c->groupBox();
@@ -188,7 +215,7 @@ void frmBLMPrompts::build() {
     box->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: 0; margin: 0; padding: 0; }").arg(box->objectName()));
   }
   // Load at the left, Continue at the right of one row of buttons.
-  f->beginRow();
+  f->beginRow(true);
   ui::CommandButton& load =
       f->addCommandButton(kLoad, -1, QStringLiteral("Load Data From Previous Calibration Report"));
   load.Click = [this] { loadFromPreviousReport(); };
@@ -196,10 +223,9 @@ void frmBLMPrompts::build() {
   go.setDefault(true);
   go.Click = [this] { continueToCalibration(); };
   f->end();
-  QGridLayout* grid = f->formLayout();
-  for (int i = 0; grid && i < grid->count(); ++i) {
-    auto* row = qobject_cast<QHBoxLayout*>(grid->itemAt(i)->layout());
-    if (row && row->indexOf(go.widget()) >= 0) row->insertStretch(row->indexOf(go.widget()), 1);
+  if (QHBoxLayout* row = rowOf(*f, load)) {
+    row->removeWidget(load.widget());
+    row->insertWidget(0, load.widget());
   }
 }
 

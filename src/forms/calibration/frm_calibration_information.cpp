@@ -1,7 +1,12 @@
 // The calibration notice shown before a sensor calibration.
 #include "forms/calibration/frm_calibration_information.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "app/settings.h"
 #include "ui/controls.h"
@@ -30,12 +35,26 @@ void frmCalibrationInformation::ShowTheForm() {
   form_ = f;
   f->setCaption(QStringLiteral("Calibration Information"));
   ui::TextBox& text = f->addTextBox(QStringLiteral("Text1"), -1, {}, {}, true);
-  text.setText(QStringLiteral("Calibration for each sensor is different.\r\n"
-                              "Please see our calibration manual on Kesmaryn or click the link below \r\n"
-                              "for information and help."));
+  const QStringList lines{QStringLiteral("Calibration for each sensor is different."),
+                          QStringLiteral("Please see our calibration manual on Kesmaryn or click the link below "),
+                          QStringLiteral("for information and help.")};
+  text.setText(lines.join(QStringLiteral("\r\n")));
   text.setLocked(true);
   text.setTabStop(false);
   text.setBackColor(ui::kColorButtonFace);
+  // The three lines whole, without wrapping or scrolling.
+  if (QPlainTextEdit* edit = text.plainTextEdit()) {
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(edit->font());
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    const int margins = 2 * static_cast<int>(edit->document()->documentMargin()) + 2 * edit->frameWidth() + 4;
+    edit->setMinimumWidth(width + margins);
+    edit->setFixedHeight(static_cast<int>(lines.size()) * metrics.lineSpacing() + margins);
+  }
   ui::Label& link = f->addLabel(QStringLiteral("lbInternetLink"), -1, QStringLiteral("Calibration Guide on Online Help"));
   link.label()->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
   link.label()->setCursor(Qt::PointingHandCursor);
