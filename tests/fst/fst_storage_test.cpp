@@ -5,10 +5,12 @@
 #include "fst_build_fixture.h"
 
 #include "app/timer.h"
+#include "common/dialog_shown_wait.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "dictionary/databases.h"
 #include "composition/composition.h"
 #include "device/fst_text_source.h"
 #include "fst/fst_dialogs.h"
@@ -17,6 +19,7 @@
 #include "views/file_data_960.h"
 
 #include <QDateTime>
+#include <QAction>
 #include <QFile>
 #include <QTextEdit>
 
@@ -24,18 +27,7 @@ using namespace fsttest;
 
 namespace {
 
-// Runs `step` on a dialog of kind D once it is up.
-template <class D>
-void whenShown(std::function<void(D&)> step) {
-  app::singleShot(20, [step] {
-    D* d = D::shown();
-    if (!d) {
-      whenShown<D>(step);
-      return;
-    }
-    step(*d);
-  });
-}
+using testui::whenShown;
 
 void answerDetails(bool ok, const QString& version = {}, const QString& description = {}) {
   whenShown<frmFstDetails>([=](frmFstDetails& d) {
@@ -276,10 +268,18 @@ TEST_F(FstStorage, FstFilesRoundTrip) {
   ASSERT_EQ(messages->fileDialogs.size(), 1u);
   EXPECT_EQ(messages->fileDialogs[0].title, QStringLiteral("Save As"));
   EXPECT_EQ(messages->fileDialogs[0].filter, QStringLiteral("FST File (*.fst)"));
+  EXPECT_EQ(messages->fileDialogs[0].folder, userDatabaseFolder());
   EXPECT_EQ(readAll(file).mid(33), bytes.mid(33));
 
+  // Read From .FST File: the per-user data folder the first time, then where the user was.
   editor->SSTab_Click(1);
-  editor->ReadFstFromFile(file);
+  for (int i = 0; i < 2; ++i) {
+    messages->queueFileName(file);
+    editor->button(2)->trigger();
+    ASSERT_EQ(messages->fileDialogs.size(), 2u + i);
+    EXPECT_EQ(messages->fileDialogs.back().title, QStringLiteral("Open"));
+    EXPECT_EQ(messages->fileDialogs.back().folder, i == 0 ? userDatabaseFolder() : QString());
+  }
   EXPECT_EQ(model().cell(1, 1, fst::kColLabel), QStringLiteral("START"));
   EXPECT_EQ(model().cell(1, 1, fst::kColArg1), QStringLiteral("2000"));
   EXPECT_EQ(model().cell(1, 2, fst::kColComment), QStringLiteral("one more"));
@@ -389,6 +389,29 @@ TEST_F(FstStorage, TheCompositionsHiddenEditorsGiveTextsAndCode) {
   EXPECT_EQ(hexOf(compiled).toStdString(), hexOf(code).toStdString());
   hidden.reset();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A save the file refuses part-way keeps the row as it was and says why.
+TEST_F(FstStorage, ASaveTheFileRefusesKeepsTheOldRow) {
+  cfgtest::ConfigFileBuilder b = flagship();
+  b.fst(1, QStringLiteral("V1"), QStringLiteral("Pumps"), QByteArray(1, ' '), QStringLiteral("\tSQR\t\t\t\r\n"));
+  b.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Text ON tFST BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  openFile(b);
+  model().setCell(0, 1, fst::kColCmd, QStringLiteral("ABS"));
+  messages->queueAnswer(ui::Answer::Yes);
+  answerDetails(true, QStringLiteral("V9"), QStringLiteral("Changed"));
+  EXPECT_FALSE(editor->SaveFstToConfigFile(1));
+  ASSERT_EQ(messages->texts().size(), 2);
+  EXPECT_TRUE(messages->texts()[1].startsWith(QStringLiteral("frmFstEditor: Error "))) << messages->texts()[1].toStdString();
+  const std::optional<Row> kept = row(1);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->version, QStringLiteral("V1"));
+  EXPECT_EQ(kept->text, QStringLiteral("\tSQR\t\t\t\r\n"));
+  EXPECT_TRUE(model().page(0).changed);
 }
 
 }  // namespace
