@@ -125,6 +125,9 @@ class mdiVantrel : public QMainWindow {
   // --- files ---
   // The open dialog for a kind of file; the chosen path, empty when cancelled.
   QString SelectFileToOpen(const QString& sDialogTitle, const QString& sFileType);
+  // Opens the help document (gHelpFile) with the desktop's viewer, at `topic`
+  // when one is given; false when there is no document to open.
+  static bool ShowHelpDocument(const QString& topic);
   // Opens a file into its view and window by its extension or the kind.
   void ShowSelectedFile(const QString& sFile, const QString& sType);
   // Puts a path at the top of the recent-file list, stores it and refreshes the File menu.

@@ -102,6 +102,7 @@ void mdiVantrel::installHooks() {
   registry_.setOpenChooser([this](const QString& sDialogTitle, const QString& sFileType) {
     return SelectFileToOpen(sDialogTitle, sFileType);
   });
+  registry_.setHelpViewer([](const QString& topic) { ShowHelpDocument(topic); });
   // The communications monitor (one for the program) is a child window of the main window.
   registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot,
                        ScreenFormRegistry::kSlotCommunicationsMonitor,

@@ -696,12 +696,23 @@ void mdiVantrel::closeOnlineTreeWindow() {
 
 void mdiVantrel::mnuEdit_Click(int) {}
 
+bool mdiVantrel::ShowHelpDocument(const QString& topic) {
+  // The help file is named with the page it opens at ("Vantrel960.chm::\\context.txt"):
+  // the document is the part before "::".
+  const QString h = gHelpFile();
+  const qsizetype at = h.indexOf(QLatin1String("::"));
+  const QString document = at >= 0 ? h.left(at) : h;
+  if (document.isEmpty() || !QFileInfo::exists(document)) return false;
+  QUrl url = QUrl::fromLocalFile(document);
+  // A page of the document is the place in it that the viewer opens at.
+  if (!topic.isEmpty()) url.setFragment(topic);
+  return QDesktopServices::openUrl(url);
+}
+
 void mdiVantrel::mnuHelp_Click(int Index) {
   if (Index == 1) {
-    const QString h = gHelpFile();
-    const qsizetype at = h.indexOf(QLatin1String("::"));
-    if (at >= 0) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(h.left(at)));
+    if (gHelpFile().contains(QLatin1String("::"))) {
+      registry_.showHelp(QString());
     } else if (QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow()) {
       // The active window shows its own help.
       QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);

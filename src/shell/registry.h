@@ -221,6 +221,10 @@ class WindowRegistry {
   // starting in the kind's last folder: the chosen path, empty when the
   // person cancelled or no main window is there to ask.
   virtual QString selectFileToOpen(const QString& sDialogTitle, const QString& sFileType) const = 0;
+  // The program's help document shown with the desktop's viewer, at `topic`
+  // (a page of the document) when one is given, as Help Topics shows it;
+  // nothing happens while no main window runs or the document cannot be shown.
+  virtual void showHelp(const QString& topic) const = 0;
 };
 
 // The program's registry: the running main window's. While no main window

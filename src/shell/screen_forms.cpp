@@ -481,6 +481,12 @@ QString ScreenFormRegistry::selectFileToOpen(const QString& sDialogTitle, const 
   return mOpenChooser ? mOpenChooser(sDialogTitle, sFileType) : QString();
 }
 
+void ScreenFormRegistry::showHelp(const QString& topic) const {
+  // A copy: the viewer may be replaced while it runs.
+  const HelpViewer viewer = mHelpViewer;
+  if (viewer) viewer(topic);
+}
+
 MenuStates& ScreenFormRegistry::menuStates() const {
   class Unchanged final : public MenuStates {
    public:

@@ -137,6 +137,9 @@ class ScreenFormRegistry final : public WindowRegistry {
   using OpenChooser = std::function<QString(const QString& sDialogTitle, const QString& sFileType)>;
   void setOpenChooser(OpenChooser chooser) { mOpenChooser = std::move(chooser); }
   QString selectSaveAsFile(const QString& sType, qint16& kind, const QString& sFileName) const override;
+  void showHelp(const QString& topic) const override;
+  using HelpViewer = std::function<void(const QString& topic)>;
+  void setHelpViewer(HelpViewer viewer) { mHelpViewer = std::move(viewer); }
 
   // --- commands ---
   void addCommand(CommandId id, std::function<void()> action,
@@ -161,6 +164,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   std::shared_ptr<MenuStates> mMenuStates;
   SaveAsChooser mSaveAsChooser;
   OpenChooser mOpenChooser;
+  HelpViewer mHelpViewer;
   std::array<std::array<quint8, kMaxScreenFunction + 1>, kMaxKivType + 1> mScreenFormIndex{};
 };
 

@@ -274,7 +274,7 @@ class MeterCalibration : public CalibrationFormsTest {
           return;
         }
         for (int i = 0; i < frmBLMPrompts::kFields; ++i)
-          p->form()->control<ui::TextBox>(QStringLiteral("TextBox"), i).setText(QStringLiteral("A%1").arg(i));
+          p->form()->control<ui::TextBox>(QStringLiteral("tbInputs"), i).setText(QStringLiteral("A%1").arg(i));
         if (continuePrompts) p->continueToCalibration();
         else p->form()->Unload();
         *answer = nullptr;

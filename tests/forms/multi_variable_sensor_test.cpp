@@ -11,10 +11,13 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "app/settings.h"
 #include "composition/composition.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "forms/calibration/frm_multi_variable_sensor.h"
+#include "forms/calibration/frm_mvs_alarm_limits.h"
+#include "forms/calibration/frm_calibration_information.h"
 #include "forms/calibration/frm_mvs_calibration.h"
 #include "sim_mvs_poll_modes.h"
 #include "tree/frm_config_tree.h"
@@ -55,6 +58,13 @@ TEST(MultiVariableSensorNames, PollModesSensorTypesAndAlarmBits) {
 
 class MultiVariableSensor : public CalibrationFormsTest {
  protected:
+  void SetUp() override {
+    CalibrationFormsTest::SetUp();
+    // The person chose earlier not to see the calibration notice again: the
+    // calibrations here go straight on (the notice's own tests show it).
+    app::saveSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState"), QStringLiteral("True"));
+  }
+
   void TearDown() override {
     closeForms();
     if (tree) tree->Unload();
@@ -696,4 +706,89 @@ TEST_F(MultiVariableSensor, FactoryDefaultsOnAReadOnlyFormAreRefused) {
   EXPECT_EQ(said(*messages), QString());
 }
 
+// --- the alarm limits dialog and the calibration notice -----------------------------------------
+
+TEST_F(MultiVariableSensor, ModifyLimitsEditsTheFramesBoxesAndApplyWritesThem) {
+  connectTo("452-mvs-1.12");
+  frmMultiVariableSensor* f = openSensor();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmMultiVariableSensor::kAlarmsTab);
+  // Each frame's button opens the dialog on its own four boxes.
+  const char* captions[] = {"Diff Pressure Alarms", "Pressure Alarms", "Temperature Alarms"};
+  for (int type = 0; type < 3; ++type) {
+    SCOPED_TRACE(type);
+    auto& button = f->modifyLimitsButton(type);
+    EXPECT_EQ(button.Caption(), QStringLiteral("&Modify Limits"));
+    EXPECT_TRUE(button.Enabled());
+    bool seen = false;
+    after(10, [&] {
+      ui::Form* d = mvsAlarmLimitsOf(window->registry())->form();
+      ASSERT_TRUE(d);
+      seen = true;
+      EXPECT_EQ(d->Caption(), QString::fromLatin1(captions[type]));
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(d->control<ui::TextBox>(QStringLiteral("TextBox"), i).Text(), f->alarmLimitBox(type, i).Text());
+      d->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click();
+    });
+    button.pushButton()->click();
+    EXPECT_TRUE(seen);
+  }
+  EXPECT_FALSE(f->cmdButton(kButtonApply).Enabled());
+  // The temperature's high alarm edited and OK: the box takes it, Apply writes it.
+  after(10, [&] {
+    ui::Form* d = mvsAlarmLimitsOf(window->registry())->form();
+    ASSERT_TRUE(d);
+    d->control<ui::TextBox>(QStringLiteral("TextBox"), 1).setText(QStringLiteral("180.5"));
+    d->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).pushButton()->click();
+  });
+  f->modifyLimitsButton(2).pushButton()->click();
+  EXPECT_EQ(f->alarmLimitBox(2, 1).Text(), QStringLiteral("180.5"));
+  EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+  f->cmdButton_Click(kButtonApply);
+  EXPECT_FLOAT_EQ(floatOf(value(40, 1, 49)), 180.5F) << said(*messages).toStdString();
+}
+
+TEST_F(MultiVariableSensor, AReadOnlyFormsModifyLimitsIsDisabledAndOpensNothing) {
+  connectTo("452-mvs-1.12");
+  frmMultiVariableSensor* f = openSensor(1, true);
+  ASSERT_TRUE(f);
+  for (int type = 0; type < 3; ++type) EXPECT_FALSE(f->modifyLimitsButton(type).Enabled());
+  f->ModifyLimits(0);
+  EXPECT_FALSE(mvsAlarmLimitsOf(window->registry())->form());
+}
+
+TEST_F(MultiVariableSensor, TheNoticeComesBeforeEachCalibrationUntilThePersonSuppressesIt) {
+  app::deleteSetting(QStringLiteral("CalFormInfo"), QStringLiteral("ShowState"));
+  connectTo("452-mvs-1.12");
+  frmMultiVariableSensor* f = openSensor();
+  ASSERT_TRUE(f);
+  f->SSTab().setTab(frmMultiVariableSensor::kCalibrationTab);
+  freeze(*f);
+  RecordingCalibrationDialog& dialog = standIn(win::frmCalibrate_452);
+  frmCalibrationInformation& notice = *calibrationInformationOf(window->registry());
+  // Up before the dialog: OK, then once more with "Do not show again".
+  for (bool check : {false, true}) {
+    SCOPED_TRACE(check);
+    dialog.showings.clear();
+    bool noticed = false;
+    after(10, [&] {
+      ui::Form* n = notice.form();
+      ASSERT_TRUE(n);
+      noticed = true;
+      EXPECT_TRUE(dialog.showings.empty());
+      if (check) n->control<ui::CheckBox>(QStringLiteral("chkDoNotShowAgain")).setValue(1);
+      n->control<ui::CommandButton>(QStringLiteral("cmdOk")).pushButton()->click();
+    });
+    f->cmdButton_Click(12);
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(dialog.showings.size(), 1U);
+  }
+  // Suppressed: the calibration goes straight on.
+  dialog.showings.clear();
+  f->cmdButton_Click(32);
+  EXPECT_FALSE(notice.form());
+  EXPECT_EQ(dialog.showings.size(), 1U);
+}
+
 }  // namespace
+

@@ -9,6 +9,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
+#include "forms/calibration/calibration_report_dialogs.h"
 #include "forms/calibration/meter_calibration_family.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -263,16 +264,12 @@ std::vector<std::pair<QString, db::Value>> MeterCalibrationFamily::headerColumns
 std::vector<std::pair<QString, db::Value>> MeterCalibrationFamily::blmColumns(const ViewAccess& view,
                                                                               const MeterState& state,
                                                                               const std::vector<QString>& answers) const {
-  static const char* const kAnswerColumns[] = {
-      "LeaseNo",       "MeterNo",       "Producer",      "Purchaser",     "MeterLastInspDate", "MeterLastInspCond",
-      "MeterLastCalibDate", "DPTransInfo", "SPTransInfo", "TempTransInfo", "DPTransUL",        "SPTransUL",
-      "TempTransUL",   "CEMake",        "CEModel",       "CERange",       "CEAccuracy",        "CELastCertDate",
-      "TesterName",    "TesterAffiliation", "TesterContact", "WitnessName", "WitnessAffiliation", "WitnessContact"};
+  const auto& answerColumns = frmBLMPrompts::headerColumns();
   const bool na = dpColumnsNotApplicable(state);
   const QString kNA = QStringLiteral("NA");
   std::vector<std::pair<QString, db::Value>> c{{QStringLiteral("BLM"), QStringLiteral("True")}};
-  for (size_t i = 0; i < std::size(kAnswerColumns); ++i) {
-    const QString column = QString::fromLatin1(kAnswerColumns[i]);
+  for (size_t i = 0; i < std::size(answerColumns); ++i) {
+    const QString& column = answerColumns[i];
     const bool dpColumn = column == QLatin1String("DPTransInfo") || column == QLatin1String("DPTransUL");
     c.emplace_back(column, na && dpColumn ? kNA : (i < answers.size() ? answers[i] : QString()));
   }

@@ -1,5 +1,7 @@
 // The sensor calibration dialog's members and its stand-in in the registry.
 #include "forms/calibration/calibration_dialog.h"
+#include "forms/calibration/frm_calibration_information.h"
+#include "forms/calibration/frm_mvs_alarm_limits.h"
 
 #include <QTableWidget>
 
@@ -93,4 +95,8 @@ void registerCalibrationDialogs(WindowRegistry& registry) {
   // The single-box dialog, and the dialog of the flagship series and the 237.
   registry.addWindow({win::frmCalibrate_452, WindowKind::Modal, kOpensForView, -1, {}, std::make_shared<frmCalibrate_452>()});
   registry.addWindow({win::frmCalibrate_230, WindowKind::Modal, kOpensForView, -1, {}, std::make_shared<frmCalibrate_230>()});
+  // The notice that a sensor calibration shows first.
+  registerCalibrationInformation(registry);
+  // The alarm limits dialog of the older-series multivariable sensor form.
+  registerMvsAlarmLimits(registry);
 }

@@ -1,9 +1,10 @@
 // The two questions a meter calibration asks when it starts a calibration
 // report: the report's format (frmCalibrationReportFormat) and, for the BLM
-// format, the site, transmitter, equipment, tester and witness answers that
-// the BLM report prints (frmBLMPrompts). Each is one object for the whole
-// program, registered under its identity, so that the prompts keep the
-// answers last given between calibrations.
+// format, the site, transducer, equipment, tester and witness texts that the
+// BLM report prints (frmBLMPrompts), which can also be taken from the header
+// of an earlier BLM calibration file. Each is one object for the whole
+// program, registered under its identity; neither writes anything: the
+// calling form reads the answers once the dialog has closed.
 #pragma once
 
 #include <QString>
@@ -29,28 +30,29 @@ class frmCalibrationReportFormat : public RegisteredWindow {
 
   // The window while it is up, else null.
   ui::Form* form() const { return form_.get(); }
-  // The button with the answer's number.
+  // Presses the button of the answer (0 "Yes - Original Format", 1 "Yes - BLM Format", 2 "No Report").
   void choose(int selection);
 
  private:
   ui::FormRef<ui::Form> form_;
 };
 
-// "BLM Report Required Information": 24 answers, copied into the members by
-// "Continue to Calibration". The members keep their values when the window
-// is closed another way.
+// "BLM Report Required Information": 24 texts in the control array
+// `tbInputs`, copied into the members by "Continue to Calibration". The boxes
+// are empty at every showing; the members keep the texts of the last
+// "Continue to Calibration" when the window is closed another way.
 class frmBLMPrompts : public RegisteredWindow {
  public:
   static constexpr int kFields = 24;
-  static constexpr int kContinue = 0;
 
   ~frmBLMPrompts() override;
-  // Shows the prompts modally with the answers last given.
+  // Shows the prompts modally with empty boxes.
   void ShowTheForm();
-  // True when the last showing ended with "Continue to Calibration".
+  // True when the last showing ended with "Continue to Calibration"; a
+  // showing closed by its close box is the person's cancel.
   bool continued() const { return continued_; }
 
-  // Set by the caller before ShowTheForm: a linear meter run (no DP transmitter).
+  // Set by the caller before ShowTheForm: a linear meter run (no DP transducer).
   bool m_isTurbine = false;
 
   QString m_leaseNumber, m_meterNumber, m_producer, m_purchaser, m_meterLastInspectionDate,
@@ -62,10 +64,16 @@ class frmBLMPrompts : public RegisteredWindow {
 
   // The members in the order of the text boxes.
   std::array<QString*, kFields> answers();
+  // The header column of tMeterCalibrationHeader that holds each box's text,
+  // in the order of the boxes.
+  static const std::array<QString, kFields>& headerColumns();
+
   // The window while it is up, else null.
   ui::Form* form() const { return form_.get(); }
-  // Presses "Continue to Calibration".
+  // "Continue to Calibration".
   void continueToCalibration();
+  // "Load Data From Previous Calibration Report".
+  void loadFromPreviousReport();
 
  private:
   void build();

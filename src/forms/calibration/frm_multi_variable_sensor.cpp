@@ -17,6 +17,7 @@
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_notice.h"
 #include "forms/calibration/calibration_report.h"
+#include "forms/calibration/frm_mvs_alarm_limits.h"
 #include "forms/calibration/multi_variable_sensor_gates.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -62,6 +63,7 @@ constexpr int kVariant2570 = 22;
 const QString kBox = QStringLiteral("TextBox");
 const QString kLabel = QStringLiteral("Label");
 const QString kButton = QStringLiteral("cmdButton");
+const QString kModifyLimitsButton = QStringLiteral("cmdModifyLimits");
 const QString kFrame = QStringLiteral("Frame");
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
@@ -267,6 +269,13 @@ frmMultiVariableSensor::frmMultiVariableSensor()
     end();
     static const char* const kLimits[] = {"&Low Alarm :", "&High Alarm :", "&Alarm Deadband :", "&Fault Value :"};
     for (int i = 0; i < 4; ++i) box(14 + 4 * type + i, a.firstParameter + i, kLimits[i]);
+    // The four limits also in a dialog of their own (frmMvsAlarmLimits): a
+    // button outside the form's cmdButton array, so that the dialog's edits
+    // count as the person's, not as the form filling its boxes.
+    beginRow(true);
+    ui::CommandButton& limits = addCommandButton(kModifyLimitsButton, type, QStringLiteral("&Modify Limits"));
+    limits.Click = [this, type] { ModifyLimits(static_cast<qint16>(type)); };
+    end();
     end();
   }
   end();
@@ -431,6 +440,19 @@ void frmMultiVariableSensor::ownButtonClicked(int index) {
       if (inputOf(index) >= 0 && actsOnDevice()) BeginCalibration(index);
       return;
   }
+}
+
+void frmMultiVariableSensor::ModifyLimits(qint16 alarmType) {
+  // The dialog edits the boxes only; a user who may not write this screen
+  // edits nothing, and a form at work on the device waits.
+  if (mReadOnly || busy()) return;
+  frmMvsAlarmLimits* limits = mvsAlarmLimitsOf(programRegistry());
+  if (!limits) return;
+  ui::FormRef<frmMultiVariableSensor> self(this);
+  limits->m_AlarmType = alarmType;
+  limits->ShowTheForm(*this, [self] {
+    if (self) self->SetDataChanged();
+  });
 }
 
 void frmMultiVariableSensor::writeButton() {

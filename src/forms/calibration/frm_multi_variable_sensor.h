@@ -64,6 +64,12 @@ class frmMultiVariableSensor : public PointForm {
   // The four alarm limit boxes of an alarm type (0 DP, 1 pressure, 2
   // temperature): Low, High, Deadband and Fault Value, TextBox 14 + 4 * type + i.
   ui::TextBox& alarmLimitBox(int alarmType, int i) const { return TextBox(14 + 4 * alarmType + i); }
+  // "&Modify Limits" of an alarm type's frame (control array cmdModifyLimits)
+  // and what it does: the alarm limits dialog on the type's four boxes.
+  ui::CommandButton& modifyLimitsButton(int alarmType) const {
+    return control<ui::CommandButton>(QStringLiteral("cmdModifyLimits"), alarmType);
+  }
+  void ModifyLimits(qint16 alarmType);
 
   // One tick of the calibration page's live values.
   void Timer1_Timer();

@@ -172,7 +172,9 @@
   X(frmHistoryChart) \
   X(frmFstCommands) \
   X(frmFstDetails) \
-  X(frmSaveFst)
+  X(frmSaveFst) \
+  X(frmCalibrationInformation) \
+  X(frmMvsAlarmLimits)
 
 namespace win {
 
