@@ -25,6 +25,7 @@
 #include "sim_event_entries.h"
 #include "sim_files.h"
 #include "sim_fst.h"
+#include "sim_fst_registers.h"
 #include "sim_history_points.h"
 #include "sim_history_tags.h"
 #include "sim_live_values.h"
@@ -328,7 +329,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 300; ++i) code.append(static_cast<char>((i * 7) & 0xFF));
   fsts.setFst(1, {"V1.00", "Sample FST", code});
   fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
+  // A persona's own FSTs take the place of the samples.
+  kivsim::FstRegisters fstRegisters;
+  if (persona)
+    for (const auto& [number, fst] : persona->fstCodes) {
+      fsts.setFst(number, {fst.version, fst.description, fst.code});
+      fstRegisters.setStepOffsets(number, fst.steps);
+    }
   kivsim::installFstHandlers(device, points, fsts);
+  // The FSTs' registers move on with every poll of a running FST.
+  kivsim::installFstRegisters(device, points, fsts, fstRegisters);
   // The history points of the single-box and mid families, by opcode 165.
   kivsim::HistoryPoints historyPoints;
   kivsim::installHistoryPointHandlers(device, points, historyPoints);

@@ -897,6 +897,20 @@ Persona withSamplersAndSensors(Persona p) {
   return p;
 }
 
+// FST 1 running (run status 1) with code of eight steps and an END: five
+// one-byte steps, two with a label argument and one with a register.
+Persona withRunningFst(Persona p) {
+  Persona::FstCode fst;
+  fst.version = "V1.00";
+  fst.description = "Pump control";
+  fst.code = QByteArray::fromHex("0606060606153400044649564520201724 07D0000015 34000C4D49442020202020");
+  fst.steps = {0, 1, 2, 3, 4, 5, 15, 21, 32};
+  p.fstCodes[1] = fst;
+  const int fstType = flagship(p.reportedType) ? 96 : 16;
+  p.values.push_back({fstType, 1, 24, QByteArray(1, '\x01')});
+  return p;
+}
+
 const std::map<QString, Persona>& personas() {
   static const std::map<QString, Persona> all = {
       {QStringLiteral("452"), withSingleBoxHistory(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
@@ -1134,6 +1148,15 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-mvs-3.20"), withSamplersAndSensors(make(6, 6, "3.20", "W68001X    Ver3.20"))},
       {QStringLiteral("pv4400-mvs"), withSamplersAndSensors(make(11, 11, "2.20", "W68003X    Ver2.20"))},
       {QStringLiteral("960l-mvs"), withSamplersAndSensors(make(15, 15, "1.30", "W69001X    Ver1.30"))},
+      // The FST monitor on both sides of each register-table threshold.
+      {QStringLiteral("fst-monitor-237-1.20"), withRunningFst(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("fst-monitor-237-1.30"), withRunningFst(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("fst-monitor-960-2.01"), withRunningFst(withSite(make(6, 6, "2.01", "W68001X    Ver2.01"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-960-2.02"), withRunningFst(withSite(make(6, 6, "2.02", "W68001X    Ver2.02"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-pv4400-1.09"), withRunningFst(withSite(make(11, 11, "1.09", "W68003X    Ver1.09"), flagshipSite(false, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-pv4400-1.10"), withRunningFst(withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-960l"), withRunningFst(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-452"), withRunningFst(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
   };
   return all;
 }

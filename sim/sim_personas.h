@@ -124,6 +124,14 @@ struct Persona {
   // The float values of the meter runs' values points (114, 116) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;
+  // FSTs with their code (by number, from 1) and the code offsets of their
+  // steps, along which the FST registers' instruction pointer walks
+  // (sim_fst_registers.h); kivsim loads them over its sample FSTs.
+  struct FstCode {
+    QByteArray version, description, code;
+    std::vector<int> steps;
+  };
+  std::map<int, FstCode> fstCodes;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -197,6 +205,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (point type 41); for the small series' history setup and sizing
 // "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
 // "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
+// For the FST monitor, FST 1 running with code of eight steps and live
+// registers: "fst-monitor-237-1.20" and "-1.30", "fst-monitor-960-2.01" and
+// "-2.02", "fst-monitor-pv4400-1.09" and "-1.10", "fst-monitor-960l" and
+// "fst-monitor-452".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

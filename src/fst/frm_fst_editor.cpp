@@ -13,6 +13,9 @@
 #include "fst/fst_legacy_names.h"
 #include "fst/fst_listing.h"
 #include "fst/fst_dialogs.h"
+#include "fst/fst_print.h"
+#include "fst/fst_monitor_open.h"
+#include "report/report_preview.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "shell/shell_services.h"
@@ -85,7 +88,7 @@ const char* const kIcons[18] = {"", "go-down", "document-open", "document-save",
                                 "system-run", "go-up", "", "media-playback-start"};
 
 // Commands whose work is not part of the program yet: they stay disabled.
-bool built(int button) { return button == 7 || button == 8 || button == 9 || button == 14; }
+bool built(int button) { return button == 5 || button == 7 || button == 8 || button == 9 || button == 14 || button == 17; }
 
 }  // namespace
 
@@ -308,7 +311,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   for (int i = 0; i < fst::kFstPageCount; ++i)
     item(killMenu, QStringLiteral("mnuKill"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
-  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), [this] { PrintFst(); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), [this] {
     if (EraseFst(true)) Unload();
@@ -331,7 +334,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   item(build, QStringLiteral("mnuBuild"), QStringLiteral("&Compile"), [this] { CompileFst(); });
   QMenu* monitor = menuBar_->addMenu(QStringLiteral("&Monitor"));
   for (int i = 0; i < fst::kFstPageCount; ++i)
-    item(monitor, QStringLiteral("mnuMonitor"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
+    item(monitor, QStringLiteral("mnuMonitor"), QStringLiteral("FST&%1").arg(i + 1), [this, i] { Monitor(i + 1); });
   QMenu* window = menuBar_->addMenu(QStringLiteral("&Window"));
   auto arrange = [this](bool tile) {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -449,9 +452,9 @@ void frmFstEditor::applyStates() {
     tabs_->setTabEnabled(i, s.selectable[static_cast<size_t>(i)] || i == 0);
     menuItem(QStringLiteral("mnuKill"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
     menuItem(QStringLiteral("mnuMonitor"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
-    // Clearing and monitoring are not built yet.
+    // Clearing is not built yet.
     menuItem(QStringLiteral("mnuKill"), i)->setEnabled(false);
-    menuItem(QStringLiteral("mnuMonitor"), i)->setEnabled(false);
+    menuItem(QStringLiteral("mnuMonitor"), i)->setEnabled(s.monitor[static_cast<size_t>(i)]);
   }
   const bool file = s.fileCaptions;
   menuItem(QStringLiteral("mnuRead"), 0)->setText(file ? QStringLiteral("From .960 Configuration File")
@@ -461,10 +464,10 @@ void frmFstEditor::applyStates() {
   button(1)->setToolTip(file ? QStringLiteral("Read From .960 Configuration File") : QStringLiteral("Read From Device"));
   button(15)->setToolTip(file ? QStringLiteral("Save To .960 Configuration File") : QStringLiteral("Download FST"));
   for (int n = 1; n <= 17; ++n)
-    if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n));
+    if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n) && (n != 17 || s.monitorButton));
   for (QAction* a : menuItems_[QStringLiteral("mnuRead")]) a->setEnabled(false);
   for (QAction* a : menuItems_[QStringLiteral("mnuBuild")]) a->setEnabled(true);
-  for (int i : {1, 2, 6}) menuItem(QStringLiteral("mnuFst"), i)->setEnabled(false);
+  for (int i : {1, 2}) menuItem(QStringLiteral("mnuFst"), i)->setEnabled(false);
   setDownloadEnabled(false);
 }
 
@@ -528,11 +531,13 @@ void frmFstEditor::runGuarded(const std::function<void()>& action) {
 void frmFstEditor::FstToolbar_ButtonClick(int n) {
   runGuarded([this, n] {
     switch (n) {
+      case 5: PrintFst(); break;
       case 7: InsertStep(); break;
       case 8: DeleteStep(); break;
       case 9: EraseFst(true); break;
       case 13: ui::msgBox(QStringLiteral("Not implemented yet.")); break;
       case 14: CompileFst(); break;
+      case 17: Monitor(mSelectedFst); break;
       case 15:
         // Downloading and saving into the configuration file come with the device transfer.
         ui::msgBox(windowNotBuiltText(model_->states().fileCaptions ? QStringLiteral("Save To .960 Configuration File")
@@ -1056,4 +1061,26 @@ bool frmFstEditor::DisplayFst(qint16 iFstNumber, const QByteArray& code, qint16 
   g.setTopRow(1);
   if (ok) setCaption(model_->page(p).caption);
   return ok;
+}
+
+void frmFstEditor::PrintFst() {
+  try {
+    QString caption;
+    report::Document pages = fst::printedFst(*this, &caption);
+    report::showPreview(std::move(pages), caption);
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":PrintFst Error "), e, ui::Icon::None);
+  }
+}
+
+void frmFstEditor::Monitor(int iFstNumber) {
+  if (!mParentView || iFstNumber < 1 || iFstNumber > fst::kFstPageCount) return;
+  // The command runs under the busy flag, which the page change itself takes.
+  if (iFstNumber != mSelectedFst) {
+    const bool busy = mBusy;
+    mBusy = false;
+    SSTab_Click(iFstNumber - 1);
+    mBusy = busy;
+  }
+  fst::monitorFst(*this, iFstNumber);
 }
