@@ -898,13 +898,13 @@ Persona withSamplersAndSensors(Persona p) {
 }
 
 // FST 1 running (run status 1) with code of eight steps and an END: five
-// one-byte steps, two with a label argument and one with a register.
+// one-byte steps, two jumps to the label of the fifth and a constant.
 Persona withRunningFst(Persona p) {
   Persona::FstCode fst;
   fst.version = "V1.00";
   fst.description = "Pump control";
-  fst.code = QByteArray::fromHex("0606060606153400044649564520201724 07D0000015 34000C4D49442020202020");
-  fst.steps = {0, 1, 2, 3, 4, 5, 15, 21, 32};
+  fst.code = QByteArray::fromHex("0606060606 15340004464956452020 172407D00000 15340004464956452020 20");
+  fst.steps = {0, 1, 2, 3, 4, 5, 15, 21, 31};
   p.fstCodes[1] = fst;
   const int fstType = flagship(p.reportedType) ? 96 : 16;
   p.values.push_back({fstType, 1, 24, QByteArray(1, '\x01')});

@@ -29,7 +29,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -175,6 +177,12 @@ class FstMonitorWindow : public FormViewWindow<frmFstMonitor> {
   }
 };
 
+// The headings of the first `count` columns centred (the rest keep the format string's).
+void centreHeadings(ui::Grid& g, int count) {
+  for (int c = 0; c < count; ++c)
+    if (QTableWidgetItem* item = g.tableWidget()->item(0, c)) item->setTextAlignment(Qt::AlignCenter);
+}
+
 struct ButtonDef {
   int n;
   const char* icon;
@@ -194,18 +202,28 @@ frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
   menuBar_->setNativeMenuBar(false);
   toolbar_ = new QToolBar(this);
   toolbar_->setIconSize(QSize(20, 20));
-  formLayout()->setContentsMargins(0, 0, 0, 0);
-  formLayout()->addWidget(menuBar_, 0, 0, 1, 2);
-  formLayout()->addWidget(toolbar_, 1, 0, 1, 2);
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(menuBar_);
+  column->addWidget(toolbar_);
   auto& steps = add<ui::Grid>(QStringLiteral("MSHFlexGrid"), 0);
   auto& regs = add<ui::Grid>(QStringLiteral("MSHFlexGrid"), 1);
-  formLayout()->addWidget(steps.widget(), 2, 0);
-  formLayout()->addWidget(regs.widget(), 2, 1);
-  formLayout()->setRowStretch(2, 1);
-  formLayout()->setColumnStretch(0, 1);
+  // The steps on the left take the width the registers leave.
+  auto* grids = new QHBoxLayout;
+  grids->setContentsMargins(4, 4, 4, 4);
+  grids->setSpacing(8);
+  grids->addWidget(steps.widget(), 1);
+  grids->addWidget(regs.widget(), 0);
+  column->addLayout(grids, 1);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("StatusLine"));
-  formLayout()->addWidget(status_, 3, 0, 1, 2);
+  status_->setContentsMargins(6, 2, 6, 2);
+  column->addWidget(status_);
+  formLayout()->addLayout(column, 0, 0, 1, -1);
+  formLayout()->setContentsMargins(0, 0, 0, 0);
+  formLayout()->setColumnStretch(0, 1);
+  formLayout()->setRowStretch(0, 1);
   // The steps are only shown; trace mode moves the selection.
   steps.tableWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
   steps.setFollowsCurrentCell(false);
@@ -419,6 +437,9 @@ void frmFstMonitor::SetupTheParameterGrid() {
       g.setTextMatrix(static_cast<int>(i) + 1, 0, mRegisters[i].caption);
       g.setTextMatrix(static_cast<int>(i) + 1, 1, QString());
     }
+    // Every cell below the header left-aligned and vertically centred.
+    for (int c = 0; c < 2; ++c) g.setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    centreHeadings(g, 2);
     QTableWidget* t = g.tableWidget();
     int width = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 2; ++c) width += t->columnWidth(c);
@@ -468,18 +489,12 @@ void frmFstMonitor::SetupTheFstGrid(const std::vector<fstmonitor::Step>& steps) 
     g.setTextMatrix(r, 5, s.argument2);
     g.setTextMatrix(r, 6, s.comment);
   }
-  if (g.Rows() > 1) {
-    g.setFillStyle(ui::Grid::kFillRepeat);
-    g.setRow(1);
-    g.setCol(0);
-    g.setRowSel(g.Rows() - 1);
-    g.setColSel(0);
-    g.setCellAlignment(Qt::AlignCenter);
-    g.setCol(1);
-    g.setColSel(kStepColumns - 1);
-    g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g.setFillStyle(ui::Grid::kFillSingle);
-  }
+  // Step numbers centred, every other cell left-aligned and vertically centred.
+  g.setColAlignment(0, Qt::AlignCenter);
+  for (int c = 1; c < kStepColumns; ++c) g.setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+  centreHeadings(g, kStepColumns - 1);
+  const QFontMetrics metrics(g.tableWidget()->font());
+  g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("STEP")) + 3 * metrics.averageCharWidth()));
   g.setRow(0);
   g.setCol(0);
   g.tableWidget()->clearSelection();

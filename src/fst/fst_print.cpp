@@ -42,10 +42,11 @@ arPrintFst::arPrintFst() {
     r.pageHeader.label(QStringLiteral("lbl") + QString::fromLatin1(c.field), {c.left, 990, c.width, kItemHeight},
                        QString::fromLatin1(c.heading), bold);
   // "Page n of m" between 8730 and 10170.
-  r.pageHeader.label(QStringLiteral("lblPage"), {8730, 0, 450, kItemHeight}, QStringLiteral("Page"), text);
-  r.pageHeader.pageNumber(QStringLiteral("fldPage"), {9180, 0, 360, kItemHeight}, text, report::Align::Center);
-  r.pageHeader.label(QStringLiteral("lblOf"), {9540, 0, 270, kItemHeight}, QStringLiteral("of"), text);
-  r.pageHeader.pageCount(QStringLiteral("fldPages"), {9810, 0, 360, kItemHeight}, text, report::Align::Center);
+  const report::Font small{8.5};
+  r.pageHeader.label(QStringLiteral("lblPage"), {8730, 0, 540, kItemHeight}, QStringLiteral("Page"), small);
+  r.pageHeader.pageNumber(QStringLiteral("fldPage"), {9270, 0, 360, kItemHeight}, small, report::Align::Center);
+  r.pageHeader.label(QStringLiteral("lblOf"), {9630, 0, 270, kItemHeight}, QStringLiteral("of"), small);
+  r.pageHeader.pageCount(QStringLiteral("fldPages"), {9900, 0, 270, kItemHeight}, small, report::Align::Center);
   r.detail.height = kDetailHeight;
   for (const Column& c : kColumns)
     r.detail.field(QString::fromLatin1(c.field), {c.left, 0, c.width, kItemHeight}, QString::fromLatin1(c.field), text);

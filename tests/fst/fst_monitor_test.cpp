@@ -11,6 +11,7 @@
 #include "common/form_service_fakes.h"
 #include "formkit/form_services.h"
 #include "fst/frm_fst_monitor.h"
+#include "common/page_sheet.h"
 #include "forms/point_tags_from_view.h"
 #include "fst/fst_windows.h"
 #include "shell/screen_forms.h"
@@ -239,7 +240,7 @@ TEST_F(FstMonitorTest, TheIpColumnAddsTheCodeStartPointerOnTheOlderControllers) 
 // write each, sent by the tick before its read.
 TEST_F(FstMonitorTest, EditsAndStepsBeforeATickAreOneWriteEach) {
   connectMonitor("fst-monitor-960-2.02");
-  const std::vector<int> offsets{0, 1, 2, 3, 4, 5, 15, 21, 32};
+  const std::vector<int> offsets{0, 1, 2, 3, 4, 5, 15, 21, 31};
   std::vector<fstmonitor::Step> steps(20);
   for (size_t i = 0; i < offsets.size(); ++i) steps[i].offset = offsets[i];
   frmFstMonitor* m = open(1, false, steps);
@@ -274,6 +275,8 @@ TEST_F(FstMonitorTest, EditsAndStepsBeforeATickAreOneWriteEach) {
   EXPECT_EQ(registerText(*m, "R1").toDouble(), 13.0);
   EXPECT_EQ(m->stepGrid().Row(), before + 1);
   EXPECT_TRUE(m->pendingWrites().empty());
+  // A picture of the monitor in trace mode beside the test program, for a person to look at.
+  EXPECT_FALSE(testui::savePagesSideBySide({m->grab()}, QStringLiteral("frmFstMonitor_trace.png")).isEmpty());
 }
 
 // No traffic while another window is active or polling is paused; Next Step

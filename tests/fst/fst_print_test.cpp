@@ -4,6 +4,7 @@
 // preview reached from F&ST > Print Preview.
 #include "fst_build_fixture.h"
 
+#include "common/page_sheet.h"
 #include "fst/fst_print.h"
 #include "report/render.h"
 #include "report/report_preview.h"
@@ -103,6 +104,10 @@ TEST_F(FstBuild, ThePrintoutHasItsTitlesNoCommentsAndMatchesItsGoldenText) {
   EXPECT_TRUE(text.contains("Description: Pump control    Version: V1.02"));
   EXPECT_TRUE(text.contains("Page\t1\tof\t1"));
   expectGolden(text, QStringLiteral("fst_print.txt"));
+  // The first page as a picture beside the test program, for a person to look at.
+  EXPECT_FALSE(testui::savePagesSideBySide({QPixmap::fromImage(report::pageImage(doc, 0, 96))},
+                                           QStringLiteral("arPrintFst_page1.png"))
+                   .isEmpty());
 }
 
 // F&ST > Print Preview shows the printout in the preview with the export tools.
