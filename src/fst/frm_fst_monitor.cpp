@@ -348,15 +348,7 @@ QString frmFstMonitor::statusLine() const { return status_->text(); }
 std::vector<std::pair<qint16, QString>> frmFstMonitor::pendingWrites() const { return mWriteQueue; }
 
 void frmFstMonitor::bringToFront() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    sub->show();
-    if (sub->isMinimized()) sub->showNormal();
-    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-    return;
-  }
-  show();
-  raise();
-  activateWindow();
+  ui::bringToFront(this);
 }
 
 void frmFstMonitor::activated() {
@@ -754,13 +746,7 @@ void frmFstMonitor::TraceOn() {
   ui::FormRef<frmFstMonitor> self(this);
   if (mInitialRunStatus > 0) WriteRunStatus(devfamily::isFlagship(mParentView ? mParentView->KivType() : 0) ? kTraceFlagship : kStopped);
   if (!self) return;
-  button(4)->setEnabled(false);
-  button(5)->setEnabled(true);
-  button(6)->setEnabled(true);
-  mTracing = true;
-  menuItem(QStringLiteral("mnuMonitor"), 4)->setEnabled(false);
-  menuItem(QStringLiteral("mnuMonitor"), 5)->setEnabled(true);
-  menuItem(QStringLiteral("mnuMonitor"), 6)->setEnabled(true);
+  showTraceState(true);
 }
 
 void frmFstMonitor::TraceOff() {
@@ -768,14 +754,18 @@ void frmFstMonitor::TraceOff() {
   // Only an FST that ran when the monitor opened is set running again.
   if (mInitialRunStatus > 0) WriteRunStatus(kRunning);
   if (!self) return;
-  button(4)->setEnabled(true);
-  button(5)->setEnabled(false);
-  button(6)->setEnabled(false);
-  mTracing = false;
-  menuItem(QStringLiteral("mnuMonitor"), 4)->setEnabled(true);
-  menuItem(QStringLiteral("mnuMonitor"), 5)->setEnabled(false);
-  menuItem(QStringLiteral("mnuMonitor"), 6)->setEnabled(false);
+  showTraceState(false);
   stepGrid().tableWidget()->clearSelection();
+}
+
+void frmFstMonitor::showTraceState(bool on) {
+  mTracing = on;
+  button(4)->setEnabled(!on);
+  button(5)->setEnabled(on);
+  button(6)->setEnabled(on);
+  menuItem(QStringLiteral("mnuMonitor"), 4)->setEnabled(!on);
+  menuItem(QStringLiteral("mnuMonitor"), 5)->setEnabled(on);
+  menuItem(QStringLiteral("mnuMonitor"), 6)->setEnabled(on);
 }
 
 void frmFstMonitor::NextStep() {

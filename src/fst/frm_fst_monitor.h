@@ -146,6 +146,8 @@ class frmFstMonitor : public ui::Form {
   void SetupTheFstGrid(const std::vector<fstmonitor::Step>& steps);
   void ReadFstParameters();
   void showCurrentStep();
+  // Trace mode's switch and the buttons and menu items it enables.
+  void showTraceState(bool on);
   void QueueParameterWrite(const QString& value, qint16 parameter);
   void FlushParameterWrites();
   qint16 ReadRunStatus();

@@ -284,7 +284,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"meters-960-3.10-s2", 6}, {"meters-960-3.61-s1", 6}, {"meters-960-3.61-s2", 6},
       {"meters-960-3.62-s1", 6}, {"meters-960-3.62-s2", 6}, {"meters-960-10.00-s1", 6},
       {"meters-960-10.00-s2", 6}, {"meters-pv4400-2.19", 11}, {"meters-pv4400-2.20", 11},
-      {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15}};
+      {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15},
+      // The FST monitor's devices.
+      {"fst-monitor-237-1.20", 10}, {"fst-monitor-237-1.30", 10}, {"fst-monitor-960-2.01", 6},
+      {"fst-monitor-960-2.02", 6}, {"fst-monitor-pv4400-1.09", 11}, {"fst-monitor-pv4400-1.10", 11},
+      {"fst-monitor-960l", 15}, {"fst-monitor-452", 2}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -450,3 +450,35 @@ TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   setProgramRegistry(nullptr);
 }
+
+// The view's tree asks its windows to close: during a tick's exchange the
+// monitor closes when the exchange has ended and sends nothing after it.
+TEST_F(FstMonitorTest, TheViewsClosingDuringATickLeavesNoTickBehind) {
+  connectMonitor("fst-monitor-960-2.02");
+  store->setValue(96, 0, 24, QByteArray(1, char(0)));
+  frmFstMonitor* m = open();
+  ASSERT_TRUE(m);
+  runFor(1100);
+  std::shared_ptr<ViewWindow> window;
+  for (const auto& w : loadedViewWindows())
+    if (w->windowName() == QLatin1String("frmFstMonitor") && w->loaded()) window = w;
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->parentView(), view);
+  sim->setReplyDelay(1500);
+  ui::FormRef<frmFstMonitor> ref(m);
+  bool asked = false;
+  app::singleShot(1300, [&] {
+    if (!ref) return;
+    window->askToClose();
+    window->unload();
+    asked = true;
+  });
+  runFor(4000);
+  sim->setReplyDelay(0);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(window->loaded());
+  sim->clearRequests();
+  runFor(3000);
+  EXPECT_TRUE(requestOpcodes().isEmpty());
+}
