@@ -233,18 +233,17 @@ bool monitorPolls(int baud, const QString& databases) {
   const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("fst-monitor-960-2.02"));
   if (!bench.start("bench_fst", databases, baud, QStringLiteral("fst-monitor-960-2.02"),
                    [&](kivsim::Device& device, kivsim::PointStore& store) {
-                     for (const auto& [n, f] : persona.fstCodes) {
-                       fsts.setFst(n, {f.version, f.description, f.code});
-                       registers.setStepOffsets(n, f.steps);
-                     }
+                     for (const auto& [n, steps] : persona.fstSteps) registers.setStepOffsets(n, steps);
                      kivsim::installFstHandlers(device, store, fsts);
+                     kivsim::applyPersonaFsts(fsts, store, persona);
                      kivsim::installFstRegisters(device, store, fsts, registers);
                    }))
     return false;
   FormServices::setActiveChildForm(std::make_shared<MonitorActive>());
   gAutoUpdateInterval() = kMonitorIntervalMs;
   std::vector<fstmonitor::Step> steps(500);
-  for (size_t i = 0; i < persona.fstCodes.at(1).steps.size(); ++i) steps[i].offset = persona.fstCodes.at(1).steps[i];
+  const std::vector<int>& offsets = persona.fstSteps.at(1);
+  for (size_t i = 0; i < offsets.size(); ++i) steps[i].offset = offsets[i];
   openFstMonitor(bench.online.view, false, 1, QStringLiteral("Pump Ctrl"), steps);
   frmFstMonitor* monitor = frmFstMonitor::loaded();
   if (!monitor) {

@@ -323,21 +323,22 @@ int main(int argc, char** argv) {
   kivsim::KeypadDisplay keypad;
   keypad.setDefinition(sample);
   kivsim::installDisplayHandlers(device, keypad);
-  // Two FSTs with code and texts; their code sizes are parameter 25 of the FST points.
+  // Two FSTs with code and texts (a persona's own FSTs instead, set with
+  // their run status below); their code sizes are parameter 25 of the FST points.
   kivsim::FstStore fsts;
-  QByteArray code;
-  for (int i = 0; i < 300; ++i) code.append(static_cast<char>((i * 7) & 0xFF));
-  fsts.setFst(1, {"V1.00", "Sample FST", code});
-  fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
-  // A persona's own FSTs take the place of the samples.
+  const bool personaFsts = persona && !persona->fsts.empty();
+  if (!personaFsts) {
+    QByteArray code;
+    for (int i = 0; i < 300; ++i) code.append(static_cast<char>((i * 7) & 0xFF));
+    fsts.setFst(1, {"V1.00", "Sample FST", code});
+    fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
+  }
+  // The FSTs' registers move on with every poll of a running FST, along a
+  // persona's steps.
   kivsim::FstRegisters fstRegisters;
   if (persona)
-    for (const auto& [number, fst] : persona->fstCodes) {
-      fsts.setFst(number, {fst.version, fst.description, fst.code});
-      fstRegisters.setStepOffsets(number, fst.steps);
-    }
+    for (const auto& [number, steps] : persona->fstSteps) fstRegisters.setStepOffsets(number, steps);
   kivsim::installFstHandlers(device, points, fsts);
-  // The FSTs' registers move on with every poll of a running FST.
   kivsim::installFstRegisters(device, points, fsts, fstRegisters);
   // The history points of the single-box and mid families, by opcode 165.
   kivsim::HistoryPoints historyPoints;
@@ -383,6 +384,7 @@ int main(int argc, char** argv) {
   device.setRestartSilence(2);
   // The persona's own values stand over those of the site filled above.
   if (persona) kivsim::applyPersonaValues(points, *persona);
+  if (personaFsts) kivsim::applyPersonaFsts(fsts, points, *persona);
   // The analog inputs' live values move while their points are on scan.
   kivsim::MovingAnalogInputs movingInputs(device, points);
   // Sensor calibration: modes confirmed and commands carried out a little late.

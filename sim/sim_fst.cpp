@@ -24,6 +24,7 @@ constexpr int kCommandAt = 228;
 constexpr int kCodeAt = 254;
 constexpr int kCodeAreaSize = 8000;
 constexpr std::uint8_t kMoveCommand = 1;
+constexpr std::uint8_t kClearCommand = 2;
 constexpr std::uint8_t kMoveDone = 4;
 
 int le16(const QByteArray& data, int at) {
@@ -106,6 +107,12 @@ QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
         if (request.size() < 6) throw ErrorAnswer{kErrorInvalidRequest};
         offset = (byteAt(request, 3) << 8) | byteAt(request, 4);
         piece = request.mid(5);
+      }
+      // Type 10 takes one zero byte at offset 0 as the clear of the FST.
+      if (!flagship && offset == 0 && piece == QByteArray(1, '\0')) {
+        fst.code.clear();
+        note(QStringLiteral("80 FST %1 clear").arg(number));
+        break;
       }
       if (fst.code.size() < offset + piece.size()) fst.code = fst.code.leftJustified(offset + piece.size(), '\0');
       fst.code.replace(offset, piece.size(), piece);
@@ -215,6 +222,15 @@ QByteArray FstStore::answer164(const QByteArray& request) {
     moveIndex_ = byteAt(bytes, 1);
     moveReads_ = 0;
     note(QStringLiteral("164 move FST %1").arg(moveIndex_ + 1));
+  } else if (address == kCommandAt && bytes.size() >= 2 && byteAt(bytes, 0) == kClearCommand) {
+    // The clear command empties the FST; the area is laid out again without it.
+    const int number = byteAt(bytes, 1) + 1;
+    fstsFromMemory(memory);
+    fsts_[number].code.clear();
+    memoryWritten_.reset();
+    storeSize(number);
+    note(QStringLiteral("164 clear FST %1").arg(number));
+    return QByteArray();
   } else {
     note(QStringLiteral("164 at %1 count %2").arg(address).arg(bytes.size()));
   }
@@ -277,11 +293,14 @@ void installFstHandlers(Device& device, PointStore& store, FstStore& fsts) {
     device.setHandler(162, [&fsts](const QByteArray& data) { return fsts.answer162(data); }, Access::Write);
   }
   // Parameter writes of an FST's run status or code size go into the write log.
-  store.setWriteObserver([&fsts](int pointType, int point, int parameter, const QByteArray& bytes) {
+  // On the general group the code size written ends the code there.
+  const bool older = type == 2 || type == 3 || type == 16 || type == 18;
+  store.setWriteObserver([&fsts, older, flagship](int pointType, int point, int parameter, const QByteArray& bytes) {
     if (pointType != fsts.pointType() || (parameter != kRunStatusParameter && parameter != kCodeSizeParameter)) return;
     qint64 value = 0;
     for (int i = 0; i < bytes.size() && i < 8; ++i) value |= static_cast<qint64>(byteAt(bytes, i)) << (8 * i);
     fsts.noteParameterWrite(point + 1, parameter, value);
+    if (parameter == kCodeSizeParameter && !older && !flagship) fsts.takeCodeSize(point + 1, static_cast<int>(value));
   });
 }
 

@@ -32,7 +32,9 @@
 // index in 229 asks for a memory move: the device packs the other FSTs of 1
 // to 3 from offset 0 and puts the one asked for after them (FST 4 stays at
 // the end), and reports the move done (0 in 228, 4 in 229) at a later read
-// of the command bytes. Opcode 162 writes an FST's code size.
+// of the command bytes; command byte 228 = 2 with an FST index in 229 clears
+// that FST. Opcode 162 writes an FST's code size. On the general group a code
+// write of one zero byte at offset 0 clears the FST.
 //
 // Parameter 24 of an FST point is its run status, 0 stopped; parameter 25 its
 // code size. Every write the device takes of an FST, of its memory area or
@@ -87,13 +89,18 @@ class FstStore {
   int writes() const { return writes_; }
   // The writes taken, one line each, in order:
   //   "80 FST n size S", "80 FST n texts", "80 FST n code at O count C",
-  //   "162 FST n size S", "164 move FST n", "164 at A count C",
+  //   "80 FST n clear", "162 FST n size S", "164 move FST n", "164 clear FST n", "164 at A count C",
   //   "FST n parameter P = V" (parameters 24 and 25 by a list or whole-point write).
   const QStringList& writeLog() const { return log_; }
   void clearWriteLog() { log_.clear(); }
   // Logs a parameter write of an FST point (the device's parameter writes call it).
   void noteParameterWrite(int number, int parameter, qint64 value) {
     note(QStringLiteral("FST %1 parameter %2 = %3").arg(number).arg(parameter).arg(value));
+  }
+  // A code size written as parameter 25 (the general group): the code ends there.
+  void takeCodeSize(int number, int size) {
+    QByteArray& code = fsts_[number].code;
+    if (size >= 0 && size != code.size()) code = code.left(size).leftJustified(size, '\0');
   }
   // Called with each line as it goes into the write log (kivsim --log-writes).
   void setWriteObserver(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }

@@ -10,12 +10,14 @@
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
 #include "sim_mvs_sensor.h"
+#include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_fst.h"
 #include "sim_history_tags.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
@@ -603,6 +605,18 @@ Persona withLiquidMeters(Persona p, const char* appVersion, bool running) {
 // averages and accumulations with FST-archived values (FST minute, second
 // and data), and whose tag request reports each FST point's own period in
 // the hourly log: 130, 0 and 700.
+// FST 1 "START VAL 2000 / SQR / GO START / END" running, FST 2 "SQR / END"
+// stopped; the older controllers keep numbers low byte first.
+Persona withFsts(Persona p, bool lowByteFirst) {
+  const QByteArray value = lowByteFirst ? QByteArray::fromHex("D007") : QByteArray::fromHex("07D0");
+  p.fsts[1] = {QByteArrayLiteral("V1.00"), QByteArrayLiteral("Pump control"),
+               QByteArray::fromHex("1724") + value + QByteArray::fromHex("0000" "06" "15340000") + "START " +
+                   QByteArray::fromHex("20"),
+               true};
+  p.fsts[2] = {QByteArrayLiteral("V2.00"), QByteArrayLiteral("Tank level"), QByteArray::fromHex("0620"), false};
+  return p;
+}
+
 Persona withFstHistory(Persona p) {
   p.numPoints[8] = 1;
   struct Point {
@@ -897,17 +911,70 @@ Persona withSamplersAndSensors(Persona p) {
   return p;
 }
 
-// FST 1 running (run status 1) with code of eight steps and an END: five
-// one-byte steps, two jumps to the label of the fifth and a constant.
-Persona withRunningFst(Persona p) {
-  Persona::FstCode fst;
-  fst.version = "V1.00";
-  fst.description = "Pump control";
-  fst.code = QByteArray::fromHex("0606060606 15340004464956452020 172407D00000 15340004464956452020 20");
-  fst.steps = {0, 1, 2, 3, 4, 5, 15, 21, 31};
-  p.fstCodes[1] = fst;
-  const int fstType = flagship(p.reportedType) ? 96 : 16;
-  p.values.push_back({fstType, 1, 24, QByteArray(1, '\x01')});
+// FST 1 running with code of eight steps and an END: five one-byte steps,
+// two jumps to the label of the fifth and a constant (the older controllers
+// keep numbers low byte first), and the code offsets of its steps.
+Persona withRunningFst(Persona p, bool lowByteFirst = false) {
+  const QByteArray jump = QByteArray::fromHex(lowByteFirst ? "15340400" : "15340004") + "FIVE  ";
+  const QByteArray value = QByteArray::fromHex(lowByteFirst ? "1724D0070000" : "172407D00000");
+  p.fsts[1] = {QByteArrayLiteral("V1.00"), QByteArrayLiteral("Pump control"),
+               QByteArray::fromHex("0606060606") + jump + value + jump + QByteArray::fromHex("20"), true};
+  p.fstSteps[1] = {0, 1, 2, 3, 4, 5, 15, 21, 31};
+  return p;
+}
+
+// The older series' multivariable sensors: two sensors on a small site,
+// the first an "MVS 318" with its voltage, the second a "2570" whose alarm
+// status has two bits set; calibration values, alarm limits and live values.
+// A configuration read brings the first sensor's own tag. On the 237 a
+// sensor module sits in slot 4 with the version text given ("": none).
+Persona withOlderSensors(Persona p, const QString& moduleVersion = {}) {
+  const int type = p.dictionaryType;
+  std::map<int, QStringList> site = type == 8 || type == 10 ? midSite(type == 10) : olderSite();
+  site[40] = QStringList{"MVS 1", "MVS 2"};
+  p = withSite(p, site, {{0, 1}});
+  auto real = [&](int n, int parameter, float v) {
+    quint32 raw = 0;
+    std::memcpy(&raw, &v, 4);
+    p.values.push_back({40, n, parameter, numberBytes(raw, 4)});
+  };
+  auto whole = [&](int n, int parameter, quint32 v, int size) { p.values.push_back({40, n, parameter, numberBytes(v, size)}); };
+  for (int n = 1; n <= 2; ++n) {
+    whole(n, 1, static_cast<quint32>(n), 2);
+    whole(n, 2, n == 1 ? 8 : 128, 1);
+    whole(n, 3, 1, 1);
+    whole(n, 4, 3, 1);
+    whole(n, 5, n == 1 ? 0 : 9, 1);
+    whole(n, 34, n == 1 ? 17 : 1, 1);
+    whole(n, 35, n == 1 ? 0 : 4, 1);
+    whole(n, 55, n == 1 ? 4 : 3, 1);
+    real(n, 7, 12.5F);
+    real(n, 8, 42.5F * static_cast<float>(n));
+    real(n, 9, 350.25F);
+    real(n, 10, 65.5F);
+    real(n, 11, 0.0F);
+    real(n, 12, 0.02F);
+    for (int i = 0; i < 5; ++i) {
+      real(n, 13 + i, 50.0F * static_cast<float>(i));
+      real(n, 18 + i, 200.0F * static_cast<float>(i));
+      real(n, 23 + i, 75.0F * static_cast<float>(i) - 40.0F);
+    }
+    real(n, 31, 42.0F);
+    real(n, 32, 350.0F);
+    real(n, 33, 65.0F);
+    real(n, 36, 5.0F);
+    real(n, 37, 200.0F);
+    real(n, 38, 1.0F);
+    real(n, 39, 0.0F);
+    real(n, 52, 0.1F);
+    real(n, 53, 0.25F);
+  }
+  if (type == 10) {
+    p.numPoints[20] = 6;
+    if (!moduleVersion.isEmpty()) p.modules[4] = {26, 0, QStringLiteral("MVS"), 0, QStringLiteral("MVS  ") + moduleVersion};
+  }
+  p.mvsPollModeReads = 1;
+  p.mvsSensorTags[1] = QStringLiteral("FT-101 MVS");
   return p;
 }
 
@@ -1148,6 +1215,25 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("960-mvs-3.20"), withSamplersAndSensors(make(6, 6, "3.20", "W68001X    Ver3.20"))},
       {QStringLiteral("pv4400-mvs"), withSamplersAndSensors(make(11, 11, "2.20", "W68003X    Ver2.20"))},
       {QStringLiteral("960l-mvs"), withSamplersAndSensors(make(15, 15, "1.30", "W69001X    Ver1.30"))},
+      // FSTs on the device: FST 1 running, FST 2 stopped, on a Marlix 452, a Kiv960, a 237 and a Kiv960L.
+      {QStringLiteral("452-fst"),
+       withFsts(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}, {19, 12}}), true)},
+      {QStringLiteral("960-fst"),
+       withFsts(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}), false)},
+      {QStringLiteral("237-fst"), withFsts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}), false)},
+      {QStringLiteral("960l-fst"),
+       withFsts(withSite(make(15, 15, "1.20", "W69001X    Ver1.20"), flagshipSite(true, 4), {{99, 1}}), false)},
+      // The older series' multivariable sensors on both sides of their forms' version thresholds.
+      {QStringLiteral("452-mvs-1.09"), withOlderSensors(make(2, 2, "1.09", "W38001X    Ver1.09", 1))},
+      {QStringLiteral("452-mvs-1.10"), withOlderSensors(make(2, 2, "1.10", "W38001X    Ver1.10", 1))},
+      {QStringLiteral("452-mvs-1.12"), withOlderSensors(make(2, 2, "1.12", "W38001X    Ver1.12", 1))},
+      {QStringLiteral("610-mvs"), withOlderSensors(make(3, 3, "1.20", "W39001X    Ver1.20", 1))},
+      {QStringLiteral("233-mvs"), withOlderSensors(make(4, 8, "1.20", "W40003X    Ver1.20", 233))},
+      {QStringLiteral("237-mvs-1.60"), withOlderSensors(make(10, 10, "1.60", "W41001X    Ver1.60"), QStringLiteral("1.14"))},
+      {QStringLiteral("237-mvs-1.61"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("1.14"))},
+      {QStringLiteral("237-mvs-module-2.00"),
+       withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"), QStringLiteral("2.00"))},
+      {QStringLiteral("237-mvs-no-module"), withOlderSensors(make(10, 10, "1.61", "W41001X    Ver1.61"))},
       // The FST monitor on both sides of each register-table threshold.
       {QStringLiteral("fst-monitor-237-1.20"), withRunningFst(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
       {QStringLiteral("fst-monitor-237-1.30"), withRunningFst(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}))},
@@ -1156,7 +1242,7 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("fst-monitor-pv4400-1.09"), withRunningFst(withSite(make(11, 11, "1.09", "W68003X    Ver1.09"), flagshipSite(false, 8), {{99, 1}}))},
       {QStringLiteral("fst-monitor-pv4400-1.10"), withRunningFst(withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 8), {{99, 1}}))},
       {QStringLiteral("fst-monitor-960l"), withRunningFst(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}))},
-      {QStringLiteral("fst-monitor-452"), withRunningFst(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}))},
+      {QStringLiteral("fst-monitor-452"), withRunningFst(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}), true)},
   };
   return all;
 }
@@ -1329,6 +1415,13 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
     sensor.setConfigurationReads(persona.mvsSensorReads);
     sensor.setDefaultsReads(persona.mvsSensorReads);
   }
+  if (persona.mvsPollModeReads > 0) {
+    // The handlers keep the sensors' state.
+    MvsPollModes sensors(device, store);
+    sensors.setReadsPerStep(persona.mvsPollModeReads);
+    sensors.setDefaultsReads(persona.mvsPollModeReads);
+    for (const auto& [point, tag] : persona.mvsSensorTags) sensors.setSensorTag(point - 1, tag);
+  }
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
   if (!persona.logPointerWords.empty()) {
@@ -1369,6 +1462,18 @@ bool shortenPointType(PointStore& store, int pointType, int count) {
     if (const ParameterDef* def = store.parameter(pointType, p)) kept.push_back(*def);
   store.definePointType(pointType, kept);
   return true;
+}
+
+}  // namespace kivsim
+
+namespace kivsim {
+
+void applyPersonaFsts(FstStore& fsts, PointStore& store, const Persona& persona) {
+  for (const auto& [number, fst] : persona.fsts) {
+    fsts.setFst(number, {fst.version, fst.description, fst.code});
+    if (fsts.pointType() > 0)
+      store.setValue(fsts.pointType(), number - 1, 24, QByteArray(1, static_cast<char>(fst.running ? 1 : 0)));
+  }
 }
 
 }  // namespace kivsim

@@ -17,6 +17,7 @@
 namespace kivsim {
 
 class Device;
+class FstStore;
 class HistoryTags;
 class PointStore;
 class UserData;
@@ -124,14 +125,25 @@ struct Persona {
   // The float values of the meter runs' values points (114, 116) move on
   // every parameter read (installMovingMeterValues).
   bool movingMeterValues = false;
-  // FSTs with their code (by number, from 1) and the code offsets of their
-  // steps, along which the FST registers' instruction pointer walks
-  // (sim_fst_registers.h); kivsim loads them over its sample FSTs.
-  struct FstCode {
-    QByteArray version, description, code;
-    std::vector<int> steps;
+  // The FSTs the device holds, by number from 1: texts, byte code and
+  // whether it runs (parameter 24 of its FST point non-zero).
+  struct Fst {
+    QByteArray version;
+    QByteArray description;
+    QByteArray code;
+    bool running = false;
   };
-  std::map<int, FstCode> fstCodes;
+  std::map<int, Fst> fsts;
+  // Above 0: its older-series multivariable sensors (point type 40) step
+  // through the poll-mode commands of their configuration transfer and
+  // carry out a factory-default command after this many reads
+  // (MvsPollModes); the tags their configuration reads bring, by sensor
+  // point from 1.
+  int mvsPollModeReads = 0;
+  std::map<int, QString> mvsSensorTags;
+  // The code offsets of each FST's steps (by number, from 1), along which
+  // the FST registers' instruction pointer walks (sim_fst_registers.h).
+  std::map<int, std::vector<int>> fstSteps;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -146,6 +158,10 @@ void fillHistoryTags(HistoryTags& tags, const Persona& persona);
 // Sets the persona's own parameter values again: a program that fills a
 // running site's points after applying the persona keeps the persona's.
 void applyPersonaValues(PointStore& store, const Persona& persona);
+
+// Gives `fsts` the persona's FSTs and sets their run status in `store`
+// (attached to `fsts` by installFstHandlers before).
+void applyPersonaFsts(FstStore& fsts, PointStore& store, const Persona& persona);
 
 // The device point (point type 91 on the flagship family, 15 on the others)
 // reports the address and group that the simulator answers at, as a device's
@@ -205,6 +221,12 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // (point type 41); for the small series' history setup and sizing
 // "233-setup-1.19", "233-setup-1.20", "237-setup-1.19", "237-setup-1.20",
 // "237-setup-1.50" and "237-setup-flash-never" (a save to flash that never ends).
+// FSTs that run and stop by parameter 24: "452-fst", "960-fst", "237-fst" and
+// "960l-fst" (FST 1 running, FST 2 stopped; applyPersonaFsts).
+// For the older series' multivariable sensors "452-mvs-1.09", "452-mvs-1.10",
+// "452-mvs-1.12", "610-mvs", "233-mvs", and the 237 at protocol "1.60" and
+// "1.61" with a sensor module of version 1.14 ("237-mvs-1.60",
+// "237-mvs-1.61"), 2.00 ("237-mvs-module-2.00") or none ("237-mvs-no-module").
 // For the FST monitor, FST 1 running with code of eight steps and live
 // registers: "fst-monitor-237-1.20" and "-1.30", "fst-monitor-960-2.01" and
 // "-2.02", "fst-monitor-pv4400-1.09" and "-1.10", "fst-monitor-960l" and

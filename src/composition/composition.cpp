@@ -33,6 +33,8 @@
 #include "history/history_windows.h"
 #include "reports/reports_windows.h"
 #include "fst/fst_windows.h"
+#include "fst/fst_hidden_editor.h"
+#include "device/fst_text_source.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -75,6 +77,8 @@ void installDeviceServices() {
   KivReadWriteSupport::setParameterValueDecoder(std::make_shared<DictionaryValueDecoder>());
   // The menu and tree definitions of the displays a ".960" file holds.
   setUserDisplayHeaderReader(std::make_shared<DisplayImageHeaderReader>());
+  // The configuration save and download take FST texts and code from hidden FST editors.
+  setHiddenFstEditorMaker(fst::hiddenFstEditorMaker());
 }
 
 void installMainWindowServices() {

@@ -2,39 +2,40 @@
 // the view they work on: the text of an FST, decoded from its code bytes
 // (the save), and the byte code compiled again from a stored text for the
 // device (the download). The FST editor lies in a feature folder above the
-// device object and implements both; a save that is handed no editor stores
-// no FST text. Until the program has its FST compiler, the download uses the
-// stand-in below, which compiles nothing and says so.
+// device object: it implements both as a hidden editor, and the program's
+// composition installs the maker of those editors here.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class clsView;
 
 class FstTextSource {
  public:
   virtual ~FstTextSource() = default;
-  // The FST `iFstNum` (from 1) as text, from the first `iCodeSize` bytes of `FstBuf`.
+  // The FST `iFstNum` (from 1) as text, from the first `iCodeSize` bytes of
+  // `FstBuf`; empty when the code does not decode whole (never part of a text).
   virtual QString GetFstText(qint16 iFstNum, const QByteArray& FstBuf, qint32 iCodeSize) = 0;
 };
 
 class FstRecompiler {
  public:
   virtual ~FstRecompiler() = default;
-  // False when this editor has no compiler: RecompileFst then never compiles.
-  virtual bool canCompile() const { return true; }
   // FST `iFstNum` (from 1) compiled from `sText` (steps at CR LF, cells at
   // tab characters) for the editor's device: true with the byte code in
-  // `FstBuf` from index 0, false when the text does not compile.
+  // `FstBuf` from index 0, false when the text does not compile (`FstBuf`
+  // unchanged).
   virtual bool RecompileFst(qint16 iFstNum, const QString& sText, QByteArray& FstBuf) = 0;
 };
 
-// The download's recompiler while the program has no FST compiler: every
-// text answers "not compiled".
-class FstCompilerStandIn : public FstRecompiler {
- public:
-  bool canCompile() const override { return false; }
-  bool RecompileFst(qint16, const QString&, QByteArray& FstBuf) override {
-    FstBuf.clear();
-    return false;
-  }
-};
+// A hidden FST editor: both services for one view.
+class FstEditorService : public FstTextSource, public FstRecompiler {};
+
+// Makes a hidden editor for a view (null when none can be made).
+using HiddenFstEditorMaker = std::function<std::shared_ptr<FstEditorService>(const std::shared_ptr<clsView>&)>;
+void setHiddenFstEditorMaker(HiddenFstEditorMaker maker);
+// A hidden editor for `view` from the installed maker; null without one.
+std::shared_ptr<FstEditorService> makeHiddenFstEditor(const std::shared_ptr<clsView>& view);

@@ -249,6 +249,8 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
     ConfigSource& config = configOf(view);
     const std::uint8_t index = fstIndex(fstNumber, road);
     QByteArray reply;
+    // An empty FST has no code to read (on the older controllers its end lies one below its start).
+    if (size == 0) return 0;
 
     if (road == Road::Older) {
       qint16 result = readOlderMemory(config, kPointersAt, kPointersBytes, reply);
@@ -479,6 +481,30 @@ qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, 
     return kFstRunTimeFailure;
   }
   return ReadFstVersionInfo(*view, fstNumber, version, description);
+}
+
+}  // namespace KivFstSupport
+
+namespace KivFstSupport {
+
+bool ClearFstCode_(ViewAccess& view, qint16 fstNumber) {
+  try {
+    const qint16 type = view.KivType();
+    const Road road = roadOf(type);
+    ConfigSource& config = configOf(view);
+    const std::uint8_t index = fstIndex(fstNumber, road);
+    QByteArray reply;
+    // The clear command of the FST memory area.
+    if (road == Road::Older) return exchange(config, kOpWriteFstMemory, le16Bytes(kCommandAt) + bytes({2, index}), reply) == 0;
+    // A code size of 0.
+    if (road == Road::Flagship) return exchange(config, kOpFst, bytes({1, index, kItemSize, 0, 0}), reply) == 0;
+    // One zero code byte at offset 0.
+    if (type == 10) return exchange(config, kOpFst, bytes({1, index, kItemCode, 0, 0, 0}), reply) == 0;
+    throw rt::Error(rt::kInvalidArgument, QStringLiteral("Device type %1 has no FST clear.").arg(type));
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("ClearFstCode_ Error "), e, ui::Icon::Warning);
+    return false;
+  }
 }
 
 }  // namespace KivFstSupport

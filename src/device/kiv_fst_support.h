@@ -78,6 +78,12 @@ bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, c
 // polled once a second for 20 seconds.
 bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code);
 
+// The clear request of FST `fstNumber`: on the older controllers the clear
+// command of the FST memory area (the FST's run status untouched), on the
+// flagship series a code size of 0, on device type 10 one zero code byte at
+// offset 0. True when the device took it; other types are refused (reported).
+bool ClearFstCode_(ViewAccess& view, qint16 fstNumber);
+
 // The device object's GetFstVersionInfo answered with ReadFstVersionInfo
 // (the program's composition installs it).
 class FstVersionInfoReader : public FstVersionReader {

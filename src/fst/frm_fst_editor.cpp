@@ -87,8 +87,11 @@ const char* const kIcons[18] = {"", "go-down", "document-open", "document-save",
                                 "list-add", "list-remove", "edit-clear", "", "go-jump", "", "view-list-bullet",
                                 "system-run", "go-up", "", "media-playback-start"};
 
-// Commands whose work is not part of the program yet: they stay disabled.
-bool built(int button) { return button == 5 || button == 7 || button == 8 || button == 9 || button == 14 || button == 17; }
+// Commands whose work is not part of the program yet (the FST list) stay disabled.
+bool built(int button) {
+  return button == 2 || button == 3 || button == 5 || button == 7 || button == 8 || button == 9 || button == 14 ||
+         button == 17;
+}
 
 }  // namespace
 
@@ -301,15 +304,18 @@ void frmFstEditor::buildToolbarAndMenus() {
   QMenu* fstMenu = menuBar_->addMenu(QStringLiteral("F&ST"));
   QMenu* readMenu = new QMenu(QStringLiteral("&Read"), fstMenu);
   menuItems_[QStringLiteral("mnuFst")].push_back(fstMenu->addMenu(readMenu));
-  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From &Device"), nullptr);
-  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From .FST &File"), nullptr);
-  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Save To .FST File"), nullptr);
-  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Download"), nullptr);
+  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From &Device"), [this] { ReadCommand(); });
+  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From .FST &File"), [this] { ReadFileCommand(); });
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Save To .FST File"), [this] { WriteFstToFile(); });
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Download"), [this] {
+    model_->states().fileCaptions ? (void)SaveFstToConfigFile(static_cast<qint16>(mSelectedFst)) : DownloadFst();
+  });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr)->setVisible(false);
   QMenu* killMenu = new QMenu(QStringLiteral("C&lear"), fstMenu);
   menuItems_[QStringLiteral("mnuFst")].push_back(fstMenu->addMenu(killMenu));
   for (int i = 0; i < fst::kFstPageCount; ++i)
-    item(killMenu, QStringLiteral("mnuKill"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
+    item(killMenu, QStringLiteral("mnuKill"), QStringLiteral("FST&%1").arg(i + 1),
+         [this, i] { ClearFst(static_cast<qint16>(i + 1)); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), [this] { PrintFst(); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
@@ -420,6 +426,16 @@ void frmFstEditor::Setup(bool bVisible) {
   applyStates();
   setCaption(model_->page(0).caption);
   mSetupDone = true;
+  // A configuration file's FSTs are on their pages from the start.
+  if (model_->states().readFromFileAtSetup) {
+    for (int i = 0; i < model_->facts().fstCount && i < fst::kFstPageCount; ++i) {
+      showPage(i);
+      ReadFstFromConfigFile(static_cast<qint16>(i + 1));
+      if (!self) return;
+      model_->page(i).listing = output_->toHtml();
+    }
+    showPage(0);
+  }
   if (!viewWindow_) {
     viewWindow_ = std::make_shared<FstEditorViewWindow>(this);
     registerViewWindow(viewWindow_);
@@ -452,8 +468,7 @@ void frmFstEditor::applyStates() {
     tabs_->setTabEnabled(i, s.selectable[static_cast<size_t>(i)] || i == 0);
     menuItem(QStringLiteral("mnuKill"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
     menuItem(QStringLiteral("mnuMonitor"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
-    // Clearing is not built yet.
-    menuItem(QStringLiteral("mnuKill"), i)->setEnabled(false);
+    menuItem(QStringLiteral("mnuKill"), i)->setEnabled(s.clear[static_cast<size_t>(i)]);
     menuItem(QStringLiteral("mnuMonitor"), i)->setEnabled(s.monitor[static_cast<size_t>(i)]);
   }
   const bool file = s.fileCaptions;
@@ -465,9 +480,14 @@ void frmFstEditor::applyStates() {
   button(15)->setToolTip(file ? QStringLiteral("Save To .960 Configuration File") : QStringLiteral("Download FST"));
   for (int n = 1; n <= 17; ++n)
     if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n) && (n != 17 || s.monitorButton));
-  for (QAction* a : menuItems_[QStringLiteral("mnuRead")]) a->setEnabled(false);
+  button(1)->setEnabled(s.read);
+  menuItem(QStringLiteral("mnuRead"), 0)->setEnabled(s.read);
+  menuItem(QStringLiteral("mnuRead"), 1)->setEnabled(true);
   for (QAction* a : menuItems_[QStringLiteral("mnuBuild")]) a->setEnabled(true);
-  for (int i : {1, 2}) menuItem(QStringLiteral("mnuFst"), i)->setEnabled(false);
+  menuItem(QStringLiteral("mnuFst"), 1)->setEnabled(true);
+  bool anyClear = false;
+  for (bool c : s.clear) anyClear = anyClear || c;
+  menuItem(QStringLiteral("mnuFst"), 4)->setEnabled(anyClear);
   setDownloadEnabled(false);
 }
 
@@ -536,13 +556,16 @@ void frmFstEditor::FstToolbar_ButtonClick(int n) {
       case 8: DeleteStep(); break;
       case 9: EraseFst(true); break;
       case 13: ui::msgBox(QStringLiteral("Not implemented yet.")); break;
+      case 1: ReadCommand(); break;
+      case 2: ReadFileCommand(); break;
+      case 3: WriteFstToFile(); break;
       case 14: CompileFst(); break;
       case 17: Monitor(mSelectedFst); break;
       case 15:
-        // Downloading and saving into the configuration file come with the device transfer.
-        ui::msgBox(windowNotBuiltText(model_->states().fileCaptions ? QStringLiteral("Save To .960 Configuration File")
-                                                                    : QStringLiteral("Download FST")),
-                   ui::Buttons::OK, ui::Icon::Information);
+        if (model_->states().fileCaptions)
+          SaveFstToConfigFile(static_cast<qint16>(mSelectedFst));
+        else
+          DownloadFst();
         break;
       default: break;
     }
@@ -552,6 +575,12 @@ void frmFstEditor::FstToolbar_ButtonClick(int n) {
 void frmFstEditor::SSTab_Click(int tab) {
   if (mBusy || tab < 0 || tab >= fst::kFstPageCount || !model_->states().selectable[static_cast<size_t>(tab)]) return;
   mBusy = true;
+  showPage(tab);
+  mBusy = false;
+}
+
+void frmFstEditor::showPage(int tab) {
+  if (tab < 0 || tab >= fst::kFstPageCount) return;
   hideCellTools();
   const int previous = mSelectedFst - 1;
   model_->page(previous).listing = output_->toHtml();
@@ -568,7 +597,6 @@ void frmFstEditor::SSTab_Click(int tab) {
   enterCell();
   showCellTools();
   mGridMoved = false;
-  mBusy = false;
 }
 
 bool frmFstEditor::EraseFst(bool allColumns) {
@@ -600,11 +628,13 @@ bool frmFstEditor::AskSaveChanges() {
   int choice = 1;
   if (model_->facts().viewType == 3 && model_->facts().fstHasTextField) choice = frmSaveFst::ShowTheForm(p + 1, false);
   if (choice == 99) return false;
-  // Writing .fst files and saving into the configuration file are not built yet.
-  ui::msgBox(windowNotBuiltText(choice == 1 ? QStringLiteral("Save To .FST File")
-                                            : QStringLiteral("Save To .960 Configuration File")),
-             ui::Buttons::OK, ui::Icon::Information);
-  return false;
+  // 1 the ".fst" file, 2 the configuration file, 3 both; the page stays
+  // marked unless every save chosen happened.
+  bool saved = true;
+  if (choice == 1 || choice == 3) saved = WriteFstToFile();
+  if (saved && (choice == 2 || choice == 3)) saved = SaveFstToConfigFile(static_cast<qint16>(p + 1));
+  if (saved) model_->page(p).changed = false;
+  return saved;
 }
 
 void frmFstEditor::InsertStep() {

@@ -182,9 +182,41 @@ class frmFstEditor : public ui::Form {
   clsKivMem* KivMem() const { return mKivMem.get(); }
   const fst::FstExtraParameters* ExtraParameters() const { return mExtraParams.get(); }
 
+  // --- the device, the configuration file and ".fst" files --------------------------------
+  // Reads FST n of the device onto the selected page (erased by the caller).
+  bool ReadFstFromKiv(qint16 iFstNumber);
+  // Compiles the selected page, stops the FST when the user agrees, takes the
+  // details and writes it in the device type's order; offers to start it.
+  void DownloadFst();
+  // Clears FST n by device group.
+  void ClearFst(qint16 iFstNumber);
+  // FST n of the .960 file onto the selected page (erased by the caller).
+  bool ReadFstFromConfigFile(qint16 iFstNumber);
+  // The selected page into the .960 file as FST n; true when saved.
+  bool SaveFstToConfigFile(qint16 iFstNumber);
+  // The text of page n.
+  QString GetFstGridText(qint16 iFstNumber) const;
+  // The hidden editor's services to the configuration save and download.
+  QString GetFstText(qint16 iFstNum, const QByteArray& FstBuf, qint32 iCodeSize);
+  bool RecompileFst(qint16 iFstNum, const QString& sText, QByteArray& FstBuf);
+  // The ".fst" files of the selected page.
+  QString SelectFileToOpen();
+  void ReadFstFromFile(const QString& path);
+  bool WriteFstToFile();
+  // The commands behind the toolbar and the menus.
+  void ReadCommand();
+  void ReadFileCommand();
+
  private:
   void setupDeviceMap();
   fst::FstTarget target() const;
+  // Makes page `page` the selected one without the tab strip's checks.
+  void showPage(int page);
+  // The output pane's text at its end.
+  void appendOutput(const QString& text);
+  // A write refused on a read-only editor (shown); true when refused.
+  bool refusedReadOnly(const QString& what);
+  bool mOpenedBefore = false;
 
   std::unique_ptr<clsKivMem> mKivMem;
   std::unique_ptr<fst::FstExtraParameters> mExtraParams;

@@ -58,20 +58,26 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& f
 
     QByteArray code;
     if (!stored->text.isEmpty()) {
-      FstCompilerStandIn standIn;
+      // The text is compiled for this device by a hidden editor on its view,
+      // made when the first FST needs it.
+      if (!s.fstEditor) s.fstEditor = makeHiddenFstEditor(s.view);
       FstRecompiler* compiler = dynamic_cast<FstRecompiler*>(s.fstEditor.get());
-      if (!compiler) compiler = &standIn;
       failsRun = true;
-      if (!compiler->canCompile()) {
-        ui::msgBox(QStringLiteral("FST ") + QString::number(n) +
-                       QStringLiteral(" was not downloaded: this version of the program cannot compile its stored text."),
-                   ui::Buttons::OK, ui::Icon::Critical);
-        return false;
-      }
-      if (!compiler->RecompileFst(n, stored->text, code)) {
+      if (!compiler || !compiler->RecompileFst(n, stored->text, code)) {
         ui::msgBox(QStringLiteral("FST ") + QString::number(n) + QStringLiteral(" was not downloaded due to compile errors."),
                    ui::Buttons::OK, ui::Icon::Critical);
         return false;
+      }
+      // A text edited after the code was read no longer gives that code:
+      // the person decides which goes into the device.
+      if (!stored->code.isEmpty() && code != stored->code && !s.firmwareUpdate) {
+        const QString fst = QString::number(n);
+        const ui::Answer answer = ui::msgBox(
+            QStringLiteral("The text of FST ") + fst +
+                QStringLiteral(" no longer compiles to the code stored with it in the configuration file.") + kCrLf +
+                QStringLiteral("Do you want to download FST ") + fst + QStringLiteral(" as compiled from its text?"),
+            ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("WARNING"));
+        if (answer != ui::Answer::Yes) return false;
       }
       failsRun = false;
     } else if (!stored->code.isEmpty()) {

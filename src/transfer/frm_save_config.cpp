@@ -449,10 +449,21 @@ class frmSaveConfig::Run {
       }
       s.op.step();
       const qint64 row = writer.addFst(fst, version, description, code);
-      if (s.fstEditor)
-        writer.setFstText(row, s.fstEditor->GetFstText(fst, code, size));
-      else if (stored && !stored->text.isEmpty())
-        writer.setFstText(row, stored->text);
+      if (stored) {
+        if (!stored->text.isEmpty()) writer.setFstText(row, stored->text);
+        continue;
+      }
+      // The text as the editor decodes the code, from a hidden editor on the
+      // device's view made when the first FST needs it.
+      if (!s.fstEditor) s.fstEditor = makeHiddenFstEditor(s.view);
+      if (!s.fstEditor) continue;
+      const QString text = s.fstEditor->GetFstText(fst, code, size);
+      if (text.isEmpty())
+        ui::msgBox(QStringLiteral("FST ") + QString::number(fst) +
+                       QStringLiteral(" could not be decoded: the configuration file keeps its code without its text."),
+                   ui::Buttons::OK, ui::Icon::Warning);
+      else
+        writer.setFstText(row, text);
     }
   }
 

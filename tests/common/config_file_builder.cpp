@@ -68,8 +68,9 @@ ConfigFileBuilder& ConfigFileBuilder::userProgram(int number, const QString& nam
   return *this;
 }
 
-ConfigFileBuilder& ConfigFileBuilder::fst(int number, const QString& version, const QString& description) {
-  fsts_.emplace_back(number, version, description);
+ConfigFileBuilder& ConfigFileBuilder::fst(int number, const QString& version, const QString& description,
+                                          std::optional<QByteArray> code, std::optional<QString> text) {
+  fsts_.push_back(Fst{number, version, description, std::move(code), std::move(text)});
   return *this;
 }
 
@@ -125,9 +126,10 @@ QString ConfigFileBuilder::write(const QString& path) const {
   for (const auto& [number, name] : programs_)
     cn.execute(QStringLiteral("INSERT INTO tUserProgram (ProgramNumber, ConfigHeaderID, Name) VALUES (?, 1, ?)"),
                {number, name});
-  for (const auto& [number, version, description] : fsts_)
-    cn.execute(QStringLiteral("INSERT INTO tFST (FstNumber, version, Description) VALUES (?, ?, ?)"),
-               {number, version, description});
+  for (const Fst& f : fsts_)
+    cn.execute(QStringLiteral("INSERT INTO tFST (FstNumber, version, Description, Code, Text) VALUES (?, ?, ?, ?, ?)"),
+               {f.number, f.version, f.description, f.code ? db::Value(*f.code) : db::Value(),
+                f.text ? db::Value(*f.text) : db::Value()});
   for (const auto& [type, description] : userPointTypes_)
     cn.execute(QStringLiteral("INSERT INTO tPointTypesUserData (PointType, Description, Abbrev, NumberOfParameters) "
                               "VALUES (?, ?, 'UDP', 0)"),

@@ -35,7 +35,9 @@ class ConfigFileBuilder {
   ConfigFileBuilder& displayWithoutData(int number, const QString& name, int type, int pointType);
   ConfigFileBuilder& keypad(const QByteArray& image);
   ConfigFileBuilder& userProgram(int number, const QString& name);
-  ConfigFileBuilder& fst(int number, const QString& version, const QString& description);
+  // An FST row; its Code and Text are Null unless given.
+  ConfigFileBuilder& fst(int number, const QString& version, const QString& description,
+                         std::optional<QByteArray> code = std::nullopt, std::optional<QString> text = std::nullopt);
   ConfigFileBuilder& userPointType(int pointType, const QString& description);
   // A file of the older layout: no Data2 in tKivDisplay, no tKivKeypadDisplay,
   // no Text in tFST.
@@ -66,7 +68,13 @@ class ConfigFileBuilder {
   std::vector<Display> displays_;
   std::optional<QByteArray> keypad_;
   std::vector<std::pair<int, QString>> programs_;
-  std::vector<std::tuple<int, QString, QString>> fsts_;
+  struct Fst {
+    int number;
+    QString version, description;
+    std::optional<QByteArray> code;
+    std::optional<QString> text;
+  };
+  std::vector<Fst> fsts_;
   std::vector<std::pair<int, QString>> userPointTypes_;
   std::vector<QString> dropTables_;
   bool older_ = false;

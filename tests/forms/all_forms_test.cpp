@@ -27,6 +27,7 @@
 #include "history/history_windows.h"
 #include "shell/screen_forms.h"
 #include "sim_inputs960.h"
+#include "ui/window_ids.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -148,6 +149,16 @@ class AllForms : public FormsTest {
       return QString::number(c);
     }
     return {};
+  }
+
+  // The messages shown, less the notice a form gives on every save of some
+  // settings: the multivariable sensor's reminder that the sensor itself
+  // takes its tag, address and options only through Write.
+  QString messagesBeyondNotices(const BoundForm& f) const {
+    QStringList texts = messages->texts();
+    if (win::frmMultiVariableSensor.is(f.Name()))
+      texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("After changing Tag, Address, Units")); });
+    return texts.join(QStringLiteral(" | "));
   }
 
   // Checks the device's bytes of a typed box against the value typed.
@@ -725,7 +736,7 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
         if (!typed.empty() || !chosen.empty()) { EXPECT_TRUE(apply.Enabled()); }
 
         f->cmdButtonClick(kButtonApply);
-        EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
+        EXPECT_EQ(messagesBeyondNotices(*f), QString());
         EXPECT_FALSE(f->mDataChanged);
         for (const Typed& t : typed) expectHeld(pointType, point, t, "after Apply");
         expectBits(pointType, point, chosen, "after Apply");

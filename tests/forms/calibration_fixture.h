@@ -43,6 +43,9 @@ class RecordingCalibrationDialog : public CalibrationDialogStandIn {
     s.headerId = m_MeterCalHeaderID;
     s.tag = mTextBox2;
     s.view = m_ParentView.get();
+    s.sensorType = sensorType;
+    s.mvsFirmwareVersion = mvsFirmwareVersion;
+    s.actSensor = actSensor;
     showings.push_back(s);
     // The dialog is up only for the calibration types it shows.
     if (calibrationType >= 0 && calibrationType <= 2 && whileShown) whileShown(*this);
@@ -66,6 +69,10 @@ class RecordingCalibrationDialog : public CalibrationDialogStandIn {
     qint32 headerId = 0;
     QString tag;              // TextBox(2)
     ViewAccess* view = nullptr;
+    // What the shared dialog of all series takes beyond the others.
+    qint16 sensorType = 0;
+    QString mvsFirmwareVersion;
+    std::optional<qint16> actSensor;
   };
   std::vector<Showing> showings;
   int unloads = 0;

@@ -40,6 +40,9 @@ void FstBuild::connect(const char* persona, const std::map<int, int>& counts, co
   for (const auto& [pointType, n] : counts) device->setNumPoints(pointType, n);
   layOutOlderMemory(memory);
   kivsim::installMemoryHandlers(*device, memory);
+  fsts = kivsim::FstStore();
+  kivsim::installFstHandlers(*device, *store, fsts);
+  kivsim::applyPersonaFsts(fsts, *store, *p);
   releaseLinkSettings();
   ASSERT_TRUE(openTcpLink());
   newDeviceObject();

@@ -30,6 +30,7 @@
 #include "fst/fst_listing.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
+#include "sim_fst.h"
 #include "sim_memory.h"
 #include "sim_personas.h"
 #include "views/views.h"
@@ -91,6 +92,8 @@ class FstBuild : public ::testing::Test,
 
   QTemporaryDir dir;
   kivsim::MemoryImage memory;
+  // The device's FSTs: the persona's, with their run status.
+  kivsim::FstStore fsts;
   frmFstEditor* editor = nullptr;
   std::shared_ptr<clsView> editorView;
   fst::FstListingText listing;

@@ -55,11 +55,9 @@ class FstMonitorTest : public FstBuild {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     fsts = std::make_unique<kivsim::FstStore>();
     registers = std::make_unique<kivsim::FstRegisters>();
-    for (const auto& [n, f] : p->fstCodes) {
-      fsts->setFst(n, {f.version, f.description, f.code});
-      registers->setStepOffsets(n, f.steps);
-    }
+    for (const auto& [n, steps] : p->fstSteps) registers->setStepOffsets(n, steps);
     kivsim::installFstHandlers(*device, *store, *fsts);
+    kivsim::applyPersonaFsts(*fsts, *store, *p);
     kivsim::installFstRegisters(*device, *store, *fsts, *registers);
     messages->clear();
   }

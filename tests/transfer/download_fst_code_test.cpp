@@ -151,7 +151,7 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
       {"stored code declined", nullptr, std::nullopt, ui::Answer::No, {}, -1, nullptr, true},
       {"stored code taken", nullptr, std::nullopt, ui::Answer::Yes, stored1, 120, nullptr, true},
       {"text without a compiler", "UPDATE tFST SET Text = 'END' WHERE FstNumber = 1", std::nullopt, ui::Answer::Yes, {},
-       -1, "FST 1 was not downloaded: this version of the program cannot compile its stored text.", false},
+       -1, "FST 1 was not downloaded due to compile errors.", false},
       {"text compiled", "UPDATE tFST SET Text = 'END' WHERE FstNumber = 1", std::optional<QByteArray>(QByteArray("ABC")),
        ui::Answer::Yes, QByteArray("ABC"), 3, nullptr, true},
       {"text with errors", "UPDATE tFST SET Text = 'END' WHERE FstNumber = 1", std::optional<QByteArray>(), ui::Answer::Yes,
@@ -197,6 +197,10 @@ TEST_F(DownloadTest, FstCodeFromTheStoredCodeOrItsTextCompiledAgain) {
     if (c.message) {
       EXPECT_TRUE(texts.contains(QString::fromLatin1(c.message))) << texts.join(QLatin1Char('|')).toStdString();
     }
+    // A text that no longer gives the stored code is written only after the question.
+    EXPECT_EQ(texts.contains(QStringLiteral("The text of FST 1 no longer compiles to the code stored with it in the "
+                                            "configuration file.\r\nDo you want to download FST 1 as compiled from its text?")),
+              QByteArray(c.what) == "text compiled");
     if (editor) {
       EXPECT_EQ(editor->compiled, QStringList{QStringLiteral("1:END")});
     }

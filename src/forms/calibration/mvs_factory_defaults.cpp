@@ -22,8 +22,23 @@ constexpr int kKeepsTagAndAddress = 2;
 
 }  // namespace
 
-MvsFactoryDefaults::MvsFactoryDefaults(ViewAccess* view, MvsSensorParameters parameters, bool readOnly)
-    : view_(view), p_(parameters), readOnly_(readOnly) {}
+MvsResetRules MvsResetRules::olderSeries(bool readsConfigurationCode) {
+  MvsResetRules r;
+  r.readsConfigurationCode = readsConfigurationCode;
+  r.configurationReadEnds = true;
+  r.keepsOffScan = true;
+  r.pollModeReadFailed = QStringLiteral("Read MVS poll mode FAILED.");
+  r.writeFailed = QStringLiteral("Set calibration values to factory defaults FAILED.");
+  r.waitFailed = QStringLiteral("Wait for Calibrate Type to return 0 FAILED.");
+  r.timedOut = r.waitFailed;
+  r.restoreFailed = QStringLiteral("Restore MVS poll mode FAILED.");
+  r.reset = QStringLiteral("Sensor values set to factory defaults.");
+  return r;
+}
+
+MvsFactoryDefaults::MvsFactoryDefaults(ViewAccess* view, MvsSensorParameters parameters, bool readOnly,
+                                       MvsResetRules rules)
+    : view_(view), p_(parameters), readOnly_(readOnly), rules_(std::move(rules)) {}
 
 bool MvsFactoryDefaults::write(qint16 point, std::initializer_list<std::pair<qint16, int>> values) {
   TLP_List list;
@@ -31,10 +46,10 @@ bool MvsFactoryDefaults::write(qint16 point, std::initializer_list<std::pair<qin
   return view_->Config()->SetParameterValues(list) == 0;
 }
 
-void MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
+bool MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
   if (!write(point, {{p_.pollMode, kPollConfiguration}})) {
     ui::msgBox(QStringLiteral("Set Poll Mode - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return;
+    return false;
   }
   // The device leaves poll mode 4 once it has read the sensor's configuration.
   const bool read = app::pollEverySecond(
@@ -44,13 +59,32 @@ void MvsFactoryDefaults::readSensorConfiguration(qint16 point) {
         return rt::val(list[0].Value) != kPollConfiguration ? app::Poll::Done : app::Poll::Again;
       },
       kConfigurationWaitMs, true);
-  if (!read) ui::msgBox(QStringLiteral("Read Sensor Configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  if (!read) {
+    ui::msgBox(QStringLiteral("Read Sensor Configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  // The configuration read may have brought the sensor's own tag; a failed read of it is passed over.
+  if (rules_.tagRead) {
+    TLP_List tag{{p_.pointType, point, p_.tag, {}}};
+    if (view_->Config()->GetParameterValues(tag) == 0) rules_.tagRead(tag[0].Value.trimmed());
+  }
+  return true;
 }
 
 MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point) {
+  int pollBack = kPollNormal;
+  if (rules_.keepsOffScan) {
+    TLP_List mode{{p_.pointType, point, p_.pollMode, {}}};
+    if (view_->Config()->GetParameterValues(mode) != 0) {
+      ui::msgBox(rules_.pollModeReadFailed, ui::Buttons::OK, ui::Icon::Warning);
+      return Outcome::PollModeReadFailed;
+    }
+    // An off-scan sensor stays off scan; every other mode (held or configuring too) polls again.
+    if (rt::val(mode[0].Value) == 0) pollBack = 0;
+  }
   if (!write(point, {{p_.pollMode, kPollHeld}, {p_.sensorCode, kFactoryDefaultsCode},
                      {p_.command, kSensorSetupCommand}})) {
-    ui::msgBox(QStringLiteral("Set MVS calibration to factory defaults FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    ui::msgBox(rules_.writeFailed, ui::Buttons::OK, ui::Icon::Warning);
     return Outcome::WriteFailed;
   }
   bool readFailed = false;
@@ -66,29 +100,20 @@ MvsFactoryDefaults::Outcome MvsFactoryDefaults::setFactoryDefaults(qint16 point)
         return rt::val(list[2].Value) == 0 ? app::Poll::Done : app::Poll::Again;
       },
       kDefaultsWaitMs, true);
-  // Normal polling again, however the wait ended.
-  const bool polling = write(point, {{p_.pollMode, kPollNormal}});
+  // Polling again, however the wait ended.
+  const bool polling = write(point, {{p_.pollMode, pollBack}});
+  if (rules_.keepsOffScan && !polling) return Outcome::PollModeFailed;
   if (readFailed) return Outcome::WaitFailed;
   if (!cleared) return Outcome::TimedOut;
   return polling ? Outcome::Reset : Outcome::PollModeFailed;
 }
 
-void MvsFactoryDefaults::sayHowItEnded(Outcome outcome) {
+void MvsFactoryDefaults::sayHowItEnded(Outcome outcome) const {
   switch (outcome) {
-    case Outcome::WaitFailed:
-      ui::msgBox(QStringLiteral("Read MVS calibration status FAILED: the factory defaults may not be set."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      break;
-    case Outcome::TimedOut:
-      ui::msgBox(QStringLiteral("The sensor did not confirm the factory defaults within 20 seconds."), ui::Buttons::OK,
-                 ui::Icon::Warning);
-      break;
-    case Outcome::PollModeFailed:
-      ui::msgBox(QStringLiteral("Set Poll Mode - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-      break;
-    case Outcome::Reset:
-      ui::msgBox(QStringLiteral("MVS calibration set to factory defaults."), ui::Buttons::OK, ui::Icon::Information);
-      break;
+    case Outcome::WaitFailed: ui::msgBox(rules_.waitFailed, ui::Buttons::OK, ui::Icon::Warning); break;
+    case Outcome::TimedOut: ui::msgBox(rules_.timedOut, ui::Buttons::OK, ui::Icon::Warning); break;
+    case Outcome::PollModeFailed: ui::msgBox(rules_.restoreFailed, ui::Buttons::OK, ui::Icon::Warning); break;
+    case Outcome::Reset: ui::msgBox(rules_.reset, ui::Buttons::OK, ui::Icon::Information); break;
     default: break;  // said where it happened, or nothing to say
   }
 }
@@ -96,10 +121,13 @@ void MvsFactoryDefaults::sayHowItEnded(Outcome outcome) {
 MvsFactoryDefaults::Outcome MvsFactoryDefaults::run(qint16 point, const std::function<void()>& reread) {
   // Only a user who may write, on a device online, resets a sensor.
   if (readOnly_ || !view_ || view_->ViewType() != kViewOnline || !view_->Config() || point < 1) return Outcome::Refused;
-  readSensorConfiguration(point);
+  if (!readSensorConfiguration(point) && rules_.configurationReadEnds) return Outcome::ConfigurationFailed;
 
-  TLP_List configuration{{p_.pointType, point, p_.configuration, {}}};
-  const int code = view_->Config()->GetParameterValues(configuration) == 0 ? static_cast<int>(rt::val(configuration[0].Value)) : 0;
+  int code = 0;
+  if (rules_.readsConfigurationCode) {
+    TLP_List configuration{{p_.pointType, point, p_.configuration, {}}};
+    if (view_->Config()->GetParameterValues(configuration) == 0) code = static_cast<int>(rt::val(configuration[0].Value));
+  }
   const QString question = code == kKeepsTagAndAddress
                                ? QStringLiteral("Set Calibration Values to factory defaults?")
                                : QStringLiteral("Set Sensor Tag, Address, and Calibration Values to factory defaults?");

@@ -92,9 +92,10 @@ void PointForm::lockCopyPaste() {
 void PointForm::cmdButton_Click(int index) {
   // The buttons a form goes without do nothing, whatever the form is doing.
   if (!options_.copyPaste && (index == kButtonCopy || index == kButtonPaste)) return;
-  if (!options_.autoScan && index == kButtonAutoScan) return;
+  // Without auto scan, a button 12 is one of the form's own.
+  const bool ownTwelve = !options_.autoScan && index == kButtonAutoScan;
   if (busy_) {
-    if (index == kButtonAutoScan && mScanMode == 1) mStopScanRequested = true;
+    if (index == kButtonAutoScan && !ownTwelve && mScanMode == 1) mStopScanRequested = true;
     return;
   }
   // Another window's exchange waits for its reply: what needs the device
@@ -128,7 +129,8 @@ void PointForm::cmdButton_Click(int index) {
       break;
     }
     case kButtonAutoScan:
-      if (mScanMode == 1) StopAutoScan();
+      if (ownTwelve) ownButtonClicked(index);
+      else if (mScanMode == 1) StopAutoScan();
       else StartAutoScan();
       break;
     case kButtonOK:
@@ -580,6 +582,7 @@ void PointForm::fitButtonsToCaptions() {
   // button of the row is as wide as its caption needs instead.
   for (int index : {int(kButtonCopy), int(kButtonPaste), int(kButtonAutoScan), int(kButtonUpdate), int(kButtonOK),
                     int(kButtonCancel), int(kButtonApply)}) {
+    if (index == kButtonAutoScan && !options_.autoScan) continue;  // a button of the form's own
     ui::Control* button = findControl(kCommandButton, index);
     auto* push = button ? qobject_cast<QPushButton*>(button->widget()) : nullptr;
     if (!push) continue;

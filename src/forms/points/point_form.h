@@ -51,7 +51,8 @@ struct PointFormOptions {
   int tagBoxIndex = 6;
   // False: finish() makes no Auto Scan button (12) and the form has no scan
   // timer, so Cancel always closes at once and a close is refused only while
-  // the form is busy.
+  // the form is busy; a button 12 the form makes itself is one of its own
+  // (ownButtonClicked).
   bool autoScan = true;
   // False: finish() makes Copy and Paste (buttons 4 and 5) hidden and
   // disabled; they stay so after every read (the engine's clipboard check

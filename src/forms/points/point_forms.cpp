@@ -23,6 +23,8 @@
 #include "forms/calibration/frm_mvs_calibration_960.h"
 #include "forms/points/frm_meter_setup_turbine_960.h"
 #include "forms/points/frm_meter_values_960.h"
+#include "forms/calibration/frm_multi_variable_sensor.h"
+#include "forms/calibration/frm_mvs_calibration.h"
 #include "formkit/form_bindings.h"
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
@@ -121,6 +123,9 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmMeterValuesOrifice_960>(kSlotMeterValuesOrifice960, win::frmMeterValuesOrifice_960, {6, 15}),
       entryOf<frmMeterValuesTurbine_960>(kSlotMeterValuesTurbine960, win::frmMeterValuesTurbine_960, {6, 15}),
       entryOf<frmMeterSetupTurbine_960>(kSlotMeterSetupTurbine960, win::frmMeterSetupTurbine_960, {6, 15}),
+      // The older series' multivariable sensors and their calibration values.
+      entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, {2, 3, 4, 8, 10}),
+      entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, {2, 3, 4, 8, 10}),
   };
   return entries;
 }

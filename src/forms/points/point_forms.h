@@ -87,6 +87,8 @@ enum PointFormSlot : int {
   kSlotMeterValuesOrifice960 = 64,
   kSlotMeterValuesTurbine960 = 65,
   kSlotMeterSetupTurbine960 = 37,
+  kSlotMultiVariableSensor = 14,
+  kSlotMvsCalibration = 15,
 };
 
 // One built point form: its registry slot, its name, how it is made and a

@@ -1,0 +1,142 @@
+// FST read-back, run status, download writes and clears on a connected device.
+#include "fst/fst_device_ops.h"
+
+#include "device/kiv_fst_support.h"
+#include "dictionary/config_source.h"
+#include "dictionary/view_access.h"
+#include "fst/fst_compiler.h"
+#include "fst/fst_decoder.h"
+#include "fst/fst_editor_model.h"
+#include "runtime/convert.h"
+#include "ui/interaction.h"
+
+namespace fst {
+
+namespace {
+
+constexpr qint16 kRunStatusParameter = 24;
+
+void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+
+QString stoppedNote(qint16 n) { return QStringLiteral("\r\nFST %1 is stopped.").arg(n); }
+
+}  // namespace
+
+bool ReadFstFromKiv(FstEditorModel& model, int page, const FstTarget& target, FstListingSink& listing, qint16 n) {
+  ViewAccess& view = target.view;
+  qint32 size = 0;
+  if (KivFstSupport::ReadFstCodeSize(view, n, size) != 0) {
+    warn(QStringLiteral("Read FST code size from device FAILED."));
+    return false;
+  }
+  QString version, description;
+  if (KivFstSupport::ReadFstVersionInfo(view, n, version, description) != 0) {
+    warn(QStringLiteral("Read FST version information from device FAILED."));
+    return false;
+  }
+  model.page(page).version = version;
+  model.page(page).description = description;
+  // The size comes from the device: the decoder takes at most 32767 bytes.
+  if (size < 0 || size > 0x7FFF) {
+    warn(QStringLiteral("Read FST from device FAILED.\r\nThe device reports a code size of %1 bytes.").arg(size));
+    return false;
+  }
+  QByteArray code(size + 1, '\0');
+  if (KivFstSupport::ReadFstCode(view, n, size, code) != 0) {
+    warn(QStringLiteral("Read FST from device FAILED."));
+    return false;
+  }
+  return DisplayFst(model, page, target, listing, n, code, static_cast<qint16>(size));
+}
+
+qint16 ReadFstRunStatus(ViewAccess& view, qint16 n) {
+  TLP_List row{TLP_Row{KivFstSupport::FstPointType(view.KivType()), n, kRunStatusParameter, {}}};
+  ConfigSource* config = view.Config();
+  if (!config || config->GetParameterValues(row) != 0) {
+    warn(QStringLiteral("Read FST run status FAILED."));
+    return -1;
+  }
+  bool ok = false;
+  const int status = row[0].Value.trimmed().toInt(&ok);
+  if (!ok) {
+    warn(QStringLiteral("Read FST run status FAILED."));
+    return -1;
+  }
+  // Any non-zero value is running.
+  return static_cast<qint16>(status == 0 ? 0 : (status < 0 || status > 0x7FFF ? 1 : status));
+}
+
+qint16 SetFstRunStatus(ViewAccess& view, qint16 n, qint16 status) {
+  TLP_List row{TLP_Row{KivFstSupport::FstPointType(view.KivType()), n, kRunStatusParameter, QString::number(status)}};
+  ConfigSource* config = view.Config();
+  const qint16 result = config ? config->SetParameterValues(row) : qint16(91);
+  if (result != 0) warn(QStringLiteral("Set FST run status FAILED."));
+  return result;
+}
+
+FstDownloadOrder DownloadOrderOf(qint16 kivType) {
+  switch (kivType) {
+    case 2: case 3: case 16: case 18: return FstDownloadOrder::Older;
+    case 6: case 11: case 15: return FstDownloadOrder::Flagship;
+    case 4: case 5: case 8: case 10: case 12: case 13: return FstDownloadOrder::General;
+    default: return FstDownloadOrder::Refused;
+  }
+}
+
+QString DownloadRefusedText(qint16 kivType) {
+  return QStringLiteral("Download FST is not implemented yet for device type ") + QString::number(kivType) +
+         QStringLiteral(".");
+}
+
+bool WriteFstDownload(ViewAccess& view, qint16 n, const QByteArray& code, const QString& version,
+                      const QString& description) {
+  auto size = [&] {
+    if (KivFstSupport::WriteFstSize_(view, n, static_cast<qint32>(code.size()))) return true;
+    warn(QStringLiteral("Write FST code size FAILED.") + stoppedNote(n));
+    return false;
+  };
+  auto texts = [&] {
+    if (KivFstSupport::WriteFstInfo_(view, n, version, description)) return true;
+    warn(QStringLiteral("Write FST version information FAILED.") + stoppedNote(n));
+    return false;
+  };
+  auto codeWrite = [&] {
+    if (KivFstSupport::WriteFstToKiv_(view, n, code)) return true;
+    warn(QStringLiteral("Write FST code FAILED.") + stoppedNote(n));
+    return false;
+  };
+  switch (DownloadOrderOf(view.KivType())) {
+    case FstDownloadOrder::Older: return codeWrite() && texts();
+    case FstDownloadOrder::Flagship: return size() && texts() && codeWrite();
+    case FstDownloadOrder::General: return codeWrite() && texts() && size();
+    case FstDownloadOrder::Refused: break;
+  }
+  warn(DownloadRefusedText(view.KivType()));
+  return false;
+}
+
+bool ClearFst(ViewAccess& view, FstEditorModel& model, int page, qint16 n) {
+  const qint16 type = view.KivType();
+  const bool older = IsOlderController(type);
+  const bool flagship = type == 6 || type == 11 || type == 15;
+  if (!older && !flagship && type != 10) {
+    // Every other type is only stopped.
+    return SetFstRunStatus(view, n, 0) == 0;
+  }
+  // A failed stop is shown; the clear goes on.
+  if (!older) SetFstRunStatus(view, n, 0);
+  if (!KivFstSupport::ClearFstCode_(view, n)) {
+    warn(QStringLiteral("Clear FST ") + QString::number(n) + QStringLiteral(" FAILED."));
+    return false;
+  }
+  model.page(page).version.clear();
+  model.page(page).description.clear();
+  // The empty texts: a failure says so and the clear stands.
+  if (!older && !KivFstSupport::WriteFstInfo_(view, n, QString(), QString()))
+    warn(QStringLiteral("Write FST version information FAILED."));
+  ui::msgBox(QStringLiteral("Clear FST ") + QString::number(n) + QStringLiteral(" completed."), ui::Buttons::OK,
+             ui::Icon::Information);
+  return true;
+}
+
+}  // namespace fst
