@@ -1079,13 +1079,19 @@ bool frmFstEditor::CompileFst() {
 }
 
 bool frmFstEditor::DisplayFst(qint16 iFstNumber, const QByteArray& code, qint16 iCodeSize) {
+  return fillPage([&](int p, fst::FstListingSink& pane) {
+    return fst::DisplayFst(*model_, p, target(), pane, iFstNumber, code, iCodeSize);
+  });
+}
+
+bool frmFstEditor::fillPage(const std::function<bool(int page, fst::FstListingSink& listing)>& fill) {
   if (!mParentView) return false;
   const std::shared_ptr<clsView> view = mParentView;
   const int p = mSelectedFst - 1;
   ui::Grid& g = currentGrid();
   g.setRedraw(false);
   fst::FstListingPane pane(output_);
-  const bool ok = fst::DisplayFst(*model_, p, target(), pane, iFstNumber, code, iCodeSize);
+  const bool ok = fill(p, pane);
   refreshPage(p);
   g.setRedraw(true);
   g.setTopRow(1);

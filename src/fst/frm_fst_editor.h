@@ -34,6 +34,7 @@ class clsKivMem;
 
 namespace fst {
 class FstExtraParameters;
+class FstListingSink;
 struct FstTarget;
 }  // namespace fst
 
@@ -210,6 +211,9 @@ class frmFstEditor : public ui::Form {
  private:
   void setupDeviceMap();
   fst::FstTarget target() const;
+  // Steps put onto the selected page by `fill` (the decoder, the read-back),
+  // its listing into the output pane; the caption follows a whole decode.
+  bool fillPage(const std::function<bool(int page, fst::FstListingSink& listing)>& fill);
   // Makes page `page` the selected one without the tab strip's checks.
   void showPage(int page);
   // The output pane's text at its end.

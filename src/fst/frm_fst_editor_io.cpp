@@ -68,23 +68,14 @@ bool frmFstEditor::refusedReadOnly(const QString& what) {
 // --- the connected device ------------------------------------------------------------------
 
 bool frmFstEditor::ReadFstFromKiv(qint16 n) {
-  if (!mParentView) return false;
-  const std::shared_ptr<clsView> view = mParentView;
-  const int p = mSelectedFst - 1;
-  ui::Grid& g = currentGrid();
-  g.setRedraw(false);
-  fst::FstListingPane pane(output_);
-  bool ok = false;
-  try {
-    ok = fst::ReadFstFromKiv(*model_, p, target(), pane, n);
-  } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":ReadFstFromKiv Error "), e));
-  }
-  refreshPage(p);
-  g.setRedraw(true);
-  g.setTopRow(1);
-  if (ok) setCaption(model_->page(p).caption);
-  return ok;
+  return fillPage([&](int p, fst::FstListingSink& pane) {
+    try {
+      return fst::ReadFstFromKiv(*model_, p, target(), pane, n);
+    } catch (const rt::Error& e) {
+      ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":ReadFstFromKiv Error "), e));
+      return false;
+    }
+  });
 }
 
 void frmFstEditor::DownloadFst() {

@@ -9,6 +9,7 @@
 #include "common/file_view.h"
 #include "common/tlp_selector_wait.h"
 #include "app/timer.h"
+#include "common/dialog_shown_wait.h"
 #include "fst/frm_fst_editor.h"
 #include "fst/fst_dialogs.h"
 #include "ui/controls.h"
@@ -17,6 +18,7 @@
 #include "ui/grid.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,7 +152,8 @@ TEST_F(FstEditor, TheSaveQuestionOnClose) {
   EXPECT_TRUE(messages->texts().contains(QStringLiteral("Do you want to save changes made to FST 1?")));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  // Yes, and the save does not happen: the user's close stays open with its mark.
+  // Yes, and the save does not happen (its file dialog cancelled): the
+  // user's close stays open with its mark.
   e = openOn(view);
   ASSERT_TRUE(e);
   type(*e, 1, 1, QStringLiteral("B"));
@@ -160,7 +163,19 @@ TEST_F(FstEditor, TheSaveQuestionOnClose) {
   e->Form_QueryUnload(cancel, ui::kFormControlMenu);
   EXPECT_TRUE(cancel);
   EXPECT_TRUE(e->model().page(0).changed);
-  EXPECT_EQ(messages->texts().size(), 2);  // the question, then why nothing was saved
+  EXPECT_EQ(messages->texts().size(), 1);
+  ASSERT_EQ(messages->fileDialogs.size(), 1u);
+  EXPECT_EQ(messages->fileDialogs[0].title, QStringLiteral("Save As"));
+
+  // Yes with a file chosen: the page goes into the ".fst" file and the close goes on.
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("closing.fst"));
+  messages->queueAnswer(ui::Answer::Yes);
+  messages->queueFileName(file);
+  cancel = false;
+  e->Form_QueryUnload(cancel, ui::kFormControlMenu);
+  EXPECT_FALSE(cancel);
+  EXPECT_FALSE(e->model().page(0).changed);
+  EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 TEST_F(FstEditor, ClosingTheViewClosesTheEditor) {
@@ -189,18 +204,7 @@ TEST_F(FstEditor, ClosingTheViewClosesTheEditor) {
 
 namespace {
 
-// Runs `step` on a dialog of kind D once it is up.
-template <class D>
-void whenShown(std::function<void(D&)> step) {
-  app::singleShot(20, [step] {
-    D* d = D::shown();
-    if (!d) {
-      whenShown<D>(step);
-      return;
-    }
-    step(*d);
-  });
-}
+using testui::whenShown;
 
 TEST_F(FstEditor, ThePickerGreysTheHistoryCommandsByTypeAndVersion) {
   const struct {

@@ -5,6 +5,7 @@
 #include "fst_build_fixture.h"
 
 #include "app/timer.h"
+#include "common/dialog_shown_wait.h"
 #include "fst/fst_device_ops.h"
 #include "fst/fst_dialogs.h"
 #include "sim_refusals.h"
@@ -15,17 +16,7 @@ using namespace fsttest;
 
 namespace {
 
-template <class D>
-void whenShown(std::function<void(D&)> step) {
-  app::singleShot(20, [step] {
-    D* d = D::shown();
-    if (!d) {
-      whenShown<D>(step);
-      return;
-    }
-    step(*d);
-  });
-}
+using testui::whenShown;
 
 void answerDetails(bool ok) {
   whenShown<frmFstDetails>([ok](frmFstDetails& d) {

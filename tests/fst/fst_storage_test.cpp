@@ -5,6 +5,7 @@
 #include "fst_build_fixture.h"
 
 #include "app/timer.h"
+#include "common/dialog_shown_wait.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "db/connection.h"
@@ -24,18 +25,7 @@ using namespace fsttest;
 
 namespace {
 
-// Runs `step` on a dialog of kind D once it is up.
-template <class D>
-void whenShown(std::function<void(D&)> step) {
-  app::singleShot(20, [step] {
-    D* d = D::shown();
-    if (!d) {
-      whenShown<D>(step);
-      return;
-    }
-    step(*d);
-  });
-}
+using testui::whenShown;
 
 void answerDetails(bool ok, const QString& version = {}, const QString& description = {}) {
   whenShown<frmFstDetails>([=](frmFstDetails& d) {

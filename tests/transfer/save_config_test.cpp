@@ -291,3 +291,31 @@ TEST_F(SaveTest, AFileViewKeepsEachValueOnItsParameterAcrossGaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// An editor that cannot decode FST 1: the save names it and keeps its code
+// without any text; the other FSTs keep theirs.
+class FailingFstEditor : public FstTextSource {
+ public:
+  QString GetFstText(qint16 iFstNum, const QByteArray&, qint32) override {
+    return iFstNum == 1 ? QString() : QStringLiteral("\tEND\t\t\t\r\n");
+  }
+};
+
+TEST_F(SaveTest, AnFstWhoseCodeDoesNotDecodeIsStoredWithoutText) {
+  startDevice(QStringLiteral("960"));
+  fsts.setFst(1, {"V1", "Broken", pattern(30, 1)});
+  fsts.setFst(2, {"V2", "Fine", QByteArray(1, ' ')});
+  fillAndIdentify();
+  const QString file = path(QStringLiteral("texts.960"));
+  ASSERT_EQ(saveConfigurationFile(view, file, SaveCaller::CommandLine, std::make_shared<FailingFstEditor>()),
+            kSaveCompleted);
+  EXPECT_TRUE(messages->texts().contains(
+      QStringLiteral("FST 1 could not be decoded: the configuration file keeps its code without its text.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT FstNumber, length(Code), Text IS NULL, Text FROM tFST ORDER BY 1")),
+            (QList<QStringList>{{"1", "30", "1", ""}, {"2", "1", "0", "\tEND\t\t\t\r\n"}}));
+}
+
+}  // namespace
