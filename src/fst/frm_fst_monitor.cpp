@@ -731,15 +731,9 @@ void frmFstMonitor::menuClick(const QString& array, int index) {
     if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) index == 0 ? area->cascadeSubWindows() : area->tileSubWindows();
     return;
   }
-  if (array != QLatin1String("mnuMonitor")) return;
-  switch (index) {
-    case 1: runAction([this] { ResumeMonitoring(); }); break;
-    case 2: runAction([this] { PauseMonitoring(); }); break;
-    case 4: runAction([this] { TraceOn(); }); break;
-    case 5: runAction([this] { TraceOff(); }); break;
-    case 6: runAction([this] { NextStep(); }); break;
-    default: break;
-  }
+  // The Monitor menu's items carry the numbers of the toolbar's buttons and
+  // take the same guard.
+  if (array == QLatin1String("mnuMonitor")) Toolbar_ButtonClick(index);
 }
 
 void frmFstMonitor::TraceOn() {

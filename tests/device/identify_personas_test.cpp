@@ -285,6 +285,11 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"meters-960-3.62-s1", 6}, {"meters-960-3.62-s2", 6}, {"meters-960-10.00-s1", 6},
       {"meters-960-10.00-s2", 6}, {"meters-pv4400-2.19", 11}, {"meters-pv4400-2.20", 11},
       {"meters-960l-1.49", 15}, {"meters-960l-1.50", 15},
+      // FSTs that run and stop by parameter 24.
+      {"452-fst", 2}, {"960-fst", 6}, {"237-fst", 10}, {"960l-fst", 15},
+      // The older series' multivariable sensors.
+      {"452-mvs-1.09", 2}, {"452-mvs-1.10", 2}, {"452-mvs-1.12", 2}, {"610-mvs", 3}, {"233-mvs", 8},
+      {"237-mvs-1.60", 10}, {"237-mvs-1.61", 10}, {"237-mvs-module-2.00", 10}, {"237-mvs-no-module", 10},
       // The FST monitor's devices.
       {"fst-monitor-237-1.20", 10}, {"fst-monitor-237-1.30", 10}, {"fst-monitor-960-2.01", 6},
       {"fst-monitor-960-2.02", 6}, {"fst-monitor-pv4400-1.09", 11}, {"fst-monitor-pv4400-1.10", 11},

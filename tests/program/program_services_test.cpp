@@ -344,7 +344,7 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
                     "LinkDialogs", "CommMonitor",
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
-                    "PointTagRefresh", "FstVersionReader", "ReconnectServices",
+                    "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",
                     // the dictionary's and the views'
                     "ViewList", "UserDisplayHeaderReader", "NewConfigFileOpener",
                     // the directory's
