@@ -19,6 +19,12 @@
 // step and the dictionary queries a step. Goals: under 0.2 ms a step, no
 // dictionary query a step.
 //
+// Monitor: the FST monitor polls FST 1 of a Kiv960 (running, its registers
+// moving on each poll) for 60 ticks, a register edit queued before every
+// tenth; it prints the requests against one read a tick plus one write for
+// each tick with queued writes, and the processor's share of the time
+// taken. Goals: requests equal to that, the processor at most 10 %.
+//
 //   bench_fst [--baud RATE]
 //
 // The program's databases are taken from the folder of this executable
@@ -42,8 +48,15 @@
 #include "fst/fst_editor_model.h"
 #include "fst/fst_legacy_names.h"
 #include "fst/fst_listing.h"
+#include "formkit/form_services.h"
+#include "fst/frm_fst_monitor.h"
+#include "shell/feature_context.h"
 #include "sim_fst.h"
+#include "sim_fst_registers.h"
 #include "sim_memory.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -203,6 +216,81 @@ bool compileAndDecode(const PageRun& run, clsView& view, const fst::FstCommandTa
          decodeSeconds / run.steps < 0.0002 && compileQueries == 0 && decodeQueries == 0;
 }
 
+// The monitor as the main window's active child, all the time.
+class MonitorActive : public FormServices::ActiveChildForm {
+ public:
+  ui::Form* activeChildForm() override { return frmFstMonitor::loaded(); }
+};
+
+constexpr int kMonitorTicks = 60;
+constexpr int kEditEvery = 10;
+constexpr float kMonitorIntervalMs = 300.0f;
+
+bool monitorPolls(int baud, const QString& databases) {
+  bench::PersonaDevice bench;
+  kivsim::FstStore fsts;
+  kivsim::FstRegisters registers;
+  const kivsim::Persona persona = *kivsim::namedPersona(QStringLiteral("fst-monitor-960-2.02"));
+  if (!bench.start("bench_fst", databases, baud, QStringLiteral("fst-monitor-960-2.02"),
+                   [&](kivsim::Device& device, kivsim::PointStore& store) {
+                     for (const auto& [n, steps] : persona.fstSteps) registers.setStepOffsets(n, steps);
+                     kivsim::installFstHandlers(device, store, fsts);
+                     kivsim::applyPersonaFsts(fsts, store, persona);
+                     kivsim::installFstRegisters(device, store, fsts, registers);
+                   }))
+    return false;
+  FormServices::setActiveChildForm(std::make_shared<MonitorActive>());
+  gAutoUpdateInterval() = kMonitorIntervalMs;
+  std::vector<fstmonitor::Step> steps(500);
+  const std::vector<int>& offsets = persona.fstSteps.at(1);
+  for (size_t i = 0; i < offsets.size(); ++i) steps[i].offset = offsets[i];
+  openFstMonitor(bench.online.view, false, 1, QStringLiteral("Pump Ctrl"), steps);
+  frmFstMonitor* monitor = frmFstMonitor::loaded();
+  if (!monitor) {
+    std::fprintf(stderr, "bench_fst: the monitor did not open\n");
+    bench.stop();
+    return false;
+  }
+  int r1 = 0;
+  for (size_t i = 0; i < monitor->registers().size(); ++i)
+    if (monitor->registers()[i].parameter == 2) r1 = static_cast<int>(i) + 1;
+  bench.clearRequests();
+  // Ticks are counted by the reads the device took; every tenth is preceded by an edit.
+  int reads = 0, edits = 0;
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    int now = 0;
+    for (const QByteArray& r : bench.requests())
+      if (r.size() > 4 && static_cast<std::uint8_t>(r[4]) == 167) ++now;
+    reads = now;
+    if (reads >= kMonitorTicks) {
+      monitor->PauseMonitoring();
+      loop.quit();
+      return;
+    }
+    if (reads >= (edits + 1) * kEditEvery && monitor->pendingWrites().empty()) {
+      ++edits;
+      monitor->TextBox_Enter(r1, QString::number(100 + edits));
+    }
+  });
+  bench::CpuClock t;
+  t.start();
+  check.start(20);
+  loop.exec();
+  const double seconds = t.wallSeconds();
+  const double processor = t.cpuPercent();
+  const int requests = static_cast<int>(bench.requests().size());
+  const int minimum = reads + edits;
+  std::printf("Kiv960 FST monitor, %d ticks, %d with a queued write: %d requests, minimum %d\n", reads, edits, requests,
+              minimum);
+  std::printf("  taken %.3f s, processor %.1f %% of the time taken (%d baud, ticks %.0f ms apart)\n", seconds, processor,
+              baud, static_cast<double>(kMonitorIntervalMs));
+  monitor->Unload();
+  bench.stop();
+  return requests == minimum && processor <= 10.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +355,8 @@ int main(int argc, char** argv) {
     bench.stop();
   }
   std::printf("goals: compile and decode under 0.2 ms a step, no dictionary query a step\n");
+  allGood = monitorPolls(baud, sandbox.databases) && allGood;
+  std::printf("goals: one read a tick and one write a tick with queued writes, processor at most 10 %%\n");
   sandbox.printMessages();
   return allGood ? 0 : 1;
 }

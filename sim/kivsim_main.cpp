@@ -25,6 +25,7 @@
 #include "sim_event_entries.h"
 #include "sim_files.h"
 #include "sim_fst.h"
+#include "sim_fst_registers.h"
 #include "sim_history_points.h"
 #include "sim_history_tags.h"
 #include "sim_live_values.h"
@@ -332,7 +333,13 @@ int main(int argc, char** argv) {
     fsts.setFst(1, {"V1.00", "Sample FST", code});
     fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
   }
+  // The FSTs' registers move on with every poll of a running FST, along a
+  // persona's steps.
+  kivsim::FstRegisters fstRegisters;
+  if (persona)
+    for (const auto& [number, steps] : persona->fstSteps) fstRegisters.setStepOffsets(number, steps);
   kivsim::installFstHandlers(device, points, fsts);
+  kivsim::installFstRegisters(device, points, fsts, fstRegisters);
   // The history points of the single-box and mid families, by opcode 165.
   kivsim::HistoryPoints historyPoints;
   kivsim::installHistoryPointHandlers(device, points, historyPoints);

@@ -978,6 +978,18 @@ Persona withEfmCoriolis(Persona p) {
   return p;
 }
 
+// FST 1 running with code of eight steps and an END: five one-byte steps,
+// two jumps to the label of the fifth and a constant (the older controllers
+// keep numbers low byte first), and the code offsets of its steps.
+Persona withRunningFst(Persona p, bool lowByteFirst = false) {
+  const QByteArray jump = QByteArray::fromHex(lowByteFirst ? "15340400" : "15340004") + "FIVE  ";
+  const QByteArray value = QByteArray::fromHex(lowByteFirst ? "1724D0070000" : "172407D00000");
+  p.fsts[1] = {QByteArrayLiteral("V1.00"), QByteArrayLiteral("Pump control"),
+               QByteArray::fromHex("0606060606") + jump + value + jump + QByteArray::fromHex("20"), true};
+  p.fstSteps[1] = {0, 1, 2, 3, 4, 5, 15, 21, 31};
+  return p;
+}
+
 // The older series' multivariable sensors: two sensors on a small site,
 // the first an "MVS 318" with its voltage, the second a "2570" whose alarm
 // status has two bits set; calibration values, alarm limits and live values.
@@ -1294,6 +1306,15 @@ const std::map<QString, Persona>& personas() {
        withEfmTurbine(withSite(make(6, 6, "3.30", "W68001X    Ver3.30"), flagshipSite(true, 8), {{99, 1}}))},
       {QStringLiteral("237-efm-coriolis"),
        withEfmCoriolis(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}))},
+      // The FST monitor on both sides of each register-table threshold.
+      {QStringLiteral("fst-monitor-237-1.20"), withRunningFst(withSite(make(10, 10, "1.20", "W41001X    Ver1.20"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("fst-monitor-237-1.30"), withRunningFst(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}))},
+      {QStringLiteral("fst-monitor-960-2.01"), withRunningFst(withSite(make(6, 6, "2.01", "W68001X    Ver2.01"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-960-2.02"), withRunningFst(withSite(make(6, 6, "2.02", "W68001X    Ver2.02"), flagshipSite(true, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-pv4400-1.09"), withRunningFst(withSite(make(11, 11, "1.09", "W68003X    Ver1.09"), flagshipSite(false, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-pv4400-1.10"), withRunningFst(withSite(make(11, 11, "1.10", "W68003X    Ver1.10"), flagshipSite(false, 8), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-960l"), withRunningFst(withSite(make(15, 15, "1.30", "W69001X    Ver1.30"), flagshipSite(true, 4), {{99, 1}}))},
+      {QStringLiteral("fst-monitor-452"), withRunningFst(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}}), true)},
   };
   return all;
 }

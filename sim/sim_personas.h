@@ -141,6 +141,9 @@ struct Persona {
   // point from 1.
   int mvsPollModeReads = 0;
   std::map<int, QString> mvsSensorTags;
+  // The code offsets of each FST's steps (by number, from 1), along which
+  // the FST registers' instruction pointer walks (sim_fst_registers.h).
+  std::map<int, std::vector<int>> fstSteps;
 };
 
 // Makes `device` the persona: its points typed by the persona's dictionary
@@ -227,6 +230,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // For the EFM report: "960-efm-turbine" (a turbine run with a variable
 // K-factor table and its station's history) and "237-efm-coriolis" (a
 // Coriolis meter measuring mass, with the meter run's history points).
+// For the FST monitor, FST 1 running with code of eight steps and live
+// registers: "fst-monitor-237-1.20" and "-1.30", "fst-monitor-960-2.01" and
+// "-2.02", "fst-monitor-pv4400-1.09" and "-1.10", "fst-monitor-960l" and
+// "fst-monitor-452".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -13,6 +13,9 @@
 #include "fst/fst_legacy_names.h"
 #include "fst/fst_listing.h"
 #include "fst/fst_dialogs.h"
+#include "fst/fst_print.h"
+#include "fst/fst_monitor_open.h"
+#include "report/report_preview.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "shell/shell_services.h"
@@ -84,9 +87,11 @@ const char* const kIcons[18] = {"", "go-down", "document-open", "document-save",
                                 "list-add", "list-remove", "edit-clear", "", "go-jump", "", "view-list-bullet",
                                 "system-run", "go-up", "", "media-playback-start"};
 
-// Commands whose work is not part of the program yet (printing, the FST
-// list, the monitor) stay disabled.
-bool built(int button) { return button == 2 || button == 3 || button == 7 || button == 8 || button == 9 || button == 14; }
+// Commands whose work is not part of the program yet (the FST list) stay disabled.
+bool built(int button) {
+  return button == 2 || button == 3 || button == 5 || button == 7 || button == 8 || button == 9 || button == 14 ||
+         button == 17;
+}
 
 }  // namespace
 
@@ -312,7 +317,7 @@ void frmFstEditor::buildToolbarAndMenus() {
     item(killMenu, QStringLiteral("mnuKill"), QStringLiteral("FST&%1").arg(i + 1),
          [this, i] { ClearFst(static_cast<qint16>(i + 1)); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
-  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), nullptr);
+  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Print Preview"), [this] { PrintFst(); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("-"), nullptr);
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), [this] {
     if (EraseFst(true)) Unload();
@@ -335,7 +340,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   item(build, QStringLiteral("mnuBuild"), QStringLiteral("&Compile"), [this] { CompileFst(); });
   QMenu* monitor = menuBar_->addMenu(QStringLiteral("&Monitor"));
   for (int i = 0; i < fst::kFstPageCount; ++i)
-    item(monitor, QStringLiteral("mnuMonitor"), QStringLiteral("FST&%1").arg(i + 1), nullptr);
+    item(monitor, QStringLiteral("mnuMonitor"), QStringLiteral("FST&%1").arg(i + 1), [this, i] { Monitor(i + 1); });
   QMenu* window = menuBar_->addMenu(QStringLiteral("&Window"));
   auto arrange = [this](bool tile) {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -464,8 +469,7 @@ void frmFstEditor::applyStates() {
     menuItem(QStringLiteral("mnuKill"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
     menuItem(QStringLiteral("mnuMonitor"), i)->setText(s.itemCaptions[static_cast<size_t>(i)]);
     menuItem(QStringLiteral("mnuKill"), i)->setEnabled(s.clear[static_cast<size_t>(i)]);
-    // The monitor is not built yet.
-    menuItem(QStringLiteral("mnuMonitor"), i)->setEnabled(false);
+    menuItem(QStringLiteral("mnuMonitor"), i)->setEnabled(s.monitor[static_cast<size_t>(i)]);
   }
   const bool file = s.fileCaptions;
   menuItem(QStringLiteral("mnuRead"), 0)->setText(file ? QStringLiteral("From .960 Configuration File")
@@ -475,7 +479,7 @@ void frmFstEditor::applyStates() {
   button(1)->setToolTip(file ? QStringLiteral("Read From .960 Configuration File") : QStringLiteral("Read From Device"));
   button(15)->setToolTip(file ? QStringLiteral("Save To .960 Configuration File") : QStringLiteral("Download FST"));
   for (int n = 1; n <= 17; ++n)
-    if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n));
+    if (QAction* a = button(n); a && !a->isSeparator()) a->setEnabled(built(n) && (n != 17 || s.monitorButton));
   button(1)->setEnabled(s.read);
   menuItem(QStringLiteral("mnuRead"), 0)->setEnabled(s.read);
   menuItem(QStringLiteral("mnuRead"), 1)->setEnabled(true);
@@ -484,7 +488,6 @@ void frmFstEditor::applyStates() {
   bool anyClear = false;
   for (bool c : s.clear) anyClear = anyClear || c;
   menuItem(QStringLiteral("mnuFst"), 4)->setEnabled(anyClear);
-  menuItem(QStringLiteral("mnuFst"), 6)->setEnabled(false);
   setDownloadEnabled(false);
 }
 
@@ -548,6 +551,7 @@ void frmFstEditor::runGuarded(const std::function<void()>& action) {
 void frmFstEditor::FstToolbar_ButtonClick(int n) {
   runGuarded([this, n] {
     switch (n) {
+      case 5: PrintFst(); break;
       case 7: InsertStep(); break;
       case 8: DeleteStep(); break;
       case 9: EraseFst(true); break;
@@ -556,6 +560,7 @@ void frmFstEditor::FstToolbar_ButtonClick(int n) {
       case 2: ReadFileCommand(); break;
       case 3: WriteFstToFile(); break;
       case 14: CompileFst(); break;
+      case 17: Monitor(mSelectedFst); break;
       case 15:
         if (model_->states().fileCaptions)
           SaveFstToConfigFile(static_cast<qint16>(mSelectedFst));
@@ -1092,4 +1097,26 @@ bool frmFstEditor::fillPage(const std::function<bool(int page, fst::FstListingSi
   g.setTopRow(1);
   if (ok) setCaption(model_->page(p).caption);
   return ok;
+}
+
+void frmFstEditor::PrintFst() {
+  try {
+    QString caption;
+    report::Document pages = fst::printedFst(*this, &caption);
+    report::showPreview(std::move(pages), caption);
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":PrintFst Error "), e, ui::Icon::None);
+  }
+}
+
+void frmFstEditor::Monitor(int iFstNumber) {
+  if (!mParentView || iFstNumber < 1 || iFstNumber > fst::kFstPageCount) return;
+  // The command runs under the busy flag, which the page change itself takes.
+  if (iFstNumber != mSelectedFst) {
+    const bool busy = mBusy;
+    mBusy = false;
+    SSTab_Click(iFstNumber - 1);
+    mBusy = busy;
+  }
+  fst::monitorFst(*this, iFstNumber);
 }

@@ -172,6 +172,11 @@ class frmFstEditor : public ui::Form {
   bool CompileFst();
   // Puts code back as steps on the selected page (erased by the caller).
   bool DisplayFst(qint16 iFstNumber, const QByteArray& code, qint16 iCodeSize);
+  // F&ST > Print Preview and the toolbar's Print FST: the current page compiled and previewed.
+  void PrintFst();
+  // The Monitor submenu and the toolbar's Monitor FST: the FST read back
+  // into its page and watched in the monitor (a running monitor comes to the front).
+  void Monitor(int iFstNumber);
   // The code of the page compiled last.
   const QByteArray& FstCode() const { return mFstCode; }
   // The memory map of an online older controller, and the extra parameters' addresses.

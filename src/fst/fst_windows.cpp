@@ -3,6 +3,7 @@
 
 #include "fst/fst_dialogs.h"
 #include "fst/frm_fst_editor.h"
+#include "fst/frm_fst_monitor.h"
 #include "views/views.h"
 #include "shell/registry.h"
 #include "ui/window_ids.h"
@@ -44,5 +45,15 @@ void registerFstWindows(WindowRegistry& registry) {
                       }});
   registry.addWindow({win::frmSaveFst, WindowKind::Modal, 0, -1, [](const WindowOpenRequest& r) {
                         return frmSaveFst::ShowTheForm(r.args.value(0).toInt(), false) != 99;
+                      }});
+  // The monitor watches the FST of the editor's page that its Monitor command read back.
+  registry.addWindow({win::frmFstMonitor, WindowKind::MdiChild, kOpensForView | kOpensPointNumber, -1,
+                      [](const WindowOpenRequest& r) {
+                        frmFstEditor* editor = frmFstEditor::loaded();
+                        const int n = r.pointNumber;
+                        if (!editor || n < 1 || n > fst::kFstPageCount) return false;
+                        openFstMonitor(r.view, r.readOnly, r.pointNumber, r.args.value(0).toString(),
+                                       fstmonitor::stepsOfPage(editor->model(), n - 1));
+                        return frmFstMonitor::loaded() != nullptr;
                       }});
 }

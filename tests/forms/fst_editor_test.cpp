@@ -82,9 +82,10 @@ TEST_F(FstEditor, PagesAndCommandsFollowTheOnlineDevice) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(e->SSTab()->isTabEnabled(i), i < c.fsts) << i;
     EXPECT_EQ(e->menuItem(QStringLiteral("mnuRead"), 0)->text(), QStringLiteral("From &Device"));
     EXPECT_EQ(e->button(15)->toolTip(), QStringLiteral("Download FST"));
-    // Printing and the monitor are not built yet; the download waits for a compile.
-    for (int n : {5, 15, 17}) EXPECT_FALSE(e->button(n)->isEnabled()) << n;
-    for (int n : {1, 2, 3, 7, 8, 9, 14}) EXPECT_TRUE(e->button(n)->isEnabled()) << n;
+    // The download waits for a compile; printing and the monitor are there online.
+    EXPECT_FALSE(e->button(15)->isEnabled());
+    for (int n : {1, 2, 3, 5, 7, 8, 9, 14, 17}) EXPECT_TRUE(e->button(n)->isEnabled()) << n;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(e->menuItem(QStringLiteral("mnuMonitor"), i)->isEnabled(), i < c.fsts) << i;
     EXPECT_FALSE(e->button(11)->isVisible());
     EXPECT_TRUE(e->Caption().startsWith(QStringLiteral("Function Sequence Table 1 - ")));
     // A tab beyond the device's FSTs cannot be selected.

@@ -120,15 +120,7 @@ frmIoMonitor* frmIoMonitor::loaded() {
 }
 
 void frmIoMonitor::bringToFront() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    sub->show();
-    if (sub->isMinimized()) sub->showNormal();
-    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-    return;
-  }
-  show();
-  raise();
-  activateWindow();
+  ui::bringToFront(this);
 }
 
 void frmIoMonitor::activated() {

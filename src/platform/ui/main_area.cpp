@@ -31,4 +31,16 @@ bool showInMainArea(QWidget* window, std::function<void()> activated) {
   return true;
 }
 
+void bringToFront(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    sub->show();
+    if (sub->isMinimized()) sub->showNormal();
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    return;
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace ui

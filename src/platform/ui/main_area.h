@@ -15,5 +15,8 @@ QMdiArea* mainArea();
 // with it; `activated` runs each time the person brings that child to the
 // front. False when no main window runs (the caller shows the window itself).
 bool showInMainArea(QWidget* window, std::function<void()> activated);
+// Brings a window shown by showInMainArea (or on its own) to the front,
+// restored when minimized, and active.
+void bringToFront(QWidget* window);
 
 }  // namespace ui
