@@ -348,6 +348,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   };
   item(window, QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), [arrange] { arrange(false); });
   item(window, QStringLiteral("mnuWindow"), QStringLiteral("&Tile"), [arrange] { arrange(true); });
+  ui::listOpenWindows(window);
 }
 
 void frmFstEditor::Setup(bool bVisible) {

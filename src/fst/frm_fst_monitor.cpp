@@ -295,6 +295,7 @@ frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
   QMenu* windowMenu = menuBar_->addMenu(QStringLiteral("&Window"));
   item(windowMenu, QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), 0);
   item(windowMenu, QStringLiteral("mnuWindow"), QStringLiteral("&Tile"), 1);
+  ui::listOpenWindows(windowMenu);
 
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   Form_QueryUnload = [this](bool& cancel, int) {

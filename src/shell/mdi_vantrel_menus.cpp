@@ -42,6 +42,7 @@
 #include "ui/form.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 #include "shell/registry.h"
@@ -595,29 +596,7 @@ void mdiVantrel::buildMenus() {
   }
 
   // The window list: the open child windows below the Window menu's items.
-  QMenu* windowMenu = menu(QStringLiteral("mnuWindow")).qmenu();
-  connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] {
-    for (QAction* a : windowMenu->actions())
-      if (a->property("windowList").toBool()) {
-        windowMenu->removeAction(a);
-        a->deleteLater();
-      }
-    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
-    int number = 0;
-    for (QMdiSubWindow* sub : windows) {
-      if (!sub->isVisible()) continue;
-      if (number == 0) windowMenu->addSeparator()->setProperty("windowList", true);
-      ++number;
-      QAction* a = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number).arg(sub->windowTitle()));
-      a->setProperty("windowList", true);
-      a->setCheckable(true);
-      a->setChecked(sub == mdiArea_->activeSubWindow());
-      QPointer<QMdiSubWindow> target(sub);
-      connect(a, &QAction::triggered, this, [this, target] {
-        if (target) mdiArea_->setActiveSubWindow(target);
-      });
-    }
-  });
+  ui::listOpenWindows(menu(QStringLiteral("mnuWindow")).qmenu(), mdiArea_);
 
   tmrReloadRtuNetworkForm.setInterval(1000);
   tmrReloadRtuNetworkForm.onTimeout = [this] { tmrReloadRtuNetworkForm_Timer(); };

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -41,6 +43,34 @@ void bringToFront(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void listOpenWindows(QMenu* menu, QMdiArea* area) {
+  QPointer<QMdiArea> fixed(area);
+  const bool anyArea = area == nullptr;
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, fixed, anyArea] {
+    for (QAction* a : menu->actions())
+      if (a->property("windowList").toBool()) {
+        menu->removeAction(a);
+        a->deleteLater();
+      }
+    QMdiArea* shown = anyArea ? mainArea() : fixed.data();
+    if (!shown) return;
+    int number = 0;
+    for (QMdiSubWindow* sub : shown->subWindowList()) {
+      if (!sub->isVisible()) continue;
+      if (number == 0) menu->addSeparator()->setProperty("windowList", true);
+      ++number;
+      QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(sub->windowTitle()));
+      a->setProperty("windowList", true);
+      a->setCheckable(true);
+      a->setChecked(sub == shown->activeSubWindow());
+      QPointer<QMdiSubWindow> target(sub);
+      QObject::connect(a, &QAction::triggered, menu, [target] {
+        if (target) bringToFront(target->widget() ? target->widget() : target.data());
+      });
+    }
+  });
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMenu;
 class QWidget;
 
 namespace ui {
@@ -18,5 +19,10 @@ bool showInMainArea(QWidget* window, std::function<void()> activated);
 // Brings a window shown by showInMainArea (or on its own) to the front,
 // restored when minimized, and active.
 void bringToFront(QWidget* window);
+// Lists the open child windows of `area` (the main window's area when null)
+// below the items of `menu` each time it opens: a separator, then "&1 " and
+// the caption of each visible child, the active one checked; choosing one
+// brings it to the front.
+void listOpenWindows(QMenu* menu, QMdiArea* area = nullptr);
 
 }  // namespace ui
