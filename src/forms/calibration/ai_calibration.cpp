@@ -68,15 +68,18 @@ bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
   return readPointParameter(parentView(), pointType(), selectedPoint(), parameter, value);
 }
 
-bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
-  ViewAccess* view = parentView();
+bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value) {
   if (!view || !view->Config()) return false;
-  TLP_List list{TLP_Row{pointType(), point, parameter, QString::number(value)}};
+  TLP_List list{TLP_Row{pointType, point, parameter, QString::number(value)}};
   try {
     return view->Config()->SetParameterValues(list) == 0;
   } catch (const rt::Error&) {
     return false;
   }
+}
+
+bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
+  return writePointParameter(parentView(), pointType(), point, parameter, value);
 }
 
 void AiCalibrationForm::showScanMode(bool normal) {
@@ -253,18 +256,13 @@ void AiCalibrationForm::Freeze() {
   mCreateCalReport = false;
   mCalReportCreated = false;
   ui::FormRef<AiCalibrationForm> self(this);
-  qint16 kind = 0;
-  QString path;
-  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
-                 ui::Icon::Question) == ui::Answer::Yes) {
-    path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
-  }
+  const std::optional<QString> path = askCalibrationReportFile();
   if (!self) return;
   // The save dialog was cancelled: no freeze.
-  if (kind < 0) return;
-  if (!path.isEmpty()) {
+  if (!path) return;
+  if (!path->isEmpty()) {
     mCreateCalReport = true;
-    mCalReportFile = path;
+    mCalReportFile = *path;
   }
   if (!SetScanModeManual() || !self) return;
   enableButton(kButtonFreeze, false);

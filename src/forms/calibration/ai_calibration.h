@@ -17,6 +17,9 @@ class SensorCalibrationDialog;
 // Reads one parameter of a point through the view's device or file into
 // `value`; false, without a message, when it could not be read.
 bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value);
+// Writes a whole number to one parameter of a point; false, without a
+// message, when the write failed.
+bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value);
 
 class AiCalibrationForm : public PointForm {
  public:

@@ -14,6 +14,7 @@
 #include "formkit/form_utils.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_report.h"
+#include "forms/calibration/live_value_tick.h"
 #include "forms/calibration/calibration_report_dialogs.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -336,15 +337,7 @@ void MeterCalibrationForm::stopScan() {
 
 void MeterCalibrationForm::Timer1_Timer() {
   if (!mScanArmed || mTimerBusy) return;
-  ui::FormRef<MeterCalibrationForm> self(this);
-  mTimerBusy = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  UpdateMeterValues();
-  if (!self) return;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  app::doEvents();
-  if (!self) return;
-  mTimerBusy = false;
+  if (!runLiveValueTick(*this, mTimerBusy, [this] { UpdateMeterValues(); })) return;
   if (mUnloadRequested) Unload();
 }
 

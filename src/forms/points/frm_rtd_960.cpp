@@ -191,17 +191,12 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
   ui::FormRef<frmRTD_960> self(this);
   mWantCalReport = false;
   mCalReportFile.clear();
-  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
-                 ui::Icon::Question) == ui::Answer::Yes) {
-    qint16 kind = 0;
-    const QString path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
-    if (!self) return;
-    if (kind >= 0 && !path.isEmpty()) {
-      mWantCalReport = true;
-      mCalReportFile = path;
-    }
-  }
+  const std::optional<QString> path = askCalibrationReportFile();
   if (!self) return;
+  if (path && !path->isEmpty()) {
+    mWantCalReport = true;
+    mCalReportFile = *path;
+  }
 
   // The shared dialog, while the registry still has it.
   SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrate_230);
