@@ -10,6 +10,7 @@
 #include "dictionary/view_access.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_report.h"
+#include "forms/calibration/live_value_tick.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
@@ -207,20 +208,13 @@ void AiCalibrationForm::calTick() {
   // Another exchange waits for its reply: this tick passes, the next reads.
   if (linkBusy()) return;
   ui::FormRef<AiCalibrationForm> self(this);
-  mInCalTick = true;
   try {
-    ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-    ReadFreezeValue();
-    if (!self) return;
-    ui::setMousePointer(*this, ui::MousePointer::Default);
-    app::doEvents();
-    if (!self) return;
+    if (!runLiveValueTick(*this, mInCalTick, [this] { ReadFreezeValue(); })) return;
   } catch (...) {
     // A failing tick ends quietly.
     if (self) mInCalTick = false;
     return;
   }
-  mInCalTick = false;
   if (mCloseRequested) {
     Unload();
     return;

@@ -611,18 +611,9 @@ bool MeterCalibrationForm::BeginCalibration(int index) {
       return false;
     }
     dialog_ = dialog;
-    if (!mCreateReport) {
-      dialog->m_CreateCalReport = false;
-      dialog->m_cnCalReport.reset();
-    } else if (!mReportHeaderWritten) {
-      if (!makeReport(*dialog)) {
-        if (!self) return false;
-        // This calibration writes no entries; the next button tries the header again.
-        dialog->m_CreateCalReport = false;
-        dialog->m_cnCalReport.reset();
-      }
-      if (!self) return false;
-    }
+    if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
+                               [this](SensorCalibrationDialog& d) { return makeReport(d); }))
+      return false;
     const InputPointRecord& r = state.inputs[static_cast<size_t>(input)];
     dialog->m_ParentView = mParentView;
     dialog->m_ReadOnly = mReadOnly;

@@ -716,18 +716,9 @@ bool frmMultiVariableSensor::BeginCalibration(int index) {
     }
     mCalibrateForm = dialog;
     const qint16 p = selectedPoint();
-    if (!mCreateReport) {
-      dialog->m_CreateCalReport = false;
-      dialog->m_cnCalReport.reset();
-    } else if (!mReportHeaderWritten) {
-      if (!makeReport(*dialog)) {
-        if (!self) return false;
-        // This calibration writes no entries; the next button tries the header again.
-        dialog->m_CreateCalReport = false;
-        dialog->m_cnCalReport.reset();
-      }
-      if (!self) return false;
-    }
+    if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
+                               [this](SensorCalibrationDialog& d) { return makeReport(d); }))
+      return false;
     if (!calibrationnotice::showBeforeSensorCalibration(this) || !self) return false;
     dialog->m_ParentView = mParentView;
     dialog->m_ReadOnly = mReadOnly;
