@@ -46,13 +46,6 @@ bool AiCalibrationForm::onScan(qint32 mode) const {
   return addressing_.bitField ? (mode & kOffScanBit) == 0 : mode == 1;
 }
 
-qint16 AiCalibrationForm::selectedPoint() const {
-  const ui::ComboBox& list = ComboBox(0);
-  const int i = list.ListIndex();
-  const int number = i >= 0 ? list.ItemData(i) : 0;
-  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
-}
-
 bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
   if (!view || !view->Config()) return false;
   TLP_List list{TLP_Row{pointType, point, parameter, {}}};
@@ -67,6 +60,17 @@ bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16
 
 bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
   return readPointParameter(parentView(), pointType(), selectedPoint(), parameter, value);
+}
+
+bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32& value) {
+  QString text;
+  if (!readPointParameter(view, pointType, point, parameter, text)) return false;
+  try {
+    value = rt::cLng(rt::val(text));
+  } catch (const rt::Error&) {
+    return false;
+  }
+  return true;
 }
 
 bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value) {
@@ -90,16 +94,7 @@ void AiCalibrationForm::showScanMode(bool normal) {
 // --- scan mode --------------------------------------------------------------------
 
 bool AiCalibrationForm::ReadScanMode(qint32& mode) {
-  QString text;
-  bool ok = readParameter(addressing_.scanModeParameter, text);
-  if (ok) {
-    try {
-      mode = rt::cLng(rt::val(text));
-    } catch (const rt::Error&) {
-      ok = false;
-    }
-  }
-  if (!ok) {
+  if (!readPointNumber(parentView(), pointType(), selectedPoint(), addressing_.scanModeParameter, mode)) {
     warn(QStringLiteral("Request to read scan mode FAILED."));
     return false;
   }

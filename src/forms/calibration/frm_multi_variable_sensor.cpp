@@ -395,13 +395,6 @@ bool frmMultiVariableSensor::acceptButton(int index) {
 
 // --- the device -------------------------------------------------------------------------------
 
-qint16 frmMultiVariableSensor::selectedPoint() const {
-  const ui::ComboBox& list = ComboBox(0);
-  const int i = list.ListIndex();
-  const int number = i >= 0 ? list.ItemData(i) : 0;
-  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
-}
-
 bool frmMultiVariableSensor::readValue(qint16 parameter, QString& value) {
   return readPointParameter(parentView(), kSensorPointType, selectedPoint(), parameter, value);
 }
@@ -574,16 +567,7 @@ void frmMultiVariableSensor::leaveCalibrationTab() {
 }
 
 bool frmMultiVariableSensor::ReadScanMode(qint32& mode) {
-  QString text;
-  bool ok = readValue(kPollMode, text);
-  if (ok) {
-    try {
-      mode = rt::cLng(rt::val(text));
-    } catch (const rt::Error&) {
-      ok = false;
-    }
-  }
-  if (!ok) {
+  if (!readPointNumber(parentView(), kSensorPointType, selectedPoint(), kPollMode, mode)) {
     warn(QStringLiteral("Request to read scan mode FAILED."));
     return false;
   }

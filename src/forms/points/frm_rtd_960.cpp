@@ -101,13 +101,6 @@ void frmRTD_960::afterLoad() {
 
 // --- the calibration page ---------------------------------------------------------
 
-qint16 frmRTD_960::selectedPoint() const {
-  const ui::ComboBox& list = ComboBox(0);
-  const int i = list.ListIndex();
-  const int number = i >= 0 ? list.ItemData(i) : 0;
-  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
-}
-
 bool frmRTD_960::ReadScanMode(qint16& mode) {
   QString text;
   bool ok = readPointParameter(parentView(), pointType(), selectedPoint(), kScanModeParameter, text);
