@@ -1,10 +1,11 @@
 // Small byte helpers the simulated device's request handlers share: a byte
-// of a request, little-endian words appended to a reply.
+// of a request, little-endian words appended to a reply, a float's bytes.
 #pragma once
 
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstdint>
+#include <cstring>
 
 namespace kivsim {
 
@@ -17,6 +18,13 @@ inline void append16(QByteArray& out, int value) {
 
 inline void append32(QByteArray& out, quint32 value) {
   for (int b = 0; b < 4; ++b) out.append(static_cast<char>((value >> (8 * b)) & 0xFF));
+}
+
+// The four bytes of a float as the device keeps it.
+inline QByteArray floatBytes(float v) {
+  QByteArray b(4, '\0');
+  std::memcpy(b.data(), &v, 4);
+  return b;
 }
 
 }  // namespace kivsim

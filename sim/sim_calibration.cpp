@@ -1,6 +1,7 @@
 // The device's side of a sensor calibration.
 #include "sim_calibration.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -32,11 +33,6 @@ float floatOf(const QByteArray& b) {
   float v = 0;
   if (b.size() == 4) std::memcpy(&v, b.constData(), 4);
   return v;
-}
-QByteArray floatBytes(float v) {
-  QByteArray b(4, '\0');
-  std::memcpy(b.data(), &v, 4);
-  return b;
 }
 qint64 intOf(const QByteArray& b) {
   qint64 v = 0;

@@ -2,6 +2,7 @@
 // system analog inputs, and the faults of its module queries.
 #include "sim_inputs960.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_discrete.h"
 #include "sim_points.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr std::uint8_t kReadList = 180;
 constexpr int kThermocoupleType = 107;
 constexpr int kSystemInputType = 109;
-
-QByteArray floatBytes(float v) {
-  QByteArray b(4, '\0');
-  std::memcpy(b.data(), &v, 4);
-  return b;
-}
 
 QByteArray text10(const char* t) { return QByteArray(t).leftJustified(10, ' ', true); }
 

@@ -2,7 +2,9 @@
 // and its factory-default reset.
 #include "sim_mvs_poll_modes.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
+#include "sim_mvs_defaults.h"
 #include "sim_points.h"
 #include "runtime/ansi.h"
 
@@ -29,12 +31,6 @@ constexpr int kFactoryDefaults = 7;
 constexpr int kSensorSetup = 6;
 constexpr int kKeepsTagAndAddress = 2;
 
-QByteArray floatBytes(float v) {
-  QByteArray b(4, '\0');
-  std::memcpy(b.data(), &v, 4);
-  return b;
-}
-
 }  // namespace
 
 struct MvsPollModes::State {
@@ -42,7 +38,7 @@ struct MvsPollModes::State {
   PointStore& store;
   int readsPerStep = 1;
   int holdAt = 0;
-  int defaultsReads = 3;
+  MvsDefaultsCountdown defaults;
   int configurationEnd = kNormalPoll;
   std::map<int, QString> sensorTags;
   // The modes still to show by point, and the reads left at the current one.
@@ -52,8 +48,6 @@ struct MvsPollModes::State {
     bool configuration = false;
   };
   std::map<int, Steps> running;
-  std::map<int, int> resetting;
-  std::map<int, int> resetsDone;
 
   // A whole number of the parameter as the dictionary types it.
   int numberAt(int point, int parameter) const {
@@ -98,19 +92,13 @@ struct MvsPollModes::State {
     }
     if (w.parameter == kCommand && numberAt(w.point, kCommand) == kSensorSetup &&
         numberAt(w.point, kSensorCode) == kFactoryDefaults)
-      resetting[w.point] = defaultsReads;
+      defaults.start(w.point);
   }
 
   void read(const ReadParameter& r) {
     if (r.pointType != kSensor) return;
     if (r.parameter == kPollMode) step(r.point);
-    if (r.parameter == kCommand) {
-      auto it = resetting.find(r.point);
-      if (it != resetting.end() && it->second > 0 && --it->second == 0) {
-        resetting.erase(it);
-        reset(r.point);
-      }
-    }
+    if (r.parameter == kCommand && defaults.due(r.point)) reset(r.point);
   }
 
   void step(int point) {
@@ -138,14 +126,7 @@ struct MvsPollModes::State {
   // The sensor's defaults: calibration values over its ranges and no
   // manual values, pressure effect, offset or bias.
   void reset(int point) {
-    const float dp[] = {0.0F, 62.5F, 125.0F, 187.5F, 250.0F};
-    const float sp[] = {0.0F, 250.0F, 500.0F, 750.0F, 1000.0F};
-    const float tt[] = {-40.0F, 0.0F, 100.0F, 200.0F, 300.0F};
-    for (int i = 0; i < 5; ++i) {
-      store.setValue(kSensor, point, 13 + i, floatBytes(dp[i]));
-      store.setValue(kSensor, point, 18 + i, floatBytes(sp[i]));
-      store.setValue(kSensor, point, 23 + i, floatBytes(tt[i]));
-    }
+    writeDefaultCalibrationValues(store, kSensor, point, 13, 18, 23);
     for (int parameter : {12, 31, 32, 33, 52, 53}) store.setValue(kSensor, point, parameter, floatBytes(0.0F));
     if (numberAt(point, kSensorType) != kKeepsTagAndAddress) {
       store.setValue(kSensor, point, kTag, QByteArray("MVS Deflt "));
@@ -153,7 +134,7 @@ struct MvsPollModes::State {
     }
     setNumber(point, kSensorCode, 0);
     setNumber(point, kCommand, 0);
-    ++resetsDone[point];
+    defaults.done(point);
   }
 };
 
@@ -169,11 +150,8 @@ MvsPollModes::~MvsPollModes() = default;
 void MvsPollModes::setReadsPerStep(int reads) { state_->readsPerStep = reads < 1 ? 1 : reads; }
 void MvsPollModes::holdWriteAt(int mode) { state_->holdAt = mode; }
 void MvsPollModes::setSensorTag(int point, const QString& tag) { state_->sensorTags[point] = tag; }
-void MvsPollModes::setDefaultsReads(int reads) { state_->defaultsReads = reads; }
+void MvsPollModes::setDefaultsReads(int reads) { state_->defaults.reads = reads; }
 void MvsPollModes::endConfigurationAt(int mode) { state_->configurationEnd = mode; }
-int MvsPollModes::resets(int point) const {
-  auto it = state_->resetsDone.find(point);
-  return it == state_->resetsDone.end() ? 0 : it->second;
-}
+int MvsPollModes::resets(int point) const { return state_->defaults.resets(point); }
 
 }  // namespace kivsim

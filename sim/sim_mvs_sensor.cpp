@@ -1,7 +1,9 @@
 // The simulated multivariable sensor's configuration read and factory-default reset.
 #include "sim_mvs_sensor.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
+#include "sim_mvs_defaults.h"
 #include "sim_points.h"
 
 #include <cstring>
@@ -24,22 +26,14 @@ constexpr int kFactoryDefaults = 7;
 constexpr int kSensorSetup = 6;
 constexpr int kKeepsTagAndAddress = 2;
 
-QByteArray floatBytes(float v) {
-  QByteArray b(4, '\0');
-  std::memcpy(b.data(), &v, 4);
-  return b;
-}
-
 }  // namespace
 
 struct MvsSensor::State {
   explicit State(PointStore& s) : store(s) {}
   PointStore& store;
   int configurationReads = 2;
-  int defaultsReads = 3;
+  MvsDefaultsCountdown defaults;
   std::map<int, int> configuring;  // point: reads left
-  std::map<int, int> resetting;
-  std::map<int, int> resetsDone;
 
   int byteAt(int point, int parameter) const {
     const QByteArray v = store.value(kSensorPointType, point, parameter);
@@ -57,7 +51,7 @@ struct MvsSensor::State {
       else configuring.erase(w.point);
     }
     if (w.parameter == kCommand && v == kSensorSetup && byteAt(w.point, kSensorCode) == kFactoryDefaults)
-      resetting[w.point] = defaultsReads;
+      defaults.start(w.point);
   }
 
   void read(const ReadParameter& r) {
@@ -69,26 +63,13 @@ struct MvsSensor::State {
         setByte(r.point, kPollMode, kPollNormal);
       }
     }
-    if (r.parameter == kCommand) {
-      auto it = resetting.find(r.point);
-      if (it != resetting.end() && it->second > 0 && --it->second == 0) {
-        resetting.erase(it);
-        reset(r.point);
-      }
-    }
+    if (r.parameter == kCommand && defaults.due(r.point)) reset(r.point);
   }
 
   // The sensor's defaults: calibration values over its ranges, no effect,
   // offset or bias; its tag and address too unless its code keeps them.
   void reset(int point) {
-    const float dp[] = {0.0F, 62.5F, 125.0F, 187.5F, 250.0F};
-    const float sp[] = {0.0F, 250.0F, 500.0F, 750.0F, 1000.0F};
-    const float tt[] = {-40.0F, 0.0F, 100.0F, 200.0F, 300.0F};
-    for (int i = 0; i < 5; ++i) {
-      store.setValue(kSensorPointType, point, 13 + i, floatBytes(dp[i]));
-      store.setValue(kSensorPointType, point, 29 + i, floatBytes(sp[i]));
-      store.setValue(kSensorPointType, point, 44 + i, floatBytes(tt[i]));
-    }
+    writeDefaultCalibrationValues(store, kSensorPointType, point, 13, 29, 44);
     for (int parameter : {12, 64, 66})
       if (store.parameter(kSensorPointType, parameter)) store.setValue(kSensorPointType, point, parameter, floatBytes(0.0F));
     if (byteAt(point, kConfiguration) != kKeepsTagAndAddress) {
@@ -97,7 +78,7 @@ struct MvsSensor::State {
     }
     setByte(point, kSensorCode, 0);
     setByte(point, kCommand, 0);
-    ++resetsDone[point];
+    defaults.done(point);
   }
 };
 
@@ -111,10 +92,7 @@ MvsSensor::MvsSensor(Device& device, PointStore& store) : state_(std::make_share
 MvsSensor::~MvsSensor() = default;
 
 void MvsSensor::setConfigurationReads(int reads) { state_->configurationReads = reads; }
-void MvsSensor::setDefaultsReads(int reads) { state_->defaultsReads = reads; }
-int MvsSensor::resets(int point) const {
-  auto it = state_->resetsDone.find(point);
-  return it == state_->resetsDone.end() ? 0 : it->second;
-}
+void MvsSensor::setDefaultsReads(int reads) { state_->defaults.reads = reads; }
+int MvsSensor::resets(int point) const { return state_->defaults.resets(point); }
 
 }  // namespace kivsim

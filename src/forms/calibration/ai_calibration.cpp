@@ -10,6 +10,7 @@
 #include "dictionary/view_access.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_report.h"
+#include "forms/calibration/live_value_tick.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
@@ -45,13 +46,6 @@ bool AiCalibrationForm::onScan(qint32 mode) const {
   return addressing_.bitField ? (mode & kOffScanBit) == 0 : mode == 1;
 }
 
-qint16 AiCalibrationForm::selectedPoint() const {
-  const ui::ComboBox& list = ComboBox(0);
-  const int i = list.ListIndex();
-  const int number = i >= 0 ? list.ItemData(i) : 0;
-  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
-}
-
 bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value) {
   if (!view || !view->Config()) return false;
   TLP_List list{TLP_Row{pointType, point, parameter, {}}};
@@ -68,15 +62,29 @@ bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
   return readPointParameter(parentView(), pointType(), selectedPoint(), parameter, value);
 }
 
-bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
-  ViewAccess* view = parentView();
+bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32& value) {
+  QString text;
+  if (!readPointParameter(view, pointType, point, parameter, text)) return false;
+  try {
+    value = rt::cLng(rt::val(text));
+  } catch (const rt::Error&) {
+    return false;
+  }
+  return true;
+}
+
+bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value) {
   if (!view || !view->Config()) return false;
-  TLP_List list{TLP_Row{pointType(), point, parameter, QString::number(value)}};
+  TLP_List list{TLP_Row{pointType, point, parameter, QString::number(value)}};
   try {
     return view->Config()->SetParameterValues(list) == 0;
   } catch (const rt::Error&) {
     return false;
   }
+}
+
+bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
+  return writePointParameter(parentView(), pointType(), point, parameter, value);
 }
 
 void AiCalibrationForm::showScanMode(bool normal) {
@@ -86,16 +94,7 @@ void AiCalibrationForm::showScanMode(bool normal) {
 // --- scan mode --------------------------------------------------------------------
 
 bool AiCalibrationForm::ReadScanMode(qint32& mode) {
-  QString text;
-  bool ok = readParameter(addressing_.scanModeParameter, text);
-  if (ok) {
-    try {
-      mode = rt::cLng(rt::val(text));
-    } catch (const rt::Error&) {
-      ok = false;
-    }
-  }
-  if (!ok) {
+  if (!readPointNumber(parentView(), pointType(), selectedPoint(), addressing_.scanModeParameter, mode)) {
     warn(QStringLiteral("Request to read scan mode FAILED."));
     return false;
   }
@@ -204,20 +203,13 @@ void AiCalibrationForm::calTick() {
   // Another exchange waits for its reply: this tick passes, the next reads.
   if (linkBusy()) return;
   ui::FormRef<AiCalibrationForm> self(this);
-  mInCalTick = true;
   try {
-    ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-    ReadFreezeValue();
-    if (!self) return;
-    ui::setMousePointer(*this, ui::MousePointer::Default);
-    app::doEvents();
-    if (!self) return;
+    if (!runLiveValueTick(*this, mInCalTick, [this] { ReadFreezeValue(); })) return;
   } catch (...) {
     // A failing tick ends quietly.
     if (self) mInCalTick = false;
     return;
   }
-  mInCalTick = false;
   if (mCloseRequested) {
     Unload();
     return;
@@ -253,18 +245,13 @@ void AiCalibrationForm::Freeze() {
   mCreateCalReport = false;
   mCalReportCreated = false;
   ui::FormRef<AiCalibrationForm> self(this);
-  qint16 kind = 0;
-  QString path;
-  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
-                 ui::Icon::Question) == ui::Answer::Yes) {
-    path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
-  }
+  const std::optional<QString> path = askCalibrationReportFile();
   if (!self) return;
   // The save dialog was cancelled: no freeze.
-  if (kind < 0) return;
-  if (!path.isEmpty()) {
+  if (!path) return;
+  if (!path->isEmpty()) {
     mCreateCalReport = true;
-    mCalReportFile = path;
+    mCalReportFile = *path;
   }
   if (!SetScanModeManual() || !self) return;
   enableButton(kButtonFreeze, false);

@@ -17,6 +17,12 @@ class SensorCalibrationDialog;
 // Reads one parameter of a point through the view's device or file into
 // `value`; false, without a message, when it could not be read.
 bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, QString& value);
+// Reads one parameter of a point as a whole number into `value`; false,
+// without a message, when it could not be read or is no number.
+bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32& value);
+// Writes a whole number to one parameter of a point; false, without a
+// message, when the write failed.
+bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value);
 
 class AiCalibrationForm : public PointForm {
  public:
@@ -79,7 +85,6 @@ class AiCalibrationForm : public PointForm {
 
  private:
   bool onScan(qint32 mode) const;
-  qint16 selectedPoint() const;
   bool readParameter(qint16 parameter, QString& value);
   bool writeParameter(qint16 point, qint16 parameter, qint32 value);
   void showScanMode(bool normal);

@@ -100,3 +100,21 @@ void registerCalibrationDialogs(WindowRegistry& registry) {
   // The alarm limits dialog of the older-series multivariable sensor form.
   registerMvsAlarmLimits(registry);
 }
+
+bool handCalibrationReport(SensorCalibrationDialog& dialog, ui::Form& form, bool createReport, bool headerWritten,
+                           const std::function<bool(SensorCalibrationDialog&)>& make) {
+  if (!createReport) {
+    dialog.m_CreateCalReport = false;
+    dialog.m_cnCalReport.reset();
+    return true;
+  }
+  if (headerWritten) return true;
+  ui::FormRef<ui::Form> self(&form);
+  if (!make(dialog)) {
+    if (!self) return false;
+    // This calibration writes no entries; the next button tries the header again.
+    dialog.m_CreateCalReport = false;
+    dialog.m_cnCalReport.reset();
+  }
+  return static_cast<bool>(self);
+}

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,6 +89,13 @@ void setupCalibrationGrid(ui::Grid& grid, const QStringList& headings);
 
 // The calibration dialog registered as `window`, or null when none is.
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);
+
+// Hands `dialog` the calibration report of this run of a meter or sensor
+// calibration form: none when the form keeps no report; when the report's
+// header row is not yet written, the report `make` writes, and none for
+// this run when that fails. False when `form` closed meanwhile.
+bool handCalibrationReport(SensorCalibrationDialog& dialog, ui::Form& form, bool createReport, bool headerWritten,
+                           const std::function<bool(SensorCalibrationDialog&)>& make);
 
 // Puts the sensor calibration dialogs into the registry under their identities.
 void registerCalibrationDialogs(WindowRegistry& registry);

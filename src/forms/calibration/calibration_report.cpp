@@ -20,6 +20,7 @@
 #include "views/config_file_format.h"
 #include "views/config_file_tables.h"
 #include "runtime/error.h"
+#include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "ui/interaction.h"
 #include "views/views.h"
@@ -297,3 +298,14 @@ bool SaveMeterConfiguration(db::Connection& report, ViewAccess& view, qint16 met
 }
 
 }  // namespace calreport
+
+std::optional<QString> askCalibrationReportFile() {
+  qint16 kind = 0;
+  QString path;
+  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
+                 ui::Icon::Question) == ui::Answer::Yes) {
+    path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
+  }
+  if (kind < 0) return std::nullopt;
+  return path;
+}

@@ -37,6 +37,10 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
                                                          const QString& meterPoint, const QString& meterDescription,
                                                          const std::function<bool()>& stillOpen);
 
+// Asks whether to keep a calibration report file and, on Yes, for its name.
+// None: the file dialog was cancelled; "": no report file.
+std::optional<QString> askCalibrationReportFile();
+
 // The header row's columns beyond the device header ID and the operator, by
 // their names in tMeterCalibrationHeader (names the program gives, never
 // typed text; a name the table lacks fails the header row), and whether the

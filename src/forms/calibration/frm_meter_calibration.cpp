@@ -14,6 +14,7 @@
 #include "formkit/form_utils.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_report.h"
+#include "forms/calibration/live_value_tick.h"
 #include "forms/calibration/calibration_report_dialogs.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -336,15 +337,7 @@ void MeterCalibrationForm::stopScan() {
 
 void MeterCalibrationForm::Timer1_Timer() {
   if (!mScanArmed || mTimerBusy) return;
-  ui::FormRef<MeterCalibrationForm> self(this);
-  mTimerBusy = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  UpdateMeterValues();
-  if (!self) return;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  app::doEvents();
-  if (!self) return;
-  mTimerBusy = false;
+  if (!runLiveValueTick(*this, mTimerBusy, [this] { UpdateMeterValues(); })) return;
   if (mUnloadRequested) Unload();
 }
 
@@ -618,18 +611,9 @@ bool MeterCalibrationForm::BeginCalibration(int index) {
       return false;
     }
     dialog_ = dialog;
-    if (!mCreateReport) {
-      dialog->m_CreateCalReport = false;
-      dialog->m_cnCalReport.reset();
-    } else if (!mReportHeaderWritten) {
-      if (!makeReport(*dialog)) {
-        if (!self) return false;
-        // This calibration writes no entries; the next button tries the header again.
-        dialog->m_CreateCalReport = false;
-        dialog->m_cnCalReport.reset();
-      }
-      if (!self) return false;
-    }
+    if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
+                               [this](SensorCalibrationDialog& d) { return makeReport(d); }))
+      return false;
     const InputPointRecord& r = state.inputs[static_cast<size_t>(input)];
     dialog->m_ParentView = mParentView;
     dialog->m_ReadOnly = mReadOnly;

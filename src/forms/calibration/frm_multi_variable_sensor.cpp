@@ -14,9 +14,11 @@
 #include "formkit/form_data.h"
 #include "formkit/form_def.h"
 #include "formkit/form_utils.h"
+#include "forms/calibration/ai_calibration.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_notice.h"
 #include "forms/calibration/calibration_report.h"
+#include "forms/calibration/live_value_tick.h"
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 #include "forms/calibration/multi_variable_sensor_gates.h"
 #include "runtime/convert.h"
@@ -393,35 +395,12 @@ bool frmMultiVariableSensor::acceptButton(int index) {
 
 // --- the device -------------------------------------------------------------------------------
 
-qint16 frmMultiVariableSensor::selectedPoint() const {
-  const ui::ComboBox& list = ComboBox(0);
-  const int i = list.ListIndex();
-  const int number = i >= 0 ? list.ItemData(i) : 0;
-  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
-}
-
 bool frmMultiVariableSensor::readValue(qint16 parameter, QString& value) {
-  ViewAccess* view = parentView();
-  if (!view || !view->Config()) return false;
-  TLP_List list{{kSensorPointType, selectedPoint(), parameter, {}}};
-  try {
-    if (view->Config()->GetParameterValues(list) != 0 || list.empty()) return false;
-  } catch (const rt::Error&) {
-    return false;
-  }
-  value = list[0].Value;
-  return true;
+  return readPointParameter(parentView(), kSensorPointType, selectedPoint(), parameter, value);
 }
 
 bool frmMultiVariableSensor::writeValue(qint16 point, qint16 parameter, qint32 value) {
-  ViewAccess* view = parentView();
-  if (!view || !view->Config()) return false;
-  TLP_List list{{kSensorPointType, point, parameter, QString::number(value)}};
-  try {
-    return view->Config()->SetParameterValues(list) == 0;
-  } catch (const rt::Error&) {
-    return false;
-  }
+  return writePointParameter(parentView(), kSensorPointType, point, parameter, value);
 }
 
 // A user who may not write this screen, or a configuration file, changes nothing in the sensor.
@@ -588,16 +567,7 @@ void frmMultiVariableSensor::leaveCalibrationTab() {
 }
 
 bool frmMultiVariableSensor::ReadScanMode(qint32& mode) {
-  QString text;
-  bool ok = readValue(kPollMode, text);
-  if (ok) {
-    try {
-      mode = rt::cLng(rt::val(text));
-    } catch (const rt::Error&) {
-      ok = false;
-    }
-  }
-  if (!ok) {
+  if (!readPointNumber(parentView(), kSensorPointType, selectedPoint(), kPollMode, mode)) {
     warn(QStringLiteral("Request to read scan mode FAILED."));
     return false;
   }
@@ -622,14 +592,7 @@ void frmMultiVariableSensor::ReadFreezeValues() {
 void frmMultiVariableSensor::Timer1_Timer() {
   if (!mScanArmed || mTimerBusy) return;
   ui::FormRef<frmMultiVariableSensor> self(this);
-  mTimerBusy = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  ReadFreezeValues();
-  if (!self) return;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  app::doEvents();
-  if (!self) return;
-  mTimerBusy = false;
+  if (!runLiveValueTick(*this, mTimerBusy, [this] { ReadFreezeValues(); })) return;
   if (mCloseRequested) {
     Unload();
     return;
@@ -660,19 +623,14 @@ void frmMultiVariableSensor::Freeze() {
   mCreateReport = false;
   mReportHeaderWritten = false;
   ui::FormRef<frmMultiVariableSensor> self(this);
-  qint16 kind = 0;
-  QString path;
-  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
-                 ui::Icon::Question) == ui::Answer::Yes) {
-    path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
-  }
+  const std::optional<QString> path = askCalibrationReportFile();
   if (!self) return;
   // The file dialog was cancelled: nothing is frozen, and the live values
   // stay stopped until the page is shown again.
-  if (kind < 0) return;
-  if (!path.isEmpty()) {
+  if (!path) return;
+  if (!path->isEmpty()) {
     mCreateReport = true;
-    mReportFileName = path;
+    mReportFileName = *path;
   }
   if (!SetScanModeManual() || !self) return;
   timer1_.stop();
@@ -742,18 +700,9 @@ bool frmMultiVariableSensor::BeginCalibration(int index) {
     }
     mCalibrateForm = dialog;
     const qint16 p = selectedPoint();
-    if (!mCreateReport) {
-      dialog->m_CreateCalReport = false;
-      dialog->m_cnCalReport.reset();
-    } else if (!mReportHeaderWritten) {
-      if (!makeReport(*dialog)) {
-        if (!self) return false;
-        // This calibration writes no entries; the next button tries the header again.
-        dialog->m_CreateCalReport = false;
-        dialog->m_cnCalReport.reset();
-      }
-      if (!self) return false;
-    }
+    if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
+                               [this](SensorCalibrationDialog& d) { return makeReport(d); }))
+      return false;
     if (!calibrationnotice::showBeforeSensorCalibration(this) || !self) return false;
     dialog->m_ParentView = mParentView;
     dialog->m_ReadOnly = mReadOnly;

@@ -91,7 +91,6 @@ class frmMultiVariableSensor : public PointForm {
   void resetFlags() override;
 
  private:
-  qint16 selectedPoint() const;
   bool readValue(qint16 parameter, QString& value);
   bool writeValue(qint16 point, qint16 parameter, qint32 value);
   bool actsOnDevice() const;

@@ -101,13 +101,6 @@ void frmRTD_960::afterLoad() {
 
 // --- the calibration page ---------------------------------------------------------
 
-qint16 frmRTD_960::selectedPoint() const {
-  const ui::ComboBox& list = ComboBox(0);
-  const int i = list.ListIndex();
-  const int number = i >= 0 ? list.ItemData(i) : 0;
-  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
-}
-
 bool frmRTD_960::ReadScanMode(qint16& mode) {
   QString text;
   bool ok = readPointParameter(parentView(), pointType(), selectedPoint(), kScanModeParameter, text);
@@ -191,17 +184,12 @@ void frmRTD_960::runCalibration(qint16 calibrationType) {
   ui::FormRef<frmRTD_960> self(this);
   mWantCalReport = false;
   mCalReportFile.clear();
-  if (ui::msgBox(QStringLiteral("Do you want to create a calibration report file?"), ui::Buttons::YesNo,
-                 ui::Icon::Question) == ui::Answer::Yes) {
-    qint16 kind = 0;
-    const QString path = programRegistry().selectSaveAsFile(QStringLiteral("CALIBRATION"), kind, QString());
-    if (!self) return;
-    if (kind >= 0 && !path.isEmpty()) {
-      mWantCalReport = true;
-      mCalReportFile = path;
-    }
-  }
+  const std::optional<QString> path = askCalibrationReportFile();
   if (!self) return;
+  if (path && !path->isEmpty()) {
+    mWantCalReport = true;
+    mCalReportFile = *path;
+  }
 
   // The shared dialog, while the registry still has it.
   SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), win::frmCalibrate_230);

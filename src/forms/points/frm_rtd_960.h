@@ -38,8 +38,6 @@ class frmRTD_960 : public PointForm {
   void unloadStep() override;
 
  private:
-  // The point number of the point list's selected entry.
-  qint16 selectedPoint() const;
   void enterCalibrationPage();
   void leaveCalibrationPage();
   // Verify (2) or Calibrate (0): the report question, the report file and the dialog.

@@ -618,3 +618,10 @@ void PointForm::unloadStep() {
 void PointForm::activateStep() { SSTab_Click(); }
 
 void PointForm::tabClicked() { SSTab_Click(); }
+
+qint16 PointForm::selectedPoint() const {
+  const ui::ComboBox& list = ComboBox(0);
+  const int i = list.ListIndex();
+  const int number = i >= 0 ? list.ItemData(i) : 0;
+  return static_cast<qint16>(number > 0 ? number : formDef.PointNumber);
+}

@@ -133,6 +133,9 @@ class PointForm : public BoundForm {
   bool hasPointList() const { return options_.pointList; }
 
  protected:
+  // The point number of the point list's selected entry; the form's point
+  // when none is selected.
+  qint16 selectedPoint() const;
   // A button of the form's own (not one of the standard row), run while the form is busy.
   virtual void ownButtonClicked(int index) { (void)index; }
   // Further controls locked while auto scan runs (scanning true) and freed after.
