@@ -75,9 +75,7 @@ class CalReportTest : public ::testing::Test,
                       protected testsim::OnlineSession {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
-    openProgramDatabases(dir.path());
+    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
     installScriptedServices();
     settingsBefore_ = app::settingsFile();
     app::setSettingsFile(path(QStringLiteral("settings.ini")));
