@@ -23,10 +23,15 @@
 #include "sim_fst_registers.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/main_area.h"
 #include "ui/window_ids.h"
+#include "views/views.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace fsttest;
 
@@ -446,6 +451,62 @@ TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
   e->model().page(0).changed = false;
   if (!e->Unload()) delete e;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  setProgramRegistry(nullptr);
+}
+
+// In the main window's area the monitor's close brings back the editor it was
+// opened from, not the child listed first (the device directory here); an
+// editor closed meanwhile is left closed.
+TEST_F(FstMonitorTest, ClosingTheMonitorBringsBackTheEditorItCameFrom) {
+  connectMonitor("fst-monitor-960-2.02");
+  closeEditor();
+  ScreenFormRegistry registry;
+  registerFstWindows(registry);
+  setProgramRegistry(&registry);
+  formstest::readPointTagsFromTheView();
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(1200, 800);
+  main.show();
+  auto* directory = new QWidget;
+  directory->setWindowTitle(QStringLiteral("Device Directory"));
+  ASSERT_TRUE(ui::showInMainArea(directory, {}));
+
+  for (const bool editorStaysOpen : {true, false}) {
+    SCOPED_TRACE(editorStaysOpen ? "editor open" : "editor closed first");
+    frmFstEditor* e = frmFstEditor::shared();
+    e->mParentView = view;
+    e->Setup(true);
+    ASSERT_TRUE(frmFstEditor::loaded());
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(e->parentWidget()));
+    ASSERT_TRUE(e->menuItem(QStringLiteral("mnuMonitor"), 0)->isEnabled());
+    e->menuItem(QStringLiteral("mnuMonitor"), 0)->trigger();
+    frmFstMonitor* m = frmFstMonitor::loaded();
+    ASSERT_TRUE(m) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->widget(), m);
+    if (!editorStaysOpen) {
+      e->model().page(0).changed = false;
+      ASSERT_TRUE(e->Unload());
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m->menuClick(QStringLiteral("mnuFst"), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmFstMonitor::loaded());
+    ASSERT_TRUE(area->activeSubWindow());
+    if (editorStaysOpen) {
+      EXPECT_EQ(area->activeSubWindow()->widget(), frmFstEditor::loaded());
+      EXPECT_EQ(gViews().ActiveView(), view);
+      e->model().page(0).changed = false;
+      ASSERT_TRUE(e->Unload());
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+      EXPECT_FALSE(frmFstEditor::loaded());
+      EXPECT_EQ(area->activeSubWindow()->widget(), directory);
+    }
+  }
   setProgramRegistry(nullptr);
 }
 
