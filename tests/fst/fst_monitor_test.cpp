@@ -46,6 +46,7 @@ class FstMonitorTest : public FstBuild {
   }
   void TearDown() override {
     closeMonitor();
+    if (registry) setProgramRegistry(nullptr);
     FstBuild::TearDown();
   }
   void closeMonitor() {
@@ -65,6 +66,17 @@ class FstMonitorTest : public FstBuild {
     kivsim::applyPersonaFsts(*fsts, *store, *p);
     kivsim::installFstRegisters(*device, *store, *fsts, *registers);
     messages->clear();
+  }
+  // The persona's device for the editor's Monitor command: the editor's
+  // windows in the program's registry, as the composition puts them, and the
+  // FST points' tags as the tree window gives them to the editor.
+  void connectWithTheEditorsWindows(const char* persona) {
+    connectMonitor(persona);
+    closeEditor();
+    registry = std::make_unique<ScreenFormRegistry>();
+    registerFstWindows(*registry);
+    setProgramRegistry(registry.get());
+    formstest::readPointTagsFromTheView();
   }
   static std::vector<fstmonitor::Step> stepsAt(std::initializer_list<int> offsets, int rows = 6) {
     std::vector<fstmonitor::Step> steps(static_cast<size_t>(rows));
@@ -103,6 +115,7 @@ class FstMonitorTest : public FstBuild {
   }
 
   ui::Form* active = nullptr;
+  std::unique_ptr<ScreenFormRegistry> registry;
   std::unique_ptr<kivsim::FstStore> fsts;
   std::unique_ptr<kivsim::FstRegisters> registers;
 };
@@ -416,14 +429,7 @@ TEST_F(FstMonitorTest, ReadOnlyWritesNothingAndAFailedWriteIsShown) {
 // The editor's Monitor command reads the FST back into its page and opens
 // the monitor through the registry, once: a second command brings it forward.
 TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
-  connectMonitor("fst-monitor-960-2.02");
-  closeEditor();
-  // The editor's windows in the program's registry, as the composition puts them.
-  ScreenFormRegistry registry;
-  registerFstWindows(registry);
-  setProgramRegistry(&registry);
-  // The FST points' tags as the tree window gives them to the editor.
-  formstest::readPointTagsFromTheView();
+  connectWithTheEditorsWindows("fst-monitor-960-2.02");
   frmFstEditor* e = frmFstEditor::shared();
   e->mParentView = view;
   e->Setup(true);
@@ -451,19 +457,13 @@ TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
   e->model().page(0).changed = false;
   if (!e->Unload()) delete e;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  setProgramRegistry(nullptr);
 }
 
 // In the main window's area the monitor's close brings back the editor it was
 // opened from, not the child listed first (the device directory here); an
 // editor closed meanwhile is left closed.
 TEST_F(FstMonitorTest, ClosingTheMonitorBringsBackTheEditorItCameFrom) {
-  connectMonitor("fst-monitor-960-2.02");
-  closeEditor();
-  ScreenFormRegistry registry;
-  registerFstWindows(registry);
-  setProgramRegistry(&registry);
-  formstest::readPointTagsFromTheView();
+  connectWithTheEditorsWindows("fst-monitor-960-2.02");
   QMainWindow main;
   auto* area = new QMdiArea;
   main.setCentralWidget(area);
@@ -507,7 +507,6 @@ TEST_F(FstMonitorTest, ClosingTheMonitorBringsBackTheEditorItCameFrom) {
       EXPECT_EQ(area->activeSubWindow()->widget(), directory);
     }
   }
-  setProgramRegistry(nullptr);
 }
 
 // The view's tree asks its windows to close: during a tick's exchange the
