@@ -848,7 +848,7 @@ void frmFstMonitor::keyReleaseEvent(QKeyEvent* event) {
 
 
 void openFstMonitor(const std::shared_ptr<clsView>& view, bool readOnly, qint16 fstNumber, const QString& tag,
-                    std::vector<fstmonitor::Step> steps) {
+                    std::vector<fstmonitor::Step> steps, ui::Form* openedFrom) {
   if (frmFstMonitor* open = frmFstMonitor::loaded()) {
     open->bringToFront();
     return;
@@ -858,10 +858,23 @@ void openFstMonitor(const std::shared_ptr<clsView>& view, bool readOnly, qint16 
   f->mParentView = view;
   f->mReadOnly = readOnly;
   QPointer<frmFstMonitor> monitor(f);
+  // Loaded before it shows as a child of the main window (Show loads the
+  // window of its own): a monitor never loaded would not count as the open
+  // one and would close without its unload, the run status left as it was.
+  f->Load();
+  if (!monitor) return;
   if (!ui::showInMainArea(f, [monitor] {
         if (monitor) monitor->activated();
       }))
     f->Show();
+  // Once the monitor's window has gone, the main area would activate the
+  // child it lists first; the window the monitor came from comes back instead.
+  if (openedFrom) {
+    QPointer<ui::Form> back(openedFrom);
+    QObject::connect(f, &QObject::destroyed, openedFrom, [back] {
+      if (back && back->isLoaded()) ui::bringToFront(back);
+    });
+  }
   ui::FormRef<frmFstMonitor> self(f);
   f->ShowTheForm(view, fstNumber, tag, std::move(steps));
   if (self && self->isVisible()) self->activated();

@@ -192,6 +192,8 @@ class frmFstMonitor : public ui::Form {
 };
 
 // Opens the monitor on FST `fstNumber` of `view` with the steps given, or
-// brings the running monitor to the front.
+// brings the running monitor to the front. `openedFrom` (may be null), the
+// window whose command opened it, comes back to the front when the monitor
+// has closed, if it is still open.
 void openFstMonitor(const std::shared_ptr<clsView>& view, bool readOnly, qint16 fstNumber, const QString& tag,
-                    std::vector<fstmonitor::Step> steps);
+                    std::vector<fstmonitor::Step> steps, ui::Form* openedFrom = nullptr);

@@ -53,7 +53,7 @@ void registerFstWindows(WindowRegistry& registry) {
                         const int n = r.pointNumber;
                         if (!editor || n < 1 || n > fst::kFstPageCount) return false;
                         openFstMonitor(r.view, r.readOnly, r.pointNumber, r.args.value(0).toString(),
-                                       fstmonitor::stepsOfPage(editor->model(), n - 1));
+                                       fstmonitor::stepsOfPage(editor->model(), n - 1), editor);
                         return frmFstMonitor::loaded() != nullptr;
                       }});
 }

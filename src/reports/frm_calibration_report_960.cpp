@@ -66,10 +66,7 @@ frmCalibrationReport_960::frmCalibrationReport_960() : ui::Form(QString::fromLat
   end();
   end();
 
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Print Preview")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
-  end();
+  efmreport::addPreviewCancelRow(*this);
 
   // Display fields: the program fills them.
   for (int i = 0; i <= 4; ++i) control<ui::TextBox>(QStringLiteral("TextBox"), i).setLocked(true);

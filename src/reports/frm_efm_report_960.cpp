@@ -82,10 +82,7 @@ frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) 
   end();
   end();
 
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Print Preview")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
-  end();
+  efmreport::addPreviewCancelRow(*this);
 
   for (ui::DatePicker* p : controlArray<ui::DatePicker>(QStringLiteral("DTPicker"))) {
     p->setCustomFormat(QStringLiteral("M/dd/yyyy"));

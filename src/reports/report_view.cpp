@@ -3,6 +3,8 @@
 
 #include "runtime/error.h"
 #include "shell/registry.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
 
@@ -38,6 +40,13 @@ void releaseReportView(std::shared_ptr<clsView>& view) {
   } catch (const rt::Error&) {
   }
   view.reset();
+}
+
+void addPreviewCancelRow(ui::Form& dialog) {
+  dialog.beginRow(true);
+  dialog.addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Print Preview")).setDefault(true);
+  dialog.addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
+  dialog.end();
 }
 
 }  // namespace efmreport

@@ -2,13 +2,17 @@
 // the configuration-file reader (with the defensive settings of files from
 // outside) in a view of its own (view type 9) in the view list. The report
 // that shows it releases it when it ends. Both kinds of report (EFM and
-// calibration) use it.
+// calibration) use it, and the button row their dialogs end with.
 #pragma once
 
 #include <QString>
 #include <memory>
 
 class clsView;
+
+namespace ui {
+class Form;
+}
 
 namespace efmreport {
 
@@ -21,5 +25,9 @@ void activateReportView(const std::shared_ptr<clsView>& view);
 // Takes a report's view out of the view list and apart and lets go of it
 // (nothing for none); failures are left unreported, as the report ends anyway.
 void releaseReportView(std::shared_ptr<clsView>& view);
+
+// A report dialog's last row, to the right: "&Print Preview" (cmdButton 0,
+// the default button) and Cancel (cmdButton 1, the cancel button).
+void addPreviewCancelRow(ui::Form& dialog);
 
 }  // namespace efmreport

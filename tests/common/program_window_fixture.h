@@ -143,6 +143,14 @@ class ShellFixture : public ::testing::Test {
     return *window;
   }
 
+  // The composed program over the databases beside it, opened as its
+  // start-up opens them (the program's and the security database).
+  mdiVantrel& makeComposedWindowOnDatabases() {
+    openProgramDatabases(folder);
+    gcnSecurityDB().open(path(QStringLiteral("vantrel_security.mdb")));
+    return makeComposedWindow();
+  }
+
   // The composed program started from the command line on the device that
   // listens at TCP `port` of the loopback, its window shown and the
   // device's view active; the start's messages cleared.

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
+#include "dictionary/db_support.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
 #include "link/frm_comm.h"
@@ -115,6 +116,38 @@ void SimSession::endSession() {
   view->KivType(data->KivType);
   view->KivProtocolVersion(data->KivProtocolVersion);
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult OnlineSession::attachOnlineView(qint16 kivType, const QString& version,
+                                                          const std::vector<std::pair<int, int>>& pointCounts) {
+  newDeviceObject(kivType, version);
+  if (::testing::AssertionResult added = addOnlineView(QStringLiteral("Device")); !added) return added;
+  view->KivType(kivType);
+  view->KivProtocolVersion(version);
+  unloadCommForm();
+  // The link starts over on fresh settings.
+  releaseLinkSettings();
+  if (::testing::AssertionResult open = openTcpLink(); !open) return open;
+  for (const auto& [pointType, count] : pointCounts)
+    if (!device->setNumPoints(pointType, count))
+      return ::testing::AssertionFailure() << "the device takes no " << count << " points of type " << pointType;
+  frame::Buffer rx{};
+  int rxLen = 0;
+  if (const int e = kiv->ReadConfig(rx, rxLen, true); e != 0)
+    return ::testing::AssertionFailure() << "the configuration read failed (" << e << ")";
+  if (const int e = kiv->ReadPointTypePosition(rx, rxLen); e != 0)
+    return ::testing::AssertionFailure() << "the point-type position read failed (" << e << ")";
+  data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
+  data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
+  data->LastPointType = -99;
+  return ::testing::AssertionSuccess();
+}
+
+void OnlineSession::detachOnlineView() {
+  unloadCommForm();
+  if (data) data->mParentView(nullptr);
+  if (view) releaseView(view);
+  endSession();
 }
 
 void OnlineSession::endSession() {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -96,6 +98,15 @@ class OnlineSession : public SimSession {
   // The device object's first read of the device (the program's identify),
   // after which the view takes the device type and dictionary version found.
   ::testing::AssertionResult identify();
+  // A new device object of `kivType` at dictionary `version` under the
+  // online view "Device", linked over TCP loopback on fresh link settings,
+  // the device's point counts set (point type, count), its configuration and
+  // point-type positions read and the dictionary's definitions loaded, as a
+  // connected program has them.
+  ::testing::AssertionResult attachOnlineView(qint16 kivType, const QString& version,
+                                              const std::vector<std::pair<int, int>>& pointCounts);
+  // Lets the view go out of gViews, then ends the session.
+  void detachOnlineView();
 
   // Ends the session; the view is let go as well (it stays in gViews).
   void endSession();

@@ -3,6 +3,7 @@
 
 #include "db/connection.h"
 #include "db/statement.h"
+#include "dictionary/databases.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,14 @@ bool copyBuiltDatabases(const QString& folder) {
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
   }
   return true;
+}
+
+::testing::AssertionResult openDatabaseCopies(const QTemporaryDir& folder) {
+  if (!folder.isValid()) return ::testing::AssertionFailure() << "no temporary folder for the databases";
+  if (!copyBuiltDatabases(folder.path()))
+    return ::testing::AssertionFailure() << "the built databases did not copy into " << folder.path().toStdString();
+  openProgramDatabases(folder.path());
+  return ::testing::AssertionSuccess();
 }
 
 QString processDatabaseDir() {

@@ -4,9 +4,12 @@
 // change them, and what is needed to build them anew (the tool and its sources).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace testdb {
 
@@ -29,6 +32,10 @@ QString processDatabaseDir();
 // false when one of them is missing or cannot be copied. Tests that write to
 // a database work on such a copy, never on the build's own files.
 bool copyBuiltDatabases(const QString& folder);
+
+// Copies the built databases into `folder` (a test's temporary folder, which
+// must exist) and opens the copies as the program's own databases.
+::testing::AssertionResult openDatabaseCopies(const QTemporaryDir& folder);
 
 // The rows a query gives on a database file (opened read-only), each row as
 // the texts of its columns.

@@ -69,9 +69,7 @@ class PointRequestTest : public ::testing::Test,
     protected testctx::ScopedTestContext, protected testui::ScriptedServices<>, protected testsim::SimSession {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
-    openProgramDatabases(dir.path());
+    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
     installScriptedServices();
     unloadCommForm();
     gAuditLogDownload() = false;

@@ -165,33 +165,14 @@ class FormsTest : public ::testing::Test,
 
   // The online view over the device made, connected over TCP loopback.
   void attach(qint16 kivType, const QString& version, const std::vector<std::pair<int, int>>& pointCounts) {
-    newDeviceObject(kivType, version);
-    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
-    view->KivType(kivType);
-    view->KivProtocolVersion(version);
-
-    unloadCommForm();
-    // The link starts over on fresh settings.
-    releaseLinkSettings();
-    ASSERT_TRUE(openTcpLink());
-    for (const auto& [pointType, count] : pointCounts) ASSERT_TRUE(device->setNumPoints(pointType, count)) << pointType;
-    frame::Buffer rx{};
-    int rxLen = 0;
-    ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
-    ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
-    data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
-    data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-    data->LastPointType = -99;
+    ASSERT_TRUE(attachOnlineView(kivType, version, pointCounts));
     sim->clearRequests();
     messages->clear();
   }
 
   void disconnect() {
     closeForms();
-    unloadCommForm();
-    if (data) data->mParentView(nullptr);
-    if (view) releaseView(view);
-    endSession();
+    detachOnlineView();
   }
 
   // Opens a form of kind F modeless on a point of the view; null when the load failed.

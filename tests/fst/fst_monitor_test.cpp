@@ -23,10 +23,15 @@
 #include "sim_fst_registers.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/main_area.h"
 #include "ui/window_ids.h"
+#include "views/views.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace fsttest;
 
@@ -41,6 +46,7 @@ class FstMonitorTest : public FstBuild {
   }
   void TearDown() override {
     closeMonitor();
+    if (registry) setProgramRegistry(nullptr);
     FstBuild::TearDown();
   }
   void closeMonitor() {
@@ -60,6 +66,17 @@ class FstMonitorTest : public FstBuild {
     kivsim::applyPersonaFsts(*fsts, *store, *p);
     kivsim::installFstRegisters(*device, *store, *fsts, *registers);
     messages->clear();
+  }
+  // The persona's device for the editor's Monitor command: the editor's
+  // windows in the program's registry, as the composition puts them, and the
+  // FST points' tags as the tree window gives them to the editor.
+  void connectWithTheEditorsWindows(const char* persona) {
+    connectMonitor(persona);
+    closeEditor();
+    registry = std::make_unique<ScreenFormRegistry>();
+    registerFstWindows(*registry);
+    setProgramRegistry(registry.get());
+    formstest::readPointTagsFromTheView();
   }
   static std::vector<fstmonitor::Step> stepsAt(std::initializer_list<int> offsets, int rows = 6) {
     std::vector<fstmonitor::Step> steps(static_cast<size_t>(rows));
@@ -98,6 +115,7 @@ class FstMonitorTest : public FstBuild {
   }
 
   ui::Form* active = nullptr;
+  std::unique_ptr<ScreenFormRegistry> registry;
   std::unique_ptr<kivsim::FstStore> fsts;
   std::unique_ptr<kivsim::FstRegisters> registers;
 };
@@ -411,14 +429,7 @@ TEST_F(FstMonitorTest, ReadOnlyWritesNothingAndAFailedWriteIsShown) {
 // The editor's Monitor command reads the FST back into its page and opens
 // the monitor through the registry, once: a second command brings it forward.
 TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
-  connectMonitor("fst-monitor-960-2.02");
-  closeEditor();
-  // The editor's windows in the program's registry, as the composition puts them.
-  ScreenFormRegistry registry;
-  registerFstWindows(registry);
-  setProgramRegistry(&registry);
-  // The FST points' tags as the tree window gives them to the editor.
-  formstest::readPointTagsFromTheView();
+  connectWithTheEditorsWindows("fst-monitor-960-2.02");
   frmFstEditor* e = frmFstEditor::shared();
   e->mParentView = view;
   e->Setup(true);
@@ -446,7 +457,56 @@ TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
   e->model().page(0).changed = false;
   if (!e->Unload()) delete e;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  setProgramRegistry(nullptr);
+}
+
+// In the main window's area the monitor's close brings back the editor it was
+// opened from, not the child listed first (the device directory here); an
+// editor closed meanwhile is left closed.
+TEST_F(FstMonitorTest, ClosingTheMonitorBringsBackTheEditorItCameFrom) {
+  connectWithTheEditorsWindows("fst-monitor-960-2.02");
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(1200, 800);
+  main.show();
+  auto* directory = new QWidget;
+  directory->setWindowTitle(QStringLiteral("Device Directory"));
+  ASSERT_TRUE(ui::showInMainArea(directory, {}));
+
+  for (const bool editorStaysOpen : {true, false}) {
+    SCOPED_TRACE(editorStaysOpen ? "editor open" : "editor closed first");
+    frmFstEditor* e = frmFstEditor::shared();
+    e->mParentView = view;
+    e->Setup(true);
+    ASSERT_TRUE(frmFstEditor::loaded());
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(e->parentWidget()));
+    ASSERT_TRUE(e->menuItem(QStringLiteral("mnuMonitor"), 0)->isEnabled());
+    e->menuItem(QStringLiteral("mnuMonitor"), 0)->trigger();
+    frmFstMonitor* m = frmFstMonitor::loaded();
+    ASSERT_TRUE(m) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->widget(), m);
+    if (!editorStaysOpen) {
+      e->model().page(0).changed = false;
+      ASSERT_TRUE(e->Unload());
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m->menuClick(QStringLiteral("mnuFst"), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmFstMonitor::loaded());
+    ASSERT_TRUE(area->activeSubWindow());
+    if (editorStaysOpen) {
+      EXPECT_EQ(area->activeSubWindow()->widget(), frmFstEditor::loaded());
+      EXPECT_EQ(gViews().ActiveView(), view);
+      e->model().page(0).changed = false;
+      ASSERT_TRUE(e->Unload());
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+      EXPECT_FALSE(frmFstEditor::loaded());
+      EXPECT_EQ(area->activeSubWindow()->widget(), directory);
+    }
+  }
 }
 
 // The view's tree asks its windows to close: during a tick's exchange the

@@ -30,9 +30,7 @@ class CalDialog : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    openProgramDatabases(folder);
-    gcnSecurityDB().open(path(QStringLiteral("vantrel_security.mdb")));
-    makeComposedWindow();
+    makeComposedWindowOnDatabases();
     // The device type names, as the program's start-up reads them.
     DbSupport::LoadKivTypeNames();
     gUserName() = QStringLiteral("LOI");

@@ -75,9 +75,7 @@ class CalReportTest : public ::testing::Test,
                       protected testsim::OnlineSession {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
-    openProgramDatabases(dir.path());
+    ASSERT_TRUE(testdb::openDatabaseCopies(dir));
     installScriptedServices();
     settingsBefore_ = app::settingsFile();
     app::setSettingsFile(path(QStringLiteral("settings.ini")));
@@ -100,29 +98,10 @@ class CalReportTest : public ::testing::Test,
     startDevice(static_cast<std::uint8_t>(kivType));
     device->setProtocolVersion(version);
     typePoints(path(QStringLiteral("kiv.mdb")), kivType, version);
-    newDeviceObject(kivType, version);
-    ASSERT_TRUE(addOnlineView(QStringLiteral("Device")));
-    view->KivType(kivType);
-    view->KivProtocolVersion(version);
-    unloadCommForm();
-    releaseLinkSettings();
-    ASSERT_TRUE(openTcpLink());
-    for (const auto& [pointType, count] : pointCounts) ASSERT_TRUE(device->setNumPoints(pointType, count)) << pointType;
-    frame::Buffer rx{};
-    int rxLen = 0;
-    ASSERT_EQ(kiv->ReadConfig(rx, rxLen, true), 0);
-    ASSERT_EQ(kiv->ReadPointTypePosition(rx, rxLen), 0);
-    data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
-    data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-    data->LastPointType = -99;
+    ASSERT_TRUE(attachOnlineView(kivType, version, pointCounts));
     messages->clear();
   }
-  void disconnect() {
-    unloadCommForm();
-    if (data) data->mParentView(nullptr);
-    if (view) releaseView(view);
-    endSession();
-  }
+  void disconnect() { detachOnlineView(); }
   // The I/O points at their places in the device (place, point type).
   void place(const std::vector<std::pair<int, int>>& places) {
     for (const auto& [at, type] : places) device->setIoPosition(at, static_cast<std::uint8_t>(type));

@@ -19,10 +19,7 @@ class EfmDialog : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    // The databases beside the program, as its start-up opens them.
-    openProgramDatabases(folder);
-    gcnSecurityDB().open(path(QStringLiteral("vantrel_security.mdb")));
-    makeComposedWindow();
+    makeComposedWindowOnDatabases();
   }
   void TearDown() override {
     if (frmEfmReport_960* d = dialog()) d->Unload();
