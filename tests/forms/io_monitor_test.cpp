@@ -13,6 +13,11 @@
 #include "forms/settings/io_monitor_table.h"
 #include "shell/tree_window.h"
 #include "sim_personas.h"
+#include "ui/main_area.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace formstest;
 
@@ -304,4 +309,35 @@ TEST_F(IoMonitorTest, SelectNewAndTheViewsCloseDuringAReadWaitForItsEnd) {
   runFor(5000);
   EXPECT_FALSE(ref);
   sim->setReplyDelay(0);
+}
+
+// In the main window's area the monitor is the open one: a second opening
+// replaces it rather than adding another, and closing its child window runs
+// its unload, so no update follows.
+TEST_F(IoMonitorTest, InTheMainWindowTheMonitorIsTheOpenOneAndClosesWithItsUnload) {
+  connectSite("960-monitor");
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(1200, 800);
+  main.show();
+  frmIoMonitor* first = openMonitor({"103.1"});
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+  ui::FormRef<frmIoMonitor> firstRef(first);
+  frmIoMonitor* second = openMonitor({"103.2"});
+  ASSERT_TRUE(second);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(firstRef && firstRef->isLoaded());
+  EXPECT_EQ(area->subWindowList().size(), 1);
+
+  runFor(2500);
+  ui::FormRef<frmIoMonitor> secondRef(second);
+  qobject_cast<QMdiSubWindow*>(second->parentWidget())->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  active = nullptr;
+  EXPECT_FALSE(frmIoMonitor::loaded());
+  sim->clearRequests();
+  runFor(3000);
+  EXPECT_EQ(readsOf180(), 0);
 }

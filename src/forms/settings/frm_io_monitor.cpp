@@ -390,6 +390,11 @@ void openIoMonitor(const std::shared_ptr<clsView>& view, const IoPointList& poin
   f->mParentView = view;
   // Activating the child window makes the monitor's view the active one.
   QPointer<frmIoMonitor> monitor(f);
+  // Loaded before it shows as a child of the main window (Show loads the
+  // window of its own): a monitor never loaded would not count as the open
+  // one, and would close without its unload, its timers left running.
+  f->Load();
+  if (!monitor) return;
   if (!ui::showInMainArea(f, [monitor] {
         if (monitor) monitor->activated();
       }))
