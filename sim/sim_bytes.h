@@ -20,11 +20,18 @@ inline void append32(QByteArray& out, quint32 value) {
   for (int b = 0; b < 4; ++b) out.append(static_cast<char>((value >> (8 * b)) & 0xFF));
 }
 
-// The four bytes of a float as the device keeps it.
-inline QByteArray floatBytes(float v) {
-  QByteArray b(4, '\0');
-  std::memcpy(b.data(), &v, 4);
+// Little-endian bytes of a number, `bytes` of them.
+inline QByteArray numberBytes(quint32 v, int bytes) {
+  QByteArray b;
+  for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
   return b;
+}
+
+// The four bytes of a float as the device keeps it (little-endian).
+inline QByteArray floatBytes(float v) {
+  quint32 bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return numberBytes(bits, 4);
 }
 
 }  // namespace kivsim

@@ -4,21 +4,12 @@
 #include <cstring>
 
 #include "runtime/ansi.h"
+#include "sim_bytes.h"
 
 namespace kivsim {
 
 namespace {
 
-QByteArray number(quint32 v, int bytes) {
-  QByteArray b;
-  for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return b;
-}
-QByteArray real(float v) {
-  quint32 bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return number(bits, 4);
-}
 QByteArray tlp(int type, int logical, int parameter) {
   QByteArray b;
   b.append(static_cast<char>(type));
@@ -100,7 +91,7 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
   set(113, 1, 27, tlp(108, 6, 35));
   set(113, 1, 29, tlp(108, 6, 50));
   // Run 2: analog inputs for DP, SP and low DP (in use), an RTD for temperature.
-  set(113, 2, 21, number(1, 1));
+  set(113, 2, 21, numberBytes(1, 1));
   set(113, 2, 24, tlp(103, 3, 21));
   set(113, 2, 25, tlp(103, 0, 21));
   set(113, 2, 27, tlp(103, 1, 21));
@@ -110,53 +101,53 @@ Persona meterCalibrationPersona960(int type, const QString& version, const QStri
   set(113, 3, 27, tlp(109, 8, 21));
   const float values[][3] = {{42.5F, 350.25F, 65.5F}, {12.0F, 480.0F, 71.25F}, {1.0F, 2.0F, 0.0F}};
   for (int n = 1; n <= 3; ++n)
-    for (int k = 0; k < 3; ++k) set(113, n, 26 + 2 * k, real(values[n - 1][k]));
+    for (int k = 0; k < 3; ++k) set(113, n, 26 + 2 * k, floatBytes(values[n - 1][k]));
   for (int n = 1; n <= 3; ++n) {
     set(113, n, 1, text(QStringLiteral("Orifice run %1").arg(n)));
-    set(113, n, 12, real(4.026F));
-    set(113, n, 15, real(2.0F));
-    set(113, n, 16, real(68.0F));
-    set(114, n, 14, real(0.4967F));
+    set(113, n, 12, floatBytes(4.026F));
+    set(113, n, 15, floatBytes(2.0F));
+    set(113, n, 16, floatBytes(68.0F));
+    set(114, n, 14, floatBytes(0.4967F));
   }
-  set(113, 1, 3, number(5, 1));  // a tap location the report cannot name
+  set(113, 1, 3, numberBytes(5, 1));  // a tap location the report cannot name
   // Linear run 1: SP from sensor 2 (place 7), temperature from RTD 2; run 2: SP only.
   set(115, 1, 15, tlp(108, 7, 35));
   set(115, 1, 17, tlp(106, 5, 21));
   set(115, 2, 15, tlp(103, 2, 21));
-  set(115, 1, 16, real(300.5F));
-  set(115, 1, 18, real(60.0F));
-  set(115, 2, 16, real(210.0F));
-  set(115, 1, 2, number(1, 1));
-  set(112, 1, 23, real(0.6F));
-  set(112, 1, 16, real(14.73F));
-  set(136, 1, 7, number(1766102400U, 4));
+  set(115, 1, 16, floatBytes(300.5F));
+  set(115, 1, 18, floatBytes(60.0F));
+  set(115, 2, 16, floatBytes(210.0F));
+  set(115, 1, 2, numberBytes(1, 1));
+  set(112, 1, 23, floatBytes(0.6F));
+  set(112, 1, 16, floatBytes(14.73F));
+  set(136, 1, 7, numberBytes(1766102400U, 4));
   // Inputs on scan, except analog input 3 (off scan before any freeze).
-  for (int n = 1; n <= 4; ++n) set(103, n, 2, number(n == 3 ? 0 : 1, 1));
-  for (int n = 1; n <= 2; ++n) set(106, n, 2, number(1, 1));
-  for (int n = 1; n <= 2; ++n) set(108, n, 2, number(1, 1));
+  for (int n = 1; n <= 4; ++n) set(103, n, 2, numberBytes(n == 3 ? 0 : 1, 1));
+  for (int n = 1; n <= 2; ++n) set(106, n, 2, numberBytes(1, 1));
+  for (int n = 1; n <= 2; ++n) set(108, n, 2, numberBytes(1, 1));
   // Sensor 1 is of the second variant; both sit on the sensor module.
-  set(108, 1, 65, number(2, 1));
-  set(108, 2, 65, number(1, 1));
+  set(108, 1, 65, numberBytes(2, 1));
+  set(108, 2, 65, numberBytes(1, 1));
   for (int n = 1; n <= 4; ++n) {
-    set(103, n, 13, real(0.0F));
-    set(103, n, 17, real(n == 1 ? 250.0F : 1000.0F));
+    set(103, n, 13, floatBytes(0.0F));
+    set(103, n, 17, floatBytes(n == 1 ? 250.0F : 1000.0F));
   }
-  set(108, 1, 13, real(-250.0F));
-  set(108, 1, 17, real(250.0F));
-  set(108, 1, 29, real(0.0F));
-  set(108, 1, 33, real(1500.0F));
-  set(108, 1, 44, real(-40.0F));
-  set(108, 1, 48, real(200.0F));
+  set(108, 1, 13, floatBytes(-250.0F));
+  set(108, 1, 17, floatBytes(250.0F));
+  set(108, 1, 29, floatBytes(0.0F));
+  set(108, 1, 33, floatBytes(1500.0F));
+  set(108, 1, 44, floatBytes(-40.0F));
+  set(108, 1, 48, floatBytes(200.0F));
   // The sensor module in slot 1 (the module point after the CPU's).
-  set(139, 2, 0, number(108, 1));
+  set(139, 2, 0, numberBytes(108, 1));
   set(139, 2, 6, text(QStringLiteral("MVS  ") + moduleVersion));
   // History: run 1's DP and SP averages in the general segment, temperature
   // in segment 1; linear run 1's SP average there too but its temperature
   // average zero; a current value of run 2's DP that the check passes over.
   auto history = [&](int t, int n, QByteArray archived, int archive, float yesterday) {
     set(t, n, 2, std::move(archived));
-    set(t, n, 3, number(static_cast<quint32>(archive), 1));
-    set(t, n, 6, real(yesterday));
+    set(t, n, 3, numberBytes(static_cast<quint32>(archive), 1));
+    set(t, n, 6, floatBytes(yesterday));
   };
   history(125, 1, tlp(113, 0, 26), 128, 41.75F);
   history(125, 2, tlp(113, 0, 28), 128, 349.5F);
@@ -196,38 +187,38 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
   set(meter, 1, dp, tlp(3, 0, aiValue));
   set(meter, 1, sp, tlp(3, 1, aiValue));
   set(meter, 1, temp, tlp(3, 2, aiValue));
-  for (int n = 1; n <= 4; ++n) set(3, n, 15, number(n == 3 ? 0x90 : 0x10, 1));
+  for (int n = 1; n <= 4; ++n) set(3, n, 15, numberBytes(n == 3 ? 0x90 : 0x10, 1));
   if (sensors) {
     // Run 2: every input from the sensor, low DP in use; the sensor of the second variant.
     set(meter, 2, dp, tlp(40, 0, 8));
     set(meter, 2, lowDp, tlp(40, 0, 8));
-    set(meter, 2, lowDpOn, number(1, 1));
+    set(meter, 2, lowDpOn, numberBytes(1, 1));
     set(meter, 2, sp, tlp(40, 0, 9));
     set(meter, 2, temp, tlp(40, 0, 10));
-    set(40, 1, 2, number(0x80, 1));
-    set(40, 1, 3, number(1, 1));
+    set(40, 1, 2, numberBytes(0x80, 1));
+    set(40, 1, 3, numberBytes(1, 1));
   } else {
     // Run 2: a linear meter run on analog inputs 2 and 4.
-    set(meter, 2, flags, number(2, 1));
+    set(meter, 2, flags, numberBytes(2, 1));
     set(meter, 2, sp, tlp(3, 1, aiValue));
     set(meter, 2, temp, tlp(3, 3, aiValue));
   }
   const float values[][3] = {{42.5F, 350.25F, 65.5F}, {12.0F, 480.0F, 71.25F}};
   for (int n = 1; n <= 2; ++n)
-    for (int k = 0; k < 3; ++k) set(meter, n, 51 + k, real(values[n - 1][k]));
+    for (int k = 0; k < 3; ++k) set(meter, n, 51 + k, floatBytes(values[n - 1][k]));
   if (meter == 7) {
     for (int n = 1; n <= 2; ++n) {
-      set(7, n, 5, real(0.6F));
-      set(7, n, 9, real(4.026F));
-      set(7, n, 10, real(2.0F));
-      set(7, n, 11, real(68.0F));
-      set(7, n, 4, number(8, 1));
-      set(41, n, 1, real(14.73F));
-      set(42, n, 23, real(0.4967F));
+      set(7, n, 5, floatBytes(0.6F));
+      set(7, n, 9, floatBytes(4.026F));
+      set(7, n, 10, floatBytes(2.0F));
+      set(7, n, 11, floatBytes(68.0F));
+      set(7, n, 4, numberBytes(8, 1));
+      set(41, n, 1, floatBytes(14.73F));
+      set(42, n, 23, floatBytes(0.4967F));
     }
   } else {
-    for (int n = 1; n <= 2; ++n) set(42, n, 23, real(0.4967F));
-    if (type == 10) for (int n = 1; n <= 2; ++n) set(46, n, 15, real(14.73F));
+    for (int n = 1; n <= 2; ++n) set(42, n, 23, floatBytes(0.4967F));
+    if (type == 10) for (int n = 1; n <= 2; ++n) set(46, n, 15, floatBytes(14.73F));
   }
   set(12, 1, 8, text(QStringLiteral("12/18/26")));
   // The history each family's BLM check reads.
@@ -239,25 +230,25 @@ Persona meterCalibrationPersonaOlder(int type, const QString& version, const QSt
     p.numPoints[19] = 100;
     for (int h = 1; h <= 3; ++h) {
       set(8, 1, 4 * (h - 1) + 1, tlp(46, 0, 50 + h));
-      set(8, 1, 4 * (h - 1) + 2, number(128, 1));
+      set(8, 1, 4 * (h - 1) + 2, numberBytes(128, 1));
     }
-    set(19, 1, 5, real(41.75F));
-    set(19, 2, 5, real(349.5F));
-    set(19, 3, 5, real(64.0F));
+    set(19, 1, 5, floatBytes(41.75F));
+    set(19, 2, 5, floatBytes(349.5F));
+    set(19, 3, 5, floatBytes(64.0F));
   } else if (meter == 46) {
     p.numPoints[19] = 8;
-    set(19, 2, 5, real(41.75F));
-    set(19, 3, 5, real(349.5F));
-    set(19, 4, 5, real(64.0F));
+    set(19, 2, 5, floatBytes(41.75F));
+    set(19, 3, 5, floatBytes(349.5F));
+    set(19, 4, 5, floatBytes(64.0F));
   } else {
     // The configuration counts the history points at the count of point type 19.
     p.numPoints[19] = 4;
     auto history = [&](int h, int archive, int archivedType, int archivedPoint, int archivedParameter, float yesterday) {
-      set(19, h, 1, number(static_cast<quint32>(archive), 1));
-      set(19, h, 2, number(static_cast<quint32>(archivedType), 1));
-      set(19, h, 3, number(static_cast<quint32>(archivedPoint), 1));
-      set(19, h, 4, number(static_cast<quint32>(archivedParameter), 1));
-      set(19, h, 5, real(yesterday));
+      set(19, h, 1, numberBytes(static_cast<quint32>(archive), 1));
+      set(19, h, 2, numberBytes(static_cast<quint32>(archivedType), 1));
+      set(19, h, 3, numberBytes(static_cast<quint32>(archivedPoint), 1));
+      set(19, h, 4, numberBytes(static_cast<quint32>(archivedParameter), 1));
+      set(19, h, 5, floatBytes(yesterday));
     };
     history(1, 128, 10, 0, 0, 41.75F);
     history(2, 128, 10, 0, 1, 349.5F);
@@ -280,17 +271,17 @@ Persona calibrationValuesPersona(int type) {
     // Input l at place places[l - 1]: its device point is that place + 1.
     for (int l = 1; l <= 4; ++l) {
       const int point = places[l - 1] + 1;
-      p.values.push_back({3, point, 20, number(static_cast<quint32>(l * 100), 2)});
-      p.values.push_back({3, point, 29, real(100.0F * static_cast<float>(l))});
-      p.values.push_back({3, point, 34, number(static_cast<quint32>(l), 1)});
+      p.values.push_back({3, point, 20, numberBytes(static_cast<quint32>(l * 100), 2)});
+      p.values.push_back({3, point, 29, floatBytes(100.0F * static_cast<float>(l))});
+      p.values.push_back({3, point, 34, numberBytes(static_cast<quint32>(l), 1)});
     }
     return p;
   }
   p.numPoints[56] = 70;
   for (int n = 1; n <= 70; ++n) {
     p.values.push_back({56, n, 0, text(QStringLiteral("AI Cal %1").arg(n))});
-    p.values.push_back({56, n, 1, number(static_cast<quint32>(n * 100), 2)});
-    p.values.push_back({56, n, 10, real(250.0F)});
+    p.values.push_back({56, n, 1, numberBytes(static_cast<quint32>(n * 100), 2)});
+    p.values.push_back({56, n, 10, floatBytes(250.0F)});
   }
   return p;
 }

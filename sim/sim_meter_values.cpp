@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/ansi.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -15,18 +16,6 @@ namespace {
 constexpr int kOrificeValues = 114;
 constexpr int kLinearValues = 116;
 constexpr int kParameterRead = 180;
-
-QByteArray number(quint32 v, int bytes) {
-  QByteArray b;
-  for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return b;
-}
-
-QByteArray real(float v) {
-  quint32 bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return number(bits, 4);
-}
 
 QString versionText(int type, const QString& version) {
   const char* part = type == 15 ? "W69001X" : type == 11 ? "W68003X" : "W68001X";
@@ -60,37 +49,37 @@ Persona meterValuesPersona(int type, const QString& version, int series) {
     p.values.push_back({pointType, point, parameter, std::move(bytes)});
   };
   for (int s = 1; s <= 3; ++s) {
-    value(112, s, 4, number(static_cast<quint32>(s - 1), 1));
-    value(112, s, 60, real(0.9980F - 0.001F * static_cast<float>(s)));
-    value(112, s, 66, number(s == 1 ? 0 : 1, 1));
+    value(112, s, 4, numberBytes(static_cast<quint32>(s - 1), 1));
+    value(112, s, 60, floatBytes(0.9980F - 0.001F * static_cast<float>(s)));
+    value(112, s, 66, numberBytes(s == 1 ? 0 : 1, 1));
   }
   // The orifice runs: the first on station 1 (US, gauge), the second on station 2 (kPa, absolute).
   for (int m = 1; m <= 2; ++m) {
     value(113, m, 1, QByteArray("Orifice run ") + QByteArray::number(m));
-    value(113, m, 2, number(static_cast<quint32>(m - 1), 1));
-    value(113, m, 11, number(static_cast<quint32>(m - 1), 1));
-    value(113, m, 26, real(42.5F * static_cast<float>(m)));
-    value(113, m, 28, real(350.0F + static_cast<float>(m)));
-    value(113, m, 30, real(61.5F));
+    value(113, m, 2, numberBytes(static_cast<quint32>(m - 1), 1));
+    value(113, m, 11, numberBytes(static_cast<quint32>(m - 1), 1));
+    value(113, m, 26, floatBytes(42.5F * static_cast<float>(m)));
+    value(113, m, 28, floatBytes(350.0F + static_cast<float>(m)));
+    value(113, m, 30, floatBytes(61.5F));
   }
   // The linear runs: a volume meter on station 1 with variable K factors and
   // a mass meter on an accumulator on station 3 (bar).
   for (int m = 1; m <= 2; ++m) {
     value(115, m, 1, QByteArray("Linear run ") + QByteArray::number(m));
-    value(115, m, 2, number(static_cast<quint32>(m - 1), 1));
-    value(115, m, 10, number(m == 1 ? 0 : 2, 1));
-    value(115, m, 11, real(m == 1 ? 100.0F : 250.0F));
-    value(115, m, 12, real(10.0F));
-    value(115, m, 14, real(1234.5F * static_cast<float>(m)));
-    value(115, m, 16, real(420.0F));
-    value(115, m, 18, real(58.0F));
-    value(115, m, 24, number(m == 1 ? 1 : 0, 1));
-    value(115, m, 49, number(static_cast<quint32>(m - 1), 1));
-    value(115, m, 54, number(static_cast<quint32>(m - 1), 1));
-    value(115, m, 52, real(-0.35F));
+    value(115, m, 2, numberBytes(static_cast<quint32>(m - 1), 1));
+    value(115, m, 10, numberBytes(m == 1 ? 0 : 2, 1));
+    value(115, m, 11, floatBytes(m == 1 ? 100.0F : 250.0F));
+    value(115, m, 12, floatBytes(10.0F));
+    value(115, m, 14, floatBytes(1234.5F * static_cast<float>(m)));
+    value(115, m, 16, floatBytes(420.0F));
+    value(115, m, 18, floatBytes(58.0F));
+    value(115, m, 24, numberBytes(m == 1 ? 1 : 0, 1));
+    value(115, m, 49, numberBytes(static_cast<quint32>(m - 1), 1));
+    value(115, m, 54, numberBytes(static_cast<quint32>(m - 1), 1));
+    value(115, m, 52, floatBytes(-0.35F));
     for (int n = 1; n <= 12; ++n) {
-      value(115, m, 23 + 2 * n, real(100.0F + static_cast<float>(n)));
-      value(115, m, 24 + 2 * n, real(10.0F * static_cast<float>(n)));
+      value(115, m, 23 + 2 * n, floatBytes(100.0F + static_cast<float>(n)));
+      value(115, m, 24 + 2 * n, floatBytes(10.0F * static_cast<float>(n)));
     }
   }
   p.movingMeterValues = true;
@@ -121,7 +110,7 @@ void installMovingMeterValues(Device& device, PointStore& store) {
       for (int parameter = 0; parameter < store.parameterCount(pointType); ++parameter) {
         const ParameterDef* def = store.parameter(pointType, parameter);
         if (!def || def->dataType != QLatin1String("FL")) continue;
-        for (int n = 0; n < points; ++n) store.setValue(pointType, n, parameter, real(movingMeterValue(n, parameter, *reads)));
+        for (int n = 0; n < points; ++n) store.setValue(pointType, n, parameter, floatBytes(movingMeterValue(n, parameter, *reads)));
       }
     }
     return read(data);

@@ -16,6 +16,7 @@
 #include "sim_settings_actions.h"
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_fst.h"
 #include "sim_history_tags.h"
@@ -371,12 +372,6 @@ Persona withClockPoint(Persona p) {
   return p;
 }
 
-// Little-endian bytes of a number.
-QByteArray numberBytes(quint32 v, int bytes) {
-  QByteArray b;
-  for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return b;
-}
 
 // A flagship device whose history archive has `segments` segments (13 on
 // series 1, 11 otherwise): General History with 200 points, segments 1 and
