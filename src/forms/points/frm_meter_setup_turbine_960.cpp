@@ -68,8 +68,7 @@ int frmMeterSetupTurbine_960::alarmUnitCode(int option) {
 }
 
 frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
-    : PointForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115,
-                {.tagBoxIndex = kTagBox, .autoScan = false}) {
+    : MeterRunForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115, 4) {
   showAlso(kValuesPointType);
   pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
 
@@ -230,13 +229,8 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   end();
   endPage();
   finish();
-
-  ComboBox(kStationList).Click = [this] {
-    if (filling()) return;
-    SetDataChanged();
-    // The captions show the chosen station's units at once.
-    setUnitsLabels();
-  };
+  followStationList();
+  inputPickers({{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}});
 }
 
 // --- opening ---------------------------------------------------------------------------
@@ -281,32 +275,23 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
 
 void frmMeterSetupTurbine_960::beforeLoad() {
   applyOpeningRules();
-  qint16 stations = 0;
-  stationsRead_ = meterruns::openMeterRuns(parentView() ? parentView()->Config() : nullptr, pointType(),
-                                           QStringLiteral("linear meter runs"), kivType(), mStations,
-                                           ComboBox(kStationList), stations);
-  if (stationsRead_ && stations == 0)
+  const qint16 stations = openStations(QStringLiteral("linear meter runs"));
+  if (acceptLoad() && stations == 0)
     ui::msgBox(QStringLiteral("There are no stations on this device: the meter run's station cannot be chosen."),
                ui::Buttons::OK, ui::Icon::Information);
 }
 
 // --- after every read ---------------------------------------------------------------------
 
-qint16 frmMeterSetupTurbine_960::unitsType() const { return mStations.units(ComboBox(kStationList).ListIndex()); }
-
-qint16 frmMeterSetupTurbine_960::pressureType() const { return OptionButton(4).Value() ? 0 : 1; }
-
-void frmMeterSetupTurbine_960::setUnitsLabels() { FormFuncs::SetUnitsLabels(*this, unitsType(), 0, pressureType()); }
-
 void frmMeterSetupTurbine_960::refreshMaintenance() {
   if (!showsMaintenance(kivType())) return;
   // Maintenance may be enabled only on a meter of a station that allows it.
   OptionButton(14).setEnabled(!mReadOnly);
-  OptionButton(15).setEnabled(mStations.allowsMaintenance(mStationChange.shownStation() - 1) && !mReadOnly);
+  OptionButton(15).setEnabled(shownStationAllowsMaintenance() && !mReadOnly);
 }
 
 void frmMeterSetupTurbine_960::updateDerivedControls() {
-  mStationChange.noteShown(ComboBox(0), ComboBox(kStationList));
+  noteShown();
   relayout();
   setUnitsLabels();
   refreshMaintenance();
@@ -404,12 +389,6 @@ void frmMeterSetupTurbine_960::optionClicked(int index) {
 
 // --- the user's input ---------------------------------------------------------------------
 
-bool frmMeterSetupTurbine_960::filterKey(int index, int& keyAscii) {
-  if (index != kTagBox) return false;
-  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
-  return true;
-}
-
 bool frmMeterSetupTurbine_960::pressureEffectRefused() {
   ui::TextBox& effect = TextBox(kPressureEffectBox);
   // Only an effect the user can enter is checked: a locked one is not written.
@@ -440,32 +419,10 @@ bool frmMeterSetupTurbine_960::validateTextBox(ui::TextBox& box) {
 
 bool frmMeterSetupTurbine_960::acceptSave() { return !tagRefused() && !pressureEffectRefused(); }
 
-void frmMeterSetupTurbine_960::ownButtonClicked(int index) {
-  if (index >= 101 && index <= 104) pickInput(index);
-}
-
-void frmMeterSetupTurbine_960::pickInput(int button) {
-  if (mReadOnly) return;
-  struct Picker {
-    int button, box, list;
-  };
-  static constexpr Picker kPickers[] = {{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}};
-  for (const Picker& p : kPickers)
-    if (p.button == button) pickPointFor(TextBox(p.box), p.list, true);
-}
-
 // --- saving ------------------------------------------------------------------------------
 
 bool frmMeterSetupTurbine_960::acceptButton(int index) {
   // A read-only form takes nothing from the clipboard either.
   if (index == kButtonPaste && mReadOnly) return false;
-  mStationChange.noteChosen(ComboBox(kStationList));
-  return true;
-}
-
-void frmMeterSetupTurbine_960::leavePoint() { mStationChange.noteChosen(ComboBox(kStationList)); }
-
-void frmMeterSetupTurbine_960::afterSaveStep(int button, bool saved) {
-  (void)button;
-  if (saved && !lastSaveFailed()) mStationChange.saved(mParentView, pointType());
+  return MeterRunForm::acceptButton(index);
 }
