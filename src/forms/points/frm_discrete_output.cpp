@@ -155,13 +155,6 @@ void frmDiscreteOutput::optionClicked(int index) {
 
 bool frmDiscreteOutput::filterKey(int index, int& keyAscii) {
   if (index != kTimeOnBox) return false;
-  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return true;
-  const QString text = TextBox(index).Text();
-  const QString separator = FormFuncs::GetDecimalSeparator();
-  for (char c : {'.', ','}) {
-    // The whole text counts, also when it is all selected.
-    if (keyAscii == c && separator == QString(QLatin1Char(c)) && !text.contains(QLatin1Char(c))) return true;
-  }
-  keyAscii = 0;
+  keepUnsignedDecimalKey(TextBox(index), keyAscii);
   return true;
 }

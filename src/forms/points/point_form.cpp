@@ -18,6 +18,7 @@
 #include "ui/mouse_pointer.h"
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
+#include "dictionary/form_ops.h"
 
 #include <array>
 #include <QPushButton>
@@ -553,6 +554,16 @@ void PointForm::pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual)
 
 bool PointForm::refusedInMeterTag(int keyAscii) {
   return keyAscii > 0 && keyAscii < 128 && meterruns::kRefusedTagCharacters.contains(QChar(keyAscii));
+}
+
+void PointForm::keepUnsignedDecimalKey(const ui::TextBox& box, int& keyAscii) {
+  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return;
+  const QString text = box.Text();
+  const QString separator = FormFuncs::GetDecimalSeparator();
+  for (char c : {'.', ','}) {
+    if (keyAscii == c && separator == QString(QLatin1Char(c)) && !text.contains(QLatin1Char(c))) return;
+  }
+  keyAscii = 0;
 }
 
 void PointForm::finish() {

@@ -260,6 +260,10 @@ class PointForm : public BoundForm {
   void pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual);
   // The keys a meter's tag refuses (its history files are named after it): true when refused.
   static bool refusedInMeterTag(int keyAscii);
+  // The keys of a box of an unsigned decimal number: digits, backspace and
+  // the locale's decimal separator while the box's text holds none (the
+  // whole text counts, also when it is all selected); any other key is dropped.
+  static void keepUnsignedDecimalKey(const ui::TextBox& box, int& keyAscii);
   // A meter run's alarming beside its limits, in one row: the options 0
   // "Disabled", 1 "Alarm on Volume/Day", 16 "Alarm on Mass/Day", 17 "Alarm on
   // Volume/Hour" and 18 "Alarm on Mass/Hour" (values 0 to 4 of
