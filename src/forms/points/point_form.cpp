@@ -436,6 +436,11 @@ ui::Label& PointForm::unitCaption(int index, int unitCode) {
   return addLabel(QStringLiteral("Label"), index, QString(), tagOf(Bind(unitCode)));
 }
 
+ui::Label& PointForm::unitText(const char* name, int index, const char* text) {
+  sameRow();
+  return addLabel(QString::fromLatin1(name), index, QString::fromLatin1(text));
+}
+
 void PointForm::setBusy(bool busy) {
   busy_ = busy;
   // Values the engine puts into the controls while busy are no edits.

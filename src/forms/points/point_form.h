@@ -286,6 +286,9 @@ class PointForm : public BoundForm {
   // A units caption Label(index) beside the control just made: its Tag
   // carries the unit code (above 900) that the units table captions.
   ui::Label& unitCaption(int index, int unitCode);
+  // A fixed units text ("Secs" and the like) beside the control just made:
+  // the Label `name`(index).
+  ui::Label& unitText(const char* name, int index, const char* text);
   // Another window's exchange waits for its reply on the link of this
   // form's device: a read or write now would be refused.
   bool linkBusy() const;
