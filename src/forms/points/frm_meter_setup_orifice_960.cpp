@@ -161,7 +161,7 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  meterAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
+  runAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
   // Its Tags are set at opening, by device type.
   beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
@@ -287,18 +287,13 @@ void frmMeterSetupOrifice_960::updateDerivedControls() {
 
 // --- the user's actions ------------------------------------------------------------------
 
-void frmMeterSetupOrifice_960::retagAlarmUnits(int unitParameter) {
-  for (int label : {35, 33, 39}) Label(label).setTag(tagOf(Bind(unitParameter)));
-  setUnitsLabels();
-}
-
 void frmMeterSetupOrifice_960::optionClicked(int index) {
   switch (index) {
     case 0:
-    case 1: retagAlarmUnits(911); break;
-    case 16: retagAlarmUnits(924); break;
-    case 17: retagAlarmUnits(912); break;
-    case 18: retagAlarmUnits(923); break;
+    case 1:
+    case 16:
+    case 17:
+    case 18: retagAlarmUnits(index); break;
     case 2:
     case 3: {
       const bool stacked = index == 3;

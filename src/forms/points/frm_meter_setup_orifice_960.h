@@ -32,7 +32,6 @@ class frmMeterSetupOrifice_960 : public MeterRunForm {
 
  private:
   void applyOpeningRules();
-  void retagAlarmUnits(int unitParameter);
 
   int mPressureLossEntered = 0;
   float mPressureLossValue = 0.0F;

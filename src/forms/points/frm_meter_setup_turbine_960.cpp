@@ -58,14 +58,6 @@ bool frmMeterSetupTurbine_960::showsMaintenance(qint16 t) { return devfamily::is
 bool frmMeterSetupTurbine_960::showsMeterSignal(qint16 t, const QString& v) {
   return (devfamily::isKiv960(t) && atLeast(v, "3.62")) || (devfamily::isKiv960L(t) && atLeast(v, "1.50"));
 }
-int frmMeterSetupTurbine_960::alarmUnitCode(int option) {
-  switch (option) {
-    case 16: return 924;
-    case 17: return 912;
-    case 18: return 923;
-    default: return 911;
-  }
-}
 
 frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
     : MeterRunForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115, 4) {
@@ -190,7 +182,7 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  meterAlarming(1, QStringLiteral("Alar&ming"), 3, 10, {{{11, 8, 21}, {10, 7, 19}, {16, 9, 24}}});
+  runAlarming(1, QStringLiteral("Alar&ming"), 3, 10, {{{11, 8, 21}, {10, 7, 19}, {16, 9, 24}}});
   checks(5, QStringLiteral("RB&X"), {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
 
@@ -309,7 +301,7 @@ void frmMeterSetupTurbine_960::relayout() {
   int alarming = 0;
   for (int i : {1, 16, 17, 18})
     if (OptionButton(i).Value()) alarming = i;
-  for (int label : {21, 19, 24}) Label(label).setTag(tagOf(Bind(alarmUnitCode(alarming))));
+  tagAlarmUnits(alarming);
 }
 
 void frmMeterSetupTurbine_960::layoutFor(int option) {
@@ -361,11 +353,6 @@ void frmMeterSetupTurbine_960::lockPressureEffect(bool enabled) {
   effect.setTabStop(enabled);
 }
 
-void frmMeterSetupTurbine_960::retagAlarmUnits(int unitCode) {
-  for (int label : {21, 19, 24}) Label(label).setTag(tagOf(Bind(unitCode)));
-  setUnitsLabels();
-}
-
 void frmMeterSetupTurbine_960::optionClicked(int index) {
   switch (index) {
     case 12:
@@ -382,7 +369,7 @@ void frmMeterSetupTurbine_960::optionClicked(int index) {
     case 1:
     case 16:
     case 17:
-    case 18: retagAlarmUnits(alarmUnitCode(index)); break;
+    case 18: retagAlarmUnits(index); break;
     default: break;
   }
 }

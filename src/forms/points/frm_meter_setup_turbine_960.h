@@ -21,8 +21,6 @@ class frmMeterSetupTurbine_960 : public MeterRunForm {
   static bool showsMoreAlarming(qint16 kivType, const QString& version);
   static bool showsMaintenance(qint16 kivType);
   static bool showsMeterSignal(qint16 kivType, const QString& version);
-  // The unit code of the alarm limits for an alarming option (0, 1, 16, 17, 18).
-  static int alarmUnitCode(int option);
 
  protected:
   void beforeLoad() override;
@@ -38,7 +36,6 @@ class frmMeterSetupTurbine_960 : public MeterRunForm {
   void relayout();
   void lockKFactors(bool variable);
   void lockPressureEffect(bool enabled);
-  void retagAlarmUnits(int unitCode);
   void refreshMaintenance();
   bool pressureEffectRefused();
   bool tagRefused();

@@ -8,6 +8,30 @@
 MeterRunForm::MeterRunForm(const QString& name, const QString& caption, qint16 pointType, int gaugeOption)
     : PointForm(name, caption, pointType, {.tagBoxIndex = kTagBox, .autoScan = false}), gaugeOption_(gaugeOption) {}
 
+int MeterRunForm::alarmUnitCode(int option) {
+  switch (option) {
+    case 16: return 924;
+    case 17: return 912;
+    case 18: return 923;
+    default: return 911;
+  }
+}
+
+void MeterRunForm::runAlarming(int alarmingFrame, const QString& caption, int alarmingParameter, int limitsFrame,
+                               const std::array<MeterAlarmLimit, 3>& highLowDeadband) {
+  meterAlarming(alarmingFrame, caption, alarmingParameter, limitsFrame, highLowDeadband);
+  for (size_t i = 0; i < highLowDeadband.size(); ++i) alarmUnitLabels_[i] = highLowDeadband[i].unitLabel;
+}
+
+void MeterRunForm::tagAlarmUnits(int option) {
+  for (int label : alarmUnitLabels_) Label(label).setTag(tagOf(Bind(alarmUnitCode(option))));
+}
+
+void MeterRunForm::retagAlarmUnits(int option) {
+  tagAlarmUnits(option);
+  setUnitsLabels();
+}
+
 void MeterRunForm::followStationList() {
   ComboBox(kStationList).Click = [this] {
     if (filling()) return;

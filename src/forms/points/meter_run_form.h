@@ -9,6 +9,7 @@
 #include "forms/points/meter_stations.h"
 #include "forms/points/point_form.h"
 
+#include <array>
 #include <vector>
 
 class MeterRunForm : public PointForm {
@@ -18,6 +19,8 @@ class MeterRunForm : public PointForm {
 
   // The station list as read at the opening (tags in list order).
   const meterruns::MeterStations& stations() const { return mStations; }
+  // The unit code of the alarm limits for an alarming option (0, 1, 16, 17, 18).
+  static int alarmUnitCode(int option);
 
  protected:
   // `gaugeOption`: the option button that, selected, says the static
@@ -45,6 +48,14 @@ class MeterRunForm : public PointForm {
     int button, box, list;
   };
   void inputPickers(std::vector<InputPicker> pickers) { pickers_ = std::move(pickers); }
+  // The run's alarming and its limits (as meterAlarming builds them), whose
+  // units captions follow the alarming option chosen.
+  void runAlarming(int alarmingFrame, const QString& caption, int alarmingParameter, int limitsFrame,
+                   const std::array<MeterAlarmLimit, 3>& highLowDeadband);
+  // Tags the limits' units captions with the unit of alarming `option`;
+  // retagAlarmUnits captions the form's units with them at once.
+  void tagAlarmUnits(int option);
+  void retagAlarmUnits(int option);
 
   bool acceptLoad() override { return stationsRead_; }
   bool filterKey(int index, int& keyAscii) override;
@@ -56,6 +67,7 @@ class MeterRunForm : public PointForm {
  private:
   int gaugeOption_;
   std::vector<InputPicker> pickers_;
+  std::array<int, 3> alarmUnitLabels_{};
   meterruns::MeterStations mStations;
   meterruns::StationChange mStationChange;
   bool stationsRead_ = false;
