@@ -281,7 +281,7 @@ void frmAnalogInput::beforeLoad() {
 
 void frmAnalogInput::afterLoad() {
   // The scan period takes digits and one decimal separator.
-  if (keyFilter.size() > kScanPeriodBoxOld) keyFilter[kScanPeriodBoxOld] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(kScanPeriodBoxOld, kKeyFilterUnsignedDecimal);
 }
 
 void frmAnalogInput::updateDerivedControls() {

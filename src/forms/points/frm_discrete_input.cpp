@@ -103,7 +103,7 @@ void frmDiscreteInput::beforeLoad() {
 
 void frmDiscreteInput::afterLoad() {
   // The scan period takes digits and one decimal separator of the locale.
-  if (keyFilter.size() > kScanPeriodBox) keyFilter[kScanPeriodBox] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(kScanPeriodBox, kKeyFilterUnsignedDecimal);
 }
 
 // --- frmDiscreteInput_960 ------------------------------------------------------------

@@ -120,8 +120,7 @@ void frmDiscreteOutput::beforeLoad() {
 
 void frmDiscreteOutput::afterLoad() {
   // The TDO counts take digits and one decimal separator whatever their data type.
-  for (int i : {4, 5, 6})
-    if (keyFilter.size() > static_cast<size_t>(i)) keyFilter[static_cast<size_t>(i)] = kKeyFilterUnsignedDecimal;
+  for (int i : {4, 5, 6}) setKeyFilter(i, kKeyFilterUnsignedDecimal);
   TextBox(kTimeOnBox).setMaxLength(kTimeOnLength);
 }
 

@@ -229,8 +229,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
 
 void frmPIDLoop::afterLoad() {
   // The loop periods and the minimum control time take digits and one decimal separator.
-  for (int i : {8, 26, 33})
-    if (static_cast<int>(keyFilter.size()) > i) keyFilter[static_cast<size_t>(i)] = kKeyFilterUnsignedDecimal;
+  for (int i : {8, 26, 33}) setKeyFilter(i, kKeyFilterUnsignedDecimal);
 }
 
 int frmPIDLoop::pickerList(int button) const {

@@ -74,8 +74,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
 void PointForm::afterReadStep() {
   if (hasTagBox()) FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
   // The engine gives every box its data type's filter at each load.
-  if (options_.scanPeriodBox >= 0 && options_.scanPeriodBox < static_cast<int>(keyFilter.size()))
-    keyFilter[static_cast<size_t>(options_.scanPeriodBox)] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(options_.scanPeriodBox, kKeyFilterUnsignedDecimal);
   if (!options_.copyPaste) lockCopyPaste();
 }
 
