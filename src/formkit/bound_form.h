@@ -63,6 +63,12 @@ class BoundForm : public ui::Form {
   FormDef formDef;
   // KeyFilterMode of each text box, by its Index.
   std::vector<qint16> keyFilter;
+  // Gives TextBox(box) the key filter `mode` in place of its data type's
+  // (after a load: each load gives every box its data type's filter again).
+  // A box the engine keeps no filter for is left alone.
+  void setKeyFilter(int box, qint16 mode) {
+    if (box >= 0 && box < static_cast<int>(keyFilter.size())) keyFilter[static_cast<size_t>(box)] = mode;
+  }
 
   // Called before every save; a failure inside it is ignored by the callers.
   virtual void PreSaveFormData() {}

@@ -109,6 +109,15 @@ bool saveWhenAsked(BoundForm& form, FormDef& formDef, bool savedOnEntry, bool as
   return true;
 }
 
+// The read of the point after Apply or Update saved: when it worked the
+// controls hold no edits, and Apply waits for the next one.
+bool readAfterSave(BoundForm& form, FormDef& formDef) {
+  if (!FormFuncs::GetFormData(form, formDef)) return false;
+  form.mDataChanged = false;
+  setApply(form, false);
+  return true;
+}
+
 }  // namespace
 
 bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& keyFilter, bool fillPointList) {
@@ -196,18 +205,10 @@ bool Common_cmdButton_Click(BoundForm& form, FormDef& formDef, qint16 index, boo
         break;
       case kButtonCancel: close = true; break;
       case kButtonApply:
-        ok = save(form, formDef, saved) && FormFuncs::GetFormData(form, formDef);
-        if (ok) {
-          form.mDataChanged = false;
-          setApply(form, false);
-        }
+        ok = save(form, formDef, saved) && readAfterSave(form, formDef);
         break;
       case kButtonUpdate:
-        ok = saveWhenAsked(form, formDef, savedOnEntry, ask, saved) && FormFuncs::GetFormData(form, formDef);
-        if (ok) {
-          form.mDataChanged = false;
-          setApply(form, false);
-        }
+        ok = saveWhenAsked(form, formDef, savedOnEntry, ask, saved) && readAfterSave(form, formDef);
         break;
       case kButtonCopy:
         CopyPointParameters(form, formDef);

@@ -2,6 +2,7 @@
 #include "formkit/form_data.h"
 
 #include "formkit/bound_form.h"
+#include "formkit/form_utils.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/form_funcs_values.h"
@@ -54,12 +55,6 @@ double numberIn(const QString& text) {
 }
 
 qint32 wholeNumberIn(const QString& text) { return rt::cLng(numberIn(text)); }
-
-QString numberText(double v) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(v, 'g', 15);
-}
 
 QString selectionHint(const ControlDef& d) {
   if (d.ControlKind == kControlComboBox || (d.Mask == 0 && d.Value == 0)) return {};
@@ -386,7 +381,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
         unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
         continue;
       }
-      if (d.Method == 1) out = numberText(StringToDouble(out) * d.Value1);
+      if (d.Method == 1) out = LocaleNumberText(StringToDouble(out) * d.Value1);
       else if (d.Method == 2) out = QString::number(rt::cLng(StringToDouble(out) * d.Value1));
       if (found >= 0) list[static_cast<size_t>(found)].Value = out;
       else list.push_back({d.PointType, d.PointNumber, d.Parameter, out});

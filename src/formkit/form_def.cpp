@@ -77,18 +77,16 @@ void hideUnbound(ui::Control& control) {
 }
 
 void readLimits(db::Recordset& rs, ControlDef& d) {
-  const db::Value lowType = rs.Fields(QStringLiteral("LowType")).Value();
-  if (!lowType.isNull()) {
-    d.LowType = static_cast<qint16>(lowType.toInt());
-    const db::Value low = rs.Fields(QStringLiteral("LowLimit")).Value();
-    d.LowLimit = low.isNull() ? 0 : low.toDouble();
-  }
-  const db::Value highType = rs.Fields(QStringLiteral("HighType")).Value();
-  if (!highType.isNull()) {
-    d.HighType = static_cast<qint16>(highType.toInt());
-    const db::Value high = rs.Fields(QStringLiteral("HighLimit")).Value();
-    d.HighLimit = high.isNull() ? 0 : high.toDouble();
-  }
+  // A limit whose type is null is left as it is.
+  const auto limit = [&rs](const QString& typeField, const QString& limitField, qint16& type, double& value) {
+    const db::Value typeValue = rs.Fields(typeField).Value();
+    if (typeValue.isNull()) return;
+    type = static_cast<qint16>(typeValue.toInt());
+    const db::Value limitValue = rs.Fields(limitField).Value();
+    value = limitValue.isNull() ? 0 : limitValue.toDouble();
+  };
+  limit(QStringLiteral("LowType"), QStringLiteral("LowLimit"), d.LowType, d.LowLimit);
+  limit(QStringLiteral("HighType"), QStringLiteral("HighLimit"), d.HighType, d.HighLimit);
   const db::Value method = rs.Fields(QStringLiteral("Method")).Value();
   if (!method.isNull()) {
     d.Method = static_cast<qint16>(method.toInt());

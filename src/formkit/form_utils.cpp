@@ -14,6 +14,7 @@
 #include "ui/form.h"
 #include "ui/interaction.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace FormFuncs {
@@ -187,6 +188,12 @@ void SetUnitsLabels(ui::Form& form, qint16 unitSystem, qint16 alternate, qint32 
     }
     static_cast<ui::Label&>(c).setCaption(caption.trimmed());
   }
+}
+
+QString LocaleNumberText(double v) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(v, 'g', 15);
 }
 
 }  // namespace FormFuncs

@@ -53,4 +53,8 @@ qint16 GetAnalogInputNumber(ViewAccess& view, qint16 logicalPoint);
 // 900, a unit code) in the unit system: 0 English, 1 metric, 2 metric with bar.
 void SetUnitsLabels(ui::Form& form, qint16 unitSystem, qint16 alternate, qint32 pressureKind);
 
+// A number to 15 significant digits as the user's locale writes it, without
+// group separators (a converted value shown, a limit in a message).
+QString LocaleNumberText(double v);
+
 }  // namespace FormFuncs

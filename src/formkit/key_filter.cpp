@@ -2,6 +2,7 @@
 // value against its parameter's limits (the dictionary's limits, else the
 // flagship series' range table, else the data type's natural range).
 #include "formkit/common_handlers.h"
+#include "formkit/form_utils.h"
 
 #include "db/recordset.h"
 #include "dictionary/data_environments.h"
@@ -20,18 +21,14 @@ namespace Common {
 
 namespace {
 
+using FormFuncs::LocaleNumberText;
+
 constexpr int kBackspace = 8;
 
 bool numericInLocale(const QString& text) {
   bool ok = false;
   const double v = QLocale().toDouble(text.trimmed(), &ok);
   return ok && std::isfinite(v);
-}
-
-QString numberText(double v) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(v, 'g', 15);
 }
 
 void selectAll(ui::TextBox& box) {
@@ -131,7 +128,8 @@ bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid)
     const double high = highNumeric ? FormFuncs::StringToDouble(highText) : 0;
     const bool shortText = text.contains(QLatin1Char('.')) && text.size() + 1 < lowText.size();
     const bool requestDelay = controlDef.PointType == 117 && controlDef.Parameter == 8;
-    const QString between = QStringLiteral("Value must be between ") + numberText(low) + QStringLiteral(" and ") + numberText(high);
+    const QString between =
+        QStringLiteral("Value must be between ") + LocaleNumberText(low) + QStringLiteral(" and ") + LocaleNumberText(high);
 
     if (lowKind == Kind::Numeric && highNumeric) {
       if (!shortText) {
@@ -153,20 +151,20 @@ bool RangeCheck_960(ui::TextBox& box, const ControlDef& controlDef, bool& valid)
       }
     } else if (lowKind == Kind::Exclusive && highNumeric) {
       if (!shortText && (value <= low || value > high)) {
-        ui::msgBox(QStringLiteral("Value must be greater than ") + numberText(low) +
-                       QStringLiteral(" and less than or equal to ") + numberText(high),
+        ui::msgBox(QStringLiteral("Value must be greater than ") + LocaleNumberText(low) +
+                       QStringLiteral(" and less than or equal to ") + LocaleNumberText(high),
                    ui::Buttons::OK, ui::Icon::Warning);
         valid = false;
       }
     } else if (lowKind == Kind::Numeric) {
       if (!shortText && value < low) {
-        ui::msgBox(QStringLiteral("Value must be greater than or equal to ") + numberText(low), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("Value must be greater than or equal to ") + LocaleNumberText(low), ui::Buttons::OK,
                    ui::Icon::Warning);
         valid = false;
       }
     } else if (lowKind == Kind::Exclusive) {
       if (value <= low) {
-        ui::msgBox(QStringLiteral("Value must be greater than ") + numberText(low), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("Value must be greater than ") + LocaleNumberText(low), ui::Buttons::OK,
                    ui::Icon::Information);
         valid = false;
       }
@@ -209,8 +207,9 @@ bool ValidateTextBox(ui::TextBox& box, const FormDef& formDef) {
       else naturalRange(d.DataTypeCode, low, high);
     }
     if (check && d.LowType == 0 && d.HighType == 0 && (value < low || value > high)) {
-      ui::msgBox(QStringLiteral("Value must be between ") + numberText(low) + QStringLiteral(" and ") + numberText(high),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(
+          QStringLiteral("Value must be between ") + LocaleNumberText(low) + QStringLiteral(" and ") + LocaleNumberText(high),
+          ui::Buttons::OK, ui::Icon::Warning);
       valid = false;
     }
     if (!valid) {

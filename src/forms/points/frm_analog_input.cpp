@@ -182,15 +182,7 @@ void frmAnalogInput_960::optionClicked(int index) {
 
 bool frmAnalogInput_960::filterKey(int index, int& keyAscii) {
   if (index != kScanPeriodBox) return false;
-  const QString text = TextBox(index).Text();
-  const bool digit = keyAscii >= '0' && keyAscii <= '9';
-  if (digit || keyAscii == 8) return true;
-  const QString separator = FormFuncs::GetDecimalSeparator();
-  for (char c : {'.', ','}) {
-    // The whole text counts, also when it is all selected.
-    if (keyAscii == c && separator == QString(QLatin1Char(c)) && !text.contains(QLatin1Char(c))) return true;
-  }
-  keyAscii = 0;
+  keepUnsignedDecimalKey(TextBox(index), keyAscii);
   return true;
 }
 
@@ -289,7 +281,7 @@ void frmAnalogInput::beforeLoad() {
 
 void frmAnalogInput::afterLoad() {
   // The scan period takes digits and one decimal separator.
-  if (keyFilter.size() > kScanPeriodBoxOld) keyFilter[kScanPeriodBoxOld] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(kScanPeriodBoxOld, kKeyFilterUnsignedDecimal);
 }
 
 void frmAnalogInput::updateDerivedControls() {

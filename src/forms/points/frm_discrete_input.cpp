@@ -22,11 +22,6 @@ constexpr int kAlarmLimitsFrame = 7;
 constexpr qint16 kBackplanePointType = 87;
 
 // A "Secs" or "Seconds" label after the box just made.
-void unitLabel(PointForm& form, const char* name, const char* text) {
-  form.sameRow();
-  form.addLabel(QString::fromLatin1(name), -1, QString::fromLatin1(text));
-}
-
 }  // namespace
 
 // --- frmDiscreteInput ---------------------------------------------------------------
@@ -38,7 +33,7 @@ frmDiscreteInput::frmDiscreteInput()
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Number :"));
   box(kScanPeriodBox, 12, "Scan &Period :");
-  unitLabel(*this, "lblSecs", "Secs");
+  unitText("lblSecs", -1, "Secs");
   options(0, "DI&N Type",
           {{0, "Standard", {3, 10, 0}}, {1, "Latched", {3, 10, 2}}, {kTimeDurationOption, "Time Duration (TD)", {3, 10, 8}}});
   options(1, "S&tatus", {{3, "On", {2, 1, 1}}, {4, "Off", {2, 1, 0}}});
@@ -59,13 +54,13 @@ frmDiscreteInput::frmDiscreteInput()
 
   beginPage(QStringLiteral("TDI Parameters"));
   box(7, 8, "&0% Pulse Width :");
-  unitLabel(*this, "lblSecs0", "Secs");
+  unitText("lblSecs0", -1, "Secs");
   box(8, 9, "&100% Pulse Width :");
-  unitLabel(*this, "lblSecs100", "Secs");
+  unitText("lblSecs100", -1, "Secs");
   box(9, 10, "&Max Time Between Pulses :");
-  unitLabel(*this, "lblSecsMax", "Secs");
+  unitText("lblSecsMax", -1, "Secs");
   box(14, 22, "Actual Pulse Width :", kDisplay);
-  unitLabel(*this, "lblSecsActual", "Secs");
+  unitText("lblSecsActual", -1, "Secs");
   box(11, 13, "&Zero EU :");
   box(12, 14, "&Span EU :");
   box(13, 21, "EU &Value :");
@@ -108,7 +103,7 @@ void frmDiscreteInput::beforeLoad() {
 
 void frmDiscreteInput::afterLoad() {
   // The scan period takes digits and one decimal separator of the locale.
-  if (keyFilter.size() > kScanPeriodBox) keyFilter[kScanPeriodBox] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(kScanPeriodBox, kKeyFilterUnsignedDecimal);
 }
 
 // --- frmDiscreteInput_960 ------------------------------------------------------------
@@ -120,7 +115,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   beginPage(QStringLiteral("General"));
   pointNumberRow(QStringLiteral("Point Num&ber :"));
   box(kScanPeriodBox, 13, "Module Scan &Period :");
-  unitLabel(*this, "lblSeconds", "Seconds");
+  unitText("lblSeconds", -1, "Seconds");
   options(0, "S&tatus", {{2, "On", {3, 1, 1}}, {3, "Off", {3, 1, 0}}});
   // Bound, read with the others, and never shown.
   options(4, "Physical Status", {{11, "On", {15, 1, 1}}, {10, "Off", {15, 1, 0}}}).setVisible(false);
@@ -132,12 +127,12 @@ frmDiscreteInput_960::frmDiscreteInput_960()
   beginPage(QStringLiteral("Advanced"));
   options(3, "Inpu&t", {{8, "Normal", {4, 1, 0}}, {9, "Inverted", {4, 1, 1}}});
   box(3, 2, "Filt&er :");
-  unitLabel(*this, "lblFilterSeconds", "Seconds");
+  unitText("lblFilterSeconds", -1, "Seconds");
   box(4, 6, "Accumulated &Value :");
   box(5, 7, "O&n Counter :");
   box(6, 8, "O&ff Counter :");
   box(8, 14, "Actual &Scan :", kDisplay);
-  unitLabel(*this, "lblScanSeconds", "Seconds");
+  unitText("lblScanSeconds", -1, "Seconds");
   endPage();
 
   beginPage(QStringLiteral("Alarms"));

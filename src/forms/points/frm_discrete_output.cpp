@@ -120,8 +120,7 @@ void frmDiscreteOutput::beforeLoad() {
 
 void frmDiscreteOutput::afterLoad() {
   // The TDO counts take digits and one decimal separator whatever their data type.
-  for (int i : {4, 5, 6})
-    if (keyFilter.size() > static_cast<size_t>(i)) keyFilter[static_cast<size_t>(i)] = kKeyFilterUnsignedDecimal;
+  for (int i : {4, 5, 6}) setKeyFilter(i, kKeyFilterUnsignedDecimal);
   TextBox(kTimeOnBox).setMaxLength(kTimeOnLength);
 }
 
@@ -155,13 +154,6 @@ void frmDiscreteOutput::optionClicked(int index) {
 
 bool frmDiscreteOutput::filterKey(int index, int& keyAscii) {
   if (index != kTimeOnBox) return false;
-  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return true;
-  const QString text = TextBox(index).Text();
-  const QString separator = FormFuncs::GetDecimalSeparator();
-  for (char c : {'.', ','}) {
-    // The whole text counts, also when it is all selected.
-    if (keyAscii == c && separator == QString(QLatin1Char(c)) && !text.contains(QLatin1Char(c))) return true;
-  }
-  keyAscii = 0;
+  keepUnsignedDecimalKey(TextBox(index), keyAscii);
   return true;
 }

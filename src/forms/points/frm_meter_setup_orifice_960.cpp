@@ -57,8 +57,7 @@ bool frmMeterSetupOrifice_960::showsMoreMaterials(qint16 kivType, const QString&
 }
 
 frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
-    : PointForm(win::frmMeterSetupOrifice_960.toString(), QStringLiteral("Orifice Meter Setup"), 113,
-                {.tagBoxIndex = kTagBox, .autoScan = false}) {
+    : MeterRunForm(win::frmMeterSetupOrifice_960.toString(), QStringLiteral("Orifice Meter Setup"), 113, 10) {
   showAlso(kValuesPointType);
   pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
 
@@ -162,7 +161,7 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  meterAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
+  runAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
   // Its Tags are set at opening, by device type.
   beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
@@ -183,13 +182,8 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   end();
   endPage();
   finish();
-
-  ComboBox(kStationList).Click = [this] {
-    if (filling()) return;
-    SetDataChanged();
-    // The captions show the chosen station's units at once.
-    setUnitsLabels();
-  };
+  followStationList();
+  inputPickers({{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}});
 }
 
 // --- opening ---------------------------------------------------------------------------
@@ -265,30 +259,17 @@ void frmMeterSetupOrifice_960::applyOpeningRules() {
 void frmMeterSetupOrifice_960::beforeLoad() {
   applyOpeningRules();
   // A device or file without orifice runs (the PV4400 counts none) has nothing to show.
-  qint16 stations = 0;
-  stationsRead_ = meterruns::openMeterRuns(parentView() ? parentView()->Config() : nullptr, pointType(),
-                                           QStringLiteral("orifice meter runs"), kivType(), mStations,
-                                           ComboBox(kStationList), stations);
+  openStations(QStringLiteral("orifice meter runs"));
 }
 
 // --- after every read ---------------------------------------------------------------------
 
-qint16 frmMeterSetupOrifice_960::unitsType() const { return mStations.units(ComboBox(kStationList).ListIndex()); }
-
-qint16 frmMeterSetupOrifice_960::pressureTapCode() const { return OptionButton(10).Value() ? 0 : 1; }
-
-void frmMeterSetupOrifice_960::setUnitsLabels() { FormFuncs::SetUnitsLabels(*this, unitsType(), 0, pressureTapCode()); }
-
-void frmMeterSetupOrifice_960::noteMeterAndStation() {
-  mStationChange.noteShown(ComboBox(0), ComboBox(kStationList));
-}
-
 void frmMeterSetupOrifice_960::updateDerivedControls() {
   setUnitsLabels();
-  noteMeterAndStation();
+  noteShown();
   if (devfamily::isKiv960L(kivType())) {
     // Maintenance may be enabled only on a meter of an unlocked station.
-    const bool unlocked = mStations.allowsMaintenance(mStationChange.shownStation() - 1);
+    const bool unlocked = shownStationAllowsMaintenance();
     OptionButton(26).setEnabled(!mReadOnly);
     OptionButton(25).setEnabled(unlocked && !mReadOnly);
   }
@@ -306,18 +287,13 @@ void frmMeterSetupOrifice_960::updateDerivedControls() {
 
 // --- the user's actions ------------------------------------------------------------------
 
-void frmMeterSetupOrifice_960::retagAlarmUnits(int unitParameter) {
-  for (int label : {35, 33, 39}) Label(label).setTag(tagOf(Bind(unitParameter)));
-  setUnitsLabels();
-}
-
 void frmMeterSetupOrifice_960::optionClicked(int index) {
   switch (index) {
     case 0:
-    case 1: retagAlarmUnits(911); break;
-    case 16: retagAlarmUnits(924); break;
-    case 17: retagAlarmUnits(912); break;
-    case 18: retagAlarmUnits(923); break;
+    case 1:
+    case 16:
+    case 17:
+    case 18: retagAlarmUnits(index); break;
     case 2:
     case 3: {
       const bool stacked = index == 3;
@@ -336,25 +312,6 @@ void frmMeterSetupOrifice_960::optionClicked(int index) {
     case 24: lockKeepingTabStop(TextBox(26), false); break;
     default: break;
   }
-}
-
-bool frmMeterSetupOrifice_960::filterKey(int index, int& keyAscii) {
-  if (index != kTagBox) return false;
-  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
-  return true;
-}
-
-void frmMeterSetupOrifice_960::ownButtonClicked(int index) {
-  if (index >= 101 && index <= 104) pickInput(index);
-}
-
-void frmMeterSetupOrifice_960::pickInput(int button) {
-  struct Picker {
-    int button, box, list;
-  };
-  static constexpr Picker kPickers[] = {{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}};
-  for (const Picker& p : kPickers)
-    if (p.button == button) pickPointFor(TextBox(p.box), p.list, true);
 }
 
 // --- saving ------------------------------------------------------------------------------
@@ -377,17 +334,4 @@ void frmMeterSetupOrifice_960::PreSaveFormData() {
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":PreSaveData Error "), e, ui::Icon::Warning);
   }
-}
-
-bool frmMeterSetupOrifice_960::acceptButton(int index) {
-  mStationChange.noteChosen(ComboBox(kStationList));
-  (void)index;
-  return true;
-}
-
-void frmMeterSetupOrifice_960::leavePoint() { mStationChange.noteChosen(ComboBox(kStationList)); }
-
-void frmMeterSetupOrifice_960::afterSaveStep(int button, bool saved) {
-  (void)button;
-  if (saved && !lastSaveFailed()) mStationChange.saved(mParentView, pointType());
 }

@@ -4,17 +4,13 @@
 // entered or calculated coefficients, the maintenance mode and alarming.
 #pragma once
 
-#include "forms/points/meter_stations.h"
-#include "forms/points/point_form.h"
+#include "forms/points/meter_run_form.h"
 
 #include <vector>
 
-class frmMeterSetupOrifice_960 : public PointForm {
+class frmMeterSetupOrifice_960 : public MeterRunForm {
  public:
   frmMeterSetupOrifice_960();
-
-  static constexpr int kStationList = 1;
-  static constexpr int kTagBox = 0;
 
   // The gates by device type, protocol version text and device series.
   // The new layout binds temperature tap, pressure loss and Joule-Thomson to
@@ -31,27 +27,12 @@ class frmMeterSetupOrifice_960 : public PointForm {
 
  protected:
   void beforeLoad() override;
-  bool acceptLoad() override { return stationsRead_; }
   void updateDerivedControls() override;
   void optionClicked(int index) override;
-  bool filterKey(int index, int& keyAscii) override;
-  void ownButtonClicked(int index) override;
-  bool acceptButton(int index) override;
-  void leavePoint() override;
-  void afterSaveStep(int button, bool saved) override;
 
  private:
   void applyOpeningRules();
-  qint16 unitsType() const;
-  qint16 pressureTapCode() const;
-  void setUnitsLabels();
-  void retagAlarmUnits(int unitParameter);
-  void noteMeterAndStation();
-  void pickInput(int button);
 
-  meterruns::MeterStations mStations;
-  meterruns::StationChange mStationChange;
   int mPressureLossEntered = 0;
   float mPressureLossValue = 0.0F;
-  bool stationsRead_ = false;
 };

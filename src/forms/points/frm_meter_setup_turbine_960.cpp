@@ -58,18 +58,9 @@ bool frmMeterSetupTurbine_960::showsMaintenance(qint16 t) { return devfamily::is
 bool frmMeterSetupTurbine_960::showsMeterSignal(qint16 t, const QString& v) {
   return (devfamily::isKiv960(t) && atLeast(v, "3.62")) || (devfamily::isKiv960L(t) && atLeast(v, "1.50"));
 }
-int frmMeterSetupTurbine_960::alarmUnitCode(int option) {
-  switch (option) {
-    case 16: return 924;
-    case 17: return 912;
-    case 18: return 923;
-    default: return 911;
-  }
-}
 
 frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
-    : PointForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115,
-                {.tagBoxIndex = kTagBox, .autoScan = false}) {
+    : MeterRunForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115, 4) {
   showAlso(kValuesPointType);
   pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
 
@@ -191,7 +182,7 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
-  meterAlarming(1, QStringLiteral("Alar&ming"), 3, 10, {{{11, 8, 21}, {10, 7, 19}, {16, 9, 24}}});
+  runAlarming(1, QStringLiteral("Alar&ming"), 3, 10, {{{11, 8, 21}, {10, 7, 19}, {16, 9, 24}}});
   checks(5, QStringLiteral("RB&X"), {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
 
@@ -230,13 +221,8 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   end();
   endPage();
   finish();
-
-  ComboBox(kStationList).Click = [this] {
-    if (filling()) return;
-    SetDataChanged();
-    // The captions show the chosen station's units at once.
-    setUnitsLabels();
-  };
+  followStationList();
+  inputPickers({{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}});
 }
 
 // --- opening ---------------------------------------------------------------------------
@@ -281,32 +267,23 @@ void frmMeterSetupTurbine_960::applyOpeningRules() {
 
 void frmMeterSetupTurbine_960::beforeLoad() {
   applyOpeningRules();
-  qint16 stations = 0;
-  stationsRead_ = meterruns::openMeterRuns(parentView() ? parentView()->Config() : nullptr, pointType(),
-                                           QStringLiteral("linear meter runs"), kivType(), mStations,
-                                           ComboBox(kStationList), stations);
-  if (stationsRead_ && stations == 0)
+  const qint16 stations = openStations(QStringLiteral("linear meter runs"));
+  if (acceptLoad() && stations == 0)
     ui::msgBox(QStringLiteral("There are no stations on this device: the meter run's station cannot be chosen."),
                ui::Buttons::OK, ui::Icon::Information);
 }
 
 // --- after every read ---------------------------------------------------------------------
 
-qint16 frmMeterSetupTurbine_960::unitsType() const { return mStations.units(ComboBox(kStationList).ListIndex()); }
-
-qint16 frmMeterSetupTurbine_960::pressureType() const { return OptionButton(4).Value() ? 0 : 1; }
-
-void frmMeterSetupTurbine_960::setUnitsLabels() { FormFuncs::SetUnitsLabels(*this, unitsType(), 0, pressureType()); }
-
 void frmMeterSetupTurbine_960::refreshMaintenance() {
   if (!showsMaintenance(kivType())) return;
   // Maintenance may be enabled only on a meter of a station that allows it.
   OptionButton(14).setEnabled(!mReadOnly);
-  OptionButton(15).setEnabled(mStations.allowsMaintenance(mStationChange.shownStation() - 1) && !mReadOnly);
+  OptionButton(15).setEnabled(shownStationAllowsMaintenance() && !mReadOnly);
 }
 
 void frmMeterSetupTurbine_960::updateDerivedControls() {
-  mStationChange.noteShown(ComboBox(0), ComboBox(kStationList));
+  noteShown();
   relayout();
   setUnitsLabels();
   refreshMaintenance();
@@ -324,7 +301,7 @@ void frmMeterSetupTurbine_960::relayout() {
   int alarming = 0;
   for (int i : {1, 16, 17, 18})
     if (OptionButton(i).Value()) alarming = i;
-  for (int label : {21, 19, 24}) Label(label).setTag(tagOf(Bind(alarmUnitCode(alarming))));
+  tagAlarmUnits(alarming);
 }
 
 void frmMeterSetupTurbine_960::layoutFor(int option) {
@@ -376,11 +353,6 @@ void frmMeterSetupTurbine_960::lockPressureEffect(bool enabled) {
   effect.setTabStop(enabled);
 }
 
-void frmMeterSetupTurbine_960::retagAlarmUnits(int unitCode) {
-  for (int label : {21, 19, 24}) Label(label).setTag(tagOf(Bind(unitCode)));
-  setUnitsLabels();
-}
-
 void frmMeterSetupTurbine_960::optionClicked(int index) {
   switch (index) {
     case 12:
@@ -397,18 +369,12 @@ void frmMeterSetupTurbine_960::optionClicked(int index) {
     case 1:
     case 16:
     case 17:
-    case 18: retagAlarmUnits(alarmUnitCode(index)); break;
+    case 18: retagAlarmUnits(index); break;
     default: break;
   }
 }
 
 // --- the user's input ---------------------------------------------------------------------
-
-bool frmMeterSetupTurbine_960::filterKey(int index, int& keyAscii) {
-  if (index != kTagBox) return false;
-  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
-  return true;
-}
 
 bool frmMeterSetupTurbine_960::pressureEffectRefused() {
   ui::TextBox& effect = TextBox(kPressureEffectBox);
@@ -440,32 +406,10 @@ bool frmMeterSetupTurbine_960::validateTextBox(ui::TextBox& box) {
 
 bool frmMeterSetupTurbine_960::acceptSave() { return !tagRefused() && !pressureEffectRefused(); }
 
-void frmMeterSetupTurbine_960::ownButtonClicked(int index) {
-  if (index >= 101 && index <= 104) pickInput(index);
-}
-
-void frmMeterSetupTurbine_960::pickInput(int button) {
-  if (mReadOnly) return;
-  struct Picker {
-    int button, box, list;
-  };
-  static constexpr Picker kPickers[] = {{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}};
-  for (const Picker& p : kPickers)
-    if (p.button == button) pickPointFor(TextBox(p.box), p.list, true);
-}
-
 // --- saving ------------------------------------------------------------------------------
 
 bool frmMeterSetupTurbine_960::acceptButton(int index) {
   // A read-only form takes nothing from the clipboard either.
   if (index == kButtonPaste && mReadOnly) return false;
-  mStationChange.noteChosen(ComboBox(kStationList));
-  return true;
-}
-
-void frmMeterSetupTurbine_960::leavePoint() { mStationChange.noteChosen(ComboBox(kStationList)); }
-
-void frmMeterSetupTurbine_960::afterSaveStep(int button, bool saved) {
-  (void)button;
-  if (saved && !lastSaveFailed()) mStationChange.saved(mParentView, pointType());
+  return MeterRunForm::acceptButton(index);
 }

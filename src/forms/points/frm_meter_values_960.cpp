@@ -42,6 +42,8 @@ constexpr int kQuantityUnits[MeterValuesForm::kQuantities] = {916, 916, 917, 925
 // The first period of the Kiv960 layout ("Today"), whose cells stay empty
 // where a box is hidden; the later periods read "n/a" there.
 constexpr int kKiv960FirstPeriod = 2;
+// The tab of the "Maintenance Flow" page, after "Values" and "Factors".
+constexpr int kMaintenanceTab = 2;
 
 QString tagText(qint16 pointType, int parameter) {
   return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
@@ -139,6 +141,7 @@ void MeterValuesForm::beforeLoad() {
   }
   for (const auto& [index, tag] : designBoxTags_) TextBox(index).setTag(tag);
   applyOpeningRules();
+  showMaintenancePage();
   layoutPeriodGrid();
   stationsRead_ = loadStationUnits();
 }
@@ -221,6 +224,7 @@ void MeterValuesForm::flowRatesFrame(const std::array<Rate, 3>& rates, int first
 }
 
 void MeterValuesForm::maintenancePage(const Head& left, const Head& right, const std::array<int, 4>& boxes) {
+  maintenanceBoxes_ = boxes;
   beginPage(QStringLiteral("Maintenance Flow"));
   beginFrame(QStringLiteral("Frame"), 93, QStringLiteral("Accumulation"));
   beginRow();
@@ -238,6 +242,20 @@ void MeterValuesForm::maintenancePage(const Head& left, const Head& right, const
   valueBox(boxes[3], 48, QString()).setWidth(kMaintenanceWidth);
   end();
   endPage();
+}
+
+void MeterValuesForm::showMaintenancePage() {
+  const bool maintenance = devfamily::isKiv960L(kivType());
+  SSTab().setTabVisible(kMaintenanceTab, maintenance);
+  if (!maintenance)
+    for (int b : maintenanceBoxes_) bindValue(b, 0);
+}
+
+void MeterValuesForm::finishDisplay() {
+  finish();
+  cmdButton(kButtonOK).setVisible(false);
+  cmdButton(kButtonApply).setVisible(false);
+  cmdButton(kButtonApply).setEnabled(false);
 }
 
 // --- the period grid ------------------------------------------------------------------------
@@ -484,11 +502,7 @@ frmMeterValuesOrifice_960::frmMeterValuesOrifice_960()
   endPage();
 
   maintenancePage({34, QStringLiteral("Uncorrected"), 0}, {37, QString(), 916}, {40, 41, 42, 43});
-  finish();
-  // A display form: no OK, and an Apply that only the engine sees.
-  cmdButton(kButtonOK).setVisible(false);
-  cmdButton(kButtonApply).setVisible(false);
-  cmdButton(kButtonApply).setEnabled(false);
+  finishDisplay();
 }
 
 void frmMeterValuesOrifice_960::applyOpeningRules() {
@@ -505,10 +519,6 @@ void frmMeterValuesOrifice_960::applyOpeningRules() {
     if (devfamily::isKiv960L(t)) moveAccumulated({0, 1, 2, 3, 4});
     else moveAccumulated({1, 2, 3, 4});
   }
-  const bool maintenance = devfamily::isKiv960L(t);
-  SSTab().setTabVisible(2, maintenance);
-  if (!maintenance)
-    for (int b : {40, 41, 42, 43}) bindValue(b, 0);
 }
 
 // --- the linear meter values ------------------------------------------------------------------
@@ -579,18 +589,11 @@ frmMeterValuesTurbine_960::frmMeterValuesTurbine_960()
   endPage();
 
   maintenancePage({37, QString(), 916}, {38, QString(), 916}, {56, 58, 57, 59});
-  finish();
-  cmdButton(kButtonOK).setVisible(false);
-  cmdButton(kButtonApply).setVisible(false);
-  cmdButton(kButtonApply).setEnabled(false);
+  finishDisplay();
 }
 
 void frmMeterValuesTurbine_960::applyOpeningRules() {
   if (movesAccumulated()) moveAccumulated({0, 1, 2, 3, 4});
-  const bool maintenance = devfamily::isKiv960L(kivType());
-  SSTab().setTabVisible(2, maintenance);
-  if (!maintenance)
-    for (int b : {56, 57, 58, 59}) bindValue(b, 0);
 }
 
 void frmMeterValuesTurbine_960::setUnitLabels() {

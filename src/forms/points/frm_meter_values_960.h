@@ -69,12 +69,16 @@ class MeterValuesForm : public PointForm {
   void flowRatesFrame(const std::array<Rate, 3>& rates, int firstUnitLabel);
   // The "Maintenance Flow" page: two column heads (a caption or a units
   // caption), then the current and previous rows, left box before right.
+  // The page shows on the Kiv960L only; elsewhere its boxes are not read.
   struct Head {
     int label;
     QString caption;
     int unitCode;
   };
   void maintenancePage(const Head& left, const Head& right, const std::array<int, 4>& boxes);
+  // The end of the design: the buttons of a display form (no OK, and an
+  // Apply that only the engine sees).
+  void finishDisplay();
 
   // Sets a box's Tag to a parameter of the values point type (0: unbound).
   void bindValue(int box, int parameter);
@@ -105,12 +109,14 @@ class MeterValuesForm : public PointForm {
   void layoutPeriodGrid();
   void refreshGridHeader();
   void keepPageEnabled();
+  void showMaintenancePage();
 
   Design design_;
   ui::Grid* grid_ = nullptr;
   std::vector<QString> designTags_;  // of boxes 0 to 34, then of the other tagged boxes by index
   std::vector<std::pair<int, QString>> designBoxTags_;
   std::vector<int> columns_;         // quantity of each data column
+  std::array<int, 4> maintenanceBoxes_{};
   bool gridLaidOut_ = false;
   meterruns::MeterStations stations_{{.tags = false, .maintenance = false}};
   std::vector<int> meterStation_;

@@ -5,7 +5,6 @@
 #include "formkit/control_arrays.h"
 
 #include "dictionary/form_funcs_values.h"
-#include "formkit/form_services.h"
 #include "formkit/form_utils.h"
 #include "ui/window_ids.h"
 
@@ -42,13 +41,7 @@ void PidDefinitionForm::definitionRow(int labelIndex, const QString& caption, in
 bool PidDefinitionForm::pickDefinition(int button) {
   if (button < 101 || button > 106) return false;
   if (mReadOnly) return true;
-  ui::TextBox& target = TextBox(pickerTarget(button));
-  const QString chosen = FormServices::PromptForTLP(parentView(), target.Text(), pickerList(button), false, false);
-  if (chosen != target.Text()) {
-    target.setText(chosen);
-    mDataChanged = true;
-    enableButton(kButtonApply, true);
-  }
+  pickPointFor(TextBox(pickerTarget(button)), pickerList(button), false);
   afterPick(pickerTarget(button));
   return true;
 }
@@ -236,8 +229,7 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
 
 void frmPIDLoop::afterLoad() {
   // The loop periods and the minimum control time take digits and one decimal separator.
-  for (int i : {8, 26, 33})
-    if (static_cast<int>(keyFilter.size()) > i) keyFilter[static_cast<size_t>(i)] = kKeyFilterUnsignedDecimal;
+  for (int i : {8, 26, 33}) setKeyFilter(i, kKeyFilterUnsignedDecimal);
 }
 
 int frmPIDLoop::pickerList(int button) const {

@@ -151,7 +151,7 @@ void frmPulseInput::beforeLoad() {
 
 void frmPulseInput::afterLoad() {
   // The scan period takes digits and one decimal separator of the locale.
-  if (keyFilter.size() > kScanPeriodBox) keyFilter[kScanPeriodBox] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(kScanPeriodBox, kKeyFilterUnsignedDecimal);
   mLoading = false;
 }
 

@@ -18,11 +18,6 @@ namespace {
 // The PV4400 and the Kiv960L have these from their first version.
 bool alwaysOnLaterFamilies(qint16 kivType) { return kivType == 11 || kivType == 15; }
 
-void unitLabel(PointForm& form, const char* name, int index, const char* text) {
-  form.sameRow();
-  form.addLabel(QString::fromLatin1(name), index, QString::fromLatin1(text));
-}
-
 }  // namespace
 
 bool frmPulseInput_960::showsFrequency(qint16 kivType, const QString& version) {
@@ -46,7 +41,7 @@ frmPulseInput_960::frmPulseInput_960()
   box(1, 13, "&EU Value :");
   box(8, 1, "Un&its :");
   box(kScanPeriodBox, 3, "Sca&n Period :");
-  unitLabel(*this, "Label", 11, "Secs");
+  unitText("Label", 11, "Secs");
   box(kAccumulatedPulsesBox, 4, "Accum'd Pu&lses :");
   box(18, 6, "Pulses for Day :", kDisplay);
   box(kTodaysTotalBox, 24, "Today's Total :", kDisplay);
@@ -59,7 +54,7 @@ frmPulseInput_960::frmPulseInput_960()
   box(9, 9, "Con&version :");
   // The frequency box's row caption is its "Frequency :" label; it shows and hides with the box.
   box(kFrequencyBox, 27, "Frequency :", kDisplay);
-  unitLabel(*this, "Label", 23, "Pulses/Second");
+  unitText("Label", 23, "Pulses/Second");
   scanningOptions(0, 0, 1, {2, 1, 1});
   endPage();
 

@@ -96,7 +96,7 @@ void frmRTD_960::beforeLoad() {
 
 void frmRTD_960::afterLoad() {
   // The scan period takes digits and one decimal separator of the locale.
-  if (keyFilter.size() > kScanPeriodBox) keyFilter[kScanPeriodBox] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(kScanPeriodBox, kKeyFilterUnsignedDecimal);
 }
 
 // --- the calibration page ---------------------------------------------------------

@@ -12,15 +12,6 @@ namespace {
 const QString kSystemInputUnits960 = QStringLiteral("1.10");
 }  // namespace
 
-namespace {
-
-void unitLabel(PointForm& form, int index, const char* text) {
-  form.sameRow();
-  form.addLabel(QStringLiteral("Label"), index, QString::fromLatin1(text));
-}
-
-}  // namespace
-
 bool frmSystemAnalogInput_960::showsUnits(qint16 kivType, const QString& version) {
   return (kivType == 6 && rt::versionAtLeast(version, kSystemInputUnits960)) || kivType == 11 ||
          kivType == 15;
@@ -35,7 +26,7 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   box(0, 12, "&Value :");
   box(1, 1, "U&nits :");
   box(2, 3, "Scan P&eriod :");
-  unitLabel(*this, 7, "Secs");
+  unitText("Label", 7, "Secs");
   box(3, 10, "&Low Reading EU :", kDisplay);
   box(4, 11, "&High Reading EU :", kDisplay);
   activeAlarmsRow(5, 18, 23, QStringLiteral("Active Alar&ms :"));
@@ -53,7 +44,7 @@ frmSystemAnalogInput_960::frmSystemAnalogInput_960()
   box(9, 9, "Adjusted A/D &100% :", kDisplay);
   box(10, 7, "&Raw A/D Input :", kDisplay);
   box(11, 4, "Actual &Scan :", kDisplay);
-  unitLabel(*this, 16, "Seconds");
+  unitText("Label", 16, "Seconds");
   enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
   enabledOrDisabled(4, "Cli&pping", 8, 9, {13, 1, 1});
   endPage();

@@ -28,11 +28,6 @@ constexpr qint16 kModuleCodeParameter = 0;
 // What the error message names as the source of a failure.
 const QString kErrorSource = QStringLiteral("Vantrel");
 
-void unitLabel(PointForm& form, int index, const char* text) {
-  form.sameRow();
-  form.addLabel(QStringLiteral("Label"), index, QString::fromLatin1(text));
-}
-
 }  // namespace
 
 bool frmThermocouple_960::showsOffset(qint16 kivType, const QString& version) {
@@ -57,7 +52,7 @@ frmThermocouple_960::frmThermocouple_960()
   box(0, 9, "&Value :");
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 5, "Scan P&eriod :");
-  unitLabel(*this, 7, "Secs");
+  unitText("Label", 7, "Secs");
   activeAlarmsRow(4, 13, 19);
   scanningOptions(0, 0, 1, {2, 1, 1});
   // The types in two rows: J, B, R, T, C above; K, E, S, "10", N below. No type has the value 7.
@@ -92,7 +87,7 @@ frmThermocouple_960::frmThermocouple_960()
   beginPage(QStringLiteral("Advanced"));
   box(3, 7, "&Filter :");
   box(6, 6, "Actual Scan :", kDisplay);
-  unitLabel(*this, 12, "Seconds");
+  unitText("Label", 12, "Seconds");
   box(kOffsetBox, 20, "EU &Offset :");
   enabledOrDisabled(3, "Average &Raw Value", 6, 7, {8, 1, 1});
   beginFrame(QStringLiteral("Frame"), kFailsafeFrame, QStringLiteral("Failsafe &Mode"));

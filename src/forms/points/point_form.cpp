@@ -18,6 +18,7 @@
 #include "ui/mouse_pointer.h"
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
+#include "dictionary/form_ops.h"
 
 #include <array>
 #include <QPushButton>
@@ -73,8 +74,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
 void PointForm::afterReadStep() {
   if (hasTagBox()) FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
   // The engine gives every box its data type's filter at each load.
-  if (options_.scanPeriodBox >= 0 && options_.scanPeriodBox < static_cast<int>(keyFilter.size()))
-    keyFilter[static_cast<size_t>(options_.scanPeriodBox)] = kKeyFilterUnsignedDecimal;
+  setKeyFilter(options_.scanPeriodBox, kKeyFilterUnsignedDecimal);
   if (!options_.copyPaste) lockCopyPaste();
 }
 
@@ -435,6 +435,11 @@ ui::Label& PointForm::unitCaption(int index, int unitCode) {
   return addLabel(QStringLiteral("Label"), index, QString(), tagOf(Bind(unitCode)));
 }
 
+ui::Label& PointForm::unitText(const char* name, int index, const char* text) {
+  sameRow();
+  return addLabel(QString::fromLatin1(name), index, QString::fromLatin1(text));
+}
+
 void PointForm::setBusy(bool busy) {
   busy_ = busy;
   // Values the engine puts into the controls while busy are no edits.
@@ -553,6 +558,16 @@ void PointForm::pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual)
 
 bool PointForm::refusedInMeterTag(int keyAscii) {
   return keyAscii > 0 && keyAscii < 128 && meterruns::kRefusedTagCharacters.contains(QChar(keyAscii));
+}
+
+void PointForm::keepUnsignedDecimalKey(const ui::TextBox& box, int& keyAscii) {
+  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return;
+  const QString text = box.Text();
+  const QString separator = FormFuncs::GetDecimalSeparator();
+  for (char c : {'.', ','}) {
+    if (keyAscii == c && separator == QString(QLatin1Char(c)) && !text.contains(QLatin1Char(c))) return;
+  }
+  keyAscii = 0;
 }
 
 void PointForm::finish() {

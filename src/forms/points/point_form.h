@@ -260,6 +260,10 @@ class PointForm : public BoundForm {
   void pickPointFor(ui::TextBox& box, int list, bool undefinedAsManual);
   // The keys a meter's tag refuses (its history files are named after it): true when refused.
   static bool refusedInMeterTag(int keyAscii);
+  // The keys of a box of an unsigned decimal number: digits, backspace and
+  // the locale's decimal separator while the box's text holds none (the
+  // whole text counts, also when it is all selected); any other key is dropped.
+  static void keepUnsignedDecimalKey(const ui::TextBox& box, int& keyAscii);
   // A meter run's alarming beside its limits, in one row: the options 0
   // "Disabled", 1 "Alarm on Volume/Day", 16 "Alarm on Mass/Day", 17 "Alarm on
   // Volume/Hour" and 18 "Alarm on Mass/Hour" (values 0 to 4 of
@@ -282,6 +286,9 @@ class PointForm : public BoundForm {
   // A units caption Label(index) beside the control just made: its Tag
   // carries the unit code (above 900) that the units table captions.
   ui::Label& unitCaption(int index, int unitCode);
+  // A fixed units text ("Secs" and the like) beside the control just made:
+  // the Label `name`(index).
+  ui::Label& unitText(const char* name, int index, const char* text);
   // Another window's exchange waits for its reply on the link of this
   // form's device: a read or write now would be refused.
   bool linkBusy() const;
