@@ -38,6 +38,7 @@
 #include "transfer/config_file_writer.h"
 #include "transfer/device_file_copy.h"
 #include "transfer/device_file_names.h"
+#include "transfer/dictionary_rows.h"
 #include "transfer/run_window.h"
 #include "views/config_file_tables.h"
 #include "ui/interaction.h"
@@ -211,7 +212,7 @@ class frmSaveConfig::Run {
           return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
                  defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
         };
-        if (knownPointType(*data, pointType))
+        if (transfer::knownPointType(*data, pointType))
           label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
 
         for (qint16 n = 1; n <= count; ++n) {
@@ -319,15 +320,6 @@ class frmSaveConfig::Run {
   }
   void setProgress(int value) {
     if (ui::ProgressBar* bar = progress()) bar->setValue(std::clamp(value, bar->Min(), bar->Max()));
-  }
-
-  static bool knownPointType(ConfigDataStore& data, qint16 pointType) {
-    if (!data.rsKivPointTypes) return false;
-    db::Recordset rows = data.rsKivPointTypes->Clone();
-    if (rows.RecordCount() == 0) return false;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
-      if (rows.Fields(QStringLiteral("PointType")).Value().toDouble() == pointType) return true;
-    return false;
   }
 
   // The device files that belong to a configuration are saved after the
