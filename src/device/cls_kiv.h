@@ -183,6 +183,9 @@ class clsKiv : public ConfigSource,
   qint16 requestSessionKey(QByteArray& key);
   // Sends a request of `dataLength` data bytes built in txBuf; rxbuf gets the reply.
   qint16 send(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen);
+  // One login exchange: rxbuf is zero-filled first, so that a reply that never
+  // came cannot pass for one; the result as a login reads it.
+  qint16 loginSend(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen);
   // Identification steps and the device information reads that follow the login.
   bool identify(bool bReconnect);
   void ReadKivInformation();

@@ -129,20 +129,18 @@ qint16 clsKiv::KivLoginShort(const QString& OperatorId, qint16 Password) {
   txBuf[frame::kPosOpcode] = kOpLogin;
   putTextField(txBuf, 6, OperatorId, kShortIdLength);
   put16(txBuf, 9, Password);
-  qint16 result = loginResult(send(txBuf, 5, rxbuf, rxLen), rxbuf);
+  qint16 result = loginSend(txBuf, 5, rxbuf, rxLen);
   if (auditLogFullReply(rxbuf)) return 0;
 
   if (result == kBadIdOrPassword || result == kUnknownOperator || result == kBadPassword) {
     // Some devices take the operator ID alone.
-    rxbuf.fill(0);
-    result = loginResult(send(txBuf, 3, rxbuf, rxLen), rxbuf);
+    result = loginSend(txBuf, 3, rxbuf, rxLen);
   }
   if (result == kNeedsAccessLevel) {
     // The repeat's CRC overwrote the password: put it back before the access level.
     put16(txBuf, 9, Password);
     txBuf[11] = accessLevelByte();
-    rxbuf.fill(0);
-    result = loginResult(send(txBuf, 6, rxbuf, rxLen), rxbuf);
+    result = loginSend(txBuf, 6, rxbuf, rxLen);
   }
   reportLogin(result, false);
   return result;
@@ -162,18 +160,22 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
   txBuf[frame::kPosOpcode] = kOpLogin;
   putTextField(txBuf, 6, OperatorId, kLongIdLength);
   putPasswordField(txBuf, 36, Password, key);
-  result = loginResult(send(txBuf, 70, rxbuf, rxLen), rxbuf);
+  result = loginSend(txBuf, 70, rxbuf, rxLen);
   if (auditLogFullReply(rxbuf)) {
     cache<DeviceLinkFacts>().IsLongLogons(true);
     return 0;
   }
   if (result == kNeedsAccessLevel) {
     txBuf[76] = accessLevelByte();
-    rxbuf.fill(0);
-    result = loginResult(send(txBuf, 71, rxbuf, rxLen), rxbuf);
+    result = loginSend(txBuf, 71, rxbuf, rxLen);
   }
   reportLogin(result, true);
   return result;
+}
+
+qint16 clsKiv::loginSend(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen) {
+  rxbuf.fill(0);
+  return loginResult(send(txBuf, dataLength, rxbuf, rxLen), rxbuf);
 }
 
 qint16 clsKiv::requestSessionKey(QByteArray& key) {

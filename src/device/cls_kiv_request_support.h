@@ -56,6 +56,15 @@ inline ViewAccess* ownView(const clsKiv& kiv, ViewAccess& fallback) {
   return parent ? parent : &fallback;
 }
 
+// The device or file behind `view`, else behind the active view; rt::Error
+// 91 when there is none.
+inline ConfigSource& configOf(ViewAccess* view) {
+  if (!view) view = activeView();
+  ConfigSource* config = view ? view->Config() : nullptr;
+  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
+  return *config;
+}
+
 // A byte field of a request, from a 16-bit number: a value outside 0 to 255
 // is an overflow.
 inline std::uint8_t requestByte(int value, const char* what) {

@@ -7,6 +7,7 @@
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/log_records_p.h"
 #include "device/paged_log.h"
 #include "dictionary/config_source.h"
 #include "dictionary/data_environments.h"
@@ -28,21 +29,13 @@ namespace KivReadWriteSupport {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-Bytes recordOf(Bytes buffer, int start, int length) {
-  if (start < 0 || start + length > static_cast<int>(buffer.size())) {
-    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The alarm record lies outside the reply."));
-  }
-  return buffer.first(static_cast<std::size_t>(start + length));
-}
+using logrecord::singleText;
 
 // A single-precision value of the record; 0 when it is no finite number.
 float valueAt(Bytes rec, int position) {
   const double v = FormFuncs::StringToDouble(HexConversion::HexToFLOAT(rec, position));
   return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
 }
-
-QString singleText(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
 
 }  // namespace
 
@@ -51,7 +44,7 @@ int alarmRecordLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? 
 KivAlarmRecord GetAlarmData(Bytes buffer, int s) {
   KivAlarmRecord r;
   try {
-    const Bytes rec = recordOf(buffer, s, 22);
+    const Bytes rec = logrecord::recordOf(buffer, s, 22, "alarm");
     const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
     r.AlarmType = static_cast<qint16>(b(0));
     r.AlarmCode = static_cast<qint16>(b(1));
@@ -73,7 +66,7 @@ KivAlarmRecord GetAlarmData(Bytes buffer, int s) {
 KivAlarmRecord GetAlarmData_960(Bytes buffer, int s) {
   KivAlarmRecord r;
   try {
-    const Bytes rec = recordOf(buffer, s, 23);
+    const Bytes rec = logrecord::recordOf(buffer, s, 23, "alarm");
     const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
     r.AlarmType = static_cast<qint16>(b(0));
     const quint32 time = quint32(b(1)) | (quint32(b(2)) << 8) | (quint32(b(3)) << 16) | (quint32(b(4)) << 24);

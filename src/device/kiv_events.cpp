@@ -7,6 +7,7 @@
 
 #include "app/clock.h"
 #include "device/cls_kiv_request_support.h"
+#include "device/log_records_p.h"
 #include "device/paged_log.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -32,17 +33,10 @@ namespace KivReadWriteSupport {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
+using logrecord::singleText;
 
 bool hasSmallAuditLog(qint16 kivType) {
   return devfamily::isMarlix237(kivType) || devfamily::isMeasurementCanadaRange(kivType);
-}
-
-// The record at `start` of `length` bytes must lie in the buffer.
-Bytes recordOf(Bytes buffer, int start, int length) {
-  if (start < 0 || start + length > static_cast<int>(buffer.size())) {
-    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The event record lies outside the reply."));
-  }
-  return buffer.first(static_cast<std::size_t>(start + length));
 }
 
 qint32 u32(Bytes b, int i) {
@@ -50,8 +44,6 @@ qint32 u32(Bytes b, int i) {
   if (v > 0x7FFFFFFFu) throw rt::Error(rt::kOverflow, QStringLiteral("The time %1 does not fit.").arg(v));
   return static_cast<qint32>(v);
 }
-
-QString singleText(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
 
 bool isParameterChangeKind(int kind) {
   if (kind <= 48) return true;
@@ -98,7 +90,7 @@ KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, boo
   r.EventType = -1;
   try {
     const qint16 kivType = view.KivType();
-    const Bytes rec = recordOf(buffer, recordStart, eventRecordLength(kivType, measurementCanada));
+    const Bytes rec = logrecord::recordOf(buffer, recordStart, eventRecordLength(kivType, measurementCanada), "event");
     const int s = recordStart;
     const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
 
@@ -331,7 +323,7 @@ KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart)
   KivEventRecord r;
   try {
     const qint16 kivType = view.KivType();
-    const Bytes rec = recordOf(buffer, recordStart, eventRecordLength(kivType, false));
+    const Bytes rec = logrecord::recordOf(buffer, recordStart, eventRecordLength(kivType, false), "event");
     const int s = recordStart;
     const auto b = [&](int i) { return int(rec[static_cast<std::size_t>(s + i)]); };
     r.EventType = static_cast<qint16>(b(0));

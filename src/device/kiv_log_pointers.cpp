@@ -18,12 +18,7 @@ constexpr std::uint8_t kOpLogPointers = 120;
 constexpr std::uint8_t kOpHistoryPoints = 139;
 constexpr int kPointerReplyLength = 25;  // data bytes read of the pointer reply
 
-ConfigSource& configOf(ViewAccess* view) {
-  if (!view) view = activeView();
-  ConfigSource* config = view ? view->Config() : nullptr;
-  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
-  return *config;
-}
+using kivrequest::configOf;
 
 }  // namespace
 

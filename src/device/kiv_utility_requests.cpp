@@ -35,12 +35,7 @@ constexpr std::uint8_t kOpOldStyleDisplay = 150;
 constexpr int kLinesPerReply = 3;
 constexpr int kEnhancedCommModule = 45;
 
-ConfigSource& configOf(ViewAccess* view) {
-  if (!view) view = activeView();
-  ConfigSource* config = view ? view->Config() : nullptr;
-  if (!config) throw rt::Error(91, QStringLiteral("There is no device view."));
-  return *config;
-}
+using kivrequest::configOf;
 
 void warn(const QString& place, const rt::Error& e) {
   ui::msgBox(QStringLiteral("%1%2\n%3").arg(place).arg(e.number()).arg(e.description()), ui::Buttons::OK,

@@ -9,6 +9,7 @@
 #include "dictionary/view_access.h"
 #include "link/device_text.h"
 #include "runtime/error.h"
+#include "transfer/dictionary_rows.h"
 #include "views/config_file_tables.h"
 
 #include <QHash>
@@ -35,33 +36,27 @@ quint64 keyOf(int pointType, int point, int parameter) {
 // clones, so that the view's own recordsets stay where they are.
 QHash<quint64, ParameterRow> parameterRows(ConfigDataStore& data) {
   QHash<quint64, ParameterRow> rows;
-  if (!data.rsKivParameters) return rows;
-  db::Recordset rs = data.rsKivParameters->Clone();
-  if (rs.Bof() && rs.Eof()) return rows;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+  transfer::forEachRowOf(data.rsKivParameters, [&](db::Recordset& rs) {
     const db::Value pt = rs.Fields(QStringLiteral("PointType")).Value();
     const db::Value p = rs.Fields(QStringLiteral("Parameter")).Value();
-    if (pt.isNull() || p.isNull()) continue;
+    if (pt.isNull() || p.isNull()) return;
     const db::Value name = rs.Fields(QStringLiteral("Name")).Value();
     const db::Value type = rs.Fields(QStringLiteral("DataType")).Value();
     const quint64 key = keyOf(pt.toString().toInt(), 0, p.toString().toInt());
     if (!rows.contains(key))
       rows.insert(key, {name.isNull() ? QString() : name.toString(), type.isNull() ? QString() : type.toString()});
-  }
+  });
   return rows;
 }
 
 QHash<int, QString> pointTypeTitles(ConfigDataStore& data) {
   QHash<int, QString> titles;
-  if (!data.rsKivPointTypes) return titles;
-  db::Recordset rs = data.rsKivPointTypes->Clone();
-  if (rs.Bof() && rs.Eof()) return titles;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+  transfer::forEachRowOf(data.rsKivPointTypes, [&](db::Recordset& rs) {
     const db::Value pt = rs.Fields(QStringLiteral("PointType")).Value();
     const db::Value d = rs.Fields(QStringLiteral("Description")).Value();
     if (!pt.isNull() && !titles.contains(pt.toString().toInt()))
       titles.insert(pt.toString().toInt(), d.isNull() ? QString() : d.toString());
-  }
+  });
   return titles;
 }
 
@@ -72,16 +67,15 @@ QHash<quint64, QString> storedValues(db::Connection& file) {
   ConfigFileTables tables(file);
   db::Recordset rs;
   tables.openValues(rs);
-  if (rs.Bof() && rs.Eof()) return values;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    const db::Value pt = rs.Fields(QStringLiteral("PointType")).Value();
-    const db::Value n = rs.Fields(QStringLiteral("PointNumber")).Value();
-    const db::Value p = rs.Fields(QStringLiteral("Parameter")).Value();
-    if (pt.isNull() || n.isNull() || p.isNull()) continue;
-    const db::Value v = rs.Fields(QStringLiteral("Value")).Value();
+  transfer::forEachRow(rs, [&](db::Recordset& row) {
+    const db::Value pt = row.Fields(QStringLiteral("PointType")).Value();
+    const db::Value n = row.Fields(QStringLiteral("PointNumber")).Value();
+    const db::Value p = row.Fields(QStringLiteral("Parameter")).Value();
+    if (pt.isNull() || n.isNull() || p.isNull()) return;
+    const db::Value v = row.Fields(QStringLiteral("Value")).Value();
     const quint64 key = keyOf(pt.toString().toInt(), n.toString().toInt(), p.toString().toInt());
     if (!values.contains(key)) values.insert(key, v.isNull() ? QString() : v.toString());
-  }
+  });
   return values;
 }
 

@@ -29,6 +29,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "transfer/download_items.h"
+#include "transfer/dictionary_rows.h"
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
@@ -234,13 +235,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
 
     const auto pointTypeLine = [&](qint16 p) {
       const qint16 abs = static_cast<qint16>(std::abs(p));
-      bool known = false;
-      if (data->rsKivPointTypes) {
-        db::Recordset rows = data->rsKivPointTypes->Clone();
-        if (rows.RecordCount() > 0)
-          for (rows.MoveFirst(); !rows.Eof() && !known; rows.MoveNext())
-            known = rows.Fields(QStringLiteral("PointType")).Value().toDouble() == abs;
-      }
+      const bool known = transfer::knownPointType(*data, abs);
       label(4, known ? QString::number(abs) + QStringLiteral(" - ") +
                            DbSupport::PointTypeParameterName(*view, abs, -1).PointTypeDescription
                      : QStringLiteral("??"));

@@ -69,6 +69,12 @@ bool frmDownloadConfiguration::reconnectDevice() {
   return kiv && kiv->Reconnect(*s.view);
 }
 
+bool frmDownloadConfiguration::reconnectOrStop(const QString& failed) {
+  if (reconnectDevice()) return true;
+  stopFailed(failed);
+  return false;
+}
+
 bool frmDownloadConfiguration::warmStartAndReconnect_230(const QString& reconnectFailed) {
   // The points written next need the device restarted on what was written:
   // a device that does not answer again ends the run.
@@ -78,11 +84,7 @@ bool frmDownloadConfiguration::warmStartAndReconnect_230(const QString& reconnec
     return false;
   }
   setStatus(QStringLiteral("Waiting for Reconnect to complete ..."), QColor());
-  if (!reconnectDevice()) {
-    stopFailed(reconnectFailed);
-    return false;
-  }
-  return true;
+  return reconnectOrStop(reconnectFailed);
 }
 
 frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySegments_960(bool& wrote) {
@@ -153,10 +155,8 @@ frmDownloadConfiguration::SegmentCheck frmDownloadConfiguration::CheckHistorySeg
     }
     total += size;
   }
-  if (!reconnectDevice()) {
-    stopFailed(QStringLiteral("Reconnect to device after History Configuration FAILED."));
+  if (!reconnectOrStop(QStringLiteral("Reconnect to device after History Configuration FAILED.")))
     return SegmentCheck::Failed;
-  }
   return SegmentCheck::Go;
 }
 
@@ -255,10 +255,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
     }
     setStatus(QStringLiteral("Waiting for Reconnect to complete ..."), QColor());
     FormFuncs::Delay(1000);
-    if (!reconnectDevice()) {
-      stopFailed(reconnectFailed);
-      return false;
-    }
+    if (!reconnectOrStop(reconnectFailed)) return false;
     setStatus(QStringLiteral("Download System Variables COMPLETED."), QColor());
     return true;
   }
@@ -289,10 +286,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
     return false;
   }
   FormFuncs::Delay(5000);
-  if (!reconnectDevice()) {
-    stopFailed(reconnectFailed);
-    return false;
-  }
+  if (!reconnectOrStop(reconnectFailed)) return false;
   setStatus(QStringLiteral("Download System Variables COMPLETED."), QColor());
   return true;
 }

@@ -26,6 +26,7 @@
 #include "shell/feature_context.h"
 #include "transfer/download_items.h"
 #include "transfer/download_state.h"
+#include "transfer/run_window.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_ids.h"
@@ -127,12 +128,7 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Download"));
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
   end();
-  // The texts that change while a run goes on never resize the window.
-  for (int i : {3, 4, 5}) {
-    QLabel* text = control<ui::Label>(QStringLiteral("Label"), i).label();
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    text->setMinimumWidth(260);
-  }
+  transfer::steadyRunTexts(*this, {3, 4, 5}, 260);
   for (int i = 0; i < 4; ++i) control(QStringLiteral("cmdButton"), i).Click = [this, i] { cmdButton_Click(i); };
   // The gap between the two pairs of buttons takes the row's spare width.
   if (QGridLayout* grid = formLayout()) {
@@ -146,10 +142,7 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   timer1_->onTimeout = [this] { Timer1_Timer(); };
 
   Form_Load = [this] { Form_Load_(); };
-  // A window with a download running stays until the run has ended.
-  Form_QueryUnload = [this](bool& Cancel, int) {
-    if (state_->op.busy()) Cancel = true;
-  };
+  transfer::stayWhileRunning(*this, state_->op);
   Form_Unload = [this](bool&) {
     timer1_->stop();
     state_->view.reset();

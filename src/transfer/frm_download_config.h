@@ -95,6 +95,9 @@ class frmDownloadConfiguration : public ui::Form {
   // compile, a refused write), not for nothing to write or a declined question.
   bool DownloadFstCode(qint16 n, qint16& length, bool& failsRun);
   bool reconnectDevice();
+  // The reconnect after a restart: false, with the run stopped on `failed`,
+  // when the device does not answer again.
+  bool reconnectOrStop(const QString& failed);
   // The small series' warm start, then the reconnect; false (the run
   // stopped, with `reconnectFailed` when the reconnect failed) otherwise.
   bool warmStartAndReconnect_230(const QString& reconnectFailed);

@@ -12,6 +12,7 @@
 #include "report/render.h"
 #include "report/report_preview.h"
 #include "runtime/error.h"
+#include "transfer/dictionary_rows.h"
 #include "transfer/frm_save_config.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -146,14 +147,13 @@ void frmPrintConfiguration::BuildTheTrees() {
     db::Recordset parameters = data->rsKivParameters->Clone();
     // The parameter rows by point type, in the dictionary's order.
     std::map<int, std::vector<std::pair<int, QString>>> byType;
-    if (!(parameters.Bof() && parameters.Eof()))
-      for (parameters.MoveFirst(); !parameters.Eof(); parameters.MoveNext()) {
-        const db::Value pt = parameters.Fields(QStringLiteral("PointType")).Value();
-        const db::Value p = parameters.Fields(QStringLiteral("Parameter")).Value();
-        if (pt.isNull() || p.isNull()) continue;
-        const db::Value name = parameters.Fields(QStringLiteral("Name")).Value();
-        byType[pt.toString().toInt()].emplace_back(p.toString().toInt(), name.isNull() ? QString() : name.toString());
-      }
+    transfer::forEachRow(parameters, [&](db::Recordset& row) {
+      const db::Value pt = row.Fields(QStringLiteral("PointType")).Value();
+      const db::Value p = row.Fields(QStringLiteral("Parameter")).Value();
+      if (pt.isNull() || p.isNull()) return;
+      const db::Value name = row.Fields(QStringLiteral("Name")).Value();
+      byType[pt.toString().toInt()].emplace_back(p.toString().toInt(), name.isNull() ? QString() : name.toString());
+    });
     if (pointTypes.Bof() && pointTypes.Eof()) return;
     int i = 0;
     for (pointTypes.MoveFirst(); !pointTypes.Eof(); pointTypes.MoveNext()) {

@@ -38,6 +38,8 @@
 #include "transfer/config_file_writer.h"
 #include "transfer/device_file_copy.h"
 #include "transfer/device_file_names.h"
+#include "transfer/dictionary_rows.h"
+#include "transfer/run_window.h"
 #include "views/config_file_tables.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -210,7 +212,7 @@ class frmSaveConfig::Run {
           return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
                  defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
         };
-        if (knownPointType(*data, pointType))
+        if (transfer::knownPointType(*data, pointType))
           label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
 
         for (qint16 n = 1; n <= count; ++n) {
@@ -318,15 +320,6 @@ class frmSaveConfig::Run {
   }
   void setProgress(int value) {
     if (ui::ProgressBar* bar = progress()) bar->setValue(std::clamp(value, bar->Min(), bar->Max()));
-  }
-
-  static bool knownPointType(ConfigDataStore& data, qint16 pointType) {
-    if (!data.rsKivPointTypes) return false;
-    db::Recordset rows = data.rsKivPointTypes->Clone();
-    if (rows.RecordCount() == 0) return false;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
-      if (rows.Fields(QStringLiteral("PointType")).Value().toDouble() == pointType) return true;
-    return false;
   }
 
   // The device files that belong to a configuration are saved after the
@@ -488,12 +481,7 @@ frmSaveConfig::frmSaveConfig()
   addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Start"));
   addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
   end();
-  // The texts that change while a run goes on never resize the window.
-  for (int i : {3, 4, 5, 7}) {
-    QLabel* text = control<ui::Label>(QStringLiteral("Label"), i).label();
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    text->setMinimumWidth(380);
-  }
+  transfer::steadyRunTexts(*this, {3, 4, 5, 7}, 380);
   control(QStringLiteral("cmdButton"), 0).Click = [this] { cmdButton_Click(0); };
   control(QStringLiteral("cmdButton"), 1).Click = [this] { cmdButton_Click(1); };
 
@@ -501,11 +489,7 @@ frmSaveConfig::frmSaveConfig()
   timer1_->onTimeout = [this] { Timer1_Timer(); };
 
   Form_Load = [this] { Form_Load_(); };
-  // A window with a save running stays: the user's close box is refused, and
-  // so is any other close until the run has ended.
-  Form_QueryUnload = [this](bool& Cancel, int) {
-    if (state_->op.busy()) Cancel = true;
-  };
+  transfer::stayWhileRunning(*this, state_->op);
   Form_Unload = [this](bool&) {
     timer1_->stop();
     state_->view.reset();

@@ -322,11 +322,17 @@ qint16 clsConfigFile_960::NumPoints(qint16 iPointType, bool bConvertKivToKivPlus
   }
 }
 
-std::optional<int> clsConfigFile_960::positionOf(qint16 pointType, int occurrence, int length) const {
+std::optional<int> clsConfigFile_960::positionOf(qint16 pointType, int logical, int length) const {
   const clsFileData_960& file = data();
+  qint16 searched = pointType;
+  int occurrence = logical;
+  if (pointType == kHartSmartPointType) {
+    searched = kHartPointType;
+    occurrence = entryAt(mPT84LogicalXref, logical);
+  }
   int seen = 0;
   for (int i = 0; i < length; ++i) {
-    if (file.PointTypePosition(i) == pointType && ++seen == occurrence) return i;
+    if (file.PointTypePosition(i) == searched && ++seen == occurrence) return i;
   }
   return std::nullopt;
 }
@@ -338,13 +344,7 @@ qint16 clsConfigFile_960::IoPointNumber(qint16 iPointType, qint16 iLogicalPoint)
   // The file's own device type and position table decide, whichever view is active.
   if (!FormFuncs::IsIoPointType(type, file.KivType)) return static_cast<qint16>(iLogicalPoint - 1);
   const int length = KivPointSupport::positionScanLength(file.KivType);
-  qint16 searched = type;
-  int occurrence = iLogicalPoint;
-  if (type == kHartSmartPointType) {
-    searched = kHartPointType;
-    occurrence = entryAt(mPT84LogicalXref, iLogicalPoint);
-  }
-  return static_cast<qint16>(positionOf(searched, occurrence, length).value_or(0));
+  return static_cast<qint16>(positionOf(type, iLogicalPoint, length).value_or(0));
 }
 
 qint16 clsConfigFile_960::LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoint) {
@@ -371,13 +371,7 @@ QString clsConfigFile_960::PhysicalLocation(qint16 iKivType, qint16 iPointType, 
   const int length = flagship ? 240 : 70;
   const qint16 count = numPointsOrThrow(type, true);
   if (count == 0 || iLogical < 1 || iLogical > count) return {};
-  qint16 searched = type;
-  int occurrence = iLogical;
-  if (type == kHartSmartPointType) {
-    searched = kHartPointType;
-    occurrence = entryAt(mPT84LogicalXref, iLogical);
-  }
-  const std::optional<int> g = positionOf(searched, occurrence, length);
+  const std::optional<int> g = positionOf(type, iLogical, length);
   if (flagship) {
     const int k = FormFuncs::GetPointsPerModule(&file);
     const int module = g ? *g / k : 0;

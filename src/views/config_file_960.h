@@ -111,9 +111,11 @@ class clsConfigFile_960 : public ConfigSource,
   // The number under which a point of point type 84 is stored; none outside the table.
   std::optional<qint16> storedPointNumber(qint16 pointType, qint16 pointNumber) const;
   qint16 numPointsOrThrow(qint16 iPointType, bool bConvert) const;
-  // Index of the `occurrence`-th entry of `pointType` in the file's position
-  // table of `length` entries; none when it does not occur that often.
-  std::optional<int> positionOf(qint16 pointType, int occurrence, int length) const;
+  // Index of the `logical`-th entry of `pointType` in the file's position
+  // table of `length` entries; none when it does not occur that often. A
+  // HART smart point (84) stands where the HART point (85) that the cross
+  // reference names for it stands.
+  std::optional<int> positionOf(qint16 pointType, int logical, int length) const;
   void writeRows(TLP_List& list, TLP_List& tags);
   void LoadSmartModuleTypes();
   void loadHartModuleInfo();

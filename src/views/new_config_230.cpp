@@ -62,23 +62,13 @@ struct Run {
   QString versionText;
 };
 
-qint16& countOf(NewConfigState& state, int pointType) {
-  if (pointType < 0 || pointType >= static_cast<int>(state.mNumPoints.size())) throw rt::Error(rt::kSubscriptOutOfRange);
-  return state.mNumPoints[static_cast<std::size_t>(pointType)];
-}
-
-void addCount(NewConfigState& state, int pointType, int points) {
-  qint16& count = countOf(state, pointType);
-  count = rt::cInt(static_cast<double>(count) + points);
-}
-
 bool recordsModule(int code) { return code == 23 || code == 25 || code == 28 || code == 29 || code == 31; }
 
 // One I/O point of a module at a position.
 void place(NewConfigState& state, Run& run, int code, int position, PointKind kind, const QString& tag) {
   if (position < 0 || position >= kTaggedPositions) throw rt::Error(rt::kSubscriptOutOfRange);
   run.position[static_cast<std::size_t>(position)] = kind;
-  addCount(state, kind, 1);
+  state.addCount(kind, 1);
   run.tags[static_cast<std::size_t>(position)] = tag;
   if (recordsModule(code)) run.moduleOfPosition[static_cast<std::size_t>(position)] = code;
 }
@@ -132,19 +122,19 @@ void placeModule(const NewConfig230Choice& choice, NewConfigState& state, Run& r
       if (k < 4) break;
       for (int c = 0; c < 6; ++c) at(c, bit(c) ? DO : AO, channel(bit(c) ? "DO " : "AO ", c + 1));
       break;
-    case 26: addCount(state, 40, 6); break;
-    case 33: addCount(state, 85, 4); break;
-    case 36: countOf(state, 177) = 20; break;
+    case 26: state.addCount(40, 6); break;
+    case 33: state.addCount(85, 4); break;
+    case 36: state.countOf(177) = 20; break;
     case 43:
       if (k == 5 || k == 6) {
-        countOf(state, 172) = 32, countOf(state, 173) = 25, countOf(state, 174) = 30, countOf(state, 175) = 128;
+        state.countOf(172) = 32, state.countOf(173) = 25, state.countOf(174) = 30, state.countOf(175) = 128;
       }
       break;
     case 40:
     case 41:
     case 42:
     case 45:
-      if (k == 5) countOf(state, 14) = 4;
+      if (k == 5) state.countOf(14) = 4;
       break;
     default: break;  // None, LCD Controller, On-Board No IO
   }
@@ -335,11 +325,11 @@ class PointWriter {
 };
 
 void deriveCounts(NewConfigState& state) {
-  countOf(state, 6) = countOf(state, 48);
-  for (int t : {7, 10, 41, 42, 45, 47}) countOf(state, t) = countOf(state, 46);
-  countOf(state, 44) = countOf(state, 14);
-  countOf(state, 120) = rt::cInt(static_cast<double>(countOf(state, 14)) - 1);
-  countOf(state, 121) = rt::cInt(3.0 * countOf(state, 120));
+  state.countOf(6) = state.countOf(48);
+  for (int t : {7, 10, 41, 42, 45, 47}) state.countOf(t) = state.countOf(46);
+  state.countOf(44) = state.countOf(14);
+  state.countOf(120) = rt::cInt(static_cast<double>(state.countOf(14)) - 1);
+  state.countOf(121) = rt::cInt(3.0 * state.countOf(120));
 }
 
 }  // namespace
@@ -352,12 +342,12 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     unfinished.copyDatabase(gTemplateDbFile());
     db::Connection file(unfinished.path(), db::OpenMode::ReadWrite);
 
-    countOf(state, 48) = rt::cInt(rt::val(choice.pids));
-    countOf(state, 46) = rt::cInt(rt::val(choice.meterRuns));
+    state.countOf(48) = rt::cInt(rt::val(choice.pids));
+    state.countOf(46) = rt::cInt(rt::val(choice.meterRuns));
     for (int k = 0; k < kModulePositions; ++k) placeModule(choice, state, run, k);
     deriveCounts(state);
     // The file holds every history point its header counts (byte 14).
-    countOf(state, 19) = historySize(choice.standardHistory);
+    state.countOf(19) = historySize(choice.standardHistory);
     fillHeader(choice, state, run);
 
     db::Transaction transaction(file);

@@ -81,16 +81,6 @@ void layout(const NewConfig960Choice& choice, Run& run) {
   }
 }
 
-qint16& countOf(NewConfigState& state, int pointType) {
-  if (pointType < 0 || pointType >= static_cast<int>(state.mNumPoints.size())) throw rt::Error(9);
-  return state.mNumPoints[static_cast<std::size_t>(pointType)];
-}
-
-void addCount(NewConfigState& state, int pointType, int points) {
-  qint16& count = countOf(state, pointType);
-  count = rt::cInt(static_cast<double>(count) + points);
-}
-
 bool holds(const QString& item, const char* text) {
   return item.contains(QLatin1String(text), Qt::CaseInsensitive);
 }
@@ -103,39 +93,39 @@ void placeModule(const ModuleSlotChoice& slot, int slotNumber, NewConfigState& s
   int slotCode = 0;
   const QString& item = slot.text;
   switch (code) {
-    case 101: addCount(state, 101, 8), filled = 8; break;
+    case 101: state.addCount(101, 8), filled = 8; break;
     case 102:
-      if (holds(item, "DO 6 Pt Relay")) addCount(state, 102, 6), filled = 6, slotCode = 30;
-      else addCount(state, 102, 5), filled = 5;
+      if (holds(item, "DO 6 Pt Relay")) state.addCount(102, 6), filled = 6, slotCode = 30;
+      else state.addCount(102, 5), filled = 5;
       break;
-    case 103: addCount(state, 103, 4), filled = 4; break;
-    case 104: addCount(state, 104, 4), filled = 4; break;
-    case 105: addCount(state, 105, 2), filled = 2; break;
+    case 103: state.addCount(103, 4), filled = 4; break;
+    case 104: state.addCount(104, 4), filled = 4; break;
+    case 105: state.addCount(105, 2), filled = 2; break;
     case 106:
-      if (holds(item, "RTD 3 Point")) addCount(state, 106, 3), filled = 3, slotCode = 28;
-      else addCount(state, 106, 2), filled = 2;
+      if (holds(item, "RTD 3 Point")) state.addCount(106, 3), filled = 3, slotCode = 28;
+      else state.addCount(106, 2), filled = 2;
       break;
     case 107:
-      if (holds(item, "TC 4 Point")) addCount(state, 107, 4), filled = 4, slotCode = 34;
-      else addCount(state, 107, 5), filled = 5;
+      if (holds(item, "TC 4 Point")) state.addCount(107, 4), filled = 4, slotCode = 34;
+      else state.addCount(107, 5), filled = 5;
       break;
     case 85:
-      addCount(state, 85, 4), filled = 4;
-      if (holds(item, "Extended")) addCount(state, 84, 4), slotCode = 33;
+      state.addCount(85, 4), filled = 4;
+      if (holds(item, "Extended")) state.addCount(84, 4), slotCode = 33;
       break;
     case 108: {
       const bool mvsIo = holds(item, "MVS-IO");
-      addCount(state, 108, 6), filled = 6, slotCode = mvsIo ? 26 : 0;
+      state.addCount(108, 6), filled = 6, slotCode = mvsIo ? 26 : 0;
       run.mvsIoFlags.insert(run.mvsIoFlags.end(), 6, mvsIo ? 1 : 0);
       break;
     }
-    case 140: addCount(state, 140, 6), filled = 6; break;
-    case 141: addCount(state, 141, 1), filled = 1, slotCode = 3; break;
+    case 140: state.addCount(140, 6), filled = 6; break;
+    case 141: state.addCount(141, 1), filled = 1, slotCode = 3; break;
     case 173:
-      countOf(state, 172) = 32, countOf(state, 173) = 25, countOf(state, 174) = 30, countOf(state, 175) = 128;
+      state.countOf(172) = 32, state.countOf(173) = 25, state.countOf(174) = 30, state.countOf(175) = 128;
       filled = 8, slotCode = 43;
       break;
-    case 177: addCount(state, 177, 60), filled = 8, slotCode = 36; break;
+    case 177: state.addCount(177, 60), filled = 8, slotCode = 36; break;
     case 951:
     case 952:
     case 953: break;  // comm modules add no points and fill no positions
@@ -143,7 +133,7 @@ void placeModule(const ModuleSlotChoice& slot, int slotNumber, NewConfigState& s
       const int perModule = type >= 84 && type < static_cast<int>(state.mPointsPerModule.size())
                                 ? state.mPointsPerModule[static_cast<std::size_t>(type)]
                                 : 0;
-      addCount(state, type, perModule);
+      state.addCount(type, perModule);
       filled = perModule;
       break;
     }
@@ -339,26 +329,26 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
     run.header[24] = kDeviceType;
     for (int p = 0; p < 5; ++p) run.position[static_cast<std::size_t>(p)] = 109;
 
-    countOf(state, 87) = 0;
-    if (run.series() && (choice.pointsPerModuleMode == 0 || choice.pointsPerModuleMode == 1)) countOf(state, 87) = 5;
+    state.countOf(87) = 0;
+    if (run.series() && (choice.pointsPerModuleMode == 0 || choice.pointsPerModuleMode == 1)) state.countOf(87) = 5;
     const auto box = [&](int i) { return rt::cInt(rt::val(choice.counts[static_cast<std::size_t>(i)])); };
-    countOf(state, 82) = box(6);
-    countOf(state, 96) = countOf(state, 97) = box(1);
-    countOf(state, 110) = box(0);
-    countOf(state, 111) = box(5);
-    countOf(state, 112) = box(2);
-    countOf(state, 113) = countOf(state, 114) = box(3);
-    countOf(state, 115) = countOf(state, 116) = box(4);
+    state.countOf(82) = box(6);
+    state.countOf(96) = state.countOf(97) = box(1);
+    state.countOf(110) = box(0);
+    state.countOf(111) = box(5);
+    state.countOf(112) = box(2);
+    state.countOf(113) = state.countOf(114) = box(3);
+    state.countOf(115) = state.countOf(116) = box(4);
     if (run.series2) {
-      countOf(state, 124) = 13;
-      countOf(state, 125) = 240;
+      state.countOf(124) = 13;
+      state.countOf(125) = 240;
     } else {
-      countOf(state, 125) = 200;
+      state.countOf(125) = 200;
     }
-    if (run.series()) countOf(state, 139) = 27;
-    if (run.series2) countOf(state, 92) = 32;
+    if (run.series()) state.countOf(139) = 27;
+    if (run.series2) state.countOf(92) = 32;
 
-    run.commKinds.assign(static_cast<std::size_t>(std::max<qint16>(countOf(state, 95), 0)), 0);
+    run.commKinds.assign(static_cast<std::size_t>(std::max<qint16>(state.countOf(95), 0)), 0);
     const int startKinds[] = {10, 19, 10};
     for (std::size_t i = 0; i < run.commKinds.size() && i < 3; ++i) run.commKinds[i] = startKinds[i];
 

@@ -2,6 +2,9 @@
 // the new configuration file form.
 #include "views/new_config_state.h"
 
+#include "runtime/convert.h"
+#include "runtime/error.h"
+
 void NewConfigState::SetupDefaultPoints() {
   mNumPoints.fill(0);
   static constexpr std::array<std::pair<int, qint16>, 30> kDefaults{{
@@ -12,6 +15,16 @@ void NewConfigState::SetupDefaultPoints() {
   }};
   for (const auto& [type, count] : kDefaults)
     mNumPoints[type] = count;
+}
+
+qint16& NewConfigState::countOf(int pointType) {
+  if (pointType < 0 || pointType >= static_cast<int>(mNumPoints.size())) throw rt::Error(rt::kSubscriptOutOfRange);
+  return mNumPoints[static_cast<std::size_t>(pointType)];
+}
+
+void NewConfigState::addCount(int pointType, int points) {
+  qint16& count = countOf(pointType);
+  count = rt::cInt(static_cast<double>(count) + points);
 }
 
 void NewConfigState::SetupPointsPerModule() {

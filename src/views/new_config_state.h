@@ -50,6 +50,12 @@ struct NewConfigState {
   // database failure reaches the caller with the bookkeeping unchanged.
   void AddPoint(const QString& key, qint16 position, db::Connection& cn);
 
+  // The count of a point type; rt::Error 9 outside 0 to 254.
+  qint16& countOf(int pointType);
+  // Adds `points` to the count of a point type; a sum beyond a 16-bit count
+  // is rt::Error 6.
+  void addCount(int pointType, int points);
+
   void status(const QString& text) const {
     if (setStatus) setStatus(text);
   }

@@ -143,6 +143,35 @@ TEST_F(DownloadTest, CancelStopsAtTheNextCheckpointAndTheEventIsStillLogged) {
   }
 }
 
+// While the run writes, neither code nor the close box closes the window:
+// the run goes on to its end and the window is still there to show it.
+TEST_F(DownloadTest, AWindowWithARunningDownloadIsNotClosed) {
+  prepare(QStringLiteral("960"));
+  messages->queueAnswer(ui::Answer::Yes);
+  ui::FormRef<frmDownloadConfiguration> shown;
+  bool unloadRefused = false;
+  bool closeBoxRefused = false;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
+    if (opcode == 166 && data.size() > 3 && static_cast<std::uint8_t>(data[0]) == 98 && data[1] == 0 &&
+        data[3] == 0 && shown && shown->busy()) {
+      unloadRefused = !shown->Unload() && shown && shown->isLoaded();
+      closeBoxRefused = !shown->close() && shown && shown->isLoaded();
+    }
+  }));
+  QString last;
+  const qint16 result = download([&](frmDownloadConfiguration& f) {
+    shown = &f;
+    tickAndDownload(f, {15, 22});
+    last = status(f);
+  });
+  sim->setFaultChooser({});
+  EXPECT_TRUE(unloadRefused);
+  EXPECT_TRUE(closeBoxRefused);
+  EXPECT_EQ(last, kCompleted) << "the run went on";
+  EXPECT_EQ(result, kDownloadCompleted);
+  EXPECT_EQ(pointWrites(), QStringList() << series("110", 1, 2) << series("98", 1, 6));
+}
+
 TEST_F(DownloadTest, AFailedReconnectFailsTheRun) {
   prepare(QStringLiteral("960"));
   messages->queueAnswer(ui::Answer::Yes);

@@ -193,6 +193,27 @@ TEST_F(FileAccess, IoNumberingFollowsTheFilesOwnTableWhateverViewIsActive) {
   EXPECT_EQ(reader.LogicalPointNumber(125, 2), 0) << "beyond the type's count";
 }
 
+// A smart HART point (84) stands where the HART point (85) of its channel
+// stands: the file's second HART module is the smart one, so the first smart
+// point is the fifth HART point.
+TEST_F(FileAccess, ASmartHartPointIsNumberedAtItsHartChannel) {
+  ConfigFileBuilder b = flagshipFile(6);
+  std::vector<std::uint8_t> positions(240, 0);
+  for (int c = 0; c < 8; ++c) positions[static_cast<std::size_t>(32 + c)] = 85;
+  b.position(positions).configByte(10, 1);
+  b.configByte(flagshipCountIndex(85), 8).configByte(flagshipCountIndex(84), 4);
+  b.configByte(flagshipCountIndex(139), 2).value(139, 1, 0, QStringLiteral("29")).value(139, 2, 0, QStringLiteral("33"));
+  OpenedFile opened = open(b);
+  clsConfigFile_960& reader = *opened.reader;
+  EXPECT_EQ(reader.Logical84to85(1), 5);
+  EXPECT_EQ(reader.IoPointNumber(85, 5), 36);
+  EXPECT_EQ(reader.IoPointNumber(84, 1), 36);
+  EXPECT_EQ(reader.IoPointNumber(84, 4), 39);
+  EXPECT_EQ(reader.IoPointNumber(84, 5), 0) << "beyond the smart points' count";
+  EXPECT_EQ(reader.PhysicalLocation(6, 84, 1), reader.PhysicalLocation(6, 85, 5));
+  EXPECT_EQ(reader.PhysicalLocation(6, 84, 2), QStringLiteral("2-6")) << "position 37, 16 to a module";
+}
+
 struct LocationCase {
   const char* name;
   std::uint8_t typeByte;
