@@ -115,6 +115,27 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
         kivsim::Access::Write);
 }
 
+// The code of a sample FST the program decodes whole: "VAL 2000", then
+// `pairs` pairs of a constant (100, 200, ...) and SQR, `squares` more SQR
+// steps, with `loop` a "GO START" back to the first step, and END. The older
+// controllers keep numbers low byte first. With (40, 3, true) the code is
+// 300 bytes, longer than one code reply; with (4, 5, false) 40.
+QByteArray sampleFstCode(int pairs, int squares, bool loop, bool lowByteFirst) {
+  const auto number = [lowByteFirst](int v) {
+    QByteArray bytes(4, '\0');
+    bytes[lowByteFirst ? 1 : 0] = static_cast<char>((v >> 8) & 0xFF);
+    bytes[lowByteFirst ? 0 : 1] = static_cast<char>(v & 0xFF);
+    return bytes;
+  };
+  const QByteArray val = QByteArray::fromHex("1724");
+  const QByteArray sqr = QByteArray::fromHex("06");
+  QByteArray code = val + number(2000);
+  for (int k = 1; k <= pairs; ++k) code += val + number(100 * k) + sqr;
+  for (int k = 0; k < squares; ++k) code += sqr;
+  if (loop) code += QByteArray::fromHex("15340000") + "START ";
+  return code + QByteArray::fromHex("20");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -328,10 +349,9 @@ int main(int argc, char** argv) {
   kivsim::FstStore fsts;
   const bool personaFsts = persona && !persona->fsts.empty();
   if (!personaFsts) {
-    QByteArray code;
-    for (int i = 0; i < 300; ++i) code.append(static_cast<char>((i * 7) & 0xFF));
-    fsts.setFst(1, {"V1.00", "Sample FST", code});
-    fsts.setFst(2, {"V1.01", "Second sample FST", code.left(40)});
+    const bool olderSeries = type == 2 || type == 3 || type == 16 || type == 18;
+    fsts.setFst(1, {"V1.00", "Sample FST", sampleFstCode(40, 3, true, olderSeries)});
+    fsts.setFst(2, {"V1.01", "Second sample FST", sampleFstCode(4, 5, false, olderSeries)});
   }
   // The FSTs' registers move on with every poll of a running FST, along a
   // persona's steps.
