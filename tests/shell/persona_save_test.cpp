@@ -170,6 +170,8 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
       savedTags << r[0].trimmed();
     EXPECT_EQ(savedTags, tags.mid(0, savedTags.size()));
   }
+  // The simulator's FSTs decode whole: the save stores their texts without a warning.
+  EXPECT_FALSE(errors.contains(QStringLiteral("could not be decoded"))) << errors.toStdString();
   // Every persona with a site has points in its file.
   if (!persona->tags.empty()) { EXPECT_FALSE(saved.empty()); }
 
