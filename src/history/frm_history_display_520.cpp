@@ -474,7 +474,7 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
   if (size > 0) g.setRows(size + 1);
   g.setCols(n + kFirstValueColumn);
   HistoryStampWalk stamps(mKivHeader.TimeUploaded);
-  historywalk::LogWalk walk(size, newest, base);
+  ringwalk::RingWalk walk({size, newest, base}, historywalk::kWindowEntries);
   int rowsWritten = 0;
   bool stop = false;
   while (!stop) {
@@ -531,7 +531,6 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
         break;
       }
     }
-    walk.kept(kept);
   }
   g.setRows(rowsWritten + 1);
   return true;

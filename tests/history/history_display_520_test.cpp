@@ -38,11 +38,10 @@ namespace {
 using historywalk::Window;
 
 std::vector<Window> walkOf(int size, int newest, int base) {
-  historywalk::LogWalk walk(size, newest, base);
+  ringwalk::RingWalk walk({size, newest, base}, historywalk::kWindowEntries);
   std::vector<Window> out;
   while (const auto w = walk.next()) {
     out.push_back(*w);
-    walk.kept(w->count);
     if (out.size() > 100) break;
   }
   return out;
