@@ -8,12 +8,24 @@
 #include "shell/tree_window.h"
 #include "views/views.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+
 void HistoryForm::addHistoryButtons() {
   addPointFormButtons();
   for (int i : {kButtonOK, kButtonCancel, kButtonApply, kButtonUpdate}) {
     auto& b = control<ui::CommandButton>(QStringLiteral("cmdButton"), i);
     b.setCaption(QStringLiteral("    ") + b.Caption());
   }
+}
+
+QWidget* HistoryForm::fillFrame(ui::Frame& frame) {
+  borderless(frame);
+  QGroupBox* area = frame.groupBox();
+  auto* holder = new QWidget(area);
+  if (auto* rows = qobject_cast<QGridLayout*>(area->layout())) rows->addWidget(holder, 0, 0, 1, 2);
+  else area->layout()->addWidget(holder);
+  return holder;
 }
 
 HistoryScreen::HistoryScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
