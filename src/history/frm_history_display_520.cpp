@@ -104,13 +104,6 @@ frmHistoryDisplay_520::frmHistoryDisplay_520()
 
 frmHistoryDisplay_520::~frmHistoryDisplay_520() = default;
 
-QString frmHistoryDisplay_520::historyTypeName(int historyType) {
-  static const char* const kNames[] = {"Minute History", "Periodic History", "Daily History", "Min/Max History",
-                                       "Extended History"};
-  if (historyType < 0 || historyType >= historytype::kCount) return QStringLiteral("?");
-  return QString::fromLatin1(kNames[historyType]);
-}
-
 void frmHistoryDisplay_520::formQueryUnload(bool& cancel, int) {
   // The close box while reading: the read stops, and the window closes when it has.
   if (busyReading()) {
@@ -212,7 +205,7 @@ void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
 bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
   QPointer<frmHistoryDisplay_520> self(this);
   mHistoryType = iHistoryType;
-  const QString start = historyTypeName(iHistoryType) + QStringLiteral(":  ");
+  const QString start = historytext::historyTypeName(iHistoryType) + QStringLiteral(":  ");
   if (!showDeviceHeader(start, start, true) || askedToClose_) return false;
 
   // The point list: element 0 the count, then the chosen records' places.
@@ -671,7 +664,8 @@ bool frmHistoryDisplay_520::saveTo(const QString& path) {
 }
 
 void frmHistoryDisplay_520::save() {
-  saveHistoryAs(historyTypeName(mHistoryType).toUpper(), [this](const QString& path) { return saveTo(path); });
+  saveHistoryAs(historytext::historyTypeName(mHistoryType).toUpper(),
+                [this](const QString& path) { return saveTo(path); });
 }
 
 void frmHistoryDisplay_520::printPreview() {

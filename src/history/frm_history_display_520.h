@@ -39,8 +39,6 @@ class frmHistoryDisplay_520 : public LogViewWindow {
   enum Button { kPlot = 0, kSelectNew = 1, kSave = 2, kPrintPreview = 3, kClose = 4 };
   void cmdButton_Click(int index);
 
-  // "Minute History" ... "Extended History" by kind; "?" outside them.
-  static QString historyTypeName(int historyType);
   qint16 mHistoryType = 0;
   // 3 ascending, 4 descending: the order of the last header double-click.
   qint16 mSortOrder520 = 4;

@@ -1,5 +1,5 @@
-// The hand-over between a history selection and its display, and the
-// archive-type texts.
+// The hand-over between a history selection and its display, and the history
+// and archive-type texts.
 #include "history/history_handover.h"
 
 #include "dictionary/db_support.h"
@@ -50,6 +50,13 @@ QString archiveTypeName960(int archiveType, int avgRateType) {
     case 134: return QStringLiteral("TOTAL");
     default: return QStringLiteral("??");
   }
+}
+
+QString historyTypeName(int historyType) {
+  static const char* const kNames[] = {"Minute History", "Periodic History", "Daily History", "Min/Max History",
+                                       "Extended History"};
+  if (historyType < 0 || historyType >= historytype::kCount) return QStringLiteral("?");
+  return QString::fromLatin1(kNames[historyType]);
 }
 
 QString archiveTypeName520(int archiveType, int avgRateType) {

@@ -31,6 +31,9 @@ QString archiveTypeName960(int archiveType, int avgRateType);
 // ArchiveTypeName of a mid-series history point; an archive type of 0 or
 // below has none (empty).
 QString archiveTypeName520(int archiveType, int avgRateType);
+// The title of a history type: "Minute History" ... "Extended History"; "?"
+// outside them.
+QString historyTypeName(int historyType);
 
 }  // namespace historytext
 
