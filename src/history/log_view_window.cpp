@@ -306,6 +306,18 @@ bool LogViewWindow::displayFile(const QString& sFile, const char* place, int pre
   return result;
 }
 
+bool LogViewWindow::readDeviceLog(const char* procedure, const std::function<bool()>& read) {
+  QPointer<LogViewWindow> self(this);
+  bool result = false;
+  try {
+    result = read();
+  } catch (const rt::Error& e) {
+    ui::reportError(QLatin1String(procedure) + QStringLiteral(" Error "), e, ui::Icon::Warning);
+  }
+  if (self) endRead();
+  return result;
+}
+
 void LogViewWindow::beginRead() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
   waitShown_ = true;

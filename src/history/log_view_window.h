@@ -99,6 +99,10 @@ class LogViewWindow : public ui::Form,
   // enabled after a read that succeeded, and the window closed when asked
   // meanwhile. The read's result.
   bool displayFile(const QString& sFile, const char* place, int preview, const std::function<bool()>& read);
+  // The read of a device log: `read` run, an error reported as "<procedure>
+  // Error n" with its description, and the read ended while the window is
+  // still open. The read's result.
+  bool readDeviceLog(const char* procedure, const std::function<bool()>& read);
 
   // The history displays' header double-click: `order` toggles between 3
   // (ascending) and 4 (descending) and the rows are sorted by column `key`,
