@@ -183,6 +183,19 @@ bool frmHistoryDisplay_520::DisplayHistoryFromKiv(qint16 iHistoryType) {
   }
 }
 
+const HistoryPointSelectionRecord& frmHistoryDisplay_520::chosen(const std::vector<int>& pointList, int k) const {
+  return mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+}
+
+void frmHistoryDisplay_520::showEntries(int firstRow, int col, int archiveType,
+                                        const std::vector<std::array<std::uint8_t, 4>>& entries, int count) {
+  for (int e = count - 1; e >= 0; --e) {
+    const QString text = entryText(archiveType, entries[static_cast<std::size_t>(e)]);
+    grid().setTextMatrix(firstRow + count - e, col, text);
+    widenColumn(col, text);
+  }
+}
+
 void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return;
@@ -370,7 +383,7 @@ bool frmHistoryDisplay_520::readMinuteHistory(const std::vector<int>& pointList)
   const QDateTime hour(uploaded.date(), QTime(uploaded.time().hour(), 0), uploaded.timeSpec());
   const qint16 kivType = mParentView->KivType();
   for (int k = 1; k <= n; ++k) {
-    const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+    const HistoryPointSelectionRecord& r = chosen(pointList, k);
     locate(kivType, r.PointNumber);
     const auto reply = HistoryRequest(*mParentView, kOpMinuteHistory, {static_cast<std::uint8_t>(r.PointNumber)});
     if (!self || askedToClose_) return true;
@@ -416,7 +429,7 @@ bool frmHistoryDisplay_520::readMinMaxHistory(const std::vector<int>& pointList)
   const int uploadMonth = mKivHeader.TimeUploaded.date().month();
   const qint16 kivType = mParentView->KivType();
   for (int k = 1; k <= n; ++k) {
-    const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+    const HistoryPointSelectionRecord& r = chosen(pointList, k);
     const HistoryLocation at = locate(kivType, r.PointNumber);
     std::vector<std::uint8_t> data{static_cast<std::uint8_t>(r.PointNumber)};
     if (usesHistoryRamAreas(kivType)) data = {static_cast<std::uint8_t>(at.area), static_cast<std::uint8_t>(at.point)};
@@ -462,7 +475,7 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
     throw rt::Error(rt::kSubscriptOutOfRange,
                     QStringLiteral("The device gave index %1 for a log of %2 entries.").arg(newest).arg(size));
   const qint16 kivType = mParentView->KivType();
-  for (int k = 1; k <= n; ++k) locate(kivType, mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])].PointNumber);
+  for (int k = 1; k <= n; ++k) locate(kivType, chosen(pointList, k).PointNumber);
   ui::Grid& g = grid();
   if (size > 0) g.setRows(size + 1);
   g.setCols(n + kFirstValueColumn);
@@ -504,19 +517,14 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
     // The kept stamps are the window's newest: the values start where they do.
     const int valueStart = w->start + w->count - kept;
     for (int k = 1; k <= n && kept > 0; ++k) {
-      const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+      const HistoryPointSelectionRecord& r = chosen(pointList, k);
       const auto values = ReadHistoryEntries(*mParentView, r.PointNumber, kept, valueStart, selector);
       if (!self || askedToClose_) return true;
       if (!values) {
         failed("Read History from device FAILED.", ui::Icon::None);
         return false;
       }
-      for (int e = kept - 1; e >= 0; --e) {
-        const QString text = entryText(r.ArchiveType, (*values)[static_cast<std::size_t>(e)]);
-        const int row = first + kept - e;
-        g.setTextMatrix(row, k + 2, text);
-        widenColumn(k + 2, text);
-      }
+      showEntries(first, k + 2, r.ArchiveType, *values, kept);
       app::doEvents();
       if (!self || askedToClose_) return true;
       if (stopAsked()) {
@@ -540,7 +548,7 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
   const qint16 kivType = mParentView->KivType();
   std::vector<historywalk::ColumnWalk> columns{historywalk::ColumnWalk(size, newest)};
   for (int k = 1; k <= n; ++k) {
-    const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+    const HistoryPointSelectionRecord& r = chosen(pointList, k);
     locate(kivType, r.PointNumber);
     if (r.HistoryPeriod < 0 || r.HistoryPeriod >= size)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("History point %1 stands at period %2, outside 0 to %3.")
@@ -569,19 +577,14 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
           g.setTextMatrix(row, 0, QString::number(row));
         }
       } else {
-        const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(q)])];
+        const HistoryPointSelectionRecord& r = chosen(pointList, q);
         const auto values = ReadHistoryEntries(*mParentView, r.PointNumber, w.count, w.start);
         if (!self || askedToClose_) return true;
         if (!values) {
           failed("Read History from device FAILED.", ui::Icon::None);
           return false;
         }
-        for (int e = w.count - 1; e >= 0; --e) {
-          const QString text = entryText(r.ArchiveType, (*values)[static_cast<std::size_t>(e)]);
-          const int row = firstRow + w.count - e;
-          g.setTextMatrix(row, q + 2, text);
-          widenColumn(q + 2, text);
-        }
+        showEntries(firstRow, q + 2, r.ArchiveType, *values, w.count);
       }
       app::doEvents();
       if (!self || askedToClose_ || stopAsked()) return true;
