@@ -494,7 +494,7 @@ void frmHistorySegment::cmdButtonClick(int index) {
                      QStringLiteral("unused points are available in General History."),
                  ui::Buttons::OK, ui::Icon::Information);
   } else if (index != kButtonCancel) {
-    decision = mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes);
+    decision = savingChangesFirst();
   }
   if (!self) return;
   filling_ = true;

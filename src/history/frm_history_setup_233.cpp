@@ -639,30 +639,17 @@ void frmHistorySetup_233::cmdButtonClick(int index) {
     HistoryPointGrid::cmdButtonClick(index);
     return;
   }
-  if (busy_) return;
-  ui::FormRef<frmHistorySetup_233> self(this);
-  busy_ = true;
-  MSHFlexGrid().setEnabled(false);
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  const bool close = runButton(index);
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  busy_ = false;
-  MSHFlexGrid().setEnabled(true);
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (close) Unload();
+  pressAsBusyStep([this, index] { return runButton(index); });
 }
 
 bool frmHistorySetup_233::saveCurrent() { return currentTab_ == kTabSetup ? SaveHistorySizing() : SaveFormData(); }
 
 bool frmHistorySetup_233::runButton(int index) {
   ui::FormRef<frmHistorySetup_233> self(this);
-  auto ask = [this] { return mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes); };
   switch (index) {
     case kButtonOK:
       // A save that failed keeps the form open with its edits.
-      return !ask() || saveCurrent();
+      return !savingChangesFirst() || saveCurrent();
     case kButtonApply: {
       if (currentTab_ == kTabSetup) {
         SaveHistorySizing();
@@ -676,7 +663,7 @@ bool frmHistorySetup_233::runButton(int index) {
       return false;
     }
     case kButtonUpdate: {
-      if (ask() && !saveCurrent()) return false;
+      if (savingChangesFirst() && !saveCurrent()) return false;
       if (!self) return false;
       if (mSizingShown) GetHistorySizing();
       if (!self) return false;

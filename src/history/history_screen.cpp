@@ -4,7 +4,9 @@
 
 #include "formkit/common_handlers.h"
 #include "formkit/form_bindings.h"
+#include "formkit/form_data.h"
 #include "ui/controls.h"
+#include "ui/interaction.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
 
@@ -26,6 +28,10 @@ QWidget* HistoryForm::fillFrame(ui::Frame& frame) {
   if (auto* rows = qobject_cast<QGridLayout*>(area->layout())) rows->addWidget(holder, 0, 0, 1, 2);
   else area->layout()->addWidget(holder);
   return holder;
+}
+
+bool HistoryForm::savingChangesFirst() {
+  return mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes);
 }
 
 HistoryScreen::HistoryScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}

@@ -27,6 +27,8 @@ class HistoryForm : public BoundForm {
   // Makes `frame` borderless and gives it one widget over the whole of its
   // area, for a layout of the form's own.
   QWidget* fillFrame(ui::Frame& frame);
+  // Whether the edits are to be saved first: there are some and the user says Yes.
+  bool savingChangesFirst();
 };
 
 class HistoryScreen : public ScreenForm {
