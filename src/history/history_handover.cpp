@@ -8,9 +8,11 @@
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "ui/tree_view.h"
 
 #include <QPointer>
 
@@ -106,6 +108,23 @@ void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r) {
   }
   if (r.PointTag.isEmpty()) r.PointTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical + 1);
   r.ParameterName = names.ParameterAbbrev;
+}
+
+ui::TreeView& beginSelectionWindow(ui::Form& form) {
+  form.setCaption(QStringLiteral("Select History to View"));
+  ui::TreeView& tree = form.addTreeView(QStringLiteral("TreeView1"));
+  tree.setCheckboxes(true);
+  form.beginRow();
+  return tree;
+}
+
+void endSelectionWindow(ui::Form& form) {
+  form.end();
+  form.beginRow(true);
+  form.addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK")).setDefault(true);
+  form.addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  form.end();
+  form.resize(460, 520);
 }
 
 void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, const std::function<bool()>& read,
