@@ -1,6 +1,7 @@
 // The newest-first walk over a circular log: the spans of a chosen stretch of
 // entries (round past the first slot, from an offset base, up to the last
 // slot), the whole log, and the logs that give nothing to read.
+#include "common/ring_spans.h"
 #include "device/ring_walk.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,7 @@ namespace {
 
 using ringwalk::RingWalk;
 using ringwalk::Span;
-
-std::vector<Span> spansOf(RingWalk walk) {
-  std::vector<Span> out;
-  while (const auto span = walk.next()) {
-    out.push_back(*span);
-    if (out.size() > 1000) break;
-  }
-  return out;
-}
+using testring::spansOf;
 
 TEST(RingWalk, AStretchIsWalkedNewestFirstAndRoundPastTheFirstSlot) {
   struct Case {
