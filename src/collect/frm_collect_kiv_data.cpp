@@ -168,11 +168,15 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   control(QStringLiteral("CheckBoxConvert")).Click = [this] { CheckBoxConvert_Click(); };
   file.KeyPress = [this](int&) { TextBox_KeyPress(); };
   file.Validate = [this](bool&) { TextBox_Validate(); };
-  for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
-    control(QString::fromLatin1(picker)).setEnabled(false);
+  enablePeriod(false);
 }
 
 frmCollectKivData::~frmCollectKivData() = default;
+
+void frmCollectKivData::enablePeriod(bool enabled) {
+  for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
+    control(QString::fromLatin1(picker)).setEnabled(enabled);
+}
 
 bool frmCollectKivData::mBusy() const { return cfxBusy_ || (session_ && session_->op.busy()) || turn_.waiting(); }
 
@@ -467,8 +471,7 @@ void frmCollectKivData::OptionButton_Click(int index) {
       break;
     case kSpecifyTimes:
     case kAllArchived:
-      for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
-        control(QString::fromLatin1(picker)).setEnabled(index == kSpecifyTimes);
+      enablePeriod(index == kSpecifyTimes);
       break;
     case kGasKind:
     case kLiquidKind:
