@@ -594,18 +594,8 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
 }
 
 void frmHistoryDisplay_520::sortOn(int row, int col) {
-  if (busyReading() || row != 0 || col < 0 || col >= grid().Cols()) return;
-  int key = -1;
-  bool asText = false;
-  if (col == 0 || col == 2) {
-    key = col == 0 ? 0 : 1;
-  } else if (col >= kFirstValueColumn && (grid().TextMatrix(0, col).contains(QLatin1String("FST SECOND")) ||
-                                          grid().TextMatrix(0, col).contains(QLatin1String("FST MINUTE")))) {
-    key = col;
-    asText = true;
-  }
-  if (key < 0) return;
-  sortRowsBy(key, asText, mSortOrder520);
+  sortOnHeading(row, col, kFirstValueColumn, {QStringLiteral("FST SECOND"), QStringLiteral("FST MINUTE")},
+                mSortOrder520);
 }
 
 void frmHistoryDisplay_520::cmdButton_Click(int index) {

@@ -367,17 +367,7 @@ bool frmHistoryDisplay_960::ReadPointHistory(int segment, qint16 t, int& c, cons
 }
 
 void frmHistoryDisplay_960::sortOn(int row, int col) {
-  if (busyReading() || row != 0 || col < 0 || col >= grid().Cols()) return;
-  int key = -1;
-  bool asText = false;
-  if (col == 0 || col == 2) {
-    key = col == 0 ? 0 : 1;
-  } else if (col >= kFirstValueColumn && grid().TextMatrix(0, col).contains(QLatin1String("FST TIME"))) {
-    key = col;
-    asText = true;
-  }
-  if (key < 0) return;
-  sortRowsBy(key, asText, sortCode_);
+  sortOnHeading(row, col, kFirstValueColumn, {QStringLiteral("FST TIME")}, sortCode_);
 }
 
 void frmHistoryDisplay_960::cmdButton_Click(int index) {
