@@ -89,21 +89,21 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   addOptionButton(kOption, kSpecifyTimes, {}, QStringLiteral("Specify Start && End Times"));
   end();
   const QDateTime now = QDateTime::currentDateTime();
+  // One end of the period: its label, then its day and its hour.
+  const auto periodEnd = [this](int label, const QString& caption, const QString& datePicker,
+                                const QString& timePicker, const QDateTime& value) {
+    addLabel(kLabel, label, caption);
+    ui::DatePicker& date = addDatePicker(datePicker);
+    date.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    date.setValue(value);
+    ui::DatePicker& time = addDatePicker(timePicker);
+    time.setCustomFormat(QStringLiteral("HH:00"));
+    time.setValue(value);
+  };
   beginRow();
-  addLabel(kLabel, 1, QStringLiteral("Start Time :"));
-  ui::DatePicker& startDate = addDatePicker(QStringLiteral("dtpStartDate"));
-  startDate.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-  startDate.setValue(now.addDays(-1));
-  ui::DatePicker& startTime = addDatePicker(QStringLiteral("dtpStartTime"));
-  startTime.setCustomFormat(QStringLiteral("HH:00"));
-  startTime.setValue(now.addDays(-1));
-  addLabel(kLabel, 2, QStringLiteral("End Time :"));
-  ui::DatePicker& endDate = addDatePicker(QStringLiteral("dtpEndDate"));
-  endDate.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-  endDate.setValue(now);
-  ui::DatePicker& endTime = addDatePicker(QStringLiteral("dtpEndTime"));
-  endTime.setCustomFormat(QStringLiteral("HH:00"));
-  endTime.setValue(now);
+  periodEnd(1, QStringLiteral("Start Time :"), QStringLiteral("dtpStartDate"), QStringLiteral("dtpStartTime"),
+            now.addDays(-1));
+  periodEnd(2, QStringLiteral("End Time :"), QStringLiteral("dtpEndDate"), QStringLiteral("dtpEndTime"), now);
   end();
   // The hour and day data of the mid and single-box series.
   beginRow();
@@ -168,11 +168,15 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   control(QStringLiteral("CheckBoxConvert")).Click = [this] { CheckBoxConvert_Click(); };
   file.KeyPress = [this](int&) { TextBox_KeyPress(); };
   file.Validate = [this](bool&) { TextBox_Validate(); };
-  for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
-    control(QString::fromLatin1(picker)).setEnabled(false);
+  enablePeriod(false);
 }
 
 frmCollectKivData::~frmCollectKivData() = default;
+
+void frmCollectKivData::enablePeriod(bool enabled) {
+  for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
+    control(QString::fromLatin1(picker)).setEnabled(enabled);
+}
 
 bool frmCollectKivData::mBusy() const { return cfxBusy_ || (session_ && session_->op.busy()) || turn_.waiting(); }
 
@@ -467,8 +471,7 @@ void frmCollectKivData::OptionButton_Click(int index) {
       break;
     case kSpecifyTimes:
     case kAllArchived:
-      for (const char* picker : {"dtpStartDate", "dtpStartTime", "dtpEndDate", "dtpEndTime"})
-        control(QString::fromLatin1(picker)).setEnabled(index == kSpecifyTimes);
+      enablePeriod(index == kSpecifyTimes);
       break;
     case kGasKind:
     case kLiquidKind:

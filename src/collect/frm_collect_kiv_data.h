@@ -94,6 +94,8 @@ class frmCollectKivData : public ui::Form {
 
  private:
   void SetupCollectKind();
+  // The period's day and hour pickers enabled or not.
+  void enablePeriod(bool enabled);
   void ShowLogRanges();
   void BuildTree();
   QString SelectEfmFile();

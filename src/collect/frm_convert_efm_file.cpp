@@ -29,6 +29,15 @@ void clearSelection(ui::ListBox& list) {
   list.listWidget()->scrollToTop();
 }
 
+// Opens the EFM file at `path` in `converter`: whether it is valid for the
+// conversion, and its meters in `meters`.
+bool openEfmFile(EfmConverter& converter, const QString& path, QStringList& meters) {
+  converter.setEfmFileName(path);
+  bool valid = false;
+  converter.EfmFileOpen(meters, valid);
+  return valid;
+}
+
 }  // namespace
 
 frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toString()) {
@@ -311,11 +320,8 @@ void frmConvertEfmFile::ChooseEfmFiles() {
   bool refused = false;
   for (int i = 1; i < count && i < entries.size(); ++i) {
     const QString& name = entries.at(i);
-    filter_->setEfmFileName(filePath(entries.at(0), name));
     QStringList meters;
-    bool valid = false;
-    filter_->EfmFileOpen(meters, valid);
-    if (valid) {
+    if (openEfmFile(*filter_, filePath(entries.at(0), name), meters)) {
       if (filterType_ != efmconv::kAgaDet && !warned) {
         for (const QString& m : meters)
           if (efmconv::hasForbiddenCharacter(m)) {
@@ -353,10 +359,8 @@ void frmConvertEfmFile::EfmFileList1_Click() {
   if (fillingLists_ || !filter_) return;
   ui::ListBox& files = EfmFileList1();
   if (files.ListCount() != 1 || files.ListIndex() != 0) return;
-  filter_->setEfmFileName(filePath(sourceFolder(), files.List(0)));
   QStringList meters;
-  bool valid = false;
-  filter_->EfmFileOpen(meters, valid);
+  const bool valid = openEfmFile(*filter_, filePath(sourceFolder(), files.List(0)), meters);
   MeterList().Clear();
   if (!valid) return;
   for (int i = 0; i < meters.size(); ++i) {
@@ -487,10 +491,8 @@ void frmConvertEfmFile::StartConversion_CFX_ROZO() {
       if (cancelRequested_) break;
       const QString name = EfmFileList2().List(f);
       EfmFileList2().listWidget()->setCurrentRow(f, QItemSelectionModel::NoUpdate);
-      filter->setEfmFileName(filePath(sourceFolder(), name));
       QStringList meters;
-      bool valid = false;
-      filter->EfmFileOpen(meters, valid);
+      const bool valid = openEfmFile(*filter, filePath(sourceFolder(), name), meters);
       bool anyMeter = false;
       current = name;
       bool refusedStart = false;
@@ -575,12 +577,9 @@ void frmConvertEfmFile::StartConversion_Dorvex() {
       if (cancelRequested_) break;
       const QString name = EfmFileList2().List(f);
       EfmFileList2().listWidget()->setCurrentRow(f, QItemSelectionModel::NoUpdate);
-      filter->setEfmFileName(filePath(sourceFolder(), name));
       QStringList meters;
-      bool valid = false;
       current = name;
-      filter->EfmFileOpen(meters, valid);
-      if (!valid) {
+      if (!openEfmFile(*filter, filePath(sourceFolder(), name), meters)) {
         log(QStringLiteral("FAILED: ") + name);
         fileFailed(name);
         continue;

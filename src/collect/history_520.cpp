@@ -4,6 +4,7 @@
 #include "device/history_records.h"
 #include "device/kiv_history_entries.h"
 #include "device/kiv_log_pointers.h"
+#include "device/ring_walk.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
@@ -205,47 +206,28 @@ bool History520::readPointHistory(qint16 historyType, const std::vector<qint16>&
   if (history_.segments.empty()) return true;
   const HistorySegmentRecord& seg = history_.segments[0];
   const int E = seg.Entries[historyType];
-  int cur = seg.Index[historyType];
+  const int cur = seg.Index[historyType];
   const int n = static_cast<int>(points.size());
   if (E <= 0 || cur < 0 || cur >= E || n == 0) return true;
   const int base = historyType == historytype::kDaily ? kDailyHistoryBase : 0;
-  int per = kEntriesPerRequest;
-  int idx = cur;
-  int remaining = E;
+  const ringwalk::RingLog ringLog{E, cur, base};
+  ringwalk::RingWalk ring(ringLog, kEntriesPerRequest);
   if (range) {
     const auto [first, last] = AdjustStartEndTimes(historyType, *range);
-    idx = last + 1;
-    remaining = last - first + 1;
-    if (remaining <= 0) remaining += E;
+    ring = ringwalk::RingWalk::between(ringLog, kEntriesPerRequest, first, last);
   }
-  idx += base;
-  cur += base;
   int active = n;
   bool done = false;
-  bool wrapped = false;
   std::vector<bool> finished(static_cast<std::size_t>(n), false);
   HistoryStampWalk walk(clock);
   const quint32 rangeStart = range ? static_cast<quint32>(FormFuncs::ConvertDateToSecondsSince1970(range->start)) : 0;
   const quint32 rangeEnd = range ? static_cast<quint32>(FormFuncs::ConvertDateToSecondsSince1970(range->end)) : 0;
-  // Each block: its stamps and values, newest first. Going round past the
-  // log's first slot the walk goes on from its last, in blocks of at most 60
-  // like the others, and never below the slot the device writes next.
-  while (remaining >= 1 && active >= 1 && !done) {
-    if (remaining < per) per = remaining;
-    int start = idx - per;
-    if (start < base) {
-      if (idx != base) {
-        start = base;
-      } else {
-        start = base + E - per;
-        wrapped = true;
-      }
-    }
-    if (wrapped && start < cur) start = cur;
-    int count = idx - start;
-    if (count <= 0) count += E;
-    if (count <= 0 || count > kEntriesPerRequest) break;
-    idx = start;
+  // Each block: its stamps and values, newest first.
+  while (active >= 1 && !done) {
+    const std::optional<ringwalk::Span> span = ring.next();
+    if (!span) break;
+    const int start = span->start;
+    const int count = span->count;
     const auto stamps = KivReadWriteSupport::ReadHistoryEntries(view_, kHistoryStampPoint, count, start);
     if (!stamps) {
       warn("Read History from Device FAILED.");
@@ -285,7 +267,6 @@ bool History520::readPointHistory(qint16 historyType, const std::vector<qint16>&
       app::doEvents();
     }
     if (blockRead_) blockRead_();
-    remaining -= count;
   }
   if (range) {
     // Only the entries stamped within the chosen range are kept.

@@ -9,6 +9,7 @@
 #include "device/device_requests.h"
 #include "device/kiv_log_pointers.h"
 #include "device/kiv_support_960.h"
+#include "device/ring_walk.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/feature_support.h"
@@ -299,39 +300,21 @@ bool History960::ReadPointHistory_960(int segment, qint16 historyType, const std
   block = {};
   block.pointNumbers = points;
   if (entries <= 0 || current < 0 || current >= entries || n == 0) return true;
-  int per = kEntriesPerRequest;
-  qint32 idx = current;
-  qint32 remaining = entries;
-  bool wrapped = false;
+  const ringwalk::RingLog ringLog{entries, current};
+  ringwalk::RingWalk walk(ringLog, kEntriesPerRequest);
   if (range) {
     const auto [first, last] = AdjustStartEndTimes(segment, historyType, *range);
-    idx = last + 1;
-    remaining = last - first + 1;
-    if (remaining <= 0) remaining += entries;
-    if (remaining < per) per = remaining;
+    walk = ringwalk::RingWalk::between(ringLog, kEntriesPerRequest, first, last);
   }
   std::vector<bool> finished(static_cast<std::size_t>(n), false);
   int active = n;
   bool done = false;
   std::vector<quint32> words;
-  while (remaining >= 1 && active >= 1 && !done) {
-    if (remaining < per) per = remaining;
-    qint32 start = idx - per;
-    if (start < 0) {
-      if (idx != 0) {
-        start = 0;
-      } else {
-        start = entries - per;
-        wrapped = true;
-      }
-    }
-    // Once the walk has gone round past index 0, it never reads below the
-    // slot the device writes next: those are the oldest entries, read last.
-    if (wrapped && start < current) start = current;
-    qint32 count = idx - start;
-    if (count <= 0) count += entries;
-    if (count <= 0 || count > kEntriesPerRequest) break;
-    idx = start;
+  while (active >= 1 && !done) {
+    const std::optional<ringwalk::Span> span = walk.next();
+    if (!span) break;
+    const qint32 start = span->start;
+    const int count = span->count;
     if (!sendEntries(segment, points[0], historyType + 2, start, count, words)) {
       warn("Read History from Device FAILED.");
       return false;
@@ -367,7 +350,6 @@ bool History960::ReadPointHistory_960(int segment, qint16 historyType, const std
         }
       }
     }
-    remaining -= count;
     if (blockRead_) blockRead_();
   }
   return true;

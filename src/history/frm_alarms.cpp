@@ -51,15 +51,8 @@ bool frmAlarms::DisplayAlarmsFromKiv() {
   SetupTheGrid();
   showAsChild();
   QPointer<frmAlarms> self(this);
-  bool result = false;
-  try {
-    result = ReadAlarmsFromKiv();
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("DisplayAlarmsFromKiv Error "), e, ui::Icon::Warning);
-  }
-  if (!self) return result;
-  endRead();
-  closeIfAsked();
+  const bool result = readDeviceLog("DisplayAlarmsFromKiv", [this] { return ReadAlarmsFromKiv(); });
+  if (self) closeIfAsked();
   return result;
 }
 

@@ -102,14 +102,8 @@ bool frmEvents::DisplayEventsFromKiv(bool bWeightsAndMeasures, bool bMeasurement
   showAsChild();
   formActivate();
   QPointer<frmEvents> self(this);
-  bool result = false;
-  try {
-    result = ReadEventsFromKiv();
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("DisplayEventsFromKiv Error "), e, ui::Icon::Warning);
-  }
+  const bool result = readDeviceLog("DisplayEventsFromKiv", [this] { return ReadEventsFromKiv(); });
   if (!self) return result;
-  endRead();
   if (gAuditLogDownload() && !askedToClose_) {
     // The download the device asked for: the log is saved, then the window closes.
     save();

@@ -104,13 +104,6 @@ frmHistoryDisplay_520::frmHistoryDisplay_520()
 
 frmHistoryDisplay_520::~frmHistoryDisplay_520() = default;
 
-QString frmHistoryDisplay_520::historyTypeName(int historyType) {
-  static const char* const kNames[] = {"Minute History", "Periodic History", "Daily History", "Min/Max History",
-                                       "Extended History"};
-  if (historyType < 0 || historyType >= historytype::kCount) return QStringLiteral("?");
-  return QString::fromLatin1(kNames[historyType]);
-}
-
 void frmHistoryDisplay_520::formQueryUnload(bool& cancel, int) {
   // The close box while reading: the read stops, and the window closes when it has.
   if (busyReading()) {
@@ -190,6 +183,19 @@ bool frmHistoryDisplay_520::DisplayHistoryFromKiv(qint16 iHistoryType) {
   }
 }
 
+const HistoryPointSelectionRecord& frmHistoryDisplay_520::chosen(const std::vector<int>& pointList, int k) const {
+  return mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+}
+
+void frmHistoryDisplay_520::showEntries(int firstRow, int col, int archiveType,
+                                        const std::vector<std::array<std::uint8_t, 4>>& entries, int count) {
+  for (int e = count - 1; e >= 0; --e) {
+    const QString text = entryText(archiveType, entries[static_cast<std::size_t>(e)]);
+    grid().setTextMatrix(firstRow + count - e, col, text);
+    widenColumn(col, text);
+  }
+}
+
 void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return;
@@ -212,7 +218,7 @@ void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
 bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
   QPointer<frmHistoryDisplay_520> self(this);
   mHistoryType = iHistoryType;
-  const QString start = historyTypeName(iHistoryType) + QStringLiteral(":  ");
+  const QString start = historytext::historyTypeName(iHistoryType) + QStringLiteral(":  ");
   if (!showDeviceHeader(start, start, true) || askedToClose_) return false;
 
   // The point list: element 0 the count, then the chosen records' places.
@@ -377,7 +383,7 @@ bool frmHistoryDisplay_520::readMinuteHistory(const std::vector<int>& pointList)
   const QDateTime hour(uploaded.date(), QTime(uploaded.time().hour(), 0), uploaded.timeSpec());
   const qint16 kivType = mParentView->KivType();
   for (int k = 1; k <= n; ++k) {
-    const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+    const HistoryPointSelectionRecord& r = chosen(pointList, k);
     locate(kivType, r.PointNumber);
     const auto reply = HistoryRequest(*mParentView, kOpMinuteHistory, {static_cast<std::uint8_t>(r.PointNumber)});
     if (!self || askedToClose_) return true;
@@ -423,7 +429,7 @@ bool frmHistoryDisplay_520::readMinMaxHistory(const std::vector<int>& pointList)
   const int uploadMonth = mKivHeader.TimeUploaded.date().month();
   const qint16 kivType = mParentView->KivType();
   for (int k = 1; k <= n; ++k) {
-    const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+    const HistoryPointSelectionRecord& r = chosen(pointList, k);
     const HistoryLocation at = locate(kivType, r.PointNumber);
     std::vector<std::uint8_t> data{static_cast<std::uint8_t>(r.PointNumber)};
     if (usesHistoryRamAreas(kivType)) data = {static_cast<std::uint8_t>(at.area), static_cast<std::uint8_t>(at.point)};
@@ -469,12 +475,12 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
     throw rt::Error(rt::kSubscriptOutOfRange,
                     QStringLiteral("The device gave index %1 for a log of %2 entries.").arg(newest).arg(size));
   const qint16 kivType = mParentView->KivType();
-  for (int k = 1; k <= n; ++k) locate(kivType, mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])].PointNumber);
+  for (int k = 1; k <= n; ++k) locate(kivType, chosen(pointList, k).PointNumber);
   ui::Grid& g = grid();
   if (size > 0) g.setRows(size + 1);
   g.setCols(n + kFirstValueColumn);
   HistoryStampWalk stamps(mKivHeader.TimeUploaded);
-  historywalk::LogWalk walk(size, newest, base);
+  ringwalk::RingWalk walk({size, newest, base}, historywalk::kWindowEntries);
   int rowsWritten = 0;
   bool stop = false;
   while (!stop) {
@@ -511,19 +517,14 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
     // The kept stamps are the window's newest: the values start where they do.
     const int valueStart = w->start + w->count - kept;
     for (int k = 1; k <= n && kept > 0; ++k) {
-      const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+      const HistoryPointSelectionRecord& r = chosen(pointList, k);
       const auto values = ReadHistoryEntries(*mParentView, r.PointNumber, kept, valueStart, selector);
       if (!self || askedToClose_) return true;
       if (!values) {
         failed("Read History from device FAILED.", ui::Icon::None);
         return false;
       }
-      for (int e = kept - 1; e >= 0; --e) {
-        const QString text = entryText(r.ArchiveType, (*values)[static_cast<std::size_t>(e)]);
-        const int row = first + kept - e;
-        g.setTextMatrix(row, k + 2, text);
-        widenColumn(k + 2, text);
-      }
+      showEntries(first, k + 2, r.ArchiveType, *values, kept);
       app::doEvents();
       if (!self || askedToClose_) return true;
       if (stopAsked()) {
@@ -531,7 +532,6 @@ bool frmHistoryDisplay_520::readLogHistory(qint16 iHistoryType, const std::vecto
         break;
       }
     }
-    walk.kept(kept);
   }
   g.setRows(rowsWritten + 1);
   return true;
@@ -548,7 +548,7 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
   const qint16 kivType = mParentView->KivType();
   std::vector<historywalk::ColumnWalk> columns{historywalk::ColumnWalk(size, newest)};
   for (int k = 1; k <= n; ++k) {
-    const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(k)])];
+    const HistoryPointSelectionRecord& r = chosen(pointList, k);
     locate(kivType, r.PointNumber);
     if (r.HistoryPeriod < 0 || r.HistoryPeriod >= size)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("History point %1 stands at period %2, outside 0 to %3.")
@@ -577,19 +577,14 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
           g.setTextMatrix(row, 0, QString::number(row));
         }
       } else {
-        const HistoryPointSelectionRecord& r = mPointSelection[static_cast<std::size_t>(pointList[static_cast<std::size_t>(q)])];
+        const HistoryPointSelectionRecord& r = chosen(pointList, q);
         const auto values = ReadHistoryEntries(*mParentView, r.PointNumber, w.count, w.start);
         if (!self || askedToClose_) return true;
         if (!values) {
           failed("Read History from device FAILED.", ui::Icon::None);
           return false;
         }
-        for (int e = w.count - 1; e >= 0; --e) {
-          const QString text = entryText(r.ArchiveType, (*values)[static_cast<std::size_t>(e)]);
-          const int row = firstRow + w.count - e;
-          g.setTextMatrix(row, q + 2, text);
-          widenColumn(q + 2, text);
-        }
+        showEntries(firstRow, q + 2, r.ArchiveType, *values, w.count);
       }
       app::doEvents();
       if (!self || askedToClose_ || stopAsked()) return true;
@@ -599,18 +594,8 @@ bool frmHistoryDisplay_520::ReadFstPointHistory(const std::vector<int>& pointLis
 }
 
 void frmHistoryDisplay_520::sortOn(int row, int col) {
-  if (busyReading() || row != 0 || col < 0 || col >= grid().Cols()) return;
-  int key = -1;
-  bool asText = false;
-  if (col == 0 || col == 2) {
-    key = col == 0 ? 0 : 1;
-  } else if (col >= kFirstValueColumn && (grid().TextMatrix(0, col).contains(QLatin1String("FST SECOND")) ||
-                                          grid().TextMatrix(0, col).contains(QLatin1String("FST MINUTE")))) {
-    key = col;
-    asText = true;
-  }
-  if (key < 0) return;
-  sortRowsBy(key, asText, mSortOrder520);
+  sortOnHeading(row, col, kFirstValueColumn, {QStringLiteral("FST SECOND"), QStringLiteral("FST MINUTE")},
+                mSortOrder520);
 }
 
 void frmHistoryDisplay_520::cmdButton_Click(int index) {
@@ -672,7 +657,8 @@ bool frmHistoryDisplay_520::saveTo(const QString& path) {
 }
 
 void frmHistoryDisplay_520::save() {
-  saveHistoryAs(historyTypeName(mHistoryType).toUpper(), [this](const QString& path) { return saveTo(path); });
+  saveHistoryAs(historytext::historyTypeName(mHistoryType).toUpper(),
+                [this](const QString& path) { return saveTo(path); });
 }
 
 void frmHistoryDisplay_520::printPreview() {

@@ -39,8 +39,6 @@ class frmHistoryDisplay_520 : public LogViewWindow {
   enum Button { kPlot = 0, kSelectNew = 1, kSave = 2, kPrintPreview = 3, kClose = 4 };
   void cmdButton_Click(int index);
 
-  // "Minute History" ... "Extended History" by kind; "?" outside them.
-  static QString historyTypeName(int historyType);
   qint16 mHistoryType = 0;
   // 3 ascending, 4 descending: the order of the last header double-click.
   qint16 mSortOrder520 = 4;
@@ -65,6 +63,12 @@ class frmHistoryDisplay_520 : public LogViewWindow {
   bool ReadFstPointHistory(const std::vector<int>& pointList);
   bool refreshFstPositions(const std::vector<int>& fstRecords);
   void applyKFactorRule(HistoryPointSelectionRecord& r);
+  // The record of point `k` (from 1) of a point list (element 0 the count).
+  const HistoryPointSelectionRecord& chosen(const std::vector<int>& pointList, int k) const;
+  // Shows `count` entries read oldest first in column `col`, newest first
+  // from row `firstRow` + 1, as texts of `archiveType`.
+  void showEntries(int firstRow, int col, int archiveType, const std::vector<std::array<std::uint8_t, 4>>& entries,
+                   int count);
   void SetupHistoryGrid();
   void copySelection(qint16 iHistoryType);
   void sortOn(int row, int col);

@@ -92,17 +92,6 @@ frmHistoryDisplay_960::frmHistoryDisplay_960()
 
 frmHistoryDisplay_960::~frmHistoryDisplay_960() = default;
 
-QString frmHistoryDisplay_960::title(int historyType) {
-  switch (historyType) {
-    case 0: return QStringLiteral("Minute History");
-    case 1: return QStringLiteral("Periodic History");
-    case 2: return QStringLiteral("Daily History");
-    case 3: return QStringLiteral("Min/Max History");
-    case 4: return QStringLiteral("Extended History");
-    default: return QStringLiteral("?");
-  }
-}
-
 int frmHistoryDisplay_960::valueColumns() const {
   // A device of series 1 archives up to 240 points a segment, the others 200.
   const ConfigDataStore* data = mParentView ? mParentView->ConfigData() : nullptr;
@@ -188,7 +177,7 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
 
 bool frmHistoryDisplay_960::ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHeaderType) {
   historyType_ = iHistoryType;
-  const QString start = title(iHistoryType) + QStringLiteral(":  ");
+  const QString start = historytext::historyTypeName(iHistoryType) + QStringLiteral(":  ");
   if (!showDeviceHeader(start, start)) return false;
   int offset = 0;
   int total = 0;
@@ -378,17 +367,7 @@ bool frmHistoryDisplay_960::ReadPointHistory(int segment, qint16 t, int& c, cons
 }
 
 void frmHistoryDisplay_960::sortOn(int row, int col) {
-  if (busyReading() || row != 0 || col < 0 || col >= grid().Cols()) return;
-  int key = -1;
-  bool asText = false;
-  if (col == 0 || col == 2) {
-    key = col == 0 ? 0 : 1;
-  } else if (col >= kFirstValueColumn && grid().TextMatrix(0, col).contains(QLatin1String("FST TIME"))) {
-    key = col;
-    asText = true;
-  }
-  if (key < 0) return;
-  sortRowsBy(key, asText, sortCode_);
+  sortOnHeading(row, col, kFirstValueColumn, {QStringLiteral("FST TIME")}, sortCode_);
 }
 
 void frmHistoryDisplay_960::cmdButton_Click(int index) {
@@ -441,7 +420,8 @@ bool frmHistoryDisplay_960::saveTo(const QString& path) {
 }
 
 void frmHistoryDisplay_960::save() {
-  const QString path = saveHistoryAs(title(historyType_).toUpper(), [this](const QString& p) { return saveTo(p); });
+  const QString path = saveHistoryAs(historytext::historyTypeName(historyType_).toUpper(),
+                                     [this](const QString& p) { return saveTo(p); });
   if (!path.isEmpty()) fileName_ = path;
 }
 
@@ -507,7 +487,7 @@ bool frmHistoryDisplay_960::ReadHistoryFromFile(const QString& sFile) {
   if (!read) return false;
   mKivHeader = header.header;
   historyType_ = header.historyType;
-  const QString start = title(header.historyType) + QStringLiteral(":  ");
+  const QString start = historytext::historyTypeName(header.historyType) + QStringLiteral(":  ");
   label(0).setCaption(titleLine(start, mKivHeader));
   label(1).setCaption(uploadLine(mKivHeader));
   setCaption(start + rt::abbreviatePath(sFile));

@@ -37,8 +37,6 @@ class frmHistoryDisplay_960 : public LogViewWindow {
   // Presses a button as the user does (ignored while another press runs).
   void cmdButton_Click(int index);
 
-  // The five history titles by history type; "?" outside them.
-  static QString title(int historyType);
   qint16 historyType() const { return historyType_; }
   // 3 ascending, 4 descending.
   qint16 sortCode() const { return sortCode_; }

@@ -22,7 +22,6 @@
 #include "ui/window_ids.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
@@ -97,16 +96,11 @@ ui::CommandButton& frmHistorySegment::cmdButton(int index) const { return contro
 ui::Label& frmHistorySegment::Label(int index) const { return control<ui::Label>(kLabel, index); }
 
 void frmHistorySegment::buildRows() {
-  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), 0);
-  borderless(frame);
-  QGroupBox* area = frame.groupBox();
-  auto* holder = new QWidget(area);
+  QWidget* holder = fillFrame(beginFrame(QStringLiteral("Frame"), 0));
   auto* grid = new QGridLayout(holder);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
-  if (auto* rows = qobject_cast<QGridLayout*>(area->layout())) rows->addWidget(holder, 0, 0, 1, 2);
-  else area->layout()->addWidget(holder);
 
   const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
   auto label = [&](int index, const QString& caption, int row, int col, Qt::Alignment align = Qt::AlignHCenter) {
@@ -500,7 +494,7 @@ void frmHistorySegment::cmdButtonClick(int index) {
                      QStringLiteral("unused points are available in General History."),
                  ui::Buttons::OK, ui::Icon::Information);
   } else if (index != kButtonCancel) {
-    decision = mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes);
+    decision = savingChangesFirst();
   }
   if (!self) return;
   filling_ = true;

@@ -41,10 +41,7 @@ const char* const kKinds[] = {"&Minute", "&Hour", "&Day", "Min/Ma&x", "Ex&tended
 }  // namespace
 
 frmHistorySelect_520::frmHistorySelect_520() : ui::Form(win::frmHistorySelect_520.toString()) {
-  setCaption(QStringLiteral("Select History to View"));
-  tree_ = &addTreeView(QStringLiteral("TreeView1"));
-  tree_->setCheckboxes(true);
-  beginRow();
+  tree_ = &historyvalue::beginSelectionWindow(*this);
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("History Type"));
   for (int i = 0; i < 6; ++i) addOptionButton(QStringLiteral("Option1"), i, {}, QString::fromLatin1(kKinds[i]));
   control<ui::OptionButton>(QStringLiteral("Option1"), 0).setValue(true);
@@ -53,12 +50,7 @@ frmHistorySelect_520::frmHistorySelect_520() : ui::Form(win::frmHistorySelect_52
   addCommandButton(QStringLiteral("cmdButton"), kSelectAll, QStringLiteral("Select &All"));
   addCommandButton(QStringLiteral("cmdButton"), kDeselectAll, QStringLiteral("D&eselect All"));
   end();
-  end();
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), kOK, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), kCancel, QStringLiteral("    Cancel"));
-  end();
-  resize(460, 520);
+  historyvalue::endSelectionWindow(*this);
   for (int i = 0; i < 6; ++i)
     control<ui::OptionButton>(QStringLiteral("Option1"), i).Click = [this, i] { chooseKind(i); };
   for (int b : {kOK, kCancel, kSelectAll, kDeselectAll})

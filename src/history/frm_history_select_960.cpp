@@ -45,10 +45,7 @@ void warn(const char* text) { ui::msgBox(QString::fromLatin1(text), ui::Buttons:
 }  // namespace
 
 frmHistorySelect_960::frmHistorySelect_960() : ui::Form(win::frmHistorySelect_960.toString()) {
-  setCaption(QStringLiteral("Select History to View"));
-  tree_ = &addTreeView(QStringLiteral("TreeView1"));
-  tree_->setCheckboxes(true);
-  beginRow();
+  tree_ = &historyvalue::beginSelectionWindow(*this);
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("History Type"));
   addOptionButton(QStringLiteral("Option1"), 0, {}, QStringLiteral("&Minute")).setValue(true);
   addOptionButton(QStringLiteral("Option1"), 1, {}, QStringLiteral("&Hour/Periodic"));
@@ -67,12 +64,7 @@ frmHistorySelect_960::frmHistorySelect_960() : ui::Form(win::frmHistorySelect_96
   addOptionButton(QStringLiteral("Option1"), 3, {}, QStringLiteral("Default")).setValue(true);
   addOptionButton(QStringLiteral("Option1"), 6, {}, QStringLiteral("User Description"));
   end();
-  end();
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), kOK, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), kCancel, QStringLiteral("    Cancel"));
-  end();
-  resize(460, 520);
+  historyvalue::endSelectionWindow(*this);
 
   tree_->NodeCheck = [this](ui::Node node) { nodeChecked(node); };
   control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).Click = [this] { pressOK(); };

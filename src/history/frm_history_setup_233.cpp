@@ -433,6 +433,29 @@ void frmHistorySetup_233::collectEdits() {
   forgetChangedCells();
 }
 
+bool frmHistorySetup_233::readHistoryPoints(ConfigSource& config, qint16 type, int perPoint, int first,
+                                            std::vector<HistoryPointEntry>& points, const QString& failed) {
+  ui::FormRef<frmHistorySetup_233> self(this);
+  const qint16 count = config.NumPoints(type, false);
+  for (qint16 L = 1; L <= count; ++L) {
+    const std::optional<PointValues> data = config.GetPointData(type, L);
+    if (!self) return false;
+    if (!data) {
+      ui::msgBox(failed, ui::Buttons::OK, ui::Icon::Warning);
+      return true;
+    }
+    for (int k = 0; k < perPoint; ++k) {
+      const int n = (L - 1) * perPoint + k + 1;
+      if (n > static_cast<int>(points.size())) break;
+      HistoryPointEntry& e = points[static_cast<size_t>(n - 1)];
+      e.ArchivePoint = valueOf(*data, type, 4 * k + first);
+      e.ArchiveType = rt::cInt(valueOf(*data, type, 4 * k + first + 1));
+      e.AvgRateType = rt::cInt(valueOf(*data, type, 4 * k + first + 2));
+    }
+  }
+  return true;
+}
+
 bool frmHistorySetup_233::GetFormData() {
   ui::FormRef<frmHistorySetup_233> self(this);
   ConfigSource* config = parentView() ? parentView()->Config() : nullptr;
@@ -449,23 +472,9 @@ bool frmHistorySetup_233::GetFormData() {
     mStandardPoints.assign(static_cast<size_t>(std::max<qint16>(0, mNumStandardPoints)), {});
     mExtendedPoints.assign(static_cast<size_t>(std::max<qint16>(0, mNumExtendedPoints)), {});
 
-    const qint16 standardPoints = config->NumPoints(kStandardType, false);
-    for (qint16 L = 1; L <= standardPoints; ++L) {
-      const std::optional<PointValues> data = config->GetPointData(kStandardType, L);
-      if (!self) return false;
-      if (!data) {
-        ui::msgBox(QStringLiteral("Read history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-        break;
-      }
-      for (int k = 0; k < kStandardPerPoint; ++k) {
-        const int n = (L - 1) * kStandardPerPoint + k + 1;
-        if (n > mNumStandardPoints) break;
-        HistoryPointEntry& e = mStandardPoints[static_cast<size_t>(n - 1)];
-        e.ArchivePoint = valueOf(*data, kStandardType, 4 * k + 1);
-        e.ArchiveType = rt::cInt(valueOf(*data, kStandardType, 4 * k + 2));
-        e.AvgRateType = rt::cInt(valueOf(*data, kStandardType, 4 * k + 3));
-      }
-    }
+    if (!readHistoryPoints(*config, kStandardType, kStandardPerPoint, 1, mStandardPoints,
+                           QStringLiteral("Read history point configuration FAILED.")))
+      return false;
     if (mUserTextEnabled) {
       // The user texts of the form's own device or file.
       const int count = std::min<int>(config->NumPoints(kUserTextType, true), mNumStandardPoints);
@@ -478,23 +487,9 @@ bool frmHistorySetup_233::GetFormData() {
       if (!self) return false;
     }
 
-    const qint16 extendedPoints = config->NumPoints(kExtendedType, false);
-    for (qint16 L = 1; L <= extendedPoints; ++L) {
-      const std::optional<PointValues> data = config->GetPointData(kExtendedType, L);
-      if (!self) return false;
-      if (!data) {
-        ui::msgBox(QStringLiteral("Read extended history point configuration FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-        break;
-      }
-      for (int k = 0; k < perExtendedPoint_; ++k) {
-        const int n = (L - 1) * perExtendedPoint_ + k + 1;
-        if (n > mNumExtendedPoints) break;
-        HistoryPointEntry& e = mExtendedPoints[static_cast<size_t>(n - 1)];
-        e.ArchivePoint = valueOf(*data, kExtendedType, 4 * k + 3);
-        e.ArchiveType = rt::cInt(valueOf(*data, kExtendedType, 4 * k + 4));
-        e.AvgRateType = rt::cInt(valueOf(*data, kExtendedType, 4 * k + 5));
-      }
-    }
+    if (!readHistoryPoints(*config, kExtendedType, perExtendedPoint_, 3, mExtendedPoints,
+                           QStringLiteral("Read extended history point configuration FAILED.")))
+      return false;
   } catch (const rt::Error& e) {
     historyerror::report(*this, "GetFormData", e, ui::Icon::Warning);
   }
@@ -644,30 +639,17 @@ void frmHistorySetup_233::cmdButtonClick(int index) {
     HistoryPointGrid::cmdButtonClick(index);
     return;
   }
-  if (busy_) return;
-  ui::FormRef<frmHistorySetup_233> self(this);
-  busy_ = true;
-  MSHFlexGrid().setEnabled(false);
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  const bool close = runButton(index);
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  busy_ = false;
-  MSHFlexGrid().setEnabled(true);
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (close) Unload();
+  pressAsBusyStep([this, index] { return runButton(index); });
 }
 
 bool frmHistorySetup_233::saveCurrent() { return currentTab_ == kTabSetup ? SaveHistorySizing() : SaveFormData(); }
 
 bool frmHistorySetup_233::runButton(int index) {
   ui::FormRef<frmHistorySetup_233> self(this);
-  auto ask = [this] { return mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes); };
   switch (index) {
     case kButtonOK:
       // A save that failed keeps the form open with its edits.
-      return !ask() || saveCurrent();
+      return !savingChangesFirst() || saveCurrent();
     case kButtonApply: {
       if (currentTab_ == kTabSetup) {
         SaveHistorySizing();
@@ -681,7 +663,7 @@ bool frmHistorySetup_233::runButton(int index) {
       return false;
     }
     case kButtonUpdate: {
-      if (ask() && !saveCurrent()) return false;
+      if (savingChangesFirst() && !saveCurrent()) return false;
       if (!self) return false;
       if (mSizingShown) GetHistorySizing();
       if (!self) return false;

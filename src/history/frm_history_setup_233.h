@@ -122,6 +122,12 @@ class frmHistorySetup_233 : public HistoryPointGrid {
   void buildSetupPage();
   void prepareSetupTab();
   ArchiveList readArchiveList(const QString& query);
+  // Reads into `points` the history points of point type `type`, `perPoint`
+  // to a point, each from parameter `first` on: its archived point, archive
+  // type and averaging or rate type. A failed read says `failed` and ends the
+  // read; false when the form closed meanwhile.
+  bool readHistoryPoints(ConfigSource& config, qint16 type, int perPoint, int first,
+                         std::vector<HistoryPointEntry>& points, const QString& failed);
   void useList(const ArchiveList& list);
   QString describe(const ArchiveList& list, const HistoryPointEntry& e) const;
   void SetupTheGrid();

@@ -160,7 +160,7 @@ void frmHistorySetupMeter_452::meterListClick() {
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   // Edits of the meter shown are not dropped unasked.
   bool stay = false;
-  if (mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) stay = !SaveFormData();
+  if (savingChangesFirst()) stay = !SaveFormData();
   if (!self) return;
   if (stay) {
     selectMeterInList(mMeterNumber);

@@ -68,14 +68,9 @@ qint16 numberOf(const QString& text) { return static_cast<qint16>(rt::val(text.t
 frmHistoryWizard::frmHistoryWizard() : HistoryForm(win::frmHistoryWizard.toString(), kStandardHistoryType) {
   setCaption(QStringLiteral("Gas Meter History Configuration Wizard"));
 
-  ui::Frame& outer = beginFrame(QStringLiteral("Frame"), 0);
-  borderless(outer);
-  QGroupBox* area = outer.groupBox();
-  auto* holder = new QWidget(area);
+  QWidget* holder = fillFrame(beginFrame(QStringLiteral("Frame"), 0));
   auto* sides = new QHBoxLayout(holder);
   sides->setContentsMargins(0, 0, 0, 0);
-  if (auto* rows = qobject_cast<QGridLayout*>(area->layout())) rows->addWidget(holder, 0, 0, 1, 2);
-  else area->layout()->addWidget(holder);
 
   // The tree of segments, stations and meters at the left.
   picLeft_ = &add<ui::Frame>(QStringLiteral("picLeft"), -1);

@@ -1,6 +1,7 @@
 // Block sequences, block requests and value texts of the flagship history read.
 #include "history/history_blocks.h"
 
+#include "device/ring_walk.h"
 #include "link/hex_conversion.h"
 #include "runtime/date_time.h"
 #include "runtime/format.h"
@@ -24,31 +25,9 @@ int blockSize(int points, qint32 entries) {
 
 std::vector<Block> blocksOf(qint32 entries, qint32 index, int points) {
   std::vector<Block> out;
-  if (entries <= 0 || index < 0 || index >= entries || points <= 0) return out;
-  const int b = blockSize(points, entries);
-  qint32 position = index;
-  qint64 remaining = entries;
-  bool wrapped = false;
-  while (remaining > 0) {
-    qint32 start = position - b;
-    if (start < 0) {
-      if (position > 0) {
-        start = 0;
-      } else {
-        start = entries - b;
-        wrapped = true;
-      }
-    }
-    if (wrapped && start < index) start = index;
-    qint32 m = position - start;
-    if (m <= 0) m += entries;
-    // A block never reaches past what is left of the log.
-    m = static_cast<qint32>(std::min<qint64>(m, remaining));
-    if (m <= 0) break;
-    out.push_back({start, m});
-    position = start;
-    remaining -= m;
-  }
+  if (points <= 0) return out;
+  ringwalk::RingWalk walk({entries, index}, blockSize(points, entries));
+  while (const std::optional<ringwalk::Span> span = walk.next()) out.push_back({span->start, span->count});
   return out;
 }
 

@@ -1,5 +1,5 @@
-// The hand-over between a history selection and its display, and the
-// archive-type texts.
+// The hand-over between a history selection and its display, and the history
+// and archive-type texts.
 #include "history/history_handover.h"
 
 #include "dictionary/db_support.h"
@@ -8,9 +8,11 @@
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
+#include "ui/tree_view.h"
 
 #include <QPointer>
 
@@ -50,6 +52,13 @@ QString archiveTypeName960(int archiveType, int avgRateType) {
     case 134: return QStringLiteral("TOTAL");
     default: return QStringLiteral("??");
   }
+}
+
+QString historyTypeName(int historyType) {
+  static const char* const kNames[] = {"Minute History", "Periodic History", "Daily History", "Min/Max History",
+                                       "Extended History"};
+  if (historyType < 0 || historyType >= historytype::kCount) return QStringLiteral("?");
+  return QString::fromLatin1(kNames[historyType]);
 }
 
 QString archiveTypeName520(int archiveType, int avgRateType) {
@@ -99,6 +108,23 @@ void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r) {
   }
   if (r.PointTag.isEmpty()) r.PointTag = names.PointTypeAbbrev + QLatin1Char(' ') + QString::number(tlp.Logical + 1);
   r.ParameterName = names.ParameterAbbrev;
+}
+
+ui::TreeView& beginSelectionWindow(ui::Form& form) {
+  form.setCaption(QStringLiteral("Select History to View"));
+  ui::TreeView& tree = form.addTreeView(QStringLiteral("TreeView1"));
+  tree.setCheckboxes(true);
+  form.beginRow();
+  return tree;
+}
+
+void endSelectionWindow(ui::Form& form) {
+  form.end();
+  form.beginRow(true);
+  form.addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK")).setDefault(true);
+  form.addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  form.end();
+  form.resize(460, 520);
 }
 
 void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, const std::function<bool()>& read,

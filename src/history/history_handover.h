@@ -31,12 +31,16 @@ QString archiveTypeName960(int archiveType, int avgRateType);
 // ArchiveTypeName of a mid-series history point; an archive type of 0 or
 // below has none (empty).
 QString archiveTypeName520(int archiveType, int avgRateType);
+// The title of a history type: "Minute History" ... "Extended History"; "?"
+// outside them.
+QString historyTypeName(int historyType);
 
 }  // namespace historytext
 
 class ViewAccess;
 namespace ui {
 class Form;
+class TreeView;
 enum class Icon;
 }
 
@@ -57,5 +61,11 @@ void nameArchivedParameter(ViewAccess& view, HistoryPointRecord& r);
 // the form shown modally, or unloaded when the read failed.
 void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, const std::function<bool()>& read,
                    const std::function<void()>& build);
+// The top of the flagship and mid-series selection windows: the caption, the
+// tree of the points to check, and the row of their frames begun.
+ui::TreeView& beginSelectionWindow(ui::Form& form);
+// Their foot: the row of frames ended, OK (the default, cmdButton 0) and
+// Cancel (cmdButton 1) in a row at the right, and the window's size.
+void endSelectionWindow(ui::Form& form);
 
 }  // namespace historyvalue

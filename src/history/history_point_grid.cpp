@@ -491,30 +491,37 @@ void HistoryPointGrid::pick() {
 }
 
 void HistoryPointGrid::cmdButtonClick(int index) {
+  pressAsBusyStep([this, index] {
+    ui::FormRef<HistoryPointGrid> self(this);
+    bool close = false;
+    switch (index) {
+      case kButtonOK:
+        // A write the device refused keeps the form open with its edits.
+        close = !savingChangesFirst() || SaveFormData();
+        break;
+      case kButtonCancel: close = true; break;
+      case kButtonApply:
+        if (SaveFormData() && self) rereadAfter("cmdButton_Click");
+        break;
+      case kButtonUpdate: {
+        const bool save = savingChangesFirst();
+        if (self && (!save || SaveFormData()) && self) rereadAfter("cmdButton_Click");
+        break;
+      }
+      case kPickerButton: pick(); break;
+      default: break;
+    }
+    return close;
+  });
+}
+
+void HistoryPointGrid::pressAsBusyStep(const std::function<bool()>& press) {
   if (busy_) return;
   ui::FormRef<HistoryPointGrid> self(this);
   busy_ = true;
   grid_->setEnabled(false);
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  bool close = false;
-  auto ask = [this] { return mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes); };
-  switch (index) {
-    case kButtonOK:
-      // A write the device refused keeps the form open with its edits.
-      close = !ask() || SaveFormData();
-      break;
-    case kButtonCancel: close = true; break;
-    case kButtonApply:
-      if (SaveFormData() && self) rereadAfter("cmdButton_Click");
-      break;
-    case kButtonUpdate: {
-      const bool save = ask();
-      if (self && (!save || SaveFormData()) && self) rereadAfter("cmdButton_Click");
-      break;
-    }
-    case kPickerButton: pick(); break;
-    default: break;
-  }
+  const bool close = press();
   if (!self) return;
   app::doEvents();
   if (!self) return;
@@ -523,3 +530,4 @@ void HistoryPointGrid::cmdButtonClick(int index) {
   ui::setMousePointer(*this, ui::MousePointer::Default);
   if (close) Unload();
 }
+

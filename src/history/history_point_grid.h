@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 #include <map>
 #include <optional>
@@ -117,6 +118,10 @@ class HistoryPointGrid : public HistoryForm {
   // Reports a run-time error of a procedure in the layout the forms share
   // (the form's name, ": ", the procedure, a line break, "Error " and the number, the description).
   void reportProcedureError(const QString& procedure, const rt::Error& e) const;
+  // A button's press as one busy step (none while another runs): the grid
+  // locked and the wait pointer shown while `press` runs, both restored once
+  // the events are handled, and the form closed when `press` says so.
+  void pressAsBusyStep(const std::function<bool()>& press);
 
   bool focusChainStep(bool next) override;
   bool marksChange(int index) const override;

@@ -4,9 +4,14 @@
 
 #include "formkit/common_handlers.h"
 #include "formkit/form_bindings.h"
+#include "formkit/form_data.h"
 #include "ui/controls.h"
+#include "ui/interaction.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
 
 void HistoryForm::addHistoryButtons() {
   addPointFormButtons();
@@ -14,6 +19,19 @@ void HistoryForm::addHistoryButtons() {
     auto& b = control<ui::CommandButton>(QStringLiteral("cmdButton"), i);
     b.setCaption(QStringLiteral("    ") + b.Caption());
   }
+}
+
+QWidget* HistoryForm::fillFrame(ui::Frame& frame) {
+  borderless(frame);
+  QGroupBox* area = frame.groupBox();
+  auto* holder = new QWidget(area);
+  if (auto* rows = qobject_cast<QGridLayout*>(area->layout())) rows->addWidget(holder, 0, 0, 1, 2);
+  else area->layout()->addWidget(holder);
+  return holder;
+}
+
+bool HistoryForm::savingChangesFirst() {
+  return mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes);
 }
 
 HistoryScreen::HistoryScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}

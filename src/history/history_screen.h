@@ -24,6 +24,11 @@ class HistoryForm : public BoundForm {
   // The buttons Update, OK, Cancel and Apply (cmdButton 3, 0, 1, 2), their
   // captions with the room the pictures beside them take.
   void addHistoryButtons();
+  // Makes `frame` borderless and gives it one widget over the whole of its
+  // area, for a layout of the form's own.
+  QWidget* fillFrame(ui::Frame& frame);
+  // Whether the edits are to be saved first: there are some and the user says Yes.
+  bool savingChangesFirst();
 };
 
 class HistoryScreen : public ScreenForm {

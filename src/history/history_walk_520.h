@@ -6,37 +6,15 @@
 // point's own position, each column on its own.
 #pragma once
 
-#include <optional>
+#include "device/ring_walk.h"
 
 namespace historywalk {
 
 inline constexpr int kWindowEntries = 60;
 
-// One request's entries: `count` entries from index `start` up.
-struct Window {
-  int start = 0;
-  int count = 0;
-  bool operator==(const Window&) const = default;
-};
-
-// The walk over a log of `size` entries whose newest entry is just below
-// `newest` (the slot the device writes next), all indexes from `base`.
-class LogWalk {
- public:
-  LogWalk(int size, int newest, int base);
-  // The next window, newest first; nothing once every entry was walked.
-  std::optional<Window> next();
-  // The window just given kept `kept` entries (fewer where it met an empty one).
-  void kept(int kept) { remaining_ -= kept; }
-
- private:
-  int size_;
-  int base_;
-  int newest_;
-  int cur_;
-  int remaining_;
-  bool wrapped_ = false;
-};
+// One request's entries: `count` entries from index `start` up. The
+// periodic, daily and extended logs are walked by a ring walk of windows.
+using Window = ringwalk::Span;
 
 // The walk over one column of FST-archived periodic history: `size`
 // entries down from `position` (an index of 0 starts from the log's end).

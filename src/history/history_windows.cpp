@@ -20,6 +20,25 @@
 #include "shell/screen_access.h"
 #include "ui/window_ids.h"
 
+namespace {
+
+// A history selection window for the request's view: with a file named it
+// shows nothing (the file is the display's), else it reads the device's
+// history points.
+template <class Select>
+bool openSelection(const WindowOpenRequest& r) {
+  auto* f = new Select();
+  f->mParentView = r.view;
+  if (!r.file.isEmpty()) {
+    f->ViewHistoryFromFile(r.file);
+    return false;
+  }
+  f->ViewHistoryFromKiv();
+  return true;
+}
+
+}  // namespace
+
 void registerHistoryWindows(WindowRegistry& registry) {
   struct Entry {
     int slot;
@@ -93,17 +112,8 @@ void registerHistoryWindows(WindowRegistry& registry) {
                       }});
   // The flagship history: the selection from View > History > From Device,
   // and the display of a history file the main window opens.
-  registry.addWindow({win::frmHistorySelect_960, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
-                        auto* f = new frmHistorySelect_960();
-                        f->mParentView = r.view;
-                        ui::FormRef<frmHistorySelect_960> window(f);
-                        if (!r.file.isEmpty()) {
-                          f->ViewHistoryFromFile(r.file);
-                          return false;
-                        }
-                        f->ViewHistoryFromKiv();
-                        return true;
-                      }});
+  registry.addWindow(
+      {win::frmHistorySelect_960, WindowKind::MdiChild, kOpensForView, -1, openSelection<frmHistorySelect_960>});
   registry.addWindow({win::frmHistoryDisplay_960, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
                         auto* f = new frmHistoryDisplay_960();
                         f->mParentView = r.view;
@@ -116,16 +126,8 @@ void registerHistoryWindows(WindowRegistry& registry) {
                         return shown;
                       }});
   // The mid-series selection (device types 4, 5, 8, 10, 12 and 13).
-  registry.addWindow({win::frmHistorySelect_520, WindowKind::MdiChild, kOpensForView, -1, [](const WindowOpenRequest& r) {
-                        auto* f = new frmHistorySelect_520();
-                        f->mParentView = r.view;
-                        if (!r.file.isEmpty()) {
-                          f->ViewHistoryFromFile(r.file);
-                          return false;
-                        }
-                        f->ViewHistoryFromKiv();
-                        return true;
-                      }});
+  registry.addWindow(
+      {win::frmHistorySelect_520, WindowKind::MdiChild, kOpensForView, -1, openSelection<frmHistorySelect_520>});
   // The history viewer of the mid and single-box series: opened by either
   // selection's OK with the history kind and the selection window itself;
   // one viewer per selection, reused by each later OK (Select New).

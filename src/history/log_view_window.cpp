@@ -134,6 +134,24 @@ void LogViewWindow::gridDoubleClicked(int row, int col) {
   }
 }
 
+void LogViewWindow::sortOnHeading(int row, int col, int firstValue, const QStringList& textKinds, qint16& order) {
+  if (busyReading() || row != 0 || col < 0 || col >= grid().Cols()) return;
+  int key = -1;
+  bool asText = false;
+  if (col == 0 || col == 2) {
+    key = col == 0 ? 0 : 1;
+  } else if (col >= firstValue) {
+    const QString heading = grid().TextMatrix(0, col);
+    for (const QString& kind : textKinds)
+      if (heading.contains(kind)) {
+        key = col;
+        asText = true;
+      }
+  }
+  if (key < 0) return;
+  sortRowsBy(key, asText, order);
+}
+
 void LogViewWindow::sortRowsBy(int key, bool asText, qint16& order) {
   order = order == 3 ? 4 : 3;
   try {
@@ -303,6 +321,18 @@ bool LogViewWindow::displayFile(const QString& sFile, const char* place, int pre
   endRead();
   if (result) button(preview).setEnabled(true);
   closeIfAsked();
+  return result;
+}
+
+bool LogViewWindow::readDeviceLog(const char* procedure, const std::function<bool()>& read) {
+  QPointer<LogViewWindow> self(this);
+  bool result = false;
+  try {
+    result = read();
+  } catch (const rt::Error& e) {
+    ui::reportError(QLatin1String(procedure) + QStringLiteral(" Error "), e, ui::Icon::Warning);
+  }
+  if (self) endRead();
   return result;
 }
 

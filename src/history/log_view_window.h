@@ -99,11 +99,20 @@ class LogViewWindow : public ui::Form,
   // enabled after a read that succeeded, and the window closed when asked
   // meanwhile. The read's result.
   bool displayFile(const QString& sFile, const char* place, int preview, const std::function<bool()>& read);
+  // The read of a device log: `read` run, an error reported as "<procedure>
+  // Error n" with its description, and the read ended while the window is
+  // still open. The read's result.
+  bool readDeviceLog(const char* procedure, const std::function<bool()>& read);
 
   // The history displays' header double-click: `order` toggles between 3
   // (ascending) and 4 (descending) and the rows are sorted by column `key`,
   // as numbers or as texts, from the top; a sort that fails leaves them.
   void sortRowsBy(int key, bool asText, qint16& order);
+  // The history displays' double-click on a heading at (row, col): column 0
+  // sorts by the row numbers, column 2 by the times, a value column from
+  // `firstValue` on as texts where its heading names one of `textKinds`;
+  // nothing for other columns, other rows or during a read.
+  void sortOnHeading(int row, int col, int firstValue, const QStringList& textKinds, qint16& order);
   // Widens column `col` to the widest line of `text` plus 120 twips.
   void widenColumn(int col, const QString& text);
 

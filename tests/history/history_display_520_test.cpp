@@ -6,6 +6,7 @@
 // from their own positions, sorting, and Stop, the close box and the view's
 // closing in the middle of a slowed read.
 #include "common/page_sheet.h"
+#include "common/ring_spans.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -38,14 +39,7 @@ namespace {
 using historywalk::Window;
 
 std::vector<Window> walkOf(int size, int newest, int base) {
-  historywalk::LogWalk walk(size, newest, base);
-  std::vector<Window> out;
-  while (const auto w = walk.next()) {
-    out.push_back(*w);
-    walk.kept(w->count);
-    if (out.size() > 100) break;
-  }
-  return out;
+  return testring::spansOf(ringwalk::RingWalk({size, newest, base}, historywalk::kWindowEntries));
 }
 
 TEST(HistoryWalk520, LogsAreWalkedNewestFirstWithoutCrossingTheWrap) {
