@@ -5,11 +5,10 @@
 
 #include "app/clock.h"
 #include "db/connection.h"
-#include "device/device_logs.h"
-#include "device/program_user.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
+#include "forms/calibration/calibration_events.h"
 #include "forms/calibration/calibration_parameters.h"
 #include "forms/calibration/calibration_report.h"
 #include "link/status_line.h"
@@ -441,10 +440,6 @@ bool CalibrationRun::sendModeValue(qint16 parameter, int value, int expected, in
   return false;
 }
 
-namespace {
-qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry);
-}  // namespace
-
 // --- multivariable sensors ----------------------------------------------------------------
 
 qint16 CalibrationRun::sensorCode() const { return mCalPoint == 4 ? 1 : mCalPoint; }
@@ -676,30 +671,6 @@ bool CalibrationRun::CalSetValue_HART(int step) {
 
 // --- events -------------------------------------------------------------------------------
 
-namespace {
-
-qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry) {
-  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
-  if (!logs) return -1;
-  try {
-    return logs->LogCalibrationEvent(entry);
-  } catch (const rt::Error&) {
-    return -1;
-  }
-}
-
-qint16 sendEvent(ViewAccess* view, const CalibrationEvent960& entry) {
-  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
-  if (!logs) return -1;
-  try {
-    return logs->LogCalibrationEvent_960(entry);
-  } catch (const rt::Error&) {
-    return -1;
-  }
-}
-
-}  // namespace
-
 bool CalibrationRun::LogVerifyEvent() {
   if (flagship(mKivType)) return LogVerifyEvent_960();
   if (marlix237(mKivType)) return LogVerifyEvent_237();
@@ -713,18 +684,10 @@ bool CalibrationRun::LogSetValueEvent() {
 }
 
 qint16 CalibrationRun::send237(int action, float found, float left, int calibrationPoint) {
-  const qint16 io = ioPointNumber();
   // An input without a point number the byte can hold gets no entry.
-  if (io < 0 || io > 255) return -1;
-  CalibrationEventEntry entry;
-  entry.action = static_cast<std::uint8_t>(action);
-  entry.ioPoint = static_cast<std::uint8_t>(io);
-  entry.user = gUserName();
-  entry.valueFound = found;
-  entry.valueLeft = left;
-  entry.pointType = static_cast<std::uint8_t>(mPointType);
-  entry.calibrationPoint = static_cast<std::uint8_t>(calibrationPoint);
-  return sendEvent(in_.view.get(), entry);
+  const std::optional<CalibrationEventEntry> entry =
+      calibrationEntry237(action, ioPointNumber(), mPointType, calibrationPoint, found, left);
+  return entry ? logCalibrationEvent(in_.view.get(), *entry) : -1;
 }
 
 qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float second) {
@@ -737,7 +700,7 @@ qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float se
   entry.parameter = static_cast<std::uint8_t>(parameter);
   entry.first = first;
   entry.second = second;
-  return sendEvent(in_.view.get(), entry);
+  return logCalibrationEvent(in_.view.get(), entry);
 }
 
 bool CalibrationRun::LogVerifyEvent_237() {
