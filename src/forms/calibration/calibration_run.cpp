@@ -406,12 +406,18 @@ void CalibrationRun::RestoreScanMode() {
 
 // --- calibrate mode -----------------------------------------------------------------------
 
-bool CalibrationRun::CalSetMode(int request) {
-  if (mPointType == kHart) return CalSetMode_HART(request);
-  if (mPointType == kSensor237) return CalSetMode_MVS_40(request);
-  if (mPointType == kSensor960) return CalSetMode_MVS_108(request);
-  if (analogOrRtd(mPointType)) return CalSetMode_AI_RTD(request);
+bool CalibrationRun::byInputKind(int argument, Procedure hart, Procedure sensor237, Procedure sensor960,
+                                 Procedure analogOrRtdInput) {
+  if (mPointType == kHart) return (this->*hart)(argument);
+  if (mPointType == kSensor237) return (this->*sensor237)(argument);
+  if (mPointType == kSensor960) return (this->*sensor960)(argument);
+  if (analogOrRtd(mPointType)) return (this->*analogOrRtdInput)(argument);
   return false;
+}
+
+bool CalibrationRun::CalSetMode(int request) {
+  return byInputKind(request, &CalibrationRun::CalSetMode_HART, &CalibrationRun::CalSetMode_MVS_40,
+                     &CalibrationRun::CalSetMode_MVS_108, &CalibrationRun::CalSetMode_AI_RTD);
 }
 
 bool CalibrationRun::CalSetMode_AI_RTD(int request) {
@@ -613,11 +619,8 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
 
 bool CalibrationRun::CalSetValue(int step) {
   if (step < 0 || step > 7) return false;
-  if (mPointType == kHart) return CalSetValue_HART(step);
-  if (mPointType == kSensor237) return CalSetValue_MVS_40(step);
-  if (mPointType == kSensor960) return CalSetValue_MVS_108(step);
-  if (analogOrRtd(mPointType)) return CalSetValue_AI_RTD(step);
-  return false;
+  return byInputKind(step, &CalibrationRun::CalSetValue_HART, &CalibrationRun::CalSetValue_MVS_40,
+                     &CalibrationRun::CalSetValue_MVS_108, &CalibrationRun::CalSetValue_AI_RTD);
 }
 
 bool CalibrationRun::CalSetValue_AI_RTD(int step) {

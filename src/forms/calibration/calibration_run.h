@@ -127,6 +127,10 @@ class CalibrationRun {
   std::array<float, 5> mScaleEuValues{};
 
  private:
+  using Procedure = bool (CalibrationRun::*)(int);
+  // The procedure for the run's input: the HART channel's, the 237's or the
+  // flagship's sensor's, or the analog and RTD inputs'; false for any other.
+  bool byInputKind(int argument, Procedure hart, Procedure sensor237, Procedure sensor960, Procedure analogOrRtdInput);
   bool BeginCalibrate();
   bool BeginZeroShift();
   bool BeginVerify();
