@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "db/connection.h"
+#include "forms/calibration/calibration_report.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/calibration/frm_calibrate_452.h"
 #include "ui/form.h"
@@ -83,6 +84,10 @@ void setupCalibrationGrid(ui::Grid& g, const QStringList& headings) {
   for (int c = 0; c < 6; ++c) g.setColWidth(c, widths[c]);
   // Every column in sight: the grid is as wide as its columns.
   g.tableWidget()->setMinimumWidth(g.widthForColumns());
+}
+
+double calibrationDeviation(double live, double reference, double span, bool offset) {
+  return offset ? reference - live : calreport::valueDifference(live, reference, span);
 }
 
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window) {

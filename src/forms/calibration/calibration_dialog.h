@@ -86,6 +86,11 @@ class CalibrationDialogStandIn : public SensorCalibrationDialog {
 ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox);
 // The values grid emptied, with its six headings and widths.
 void setupCalibrationGrid(ui::Grid& grid, const QStringList& headings);
+// The deviation a dialog shows beside the live reading: for an offset (an
+// RTD bias or a static pressure offset) the reference less the reading,
+// otherwise the difference a report entry keeps of the reading and the
+// reference over the input's span.
+double calibrationDeviation(double live, double reference, double span, bool offset);
 
 // The calibration dialog registered as `window`, or null when none is.
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);

@@ -8,6 +8,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
+#include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_events.h"
 #include "forms/calibration/calibration_parameters.h"
 #include "forms/calibration/calibration_report.h"
@@ -967,13 +968,7 @@ void CalibrationRun::tick() {
   const double span = static_cast<double>(mCalPointValues[1]) - mCalPointValues[0];
   if (value && mCalType == kCalCalibrate && analogOrRtd(mPointType))
     live = CalScale(static_cast<qint32>(std::clamp(std::round(*value), -2147483648.0, 2147483647.0)));
-  double deviation = 0;
-  if (mTemperatureBias || mStaticPressureOffset) {
-    deviation = reference - live;
-  } else {
-    deviation = live - reference;
-    if (span != 0) deviation = deviation / span * 100;
-  }
+  const double deviation = calibrationDeviation(live, reference, span, mTemperatureBias || mStaticPressureOffset);
   screen.live = rt::formatNumber(live, QStringLiteral("0.000"));
   screen.deviation = rt::formatNumber(deviation, QStringLiteral("0.0000"));
   if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].Value), QStringLiteral("0.0000"));

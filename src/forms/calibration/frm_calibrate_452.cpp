@@ -437,13 +437,7 @@ void frmCalibrate_452::Timer1_Timer() {
         if (live.pointType == kAnalogInputType) value = CalScale(rt::cInt(rt::val(list[0].Value)));
         const double reference = numberIn(box(kReferenceBox).Text());
         const double span = static_cast<double>(mCalValues[1]) - mCalValues[0];
-        double deviation = 0;
-        if (mRtdBiasMode || mSpOffsetMode) {
-          deviation = reference - value;
-        } else {
-          deviation = value - reference;
-          if (span != 0) deviation = deviation / span * 100;
-        }
+        const double deviation = calibrationDeviation(value, reference, span, mRtdBiasMode || mSpOffsetMode);
         box(kLiveBox).setText(rt::formatNumber(value, QStringLiteral("0.000")));
         box(kDeviationBox).setText(rt::formatNumber(deviation, QStringLiteral("0.0000")));
       }
