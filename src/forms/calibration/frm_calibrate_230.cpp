@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr qint64 kLiveReadingMs = 1000;
-
 constexpr int kReferenceBox = 0;
 constexpr int kLiveBox = 1;
 constexpr int kPointBox = 2;
@@ -26,26 +24,7 @@ void setText(ui::TextBox& box, const QString& text) {
 
 }  // namespace
 
-frmCalibrate_230::frmCalibrate_230() {
-  timer_.setInterval(kLiveReadingMs);
-  timer_.onTimeout = [this] { Timer1_Timer(); };
-}
-
-frmCalibrate_230::~frmCalibrate_230() {
-  timer_.stop();
-  if (ui::Form* f = form_.get()) {
-    f->Form_QueryUnload = nullptr;
-    f->Form_Unload = nullptr;
-    f->Unload();
-  }
-}
-
 // --- the window -----------------------------------------------------------------------
-
-ui::Form& frmCalibrate_230::window() {
-  if (!form_) buildWindow();
-  return *form_.get();
-}
 
 void frmCalibrate_230::buildWindow() {
   ui::Form* f = buildCalibrationWindow(dialogName(), kDeviationBox, kHartRawBox);
@@ -74,13 +53,6 @@ void frmCalibrate_230::buildWindow() {
   };
   f->Load();
 }
-
-ui::TextBox& frmCalibrate_230::box(int index) const { return form_->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
-ui::Label& frmCalibrate_230::label(int index) const { return form_->control<ui::Label>(QStringLiteral("Label"), index); }
-ui::CommandButton& frmCalibrate_230::button(int index) const {
-  return form_->control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
-}
-ui::Grid& frmCalibrate_230::grid() const { return form_->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
 
 void frmCalibrate_230::refresh() {
   if (!form_ || !run_) return;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr qint64 kLiveReadingMs = 1000;
 constexpr qint64 kPressPauseMs = 1000;
 
 // Boxes.
@@ -57,26 +56,7 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 
 }  // namespace
 
-frmCalibrate_452::frmCalibrate_452() {
-  timer_.setInterval(kLiveReadingMs);
-  timer_.onTimeout = [this] { Timer1_Timer(); };
-}
-
-frmCalibrate_452::~frmCalibrate_452() {
-  timer_.stop();
-  if (ui::Form* f = form_.get()) {
-    f->Form_QueryUnload = nullptr;
-    f->Form_Unload = nullptr;
-    f->Unload();
-  }
-}
-
 // --- the window -----------------------------------------------------------------------
-
-ui::Form& frmCalibrate_452::window() {
-  if (!form_) buildWindow();
-  return *form_.get();
-}
 
 void frmCalibrate_452::buildWindow() {
   ui::Form* f = buildCalibrationWindow(dialogName(), kDeviationBox, -1);
@@ -97,13 +77,6 @@ void frmCalibrate_452::buildWindow() {
   };
   f->Load();
 }
-
-ui::TextBox& frmCalibrate_452::box(int index) const { return form_->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
-ui::Label& frmCalibrate_452::label(int index) const { return form_->control<ui::Label>(QStringLiteral("Label"), index); }
-ui::CommandButton& frmCalibrate_452::button(int index) const {
-  return form_->control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
-}
-ui::Grid& frmCalibrate_452::grid() const { return form_->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
 
 ViewAccess* frmCalibrate_452::calibrationView() const { return m_ParentView.get(); }
 
@@ -193,7 +166,6 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
       return;
   }
   if (!started || !form_) return;
-  timer_.setInterval(kLiveReadingMs);
   timer_.start();
   mLiveReading = true;
   form_->Show(true);
