@@ -183,6 +183,15 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
   MeterPointNumber = 0;
 }
 
+void frmCalibrate_452::showStepControls(bool reference, bool cancel, bool done) {
+  label(1).setVisible(reference);
+  box(kReferenceBox).setVisible(reference);
+  button(kCancel).setVisible(cancel);
+  button(kAction).setVisible(true);
+  button(kAction).setEnabled(true);
+  button(kDone).setVisible(done);
+}
+
 bool frmCalibrate_452::InitCalibrate() {
   if (!form_) return false;
   mCalStep = 1;
@@ -193,13 +202,8 @@ bool frmCalibrate_452::InitCalibrate() {
     return false;
   }
   if (!form_) return false;
-  label(1).setVisible(true);
-  box(kReferenceBox).setVisible(true);
+  showStepControls(true, true, false);
   box(kReferenceBox).setText(rt::singleText(mCalValues[0]));
-  button(kCancel).setVisible(true);
-  button(kAction).setVisible(true);
-  button(kAction).setEnabled(true);
-  button(kDone).setVisible(false);
   return true;
 }
 
@@ -212,15 +216,8 @@ bool frmCalibrate_452::startOffset() {
     return false;
   }
   if (!form_) return false;
-  label(1).setVisible(false);
-  box(kReferenceBox).setVisible(false);
-  button(kCancel).setVisible(false);
-  button(kAction).setVisible(true);
-  button(kAction).setEnabled(true);
-  button(kDone).setVisible(true);
+  showStepControls(mRtdBiasMode || mSpOffsetMode, false, true);
   if (mRtdBiasMode || mSpOffsetMode) {
-    label(1).setVisible(true);
-    box(kReferenceBox).setVisible(true);
     box(kReferenceBox).setText(QString());
   } else {
     // A zero shift brings the reading to zero.
@@ -233,13 +230,8 @@ bool frmCalibrate_452::startVerify() {
   mCalStep = 7;
   setStepCaptions();
   if (!ReadCalibrationValues() || !form_) return false;
-  label(1).setVisible(true);
-  box(kReferenceBox).setVisible(true);
+  showStepControls(true, false, true);
   box(kReferenceBox).setText(QString());
-  button(kCancel).setVisible(false);
-  button(kAction).setVisible(true);
-  button(kAction).setEnabled(true);
-  button(kDone).setVisible(true);
   grid().setTextMatrix(0, 2, QStringLiteral("Actual"));
   grid().setTextMatrix(0, 3, QStringLiteral("Expected"));
   return true;

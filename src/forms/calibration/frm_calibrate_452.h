@@ -50,6 +50,9 @@ class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibratio
 
  private:
   void buildWindow() override;
+  // The controls a run's first step shows: the reference value with its
+  // label, Cancel and Done as the step has them, and the action button.
+  void showStepControls(bool reference, bool cancel, bool done);
   void setStepCaptions();
   void setLabels();
   bool startOffset();
