@@ -96,6 +96,29 @@ SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui:
   return dynamic_cast<SensorCalibrationDialog*>(entry->instance.get());
 }
 
+SensorCalibrationDialog* HeldCalibrationDialog::find(ui::WindowId window) {
+  if (!window_) window_ = window;
+  SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), *window_);
+  if (!found) {
+    ui::msgBox(windowNotBuiltText(window_->toString()), ui::Buttons::OK, ui::Icon::Information);
+    return nullptr;
+  }
+  dialog_ = found;
+  return found;
+}
+
+void HeldCalibrationDialog::unload() {
+  if (!dialog_) return;
+  // Unloading the dialog closes the report file it holds.
+  if (window_ && calibrationDialogOf(programRegistry(), *window_) == dialog_) dialog_->unloadDialog();
+  dialog_ = nullptr;
+}
+
+void HeldCalibrationDialog::reset() {
+  dialog_ = nullptr;
+  window_.reset();
+}
+
 void registerCalibrationDialogs(WindowRegistry& registry) {
   // The single-box dialog, and the dialog of the flagship series and the 237.
   registry.addWindow({win::frmCalibrate_452, WindowKind::Modal, kOpensForView, -1, {}, std::make_shared<frmCalibrate_452>()});

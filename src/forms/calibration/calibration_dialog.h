@@ -95,6 +95,27 @@ double calibrationDeviation(double live, double reference, double span, bool off
 // The calibration dialog registered as `window`, or null when none is.
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);
 
+// The calibration dialog a calibrating form works with during one opening:
+// the dialog window chosen at the form's first calibration, kept for every
+// later one, and the dialog last found under it in the program's registry.
+class HeldCalibrationDialog {
+ public:
+  // The dialog registered under the window kept (`window` when none is kept
+  // yet), held from here on; null, after the person was told, when the
+  // registry holds none (the dialog held before stays held).
+  SensorCalibrationDialog* find(ui::WindowId window);
+  // Unloads the dialog held while the registry still holds it under the
+  // kept window, and lets go of it.
+  void unload();
+  // Lets go of the dialog and of the window (a new opening).
+  void reset();
+  SensorCalibrationDialog* dialog() const { return dialog_; }
+
+ private:
+  std::optional<ui::WindowId> window_;
+  SensorCalibrationDialog* dialog_ = nullptr;
+};
+
 // Hands `dialog` the calibration report of this run of a meter or sensor
 // calibration form: none when the form keeps no report; when the report's
 // header row is not yet written, the report `make` writes, and none for

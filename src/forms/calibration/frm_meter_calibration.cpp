@@ -155,8 +155,7 @@ void MeterCalibrationForm::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   inputFreeze.clear();
   frozen_ = false;
   timer_.stop();
-  dialog_ = nullptr;
-  dialogWindow_.reset();
+  dialog_.reset();
   state = MeterState{};
   state.meterPointNumber = iPointNumber;
   const qint16 kivType = mParentView ? mParentView->KivType() : 0;
@@ -604,13 +603,8 @@ bool MeterCalibrationForm::BeginCalibration(int index) {
   try {
     ViewAccess& v = view();
     // The dialog of the device type, kept for every later button of this opening.
-    if (!dialogWindow_) dialogWindow_ = family_.dialog(v.KivType());
-    SensorCalibrationDialog* dialog = calibrationDialogOf(programRegistry(), *dialogWindow_);
-    if (!dialog) {
-      ui::msgBox(windowNotBuiltText(dialogWindow_->toString()), ui::Buttons::OK, ui::Icon::Information);
-      return false;
-    }
-    dialog_ = dialog;
+    SensorCalibrationDialog* dialog = dialog_.find(family_.dialog(v.KivType()));
+    if (!dialog) return false;
     if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
                                [this](SensorCalibrationDialog& d) { return makeReport(d); }))
       return false;
@@ -699,9 +693,7 @@ void MeterCalibrationForm::unloadStep() {
   } catch (const rt::Error&) {
   }
   // The dialog goes with the form, and with it the report file it holds.
-  if (dialogWindow_ && dialog_ && calibrationDialogOf(programRegistry(), *dialogWindow_) == dialog_)
-    dialog_->unloadDialog();
-  dialog_ = nullptr;
+  dialog_.unload();
 }
 
 // --- the screen slots ---------------------------------------------------------------------------------
