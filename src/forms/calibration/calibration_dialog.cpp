@@ -66,13 +66,15 @@ ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hart
   ui::Grid& g = f->addGrid(QStringLiteral("MSHFlexGrid"));
   g.setCols(6);
   g.setFixedCols(1);
-  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) {
-    b->GotFocus = [b] {
-      b->setSelStart(0);
-      b->setSelLength(static_cast<int>(b->Text().size()));
-    };
-  }
+  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) selectAllOnFocus(*b);
   return f;
+}
+
+void selectAllOnFocus(ui::TextBox& box) {
+  box.GotFocus = [&box] {
+    box.setSelStart(0);
+    box.setSelLength(static_cast<int>(box.Text().size()));
+  };
 }
 
 void setupCalibrationGrid(ui::Grid& g, const QStringList& headings) {

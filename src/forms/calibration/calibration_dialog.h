@@ -27,6 +27,7 @@ class Connection;
 namespace ui {
 class Form;
 class Grid;
+class TextBox;
 }
 
 class SensorCalibrationDialog : public RegisteredWindow {
@@ -84,6 +85,9 @@ class CalibrationDialogStandIn : public SensorCalibrationDialog {
 // HART raw value box (`hartRawBox`, -1 for none), the action, Cancel and
 // Done buttons (cmdButton 2, 1, 3) and the values grid (MSHFlexGrid).
 ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox);
+// The box's whole text is selected each time the box takes the focus, as
+// in every box of the calibration windows.
+void selectAllOnFocus(ui::TextBox& box);
 // The values grid emptied, with its six headings and widths.
 void setupCalibrationGrid(ui::Grid& grid, const QStringList& headings);
 // The deviation a dialog shows beside the live reading: for an offset (an
