@@ -277,21 +277,17 @@ void MeterCalibrationForm::pointListClick(int index) {
   auto& list = control<ui::ComboBox>(kList, 0);
   if (index != 0 || !list.Enabled()) return;
   // Picks made during a pass fold into one further pass on the last pick.
-  if (pendingPicks_ >= 1) {
-    ++pendingPicks_;
-    return;
-  }
+  if (!picks_.pick()) return;
   ui::FormRef<MeterCalibrationForm> self(this);
-  pendingPicks_ = 1;
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  while (pendingPicks_ > 0) {
+  while (picks_.due()) {
     state.meterPointNumber = static_cast<qint16>(list.ListIndex() + 1);
     const bool read = GetMeterDef();
     if (!self) return;
     if (read) ShowMeterValues();
     else clearValues();
-    if (--pendingPicks_ > 0) pendingPicks_ = 1;
+    picks_.passDone();
   }
   ui::setMousePointer(*this, ui::MousePointer::Default);
   busy_ = false;

@@ -20,6 +20,7 @@
 #include "formkit/bound_form.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_screen.h"
+#include "forms/calibration/folded_picks.h"
 #include "forms/calibration/meter_calibration_family.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"
@@ -98,7 +99,7 @@ class MeterCalibrationForm : public BoundForm {
 
   const MeterCalibrationFamily& family_;
   app::Timer timer_;
-  int pendingPicks_ = 0;
+  FoldedPicks picks_;
   bool frozen_ = false;
   // The BLM prompts' answers taken at the last Freeze.
   std::vector<QString> answers_;
