@@ -67,6 +67,11 @@ ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hart
   g.setCols(6);
   g.setFixedCols(1);
   for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) selectAllOnFocus(*b);
+  // The reference value takes the focus whenever it shows.
+  f->Form_Activate = [f] {
+    ui::TextBox& reference = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+    if (reference.Visible()) reference.SetFocus();
+  };
   return f;
 }
 

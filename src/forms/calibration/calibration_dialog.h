@@ -83,7 +83,8 @@ class CalibrationDialogStandIn : public SensorCalibrationDialog {
 // the reference value (0), the live reading (1), the deviation (box
 // `deviationBox`) with its unit, the offset frame (Frame 1, TextBox 5), a
 // HART raw value box (`hartRawBox`, -1 for none), the action, Cancel and
-// Done buttons (cmdButton 2, 1, 3) and the values grid (MSHFlexGrid).
+// Done buttons (cmdButton 2, 1, 3) and the values grid (MSHFlexGrid). The
+// reference value takes the focus when the window is activated with it shown.
 ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox);
 // The box's whole text is selected each time the box takes the focus, as
 // in every box of the calibration windows.

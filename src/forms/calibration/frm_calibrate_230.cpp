@@ -36,9 +36,6 @@ void frmCalibrate_230::buildWindow() {
   box(kReferenceBox).Change = [this] {
     if (run_) run_->screen.reference = box(kReferenceBox).Text();
   };
-  f->Form_Activate = [this] {
-    if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
-  };
   f->Form_QueryUnload = [this](bool& cancel, int mode) { queryUnload(cancel, mode); };
   f->Form_Unload = [this](bool& cancel) {
     // A device action under way keeps the window.

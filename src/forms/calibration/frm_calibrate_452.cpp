@@ -63,9 +63,6 @@ void frmCalibrate_452::buildWindow() {
   form_ = f;
   for (int index : {kCancel, kAction, kDone}) button(index).Click = [this, index] { cmdButton_Click(index); };
   box(kReferenceBox).KeyPress = [this](int& key) { key = Common::FilterNumericKey(box(kReferenceBox), key, mKeyFilterMode); };
-  f->Form_Activate = [this] {
-    if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
-  };
   f->Form_QueryUnload = [this](bool& cancel, int mode) { queryUnload(cancel, mode); };
   f->Form_Unload = [this](bool&) {
     // The report file goes with the dialog's window.
