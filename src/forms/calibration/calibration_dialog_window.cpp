@@ -1,6 +1,8 @@
 // The window and the live-reading timer of a sensor calibration dialog.
 #include "forms/calibration/calibration_dialog_window.h"
 
+#include "db/connection.h"
+
 namespace {
 
 constexpr qint64 kLiveReadingMs = 1000;
@@ -24,6 +26,20 @@ CalibrationDialogWindow::~CalibrationDialogWindow() {
 ui::Form& CalibrationDialogWindow::window() {
   if (!form_) buildWindow();
   return *form_.get();
+}
+
+void CalibrationDialogWindow::unloadDialog() {
+  timer_.stop();
+  if (ui::Form* f = form_.get()) f->Unload();
+  form_ = nullptr;
+  SensorCalibrationDialog::unloadDialog();
+}
+
+void CalibrationDialogWindow::windowUnloaded() {
+  timer_.stop();
+  if (m_cnCalReport) m_cnCalReport->close();
+  m_cnCalReport.reset();
+  m_ParentView.reset();
 }
 
 ui::TextBox& CalibrationDialogWindow::box(int index) const {

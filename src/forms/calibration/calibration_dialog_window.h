@@ -15,6 +15,9 @@ class CalibrationDialogWindow : public SensorCalibrationDialog {
 
   // One tick of the live reading.
   virtual void Timer1_Timer() = 0;
+  // The live reading stops and the window is unloaded; then the dialog's
+  // members are cleared.
+  void unloadDialog() override;
 
   // The dialog's window, null before its first run and after it was unloaded.
   ui::Form* form() const { return form_.get(); }
@@ -30,6 +33,9 @@ class CalibrationDialogWindow : public SensorCalibrationDialog {
   ui::Label& label(int index) const;
   ui::CommandButton& button(int index) const;
   ui::Grid& grid() const;
+  // The window's unload: the live reading stops, and the report file and
+  // the parent view go with the window.
+  void windowUnloaded();
 
   ui::FormRef<ui::Form> form_;
   app::Timer timer_;

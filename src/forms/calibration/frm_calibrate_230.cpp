@@ -43,10 +43,7 @@ void frmCalibrate_230::buildWindow() {
       cancel = true;
       return;
     }
-    timer_.stop();
-    if (m_cnCalReport) m_cnCalReport->close();
-    m_cnCalReport.reset();
-    m_ParentView.reset();
+    windowUnloaded();
   };
   f->Load();
 }
@@ -163,8 +160,5 @@ void frmCalibrate_230::Timer1_Timer() {
 
 void frmCalibrate_230::unloadDialog() {
   if (run_ && run_->busy()) return;
-  timer_.stop();
-  if (ui::Form* f = form_.get()) f->Unload();
-  form_ = nullptr;
-  SensorCalibrationDialog::unloadDialog();
+  CalibrationDialogWindow::unloadDialog();
 }

@@ -65,12 +65,8 @@ void frmCalibrate_452::buildWindow() {
   box(kReferenceBox).KeyPress = [this](int& key) { key = Common::FilterNumericKey(box(kReferenceBox), key, mKeyFilterMode); };
   f->Form_QueryUnload = [this](bool& cancel, int mode) { queryUnload(cancel, mode); };
   f->Form_Unload = [this](bool&) {
-    // The report file goes with the dialog's window.
-    timer_.stop();
     mLiveReading = false;
-    if (m_cnCalReport) m_cnCalReport->close();
-    m_cnCalReport.reset();
-    m_ParentView.reset();
+    windowUnloaded();
   };
   f->Load();
 }
@@ -416,9 +412,6 @@ void frmCalibrate_452::Timer1_Timer() {
 // --- unloading --------------------------------------------------------------------------
 
 void frmCalibrate_452::unloadDialog() {
-  timer_.stop();
   mLiveReading = false;
-  if (ui::Form* f = form_.get()) f->Unload();
-  form_ = nullptr;
-  SensorCalibrationDialog::unloadDialog();
+  CalibrationDialogWindow::unloadDialog();
 }
