@@ -523,6 +523,13 @@ QString sensorStepName(int step) {
 
 }  // namespace
 
+float CalibrationRun::sensorOffsetValue(bool toReference, double offset) const {
+  if (toReference)
+    return static_cast<float>(mTesterValue - mLiveValue +
+                              (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
+  return static_cast<float>(offset - mLiveValue);
+}
+
 void CalibrationRun::takeStepValues(int step) {
   mStepValues[0][step] = mLiveValue;
   mStepValues[1][step] = mTesterValue;
@@ -547,14 +554,8 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
       return false;
     }
     command = 1;
-    if (mStaticPressureOffset) {
-      code = 8;
-      value = static_cast<float>(mTesterValue - mLiveValue +
-                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
-    } else {
-      code = 4;
-      value = static_cast<float>(offset - mLiveValue);
-    }
+    code = mStaticPressureOffset ? 8 : 4;
+    value = sensorOffsetValue(mStaticPressureOffset, offset);
   }
   takeStepValues(step);
   busyPointer(true);
@@ -582,14 +583,9 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
     const double offset = number(screen.offset);
     command = 1;
     eventCode = 10;
-    if (mTemperatureBias || mStaticPressureOffset) {
-      code = mTemperatureBias ? 5 : 8;
-      value = static_cast<float>(mTesterValue - mLiveValue +
-                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
-    } else {
-      code = 4;
-      value = static_cast<float>(offset - mLiveValue);
-    }
+    const bool toReference = mTemperatureBias || mStaticPressureOffset;
+    code = mTemperatureBias ? 5 : toReference ? 8 : 4;
+    value = sensorOffsetValue(toReference, offset);
   }
   takeStepValues(step);
   if (write({{kSensor237Value, rt::singleText(value)}}) != 0) {

@@ -140,6 +140,11 @@ class CalibrationRun {
   // Writes a calibrate-mode value and reads it back until the device shows
   // `expected`; a time-out then writes `cancelValue` (0: nothing).
   bool sendModeValue(qint16 parameter, int value, int expected, int cancelValue);
+  // The value a sensor's offset step sends: a static pressure offset or an
+  // RTD bias (`toReference`) brings the reading to the reference, with the
+  // offset applied from the sensor's firmware 1.12 on; a zero shift sends
+  // the offset less the reading.
+  float sensorOffsetValue(bool toReference, double offset) const;
   bool CalSetValue_AI_RTD(int step);
   bool CalSetValue_HART(int step);
   bool CalSetMode_MVS_108(int request);
