@@ -738,6 +738,23 @@ TEST_F(SensorCalibrationRunTest, OffsetsGoByTheSensorVariantAndItsFirmware) {
              .arg(rt::singleText(static_cast<float>(reference - live + offset)));
        },
        1},
+      {"a 237 sensor's RTD bias: reference less live with the offset, code 5", 40, 3, 0, "1.12", "21.5",
+       [](double live, double offset, double reference) {
+         return QStringLiteral("40.30=%1|40.28=5 40.29=1")
+             .arg(rt::singleText(static_cast<float>(reference - live + offset)));
+       },
+       1},
+      {"a 237 sensor's zero shift: offset less live, code 4", 40, 1, 0, "1.12", nullptr,
+       [](double live, double offset, double) {
+         return QStringLiteral("40.30=%1|40.28=4 40.29=1").arg(rt::singleText(static_cast<float>(offset - live)));
+       },
+       1},
+      {"a 6192A static pressure offset: reference less live with the offset, code 8", 108, 2, 1, "1.12", "301",
+       [](double live, double offset, double reference) {
+         return QStringLiteral("108.61=%1 108.59=8 108.60=1")
+             .arg(rt::singleText(static_cast<float>(reference - live + offset)));
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "db/connection.h"
+#include "forms/calibration/calibration_report.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/calibration/frm_calibrate_452.h"
 #include "ui/form.h"
@@ -65,13 +66,20 @@ ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hart
   ui::Grid& g = f->addGrid(QStringLiteral("MSHFlexGrid"));
   g.setCols(6);
   g.setFixedCols(1);
-  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) {
-    b->GotFocus = [b] {
-      b->setSelStart(0);
-      b->setSelLength(static_cast<int>(b->Text().size()));
-    };
-  }
+  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) selectAllOnFocus(*b);
+  // The reference value takes the focus whenever it shows.
+  f->Form_Activate = [f] {
+    ui::TextBox& reference = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+    if (reference.Visible()) reference.SetFocus();
+  };
   return f;
+}
+
+void selectAllOnFocus(ui::TextBox& box) {
+  box.GotFocus = [&box] {
+    box.setSelStart(0);
+    box.setSelLength(static_cast<int>(box.Text().size()));
+  };
 }
 
 void setupCalibrationGrid(ui::Grid& g, const QStringList& headings) {
@@ -85,10 +93,37 @@ void setupCalibrationGrid(ui::Grid& g, const QStringList& headings) {
   g.tableWidget()->setMinimumWidth(g.widthForColumns());
 }
 
+double calibrationDeviation(double live, double reference, double span, bool offset) {
+  return offset ? reference - live : calreport::valueDifference(live, reference, span);
+}
+
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window) {
   const WindowEntry* entry = registry.window(window);
   if (!entry) return nullptr;
   return dynamic_cast<SensorCalibrationDialog*>(entry->instance.get());
+}
+
+SensorCalibrationDialog* HeldCalibrationDialog::find(ui::WindowId window) {
+  if (!window_) window_ = window;
+  SensorCalibrationDialog* found = calibrationDialogOf(programRegistry(), *window_);
+  if (!found) {
+    ui::msgBox(windowNotBuiltText(window_->toString()), ui::Buttons::OK, ui::Icon::Information);
+    return nullptr;
+  }
+  dialog_ = found;
+  return found;
+}
+
+void HeldCalibrationDialog::unload() {
+  if (!dialog_) return;
+  // Unloading the dialog closes the report file it holds.
+  if (window_ && calibrationDialogOf(programRegistry(), *window_) == dialog_) dialog_->unloadDialog();
+  dialog_ = nullptr;
+}
+
+void HeldCalibrationDialog::reset() {
+  dialog_ = nullptr;
+  window_.reset();
 }
 
 void registerCalibrationDialogs(WindowRegistry& registry) {

@@ -27,6 +27,7 @@ class Connection;
 namespace ui {
 class Form;
 class Grid;
+class TextBox;
 }
 
 class SensorCalibrationDialog : public RegisteredWindow {
@@ -82,13 +83,43 @@ class CalibrationDialogStandIn : public SensorCalibrationDialog {
 // the reference value (0), the live reading (1), the deviation (box
 // `deviationBox`) with its unit, the offset frame (Frame 1, TextBox 5), a
 // HART raw value box (`hartRawBox`, -1 for none), the action, Cancel and
-// Done buttons (cmdButton 2, 1, 3) and the values grid (MSHFlexGrid).
+// Done buttons (cmdButton 2, 1, 3) and the values grid (MSHFlexGrid). The
+// reference value takes the focus when the window is activated with it shown.
 ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox);
+// The box's whole text is selected each time the box takes the focus, as
+// in every box of the calibration windows.
+void selectAllOnFocus(ui::TextBox& box);
 // The values grid emptied, with its six headings and widths.
 void setupCalibrationGrid(ui::Grid& grid, const QStringList& headings);
+// The deviation a dialog shows beside the live reading: for an offset (an
+// RTD bias or a static pressure offset) the reference less the reading,
+// otherwise the difference a report entry keeps of the reading and the
+// reference over the input's span.
+double calibrationDeviation(double live, double reference, double span, bool offset);
 
 // The calibration dialog registered as `window`, or null when none is.
 SensorCalibrationDialog* calibrationDialogOf(const WindowRegistry& registry, ui::WindowId window);
+
+// The calibration dialog a calibrating form works with during one opening:
+// the dialog window chosen at the form's first calibration, kept for every
+// later one, and the dialog last found under it in the program's registry.
+class HeldCalibrationDialog {
+ public:
+  // The dialog registered under the window kept (`window` when none is kept
+  // yet), held from here on; null, after the person was told, when the
+  // registry holds none (the dialog held before stays held).
+  SensorCalibrationDialog* find(ui::WindowId window);
+  // Unloads the dialog held while the registry still holds it under the
+  // kept window, and lets go of it.
+  void unload();
+  // Lets go of the dialog and of the window (a new opening).
+  void reset();
+  SensorCalibrationDialog* dialog() const { return dialog_; }
+
+ private:
+  std::optional<ui::WindowId> window_;
+  SensorCalibrationDialog* dialog_ = nullptr;
+};
 
 // Hands `dialog` the calibration report of this run of a meter or sensor
 // calibration form: none when the form keeps no report; when the report's

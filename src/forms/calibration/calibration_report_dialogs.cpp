@@ -10,6 +10,7 @@
 
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "forms/calibration/calibration_dialog.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
@@ -188,10 +189,7 @@ void frmBLMPrompts::build() {
           label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
           if (p.labelName) label->setObjectName(QString::fromLatin1(p.labelName));
         }
-        b.GotFocus = [&b] {
-          b.setSelStart(0);
-          b.setSelLength(static_cast<int>(b.Text().size()));
-        };
+        selectAllOnFocus(b);
       }
       f->end();
     }

@@ -5,11 +5,11 @@
 
 #include "app/clock.h"
 #include "db/connection.h"
-#include "device/device_logs.h"
-#include "device/program_user.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
+#include "forms/calibration/calibration_dialog.h"
+#include "forms/calibration/calibration_events.h"
 #include "forms/calibration/calibration_parameters.h"
 #include "forms/calibration/calibration_report.h"
 #include "link/status_line.h"
@@ -407,12 +407,18 @@ void CalibrationRun::RestoreScanMode() {
 
 // --- calibrate mode -----------------------------------------------------------------------
 
-bool CalibrationRun::CalSetMode(int request) {
-  if (mPointType == kHart) return CalSetMode_HART(request);
-  if (mPointType == kSensor237) return CalSetMode_MVS_40(request);
-  if (mPointType == kSensor960) return CalSetMode_MVS_108(request);
-  if (analogOrRtd(mPointType)) return CalSetMode_AI_RTD(request);
+bool CalibrationRun::byInputKind(int argument, Procedure hart, Procedure sensor237, Procedure sensor960,
+                                 Procedure analogOrRtdInput) {
+  if (mPointType == kHart) return (this->*hart)(argument);
+  if (mPointType == kSensor237) return (this->*sensor237)(argument);
+  if (mPointType == kSensor960) return (this->*sensor960)(argument);
+  if (analogOrRtd(mPointType)) return (this->*analogOrRtdInput)(argument);
   return false;
+}
+
+bool CalibrationRun::CalSetMode(int request) {
+  return byInputKind(request, &CalibrationRun::CalSetMode_HART, &CalibrationRun::CalSetMode_MVS_40,
+                     &CalibrationRun::CalSetMode_MVS_108, &CalibrationRun::CalSetMode_AI_RTD);
 }
 
 bool CalibrationRun::CalSetMode_AI_RTD(int request) {
@@ -440,10 +446,6 @@ bool CalibrationRun::sendModeValue(qint16 parameter, int value, int expected, in
   if (cancelValue > 0) write({{parameter, QString::number(cancelValue)}});
   return false;
 }
-
-namespace {
-qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry);
-}  // namespace
 
 // --- multivariable sensors ----------------------------------------------------------------
 
@@ -521,6 +523,13 @@ QString sensorStepName(int step) {
 
 }  // namespace
 
+float CalibrationRun::sensorOffsetValue(bool toReference, double offset) const {
+  if (toReference)
+    return static_cast<float>(mTesterValue - mLiveValue +
+                              (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
+  return static_cast<float>(offset - mLiveValue);
+}
+
 void CalibrationRun::takeStepValues(int step) {
   mStepValues[0][step] = mLiveValue;
   mStepValues[1][step] = mTesterValue;
@@ -545,14 +554,8 @@ bool CalibrationRun::CalSetValue_MVS_108(int step) {
       return false;
     }
     command = 1;
-    if (mStaticPressureOffset) {
-      code = 8;
-      value = static_cast<float>(mTesterValue - mLiveValue +
-                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
-    } else {
-      code = 4;
-      value = static_cast<float>(offset - mLiveValue);
-    }
+    code = mStaticPressureOffset ? 8 : 4;
+    value = sensorOffsetValue(mStaticPressureOffset, offset);
   }
   takeStepValues(step);
   busyPointer(true);
@@ -580,14 +583,9 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
     const double offset = number(screen.offset);
     command = 1;
     eventCode = 10;
-    if (mTemperatureBias || mStaticPressureOffset) {
-      code = mTemperatureBias ? 5 : 8;
-      value = static_cast<float>(mTesterValue - mLiveValue +
-                                 (rt::versionAtLeast(mMvsFirmwareVersion, kVersion112) ? offset : 0.0));
-    } else {
-      code = 4;
-      value = static_cast<float>(offset - mLiveValue);
-    }
+    const bool toReference = mTemperatureBias || mStaticPressureOffset;
+    code = mTemperatureBias ? 5 : toReference ? 8 : 4;
+    value = sensorOffsetValue(toReference, offset);
   }
   takeStepValues(step);
   if (write({{kSensor237Value, rt::singleText(value)}}) != 0) {
@@ -618,11 +616,8 @@ bool CalibrationRun::CalSetValue_MVS_40(int step) {
 
 bool CalibrationRun::CalSetValue(int step) {
   if (step < 0 || step > 7) return false;
-  if (mPointType == kHart) return CalSetValue_HART(step);
-  if (mPointType == kSensor237) return CalSetValue_MVS_40(step);
-  if (mPointType == kSensor960) return CalSetValue_MVS_108(step);
-  if (analogOrRtd(mPointType)) return CalSetValue_AI_RTD(step);
-  return false;
+  return byInputKind(step, &CalibrationRun::CalSetValue_HART, &CalibrationRun::CalSetValue_MVS_40,
+                     &CalibrationRun::CalSetValue_MVS_108, &CalibrationRun::CalSetValue_AI_RTD);
 }
 
 bool CalibrationRun::CalSetValue_AI_RTD(int step) {
@@ -676,30 +671,6 @@ bool CalibrationRun::CalSetValue_HART(int step) {
 
 // --- events -------------------------------------------------------------------------------
 
-namespace {
-
-qint16 sendEvent(ViewAccess* view, const CalibrationEventEntry& entry) {
-  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
-  if (!logs) return -1;
-  try {
-    return logs->LogCalibrationEvent(entry);
-  } catch (const rt::Error&) {
-    return -1;
-  }
-}
-
-qint16 sendEvent(ViewAccess* view, const CalibrationEvent960& entry) {
-  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
-  if (!logs) return -1;
-  try {
-    return logs->LogCalibrationEvent_960(entry);
-  } catch (const rt::Error&) {
-    return -1;
-  }
-}
-
-}  // namespace
-
 bool CalibrationRun::LogVerifyEvent() {
   if (flagship(mKivType)) return LogVerifyEvent_960();
   if (marlix237(mKivType)) return LogVerifyEvent_237();
@@ -713,18 +684,10 @@ bool CalibrationRun::LogSetValueEvent() {
 }
 
 qint16 CalibrationRun::send237(int action, float found, float left, int calibrationPoint) {
-  const qint16 io = ioPointNumber();
   // An input without a point number the byte can hold gets no entry.
-  if (io < 0 || io > 255) return -1;
-  CalibrationEventEntry entry;
-  entry.action = static_cast<std::uint8_t>(action);
-  entry.ioPoint = static_cast<std::uint8_t>(io);
-  entry.user = gUserName();
-  entry.valueFound = found;
-  entry.valueLeft = left;
-  entry.pointType = static_cast<std::uint8_t>(mPointType);
-  entry.calibrationPoint = static_cast<std::uint8_t>(calibrationPoint);
-  return sendEvent(in_.view.get(), entry);
+  const std::optional<CalibrationEventEntry> entry =
+      calibrationEntry237(action, ioPointNumber(), mPointType, calibrationPoint, found, left);
+  return entry ? logCalibrationEvent(in_.view.get(), *entry) : -1;
 }
 
 qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float second) {
@@ -737,7 +700,7 @@ qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float se
   entry.parameter = static_cast<std::uint8_t>(parameter);
   entry.first = first;
   entry.second = second;
-  return sendEvent(in_.view.get(), entry);
+  return logCalibrationEvent(in_.view.get(), entry);
 }
 
 bool CalibrationRun::LogVerifyEvent_237() {
@@ -1001,13 +964,7 @@ void CalibrationRun::tick() {
   const double span = static_cast<double>(mCalPointValues[1]) - mCalPointValues[0];
   if (value && mCalType == kCalCalibrate && analogOrRtd(mPointType))
     live = CalScale(static_cast<qint32>(std::clamp(std::round(*value), -2147483648.0, 2147483647.0)));
-  double deviation = 0;
-  if (mTemperatureBias || mStaticPressureOffset) {
-    deviation = reference - live;
-  } else {
-    deviation = live - reference;
-    if (span != 0) deviation = deviation / span * 100;
-  }
+  const double deviation = calibrationDeviation(live, reference, span, mTemperatureBias || mStaticPressureOffset);
   screen.live = rt::formatNumber(live, QStringLiteral("0.000"));
   screen.deviation = rt::formatNumber(deviation, QStringLiteral("0.0000"));
   if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].Value), QStringLiteral("0.0000"));

@@ -127,6 +127,10 @@ class CalibrationRun {
   std::array<float, 5> mScaleEuValues{};
 
  private:
+  using Procedure = bool (CalibrationRun::*)(int);
+  // The procedure for the run's input: the HART channel's, the 237's or the
+  // flagship's sensor's, or the analog and RTD inputs'; false for any other.
+  bool byInputKind(int argument, Procedure hart, Procedure sensor237, Procedure sensor960, Procedure analogOrRtdInput);
   bool BeginCalibrate();
   bool BeginZeroShift();
   bool BeginVerify();
@@ -136,6 +140,11 @@ class CalibrationRun {
   // Writes a calibrate-mode value and reads it back until the device shows
   // `expected`; a time-out then writes `cancelValue` (0: nothing).
   bool sendModeValue(qint16 parameter, int value, int expected, int cancelValue);
+  // The value a sensor's offset step sends: a static pressure offset or an
+  // RTD bias (`toReference`) brings the reading to the reference, with the
+  // offset applied from the sensor's firmware 1.12 on; a zero shift sends
+  // the offset less the reading.
+  float sensorOffsetValue(bool toReference, double offset) const;
   bool CalSetValue_AI_RTD(int step);
   bool CalSetValue_HART(int step);
   bool CalSetMode_MVS_108(int request);

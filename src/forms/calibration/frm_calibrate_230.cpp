@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr qint64 kLiveReadingMs = 1000;
-
 constexpr int kReferenceBox = 0;
 constexpr int kLiveBox = 1;
 constexpr int kPointBox = 2;
@@ -26,26 +24,7 @@ void setText(ui::TextBox& box, const QString& text) {
 
 }  // namespace
 
-frmCalibrate_230::frmCalibrate_230() {
-  timer_.setInterval(kLiveReadingMs);
-  timer_.onTimeout = [this] { Timer1_Timer(); };
-}
-
-frmCalibrate_230::~frmCalibrate_230() {
-  timer_.stop();
-  if (ui::Form* f = form_.get()) {
-    f->Form_QueryUnload = nullptr;
-    f->Form_Unload = nullptr;
-    f->Unload();
-  }
-}
-
 // --- the window -----------------------------------------------------------------------
-
-ui::Form& frmCalibrate_230::window() {
-  if (!form_) buildWindow();
-  return *form_.get();
-}
 
 void frmCalibrate_230::buildWindow() {
   ui::Form* f = buildCalibrationWindow(dialogName(), kDeviationBox, kHartRawBox);
@@ -57,9 +36,6 @@ void frmCalibrate_230::buildWindow() {
   box(kReferenceBox).Change = [this] {
     if (run_) run_->screen.reference = box(kReferenceBox).Text();
   };
-  f->Form_Activate = [this] {
-    if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
-  };
   f->Form_QueryUnload = [this](bool& cancel, int mode) { queryUnload(cancel, mode); };
   f->Form_Unload = [this](bool& cancel) {
     // A device action under way keeps the window.
@@ -67,20 +43,10 @@ void frmCalibrate_230::buildWindow() {
       cancel = true;
       return;
     }
-    timer_.stop();
-    if (m_cnCalReport) m_cnCalReport->close();
-    m_cnCalReport.reset();
-    m_ParentView.reset();
+    windowUnloaded();
   };
   f->Load();
 }
-
-ui::TextBox& frmCalibrate_230::box(int index) const { return form_->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
-ui::Label& frmCalibrate_230::label(int index) const { return form_->control<ui::Label>(QStringLiteral("Label"), index); }
-ui::CommandButton& frmCalibrate_230::button(int index) const {
-  return form_->control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
-}
-ui::Grid& frmCalibrate_230::grid() const { return form_->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
 
 void frmCalibrate_230::refresh() {
   if (!form_ || !run_) return;
@@ -194,8 +160,5 @@ void frmCalibrate_230::Timer1_Timer() {
 
 void frmCalibrate_230::unloadDialog() {
   if (run_ && run_->busy()) return;
-  timer_.stop();
-  if (ui::Form* f = form_.get()) f->Unload();
-  form_ = nullptr;
-  SensorCalibrationDialog::unloadDialog();
+  CalibrationDialogWindow::unloadDialog();
 }

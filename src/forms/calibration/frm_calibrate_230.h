@@ -15,42 +15,28 @@
 #include <QString>
 #include <memory>
 
-#include "app/timer.h"
-#include "forms/calibration/calibration_dialog.h"
+#include "forms/calibration/calibration_dialog_window.h"
 #include "forms/calibration/calibration_run.h"
 #include "ui/form.h"
 
-class frmCalibrate_230 : public SensorCalibrationDialog {
+class frmCalibrate_230 : public CalibrationDialogWindow {
  public:
-  frmCalibrate_230();
-  ~frmCalibrate_230() override;
-
   QString dialogName() const override { return QStringLiteral("frmCalibrate_230"); }
   void ShowTheForm(qint16 iCalType, qint16 iPointType, qint16 iPointNumber, qint16 iCalPoint, qint16 iSensorType = 0,
                    const QString& sMvsFirmwareVersion = {}, std::optional<qint16> iActSensor = std::nullopt) override;
   void unloadDialog() override;
 
   void cmdButton_Click(int index);
-  void Timer1_Timer();
+  void Timer1_Timer() override;
 
-  // The dialog's window, null before its first run and after it was unloaded.
-  ui::Form* form() const { return form_.get(); }
   // The run shown last, null before the first.
   CalibrationRun* run() const { return run_.get(); }
-  const app::Timer& timer() const { return timer_; }
 
  private:
-  ui::Form& window();
-  void buildWindow();
+  void buildWindow() override;
   void refresh();
   void queryUnload(bool& cancel, int unloadMode);
-  ui::TextBox& box(int index) const;
-  ui::Label& label(int index) const;
-  ui::CommandButton& button(int index) const;
-  ui::Grid& grid() const;
 
-  ui::FormRef<ui::Form> form_;
-  app::Timer timer_;
   std::unique_ptr<CalibrationRun> run_;
   int gridRowsShown_ = 0;
 };

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr qint64 kLiveReadingMs = 1000;
 constexpr qint64 kPressPauseMs = 1000;
 
 // Boxes.
@@ -57,53 +56,20 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 
 }  // namespace
 
-frmCalibrate_452::frmCalibrate_452() {
-  timer_.setInterval(kLiveReadingMs);
-  timer_.onTimeout = [this] { Timer1_Timer(); };
-}
-
-frmCalibrate_452::~frmCalibrate_452() {
-  timer_.stop();
-  if (ui::Form* f = form_.get()) {
-    f->Form_QueryUnload = nullptr;
-    f->Form_Unload = nullptr;
-    f->Unload();
-  }
-}
-
 // --- the window -----------------------------------------------------------------------
-
-ui::Form& frmCalibrate_452::window() {
-  if (!form_) buildWindow();
-  return *form_.get();
-}
 
 void frmCalibrate_452::buildWindow() {
   ui::Form* f = buildCalibrationWindow(dialogName(), kDeviationBox, -1);
   form_ = f;
   for (int index : {kCancel, kAction, kDone}) button(index).Click = [this, index] { cmdButton_Click(index); };
   box(kReferenceBox).KeyPress = [this](int& key) { key = Common::FilterNumericKey(box(kReferenceBox), key, mKeyFilterMode); };
-  f->Form_Activate = [this] {
-    if (box(kReferenceBox).Visible()) box(kReferenceBox).SetFocus();
-  };
   f->Form_QueryUnload = [this](bool& cancel, int mode) { queryUnload(cancel, mode); };
   f->Form_Unload = [this](bool&) {
-    // The report file goes with the dialog's window.
-    timer_.stop();
     mLiveReading = false;
-    if (m_cnCalReport) m_cnCalReport->close();
-    m_cnCalReport.reset();
-    m_ParentView.reset();
+    windowUnloaded();
   };
   f->Load();
 }
-
-ui::TextBox& frmCalibrate_452::box(int index) const { return form_->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
-ui::Label& frmCalibrate_452::label(int index) const { return form_->control<ui::Label>(QStringLiteral("Label"), index); }
-ui::CommandButton& frmCalibrate_452::button(int index) const {
-  return form_->control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
-}
-ui::Grid& frmCalibrate_452::grid() const { return form_->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
 
 ViewAccess* frmCalibrate_452::calibrationView() const { return m_ParentView.get(); }
 
@@ -193,7 +159,6 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
       return;
   }
   if (!started || !form_) return;
-  timer_.setInterval(kLiveReadingMs);
   timer_.start();
   mLiveReading = true;
   form_->Show(true);
@@ -211,6 +176,15 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
   MeterPointNumber = 0;
 }
 
+void frmCalibrate_452::showStepControls(bool reference, bool cancel, bool done) {
+  label(1).setVisible(reference);
+  box(kReferenceBox).setVisible(reference);
+  button(kCancel).setVisible(cancel);
+  button(kAction).setVisible(true);
+  button(kAction).setEnabled(true);
+  button(kDone).setVisible(done);
+}
+
 bool frmCalibrate_452::InitCalibrate() {
   if (!form_) return false;
   mCalStep = 1;
@@ -221,13 +195,8 @@ bool frmCalibrate_452::InitCalibrate() {
     return false;
   }
   if (!form_) return false;
-  label(1).setVisible(true);
-  box(kReferenceBox).setVisible(true);
+  showStepControls(true, true, false);
   box(kReferenceBox).setText(rt::singleText(mCalValues[0]));
-  button(kCancel).setVisible(true);
-  button(kAction).setVisible(true);
-  button(kAction).setEnabled(true);
-  button(kDone).setVisible(false);
   return true;
 }
 
@@ -240,15 +209,8 @@ bool frmCalibrate_452::startOffset() {
     return false;
   }
   if (!form_) return false;
-  label(1).setVisible(false);
-  box(kReferenceBox).setVisible(false);
-  button(kCancel).setVisible(false);
-  button(kAction).setVisible(true);
-  button(kAction).setEnabled(true);
-  button(kDone).setVisible(true);
+  showStepControls(mRtdBiasMode || mSpOffsetMode, false, true);
   if (mRtdBiasMode || mSpOffsetMode) {
-    label(1).setVisible(true);
-    box(kReferenceBox).setVisible(true);
     box(kReferenceBox).setText(QString());
   } else {
     // A zero shift brings the reading to zero.
@@ -261,13 +223,8 @@ bool frmCalibrate_452::startVerify() {
   mCalStep = 7;
   setStepCaptions();
   if (!ReadCalibrationValues() || !form_) return false;
-  label(1).setVisible(true);
-  box(kReferenceBox).setVisible(true);
+  showStepControls(true, false, true);
   box(kReferenceBox).setText(QString());
-  button(kCancel).setVisible(false);
-  button(kAction).setVisible(true);
-  button(kAction).setEnabled(true);
-  button(kDone).setVisible(true);
   grid().setTextMatrix(0, 2, QStringLiteral("Actual"));
   grid().setTextMatrix(0, 3, QStringLiteral("Expected"));
   return true;
@@ -437,13 +394,7 @@ void frmCalibrate_452::Timer1_Timer() {
         if (live.pointType == kAnalogInputType) value = CalScale(rt::cInt(rt::val(list[0].Value)));
         const double reference = numberIn(box(kReferenceBox).Text());
         const double span = static_cast<double>(mCalValues[1]) - mCalValues[0];
-        double deviation = 0;
-        if (mRtdBiasMode || mSpOffsetMode) {
-          deviation = reference - value;
-        } else {
-          deviation = value - reference;
-          if (span != 0) deviation = deviation / span * 100;
-        }
+        const double deviation = calibrationDeviation(value, reference, span, mRtdBiasMode || mSpOffsetMode);
         box(kLiveBox).setText(rt::formatNumber(value, QStringLiteral("0.000")));
         box(kDeviationBox).setText(rt::formatNumber(deviation, QStringLiteral("0.0000")));
       }
@@ -461,9 +412,6 @@ void frmCalibrate_452::Timer1_Timer() {
 // --- unloading --------------------------------------------------------------------------
 
 void frmCalibrate_452::unloadDialog() {
-  timer_.stop();
   mLiveReading = false;
-  if (ui::Form* f = form_.get()) f->Unload();
-  form_ = nullptr;
-  SensorCalibrationDialog::unloadDialog();
+  CalibrationDialogWindow::unloadDialog();
 }

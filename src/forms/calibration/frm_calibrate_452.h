@@ -15,20 +15,16 @@
 #include <QString>
 #include <memory>
 
-#include "app/timer.h"
-#include "forms/calibration/calibration_dialog.h"
+#include "forms/calibration/calibration_dialog_window.h"
 #include "forms/calibration/sensor_calibration_commands.h"
 #include "ui/form.h"
 
-class frmCalibrate_452 : public SensorCalibrationDialog, public SensorCalibrationCommands {
+class frmCalibrate_452 : public CalibrationDialogWindow, public SensorCalibrationCommands {
  public:
   // The buttons (cmdButton index).
   static constexpr int kCancel = 1;
   static constexpr int kAction = 2;
   static constexpr int kDone = 3;
-
-  frmCalibrate_452();
-  ~frmCalibrate_452() override;
 
   QString dialogName() const override { return QStringLiteral("frmCalibrate_452"); }
   // Opens the dialog modally for one run on the input (point type 3 with its
@@ -42,11 +38,8 @@ class frmCalibrate_452 : public SensorCalibrationDialog, public SensorCalibratio
   bool InitCalibrate();
   void cmdButton_Click(int index);
   // One tick of the live reading.
-  void Timer1_Timer();
+  void Timer1_Timer() override;
 
-  // The dialog's window, null before its first run and after it was unloaded.
-  ui::Form* form() const { return form_.get(); }
-  const app::Timer& timer() const { return timer_; }
   bool busy() const { return mBusy; }
   int resultRows() const { return mResultRows; }
 
@@ -56,12 +49,10 @@ class frmCalibrate_452 : public SensorCalibrationDialog, public SensorCalibratio
   void showBusy(bool busy) override;
 
  private:
-  ui::Form& window();
-  void buildWindow();
-  ui::TextBox& box(int index) const;
-  ui::Label& label(int index) const;
-  ui::CommandButton& button(int index) const;
-  ui::Grid& grid() const;
+  void buildWindow() override;
+  // The controls a run's first step shows: the reference value with its
+  // label, Cancel and Done as the step has them, and the action button.
+  void showStepControls(bool reference, bool cancel, bool done);
   void setStepCaptions();
   void setLabels();
   bool startOffset();
@@ -74,8 +65,6 @@ class frmCalibrate_452 : public SensorCalibrationDialog, public SensorCalibratio
   void leaveCalibrateMode(int mode);
   void queryUnload(bool& cancel, int unloadMode);
 
-  ui::FormRef<ui::Form> form_;
-  app::Timer timer_;
   qint16 mKeyFilterMode = 1;
   qint16 mCalParamBase = 0;
   int mResultRows = 0;

@@ -155,8 +155,7 @@ void MeterCalibrationForm::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   inputFreeze.clear();
   frozen_ = false;
   timer_.stop();
-  dialog_ = nullptr;
-  dialogWindow_.reset();
+  dialog_.reset();
   state = MeterState{};
   state.meterPointNumber = iPointNumber;
   const qint16 kivType = mParentView ? mParentView->KivType() : 0;
@@ -278,21 +277,17 @@ void MeterCalibrationForm::pointListClick(int index) {
   auto& list = control<ui::ComboBox>(kList, 0);
   if (index != 0 || !list.Enabled()) return;
   // Picks made during a pass fold into one further pass on the last pick.
-  if (pendingPicks_ >= 1) {
-    ++pendingPicks_;
-    return;
-  }
+  if (!picks_.pick()) return;
   ui::FormRef<MeterCalibrationForm> self(this);
-  pendingPicks_ = 1;
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  while (pendingPicks_ > 0) {
+  while (picks_.due()) {
     state.meterPointNumber = static_cast<qint16>(list.ListIndex() + 1);
     const bool read = GetMeterDef();
     if (!self) return;
     if (read) ShowMeterValues();
     else clearValues();
-    if (--pendingPicks_ > 0) pendingPicks_ = 1;
+    picks_.passDone();
   }
   ui::setMousePointer(*this, ui::MousePointer::Default);
   busy_ = false;
@@ -604,13 +599,8 @@ bool MeterCalibrationForm::BeginCalibration(int index) {
   try {
     ViewAccess& v = view();
     // The dialog of the device type, kept for every later button of this opening.
-    if (!dialogWindow_) dialogWindow_ = family_.dialog(v.KivType());
-    SensorCalibrationDialog* dialog = calibrationDialogOf(programRegistry(), *dialogWindow_);
-    if (!dialog) {
-      ui::msgBox(windowNotBuiltText(dialogWindow_->toString()), ui::Buttons::OK, ui::Icon::Information);
-      return false;
-    }
-    dialog_ = dialog;
+    SensorCalibrationDialog* dialog = dialog_.find(family_.dialog(v.KivType()));
+    if (!dialog) return false;
     if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
                                [this](SensorCalibrationDialog& d) { return makeReport(d); }))
       return false;
@@ -699,9 +689,7 @@ void MeterCalibrationForm::unloadStep() {
   } catch (const rt::Error&) {
   }
   // The dialog goes with the form, and with it the report file it holds.
-  if (dialogWindow_ && dialog_ && calibrationDialogOf(programRegistry(), *dialogWindow_) == dialog_)
-    dialog_->unloadDialog();
-  dialog_ = nullptr;
+  dialog_.unload();
 }
 
 // --- the screen slots ---------------------------------------------------------------------------------

@@ -18,12 +18,13 @@
 
 #include "app/timer.h"
 #include "formkit/bound_form.h"
+#include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_screen.h"
+#include "forms/calibration/folded_picks.h"
 #include "forms/calibration/meter_calibration_family.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"
 
-class SensorCalibrationDialog;
 class ViewWindow;
 
 class MeterCalibrationForm : public BoundForm {
@@ -61,7 +62,7 @@ class MeterCalibrationForm : public BoundForm {
   bool frozen() const { return frozen_; }
   const app::Timer& timer() const { return timer_; }
   // The calibration dialog in use, null before the first calibration button.
-  SensorCalibrationDialog* calibrationDialog() const { return dialog_; }
+  SensorCalibrationDialog* calibrationDialog() const { return dialog_.dialog(); }
 
   // The calibration buttons of each input's row.
   int buttonOf(int input, int which) const { return family_.buttonRow[static_cast<size_t>(input)] + which; }
@@ -98,12 +99,11 @@ class MeterCalibrationForm : public BoundForm {
 
   const MeterCalibrationFamily& family_;
   app::Timer timer_;
-  int pendingPicks_ = 0;
+  FoldedPicks picks_;
   bool frozen_ = false;
   // The BLM prompts' answers taken at the last Freeze.
   std::vector<QString> answers_;
-  SensorCalibrationDialog* dialog_ = nullptr;
-  std::optional<ui::WindowId> dialogWindow_;
+  HeldCalibrationDialog dialog_;
 };
 
 // A meter calibration form's screen slot: a fresh form per opening, held as a

@@ -304,8 +304,7 @@ void frmMultiVariableSensor::resetFlags() {
   mTimerBusy = false;
   mFreezeRequested = false;
   mScanModeChanged = false;
-  mCalibrateForm = nullptr;
-  dialogWindow_.reset();
+  calibrationDialog_.reset();
   calibrationTabShown_ = false;
   timer1_.stop();
 }
@@ -692,13 +691,9 @@ bool frmMultiVariableSensor::BeginCalibration(int index) {
     ViewAccess* view = parentView();
     if (!view) throw rt::Error(rt::kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     // The dialog of the device type, kept for every later button of this opening.
-    if (!dialogWindow_) dialogWindow_ = view->KivType() == kMarlix237 ? win::frmCalibrate_230 : win::frmCalibrate_452;
-    SensorCalibrationDialog* dialog = calibrationDialogOf(programRegistry(), *dialogWindow_);
-    if (!dialog) {
-      ui::msgBox(windowNotBuiltText(dialogWindow_->toString()), ui::Buttons::OK, ui::Icon::Information);
-      return false;
-    }
-    mCalibrateForm = dialog;
+    SensorCalibrationDialog* dialog =
+        calibrationDialog_.find(view->KivType() == kMarlix237 ? win::frmCalibrate_230 : win::frmCalibrate_452);
+    if (!dialog) return false;
     const qint16 p = selectedPoint();
     if (!handCalibrationReport(*dialog, *this, mCreateReport, mReportHeaderWritten,
                                [this](SensorCalibrationDialog& d) { return makeReport(d); }))
@@ -747,13 +742,7 @@ bool frmMultiVariableSensor::makeReport(SensorCalibrationDialog& dialog) {
 
 // --- closing ------------------------------------------------------------------------------------
 
-void frmMultiVariableSensor::unloadDialog() {
-  if (!mCalibrateForm) return;
-  // Unloading the dialog closes the report file it holds.
-  if (dialogWindow_ && calibrationDialogOf(programRegistry(), *dialogWindow_) == mCalibrateForm)
-    mCalibrateForm->unloadDialog();
-  mCalibrateForm = nullptr;
-}
+void frmMultiVariableSensor::unloadDialog() { calibrationDialog_.unload(); }
 
 void frmMultiVariableSensor::unloadStep() {
   PointForm::unloadStep();

@@ -10,13 +10,11 @@
 #pragma once
 
 #include "app/timer.h"
+#include "forms/calibration/calibration_dialog.h"
 #include "forms/points/point_form.h"
-#include "ui/window_id.h"
 
 #include <optional>
 #include <vector>
-
-class SensorCalibrationDialog;
 
 class frmMultiVariableSensor : public PointForm {
  public:
@@ -57,8 +55,6 @@ class frmMultiVariableSensor : public PointForm {
   bool mCreateReport = false;
   QString mReportFileName;
   bool mReportHeaderWritten = false;
-  // The calibration dialog in use; null after every opening until the first calibration button.
-  SensorCalibrationDialog* mCalibrateForm = nullptr;
   const app::Timer& timer1() const { return timer1_; }
 
   // The four alarm limit boxes of an alarm type (0 DP, 1 pressure, 2
@@ -118,5 +114,6 @@ class frmMultiVariableSensor : public PointForm {
 
   app::Timer timer1_;
   bool calibrationTabShown_ = false;
-  std::optional<ui::WindowId> dialogWindow_;
+  // The calibration dialog in use; none after every opening until the first calibration button.
+  HeldCalibrationDialog calibrationDialog_;
 };

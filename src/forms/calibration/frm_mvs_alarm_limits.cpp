@@ -1,6 +1,7 @@
 // The alarm limits dialog of an older-series multivariable sensor.
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 
+#include "forms/calibration/calibration_dialog.h"
 #include "ui/controls.h"
 #include "ui/window_ids.h"
 
@@ -28,10 +29,7 @@ void frmMvsAlarmLimits::ShowTheForm(ui::Form& sensor, std::function<void()> setD
     ui::TextBox& b = f->addTextBox(kBox, i, {}, QString::fromLatin1(captions[i]));
     // Every key is taken as typed: the sensor form checks the texts when it applies them.
     b.Change = [this] { mDataChanged = true; };
-    b.GotFocus = [&b] {
-      b.setSelStart(0);
-      b.setSelLength(static_cast<int>(b.Text().size()));
-    };
+    selectAllOnFocus(b);
   }
   f->end();
   f->beginRow(true);

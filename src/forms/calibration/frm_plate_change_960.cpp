@@ -268,16 +268,12 @@ void frmPlateChange_960::cmdButtonClick(int index) {
 void frmPlateChange_960::pointListClick(int index) {
   auto& list = control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
   if (index != 0 || !list.Enabled()) return;
-  if (picks_ >= 1) {
-    ++picks_;
-    return;
-  }
+  if (!picks_.pick()) return;
   ui::FormRef<frmPlateChange_960> self(this);
   // The whole change is one operation: no button, close or second pass meanwhile.
-  picks_ = 1;
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  while (picks_ > 0) {
+  while (picks_.due()) {
     const qint16 before = formDef.PointNumber;
     // The diameter typed for the run being left is settled first.
     bool changed = !mDataChanged || diametersValid();
@@ -292,7 +288,7 @@ void frmPlateChange_960::pointListClick(int index) {
       list.setEnabled(false);
       if (before >= 1 && before <= list.ListCount()) list.setListIndex(before - 1);
       list.setEnabled(true);
-      picks_ = 0;
+      picks_.stop();
       break;
     }
     // Then the run left behind gets its inputs back, and the new one shows unfrozen.
@@ -309,8 +305,7 @@ void frmPlateChange_960::pointListClick(int index) {
     control<ui::CommandButton>(kButton, kFreeze).setEnabled(!mReadOnly);
     showInputValues(false);
     SetStationUnits();
-    if (picks_ > 0) --picks_;
-    if (picks_ > 0) picks_ = 1;
+    picks_.passDone();
   }
   app::doEvents();
   if (!self) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formkit/bound_form.h"
+#include "forms/calibration/folded_picks.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"
 
@@ -61,7 +62,7 @@ class frmPlateChange_960 : public BoundForm {
   std::vector<InputPointRecord> inputs_;
   // The orifice diameter as last read: an option click is no edit of it.
   QString readOrifice_;
-  int picks_ = 0;
+  FoldedPicks picks_;
 };
 
 // Puts the form into its screen slot (38).

@@ -12,6 +12,14 @@ bool samePoint(const InputPointRecord& a, const InputPointRecord& b) {
   return a.PointType == b.PointType && a.LogicalNumber == b.LogicalNumber;
 }
 
+// An input before input `i`, defined and in manual, is of the same point:
+// that point's scan is written once, for the first.
+bool pointWrittenBefore(const std::vector<InputPointRecord>& inputs, size_t i) {
+  for (size_t j = 0; j < i; ++j)
+    if (inputs[j].Defined && inputs[j].InManual && samePoint(inputs[j], inputs[i])) return true;
+  return false;
+}
+
 bool write(ViewAccess& view, TLP_List& rows) {
   ConfigSource* config = view.Config();
   if (!config) return false;
@@ -36,11 +44,8 @@ TLP_List InputFreeze::manualRows(std::vector<InputPointRecord>& inputs) const {
     InputPointRecord& in = inputs[i];
     if (!in.Defined || in.InManual) continue;
     in.InManual = true;
-    bool shared = false;
-    for (size_t j = 0; j < i; ++j)
-      if (inputs[j].Defined && inputs[j].InManual && samePoint(inputs[j], in)) shared = true;
     const ScanRule* rule = ruleOf(in.PointType);
-    if (shared || !rule) continue;
+    if (pointWrittenBefore(inputs, i) || !rule) continue;
     qint32 value = 0;
     switch (rule->style) {
       case ScanRule::Style::Mode: value = 0; break;
@@ -58,11 +63,8 @@ TLP_List InputFreeze::restoreRows(const std::vector<InputPointRecord>& inputs,
   for (size_t i = 0; i < inputs.size(); ++i) {
     const InputPointRecord& in = inputs[i];
     if (!in.Defined || !in.InManual) continue;
-    bool shared = false;
-    for (size_t j = 0; j < i; ++j)
-      if (inputs[j].Defined && inputs[j].InManual && samePoint(inputs[j], in)) shared = true;
     const ScanRule* rule = ruleOf(in.PointType);
-    if (shared || !rule) continue;
+    if (pointWrittenBefore(inputs, i) || !rule) continue;
     auto row = [&](qint32 value) { rows.push_back({in.PointType, in.LogicalNumber, rule->parameter, QString::number(value)}); };
     switch (rule->style) {
       case ScanRule::Style::Mode:

@@ -5,10 +5,10 @@
 
 #include "app/clock.h"
 #include "device/device_logs.h"
-#include "device/program_user.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/view_access.h"
+#include "forms/calibration/calibration_events.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
@@ -285,8 +285,7 @@ bool SensorCalibrationCommands::CalSetValue_MVS(int step) {
 
 qint16 SensorCalibrationCommands::sendEvent(int action, float found, float left) {
   ViewAccess* view = calibrationView();
-  DeviceLogs* logs = view ? view->as<DeviceLogs>() : nullptr;
-  if (!view || !view->Config() || !logs) return -1;
+  if (!view || !view->Config() || !view->as<DeviceLogs>()) return -1;
   // The input's I/O place on the dialog's own device.
   qint16 ioPoint = -1;
   try {
@@ -296,20 +295,9 @@ qint16 SensorCalibrationCommands::sendEvent(int action, float found, float left)
     ioPoint = -1;
   }
   // An input without a place the byte can hold gets no event.
-  if (ioPoint < 0 || ioPoint > 255) return -1;
-  CalibrationEventEntry entry;
-  entry.action = static_cast<std::uint8_t>(action);
-  entry.ioPoint = static_cast<std::uint8_t>(ioPoint);
-  entry.user = gUserName();
-  entry.valueFound = found;
-  entry.valueLeft = left;
-  entry.pointType = static_cast<std::uint8_t>(isSensor() ? kSensorType : kAnalogInputType);
-  entry.calibrationPoint = static_cast<std::uint8_t>(isSensor() ? mCalPoint : 0);
-  try {
-    return logs->LogCalibrationEvent(entry);
-  } catch (const rt::Error&) {
-    return -1;
-  }
+  const std::optional<CalibrationEventEntry> entry = calibrationEntry237(
+      action, ioPoint, isSensor() ? kSensorType : kAnalogInputType, isSensor() ? mCalPoint : 0, found, left);
+  return entry ? logCalibrationEvent(view, *entry) : -1;
 }
 
 bool SensorCalibrationCommands::LogVerifyEvent() {

@@ -13,6 +13,7 @@
 #include "formkit/form_data.h"
 #include "formkit/form_utils.h"
 #include "forms/settings/pc_link_rate.h"
+#include "forms/settings/settings_actions.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
@@ -51,12 +52,7 @@ constexpr std::pair<int, int> kOwners[] = {{39, 0}, {38, 1}, {40, 2}, {41, 3}, {
 constexpr CommPortForm::Attempts kAttempts[] = {{14, 26, 25}, {15, 27, 28}, {16, 29, 30}};
 
 using namespace controlarray;
-
-bool oneOf(qint16 t, std::initializer_list<int> types) {
-  for (int x : types)
-    if (t == x) return true;
-  return false;
-}
+using settingsforms::oneOf;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 
 using settingsforms::numberIn;
+using settingsforms::oneOf;
 
 namespace {
 
@@ -31,12 +32,6 @@ constexpr std::uint8_t kWriteCounts = 102;
 const QString kStandardHistory233 = QStringLiteral("1.20");
 
 using namespace controlarray;
-
-bool oneOf(qint16 t, std::initializer_list<int> types) {
-  for (int x : types)
-    if (t == x) return true;
-  return false;
-}
 
 bool refusedInStationName(QChar c) { return QStringLiteral("\\/:*?\"<>|").contains(c); }
 

@@ -99,15 +99,12 @@ void frmKIVInformation_960::ownButtonClicked(int index) {
   switch (index) {
     case 9: ResetGarpInitTimer(); break;
     case 101:
-      if (ui::msgBox(QStringLiteral("All KIV protocol TCP/IP connections will be closed."), ui::Buttons::OKCancel,
-                     ui::Icon::Warning) == ui::Answer::OK)
-        ResetTcpIpConnections(101);
+    case 102: {
+      const QString closed = index == 101 ? QStringLiteral("All KIV protocol TCP/IP connections will be closed.")
+                                          : QStringLiteral("All Modbus TCP/IP connections will be closed.");
+      if (ui::msgBox(closed, ui::Buttons::OKCancel, ui::Icon::Warning) == ui::Answer::OK) ResetTcpIpConnections(index);
       break;
-    case 102:
-      if (ui::msgBox(QStringLiteral("All Modbus TCP/IP connections will be closed."), ui::Buttons::OKCancel,
-                     ui::Icon::Warning) == ui::Answer::OK)
-        ResetTcpIpConnections(102);
-      break;
+    }
     default: break;
   }
 }

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace {
 
@@ -43,6 +44,18 @@ const QString kHeader = QStringLiteral(" 0  1  2  3  4  5  6  7  8  9  A  B  C  
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString hex8(quint32 v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper(); }
+
+// A pane of a block, a row of bytes to a line: each byte read as `shown`
+// has it, each byte past a short reply as `unread` (nothing was read there).
+QString bytePane(const QByteArray& bytes, int valid, const std::function<QString(std::uint8_t)>& shown,
+                 const QString& unread) {
+  QString out;
+  for (int i = 0; i < frmKivMemory::kBlockBytes; ++i) {
+    out += i < valid && i < bytes.size() ? shown(static_cast<std::uint8_t>(bytes[i])) : unread;
+    if (i % frmKivMemory::kBytesPerRow == frmKivMemory::kBytesPerRow - 1) out += kCrLf;
+  }
+  return out;
+}
 
 // Holds the form busy for one action, and frees it however the action ends.
 class BusyGuard {
@@ -102,30 +115,16 @@ QString frmKivMemory::addressPane(quint32 start, bool segmented) {
 }
 
 QString frmKivMemory::hexPane(const QByteArray& bytes, int valid) {
-  QString out;
-  for (int i = 0; i < kBlockBytes; ++i) {
-    if (i < valid && i < bytes.size()) {
-      out += QStringLiteral("%1 ").arg(static_cast<std::uint8_t>(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
-    } else {
-      out += QStringLiteral("   ");  // past a short reply: nothing was read there
-    }
-    if (i % kBytesPerRow == kBytesPerRow - 1) out += kCrLf;
-  }
-  return out;
+  return bytePane(
+      bytes, valid, [](std::uint8_t b) { return QStringLiteral("%1 ").arg(b, 2, 16, QLatin1Char('0')).toUpper(); },
+      QStringLiteral("   "));
 }
 
 QString frmKivMemory::charPane(const QByteArray& bytes, int valid) {
-  QString out;
-  for (int i = 0; i < kBlockBytes; ++i) {
-    if (i < valid && i < bytes.size()) {
-      const auto b = static_cast<std::uint8_t>(bytes[i]);
-      out += b < 32 ? QStringLiteral(".") : rt::fromAnsi(QByteArray(1, static_cast<char>(b)));
-    } else {
-      out += QLatin1Char(' ');
-    }
-    if (i % kBytesPerRow == kBytesPerRow - 1) out += kCrLf;
-  }
-  return out;
+  return bytePane(
+      bytes, valid,
+      [](std::uint8_t b) { return b < 32 ? QStringLiteral(".") : rt::fromAnsi(QByteArray(1, static_cast<char>(b))); },
+      QStringLiteral(" "));
 }
 
 std::pair<int, int> frmKivMemory::charSelectionOf(int hexStart, int hexLength) {

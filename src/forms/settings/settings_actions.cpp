@@ -84,4 +84,10 @@ int numberIn(const QString& text) {
   return static_cast<int>(std::lround(v));
 }
 
+bool oneOf(qint16 type, std::initializer_list<int> types) {
+  for (int x : types)
+    if (type == x) return true;
+  return false;
+}
+
 }  // namespace settingsforms

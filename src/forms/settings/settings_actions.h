@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 
 class PointForm;
 namespace ui {
@@ -46,5 +47,8 @@ void showEveryTab(ui::TabStrip& tabs);
 
 // A number of a text box (0 when its text holds none), as the forms compare counts.
 int numberIn(const QString& text);
+
+// The device type (or any other code) is one of `types`.
+bool oneOf(qint16 type, std::initializer_list<int> types);
 
 }  // namespace settingsforms
