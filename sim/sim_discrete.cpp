@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 
 namespace kivsim {
 
@@ -37,6 +38,20 @@ void setNumber(PointStore& store, int pointType, int point, int parameter, doubl
     for (int i = 0; i < def->length && i < 8; ++i) bytes[i] = static_cast<char>((whole >> (8 * i)) & 0xFF);
   }
   store.setValue(pointType, point, parameter, bytes);
+}
+
+int numberAt(const PointStore& store, int pointType, int point, int parameter) {
+  const QByteArray v = store.value(pointType, point, parameter);
+  const ParameterDef* d = store.parameter(pointType, parameter);
+  if (v.isEmpty() || !d) return 0;
+  if (d->dataType == QLatin1String("FL") && v.size() >= 4) {
+    float f = 0;
+    std::memcpy(&f, v.constData(), 4);
+    return static_cast<int>(f);
+  }
+  int n = 0;
+  for (int i = v.size() - 1; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v[i]);
+  return n;
 }
 
 void setText(PointStore& store, int pointType, int point, int parameter, const QString& text) {
