@@ -27,6 +27,13 @@ inline QByteArray numberBytes(quint32 v, int bytes) {
   return b;
 }
 
+// The little-endian number in the first bytes of `data` (eight at the most).
+inline qint64 numberOf(const QByteArray& data) {
+  qint64 v = 0;
+  for (int i = 0; i < data.size() && i < 8; ++i) v |= static_cast<qint64>(byteAt(data, i)) << (8 * i);
+  return v;
+}
+
 // The four bytes of a float as the device keeps it (little-endian).
 inline QByteArray floatBytes(float v) {
   quint32 bits = 0;

@@ -2,6 +2,7 @@
 // expansion backplanes of the flagship family.
 #include "sim_discrete.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -49,9 +50,7 @@ int numberAt(const PointStore& store, int pointType, int point, int parameter) {
     std::memcpy(&f, v.constData(), 4);
     return static_cast<int>(f);
   }
-  int n = 0;
-  for (int i = v.size() - 1; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v[i]);
-  return n;
+  return static_cast<int>(numberOf(v));
 }
 
 void setText(PointStore& store, int pointType, int point, int parameter, const QString& text) {

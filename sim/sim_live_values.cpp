@@ -8,6 +8,7 @@
 
 #include "app/timer.h"
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -23,12 +24,6 @@ struct AnalogInputType {
 };
 
 constexpr AnalogInputType kAnalogInputs[] = {{103, 2, 21, false}, {3, 15, 14, true}};
-
-qint64 little(const QByteArray& b) {
-  qint64 v = 0;
-  for (int i = b.size() - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[i]);
-  return v;
-}
 
 }  // namespace
 
@@ -62,7 +57,7 @@ void MovingAnalogInputs::step() {
       if (device_.ioPosition(place) == t.pointType) points.insert(place);
     for (int point = 0; point < device_.numPoints(t.pointType); ++point) points.insert(point);
     for (int point : points) {
-      const qint64 scanMode = little(store_.value(t.pointType, point, t.scanModeParameter));
+      const qint64 scanMode = numberOf(store_.value(t.pointType, point, t.scanModeParameter));
       const bool onScan = t.bitField ? (scanMode & 128) == 0 : scanMode == 1;
       if (!onScan) continue;
       const float v = valueAt(point, steps_);
@@ -96,7 +91,7 @@ std::vector<ScanModeWrite> scanModeWrites(const Simulator& sim, const PointStore
       at += 3 + def->length;
       for (const AnalogInputType& t : kAnalogInputs)
         if (t.pointType == pointType && t.scanModeParameter == parameter)
-          out.push_back({pointType, point, little(bytes)});
+          out.push_back({pointType, point, numberOf(bytes)});
     }
   }
   return out;
