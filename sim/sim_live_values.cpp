@@ -77,22 +77,10 @@ std::vector<ScanModeWrite> scanModeWrites(const Simulator& sim, const PointStore
     if (frame.size() < kData + 2 || static_cast<quint8>(frame[kOpcode]) != 181) continue;
     const int length = static_cast<quint8>(frame[kLength]);
     if (kData + length > frame.size()) continue;
-    const QByteArray data = frame.mid(kData, length);
-    if (data.isEmpty()) continue;
-    const int count = static_cast<quint8>(data[0]);
-    qsizetype at = 1;
-    for (int i = 0; i < count && at + 3 <= data.size(); ++i) {
-      const int pointType = static_cast<quint8>(data[at]);
-      const int point = static_cast<quint8>(data[at + 1]);
-      const int parameter = static_cast<quint8>(data[at + 2]);
-      const ParameterDef* def = store.parameter(pointType, parameter);
-      if (!def || at + 3 + def->length > data.size()) break;
-      const QByteArray bytes = data.mid(at + 3, def->length);
-      at += 3 + def->length;
+    for (const WrittenValue& w : writtenValues(frame.mid(kData, length), store))
       for (const AnalogInputType& t : kAnalogInputs)
-        if (t.pointType == pointType && t.scanModeParameter == parameter)
-          out.push_back({pointType, point, numberOf(bytes)});
-    }
+        if (t.pointType == w.pointType && t.scanModeParameter == w.parameter)
+          out.push_back({w.pointType, w.point, numberOf(w.value)});
   }
   return out;
 }
