@@ -6,7 +6,6 @@
 #include <cstring>
 #include <set>
 
-#include "app/timer.h"
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
@@ -28,15 +27,9 @@ constexpr AnalogInputType kAnalogInputs[] = {{103, 2, 21, false}, {3, 15, 14, tr
 }  // namespace
 
 MovingAnalogInputs::MovingAnalogInputs(const Device& device, PointStore& store, int intervalMs)
-    : device_(device), store_(store), timer_(std::make_unique<app::Timer>()) {
-  timer_->setInterval(intervalMs);
-  timer_->onTimeout = [this] { step(); };
-  timer_->start();
+    : SteppingValues(device, store) {
+  startSteps(intervalMs);
 }
-
-MovingAnalogInputs::~MovingAnalogInputs() = default;
-
-void MovingAnalogInputs::stop() { timer_->stop(); }
 
 float MovingAnalogInputs::valueAt(int point, int step) {
   // A slow wave around a level of its own for each point.
@@ -44,8 +37,7 @@ float MovingAnalogInputs::valueAt(int point, int step) {
   return static_cast<float>(level + 5.0 * std::sin(0.3 * step + point));
 }
 
-void MovingAnalogInputs::step() {
-  ++steps_;
+void MovingAnalogInputs::move(int step) {
   for (const AnalogInputType& t : kAnalogInputs) {
     const ParameterDef* live = store_.parameter(t.pointType, t.liveValueParameter);
     const ParameterDef* mode = store_.parameter(t.pointType, t.scanModeParameter);
@@ -60,7 +52,7 @@ void MovingAnalogInputs::step() {
       const qint64 scanMode = numberOf(store_.value(t.pointType, point, t.scanModeParameter));
       const bool onScan = t.bitField ? (scanMode & 128) == 0 : scanMode == 1;
       if (!onScan) continue;
-      const float v = valueAt(point, steps_);
+      const float v = valueAt(point, step);
       QByteArray bytes(4, '\0');
       std::memcpy(bytes.data(), &v, 4);  // little-endian, as the device sends it
       store_.setValue(t.pointType, point, t.liveValueParameter, bytes);
