@@ -165,13 +165,9 @@ QString pictureIcon(int picture) {
 
 // The monitor as a window of its view: the tree's closing asks it to close,
 // and closes it even while a tick's exchange runs.
-class FstMonitorWindow : public FormViewWindow<frmFstMonitor> {
+class FstMonitorWindow : public FormOwnViewWindow<frmFstMonitor> {
  public:
-  explicit FstMonitorWindow(frmFstMonitor* form) : FormViewWindow(form, win::frmFstMonitor.toString(), nullptr) {}
-  std::shared_ptr<clsView> parentView() const override {
-    frmFstMonitor* f = form();
-    return f ? f->mParentView : nullptr;
-  }
+  explicit FstMonitorWindow(frmFstMonitor* form) : FormOwnViewWindow(form, win::frmFstMonitor.toString()) {}
   void askToClose() override {
     if (frmFstMonitor* f = form()) f->menuClick(QStringLiteral("mnuFst"), 1);
   }
