@@ -20,8 +20,9 @@ inline void append32(QByteArray& out, quint32 value) {
   for (int b = 0; b < 4; ++b) out.append(static_cast<char>((value >> (8 * b)) & 0xFF));
 }
 
-// Little-endian bytes of a number, `bytes` of them.
-inline QByteArray numberBytes(quint32 v, int bytes) {
+// Little-endian bytes of a number, `bytes` of them (eight at the most; a
+// negative number in two's complement).
+inline QByteArray numberBytes(quint64 v, int bytes) {
   QByteArray b;
   for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
   return b;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -36,7 +37,6 @@ void put16(QByteArray& data, int at, int value) {
   data[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
-std::uint8_t byteAt(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
 
 QByteArray field(const QByteArray& text, int width) { return text.left(width).leftJustified(width, ' '); }
 
