@@ -11,6 +11,12 @@ namespace kivsim {
 
 inline int byteAt(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
 
+// The little-endian 16-bit and 32-bit words at byte `i` of `data`.
+inline int word16At(const QByteArray& data, int i) { return byteAt(data, i) | (byteAt(data, i + 1) << 8); }
+inline quint32 word32At(const QByteArray& data, int i) {
+  return static_cast<quint32>(word16At(data, i)) | (static_cast<quint32>(word16At(data, i + 2)) << 16);
+}
+
 inline void append16(QByteArray& out, int value) {
   out.append(static_cast<char>(value & 0xFF));
   out.append(static_cast<char>((value >> 8) & 0xFF));

@@ -52,7 +52,7 @@ int FstRegisters::address(int number) const {
   const QByteArray memory = fsts_->olderMemory();
   const int at = kStartPointersAt + 2 * (number - 1);
   if (memory.size() < at + 2) return offset;
-  return static_cast<int>(byteAt(memory, at) | (byteAt(memory, at + 1) << 8)) + offset;
+  return word16At(memory, at) + offset;
 }
 
 void FstRegisters::writeIp(PointStore& store, int pointType, int number) const {
