@@ -40,11 +40,6 @@ qint64 intOf(const QByteArray& b) {
   if (b.size() == 2) v = static_cast<qint16>(v);
   return v;
 }
-QByteArray intBytes(qint64 v, int length) {
-  QByteArray b;
-  for (int i = 0; i < length; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return b;
-}
 
 }  // namespace
 
@@ -94,7 +89,7 @@ struct SensorCalibration::State {
     const qint64 raw[kPoints] = {800, 1600, 2400, 3200, 4000};
     const float eu[kPoints] = {0, 25, 50, 75, 100};
     for (int i = 0; i < kPoints; ++i) {
-      set(kAiCalibration, point, 1 + i, intBytes(raw[i], length(kAiCalibration, 1 + i)));
+      set(kAiCalibration, point, 1 + i, numberBytes(raw[i], length(kAiCalibration, 1 + i)));
       set(kAiCalibration, point, 6 + i, floatBytes(eu[i]));
     }
   }
@@ -111,7 +106,7 @@ struct SensorCalibration::State {
     if (len == 4 && store.parameter(kAnalogInput, kRawCount)->dataType == QStringLiteral("FL"))
       set(kAnalogInput, point, kRawCount, floatBytes(static_cast<float>(raw)));
     else
-      set(kAnalogInput, point, kRawCount, intBytes(raw, len));
+      set(kAnalogInput, point, kRawCount, numberBytes(raw, len));
   }
 
   // The engineering value of a raw count by the point's table.
@@ -155,18 +150,18 @@ struct SensorCalibration::State {
 
   void modeDone(int point, int mode) {
     const int shown = mode == 2 ? 3 : 0;
-    set(kAiCalibration, point, kMode, intBytes(shown, length(kAiCalibration, kMode)));
+    set(kAiCalibration, point, kMode, numberBytes(shown, length(kAiCalibration, kMode)));
   }
 
   void stepDone(int point, int step) {
     const QByteArray value = get(kAiCalibration, point, kValueToApply);
     if (step >= 1 && step <= kPoints) {
       set(kAiCalibration, point, 5 + step, value);
-      set(kAiCalibration, point, step, intBytes(rawCount(point), length(kAiCalibration, step)));
+      set(kAiCalibration, point, step, numberBytes(rawCount(point), length(kAiCalibration, step)));
     } else if (step == 6) {
       set(kAiCalibration, point, kOffsetReading, value);
     }
-    set(kAiCalibration, point, kCommand, intBytes(0, length(kAiCalibration, kCommand)));
+    set(kAiCalibration, point, kCommand, numberBytes(0, length(kAiCalibration, kCommand)));
     ++stepsDone[point];
   }
 

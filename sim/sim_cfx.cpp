@@ -1,6 +1,7 @@
 // The liquid variant's CFX file generation.
 #include "sim_cfx.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_files.h"
 #include "sim_points.h"
@@ -20,12 +21,6 @@ constexpr int kRangeEnd = 249;
 constexpr int kLastPhase = 13;
 constexpr int kAborted = 247;
 constexpr int kNeverEndingPhase = 7;
-
-quint32 numberOf(const QByteArray& b) {
-  quint32 v = 0;
-  for (int i = 0; i < b.size() && i < 4; ++i) v |= quint32(static_cast<std::uint8_t>(b[i])) << (8 * i);
-  return v;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "sim_device.h"
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 
 #include <QRandomGenerator>
 
@@ -59,11 +60,6 @@ constexpr int kPasswordField = 40;
 constexpr int kCipherLength = 32;
 
 std::uint8_t at(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
-
-void append16(QByteArray& out, int value) {
-  out.append(static_cast<char>(value & 0xFF));
-  out.append(static_cast<char>((value >> 8) & 0xFF));
-}
 
 QString idText(const QByteArray& field) {
   QByteArray bytes = field;

@@ -2,6 +2,7 @@
 // expansion backplanes of the flagship family.
 #include "sim_discrete.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -9,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 
 namespace kivsim {
 
@@ -37,6 +39,18 @@ void setNumber(PointStore& store, int pointType, int point, int parameter, doubl
     for (int i = 0; i < def->length && i < 8; ++i) bytes[i] = static_cast<char>((whole >> (8 * i)) & 0xFF);
   }
   store.setValue(pointType, point, parameter, bytes);
+}
+
+int numberAt(const PointStore& store, int pointType, int point, int parameter) {
+  const QByteArray v = store.value(pointType, point, parameter);
+  const ParameterDef* d = store.parameter(pointType, parameter);
+  if (v.isEmpty() || !d) return 0;
+  if (d->dataType == QLatin1String("FL") && v.size() >= 4) {
+    float f = 0;
+    std::memcpy(&f, v.constData(), 4);
+    return static_cast<int>(f);
+  }
+  return static_cast<int>(numberOf(v));
 }
 
 void setText(PointStore& store, int pointType, int point, int parameter, const QString& text) {

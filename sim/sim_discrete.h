@@ -21,6 +21,9 @@ std::vector<int> devicePointsOf(const Device& device, int pointType);
 // Writes a number into a parameter of a point in the parameter's own data
 // type; nothing for an undefined parameter, a text or a TLP.
 void setNumber(PointStore& store, int pointType, int point, int parameter, double value);
+// A parameter's value as a whole number, read in its own data type (a
+// float cut to its whole part); 0 for an undefined or empty parameter.
+int numberAt(const PointStore& store, int pointType, int point, int parameter);
 // Writes a text, blank-padded to the parameter's length; nothing unless the parameter is a text.
 void setText(PointStore& store, int pointType, int point, int parameter, const QString& text);
 

@@ -2,6 +2,7 @@
 #include "sim_displays.h"
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 
 #include <algorithm>
@@ -23,10 +24,6 @@ quint32 le32(const QByteArray& data, int i) {
   quint32 v = 0;
   for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<std::uint8_t>(data[i + b]);
   return v;
-}
-
-void appendLe32(QByteArray& out, quint32 v) {
-  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((v >> (8 * b)) & 0xFF));
 }
 
 }  // namespace
@@ -51,8 +48,8 @@ QByteArray KeypadDisplay::read(const QByteArray& request) const {
   const quint32 offset = le32(request, 1);
   const quint32 total = reportedTotal_ >= 0 ? static_cast<quint32>(reportedTotal_) : static_cast<quint32>(definition_.size());
   QByteArray out;
-  appendLe32(out, total);
-  appendLe32(out, offset);
+  append32(out, total);
+  append32(out, offset);
   if (!emptyPieces_ && offset < static_cast<quint32>(definition_.size())) out.append(definition_.mid(offset, pieceSize_));
   return out;
 }

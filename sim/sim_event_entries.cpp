@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 
 namespace kivsim {
@@ -15,7 +16,6 @@ constexpr int kEntry18Bytes = 16;
 constexpr int kEntry20Bytes = 17;
 constexpr int kCalibration20Bytes = 12;
 
-std::uint8_t byteAt(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
 
 }  // namespace
 

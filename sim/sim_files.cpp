@@ -23,18 +23,6 @@ constexpr std::uint8_t kOpenForWriting = 4;
 // Data bytes of a listing reply at most: what fits one frame.
 constexpr int kMaxListingData = 248;
 
-std::uint8_t at(const QByteArray& d, int i) { return static_cast<std::uint8_t>(d[i]); }
-
-quint32 get32(const QByteArray& d, int i) {
-  quint32 v = 0;
-  for (int b = 0; b < 4; ++b) v |= quint32(at(d, i + b)) << (8 * b);
-  return v;
-}
-
-int get16(const QByteArray& d, int i) { return at(d, i) | (at(d, i + 1) << 8); }
-
-
-
 // A zero-filled text field up to its first 0 byte.
 QByteArray field(const QByteArray& d, int from, int width) {
   QByteArray f = d.mid(from, width);
@@ -83,7 +71,7 @@ void DeviceFiles::setTransaction(int segment, int number, const QByteArray& reco
 
 QByteArray DeviceFiles::answer203(const QByteArray& data) {
   if (data.isEmpty()) refuse(kErrorInvalidRequest);
-  const int function = at(data, 0);
+  const int function = byteAt(data, 0);
   QByteArray reply(1, static_cast<char>(function));
   switch (function) {
     case 1: {
@@ -92,7 +80,7 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
       const QByteArray name = field(data, 2 + kPathField, kNameField);
       const QString k = key(field(data, 2, kPathField), name);
       if (!failOpenOf_.isEmpty() && QString::fromLatin1(name) == failOpenOf_) refuse(kErrorInvalidParameter);
-      if (at(data, 1) == kOpenForWriting) files_[k].clear();
+      if (byteAt(data, 1) == kOpenForWriting) files_[k].clear();
       else if (!files_.count(k)) refuse(kErrorInvalidParameter);
       const quint32 descriptor = nextDescriptor_++;
       open_[descriptor] = k;
@@ -103,10 +91,10 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
     }
     case 3: {
       if (data.size() < 14) refuse(kErrorInvalidRequest);
-      const quint32 descriptor = get32(data, 1);
-      const quint32 last = get32(data, 5);
-      const quint32 offset = get32(data, 9);
-      const int n = at(data, 13);
+      const quint32 descriptor = word32At(data, 1);
+      const quint32 last = word32At(data, 5);
+      const quint32 offset = word32At(data, 9);
+      const int n = byteAt(data, 13);
       if (data.size() != 14 + n || n > kMaxWriteBlock || offset > last + 1 || offset + n > last + 1)
         refuse(kErrorInvalidRequest);
       const auto it = open_.find(descriptor);
@@ -119,8 +107,8 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
     }
     case 2: {
       if (data.size() != 9) refuse(kErrorInvalidRequest);
-      const quint32 descriptor = get32(data, 1);
-      const quint32 offset = get32(data, 5);
+      const quint32 descriptor = word32At(data, 1);
+      const quint32 offset = word32At(data, 5);
       const auto it = open_.find(descriptor);
       if (it == open_.end()) refuse(kErrorInvalidParameter);
       if (readRequests_++ == failReadAt_) refuse(kErrorInvalidRequest);
@@ -139,7 +127,7 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
       if (data.size() != 5) refuse(kErrorInvalidRequest);
       ++closeRequests_;
       if (failClose_) refuse(kErrorInvalidRequest);
-      if (open_.erase(get32(data, 1)) == 0) refuse(kErrorInvalidParameter);
+      if (open_.erase(word32At(data, 1)) == 0) refuse(kErrorInvalidParameter);
       return reply;
     }
     case 5: {
@@ -160,7 +148,7 @@ QByteArray DeviceFiles::answer203(const QByteArray& data) {
 QByteArray DeviceFiles::answerListing(const QByteArray& data) {
   // The start index is one byte, or two on the devices that list long folders.
   if (data.size() != 2 + kPathField && data.size() != 3 + kPathField) refuse(kErrorInvalidRequest);
-  const int index = data.size() == 2 + kPathField ? at(data, 1 + kPathField) : get16(data, 1 + kPathField);
+  const int index = data.size() == 2 + kPathField ? byteAt(data, 1 + kPathField) : word16At(data, 1 + kPathField);
   ++listingRequests_;
   if (failListingFrom_ >= 0 && index >= failListingFrom_) refuse(kErrorInvalidRequest);
   if (!listingReplies_.isEmpty()) return listingReplies_.takeFirst();
@@ -187,12 +175,12 @@ QByteArray DeviceFiles::answerListing(const QByteArray& data) {
 
 QByteArray DeviceFiles::answer206(const QByteArray& data) const {
   if (data.isEmpty()) refuse(kErrorInvalidRequest);
-  const int function = at(data, 0);
+  const int function = byteAt(data, 0);
   if (function == 1) {
     if (data.size() != 4) refuse(kErrorInvalidRequest);
-    const auto seg = transactions_.find(at(data, 1));
+    const auto seg = transactions_.find(byteAt(data, 1));
     if (seg == transactions_.end()) refuse(kErrorInvalidParameter);
-    const int offset = get16(data, 2);
+    const int offset = word16At(data, 2);
     QByteArray numbers;
     int k = 0;
     for (const auto& [number, record] : seg->second) {
@@ -208,12 +196,12 @@ QByteArray DeviceFiles::answer206(const QByteArray& data) const {
   }
   if (function == 2) {
     if (data.size() != 6) refuse(kErrorInvalidRequest);
-    const auto seg = transactions_.find(at(data, 1));
+    const auto seg = transactions_.find(byteAt(data, 1));
     if (seg == transactions_.end()) refuse(kErrorInvalidParameter);
-    const auto t = seg->second.find(get16(data, 2));
+    const auto t = seg->second.find(word16At(data, 2));
     if (t == seg->second.end()) refuse(kErrorInvalidParameter);
     QByteArray reply = data.left(4);
-    reply.append(t->second.mid(get16(data, 4), kMaxTransactionBytes));
+    reply.append(t->second.mid(word16At(data, 4), kMaxTransactionBytes));
     return reply;
   }
   refuse(kErrorInvalidRequest);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -27,16 +28,11 @@ constexpr std::uint8_t kMoveCommand = 1;
 constexpr std::uint8_t kClearCommand = 2;
 constexpr std::uint8_t kMoveDone = 4;
 
-int le16(const QByteArray& data, int at) {
-  return static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8);
-}
-
 void put16(QByteArray& data, int at, int value) {
   data[at] = static_cast<char>(value & 0xFF);
   data[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
-std::uint8_t byteAt(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
 
 QByteArray field(const QByteArray& text, int width) { return text.left(width).leftJustified(width, ' '); }
 
@@ -83,7 +79,7 @@ QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
   switch (byteAt(request, 2)) {
     case 4: {
       if (!flagship || request.size() != 5) throw ErrorAnswer{kErrorInvalidRequest};
-      const int size = byteAt(request, 3) | (byteAt(request, 4) << 8);
+      const int size = word16At(request, 3);
       fst.code = fst.code.left(size).leftJustified(size, '\0');
       note(QStringLiteral("80 FST %1 size %2").arg(number).arg(size));
       break;
@@ -101,7 +97,7 @@ QByteArray FstStore::write80(const QByteArray& request, bool flagship) {
       QByteArray piece;
       if (flagship) {
         if (request.size() < 6 || request.size() != 6 + byteAt(request, 5)) throw ErrorAnswer{kErrorInvalidRequest};
-        offset = byteAt(request, 3) | (byteAt(request, 4) << 8);
+        offset = word16At(request, 3);
         piece = request.mid(6);
       } else {
         if (request.size() < 6) throw ErrorAnswer{kErrorInvalidRequest};
@@ -142,7 +138,7 @@ QByteArray FstStore::answer80(const QByteArray& request, bool flagship) {
       if (request.size() != 6) throw ErrorAnswer{kErrorInvalidRequest};
       if (refused_ == index + 1) throw ErrorAnswer{kErrorInvalidRequest};
       const int offset =
-          flagship ? byteAt(request, 3) | (byteAt(request, 4) << 8) : (byteAt(request, 3) << 8) | byteAt(request, 4);
+          flagship ? word16At(request, 3) : (byteAt(request, 3) << 8) | byteAt(request, 4);
       const int count = std::min(
           {static_cast<int>(byteAt(request, 5)), replyLimit_, std::max(0, static_cast<int>(fst.code.size()) - offset)});
       const QByteArray piece = fst.code.mid(offset, count);
@@ -160,8 +156,8 @@ QByteArray FstStore::answer80(const QByteArray& request, bool flagship) {
 
 void FstStore::fstsFromMemory(const QByteArray& memory) {
   for (int n = 1; n <= kOlderFsts; ++n) {
-    const int end = le16(memory, kPointersAt + 2 * (n - 1));
-    const int start = le16(memory, kPointersAt + 8 + 2 * (n - 1));
+    const int end = word16At(memory, kPointersAt + 2 * (n - 1));
+    const int start = word16At(memory, kPointersAt + 8 + 2 * (n - 1));
     Fst fst;
     fst.version = memory.mid(kVersionAt + kVersionWidth * (n - 1), kVersionWidth);
     fst.description = memory.mid(kDescriptionAt + kDescriptionWidth * (n - 1), kDescriptionWidth);
@@ -211,7 +207,7 @@ void FstStore::completeMove(QByteArray& memory) {
 
 QByteArray FstStore::answer164(const QByteArray& request) {
   if (request.size() < 3) throw ErrorAnswer{kErrorInvalidRequest};
-  const int address = byteAt(request, 0) | (byteAt(request, 1) << 8);
+  const int address = word16At(request, 0);
   const QByteArray bytes = request.mid(2);
   QByteArray memory = olderMemory();
   if (address + bytes.size() > memory.size()) throw ErrorAnswer{kErrorInvalidRequest};
@@ -243,7 +239,7 @@ QByteArray FstStore::answer162(const QByteArray& request) {
   if (request.size() != 5 || byteAt(request, 0) != 16 || byteAt(request, 2) != kCodeSizeParameter)
     throw ErrorAnswer{kErrorInvalidRequest};
   takeWrite();
-  const int size = byteAt(request, 3) | (byteAt(request, 4) << 8);
+  const int size = word16At(request, 3);
   if (store_) store_->setValue(pointType_, byteAt(request, 1), kCodeSizeParameter, request.mid(3, 2));
   ++writes_;
   note(QStringLiteral("162 FST %1 size %2").arg(byteAt(request, 1) + 1).arg(size));
@@ -266,7 +262,7 @@ QByteArray FstStore::olderMemory() const {
 
 QByteArray FstStore::answer163(const QByteArray& request) {
   if (request.size() != 3) throw ErrorAnswer{kErrorInvalidRequest};
-  const int address = byteAt(request, 0) | (byteAt(request, 1) << 8);
+  const int address = word16At(request, 0);
   int count = byteAt(request, 2);
   QByteArray memory = olderMemory();
   if (address + count > memory.size()) throw ErrorAnswer{kErrorInvalidRequest};

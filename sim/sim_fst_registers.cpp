@@ -2,6 +2,7 @@
 // read of a running FST and by each step written in trace mode.
 #include "sim_fst_registers.h"
 
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_fst.h"
 #include "sim_points.h"
@@ -23,20 +24,6 @@ constexpr int kStepFlagship = 8;
 constexpr int kStepOlder = 9;
 // The start pointers of the older controllers' FSTs in their memory area.
 constexpr int kStartPointersAt = 220;
-
-std::uint8_t byteOf(const QByteArray& data, int i) { return static_cast<std::uint8_t>(data[i]); }
-
-qint64 numberOf(const QByteArray& bytes) {
-  qint64 v = 0;
-  for (int i = 0; i < bytes.size() && i < 8; ++i) v |= static_cast<qint64>(byteOf(bytes, i)) << (8 * i);
-  return v;
-}
-
-QByteArray littleEndian(qint64 value, int length) {
-  QByteArray out(length, '\0');
-  for (int i = 0; i < length; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
 
 }  // namespace
 
@@ -65,12 +52,12 @@ int FstRegisters::address(int number) const {
   const QByteArray memory = fsts_->olderMemory();
   const int at = kStartPointersAt + 2 * (number - 1);
   if (memory.size() < at + 2) return offset;
-  return static_cast<int>(byteOf(memory, at) | (byteOf(memory, at + 1) << 8)) + offset;
+  return word16At(memory, at) + offset;
 }
 
 void FstRegisters::writeIp(PointStore& store, int pointType, int number) const {
   const ParameterDef* def = store.parameter(pointType, kInstructionPointer);
-  if (def) store.setValue(pointType, number - 1, kInstructionPointer, littleEndian(address(number), def->length));
+  if (def) store.setValue(pointType, number - 1, kInstructionPointer, numberBytes(address(number), def->length));
 }
 
 void FstRegisters::stepOn(PointStore& store, int pointType, int number) {
@@ -90,7 +77,7 @@ void FstRegisters::poll(PointStore& store, int pointType, int number) {
     if (!def) continue;
     const QByteArray old = store.value(pointType, number - 1, p);
     if (p == kCompareFlag && def->length == 1) {
-      store.setValue(pointType, number - 1, p, littleEndian((numberOf(old) + 1) & 0xFF, 1));
+      store.setValue(pointType, number - 1, p, numberBytes((numberOf(old) + 1) & 0xFF, 1));
     } else if (def->dataType == QLatin1String("FL") && def->length == 4) {
       float v = 0;
       if (old.size() == 4) {
@@ -117,10 +104,10 @@ void installFstRegisters(Device& device, PointStore& store, FstStore& fsts, FstR
   for (int n = 1; n <= 6 && store.parameter(pointType, kInstructionPointer); ++n)
     if (!store.value(pointType, n - 1, kInstructionPointer).isEmpty() || fsts.fsts().count(n))
       store.setValue(pointType, n - 1, kInstructionPointer,
-                     littleEndian(registers.address(n), store.parameter(pointType, kInstructionPointer)->length));
+                     numberBytes(registers.address(n), store.parameter(pointType, kInstructionPointer)->length));
   if (const Device::Handler read = device.handler(kReadPoint)) {
     device.setHandler(kReadPoint, [&store, &registers, read, pointType](const QByteArray& data) {
-      if (data.size() >= 2 && byteOf(data, 0) == pointType) registers.poll(store, pointType, byteOf(data, 1) + 1);
+      if (data.size() >= 2 && byteAt(data, 0) == pointType) registers.poll(store, pointType, byteAt(data, 1) + 1);
       return read(data);
     });
   }

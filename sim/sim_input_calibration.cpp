@@ -273,10 +273,7 @@ struct InputCalibration::State {
 };
 
 InputCalibration::InputCalibration(Device& device, PointStore& store) : state_(std::make_shared<State>(store)) {
-  std::shared_ptr<State> state = state_;
-  watchParameterLists(
-      device, store, [state](const WrittenValue& w) { state->written(w); },
-      [state](const ReadParameter& r) { state->read(r); });
+  watchParameterLists(device, store, state_);
 }
 
 InputCalibration::~InputCalibration() = default;

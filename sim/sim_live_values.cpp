@@ -6,8 +6,8 @@
 #include <cstring>
 #include <set>
 
-#include "app/timer.h"
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -24,24 +24,12 @@ struct AnalogInputType {
 
 constexpr AnalogInputType kAnalogInputs[] = {{103, 2, 21, false}, {3, 15, 14, true}};
 
-qint64 little(const QByteArray& b) {
-  qint64 v = 0;
-  for (int i = b.size() - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[i]);
-  return v;
-}
-
 }  // namespace
 
 MovingAnalogInputs::MovingAnalogInputs(const Device& device, PointStore& store, int intervalMs)
-    : device_(device), store_(store), timer_(std::make_unique<app::Timer>()) {
-  timer_->setInterval(intervalMs);
-  timer_->onTimeout = [this] { step(); };
-  timer_->start();
+    : SteppingValues(device, store) {
+  startSteps(intervalMs);
 }
-
-MovingAnalogInputs::~MovingAnalogInputs() = default;
-
-void MovingAnalogInputs::stop() { timer_->stop(); }
 
 float MovingAnalogInputs::valueAt(int point, int step) {
   // A slow wave around a level of its own for each point.
@@ -49,8 +37,7 @@ float MovingAnalogInputs::valueAt(int point, int step) {
   return static_cast<float>(level + 5.0 * std::sin(0.3 * step + point));
 }
 
-void MovingAnalogInputs::step() {
-  ++steps_;
+void MovingAnalogInputs::move(int step) {
   for (const AnalogInputType& t : kAnalogInputs) {
     const ParameterDef* live = store_.parameter(t.pointType, t.liveValueParameter);
     const ParameterDef* mode = store_.parameter(t.pointType, t.scanModeParameter);
@@ -62,10 +49,10 @@ void MovingAnalogInputs::step() {
       if (device_.ioPosition(place) == t.pointType) points.insert(place);
     for (int point = 0; point < device_.numPoints(t.pointType); ++point) points.insert(point);
     for (int point : points) {
-      const qint64 scanMode = little(store_.value(t.pointType, point, t.scanModeParameter));
+      const qint64 scanMode = numberOf(store_.value(t.pointType, point, t.scanModeParameter));
       const bool onScan = t.bitField ? (scanMode & 128) == 0 : scanMode == 1;
       if (!onScan) continue;
-      const float v = valueAt(point, steps_);
+      const float v = valueAt(point, step);
       QByteArray bytes(4, '\0');
       std::memcpy(bytes.data(), &v, 4);  // little-endian, as the device sends it
       store_.setValue(t.pointType, point, t.liveValueParameter, bytes);
@@ -82,22 +69,10 @@ std::vector<ScanModeWrite> scanModeWrites(const Simulator& sim, const PointStore
     if (frame.size() < kData + 2 || static_cast<quint8>(frame[kOpcode]) != 181) continue;
     const int length = static_cast<quint8>(frame[kLength]);
     if (kData + length > frame.size()) continue;
-    const QByteArray data = frame.mid(kData, length);
-    if (data.isEmpty()) continue;
-    const int count = static_cast<quint8>(data[0]);
-    qsizetype at = 1;
-    for (int i = 0; i < count && at + 3 <= data.size(); ++i) {
-      const int pointType = static_cast<quint8>(data[at]);
-      const int point = static_cast<quint8>(data[at + 1]);
-      const int parameter = static_cast<quint8>(data[at + 2]);
-      const ParameterDef* def = store.parameter(pointType, parameter);
-      if (!def || at + 3 + def->length > data.size()) break;
-      const QByteArray bytes = data.mid(at + 3, def->length);
-      at += 3 + def->length;
+    for (const WrittenValue& w : writtenValues(frame.mid(kData, length), store))
       for (const AnalogInputType& t : kAnalogInputs)
-        if (t.pointType == pointType && t.scanModeParameter == parameter)
-          out.push_back({pointType, point, little(bytes)});
-    }
+        if (t.pointType == w.pointType && t.scanModeParameter == w.parameter)
+          out.push_back({w.pointType, w.point, numberOf(w.value)});
   }
   return out;
 }

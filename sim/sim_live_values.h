@@ -7,12 +7,9 @@
 // It steps on the program's clock.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "sim_stepping_values.h"
 
-namespace app {
-class Timer;
-}
+#include <vector>
 
 namespace kivsim {
 
@@ -20,29 +17,19 @@ class Device;
 class PointStore;
 class Simulator;
 
-class MovingAnalogInputs {
+// Each step moves every analog input on scan.
+class MovingAnalogInputs : public SteppingValues {
  public:
   // Moves the analog inputs that `device` reports, kept in `store` (both
   // must outlive it), every `intervalMs` of program time until it is
   // destroyed or stopped.
   MovingAnalogInputs(const Device& device, PointStore& store, int intervalMs = 500);
-  ~MovingAnalogInputs();
-  MovingAnalogInputs(const MovingAnalogInputs&) = delete;
-  MovingAnalogInputs& operator=(const MovingAnalogInputs&) = delete;
-
-  void stop();
-  // One step of every analog input on scan.
-  void step();
-  int steps() const { return steps_; }
 
   // The live value of an input at a step (points from 0).
   static float valueAt(int point, int step);
 
  private:
-  const Device& device_;
-  PointStore& store_;
-  std::unique_ptr<app::Timer> timer_;
-  int steps_ = 0;
+  void move(int step) override;
 };
 
 // One write of an analog input's scan mode that the device was asked for.

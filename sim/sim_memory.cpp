@@ -2,6 +2,7 @@
 #include "sim_memory.h"
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -12,12 +13,6 @@ namespace {
 constexpr std::uint8_t kOpReadMemory = 148;
 constexpr int kTablePointerOffset = 120;
 constexpr int kEntryBytes = 9;
-
-QByteArray le32(quint32 v) {
-  QByteArray out;
-  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((v >> (8 * b)) & 0xFF));
-  return out;
-}
 
 }  // namespace
 
@@ -35,14 +30,14 @@ QByteArray MemoryImage::read(quint32 address, int count) const {
 }
 
 void MemoryImage::setTableStart(quint32 pointerBlock, quint32 tableAddress, const std::vector<TableEntry>& entries) {
-  write(kRootAddress, le32(pointerBlock));
-  write(pointerBlock + kTablePointerOffset, le32(tableAddress));
+  write(kRootAddress, numberBytes(pointerBlock, 4));
+  write(pointerBlock + kTablePointerOffset, numberBytes(tableAddress, 4));
   for (const TableEntry& e : entries) {
     QByteArray entry(2, '\0');
     entry.append(static_cast<char>(e.count));
     entry.append(static_cast<char>(e.length & 0xFF));
     entry.append(static_cast<char>(e.length >> 8));
-    entry.append(le32(e.start));
+    entry.append(numberBytes(e.start, 4));
     write(tableAddress + static_cast<quint32>(kEntryBytes * e.pointType), entry);
   }
 }

@@ -1,7 +1,6 @@
 // Moving values of the points the I/O monitor shows.
 #include "sim_monitor.h"
 
-#include "app/timer.h"
 #include "sim_device.h"
 #include "sim_discrete.h"
 #include "sim_points.h"
@@ -35,19 +34,12 @@ const std::vector<int>& MonitoredValues::pointTypes() {
 }
 
 MonitoredValues::MonitoredValues(const Device& device, PointStore& store, int intervalMs)
-    : device_(device), store_(store), timer_(std::make_unique<app::Timer>()) {
+    : SteppingValues(device, store) {
   step();
-  timer_->setInterval(intervalMs);
-  timer_->onTimeout = [this] { step(); };
-  timer_->start();
+  startSteps(intervalMs);
 }
 
-MonitoredValues::~MonitoredValues() = default;
-
-void MonitoredValues::stop() { timer_->stop(); }
-
-void MonitoredValues::step() {
-  ++steps_;
+void MonitoredValues::move(int step) {
   for (int t : pointTypes()) {
     if (!store_.hasPointType(t)) continue;
     const std::vector<int> points = devicePointsOf(device_, t);
@@ -60,7 +52,7 @@ void MonitoredValues::step() {
         if (def->dataType != QLatin1String("FL") || def->length != 4) continue;
         // A level of its own for each parameter and point, and a slow wave around it.
         const double level = 10.0 * (p % 7 + 1) + 3.0 * static_cast<double>(k);
-        setNumber(store_, t, point, p, level + 2.5 * std::sin(0.4 * steps_ + p + static_cast<double>(k)));
+        setNumber(store_, t, point, p, level + 2.5 * std::sin(0.4 * step + p + static_cast<double>(k)));
       }
     }
   }
@@ -68,7 +60,7 @@ void MonitoredValues::step() {
     if (!store_.parameter(m.pointType, m.parameter)) continue;
     const std::vector<int> points = devicePointsOf(device_, m.pointType);
     for (size_t k = 0; k < points.size(); ++k)
-      setNumber(store_, m.pointType, points[k], m.parameter, (steps_ / 3 + static_cast<int>(k)) % m.values);
+      setNumber(store_, m.pointType, points[k], m.parameter, (step / 3 + static_cast<int>(k)) % m.values);
   }
 }
 

@@ -6,39 +6,26 @@
 // steps on the program's clock.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "sim_stepping_values.h"
 
-namespace app {
-class Timer;
-}
+#include <vector>
 
 namespace kivsim {
 
 class Device;
 class PointStore;
 
-class MonitoredValues {
+class MonitoredValues : public SteppingValues {
  public:
   // Moves the values of `device`'s points kept in `store` (both must outlive
   // it) every `intervalMs` of program time, from a first step at once.
   MonitoredValues(const Device& device, PointStore& store, int intervalMs = 1000);
-  ~MonitoredValues();
-  MonitoredValues(const MonitoredValues&) = delete;
-  MonitoredValues& operator=(const MonitoredValues&) = delete;
-
-  void stop();
-  void step();
-  int steps() const { return steps_; }
 
   // The point types whose values move.
   static const std::vector<int>& pointTypes();
 
  private:
-  const Device& device_;
-  PointStore& store_;
-  std::unique_ptr<app::Timer> timer_;
-  int steps_ = 0;
+  void move(int step) override;
 };
 
 }  // namespace kivsim

@@ -12,6 +12,8 @@
 // cleared.
 #pragma once
 
+#include "sim_mvs_defaults.h"
+
 #include <QString>
 #include <memory>
 
@@ -20,7 +22,7 @@ namespace kivsim {
 class Device;
 class PointStore;
 
-class MvsPollModes {
+class MvsPollModes : public MvsSensorDefaults {
  public:
   // Wraps the parameter-list handlers of `device` (installed before); both
   // must outlive the simulator's use of them.
@@ -36,10 +38,6 @@ class MvsPollModes {
   void setSensorTag(int point, const QString& tag);
   // The mode a configuration read ends at (1 unless set).
   void endConfigurationAt(int mode);
-  // Reads of 40.29 after the factory-default command until it reads 0; below 1: never.
-  void setDefaultsReads(int reads);
-  // Factory-default commands carried out on sensor point `point` (from 0).
-  int resets(int point) const;
 
  private:
   struct State;

@@ -7,6 +7,8 @@
 // be made to never finish.
 #pragma once
 
+#include "sim_mvs_defaults.h"
+
 #include <memory>
 
 namespace kivsim {
@@ -14,7 +16,7 @@ namespace kivsim {
 class Device;
 class PointStore;
 
-class MvsSensor {
+class MvsSensor : public MvsSensorDefaults {
  public:
   // Wraps the parameter-list handlers of `device` (installed before); both
   // must outlive the simulator's use of them.
@@ -24,11 +26,6 @@ class MvsSensor {
   // The reads of poll mode (108.2) after a write of 4 until it reads 1
   // again; below 1: it stays 4.
   void setConfigurationReads(int reads);
-  // The reads of the command (108.60) after the factory-default command
-  // until it reads 0; below 1: it is never cleared.
-  void setDefaultsReads(int reads);
-  // Factory-default commands carried out on sensor point `point` (from 0).
-  int resets(int point) const;
 
  private:
   struct State;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -130,6 +131,14 @@ struct ReadParameter {
 // handler is missing; `store` must outlive the handlers.
 void watchParameterLists(Device& device, const PointStore& store, std::function<void(const WrittenValue&)> written,
                          std::function<void(const ReadParameter&)> read);
+// The same for a behaviour with written(const WrittenValue&) and
+// read(const ReadParameter&), which the handlers keep alive.
+template <class Behaviour>
+void watchParameterLists(Device& device, const PointStore& store, std::shared_ptr<Behaviour> behaviour) {
+  watchParameterLists(
+      device, store, [behaviour](const WrittenValue& w) { behaviour->written(w); },
+      [behaviour](const ReadParameter& r) { behaviour->read(r); });
+}
 
 // Makes `device` answer opcodes 180, 181, 166 and 167 from `store` (the writes
 // as requests that change the device, refused while its configuration is

@@ -13,6 +13,7 @@
 #include "sim_user_data.h"
 
 #include "kiv_sim.h"
+#include "sim_bytes.h"
 #include "sim_device.h"
 
 #include <algorithm>
@@ -38,16 +39,12 @@ quint32 le32(const QByteArray& data, int i) {
   return at(data, i) | (at(data, i + 1) << 8) | (at(data, i + 2) << 16) | (quint32(at(data, i + 3)) << 24);
 }
 
-void appendLe32(QByteArray& out, quint32 v) {
-  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((v >> (8 * b)) & 0xFF));
-}
-
 QByteArray chunkReply(std::uint8_t kind, std::uint8_t what, const QByteArray& whole, quint32 offset, int chunk) {
   QByteArray out;
   out.append(static_cast<char>(kind));
   out.append(static_cast<char>(what));
-  appendLe32(out, static_cast<quint32>(whole.size()));
-  appendLe32(out, offset);
+  append32(out, static_cast<quint32>(whole.size()));
+  append32(out, offset);
   const QByteArray part = offset < static_cast<quint32>(whole.size()) ? whole.mid(offset, chunk) : QByteArray();
   out.append(static_cast<char>(part.size()));
   out.append(part);

@@ -1,16 +1,11 @@
 // The user program slots of a 452-family device in its memory image.
 #include "sim_user_programs.h"
 
+#include "sim_bytes.h"
 #include "sim_memory.h"
 
 namespace kivsim {
 namespace {
-
-QByteArray le32(quint32 v) {
-  QByteArray b;
-  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return b;
-}
 
 constexpr int kSlots = 24;
 constexpr int kPointerToStatus = 204;
@@ -26,8 +21,8 @@ quint32 userProgramSlotAddress(int slot) {
 
 void setUserPrograms(MemoryImage& image, quint32 pointerBlock, quint32 statusTable,
                      const std::vector<UserProgramSlot>& programs) {
-  image.write(MemoryImage::kRootAddress, le32(pointerBlock));
-  image.write(pointerBlock + kPointerToStatus, le32(statusTable));
+  image.write(MemoryImage::kRootAddress, numberBytes(pointerBlock, 4));
+  image.write(pointerBlock + kPointerToStatus, numberBytes(statusTable, 4));
   QByteArray status(kSlots, '\0');
   for (const UserProgramSlot& s : programs) {
     if (s.slot < 0 || s.slot >= kSlots) continue;

@@ -55,16 +55,6 @@ QPointer<frmFstEditor> gShared;
 
 constexpr quint32 kRed = 0x0000FF;  // BGR: pure red
 
-// The editor as a window of its view: closing the view closes it.
-class FstEditorViewWindow : public FormViewWindow<frmFstEditor> {
- public:
-  explicit FstEditorViewWindow(frmFstEditor* form) : FormViewWindow(form, win::frmFstEditor.toString(), nullptr) {}
-  std::shared_ptr<clsView> parentView() const override {
-    frmFstEditor* f = form();
-    return f ? f->mParentView : nullptr;
-  }
-};
-
 const char* const kTooltips[18] = {"",
                                    "Read From Device",
                                    "Read From .FST File",
@@ -438,7 +428,8 @@ void frmFstEditor::Setup(bool bVisible) {
     showPage(0);
   }
   if (!viewWindow_) {
-    viewWindow_ = std::make_shared<FstEditorViewWindow>(this);
+    // The editor as a window of its view: closing the view closes it.
+    viewWindow_ = std::make_shared<FormOwnViewWindow<frmFstEditor>>(this, win::frmFstEditor.toString());
     registerViewWindow(viewWindow_);
   }
   if (!picker_form_) picker_form_ = std::make_unique<frmFstCommands>(fsteditor::commandTable());

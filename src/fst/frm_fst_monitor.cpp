@@ -165,13 +165,9 @@ QString pictureIcon(int picture) {
 
 // The monitor as a window of its view: the tree's closing asks it to close,
 // and closes it even while a tick's exchange runs.
-class FstMonitorWindow : public FormViewWindow<frmFstMonitor> {
+class FstMonitorWindow : public FormOwnViewWindow<frmFstMonitor> {
  public:
-  explicit FstMonitorWindow(frmFstMonitor* form) : FormViewWindow(form, win::frmFstMonitor.toString(), nullptr) {}
-  std::shared_ptr<clsView> parentView() const override {
-    frmFstMonitor* f = form();
-    return f ? f->mParentView : nullptr;
-  }
+  explicit FstMonitorWindow(frmFstMonitor* form) : FormOwnViewWindow(form, win::frmFstMonitor.toString()) {}
   void askToClose() override {
     if (frmFstMonitor* f = form()) f->menuClick(QStringLiteral("mnuFst"), 1);
   }
@@ -753,14 +749,22 @@ void frmFstMonitor::TraceOff() {
   stepGrid().tableWidget()->clearSelection();
 }
 
+void frmFstMonitor::enableCommand(int n, bool on) {
+  button(n)->setEnabled(on);
+  menuItem(QStringLiteral("mnuMonitor"), n)->setEnabled(on);
+}
+
 void frmFstMonitor::showTraceState(bool on) {
   mTracing = on;
-  button(4)->setEnabled(!on);
-  button(5)->setEnabled(on);
-  button(6)->setEnabled(on);
-  menuItem(QStringLiteral("mnuMonitor"), 4)->setEnabled(!on);
-  menuItem(QStringLiteral("mnuMonitor"), 5)->setEnabled(on);
-  menuItem(QStringLiteral("mnuMonitor"), 6)->setEnabled(on);
+  enableCommand(4, !on);
+  enableCommand(5, on);
+  enableCommand(6, on);
+}
+
+void frmFstMonitor::showMonitoringState(bool running) {
+  enableCommand(2, running);
+  enableCommand(1, !running);
+  if (mTracing) enableCommand(6, running);
 }
 
 void frmFstMonitor::NextStep() {
@@ -772,24 +776,14 @@ void frmFstMonitor::NextStep() {
 void frmFstMonitor::PauseMonitoring() {
   mMonitoring = false;
   timer1_.stop();
-  button(2)->setEnabled(false);
-  button(1)->setEnabled(true);
-  if (mTracing) button(6)->setEnabled(false);
+  showMonitoringState(false);
   setStatusPicture(kPictureStop);
-  menuItem(QStringLiteral("mnuMonitor"), 2)->setEnabled(false);
-  menuItem(QStringLiteral("mnuMonitor"), 1)->setEnabled(true);
-  if (mTracing) menuItem(QStringLiteral("mnuMonitor"), 6)->setEnabled(false);
   editBox().setVisible(false);
 }
 
 void frmFstMonitor::ResumeMonitoring() {
-  button(2)->setEnabled(true);
-  button(1)->setEnabled(false);
-  if (mTracing) button(6)->setEnabled(true);
+  showMonitoringState(true);
   setStatusPicture(kPictureWaiting);
-  menuItem(QStringLiteral("mnuMonitor"), 2)->setEnabled(true);
-  menuItem(QStringLiteral("mnuMonitor"), 1)->setEnabled(false);
-  if (mTracing) menuItem(QStringLiteral("mnuMonitor"), 6)->setEnabled(true);
   mMonitoring = true;
   startTimer();
 }

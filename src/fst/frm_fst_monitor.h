@@ -146,8 +146,12 @@ class frmFstMonitor : public ui::Form {
   void SetupTheFstGrid(const std::vector<fstmonitor::Step>& steps);
   void ReadFstParameters();
   void showCurrentStep();
+  // Toolbar button `n` and the Monitor menu's item `n`, which run the same command.
+  void enableCommand(int n, bool on);
   // Trace mode's switch and the buttons and menu items it enables.
   void showTraceState(bool on);
+  // The pause and resume commands (and, in trace mode, the step) as monitoring is running or not.
+  void showMonitoringState(bool running);
   void QueueParameterWrite(const QString& value, qint16 parameter);
   void FlushParameterWrites();
   qint16 ReadRunStatus();

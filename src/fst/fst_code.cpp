@@ -46,6 +46,22 @@ const QStringList& timeElements() {
 
 bool lowByteFirst(qint16 kivType) { return CodeByteOrder(kivType) == 0; }
 
+// Puts a value at `index` in the byte order of the device's code.
+template <class T, class LowFirst, class HighFirst>
+void putCode(qint16 kivType, QByteArray& codes, int index, T value, LowFirst lowFirst, HighFirst highFirst) {
+  if (lowByteFirst(kivType))
+    lowFirst(hc::byteSpan(codes), index, value);
+  else
+    highFirst(hc::byteSpan(codes), index, value);
+}
+
+using CodeText = QString (*)(std::span<const std::uint8_t>, int);
+
+// The text of the value at `index`, read in the byte order of the device's code.
+QString codeText(qint16 kivType, const QByteArray& codes, int index, CodeText lowFirst, CodeText highFirst) {
+  return (lowByteFirst(kivType) ? lowFirst : highFirst)(hc::byteSpan(codes), index);
+}
+
 }  // namespace
 
 qint16 MaxFstSteps(qint16 kivType) {
@@ -138,49 +154,35 @@ int CodeByteOrder(qint16 kivType) {
 }
 
 void PutCodeI2(qint16 kivType, QByteArray& codes, int index, qint16 value) {
-  if (lowByteFirst(kivType))
-    hc::put_I2(hc::byteSpan(codes), index, value);
-  else
-    hc::mot_put_I2(hc::byteSpan(codes), index, value);
+  putCode(kivType, codes, index, value, hc::put_I2, hc::mot_put_I2);
 }
 
 void PutCodeI4(qint16 kivType, QByteArray& codes, int index, qint32 value) {
-  if (lowByteFirst(kivType))
-    hc::put_I4(hc::byteSpan(codes), index, value);
-  else
-    hc::mot_put_I4(hc::byteSpan(codes), index, value);
+  putCode(kivType, codes, index, value, hc::put_I4, hc::mot_put_I4);
 }
 
 void PutCodeF4(qint16 kivType, QByteArray& codes, int index, float value) {
-  if (lowByteFirst(kivType))
-    hc::put_F4(hc::byteSpan(codes), index, value);
-  else
-    hc::mot_put_F4(hc::byteSpan(codes), index, value);
+  putCode(kivType, codes, index, value, hc::put_F4, hc::mot_put_F4);
 }
 
 QString CodeToINT16(qint16 kivType, const QByteArray& codes, int index) {
-  return lowByteFirst(kivType) ? hc::HexToINT16(hc::byteSpan(codes), index)
-                               : hc::mot_HexToINT16(hc::byteSpan(codes), index);
+  return codeText(kivType, codes, index, hc::HexToINT16, hc::mot_HexToINT16);
 }
 
 QString CodeToUINT16(qint16 kivType, const QByteArray& codes, int index) {
-  return lowByteFirst(kivType) ? hc::HexToUINT16(hc::byteSpan(codes), index)
-                               : hc::mot_HexToUINT16(hc::byteSpan(codes), index);
+  return codeText(kivType, codes, index, hc::HexToUINT16, hc::mot_HexToUINT16);
 }
 
 QString CodeToINT32(qint16 kivType, const QByteArray& codes, int index) {
-  return lowByteFirst(kivType) ? hc::HexToINT32(hc::byteSpan(codes), index)
-                               : hc::mot_HexToINT32(hc::byteSpan(codes), index);
+  return codeText(kivType, codes, index, hc::HexToINT32, hc::mot_HexToINT32);
 }
 
 QString CodeToUINT32(qint16 kivType, const QByteArray& codes, int index) {
-  return lowByteFirst(kivType) ? hc::HexToUINT32(hc::byteSpan(codes), index)
-                               : hc::mot_HexToUINT32(hc::byteSpan(codes), index);
+  return codeText(kivType, codes, index, hc::HexToUINT32, hc::mot_HexToUINT32);
 }
 
 QString CodeToFLOAT(qint16 kivType, const QByteArray& codes, int index) {
-  return lowByteFirst(kivType) ? hc::HexToFLOAT(hc::byteSpan(codes), index)
-                               : hc::mot_HexToFLOAT(hc::byteSpan(codes), index);
+  return codeText(kivType, codes, index, hc::HexToFLOAT, hc::mot_HexToFLOAT);
 }
 
 }  // namespace fst

@@ -104,6 +104,18 @@ class FormViewWindow : public ViewWindow {
   std::weak_ptr<clsView> view_;
 };
 
+// A form's window whose view is the form's own mParentView, which may
+// change while the form is loaded.
+template <class F>
+class FormOwnViewWindow : public FormViewWindow<F> {
+ public:
+  FormOwnViewWindow(F* form, QString name) : FormViewWindow<F>(form, std::move(name), nullptr) {}
+  std::shared_ptr<clsView> parentView() const override {
+    F* f = this->form();
+    return f ? f->mParentView : nullptr;
+  }
+};
+
 // Records a loaded window (held weakly: a window that is gone drops out).
 void registerViewWindow(const std::shared_ptr<ViewWindow>& window);
 // The loaded windows, in the order they registered.

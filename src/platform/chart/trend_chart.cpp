@@ -24,22 +24,6 @@ namespace {
 // A margin of this share of the data's span above and below keeps the lines off the axes' ends.
 constexpr double kYMargin = 0.05;
 
-int mouseButtons(Qt::MouseButtons b) {
-  int out = 0;
-  if (b & Qt::LeftButton) out |= ui::kLeftButton;
-  if (b & Qt::RightButton) out |= ui::kRightButton;
-  if (b & Qt::MiddleButton) out |= ui::kMiddleButton;
-  return out;
-}
-
-int shiftState(Qt::KeyboardModifiers m) {
-  int out = 0;
-  if (m & Qt::ShiftModifier) out |= ui::kShiftMask;
-  if (m & Qt::ControlModifier) out |= ui::kCtrlMask;
-  if (m & Qt::AltModifier) out |= ui::kAltMask;
-  return out;
-}
-
 }  // namespace
 
 TrendChart::TrendChart(QWidget* parent) : QChartView(parent) {
@@ -343,7 +327,7 @@ void TrendChart::mouseMoveEvent(QMouseEvent* event) {
   QChartView::mouseMoveEvent(event);
   if (!MouseMove) return;
   const QPoint p = event->position().toPoint();
-  MouseMove(mouseButtons(event->buttons()), shiftState(event->modifiers()), ui::pixelsToTwips(p.x()),
+  MouseMove(ui::buttonsOf(event->buttons()), ui::shiftOf(event->modifiers()), ui::pixelsToTwips(p.x()),
             ui::pixelsToTwips(p.y()));
 }
 

@@ -168,23 +168,19 @@ class Parser {
     return node;
   }
 
-  NodePtr parseOr() {
-    NodePtr left = parseAnd();
-    while (token_.kind == Token::Kind::Or) {
+  // Operands joined by one operator, grouped from the left; `operand` parses each.
+  NodePtr parseJoined(Token::Kind op, Node::Kind kind, NodePtr (Parser::*operand)()) {
+    NodePtr left = (this->*operand)();
+    while (token_.kind == op) {
       advance();
-      left = combine(Node::Kind::Or, left, parseAnd());
+      left = combine(kind, left, (this->*operand)());
     }
     return left;
   }
 
-  NodePtr parseAnd() {
-    NodePtr left = parsePrimary();
-    while (token_.kind == Token::Kind::And) {
-      advance();
-      left = combine(Node::Kind::And, left, parsePrimary());
-    }
-    return left;
-  }
+  NodePtr parseOr() { return parseJoined(Token::Kind::Or, Node::Kind::Or, &Parser::parseAnd); }
+
+  NodePtr parseAnd() { return parseJoined(Token::Kind::And, Node::Kind::And, &Parser::parsePrimary); }
 
   NodePtr parsePrimary() {
     if (token_.kind == Token::Kind::LParen) {

@@ -33,6 +33,22 @@ class ControlEventFilter : public QObject {
   Control& control_;
 };
 
+int shiftOf(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= kShiftMask;
+  if (m & Qt::ControlModifier) s |= kCtrlMask;
+  if (m & Qt::AltModifier) s |= kAltMask;
+  return s;
+}
+
+int buttonsOf(Qt::MouseButtons b) {
+  int s = 0;
+  if (b & Qt::LeftButton) s |= kLeftButton;
+  if (b & Qt::RightButton) s |= kRightButton;
+  if (b & Qt::MiddleButton) s |= kMiddleButton;
+  return s;
+}
+
 namespace {
 
 QHash<const QWidget*, Control*>& controlsByWidget() {
@@ -47,14 +63,6 @@ int gFocusQuiet = 0;
 // click while the control losing it refused its validation.
 QPointer<QWidget> gSwallowClickOn;
 
-int shiftOf(Qt::KeyboardModifiers m) {
-  int s = 0;
-  if (m & Qt::ShiftModifier) s |= kShiftMask;
-  if (m & Qt::ControlModifier) s |= kCtrlMask;
-  if (m & Qt::AltModifier) s |= kAltMask;
-  return s;
-}
-
 int buttonOf(Qt::MouseButton b) {
   switch (b) {
     case Qt::LeftButton: return kLeftButton;
@@ -62,14 +70,6 @@ int buttonOf(Qt::MouseButton b) {
     case Qt::MiddleButton: return kMiddleButton;
     default: return 0;
   }
-}
-
-int buttonsOf(Qt::MouseButtons b) {
-  int s = 0;
-  if (b & Qt::LeftButton) s |= kLeftButton;
-  if (b & Qt::RightButton) s |= kRightButton;
-  if (b & Qt::MiddleButton) s |= kMiddleButton;
-  return s;
 }
 
 // The classic key code of a Qt key; 0 for keys that have none.

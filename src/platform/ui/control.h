@@ -66,6 +66,9 @@ constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 enum ShiftState : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 // Mouse buttons of mouse events (MouseMove gives the buttons held, ORed).
 enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+// The shift-state bits of Qt's modifiers, and the mouse-button bits of the buttons held.
+int shiftOf(Qt::KeyboardModifiers m);
+int buttonsOf(Qt::MouseButtons b);
 
 // Key codes of KeyDown and KeyUp. Letters and digits are their upper-case
 // character codes ('A' 65, '0' 48).
