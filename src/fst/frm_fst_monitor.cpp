@@ -851,16 +851,8 @@ void openFstMonitor(const std::shared_ptr<clsView>& view, bool readOnly, qint16 
   gMonitor = f;
   f->mParentView = view;
   f->mReadOnly = readOnly;
-  QPointer<frmFstMonitor> monitor(f);
-  // Loaded before it shows as a child of the main window (Show loads the
-  // window of its own): a monitor never loaded would not count as the open
-  // one and would close without its unload, the run status left as it was.
-  f->Load();
-  if (!monitor) return;
-  if (!ui::showInMainArea(f, [monitor] {
-        if (monitor) monitor->activated();
-      }))
-    f->Show();
+  // An unloaded monitor would leave the run status as it was.
+  if (!ui::loadInMainArea(f)) return;
   // Once the monitor's window has gone, the main area would activate the
   // child it lists first; the window the monitor came from comes back instead.
   if (openedFrom) {

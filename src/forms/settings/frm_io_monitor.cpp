@@ -43,14 +43,9 @@ qint64 autoUpdateMs() { return static_cast<qint64>(std::llround(static_cast<doub
 
 // The open monitor as a window of its view: the tree's closing asks it to
 // stop and closes it, also while it reads.
-class IoMonitorWindow : public FormViewWindow<frmIoMonitor> {
+class IoMonitorWindow : public FormOwnViewWindow<frmIoMonitor> {
  public:
-  explicit IoMonitorWindow(frmIoMonitor* form) : FormViewWindow(form, win::frmIoMonitor.toString(), nullptr) {}
-  // The view the monitor works on now.
-  std::shared_ptr<clsView> parentView() const override {
-    frmIoMonitor* f = form();
-    return f ? f->mParentView : nullptr;
-  }
+  explicit IoMonitorWindow(frmIoMonitor* form) : FormOwnViewWindow(form, win::frmIoMonitor.toString()) {}
   void askToClose() override {
     if (frmIoMonitor* f = form()) f->cmdButton_Click(2);
   }
@@ -388,17 +383,9 @@ void openIoMonitor(const std::shared_ptr<clsView>& view, const IoPointList& poin
   auto* f = new frmIoMonitor;
   gMonitor = f;
   f->mParentView = view;
-  // Activating the child window makes the monitor's view the active one.
-  QPointer<frmIoMonitor> monitor(f);
-  // Loaded before it shows as a child of the main window (Show loads the
-  // window of its own): a monitor never loaded would not count as the open
-  // one, and would close without its unload, its timers left running.
-  f->Load();
-  if (!monitor) return;
-  if (!ui::showInMainArea(f, [monitor] {
-        if (monitor) monitor->activated();
-      }))
-    f->Show();
+  // Activating the child window makes the monitor's view the active one; an
+  // unloaded monitor would leave its timers running.
+  if (!ui::loadInMainArea(f)) return;
   ui::FormRef<frmIoMonitor> self(f);
   f->ShowTheForm(points);
   if (self && self->isVisible()) self->activated();

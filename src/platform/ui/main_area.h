@@ -1,6 +1,7 @@
 // Showing a window as a child of the main window's area.
 #pragma once
 
+#include <QPointer>
 #include <functional>
 
 class QMdiArea;
@@ -24,5 +25,22 @@ void bringToFront(QWidget* window);
 // the caption of each visible child, the active one checked; choosing one
 // brings it to the front.
 void listOpenWindows(QMenu* menu, QMdiArea* area = nullptr);
+
+// Loads `form` and then shows it as a child of the main window (on its own when
+// no main window runs), its activated() running each time it comes to the
+// front. Loaded first because Show would load it but the main area does not:
+// a form never loaded would not count as open and would close without its
+// unload. False when the form went away while it loaded.
+template <class F>
+bool loadInMainArea(F* form) {
+  QPointer<F> self(form);
+  form->Load();
+  if (!self) return false;
+  if (!showInMainArea(form, [self] {
+        if (self) self->activated();
+      }))
+    form->Show();
+  return true;
+}
 
 }  // namespace ui
