@@ -852,7 +852,7 @@ void openFstMonitor(const std::shared_ptr<clsView>& view, bool readOnly, qint16 
   f->mParentView = view;
   f->mReadOnly = readOnly;
   // An unloaded monitor would leave the run status as it was.
-  if (!ui::loadInMainArea(f)) return;
+  if (!ui::loadInMainArea(f, &frmFstMonitor::activated)) return;
   // Once the monitor's window has gone, the main area would activate the
   // child it lists first; the window the monitor came from comes back instead.
   if (openedFrom) {

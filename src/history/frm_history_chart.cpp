@@ -114,12 +114,7 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
   Q_UNUSED(iHistoryType);
   QPointer<frmHistoryChart> self(this);
   try {
-    Load();
-    if (!self) return;
-    if (!ui::showInMainArea(this, [self] {
-          if (self) self->formActivate();
-        }))
-      Show();
+    if (!ui::loadInMainArea(this, &frmHistoryChart::formActivate)) return;
     setCaption(QStringLiteral("Plot ") + oForm.Caption());
     {
       chart::RedrawSuspended quiet(*chart_);

@@ -385,7 +385,7 @@ void openIoMonitor(const std::shared_ptr<clsView>& view, const IoPointList& poin
   f->mParentView = view;
   // Activating the child window makes the monitor's view the active one; an
   // unloaded monitor would leave its timers running.
-  if (!ui::loadInMainArea(f)) return;
+  if (!ui::loadInMainArea(f, &frmIoMonitor::activated)) return;
   ui::FormRef<frmIoMonitor> self(f);
   f->ShowTheForm(points);
   if (self && self->isVisible()) self->activated();

@@ -27,17 +27,17 @@ void bringToFront(QWidget* window);
 void listOpenWindows(QMenu* menu, QMdiArea* area = nullptr);
 
 // Loads `form` and then shows it as a child of the main window (on its own when
-// no main window runs), its activated() running each time it comes to the
+// no main window runs), its member `onFront` running each time it comes to the
 // front. Loaded first because Show would load it but the main area does not:
 // a form never loaded would not count as open and would close without its
 // unload. False when the form went away while it loaded.
 template <class F>
-bool loadInMainArea(F* form) {
+bool loadInMainArea(F* form, void (F::*onFront)()) {
   QPointer<F> self(form);
   form->Load();
   if (!self) return false;
-  if (!showInMainArea(form, [self] {
-        if (self) self->activated();
+  if (!showInMainArea(form, [self, onFront] {
+        if (self) (self.data()->*onFront)();
       }))
     form->Show();
   return true;
