@@ -11,11 +11,11 @@
 #include "child_program.h"
 #include "common/case_name.h"
 #include "common/program_window_fixture.h"
+#include "common/simulator_program.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QThread>
 #include <csignal>
 #include <functional>
@@ -58,39 +58,19 @@ class ProgramRun : public ShellFixture {
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
+    simprogram::stop(simulator);
   }
 
   // The simulator program on a free TCP port and a pseudo-terminal, holding
   // the ready-made flagship device a person connects to after starting the
   // program with its script.
   void startSimulator(const QStringList& extra = {}) {
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    tcpPort = probe.serverPort();
-    probe.close();
-    simulator.setProcessChannelMode(QProcess::SeparateChannels);
-    simulator.start(QStringLiteral(VANTREL_SIMULATOR),
-                    QStringList{QStringLiteral("--tcp-port"), QString::number(tcpPort), QStringLiteral("--persona"),
-                                QStringLiteral("960")} +
-                        extra);
-    ASSERT_TRUE(simulator.waitForStarted(30000));
+    simprogram::stop(simulator);
     // It says where it listens once it is ready: TCP first, then the serial line.
-    QString said;
     const QRegularExpression serial(QStringLiteral("serial line \\(pseudo-terminal\\) at (\\S+)"));
-    QElapsedTimer guard;
-    guard.start();
-    while (!serial.match(said).hasMatch() && guard.elapsed() < 30000) {
-      simulator.waitForReadyRead(1000);
-      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
-    }
+    QString said;
+    simprogram::start(simulator, QStringList{QStringLiteral("--persona"), QStringLiteral("960")} + extra, tcpPort, said,
+                      serial);
     const QRegularExpressionMatch m = serial.match(said);
     ASSERT_TRUE(m.hasMatch()) << said.toStdString();
     ptyPath = m.captured(1);

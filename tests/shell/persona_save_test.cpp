@@ -9,15 +9,14 @@
 #include "child_program.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <map>
 #include <set>
 
+#include "common/simulator_program.h"
 #include "common/test_databases.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
@@ -59,34 +58,13 @@ class PersonaSave : public ::testing::TestWithParam<const char*> {
       QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
   }
-  void TearDown() override {
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-  }
+  void TearDown() override { simprogram::stop(simulator); }
 
-  // The simulator program holding the persona, on a free TCP port; it reads
-  // its dictionary beside itself, as the program does.
+  // The simulator program holding the persona, on a TCP port it chooses; it
+  // reads its dictionary beside itself, as the program does.
   void startSimulator(const QString& persona) {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    tcpPort = probe.serverPort();
-    probe.close();
-    simulator.setProcessChannelMode(QProcess::SeparateChannels);
-    simulator.start(QStringLiteral(VANTREL_SIMULATOR), {QStringLiteral("--tcp-port"), QString::number(tcpPort),
-                                                        QStringLiteral("--persona"), persona,
-                                                        QStringLiteral("--no-pty")});
-    ASSERT_TRUE(simulator.waitForStarted(30000));
     QString said;
-    QElapsedTimer guard;
-    guard.start();
-    while (!said.contains(QStringLiteral("listening on TCP")) && guard.elapsed() < 30000) {
-      simulator.waitForReadyRead(1000);
-      said += QString::fromLocal8Bit(simulator.readAllStandardOutput());
-    }
-    ASSERT_TRUE(said.contains(QStringLiteral("listening on TCP")))
-        << said.toStdString() << QString::fromLocal8Bit(simulator.readAllStandardError()).toStdString();
+    simprogram::start(simulator, {QStringLiteral("--persona"), persona, QStringLiteral("--no-pty")}, tcpPort, said);
   }
 
   // Runs the program with these arguments; its exit status, or -1 when it had to be stopped.
