@@ -7,13 +7,13 @@
 #include "directory_fixture.h"
 
 #include "common/pty_pair.h"
+#include "common/refused_port.h"
 #include "common/sim_session.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 
 #include <QPushButton>
 #include <QElapsedTimer>
-#include <QTcpServer>
 #include <QTreeWidget>
 
 namespace {
@@ -228,10 +228,9 @@ TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
 }
 
 TEST_F(ConnectTest, ATcpIpLinkThatDoesNotOpen) {
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const quint16 port = closed.serverPort();
-  closed.close();
+  const testnet::RefusedPort closed;
+  const quint16 port = closed.port();
+  ASSERT_NE(port, 0);
   entry(17, -1, QStringLiteral("UPDATE tCommDef SET IP_Address = '127.0.0.1', IP_PortNumber = %1 WHERE KivID = 17;").arg(port));
   EXPECT_FALSE(connect(17));
   EXPECT_EQ(statusTexts().last(), "No Response From Device");
@@ -253,10 +252,9 @@ void waitReal(int ms) {
 }
 
 TEST_F(ConnectTest, AFailedConnectByDoubleClickLeavesTheEntryAsItWas) {
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const quint16 port = closed.serverPort();
-  closed.close();
+  const testnet::RefusedPort closed;
+  const quint16 port = closed.port();
+  ASSERT_NE(port, 0);
   entry(17, -1, QStringLiteral("UPDATE tCommDef SET IP_Address = '127.0.0.1', IP_PortNumber = %1 WHERE KivID = 17;").arg(port));
   frmKivDirectory& d = openDirectory();
   QTreeWidget* tree = d.TreeView1->treeWidget();

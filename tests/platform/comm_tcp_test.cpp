@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/refused_port.h"
 #include "comm/transport.h"
 #include "comm_test_support.h"
 #include "runtime/error.h"
@@ -105,12 +106,9 @@ TEST_F(CommTcp, FlushReceiveAndTransmitKeepTheConnection) {
 }
 
 TEST(CommTcpConnect, ClosedLocalPortNeverReportsConnected) {
-  quint16 port = 0;
-  {
-    QTcpServer probe;  // a port that was free a moment ago, now closed
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
+  const testnet::RefusedPort refused;  // a port nothing listens on
+  const quint16 port = refused.port();
+  ASSERT_NE(port, 0);
   auto client = comm::createTcpClient(QStringLiteral("127.0.0.1"), port);
   Recorder rec;
   rec.attach(*client);

@@ -12,6 +12,7 @@
 #include "shell/recording_tree_windows.h"
 
 #include "common/pty_pair.h"
+#include "common/refused_port.h"
 #include "common/sim_session.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -21,7 +22,6 @@
 #include "shell/tree_window.h"
 #include "sim_device.h"
 
-#include <QTcpServer>
 
 namespace {
 
@@ -171,10 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Drops, LinkDropTest, ::testing::Values(true, false),
 
 TEST_F(ConnectViewTest, AFailedConnectLeavesNoViewAndNoData) {
   // An entry whose address no listener serves.
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const quint16 port = closed.serverPort();
-  closed.close();
+  const testnet::RefusedPort closed;
+  const quint16 port = closed.port();
+  ASSERT_NE(port, 0);
   tcpEntry(8, port);
   start();
   window->menu(QStringLiteral("mnuFile")).item(5).setEnabled(true);
@@ -260,10 +259,9 @@ TEST_F(ConnectViewTest, TheNextConnectClosesTheOnlineViewTellingOnlyOfOtherForms
 
 TEST_F(ConnectViewTest, TheAuditLogFollowsOnlyASuccessfulConnectOnItsView) {
   tcpEntry(17, sim->listenTcp());
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const quint16 deadPort = closed.serverPort();
-  closed.close();
+  const testnet::RefusedPort closed;
+  const quint16 deadPort = closed.port();
+  ASSERT_NE(deadPort, 0);
   tcpEntry(8, deadPort);
   start();
   gAuditLogDownload() = true;

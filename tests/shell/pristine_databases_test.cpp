@@ -7,10 +7,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "child_program.h"
+#include "common/refused_port.h"
 #include "common/test_databases.h"
 
 namespace {
@@ -54,10 +54,9 @@ TEST(PristineDatabases, ARunOfTheProgramChangesOnlyItsOwnCopies) {
   ASSERT_TRUE(testdb::copyBuiltDatabases(programFolder));
   const QMap<QString, QByteArray> copiesBefore = digests(programFolder);
 
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 closedPort = probe.serverPort();
-  probe.close();
+  const testnet::RefusedPort refused;
+  const quint16 closedPort = refused.port();
+  ASSERT_NE(closedPort, 0);
 
   const shelltest::ChildRun run = shelltest::runChildProgram(
       program, scratch.path(),
