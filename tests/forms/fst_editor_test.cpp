@@ -5,6 +5,7 @@
 #include "shell/main_window_services.h"
 #include "forms_fixture.h"
 
+#include "common/main_area_window.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
 #include "common/tlp_selector_wait.h"
@@ -483,11 +484,7 @@ TEST_F(FstEditor, AClickOnAStepsTextOpensTheTextBoxWithTheCaretUnderThePointer) 
 }
 
 TEST_F(FstEditor, AsAChildOfTheMainWindowItIsLoadedAndItsCommandsRun) {
-  QMainWindow main;
-  auto* area = new QMdiArea;
-  main.setCentralWidget(area);
-  main.resize(1200, 800);
-  main.show();
+  const testui::MainAreaWindow main;
   connect({6, QStringLiteral("1.20")}, {{96, 2}});
   frmFstEditor* e = openOn(view);
   ASSERT_TRUE(e) << "the editor in the main window's area is the loaded shared one";

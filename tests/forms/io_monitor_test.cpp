@@ -4,6 +4,7 @@
 // their headers, row labels and PID texts; one read of every value per
 // update; no reads while the monitor is not the active window or is paused;
 // Close and Select New during a read carried out when it has ended.
+#include "common/main_area_window.h"
 #include "forms_fixture.h"
 
 #include "app/timer.h"
@@ -316,11 +317,8 @@ TEST_F(IoMonitorTest, SelectNewAndTheViewsCloseDuringAReadWaitForItsEnd) {
 // its unload, so no update follows.
 TEST_F(IoMonitorTest, InTheMainWindowTheMonitorIsTheOpenOneAndClosesWithItsUnload) {
   connectSite("960-monitor");
-  QMainWindow main;
-  auto* area = new QMdiArea;
-  main.setCentralWidget(area);
-  main.resize(1200, 800);
-  main.show();
+  const testui::MainAreaWindow main;
+  QMdiArea* area = main.area;
   frmIoMonitor* first = openMonitor({"103.1"});
   ASSERT_TRUE(first);
   ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(first->parentWidget()));

@@ -8,6 +8,7 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
+#include "common/main_area_window.h"
 #include "common/form_service_fakes.h"
 #include "formkit/form_services.h"
 #include "fst/frm_fst_monitor.h"
@@ -464,11 +465,8 @@ TEST_F(FstMonitorTest, TheEditorsMonitorCommandReadsTheFstBackAndOpensOnce) {
 // editor closed meanwhile is left closed.
 TEST_F(FstMonitorTest, ClosingTheMonitorBringsBackTheEditorItCameFrom) {
   connectWithTheEditorsWindows("fst-monitor-960-2.02");
-  QMainWindow main;
-  auto* area = new QMdiArea;
-  main.setCentralWidget(area);
-  main.resize(1200, 800);
-  main.show();
+  const testui::MainAreaWindow main;
+  QMdiArea* area = main.area;
   auto* directory = new QWidget;
   directory->setWindowTitle(QStringLiteral("Device Directory"));
   ASSERT_TRUE(ui::showInMainArea(directory, {}));

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "common/main_area_window.h"
 #include "ui/main_area.h"
 
 namespace {
@@ -23,10 +24,8 @@ QStringList listed(QMenu& menu) {
 }
 
 TEST(OpenWindowList, ListsTheVisibleChildrenOnceAndBringsTheChosenOneForward) {
-  QMainWindow main;
-  auto* area = new QMdiArea;
-  main.setCentralWidget(area);
-  main.show();
+  const testui::MainAreaWindow main;
+  QMdiArea* area = main.area;
   QMdiSubWindow* first = area->addSubWindow(new QLabel(QStringLiteral("one")));
   first->setWindowTitle(QStringLiteral("FST Editor"));
   first->show();
