@@ -25,9 +25,6 @@ std::shared_ptr<clsComm>& instance() {
   return app::slot<Slot>();
 }
 
-// Whole milliseconds of a time in seconds, halves to even.
-qint32 toMilliseconds(float seconds) { return rt::cLng(static_cast<double>(seconds) * 1000.0); }
-
 // Error codes that a login request gets back as its own result.
 bool isLoginFailureCode(int code) {
   return code == 5 || code == 6 || code == 8 || code == 9 || code == 63 || code == 82;
@@ -43,65 +40,16 @@ clsComm& gComm() {
 
 void releaseLinkSettings() { instance().reset(); }
 
-void clsComm::TotalTimeoutConstant(float seconds) { timeoutMs_ = toMilliseconds(seconds); }
-void clsComm::KeyOnDelay(float seconds) { keyOnMs_ = toMilliseconds(seconds); }
-void clsComm::KeyOffDelay(float seconds) { keyOffMs_ = toMilliseconds(seconds); }
-
-float clsComm::StopBits() const {
-  switch (stopBitsCode_) {
-    case 1: return 1.5f;
-    case 2: return 2.0f;
-    default: return 1.0f;
-  }
-}
-
-void clsComm::StopBits(float bits) {
-  if (bits == 1.5f) stopBitsCode_ = 1;
-  else if (bits == 2.0f) stopBitsCode_ = 2;
-  else stopBitsCode_ = 0;
-}
-
-QString clsComm::Parity() const {
-  switch (parityCode_) {
-    case 1: return QStringLiteral("Odd");
-    case 2: return QStringLiteral("Even");
-    default: return QStringLiteral("None");
-  }
-}
-
-void clsComm::Parity(const QString& parity) {
-  const QString first = parity.left(1).toUpper();
-  parityCode_ = first == QLatin1String("O") ? 1 : first == QLatin1String("E") ? 2 : 0;
-}
-
-void clsComm::BaudRate(qint32 rate) {
-  baudIndex_ = 5;
-  for (int i = 0; i < 14; ++i)
-    if (kBaudTable[i] == rate) baudIndex_ = i;
-}
-
 qint16 clsComm::ClosePort() {
   commForm().ClosePort();
   return 0;
 }
 
 void clsComm::UpdateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, const QString& text) {
-  if (!gCommMonitorOpen()) return;
-  try {
-    CommMonitor* monitor = commMonitor();
-    if (!monitor) return;
-    if (count < 0 || static_cast<std::size_t>(count) > bytes.size()) throw rt::Error(rt::kSubscriptOutOfRange);
-    const auto line = bytes.first(static_cast<std::size_t>(count));
-    // A password never reaches the monitor in the clear.
-    const std::vector<bool> secret = kind == kDebugSent ? requestSecretMask(line) : std::vector<bool>();
-    if (secret.empty())
-      monitor->UpdateDebug(kind, line, text);
-    else
-      monitor->UpdateDebug(kind, {}, commDebugHexLine(line, secret));
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsComm:UpdateCommDebug Error "), e);
-  }
+  updateCommDebug(kind, bytes, count, text);
 }
+
+LinkSettings& linkSettings() { return gComm(); }
 
 qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numBytesToSend, frame::Buffer& rcvBuf,
                                 int& numBytesReceived) {
@@ -143,7 +91,7 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
     throw rt::Error(rt::kSubscriptOutOfRange);
   const int requestOpcode = xmtBuf[frame::kPosOpcode];
 
-  int attemptsLeft = numRetries_ + 1;
+  int attemptsLeft = NumRetries() + 1;
   int retryCount = 0;
   while (attemptsLeft > 0) {
     lastOpcodeError_ = 0;
@@ -157,7 +105,7 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
     if (transport == kTransportOk) {
       const int replyLength = rcvBuf[frame::kPosDataLength] + frame::kOverhead;
       if (rcvBuf[frame::kPosOpcode] == requestOpcode) {
-        if (crcCheck_) {
+        if (CrcCheck()) {
           numBytesReceived = replyLength;
           if (KivReadWriteSupport::CalcCRC16(rcvBuf, replyLength, 0) != 0) {
             ui::msgBox(QStringLiteral("Comm - Checksum Error."));

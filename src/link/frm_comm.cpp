@@ -3,7 +3,7 @@
 #include "link/frm_comm.h"
 #include "app/link_state.h"
 #include "app/program_context.h"
-#include "link/cls_comm.h"
+#include "link/link_settings.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
 #include "app/clock.h"
@@ -223,20 +223,20 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
     app::doEvents();
     retired_.clear();
     clearFlags();
-    const qint16 commPort = gComm().CommPort();
+    const qint16 commPort = linkSettings().CommPort();
     UpdateStatusBar(QString());
 
     if (commPort >= 1) {
       comm::SerialSettings s;
       s.devicePath = comm::serialDevicePath(commPort);
-      s.baudRate = gComm().BaudRate();
-      const QString parity = gComm().Parity();
+      s.baudRate = linkSettings().BaudRate();
+      const QString parity = linkSettings().Parity();
       s.parity = parity == QLatin1String("Odd") ? comm::Parity::Odd
                  : parity == QLatin1String("Even") ? comm::Parity::Even
                                                    : comm::Parity::None;
-      s.dataBits = gComm().DataBits();
+      s.dataBits = linkSettings().DataBits();
       // Whole stop bits, halves to even: 1.5 gives 2.
-      s.stopBits = rt::cInt(static_cast<double>(gComm().StopBits()));
+      s.stopBits = rt::cInt(static_cast<double>(linkSettings().StopBits()));
       attach(comm::createSerial(s));
       app::delay(250);
       if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
@@ -246,11 +246,11 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
     }
 
     if (commPort < 0) {
-      const qint32 tcpPort = gComm().TcpIpPort();
+      const qint32 tcpPort = linkSettings().TcpIpPort();
       if (tcpPort < 1 || tcpPort > 65535)
         throw rt::Error(rt::kInvalidArgument, QStringLiteral("The TCP/IP port ") + QString::number(tcpPort) +
                                                   QStringLiteral(" is not a valid port number."));
-      attach(comm::createTcpClient(gComm().TcpIpAddress(), static_cast<quint16>(tcpPort)));
+      attach(comm::createTcpClient(linkSettings().TcpIpAddress(), static_cast<quint16>(tcpPort)));
       port_->open();
       app::waitUntil([this] { return tcpConnected_; }, 3000);
       if (!tcpConnected_) closeControlPort();
@@ -289,7 +289,7 @@ bool frmComm::OpenTransport(std::unique_ptr<comm::Transport> port) {
 }
 
 bool frmComm::openModem() {
-  const QString name = gComm().ModemName();
+  const QString name = linkSettings().ModemName();
   // No modem chosen: nothing is dialled and the link is not open.
   if (name.isEmpty()) return false;
   const comm::SerialSettings s = comm::modemSettings(name);
@@ -341,9 +341,9 @@ bool frmComm::dialModem() {
     return true;
   };
   if (!expectOk(QStringLiteral("AT"))) return giveUp();
-  if (gComm().UseInitString() == 1) {
+  if (linkSettings().UseInitString() == 1) {
     d.setCallProgressStatus(QStringLiteral("Sending Init String..."));
-    if (!expectOk(gComm().InitString())) return giveUp();
+    if (!expectOk(linkSettings().InitString())) return giveUp();
   }
 
   const QString s7Reply = modemCommand(QStringLiteral("ATS7?"), 1.0);
@@ -355,7 +355,7 @@ bool frmComm::dialModem() {
 
   if (cancel_) return giveUp();
   d.setCallProgressStatus(QStringLiteral("Dialing..."));
-  const QString reply = modemCommand(QStringLiteral("atdt") + gComm().PhoneNumber(), s7 + 30.0);
+  const QString reply = modemCommand(QStringLiteral("atdt") + linkSettings().PhoneNumber(), s7 + 30.0);
   if (cancel_) return giveUp();
 
   if (reply.toUpper().contains(QLatin1String("CONNECT"))) {
@@ -399,7 +399,7 @@ QString frmComm::modemCommand(const QString& command, double waitSeconds) {
 
 void frmComm::logAndFlushReceived() {
   if (rxCount_ > 0) {
-    gComm().UpdateCommDebug(kDebugReceived, rx_, rxCount_, {});
+    updateCommDebug(kDebugReceived, rx_, rxCount_, {});
     if (port_) port_->flushReceive();
     rxCount_ = 0;
   }
@@ -419,9 +419,9 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
   try {
     if (txLen < frame::kOverhead || static_cast<std::size_t>(txLen) > txBuf.size())
       throw rt::Error(rt::kSubscriptOutOfRange);
-    const bool serial = gComm().CommPort() >= 1;
-    const qint32 keyOnMs = serial ? milliseconds(gComm().KeyOnDelay()) : 0;
-    const qint32 keyOffMs = serial ? milliseconds(gComm().KeyOffDelay()) : 0;
+    const bool serial = linkSettings().CommPort() >= 1;
+    const qint32 keyOnMs = serial ? milliseconds(linkSettings().KeyOnDelay()) : 0;
+    const qint32 keyOffMs = serial ? milliseconds(linkSettings().KeyOffDelay()) : 0;
 
     app::doEvents();
     if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
@@ -429,7 +429,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
 
     // Stale bytes (a late reply to an earlier request) are shown and dropped.
     dataReceived_ = false;
-    if (rxCount_ > 0) gComm().UpdateCommDebug(kDebugFlushed, rx_, rxCount_, {});
+    if (rxCount_ > 0) updateCommDebug(kDebugFlushed, rx_, rxCount_, {});
     port_->flushReceive();
     rxCount_ = 0;
 
@@ -438,7 +438,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
       app::delay(keyOnMs);
       if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
     }
-    gComm().UpdateCommDebug(kDebugSent, txBuf, txLen, {});
+    updateCommDebug(kDebugSent, txBuf, txLen, {});
     port_->flushTransmit();
     port_->write(bytes);
 
@@ -477,7 +477,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
       return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
     };
     app::doEvents();
-    app::waitUntil(replyIn, milliseconds(gComm().TotalTimeoutConstant()));
+    app::waitUntil(replyIn, milliseconds(linkSettings().TotalTimeoutConstant()));
     if (gone) throw rt::Error(rt::kObjectDoesNotSupport);
 
     if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
@@ -518,7 +518,7 @@ void frmComm::ClosePort() {
       d.showModemDisconnectNotice();
       app::doEvents();
       closeControlPort();
-      if (gComm().UseInitString() == 1) app::delay(3000);
+      if (linkSettings().UseInitString() == 1) app::delay(3000);
       app::doEvents();
       app::waitUntil([this] { return !modemConnected_; }, 30000);
       d.unloadModemDisconnectNotice();

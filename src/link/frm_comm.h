@@ -18,6 +18,14 @@
 #include <span>
 #include <vector>
 
+// Results of one raw attempt of the communication form, read by the exchange.
+enum TransportResult : qint16 {
+  kTransportOk = 0,
+  kTransportTimeout = -1,       // no complete reply in time, or a reply over 256 bytes
+  kTransportFailed = -20,       // the comm control failed (its message has been shown)
+  kTransportUnavailable = -21,  // no comm control
+};
+
 class frmComm : public std::enable_shared_from_this<frmComm> {
  public:
   static constexpr int kReceiveBufferSize = 1024;

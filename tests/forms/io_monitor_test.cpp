@@ -148,7 +148,7 @@ TEST_F(IoMonitorTest, TheSelectionTicksPointsAndHandsThemOnInTreeOrder) {
         EXPECT_TRUE(tree.Nodes(QStringLiteral("T110")).Checked());
       },
       1);
-  frmIoMonitorSelect::ShowTheForm(view);
+  frmIoMonitorSelect::ShowTheForm(view, openIoMonitor);
   EXPECT_EQ(picked, (IoPointList{"103.2", "101.1", "101.4"}));
   EXPECT_FALSE(frmIoMonitor::loaded());  // Cancel opens nothing
 }
@@ -163,7 +163,7 @@ TEST_F(IoMonitorTest, OlderTypesLabelFlowValuesAndMeterValuesWithTheirRunsTags) 
         EXPECT_EQ(tree.Nodes(QStringLiteral("P47.1")).Text(), QStringLiteral("#1, Sales Mtr"));
       },
       1);
-  frmIoMonitorSelect::ShowTheForm(view);
+  frmIoMonitorSelect::ShowTheForm(view, openIoMonitor);
 }
 
 // Reselection: the points come ticked, one whose point is gone is dropped,

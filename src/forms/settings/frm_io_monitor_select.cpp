@@ -4,7 +4,6 @@
 #include "device/kiv_identify.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
-#include "forms/settings/frm_io_monitor.h"
 #include "forms/settings/io_monitor_table.h"
 #include "formkit/form_services.h"
 #include "runtime/error.h"
@@ -54,11 +53,12 @@ void frmIoMonitorSelect::loadPointTypes() {
   mPointTypes = mParentView ? iomonitor::offeredPointTypes(mParentView->KivType(), gAppTypeId()) : std::vector<qint16>{};
 }
 
-void frmIoMonitorSelect::ShowTheForm(const std::shared_ptr<clsView>& view) {
+void frmIoMonitorSelect::ShowTheForm(const std::shared_ptr<clsView>& view, ChosenPoints onChosen) {
   auto* f = new frmIoMonitorSelect;
   gOpen = f;
   f->mParentView = view;
   f->mReselecting = false;
+  f->mOnChosen = std::move(onChosen);
   f->loadPointTypes();
   f->BuildTheTree();
   f->Show(true);
@@ -163,8 +163,9 @@ void frmIoMonitorSelect::cmdButton_Click(int index) {
         return;  // SelectNewPoints unloads the dialog once it has the list
       }
       const std::shared_ptr<clsView> view = mParentView;
+      const ChosenPoints onChosen = mOnChosen;
       Unload();
-      openIoMonitor(view, points);
+      if (onChosen) onChosen(view, points);
       return;
     }
     case 1:

@@ -1,15 +1,16 @@
 // "Select Points to Monitor": the modal dialog in which the engineer ticks
 // the points the I/O monitor watches, in a tree of the point types the
 // view's device type offers (a type without points has no node), each with
-// its points, labelled with their tags once the type is expanded. OK opens
-// the monitor for the ticked points, or hands them back to the monitor's
-// Select New. The dialog works on its own view: its point counts and tags
+// its points, labelled with their tags once the type is expanded. OK hands
+// the ticked points to whoever opened it (the program opens the monitor for
+// them), or back to the monitor's Select New. The dialog works on its own view: its point counts and tags
 // are that view's, whichever view is active.
 #pragma once
 
 #include "ui/form.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,11 @@ class frmIoMonitorSelect : public ui::Form {
 
   std::shared_ptr<clsView> mParentView;
 
-  // Opens the dialog for `view`; OK opens the monitor for the ticked points.
-  static void ShowTheForm(const std::shared_ptr<clsView>& view);
+  // What OK does with the ticked points: the program opens the monitor for them.
+  using ChosenPoints = std::function<void(const std::shared_ptr<clsView>&, const IoPointList&)>;
+
+  // Opens the dialog for `view`; OK hands the ticked points to `onChosen`.
+  static void ShowTheForm(const std::shared_ptr<clsView>& view, ChosenPoints onChosen);
   // Opens the dialog with the points of `current` ticked (those whose point
   // is gone are dropped); the new list after OK, `current` after Cancel.
   static IoPointList SelectNewPoints(const std::shared_ptr<clsView>& view, const IoPointList& current);
@@ -52,4 +56,5 @@ class frmIoMonitorSelect : public ui::Form {
   std::vector<qint16> mPointTypes;
   bool mReselecting = false;
   IoPointList mPointList;
+  ChosenPoints mOnChosen;
 };

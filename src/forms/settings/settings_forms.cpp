@@ -59,7 +59,7 @@ void registerSettingsForms(WindowRegistry& registry) {
   // screen slot, which brings an open monitor to the front as View > I/O Monitor does.
   registry.addWindow({win::frmIoMonitorSelect, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
                         if (!r.view) return false;
-                        frmIoMonitorSelect::ShowTheForm(r.view);
+                        frmIoMonitorSelect::ShowTheForm(r.view, openIoMonitor);
                         return true;
                       }});
   registry.addWindow({win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly,
