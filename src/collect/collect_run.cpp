@@ -19,6 +19,7 @@
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
+#include "dictionary/device_families.h"
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
@@ -49,14 +50,13 @@ void reportFormError(const QString& procedure, const rt::Error& e) {
   ui::reportError(kFormName + QLatin1Char(':') + procedure + QStringLiteral(" Error "), e, ui::Icon::Warning);
 }
 
-bool isFlagshipType(qint16 t) { return t == 6 || t == 11 || t == 15; }
 
 qint16 numberOfText(const QString& text) { return rt::cInt(FormFuncs::StringToDouble(text)); }
 
 }  // namespace
 
 ConfigPasses configPassesOf(qint16 kivType, bool linearMeterSetup) {
-  if (isFlagshipType(kivType)) return {{91, 94, 124}, {103, 105, 106, 107, 108, 112, 113, 114, 115, 116}};
+  if (devfamily::isFlagship(kivType)) return {{91, 94, 124}, {103, 105, 106, 107, 108, 112, 113, 114, 115, 116}};
   switch (kivType) {
     case 2:
     case 3:
@@ -95,7 +95,7 @@ CollectSession::CollectSession(std::shared_ptr<clsView> view)
   op.setStopCheck([] { return gCancelCollection(); });
 }
 
-bool CollectSession::flagship() const { return isFlagshipType(view_->KivType()); }
+bool CollectSession::flagship() const { return devfamily::isFlagship(view_->KivType()); }
 
 void CollectSession::status(const QString& text, const QColor& colour) {
   if (onStatus) onStatus(text, colour);

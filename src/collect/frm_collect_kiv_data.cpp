@@ -3,6 +3,7 @@
 // typed path), and Collect and Cancel around the collection sequence.
 #include "collect/frm_collect_kiv_data.h"
 
+#include "dictionary/device_families.h"
 #include "runtime/format.h"
 
 #include <QDate>
@@ -299,7 +300,7 @@ void frmCollectKivData::SetupCollectKind() {
 // The conversion types by device type, among the converters that are there.
 void frmCollectKivData::chooseConversionTypes() {
   const qint16 t = mParentView ? mParentView->KivType() : 0;
-  const bool flagship = t == 6 || t == 11 || t == 15;
+  const bool flagship = devfamily::isFlagship(t);
   for (int i : {efmconv::kRozo, efmconv::kFlowCal, efmconv::kAgaDet})
     OptionButton(i).setVisible(efmconv::offered(static_cast<efmconv::ConversionType>(i)));
   OptionButton(efmconv::kRozo).setEnabled(flagship);

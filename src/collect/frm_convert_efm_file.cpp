@@ -12,6 +12,7 @@
 #include "collect/efm_conversion.h"
 #include "collect/efm_converter.h"
 #include "collect/frm_dialog.h"
+#include "dictionary/device_families.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -613,7 +614,7 @@ void frmConvertEfmFile::ShowInteractive() { Show(true); }
 qint16 frmConvertEfmFile::ConvertAfterCollectData(const QString& sEfmFile, qint16 iKivType, qint16& iConvType) {
   afterCollect_ = true;
   for (int i : {kKiv960, kOlderDevices, kRozo, kFlowCal, kAgaDet}) OptionButton(i).setValue(false);
-  const int device = iKivType == 6 || iKivType == 11 || iKivType == 15 ? kKiv960 : kOlderDevices;
+  const int device = devfamily::isFlagship(iKivType) ? kKiv960 : kOlderDevices;
   OptionButton(device).setValue(true);
   OptionButton_Click(device);
   // The conversion chosen on the collection window, when its converter is there.

@@ -6,6 +6,7 @@
 #include "device/kiv_memory_map.h"
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
+#include "dictionary/device_families.h"
 #include "formkit/form_services.h"
 #include "fst/fst_commands.h"
 #include "fst/fst_compiler.h"
@@ -785,7 +786,7 @@ QString frmFstEditor::PickFstArgument(const QString& command, int argNumber) {
   if (argNumber != 0 && argNumber != 1) return {};
   const fst::FstCommandInfo info = model_->commands().GetFstCommandInfo(command, model_->facts().kivType);
   if (!info.Found) return {};
-  const bool flagship = model_->facts().kivType == 6 || model_->facts().kivType == 11 || model_->facts().kivType == 15;
+  const bool flagship = devfamily::isFlagship(model_->facts().kivType);
   int list = 0;
   switch (info.ArgType[static_cast<size_t>(argNumber)]) {
     case 1: case 6: case 9: list = -5; break;

@@ -8,6 +8,7 @@
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
+#include "dictionary/device_families.h"
 #include "fst/fst_compiler.h"
 #include "fst/fst_device_ops.h"
 #include "fst/fst_dialogs.h"
@@ -36,7 +37,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The version field of the device type, as the details dialog takes it.
-int versionLength(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15 ? 10 : 8; }
+int versionLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? 10 : 8; }
 
 // Where the ".fst" dialogs start: the per-user data folder, made when it is not there yet.
 QString fstFolder() {

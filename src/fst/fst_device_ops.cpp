@@ -3,6 +3,7 @@
 
 #include "device/kiv_fst_support.h"
 #include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
 #include "dictionary/view_access.h"
 #include "fst/fst_compiler.h"
 #include "fst/fst_decoder.h"
@@ -118,7 +119,7 @@ bool WriteFstDownload(ViewAccess& view, qint16 n, const QByteArray& code, const 
 bool ClearFst(ViewAccess& view, FstEditorModel& model, int page, qint16 n) {
   const qint16 type = view.KivType();
   const bool older = IsOlderController(type);
-  const bool flagship = type == 6 || type == 11 || type == 15;
+  const bool flagship = devfamily::isFlagship(type);
   if (!older && !flagship && type != 10) {
     // Every other type is only stopped.
     return SetFstRunStatus(view, n, 0) == 0;

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "db/connection.h"
 #include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/view_access.h"
 #include "forms/calibration/calibration_dialog.h"
@@ -31,7 +32,6 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 void plain(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::None); }
 void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }
 
-bool flagship(qint16 kivType) { return kivType == 6 || kivType == 11 || kivType == 15; }
 bool marlix237(qint16 kivType) { return kivType == 10; }
 bool analogOrRtd(qint16 pointType) { return pointType == 3 || pointType == 103 || pointType == 106; }
 constexpr qint16 kHart = 85;
@@ -627,7 +627,7 @@ bool CalibrationRun::CalSetValue_AI_RTD(int step) {
   takeStepValues(step);
   if (step == 6) {
     value = static_cast<float>(mTesterValue - mLiveValue + number(screen.offset));
-    if (flagship(mKivType)) {
+    if (devfamily::isFlagship(mKivType)) {
       const qint16 shift = calparams::ZeroShiftParameter(mPointType, mCalPoint, mKivType, mProtocolVersion);
       if (write({{shift, rt::singleText(value)}}) == 0) return true;
       warn(QStringLiteral("Send Calibration 'SetZeroShift' value - FAILED."));
@@ -672,13 +672,13 @@ bool CalibrationRun::CalSetValue_HART(int step) {
 // --- events -------------------------------------------------------------------------------
 
 bool CalibrationRun::LogVerifyEvent() {
-  if (flagship(mKivType)) return LogVerifyEvent_960();
+  if (devfamily::isFlagship(mKivType)) return LogVerifyEvent_960();
   if (marlix237(mKivType)) return LogVerifyEvent_237();
   return false;
 }
 
 bool CalibrationRun::LogSetValueEvent() {
-  if (flagship(mKivType)) return LogSetValueEvent_960();
+  if (devfamily::isFlagship(mKivType)) return LogSetValueEvent_960();
   if (marlix237(mKivType)) return LogSetValueEvent_237();
   return false;
 }
@@ -814,7 +814,7 @@ bool CalibrationRun::actionPressed() {
   const int next = mCalStep + 1;
   const bool lastDone = next > 5 || (next > 2 && (mPointType == kHart || mSensor6192B));
   if (lastDone) {
-    if (flagship(mKivType)) {
+    if (devfamily::isFlagship(mKivType)) {
       screen.doneVisible = true;
       screen.actionEnabled = false;
       screen.cancelEnabled = false;
