@@ -89,6 +89,25 @@ constexpr bool hasIoModules(qint16 kivType) {
 constexpr std::initializer_list<qint16> kFlagshipTypes{6, 11, 15};
 constexpr std::initializer_list<qint16> kSmallSeriesTypes{8, 10};
 constexpr std::initializer_list<qint16> kMidSeriesTypes{4, 5};
+// The flagship members that group their meter runs under stations (hasStations).
+constexpr std::initializer_list<qint16> kStationTypes{6, 15};
+// The flagship series and the Marlix 237 (isFlagshipOrMarlix237).
+constexpr std::initializer_list<qint16> kFlagshipAndMarlix237Types{6, 10, 11, 15};
+// The older series a form shared by them serves, one device type of each line: the Marlix 452, the
+// Kiv610, the Marlix 523 of the mid series and the small series (the variants open as their base type).
+constexpr std::initializer_list<qint16> kOlderSeriesTypes{2, 3, 4, 8, 10};
+// The same without the Marlix 237.
+constexpr std::initializer_list<qint16> kOlderSeriesBut237Types{2, 3, 4, 8};
+// The same with the flagship series.
+constexpr std::initializer_list<qint16> kOlderSeriesAndFlagshipTypes{2, 3, 4, 8, 10, 6, 11, 15};
+// Every device type of the older series, variants included.
+constexpr std::initializer_list<qint16> kEveryOlderType{2, 3, 4, 5, 8, 10, 12, 13, 16, 18};
+// Every device type the program works with.
+constexpr std::initializer_list<qint16> kEveryDeviceType{1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18};
+// The single-box series and the Kiv610, by their base types.
+constexpr std::initializer_list<qint16> kSingleBoxAndKiv610Types{2, 3};
+// The Marlix 523 and the Marlix 233, whose PID loops are points of their own layout.
+constexpr std::initializer_list<qint16> kMarlix523And233Types{4, 8};
 
 // Protocol-version thresholds of the features that appeared in a later firmware.
 namespace version {

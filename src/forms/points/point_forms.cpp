@@ -85,12 +85,12 @@ QStringList PointScreen::unknownBindings(db::Connection& kiv) const {
 const std::vector<PointFormEntry>& pointFormEntries() {
   static const std::vector<PointFormEntry> entries{
       // The older analog forms serve the single-box, older, mid and small series.
-      entryOf<frmAnalogInput>(kSlotAnalogInput, win::frmAnalogInput, {2, 3, 4, 8, 10}),
-      entryOf<frmAnalogOutput>(kSlotAnalogOutput, win::frmAnalogOutput, {2, 3, 4, 8, 10}),
-      entryOf<frmDiscreteInput>(kSlotDiscreteInput, win::frmDiscreteInput, {2, 3, 4, 8, 10}),
-      entryOf<frmDiscreteOutput>(kSlotDiscreteOutput, win::frmDiscreteOutput, {2, 3, 4, 8, 10}),
-      entryOf<frmFSTParameter>(kSlotFstParameter, win::frmFSTParameter, {2, 3, 4, 8, 10}),
-      entryOf<frmPulseInput>(kSlotPulseInput, win::frmPulseInput, {2, 3, 4, 8, 10}),
+      entryOf<frmAnalogInput>(kSlotAnalogInput, win::frmAnalogInput, devfamily::kOlderSeriesTypes),
+      entryOf<frmAnalogOutput>(kSlotAnalogOutput, win::frmAnalogOutput, devfamily::kOlderSeriesTypes),
+      entryOf<frmDiscreteInput>(kSlotDiscreteInput, win::frmDiscreteInput, devfamily::kOlderSeriesTypes),
+      entryOf<frmDiscreteOutput>(kSlotDiscreteOutput, win::frmDiscreteOutput, devfamily::kOlderSeriesTypes),
+      entryOf<frmFSTParameter>(kSlotFstParameter, win::frmFSTParameter, devfamily::kOlderSeriesTypes),
+      entryOf<frmPulseInput>(kSlotPulseInput, win::frmPulseInput, devfamily::kOlderSeriesTypes),
       // The flagship forms: the Kiv960 series, the PV4400, and the Kiv960L with a layout of its own.
       entryOf<frmAnalogInput_960>(kSlotAnalogInput960, win::frmAnalogInput_960, devfamily::kFlagshipTypes),
       entryOf<frmAnalogOutput_960>(kSlotAnalogOutput960, win::frmAnalogOutput_960, devfamily::kFlagshipTypes),
@@ -102,30 +102,30 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       entryOf<frmThermocouple_960>(kSlotThermocouple960, win::frmThermocouple_960, devfamily::kFlagshipTypes),
       entryOf<frmSystemAnalogInput_960>(kSlotSystemAnalogInput960, win::frmSystemAnalogInput_960, devfamily::kFlagshipTypes),
       // The PID loops: the older series, the 520 series, and the flagship series with its trend.
-      entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, {2, 3}),
-      entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, {4, 8}),
+      entryOf<frmPIDLoop>(kSlotPidLoop, win::frmPIDLoop, devfamily::kSingleBoxAndKiv610Types),
+      entryOf<frmPIDLoop_520>(kSlotPidLoop520, win::frmPIDLoop_520, devfamily::kMarlix523And233Types),
       entryOf<frmPIDLoop_960>(kSlotPidLoop960, win::frmPIDLoop_960, devfamily::kFlagshipTypes),
       // The soft points: the older series' with their descriptions on the Marlix 237, and the
       // flagship series', which the Marlix 237 has as its extended soft points.
-      entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, {2, 3, 4, 8, 10}),
-      entryOf<frmSoftPoint_960>(kSlotSoftPoint960, win::frmSoftPoint_960, {6, 10, 11, 15}),
+      entryOf<frmSoftPoint>(kSlotSoftPoint, win::frmSoftPoint, devfamily::kOlderSeriesTypes),
+      entryOf<frmSoftPoint_960>(kSlotSoftPoint960, win::frmSoftPoint_960, devfamily::kFlagshipAndMarlix237Types),
       // The flagship meter runs: the station setup and the orifice meter setup
       // (the PV4400 counts no stations or meter runs).
-      entryOf<frmStationSetup_960>(kSlotStationSetup960, win::frmStationSetup_960, {6, 15}),
-      entryOf<frmMeterSetupOrifice_960>(kSlotMeterSetupOrifice960, win::frmMeterSetupOrifice_960, {6, 15}),
+      entryOf<frmStationSetup_960>(kSlotStationSetup960, win::frmStationSetup_960, devfamily::kStationTypes),
+      entryOf<frmMeterSetupOrifice_960>(kSlotMeterSetupOrifice960, win::frmMeterSetupOrifice_960, devfamily::kStationTypes),
       // The single-box meter setup, which the older controllers and the
       // Measurement Canada variants share; the flagship samplers and odorizers
       // and the multivariable sensors' calibration values.
-      entryOf<frmMeterSetup_452>(kSlotMeterSetup452, win::frmMeterSetup_452, {2, 3}),
+      entryOf<frmMeterSetup_452>(kSlotMeterSetup452, win::frmMeterSetup_452, devfamily::kSingleBoxAndKiv610Types),
       entryOf<frmSamplerOdorizer_960>(kSlotSamplerOdorizer960, win::frmSamplerOdorizer_960, devfamily::kFlagshipTypes),
       entryOf<frmMVSCalibration_960>(kSlotMvsCalibration960, win::frmMVSCalibration_960, devfamily::kFlagshipTypes),
       // The values of the orifice and linear meter runs, and the linear meter setup.
-      entryOf<frmMeterValuesOrifice_960>(kSlotMeterValuesOrifice960, win::frmMeterValuesOrifice_960, {6, 15}),
-      entryOf<frmMeterValuesTurbine_960>(kSlotMeterValuesTurbine960, win::frmMeterValuesTurbine_960, {6, 15}),
-      entryOf<frmMeterSetupTurbine_960>(kSlotMeterSetupTurbine960, win::frmMeterSetupTurbine_960, {6, 15}),
+      entryOf<frmMeterValuesOrifice_960>(kSlotMeterValuesOrifice960, win::frmMeterValuesOrifice_960, devfamily::kStationTypes),
+      entryOf<frmMeterValuesTurbine_960>(kSlotMeterValuesTurbine960, win::frmMeterValuesTurbine_960, devfamily::kStationTypes),
+      entryOf<frmMeterSetupTurbine_960>(kSlotMeterSetupTurbine960, win::frmMeterSetupTurbine_960, devfamily::kStationTypes),
       // The older series' multivariable sensors and their calibration values.
-      entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, {2, 3, 4, 8, 10}),
-      entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, {2, 3, 4, 8, 10}),
+      entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, devfamily::kOlderSeriesTypes),
+      entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, devfamily::kOlderSeriesTypes),
   };
   return entries;
 }

@@ -21,16 +21,16 @@ const std::vector<PointFormEntry>& settingsFormEntries() {
   static const std::vector<PointFormEntry> entries{
       entryOf<frmKIVInformation_960>(kSlotKivInformation960, win::frmKIVInformation_960, devfamily::kFlagshipTypes),
       // The comm ports of the older device types; the Marlix 237's on its slot modules.
-      entryOf<frmCommPort>(kSlotCommPort, win::frmCommPort, {2, 3, 4, 8, 10}),
+      entryOf<frmCommPort>(kSlotCommPort, win::frmCommPort, devfamily::kOlderSeriesTypes),
       entryOf<frmCommPort_960>(kSlotCommPort960, win::frmCommPort_960, devfamily::kFlagshipTypes),
       entryOf<frmRadioPowerControl_960>(kSlotRadioPowerControl960, win::frmRadioPowerControl_960,
                                         devfamily::kFlagshipTypes),
-      entryOf<frmRadioPowerControl>(kSlotRadioPowerControl, win::frmRadioPowerControl, {2, 3, 4, 8, 10}),
+      entryOf<frmRadioPowerControl>(kSlotRadioPowerControl, win::frmRadioPowerControl, devfamily::kOlderSeriesTypes),
       entryOf<frmKivFlags_960>(kSlotKivFlags960, win::frmKivFlags_960, devfamily::kFlagshipTypes),
       // The device information of the older device types.
-      entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, {2, 3, 4, 5, 8, 10, 12, 13, 16, 18}),
+      entryOf<frmKIVInformation>(kSlotKivInformation, win::frmKIVInformation, devfamily::kEveryOlderType),
       // The device clock of every device type.
-      entryOf<frmKIVClock>(kSlotKivClock, win::frmKIVClock, {1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18}),
+      entryOf<frmKIVClock>(kSlotKivClock, win::frmKIVClock, devfamily::kEveryDeviceType),
   };
   return entries;
 }
@@ -39,8 +39,8 @@ const std::vector<PointFormEntry>& settingsListEntries() {
   static const std::vector<PointFormEntry> entries{
       // Every device type: the flagship series' tables are point type 99, the others' 0.
       entryOf<frmOpcodeTableSettings_960>(kSlotOpcodeTable960, win::frmOpcodeTableSettings_960,
-                                          {2, 3, 4, 8, 10, 6, 11, 15}),
-      entryOf<frmUserList_520>(kSlotUserList520, win::frmUserList_520, {2, 3, 4, 8}),
+                                          devfamily::kOlderSeriesAndFlagshipTypes),
+      entryOf<frmUserList_520>(kSlotUserList520, win::frmUserList_520, devfamily::kOlderSeriesBut237Types),
   };
   return entries;
 }
