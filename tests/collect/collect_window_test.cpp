@@ -611,10 +611,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The period offered at opening: from the oldest day any segment's daily log
 // holds to the newest, at 00:00 (the flagship's General segment holds 3/5 to
 // 3/9, its station's 2/3 to 3/9; the mid series' one log 2/4 to 3/10).
-class OfferedPeriod : public SeriesCollection, public ::testing::WithParamInterface<PeriodCase> {
- public:
-  QString personaName() const override { return QString::fromLatin1(GetParam().persona); }
-};
+class OfferedPeriod : public CollectionPeriods {};
 
 TEST_P(OfferedPeriod, ThePickersOpenOnTheDaysOfTheDailyLogs) {
   const PeriodCase& c = GetParam();

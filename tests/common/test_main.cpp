@@ -1,7 +1,7 @@
 // Test entry point: a Qt application on the offscreen platform, the C locale,
-// a settings file of each test's own, home and per-user folders of the test process's
-// own, the scripted interaction service and a recording status bar, and the
-// fast-forward clock so waits of seconds cost nothing.
+// a settings file of each test's own, home and per-user folders of the test
+// process's own, the scripted interaction service and a recording status bar,
+// and the fast-forward clock so waits of seconds cost nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
