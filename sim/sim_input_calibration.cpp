@@ -87,6 +87,7 @@ struct InputCalibration::State {
   std::map<std::pair<int, int>, std::array<QByteArray, 2 * kPoints>> kept;
   std::map<std::pair<int, int>, int> stepsDone;
   std::map<std::pair<int, int>, int> reads;
+  std::map<std::pair<int, int>, double> heldRaw;
 
   explicit State(PointStore& s) : store(s) {}
 
@@ -155,8 +156,10 @@ struct InputCalibration::State {
     return d == 0 ? e[i - 1] : (e[i] - e[i - 1]) * (raw - r[i - 1]) / d + e[i - 1];
   }
 
-  // The raw count moves a little around the middle of the table on every read.
+  // The raw count moves a little around the middle of the table on every
+  // read, unless it is held still.
   double movedRaw(int type, int point) {
+    if (auto held = heldRaw.find({type, point}); held != heldRaw.end()) return held->second;
     const int n = reads[{type, point}]++;
     return 2400 + (n * 13) % 41 - 20;
   }
@@ -277,6 +280,8 @@ InputCalibration::InputCalibration(Device& device, PointStore& store) : state_(s
 }
 
 InputCalibration::~InputCalibration() = default;
+
+void InputCalibration::holdRawCount(int pointType, int point, double raw) { state_->heldRaw[{pointType, point}] = raw; }
 
 void InputCalibration::setModeDelay(int ms) { state_->modeDelayMs = ms < 0 ? 0 : ms; }
 void InputCalibration::setTypeDelay(int ms) { state_->typeDelayMs = ms < 0 ? 0 : ms; }

@@ -51,6 +51,9 @@ class InputCalibration {
   void setModesReached(bool on);
   // The value readings answer a value that is no number.
   void setValuesNumeric(bool on);
+  // The raw count of an input (point as the request names it) holds still
+  // at `raw`: its value reads as that count through the input's table.
+  void holdRawCount(int pointType, int point, double raw);
   // Steps carried out on an input (point type, point as the request names it).
   int stepsDone(int pointType, int point) const;
 

@@ -229,6 +229,7 @@ void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     }
     SetupCollectKind();
     if (!self) return;
+    periodFromDailyLogs();
     efmFile_ = DefaultEfmFileName();
     fileBox().setText(efmFile_);
     if (append) {
@@ -325,6 +326,31 @@ void frmCollectKivData::ShowLogRanges() {
   };
   control<ui::Label>(kLabel, 5).setCaption(range(p.OldestPeriodicTime, p.NewestPeriodicTime));
   control<ui::Label>(kLabel, 6).setCaption(range(p.OldestDailyTime, p.NewestDailyTime));
+}
+
+// The period offered opens on the days the daily logs of the segments hold:
+// from the oldest day of any of them to the newest, each at 00:00. A log the
+// device never wrote (its stamps the unwritten mark) or whose pointers could
+// not be read offers no day.
+void frmCollectKivData::periodFromDailyLogs() {
+  const auto known = [](const QDateTime& t) {
+    if (!t.isValid()) return false;
+    const qint64 seconds = rt::secondsSince1970(t);
+    return seconds > 0 && seconds != collect::kUnwrittenStamp;
+  };
+  QDateTime oldest, newest;
+  for (const collect::HistoryLogPointers& p : session_->history.pointers) {
+    if (known(p.OldestDailyTime) && (!oldest.isValid() || p.OldestDailyTime < oldest)) oldest = p.OldestDailyTime;
+    if (known(p.NewestDailyTime) && (!newest.isValid() || p.NewestDailyTime > newest)) newest = p.NewestDailyTime;
+  }
+  if (!oldest.isValid() || !newest.isValid()) return;
+  const auto set = [this](const char* datePicker, const char* timePicker, const QDateTime& day) {
+    const QDateTime midnight = rt::naiveDateTime(day.date(), QTime(0, 0));
+    control<ui::DatePicker>(QString::fromLatin1(datePicker)).setValue(midnight);
+    control<ui::DatePicker>(QString::fromLatin1(timePicker)).setValue(midnight);
+  };
+  set("dtpStartDate", "dtpStartTime", oldest);
+  set("dtpEndDate", "dtpEndTime", newest);
 }
 
 void frmCollectKivData::BuildTree() {
@@ -541,8 +567,8 @@ void frmCollectKivData::startCollection() {
   if (file.isEmpty() || !AnyMeterChecked()) return;
   // A new file of a name in use replaces that file only once confirmed.
   if (!mAppend && QFileInfo::exists(file) && file != replaceConfirmed_ &&
-      ui::askBeforeDestroying(file + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"),
-                              ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Save As"), 2) != ui::Answer::Yes)
+      ui::askBeforeDestroying(file + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                              ui::Buttons::YesNo, ui::Icon::Warning, QStringLiteral("Save As"), 2) != ui::Answer::Yes)
     return;
   if (!mAppend) replaceConfirmed_ = file;
   const collect::CollectChoice chosen = choice();

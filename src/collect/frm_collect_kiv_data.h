@@ -97,6 +97,7 @@ class frmCollectKivData : public ui::Form {
   // The period's day and hour pickers enabled or not.
   void enablePeriod(bool enabled);
   void ShowLogRanges();
+  void periodFromDailyLogs();
   void BuildTree();
   QString SelectEfmFile();
   void BrowseForEfmFile();

@@ -165,7 +165,7 @@ qint32 History520::TimeStampIndex(qint16 historyType, const QDateTime& time, boo
                         stampReader(historyType));
 }
 
-std::pair<qint32, qint32> History520::AdjustStartEndTimes(qint16 historyType, const HistoryRange& range) {
+std::optional<std::pair<qint32, qint32>> History520::AdjustStartEndTimes(qint16 historyType, const HistoryRange& range) {
   return adjustStartEndTimes(pointers_.at(0), historyType, history_.segments.at(0).Entries[historyType], range,
                              stampReader(historyType));
 }
@@ -213,8 +213,10 @@ bool History520::readPointHistory(qint16 historyType, const std::vector<qint16>&
   const ringwalk::RingLog ringLog{E, cur, base};
   ringwalk::RingWalk ring(ringLog, kEntriesPerRequest);
   if (range) {
-    const auto [first, last] = AdjustStartEndTimes(historyType, *range);
-    ring = ringwalk::RingWalk::between(ringLog, kEntriesPerRequest, first, last);
+    // A range that holds no entry reads none.
+    const std::optional<std::pair<qint32, qint32>> found = AdjustStartEndTimes(historyType, *range);
+    if (!found) return true;
+    ring = ringwalk::RingWalk::between(ringLog, kEntriesPerRequest, found->first, found->second);
   }
   int active = n;
   bool done = false;

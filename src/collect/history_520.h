@@ -44,7 +44,7 @@ class History520 {
   // The index search and the range of entries within a chosen range, as
   // the flagship reader has them, over this device's hourly or daily log.
   qint32 TimeStampIndex(qint16 historyType, const QDateTime& time, bool atOrAfter);
-  std::pair<qint32, qint32> AdjustStartEndTimes(qint16 historyType, const HistoryRange& range);
+  std::optional<std::pair<qint32, qint32>> AdjustStartEndTimes(qint16 historyType, const HistoryRange& range);
   // The entries of `points` newest first, newer than `lastStored` per point;
   // false after a reported failure, with the entries read before it in `block`.
   // With a range only its entries are read (found by index) and kept.

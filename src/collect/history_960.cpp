@@ -70,23 +70,34 @@ bool setLogRange(HistoryLogPointers& p, qint16 type, qint32 entries, qint32 curr
   return true;
 }
 
-qint32 timeStampIndex(const HistoryLogPointers& p, qint16 type, qint32 entries, const QDateTime& time,
-                      bool atOrAfter, const LogStampReader& stampAt) {
-  if (type != historytype::kPeriodic && type != historytype::kDaily) return 0;
-  if (entries <= 0) return 0;
+namespace {
+
+// The oldest and newest entry of log `type` as positions counted on from the
+// oldest's slot: past the log's last slot where it has wrapped.
+std::pair<qint32, qint32> positionsOf(const HistoryLogPointers& p, qint16 type, qint32 entries) {
   const bool periodic = type == historytype::kPeriodic;
   const qint32 oldest = periodic ? p.OldestPeriodicIndex : p.OldestDailyIndex;
   qint32 newest = periodic ? p.NewestPeriodicIndex : p.NewestDailyIndex;
   if (newest < oldest) newest += entries;  // the log has wrapped
+  return {oldest, newest};
+}
+
+qint32 slotOf(qint32 position, qint32 entries) { return position >= entries ? position - entries : position; }
+
+// The position of the first entry at or after `time` (`atOrAfter`), else of
+// the last at or before it; none when no entry of the log is. Entries from
+// the oldest to the newest rise in time. A failed read ends the search where
+// it stands, with the oldest or newest entry when nothing was found before.
+std::optional<qint32> positionFor(const HistoryLogPointers& p, qint16 type, qint32 entries, const QDateTime& time,
+                                  bool atOrAfter, const LogStampReader& stampAt) {
+  const auto [oldest, newest] = positionsOf(p, type, entries);
   const quint32 target = efm::deviceSeconds(time);
-  // Entries from the oldest to the newest rise in time: the first at or
-  // after the target, or the last at or before it.
-  qint32 lo = oldest, hi = newest, found = atOrAfter ? newest : oldest;
+  qint32 lo = oldest, hi = newest;
+  std::optional<qint32> found;
   while (lo <= hi) {
     const qint32 mid = lo + (hi - lo) / 2;
-    const qint32 slot = mid >= entries ? mid - entries : mid;
-    const quint32 stamp = stampAt(slot);
-    if (stamp == 0) break;
+    const quint32 stamp = stampAt(slotOf(mid, entries));
+    if (stamp == 0) return found.value_or(atOrAfter ? newest : oldest);
     if (atOrAfter) {
       if (stamp >= target) {
         found = mid;
@@ -103,19 +114,37 @@ qint32 timeStampIndex(const HistoryLogPointers& p, qint16 type, qint32 entries, 
       }
     }
   }
-  return found >= entries ? found - entries : found;
+  return found;
 }
 
-std::pair<qint32, qint32> adjustStartEndTimes(const HistoryLogPointers& p, qint16 type, qint32 entries,
-                                              const HistoryRange& range, const LogStampReader& stampAt) {
+}  // namespace
+
+qint32 timeStampIndex(const HistoryLogPointers& p, qint16 type, qint32 entries, const QDateTime& time,
+                      bool atOrAfter, const LogStampReader& stampAt) {
+  if (type != historytype::kPeriodic && type != historytype::kDaily) return 0;
+  if (entries <= 0) return 0;
+  const auto [oldest, newest] = positionsOf(p, type, entries);
+  const std::optional<qint32> found = positionFor(p, type, entries, time, atOrAfter, stampAt);
+  return slotOf(found.value_or(atOrAfter ? newest : oldest), entries);
+}
+
+std::optional<std::pair<qint32, qint32>> adjustStartEndTimes(const HistoryLogPointers& p, qint16 type,
+                                                             qint32 entries, const HistoryRange& range,
+                                                             const LogStampReader& stampAt) {
+  if (type != historytype::kPeriodic && type != historytype::kDaily) return std::nullopt;
+  if (entries <= 0 || range.end < range.start) return std::nullopt;
   const bool periodic = type == historytype::kPeriodic;
-  qint32 first = periodic ? p.OldestPeriodicIndex : p.OldestDailyIndex;
-  qint32 last = periodic ? p.NewestPeriodicIndex : p.NewestDailyIndex;
   const QDateTime oldestTime = periodic ? p.OldestPeriodicTime : p.OldestDailyTime;
   const QDateTime newestTime = periodic ? p.NewestPeriodicTime : p.NewestDailyTime;
-  if (range.start >= oldestTime) first = timeStampIndex(p, type, entries, range.start, true, stampAt);
-  if (range.end <= newestTime) last = timeStampIndex(p, type, entries, range.end, false, stampAt);
-  return {first, last};
+  const auto [oldest, newest] = positionsOf(p, type, entries);
+  std::optional<qint32> first = oldest, last = newest;
+  if (range.start >= oldestTime) first = positionFor(p, type, entries, range.start, true, stampAt);
+  if (range.end <= newestTime) last = positionFor(p, type, entries, range.end, false, stampAt);
+  // A range before the oldest entry, after the newest or between two holds
+  // none: the first entry at or after its start lies beyond the last at or
+  // before its end.
+  if (!first || !last || *first > *last) return std::nullopt;
+  return std::make_pair(slotOf(*first, entries), slotOf(*last, entries));
 }
 
 qint32 numberOf(const PointValues& values, qint16 pointType, int parameter) {
@@ -268,7 +297,8 @@ qint32 History960::TimeStampIndex(int segment, qint16 historyType, const QDateTi
                         });
 }
 
-std::pair<qint32, qint32> History960::AdjustStartEndTimes(int segment, qint16 historyType, const HistoryRange& range) {
+std::optional<std::pair<qint32, qint32>> History960::AdjustStartEndTimes(int segment, qint16 historyType,
+                                                                         const HistoryRange& range) {
   return adjustStartEndTimes(pointers.at(static_cast<std::size_t>(segment)), historyType,
                              history.segments.at(static_cast<std::size_t>(segment)).Entries[historyType], range,
                              [this, segment, historyType](qint32 index) {
@@ -303,8 +333,10 @@ bool History960::ReadPointHistory_960(int segment, qint16 historyType, const std
   const ringwalk::RingLog ringLog{entries, current};
   ringwalk::RingWalk walk(ringLog, kEntriesPerRequest);
   if (range) {
-    const auto [first, last] = AdjustStartEndTimes(segment, historyType, *range);
-    walk = ringwalk::RingWalk::between(ringLog, kEntriesPerRequest, first, last);
+    // A range that holds no entry reads none.
+    const std::optional<std::pair<qint32, qint32>> found = AdjustStartEndTimes(segment, historyType, *range);
+    if (!found) return true;
+    walk = ringwalk::RingWalk::between(ringLog, kEntriesPerRequest, found->first, found->second);
   }
   std::vector<bool> finished(static_cast<std::size_t>(n), false);
   int active = n;

@@ -71,9 +71,11 @@ struct HistoryRange {
 qint32 timeStampIndex(const HistoryLogPointers& p, qint16 type, qint32 entries, const QDateTime& time,
                       bool atOrAfter, const LogStampReader& stampAt);
 // The first and last entry index of log `type` within `range`: the oldest
-// and newest entries where the range reaches beyond them.
-std::pair<qint32, qint32> adjustStartEndTimes(const HistoryLogPointers& p, qint16 type, qint32 entries,
-                                              const HistoryRange& range, const LogStampReader& stampAt);
+// and newest entries where the range reaches beyond them; none when no
+// entry lies within it (before the oldest, after the newest, between two).
+std::optional<std::pair<qint32, qint32>> adjustStartEndTimes(const HistoryLogPointers& p, qint16 type,
+                                                             qint32 entries, const HistoryRange& range,
+                                                             const LogStampReader& stampAt);
 
 // The time stamp of a log entry the device has never written.
 inline constexpr quint32 kUnwrittenStamp = 946684800;  // 01/01/2000 00:00:00
@@ -100,8 +102,9 @@ class History960 {
   // `time` when no entry stands exactly at it (`atOrAfter`), else the last
   // at or before it; 0 for a history type other than periodic or daily.
   qint32 TimeStampIndex(int segment, qint16 historyType, const QDateTime& time, bool atOrAfter);
-  // The first and last entry index of the range.
-  std::pair<qint32, qint32> AdjustStartEndTimes(int segment, qint16 historyType, const HistoryRange& range);
+  // The first and last entry index of the range; none when it holds no entry.
+  std::optional<std::pair<qint32, qint32>> AdjustStartEndTimes(int segment, qint16 historyType,
+                                                               const HistoryRange& range);
   // The entries of the points `points` (device point numbers) of one log,
   // newest first, newer than `lastStored` per point; false after a reported
   // failure, with the entries read before it in `block`.

@@ -465,13 +465,25 @@ void frmHistorySegmentPoint::tabChanged(int tab) {
   ui::FormRef<frmHistorySegmentPoint> self(this);
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
+  bool saved = true;
   if (mDataChanged) {
-    if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) SaveFormData();
+    if (FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) saved = SaveFormData();
     else discardEdits();
   } else {
     collectEdits();
   }
   if (!self) return;
+  if (!saved) {
+    // A write the device refused keeps the segment in sight with its edits
+    // and the changed mark, so that Apply, OK or the next tab change offers
+    // them again.
+    settingTab_ = true;
+    tabs_->setCurrentIndex(mCurrentSegment);
+    settingTab_ = false;
+    busy_ = false;
+    ui::setMousePointer(*this, ui::MousePointer::Default);
+    return;
+  }
   showSegment(tab);
   if (!self) return;
   busy_ = false;

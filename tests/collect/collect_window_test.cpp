@@ -25,6 +25,7 @@
 #include "device/program_user.h"
 #include "dictionary/databases.h"
 #include "link/cls_comm.h"
+#include "link/frame.h"
 #include "link/frm_comm.h"
 #include "link/link_services.h"
 #include "runtime/date_time.h"
@@ -349,8 +350,12 @@ TEST_P(ReplaceQuestion, AnExistingFileIsReplacedOnlyOnYes) {
   f.cmdButton_Click(frmCollectKivData::kSelectAll);
   messages->queueAnswer(GetParam());
   f.cmdButton_Click(frmCollectKivData::kCollect);
-  ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_EQ(messages->texts().first(), file + QStringLiteral("\r\nThis file already exists.\r\n\r\nReplace existing file?"));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  const ui::Message& asked = messages->messages.front();
+  EXPECT_EQ(asked.text, file + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
+  EXPECT_EQ(asked.title, QStringLiteral("Save As"));
+  EXPECT_EQ(asked.icon, ui::Icon::Warning);
+  EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
   EXPECT_EQ(f.lastResult(), GetParam() == ui::Answer::Yes);
   QFile kept(file);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -485,6 +490,144 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenRun{"CancelDuringConfiguration", 167, true, "Collect Device Data - CANCELLED."},
                       BrokenRun{"CancelDuringHistory", 135, true, "Collect Device Data - CANCELLED."}),
     [](const ::testing::TestParamInfo<BrokenRun>& info) { return std::string(info.param.name); });
+
+// A chosen period on the flagship series (the station's segment: five
+// points, 200 hourly entries up to 3/10 13:00, a daily log of 35 wrapped at
+// slot 10, entries at 08:00 from 2/3 to 3/9) and on the mid series (fifteen
+// points, 900 hours up to 3/10 14:00 in a log of 840 wrapped at slot 60, so
+// 3/8 02:00 stands in its last slot and 3/8 03:00 in slot 0; a daily log of
+// 35 midnights from 2/4 to 3/10, 3/8 in its last slot): the file holds each
+// entry of the period once, and no request asks for an entry outside a log.
+struct PeriodCase {
+  const char* name;
+  const char* persona;
+  QDateTime start, end;
+  int hourly, daily;  // entries stored per point
+};
+
+QDateTime at(int month, int day, int hour = 0) { return rt::naiveDateTime(QDate(2026, month, day), QTime(hour, 0)); }
+
+class SeriesCollection : public CollectWindowTest {
+ public:
+  void SetUp() override {
+    CollectWindowTest::SetUp();
+    if (HasFatalFailure() || device->isFlagship()) return;
+    mid.fill(rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 0, 0)), 900, 90);
+    mid.install(*device, device->kivType());
+  }
+  // Every block of entries asked for: its first index and count, the log
+  // it reads and whether it asks for values (else time stamps).
+  struct Asked {
+    int first, count;
+    bool daily, values;
+    int logBase() const { return daily && !flagship ? 840 : 0; }
+    int logSize() const { return daily ? 35 : 840; }
+    bool flagship;
+  };
+  std::vector<Asked> entryRequests() const {
+    std::vector<Asked> out;
+    const auto byte = [](const QByteArray& r, int i) { return static_cast<int>(static_cast<std::uint8_t>(r[i])); };
+    for (const QByteArray& r : sim->requests()) {
+      const int opcode = byte(r, frame::kPosOpcode);
+      if (opcode == 135) {
+        // segment, point, what (1 or 2 values, 3 or 4 stamps), first index, count
+        const int what = byte(r, 8);
+        out.push_back({byte(r, 9) | (byte(r, 10) << 8), byte(r, 11), what % 2 == 0, what <= 2, true});
+      } else if (opcode == 130) {
+        // point (254: the stamps), count, first index (the daily log from 840)
+        const int first = byte(r, 9) | (byte(r, 10) << 8);
+        out.push_back({first, byte(r, 8), first >= 840, byte(r, 7) != 254, false});
+      }
+    }
+    return out;
+  }
+
+  kivsim::MidHistory mid;
+};
+
+class CollectionPeriods : public SeriesCollection, public ::testing::WithParamInterface<PeriodCase> {
+ public:
+  QString personaName() const override { return QString::fromLatin1(GetParam().persona); }
+};
+
+TEST_P(CollectionPeriods, TheFileHoldsEachEntryOfThePeriodOnce) {
+  const PeriodCase& c = GetParam();
+  frmCollectKivData& f = open();
+  f.OptionButton(frmCollectKivData::kSpecifyTimes).setValue(true);
+  f.OptionButton_Click(frmCollectKivData::kSpecifyTimes);
+  for (const char* picker : {"dtpStartDate", "dtpStartTime"})
+    f.control<ui::DatePicker>(QString::fromLatin1(picker)).setValue(c.start);
+  for (const char* picker : {"dtpEndDate", "dtpEndTime"})
+    f.control<ui::DatePicker>(QString::fromLatin1(picker)).setValue(c.end);
+  sim->clearRequests();
+  const QString file = path(QStringLiteral("site.efm"));
+  ASSERT_TRUE(collect(f, file, false)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."));
+  const qint64 points = count(file, QStringLiteral("SELECT count(*) FROM tHistoryPointParameters"));
+  ASSERT_GT(points, 0);
+  EXPECT_EQ(values(file, 1), c.hourly * points);
+  EXPECT_EQ(values(file, 2), c.daily * points);
+  // Once each: no point holds two values of one time stamp in one log.
+  EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM tHistoryData d JOIN tTimeStamps t "
+                                       "USING (TimeStampID) GROUP BY d.HistoryDataHeaderID, d.HistoryPointID, "
+                                       "t.TimeStamp HAVING count(*) > 1)")),
+            0);
+  // Within the period: the oldest and newest stamps stored lie inside it.
+  if (c.hourly + c.daily > 0) {
+    db::Connection cn(file, db::OpenMode::ReadOnly);
+    const QString stamps = QStringLiteral("SELECT %1(t.TimeStamp) FROM tHistoryData d JOIN tTimeStamps t USING (TimeStampID)");
+    EXPECT_GE(cn.scalar(stamps.arg(QStringLiteral("min"))).toString(), c.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    EXPECT_LE(cn.scalar(stamps.arg(QStringLiteral("max"))).toString(), c.end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+  // Only the index search's single stamps for a log the period holds none of.
+  for (const Asked& a : entryRequests()) {
+    EXPECT_GE(a.first, a.logBase()) << a.first << "+" << a.count;
+    EXPECT_LE(a.first + a.count, a.logBase() + a.logSize()) << a.first << "+" << a.count;
+    if ((a.daily ? c.daily : c.hourly) == 0) {
+      EXPECT_TRUE(!a.values && a.count == 1) << (a.daily ? "daily " : "hourly ") << a.first << "+" << a.count;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, CollectionPeriods,
+    ::testing::Values(
+        PeriodCase{"FlagshipInside", "960", at(3, 5), at(3, 7), 49, 2},
+        PeriodCase{"FlagshipBetweenTwoDailyEntries", "960", at(3, 8, 9), at(3, 9, 7), 23, 0},
+        PeriodCase{"FlagshipBeforeTheOldest", "960", at(1, 1), at(2, 1), 0, 0},
+        PeriodCase{"FlagshipAfterTheNewest", "960", at(3, 10, 14), at(3, 11, 12), 0, 0},
+        // Daily 2/27 in the last slot, 2/28 in slot 0; the hourly log begins at 3/2 06:00.
+        PeriodCase{"FlagshipAcrossTheWrap", "960", at(2, 26), at(3, 3), 19, 5},
+        PeriodCase{"FlagshipWholeLog", "960", at(1, 1), at(3, 11), 200, 35},
+        PeriodCase{"FlagshipEndBeforeStart", "960", at(3, 7), at(3, 5), 0, 0},
+        PeriodCase{"MidInside", "233-collect", at(3, 5), at(3, 7), 49, 3},
+        PeriodCase{"MidBetweenTwoDailyEntries", "233-collect", at(3, 6, 1), at(3, 6, 23), 23, 0},
+        PeriodCase{"MidBeforeTheOldest", "233-collect", at(1, 1), at(2, 1), 0, 0},
+        PeriodCase{"MidAfterTheNewest", "233-collect", at(3, 10, 15), at(3, 11, 12), 0, 0},
+        PeriodCase{"MidAcrossTheWrap", "233-collect", at(3, 8), at(3, 9, 5), 30, 2},
+        PeriodCase{"MidWholeLog", "233-collect", at(1, 1), at(3, 11), 840, 35}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+
+// The period offered at opening: from the oldest day any segment's daily log
+// holds to the newest, at 00:00 (the flagship's General segment holds 3/5 to
+// 3/9, its station's 2/3 to 3/9; the mid series' one log 2/4 to 3/10).
+class OfferedPeriod : public CollectionPeriods {};
+
+TEST_P(OfferedPeriod, ThePickersOpenOnTheDaysOfTheDailyLogs) {
+  const PeriodCase& c = GetParam();
+  frmCollectKivData& f = open();
+  const auto shown = [&f](const char* date, const char* time) {
+    return rt::naiveDateTime(f.control<ui::DatePicker>(QString::fromLatin1(date)).Value().date(),
+                             f.control<ui::DatePicker>(QString::fromLatin1(time)).Value().time());
+  };
+  EXPECT_EQ(shown("dtpStartDate", "dtpStartTime"), c.start);
+  EXPECT_EQ(shown("dtpEndDate", "dtpEndTime"), c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, OfferedPeriod,
+                         ::testing::Values(PeriodCase{"Flagship", "960", at(2, 3), at(3, 9), 0, 0},
+                                           PeriodCase{"Mid", "233-collect", at(2, 4), at(3, 10), 0, 0}),
+                         [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
 
 // A single-box (452) and a mid series (233) device whose history points
 // archive their meters and analog inputs, both logs wrapped: the file holds

@@ -1,7 +1,7 @@
 // Test entry point: a Qt application on the offscreen platform, the C locale,
-// a private settings file, home and per-user folders of the test process's
-// own, the scripted interaction service and a recording status bar, and the
-// fast-forward clock so waits of seconds cost nothing.
+// a settings file of each test's own, home and per-user folders of the test
+// process's own, the scripted interaction service and a recording status bar,
+// and the fast-forward clock so waits of seconds cost nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -36,6 +37,27 @@ void usePrivateUserFolders(const QString& root) {
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Each test starts with a settings store of its own, empty, in a folder
+// removed when the test ends: what one test saves (a window's last choice,
+// a folder) never reaches the next, also when a program runs all its tests
+// in one process.
+class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    folder_ = std::make_unique<QTemporaryDir>();
+    app::setSettingsFile(folder_->filePath(QStringLiteral("Vantrel.ini")));
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    app::setSettingsFile(betweenTests);
+    folder_.reset();
+  }
+  // The store between tests (a suite's set-up, the program's end).
+  QString betweenTests;
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,5 +72,9 @@ int main(int argc, char** argv) {
   ui::installRecordingStatusBar();
   app::useFastForwardClock();
   ::testing::InitGoogleTest(&argc, argv);
+  auto* ownSettings = new OwnSettingsPerTest;
+  ownSettings->betweenTests = app::settingsFile();
+  // The listeners' list owns it.
+  ::testing::UnitTest::GetInstance()->listeners().Append(ownSettings);
   return RUN_ALL_TESTS();
 }

@@ -60,13 +60,13 @@ class Calibrate230Test : public CalibrationFormsTest {
   ui::TextBox& box(int index) const { return dialog().form()->control<ui::TextBox>(QStringLiteral("TextBox"), index); }
   ui::Grid& grid() const { return dialog().form()->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }
 
-  // Once the dialog is up, types and presses as a person does, a live
-  // reading between each; `seen` runs before each press; whatever is still
-  // open at the end is ended with Done.
-  void script(std::vector<Press> presses, std::function<void(int)> seen = {}) {
+  // Once the dialog is up (and `firstPressMs` later), types and presses as a
+  // person does, a live reading between each; `seen` runs before each press;
+  // whatever is still open at the end is ended with Done.
+  void script(std::vector<Press> presses, std::function<void(int)> seen = {}, int firstPressMs = 1500) {
     const int g = ++generation;
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, presses, seen, g, poll, tries = 0]() mutable {
+    *poll = [this, presses, seen, g, poll, firstPressMs, tries = 0]() mutable {
       if (g != generation) return;
       frmCalibrate_230& d = dialog();
       if (!d.form() || !d.form()->isVisible()) {
@@ -74,7 +74,7 @@ class Calibrate230Test : public CalibrationFormsTest {
         return;
       }
       dialogSeen = true;
-      app::delay(1500);
+      if (firstPressMs > 0) app::delay(firstPressMs);
       for (std::size_t i = 0; i < presses.size(); ++i) {
         if (!d.form() || !d.form()->isVisible()) return;
         if (seen) seen(static_cast<int>(i));
@@ -150,6 +150,26 @@ TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid)
   EXPECT_EQ(calibration->stepsDone(103, 0), 5);
   EXPECT_FALSE(dialog().form()->isVisible());
   EXPECT_EQ(box(2).Text(), "FT-101");
+}
+
+// A press before the dialog's first live reading (it comes a second after
+// the dialog opens) takes that reading itself: the step goes to the device.
+TEST_F(Calibrate230Test, AFirstPressAsTheDialogOpensSetsItsStep) {
+  connect960();
+  AiCalibrationForm* f = frozenAnalogInput();
+  ASSERT_TRUE(f);
+  QString liveBeforeThePress = QStringLiteral("unseen");
+  QStringList rowsAfter;
+  script({{A, "0"}}, [&](int i) {
+    if (i == 0) liveBeforeThePress = box(1).Text();
+    else rowsAfter = gridRows();
+  }, 0);
+  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  ASSERT_TRUE(dialogSeen);
+  EXPECT_EQ(liveBeforeThePress, QString()) << "no reading had come in yet";
+  EXPECT_FALSE(asked("The live reading is not updating: nothing was sent to the device."));
+  EXPECT_EQ(calibration->stepsDone(103, 0), 1);
+  EXPECT_EQ(rowsAfter, QStringList({"1 Set Zero"}));
 }
 
 TEST_F(Calibrate230Test, TheCloseBoxCancelsTheWholeCalibrationAndHidesTheDialog) {

@@ -909,7 +909,7 @@ class CalibrationRecordsTest : public CalibrationRunTest {
 
   // One run shown to its end, as the dialog runs it: start, the presses, then the snapshot.
   void runOnce(CalibrationRun::HandOver h, qint16 calType, qint16 pointType, qint16 calPoint,
-               const std::vector<Press>& presses, const char* liveShown = nullptr) {
+               const std::vector<Press>& presses) {
     CalibrationRun run(std::move(h));
     ASSERT_TRUE(run.start(calType, pointType, 1, calPoint));
     run.beginShowing();
@@ -917,7 +917,6 @@ class CalibrationRecordsTest : public CalibrationRunTest {
     for (std::size_t i = 0; i < presses.size() && !ended; ++i) {
       runFor(1000);
       run.tick();
-      if (liveShown) run.screen.live = QString::fromLatin1(liveShown);
       if (presses[i].reference) run.screen.reference = QString::fromLatin1(presses[i].reference);
       ended = run.click(presses[i].button);
     }
@@ -958,9 +957,11 @@ class CalibrationRecordsTest : public CalibrationRunTest {
 TEST_F(CalibrationRecordsTest, EachAcceptedStepAndACancelAddAnEntryWithItsDifferenceInPercentOfTheSpan) {
   connectSite();
   const QString file = path("ai.960");
-  // Zero 0 and span 250: a live 50.5 against 50 is 0.2 % of the span.
-  runOnce(withReport(file), kCalVerify, 103, 5, {{A, "50"}}, "50.5");
-  EXPECT_EQ(entries(file), QStringList({"AI/Verify 50.5 50 0.2000"}));
+  // The input's table runs from raw 800 (0) to 4000 (its span, 250): a raw
+  // count of 1456 reads 51.25, 0.5 % of the span above a reference of 50.
+  calibration->holdRawCount(103, 0, 1456);
+  runOnce(withReport(file), kCalVerify, 103, 5, {{A, "50"}});
+  EXPECT_EQ(entries(file), QStringList({"AI/Verify 51.25 50 0.5000"}));
   // A calibration cancelled at its first step: one Cancel entry with the values shown then.
   CalibrationRun::HandOver h = handOver();
   {
@@ -969,10 +970,11 @@ TEST_F(CalibrationRecordsTest, EachAcceptedStepAndACancelAddAnEntryWithItsDiffer
   }
   h.createReport = true;
   h.headerId = 1;
-  runOnce(h, kCalCalibrate, 103, 5, {{C, "12"}}, "30");
+  // The calibration reads the raw count and scales it by the table itself.
+  runOnce(h, kCalCalibrate, 103, 5, {{C, "12"}});
   const QStringList rows = entries(file);
   ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[1], "AI/Cancel 30 12 7.2000");
+  EXPECT_EQ(rows[1], "AI/Cancel 51.25 12 15.7000");
 }
 
 TEST_F(CalibrationRecordsTest, AnEntryWhoseKindTheFileLacksIsWrittenWithIdZero) {
@@ -980,7 +982,9 @@ TEST_F(CalibrationRecordsTest, AnEntryWhoseKindTheFileLacksIsWrittenWithIdZero) 
   const QString file = path("old.960");
   CalibrationRun::HandOver h = withReport(file);
   h.report->execute(QStringLiteral("DELETE FROM tMeterCalibrationEntryType WHERE MeterCalEntryTypeName = 'Verify'"));
-  runOnce(h, kCalVerify, 103, 5, {{A, "10"}}, "10");
+  // Raw 928 reads 10 through the table.
+  calibration->holdRawCount(103, 0, 928);
+  runOnce(h, kCalVerify, 103, 5, {{A, "10"}});
   EXPECT_EQ(entries(file), QStringList({"AI/0 10 10 0.0000"}));
 }
 
@@ -1001,7 +1005,7 @@ TEST_F(CalibrationRecordsTest, TheSnapshotHoldsTheMeterAtTheFirstCloseAndTheInpu
     connectSite();
     const QString file = path("snap.960");
     QFile::remove(file);
-    runOnce(withReport(file, c.meterType, 1), kCalVerify, c.inputType, c.calPoint, {{A, "1"}}, "1");
+    runOnce(withReport(file, c.meterType, 1), kCalVerify, c.inputType, c.calPoint, {{A, "1"}});
     EXPECT_EQ(snapshotPoints(file), c.points);
     db::Connection cn(file, db::OpenMode::ReadOnly);
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tConfigHeader")).toLongLong(), 1);
@@ -1014,7 +1018,7 @@ TEST_F(CalibrationRecordsTest, ALaterCloseRefreshesTheInputOnlyAndTlpsAreStoredA
   const QString file = path("meter.960");
   // The orifice meter's inputs are TLPs; the view shows TLPs by name.
   store->setValue(113, 0, 24, QByteArray::fromHex("670015"));
-  runOnce(withReport(file, 113, 1), kCalVerify, 103, 1, {{A, "1"}}, "1");
+  runOnce(withReport(file, 113, 1), kCalVerify, 103, 1, {{A, "1"}});
   db::Connection cn(file, db::OpenMode::ReadOnly);
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 113 AND Parameter = 24")).toString(),
             "103, 0, 21");
@@ -1029,7 +1033,7 @@ TEST_F(CalibrationRecordsTest, ALaterCloseRefreshesTheInputOnlyAndTlpsAreStoredA
   h.headerId = 1;
   h.meterPointType = 113;
   h.meterPointNumber = 1;
-  runOnce(h, kCalVerify, 103, 1, {{A, "2"}}, "2");
+  runOnce(h, kCalVerify, 103, 1, {{A, "2"}});
   db::Connection again(file, db::OpenMode::ReadOnly);
   EXPECT_EQ(again.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 103 AND Parameter = 0")).toString().trimmed(),
             "FT-102");
@@ -1055,7 +1059,7 @@ TEST_F(CalibrationRecordsTest, TheFileOpensAsAConfigurationFile) {
     connectSite();
     const QString file = path("open.960");
     QFile::remove(file);
-    runOnce(withReport(file, c.meterType, 1), kCalVerify, c.inputType, c.calPoint, {{A, "1"}}, "1");
+    runOnce(withReport(file, c.meterType, 1), kCalVerify, c.inputType, c.calPoint, {{A, "1"}});
     messages->clear();
     cfgtest::OpenedFile opened = cfgtest::openFileView(file, true, false);
     EXPECT_EQ(opened.result, 0);
@@ -1070,6 +1074,6 @@ TEST_F(CalibrationRecordsTest, AMidSeriesMeterOnASensorKeepsItsRunItsCompanionAn
   begin();
   gUserName() = QStringLiteral("LOI");
   const QString file = path("mid.960");
-  runOnce(withReport(file, 46, 1), kCalVerify, 40, 2, {{A, "1"}}, "1");
+  runOnce(withReport(file, 46, 1), kCalVerify, 40, 2, {{A, "1"}});
   EXPECT_EQ(snapshotPoints(file), QStringList({"15,1", "40,1", "46,1", "47,1"}));
 }

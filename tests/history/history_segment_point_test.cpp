@@ -190,17 +190,50 @@ TEST_F(HistorySegmentPoint, DeclinedEditsAreNotWrittenByTheNextSave) {
   }
 }
 
+// A write the device refuses, at OK, Apply or a tab change: the form stays
+// open on the segment with its edit and the changed mark, and once the
+// device takes writes again OK asks and writes the edit.
 TEST_F(HistorySegmentPoint, ARefusedWriteKeepsTheEditsAndTheFormOpen) {
-  frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
-  ASSERT_TRUE(f);
-  ui::FormRef<frmHistorySegmentPoint> ref(f);
-  type(*f, 2, QStringLiteral("Temp"));
-  sim->setFaultChooser(refuseWrites());
-  messages->queueAnswer(ui::Answer::Yes);
-  f->cmdButtonClick(kButtonOK);
-  EXPECT_TRUE(ref);
-  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Write history point configuration FAILED.")));
-  EXPECT_EQ(f->pendingCount(), 1);
+  struct Case {
+    const char* what;
+    std::function<void(frmHistorySegmentPoint&)> save;
+    bool asks;
+  } cases[] = {
+      {"at OK", [](frmHistorySegmentPoint& f) { f.cmdButtonClick(kButtonOK); }, true},
+      {"at Apply", [](frmHistorySegmentPoint& f) { f.cmdButtonClick(kButtonApply); }, false},
+      {"at a tab change", [](frmHistorySegmentPoint& f) { f.selectSegment(1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+    ASSERT_TRUE(f);
+    ui::FormRef<frmHistorySegmentPoint> ref(f);
+    type(*f, 2, QStringLiteral("Temp"));
+    sim->setFaultChooser(refuseWrites());
+    if (c.asks) messages->queueAnswer(ui::Answer::Yes);
+    c.save(*f);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(messages->texts().contains(QStringLiteral("Write history point configuration FAILED.")));
+    EXPECT_EQ(f->pendingCount(), 1);
+    EXPECT_EQ(f->SSTab().currentIndex(), 0) << "the segment of the edit stays in sight";
+    EXPECT_EQ(f->MSHFlexGrid().TextMatrix(2, 4), QStringLiteral("Temp"));
+    EXPECT_TRUE(f->mDataChanged);
+    EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+
+    sim->setFaultChooser({});
+    sim->clearRequests();
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    f->cmdButtonClick(kButtonOK);
+    EXPECT_FALSE(ref) << "OK asked, wrote the edit and closed";
+    const QList<Written> rows = writtenRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].pointType, 125);
+    EXPECT_EQ(rows[0].point, 2);
+    EXPECT_EQ(rows[0].parameter, 1);
+    EXPECT_TRUE(rows[0].bytes.startsWith("Temp"));
+    closeForms();
+  }
 }
 
 TEST_F(HistorySegmentPoint, DeleteEmptiesADescriptionAndBackspaceLeavesAnEmptyOne) {

@@ -768,6 +768,10 @@ bool CalibrationRun::click(int index) {
   mLiveUpdate = false;
   // A live reading under way completes before the boxes are read.
   app::delay(kPressPauseMs);
+  // A press before the first reading came in (within a second of the
+  // window opening) takes one now: the step goes out from the device's
+  // reading, never from an empty box.
+  if (index == kAction && mLiveStale) readLive(false);
   mLiveValue = static_cast<float>(number(screen.live));
   mTesterValue = static_cast<float>(number(screen.reference));
   mLastLiveValue = mLiveValue;
@@ -911,8 +915,17 @@ bool CalibrationRun::closeBox() {
 // --- the live reading ---------------------------------------------------------------------
 
 void CalibrationRun::tick() {
-  if (!mLiveUpdate || mBusy || !in_.view || !in_.view->Config()) return;
-  if (showBusy) showBusy(true);
+  if (!mLiveUpdate || mBusy) return;
+  readLive(true);
+}
+
+void CalibrationRun::readLive(bool byTimer) {
+  if (!in_.view || !in_.view->Config()) return;
+  // A press's reading runs under the press's own wait pointer.
+  const auto pointer = [this, byTimer](bool on) {
+    if (byTimer && showBusy) showBusy(on);
+  };
+  pointer(true);
   TLP_List list;
   if (mPointType == kHart) {
     list = {{mPointType, mPointNumber, 15, {}}, {mPointType, mPointNumber, 18, {}}};
@@ -928,16 +941,16 @@ void CalibrationRun::tick() {
   } catch (const rt::Error&) {
     read = false;
   }
-  // The run may have moved on while the reading waited.
-  if (!mLiveUpdate) {
-    if (showBusy) showBusy(false);
+  // The run may have moved on while the timer's reading waited.
+  if (byTimer && !mLiveUpdate) {
+    pointer(false);
     return;
   }
   if (!read) {
     // The boxes keep their values; no step goes out from them.
     mLiveStale = true;
     KivReadWriteSupport::UpdateStatusBar(kNotUpdating);
-    if (showBusy) showBusy(false);
+    pointer(false);
     notifyChanged();
     return;
   }
@@ -968,7 +981,7 @@ void CalibrationRun::tick() {
   screen.live = rt::formatNumber(live, QStringLiteral("0.000"));
   screen.deviation = rt::formatNumber(deviation, QStringLiteral("0.0000"));
   if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].Value), QStringLiteral("0.0000"));
-  if (showBusy) showBusy(false);
+  pointer(false);
   notifyChanged();
 }
 

@@ -188,6 +188,9 @@ class CalibrationRun {
   qint16 ioPointNumber() const;
   void setReference(float value);
   void notifyChanged();
+  // One live reading into the boxes; the timer's (`byTimer`) is dropped when
+  // the run moved on while it waited.
+  void readLive(bool byTimer);
 
   HandOver in_;
   // State of the run, by the dialog's names.
