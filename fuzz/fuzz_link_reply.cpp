@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)l.kiv->GetParameterValues(list);
         break;
       }
-      case 4: (void)l.kiv->ReadEvents(5, 1, rx, rxLen, false, false); break;
-      default: (void)l.kiv->ReadAlarms(5, 1, rx, rxLen); break;
+      case 4: (void)l.kiv->as<DeviceLogs>()->ReadEvents(5, 1, rx, rxLen, false, false); break;
+      default: (void)l.kiv->as<DeviceLogs>()->ReadAlarms(5, 1, rx, rxLen); break;
     }
   } catch (const rt::Error&) {
     // A reported failure is a sound end for a damaged reply.

@@ -1,16 +1,20 @@
-// clsKiv: construction, the global device object, the metadata accessors and
-// the HART channel map and module tables filled while the device is identified.
+// clsKiv: construction with its request modules, the global device object and
+// the metadata accessors.
 #include "device/cls_kiv.h"
 #include "app/program_context.h"
 
 #include "device/cls_kiv_data.h"
+#include "device/kiv_display_requests.h"
+#include "device/kiv_file_requests.h"
+#include "device/kiv_hart_map.h"
+#include "device/kiv_history_tag_requests.h"
+#include "device/kiv_log_requests.h"
+#include "device/kiv_user_data_requests.h"
 #include "device/program_user.h"
 #include "link/cls_comm.h"
 #include "runtime/error.h"
 
 namespace {
-
-constexpr int kSmartModuleSlots = 27;
 
 std::unique_ptr<clsKiv>& globalKiv() {
   // Held by the program context.
@@ -22,7 +26,16 @@ std::unique_ptr<clsKiv>& globalKiv() {
 
 }  // namespace
 
-clsKiv::clsKiv() = default;
+clsKiv::clsKiv() {
+  // The request groups only a device answers, each a module of its own over
+  // this object's requests, found with as<T>().
+  parts().hold<DeviceLogs>(std::make_shared<KivLogRequests>(*this));
+  parts().hold<HistoryTagSource>(std::make_shared<KivHistoryTagRequests>(*this));
+  parts().hold<FlagshipPointMap>(std::make_shared<KivHartMap>(*this));
+  parts().make<KivFileRequests>(*this);
+  parts().hold<UserDisplaySource>(std::make_shared<KivDisplayRequests>(*this));
+  parts().hold<FstVersionSource>(std::make_shared<KivFstVersions>());
+}
 clsKiv::~clsKiv() = default;
 
 void clsKiv::takeSession() {
@@ -53,30 +66,10 @@ ConfigDataStore& clsKiv::data() const {
   return *configData_;
 }
 
-// --- HART channel map and module tables -------------------------------------------
+KivHartMap& clsKiv::hartMap() { return static_cast<KivHartMap&>(*parts().find<FlagshipPointMap>()); }
 
-qint16 clsKiv::PT84LogicalXref(qint16 index) {
-  if (index < 0 || index >= static_cast<int>(pt84Xref_.size())) throw rt::Error(rt::kSubscriptOutOfRange);
-  return pt84Xref_[index];
-}
+std::vector<qint16>& clsKiv::hartChannelMap() { return hartMap().hartChannelMap(); }
+std::vector<qint16>& clsKiv::hartModuleFlags() { return hartMap().hartModuleFlags(); }
+std::vector<qint16>& clsKiv::smartModuleTypes() { return hartMap().smartModuleTypes(); }
 
-qint16 clsKiv::Logical84to85(qint16 iLogical84) { return PT84LogicalXref(iLogical84); }
-
-qint16 clsKiv::Logical85to84(qint16 iLogical85) {
-  for (size_t i = 1; i < pt84Xref_.size(); ++i) {
-    if (pt84Xref_[i] == iLogical85) return static_cast<qint16>(i);
-  }
-  return 0;
-}
-
-bool clsKiv::IsSmartHartPoint960(qint16 iPointNumber) {
-  // Four HART channels to a module; the division rounds down, also below zero.
-  const int module = iPointNumber >= 1 ? (iPointNumber - 1) / 4 : -((4 - iPointNumber) / 4);
-  if (module < 0 || module >= static_cast<int>(hartModuleFlags_.size())) throw rt::Error(rt::kSubscriptOutOfRange);
-  return hartModuleFlags_[module] == 1;
-}
-
-qint16 clsKiv::SmartModuleType960(qint16 iSlot) {
-  if (iSlot < 1 || iSlot > kSmartModuleSlots || iSlot >= static_cast<int>(smartModuleTypes_.size())) return 0;
-  return smartModuleTypes_[iSlot];
-}
+bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) { return KivUserDataRequests(*this).ReadUserDisplayInfo(iKivType); }

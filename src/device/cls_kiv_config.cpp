@@ -3,6 +3,7 @@
 // tree show them) against device point numbers (I/O points by their position
 // in the device's I/O position table).
 #include "device/cls_kiv.h"
+#include "device/kiv_hart_map.h"
 #include "device/cls_kiv_request_support.h"
 #include "dictionary/device_families.h"
 
@@ -154,7 +155,7 @@ qint16 clsKiv::ioPointNumberOrThrow(qint16 iPointType, qint16 iLogicalPoint) {
 int clsKiv::ioPositionOf(qint16 p, qint16 k) {
   if (p == kHartPointType) {
     p = kIoChannelPointType;
-    k = PT84LogicalXref(k);
+    k = hartMap().PT84LogicalXref(k);
   }
   const int scan = KivPointSupport::positionScanLength(data().KivType);
   const ConfigReplyCache& positions = cache<ConfigReplyCache>();
@@ -191,8 +192,9 @@ qint16 clsKiv::LogicalPointNumber(qint16 iPointType, qint16 iIoPointNumber) {
     result = iIoPointNumber + 1;
   }
   if (iPointType == kHartPointType) {
-    for (size_t i = 1; i < pt84Xref_.size(); ++i) {
-      if (pt84Xref_[i] == result) {
+    const std::vector<qint16>& channels = hartChannelMap();
+    for (size_t i = 1; i < channels.size(); ++i) {
+      if (channels[i] == result) {
         result = static_cast<int>(i);
         break;
       }

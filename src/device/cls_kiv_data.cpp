@@ -1,8 +1,6 @@
 // clsKivData: the metadata cache of one online device connection.
 #include "device/cls_kiv_data.h"
 
-#include <algorithm>
-
 #include "db/recordset.h"
 #include "dictionary/user_data_points.h"
 #include "runtime/error.h"
@@ -14,10 +12,6 @@ constexpr int kPositionEntries = 240;
 
 [[noreturn]] void outOfRange() { throw rt::Error(rt::kSubscriptOutOfRange); }
 
-QString textAt(const QStringList& list, int index) {
-  return index >= 0 && index < list.size() ? list.at(index) : QString();
-}
-
 void closeIfOpen(const std::shared_ptr<db::Recordset>& rs) {
   if (rs && rs->State() == db::ObjectState::Open) rs->Close();
 }
@@ -25,6 +19,11 @@ void closeIfOpen(const std::shared_ptr<db::Recordset>& rs) {
 }  // namespace
 
 clsKivData::clsKivData() : UserDisplayTables(UserDisplayTables::Outside::AnswersNoEntry) {
+  parts().make<RequestAddresses>();
+  parts().make<UserProgramNames>(UserProgramNames::Store::TakesAnyList);
+  parts().make<UserProgramTable>();
+  parts().make<CachedDisplays>();
+  parts().make<DeviceIdentity>();
   rsExtraFstParameters = std::make_shared<db::Recordset>();
   rsKivPointTypes = std::make_shared<db::Recordset>();
   rsKivParameters = std::make_shared<db::Recordset>();
@@ -37,7 +36,7 @@ clsKivData::clsKivData() : UserDisplayTables(UserDisplayTables::Outside::Answers
 clsKivData::~clsKivData() {
   // A destructor must not throw: a file that cannot be removed is left.
   try {
-    ClearCachedDisplays();
+    as<CachedDisplays>()->ClearCachedDisplays();
   } catch (...) {
   }
   try {
@@ -82,31 +81,3 @@ void clsKivData::StorePointTypePosition(std::span<const std::uint8_t> table) {
     mPointTypePosition_[i] = table[i];
   }
 }
-
-// --- user programs ------------------------------------------------------------------------
-
-QString clsKivData::UserProgramName(int iPgm) const { return textAt(userProgramNames_, iPgm); }
-QString clsKivData::UserProgramVersion(int iPgm) const { return textAt(userProgramVersions_, iPgm); }
-QString clsKivData::UserProgramDate(int iPgm) const { return textAt(userProgramDates_, iPgm); }
-
-qint32 clsKivData::UserProgramId(int iPgm) const {
-  return iPgm >= 0 && iPgm < userProgramIds_.size() ? userProgramIds_.at(iPgm) : 0;
-}
-
-void clsKivData::SetUserProgramId(int iPgm, qint32 lUserProgramId) {
-  if (iPgm >= 0 && iPgm < userProgramIds_.size()) userProgramIds_[iPgm] = lUserProgramId;
-}
-
-QString clsKivData::UserProgramPointTypes(int iPgm) const {
-  QStringList types;
-  const int end = std::min(256, KivPointTypeTypeCount());
-  for (int t = 0; t < end; ++t) {
-    if (KivPointTypeType(t) == iPgm) types << QString::number(t);
-  }
-  return types.join(QLatin1Char(' '));
-}
-
-void clsKivData::StoreUserProgramName(const QStringList& names) { userProgramNames_ = names; }
-void clsKivData::StoreUserProgramVersion(const QStringList& versions) { userProgramVersions_ = versions; }
-void clsKivData::StoreUserProgramDate(const QStringList& dates) { userProgramDates_ = dates; }
-void clsKivData::StoreUserProgramId(const QList<qint32>& ids) { userProgramIds_ = ids; }

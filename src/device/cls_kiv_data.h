@@ -2,7 +2,9 @@
 // ConfigData). It does no device traffic: the device object fills it while it
 // connects, reads the configuration reply and the I/O position table and
 // identifies the device; forms, the dictionary and the tree read it. Besides
-// the core every view's metadata answers, it keeps every per-feature cache.
+// the core every view's metadata answers, it keeps every per-feature cache:
+// the request addresses, cached displays, identity and user programs as its
+// parts, the others as bases (as<T>() finds both).
 #pragma once
 
 #include "device/device_link_facts.h"
@@ -24,14 +26,9 @@
 #include <vector>
 
 class clsKivData : public ConfigDataStore,
-                   public RequestAddresses,
                    public ConfigReplyCache,
                    public LogSizes,
-                   public UserProgramNames,
-                   public UserProgramTable,
                    public UserDisplayTables,
-                   public CachedDisplays,
-                   public DeviceIdentity,
                    public DeviceLinkFacts {
  public:
   clsKivData();
@@ -57,26 +54,12 @@ class clsKivData : public ConfigDataStore,
   std::uint8_t PointTypePosition(int index) const override;
   // Keeps entries 0 to 239; a shorter table is error 9 after the entries it holds.
   void StorePointTypePosition(std::span<const std::uint8_t> table) override;
+
   // Reserved keyed list; never filled.
   const QMap<QString, QVariant>& colParameters() const { return colParameters_; }
-
-  // --- user programs, by slot (outside a table: empty text or 0) --------------------------
-  QString UserProgramName(int iPgm) const override;
-  QString UserProgramVersion(int iPgm) const override;
-  QString UserProgramDate(int iPgm) const override;
-  qint32 UserProgramId(int iPgm) const override;
-  void SetUserProgramId(int iPgm, qint32 lUserProgramId) override;
-  // The point types (0 to 255, ascending) that user program iPgm defines, separated by blanks.
-  QString UserProgramPointTypes(int iPgm) const override;
-  void StoreUserProgramName(const QStringList& sUserProgramName) override;
-  void StoreUserProgramVersion(const QStringList& sUserProgramVersion) override;
-  void StoreUserProgramDate(const QStringList& sUserProgramDate) override;
-  void StoreUserProgramId(const QList<qint32>& lUserProgramId) override;
 
  private:
   std::array<std::uint8_t, 256> mKivConfig_{};
   std::array<std::uint8_t, 240> mPointTypePosition_{};
   QMap<QString, QVariant> colParameters_;
-  QStringList userProgramNames_, userProgramVersions_, userProgramDates_;
-  QList<qint32> userProgramIds_;
 };

@@ -5,6 +5,8 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+#include "device/kiv_hart_map.h"
+#include "runtime/line_break.h"
 
 #include "app/link_state.h"
 #include "app/program_options.h"
@@ -40,7 +42,7 @@ qint16& gAppTypeId() { return app::options().appTypeId; }
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kNotSupported = QStringLiteral("You attempted to connect to a device that is not supported.");
 const QString kUpdateMode = QStringLiteral("Device is in Firmware Update Mode.");
 
@@ -158,9 +160,7 @@ bool clsKiv::identify(bool bReconnect) {
     kd->OrificeMeterStation.clear();
     kd->TurbineMeterStation.clear();
   }
-  pt84Xref_.clear();
-  hartModuleFlags_.clear();
-  smartModuleTypes_.clear();
+  hartMap().clear();
 
   const QString readingConfig = QStringLiteral("Reading Configuration . . .");
   status(readingConfig);

@@ -5,6 +5,8 @@
 // tables and module types of the flagship family, and the Measurement Canada
 // log size. A failed read leaves its results unset and the next read runs.
 #include "device/cls_kiv.h"
+#include "device/kiv_hart_map.h"
+#include "device/kiv_user_data_requests.h"
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_data.h"
@@ -40,7 +42,8 @@ void clsKiv::ReadKivInformation() {
   ConfigDataStore& d = data();
   step([&] { readUserProgramConfiguration(); });
   step([&] {
-    ReadUserDisplayInfo(d.KivType);
+    KivUserDataRequests userData(*this);
+    userData.ReadUserDisplayInfo(d.KivType);
     // Definitions cached from an earlier connect to the same programs are
     // taken from the user-program cache; only the rest are read below.
     if (QFileInfo::exists(UserProgramDbSupport::userProgramDbFile()))
@@ -49,9 +52,9 @@ void clsKiv::ReadKivInformation() {
     const qint16 t = d.KivType;
     if (devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t) ||
         (devfamily::isMarlix233(t) && devfamily::atLeast(d.KivProtocolVersion, devfamily::version::kUserPrograms233))) {
-      ReadUserPointDef_230_452(d);
+      userData.ReadUserPointDef_230_452(d);
     } else if (devfamily::isFlagship(t)) {
-      ReadUserPointDef_960(d);
+      userData.ReadUserPointDef_960(d);
     }
   });
   if (devfamily::isFlagship(d.KivType)) {
@@ -159,8 +162,8 @@ void clsKiv::readDeviceInformation960() {
     if (orifice > 0) kd->OrificeMeterStation = std::move(orificeStations);
     if (turbine > 0) kd->TurbineMeterStation = std::move(turbineStations);
   });
-  step([&] { KivSupport_960::GetHartModuleInfo_960(*this, hartModuleFlags_, pt84Xref_); });
-  step([&] { LoadSmartModuleTypes(); });
+  step([&] { KivSupport_960::GetHartModuleInfo_960(*this, hartModuleFlags(), hartChannelMap()); });
+  step([&] { hartMap().LoadSmartModuleTypes(); });
 }
 
 void clsKiv::readDeviceInformationOther() {

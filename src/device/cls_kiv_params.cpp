@@ -5,6 +5,7 @@
 #include "app/service_slot.h"
 #include "device/cls_kiv_request_support.h"
 #include "device/point_tag_refresh.h"
+#include "dictionary/read_failed_mark.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/parameter_values.h"
@@ -28,7 +29,7 @@ constexpr int kReadEstimateLimit = 250;
 // A write request's frame, before the CRC, stays within this many bytes.
 constexpr int kWriteFrameLimit = 253;
 
-const QString kUndefinedTlp = QStringLiteral("#TLP#");
+const QString& kUndefinedTlp = kTlpReadFailed;
 
 std::shared_ptr<PointTagRefresh>& tagRefresh() { return app::service<PointTagRefresh, "PointTagRefresh">(); }
 

@@ -1,24 +1,24 @@
 // What only an online device's metadata keeps: the addresses of the requests
 // sent to it, its link facts (firmware-update mode, the device port, the long
 // login) and the user displays cached in temporary files during the
-// connection. A view's metadata gives them with as<T>(); a file's gives null.
+// connection. The addresses and the cached displays are plain structs the
+// device's metadata holds as its parts; the link facts are a class it
+// derives from. A view's metadata gives them with as<T>(); a file's gives null.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-class RequestAddresses {
- public:
-  virtual ~RequestAddresses() = default;
+struct RequestAddresses {
   // Host (source) address and group of every request.
-  virtual qint16 AppAddress() const { return appAddress_; }
-  virtual void AppAddress(qint16 address) { appAddress_ = address; }
-  virtual qint16 AppGroup() const { return appGroup_; }
-  virtual void AppGroup(qint16 group) { appGroup_ = group; }
+  qint16 AppAddress() const { return appAddress_; }
+  void AppAddress(qint16 address) { appAddress_ = address; }
+  qint16 AppGroup() const { return appGroup_; }
+  void AppGroup(qint16 group) { appGroup_ = group; }
   // Reserved directory-entry id; nothing writes or reads it.
-  virtual qint32 KivID() const { return kivId_; }
-  virtual void KivID(qint32 id) { kivId_ = id; }
+  qint32 KivID() const { return kivId_; }
+  void KivID(qint32 id) { kivId_ = id; }
 
  private:
   qint16 appAddress_ = 3;
@@ -46,16 +46,14 @@ class DeviceLinkFacts {
 };
 
 // The displays whose bytes lie in a temporary file during this connection.
-class CachedDisplays {
- public:
-  virtual ~CachedDisplays() = default;
-  virtual bool IsCachedDisplay(int iDisplayNumber) const;
+struct CachedDisplays {
+  bool IsCachedDisplay(int iDisplayNumber) const;
   // Adding a number already present is error 457 (the key is already in the list).
-  virtual void CachedDisplayAdd(int iDisplayNumber);
+  void CachedDisplayAdd(int iDisplayNumber);
   // Takes the number out of the set and deletes its file (both passed over when missing).
-  virtual void CachedDisplayRemove(int iDisplayNumber);
+  void CachedDisplayRemove(int iDisplayNumber);
   // Deletes the file of every cached display, in the order they were added, and empties the set.
-  virtual void ClearCachedDisplays();
+  void ClearCachedDisplays();
   // The temporary file of a cached display: n + ".tmp" in the private per-user scratch folder.
   static QString cachedDisplayFile(int iDisplayNumber);
 

@@ -126,7 +126,7 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
       UserProgramTable& programs = supported(d.as<UserProgramTable>());
       const QString version = programs.UserProgramVersion(i).trimmed();
       const QString date = programs.UserProgramDate(i).trimmed();
-      const QString pointTypes = programs.UserProgramPointTypes(i);
+      const QString pointTypes = UserProgramTable::UserProgramPointTypes(supported(d.as<UserDisplayTables>()), i);
       qint32 programId = findProgram(cn, kivType, name, version, date, pointTypes);
 
       if (devfamily::isMarlix237(kivType)) {
@@ -208,7 +208,7 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
           "ORDER BY t.PointType, r.Parameter"));
       UserProgramTable& programs = supported(d.as<UserProgramTable>());
       st.bind({kivType, name, programs.UserProgramVersion(i), programs.UserProgramDate(i),
-               programs.UserProgramPointTypes(i)});
+               UserProgramTable::UserProgramPointTypes(supported(d.as<UserDisplayTables>()), i)});
 
       struct Entry {
         QString abbrev, access, dataType, name;

@@ -3,11 +3,15 @@
 // dictionary recordsets with their look-up cache, the user-defined point
 // types, the device's address, station and part number. The device's
 // metadata cache and the configuration files' data holders derive from it.
-// The caches only some views keep (the configuration reply and I/O position
-// table, log sizes, user programs, user displays, identification, the
-// device link's facts) are small interfaces of their own, reached with
-// `as<T>()` here or on the view, which gives null where the view keeps none.
+// The caches only some views keep are small classes of their own: plain
+// structs the view's data holds as its parts, one of each type (user
+// programs, identification, request addresses, cached displays), or classes
+// the data classes derive from (the configuration reply and I/O position
+// table, log sizes, user displays, the device link's facts). Both are reached
+// with `as<T>()` here or on the view, which gives null where the view keeps none.
 #pragma once
+
+#include "app/part_map.h"
 
 #include <QList>
 #include <QString>
@@ -71,17 +75,25 @@ class ConfigDataStore {
   ViewAccess* mParentView() const { return parentView_; }
   void mParentView(ViewAccess* view) { parentView_ = view; }
 
-  // The feature interface T of this object, or null when it keeps no such cache.
+  // The feature cache T of this object (a part it holds, or an interface it
+  // implements), or null when it keeps no such cache.
   template <class T>
   T* as() {
+    if (T* part = parts_.find<T>()) return part;
     return dynamic_cast<T*>(this);
   }
   template <class T>
   const T* as() const {
+    if (const T* part = parts_.find<T>()) return part;
     return dynamic_cast<const T*>(this);
   }
 
+ protected:
+  // The caches this object keeps as parts; its class makes them at construction.
+  app::PartMap& parts() { return parts_; }
+
  private:
+  app::PartMap parts_;
   std::shared_ptr<clsUserDataPoints> userDataPoints_;
   qint16 kivAddress_ = 0;
   qint16 kivGroup_ = 0;

@@ -8,9 +8,13 @@
 // Requests that only some views answer (displays and keypad, the flagship
 // family's point numbering, FST versions, history, logs, the device session)
 // are small interfaces of their own, in the folder that owns the feature; a
-// caller asks for one with `as<T>()` (here, on the view or on ConfigData),
-// which gives null when the view does not answer it.
+// Config class implements one or holds a request module that does as a part
+// (the device object holds its request modules so). A caller asks for one
+// with `as<T>()` (here, on the view or on ConfigData), which gives null when
+// the view does not answer it.
 #pragma once
+
+#include "app/part_map.h"
 
 #include <QList>
 #include <QPair>
@@ -57,9 +61,18 @@ class ConfigSource {
   virtual std::shared_ptr<ConfigDataStore> ConfigData() const = 0;
   virtual void ConfigData(std::shared_ptr<ConfigDataStore> data) = 0;
 
-  // The feature interface T of this object, or null when it does not answer it.
+  // The feature interface T of this object (one it implements, or a part it
+  // holds), or null when it does not answer it.
   template <class T>
   T* as() {
-    return dynamic_cast<T*>(this);
+    if (T* feature = dynamic_cast<T*>(this)) return feature;
+    return parts_.find<T>();
   }
+
+ protected:
+  // The feature parts this object holds; its class makes them at construction.
+  app::PartMap& parts() { return parts_; }
+
+ private:
+  app::PartMap parts_;
 };

@@ -1,6 +1,7 @@
 // DeviceIdentity: what identifying a device fills besides its type and
 // versions (its own address and group, its series byte), as a device's
-// metadata or a ".960" file keeps it. One class serves both.
+// metadata or a ".960" file keeps it. One plain struct serves both, each
+// holding it as a part.
 #pragma once
 
 #include "runtime/error.h"
@@ -8,17 +9,15 @@
 #include <QtGlobal>
 #include <cstdint>
 
-class DeviceIdentity {
- public:
-  virtual ~DeviceIdentity() = default;
-  virtual qint16 RealKivAddress() const { return realKivAddress_; }
-  virtual void RealKivAddress(qint16 address) { realKivAddress_ = address; }
-  virtual qint16 RealKivGroup() const { return realKivGroup_; }
-  virtual void RealKivGroup(qint16 group) { realKivGroup_ = group; }
+struct DeviceIdentity {
+  qint16 RealKivAddress() const { return realKivAddress_; }
+  void RealKivAddress(qint16 address) { realKivAddress_ = address; }
+  qint16 RealKivGroup() const { return realKivGroup_; }
+  void RealKivGroup(qint16 group) { realKivGroup_ = group; }
   // Device series byte. Kept as a byte: a value outside 0 to 255 is error 6
   // and keeps the old value.
-  virtual qint16 KivSeries() const { return kivSeries_; }
-  virtual void KivSeries(qint16 series) {
+  qint16 KivSeries() const { return kivSeries_; }
+  void KivSeries(qint16 series) {
     if (series < 0 || series > 255) throw rt::Error(rt::kOverflow);
     kivSeries_ = static_cast<std::uint8_t>(series);
   }

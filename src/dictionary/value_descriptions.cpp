@@ -1,6 +1,7 @@
 // DbSupport, value descriptions: coded parameter values as words, meter
 // captions and history report unit captions.
 #include "dictionary/value_descriptions.h"
+#include "runtime/line_break.h"
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -21,7 +22,7 @@ namespace DbSupport {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // ---------------------------------------------------------------------------
 // The word lists of kiv.mdb, read once per dictionary database.

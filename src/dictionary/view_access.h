@@ -39,8 +39,8 @@ class ViewAccess {
   template <class T>
   T* as() const {
     if (ConfigSource* config = Config())
-      if (T* feature = dynamic_cast<T*>(config)) return feature;
-    if (ConfigDataStore* data = ConfigData()) return dynamic_cast<T*>(data);
+      if (T* feature = config->as<T>()) return feature;
+    if (ConfigDataStore* data = ConfigData()) return data->as<T>();
     return nullptr;
   }
 };

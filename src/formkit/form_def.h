@@ -4,6 +4,8 @@
 // builds from a form's controls against its view's parameter dictionary.
 #pragma once
 
+#include "dictionary/read_failed_mark.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -42,8 +44,8 @@ constexpr qint16 kParamBitNames = 997;       // names of the bit parameters set 
 constexpr qint16 kParamLocation = 998;       // physical location of the point
 constexpr qint16 kParamPointSelector = 999;  // the form's point-selector ComboBox
 
-// The text shown (and kept as CurrentValue) for a value that could not be read.
-inline const QString kTlpReadFailed = QStringLiteral("#TLP#");
+// The text shown (and kept as CurrentValue) for a value that could not be
+// read is kTlpReadFailed (dictionary/read_failed_mark.h).
 
 struct ControlDef {
   qint16 ControlPosition = 0;  // index in the form's controls (from 0)

@@ -3,6 +3,7 @@
 // ".960" configuration file, the texts and code a hidden editor gives the
 // configuration save and download, and ".fst" text files.
 #include "fst/frm_fst_editor.h"
+#include "runtime/line_break.h"
 
 #include "db/whole_file.h"
 #include "device/program_user.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The version field of the device type, as the details dialog takes it.
 int versionLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? 10 : 8; }

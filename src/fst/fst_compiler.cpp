@@ -1,6 +1,7 @@
 // The FST compiler: END, offsets and labels, the checked listing, duplicate
 // labels, and the code with its hexadecimal listing.
 #include "fst/fst_compiler.h"
+#include "runtime/line_break.h"
 
 #include "device/kiv_memory_map.h"
 #include "dictionary/config_source.h"
@@ -29,7 +30,7 @@ namespace fst {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr double kTwoTo32 = 4294967296.0;
 
 QString rightJustified(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' '), false); }

@@ -1,6 +1,7 @@
 // The FST decoder: steps, arguments by kind, labels from jump targets, the
 // listing, the step offsets and the page caption.
 #include "fst/fst_decoder.h"
+#include "runtime/line_break.h"
 
 #include "device/kiv_memory_map.h"
 #include "dictionary/config_source.h"
@@ -31,7 +32,7 @@ namespace {
 
 namespace hc = HexConversion;
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 // The step line is this wide for mnemonics of up to three characters; the
 // second argument's line starts below the first's.
 constexpr int kStepLineWidth = 31;

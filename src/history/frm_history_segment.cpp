@@ -2,6 +2,7 @@
 // version, the archive space of the sizes entered, the buttons, and the
 // reconnect or file update after a saved change of sizes.
 #include "history/frm_history_segment.h"
+#include "runtime/line_break.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -38,7 +39,7 @@ const QString kLoggingListPv4400 = QStringLiteral("1.10");
 constexpr quint32 kColorYellow = 0x0000FFFF;
 constexpr quint32 kColorRedBack = 0x000000FF;
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kTextBox = QStringLiteral("TextBox");
 const QString kComboBox = QStringLiteral("ComboBox");
 const QString kCheckBox = QStringLiteral("CheckBox");

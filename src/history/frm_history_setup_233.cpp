@@ -2,6 +2,7 @@
 // and write of the standard and extended history points, and the history
 // sizing of the Setup tab with its flash save, cold start and reconnect.
 #include "history/frm_history_setup_233.h"
+#include "runtime/line_break.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kTextBox = QStringLiteral("TextBox");
 const QString kComboBox = QStringLiteral("ComboBox");
 const QString kOption = QStringLiteral("OptionButton");

@@ -3,6 +3,7 @@
 // create and undefine of a run, confirmed on the flagship series by reading
 // the run back until the device shows it.
 #include "history/frm_history_wizard.h"
+#include "runtime/line_break.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -38,7 +39,7 @@ using meterhistory::Template;
 namespace {
 
 const QString kButton = QStringLiteral("cmdButton");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 constexpr int kSmallSeries = 10;
 constexpr qint16 kStationType = 112;
 constexpr qint16 kOrificeType = 113;

@@ -2,6 +2,7 @@
 // the keyboard walk over the editable cells, scrolling, the changed cells
 // and the four buttons.
 #include "history/history_point_grid.h"
+#include "runtime/line_break.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -26,7 +27,7 @@
 namespace {
 
 const QString kButton = QStringLiteral("cmdButton");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 QString cellKey(int row, int col) { return QString::number(row) + QLatin1Char('.') + QString::number(col); }
 

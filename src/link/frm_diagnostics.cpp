@@ -2,6 +2,7 @@
 // rich-text export of its log.
 #include "link/frm_diagnostics.h"
 #include "ui/rich_text_box.h"
+#include "runtime/line_break.h"
 
 #include "app/settings.h"
 #include "runtime/error.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 QColor lineColour(int kind) {
   switch (kind) {

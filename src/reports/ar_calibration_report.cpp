@@ -2,6 +2,7 @@
 // one line per step, the point headings from the configuration snapshot,
 // the BLM site block from the header row, and the report view's life.
 #include "reports/ar_calibration_report.h"
+#include "dictionary/read_failed_mark.h"
 
 #include <optional>
 
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr double kTextPoints = 8.5;
-const QString kPlaceholder = QStringLiteral("#TLP#");
+const QString& kPlaceholder = kTlpReadFailed;
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // The calibration point types of the entries (the template's lookup rows).

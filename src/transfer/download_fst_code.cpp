@@ -16,10 +16,11 @@
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 enum class WriteOrder { Older, Flagship, General, None };
 

@@ -15,6 +15,7 @@
 #include "ui/window_ids.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
+#include "dictionary/read_failed_mark.h"
 
 namespace download {
 
@@ -80,7 +81,7 @@ bool frmDownloadConfiguration::DownloadNetworkModule(download::NetworkModule kin
       return false;
     }
     for (const TLP_Row& row : rows)
-      if (row.Value == QLatin1String("#TLP#")) {
+      if (row.Value == kTlpReadFailed) {
         ui::msgBox(QLatin1String(texts.readFailed), ui::Buttons::OK, ui::Icon::Warning);
         failed << QLatin1String(texts.readFailed);
         return false;

@@ -37,13 +37,14 @@
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kFailed = QStringLiteral("Download Configuration FAILED.");
 // A refused point write, as the status line shows it before the question.
 const QString kPointFailed = QStringLiteral("Download Configuration FAILED");

@@ -70,7 +70,7 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
   };
 
   const QString fileProtocol = s.file->fileData() ? s.file->fileData()->KivProtocolVersion : QString();
-  const int fileSeries = s.file->fileData() ? s.file->fileData()->KivSeries() : -1;
+  const int fileSeries = s.file->fileData() ? s.file->fileData()->as<DeviceIdentity>()->KivSeries() : -1;
   const bool listForm = P == 145 || (P == 92 && download::listForm92(s.kivType, fileProtocol, fileSeries)) ||
                         (P == 103 && download::listForm103(s.kivType, s.version)) ||
                         (P == 115 && download::listForm115(s.kivType, s.version));

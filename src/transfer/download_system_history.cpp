@@ -24,11 +24,12 @@
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
 const QColor kRed(255, 0, 0);
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 constexpr qint16 kSegments = 124;
 constexpr qint16 kSystemFlags = 13;

@@ -3,6 +3,7 @@
 // the run itself (SaveConfig) and the device event-log entries after it.
 #include "transfer/frm_save_config.h"
 #include "dictionary/device_families.h"
+#include "runtime/line_break.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ namespace {
 
 const QString kFormName = win::frmSaveConfig.toString();
 const QString kFailed = QStringLiteral("Save configuration FAILED.");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);

@@ -226,7 +226,7 @@ void clsConfigFile_960::Opening::readConfig() {
   rawType_ = type;
   file_.KivType = type;
   file_.vConfig = config_;
-  file_.KivSeries(config_[12]);
+  file_.as<DeviceIdentity>()->KivSeries(config_[12]);
   if (config.size() > ConfigFileFormat::kConfigBytes)
     throw rt::Error(rt::kSubscriptOutOfRange,
                     QStringLiteral("The stored configuration is longer than %1 bytes.")
@@ -371,7 +371,7 @@ void clsConfigFile_960::Opening::userProgramNames() {
       if (leadingNumber(list[n + i].Value) != 0) names[i] = list[i].Value.trimmed();
     }
   }
-  file_.StoreUserProgramName(names);
+  file_.as<UserProgramNames>()->StoreUserProgramName(names);
 }
 
 void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
@@ -442,15 +442,15 @@ void clsConfigFile_960::Opening::userProgramsFromTable() {
       names[number] = st.column(1).text();
     });
   }
-  file_.StoreUserProgramName(names);
+  file_.as<UserProgramNames>()->StoreUserProgramName(names);
 }
 
 void clsConfigFile_960::Opening::flagshipInformation() {
   step([this] {
     TLP_List list{{91, 1, 0, {}}, {91, 1, 1, {}}, {91, 1, 2, {}}, {91, 1, 8, {}}, {91, 1, 9, {}}};
     if (!read(list)) return;
-    if (answered(list[0])) file_.RealKivAddress(wholeNumber(list[0].Value));
-    if (answered(list[1])) file_.RealKivGroup(wholeNumber(list[1].Value));
+    if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].Value));
+    if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].Value));
     if (answered(list[2])) file_.StationName(list[2].Value.trimmed());
     if (answered(list[3])) file_.NumEvents(wholeNumber(list[3].Value));
     if (answered(list[4])) file_.NumAlarms(wholeNumber(list[4].Value));
@@ -486,8 +486,8 @@ void clsConfigFile_960::Opening::otherInformation() {
   step([this] {
     TLP_List list{{15, 1, 0, {}}, {15, 1, 1, {}}, {15, 1, 2, {}}};
     if (!read(list)) return;
-    if (answered(list[0])) file_.RealKivAddress(wholeNumber(list[0].Value));
-    if (answered(list[1])) file_.RealKivGroup(wholeNumber(list[1].Value));
+    if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].Value));
+    if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].Value));
     if (answered(list[2])) file_.StationName(list[2].Value.trimmed());
   });
   file_.NumEvents(240);

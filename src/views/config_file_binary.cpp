@@ -4,6 +4,7 @@
 // against the file before it is read.
 #include "views/config_file_binary.h"
 #include "dictionary/device_families.h"
+#include "dictionary/read_failed_mark.h"
 
 #include <QFileInfo>
 
@@ -27,7 +28,7 @@ namespace {
 constexpr int kShortTable = 40;
 constexpr int kLongTable = 60;
 constexpr int kGroupsUnknownType = -1;
-const QString kNoValue = QStringLiteral("#TLP#");
+const QString& kNoValue = kTlpReadFailed;
 
 struct Group {
   int pointType;  // kGroupsUnknownType: the display blocks

@@ -10,11 +10,6 @@ namespace {
 
 [[noreturn]] void outOfRange() { throw rt::Error(rt::kSubscriptOutOfRange); }
 
-QString textAt(const std::optional<QStringList>& list, int index) {
-  if (!list || index < 0 || index >= list->size()) return {};
-  return list->at(index);
-}
-
 void closeQuietly(const std::shared_ptr<db::Recordset>& rs) {
   try {
     if (rs) rs->Close();
@@ -25,6 +20,8 @@ void closeQuietly(const std::shared_ptr<db::Recordset>& rs) {
 }  // namespace
 
 clsFileData_960::clsFileData_960() : UserDisplayTables(UserDisplayTables::Outside::Fails) {
+  parts().make<UserProgramNames>(UserProgramNames::Store::KeepsNamesWhenGivenNone);
+  parts().make<DeviceIdentity>();
   LastPointType = -99;
   PointTypeBookmark = QVariant::fromValue<qint16>(0);
   rsKivPointTypes = std::make_shared<db::Recordset>();
@@ -77,11 +74,4 @@ std::uint8_t clsFileData_960::PointTypePosition(int index) const {
 
 void clsFileData_960::StorePointTypePosition(std::span<const std::uint8_t> table) {
   vPosition.assign(table.begin(), table.end());
-}
-
-QString clsFileData_960::UserProgramName(int iPgm) const { return textAt(userProgramNames_, iPgm); }
-
-void clsFileData_960::StoreUserProgramName(const QStringList& sUserProgramName) {
-  if (sUserProgramName.isEmpty()) return;
-  userProgramNames_ = sUserProgramName;
 }

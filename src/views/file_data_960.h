@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace db {
@@ -23,12 +22,11 @@ class Connection;
 class Recordset;
 }  // namespace db
 
+// The user program names and identity it keeps are its parts (as<T>()).
 class clsFileData_960 : public ConfigDataStore,
                         public ConfigReplyCache,
                         public LogSizes,
-                        public UserProgramNames,
-                        public UserDisplayTables,
-                        public DeviceIdentity {
+                        public UserDisplayTables {
  public:
   // Display numbers 0 to 245 with no display; a new, empty set of user data points.
   clsFileData_960();
@@ -62,13 +60,4 @@ class clsFileData_960 : public ConfigDataStore,
   std::uint8_t PointTypePosition(int index) const override;
   void StorePointTypePosition(std::span<const std::uint8_t> table) override;
 
-  // --- user programs -----------------------------------------------------------------
-  // "" outside the list or before one was stored.
-  QString UserProgramName(int iPgm) const override;
-  // An empty list keeps the names stored before.
-  void StoreUserProgramName(const QStringList& sUserProgramName) override;
-
- private:
-  // The kept names; none until a list was stored.
-  std::optional<QStringList> userProgramNames_;
 };

@@ -73,8 +73,8 @@ void SimSession::newDeviceObject(qint16 kivType, const QString& version) {
   data->KivProtocolVersion = version;
   data->KivAddress(kDevice);
   data->KivGroup(kDeviceGroup);
-  data->AppAddress(kProgram);
-  data->AppGroup(kProgramGroup);
+  data->as<RequestAddresses>()->AppAddress(kProgram);
+  data->as<RequestAddresses>()->AppGroup(kProgramGroup);
 }
 
 QList<int> SimSession::requestOpcodes() const {

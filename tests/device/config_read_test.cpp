@@ -26,7 +26,7 @@ TEST_F(ConfigRead, TheReplyIsKeptWithSeriesTypeAndCommPortByFamily) {
     for (int i = 0; i < reply.size(); ++i) ASSERT_EQ(data->KivConfig(6 + i), static_cast<std::uint8_t>(reply[i]));
     EXPECT_EQ(data->KivConfig(6 + reply.size()), 0) << "the CRC is not kept";
     EXPECT_EQ(data->KivType, c.kivType);
-    EXPECT_EQ(data->KivSeries(), static_cast<std::uint8_t>(reply[12 - 6]));
+    EXPECT_EQ(data->as<DeviceIdentity>()->KivSeries(), static_cast<std::uint8_t>(reply[12 - 6]));
     EXPECT_EQ(data->KivCommPort(), c.commPort);
   }
 }
@@ -36,7 +36,7 @@ TEST_F(ConfigRead, WithoutStoringNothingIsKept) {
   ASSERT_EQ(kiv->ReadConfig(rx, rxLen, false), 0);
   EXPECT_EQ(rx[12], 9);
   EXPECT_EQ(data->KivConfig(12), 0);
-  EXPECT_EQ(data->KivSeries(), 0);
+  EXPECT_EQ(data->as<DeviceIdentity>()->KivSeries(), 0);
 }
 
 TEST_F(ConfigRead, ACountedPointTypeIsCountedAfterTheRead) {

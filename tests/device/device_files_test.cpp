@@ -2,6 +2,7 @@
 // simulated device: the request layouts, the block loop of a file read with
 // its local file written whole or not at all, and the refusals.
 #include "device_fixture.h"
+#include "device/kiv_file_requests.h"
 
 #include "sim_files.h"
 
@@ -48,7 +49,7 @@ class DeviceFiles : public DeviceTest {
 
 TEST_F(DeviceFiles, OpenFillsThePathAndNameFieldsWithZeros) {
   files.setFile(kFolder, kName, contents(10));
-  const QString descriptor = kiv->GeneralFileTransfer_1(kFolder, kName, 3);
+  const QString descriptor = kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, kName, 3);
   ASSERT_EQ(descriptor.size(), 4);
   ASSERT_EQ(requests().size(), 1);
   const QByteArray frame = requests().first();
@@ -64,7 +65,7 @@ TEST_F(DeviceFiles, OpenFillsThePathAndNameFieldsWithZeros) {
 
   // The descriptor goes back byte for byte.
   sim->clearRequests();
-  EXPECT_TRUE(kiv->GeneralFileTransfer_4(descriptor));
+  EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_4(descriptor));
   const QList<QByteArray> close = requestData(203, 4);
   ASSERT_EQ(close.size(), 1);
   EXPECT_EQ(close.first(), bytes({4, 0xC4, 0xB3, 0xA2, 0x01}));
@@ -95,7 +96,7 @@ TEST_F(DeviceFiles, AReadAppendsTheWholeFileOrNothing) {
     files.setFile(kFolder, kName, contents(c.size));
     files.setBlockSize(c.block);
     files.failReadAt(-1);
-    const QString descriptor = kiv->GeneralFileTransfer_1(kFolder, kName, 0);
+    const QString descriptor = kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, kName, 0);
     ASSERT_EQ(descriptor.size(), 4);
     files.failReadAt(c.failReadAt);
     sim->clearRequests();
@@ -103,13 +104,13 @@ TEST_F(DeviceFiles, AReadAppendsTheWholeFileOrNothing) {
     QByteArray local("kept");
     QBuffer file(&local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
-    EXPECT_EQ(kiv->GeneralFileTransfer_2(descriptor, file), c.whole);
+    EXPECT_EQ(kiv->as<KivFileRequests>()->GeneralFileTransfer_2(descriptor, file), c.whole);
     file.close();
     QList<quint32> offsets;
     for (const QByteArray& d : requestData(203, 2)) offsets << offsetOf(d);
     EXPECT_EQ(offsets, c.offsets);
     EXPECT_EQ(local, c.whole ? QByteArray("kept") + contents(c.size) : QByteArray("kept"));
-    EXPECT_TRUE(kiv->GeneralFileTransfer_4(descriptor));
+    EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_4(descriptor));
   }
 }
 
@@ -129,13 +130,13 @@ TEST_F(DeviceFiles, SizesAndBlockCountsFromTheDeviceAreBounded) {
     files.setFile(kFolder, kName, contents(100));
     files.reportSize(c.reportedSize);
     files.sendEmptyBlocks(c.emptyBlocks);
-    const QString descriptor = kiv->GeneralFileTransfer_1(kFolder, kName, 0);
+    const QString descriptor = kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, kName, 0);
     sim->clearRequests();
     messages->clear();
     QByteArray local;
     QBuffer file(&local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_FALSE(kiv->GeneralFileTransfer_2(descriptor, file));
+    EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_2(descriptor, file));
     EXPECT_TRUE(local.isEmpty());
     EXPECT_EQ(requestData(203, 2).size(), c.requests);
     ASSERT_EQ(messages->messages.size(), 1u);
@@ -148,11 +149,11 @@ TEST_F(DeviceFiles, SizesAndBlockCountsFromTheDeviceAreBounded) {
 
 TEST_F(DeviceFiles, OpenCloseAndDeleteAnswerWhatTheDeviceDid) {
   files.setFile(kFolder, kName, contents(5));
-  EXPECT_TRUE(kiv->GeneralFileTransfer_1(kFolder, QStringLiteral("NOSUCH.CFX"), 0).isEmpty());
-  EXPECT_FALSE(kiv->GeneralFileTransfer_4(QStringLiteral("abcd")));
-  EXPECT_FALSE(kiv->GeneralFileTransfer_5(kFolder, QStringLiteral("NOSUCH.CFX")));
+  EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_1(kFolder, QStringLiteral("NOSUCH.CFX"), 0).isEmpty());
+  EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_4(QStringLiteral("abcd")));
+  EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_5(kFolder, QStringLiteral("NOSUCH.CFX")));
   sim->clearRequests();
-  EXPECT_TRUE(kiv->GeneralFileTransfer_5(kFolder, kName));
+  EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_5(kFolder, kName));
   EXPECT_FALSE(files.hasFile(kFolder, kName));
   const QByteArray frame = requests().first();
   ASSERT_EQ(frame.size(), 132 + 2);
@@ -172,14 +173,14 @@ TEST_F(DeviceFiles, FieldsThatDoNotFitAreReportedWithoutARequest) {
   const Case cases[] = {{QString(101, QLatin1Char('p')), kName}, {kFolder, QString(26, QLatin1Char('n'))}};
   for (const Case& c : cases) {
     messages->clear();
-    EXPECT_TRUE(kiv->GeneralFileTransfer_1(c.path, c.name, 0).isEmpty());
-    EXPECT_FALSE(kiv->GeneralFileTransfer_5(c.path, c.name));
+    EXPECT_TRUE(kiv->as<KivFileRequests>()->GeneralFileTransfer_1(c.path, c.name, 0).isEmpty());
+    EXPECT_FALSE(kiv->as<KivFileRequests>()->GeneralFileTransfer_5(c.path, c.name));
     EXPECT_EQ(messages->messages.size(), 2u);
     for (const QString& text : messages->texts()) EXPECT_TRUE(text.contains(QStringLiteral("\nError #  5\n"))) << qPrintable(text);
   }
   // The longest fields that fit.
   files.setFile(QString(100, QLatin1Char('p')), QString(25, QLatin1Char('n')), contents(1));
-  EXPECT_EQ(kiv->GeneralFileTransfer_1(QString(100, QLatin1Char('p')), QString(25, QLatin1Char('n')), 0).size(), 4);
+  EXPECT_EQ(kiv->as<KivFileRequests>()->GeneralFileTransfer_1(QString(100, QLatin1Char('p')), QString(25, QLatin1Char('n')), 0).size(), 4);
   EXPECT_TRUE(requests().size() == 1);
 }
 
@@ -188,25 +189,25 @@ TEST_F(DeviceFiles, TransactionsAreListedAndReadWithTheirLayouts) {
   files.setTransaction(2, 2, QByteArray("second transaction"));
   files.setTransaction(2, 3, QByteArray("third"));
 
-  ASSERT_EQ(kiv->ListTransactions(2, 1, rx, rxLen), 0);
+  ASSERT_EQ(kiv->as<KivFileRequests>()->ListTransactions(2, 1, rx, rxLen), 0);
   EXPECT_EQ(requestData(206, 1), QList<QByteArray>{bytes({1, 2, 1, 0})});
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 6, 7), bytes({1, 2, 2, 2, 0, 3, 0}));
 
-  ASSERT_EQ(kiv->ReadTransaction(2, 2, 7, rx, rxLen), 0);
+  ASSERT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(2, 2, 7, rx, rxLen), 0);
   EXPECT_EQ(requestData(206, 2), QList<QByteArray>{bytes({2, 2, 2, 0, 7, 0})});
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rx.data()) + 10, 11), QByteArray("transaction"));
 
   sim->clearRequests();
-  EXPECT_EQ(kiv->ReadTransaction(2, 0, 0, rx, rxLen), -1);
-  EXPECT_EQ(kiv->ReadTransaction(2, -4, 0, rx, rxLen), -1);
+  EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(2, 0, 0, rx, rxLen), -1);
+  EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(2, -4, 0, rx, rxLen), -1);
   EXPECT_TRUE(requests().isEmpty());
-  EXPECT_NE(kiv->ReadTransaction(7, 1, 0, rx, rxLen), 0) << "a segment the device does not have";
+  EXPECT_NE(kiv->as<KivFileRequests>()->ReadTransaction(7, 1, 0, rx, rxLen), 0) << "a segment the device does not have";
 }
 
 TEST_F(DeviceFiles, ASegmentOutsideAByteIsReported) {
   for (const int segment : {256, -1}) {
     messages->clear();
-    EXPECT_EQ(kiv->ListTransactions(segment, 0, rx, rxLen), kExchangeNoResponse) << "a failure, never 0";
+    EXPECT_EQ(kiv->as<KivFileRequests>()->ListTransactions(segment, 0, rx, rxLen), kExchangeNoResponse) << "a failure, never 0";
     ASSERT_EQ(messages->messages.size(), 1u) << segment;
     EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\nError #  6\n")));
   }
@@ -221,7 +222,7 @@ TEST_F(DeviceFiles, ATransactionReadWithAFieldOutOfRangeIsReportedAndSendsNothin
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.segment << " " << c.number << " " << c.offset);
     messages->clear();
-    EXPECT_EQ(kiv->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse);
+    EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse);
     ASSERT_EQ(messages->messages.size(), 1u);
     EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\nError #  6\n")));
   }
@@ -232,7 +233,7 @@ TEST_F(DeviceFiles, AFailedTransactionReadIsNeverASuccess) {
   struct Case { int segment; qint32 number; qint32 offset; };
   for (const Case c : {Case{256, 1, 0}, Case{2, 70000, 0}, Case{2, 1, -1}}) {
     messages->clear();
-    EXPECT_EQ(kiv->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse)
+    EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse)
         << c.segment << " " << c.number << " " << c.offset;
     EXPECT_EQ(messages->messages.size(), 1u);
   }

@@ -74,7 +74,7 @@ TEST_F(DisplayTransferTest, DisplayReadInPiecesWithProgress) {
   userData->setDisplayHead(4, display);
   userData->setChunkSize(237);
   QByteArray image("old");
-  ASSERT_TRUE(kiv->ReadKivDisplay_960(4, image, progress.get(), label.get()));
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(4, image, progress.get(), label.get()));
   EXPECT_EQ(image, display);
   ASSERT_EQ(requests().size(), 3);
   const quint32 offsets[] = {0, 237, 474};
@@ -97,7 +97,7 @@ TEST_F(DisplayTransferTest, DisplayReadOfOnePieceAndWithoutProgressBar) {
   userData->setDisplayHead(0, display);
   userData->setChunkSize(237);
   QByteArray image;
-  ASSERT_TRUE(kiv->ReadKivDisplay_960(0, image));
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(0, image));
   EXPECT_EQ(image, display);
   EXPECT_EQ(requests().size(), 1);
 
@@ -118,7 +118,7 @@ TEST_F(DisplayTransferTest, DisplayReadFailingOnItsSecondPiece) {
     return userData->answer100(data);
   });
   QByteArray image("old");
-  EXPECT_FALSE(kiv->ReadKivDisplay_960(4, image, progress.get(), label.get()));
+  EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(4, image, progress.get(), label.get()));
   EXPECT_EQ(requests().size(), 2);
   EXPECT_TRUE(progress->Visible());
   EXPECT_TRUE(label->Visible());
@@ -160,7 +160,7 @@ TEST_F(DisplayTransferTest, DisplayRepliesWithImpossibleLengths) {
       return out;
     });
     QByteArray image("old");
-    EXPECT_FALSE(kiv->ReadKivDisplay_960(1, image, progress.get(), nullptr)) << c.name;
+    EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivDisplay_960(1, image, progress.get(), nullptr)) << c.name;
     EXPECT_EQ(requests().size(), c.requests) << c.name;
     EXPECT_EQ(image, QByteArray("old")) << c.name;
     const QStringList reports = textsStartingWith(QStringLiteral("ReadKivDisplay_960 Error 9\n"));
@@ -175,7 +175,7 @@ TEST_F(DisplayTransferTest, KeypadReadInPieces) {
   const QByteArray definition = pattern(490, 5);
   keypad.setDefinition(definition);
   QByteArray image("old");
-  ASSERT_TRUE(kiv->ReadKivKeypadDisplay_960(image));
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(image));
   EXPECT_EQ(image, definition);
   ASSERT_EQ(requests().size(), 3);
   const quint32 offsets[] = {0, 240, 480};
@@ -209,7 +209,7 @@ TEST_F(DisplayTransferTest, KeypadRepliesWithImpossibleLengths) {
     keypad.setDefinition(pattern(490));
     c.arrange(keypad);
     QByteArray image("old");
-    EXPECT_FALSE(kiv->ReadKivKeypadDisplay_960(image)) << c.name;
+    EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(image)) << c.name;
     EXPECT_EQ(requests().size(), c.requests) << c.name;
     EXPECT_EQ(image, QByteArray("old")) << c.name;
     const QStringList reports = textsStartingWith(QStringLiteral("ReadKivKeypadDisplay_960 Error 9\n"));
@@ -235,7 +235,7 @@ TEST_F(DisplayTransferTest, KeypadWriteInPieces) {
     kivsim::KeypadDisplay fresh;
     keypad = fresh;
     const QByteArray definition = pattern(c.size, c.size);
-    ASSERT_TRUE(kiv->WriteKivKeypadDisplay_960(definition)) << c.size;
+    ASSERT_TRUE(kiv->as<UserDisplaySource>()->WriteKivKeypadDisplay_960(definition)) << c.size;
     EXPECT_EQ(keypad.writes(), c.pieces) << c.size;
     EXPECT_EQ(keypad.definition(), definition) << c.size;
     QList<int> lengths;
@@ -250,14 +250,14 @@ TEST_F(DisplayTransferTest, KeypadWriteFailingOnItsSecondPiece) {
   const QByteArray before = pattern(100, 9);
   keypad.setDefinition(before);
   keypad.failRequestAt(1);
-  EXPECT_FALSE(kiv->WriteKivKeypadDisplay_960(pattern(490)));
+  EXPECT_FALSE(kiv->as<UserDisplaySource>()->WriteKivKeypadDisplay_960(pattern(490)));
   EXPECT_EQ(requests().size(), 2) << "nothing is sent after the failed piece";
   EXPECT_EQ(keypad.writes().size(), 1);
   EXPECT_EQ(keypad.definition(), before);
 }
 
 TEST_F(DisplayTransferTest, KeypadWriteOfNothingIsRefused) {
-  EXPECT_FALSE(kiv->WriteKivKeypadDisplay_960(QByteArray()));
+  EXPECT_FALSE(kiv->as<UserDisplaySource>()->WriteKivKeypadDisplay_960(QByteArray()));
   EXPECT_TRUE(requests().isEmpty());
   const QStringList reports = textsStartingWith(QStringLiteral("WriteKivKeypadDisplay_960 Error 5\n"));
   ASSERT_EQ(reports.size(), 1);
@@ -266,7 +266,7 @@ TEST_F(DisplayTransferTest, KeypadWriteOfNothingIsRefused) {
 
 TEST_F(DisplayTransferTest, KeypadWriteRefusedByALockedConfiguration) {
   device->setConfigurationLocked(true);
-  EXPECT_FALSE(kiv->WriteKivKeypadDisplay_960(pattern(10)));
+  EXPECT_FALSE(kiv->as<UserDisplaySource>()->WriteKivKeypadDisplay_960(pattern(10)));
   EXPECT_TRUE(keypad.definition().isEmpty());
 }
 
@@ -298,7 +298,7 @@ TEST_F(DisplayTransferTest, ProgressReadFallsBackOnThePlainRead) {
 
 TEST_F(DisplayTransferTest, FstVersionGoesToTheFstSupport) {
   QString version = "old", description = "old";
-  EXPECT_NE(kiv->GetFstVersionInfo(view.get(), 1, version, description), 0) << "no FST support installed";
+  EXPECT_NE(kiv->as<FstVersionSource>()->GetFstVersionInfo(view.get(), 1, version, description), 0) << "no FST support installed";
   EXPECT_TRUE(version.isEmpty());
   EXPECT_TRUE(description.isEmpty());
 

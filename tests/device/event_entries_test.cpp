@@ -39,7 +39,7 @@ TEST_F(EventEntriesTest, PointTypeEntryLayout) {
   for (const Case& c : cases) {
     sim->clearRequests();
     entries.clear();
-    EXPECT_TRUE(kiv->LogKivEvent(c.pointType, c.parameter, c.point, c.user, c.text)) << c.name;
+    EXPECT_TRUE(kiv->as<DeviceLogs>()->LogKivEvent(c.pointType, c.parameter, c.point, c.user, c.text)) << c.name;
     ASSERT_EQ(requests().size(), 1) << c.name;
     QByteArray data;
     data.append(static_cast<char>(c.pointType));
@@ -74,7 +74,7 @@ TEST_F(EventEntriesTest, CalibrationEntryLayout) {
   for (const Case& c : cases) {
     sim->clearRequests();
     entries.clear();
-    EXPECT_EQ(kiv->LogCalibrationEvent(c.entry), 0) << c.name;
+    EXPECT_EQ(kiv->as<DeviceLogs>()->LogCalibrationEvent(c.entry), 0) << c.name;
     ASSERT_EQ(requests().size(), 1) << c.name;
     EXPECT_EQ(requests().at(0), requestFrame(18, c.bytes)) << c.name;
     EXPECT_EQ(requests().at(0).size(), 22 + 2) << c.name;
@@ -100,7 +100,7 @@ TEST_F(EventEntriesTest, Entry960Layout) {
   };
   for (const Case& c : cases) {
     sim->clearRequests();
-    EXPECT_TRUE(kiv->LogKivEvent_960(2, c.text)) << c.name;
+    EXPECT_TRUE(kiv->as<DeviceLogs>()->LogKivEvent_960(2, c.text)) << c.name;
     ASSERT_EQ(requests().size(), 1) << c.name;
     EXPECT_EQ(requests().at(0), requestFrame(20, bytes({2}) + c.textBytes)) << c.name;
     EXPECT_EQ(requests().at(0).size(), 23 + 2) << c.name;
@@ -109,9 +109,9 @@ TEST_F(EventEntriesTest, Entry960Layout) {
 
 TEST_F(EventEntriesTest, EntriesTheDeviceDoesNotKeepSendNothing) {
   for (qint16 pointType : {0, 1, 48, 51, 149, 151, 247, 249}) {
-    EXPECT_FALSE(kiv->LogKivEvent(pointType, 1, 1, "LOI", "text")) << pointType;
+    EXPECT_FALSE(kiv->as<DeviceLogs>()->LogKivEvent(pointType, 1, 1, "LOI", "text")) << pointType;
   }
-  for (qint16 eventType : {0, 1, 3, 20}) EXPECT_FALSE(kiv->LogKivEvent_960(eventType, "text")) << eventType;
+  for (qint16 eventType : {0, 1, 3, 20}) EXPECT_FALSE(kiv->as<DeviceLogs>()->LogKivEvent_960(eventType, "text")) << eventType;
   EXPECT_TRUE(requests().isEmpty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(EventEntriesTest, NumbersBeyondOneByteAreOverflows) {
     qint16 parameter, point;
   };
   for (const Case c : {Case{256, 1}, Case{-1, 1}, Case{1, 256}, Case{1, -5}}) {
-    EXPECT_EQ(errorNumberOf([&] { kiv->LogKivEvent(49, c.parameter, c.point, "LOI", "x"); }), rt::kOverflow)
+    EXPECT_EQ(errorNumberOf([&] { kiv->as<DeviceLogs>()->LogKivEvent(49, c.parameter, c.point, "LOI", "x"); }), rt::kOverflow)
         << c.parameter << "," << c.point;
   }
   EXPECT_TRUE(requests().isEmpty());
@@ -130,9 +130,9 @@ TEST_F(EventEntriesTest, RefusedExchangeIsFailure) {
   const auto refuse = [](const QByteArray&) -> QByteArray { throw kivsim::ErrorAnswer{4}; };
   device->setHandler(18, refuse);
   device->setHandler(20, refuse);
-  EXPECT_FALSE(kiv->LogKivEvent(49, 1, 1, "LOI", "Config To File"));
-  EXPECT_NE(kiv->LogCalibrationEvent({0, 4, "LOI", 1.0f, 1.0f, 3, 0}), 0);
-  EXPECT_FALSE(kiv->LogKivEvent_960(2, "Config To File"));
+  EXPECT_FALSE(kiv->as<DeviceLogs>()->LogKivEvent(49, 1, 1, "LOI", "Config To File"));
+  EXPECT_NE(kiv->as<DeviceLogs>()->LogCalibrationEvent({0, 4, "LOI", 1.0f, 1.0f, 3, 0}), 0);
+  EXPECT_FALSE(kiv->as<DeviceLogs>()->LogKivEvent_960(2, "Config To File"));
 }
 
 TEST_F(EventEntriesTest, ReachedThroughTheViewsConfig) {

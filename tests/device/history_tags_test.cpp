@@ -39,7 +39,7 @@ TEST_F(HistoryTagsTest, EighteenPointsInOneRequest) {
   }
   QStringList names(18, QStringLiteral("old"));
   std::vector<qint16> periods(18, -1);
-  ASSERT_TRUE(kiv->GetHistoryTagAndLocation(2, points, names, periods));
+  ASSERT_TRUE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(2, points, names, periods));
 
   ASSERT_EQ(requests().size(), 1);
   QByteArray expected = bytes({2, 18});
@@ -74,7 +74,7 @@ TEST_F(HistoryTagsTest, TagBytesBecomeText) {
   }
   QStringList names(static_cast<int>(cases.size()));
   std::vector<qint16> periods(cases.size());
-  ASSERT_TRUE(kiv->GetHistoryTagAndLocation(0, points, names, periods));
+  ASSERT_TRUE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, points, names, periods));
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(names[static_cast<int>(i)], cases[i].text) << cases[i].name;
 }
 
@@ -85,7 +85,7 @@ TEST_F(HistoryTagsTest, PeriodLimits) {
   tags.setPoint(1, 3, "D", 7);
   QStringList names(4, QStringLiteral("old"));
   std::vector<qint16> periods(4, -1);
-  EXPECT_FALSE(kiv->GetHistoryTagAndLocation(1, {0, 1, 2, 3}, names, periods));
+  EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(1, {0, 1, 2, 3}, names, periods));
   // The entries before the failing period stay written; those after it are untouched.
   EXPECT_EQ(periods, (std::vector<qint16>{0, 32767, -1, -1}));
   EXPECT_EQ(names[1], QStringLiteral("B"));
@@ -114,7 +114,7 @@ TEST_F(HistoryTagsTest, CallsRefusedBeforeAnyRequest) {
     messages->clear();
     QStringList names(300, QStringLiteral("old"));
     std::vector<qint16> periods(300, -1);
-    EXPECT_FALSE(kiv->GetHistoryTagAndLocation(c.area, c.points, names, periods)) << c.name;
+    EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(c.area, c.points, names, periods)) << c.name;
     EXPECT_TRUE(requests().isEmpty()) << c.name;
     ASSERT_EQ(errorTexts().size(), 1) << c.name;
     EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("GetHistoryTagAndLocation: Error %1\r\n").arg(c.error)))
@@ -134,7 +134,7 @@ TEST_F(HistoryTagsTest, OutputArraysShorterThanTheList) {
     for (int p = 0; p < 4; ++p) tags.setPoint(0, p, QByteArray("P") + QByteArray::number(p), static_cast<quint16>(p + 10));
     QStringList names(c.tagEntries, QStringLiteral("old"));
     std::vector<qint16> periods(static_cast<std::size_t>(c.periodEntries), -1);
-    EXPECT_FALSE(kiv->GetHistoryTagAndLocation(0, {0, 1, 2, 3}, names, periods)) << c.name;
+    EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, {0, 1, 2, 3}, names, periods)) << c.name;
     for (int i = 0; i < c.tagEntries; ++i)
       EXPECT_EQ(names[i], i < c.tagsWritten ? QStringLiteral("P%1").arg(i) : QStringLiteral("old")) << c.name << i;
     for (int i = 0; i < c.periodEntries; ++i)
@@ -150,13 +150,13 @@ TEST_F(HistoryTagsTest, FailedOrShortRepliesWriteNothing) {
 
   // An error reply: false, no message of this call's own.
   sim->injectFault({kivsim::FaultKind::ErrorReply, 5}, 5);
-  EXPECT_FALSE(kiv->GetHistoryTagAndLocation(0, {0, 1, 2}, names, periods));
+  EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, {0, 1, 2}, names, periods));
   EXPECT_TRUE(errorTexts().isEmpty());
   sim->clearFaults();
 
   // A reply that holds fewer records than points were asked for.
   device->setHandler(107, [this](const QByteArray& data) { return tags.answer107(data).chopped(12); });
-  EXPECT_FALSE(kiv->GetHistoryTagAndLocation(0, {0, 1, 2}, names, periods));
+  EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, {0, 1, 2}, names, periods));
   ASSERT_EQ(errorTexts().size(), 1);
   EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("GetHistoryTagAndLocation: Error 9\r\n")));
 

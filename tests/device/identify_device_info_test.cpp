@@ -49,12 +49,12 @@ TEST_F(IdentifyTest, AFlagshipDeviceReportsItsProgramsAddressStationAndLogs) {
     if (c.type == 15) store->setValue(91, 0, 52, u16(1000));
 
     ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-    EXPECT_EQ(data->UserProgramName(0), QStringLiteral("Gas Lift"));
-    EXPECT_EQ(data->UserProgramVersion(0), QStringLiteral("2.1"));
-    EXPECT_EQ(data->UserProgramDate(0), QStringLiteral("01/02/2020"));
-    EXPECT_EQ(data->UserProgramName(1), QString());
-    EXPECT_EQ(data->RealKivAddress(), 5);
-    EXPECT_EQ(data->RealKivGroup(), 7);
+    EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Gas Lift"));
+    EXPECT_EQ(data->as<UserProgramTable>()->UserProgramVersion(0), QStringLiteral("2.1"));
+    EXPECT_EQ(data->as<UserProgramTable>()->UserProgramDate(0), QStringLiteral("01/02/2020"));
+    EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(1), QString());
+    EXPECT_EQ(data->as<DeviceIdentity>()->RealKivAddress(), 5);
+    EXPECT_EQ(data->as<DeviceIdentity>()->RealKivGroup(), 7);
     EXPECT_EQ(data->StationName(), QStringLiteral("North Site"));
     EXPECT_EQ(data->NumEvents(), 500);
     EXPECT_EQ(data->NumAlarms(), 450);
@@ -74,8 +74,8 @@ TEST_F(IdentifyTest, ASmallSeriesDeviceNamesItsProgramsSlotBySlot) {
   EXPECT_EQ(data->KivType, 8);
   EXPECT_EQ(requestData(124), (QList<QByteArray>{devicetest::bytes({0}), devicetest::bytes({1}), devicetest::bytes({2}),
                                                  devicetest::bytes({3}), devicetest::bytes({4})}));
-  EXPECT_EQ(data->UserProgramName(0), QStringLiteral("Plunger Lift"));
-  EXPECT_EQ(data->UserProgramName(2), QString()) << "a slot whose reply byte 6 is not 1";
+  EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Plunger Lift"));
+  EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(2), QString()) << "a slot whose reply byte 6 is not 1";
   EXPECT_EQ(data->NumEvents(), 240);
   EXPECT_EQ(data->NumAlarms(), 240);
   EXPECT_EQ(data->NumEvents_MC(), 0);

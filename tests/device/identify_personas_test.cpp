@@ -193,18 +193,18 @@ TEST_F(IdentifyTest, HartModulesAndModuleTypesOfAKiv960) {
   for (int i : {0, 1, 2, 3, 16, 17, 18, 19}) device->setIoPosition(i, 85);
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
   EXPECT_EQ(kiv->hartModuleFlags(), (std::vector<qint16>{0, 1}));
-  EXPECT_EQ(kiv->Logical84to85(1), 5);
-  EXPECT_EQ(kiv->Logical84to85(4), 8);
-  EXPECT_EQ(kiv->Logical85to84(6), 2);
-  EXPECT_EQ(kiv->Logical85to84(1), 0);
-  EXPECT_FALSE(kiv->IsSmartHartPoint960(4));
-  EXPECT_TRUE(kiv->IsSmartHartPoint960(5));
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->Logical84to85(1), 5);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->Logical84to85(4), 8);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->Logical85to84(6), 2);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->Logical85to84(1), 0);
+  EXPECT_FALSE(kiv->as<FlagshipPointMap>()->IsSmartHartPoint960(4));
+  EXPECT_TRUE(kiv->as<FlagshipPointMap>()->IsSmartHartPoint960(5));
   EXPECT_EQ(kiv->smartModuleTypes().size(), 28u);
-  EXPECT_EQ(kiv->SmartModuleType960(1), 33);
-  EXPECT_EQ(kiv->SmartModuleType960(2), 7);
-  EXPECT_EQ(kiv->SmartModuleType960(3), 0);
-  EXPECT_EQ(kiv->SmartModuleType960(28), 0);
-  EXPECT_EQ(kiv->SmartModuleType960(-1), 0);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(1), 33);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(2), 7);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(3), 0);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(28), 0);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(-1), 0);
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -217,8 +217,8 @@ TEST_F(IdentifyTest, MoreModulePointsThanSlotsAreNotReadPastTheTable) {
   start(with(persona(2, 2, "1.20", "W38001X    Ver1.20"), 5));
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
   EXPECT_TRUE(kiv->hartChannelMap().empty());
-  EXPECT_THROW(kiv->Logical84to85(1), rt::Error);
-  EXPECT_EQ(kiv->SmartModuleType960(1), 0);
+  EXPECT_THROW(kiv->as<FlagshipPointMap>()->Logical84to85(1), rt::Error);
+  EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(1), 0);
 }
 
 TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {

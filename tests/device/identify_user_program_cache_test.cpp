@@ -64,16 +64,16 @@ class IdentifyWithCache : public IdentifyTest {
 TEST_F(IdentifyWithCache, ConnectingTwiceAddsNoRowsAndFindsTheProgram) {
   startDevice();
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_EQ(data->UserProgramName(0), QStringLiteral("Pump Control"));
+  EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Pump Control"));
   EXPECT_EQ(rowCounts(), (QList<int>{1, 1, 2}));
-  const qint32 id = data->UserProgramId(0);
+  const qint32 id = data->as<UserProgramTable>()->UserProgramId(0);
   EXPECT_GE(id, 1);
 
   auto second = std::make_shared<clsKivData>();
   kiv->ConfigData(second);
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
   EXPECT_EQ(rowCounts(), (QList<int>{1, 1, 2}));
-  EXPECT_EQ(second->UserProgramId(0), id);
+  EXPECT_EQ(second->as<UserProgramTable>()->UserProgramId(0), id);
   ASSERT_EQ(second->UserDataPoints()->Count(), 1) << "the point type is defined once";
   EXPECT_EQ(second->UserDataPoints()->Item(1)->PointType, 200);
   EXPECT_TRUE(messages->messages.empty());

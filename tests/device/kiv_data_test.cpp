@@ -35,8 +35,8 @@ TEST(KivData, ANewCacheHoldsTheDefaults) {
   auto d = newKivData();
   EXPECT_EQ(d->KivAddress(), 240);
   EXPECT_EQ(d->KivGroup(), 240);
-  EXPECT_EQ(d->AppAddress(), 3);
-  EXPECT_EQ(d->AppGroup(), 1);
+  EXPECT_EQ(d->as<RequestAddresses>()->AppAddress(), 3);
+  EXPECT_EQ(d->as<RequestAddresses>()->AppGroup(), 1);
   EXPECT_EQ(d->LastPointType, -99);
   EXPECT_EQ(d->PointTypeBookmark.toInt(), 0);
   EXPECT_NE(d->UserDataPoints(), nullptr);
@@ -96,29 +96,29 @@ TEST(KivData, UserProgramAndPointTypeTablesAnswerTheirDefaultsOutside) {
   auto d = newKivData();
   EXPECT_EQ(d->KivPointTypeType(22), -1);
   EXPECT_EQ(d->KivPointTypePointType(22), -1);
-  EXPECT_EQ(d->UserProgramPointTypes(1), QString());
-  EXPECT_EQ(d->UserProgramName(0), QString());
-  EXPECT_EQ(d->UserProgramId(0), 0);
-  d->SetUserProgramId(0, 5);  // no table yet: nothing happens
-  EXPECT_EQ(d->UserProgramId(0), 0);
+  EXPECT_EQ(UserProgramTable::UserProgramPointTypes(*d->as<UserDisplayTables>(), 1), QString());
+  EXPECT_EQ(d->as<UserProgramNames>()->UserProgramName(0), QString());
+  EXPECT_EQ(d->as<UserProgramTable>()->UserProgramId(0), 0);
+  d->as<UserProgramTable>()->SetUserProgramId(0, 5);  // no table yet: nothing happens
+  EXPECT_EQ(d->as<UserProgramTable>()->UserProgramId(0), 0);
 
   std::vector<std::uint8_t> types(256, 0);
   types[22] = 1;
   types[23] = 1;
   types[24] = 2;
   d->StoreKivPointTypeType(types);
-  EXPECT_EQ(d->UserProgramPointTypes(1), QStringLiteral("22 23"));
-  EXPECT_EQ(d->UserProgramPointTypes(2), QStringLiteral("24"));
+  EXPECT_EQ(UserProgramTable::UserProgramPointTypes(*d->as<UserDisplayTables>(), 1), QStringLiteral("22 23"));
+  EXPECT_EQ(UserProgramTable::UserProgramPointTypes(*d->as<UserDisplayTables>(), 2), QStringLiteral("24"));
   EXPECT_EQ(d->KivPointTypeType(300), -1);
 
-  d->StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Tank")});
-  d->StoreUserProgramId({11, 12});
-  d->SetUserProgramId(1, 99);
-  d->SetUserProgramId(2, 77);
-  EXPECT_EQ(d->UserProgramName(1), QStringLiteral("Tank"));
-  EXPECT_EQ(d->UserProgramName(2), QString());
-  EXPECT_EQ(d->UserProgramId(1), 99);
-  EXPECT_EQ(d->UserProgramId(2), 0);
+  d->as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Tank")});
+  d->as<UserProgramTable>()->StoreUserProgramId({11, 12});
+  d->as<UserProgramTable>()->SetUserProgramId(1, 99);
+  d->as<UserProgramTable>()->SetUserProgramId(2, 77);
+  EXPECT_EQ(d->as<UserProgramNames>()->UserProgramName(1), QStringLiteral("Tank"));
+  EXPECT_EQ(d->as<UserProgramNames>()->UserProgramName(2), QString());
+  EXPECT_EQ(d->as<UserProgramTable>()->UserProgramId(1), 99);
+  EXPECT_EQ(d->as<UserProgramTable>()->UserProgramId(2), 0);
 }
 
 TEST(KivData, TreeAndMenuDefinitionsAreWrittenApart) {
@@ -136,42 +136,42 @@ TEST(KivData, TreeAndMenuDefinitionsAreWrittenApart) {
 TEST(KivData, CachedDisplaysLieInTheScratchFolderAndGoAtClearAndTeardown) {
   auto d = newKivData();
   for (int n : {3, 17}) {
-    QFile f(clsKivData::cachedDisplayFile(n));
+    QFile f(CachedDisplays::cachedDisplayFile(n));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("display");
     f.close();
-    d->CachedDisplayAdd(n);
+    d->as<CachedDisplays>()->CachedDisplayAdd(n);
   }
-  EXPECT_TRUE(clsKivData::cachedDisplayFile(17).endsWith(QStringLiteral("/17.tmp")));
-  EXPECT_TRUE(clsKivData::cachedDisplayFile(17).startsWith(db::scratchFolder()));
-  EXPECT_TRUE(d->IsCachedDisplay(3));
-  EXPECT_EQ(errorNumberOf([&] { d->CachedDisplayAdd(3); }), 457);
-  d->ClearCachedDisplays();
-  EXPECT_FALSE(d->IsCachedDisplay(3));
-  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(3)));
-  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(17)));
+  EXPECT_TRUE(CachedDisplays::cachedDisplayFile(17).endsWith(QStringLiteral("/17.tmp")));
+  EXPECT_TRUE(CachedDisplays::cachedDisplayFile(17).startsWith(db::scratchFolder()));
+  EXPECT_TRUE(d->as<CachedDisplays>()->IsCachedDisplay(3));
+  EXPECT_EQ(errorNumberOf([&] { d->as<CachedDisplays>()->CachedDisplayAdd(3); }), 457);
+  d->as<CachedDisplays>()->ClearCachedDisplays();
+  EXPECT_FALSE(d->as<CachedDisplays>()->IsCachedDisplay(3));
+  EXPECT_FALSE(QFile::exists(CachedDisplays::cachedDisplayFile(3)));
+  EXPECT_FALSE(QFile::exists(CachedDisplays::cachedDisplayFile(17)));
 
   // Remove deletes the file even when the number is not in the set; teardown clears the rest.
-  QFile f(clsKivData::cachedDisplayFile(5));
+  QFile f(CachedDisplays::cachedDisplayFile(5));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
-  d->CachedDisplayRemove(5);
-  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(5)));
-  d->CachedDisplayRemove(6);  // neither there: passed over
-  QFile g(clsKivData::cachedDisplayFile(8));
+  d->as<CachedDisplays>()->CachedDisplayRemove(5);
+  EXPECT_FALSE(QFile::exists(CachedDisplays::cachedDisplayFile(5)));
+  d->as<CachedDisplays>()->CachedDisplayRemove(6);  // neither there: passed over
+  QFile g(CachedDisplays::cachedDisplayFile(8));
   ASSERT_TRUE(g.open(QIODevice::WriteOnly));
   g.close();
-  d->CachedDisplayAdd(8);
+  d->as<CachedDisplays>()->CachedDisplayAdd(8);
   d.reset();
-  EXPECT_FALSE(QFile::exists(clsKivData::cachedDisplayFile(8)));
+  EXPECT_FALSE(QFile::exists(CachedDisplays::cachedDisplayFile(8)));
 }
 
 TEST(KivData, SeriesIsAByteAndCommPortIsAnsweredIn16Bits) {
   auto d = newKivData();
-  d->KivSeries(200);
-  EXPECT_EQ(errorNumberOf([&] { d->KivSeries(256); }), rt::kOverflow);
-  EXPECT_EQ(errorNumberOf([&] { d->KivSeries(-1); }), rt::kOverflow);
-  EXPECT_EQ(d->KivSeries(), 200);
+  d->as<DeviceIdentity>()->KivSeries(200);
+  EXPECT_EQ(errorNumberOf([&] { d->as<DeviceIdentity>()->KivSeries(256); }), rt::kOverflow);
+  EXPECT_EQ(errorNumberOf([&] { d->as<DeviceIdentity>()->KivSeries(-1); }), rt::kOverflow);
+  EXPECT_EQ(d->as<DeviceIdentity>()->KivSeries(), 200);
   d->KivCommPort(-1);
   EXPECT_EQ(d->KivCommPort(), -1);
 }

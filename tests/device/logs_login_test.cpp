@@ -59,13 +59,13 @@ TEST_F(LogsLogin, EventRequestsTakeTheOpcodeOfTheActiveViewsFamily) {
   };
   for (const Case& c : cases) {
     setUpDevice(c.kivType);
-    EXPECT_EQ(kiv->ReadEvents(2, 90, rx, rxLen, c.wm, c.mc), 0) << int(c.kivType);
+    EXPECT_EQ(kiv->as<DeviceLogs>()->ReadEvents(2, 90, rx, rxLen, c.wm, c.mc), 0) << int(c.kivType);
     EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(c.opcode, c.data)}) << int(c.kivType);
     EXPECT_EQ(rx[6], 2) << "the reply stays in the buffer";
   }
   // Twenty records of the Kiv960L would not fit a reply: the device refuses, the frame is as laid out.
   setUpDevice(15);
-  EXPECT_EQ(kiv->ReadEvents(20, 90, rx, rxLen, true, false), kExchangeErrorReply);
+  EXPECT_EQ(kiv->as<DeviceLogs>()->ReadEvents(20, 90, rx, rxLen, true, false), kExchangeErrorReply);
   EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(204, bytes({1, 20, 90, 0}))});
 }
 
@@ -73,21 +73,21 @@ TEST_F(LogsLogin, TheLogRequestsTakeTheDevicesOwnTypeNotTheActiveViews) {
   // Another view (a Kiv960L) is active: the device object still reads the log
   // of its own device, a Kiv960 (the fixture's default device).
   view->setKivType(15);
-  ASSERT_EQ(kiv->ReadEvents(1, 300, rx, rxLen, false, false), 0);
+  ASSERT_EQ(kiv->as<DeviceLogs>()->ReadEvents(1, 300, rx, rxLen, false, false), 0);
   EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(119, bytes({1, 0x2C, 0x01}))});
 }
 
 TEST_F(LogsLogin, TheMeasurementCanadaPointerQueryComesFirst) {
   setUpDevice(2);
   device->setAuditRecords({QByteArray(22, 'a'), QByteArray(22, 'b')});
-  ASSERT_EQ(kiv->ReadEvents(0, 0, rx, rxLen, false, true), 0);
+  ASSERT_EQ(kiv->as<DeviceLogs>()->ReadEvents(0, 0, rx, rxLen, false, true), 0);
   EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(133, {})});
   EXPECT_EQ(rx[8], 2) << "the log pointer";
 
   // When the query fails, the log request for no events from event 0 follows.
   sim->clearRequests();
   device->setHandler(133, [](const QByteArray&) { return kivsim::errorReply(3); });
-  ASSERT_EQ(kiv->ReadEvents(0, 0, rx, rxLen, false, true), 0);
+  ASSERT_EQ(kiv->as<DeviceLogs>()->ReadEvents(0, 0, rx, rxLen, false, true), 0);
   EXPECT_EQ(requests(), (QList<QByteArray>{requestFrame(133, {}), requestFrame(131, bytes({0, 0, 0}))}));
 }
 
@@ -95,8 +95,8 @@ TEST_F(LogsLogin, WithoutAnActiveViewTheRequestsAreStillSent) {
   // Reporting success without asking the device would be a failure read as success.
   activeViewPresent = false;
   device->setAlarmRecords({QByteArray(23, 'x')});
-  EXPECT_EQ(kiv->ReadEvents(5, 0, rx, rxLen, false, false), 0);
-  EXPECT_EQ(kiv->ReadAlarms(5, 0, rx, rxLen), 0);
+  EXPECT_EQ(kiv->as<DeviceLogs>()->ReadEvents(5, 0, rx, rxLen, false, false), 0);
+  EXPECT_EQ(kiv->as<DeviceLogs>()->ReadAlarms(5, 0, rx, rxLen), 0);
   EXPECT_EQ(requests().size(), 2);
 }
 
@@ -105,16 +105,16 @@ TEST_F(LogsLogin, AlarmRequestsTakeTheOpcodeOfTheFamily) {
                                      std::pair{10, 121}}) {
     setUpDevice(static_cast<std::uint8_t>(type));
     device->setAlarmRecords({QByteArray(23, 'x')});
-    EXPECT_EQ(kiv->ReadAlarms(10, 0x0102, rx, rxLen), 0);
+    EXPECT_EQ(kiv->as<DeviceLogs>()->ReadAlarms(10, 0x0102, rx, rxLen), 0);
     EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(opcode, bytes({10, 0x02, 0x01}))});
     EXPECT_EQ(rx[9], 1) << "the alarm pointer after the one alarm";
   }
 }
 
 TEST_F(LogsLogin, AFieldBeyondAByteIsAFailureNeverASuccess) {
-  EXPECT_EQ(kiv->ReadAlarms(300, 0, rx, rxLen), kExchangeNoResponse);
+  EXPECT_EQ(kiv->as<DeviceLogs>()->ReadAlarms(300, 0, rx, rxLen), kExchangeNoResponse);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("ReadAlarms Error 6\nOverflow")});
-  EXPECT_THROW(kiv->ReadEvents(256, 0, rx, rxLen, false, false), rt::Error);
+  EXPECT_THROW(kiv->as<DeviceLogs>()->ReadEvents(256, 0, rx, rxLen, false, false), rt::Error);
   EXPECT_TRUE(requests().isEmpty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(LogsLogin, ClearingTheAuditLogSendsTheMeasurementCanadaCountOnItsTypes) {
     setUpDevice(static_cast<std::uint8_t>(type));
     data->NumEvents_MC(7);
     device->setAuditLogFull(true);
-    EXPECT_EQ(kiv->ClearAuditLog(), 0);
+    EXPECT_EQ(kiv->as<DeviceLogs>()->ClearAuditLog(), 0);
     EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(132, bytes({expected, 0, 0}))});
     EXPECT_FALSE(device->auditLogFull());
   }

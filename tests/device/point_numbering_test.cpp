@@ -147,9 +147,9 @@ TEST_F(PointNumbering, HartChannelsMapThroughTheChannelTable) {
   EXPECT_EQ(k.kiv.IoPointNumber(84, 2), 3);
   EXPECT_EQ(k.kiv.LogicalPointNumber(84, 7), 1);
   EXPECT_EQ(k.kiv.LogicalPointNumber(85, 7), 2);
-  EXPECT_EQ(k.kiv.Logical84to85(1), 2);
-  EXPECT_EQ(k.kiv.Logical85to84(1), 2);
-  EXPECT_EQ(k.kiv.Logical85to84(5), 0);
+  EXPECT_EQ(k.kiv.as<FlagshipPointMap>()->Logical84to85(1), 2);
+  EXPECT_EQ(k.kiv.as<FlagshipPointMap>()->Logical85to84(1), 2);
+  EXPECT_EQ(k.kiv.as<FlagshipPointMap>()->Logical85to84(5), 0);
   EXPECT_TRUE(messages->messages.empty());
 
   // A map shorter than the count: the failure is reported, the result reached so far answered.

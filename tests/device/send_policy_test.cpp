@@ -37,10 +37,10 @@ TEST_F(SendPolicy, TheFrameGetsTheCachesAddressesAndItsCrc) {
 }
 
 TEST_F(SendPolicy, AnAddressBeyondAByteOrABadLengthSendsNothingAndFails) {
-  data->AppAddress(256);
+  data->as<RequestAddresses>()->AppAddress(256);
   EXPECT_EQ(sendOpcode(6), kExchangeNoResponse);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("SendMessage Error 6\nOverflow")});
-  data->AppAddress(kProgram);
+  data->as<RequestAddresses>()->AppAddress(kProgram);
   messages->clear();
 
   frame::Buffer tx{};

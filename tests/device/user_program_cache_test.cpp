@@ -48,10 +48,10 @@ class UserProgramCache : public DeviceTest {
   }
 
   void fillMetadata(clsKivData& d, const QString& name = QStringLiteral("Liquid")) {
-    d.StoreUserProgramName({name, QStringLiteral("No Program")});
-    d.StoreUserProgramVersion({QStringLiteral("1.02"), QString()});
-    d.StoreUserProgramDate({QStringLiteral("05/06/2024"), QString()});
-    d.StoreUserProgramId({0, 0});
+    d.as<UserProgramNames>()->StoreUserProgramName({name, QStringLiteral("No Program")});
+    d.as<UserProgramTable>()->StoreUserProgramVersion({QStringLiteral("1.02"), QString()});
+    d.as<UserProgramTable>()->StoreUserProgramDate({QStringLiteral("05/06/2024"), QString()});
+    d.as<UserProgramTable>()->StoreUserProgramId({0, 0});
     std::vector<std::uint8_t> kinds(256, 255);
     kinds[60] = 0;
     kinds[61] = 0;
@@ -139,8 +139,8 @@ TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
   defineUserPoints(*data->UserDataPoints());
   UserProgramDbDataPut(*kiv);
   EXPECT_EQ(rowCounts(), (QList<int>{1, 2, 4}));
-  EXPECT_GE(data->UserProgramId(0), 1);
-  EXPECT_EQ(data->UserProgramId(1), 0) << "the empty slot is skipped";
+  EXPECT_GE(data->as<UserProgramTable>()->UserProgramId(0), 1);
+  EXPECT_EQ(data->as<UserProgramTable>()->UserProgramId(1), 0) << "the empty slot is skipped";
   {
     db::Connection cn = cache();
     db::Statement st(cn, QStringLiteral("SELECT KivType, Name, Version, Date, PointType FROM tUserProgram"));
@@ -172,7 +172,7 @@ TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
                                 {"1", "60", "1", "R/W", "AC", "10", "TAG", "Tag"},
                                 {"1", "60", "2", "R/W", "UINT8", "1", "MODE", "Mode"},
                                 {"2", "61", "0", "R/W", "UINT32", "4", "NUM", "Number"}}));
-  EXPECT_EQ(second->UserProgramId(0), data->UserProgramId(0));
+  EXPECT_EQ(second->as<UserProgramTable>()->UserProgramId(0), data->as<UserProgramTable>()->UserProgramId(0));
   EXPECT_TRUE(statusTexts().contains(QStringLiteral("***** Loading ***** Liquid Parameters from Database.")));
   UserProgramDbDataPut(*kiv);
   UserProgramDbDataGet(*kiv);
@@ -184,7 +184,7 @@ TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
 TEST_F(UserProgramCache, ANewVersionOrPointTypeListIsAnotherProgram) {
   defineUserPoints(*data->UserDataPoints());
   UserProgramDbDataPut(*kiv);
-  data->StoreUserProgramVersion({QStringLiteral("1.03"), QString()});
+  data->as<UserProgramTable>()->StoreUserProgramVersion({QStringLiteral("1.03"), QString()});
   UserProgramDbDataPut(*kiv);
   std::vector<std::uint8_t> kinds(256, 255);
   kinds[60] = 0;
@@ -196,16 +196,16 @@ TEST_F(UserProgramCache, ANewVersionOrPointTypeListIsAnotherProgram) {
 
 TEST_F(UserProgramCache, NothingCachedMeansNothingLoadedOrShown) {
   const auto second = reconnect();
-  second->SetUserProgramId(0, -3);
+  second->as<UserProgramTable>()->SetUserProgramId(0, -3);
   UserProgramDbDataGet(*kiv);
   EXPECT_EQ(second->UserDataPoints()->Count(), 0);
-  EXPECT_EQ(second->UserProgramId(0), -3);
+  EXPECT_EQ(second->as<UserProgramTable>()->UserProgramId(0), -3);
   EXPECT_TRUE(statusTexts().isEmpty());
   EXPECT_TRUE(messages->texts().isEmpty());
 }
 
 TEST_F(UserProgramCache, PutStoresTrimmedTextsButGetAsksWithTheTextsAsHeld) {
-  data->StoreUserProgramName({QStringLiteral("  Liquid "), QString()});
+  data->as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("  Liquid "), QString()});
   defineUserPoints(*data->UserDataPoints());
   UserProgramDbDataPut(*kiv);
   EXPECT_EQ(cache().scalar(QStringLiteral("SELECT Name FROM tUserProgram")).text(), QStringLiteral("Liquid"));
@@ -276,7 +276,7 @@ TEST_F(UserProgramCache, AFailedPutKeepsNothing) {
   EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("UserProgramDbDataPut Error ")));
   EXPECT_EQ(rows("tUserProgram"), 0);
   EXPECT_EQ(rows("tPointTypesUserData"), 0);
-  EXPECT_EQ(data->UserProgramId(0), 0);
+  EXPECT_EQ(data->as<UserProgramTable>()->UserProgramId(0), 0);
 }
 
 // --- display bytes ------------------------------------------------------------------------------
@@ -287,7 +287,7 @@ class DisplayCache : public UserProgramCache {
     UserProgramCache::SetUp();
     defineUserPoints(*data->UserDataPoints());
     UserProgramDbDataPut(*kiv);
-    ASSERT_GE(data->UserProgramId(0), 1);
+    ASSERT_GE(data->as<UserProgramTable>()->UserProgramId(0), 1);
   }
   static QByteArray pattern(int size) {
     QByteArray out(size, '\0');
@@ -330,7 +330,7 @@ TEST_F(DisplayCache, DisplaysOfProgramsTheCacheDoesNotKnowAreNeitherStoredNorTak
   QByteArray buf("unchanged");
   EXPECT_FALSE(UserProgramDbDisplayPut(*view, 2, pattern(10))) << "the empty slot's display";
   EXPECT_FALSE(UserProgramDbDisplayGet(*view, 2, buf));
-  data->SetUserProgramId(0, 0);
+  data->as<UserProgramTable>()->SetUserProgramId(0, 0);
   EXPECT_FALSE(UserProgramDbDisplayPut(*view, 1, pattern(10)));
   seriestest::FileView file(kiv.get());
   EXPECT_FALSE(UserProgramDbDisplayPut(file, 1, pattern(10)));
@@ -343,7 +343,7 @@ TEST_F(DisplayCache, DisplaysOfProgramsTheCacheDoesNotKnowAreNeitherStoredNorTak
 TEST_F(DisplayCache, AnotherDeviceRunningAnotherVersionGetsNoDisplay) {
   ASSERT_TRUE(UserProgramDbDisplayPut(*view, 1, pattern(50)));
   const auto other = reconnect();
-  other->StoreUserProgramVersion({QStringLiteral("2.00"), QString()});
+  other->as<UserProgramTable>()->StoreUserProgramVersion({QStringLiteral("2.00"), QString()});
   view = std::make_unique<TestView>(kiv.get(), other.get(), 6);
   UserProgramDbDataGet(*kiv);
   QByteArray buf;

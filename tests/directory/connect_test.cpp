@@ -80,7 +80,7 @@ TEST_F(ConnectTest, ASavedTcpIpEntryFromTheDirectory) {
   auto* data = kiv.kivData();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->KivAddress(), 240);
-  EXPECT_EQ(data->AppAddress(), 3);
+  EXPECT_EQ(data->as<RequestAddresses>()->AppAddress(), 3);
   EXPECT_EQ(data->KivType, 6);
   // No probe for TCP/IP: the identification's one request.
   EXPECT_EQ(requestOpcodes(), QList<int>{6});
@@ -331,8 +331,8 @@ TEST_F(ConnectTest, DirectConnectFindsTheDeviceAtItsOnlyBaudRateOnTheSecondPort)
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->KivAddress(), 240);
   EXPECT_EQ(data->KivGroup(), 240);
-  EXPECT_EQ(data->AppAddress(), 3);
-  EXPECT_EQ(data->AppGroup(), 1);
+  EXPECT_EQ(data->as<RequestAddresses>()->AppAddress(), 3);
+  EXPECT_EQ(data->as<RequestAddresses>()->AppGroup(), 1);
   EXPECT_EQ(data->KivConfig(frame::kPosOpcode), 6);
   // The search's request and the identification's.
   EXPECT_EQ(requestOpcodes(), (QList<int>{6, 6}));

@@ -70,8 +70,8 @@ class SaveDownloadTest : public ShellFixture {
     data->KivType = kivType;
     data->FirmwareVersion = firmware;
     data->StationName(QStringLiteral("North/../x"));
-    data->RealKivAddress(1);
-    data->RealKivGroup(2);
+    data->as<DeviceIdentity>()->RealKivAddress(1);
+    data->as<DeviceIdentity>()->RealKivGroup(2);
     data->KivPartNumber(partNumber);
     std::vector<std::uint8_t> reply(20, 0);
     reply[5] = 10;

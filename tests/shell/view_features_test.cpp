@@ -15,6 +15,7 @@
 #include "device/flagship_points.h"
 #include "device/fst_version_source.h"
 #include "device/history_requests.h"
+#include "device/kiv_file_requests.h"
 #include "device/user_display_source.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/device_identity.h"
@@ -170,6 +171,8 @@ TEST_F(ViewFeaturesTest, EachKindOfViewGivesItsFeatures) {
     EXPECT_EQ(view->as<FlagshipPointMap>() != nullptr, f.flagship);
     EXPECT_EQ(view->as<FstVersionSource>() != nullptr, f.fst);
     EXPECT_EQ(view->as<HistorySegmentCounts>() != nullptr, f.segmentCounts);
+    // The device's own files answer where its requests do: no file has any.
+    EXPECT_EQ(view->as<KivFileRequests>() != nullptr, f.requests);
     // The Config object answers the same as the view.
     EXPECT_EQ(view->Config()->as<FstVersionSource>(), view->as<FstVersionSource>());
     // The metadata's feature caches, reached from the view and from the metadata alike.

@@ -95,7 +95,7 @@ TEST_F(SaveTest, FstTextsOfEachRoadAndReadsThatFail) {
   // The device object answers the same through the FST support once the program installed it.
   setFstVersionReader(std::make_shared<KivFstSupport::FstVersionInfoReader>());
   version = description = QString();
-  EXPECT_EQ(kiv->GetFstVersionInfo(view.get(), 1, version, description), 0);
+  EXPECT_EQ(kiv->as<FstVersionSource>()->GetFstVersionInfo(view.get(), 1, version, description), 0);
   EXPECT_EQ(version, QStringLiteral("ABCDEFGHIJ"));
   setFstVersionReader(nullptr);
 

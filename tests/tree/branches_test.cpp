@@ -211,7 +211,7 @@ TEST_P(Branches, FollowTheDeviceTypeAndVersionOfTheTreesOwnView) {
   const BranchCase& c = GetParam();
   makeView(c.kivType, QString::fromLatin1(c.version), c.viewType);
   config->counts = c.counts;
-  data->StoreUserProgramName(c.programs);
+  data->as<UserProgramNames>()->StoreUserProgramName(c.programs);
   storeDisplays(c.displays);
   storeUserPoints(c.userPointTypes);
   data->OrificeMeterStation = c.orificeStations;
@@ -598,7 +598,7 @@ TEST_P(DisplayFileBranches, ListEachProgramsFiles) {
   for (const QString& f : c.files) file(f);
   makeView(c.kivType, QStringLiteral("1.20"), 1);
   config->counts = {{94, static_cast<qint16>(c.programs.size())}};
-  data->StoreUserProgramName(c.programs);
+  data->as<UserProgramNames>()->StoreUserProgramName(c.programs);
   tree->BuildTree();
   const ui::Node branch = tree->TreeView1().Nodes.find(QStringLiteral("rPCD"));
   if (QString::fromLatin1(c.branch).isEmpty()) {
@@ -616,7 +616,7 @@ TEST_F(DisplayFiles, AFileOpensWhateverTheCaseOfItsExtension) {
   file(QStringLiteral("Alpha/Flow.DSP"));
   makeView(6, QStringLiteral("1.20"), 1);
   config->counts = {{94, 1}};
-  data->StoreUserProgramName({QStringLiteral("Alpha")});
+  data->as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("Alpha")});
   tree->BuildTree();
   tree->TreeView1().setSelectedItem(tree->TreeView1().Nodes(QStringLiteral("PCDA1")));
   tree->TreeView1_DblClick();

@@ -34,7 +34,7 @@ class Refresh : public TreeTest {
     connect(*p);
     if (HasFatalFailure()) return;
     // The program and its display, as the device's tables hold them.
-    data->StoreUserProgramName({QStringLiteral("Tanks")});
+    data->as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("Tanks")});
     std::vector<std::uint8_t> types(246, 255), pointTypes(246, 255);
     types[kDisplaySlot] = 0;
     pointTypes[kDisplaySlot] = kUserType;

@@ -221,13 +221,13 @@ TEST_F(OpeningDetails, FlagshipDeviceInformationAndLogSizes) {
   OpenedFile opened = openFileView(flagshipFile(15, QStringLiteral("W68300  Ver 1.20")).write(path("a.960")));
   ASSERT_EQ(opened.result, 0);
   const clsFileData_960& data = opened.data();
-  EXPECT_EQ(data.RealKivAddress(), 240);
-  EXPECT_EQ(data.RealKivGroup(), 3);
+  EXPECT_EQ(data.as<DeviceIdentity>()->RealKivAddress(), 240);
+  EXPECT_EQ(data.as<DeviceIdentity>()->RealKivGroup(), 3);
   EXPECT_EQ(data.StationName(), QStringLiteral("North Well"));
   EXPECT_EQ(data.NumEvents(), 3000);
   EXPECT_EQ(data.NumAlarms(), 450);
   EXPECT_EQ(data.NumEvents_WM(), 1000);
-  EXPECT_EQ(data.KivSeries(), 3);
+  EXPECT_EQ(data.as<DeviceIdentity>()->KivSeries(), 3);
   EXPECT_EQ(data.KivAddress(), 0) << "a file is not addressed";
   EXPECT_EQ(data.ConfigFileVersion, QStringLiteral("2.60"));
   EXPECT_EQ(opened.view->KivType(), 15);
@@ -239,7 +239,7 @@ TEST_F(OpeningDetails, OlderSeriesLogSizes) {
   ASSERT_EQ(opened.result, 0);
   EXPECT_EQ(opened.data().NumEvents(), 240);
   EXPECT_EQ(opened.data().NumAlarms(), 240);
-  EXPECT_EQ(opened.data().RealKivAddress(), 1);
+  EXPECT_EQ(opened.data().as<DeviceIdentity>()->RealKivAddress(), 1);
   EXPECT_EQ(opened.data().StationName(), QStringLiteral("Meter Yard"));
 }
 
@@ -284,9 +284,9 @@ TEST_F(OpeningDetails, FlagshipUserProgramsAndDisplays) {
   OpenedFile opened = openFileView(b.write(path("a.960")));
   ASSERT_EQ(opened.result, 0) << messageTexts().join(" | ").toStdString();
   const clsFileData_960& data = opened.data();
-  EXPECT_EQ(data.UserProgramName(0), QStringLiteral("Gas Calc"));
-  EXPECT_EQ(data.UserProgramName(1), QString()) << "a slot not in use has no name";
-  EXPECT_EQ(data.UserProgramName(2), QStringLiteral("Odorizer"));
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Gas Calc"));
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(1), QString()) << "a slot not in use has no name";
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(2), QStringLiteral("Odorizer"));
   EXPECT_EQ(data.KivDisplayName(0), QStringLiteral("Main"));
   EXPECT_EQ(data.KivDisplayType(7), 2);
   EXPECT_EQ(data.KivDisplayPointType(7), 113);
@@ -303,7 +303,7 @@ TEST_F(OpeningDetails, FlagshipWithoutDisplayTableHasNoProgramNames) {
   b.configByte(flagshipCountIndex(94), 1).value(94, 1, 0, "Gas").value(94, 1, 6, "1");
   OpenedFile opened = openFileView(b.withoutTable(QStringLiteral("tKivDisplay")).write(path("a.960")));
   ASSERT_EQ(opened.result, 0);
-  EXPECT_EQ(opened.data().UserProgramName(0), QString());
+  EXPECT_EQ(opened.data().as<UserProgramNames>()->UserProgramName(0), QString());
   EXPECT_EQ(opened.data().KivDisplayType(0), 255);
 }
 
@@ -324,8 +324,8 @@ TEST_F(OpeningDetails, Family233ProgramsAndUserPointTypesOfDisplays) {
   OpenedFile opened = openFileView(b.write(path("a.960")));
   ASSERT_EQ(opened.result, 0) << messageTexts().join(" | ").toStdString();
   const clsFileData_960& data = opened.data();
-  EXPECT_EQ(data.UserProgramName(0), QStringLiteral("Tank"));
-  EXPECT_EQ(data.UserProgramName(1), QStringLiteral("Plunger"));
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Tank"));
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(1), QStringLiteral("Plunger"));
   EXPECT_EQ(data.KivPointTypePointType(30), 44);
   EXPECT_EQ(data.KivPointTypePointType(31), 255);
   EXPECT_EQ(data.KivPointTypeType(30), 255);

@@ -27,7 +27,7 @@ TEST_F(FileData, StartsWithEmptyDisplaySlotsAndNoOtherLists) {
   EXPECT_EQ(data.KivDisplayPointType(245), 255);
   EXPECT_EQ(data.LastPointType, -99);
   EXPECT_EQ(data.PointTypeBookmark.toInt(), 0);
-  EXPECT_EQ(data.UserProgramName(0), QString());
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(0), QString());
   EXPECT_EQ(data.KivDisplayMenuDef(0), QString());
   EXPECT_EQ(data.KivDisplayTreeDef(0), QString());
   EXPECT_NE(data.UserDataPoints(), nullptr);
@@ -67,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"PositionBelowZero", [](clsFileData_960& d) { d.PointTypePosition(-1); }, 9},
         BoundCase{"ConfigByteAfterTheReply", [](clsFileData_960& d) { d.KivConfig(255); }, 9},
         BoundCase{"ConfigByteSetToMoreThanAByte", [](clsFileData_960& d) { d.KivConfig(3, 256); }, 6},
-        BoundCase{"SeriesOfMoreThanAByte", [](clsFileData_960& d) { d.KivSeries(256); }, 6}),
+        BoundCase{"SeriesOfMoreThanAByte", [](clsFileData_960& d) { d.as<DeviceIdentity>()->KivSeries(256); }, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileData, AFailedStoreOrSetKeepsTheOldValue) {
   clsFileData_960 data;
-  data.KivSeries(7);
-  EXPECT_THROW(data.KivSeries(256), rt::Error);
-  EXPECT_EQ(data.KivSeries(), 7);
+  data.as<DeviceIdentity>()->KivSeries(7);
+  EXPECT_THROW(data.as<DeviceIdentity>()->KivSeries(256), rt::Error);
+  EXPECT_EQ(data.as<DeviceIdentity>()->KivSeries(), 7);
   data.vConfig.assign(255, 0);
   data.KivConfig(3, 9);
   EXPECT_THROW(data.KivConfig(3, -1), rt::Error);
@@ -93,10 +93,10 @@ TEST_F(FileData, StoresReplaceTheWholeList) {
   data.StoreKivDisplayType({4, 5, 6});
   EXPECT_THROW(data.KivDisplayType(3), rt::Error);
 
-  data.StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Oil")});
-  data.StoreUserProgramName({});
-  EXPECT_EQ(data.UserProgramName(1), QStringLiteral("Oil")) << "an empty list keeps the names";
-  EXPECT_EQ(data.UserProgramName(2), QString());
+  data.as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Oil")});
+  data.as<UserProgramNames>()->StoreUserProgramName({});
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(1), QStringLiteral("Oil")) << "an empty list keeps the names";
+  EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(2), QString());
 }
 
 TEST_F(FileData, MenuAndTreeDefinitionsAreSetOneByOne) {

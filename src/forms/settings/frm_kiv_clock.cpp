@@ -2,6 +2,7 @@
 // editors, the daylight saving lists and the clock's auto scan.
 #include "forms/settings/frm_kiv_clock.h"
 #include "formkit/control_arrays.h"
+#include "dictionary/read_failed_mark.h"
 
 #include "device/kiv_utility_requests.h"
 #include "dictionary/config_source.h"
@@ -38,7 +39,7 @@ constexpr DstGate kDstGates[] = {{6, "3.40"}, {10, "1.50"}, {11, "2.30"}, {15, "
 using namespace controlarray;
 constexpr int kListTwips = 1650;  // each daylight saving list, "Wednesday" and "November" whole
 constexpr int kRowCaptionTwips = 900;
-const QString kReadFailed = QStringLiteral("#TLP#");
+const QString& kReadFailed = kTlpReadFailed;
 
 // The holder of each list: hours keep the list position, the others position + 1.
 constexpr int kHolderOf[8] = {4, 10, 5, 11, 6, 12, 7, 13};

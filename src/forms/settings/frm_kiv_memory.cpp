@@ -3,6 +3,7 @@
 // linked selections and pointer pick, and the comm buffer entries.
 #include "forms/settings/frm_kiv_memory.h"
 #include "formkit/control_arrays.h"
+#include "runtime/line_break.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -41,7 +42,7 @@ constexpr int kBufferBytes = 256;
 const QString kEntry = QStringLiteral("txtTextBox");
 using namespace controlarray;
 const QString kHeader = QStringLiteral(" 0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 QString hex8(quint32 v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper(); }
 

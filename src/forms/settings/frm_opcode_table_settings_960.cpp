@@ -3,6 +3,7 @@
 // point descriptions of the Marlix 237.
 #include "forms/settings/frm_opcode_table_settings_960.h"
 #include "formkit/control_arrays.h"
+#include "dictionary/read_failed_mark.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
@@ -160,7 +161,7 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
       if (self) gridFilling_ = false;
       return;
     }
-    const QString unreadable = QStringLiteral("#TLP#");
+    const QString unreadable = kTlpReadFailed;
     for (size_t k = 0; k < entries.size(); ++k) {
       const Entry& e = entries[k];
       const int row = static_cast<int>(k) + 1;

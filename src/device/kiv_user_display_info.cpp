@@ -1,8 +1,8 @@
-// clsKiv: the user display information of a device (which display slots are
+// KivUserDataRequests: the user display information of a device (which display slots are
 // in use, each display's name, point type, menu and tree definitions) and the
 // two kind bytes of every point type, kept in ConfigData; for the small
 // series the kinds are derived from the user template points.
-#include "device/cls_kiv.h"
+#include "device/kiv_user_data_requests.h"
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
@@ -124,10 +124,10 @@ std::uint8_t tableByte(qint32 value) {
 
 }  // namespace
 
-bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
+bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
   try {
     ConfigDataStore& d = data();
-    const int userPrograms = devfamily::isMarlix237(iKivType) ? NumPoints(pointtype::kUserProgram, true) : 0;
+    const int userPrograms = devfamily::isMarlix237(iKivType) ? device().NumPoints(pointtype::kUserProgram, true) : 0;
     const std::optional<int> slotsFound = displaySlots(iKivType, d.KivProtocolVersion, userPrograms);
     if (!slotsFound) return true;
     const int slotCount = *slotsFound;
@@ -228,7 +228,7 @@ namespace {
 // One parameter of the template point of every user-defined point type that
 // has one on the device, in one list request: the list with the values and
 // the point type of each entry; false when there is none or the request fails.
-bool readTemplateParameter(clsKiv& kiv, qint16 kivType, qint16 parameter, TLP_List& list, std::vector<int>& pointTypes) {
+bool readTemplateParameter(ConfigSource& kiv, qint16 kivType, qint16 parameter, TLP_List& list, std::vector<int>& pointTypes) {
   const int templates = kiv.NumPoints(kTemplatePointType, true);
   for (int t = 0; t < kTableSize; ++t) {
     const int c = templatePointOf(t);
@@ -241,12 +241,12 @@ bool readTemplateParameter(clsKiv& kiv, qint16 kivType, qint16 parameter, TLP_Li
 
 }  // namespace
 
-bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table) {
+bool KivUserDataRequests::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
     if (!devfamily::isSmallSeries(iKivType)) return false;
     TLP_List list;
     std::vector<int> pointTypes;
-    if (!readTemplateParameter(*this, iKivType, kTemplatePointTypeParameter, list, pointTypes)) return false;
+    if (!readTemplateParameter(device(), iKivType, kTemplatePointTypeParameter, list, pointTypes)) return false;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const qint16 v = rt::cInt(list[i].Value);
       if (v != 0) table[pointTypes[i]] = tableByte(v);
@@ -258,13 +258,13 @@ bool clsKiv::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& 
   }
 }
 
-bool clsKiv::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table) {
+bool KivUserDataRequests::ReadPointTypeType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
-    const int slotCount = std::min<int>(NumPoints(pointtype::kUserProgram, true), 7);
+    const int slotCount = std::min<int>(device().NumPoints(pointtype::kUserProgram, true), 7);
     if (!devfamily::isMarlix237(iKivType)) return false;
     TLP_List list;
     std::vector<int> pointTypes;
-    if (!readTemplateParameter(*this, iKivType, kTemplateAddressParameter, list, pointTypes)) return false;
+    if (!readTemplateParameter(device(), iKivType, kTemplateAddressParameter, list, pointTypes)) return false;
     const UserProgramNames& programs = cache<UserProgramNames>();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const qint64 address = static_cast<qint64>(rt::val(list[i].Value));

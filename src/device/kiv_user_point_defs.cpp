@@ -1,9 +1,9 @@
-// clsKiv: the definitions of the user point types that user programs add to
+// KivUserDataRequests: the definitions of the user point types that user programs add to
 // a device, read into the view's user data points: the older families ask for
 // each type's template (opcode 167) and its parameter records (opcode 123);
 // the flagship family sends each definition whole, in chunks (opcode 100),
 // in a tagged layout of entries.
-#include "device/cls_kiv.h"
+#include "device/kiv_user_data_requests.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/kiv_support_960.h"
@@ -138,7 +138,7 @@ Definition960 parseDefinition960(const QByteArray& buffer) {
 
 }  // namespace
 
-void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
+void KivUserDataRequests::ReadUserPointDef_230_452(ConfigDataStore& configData) {
   try {
     const qint16 kivType = configData.KivType;
     clsUserDataPoints* points = configData.UserDataPoints();
@@ -157,7 +157,7 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
 
     for (int t = 22; t <= 189; ++t) {
       if (!FormFuncs::IsUserDefinedPointType(kivType, static_cast<qint16>(t))) continue;
-      if (NumPoints(static_cast<qint16>(t), true) <= 0) continue;
+      if (device().NumPoints(static_cast<qint16>(t), true) <= 0) continue;
 
       if (known(*points, t)) {
         // Already read (from the user program cache): only its kinds and display are refreshed.
@@ -237,7 +237,7 @@ void clsKiv::ReadUserPointDef_230_452(ConfigDataStore& configData) {
   }
 }
 
-bool clsKiv::ReadUserPointDef_960(ConfigDataStore& configData) {
+bool KivUserDataRequests::ReadUserPointDef_960(ConfigDataStore& configData) {
   try {
     if (devfamily::isKiv960(configData.KivType) &&
         !devfamily::atLeast(configData.KivProtocolVersion, devfamily::version::kUserPrograms960))
@@ -249,7 +249,7 @@ bool clsKiv::ReadUserPointDef_960(ConfigDataStore& configData) {
 
     for (int t = 60; t <= 255; ++t) {
       if (!KivSupport_960::IsUserPointType_960(static_cast<qint16>(t))) continue;
-      if (NumPoints(static_cast<qint16>(t), true) <= 0 || known(*points, t)) continue;
+      if (device().NumPoints(static_cast<qint16>(t), true) <= 0 || known(*points, t)) continue;
 
       auto request = [&](quint32 offset, frame::Buffer& rx, int& rxLen) {
         frame::Buffer tx{};

@@ -1,4 +1,4 @@
-// clsKiv: whole user displays and the keypad display definition of a
+// KivDisplayRequests: whole user displays and the keypad display definition of a
 // 960-family device, moved in pieces between the device and a byte array:
 // a display is read with opcode 100 kind 6, the keypad definition read and
 // written with opcode 201. Also the FST version question, which the FST
@@ -9,6 +9,7 @@
 // past the total or past the reply, and a total of 0 or beyond the limit all
 // end the transfer as a failure, so that no reply can make it loop or write
 // outside the array.
+#include "device/kiv_display_requests.h"
 #include "device/cls_kiv.h"
 #include "app/service_slot.h"
 
@@ -74,12 +75,12 @@ std::shared_ptr<FstVersionReader>& fstVersionReader() { return app::service<FstV
 
 void setFstVersionReader(std::shared_ptr<FstVersionReader> reader) { fstVersionReader() = std::move(reader); }
 
-bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) {
+bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) {
   return ReadKivDisplay_960(iDisplayNumber, bytes, nullptr, nullptr);
 }
 
-bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
-                                ui::Label* label) {
+bool KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                                            ui::Label* label) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -121,7 +122,7 @@ bool clsKiv::ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::Pr
   }
 }
 
-bool clsKiv::ReadKivKeypadDisplay_960(QByteArray& buffer) {
+bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -155,12 +156,12 @@ bool clsKiv::ReadKivKeypadDisplay_960(QByteArray& buffer) {
   }
 }
 
-bool clsKiv::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
+bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
   try {
     const qint64 total = buffer.size();
     // Nothing to write is no successful write.
     if (total == 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("There is no keypad display definition to write."));
-    if (total > kMaxDisplaySize) throw rt::Error(rt::kOverflow);
+    if (total > clsKiv::kMaxDisplaySize) throw rt::Error(rt::kOverflow);
     qint64 sent = 0;
     while (sent < total) {
       const int n = static_cast<int>(std::min<qint64>(kKeypadPiece, total - sent));
@@ -183,7 +184,7 @@ bool clsKiv::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
   }
 }
 
-qint16 clsKiv::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {
+qint16 KivFstVersions::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {
   if (const std::shared_ptr<FstVersionReader> reader = fstVersionReader())
     return reader->readFstVersion(CView, iFstNumber, sVersion, sDescription);
   sVersion.clear();

@@ -1,7 +1,7 @@
-// clsKiv: the device's own file system (opcode 203: open, read into a local
+// KivFileRequests: the device's own file system (opcode 203: open, read into a local
 // file, close, delete) and the transaction history of the liquid variant
 // (opcode 206: list the transactions of a segment, read one transaction).
-#include "device/cls_kiv.h"
+#include "device/kiv_file_requests.h"
 
 #include "link/cls_comm.h"
 #include "link/frame.h"
@@ -76,7 +76,7 @@ void put16(frame::Buffer& tx, int position, qint32 value, const char* what) {
 
 }  // namespace
 
-QString clsKiv::GeneralFileTransfer_1(const QString& sPath, const QString& sFile, int iOption) {
+QString KivFileRequests::GeneralFileTransfer_1(const QString& sPath, const QString& sFile, int iOption) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -95,7 +95,7 @@ QString clsKiv::GeneralFileTransfer_1(const QString& sPath, const QString& sFile
   }
 }
 
-bool clsKiv::GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile) {
+bool KivFileRequests::GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile) {
   try {
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpFiles;
@@ -115,7 +115,7 @@ bool clsKiv::GeneralFileTransfer_2(const QString& sDescriptor, QIODevice& lFile)
   }
 }
 
-bool clsKiv::GeneralFileTransfer_4(const QString& sFileDescriptor) {
+bool KivFileRequests::GeneralFileTransfer_4(const QString& sFileDescriptor) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -129,7 +129,7 @@ bool clsKiv::GeneralFileTransfer_4(const QString& sFileDescriptor) {
   }
 }
 
-bool clsKiv::GeneralFileTransfer_5(const QString& sPath, const QString& sFile) {
+bool KivFileRequests::GeneralFileTransfer_5(const QString& sPath, const QString& sFile) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -144,7 +144,7 @@ bool clsKiv::GeneralFileTransfer_5(const QString& sPath, const QString& sFile) {
   }
 }
 
-qint16 clsKiv::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen) {
+qint16 KivFileRequests::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen) {
   return transactionExchange([&] {
     frame::Buffer tx{};
     tx[frame::kPosOpcode] = kOpTransactions;
@@ -155,7 +155,7 @@ qint16 clsKiv::ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer
   });
 }
 
-qint16 clsKiv::ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf,
+qint16 KivFileRequests::ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf,
                                int& rxLen) {
   return transactionExchange([&]() -> qint16 {
     if (iTransactionNum < 1) return -1;

@@ -1,4 +1,4 @@
-// clsKiv: entries in the device's own event log, so that its event history
+// KivLogRequests: entries in the device's own event log, so that its event history
 // shows who changed the device from the PC: the point-type entry with an
 // operator and a 10-character text (opcode 18), the calibration entry on the
 // same frame with a binary tail of 10 bytes (the values found and left, the
@@ -6,7 +6,7 @@
 // event type 2 with a 16-character text (opcode 20), and the 960-family
 // calibration entry on that opcode (the kind, the input, the parameter and
 // two values). The replies carry nothing; only the exchange result counts.
-#include "device/cls_kiv.h"
+#include "device/kiv_log_requests.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "runtime/ansi.h"
@@ -60,7 +60,7 @@ void putSingle(Bytes& bytes, int at, float value) {
 
 }  // namespace
 
-bool clsKiv::LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, const QString& sUser,
+bool KivLogRequests::LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, const QString& sUser,
                          const QString& sText) {
   if (!loggedPointType(iPointType)) return false;
   frame::Buffer tx{}, rx{};
@@ -74,7 +74,7 @@ bool clsKiv::LogKivEvent(qint16 iPointType, qint16 iParm, qint16 iPointNumber, c
   return send(tx, length, rx, rxLen) == 0;
 }
 
-qint16 clsKiv::LogCalibrationEvent(const CalibrationEventEntry& entry) {
+qint16 KivLogRequests::LogCalibrationEvent(const CalibrationEventEntry& entry) {
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
   std::array<std::uint8_t, kTextBytes> tail{};
@@ -86,7 +86,7 @@ qint16 clsKiv::LogCalibrationEvent(const CalibrationEventEntry& entry) {
   return send(tx, length, rx, rxLen);
 }
 
-bool clsKiv::LogKivEvent_960(qint16 iEventType, const QString& sText) {
+bool KivLogRequests::LogKivEvent_960(qint16 iEventType, const QString& sText) {
   if (iEventType != kEventType960) return false;
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
@@ -96,7 +96,7 @@ bool clsKiv::LogKivEvent_960(qint16 iEventType, const QString& sText) {
   return send(tx, 1 + kText960Bytes, rx, rxLen) == 0;
 }
 
-qint16 clsKiv::LogCalibrationEvent_960(const CalibrationEvent960& entry) {
+qint16 KivLogRequests::LogCalibrationEvent_960(const CalibrationEvent960& entry) {
   frame::Buffer tx{}, rx{};
   int rxLen = 0;
   tx[frame::kPosOpcode] = kOpEventEntry960;

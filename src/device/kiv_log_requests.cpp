@@ -1,7 +1,7 @@
-// clsKiv: the requests of the event logs (normal, weights-and-measures and
-// Measurement Canada), of the alarm log and of clearing the audit log, each
-// with the opcode of the device family.
-#include "device/cls_kiv.h"
+// KivLogRequests: the requests of the event logs (normal, weights-and-measures
+// and Measurement Canada), of the alarm log and of clearing the audit log,
+// each with the opcode of the device family.
+#include "device/kiv_log_requests.h"
 #include "dictionary/device_families.h"
 
 #include "device/kiv_point_support.h"
@@ -54,7 +54,7 @@ std::uint8_t eventOpcode(qint16 kivType, bool weightsAndMeasures, bool measureme
 
 }  // namespace
 
-qint16 clsKiv::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer& rxbuf, int& rxLen,
+qint16 KivLogRequests::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer& rxbuf, int& rxLen,
                           bool bWeightsAndMeasures, bool bMeasurementCanada) {
   // The log of this device object's own device: its metadata's type, not the
   // active view's (which can be another device or a file).
@@ -81,7 +81,7 @@ qint16 clsKiv::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame::Buffer&
   return send(txBuf, 3, rxbuf, rxLen);
 }
 
-qint16 clsKiv::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer& rxbuf, int& rxLen) {
+qint16 KivLogRequests::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer& rxbuf, int& rxLen) {
   qint16 result = kExchangeNoResponse;
   try {
     frame::Buffer txBuf{};
@@ -97,7 +97,7 @@ qint16 clsKiv::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer&
   }
 }
 
-qint16 clsKiv::ClearAuditLog() {
+qint16 KivLogRequests::ClearAuditLog() {
   const ConfigDataStore& d = data();
   frame::Buffer txBuf{};
   txBuf[frame::kPosOpcode] = kOpClearAuditLog;

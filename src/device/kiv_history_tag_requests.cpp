@@ -1,7 +1,7 @@
-// clsKiv: the tags and current history periods of the history points of one
+// KivHistoryTagRequests: the tags and current history periods of the history points of one
 // history memory area, asked for with one opcode 107 request, as the history
 // selection and display forms of the mid and single-box series show them.
-#include "device/cls_kiv.h"
+#include "device/kiv_history_tag_requests.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "link/hex_conversion.h"
@@ -32,8 +32,8 @@ QString tagText(const frame::Buffer& reply, int position) {
 
 }  // namespace
 
-bool clsKiv::GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
-                                      QStringList& sHistoryTag, std::vector<qint16>& iHistoryPeriod) {
+bool KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
+                                                     QStringList& sHistoryTag, std::vector<qint16>& iHistoryPeriod) {
   try {
     // An empty list stands for one that was never dimensioned.
     if (iPointList.empty())

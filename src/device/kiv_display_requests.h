@@ -1,0 +1,33 @@
+// KivDisplayRequests: whole user displays and the keypad display definition
+// of a 960-family device, moved in pieces between the device and a byte
+// array (a display read with opcode 100 kind 6, the keypad definition read
+// and written with opcode 201). A request module over the device's request
+// interface, held by the device object as its UserDisplaySource.
+#pragma once
+
+#include "device/device_request_module.h"
+#include "device/fst_version_source.h"
+#include "device/user_display_source.h"
+
+class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule {
+ public:
+  using DeviceRequestModule::DeviceRequestModule;
+
+  // One whole user display, driving the progress bar and hiding it and the
+  // label once everything is in, when they are given.
+  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes) override;
+  bool ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
+                          ui::Label* label) override;
+  // The whole keypad display definition, read and written in pieces.
+  bool ReadKivKeypadDisplay_960(QByteArray& buffer) override;
+  bool WriteKivKeypadDisplay_960(const QByteArray& buffer) override;
+};
+
+// KivFstVersions: an FST's version and description texts of the device, from
+// the FST support (through its hook); held by the device object as its
+// FstVersionSource.
+class KivFstVersions : public FstVersionSource {
+ public:
+  // 0 on success.
+  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+};
