@@ -589,6 +589,8 @@ void dragHandle(QSplitter* s, int dy) {
 // An FST point argument (RUN's) offers the FST points' registers, timers
 // and flags: list 17 on the flagship series, 24 on the other types.
 TEST_F(FstEditor, AnFstPointArgumentOffersTheFstPointLists) {
+  // The program's TLP selector, as the composition installs it.
+  FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
   const struct {
     qint16 type;
     qint16 list;
