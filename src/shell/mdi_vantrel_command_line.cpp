@@ -42,19 +42,6 @@
 
 namespace {
 
-// The access key of a caption: the character after a single "&"; none when it has none.
-QChar accessKey(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != QLatin1Char('&')) continue;
-    if (caption[i + 1] == QLatin1Char('&')) {
-      ++i;
-      continue;
-    }
-    return caption[i + 1].toUpper();
-  }
-  return QChar();
-}
-
 // A field as a number when it is given; nothing for a missing or empty field.
 bool given(const QStringList& fields, int i) { return i < fields.size() && !fields[i].isEmpty(); }
 
@@ -389,7 +376,7 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
     };
     pick([&](const PathEntry& e) { return namedBy(e, name); });
     if (!chosen && !blocked && !tableKey.isNull())
-      pick([&](const PathEntry& e) { return accessKey(e.caption) == tableKey; });
+      pick([&](const PathEntry& e) { return ui::accessKeyOf(e.caption) == tableKey; });
     const QString where = current ? plain(current->qmenu()->title()) : QString();
     if (!chosen) {
       if (blocked) {
@@ -425,82 +412,6 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
     }
     if (!last) return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(plain(item->Caption())));
     owner->raiseClick(item->Index());
-    return true;
-  }
-  return fail(QStringLiteral("the menu path names a menu, not a command."));
-}
-
-bool mdiVantrel::playMenuKeys(const QString& keys, const QStringList& names) {
-  // "%" and the access keys of the menu bar's menu and of each item below it:
-  // the items are chosen directly, as the keys would choose them, the
-  // first shown and enabled item with that access key at each level.
-  // When none is, the reason names the item and why it cannot be chosen.
-  auto fail = [this](const QString& why) {
-    menuFailure_ = why;
-    return false;
-  };
-  auto nameAt = [&](qsizetype i) {
-    // The name the path gave for key i, else the key itself.
-    const qsizetype n = i - 1;
-    return n >= 0 && n < names.size() ? names[n] : (i < keys.size() ? QString(keys[i]) : QString());
-  };
-  auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).trimmed(); };
-  if (!keys.startsWith(QLatin1Char('%')) || keys.size() < 2) return fail(QStringLiteral("the menu path is empty."));
-  ui::Menu* current = nullptr;
-  const QChar topKey = keys[1].toUpper();
-  QString unusable;
-  for (const QString& name : menuBarOrder_) {
-    ui::Menu& m = menu(name);
-    QAction* bar = m.qmenu()->menuAction();
-    if (accessKey(m.qmenu()->title()) != topKey) continue;
-    if (!bar->isVisible() || !bar->isEnabled()) {
-      if (unusable.isEmpty())
-        unusable = QStringLiteral("the menu \"%1\" is %2 for this view or device.")
-                       .arg(plain(m.qmenu()->title()), bar->isVisible() ? QStringLiteral("disabled")
-                                                                        : QStringLiteral("hidden"));
-      continue;
-    }
-    current = &m;
-    break;
-  }
-  if (!current)
-    return fail(!unusable.isEmpty() ? unusable
-                                     : QStringLiteral("the menu bar has no menu \"%1\" for this program.").arg(nameAt(1)));
-  for (qsizetype i = 2; i < keys.size(); ++i) {
-    const QChar key = keys[i].toUpper();
-    ui::MenuItem* chosen = nullptr;
-    ui::MenuItem* blocked = nullptr;
-    for (ui::MenuItem* item : current->Items()) {
-      if (item->isSeparator() || accessKey(item->Caption()) != key) continue;
-      if (!item->Visible() || !item->Enabled()) {
-        if (!blocked) blocked = item;
-        continue;
-      }
-      chosen = item;
-      break;
-    }
-    const QString menuName = plain(current->qmenu()->title());
-    if (!chosen) {
-      if (blocked)
-        return fail(QStringLiteral("the item \"%1\" of the menu \"%2\" is %3 for this view or device.")
-                        .arg(plain(blocked->Caption()), menuName,
-                             blocked->Visible() ? QStringLiteral("disabled") : QStringLiteral("hidden")));
-      return fail(QStringLiteral("the menu \"%1\" has no item \"%2\".").arg(menuName, nameAt(i)));
-    }
-    ui::Menu* owner = current;
-    const bool last = i == keys.size() - 1;
-    if (chosen->submenu()) {
-      // Opening a submenu raises its item's Click, as the mouse does.
-      owner->raiseClick(chosen->Index());
-      current = chosen->submenu();
-      if (last)
-        return fail(QStringLiteral("\"%1\" is a menu, not a command: the path must name one of its items.")
-                        .arg(plain(chosen->Caption())));
-      continue;
-    }
-    if (!last)
-      return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(plain(chosen->Caption())));
-    owner->raiseClick(chosen->Index());
     return true;
   }
   return fail(QStringLiteral("the menu path names a menu, not a command."));
@@ -554,8 +465,9 @@ bool mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {
 
 bool mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {
   app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"), d.fields.value(0));
-  // File > New.
-  return playMenuKeys(QStringLiteral("%FN"));
+  // File > New, as Alt+F and N choose it.
+  db::Recordset noTable;
+  return walkMenuPath({QStringLiteral("File"), QStringLiteral("New")}, noTable);
 }
 
 void mdiVantrel::endWithFailure(const QString& text, int status) {

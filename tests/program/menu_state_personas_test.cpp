@@ -228,19 +228,6 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   expectMenus(c.online, c.onlineButtons, "online again");
 }
 
-// The access key of a caption: the character after a single "&".
-QChar accessKeyOf(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != QLatin1Char('&')) continue;
-    if (caption[i + 1] == QLatin1Char('&')) {
-      ++i;
-      continue;
-    }
-    return caption[i + 1].toUpper();
-  }
-  return QChar();
-}
-
 // A caption as a menu path names it.
 QString pathNameOf(QString caption) {
   caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -264,7 +251,7 @@ void collectCommands(mdiVantrel& w, ui::Menu& m, const QStringList& path, std::v
   std::map<QChar, QString> keys;
   for (ui::MenuItem* item : m.Items()) {
     if (item->isSeparator() || !item->Visible() || !item->Enabled()) continue;
-    const QChar key = accessKeyOf(item->Caption());
+    const QChar key = ui::accessKeyOf(item->Caption());
     const QString where = path.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + item->Caption();
     EXPECT_FALSE(key.isNull()) << where.toStdString() << " has no access key";
     if (!key.isNull()) {
@@ -293,7 +280,7 @@ TEST_P(PersonaMenus, EveryEnabledItemIsReachedByItsAccessKeyAndByMenu) {
     if (!bar->isVisible() || !bar->isEnabled()) continue;
     // The user display menus are named by the device's displays.
     if (name == QLatin1String("mnuM1") || name == QLatin1String("mnuM2")) continue;
-    const QChar key = accessKeyOf(m.qmenu()->title());
+    const QChar key = ui::accessKeyOf(m.qmenu()->title());
     EXPECT_FALSE(key.isNull()) << m.qmenu()->title().toStdString();
     EXPECT_TRUE(barKeys.emplace(key, m.qmenu()->title()).second) << m.qmenu()->title().toStdString();
     collectCommands(*window, m, {pathNameOf(m.qmenu()->title())}, items);
