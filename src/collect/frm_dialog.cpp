@@ -1,10 +1,13 @@
 // The EFM file and folder picker.
 #include "collect/frm_dialog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
 #include <QTreeView>
 
@@ -27,6 +30,8 @@ class FolderTree : public ui::Control {
   QTreeView* view() const { return static_cast<QTreeView*>(widget()); }
 };
 
+constexpr int kTreeWidth = 300;
+
 QString withoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   return path;
@@ -45,7 +50,7 @@ frmDialog::frmDialog() : ui::Form(QStringLiteral("frmDialog")) {
   tree_->setModel(model_);
   for (int c = 1; c < model_->columnCount(); ++c) tree_->hideColumn(c);
   tree_->header()->hide();
-  tree_->setMinimumSize(300, 260);
+  tree_->setMinimumSize(kTreeWidth, 260);
   QObject::connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, tree_,
                    [this](const QModelIndex& current) {
                      const QString path = model_->filePath(current);
@@ -81,6 +86,12 @@ frmDialog::frmDialog() : ui::Form(QStringLiteral("frmDialog")) {
 void frmDialog::setFileMode(bool files) {
   for (int i : {kSelectAll, kDeselectAll}) cmdButton(i).setVisible(files);
   FileList().setVisible(files);
+  // Picking a folder, the folders take the file list's room too.
+  const int listWidth = FileList().listWidget()->minimumWidth();
+  const int spacing = tree_->parentWidget() && tree_->parentWidget()->layout()
+                          ? std::max(tree_->parentWidget()->layout()->spacing(), 0)
+                          : 6;
+  tree_->setMinimumWidth(files ? kTreeWidth : kTreeWidth + spacing + listWidth);
 }
 
 void frmDialog::showInTree(const QModelIndex& index) {

@@ -43,6 +43,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class BoundForm : public ui::Form {
@@ -69,6 +70,12 @@ class BoundForm : public ui::Form {
   void setKeyFilter(int box, qint16 mode) {
     if (box >= 0 && box < static_cast<int>(keyFilter.size())) keyFilter[static_cast<size_t>(box)] = mode;
   }
+
+  // Text boxes that hold counts and times kept as floating point values: a
+  // whole value reads as a whole number ("3", not "3.0"); any other value as
+  // the engine lays it out.
+  void showWholeNumbers(std::initializer_list<int> boxes) { wholeNumberBoxes_.insert(boxes); }
+  bool showsWholeNumbers(int box) const { return wholeNumberBoxes_.count(box) > 0; }
 
   // Called before every save; a failure inside it is ignored by the callers.
   virtual void PreSaveFormData() {}
@@ -276,6 +283,7 @@ class BoundForm : public ui::Form {
   void controlGotFocus(ui::Control& control) final;
 
  private:
+  std::set<int> wholeNumberBoxes_;
   // The window's assignable handlers: a bound form adds to its events
   // through the steps above, never by replacing a handler.
   using ui::Form::Form_Activate;

@@ -56,6 +56,15 @@ double numberIn(const QString& text) {
 
 qint32 wholeNumberIn(const QString& text) { return rt::cLng(numberIn(text)); }
 
+// A value text that holds a whole number, as that whole number; any other
+// text (a fraction, no number at all) as it is.
+QString wholeNumberText(const QString& text) {
+  bool ok = false;
+  const double v = QLocale().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(v) || std::fabs(v) >= 1e15 || v != std::trunc(v)) return text;
+  return QString::number(static_cast<qint64>(v));
+}
+
 QString selectionHint(const ControlDef& d) {
   if (d.ControlKind == kControlComboBox || (d.Mask == 0 && d.Value == 0)) return {};
   const bool valueMask = std::find(std::begin(kValueMasks), std::end(kValueMasks), d.Mask) != std::end(kValueMasks);
@@ -242,6 +251,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
       if (text != kTlpReadFailed) {
         if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
         else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
+        if (d.ControlKind == kControlTextBox && form.showsWholeNumbers(d.ControlIndex)) text = wholeNumberText(text);
       }
       putIntoControl(form, d, text);
       d.CurrentValue = text;

@@ -296,7 +296,7 @@ void frmFstEditor::buildToolbarAndMenus() {
   QMenu* readMenu = new QMenu(QStringLiteral("&Read"), fstMenu);
   menuItems_[QStringLiteral("mnuFst")].push_back(fstMenu->addMenu(readMenu));
   item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From &Device"), [this] { ReadCommand(); });
-  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From .FST &File"), [this] { ReadFileCommand(); });
+  item(readMenu, QStringLiteral("mnuRead"), QStringLiteral("From .FST &File"), [this] { ReadFileCommand(false); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Save To .FST File"), [this] { WriteFstToFile(); });
   item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Download"), [this] {
     model_->states().fileCaptions ? (void)SaveFstToConfigFile(static_cast<qint16>(mSelectedFst)) : DownloadFst();
@@ -550,7 +550,7 @@ void frmFstEditor::FstToolbar_ButtonClick(int n) {
       case 9: EraseFst(true); break;
       case 13: ui::msgBox(QStringLiteral("Not implemented yet.")); break;
       case 1: ReadCommand(); break;
-      case 2: ReadFileCommand(); break;
+      case 2: ReadFileCommand(true); break;
       case 3: WriteFstToFile(); break;
       case 14: CompileFst(); break;
       case 17: Monitor(mSelectedFst); break;
@@ -790,7 +790,8 @@ QString frmFstEditor::PickFstArgument(const QString& command, int argNumber) {
   int list = 0;
   switch (info.ArgType[static_cast<size_t>(argNumber)]) {
     case 1: case 6: case 9: list = -5; break;
-    case 3: list = (info.Index == 23 || info.Index == 24) ? (flagship ? 17 : 24) : -5; break;
+    // The FST point lists: the FST points' registers, timers and flags.
+    case 3: list = flagship ? 17 : 24; break;
     case 4: list = flagship ? 13 : 22; break;
     case 5: list = flagship ? 14 : 23; break;
     case 8: list = flagship ? 16 : -5; break;
@@ -923,7 +924,21 @@ void frmFstEditor::TextBox_KeyPress(int& keyAscii) {
         return;
       }
     }
-    if (col != fst::kColComment && keyAscii != 8) keyAscii = QChar(keyAscii).toUpper().unicode();
+    if ((col == fst::kColArg1 || col == fst::kColArg2) && keyAscii != 8) {
+      // An argument as its command takes it: a message keeps its case and its length.
+      const int p = mSelectedFst - 1;
+      const fst::FstCommandInfo info = model_->commands().GetFstCommandInfo(
+          model_->cell(p, currentGrid().Row(), fst::kColCmd).trimmed(), model_->facts().kivType);
+      const fst::FstEditorModel::ArgumentText rule = model_->argumentText(info, col - fst::kColArg1);
+      const QString kept = fst::IsArgPrompt(text) ? QString() : text;
+      if (rule.maxLength > 0 && box.SelLength() == 0 && kept.size() >= rule.maxLength) {
+        keyAscii = 0;
+        return;
+      }
+      if (!rule.keepsCase) keyAscii = QChar(keyAscii).toUpper().unicode();
+    } else if (col != fst::kColComment && keyAscii != 8) {
+      keyAscii = QChar(keyAscii).toUpper().unicode();
+    }
     model_->page(mSelectedFst - 1).changed = true;
     return;
   }

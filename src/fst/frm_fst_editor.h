@@ -202,11 +202,15 @@ class frmFstEditor : public ui::Form {
   bool RecompileFst(qint16 iFstNum, const QString& sText, QByteArray& FstBuf);
   // The ".fst" files of the selected page.
   QString SelectFileToOpen();
-  void ReadFstFromFile(const QString& path);
+  // False when the file could not be read.
+  bool ReadFstFromFile(const QString& path);
   bool WriteFstToFile();
   // The commands behind the toolbar and the menus.
   void ReadCommand();
-  void ReadFileCommand();
+  // Read From .FST File: the toolbar's button (`fromToolbar`) also makes the
+  // page ready to save into a .960 file that keeps the FST text; the menu's
+  // item leaves that to a compile.
+  void ReadFileCommand(bool fromToolbar);
 
  private:
   void setupDeviceMap();

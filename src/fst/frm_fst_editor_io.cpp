@@ -245,8 +245,8 @@ QString frmFstEditor::SelectFileToOpen() {
   return ui::interaction().openFileName(QStringLiteral("Open"), folder, QStringLiteral("FST Files (*.fst)"));
 }
 
-void frmFstEditor::ReadFstFromFile(const QString& path) {
-  if (!mParentView) return;
+bool frmFstEditor::ReadFstFromFile(const QString& path) {
+  if (!mParentView) return false;
   const std::shared_ptr<clsView> view = mParentView;
   const int p = mSelectedFst - 1;
   model_->erase(p, false);
@@ -256,7 +256,7 @@ void frmFstEditor::ReadFstFromFile(const QString& path) {
     ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":ReadFstFromFile Error "), 53,
                                    QStringLiteral("File not found: ") + path + QStringLiteral(" (") +
                                        file.errorString() + QStringLiteral(")")));
-    return;
+    return false;
   }
   const QByteArray bytes = file.readAll();
   ui::Grid& g = currentGrid();
@@ -270,6 +270,7 @@ void frmFstEditor::ReadFstFromFile(const QString& path) {
                             QStringLiteral(")");
   setCaption(model_->page(p).caption);
   model_->page(p).changed = false;
+  return true;
 }
 
 bool frmFstEditor::WriteFstToFile() {
@@ -329,9 +330,11 @@ void frmFstEditor::ReadCommand() {
   ReadFstFromKiv(n);
 }
 
-void frmFstEditor::ReadFileCommand() {
+void frmFstEditor::ReadFileCommand(bool fromToolbar) {
   const QString path = SelectFileToOpen();
   if (path.isEmpty()) return;
   if (!EraseFst(true)) return;
-  ReadFstFromFile(path);
+  if (!ReadFstFromFile(path) || !fromToolbar) return;
+  // A .960 file that keeps the FST text takes the text as read.
+  if (model_->facts().viewType == 3 && model_->facts().fstHasTextField) setDownloadEnabled(true);
 }

@@ -10,9 +10,12 @@ namespace fst {
 
 namespace {
 
-// Commands whose arguments keep their case and have a length of their own.
-constexpr qint16 kMessageCommandIndex = 31;
+// A message argument keeps its case and takes up to 32 characters; the
+// arguments of these commands keep theirs and take up to 10.
+constexpr qint16 kMessageArgumentKind = 7;
+constexpr int kMessageLength = 32;
 constexpr qint16 kShortTextCommandIndexes[] = {34, 35};
+constexpr int kShortTextLength = 10;
 
 bool isPrintable(QChar key) { return key.unicode() >= 32 && key.unicode() <= 126; }
 
@@ -204,17 +207,9 @@ KeyResult FstEditorModel::keyPress(int p, int row, int col, QChar key) {
       const FstCommandInfo info = commands_.GetFstCommandInfo(cell(p, row, kColCmd).trimmed(), facts_.kivType);
       if (!info.Found || info.ArgType[static_cast<size_t>(col - kColArg1)] == 0) return KeyResult::Ignored;
       if (t.startsWith(QStringLiteral("< "))) t.clear();
-      const qint16 index = info.Index;
-      if (index == kMessageCommandIndex) {
-        if (t.size() >= 32) return KeyResult::Ignored;
-        t += key;
-      } else if (std::find(std::begin(kShortTextCommandIndexes), std::end(kShortTextCommandIndexes), index) !=
-                 std::end(kShortTextCommandIndexes)) {
-        if (t.size() >= 10) return KeyResult::Ignored;
-        t += key;
-      } else {
-        t += key.toUpper();
-      }
+      const ArgumentText rule = argumentText(info, col - kColArg1);
+      if (rule.maxLength > 0 && t.size() >= rule.maxLength) return KeyResult::Ignored;
+      t += rule.keepsCase ? key : key.toUpper();
       markChanged(p);
       return KeyResult::Accepted;
     }
@@ -226,6 +221,16 @@ KeyResult FstEditorModel::keyPress(int p, int row, int col, QChar key) {
     default:
       return KeyResult::Ignored;
   }
+}
+
+FstEditorModel::ArgumentText FstEditorModel::argumentText(const FstCommandInfo& info, int argument) const {
+  if (!info.Found || argument < 0 || argument > 1) return {};
+  // The message is known by its argument's kind, wherever the table puts its command.
+  if (info.ArgType[static_cast<size_t>(argument)] == kMessageArgumentKind) return {true, kMessageLength};
+  if (std::find(std::begin(kShortTextCommandIndexes), std::end(kShortTextCommandIndexes), info.Index) !=
+      std::end(kShortTextCommandIndexes))
+    return {true, kShortTextLength};
+  return {};
 }
 
 void FstEditorModel::leaveCell(int p, int row, int col) {

@@ -17,6 +17,7 @@
 namespace fst {
 
 class FstCommandTable;
+struct FstCommandInfo;
 
 inline constexpr int kFstPageCount = 6;
 inline constexpr int kStepColumnCount = 6;
@@ -109,6 +110,14 @@ class FstEditorModel {
   // Fills the row's empty and prompt argument cells with the command's
   // prompts; true when a cell's text changed.
   bool SetArgumentPrompts(int page, const QString& command, int row);
+  // How an argument of a row's command is typed: in the case typed and up to
+  // a length (a message, and the short texts), or upper-cased without a limit
+  // (maxLength 0).
+  struct ArgumentText {
+    bool keepsCase = false;
+    int maxLength = 0;
+  };
+  ArgumentText argumentText(const FstCommandInfo& info, int argument) const;
   // A key typed straight into a cell (Backspace is '\b').
   KeyResult keyPress(int page, int row, int col, QChar key);
   // Leaving a cell: the command cell turns red when it holds no command.

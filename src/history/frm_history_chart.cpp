@@ -80,7 +80,11 @@ frmHistoryChart::frmHistoryChart() : ui::Form(QStringLiteral("frmHistoryChart"))
     chart_->setSeries(1, {});
   };
   Form_Activate = [this] { formActivate(); };
-  Form_Unload = [this](bool&) { mParentView.reset(); };
+  Form_Unload = [this](bool&) {
+    mParentView.reset();
+    // The window it was plotted from comes to the front, not whichever child window came first.
+    if (opener_ && opener_->isVisible()) ui::bringToFront(opener_);
+  };
   close.Click = [this] { Unload(); };
   chart_->MouseMove = [this](int b, int s, int x, int y) { Chart_MouseMove(b, s, x, y); };
   connect(scroll_, &QScrollBar::valueChanged, this, [this] { VScroll_Change(); });
@@ -115,6 +119,7 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
   QPointer<frmHistoryChart> self(this);
   try {
     if (!ui::loadInMainArea(this, &frmHistoryChart::formActivate)) return;
+    opener_ = const_cast<LogViewWindow*>(&oForm);
     setCaption(QStringLiteral("Plot ") + oForm.Caption());
     {
       chart::RedrawSuspended quiet(*chart_);

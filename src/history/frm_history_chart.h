@@ -9,6 +9,7 @@
 
 #include "ui/form.h"
 
+#include <QPointer>
 #include <memory>
 
 class clsView;
@@ -63,4 +64,7 @@ class frmHistoryChart : public ui::Form {
   chart::TrendChart* chart_ = nullptr;
   double yAxisMin_ = 0;
   QScrollBar* scroll_ = nullptr;
+  // The history window the chart was plotted from: it comes back to the
+  // front when the chart closes.
+  QPointer<QWidget> opener_;
 };

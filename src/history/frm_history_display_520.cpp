@@ -236,6 +236,8 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
     }
     const int col = pointList[0] + 2;
     if (grid().Cols() <= col) grid().setCols(col + 1);
+    // The point's values right-aligned, its heading (below) centred.
+    grid().setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     grid().setTextMatrix(0, col, r.PointTag + QLatin1Char('\r') + r.ParameterName + QLatin1Char('\r') + r.ArchiveTypeName);
     grid().setRow(0);
     grid().setCol(col);

@@ -1,6 +1,8 @@
 // Writing and reading history files.
 #include "history/history_files.h"
 
+#include <QTableWidget>
+
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -235,6 +237,9 @@ bool ReadHistoryFromFile(const QString& file, ui::Grid& grid, Header& out, const
       if (grid.Cols() <= column) grid.setCols(column + 1);
       const QString header = q.column(2).text() + QLatin1Char('\r') + middle + QLatin1Char('\r') + q.column(5).text();
       grid.setTextMatrix(0, column, header);
+      // A point's values right-aligned under its centred heading, as in the device's viewer.
+      grid.setColAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+      if (QTableWidgetItem* heading = grid.tableWidget()->item(0, column)) heading->setTextAlignment(Qt::AlignCenter);
       if (widen) widen(column, header);
     }
   }

@@ -68,8 +68,14 @@ frmCalibrationReport_960::frmCalibrationReport_960() : ui::Form(QString::fromLat
 
   efmreport::addPreviewCancelRow(*this);
 
-  // Display fields: the program fills them.
-  for (int i = 0; i <= 4; ++i) control<ui::TextBox>(QStringLiteral("TextBox"), i).setLocked(true);
+  // Display fields: the program fills them, and they look it (locked, no
+  // tab stop, the button-face colour).
+  for (int i = 0; i <= 4; ++i) {
+    auto& field = control<ui::TextBox>(QStringLiteral("TextBox"), i);
+    field.setLocked(true);
+    field.setTabStop(false);
+    field.setBackColor(ui::kColorButtonFace);
+  }
   control(QStringLiteral("TextBox"), 0).widget()->setMinimumWidth(361);
   control(QStringLiteral("TextBox"), 2).widget()->setMinimumWidth(149);
   control(QStringLiteral("TextBox"), 3).widget()->setMinimumWidth(257);

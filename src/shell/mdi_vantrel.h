@@ -293,8 +293,9 @@ class mdiVantrel : public QMainWindow {
   bool saveDirective(const CommandLine::Directive& d);
   bool openConfigDirective(const CommandLine::Directive& d);
   bool newConfigDirective(const CommandLine::Directive& d);
-  // `names`: the path's names, one per key after "%", for the reason of a failure.
-  bool playMenuKeys(const QString& keys, const QStringList& names = {});
+  // Chooses the command the names lead to over the live menus; false (and
+  // menuFailure_ says why) when there is none to choose.
+  bool walkMenuPath(const QStringList& names, db::Recordset& menuRs);
   QString menuFailure_;  // why the last MENU directive chose nothing
   // True (after telling the user) when a view has that file open: it is never overwritten.
   bool fileOpenInAView(const QString& path);

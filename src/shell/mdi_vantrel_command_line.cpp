@@ -14,7 +14,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
+#include <functional>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -28,6 +31,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "shell/menu_support.h"
 #include "shell/shell_services.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -37,19 +41,6 @@
 #include "ui/window_ids.h"
 
 namespace {
-
-// The access key of a caption: the character after a single "&"; none when it has none.
-QChar accessKey(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != QLatin1Char('&')) continue;
-    if (caption[i + 1] == QLatin1Char('&')) {
-      ++i;
-      continue;
-    }
-    return caption[i + 1].toUpper();
-  }
-  return QChar();
-}
 
 // A field as a number when it is given; nothing for a missing or empty field.
 bool given(const QStringList& fields, int i) { return i < fields.size() && !fields[i].isEmpty(); }
@@ -242,7 +233,12 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
     menuFailure_ = why;
     return false;
   };
-  if (joined.left(22).toUpper() == QLatin1String("VIEWDISPLAYFROM DEVICE")) {
+  // A display of the device by its number; a name after From Device (its
+  // Administrator, a display's caption) is an item of that menu, walked below.
+  const QString rest = joined.mid(22).trimmed();
+  const bool byNumber = !rest.isEmpty() && (rest[0].isDigit() || rest[0] == QLatin1Char('-') ||
+                                            rest[0] == QLatin1Char('+') || rest[0] == QLatin1Char('.'));
+  if (joined.left(22).toUpper() == QLatin1String("VIEWDISPLAYFROM DEVICE") && (byNumber || rest.isEmpty())) {
     const qint16 n = leadingNumber(joined.mid(22));
     if (n <= 0)
       return fail(QStringLiteral("the display number \"%1\" is not 1 or more.").arg(joined.mid(22).trimmed()));
@@ -265,41 +261,18 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
     }
     return true;
   }
-  // The walk by names over the menu table.
-  QString keys = QStringLiteral("%");
-  QStringList names;
-  qint64 parent = 0;
-  bool found = false;
+  // The walk by names over the live menus.
+  QStringList names = fields;
   std::optional<qint16> point;
-  for (qsizetype i = 0; i < fields.size(); ++i) {
-    const QString& field = fields[i];
-    if (i == fields.size() - 1 && IsPointSelectorToken(field)) {
-      point = PointSelectorValue(field);
-      found = true;
-      break;
-    }
-    found = false;
-    if (menuRs.State() != db::ObjectState::Open) return fail(QStringLiteral("the menu table cannot be read."));
-    for (menuRs.MoveFirst(); !menuRs.Eof(); menuRs.MoveNext()) {
-      if (menuRs.Fields(QStringLiteral("ParentID")).Value().toLongLong() != parent) continue;
-      if (menuRs.Fields(QStringLiteral("Name")).Value().text().compare(field, Qt::CaseInsensitive) != 0) continue;
-      const QString key = menuRs.Fields(QStringLiteral("SendKey")).Value().text();
-      keys += key;
-      for (qsizetype k = 0; k < key.size(); ++k) names << field.trimmed();
-      parent = menuRs.Fields(QStringLiteral("MenuID")).Value().toLongLong();
-      found = true;
-      break;
-    }
-    if (!found) {
-      const QString path = fields.mid(0, i + 1).join(QStringLiteral(" > "));
-      return fail(QStringLiteral("no menu item has the path \"%1\".").arg(path));
-    }
+  if (IsPointSelectorToken(names.last())) {
+    point = PointSelectorValue(names.last());
+    names.removeLast();
   }
-  if (!found) return fail(QStringLiteral("no menu item has the path \"%1\".").arg(fields.join(QStringLiteral(" > "))));
+  if (names.isEmpty()) return fail(QStringLiteral("the menu path is empty."));
   if (point) mCommandLinePoint = *point;
   bool chosen = false;
   try {
-    chosen = playMenuKeys(keys, names);
+    chosen = walkMenuPath(names, menuRs);
   } catch (...) {
     mCommandLinePoint = 0;
     throw;
@@ -308,77 +281,137 @@ bool mdiVantrel::menuDirective(const CommandLine::Directive& d, db::Recordset& m
   return chosen;
 }
 
-bool mdiVantrel::playMenuKeys(const QString& keys, const QStringList& names) {
-  // "%" and the access keys of the menu bar's menu and of each item below it:
-  // the items are chosen directly, as the keys would choose them, the
-  // first shown and enabled item with that access key at each level.
-  // When none is, the reason names the item and why it cannot be chosen.
+namespace {
+
+// A caption as a path names it: without its access key mark ("&&" stands
+// for "&"), without a closing "...", trimmed ("&Open..." is "Open").
+QString pathName(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+      out += QLatin1Char('&');
+      ++i;
+    }
+  }
+  out = out.trimmed();
+  if (out.endsWith(QLatin1String("..."))) out.chop(3);
+  return out.trimmed();
+}
+
+// What a path can name at one level: a menu of the bar or an item of a menu.
+struct PathEntry {
+  QAction* action;
+  QString caption;     // as shown now
+  ui::Menu* menu;      // the bar's menu, or the menu of the item
+  ui::MenuItem* item;  // null for a menu of the bar
+};
+
+bool namedBy(const PathEntry& e, const QString& name) {
+  // The caption shown now, or the one the item was built with: a caption
+  // the menu state changes ("Turbine Meter" shown as "Linear Meter") keeps
+  // its first name too.
+  if (pathName(e.caption).compare(name, Qt::CaseInsensitive) == 0) return true;
+  const QString built = e.action->property(MenuSupport::kBuiltCaption).toString();
+  return !built.isEmpty() && pathName(built).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
+  // Each name chooses, among the shown and enabled entries of its level, the
+  // first whose caption (as shown now, or as built) it is; a name that is
+  // none is looked up in the menu table, whose row's key then chooses the
+  // entry by its access key, as the key would. The entries are chosen
+  // directly: opening a submenu raises its item's Click, as the mouse does.
   auto fail = [this](const QString& why) {
     menuFailure_ = why;
     return false;
   };
-  auto nameAt = [&](qsizetype i) {
-    // The name the path gave for key i, else the key itself.
-    const qsizetype n = i - 1;
-    return n >= 0 && n < names.size() ? names[n] : (i < keys.size() ? QString(keys[i]) : QString());
-  };
-  auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).trimmed(); };
-  if (!keys.startsWith(QLatin1Char('%')) || keys.size() < 2) return fail(QStringLiteral("the menu path is empty."));
+  auto plain = [](const QString& caption) { return pathName(caption); };
+  // The menu table's rows below this one, while the path follows the table.
+  std::optional<qint64> tableParent = 0;
   ui::Menu* current = nullptr;
-  const QChar topKey = keys[1].toUpper();
-  QString unusable;
-  for (const QString& name : menuBarOrder_) {
-    ui::Menu& m = menu(name);
-    QAction* bar = m.qmenu()->menuAction();
-    if (accessKey(m.qmenu()->title()) != topKey) continue;
-    if (!bar->isVisible() || !bar->isEnabled()) {
-      if (unusable.isEmpty())
-        unusable = QStringLiteral("the menu \"%1\" is %2 for this view or device.")
-                       .arg(plain(m.qmenu()->title()), bar->isVisible() ? QStringLiteral("disabled")
-                                                                        : QStringLiteral("hidden"));
-      continue;
-    }
-    current = &m;
-    break;
-  }
-  if (!current)
-    return fail(!unusable.isEmpty() ? unusable
-                                     : QStringLiteral("the menu bar has no menu \"%1\" for this program.").arg(nameAt(1)));
-  for (qsizetype i = 2; i < keys.size(); ++i) {
-    const QChar key = keys[i].toUpper();
-    ui::MenuItem* chosen = nullptr;
-    ui::MenuItem* blocked = nullptr;
-    for (ui::MenuItem* item : current->Items()) {
-      if (item->isSeparator() || accessKey(item->Caption()) != key) continue;
-      if (!item->Visible() || !item->Enabled()) {
-        if (!blocked) blocked = item;
-        continue;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString name = names[i].trimmed();
+    std::vector<PathEntry> entries;
+    if (!current) {
+      for (const QString& barName : menuBarOrder_) {
+        ui::Menu& m = menu(barName);
+        entries.push_back({m.qmenu()->menuAction(), m.qmenu()->title(), &m, nullptr});
       }
-      chosen = item;
-      break;
+    } else {
+      for (ui::MenuItem* item : current->Items())
+        if (!item->isSeparator()) entries.push_back({item->action(), item->Caption(), current, item});
     }
-    const QString menuName = plain(current->qmenu()->title());
+    // The menu table's row of this name, and the access key it gives.
+    QChar tableKey;
+    std::optional<qint64> rowId;
+    if (tableParent && menuRs.State() == db::ObjectState::Open) {
+      for (menuRs.MoveFirst(); !menuRs.Eof(); menuRs.MoveNext()) {
+        if (menuRs.Fields(QStringLiteral("ParentID")).Value().toLongLong() != *tableParent) continue;
+        if (menuRs.Fields(QStringLiteral("Name")).Value().text().trimmed().compare(name, Qt::CaseInsensitive) != 0)
+          continue;
+        const QString key = menuRs.Fields(QStringLiteral("SendKey")).Value().text();
+        if (!key.isEmpty()) tableKey = key[0].toUpper();
+        rowId = menuRs.Fields(QStringLiteral("MenuID")).Value().toLongLong();
+        break;
+      }
+    }
+    tableParent = rowId;
+    const PathEntry* chosen = nullptr;
+    const PathEntry* blocked = nullptr;
+    auto pick = [&](const std::function<bool(const PathEntry&)>& matches) {
+      for (const PathEntry& e : entries) {
+        if (!matches(e)) continue;
+        if (!e.action->isVisible() || !e.action->isEnabled()) {
+          if (!blocked) blocked = &e;
+          continue;
+        }
+        chosen = &e;
+        return;
+      }
+    };
+    pick([&](const PathEntry& e) { return namedBy(e, name); });
+    if (!chosen && !blocked && !tableKey.isNull())
+      pick([&](const PathEntry& e) { return ui::accessKeyOf(e.caption) == tableKey; });
+    const QString where = current ? plain(current->qmenu()->title()) : QString();
     if (!chosen) {
-      if (blocked)
+      if (blocked) {
+        const QString state = blocked->action->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden");
+        if (!current)
+          return fail(QStringLiteral("the menu \"%1\" is %2 for this view or device.").arg(plain(blocked->caption), state));
         return fail(QStringLiteral("the item \"%1\" of the menu \"%2\" is %3 for this view or device.")
-                        .arg(plain(blocked->Caption()), menuName,
-                             blocked->Visible() ? QStringLiteral("disabled") : QStringLiteral("hidden")));
-      return fail(QStringLiteral("the menu \"%1\" has no item \"%2\".").arg(menuName, nameAt(i)));
+                        .arg(plain(blocked->caption), where, state));
+      }
+      if (rowId) {
+        if (!current) return fail(QStringLiteral("the menu bar has no menu \"%1\" for this program.").arg(name));
+        return fail(QStringLiteral("the menu \"%1\" has no item \"%2\".").arg(where, name));
+      }
+      return fail(QStringLiteral("no menu item has the path \"%1\".").arg(names.mid(0, i + 1).join(QStringLiteral(" > "))));
     }
-    ui::Menu* owner = current;
-    const bool last = i == keys.size() - 1;
-    if (chosen->submenu()) {
-      // Opening a submenu raises its item's Click, as the mouse does.
-      owner->raiseClick(chosen->Index());
-      current = chosen->submenu();
+    const bool last = i == names.size() - 1;
+    if (!chosen->item) {
+      current = chosen->menu;
       if (last)
         return fail(QStringLiteral("\"%1\" is a menu, not a command: the path must name one of its items.")
-                        .arg(plain(chosen->Caption())));
+                        .arg(plain(chosen->caption)));
       continue;
     }
-    if (!last)
-      return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(plain(chosen->Caption())));
-    owner->raiseClick(chosen->Index());
+    ui::Menu* owner = chosen->menu;
+    ui::MenuItem* item = chosen->item;
+    if (item->submenu()) {
+      owner->raiseClick(item->Index());
+      current = item->submenu();
+      if (last)
+        return fail(QStringLiteral("\"%1\" is a menu, not a command: the path must name one of its items.")
+                        .arg(plain(item->Caption())));
+      continue;
+    }
+    if (!last) return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(plain(item->Caption())));
+    owner->raiseClick(item->Index());
     return true;
   }
   return fail(QStringLiteral("the menu path names a menu, not a command."));
@@ -432,8 +465,9 @@ bool mdiVantrel::openConfigDirective(const CommandLine::Directive& d) {
 
 bool mdiVantrel::newConfigDirective(const CommandLine::Directive& d) {
   app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("FTConfigSettings"), d.fields.value(0));
-  // File > New.
-  return playMenuKeys(QStringLiteral("%FN"));
+  // File > New, as Alt+F and N choose it.
+  db::Recordset noTable;
+  return walkMenuPath({QStringLiteral("File"), QStringLiteral("New")}, noTable);
 }
 
 void mdiVantrel::endWithFailure(const QString& text, int status) {

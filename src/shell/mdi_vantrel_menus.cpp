@@ -188,7 +188,7 @@ const std::vector<MenuDef>& menuDefs() {
                   {2, "EFM &Report"},
                   {3, "&Calibration Report"},
                   {4, "&History", 0, nullptr, "mnuViewHistory"},
-                  {5, "&Transaction History", 0, nullptr, "mnuViewTransactionHistory"},
+                  {5, "Transaction Hi&story", 0, nullptr, "mnuViewTransactionHistory"},
                   {6, "&Alarms", 0, nullptr, "mnuViewAlarms"},
                   {7, "&Events", 0, nullptr, "mnuViewEvents"},
                   {8, "Audit &Log", 0, nullptr, "mnuViewAuditLog"},
@@ -197,7 +197,7 @@ const std::vector<MenuDef>& menuDefs() {
                   {11, "-"},
                   {12, "&Toolbar", kTicked},
                   {13, "-", kHidden},
-                  {14, "&Refresh User Program Tree", kHidden, "F5"}}});
+                  {14, "Re&fresh User Program Tree", kHidden, "F5"}}});
     d.push_back({"mnuKiv",
                  "&KIV",
                  true,
@@ -223,13 +223,13 @@ const std::vector<MenuDef>& menuDefs() {
                   {5, "&Opcode Table"},
                   {6, "&MODBUS"},
                   {7, "&MODBUS", 0, nullptr, "mnuConfigureModbus"},
-                  {8, "LC&D User List"},
+                  {8, "LCD &User List"},
                   {9, "&LCD"},
                   {10, "&LCD User List", 0, nullptr, "mnuConfigureUserList"},
                   {11, "User &Data", 0, nullptr, "mnuConfigureUserData"},
-                  {12, "Data Logger"},
-                  {13, "Network Interface", kHidden | kDisabled},
-                  {14, "Transaction History", kHidden | kDisabled}}});
+                  {12, "Data Lo&gger"},
+                  {13, "Net&work Interface", kHidden | kDisabled},
+                  {14, "&Transaction History", kHidden | kDisabled}}});
     d.push_back({"mnuMeter",
                  "&Meter",
                  true,
@@ -248,7 +248,7 @@ const std::vector<MenuDef>& menuDefs() {
                   {10, "&Regulator Control", kHidden | kDisabled},
                   {11, "&Holiday Dates", kHidden | kDisabled},
                   {12, "&Comm with DRs", kHidden | kDisabled},
-                  {13, "Low Press Control", kHidden | kDisabled}}});
+                  {13, "&Low Press Control", kHidden | kDisabled}}});
     for (const char* name : {"mnuM1", "mnuM2"}) {
       MenuDef m{name, name + 3, true, false, {}};
       static std::vector<QByteArray> captions;
@@ -272,10 +272,10 @@ const std::vector<MenuDef>& menuDefs() {
                   {10, "&MVS Calibration Values"},
                   {11, "FST &Editor"},
                   {12, "&Keypad Display Editor"},
-                  {13, "Custom Display Editor"},
-                  {14, "Custom EFM Report Editor"},
+                  {13, "Cus&tom Display Editor"},
+                  {14, "Custom EFM Report Ed&itor"},
                   {15, "Read File From &Device"},
-                  {16, "W&&M Lock/Unlock"},
+                  {16, "&W&&M Lock/Unlock"},
                   {17, "C&ommunications Monitor"}}});
     d.push_back({"mnuTools", "&Tools", true, true, {{1, "&Customize", kDisabled}, {2, "-"}, {3, "&Options"}}});
     d.push_back({"mnuWindow", "&Window", true, true, {{1, "&Cascade"}, {2, "&Tile"}}});
@@ -460,6 +460,7 @@ ui::Menu& mdiVantrel::addMenu(const QString& name, const QString& caption, bool 
   if (onBar) {
     menuBar()->addMenu(m.qmenu());
     m.qmenu()->menuAction()->setVisible(visible);
+    m.qmenu()->menuAction()->setProperty(MenuSupport::kBuiltCaption, caption);
     menuBarOrder_ << name;
   }
   return m;
@@ -513,6 +514,7 @@ void mdiVantrel::buildMenus() {
       ui::MenuItem& item = d.submenu ? m.addSubmenu(d.index, QString::fromLatin1(d.caption),
                                                     menu(QString::fromLatin1(d.submenu)))
                                      : m.addItem(d.index, QString::fromLatin1(d.caption));
+      item.action()->setProperty(MenuSupport::kBuiltCaption, item.Caption());
       if (d.state & kHidden) item.setVisible(false);
       if (d.state & kDisabled) item.setEnabled(false);
       if (d.state & kTicked) item.setChecked(true);

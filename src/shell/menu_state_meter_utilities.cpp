@@ -192,7 +192,7 @@ const std::vector<Row>& utilitiesRows() {
       // The editors and the calibration values. An open FST editor keeps its
       // item's state; without FST points the item keeps its state too.
       {{Views::Config}, hasPoints<16>, fstEditorOpen,
-       {{util(11), Prop::Caption, Set::IfTest, "&FST Editor (Running)", "&FST Editor"},
+       {{util(11), Prop::Caption, Set::IfTest, "FST &Editor (Running)", "FST &Editor"},
         {util(11), Prop::Enabled, Set::WhenNotTest},
         {button(32), Prop::Enabled, Set::WhenNotTest}}},
       {{Views::Config}, nullptr, hasPoints<3>, {enabledIf(util(8))}},

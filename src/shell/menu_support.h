@@ -16,6 +16,10 @@ class mdiVantrel;
 
 namespace MenuSupport {
 
+// The property of a menu's or item's action that keeps the caption it was
+// built with: the command line's menu paths name it by that caption too.
+inline constexpr char kBuiltCaption[] = "builtCaption";
+
 // The text with every "&" removed ("W&&M Lock/Unlock" gives "WM Lock/Unlock").
 QString RemoveAmpersand(const QString& text);
 

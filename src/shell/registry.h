@@ -52,8 +52,13 @@ class ScreenForm {
   bool mReadOnly = false;
 };
 
-// What a window that is not built yet says when it is asked to open.
+// What a window that is not built yet says when it is asked to open: it
+// names the window as a person reads it (windowCaptionOf).
 QString windowNotBuiltText(const QString& formName);
+// A window's name as words: "frmLiquidHistoryWizard" reads "Liquid History
+// Wizard", "frmDR_CommWithLPP" "DR Comm With LPP"; a series suffix
+// ("_960") is left out.
+QString windowCaptionOf(const QString& formName);
 
 // How a window shows: a screen form of the dispatcher (a dialog on a point),
 // a child window of the main window, or a modal dialog of its own command.
@@ -139,7 +144,7 @@ inline CommandId saveConfiguration() { return menuItem("mnuFile", 6); }
 // Save Configuration on the toolbar.
 inline CommandId saveConfigurationButton() { return toolbarButton(3); }
 inline CommandId refreshUserProgramTree() { return menuItem("mnuView", 14); }
-// The separator above "&Refresh User Program Tree", shown and hidden with it.
+// The separator above "Re&fresh User Program Tree", shown and hidden with it.
 inline CommandId refreshUserProgramTreeSeparator() { return menuItem("mnuView", 13); }
 
 }  // namespace cmd

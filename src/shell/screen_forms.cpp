@@ -26,8 +26,39 @@ void ScreenForm::ShowTheForm(qint16, qint16, std::optional<qint16>) {
 PlaceholderScreenForm::PlaceholderScreenForm(QString name, bool mdiChild, unsigned members)
     : name_(std::move(name)), mdiChild_(mdiChild), members_(members) {}
 
+QString windowCaptionOf(const QString& formName) {
+  QString name = formName;
+  if (name.startsWith(QLatin1String("frm"))) name = name.mid(3);
+  // A series suffix names no part of the window.
+  const qsizetype underscore = name.lastIndexOf(QLatin1Char('_'));
+  if (underscore > 0) {
+    bool digits = underscore + 1 < name.size();
+    for (qsizetype i = underscore + 1; i < name.size(); ++i) digits = digits && name[i].isDigit();
+    if (digits) name.truncate(underscore);
+  }
+  QString words;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const QChar c = name[i];
+    if (c == QLatin1Char('_')) {
+      if (!words.endsWith(QLatin1Char(' '))) words += QLatin1Char(' ');
+      continue;
+    }
+    const QChar before = i > 0 ? name[i - 1] : QChar();
+    const QChar after = i + 1 < name.size() ? name[i + 1] : QChar();
+    // A word starts at a capital after a small letter or a digit, and at the
+    // last capital of a run of them that a small letter follows ("LPPComm").
+    const bool starts = c.isUpper() && !before.isNull() && before != QLatin1Char('_') &&
+                        (before.isLower() || before.isDigit() || (before.isUpper() && after.isLower()));
+    if (starts && !words.endsWith(QLatin1Char(' '))) words += QLatin1Char(' ');
+    words += c;
+  }
+  words = words.trimmed();
+  return words.isEmpty() ? formName : words;
+}
+
 QString windowNotBuiltText(const QString& formName) {
-  return QStringLiteral("The screen %1 is not built yet in this version of the program.").arg(formName);
+  return QStringLiteral("The window \"%1\" is not built yet in this version of the program.")
+      .arg(windowCaptionOf(formName));
 }
 
 QString PlaceholderScreenForm::notBuiltText(const QString& formName) { return windowNotBuiltText(formName); }

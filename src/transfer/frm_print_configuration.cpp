@@ -74,6 +74,8 @@ frmPrintConfiguration::frmPrintConfiguration() : ui::Form(kFormName) {
     if (c == 0) {
       ui::TreeView& t = addTreeView(QStringLiteral("tvPointTypeList"));
       t.setCheckboxes(true);
+      // The lists are picked from, never renamed.
+      t.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
       t.widget()->setMinimumSize(205, 277);
     } else {
       // Element 0 of each list array is the hidden template; one element per
@@ -86,6 +88,7 @@ frmPrintConfiguration::frmPrintConfiguration() : ui::Form(kFormName) {
       if (QLayout* inner = place.groupBox()->layout()) inner->setContentsMargins(0, 0, 0, 0);
       ui::TreeView& t = addTreeView(c == 1 ? QStringLiteral("tvPointList") : QStringLiteral("tvParameterList"), 0);
       t.setCheckboxes(true);
+      t.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
       t.widget()->setMinimumSize(c == 1 ? 137 : 185, 277);
       t.setVisible(false);
       end();
@@ -170,6 +173,7 @@ void frmPrintConfiguration::BuildTheTrees() {
       ++i;
       auto& points = static_cast<ui::TreeView&>(loadControl(QStringLiteral("tvPointList"), i));
       points.widget()->setMinimumSize(control<ui::TreeView>(QStringLiteral("tvPointList"), 0).widget()->minimumSize());
+      points.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
       for (int k = 1; k <= n; ++k)
         points.Nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("L%1").arg(k),
                          (abbrev.isNull() ? QString() : abbrev.toString()) + QStringLiteral(" #") + QString::number(k))
@@ -184,6 +188,7 @@ void frmPrintConfiguration::BuildTheTrees() {
       // dictionary has no rows for it, so that the lists stay by position.
       auto& params = static_cast<ui::TreeView&>(loadControl(QStringLiteral("tvParameterList"), i));
       params.widget()->setMinimumSize(control<ui::TreeView>(QStringLiteral("tvParameterList"), 0).widget()->minimumSize());
+      params.setLabelEdit(ui::TreeView::LabelEditMode::Manual);
       for (const auto& [p, name] : byType[pt])
         params.Nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("P%1").arg(p + 1), name).setChecked(true);
     }

@@ -586,6 +586,37 @@ void dragHandle(QSplitter* s, int dy) {
   QCoreApplication::processEvents();
 }
 
+// An FST point argument (RUN's) offers the FST points' registers, timers
+// and flags: list 17 on the flagship series, 24 on the other types.
+TEST_F(FstEditor, AnFstPointArgumentOffersTheFstPointLists) {
+  // The program's TLP selector, as the composition installs it.
+  FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
+  const struct {
+    qint16 type;
+    qint16 list;
+  } cases[] = {{6, 17}, {2, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "device type " << c.type);
+    connect({c.type, QStringLiteral("1.20")}, {{c.type == 6 ? 96 : 16, 2}});
+    frmFstEditor* e = openOn(view);
+    ASSERT_TRUE(e);
+    e->model().setCell(0, 1, fst::kColCmd, QStringLiteral("RUN"));
+    e->model().SetArgumentPrompts(0, QStringLiteral("RUN"), 1);
+    e->currentGrid().setRow(1);
+    e->currentGrid().setCol(3);
+    qint16 offered = 0;
+    testtlp::whenShown([&offered](frmTLP& t) {
+      offered = t.listNumberInForce();
+      t.control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click();
+    });
+    e->cmdButton_Click();
+    EXPECT_EQ(offered, c.list);
+    e->model().page(0).changed = false;
+    ASSERT_TRUE(e->Unload());
+    disconnect();
+  }
+}
+
 TEST_F(FstEditor, TheSplitterKeepsItsShareAndNeitherSideVanishes) {
   connect({6, QStringLiteral("1.20")}, {{96, 2}});
   frmFstEditor* e = openOn(view);

@@ -137,6 +137,9 @@ TEST_F(MeterValues, ThePeriodGridHoldsTheBoundBoxes) {
   EXPECT_EQ(f->boxInCell(0, 5), nullptr);
   EXPECT_EQ(g.TextMatrix(0, 5), QStringLiteral("n/a"));
   EXPECT_EQ(g.tableWidget()->horizontalHeaderItem(2)->text(), QStringLiteral("Corrected Volume\nMCF"));
+  // A locked value only shows: neither Tab nor a click stops on it.
+  ASSERT_TRUE(f->TextBox(9).Locked());
+  EXPECT_EQ(f->TextBox(9).widget()->focusPolicy(), Qt::NoFocus);
   closeForms();
 
   connectMeters(6, "3.10", 1);

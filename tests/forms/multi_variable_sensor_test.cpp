@@ -715,10 +715,12 @@ TEST_F(MultiVariableSensor, ModifyLimitsEditsTheFramesBoxesAndApplyWritesThem) {
   f->SSTab().setTab(frmMultiVariableSensor::kAlarmsTab);
   // Each frame's button opens the dialog on its own four boxes.
   const char* captions[] = {"Diff Pressure Alarms", "Pressure Alarms", "Temperature Alarms"};
+  // Each button has an access key of its own: none shares the sensor selector's M either.
+  const char* buttonCaptions[] = {"Mod&ify Limits", "Modif&y Limits", "Modify Limit&s"};
   for (int type = 0; type < 3; ++type) {
     SCOPED_TRACE(type);
     auto& button = f->modifyLimitsButton(type);
-    EXPECT_EQ(button.Caption(), QStringLiteral("&Modify Limits"));
+    EXPECT_EQ(button.Caption(), QString::fromLatin1(buttonCaptions[type]));
     EXPECT_TRUE(button.Enabled());
     bool seen = false;
     after(10, [&] {

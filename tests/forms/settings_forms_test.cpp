@@ -12,6 +12,7 @@
 
 #include "forms/settings/frm_comm_port.h"
 #include "forms/settings/frm_comm_port_960.h"
+#include "forms/settings/frm_kiv_information.h"
 #include "forms/settings/frm_kiv_information_960.h"
 #include "forms/settings/settings_forms.h"
 #include "shell/screen_forms.h"
@@ -427,4 +428,48 @@ TEST_F(SettingsForms, ThreeClicksDuringOneOlderPortReadGiveOneMoreReadOfTheLast)
   // Two whole-point reads: the port clicked first, then the last.
   EXPECT_EQ(requests(167), 2);
   EXPECT_EQ(requestOpcodes().size(), 2);
+}
+
+// Counts and times the devices keep as floating point values read as whole
+// numbers when they are whole; a fraction still shows as the engine lays it out.
+TEST_F(SettingsForms, CountsAndTimesReadAsWholeNumbers) {
+  const struct {
+    const char* what;
+    qint16 type;
+    qint16 pointType, parameter;
+    float value;
+    int box;
+    const char* text;
+  } cases[] = {
+      {"maximum PIDs", 6, 91, 10, 0.0f, 4, "0"},
+      {"maximum FSTs", 6, 91, 12, 4.0f, 6, "4"},
+      {"maximum stations", 6, 91, 11, 10.0f, 19, "10"},
+      {"key on delay", 6, 95, 7, 0.0f, 1, "0"},
+      {"key on delay in part of a second", 6, 95, 7, 0.5f, 1, "0.5"},
+      {"contract hour", 2, 15, 10, 7.0f, 3, "7"},
+      {"older key on delay", 10, 14, 7, 2.0f, 1, "2"},
+      {"idle time", 10, 14, 36, 0.0f, 35, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeForms();
+    if (c.type == 6)
+      connect({6, QStringLiteral("3.30")}, {{91, 1}, {95, 2}, {137, 1}});
+    else if (c.type == 10)
+      connect({10, QStringLiteral("1.30")}, {{14, 2}});
+    else
+      connect({c.type, QStringLiteral("1.20")}, {});
+    setValue(c.pointType, 1, c.parameter, floatBytes(c.value));
+    PointForm* f = nullptr;
+    if (c.pointType == 91)
+      f = open<frmKIVInformation_960>();
+    else if (c.pointType == 95)
+      f = open<frmCommPort_960>();
+    else if (c.pointType == 15)
+      f = open<frmKIVInformation>();
+    else
+      f = open<frmCommPort>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TextBox(c.box).Text(), QString::fromLatin1(c.text));
+  }
 }

@@ -110,7 +110,10 @@ TEST_F(FstEditorModelTest, TypingRulesByColumn) {
       {3, "VAL", "< DB Point or Constant >", "a", "A", "A"},  // the prompt goes, upper case
       {4, "VAL", "", "a", "I", ""},            // VAL has no second argument
       {3, "", "", "a", "I", ""},               // no command in the row
-      {3, "DHV", "", QString(33, QLatin1Char('a')), QString(32, QLatin1Char('A')) + "I", ""},
+      // The message keeps its case and its 32 characters, wherever the table puts MSG.
+      {3, "MSG", "", QString(33, QLatin1Char('a')), QString(32, QLatin1Char('A')) + "I", ""},
+      {3, "MSG", "< Message >", "Tank Low", "AAAAAAAA", "Tank Low"},
+      {3, "DHV", "", "pt", "AA", "PT"},        // a history reference: upper case
       {3, "PHV", "", "abcdefghijk", "AAAAAAAAAAI", "abcdefghij"},
       {3, "PHT", "", "x", "A", "x"},           // index 35 keeps the case
       {5, "", "", QString(51, QLatin1Char('c')), QString(50, QLatin1Char('A')) + "B", ""},

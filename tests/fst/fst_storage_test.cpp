@@ -289,6 +289,47 @@ TEST_F(FstStorage, FstFilesRoundTrip) {
   EXPECT_TRUE(editor->Caption().endsWith(QStringLiteral("pumps.fst)"))) << editor->Caption().toStdString();
 }
 
+// In a .960 file that keeps the FST text, an .fst file read with the
+// toolbar's button can be saved into the file at once; read through the
+// F&ST > Read menu, and in a view of the device, it waits for a compile.
+TEST_F(FstStorage, AnFstFileReadByTheToolbarIsReadyToSaveIntoTheFile) {
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("steps.fst"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(33, ' ') + "      SQR\r\n      END\r\n");
+  }
+  const struct {
+    const char* way;
+    bool fileView;
+    bool toolbar;
+    bool ready;  // Save To .960 Configuration File (button 15 and its menu item) enabled
+  } cases[] = {
+      {"toolbar, file view", true, true, true},
+      {"menu, file view", true, false, false},
+      {"toolbar, device view", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    closeEditor();
+    if (opened.view) releaseView(opened.view);
+    opened = {};
+    if (c.fileView)
+      openFile(flagship(), "ready.960");
+    else
+      connect("960");
+    ASSERT_FALSE(editor->button(15)->isEnabled());
+    messages->queueFileName(file);
+    if (c.toolbar)
+      editor->button(2)->trigger();
+    else
+      editor->menuItem(QStringLiteral("mnuRead"), 1)->trigger();
+    ASSERT_EQ(model().cell(0, 1, fst::kColCmd), QStringLiteral("SQR"));
+    EXPECT_EQ(editor->button(15)->isEnabled(), c.ready);
+    EXPECT_EQ(editor->menuItem(QStringLiteral("mnuFst"), 2)->isEnabled(), c.ready);
+  }
+}
+
 // A page without END writes every step; reading keeps to the page's steps.
 TEST_F(FstStorage, FstFilesWithoutEndAndWithMoreLinesThanSteps) {
   connect("960");

@@ -9,6 +9,7 @@
 #include "common/settle.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"
+#include "ui/main_area.h"
 
 namespace shelltest {
 namespace {
@@ -226,6 +228,28 @@ TEST_F(HistoryChart, ATinyWindowKeepsTheScrollBarAndEachPlotOpensItsOwnChart) {
   f->cmdButton().Click();
   flushDeletes();
   EXPECT_EQ(charts().size(), 1);
+}
+
+// Closing a chart brings back the history window it was plotted from, not
+// whichever child window of the main window came first.
+TEST_F(HistoryChart, ClosingTheChartBringsBackTheWindowItWasPlottedFrom) {
+  // Another child window opened before the viewer.
+  auto* earlier = new QWidget();
+  earlier->setWindowTitle(QStringLiteral("Earlier"));
+  ASSERT_TRUE(ui::showInMainArea(earlier, {}));
+  viewerOf(6, {QStringLiteral("A")});
+  ASSERT_TRUE(ui::showInMainArea(viewer, {}));
+  settle();
+  frmHistoryChart* f = plot();
+  ASSERT_TRUE(f);
+  QMdiArea* area = window->mdiArea();
+  ASSERT_EQ(area->activeSubWindow(), f->parentWidget());
+  f->cmdButton().Click();
+  flushDeletes();
+  settle();
+  ASSERT_TRUE(area->activeSubWindow());
+  EXPECT_EQ(area->activeSubWindow()->widget(), viewer.data());
+  delete earlier;
 }
 
 // A periodic grid of four series with the read-out shown, beside the test program.

@@ -217,6 +217,11 @@ TEST_F(HistoryDisplay520, APeriodicLogWithEmptyEntriesStopsAtTheFirstAndKeepsIts
     EXPECT_EQ(d->button(frmHistoryDisplay_520::kClose).Caption(), QStringLiteral("&Close"));
     EXPECT_TRUE(d->Caption().startsWith(QStringLiteral("Periodic History:  A"))) << d->Caption().toStdString();
     EXPECT_TRUE(g.TextMatrix(0, 3).startsWith(QStringLiteral("Inlet P\r"))) << g.TextMatrix(0, 3).toStdString();
+    // Each point's values right-aligned under its centred heading.
+    for (int col : {3, 4}) {
+      EXPECT_EQ(g.CellAlignmentAt(0, col), int(Qt::AlignCenter)) << "column " << col;
+      EXPECT_EQ(g.CellAlignmentAt(1, col), int(Qt::AlignRight | Qt::AlignVCenter)) << "column " << col;
+    }
     EXPECT_TRUE(said().isEmpty()) << said().toStdString();
     TearDown();
     messages->clear();

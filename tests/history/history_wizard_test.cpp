@@ -294,12 +294,14 @@ TEST_F(HistoryWizard, TheSegmentPointFormOpensTheWizardsAndReadsItsRowsAgain) {
   // Forced: every row from the window's top to the last point, read already or not.
   EXPECT_EQ(requestsOf(167).size(), 200);
 
-  // The liquid wizard is not built yet, and says so.
+  // The liquid wizard is not built yet, and says so by the window's name in words.
   messages->clear();
   sim->clearRequests();
   points->cmdButtonClick(frmHistorySegmentPoint::kButtonLiquidWizard);
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("frmLiquidHistoryWizard")));
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\"Liquid History Wizard\"")))
+      << messages->texts().first().toStdString();
+  EXPECT_FALSE(messages->texts().first().contains(QStringLiteral("frmLiquidHistoryWizard")));
   EXPECT_TRUE(requestsOf(167).isEmpty());
 }
 

@@ -9,6 +9,8 @@
 #include "common/program_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
+#include <map>
 
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
@@ -67,7 +70,7 @@ const PersonaCase kPersonas[] = {
       {"mnuUtilities", 0, 1, 1},
       {"mnuUtilities", 15, 1, 1},
       {"mnuUtilities", 12, 1, 1, "&Keypad Display Editor"},
-      {"mnuUtilities", 11, 1, 1, "&FST Editor"},
+      {"mnuUtilities", 11, 1, 1, "FST &Editor"},
       {"mnuUtilities", 8, 1, 1},
       {"mnuFile", 6, X, 1}},
      {{3, X, 1}, {17, X, 1}, {27, 1, 1}, {28, 1, 1}, {29, 1, 1}, {31, X, 1}, {32, X, 1}},
@@ -223,6 +226,80 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   EXPECT_EQ(gViews().ActiveView(), online);
   EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("Dis&connect"));
   expectMenus(c.online, c.onlineButtons, "online again");
+}
+
+// A caption as a menu path names it.
+QString pathNameOf(QString caption) {
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  caption = caption.trimmed();
+  if (caption.endsWith(QLatin1String("..."))) caption.chop(3);
+  return caption.trimmed();
+}
+
+struct LiveItem {
+  QStringList path;  // the live captions from the menu bar down
+  QString menu;
+  int index;
+};
+
+// Every shown and enabled command of the menu bar below `m`, by its live path;
+// on the way, each menu's shown and enabled items must each have an access
+// key of their own.
+void collectCommands(mdiVantrel& w, ui::Menu& m, const QStringList& path, std::vector<LiveItem>& out) {
+  std::map<QChar, QString> keys;
+  for (ui::MenuItem* item : m.Items()) {
+    if (item->isSeparator() || !item->Visible() || !item->Enabled()) continue;
+    const QChar key = ui::accessKeyOf(item->Caption());
+    const QString where = path.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + item->Caption();
+    EXPECT_FALSE(key.isNull()) << where.toStdString() << " has no access key";
+    if (!key.isNull()) {
+      const auto [it, fresh] = keys.emplace(key, item->Caption());
+      EXPECT_TRUE(fresh) << where.toStdString() << " shares its access key with " << it->second.toStdString();
+    }
+    const QStringList below = path + QStringList{pathNameOf(item->Caption())};
+    if (ui::Menu* sub = item->submenu())
+      collectCommands(w, *sub, below, out);
+    else if (w.menuItemCommand(m.Name(), item->Index()))
+      out.push_back({below, m.Name(), item->Index()});
+  }
+}
+
+// On each persona every shown and enabled item of the menu bar has an access
+// key of its own in its menu, and /MENU over its live captions reaches its
+// command, the menu state's captions ("Linear Meter", "FST Editor") too.
+TEST_P(PersonaMenus, EveryEnabledItemIsReachedByItsAccessKeyAndByMenu) {
+  const PersonaCase& c = GetParam();
+  ASSERT_TRUE(connectFromCommandLine(c.persona));
+  std::vector<LiveItem> items;
+  std::map<QChar, QString> barKeys;
+  for (const QString& name : window->menuBarOrder()) {
+    ui::Menu& m = window->menu(name);
+    QAction* bar = m.qmenu()->menuAction();
+    if (!bar->isVisible() || !bar->isEnabled()) continue;
+    // The user display menus are named by the device's displays.
+    if (name == QLatin1String("mnuM1") || name == QLatin1String("mnuM2")) continue;
+    const QChar key = ui::accessKeyOf(m.qmenu()->title());
+    EXPECT_FALSE(key.isNull()) << m.qmenu()->title().toStdString();
+    EXPECT_TRUE(barKeys.emplace(key, m.qmenu()->title()).second) << m.qmenu()->title().toStdString();
+    collectCommands(*window, m, {pathNameOf(m.qmenu()->title())}, items);
+  }
+  ASSERT_FALSE(items.empty());
+  // Each command answers for itself, so that the walk is seen to reach it.
+  QString reached;
+  for (const LiveItem& item : items) {
+    const QString id = item.menu + QLatin1Char('.') + QString::number(item.index);
+    window->registry().addCommand(*window->menuItemCommand(item.menu, item.index), [&reached, id] { reached = id; });
+  }
+  for (const LiveItem& item : items) {
+    const QString directive = QStringLiteral("/MENU:") + item.path.join(QLatin1Char(':'));
+    SCOPED_TRACE(directive.toStdString());
+    reached.clear();
+    window->RunCommandLineDirectives(CommandLine::directives(QStringList{directive}));
+    EXPECT_EQ(reached, item.menu + QLatin1Char('.') + QString::number(item.index));
+  }
+  EXPECT_EQ(window->exitCode(), 0);
 }
 
 // The flagship device's user displays saved with File > Save Configuration

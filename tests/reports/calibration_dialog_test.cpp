@@ -115,6 +115,13 @@ TEST_F(CalDialog, ShowsTheFilesStationAndRunsAndTheChosenRunsBoxes) {
     ASSERT_EQ(runs(d).ListCount(), 2);
     EXPECT_EQ(runs(d).ListIndex(), 0);
     EXPECT_EQ(QStringList({box(d, 4), box(d, 3)}), QStringList({"FT-101", "Analog Input"}));
+    // The fields only show what the file holds, and look it.
+    for (int i = 0; i <= 4; ++i) {
+      const auto& field = d.control<ui::TextBox>(QStringLiteral("TextBox"), i);
+      EXPECT_TRUE(field.Locked()) << i;
+      EXPECT_FALSE(field.TabStop()) << i;
+      EXPECT_EQ(field.BackColor(), ui::kColorButtonFace) << i;
+    }
     EXPECT_TRUE(d.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled());
     EXPECT_FALSE(d.noConfigData());
     // The boxes follow the run chosen.

@@ -304,6 +304,30 @@ TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
   }
 }
 
+// Menu paths by the captions the menus show once the device is connected
+// ("Linear Meter" for the item built as "Turbine Meter"); a window nobody can
+// work in unattended is answered and the run goes on to its end.
+TEST_F(ProgramRun, MenuPathsFollowTheLiveCaptionsAndAnsweredWindowsEndTheRun) {
+  const struct {
+    const char* path;
+    int status;
+    const char* said;  // within the error stream
+  } cases[] = {
+      {"/MENU:Meter:Calibration:Orifice Meter", 0, "Orifice Meter Calibration: the window was answered unattended."},
+      {"/MENU:Meter:Setup:Linear Meter", 0, "the window was answered unattended."},
+      {"/MENU:Meter:Setup:Turbine Meter", 0, "the window was answered unattended."},
+      // The editor opens in the main window: nothing to answer.
+      {"/MENU:Utilities:FST Editor", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                   QString::fromLatin1(c.path)});
+    EXPECT_EQ(status, c.status) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QLatin1String(c.said))) << errors.toStdString();
+  }
+}
+
 TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
   struct Bad {
     QString directive;

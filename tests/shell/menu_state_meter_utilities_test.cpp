@@ -122,13 +122,13 @@ const Case kUtilities[] = {
     {"File960LHasNoLock", {3, 15, "1.20"}, {{U, 16, 0, X}, {U, 15, 0, X}}, {}},
     {"File960WithEditorsAndCalibrationPoints",
      {3, 6, "3.30", {16, 3, 40, 106}},
-     {{U, 11, 1, 1, "&FST Editor"}, {U, 8, 1, 1}, {U, 10, 1, 1}, {U, 9, 1, 1}, {U, 14, 1, 1}, {U, 13, 1, 1},
+     {{U, 11, 1, 1, "FST &Editor"}, {U, 8, 1, 1}, {U, 10, 1, 1}, {U, 9, 1, 1}, {U, 14, 1, 1}, {U, 13, 1, 1},
       {U, 0, 1, 0}, {U, 6, 1, 0}},
      {{32, X, 1}}},
     {"File960WithoutCalibrationPoints", {3, 6, "3.30"}, {{U, 8, 1, 0}, {U, 10, 1, 0}, {U, 9, 0, X}}, {}},
     {"Online960FstEditorRunning",
      {1, 6, "3.30", {16}, 0, false, false, {"frmFstEditor"}},
-     {{U, 11, 1, X, "&FST Editor (Running)"}},
+     {{U, 11, 1, X, "FST &Editor (Running)"}},
      {}},
     {"ReportView", {9, 6, "3.30", {16, 3}}, {{U, 11, 1, 0}, {U, 8, 1, 0}, {U, 13, 1, 0}, {U, 14, 1, 0}}, {{32, X, 0}}},
     // Save Configuration follows an online view, whatever the tree's caption says.
@@ -292,7 +292,7 @@ TEST_F(MenuStateTable, TheEditorCaptionsFollowTheEditorsFromPassToPass) {
   ui::markFormLoaded(QStringLiteral("frmFstEditor"), fst.get());
   ui::markFormLoaded(QStringLiteral("frmKeypadDisplayEditor"), keypad.get());
   window->EnableMenuItems();
-  EXPECT_EQ(menu("mnuUtilities").item(11).Caption(), QStringLiteral("&FST Editor (Running)"));
+  EXPECT_EQ(menu("mnuUtilities").item(11).Caption(), QStringLiteral("FST &Editor (Running)"));
   EXPECT_EQ(menu("mnuUtilities").item(12).Caption(), QStringLiteral("&Keypad Display Editor (Running)"));
   // The running FST editor leaves its item and button as they were.
   EXPECT_TRUE(menu("mnuUtilities").item(11).Enabled());
@@ -303,7 +303,7 @@ TEST_F(MenuStateTable, TheEditorCaptionsFollowTheEditorsFromPassToPass) {
   window->Toolbar().Buttons(32).setEnabled(false);
   source->numPoints.erase(16);
   window->EnableMenuItems();
-  EXPECT_EQ(menu("mnuUtilities").item(11).Caption(), QStringLiteral("&FST Editor (Running)"));
+  EXPECT_EQ(menu("mnuUtilities").item(11).Caption(), QStringLiteral("FST &Editor (Running)"));
   EXPECT_FALSE(menu("mnuUtilities").item(11).Enabled());
 
   // The first pass after the editors closed offers them again.
@@ -311,7 +311,7 @@ TEST_F(MenuStateTable, TheEditorCaptionsFollowTheEditorsFromPassToPass) {
   keypad.reset();
   source->numPoints[16] = 1;
   window->EnableMenuItems();
-  EXPECT_EQ(menu("mnuUtilities").item(11).Caption(), QStringLiteral("&FST Editor"));
+  EXPECT_EQ(menu("mnuUtilities").item(11).Caption(), QStringLiteral("FST &Editor"));
   EXPECT_TRUE(menu("mnuUtilities").item(11).Enabled());
   EXPECT_TRUE(window->Toolbar().Buttons(32).Enabled());
   EXPECT_EQ(menu("mnuUtilities").item(12).Caption(), QStringLiteral("&Keypad Display Editor"));

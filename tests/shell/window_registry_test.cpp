@@ -109,7 +109,7 @@ TEST_F(Registry, CommandsShowHideAndDisableTheirMenuItems) {
   ui::MenuItem* separator = window->menu(QStringLiteral("mnuView")).findItem(13);
   ui::MenuItem* save = window->menu(QStringLiteral("mnuFile")).findItem(6);
   ASSERT_TRUE(refresh && separator && save);
-  EXPECT_EQ(refresh->Caption(), QStringLiteral("&Refresh User Program Tree"));
+  EXPECT_EQ(refresh->Caption(), QStringLiteral("Re&fresh User Program Tree"));
   EXPECT_EQ(save->Caption(), QStringLiteral("&Save Configuration"));
 
   window->setCommandVisible(cmd::refreshUserProgramTree(), true);
@@ -196,6 +196,28 @@ TEST_P(NotBuilt, TheRegistrySaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, NotBuilt, ::testing::ValuesIn(kNotBuilt),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The box names the window as a person reads it, never by its internal name.
+TEST(NotBuiltText, NamesTheWindowInWords) {
+  const struct {
+    const char* window;
+    const char* caption;
+  } cases[] = {
+      {"frmLiquidHistoryWizard", "Liquid History Wizard"},
+      {"frmDR_CommWithLPP", "DR Comm With LPP"},
+      {"frmMeterSetupOrifice_960", "Meter Setup Orifice"},
+      {"frmKIVClock", "KIV Clock"},
+      {"frmTLP", "TLP"},
+      {"frmCalibrate_230", "Calibrate"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    EXPECT_EQ(windowCaptionOf(QString::fromLatin1(c.window)), QString::fromLatin1(c.caption));
+    const QString text = windowNotBuiltText(QString::fromLatin1(c.window));
+    EXPECT_TRUE(text.contains(QLatin1Char('"') + QString::fromLatin1(c.caption) + QLatin1Char('"'))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("frm"))) << text.toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace shelltest

@@ -3,6 +3,8 @@
 // print ends, the certified print, and the records of a ".960" file's rows.
 #include "save_fixture.h"
 
+#include <QTreeWidget>
+
 #include "app/clock.h"
 #include "app/timer.h"
 #include "db/connection.h"
@@ -13,6 +15,7 @@
 #include "transfer/frm_print_configuration.h"
 #include "ui/mouse_pointer.h"
 
+#include <QTreeWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
@@ -85,6 +88,9 @@ TEST_F(PrintConfig, OpensWithEverythingCheckedAndKeepsThePointTypeByItsPoints) {
     EXPECT_FALSE(points(f, 2).Visible());
     EXPECT_TRUE(params(f, 1).Visible());
     EXPECT_EQ(checkedCount(points(f, 1)), points(f, 1).Nodes.Count());
+    // The lists are picked from: a click on a selected node never edits its label.
+    for (ui::TreeView* list : {&t, &points(f, 1), &params(f, 1)})
+      EXPECT_EQ(list->treeWidget()->editTriggers(), QAbstractItemView::NoEditTriggers);
     // Clearing the type clears its points and keeps its parameters.
     const int parameters = checkedCount(params(f, 1));
     tick(t, 1, false);

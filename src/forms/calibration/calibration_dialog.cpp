@@ -66,6 +66,15 @@ ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hart
   ui::Grid& g = f->addGrid(QStringLiteral("MSHFlexGrid"));
   g.setCols(6);
   g.setFixedCols(1);
+  // The grid lists the actions done: no cell of it is picked, so none shows
+  // as picked (the empty row before the first action least of all).
+  QTableWidget* table = g.tableWidget();
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setFocusPolicy(Qt::NoFocus);
+  QPalette palette = table->palette();
+  palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
+  palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+  table->setPalette(palette);
   for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) selectAllOnFocus(*b);
   // The reference value takes the focus whenever it shows.
   f->Form_Activate = [f] {

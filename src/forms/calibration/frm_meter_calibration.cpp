@@ -118,7 +118,9 @@ void MeterCalibrationForm::build() {
   beginRow(true);
   addCommandButton(kButton, kUpdate, QStringLiteral("    &Update"));
   addCommandButton(kButton, kAutoScan, QStringLiteral("Aut&o Scan"));
-  addCommandButton(kButton, kDone, QStringLiteral("    Done"));
+  // Done (and Esc) closes the window; nobody there to calibrate, it answers the window.
+  addCommandButton(kButton, kDone, QStringLiteral("    Done")).setCancel(true);
+  setCancelAnswers(true);
   end();
   // Loading the form leaves the calibration buttons and Freeze disabled.
   for (ui::CommandButton* b : controlArray<ui::CommandButton>(kButton))

@@ -275,7 +275,10 @@ frmMultiVariableSensor::frmMultiVariableSensor()
     // button outside the form's cmdButton array, so that the dialog's edits
     // count as the person's, not as the form filling its boxes.
     beginRow(true);
-    ui::CommandButton& limits = addCommandButton(kModifyLimitsButton, type, QStringLiteral("&Modify Limits"));
+    // Each frame's button has an access key of its own (M is the sensor selector's).
+    static const char* const kModifyCaptions[] = {"Mod&ify Limits", "Modif&y Limits", "Modify Limit&s"};
+    ui::CommandButton& limits =
+        addCommandButton(kModifyLimitsButton, type, QString::fromLatin1(kModifyCaptions[type]));
     limits.Click = [this, type] { ModifyLimits(static_cast<qint16>(type)); };
     end();
     end();

@@ -184,6 +184,7 @@ void MeterValuesForm::setUnitLabels() { FormFuncs::SetUnitsLabels(*this, unitsTy
 void MeterValuesForm::updateDerivedControls() {
   setUnitLabels();
   refreshGridHeader();
+  lockedCellsTakeNoFocus();
   updateCompressibility();
 }
 
@@ -326,6 +327,16 @@ void MeterValuesForm::layoutPeriodGrid() {
     }
   }
   refreshGridHeader();
+  lockedCellsTakeNoFocus();
+}
+
+void MeterValuesForm::lockedCellsTakeNoFocus() {
+  // A locked value of the grid only shows: neither Tab nor a click stops on it.
+  if (!grid_) return;
+  QTableWidget* table = grid_->tableWidget();
+  for (int r = 0; r < table->rowCount(); ++r)
+    for (int c = 1; c < table->columnCount(); ++c)
+      if (ui::TextBox* b = boxInCell(r, c)) b->widget()->setFocusPolicy(b->Locked() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 ui::TextBox* MeterValuesForm::boxInCell(int row, int col) const {

@@ -108,6 +108,8 @@ class MeterValuesForm : public PointForm {
   void updateCompressibility();
   void layoutPeriodGrid();
   void refreshGridHeader();
+  // The grid's locked values take no focus, by Tab or by a click.
+  void lockedCellsTakeNoFocus();
   void keepPageEnabled();
   void showMaintenancePage();
 

@@ -531,11 +531,16 @@ void PointForm::pointSelector(const QString& caption, const QString& tagCaption)
 }
 
 void PointForm::inputDefinitionRows(std::initializer_list<InputDefinitionRow> rows) {
-  beginRow();
+  // The headings stand in the rows' own columns, above what they name: no
+  // caption, "I/O Definition" over the definition boxes, nothing over their
+  // "..." buttons, "Values" over the value boxes.
+  ui::Label& definition = add<ui::Label>(kLabel, 10);
+  definition.setCaption(QStringLiteral("I/O Definition"));
+  place(definition, QStringLiteral(" "));
+  sameRow();
   addLabel(kLabel, 9, QString());
-  addLabel(kLabel, 10, QStringLiteral("I/O Definition")).setWidth(kDefinitionBoxWidth + kPickerButtonWidth);
-  addLabel(kLabel, 11, QStringLiteral("Values")).setWidth(kValueBoxWidth);
-  end();
+  sameRow();
+  addLabel(kLabel, 11, QStringLiteral("Values"));
   for (const InputDefinitionRow& in : rows) {
     box(in.definitionBox, in.definitionParameter, QString::fromLatin1(in.caption), kDisplay).setWidth(kDefinitionBoxWidth);
     sameRow();

@@ -4,6 +4,8 @@
 
 #include "forms/settings/settings_actions.h"
 
+#include <QGridLayout>
+
 namespace {
 
 using namespace controlarray;
@@ -12,6 +14,8 @@ using namespace controlarray;
 
 ui::TextBox& CommPortForm::unitBox(int index, const QString& tag, const QString& caption, const QString& unit) {
   ui::TextBox& b = addTextBox(kTextBox, index, tag, caption);
+  // A time in whole seconds (or minutes) reads as a whole number.
+  showWholeNumbers({index});
   sameRow();
   addLabel(QStringLiteral("lblUnit"), unitLabels_++, unit);
   return b;
@@ -102,3 +106,18 @@ bool CommPortForm::attemptsOptionClicked(std::span<const Attempts> attempts, int
 }
 
 int CommPortForm::value(int textBox) const { return settingsforms::numberIn(TextBox(textBox).Text()); }
+
+void CommPortForm::pagesFillTheTabs() {
+  for (ui::Control* c : controls()) {
+    if (c->Name() != QLatin1String("frTab")) continue;
+    QWidget* page = c->widget();
+    auto* grid = page->parentWidget() ? qobject_cast<QGridLayout*>(page->parentWidget()->layout()) : nullptr;
+    const int at = grid ? grid->indexOf(page) : -1;
+    if (at < 0) continue;
+    int row = 0, col = 0, rows = 0, cols = 0;
+    grid->getItemPosition(at, &row, &col, &rows, &cols);
+    // Over every column, the stretching one on the right among them.
+    grid->removeWidget(page);
+    grid->addWidget(page, row, 0, rows, -1);
+  }
+}

@@ -59,6 +59,10 @@ class CommPortForm : public PointForm {
   // box of a "Fixed Number" option; false when `option` is neither.
   bool attemptsOptionClicked(std::span<const Attempts> attempts, int option);
 
+  // Every page's frame as wide as the tab control: a page narrower than the
+  // widest leaves no empty band on its right. Called once the pages are built.
+  void pagesFillTheTabs();
+
   QString tagOfParameter(int parameter) const { return tagOf(Bind(parameter)); }
   // The whole number a text box holds (0 for none, or one beyond 32 bits).
   int value(int textBox) const;

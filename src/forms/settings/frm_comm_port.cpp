@@ -136,6 +136,7 @@ frmCommPort::frmCommPort()
   buildEcmGeneral();
   buildEcmAdvanced();
   finish();
+  pagesFillTheTabs();
   for (ui::Control* c : controls())
     if (c->Tag().startsWith(QStringLiteral("80."))) ecmTags_.emplace_back(c, c->Tag());
 }
@@ -169,6 +170,7 @@ void frmCommPort::buildGeneral() {
   addTextBox(kTextBox, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
   // The idle time's row caption shows and hides with its box.
   addTextBox(kTextBox, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
+  showWholeNumbers({35});
   sameRow();
   addLabel(QStringLiteral("Label"), 28, QStringLiteral("Milliseconds"));
   beginRow();

@@ -137,6 +137,7 @@ frmCommPort_960::frmCommPort_960()
   buildStoreAndForward();
   buildDiagnostics();
   finish();
+  pagesFillTheTabs();
   Frame(13).MouseUp = [this](int button, int shift, int, int) { ownerFrameMouseUp(button, shift); };
 }
 

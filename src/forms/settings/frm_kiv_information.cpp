@@ -90,6 +90,9 @@ frmKIVInformation::frmKIVInformation()
   };
   countRow(5, "&PIDs :", 5, 16, 8, 3);
   countRow(6, "Meter &Runs :", 6, 17, 9, 4);
+  // The contract hour, the instructions per cycle and the maximum counts are
+  // floating point values on the device: whole ones read as whole numbers.
+  showWholeNumbers({3, 46, 5, 6});
   beginRow();
   addLabel(QStringLiteral("Label"), 7, QStringLiteral("&Tanks :")).setVisible(false);
   addTextBox(kTextBox, 7).setVisible(false);

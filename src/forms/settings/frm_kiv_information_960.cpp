@@ -349,6 +349,8 @@ void frmKIVInformation_960::buildPoints() {
   pointRow(11, QStringLiteral("Stations :"), 19, QStringLiteral("91.11"), 9, QStringLiteral("91.16"));
   pointRow(18, QStringLiteral("Samplers :"), 26, {}, 18, QStringLiteral("91.39"));
   pointRow(74, QStringLiteral("Virtual DO :"), 80, {}, 81, QStringLiteral("91.52"));
+  // The counts the device keeps as floating point values read as whole numbers.
+  showWholeNumbers({4, 6, 19, 7, 9, 18, 5, 20, 21});
   TextBox(26).setText(QStringLiteral("12"));
   TextBox(80).setText(QStringLiteral("24"));
   for (int unbound : {8, 26, 80}) makeDisplayOnly(TextBox(unbound));

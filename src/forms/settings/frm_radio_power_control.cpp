@@ -12,6 +12,7 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
+#include <QLabel>
 #include <QLocale>
 #include <cmath>
 
@@ -105,12 +106,21 @@ frmRadioPowerControl::frmRadioPowerControl()
   end();
 
   beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Zone"));
+  // The time rows' captions are two labels: the rows with one caption take an
+  // empty one beside it, so that every row's boxes start at one place, and
+  // each zone's number stands centred over its boxes.
   beginRow();
   addLabel(kLabel, 40, {}).setWidth(2 * kCaptionWidth);
-  for (int zone = 1; zone <= 3; ++zone) addLabel(kLabel, 40 + zone, QString::number(zone)).setWidth(kBoxWidth);
+  addLabel(kLabel, 48, {}).widget()->setFixedWidth(0);
+  for (int zone = 1; zone <= 3; ++zone) {
+    ui::Label& head = addLabel(kLabel, 40 + zone, QString::number(zone));
+    head.setWidth(kBoxWidth);
+    if (auto* text = qobject_cast<QLabel*>(head.widget())) text->setAlignment(Qt::AlignCenter);
+  }
   end();
   beginRow();
   addLabel(kLabel, 44, QStringLiteral("&Start Time (HHMM) :")).setWidth(2 * kCaptionWidth);
+  addLabel(kLabel, 49, {}).widget()->setFixedWidth(0);
   for (int zone = 0; zone < 3; ++zone) box(3 + 3 * zone, Bind(4 + zone), {}).setWidth(kBoxWidth);
   end();
   const struct {

@@ -180,6 +180,14 @@ void Form::answerUnattended() {
       break;
     }
   }
+  if (!answer && cancelAnswers_)
+    for (Control* c : controls()) {
+      auto* button = dynamic_cast<CommandButton*>(c);
+      if (button && button->Cancel() && button->Enabled()) {
+        answer = button;
+        break;
+      }
+    }
   if (answer) {
     writeErrorLine(Caption() + QStringLiteral(": the window was answered unattended."));
     answer->pushButton()->click();

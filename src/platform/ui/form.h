@@ -83,6 +83,10 @@ class Form : public QWidget {
   // is then answered at once with its default button, or closed as its
   // close box closes it.
   void setClosesItself(bool on) { closesItself_ = on; }
+  // A window without a default answer whose Cancel button is its answer
+  // (its Done or Close): a person works in it and it leaves nothing undone
+  // when closed. Nobody there, that button answers it and the job goes on.
+  void setCancelAnswers(bool on) { cancelAnswers_ = on; }
   // Unloads the form as code does (UnloadMode 1): Form_QueryUnload, then
   // Form_Unload; either can refuse. Returns false when refused. Afterwards the
   // form is out of the registry, hidden, and is deleted through the event loop.
@@ -301,6 +305,7 @@ class Form : public QWidget {
   State state_ = State::NotLoaded;
   bool unloading_ = false;
   bool closesItself_ = false;
+  bool cancelAnswers_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Control*> loadedAtRunTime_;
   std::map<QWidget*, std::unique_ptr<AreaRows>> areas_;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -295,13 +296,42 @@ void Grid::setRedraw(bool on) { table_->setUpdatesEnabled(on); }
 
 // --- grouped rows ------------------------------------------------------------------------------
 
+namespace {
+
+// The cells of a grouped column: a group's heading stands in the part of its
+// span that is in sight, so a group scrolled part-way keeps its name shown.
+class GroupHeadingDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem inSight(option);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+      const QRect area = view->viewport()->rect();
+      inSight.rect.setTop(std::max(option.rect.top(), area.top()));
+      inSight.rect.setBottom(std::min(option.rect.bottom(), area.bottom()));
+      if (inSight.rect.height() <= 0) inSight.rect = option.rect;
+    }
+    QStyledItemDelegate::paint(painter, inSight, index);
+  }
+};
+
+}  // namespace
+
 void Grid::setGroupedColumn(int col) {
   if (col >= Cols()) throw badValue();
   if (groupedCol_ >= 0 && groupedCol_ < Cols())
     for (int r = 0; r < Rows(); ++r)
       if (table_->rowSpan(r, groupedCol_) > 1) table_->setSpan(r, groupedCol_, 1, 1);
+  if (groupedCol_ >= 0) table_->setItemDelegateForColumn(groupedCol_, nullptr);
   groupedCol_ = std::max(col, -1);
   if (groupedCol_ < 0) return;
+  if (!groupHeadings_) {
+    groupHeadings_ = new GroupHeadingDelegate(table_);
+    // A scroll moves the part of a span in sight: its heading is drawn again.
+    QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, table_->viewport(),
+                     [viewport = table_->viewport()] { viewport->update(); });
+  }
+  table_->setItemDelegateForColumn(groupedCol_, groupHeadings_);
   for (int r = fixedRows_; r < Rows();) {
     const int count = GroupRowCount(r);
     if (count > 1) table_->setSpan(r, groupedCol_, count, 1);

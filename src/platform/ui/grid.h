@@ -16,6 +16,8 @@ class QTableWidget;
 class QTableWidgetItem;
 class QRect;
 
+class QAbstractItemDelegate;
+
 namespace ui {
 
 // Events: LeaveCell, EnterCell and RowColChange when the current cell moves,
@@ -186,6 +188,7 @@ class Grid : public Control {
   std::map<int, int> columnAlignment_;  // from the format string
   int mouseRow_ = -1, mouseCol_ = -1;
   int groupedCol_ = -1;
+  QAbstractItemDelegate* groupHeadings_ = nullptr;  // the grouped column's cells, made on first use
 };
 
 }  // namespace ui

@@ -88,4 +88,16 @@ void PopupMenu(Menu& menu) { PopupMenu(menu, QCursor::pos()); }
 
 void PopupMenu(Menu& menu, const QPoint& globalPosition) { menu.qmenu()->popup(globalPosition); }
 
+QChar accessKeyOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toUpper();
+  }
+  return QChar();
+}
+
 }  // namespace ui

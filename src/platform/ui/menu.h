@@ -85,6 +85,10 @@ class Menu {
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
 
+// The access key of a caption: the character after a single "&", upper-cased
+// ("&&" stands for "&" itself); none when it has none.
+QChar accessKeyOf(const QString& caption);
+
 // Shows the menu at the pointer (or at a point of the screen) and returns at
 // once; the Click of the item chosen comes through the event loop.
 void PopupMenu(Menu& menu);
