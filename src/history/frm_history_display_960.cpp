@@ -9,7 +9,6 @@
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
-#include "history/frm_history_select_960.h"
 #include "history/history_blocks.h"
 #include "history/history_errors.h"
 #include "history/history_files.h"
@@ -83,7 +82,7 @@ frmHistoryDisplay_960::frmHistoryDisplay_960()
   grid().DblClick = [this] { sortOn(grid().MouseRow(), grid().MouseCol()); };
   Form_Unload = [this](bool&) {
     // Closing a device display closes its selection too.
-    if (frmHistorySelect_960* select = m_HistorySelectForm.get()) {
+    if (ui::Form* select = m_HistorySelectForm.get()) {
       m_HistorySelectForm.reset();
       select->Unload();
     }
@@ -91,6 +90,10 @@ frmHistoryDisplay_960::frmHistoryDisplay_960()
 }
 
 frmHistoryDisplay_960::~frmHistoryDisplay_960() = default;
+
+FlagshipHistoryChoice* frmHistoryDisplay_960::choice() const {
+  return dynamic_cast<FlagshipHistoryChoice*>(m_HistorySelectForm.get());
+}
 
 int frmHistoryDisplay_960::valueColumns() const {
   // A device of series 1 archives up to 240 points a segment, the others 200.
@@ -144,13 +147,13 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
   button(kPlot).setVisible(true);
   for (int b : {kPlot, kSelectNew, kSave, kPrintPreview}) button(b).setEnabled(false);
   button(kClose).setCaption(QStringLiteral("&Cancel"));
-  if (frmHistorySelect_960* select = m_HistorySelectForm.get()) {
+  if (FlagshipHistoryChoice* select = choice()) {
     points_ = select->handOver();
     for (int s = 0; s < kHistorySegments; ++s)
       segments_[static_cast<std::size_t>(s)].NumConfiguredPoints = points_.gHistoryPointCount[static_cast<std::size_t>(s)];
   }
   PrepareHistoryGrid();
-  if (frmHistorySelect_960* select = m_HistorySelectForm.get()) select->Hide();
+  if (ui::Form* select = m_HistorySelectForm.get()) select->Hide();
   showAsChild();
   QPointer<frmHistoryDisplay_960> self(this);
   beginRead();
@@ -165,7 +168,7 @@ bool frmHistoryDisplay_960::DisplayHistoryFromKiv(qint16 iHistoryType, qint16 iH
   if (!self) return result;
   if (result) {
     button(kSave).setEnabled(true);
-    const frmHistorySelect_960* select = m_HistorySelectForm.get();
+    const FlagshipHistoryChoice* select = choice();
     sortCode_ = !select || select->SortOption() < 1 ? 4 : 3;
   }
   endRead();
@@ -181,7 +184,7 @@ bool frmHistoryDisplay_960::ReadHistoryFromKiv(qint16 iHistoryType, qint16 iHead
   if (!showDeviceHeader(start, start)) return false;
   int offset = 0;
   int total = 0;
-  frmHistorySelect_960* select = m_HistorySelectForm.get();
+  FlagshipHistoryChoice* select = choice();
   if (!select) return false;
   ui::TreeView& tree = select->tree();
   for (int i = 1; i <= tree.Nodes.Count(); ++i) {
@@ -397,7 +400,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
       case kPlot: openHistoryChart(historyType_); break;
       case kSelectNew:
         inButton_ = false;
-        if (frmHistorySelect_960* select = m_HistorySelectForm.get()) select->Show(true);
+        if (ui::Form* select = m_HistorySelectForm.get()) select->Show(true);
         return;
       case kSave: save(); break;
       case kPrintPreview: printPreview(); break;

@@ -12,15 +12,14 @@
 
 #include <array>
 
-class frmHistorySelect_960;
-
 class frmHistoryDisplay_960 : public LogViewWindow {
  public:
   frmHistoryDisplay_960();
   ~frmHistoryDisplay_960() override;
 
-  // The selection that made this window (none for a file).
-  ui::FormRef<frmHistorySelect_960> m_HistorySelectForm;
+  // The selection that made this window (none for a file); a form that
+  // answers FlagshipHistoryChoice.
+  ui::FormRef<ui::Form> m_HistorySelectForm;
   bool m_AskedToCancel = false;
   bool m_AskedToStop = false;
 
@@ -48,6 +47,8 @@ class frmHistoryDisplay_960 : public LogViewWindow {
   bool saveTo(const QString& path);
 
  private:
+  // The selection as the choice it answers, or null once it is gone.
+  FlagshipHistoryChoice* choice() const;
   // The value columns: the checked points' columns grow past them when more are read.
   void SetupTheGrid() override;
   void PrepareHistoryGrid();

@@ -13,7 +13,7 @@
 class clsView;
 class frmHistoryDisplay_960;
 
-class frmHistorySelect_960 : public ui::Form {
+class frmHistorySelect_960 : public ui::Form, public FlagshipHistoryChoice {
  public:
   frmHistorySelect_960();
   ~frmHistorySelect_960() override;
@@ -25,10 +25,10 @@ class frmHistorySelect_960 : public ui::Form {
   // History files go to the display directly: the form only unloads.
   void ViewHistoryFromFile(const QString& sFile);
   // 1 for oldest data first, -1 for newest first.
-  qint16 SortOption() const;
+  qint16 SortOption() const override;
 
-  ui::TreeView& tree() const { return *tree_; }
-  HistoryHandOver& handOver() { return handOver_; }
+  ui::TreeView& tree() const override { return *tree_; }
+  HistoryHandOver& handOver() override { return handOver_; }
   // The display made by the first OK (null before).
   frmHistoryDisplay_960* display() const;
 

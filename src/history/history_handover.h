@@ -24,6 +24,23 @@ struct HistoryHandOver {
   void clearAllBut(int keep);
 };
 
+namespace ui {
+class TreeView;
+}
+
+// What the flagship history display asks of the selection that opened it:
+// the points handed over, the tree of segments and points ticked, and the
+// order chosen. The selection window answers it; the display knows no more
+// of that window than this and that it is a form.
+class FlagshipHistoryChoice {
+ public:
+  virtual ~FlagshipHistoryChoice() = default;
+  virtual HistoryHandOver& handOver() = 0;
+  virtual ui::TreeView& tree() const = 0;
+  // 1 for oldest data first, -1 for newest first.
+  virtual qint16 SortOption() const = 0;
+};
+
 namespace historytext {
 
 // ArchiveTypeName of a flagship history point ("PGM DATA", "ACCUM/Hour", "??").
