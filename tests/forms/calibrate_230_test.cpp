@@ -4,6 +4,7 @@
 // values grid and its close box; and pictures of a calibrate run, an RTD
 // bias and a verification with their grid rows.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -176,7 +177,7 @@ TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {
   auto grab = [&] {
     QCoreApplication::processEvents();
     dialog().form()->adjustSize();
-    pages << dialog().form()->grab();
+    pages << testui::checkedGrab(*dialog().form());
   };
   // A calibration after two steps.
   AiCalibrationForm* f = frozenAnalogInput();
@@ -204,8 +205,7 @@ TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {
   d.ShowTheForm(kCalZeroShift, 106, 1, 3);
   ASSERT_TRUE(dialogSeen);
   ASSERT_EQ(pages.size(), 3);
-  const QString path = savePagesSideBySide(pages, QStringLiteral("frmCalibrate_230.png"));
-  EXPECT_TRUE(QFileInfo::exists(path));
+  savePagesSideBySide(pages, QStringLiteral("frmCalibrate_230.png"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "db/statement.h"
+#include "common/report_fit.h"
 
 namespace caltest {
 namespace {
@@ -417,6 +418,30 @@ TEST_F(CalReportTest, EachLayoutsTextExportMatchesItsGoldenFile) {
   expectGolden(QStringLiteral("calibration_standard.txt"),
                text(reportOf(writeFile(QStringLiteral("std.960"), orificeRun()))));
   expectGolden(QStringLiteral("calibration_blm.txt"), text(reportOf(writeFile(QStringLiteral("blm.960"), blmRun()))));
+}
+
+// Painted as the preview and the printer paint them, both layouts print
+// every heading, caption and value whole: "As Found:" and "Calibration
+// Cancelled" fit their boxes at the report's font.
+TEST_F(CalReportTest, EachLayoutsPaintedPagesPrintEveryTextWhole) {
+  connectFlagship();
+  CalRun sensor = blmRun();
+  for (auto& [column, value] : sensor.header) {
+    if (column == QLatin1String("MeterCalPoint")) value = QStringLiteral("108,1,0");
+    if (column == QLatin1String("MeterPoint")) value = QStringLiteral("MVS-1");
+    if (column == QLatin1String("DiffCalPoint")) value = QStringLiteral("108,3,13");
+  }
+  sensor.meterType = 108, sensor.inputs = {{108, 1}};
+  const struct {
+    const char* name;
+    CalRun run;
+  } cases[] = {{"standard", orificeRun()}, {"blm", blmRun()}, {"blm sensor", sensor}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const report::Document d = reportOf(writeFile(QStringLiteral("fit%1.960").arg(++n), c.run));
+    ASSERT_GE(d.pageCount(), 1) << c.name;
+    EXPECT_EQ(testreport::textsNotWhole(d).join(QLatin1Char('\n')), QString()) << c.name;
+  }
 }
 
 }  // namespace

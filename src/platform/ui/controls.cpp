@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace ui {
@@ -108,6 +109,15 @@ void TextBox::setText(const QString& text) {
     if (doc == plain_->toPlainText()) return;
     plain_->setPlainText(doc);
   }
+}
+
+void TextBox::setMinimumTextWidth(int pixels) {
+  QWidget* w = line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(plain_);
+  // A line box's size hint is seventeen "x" and its frame and margins.
+  const int chrome =
+      line_ ? line_->sizeHint().width() - 17 * line_->fontMetrics().horizontalAdvance(QLatin1Char('x'))
+            : 2 * plain_->frameWidth() + 2 * static_cast<int>(plain_->document()->documentMargin()) + 4;
+  w->setMinimumWidth(pixels + chrome);
 }
 
 int TextBox::SelStart() const {

@@ -74,6 +74,9 @@ class TextBox : public Control {
 
   QLineEdit* lineEdit() const { return line_; }
   QPlainTextEdit* plainTextEdit() const { return plain_; }
+  // Makes the box at least as wide as it must be to show `pixels` of text
+  // whole, its frame and margins besides.
+  void setMinimumTextWidth(int pixels);
 
  private:
   void applyMaxLength();
