@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,12 @@ inline int lineEditRoom(const QLineEdit& box) {
   return box.width() - chrome;
 }
 
-// The width a drop-down list needs to show `text` whole in its box.
-inline int comboNeeds(const QComboBox& combo, const QString& text) {
+// The width a drop-down list gives the text of its item: its edit field's.
+inline int comboRoom(const QComboBox& combo) {
   QStyleOptionComboBox opt;
   opt.initFrom(&combo);
   opt.editable = combo.isEditable();
-  const QSize content(combo.fontMetrics().horizontalAdvance(text), combo.fontMetrics().height());
-  return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, &combo).width();
+  return combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &combo).width();
 }
 
 // The fault of a widget whose text does not fit it; empty when it fits.
@@ -77,15 +77,18 @@ inline QString textFault(QWidget* w) {
     if (box->echoMode() != QLineEdit::Normal) return {};
     const int room = lineEditRoom(*box);
     if (box->fontMetrics().horizontalAdvance(box->text()) > room) return QStringLiteral("cuts its text") + quoted(box->text());
-    // A box that takes a text of a set length shows that many characters.
+    // A box that takes a long text (a description, a modem's commands) shows
+    // as many characters as it takes; shorter boxes are held to their text.
     const int most = box->maxLength();
-    if (most > 0 && most < 256 && box->fontMetrics().averageCharWidth() * most > room)
+    if (most >= ui::kLongTextLength && most < 256 && box->fontMetrics().averageCharWidth() * most > room)
       return QStringLiteral("is narrower than its %1 characters").arg(most);
     return {};
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    const int room = comboRoom(*combo);
     for (int i = 0; i < combo->count(); ++i)
-      if (combo->width() < comboNeeds(*combo, combo->itemText(i))) return QStringLiteral("cuts its item") + quoted(combo->itemText(i));
+      if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > room)
+        return QStringLiteral("cuts its item") + quoted(combo->itemText(i));
     return {};
   }
   if (auto* list = qobject_cast<QListWidget*>(w)) {

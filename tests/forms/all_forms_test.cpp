@@ -265,8 +265,9 @@ class AllForms : public FormsTest {
   // The most width a tab page may leave empty at its right. A form is as
   // wide as its widest page or its row of seven or eight buttons, each as
   // wide as its caption (about 470 pixels); a page much narrower than the
-  // form's widest one leaves the difference.
-  static constexpr int kMostUnusedWidth = 330;
+  // form's widest one leaves the difference (the flagship comm port form's
+  // SRBX page, beside a General page whose delay boxes show their values whole).
+  static constexpr int kMostUnusedWidth = 340;
   // The most the widest page leaves. The point selector above the pages and
   // the row of buttons below them (each button as wide as its caption) are
   // about 390 pixels wide; only on the forms of one narrow column of fields

@@ -3,7 +3,6 @@
 #include "forms/calibration/frm_calibration_information.h"
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 
-#include <QLineEdit>
 #include <QTableWidget>
 
 #include "db/connection.h"
@@ -40,13 +39,7 @@ ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hart
   f->setCaption(QStringLiteral("Calibrate"));
   f->beginFrame(QStringLiteral("Frame"), 0);
   f->addLabel(QStringLiteral("Label"), 0, QStringLiteral("Point :"));
-  ui::TextBox& point = f->sameRow().addTextBox(QStringLiteral("TextBox"), 2);
-  point.setLocked(true);
-  // The point's name reads whole ("MVS 1 - Diff Pressure"): the box grows to its text.
-  if (QLineEdit* edit = point.lineEdit())
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [&point, edit](const QString& text) {
-      point.setMinimumTextWidth(edit->fontMetrics().horizontalAdvance(text));
-    });
+  f->sameRow().addTextBox(QStringLiteral("TextBox"), 2).setLocked(true);
   f->addLabel(QStringLiteral("Label"), 1, QStringLiteral("Dead Weight/Tester Value :"));
   f->sameRow().addTextBox(QStringLiteral("TextBox"), 0);
   f->addLabel(QStringLiteral("Label"), 2, QStringLiteral("Live Reading :"));

@@ -104,6 +104,7 @@ void TextBox::setText(const QString& text) {
     line_->setMaxLength(std::max<int>(kNoLimit, static_cast<int>(text.size())));
     line_->setText(text);
     applyMaxLength();
+    fitLockedText();
   } else {
     const QString doc = withLf(text);
     if (doc == plain_->toPlainText()) return;
@@ -188,6 +189,16 @@ void TextBox::setLocked(bool locked) {
     line_->setReadOnly(locked);
   else
     plain_->setReadOnly(locked);
+  fitLockedText();
+}
+
+void TextBox::fitLockedText() {
+  // A box that only shows its text (a point's name, a firmware revision)
+  // grows to show it whole: no one can scroll it by typing.
+  if (!line_ || !line_->isReadOnly() || line_->echoMode() != QLineEdit::Normal) return;
+  const int needed = line_->fontMetrics().horizontalAdvance(line_->text());
+  const int chrome = line_->sizeHint().width() - 17 * line_->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  if (needed + chrome > line_->minimumWidth()) setMinimumTextWidth(needed);
 }
 
 void TextBox::setPasswordChar(const QString& c) {
