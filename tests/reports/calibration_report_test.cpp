@@ -350,8 +350,8 @@ TEST_F(CalReportTest, TheBlmFillOfColumnsAFileLacks) {
   }
 }
 
-TEST_F(CalReportTest, ABlmFilesSensorRunKeepsTheLongTitleAndTheHeadingsOfTwoLines) {
-  connectFlagship();
+// A BLM file's run of a multivariable sensor, one verify of its DP.
+CalRun blmSensorRun() {
   CalRun r = blmRun();
   for (auto& [column, value] : r.header) {
     if (column == QLatin1String("MeterCalPoint")) value = QStringLiteral("108,1,0");
@@ -360,6 +360,12 @@ TEST_F(CalReportTest, ABlmFilesSensorRunKeepsTheLongTitleAndTheHeadingsOfTwoLine
   }
   r.steps = {{1, 7, 1, 1, 250}};
   r.meterType = 108, r.inputs = {{108, 1}};
+  return r;
+}
+
+TEST_F(CalReportTest, ABlmFilesSensorRunKeepsTheLongTitleAndTheHeadingsOfTwoLines) {
+  connectFlagship();
+  const CalRun r = blmSensorRun();
   bool blm = true;
   arCalibrationReport::Layout layout{};
   const QString file = writeFile(QStringLiteral("mvs.960"), r);
@@ -425,17 +431,10 @@ TEST_F(CalReportTest, EachLayoutsTextExportMatchesItsGoldenFile) {
 // Cancelled" fit their boxes at the report's font.
 TEST_F(CalReportTest, EachLayoutsPaintedPagesPrintEveryTextWhole) {
   connectFlagship();
-  CalRun sensor = blmRun();
-  for (auto& [column, value] : sensor.header) {
-    if (column == QLatin1String("MeterCalPoint")) value = QStringLiteral("108,1,0");
-    if (column == QLatin1String("MeterPoint")) value = QStringLiteral("MVS-1");
-    if (column == QLatin1String("DiffCalPoint")) value = QStringLiteral("108,3,13");
-  }
-  sensor.meterType = 108, sensor.inputs = {{108, 1}};
   const struct {
     const char* name;
     CalRun run;
-  } cases[] = {{"standard", orificeRun()}, {"blm", blmRun()}, {"blm sensor", sensor}};
+  } cases[] = {{"standard", orificeRun()}, {"blm", blmRun()}, {"blm sensor", blmSensorRun()}};
   int n = 0;
   for (const auto& c : cases) {
     const report::Document d = reportOf(writeFile(QStringLiteral("fit%1.960").arg(++n), c.run));
