@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "forms/calibration/ai_calibration.h"
+#include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/points/frm_rtd_960.h"
 #include "sim_input_calibration.h"
@@ -124,6 +125,20 @@ class Calibrate230Test : public CalibrationFormsTest {
   bool dialogSeen = false;
   std::unique_ptr<kivsim::InputCalibration> calibration;
 };
+
+// The dialog's Point box shows the whole name of the point it calibrates,
+// a sensor input's long one too ("MVS 1 - Diff Pressure", not "VS 1 - ...").
+TEST(CalibrationWindow, ThePointBoxShowsTheWholeNameOfThePoint) {
+  for (const char* name : {"INLET", "MVS 1 - Diff Pressure", "Orifice Meter 12 - Differential Pressure"}) {
+    ui::Form* f = buildCalibrationWindow(QStringLiteral("frmCalibrate_452"), 3, -1);
+    f->control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(QString::fromLatin1(name));
+    f->show();
+    f->adjustSize();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testui::layoutFaults(*f).join(QLatin1Char('\n')), QString()) << name;
+    f->Unload();
+  }
+}
 
 TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid) {
   connect960();
