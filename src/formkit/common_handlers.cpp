@@ -11,8 +11,11 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/clipboard.h"
+#include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -164,7 +167,13 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
       if (d.ControlIndex >= 0 && d.ControlIndex < static_cast<qint16>(keyFilter.size()))
         keyFilter[static_cast<size_t>(d.ControlIndex)] = mode;
       const int length = maxLengthOf(d);
-      if (length > 0) dynamic_cast<ui::TextBox&>(control).setMaxLength(length);
+      if (length > 0) {
+        auto& box = dynamic_cast<ui::TextBox&>(control);
+        box.setMaxLength(length);
+        // A long text (a description, a modem's commands) shows whole in its box.
+        if (length >= ui::kLongTextLength && box.lineEdit())
+          box.setMinimumTextWidth(box.lineEdit()->fontMetrics().averageCharWidth() * length);
+      }
     }
   });
 

@@ -12,6 +12,7 @@
 #include "ui/window_ids.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QMargins>
 #include <QHBoxLayout>
@@ -174,6 +175,8 @@ frmFstDetails::frmFstDetails() : ui::Form(win::frmFstDetails.toString()) {
   addTextBox(QStringLiteral("TextBox"), 0, {}, QStringLiteral("Version :"));
   addTextBox(QStringLiteral("TextBox"), 1, {}, QStringLiteral("Description :"));
   TextBox(1).setMaxLength(40);
+  // Room for the whole description.
+  if (QLineEdit* edit = TextBox(1).lineEdit()) TextBox(1).setMinimumTextWidth(edit->fontMetrics().averageCharWidth() * 40);
   addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/clock.h"
+#include "common/layout_check.h"
 #include "app/settings.h"
 #include "collect/cfx_collection.h"
 #include "collect/collect_windows.h"
@@ -145,7 +146,7 @@ TEST_F(CfxFixture, TheLiquidKindOpensChosenWithTheLiquidMeters) {
   f.OptionButton_Click(frmCollectKivData::kLiquidKind);
   f.cmdButton_Click(frmCollectKivData::kSelectAll);
   f.adjustSize();
-  EXPECT_FALSE(testui::savePagesSideBySide({f.grab()}, QStringLiteral("frmCollectKivData_liquid.png")).isEmpty());
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmCollectKivData_liquid.png"));
 }
 
 // The generation by the device's command and status before the start.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/settings.h"
+#include "common/layout_check.h"
 #include "collect/collect_windows.h"
 #include "collect/frm_collect_kiv_data.h"
 #include "common/page_sheet.h"
@@ -204,7 +205,7 @@ TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {
   frmCollectKivData& f = open();
   f.cmdButton_Click(frmCollectKivData::kSelectAll);
   f.adjustSize();
-  const QPixmap window = f.grab();
+  const QPixmap window = testui::checkedGrab(f);
   const QPixmap tree = f.tree().widget()->grab();
   f.Unload();
   // A station whose segment holds no history points: the placeholder alone, without check boxes.
@@ -217,8 +218,7 @@ TEST_F(CollectWindowTest, RendersOfTheWindowItsTreeAndItsPlaceholder) {
   empty.cmdButton_Click(frmCollectKivData::kSelectAll);
   EXPECT_FALSE(empty.cmdButton(frmCollectKivData::kCollect).Enabled()) << "nothing can be checked";
   const QPixmap placeholder = empty.tree().widget()->grab();
-  const QString path = testui::savePagesSideBySide({window, tree, placeholder}, QStringLiteral("frmCollectKivData.png"));
-  EXPECT_FALSE(path.isEmpty());
+  testui::savePagesSideBySide({window, tree, placeholder}, QStringLiteral("frmCollectKivData.png"));
 }
 
 TEST_F(CollectWindowTest, ANewFileHoldsTheDeviceItsConfigurationLogsAndTheHistoryOfTheCheckedMeters) {

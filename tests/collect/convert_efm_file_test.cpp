@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/settings.h"
+#include "common/layout_check.h"
 #include "app/timer.h"
 #include "collect/collect_windows.h"
 #include "collect/efm_conversion.h"
@@ -248,7 +249,7 @@ TEST_F(ConvertTest, ASingleFileRunConvertsTheChosenMetersUnderCleanUniqueNames) 
   EXPECT_TRUE(f.TextBox(0).Text().isEmpty());
   EXPECT_FALSE(f.cmdButton(frmConvertEfmFile::kStart).Enabled());
   f.adjustSize();
-  EXPECT_FALSE(testui::savePagesSideBySide({f.grab()}, QStringLiteral("frmConvertEfmFile.png")).isEmpty());
+  testui::savePagesSideBySide({testui::checkedGrab(f)}, QStringLiteral("frmConvertEfmFile.png"));
 }
 
 TEST_F(ConvertTest, PrefixesNameTheOutputsOfEveryMeterOfEveryFile) {

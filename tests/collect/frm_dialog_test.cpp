@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/clock.h"
+#include "common/layout_check.h"
 #include "app/settings.h"
 #include <QTreeView>
 #include "app/timer.h"
@@ -168,7 +169,7 @@ TEST_F(PickerTest, RendersOfBothModes) {
     f.adjustSize();
     // The folder tree reads its folders in the background.
     app::waitUntil([&f] { return f.folderTree()->currentIndex().isValid(); }, 3000);
-    pages << f.grab();
+    pages << testui::checkedGrab(f);
     f.cmdButton_Click(frmDialog::kCancel);
   };
   whenShown(grab);
@@ -177,7 +178,7 @@ TEST_F(PickerTest, RendersOfBothModes) {
   whenShown(grab);
   EXPECT_TRUE(frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Converted Files")).isEmpty());
   ASSERT_EQ(pages.size(), 2);
-  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("frmDialog.png")).isEmpty());
+  testui::savePagesSideBySide(pages, QStringLiteral("frmDialog.png"));
 }
 
 TEST_F(PickerTest, AFileInTheWayOfAFolderFailsAndKeepsThePickerOpen) {

@@ -1,8 +1,8 @@
 // Renders of windows for a person to look at: pictures side by side in one
-// PNG written beside the test program.
+// PNG, written only when a person asks for them (scripts/renders sets
+// VANTREL_RENDERS to the folder they go to); a test never depends on them.
 #pragma once
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -12,9 +12,14 @@
 
 namespace testui {
 
-// The pictures side by side in one PNG beside the test program; its path, or
-// an empty text when it could not be written.
+// The folder the pictures go to; empty when none are asked for.
+inline QString rendersFolder() { return qEnvironmentVariable("VANTREL_RENDERS"); }
+
+// The pictures side by side in one PNG in the renders folder; its path, or
+// an empty text when none are asked for or it could not be written.
 inline QString savePagesSideBySide(const QList<QPixmap>& pages, const QString& fileName) {
+  const QString folder = rendersFolder();
+  if (folder.isEmpty()) return {};
   int width = 0;
   int height = 0;
   for (const QPixmap& p : pages) {
@@ -30,7 +35,7 @@ inline QString savePagesSideBySide(const QList<QPixmap>& pages, const QString& f
     x += p.width();
   }
   painter.end();
-  const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+  const QString path = folder + QLatin1Char('/') + fileName;
   return sheet.save(path) ? path : QString();
 }
 

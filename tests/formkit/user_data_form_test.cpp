@@ -3,6 +3,8 @@
 // handlers, the TLP buttons, read-only users, and a picture of the form as
 // the engine lays it out (user_data_form.png beside the test program).
 #include "form_engine_fixture.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 
 #include "formkit/frm_user_data.h"
 #include "formkit/form_utils.h"
@@ -196,13 +198,10 @@ TEST_F(UserDataForm, RendersTheBoundFormToAPicture) {
   ASSERT_TRUE(f->isLoaded());
   f->adjustSize();
   QCoreApplication::processEvents();
-  const QPixmap picture = f->grab();
+  const QPixmap picture = testui::checkedGrab(*f);
   ASSERT_FALSE(picture.isNull());
-  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/user_data_form.png");
-  ASSERT_TRUE(picture.save(path));
-  const QImage back(path);
-  EXPECT_EQ(back.size(), picture.size());
-  EXPECT_GT(back.height(), back.width() / 4);
+  testui::savePagesSideBySide({picture}, QStringLiteral("user_data_form.png"));
+  EXPECT_GT(picture.height(), picture.width() / 4);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // back and each of its failures, the refusals of a read-only form and a file
 // view, and the page drawn to a picture.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -608,13 +609,11 @@ TEST_F(AiCalibration, TheCalibrationPageIsDrawnToAPicture) {
     f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
     runFor(1100);
     QCoreApplication::processEvents();
-    QList<QPixmap> pages{f->grab()};
+    QList<QPixmap> pages{testui::checkedGrab(*f)};
     freeze(*f);
     QCoreApplication::processEvents();
-    pages << f->grab();
-    const QString path = savePagesSideBySide(pages, f->Name() + QStringLiteral("_calibration.png"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_FALSE(QImage(path).isNull());
+    pages << testui::checkedGrab(*f);
+    savePagesSideBySide(pages, f->Name() + QStringLiteral("_calibration.png"));
     f->Unload();
   }
 }

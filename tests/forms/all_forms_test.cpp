@@ -5,12 +5,14 @@
 // type) opened as its opener opens it on a simulated device of each family
 // it serves reads the point, takes a valid new value in every writable bound
 // control, writes them with Apply, and after a re-read the device holds
-// exactly those values and the form shows them; drawn page by page to a PNG,
-// no two visible controls overlap, no caption is cut, the form fits a small
+// exactly those values and the form shows them; page by page no two visible
+// controls overlap, no text is wider than its label, box or list, no control
+// lies outside what holds it (common/layout_check.h), the form fits a small
 // laptop's screen beside the main window's menus and no page leaves much of
-// the form's width empty (the sizes are written to form_sizes.txt). A new point form is
+// the form's width empty (the sizes go to form_sizes.txt beside the pictures). A new point form is
 // covered by registering it.
 #include "forms_fixture.h"
+#include "common/layout_check.h"
 
 #include "db/recordset.h"
 #include "dictionary/device_families.h"
@@ -229,9 +231,10 @@ class AllForms : public FormsTest {
     }
   }
 
-  // Draws the form with each of its pages shown, side by side, into one picture,
-  // checking on each page that visible controls neither overlap nor cut their captions.
-  static QString renderAndCheck(BoundForm& f, const QString& fileName) {
+  // Checks on each page of the form that its texts fit, its controls lie
+  // inside what holds them and none overlap; the pages side by side into one
+  // picture when pictures are asked for.
+  static void renderAndCheck(BoundForm& f, const QString& fileName) {
     f.adjustSize();
     QList<QPixmap> pages;
     auto* tabStrip = dynamic_cast<ui::TabStrip*>(f.findControl(QStringLiteral("SSTab"), 0));
@@ -252,7 +255,7 @@ class AllForms : public FormsTest {
     }
     // The form is as wide as its widest page, not as its row of buttons.
     if (leastUnused) { EXPECT_LE(*leastUnused, kMostUnusedOnWidestPage) << fileName.toStdString(); }
-    return savePagesSideBySide(pages, fileName);
+    savePagesSideBySide(pages, fileName);
   }
 
   // A screen of 1366 by 768 less the main window's title and menu bar and
@@ -262,8 +265,9 @@ class AllForms : public FormsTest {
   // The most width a tab page may leave empty at its right. A form is as
   // wide as its widest page or its row of seven or eight buttons, each as
   // wide as its caption (about 470 pixels); a page much narrower than the
-  // form's widest one leaves the difference.
-  static constexpr int kMostUnusedWidth = 330;
+  // form's widest one leaves the difference (the flagship comm port form's
+  // SRBX page, beside a General page whose delay boxes show their values whole).
+  static constexpr int kMostUnusedWidth = 340;
   // The most the widest page leaves. The point selector above the pages and
   // the row of buttons below them (each button as wide as its caption) are
   // about 390 pixels wide; only on the forms of one narrow column of fields
@@ -292,62 +296,15 @@ class AllForms : public FormsTest {
 
   // The sizes measured, beside the pictures, for a person to read.
   static void report(const QString& line) {
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/form_sizes.txt"));
+    if (testui::rendersFolder().isEmpty()) return;
+    QFile file(testui::rendersFolder() + QStringLiteral("/form_sizes.txt"));
     if (file.open(QIODevice::Append | QIODevice::Text)) file.write((line + QLatin1Char('\n')).toUtf8());
   }
 
-  // The visible widgets of the form's controls and their caption labels, in form coordinates.
+  // On the page shown: every text fits its control, every control lies
+  // inside what holds it, and no two visible controls overlap.
   static void checkLayout(BoundForm& f, int tab) {
-    struct Shown {
-      QWidget* widget;
-      QString what;
-      QRect rect;
-    };
-    std::vector<Shown> shown;
-    auto add = [&](QWidget* w, const QString& what) {
-      if (!w || !w->isVisibleTo(&f) || !w->isVisible() || w->width() <= 0) return;
-      shown.push_back({w, what, QRect(w->mapTo(&f, QPoint(0, 0)), w->size())});
-    };
-    for (ui::Control* c : f.controls()) {
-      const QString what = QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index());
-      add(c->widget(), what);
-      if (QLabel* caption = c->captionLabel()) add(caption, what + QStringLiteral(" caption"));
-    }
-    const std::string page = "page " + std::to_string(tab) + " of " + f.Name().toStdString();
-    for (const Shown& s : shown) {
-      // No caption is cut: the text fits its widget.
-      QString text;
-      if (auto* label = qobject_cast<QLabel*>(s.widget)) text = label->text();
-      else if (auto* button = qobject_cast<QAbstractButton*>(s.widget)) text = button->text();
-      if (!text.isEmpty()) {
-        int needed = s.widget->sizeHint().width();
-        auto* push = qobject_cast<QPushButton*>(s.widget);
-        if (push && push->minimumWidth() == push->maximumWidth()) {
-          // A push button the form gives a width of its own needs its text and
-          // the button's margins and frame; the wider size the style prefers
-          // for buttons is no need of the caption.
-          QStyle* style = push->style();
-          needed = push->fontMetrics().size(Qt::TextShowMnemonic, text).width() +
-                   style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
-                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
-        }
-        EXPECT_GE(s.widget->width(), needed) << s.what.toStdString() << " \"" << text.toStdString() << "\" on " << page;
-      }
-      if (auto* frame = qobject_cast<QGroupBox*>(s.widget)) {
-        const int needed = frame->fontMetrics().horizontalAdvance(frame->title()) + 16;
-        EXPECT_GE(frame->width(), needed) << s.what.toStdString() << " on " << page;
-      }
-    }
-    // No two visible controls overlap, unless one contains the other (a frame, a page).
-    for (size_t i = 0; i < shown.size(); ++i) {
-      for (size_t j = i + 1; j < shown.size(); ++j) {
-        const Shown& a = shown[i];
-        const Shown& b = shown[j];
-        if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
-        EXPECT_FALSE(a.rect.intersects(b.rect))
-            << a.what.toStdString() << " and " << b.what.toStdString() << " overlap on " << page;
-      }
-    }
+    EXPECT_EQ(testui::layoutFaults(f).join(QLatin1Char('\n')), QString()) << "page " << tab << " of " << f.Name().toStdString();
   }
 
   // Every bound form of the program: the registered point forms, and the
@@ -515,7 +472,7 @@ TEST_F(AllForms, TheDeviceInformationFormOpensAndFitsOnEachFlagshipType) {
     setValue(91, 1, 2, textBytes("North Yard", 20));
     f->cmdButtonClick(kButtonUpdate);
     EXPECT_EQ(f->TextBox(0).Text().trimmed(), QStringLiteral("North Yard"));
-    EXPECT_FALSE(renderAndCheck(*f, QStringLiteral("frmKIVInformation_960_") + personaName + QStringLiteral(".png")).isEmpty());
+    renderAndCheck(*f, QStringLiteral("frmKIVInformation_960_") + personaName + QStringLiteral(".png"));
     closeForms();
   }
 }
@@ -556,7 +513,7 @@ TEST_F(AllForms, TheFlagsAndTheOlderDeviceInformationOpenAndFitOnEachFamily) {
       f->cmdButtonClick(kButtonUpdate);
       EXPECT_EQ(f->TextBox(c.box).Text().trimmed(), c.pointType == 91 ? QStringLiteral("15.0") : QStringLiteral("North Yard"));
       EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
-      EXPECT_FALSE(renderAndCheck(*f, f->Name() + QLatin1Char('_') + personaName + QStringLiteral(".png")).isEmpty());
+      renderAndCheck(*f, f->Name() + QLatin1Char('_') + personaName + QStringLiteral(".png"));
       closeForms();
     }
   }
@@ -603,7 +560,7 @@ TEST_F(AllForms, TheHistoryFormsOpenWriteAndFitOnEachTypeTheyServe) {
       EXPECT_EQ(setup->MSHFlexGrid().TextMatrix(13, 1), QStringLiteral("Current Value"));
     }
     EXPECT_EQ(messages->texts().join(QStringLiteral(" | ")), QString());
-    EXPECT_FALSE(renderAndCheck(*f, f->Name() + QLatin1Char('_') + QString::fromLatin1(c.persona) + QStringLiteral(".png")).isEmpty());
+    renderAndCheck(*f, f->Name() + QLatin1Char('_') + QString::fromLatin1(c.persona) + QStringLiteral(".png"));
     closeForms();
   }
 }
@@ -649,7 +606,7 @@ TEST_F(AllForms, TheRegistryReportsAMisboundFormWhenItIsBuilt) {
 }
 
 TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
-  QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/form_sizes.txt"));
+  if (!testui::rendersFolder().isEmpty()) QFile::remove(testui::rendersFolder() + QStringLiteral("/form_sizes.txt"));
   for (const FormCase& c : everyBoundForm()) {
     for (qint16 kivType : c.kivTypes) {
       const QString personaName = personaOf(kivType);
@@ -754,8 +711,7 @@ TEST_F(AllForms, EachFormWritesEveryBoundControlOnEachFamilyItServes) {
         for (const Chosen& o : chosen)
           EXPECT_TRUE(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), o.index).Value()) << o.index;
       }
-      const QString path = renderAndCheck(*f, c.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
-      EXPECT_FALSE(path.isEmpty());
+      renderAndCheck(*f, c.name + QStringLiteral("_") + personaName + QStringLiteral(".png"));
       closeForms();
     }
   }

@@ -4,12 +4,14 @@
 // values grid and its close box; and pictures of a calibrate run, an RTD
 // bias and a verification with their grid rows.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
 
 #include "forms/calibration/ai_calibration.h"
+#include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/points/frm_rtd_960.h"
 #include "sim_input_calibration.h"
@@ -124,6 +126,20 @@ class Calibrate230Test : public CalibrationFormsTest {
   std::unique_ptr<kivsim::InputCalibration> calibration;
 };
 
+// The dialog's Point box shows the whole name of the point it calibrates,
+// a sensor input's long one too ("MVS 1 - Diff Pressure", not "VS 1 - ...").
+TEST(CalibrationWindow, ThePointBoxShowsTheWholeNameOfThePoint) {
+  for (const char* name : {"INLET", "MVS 1 - Diff Pressure", "Orifice Meter 12 - Differential Pressure"}) {
+    ui::Form* f = buildCalibrationWindow(QStringLiteral("frmCalibrate_452"), 3, -1);
+    f->control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(QString::fromLatin1(name));
+    f->show();
+    f->adjustSize();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testui::layoutFaults(*f).join(QLatin1Char('\n')), QString()) << name;
+    f->Unload();
+  }
+}
+
 TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid) {
   connect960();
   AiCalibrationForm* f = frozenAnalogInput();
@@ -196,7 +212,7 @@ TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {
   auto grab = [&] {
     QCoreApplication::processEvents();
     dialog().form()->adjustSize();
-    pages << dialog().form()->grab();
+    pages << testui::checkedGrab(*dialog().form());
   };
   // A calibration after two steps.
   AiCalibrationForm* f = frozenAnalogInput();
@@ -224,8 +240,7 @@ TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {
   d.ShowTheForm(kCalZeroShift, 106, 1, 3);
   ASSERT_TRUE(dialogSeen);
   ASSERT_EQ(pages.size(), 3);
-  const QString path = savePagesSideBySide(pages, QStringLiteral("frmCalibrate_230.png"));
-  EXPECT_TRUE(QFileInfo::exists(path));
+  savePagesSideBySide(pages, QStringLiteral("frmCalibrate_230.png"));
 }
 
 }  // namespace

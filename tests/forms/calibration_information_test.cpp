@@ -1,6 +1,7 @@
 // The calibration notice before a sensor calibration: when it shows by the
 // stored choice, what each way of closing it stores, and its help link.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -133,12 +134,12 @@ TEST_F(CalibrationInformation, RendersTheNotice) {
   QList<QPixmap> pages;
   after(10, [&] {
     ASSERT_TRUE(notice().form());
-    pages << notice().form()->grab();
+    pages << testui::checkedGrab(*notice().form());
     notice().cmdOk_Click();
   });
   notice().ShowTheForm();
   ASSERT_EQ(pages.size(), 1);
-  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmCalibrationInformation.png")).isEmpty());
+  savePagesSideBySide(pages, QStringLiteral("frmCalibrationInformation.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // prompts in their group boxes, and the loading of the prompts from BLM
 // calibration files that the calibration file writer made.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -379,17 +380,17 @@ TEST_F(CalibrationReportDialogs, RendersTheQuestionAndThePromptsLoadedFromAFile)
   QList<QPixmap> pages;
   after(10, [&] {
     ASSERT_TRUE(format().form());
-    pages << format().form()->grab();
+    pages << testui::checkedGrab(*format().form());
     format().choose(frmCalibrationReportFormat::kBLMFormat);
   });
   format().ShowTheForm();
   messages->queueFileName(blmFile(QStringLiteral("shown.960")));
   withPrompts([&](ui::Form& f) {
     f.control<ui::CommandButton>(QStringLiteral("cmdLoadReport")).pushButton()->click();
-    pages << f.grab();
+    pages << testui::checkedGrab(f);
   });
   ASSERT_EQ(pages.size(), 2);
-  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmBLMPrompts.png")).isEmpty());
+  savePagesSideBySide(pages, QStringLiteral("frmBLMPrompts.png"));
 }
 
 }  // namespace

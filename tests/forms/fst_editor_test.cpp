@@ -3,6 +3,7 @@
 // step grid with its red command cells, the save question on close, and the
 // editor closing with its view.
 #include "shell/main_window_services.h"
+#include "common/layout_check.h"
 #include "forms_fixture.h"
 
 #include "common/main_area_window.h"
@@ -285,8 +286,8 @@ TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
 
 namespace {
 
-// Draws the editor (four FSTs, a few steps) and the picker to PNGs beside
-// the test program, so that a person can look at them.
+// The editor (four FSTs, a few steps) and the picker laid out with every
+// text in its control; their pictures when a person asks for them.
 TEST_F(FstEditor, RendersTheEditorAndThePicker) {
   connect({6, QStringLiteral("1.10")}, {{96, 4}});
   frmFstEditor* e = openOn(view);
@@ -299,9 +300,9 @@ TEST_F(FstEditor, RendersTheEditorAndThePicker) {
   type(*e, 3, 2, QStringLiteral("GO"));
   type(*e, 3, 5, QStringLiteral("Back to the start"));
   QCoreApplication::processEvents();
-  const QString dirPath = QCoreApplication::applicationDirPath();
-  const QImage editor = e->grab().toImage();
-  ASSERT_TRUE(editor.save(QDir(dirPath).filePath(QStringLiteral("frmFstEditor.png"))));
+  const QPixmap editorPicture = testui::checkedGrab(*e);
+  testui::savePagesSideBySide({editorPicture}, QStringLiteral("frmFstEditor.png"));
+  const QImage editor = editorPicture.toImage();
   QSet<QRgb> colours;
   for (int y = 0; y < editor.height() && colours.size() < 16; y += 3)
     for (int x = 0; x < editor.width() && colours.size() < 16; x += 3) colours.insert(editor.pixel(x, y));
@@ -310,7 +311,7 @@ TEST_F(FstEditor, RendersTheEditorAndThePicker) {
   frmFstCommands picker(fsteditor::commandTable());
   whenShown<frmFstCommands>([&](frmFstCommands& p) {
     QCoreApplication::processEvents();
-    EXPECT_TRUE(p.grab().save(QDir(dirPath).filePath(QStringLiteral("frmFstCommands.png"))));
+    testui::savePagesSideBySide({testui::checkedGrab(p)}, QStringLiteral("frmFstCommands.png"));
     p.cmdButton_Click(1);
   });
   picker.SelectFstCommand(view.get(), QStringLiteral("VAL"));

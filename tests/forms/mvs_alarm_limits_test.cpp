@@ -2,6 +2,7 @@
 // sensor form's boxes 14 to 25: which four boxes each alarm type edits, its
 // caption, and what OK, OK after an edit and Cancel give back.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 
@@ -146,13 +147,13 @@ TEST_F(MvsAlarmLimits, RendersTheDialogOfEachType) {
     limits().m_AlarmType = type;
     after(10, [&] {
       ASSERT_TRUE(limits().form());
-      pages << limits().form()->grab();
+      pages << testui::checkedGrab(*limits().form());
       limits().form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click();
     });
     limits().ShowTheForm(*sensor, [] {});
   }
   ASSERT_EQ(pages.size(), 3);
-  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmMvsAlarmLimits.png")).isEmpty());
+  savePagesSideBySide(pages, QStringLiteral("frmMvsAlarmLimits.png"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // orifice diameter held below the pipe diameter at the box, Apply and OK,
 // the station's units, a read-only user, and the close refused while busy.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QCloseEvent>
 #include <QWindow>
@@ -317,11 +318,11 @@ TEST_F(PlateChange, BothLayoutsAreDrawnToAPicture) {
   // Under flowing conditions before the freeze, then frozen with the values and diameters.
   f->adjustSize();
   QCoreApplication::processEvents();
-  pages << f->grab();
+  pages << testui::checkedGrab(*f);
   f->cmdButtonClick(frmPlateChange_960::kFreeze);
   f->adjustSize();
   QCoreApplication::processEvents();
-  pages << f->grab();
+  pages << testui::checkedGrab(*f);
   f->cmdButtonClick(kButtonCancel);
   // Without flowing conditions: the diameters only.
   f = openRun(1);
@@ -329,11 +330,11 @@ TEST_F(PlateChange, BothLayoutsAreDrawnToAPicture) {
   f->control<ui::OptionButton>(QStringLiteral("OptionButton"), frmPlateChange_960::kNo).setValue(true);
   f->adjustSize();
   QCoreApplication::processEvents();
-  pages << f->grab();
+  pages << testui::checkedGrab(*f);
   for (const QPixmap& p : pages) EXPECT_GT(p.height(), 100);
   // The frozen layout is the taller one.
   EXPECT_GT(pages[1].height(), pages[0].height());
-  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("frmPlateChange_960.png")).isEmpty());
+  savePagesSideBySide(pages, QStringLiteral("frmPlateChange_960.png"));
 }
 
 }  // namespace

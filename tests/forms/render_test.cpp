@@ -3,6 +3,7 @@
 // beside the test program (frmAnalogInput_960.png, ...), so that a person
 // can look at the layouts; every page of the tab control is drawn in turn.
 #include "forms_fixture.h"
+#include "common/layout_check.h"
 
 #include "forms/points/frm_discrete_input.h"
 #include "forms/points/frm_discrete_output.h"
@@ -41,34 +42,31 @@ class RenderForms : public FormsTest {
   }
 
  protected:
-  // Draws the form with each of its pages shown, side by side, into one picture.
-  QString render(PointForm& f, const QString& name = {}) {
+  // Draws the form with each of its pages shown, each page's layout checked;
+  // side by side into one picture when pictures are asked for.
+  void render(PointForm& f, const QString& name = {}) {
     f.adjustSize();
     QList<QPixmap> pages;
     if (!f.hasTabs()) {
       QCoreApplication::processEvents();
-      pages << f.grab();
+      pages << testui::checkedGrab(f);
     }
     for (int tab = 0; f.hasTabs() && tab < f.SSTab().Tabs(); ++tab) {
       f.SSTab().setTab(tab);
       QCoreApplication::processEvents();
-      pages << f.grab();
+      pages << testui::checkedGrab(f);
     }
     pages_ = pages;
-    return savePagesSideBySide(pages, (name.isEmpty() ? f.Name() : name) + QStringLiteral(".png"));
+    savePagesSideBySide(pages, (name.isEmpty() ? f.Name() : name) + QStringLiteral(".png"));
   }
 
-  // The picture holds every page of the form side by side: one page a tab,
-  // each with something drawn on it, and no two tabs showing the same page.
-  void expectEveryPageDrawn(const PointForm& f, const QString& path) const {
-    const QImage sheet(path);
-    ASSERT_FALSE(sheet.isNull()) << path.toStdString();
+  // Every page of the form was drawn: one page a tab, each with something
+  // drawn on it, and no two tabs showing the same page.
+  void expectEveryPageDrawn(const PointForm& f) const {
     ASSERT_EQ(pages_.size(), f.hasTabs() ? f.SSTab().Tabs() : 1);
-    int x = 0;
     for (int i = 0; i < pages_.size(); ++i) {
       SCOPED_TRACE(i);
-      const QImage page = sheet.copy(x, 0, pages_[i].width(), pages_[i].height());
-      x += pages_[i].width();
+      const QImage page = pages_[i].toImage();
       // Labels, fields and frames: a page of one or two colours drew nothing.
       QSet<QRgb> colours;
       for (int y = 0; y < page.height() && colours.size() < 16; y += 2)
@@ -77,6 +75,8 @@ class RenderForms : public FormsTest {
       for (int j = 0; j < i; ++j) EXPECT_NE(pages_[j].toImage(), pages_[i].toImage()) << "pages " << j << " and " << i;
     }
   }
+
+  const QPixmap& firstPage() const { return pages_.front(); }
 
  private:
   QList<QPixmap> pages_;
@@ -112,9 +112,8 @@ TEST_F(RenderForms, EachAnalogFormIsDrawnToAPicture) {
       default: f = open<frmAnalogOutput>(); break;
     }
     ASSERT_TRUE(f) << c.pointType;
-    const QString path = render(*f);
-    ASSERT_FALSE(path.isEmpty()) << c.pointType;
-    expectEveryPageDrawn(*f, path);
+    render(*f);
+    expectEveryPageDrawn(*f);
     EXPECT_EQ(f->tagBox().Text(), QStringLiteral("INLET")) << c.pointType;
   }
 }
@@ -156,9 +155,8 @@ TEST_F(RenderForms, EachDiscretePulseAndFstFormIsDrawnFilledFromTheSimulator) {
     PointForm* f = c.open(*this);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->tagBox().Text().startsWith(QStringLiteral("SITE"))) << f->tagBox().Text().toStdString();
-    const QString path = render(*f);
-    ASSERT_FALSE(path.isEmpty());
-    expectEveryPageDrawn(*f, path);
+    render(*f);
+    expectEveryPageDrawn(*f);
   }
 }
 
@@ -180,8 +178,7 @@ TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
     }
     ASSERT_TRUE(f) << c.pointType << messages->texts().join(QLatin1Char('|')).toStdString();
     if (c.pointType != 110) f->cmdButtonClick(PidLoopFormBase::kButtonTuning);
-    const QString path = render(*f);
-    ASSERT_FALSE(path.isEmpty()) << c.pointType;
+    render(*f);
     EXPECT_EQ(f->tagBox().Text(), QStringLiteral("FLOW CTRL")) << c.pointType;
     if (c.pointType != 110) continue;
 
@@ -192,9 +189,10 @@ TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
     loop->SSTab().setTab(0);
     loop->adjustSize();
     QCoreApplication::processEvents();
-    const QString trend = savePagesSideBySide({loop->grab()}, QStringLiteral("frmPIDLoop_960_trend.png"));
-    ASSERT_FALSE(trend.isEmpty());
-    EXPECT_GT(QImage(trend).height(), QImage(path).height()) << "the trend strip lies below the buttons";
+    const int before = firstPage().height();
+    const QPixmap trend = testui::checkedGrab(*loop);
+    savePagesSideBySide({trend}, QStringLiteral("frmPIDLoop_960_trend.png"));
+    EXPECT_GT(trend.height(), before) << "the trend strip lies below the buttons";
   }
 }
 
@@ -210,7 +208,7 @@ TEST_F(RenderForms, EachSoftPointFormIsDrawnFilledFromTheSimulator) {
   auto* older = open<frmSoftPoint>();
   ASSERT_TRUE(older);
   EXPECT_EQ(older->TextBox(frmSoftPoint::kFirstDescriptionBox + 1).Text(), QStringLiteral("Gas today"));
-  ASSERT_FALSE(render(*older, QStringLiteral("frmSoftPoint")).isEmpty());
+  render(*older, QStringLiteral("frmSoftPoint"));
 
   struct Case {
     qint16 kivType;
@@ -224,9 +222,8 @@ TEST_F(RenderForms, EachSoftPointFormIsDrawnFilledFromTheSimulator) {
     auto* f = open<frmSoftPoint_960>();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->tagBox().Text().trimmed(), QStringLiteral("EXT CALC"));
-    const QString path = render(*f, QString::fromLatin1(c.file));
-    ASSERT_FALSE(path.isEmpty());
-    expectEveryPageDrawn(*f, path);
+    render(*f, QString::fromLatin1(c.file));
+    expectEveryPageDrawn(*f);
   }
 }
 
@@ -254,9 +251,8 @@ TEST_F(RenderForms, EachInputFormOfThe960SeriesIsDrawnFilledFromTheSimulator) {
     ASSERT_TRUE(f) << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->tagBox().Text(), QString::fromLatin1(c.tag));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
-    const QString path = render(*f, QString::fromLatin1(c.picture));
-    ASSERT_FALSE(path.isEmpty());
-    expectEveryPageDrawn(*f, path);
+    render(*f, QString::fromLatin1(c.picture));
+    expectEveryPageDrawn(*f);
     closeForms();
   }
 }
@@ -274,13 +270,13 @@ TEST_F(RenderForms, TheStationAndOrificeMeterSetupAreDrawnToPictures) {
     const QString suffix = QLatin1Char('_') + QString::fromLatin1(persona);
     auto* station = openForm<frmStationSetup_960>(2);
     ASSERT_TRUE(station) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    const QString stationPath = render(*station, station->Name() + suffix);
-    expectEveryPageDrawn(*station, stationPath);
+    render(*station, station->Name() + suffix);
+    expectEveryPageDrawn(*station);
     closeForms();
     auto* meter = openForm<frmMeterSetupOrifice_960>(2);
     ASSERT_TRUE(meter) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    const QString meterPath = render(*meter, meter->Name() + suffix);
-    expectEveryPageDrawn(*meter, meterPath);
+    render(*meter, meter->Name() + suffix);
+    expectEveryPageDrawn(*meter);
     closeForms();
   }
 }
@@ -297,18 +293,20 @@ TEST_F(RenderForms, TheMeterSetupSamplerAndMvsFormsAreDrawnToPictures) {
   for (int point : {1, 2}) {
     auto* meter = openForm<frmMeterSetup_452>(static_cast<qint16>(point));
     ASSERT_TRUE(meter) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    const QString path = render(*meter, meter->Name() + (point == 1 ? QStringLiteral("_orifice") : QStringLiteral("_turbine")));
-    expectEveryPageDrawn(*meter, path);
+    render(*meter, meter->Name() + (point == 1 ? QStringLiteral("_orifice") : QStringLiteral("_turbine")));
+    expectEveryPageDrawn(*meter);
     closeForms();
   }
   connectPersona(*kivsim::namedPersona(QStringLiteral("960-mvs-3.20")), {});
   auto* sampler = openForm<frmSamplerOdorizer_960>(1);
   ASSERT_TRUE(sampler) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  expectEveryPageDrawn(*sampler, render(*sampler));
+  render(*sampler);
+  expectEveryPageDrawn(*sampler);
   closeForms();
   auto* mvs = openForm<frmMVSCalibration_960>(1);
   ASSERT_TRUE(mvs) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  expectEveryPageDrawn(*mvs, render(*mvs));
+  render(*mvs);
+  expectEveryPageDrawn(*mvs);
   closeForms();
 }
 

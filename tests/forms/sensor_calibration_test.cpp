@@ -5,6 +5,7 @@
 // box, each device fault, the live reading and the calibration report's
 // entry rows and snapshot read back from the file.
 #include "calibration_fixture.h"
+#include "common/layout_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -549,12 +550,12 @@ TEST_F(SensorCalibrationTest, EachModeRendersWithItsCaptionsAndLabels) {
       EXPECT_EQ(label(4), c.label4);
       EXPECT_EQ(dialogBox(0).Visible(), c.referenceShown);
       EXPECT_EQ(dialogBox(2).Text(), QStringLiteral("INLET"));
-      pages << w.grab();
+      pages << testui::checkedGrab(w);
     });
     dialog().ShowTheForm(c.requestType, c.pointType, 1, c.calPoint);
   }
   ASSERT_EQ(pages.size(), static_cast<qsizetype>(cases.size()));
-  EXPECT_FALSE(savePagesSideBySide(pages, QStringLiteral("calibrate_452_modes.png")).isEmpty());
+  savePagesSideBySide(pages, QStringLiteral("calibrate_452_modes.png"));
 }
 
 // --- scaling ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // paused, the run status restored at closing, closing during a tick, a
 // read-only monitor, and the editor's Monitor command through the registry.
 #include "fst_build_fixture.h"
+#include "common/layout_check.h"
 
 #include "app/clock.h"
 #include "app/timer.h"
@@ -293,7 +294,7 @@ TEST_F(FstMonitorTest, EditsAndStepsBeforeATickAreOneWriteEach) {
   EXPECT_EQ(m->stepGrid().Row(), before + 1);
   EXPECT_TRUE(m->pendingWrites().empty());
   // A picture of the monitor in trace mode beside the test program, for a person to look at.
-  EXPECT_FALSE(testui::savePagesSideBySide({m->grab()}, QStringLiteral("frmFstMonitor_trace.png")).isEmpty());
+  testui::savePagesSideBySide({testui::checkedGrab(*m)}, QStringLiteral("frmFstMonitor_trace.png"));
 }
 
 // No traffic while another window is active or polling is paused; Next Step

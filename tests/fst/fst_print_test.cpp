@@ -5,6 +5,7 @@
 #include "fst_build_fixture.h"
 
 #include "common/page_sheet.h"
+#include "common/report_fit.h"
 #include "fst/fst_print.h"
 #include "report/render.h"
 #include "report/report_preview.h"
@@ -104,10 +105,9 @@ TEST_F(FstBuild, ThePrintoutHasItsTitlesNoCommentsAndMatchesItsGoldenText) {
   EXPECT_TRUE(text.contains("Description: Pump control    Version: V1.02"));
   EXPECT_TRUE(text.contains("Page\t1\tof\t1"));
   expectGolden(text, QStringLiteral("fst_print.txt"));
-  // The first page as a picture beside the test program, for a person to look at.
-  EXPECT_FALSE(testui::savePagesSideBySide({QPixmap::fromImage(report::pageImage(doc, 0, 96))},
-                                           QStringLiteral("arPrintFst_page1.png"))
-                   .isEmpty());
+  // Painted, every text prints whole; the first page is kept for a person to look at.
+  EXPECT_EQ(testreport::textsNotWhole(doc).join(QLatin1Char('\n')), QString());
+  testui::savePagesSideBySide({QPixmap::fromImage(report::pageImage(doc, 0, 96))}, QStringLiteral("arPrintFst_page1.png"));
 }
 
 // F&ST > Print Preview shows the printout in the preview with the export tools.

@@ -5,6 +5,7 @@
 // window and several charts at once. The viewers' grids are filled as a
 // read fills them: newest entry in row 1, the time text in column 2.
 #include "common/page_sheet.h"
+#include "common/layout_check.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 
@@ -267,7 +268,7 @@ TEST_F(HistoryChart, RenderOfAPeriodicChartWithTheReadOut) {
   EXPECT_EQ(f->VScroll().geometry().top(), f->Chart().plotAreaPixels().top());
   EXPECT_EQ(f->VScroll().geometry().height(), f->Chart().plotAreaPixels().height());
   EXPECT_LT(f->VScroll().geometry().right(), f->Chart().plotAreaPixels().left());
-  EXPECT_FALSE(testui::savePagesSideBySide({f->grab()}, QStringLiteral("history_chart.png")).isEmpty());
+  testui::savePagesSideBySide({testui::checkedGrab(*f)}, QStringLiteral("history_chart.png"));
 }
 
 }  // namespace

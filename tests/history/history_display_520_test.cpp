@@ -6,6 +6,7 @@
 // from their own positions, sorting, and Stop, the close box and the view's
 // closing in the middle of a slowed read.
 #include "common/page_sheet.h"
+#include "common/layout_check.h"
 #include "common/ring_spans.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
@@ -633,13 +634,13 @@ TEST_F(HistoryDisplay520, RendersAfterPeriodicMinMaxAndFstReads) {
     ASSERT_TRUE(d) << kind;
     d->resize(900, 600);
     QCoreApplication::processEvents();
-    pictures << d->grab();
+    pictures << testui::checkedGrab(*d);
     d->cmdButton_Click(frmHistoryDisplay_520::kClose);
     settle();
     flushDeletes();
   }
   for (const QPixmap& p : pictures) EXPECT_GT(p.width(), 300);
-  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("history_520.png")).isEmpty());
+  testui::savePagesSideBySide(pictures, QStringLiteral("history_520.png"));
 }
 
 }  // namespace

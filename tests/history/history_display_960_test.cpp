@@ -4,6 +4,8 @@
 // From Device, a segment's points checked, OK, Save, the file opened again)
 // against the simulator over TCP loopback.
 #include "common/page_sheet.h"
+#include "common/layout_check.h"
+#include "common/report_fit.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -534,11 +536,11 @@ TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
     s->press(frmHistorySelect_520::kSelectAll);
     seen.okAfterSelect = s->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
     QCoreApplication::processEvents();
-    seen.pictures << s->grab();
+    seen.pictures << testui::checkedGrab(*s);
     s->chooseKind(5);
     for (int i = 1; i <= s->tree().Nodes.Count(); ++i) seen.fst << s->tree().Nodes(i).Text();
     QCoreApplication::processEvents();
-    seen.pictures << s->grab();
+    seen.pictures << testui::checkedGrab(*s);
     s->press(frmHistorySelect_520::kCancel);
   });
   window->mnuViewHistory_Click(1);
@@ -556,7 +558,7 @@ TEST_F(HistoryDisplay960, TheMidSeriesSelectionListsItsPointsByKind) {
   EXPECT_TRUE(seen.okAfterSelect);
   // The list under Minute and under FST, for a person to look at.
   ASSERT_EQ(seen.pictures.size(), 2);
-  EXPECT_FALSE(testui::savePagesSideBySide(seen.pictures, QStringLiteral("history_520.png")).isEmpty());
+  testui::savePagesSideBySide(seen.pictures, QStringLiteral("history_520.png"));
 }
 
 // More points than one request carries are read a group of up to 59 at a
@@ -767,8 +769,9 @@ TEST_F(HistoryDisplay960, TheSaveButtonAsksForAFileAndSaysHowTheSaveWent) {
       << "no work file is left beside the target";
 }
 
-// The flagship selection, its filled display and the report's first page
-// for a person to look at, in history_960.png beside the test program.
+// The flagship selection and its filled display laid out with every text in
+// its control, and the report's painted pages printing every text whole;
+// their pictures (history_960.png) when asked for.
 TEST_F(HistoryDisplay960, RendersOfTheSelectionTheDisplayAndTheReport) {
   connect("960-history-view");
   QList<QPixmap> pictures;
@@ -778,18 +781,19 @@ TEST_F(HistoryDisplay960, RendersOfTheSelectionTheDisplayAndTheReport) {
     s.tree().NodeCheck(times);
     s.control<ui::OptionButton>(QStringLiteral("Option1"), 2).setValue(true);
     QCoreApplication::processEvents();
-    pictures << s.grab();
+    pictures << testui::checkedGrab(s);
     s.pressOK();
   });
   ASSERT_TRUE(d) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   d->resize(1100, 600);
   settle();
-  pictures << d->grab();
+  pictures << testui::checkedGrab(*d);
   const report::Document pages = report::layout(historyreport::arPrintHistory(*d));
   ASSERT_GE(pages.pageCount(), 1);
   pictures << QPixmap::fromImage(report::pageImage(pages, 0, 72));
+  EXPECT_EQ(testreport::textsNotWhole(pages).join(QLatin1Char('\n')), QString());
   for (const QPixmap& p : pictures) EXPECT_GT(p.width(), 300);
-  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("history_960.png")).isEmpty());
+  testui::savePagesSideBySide(pictures, QStringLiteral("history_960.png"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // marks, the hand-over to the viewer, and the replies and failures that
 // leave the table empty.
 #include "history_fixture.h"
+#include "common/layout_check.h"
 
 #include "device/history_point_selection.h"
 #include "device/kiv_log_pointers.h"
@@ -386,17 +387,17 @@ TEST_F(HistorySelect452, RendersOfTheSingleBoxHistoryWindows) {
   QList<QPixmap> pictures;
   ASSERT_TRUE(open([&](frmHistorySelect_452& f) {
     QCoreApplication::processEvents();
-    pictures << f.grab();
+    pictures << testui::checkedGrab(f);
     f.OptionButton(frmHistorySelect_452::kFst).setValue(true);
     QCoreApplication::processEvents();
-    pictures << f.grab();
+    pictures << testui::checkedGrab(f);
   }));
   auto* setup = openSlot<frmHistorySetup_452>(kSlotHistorySetup452);
   ASSERT_TRUE(setup);
   QCoreApplication::processEvents();
-  pictures << setup->grab();
+  pictures << testui::checkedGrab(*setup);
   for (const QPixmap& p : pictures) EXPECT_GT(p.width(), 300);
-  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("history_452.png")).isEmpty());
+  testui::savePagesSideBySide(pictures, QStringLiteral("history_452.png"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // range messages, the questions on a tab change, and the sizing save with
 // its flash write, cold start and reconnect on the test clock.
 #include "history_fixture.h"
+#include "common/layout_check.h"
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
@@ -575,10 +576,9 @@ TEST_F(HistorySetup233, Renders) {
     QList<QPixmap> tabs;
     for (int tab : {F233::kTabStandard, F233::kTabExtended, F233::kTabSetup}) {
       f->selectTab(tab);
-      tabs << f->grab();
+      tabs << testui::checkedGrab(*f);
     }
-    EXPECT_FALSE(savePagesSideBySide(tabs, QStringLiteral("frmHistorySetup_233_%1.png").arg(QString::fromLatin1(persona).left(3)))
-                     .isEmpty());
+    savePagesSideBySide(tabs, QStringLiteral("frmHistorySetup_233_%1.png").arg(QString::fromLatin1(persona).left(3)));
     closeForms();
   }
 }

@@ -2,6 +2,7 @@
 // devices: the rows a meter shows, the parameters a save writes for each
 // kind of edit, the meter list, a refused write and a read-only form.
 #include "history_fixture.h"
+#include "common/layout_check.h"
 
 #include "history/frm_history_setup_meter_452.h"
 #include "ui/controls.h"
@@ -211,7 +212,7 @@ namespace {
 TEST_F(HistorySetupMeter452, Renders) {
   frmHistorySetupMeter_452* f = open("610-meter-history");
   ASSERT_TRUE(f);
-  EXPECT_FALSE(savePagesSideBySide({f->grab()}, QStringLiteral("frmHistorySetupMeter_452.png")).isEmpty());
+  savePagesSideBySide({testui::checkedGrab(*f)}, QStringLiteral("frmHistorySetupMeter_452.png"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // read-only wizard; the small series' standard history points; and the
 // segment point form's wizard buttons.
 #include "history_fixture.h"
+#include "common/layout_check.h"
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
@@ -363,19 +364,19 @@ TEST_F(HistoryWizard, Renders) {
   frmHistoryWizard* flagship = openWizard("960l-history-points-1.30");
   ASSERT_TRUE(flagship);
   clickRow(*flagship, 2);
-  const QPixmap tree = flagship->grab();
+  const QPixmap tree = testui::checkedGrab(*flagship);
   closeForms();
   frmHistoryWizard* small = openWizard("237-history");
   ASSERT_TRUE(small);
-  const QPixmap standard = small->grab();
+  const QPixmap standard = testui::checkedGrab(*small);
   closeForms();
   connectTo("960l-history-points-1.30");
   auto* points = openSlot<frmHistorySegmentPoint>(kSlotHistorySegmentPoint);
   ASSERT_TRUE(points);
-  const QPixmap form = points->grab();
-  EXPECT_FALSE(savePagesSideBySide({tree}, QStringLiteral("frmHistoryWizard_960L.png")).isEmpty());
-  EXPECT_FALSE(savePagesSideBySide({standard}, QStringLiteral("frmHistoryWizard_237.png")).isEmpty());
-  EXPECT_FALSE(savePagesSideBySide({form}, QStringLiteral("frmHistorySegmentPoint.png")).isEmpty());
+  const QPixmap form = testui::checkedGrab(*points);
+  savePagesSideBySide({tree}, QStringLiteral("frmHistoryWizard_960L.png"));
+  savePagesSideBySide({standard}, QStringLiteral("frmHistoryWizard_237.png"));
+  savePagesSideBySide({form}, QStringLiteral("frmHistorySegmentPoint.png"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and its opening again, log files that are refused, a close during a read,
 // the audit log's clearing and the download of a full audit log.
 #include "common/page_sheet.h"
+#include "common/layout_check.h"
+#include "common/report_fit.h"
 #include "common/program_window_fixture.h"
 #include "common/settle.h"
 #include "common/sim_session.h"
@@ -542,7 +544,8 @@ TEST_F(LogWindows, ThePrintedEventLogFollowsTheGridPageByPage) {
   }
 }
 
-// The windows and both reports' first pages as a person sees them, beside the test program.
+// The windows laid out with every text in its control, and both reports'
+// painted pages printing every text whole; their pictures when asked for.
 TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
   connect("610-mc", 40);
   QList<QPixmap> pictures;
@@ -550,7 +553,7 @@ TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
   ASSERT_TRUE(a);
   a->resize(1100, 600);
   settle();
-  pictures << a->grab();
+  pictures << testui::checkedGrab(*a);
   const report::Document alarmPages = report::layout(logreport::arPrintAlarms(*a));
   EXPECT_EQ(alarmPages.title, QStringLiteral("VANTREL Alarms"));
   a->Unload();
@@ -559,19 +562,21 @@ TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
     ASSERT_TRUE(e);
     e->resize(1100, 600);
     settle();
-    pictures << e->grab();
+    pictures << testui::checkedGrab(*e);
     if (mc) {
       const report::Document eventPages = report::layout(logreport::arPrintEvents(*e, true));
       ASSERT_GE(eventPages.pageCount(), 1);
       pictures << QPixmap::fromImage(report::pageImage(eventPages, 0, 72));
+      EXPECT_EQ(testreport::textsNotWhole(eventPages).join(QLatin1Char('\n')), QString());
     }
     e->Unload();
     flushDeletes();
   }
   ASSERT_GE(alarmPages.pageCount(), 1);
   pictures << QPixmap::fromImage(report::pageImage(alarmPages, 0, 72));
+  EXPECT_EQ(testreport::textsNotWhole(alarmPages).join(QLatin1Char('\n')), QString());
   // The report prints the rows as the grid shows them: the first detail line is row 1.
-  EXPECT_FALSE(testui::savePagesSideBySide(pictures, QStringLiteral("log_windows.png")).isEmpty());
+  testui::savePagesSideBySide(pictures, QStringLiteral("log_windows.png"));
 }
 
 }  // namespace

@@ -3,12 +3,13 @@
 // configuration transfer in place): the login, a connect by double click on
 // the directory entry of the simulator program's ready-made flagship device,
 // the configuration tree, an analog input form, File > Save and File > Open.
-// A picture of the main window is written into the build folder at each step
-// ("window_walk/NN-step.png"), for a person to look at. Then the connect
+// A picture of the main window is taken at each step ("window_walk/NN-step.png"
+// in the renders folder, when a person asks for pictures). Then the connect
 // again by each way a person connects, with the child windows maximized,
 // tiled or cascaded ("window_walk/connect-<case>.png").
 #include "program_test_support.h"
 #include "common/program_window_fixture.h"
+#include "common/page_sheet.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -63,8 +64,10 @@ class WindowWalk : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    shots = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../window_walk"));
-    QDir().mkpath(shots);
+    if (!testui::rendersFolder().isEmpty()) {
+      shots = QDir(testui::rendersFolder()).filePath(QStringLiteral("window_walk"));
+      QDir().mkpath(shots);
+    }
     startSimulator();
   }
 
@@ -90,6 +93,7 @@ class WindowWalk : public ShellFixture {
 
   void shoot(QWidget* w, const QString& name) {
     settle();
+    if (shots.isEmpty()) return;
     const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
     EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
   }

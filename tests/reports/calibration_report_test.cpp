@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "db/statement.h"
+#include "common/report_fit.h"
 
 namespace caltest {
 namespace {
@@ -349,8 +350,8 @@ TEST_F(CalReportTest, TheBlmFillOfColumnsAFileLacks) {
   }
 }
 
-TEST_F(CalReportTest, ABlmFilesSensorRunKeepsTheLongTitleAndTheHeadingsOfTwoLines) {
-  connectFlagship();
+// A BLM file's run of a multivariable sensor, one verify of its DP.
+CalRun blmSensorRun() {
   CalRun r = blmRun();
   for (auto& [column, value] : r.header) {
     if (column == QLatin1String("MeterCalPoint")) value = QStringLiteral("108,1,0");
@@ -359,6 +360,12 @@ TEST_F(CalReportTest, ABlmFilesSensorRunKeepsTheLongTitleAndTheHeadingsOfTwoLine
   }
   r.steps = {{1, 7, 1, 1, 250}};
   r.meterType = 108, r.inputs = {{108, 1}};
+  return r;
+}
+
+TEST_F(CalReportTest, ABlmFilesSensorRunKeepsTheLongTitleAndTheHeadingsOfTwoLines) {
+  connectFlagship();
+  const CalRun r = blmSensorRun();
   bool blm = true;
   arCalibrationReport::Layout layout{};
   const QString file = writeFile(QStringLiteral("mvs.960"), r);
@@ -417,6 +424,23 @@ TEST_F(CalReportTest, EachLayoutsTextExportMatchesItsGoldenFile) {
   expectGolden(QStringLiteral("calibration_standard.txt"),
                text(reportOf(writeFile(QStringLiteral("std.960"), orificeRun()))));
   expectGolden(QStringLiteral("calibration_blm.txt"), text(reportOf(writeFile(QStringLiteral("blm.960"), blmRun()))));
+}
+
+// Painted as the preview and the printer paint them, both layouts print
+// every heading, caption and value whole: "As Found:" and "Calibration
+// Cancelled" fit their boxes at the report's font.
+TEST_F(CalReportTest, EachLayoutsPaintedPagesPrintEveryTextWhole) {
+  connectFlagship();
+  const struct {
+    const char* name;
+    CalRun run;
+  } cases[] = {{"standard", orificeRun()}, {"blm", blmRun()}, {"blm sensor", blmSensorRun()}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const report::Document d = reportOf(writeFile(QStringLiteral("fit%1.960").arg(++n), c.run));
+    ASSERT_GE(d.pageCount(), 1) << c.name;
+    EXPECT_EQ(testreport::textsNotWhole(d).join(QLatin1Char('\n')), QString()) << c.name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the page header from the file, the information block, the parameter
 // sections' rows, and the report view's life with its preview.
 #include "efm_fixture.h"
+#include "common/report_fit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -176,6 +177,20 @@ TEST_P(KeepTogether, OfTheFirstOptionalSectionIsOff) {
 
 INSTANTIATE_TEST_SUITE_P(Efm, KeepTogether, ::testing::ValuesIn(kKeeps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Painted as the preview and the printer paint them, every section of an
+// orifice, a turbine and a mid-series run prints its headings, names and
+// values whole.
+TEST_F(EfmReportTest, EveryPaintedPagePrintsItsTextsWhole) {
+  const struct {
+    qint16 pointType, pointNumber;
+  } runs[] = {{113, 1}, {115, 1}, {46, 2}, {7, 1}};
+  for (const auto& r : runs) {
+    const report::Document doc = pagesOf(r.pointType, r.pointNumber, {0, 1, 2, 3, 4});
+    ASSERT_GE(doc.pageCount(), 1) << r.pointType;
+    EXPECT_EQ(testreport::textsNotWhole(doc).join(QLatin1Char('\n')), QString()) << r.pointType;
+  }
+}
 
 TEST_F(EfmReportTest, ThePageHeaderCarriesTheStationTheUploadAndThePageCount) {
   const report::Document doc = pagesOf(113, 1, {0});

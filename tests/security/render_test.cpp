@@ -1,7 +1,10 @@
-// Draws the accounts editor and the access level editor, filled from the
-// fixture databases, to PNGs beside the test program (frmVantrelSecurity.png,
-// frmVantrelSecurity2.png), so that a person can look at their layouts.
+// The accounts editor and the access level editor, filled from the fixture
+// databases, laid out with every text in its control; their pictures
+// (frmVantrelSecurity.png, frmVantrelSecurity2.png) when a person asks for them.
 #include "security_fixture.h"
+
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -18,22 +21,18 @@ TEST_F(RenderSecurity, EachFormIsDrawnToAPicture) {
   accounts.MSHFlexGrid().setCol(4);
   accounts.adjustSize();
   QCoreApplication::processEvents();
-  const QString accountsPath = renderPath(QStringLiteral("frmVantrelSecurity"));
-  ASSERT_TRUE(accounts.grab().save(accountsPath));
+  const QPixmap accountsPicture = testui::checkedGrab(accounts);
+  testui::savePagesSideBySide({accountsPicture}, QStringLiteral("frmVantrelSecurity.png"));
 
   frmVantrelSecurity2& levels = openLevels();
   levels.MSHFlexGrid().setRow(2);
   levels.ShowCellEditor();
   levels.adjustSize();
   QCoreApplication::processEvents();
-  const QString levelsPath = renderPath(QStringLiteral("frmVantrelSecurity2"));
-  ASSERT_TRUE(levels.grab().save(levelsPath));
+  const QPixmap levelsPicture = testui::checkedGrab(levels);
+  testui::savePagesSideBySide({levelsPicture}, QStringLiteral("frmVantrelSecurity2.png"));
 
-  for (const QString& path : {accountsPath, levelsPath}) {
-    const QImage image(path);
-    EXPECT_FALSE(image.isNull()) << path.toStdString();
-    EXPECT_GT(image.width(), 400) << path.toStdString();
-  }
+  for (const QPixmap& picture : {accountsPicture, levelsPicture}) EXPECT_GT(picture.width(), 400);
 }
 
 }  // namespace

@@ -183,12 +183,6 @@ class SecurityFixture : public ShellFixture {
   }
   static void pressKey(frmVantrelSecurity& f, int keyCode, int shift = 0) { f.MSHFlexGrid_KeyDown(keyCode, shift); }
 
- protected:
-
-  // Where renders go: beside the test program.
-  static QString renderPath(const QString& name) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
-  }
 };
 
 }  // namespace securitytest

@@ -22,6 +22,7 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/report_fit.h"
 
 namespace {
 
@@ -181,6 +182,21 @@ TEST_F(PrintConfig, ACertifiedPrintCoversEveryPointAndEveryParameterOfEveryListe
     ++k;
   }
   EXPECT_EQ(k, printed.size());
+}
+
+// Both printouts of a device, painted as the preview and the printer paint
+// them: every group header ("Point Type :", "Point Number :"), the page
+// header and each parameter's number, name and value print whole.
+TEST_F(PrintConfig, BothPrintoutsPaintEveryTextWhole) {
+  startDevice(QStringLiteral("960"));
+  fillAndIdentify();
+  for (const int button : {0, 2}) {
+    shown = {};
+    print([&](frmPrintConfiguration& f) { f.cmdButton_Click(button); });
+    ASSERT_EQ(shown.count, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(shown.pages.pageCount(), 1);
+    EXPECT_EQ(testreport::textsNotWhole(shown.pages).join(QLatin1Char('\n')), QString()) << (button ? "certified" : "plain");
+  }
 }
 
 TEST_F(PrintConfig, WhileTheDeviceIsReadTheStatusGrowsByADotEverySevenSeconds) {

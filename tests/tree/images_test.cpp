@@ -1,7 +1,7 @@
 // The pictures of the tree's nodes: the 36 pictures load once per window
 // under their keys, every node a build adds shows one, each kind of node its
-// own, and a picture of a built tree is kept beside the test program
-// (config_tree_<persona>.png) for a person to look at.
+// own; a picture of a built tree (config_tree_<persona>.png) goes to the
+// renders folder when a person asks for it.
 #include "tree_fixture.h"
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 
 #include "app/clock.h"
 #include "ui/image_list.h"
+#include "common/page_sheet.h"
 
 namespace treetest {
 namespace {
@@ -77,9 +78,7 @@ TEST_P(Pictures, EveryNodeShowsThePictureOfItsKind) {
   app::doEvents();
   const QPixmap whole = tree->window()->grab();
   const QPixmap shot = widget->grab();
-  const QString path = QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("config_tree_%1.png").arg(QString::fromLatin1(c.persona)));
-  ASSERT_TRUE(whole.save(path, "PNG"));
+  testui::savePagesSideBySide({whole}, QStringLiteral("config_tree_%1.png").arg(QString::fromLatin1(c.persona)));
   // The pictures are drawn: the picture column is not all one colour.
   const QImage image = shot.toImage();
   const QModelIndex first = widget->model()->index(0, 0);

@@ -5,6 +5,7 @@
 #include "forms/settings/settings_actions.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 
 namespace {
 
@@ -37,6 +38,10 @@ void CommPortForm::lineFrames(int firstOption) {
 
 void CommPortForm::keyDelays(const QString& unit) {
   unitRows({{1, 7, "Key &On Delay :"}, {2, 8, "Key Of&f Delay :"}}, unit);
+  // Room for a delay of seconds with its decimals ("0.25"), however tight the row.
+  for (int box : {1, 2})
+    if (QLineEdit* edit = TextBox(box).lineEdit())
+      TextBox(box).setMinimumTextWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.00")));
 }
 
 void CommPortForm::hostPollingFrames(int firstFrame, int firstOption, bool bound) {

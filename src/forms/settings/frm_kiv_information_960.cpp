@@ -18,6 +18,7 @@
 #include "ui/interaction.h"
 #include "ui/window_ids.h"
 
+#include <QLineEdit>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -370,7 +371,9 @@ void frmKIVInformation_960::buildOtherInformation() {
   // The firmware on the left, the boot image and the power times on the right.
   beginRow();
   beginFrame(QStringLiteral("Frame3"), 0, {});
-  row(13, QStringLiteral("91.3"), QStringLiteral("Version Name :"));
+  // The firmware's name and revision whole ("W68001X    Ver3.30").
+  ui::TextBox& version = row(13, QStringLiteral("91.3"), QStringLiteral("Version Name :"));
+  if (QLineEdit* edit = version.lineEdit()) version.setMinimumTextWidth(edit->fontMetrics().averageCharWidth() * 20);
   row(15, QStringLiteral("91.4"), QStringLiteral("Time Created :"));
   row(14, QStringLiteral("91.5"), QStringLiteral("Vendor ID :"));
   row(17, QStringLiteral("91.23"), QStringLiteral("MPU Loading :"));

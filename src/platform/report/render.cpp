@@ -30,6 +30,8 @@ QFont fontOf(const Font& f) {
   QFont font(f.family);
   font.setPixelSize(std::max(1, qRound(f.size * kTwipsPerPoint)));
   font.setBold(f.bold);
+  // Unhinted, so that a text prints as wide at every resolution as it measures.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
@@ -43,17 +45,54 @@ int alignFlags(Align a, bool middle) {
   return Qt::AlignLeft | vertical;
 }
 
-// Small type prints a little wider than its outline measures: a text that
-// comes near its box's width is cut to 95 in 100 of it, with an ellipsis.
-// True when `text` is cut; `shown` is what prints.
-bool cutToWidth(const QFontMetrics& fm, const QString& text, int width, QString* shown = nullptr) {
-  const int room = width * 95 / 100;
-  const bool cut = fm.horizontalAdvance(text) > room;
-  if (shown) *shown = cut ? fm.elidedText(text, Qt::ElideRight, room) : text;
-  return cut;
-}
+// How a text is drawn in its room: whole when it fits; otherwise narrowed
+// to the room when it keeps most of its width, wrapped onto the lines the
+// box has room for, or, failing both, cut with an ellipsis. Every text not
+// drawn whole is recorded in `unfit`.
+struct Fitter {
+  std::vector<UnfitText>* unfit = nullptr;
+  int page = 0;
 
-void paintItem(QPainter& painter, const Printed& p) {
+  // The least a text is narrowed to before it wraps or is cut.
+  static constexpr int kLeastPercent = 80;
+
+  void draw(QPainter& painter, const Printed& p, const QRect& room, int flags, const QString& text) const {
+    const QFontMetrics fm(painter.font());
+    const int needed = fm.horizontalAdvance(text);
+    if (needed <= room.width() || room.width() <= 0) {
+      painter.drawText(room, flags | Qt::TextSingleLine, text);
+      return;
+    }
+    if (needed * kLeastPercent <= room.width() * 100) {
+      // Narrowed: the text drawn on a painter squeezed sideways to the room.
+      const double k = double(room.width()) / needed;
+      painter.save();
+      painter.translate(room.left(), 0);
+      painter.scale(k, 1);
+      painter.drawText(QRect(0, room.top(), needed, room.height()), (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft |
+                                                                         Qt::TextSingleLine, text);
+      painter.restore();
+      record(p, text, Fit::Narrowed, needed, room.width());
+      return;
+    }
+    const QRect wrapped = fm.boundingRect(QRect(room.left(), room.top(), room.width(), 1 << 20),
+                                          (flags & ~Qt::AlignVertical_Mask) | Qt::TextWordWrap, text);
+    if (!text.contains(QLatin1Char(' ')) || wrapped.width() > room.width() || wrapped.height() > room.height()) {
+      painter.drawText(room, (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft | Qt::TextSingleLine,
+                       fm.elidedText(text, Qt::ElideRight, room.width()));
+      record(p, text, Fit::Cut, needed, room.width());
+      return;
+    }
+    painter.drawText(room, (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
+    record(p, text, Fit::Wrapped, needed, room.width());
+  }
+
+  void record(const Printed& p, const QString& text, Fit fit, int needed, int room) const {
+    if (unfit) unfit->push_back(UnfitText{page, p.name, p.kind, text, fit, needed, room});
+  }
+};
+
+void paintItem(QPainter& painter, const Printed& p, const Fitter& fitter) {
   painter.setFont(fontOf(p.font));
   const QPen line(Qt::black, 15);  // three quarters of a point
   switch (p.kind) {
@@ -65,10 +104,11 @@ void paintItem(QPainter& painter, const Printed& p) {
         const QFontMetrics fm(painter.font());
         edge.setTop(p.box.top() + fm.height() / 2);
         painter.drawRect(edge);
-        const QRect caption(p.box.left() + 120, p.box.top(), fm.horizontalAdvance(p.text) + 60, fm.height());
+        const int width = std::min(fm.horizontalAdvance(p.text), p.box.width() - 180);
+        const QRect caption(p.box.left() + 120, p.box.top(), width + 60, fm.height());
         painter.fillRect(caption, Qt::white);
         painter.setPen(Qt::black);
-        painter.drawText(caption, Qt::AlignCenter, p.text);
+        fitter.draw(painter, p, caption.adjusted(30, 0, -30, 0), Qt::AlignHCenter | Qt::AlignVCenter, p.text);
       } else {
         painter.drawRect(edge);
       }
@@ -85,7 +125,7 @@ void paintItem(QPainter& painter, const Printed& p) {
         painter.drawLine(box.topLeft() + QPoint(side * 2 / 5, side - 30), box.topRight() + QPoint(-30, 30));
       }
       painter.setPen(Qt::black);
-      painter.drawText(p.box.adjusted(side + 60, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, p.text);
+      fitter.draw(painter, p, p.box.adjusted(side + 60, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, p.text);
       return;
     }
     default: break;
@@ -99,27 +139,22 @@ void paintItem(QPainter& painter, const Printed& p) {
   const QRect inner = p.border ? p.box.adjusted(45, 15, -45, 0) : p.box;
   if (p.multiLine) {
     // Each line under the one above, the first at the box's top.
-    const QFontMetrics fm(painter.font());
     const QStringList lines = p.text.split(QLatin1Char('\n'));
     const int step = lineHeightOf(p.font);
     const int first = inner.height() - step * (static_cast<int>(lines.size()) - 1);
     for (int i = 0; i < lines.size(); ++i) {
       const QRect line(inner.left(), inner.top() + (i == 0 ? 0 : first + (i - 1) * step), inner.width(),
                        i == 0 ? first : step);
-      painter.drawText(line, alignFlags(p.align, false) | Qt::TextSingleLine,
-                       fm.elidedText(lines[i], Qt::ElideRight, inner.width()));
+      fitter.draw(painter, p, line, alignFlags(p.align, false), lines[i]);
     }
     return;
   }
-  // A text wider than its box ends in an ellipsis rather than running into
-  // its neighbour, and reads from its start whatever the box's alignment;
-  // nothing of it prints beside its box.
-  QString shown;
-  const bool cut = cutToWidth(QFontMetrics(painter.font()), p.text, inner.width(), &shown);
+  // A text too wide for its box reads from its start whatever the box's
+  // alignment; nothing of it prints beside its box.
   painter.save();
   painter.setClipRect(QRect(inner.left(), inner.top() - kTwipsPerInch, inner.width(), inner.height() + 2 * kTwipsPerInch));
-  painter.drawText(p.middle ? inner.adjusted(0, 0, 0, p.border ? -15 : 0) : inner,
-                   alignFlags(cut ? Align::Left : p.align, p.middle) | Qt::TextSingleLine, shown);
+  fitter.draw(painter, p, p.middle ? inner.adjusted(0, 0, 0, p.border ? -15 : 0) : inner, alignFlags(p.align, p.middle),
+              p.text);
   painter.restore();
 }
 
@@ -209,7 +244,7 @@ int textEndBeside(const Band& band, const Printed& p) {
     if (other.box.top() >= p.box.bottom() || p.box.top() >= other.box.bottom()) continue;
     if (other.box.left() >= p.box.right() || other.box.right() <= p.box.right()) continue;
     const QFontMetrics fm(fontOf(other.font));
-    const int width = cutToWidth(fm, other.text, other.box.width()) ? other.box.width() : fm.horizontalAdvance(other.text);
+    const int width = std::min(other.box.width(), fm.horizontalAdvance(other.text));
     // A little space before it, and room for the type printing wider than it measures.
     end = std::min(end, other.box.right() - width - 90 - width / 20);
   }
@@ -218,8 +253,10 @@ int textEndBeside(const Band& band, const Printed& p) {
 
 }  // namespace
 
-void paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch) {
+std::vector<UnfitText> paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch) {
   if (index < 0 || index >= doc.pageCount()) throw rt::Error(rt::kSubscriptOutOfRange);
+  std::vector<UnfitText> unfit;
+  const Fitter fitter{&unfit, index};
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -228,17 +265,18 @@ void paintPage(const Document& doc, int index, QPainter& painter, double dotsPer
     for (const Printed& p : b.items) {
       const int end = textEndBeside(b, p);
       if (end >= p.box.right()) {
-        paintItem(painter, p);
+        paintItem(painter, p, fitter);
         continue;
       }
       Printed cut = p;
       cut.box.setRight(end);
-      paintItem(painter, cut);
+      paintItem(painter, cut, fitter);
     }
   painter.restore();
+  return unfit;
 }
 
-QImage pageImage(const Document& doc, int index, double dotsPerInch) {
+QImage pageImage(const Document& doc, int index, double dotsPerInch, std::vector<UnfitText>* unfit) {
   const QSize size(qRound(doc.paper.width() * dotsPerInch / kTwipsPerInch),
                    qRound(doc.paper.height() * dotsPerInch / kTwipsPerInch));
   QImage image(size, QImage::Format_RGB32);
@@ -246,7 +284,8 @@ QImage pageImage(const Document& doc, int index, double dotsPerInch) {
   image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
   image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
   QPainter painter(&image);
-  paintPage(doc, index, painter, dotsPerInch);
+  std::vector<UnfitText> found = paintPage(doc, index, painter, dotsPerInch);
+  if (unfit) unfit->insert(unfit->end(), found.begin(), found.end());
   return image;
 }
 

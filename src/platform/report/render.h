@@ -9,17 +9,36 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 class QPainter;
 class QPrinter;
 
 namespace report {
 
+// How a text that its box cannot hold whole at its font prints.
+enum class Fit {
+  Narrowed,  // squeezed sideways into its box (to no less than four fifths of its width)
+  Wrapped,   // onto the lines its box has height for
+  Cut,       // to its box's width, ending in an ellipsis
+};
+struct UnfitText {
+  int page = 0;     // from 0
+  QString name;     // the control's
+  Kind kind = Kind::Label;
+  QString text;     // the whole text
+  Fit fit = Fit::Cut;
+  int needed = 0;   // its width at its font, in twips
+  int room = 0;     // the width it had
+};
+
 // Paints page `index` (from 0) with its top-left corner at the painter's
-// origin, `dotsPerInch` device dots to the inch.
-void paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch);
-// Page `index` as a white picture of `dotsPerInch` (the preview's).
-QImage pageImage(const Document& doc, int index, double dotsPerInch);
+// origin, `dotsPerInch` device dots to the inch. A text that fits its box at
+// its font prints whole; the texts that did not are returned.
+std::vector<UnfitText> paintPage(const Document& doc, int index, QPainter& painter, double dotsPerInch);
+// Page `index` as a white picture of `dotsPerInch` (the preview's); the
+// texts it could not print whole are added to `unfit` when given.
+QImage pageImage(const Document& doc, int index, double dotsPerInch, std::vector<UnfitText>* unfit = nullptr);
 
 // Every page on the printer, a new sheet for each. Throws rt::Error 482
 // when the printer cannot start.

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace ui {
@@ -103,11 +104,21 @@ void TextBox::setText(const QString& text) {
     line_->setMaxLength(std::max<int>(kNoLimit, static_cast<int>(text.size())));
     line_->setText(text);
     applyMaxLength();
+    fitLockedText();
   } else {
     const QString doc = withLf(text);
     if (doc == plain_->toPlainText()) return;
     plain_->setPlainText(doc);
   }
+}
+
+void TextBox::setMinimumTextWidth(int pixels) {
+  QWidget* w = line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(plain_);
+  // A line box's size hint is seventeen "x" and its frame and margins.
+  const int chrome =
+      line_ ? line_->sizeHint().width() - 17 * line_->fontMetrics().horizontalAdvance(QLatin1Char('x'))
+            : 2 * plain_->frameWidth() + 2 * static_cast<int>(plain_->document()->documentMargin()) + 4;
+  w->setMinimumWidth(pixels + chrome);
 }
 
 int TextBox::SelStart() const {
@@ -178,6 +189,16 @@ void TextBox::setLocked(bool locked) {
     line_->setReadOnly(locked);
   else
     plain_->setReadOnly(locked);
+  fitLockedText();
+}
+
+void TextBox::fitLockedText() {
+  // A box that only shows its text (a point's name, a firmware revision)
+  // grows to show it whole: no one can scroll it by typing.
+  if (!line_ || !line_->isReadOnly() || line_->echoMode() != QLineEdit::Normal) return;
+  const int needed = line_->fontMetrics().horizontalAdvance(line_->text());
+  const int chrome = line_->sizeHint().width() - 17 * line_->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  if (needed + chrome > line_->minimumWidth()) setMinimumTextWidth(needed);
 }
 
 void TextBox::setPasswordChar(const QString& c) {

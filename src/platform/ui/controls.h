@@ -32,6 +32,11 @@ constexpr quint32 kColorWhite = 0x00FFFFFF;
 // The Qt colour of a classic colour value.
 QColor qtColor(quint32 color);
 
+// A text box that takes a text at least this long (a description, a modem's
+// commands) is as wide as that many characters; a shorter one is held to
+// the text it shows.
+constexpr int kLongTextLength = 30;
+
 // A text box on a QLineEdit, or on a QPlainTextEdit when multi-line.
 // Change is raised by every change of the text, typed or set by code (setting
 // the same text again raises nothing). In a multi-line box line breaks are
@@ -74,9 +79,13 @@ class TextBox : public Control {
 
   QLineEdit* lineEdit() const { return line_; }
   QPlainTextEdit* plainTextEdit() const { return plain_; }
+  // Makes the box at least as wide as it must be to show `pixels` of text
+  // whole, its frame and margins besides.
+  void setMinimumTextWidth(int pixels);
 
  private:
   void applyMaxLength();
+  void fitLockedText();
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   int maxLength_ = 0;

@@ -64,6 +64,8 @@ ComboBox::ComboBox(QComboBox* combo, ComboStyle style)
     QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, connections(), [this] { raiseChange(); });
   }
   combo_->setCurrentIndex(-1);
+  // The box is as wide as its widest item, also of items added once it shows.
+  combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   QObject::connect(combo_, &QComboBox::activated, connections(), [this] { raiseClick(); });
 }
 
