@@ -178,6 +178,9 @@ void Loader::loadData(const std::filesystem::path& dir) {
   for (const Section& s : sections) {
     if (s.kind == SectionKind::ParameterDefaults) loadParameterDefaults(s);
   }
+  for (const Section& s : sections) {
+    if (s.kind == SectionKind::SecretParameters) loadSecretParameters(s);
+  }
   checkForeignKeys();
   if (loadedParameters_) checkPointTypeAbbreviations();
 }
@@ -423,6 +426,44 @@ void Loader::loadParameterDefaults(const Section& s) {
                                      " already has the default \"" + current + "\" for a device type sharing it");
     }
     update.bind(1, row.fields[3]);
+    update.bind(2, id);
+    update.step();
+    update.reset();
+  }
+}
+
+// A parameter whose value is a secret on one device type: its definition row
+// is marked, on every point (no module type) or on the module points whose
+// parameter 0 holds the module type given. A row shared by device types that
+// mark it differently is refused.
+void Loader::loadSecretParameters(const Section& s) {
+  expectColumns(s, {"KivTypeID", "PointType", "Parameter", "ModuleType"});
+  Statement find(db_,
+                 "SELECT DISTINCT p.ParameterID, p.Secret FROM tParameters p "
+                 "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
+                 "WHERE l.KivTypeID = ? AND p.PointType = ? AND p.Parameter = ?");
+  Statement update(db_, "UPDATE tParameters SET Secret = ? WHERE ParameterID = ?");
+  for (const Row& row : s.rows) {
+    const long long type = wholeNumber(row.where, row.fields[0], "KivTypeID", 0, 32767);
+    const long long pointType = wholeNumber(row.where, row.fields[1], "PointType", 0, 255);
+    const long long parameter = wholeNumber(row.where, row.fields[2], "Parameter", 0, 255);
+    const long long module = row.fields[3] ? wholeNumber(row.where, row.fields[3], "ModuleType", 1, 255) : 0;
+    find.bind(1, type);
+    find.bind(2, pointType);
+    find.bind(3, static_cast<double>(parameter));
+    if (!find.step()) {
+      throw DataError(row.where, "device type " + std::to_string(type) + " has no parameter " +
+                                     std::to_string(pointType) + "." + std::to_string(parameter));
+    }
+    const long long id = find.columnInt(0);
+    const bool marked = sqlite3_column_type(find.handle(), 1) != SQLITE_NULL;
+    const long long current = marked ? find.columnInt(1) : 0;
+    find.reset();
+    if (marked && current != module) {
+      throw DataError(row.where, "parameter " + std::to_string(pointType) + "." + std::to_string(parameter) +
+                                     " is already marked otherwise for a device type sharing it");
+    }
+    update.bind(1, module);
     update.bind(2, id);
     update.step();
     update.reset();
