@@ -56,6 +56,11 @@ constexpr int kBitsPerByte = 10;
 constexpr int kPointWriteValues = 236;
 constexpr double kDataLoggerWaitSeconds = 1.0;
 constexpr double kWarmStartWaitSeconds = 12.0;
+// Each user display written: its text in chunks of at most 220 bytes
+// (opcode 100, function 5), then the device's 1 s to take it.
+constexpr int kDisplayWriteFunction = 5;
+constexpr int kDisplayChunk = 220;
+constexpr double kDisplayWaitSeconds = 1.0;
 
 class Bench {
  public:
@@ -100,6 +105,7 @@ class Bench {
     };
     std::vector<ListRow> listRows;
     std::map<int, int> fstCode;  // code bytes written per FST index
+    std::map<int, int> displays;  // the whole length of each user display written, by number
     int identifications = 0;
     const auto at = [](const QByteArray& r, int i) { return i < r.size() ? static_cast<int>(static_cast<std::uint8_t>(r[i])) : -1; };
     for (const QByteArray& r : requests) {
@@ -138,6 +144,14 @@ class Bench {
           ++out[QStringLiteral("reconnect")].requests;
           break;
         case 20: ++out[QStringLiteral("event entries")].requests; break;
+        case 100:
+          if (at(r, d) == kDisplayWriteFunction) {
+            ++out[QStringLiteral("user displays")].requests;
+            displays[at(r, d + 1)] = at(r, d + 2) | (at(r, d + 3) << 8) | (at(r, d + 4) << 16) | (at(r, d + 5) << 24);
+            break;
+          }
+          ++out[QStringLiteral("reconnect")].requests;
+          break;
         case 6:
           ++identifications;
           ++out[QStringLiteral("reconnect")].requests;
@@ -184,6 +198,9 @@ class Bench {
     for (const auto& [index, bytes] : fstCode) out[QStringLiteral("FST code")].minimum += 2 + (bytes + kFstChunk - 1) / kFstChunk;
     if (out.count(QStringLiteral("segment layout"))) out[QStringLiteral("segment layout")].minimum = 1;
     out[QStringLiteral("event entries")].minimum = 2;
+    for (const auto& [number, bytes] : displays)
+      out[QStringLiteral("user displays")].minimum += (bytes + kDisplayChunk - 1) / kDisplayChunk;
+    displays_ = static_cast<int>(displays.size());
     warmStarts_ = 0;
     for (const ListRow& row : listRows)
       if (row.pointType == 91 && row.parameter == 26) ++warmStarts_;
@@ -194,15 +211,20 @@ class Bench {
   }
 
   double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
-  // The data logger's wait, and each warm start of the system variables: 1 s
-  // before it, its own 10 s, 1 s before the reconnect.
-  double fixedWaits() const { return (dataLogger_ ? kDataLoggerWaitSeconds : 0.0) + warmStarts_ * kWarmStartWaitSeconds; }
+  // The data logger's wait, each warm start of the system variables (1 s
+  // before it, its own 10 s, 1 s before the reconnect) and the wait after
+  // each user display.
+  double fixedWaits() const {
+    return (dataLogger_ ? kDataLoggerWaitSeconds : 0.0) + warmStarts_ * kWarmStartWaitSeconds +
+           displays_ * kDisplayWaitSeconds;
+  }
   int points() const { return points_; }
 
  private:
   bench::FlagshipSession s_{"bench_download"};
   int points_ = 0;
   int warmStarts_ = 0;
+  int displays_ = 0;
   bool dataLogger_ = false;
 };
 

@@ -145,6 +145,9 @@ class Bench {
         case 201:
           ++out[QStringLiteral("keypad")].requests;
           break;
+        case 203:
+          ++out[QStringLiteral("device files")].requests;
+          break;
         default:
           ++out[QStringLiteral("other %1").arg(opcode)].requests;
           break;
@@ -162,6 +165,10 @@ class Bench {
             1 + ceilDiv(static_cast<int>(fst.code.size()), frame::kMaxDataLength - kCodeChunkHead);
     out[QStringLiteral("displays")].minimum = 2 * ceilDiv(kDisplayBytes, frame::kMaxDataLength - kDisplayPieceHead);
     out[QStringLiteral("keypad")].minimum = ceilDiv(kKeypadBytes, frame::kMaxDataLength - kKeypadPieceHead);
+    // The network configuration file is looked for once the network points
+    // are saved: one open, which the device without the file refuses.
+    if (std::find(savedTypes_.begin(), savedTypes_.end(), qint16(173)) != savedTypes_.end())
+      out[QStringLiteral("device files")].minimum = 1;
     return out;
   }
 

@@ -9,9 +9,11 @@
 #include <QTcpSocket>
 #include <QtDebug>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/clock.h"
@@ -147,8 +149,19 @@ struct Simulator::Impl {
         arrived = line.rxTimes.front() + (length * kBitsPerByte * kUsPerSecond + baud - 1) / baud;
         const qint64 now = app::usecs();
         if (now < arrived) {
-          line.requestTimer.start((arrived - now + 999) / 1000);
-          return;
+          // The timer counts in milliseconds and may wake late, which a
+          // short reply would carry into its end: it wakes a little before
+          // the request is in, and the rest is waited out here.
+          const qint64 wait = arrived - now;
+          if (app::isFastForward()) {
+            line.requestTimer.start((wait + 999) / 1000);
+            return;
+          }
+          if (wait > 1000) {
+            line.requestTimer.start(wait / 1000);
+            return;
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(wait));
         }
       }
       line.dropReceived(length);

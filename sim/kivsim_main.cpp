@@ -117,20 +117,29 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
 
 // The code of a sample FST the program decodes whole: "VAL 2000", then
 // `pairs` pairs of a constant (100, 200, ...) and SQR, `squares` more SQR
-// steps, with `loop` a "GO START" back to the first step, and END. The older
+// steps, with `loop` a "GO START" back to the first step, and END. Each
+// constant has the smallest type that holds it, as the program compiles it
+// (100 and 200 one unsigned byte, 300 and up two), so the text the program
+// decodes from the code compiles back to the same bytes. The older
 // controllers keep numbers low byte first. With (40, 3, true) the code is
 // 300 bytes, longer than one code reply; with (4, 5, false) 40.
 QByteArray sampleFstCode(int pairs, int squares, bool loop, bool lowByteFirst) {
-  const auto number = [lowByteFirst](int v) {
-    QByteArray bytes(4, '\0');
-    bytes[lowByteFirst ? 1 : 0] = static_cast<char>((v >> 8) & 0xFF);
-    bytes[lowByteFirst ? 0 : 1] = static_cast<char>(v & 0xFF);
+  const auto constant = [lowByteFirst](int v) {
+    QByteArray bytes(5, '\0');
+    if (v <= 0xFF) {
+      bytes[0] = 0x22;  // unsigned 8-bit: the value byte, three zero bytes
+      bytes[1] = static_cast<char>(v);
+      return bytes;
+    }
+    bytes[0] = 0x24;  // unsigned 16-bit: two value bytes, two zero bytes
+    bytes[lowByteFirst ? 2 : 1] = static_cast<char>((v >> 8) & 0xFF);
+    bytes[lowByteFirst ? 1 : 2] = static_cast<char>(v & 0xFF);
     return bytes;
   };
-  const QByteArray val = QByteArray::fromHex("1724");
+  const QByteArray val = QByteArray::fromHex("17");
   const QByteArray sqr = QByteArray::fromHex("06");
-  QByteArray code = val + number(2000);
-  for (int k = 1; k <= pairs; ++k) code += val + number(100 * k) + sqr;
+  QByteArray code = val + constant(2000);
+  for (int k = 1; k <= pairs; ++k) code += val + constant(100 * k) + sqr;
   for (int k = 0; k < squares; ++k) code += sqr;
   if (loop) code += QByteArray::fromHex("15340000") + "START ";
   return code + QByteArray::fromHex("20");

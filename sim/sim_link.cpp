@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "app/clock.h"
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int kBitsPerByte = 10;         // start bit, 8 data bits, stop bit
 constexpr qint64 kUsPerSecond = 1000000;
-constexpr int kPumpIntervalMs = 2;       // paced output is topped up this often
+constexpr int kPumpIntervalMs = 2;       // paced output is topped up at least this often
 constexpr int kSlavePollMs = 20;         // how often a closed slave is checked for a reopen
 constexpr int kMaxCommandLine = 256;     // longer command lines are cut, as a modem's buffer would
 
@@ -41,7 +43,7 @@ int commandNumber(const QByteArray& text, qsizetype& i) {
 
 Line::Line() {
   requestTimer.setSingleShot(true);
-  pumpTimer_.setInterval(kPumpIntervalMs);
+  pumpTimer_.setSingleShot(true);
   pumpTimer_.onTimeout = [this] { pump(); };
 }
 
@@ -96,14 +98,20 @@ void Line::discardOutput() {
 }
 
 void Line::pump() {
+  if (baud_ > 0 && !out_.isEmpty()) {
+    // The last queued byte due within a millisecond: the timer's resolution
+    // would send it up to a millisecond late, so the line waits for it here.
+    const qint64 wait = queuedEnd() - app::usecs();
+    if (wait > 0 && wait <= 1000) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+  }
   qint64 allowed = out_.size();
+  const qint64 now = app::usecs();
   if (baud_ > 0 && allowed > 0) {
-    // Byte k starts on the wire k wire-times after paceStart_. Bytes that
-    // start before the next top-up go now, so the pump's own period does not
-    // stretch the line.
-    const qint64 now = app::usecs() + kPumpIntervalMs * 1000;
-    const qint64 due = now < paceStart_ ? 0 : (now - paceStart_) * baud_ / (kBitsPerByte * kUsPerSecond) + 1;
-    allowed = std::min(allowed, due - paced_);
+    // Byte k (from 0) is on the wire from k wire-times after paceStart_ to
+    // k + 1 wire-times after it, and reaches the other end only then: no
+    // byte leaves before its wire time ends.
+    const qint64 done = now < paceStart_ ? 0 : (now - paceStart_) * baud_ / (kBitsPerByte * kUsPerSecond);
+    allowed = std::min(allowed, done - paced_);
   }
   if (allowed > 0) {
     const qint64 n = writeRaw(out_.constData(), allowed);
@@ -116,9 +124,18 @@ void Line::pump() {
   }
   if (out_.isEmpty()) {
     pumpTimer_.stop();
-  } else if (!pumpTimer_.isActive()) {
-    pumpTimer_.start();
+    return;
   }
+  // The next top-up comes just before the last queued byte's wire time
+  // ends (the rest of the wait above), or sooner to keep a long reply
+  // flowing; a byte the other end would not take is tried again then.
+  qint64 waitMs = kPumpIntervalMs;
+  if (baud_ > 0) waitMs = std::clamp<qint64>((queuedEnd() - now) / 1000, 1, kPumpIntervalMs);
+  pumpTimer_.start(waitMs);
+}
+
+qint64 Line::queuedEnd() const {
+  return paceStart_ + ((paced_ + out_.size()) * kBitsPerByte * kUsPerSecond + baud_ - 1) / baud_;
 }
 
 void Line::shutDown() {

@@ -82,6 +82,8 @@ class Line : public std::enable_shared_from_this<Line> {
 
  private:
   void pump();
+  // Program time (microseconds) at which the last queued byte's wire time ends.
+  qint64 queuedEnd() const;
 
   QByteArray out_;
   qint64 paceStart_ = 0;   // program time (microseconds) at which the first queued byte may leave

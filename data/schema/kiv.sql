@@ -94,7 +94,12 @@ CREATE TABLE tParameters (
   ConversionID INTEGER REFERENCES tConversion (ConversionID),
   RangeCheckID INTEGER REFERENCES tRange (RangeCheckID),
   -- The value a new configuration file gets (as text), Null when none.
-  "Default" TEXT
+  "Default" TEXT,
+  -- A secret (a password, PIN, join or encryption key): never printed nor
+  -- exported in clear. Null: not a secret; 0: a secret on every point; a
+  -- module type code: a secret on a module point whose parameter 0 holds
+  -- that module type (the same parameter means other things on others).
+  Secret INTEGER CHECK (Secret IS NULL OR Secret >= 0)
 ) STRICT;
 CREATE INDEX tParameters_PointType_Parameter ON tParameters (PointType, Parameter);
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -56,6 +57,10 @@ bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 p
 std::vector<ParameterDataDef> GetPointTypeDataDefs(ConfigDataStore* configData, qint16 pointType);
 bool IsTlpParameter(ConfigDataStore* configData, qint16 pointType, qint16 parameter);
 bool IsReadOnlyParameter(ViewAccess& view, qint16 pointType, qint16 parameter);
+// The secret mark of a parameter (tParameters.Secret): none for a value
+// that may be shown, 0 for a secret on every point, a module type code for a
+// secret on a module point whose parameter 0 holds that module type.
+std::optional<int> ParameterSecret(ConfigDataStore* configData, qint16 pointType, qint16 parameter);
 qint16 NumParameters(ViewAccess& view, qint16 pointType);
 bool PointTypeHasTag(ViewAccess& view, qint16 pointType);
 // A parameter below 0 asks for the point type only.

@@ -56,7 +56,8 @@ const QString kParameterDefSql = QStringLiteral(
     "SELECT p.PointType AS PointType, CAST(p.Parameter AS INTEGER) AS Parameter, p.Name AS Name, "
     "p.Access AS Access, p.DataType AS DataType, p.Length AS Length, p.Abbrev AS Abbrev, "
     "c.Method AS Method, c.Value1 AS Value1, c.Value2 AS Value2, "
-    "r.LowType AS LowType, r.LowLimit AS LowLimit, r.HighType AS HighType, r.HighLimit AS HighLimit "
+    "r.LowType AS LowType, r.LowLimit AS LowLimit, r.HighType AS HighType, r.HighLimit AS HighLimit, "
+    "p.Secret AS Secret "
     "FROM tParameters AS p "
     "JOIN tLinkParameterKivTypeVersion AS l ON l.ParameterID = p.ParameterID "
     "JOIN tKivVersion AS v ON v.KivVersionID = l.KivVersionID "
@@ -69,7 +70,7 @@ const QString kParameterDefSql = QStringLiteral(
     "AND NOT (? AND p.PointType IN (7, 10, 41, 42)) "
     "UNION "
     "SELECT u.PointType, u.Parameter, u.Name, u.Access, u.DataType, u.Length, u.Abbrev, "
-    "c.Method, c.Value1, c.Value2, r.LowType, r.LowLimit, r.HighType, r.HighLimit "
+    "c.Method, c.Value1, c.Value2, r.LowType, r.LowLimit, r.HighType, r.HighLimit, NULL "
     "FROM main.tParametersUserData AS u "
     "LEFT JOIN tConversion AS c ON c.ConversionID = u.ConversionID "
     "LEFT JOIN tRange AS r ON r.RangeCheckID = u.RangeCheckID "
@@ -276,6 +277,22 @@ bool IsReadOnlyParameter(ViewAccess& view, qint16 pointType, qint16 parameter) {
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetParameterDataDef Error "), e, ui::Icon::None);
     return false;
+  }
+}
+
+std::optional<int> ParameterSecret(ConfigDataStore* configData, qint16 pointType, qint16 parameter) {
+  if (!configData || !configData->rsKivParameters || configData->rsKivParameters->State() != db::ObjectState::Open)
+    return std::nullopt;
+  try {
+    db::Recordset& rs = *configData->rsKivParameters;
+    if (!rs.FieldNames().contains(QStringLiteral("Secret"), Qt::CaseInsensitive)) return std::nullopt;
+    if (!seekParameter(*configData, pointType, parameter)) return std::nullopt;
+    const db::Value mark = rs.Fields(QStringLiteral("Secret")).Value();
+    if (mark.isNull()) return std::nullopt;
+    return mark.toInt();
+  } catch (const rt::Error&) {
+    // A dictionary that cannot say counts the parameter as a secret.
+    return 0;
   }
 }
 

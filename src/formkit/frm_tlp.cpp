@@ -29,10 +29,6 @@ namespace {
 
 const QString kUndefined = QStringLiteral("Undefined");
 
-// Point types and parameters whose values are secrets: never read, shown as "****".
-bool isSecretParameter(qint16 pointType, qint16 parameter) {
-  return ((pointType == 92 || pointType == 57) && parameter == 4) || (pointType == 92 && parameter == 27);
-}
 
 bool hasField(db::Recordset& rs, const QString& name) {
   return rs.FieldNames().contains(name, Qt::CaseInsensitive);
@@ -363,7 +359,9 @@ QString frmTLP::GetCurrentTlpValue() {
   try {
     const TLPRecord tlp = chosen();
     if (tlp == lastRead_) return shown;
-    if (isSecretParameter(tlp.PointType, tlp.Parameter)) {
+    // A value the dictionary marks as a secret is never read: shown as "****"
+    // (on a module point whatever the module, which would take a read).
+    if (DbSupport::ParameterSecret(view_ ? view_->ConfigData() : nullptr, tlp.PointType, tlp.Parameter)) {
       lastRead_ = tlp;
       return QStringLiteral("****");
     }

@@ -13,7 +13,7 @@
 #include "views/config_file_tables.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <optional>
 
 namespace configprint {
 
@@ -26,6 +26,7 @@ constexpr int kHartSmartPointType = 84;
 struct ParameterRow {
   QString name;
   QString dataType;
+  std::optional<int> secret;  // the dictionary's secret mark (DbSupport::ParameterSecret)
 };
 
 quint64 keyOf(int pointType, int point, int parameter) {
@@ -36,15 +37,19 @@ quint64 keyOf(int pointType, int point, int parameter) {
 // clones, so that the view's own recordsets stay where they are.
 QHash<quint64, ParameterRow> parameterRows(ConfigDataStore& data) {
   QHash<quint64, ParameterRow> rows;
+  const bool withSecret =
+      data.rsKivParameters && data.rsKivParameters->FieldNames().contains(QStringLiteral("Secret"), Qt::CaseInsensitive);
   transfer::forEachRowOf(data.rsKivParameters, [&](db::Recordset& rs) {
     const db::Value pt = rs.Fields(QStringLiteral("PointType")).Value();
     const db::Value p = rs.Fields(QStringLiteral("Parameter")).Value();
     if (pt.isNull() || p.isNull()) return;
     const db::Value name = rs.Fields(QStringLiteral("Name")).Value();
     const db::Value type = rs.Fields(QStringLiteral("DataType")).Value();
+    const db::Value secret = withSecret ? rs.Fields(QStringLiteral("Secret")).Value() : db::Value();
     const quint64 key = keyOf(pt.toString().toInt(), 0, p.toString().toInt());
     if (!rows.contains(key))
-      rows.insert(key, {name.isNull() ? QString() : name.toString(), type.isNull() ? QString() : type.toString()});
+      rows.insert(key, {name.isNull() ? QString() : name.toString(), type.isNull() ? QString() : type.toString(),
+                        secret.isNull() ? std::nullopt : std::optional<int>(secret.toInt())});
   });
   return rows;
 }
@@ -79,13 +84,18 @@ QHash<quint64, QString> storedValues(db::Connection& file) {
   return values;
 }
 
-// Secrets the configuration holds are never printed: the logon passwords
-// and PINs and a wireless module's join key.
-bool isSecret(int pointType, const QString& name) {
-  static const QRegularExpression logon(QStringLiteral("\\b(password|pin)\\b"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression joinKey(QStringLiteral("\\bjoin\\s*key\\b"), QRegularExpression::CaseInsensitiveOption);
-  if ((pointType == 57 || pointType == 92) && logon.match(name).hasMatch()) return true;
-  return joinKey.match(name).hasMatch();
+// Secrets the configuration holds are never printed: the parameters the
+// dictionary marks (passwords, PINs, join and encryption keys). A mark with
+// a module type holds on a module point of that type, and on one whose
+// module type the file does not say.
+bool isSecret(const ParameterRow& row, const QHash<quint64, QString>& values, int pointType, int storedPoint) {
+  if (!row.secret) return false;
+  if (*row.secret == 0) return true;
+  const auto module = values.constFind(keyOf(pointType, storedPoint, 0));
+  if (module == values.constEnd()) return true;
+  bool ok = false;
+  const double type = module->trimmed().toDouble(&ok);
+  return !ok || static_cast<int>(type) == *row.secret;
 }
 
 QString valueText(ViewAccess& view, int pt, int p, const QString& stored, const ParameterRow& row) {
@@ -140,7 +150,8 @@ report::Records buildRecords(ViewAccess& view, const std::vector<PrintSelection>
         if (stored == values.constEnd()) continue;
         const auto row = dictionary.constFind(keyOf(pt, 0, p));
         if (row == dictionary.constEnd()) continue;
-        const QString shown = isSecret(pt, row->name) ? QStringLiteral("****") : valueText(view, pt, p, *stored, *row);
+        const QString shown = isSecret(*row, values, pt, storedNumber(pt, n)) ? QStringLiteral("****")
+                                                                              : valueText(view, pt, p, *stored, *row);
         if (line.isEmpty()) {
           // The key of a point: its type and number as text, so that points 1 and 10 stay apart.
           line << QStringLiteral("%1.%2").arg(pt).arg(n) << title << QString::number(n);

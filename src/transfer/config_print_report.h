@@ -30,7 +30,8 @@ QStringList recordFields();
 // the names, types and value words from the view's dictionary. A point's
 // parameters pair up in the order they are chosen among those that gave a
 // value (a parameter without a stored row or a dictionary row prints
-// nothing and takes no place); passwords, PINs and join keys print as "****".
+// nothing and takes no place); the secrets the dictionary marks (passwords,
+// PINs, join and encryption keys) print as "****".
 report::Records buildRecords(ViewAccess& view, const std::vector<PrintSelection>& selection, db::Connection& file);
 
 // "Configuration: A3G1 - WELL 7" (certified: "Certfied Configuration: ...").

@@ -45,7 +45,7 @@ WriteOrder writeOrderOf(qint16 kivType) {
 
 }  // namespace
 
-bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& failsRun) {
+bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, FstSkip& skipped) {
   State& s = *state_;
   try {
     const clsFileData_960* data = s.file ? s.file->fileData() : nullptr;
@@ -63,8 +63,8 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& f
       // made when the first FST needs it.
       if (!s.fstEditor) s.fstEditor = makeHiddenFstEditor(s.view);
       FstRecompiler* compiler = dynamic_cast<FstRecompiler*>(s.fstEditor.get());
-      failsRun = true;
       if (!compiler || !compiler->RecompileFst(n, stored->text, code)) {
+        skipped = FstSkip::CompileErrors;
         ui::msgBox(QStringLiteral("FST ") + QString::number(n) + QStringLiteral(" was not downloaded due to compile errors."),
                    ui::Buttons::OK, ui::Icon::Critical);
         return false;
@@ -78,9 +78,11 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& f
                 QStringLiteral(" no longer compiles to the code stored with it in the configuration file.") + kCrLf +
                 QStringLiteral("Do you want to download FST ") + fst + QStringLiteral(" as compiled from its text?"),
             ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("WARNING"));
-        if (answer != ui::Answer::Yes) return false;
+        if (answer != ui::Answer::Yes) {
+          skipped = FstSkip::Declined;
+          return false;
+        }
       }
-      failsRun = false;
     } else if (!stored->code.isEmpty()) {
       // Code compiled for another device may not run here: the person
       // decides, but for an automatic restore of this device's own save.
@@ -91,7 +93,10 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& f
                 QStringLiteral("There is no guarantee that it will run correctly.") + kCrLf +
                 QStringLiteral("Do you want to continue downloading FST ") + fst + QStringLiteral("?"),
             ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("WARNING"));
-        if (answer != ui::Answer::Yes) return false;
+        if (answer != ui::Answer::Yes) {
+          skipped = FstSkip::Declined;
+          return false;
+        }
       }
       code = stored->code;
     } else {
@@ -125,12 +130,12 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, bool& f
     }
     length = codeLength;
     // A write the device refused leaves the FST unlike the file's.
-    failsRun = !written && writeOrderOf(s.kivType) != WriteOrder::None;
+    if (!written && writeOrderOf(s.kivType) != WriteOrder::None) skipped = FstSkip::Refused;
     return written;
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(" Error "), e),
                ui::Buttons::OK, ui::Icon::None);
-    failsRun = true;
+    skipped = FstSkip::Error;
     return false;
   }
 }

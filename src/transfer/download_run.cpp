@@ -96,6 +96,10 @@ bool frmDownloadConfiguration::DownloadConfig() {
 
   bool anyWritten = false;
   QStringList refused;  // the writes gone past after the continue warning
+  // FSTs left out of the device, by why: a text that does not compile, a
+  // run-time error, a No to a question about their code (which alone does
+  // not fail the run: the person chose it).
+  QStringList notCompiled, inError, declined;
   const auto ticked = [this](int index) {
     const ui::CheckBox* box = item(index);
     return box && box->Value() == 1;
@@ -146,12 +150,21 @@ bool frmDownloadConfiguration::DownloadConfig() {
     };
 
     // Writes the device refused and the user went past, or that failed
-    // without the warning: the run did not complete.
+    // without the warning, and FSTs that could not go in: the run did not
+    // complete. The box says what failed and why.
+    const auto anyFailed = [&] { return !refused.isEmpty() || !notCompiled.isEmpty() || !inError.isEmpty(); };
     const auto failRefused = [&] {
       setStatus(kFailed, kRed);
       s.downloadFailed = true;
-      ui::msgBox(kFailed + kCrLf + QStringLiteral("The device refused:") + kCrLf + refused.join(kCrLf),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      QString text = kFailed;
+      const auto section = [&text](const QString& heading, const QStringList& names) {
+        if (!names.isEmpty()) text += kCrLf + heading + kCrLf + names.join(kCrLf);
+      };
+      section(QStringLiteral("The device refused:"), refused);
+      section(QStringLiteral("Not downloaded due to compile errors:"), notCompiled);
+      section(QStringLiteral("Not downloaded due to an error:"), inError);
+      section(QStringLiteral("Not downloaded, as answered:"), declined);
+      ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
       return false;
     };
 
@@ -222,7 +235,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
 
     if (total < 1) {
       // Only the steps before the loop had work: they decide the outcome.
-      if (!refused.isEmpty()) return failRefused();
+      if (anyFailed()) return failRefused();
       bool completed = false;
       if (ticked(0) || (type == 10 && ticked(1))) {
         setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
@@ -541,13 +554,21 @@ bool frmDownloadConfiguration::DownloadConfig() {
         label(5, QStringLiteral("#") + QString::number(k));
         s.op.yield();
         qint16 length = 0;
-        bool failsRun = false;
-        if (DownloadFstCode(static_cast<qint16>(k), length, failsRun)) {
+        FstSkip skipped = FstSkip::None;
+        if (DownloadFstCode(static_cast<qint16>(k), length, skipped)) {
           sizes.push_back(TLP_Row{fstType, static_cast<qint16>(k), 25, QString::number(length)});
           anyWritten = true;
-        } else if (failsRun) {
-          // The FST is not in the device: the run goes on and ends failed.
-          refused << QStringLiteral("FST %1").arg(k);
+        } else {
+          // The FST is not in the device: the run goes on with the next
+          // one, and but for a No ends failed.
+          const QString name = QStringLiteral("FST %1").arg(k);
+          switch (skipped) {
+            case FstSkip::CompileErrors: notCompiled << name; break;
+            case FstSkip::Refused: refused << name; break;
+            case FstSkip::Error: inError << name; break;
+            case FstSkip::Declined: declined << name; break;
+            case FstSkip::None: break;
+          }
         }
         s.op.step();
       }
@@ -585,7 +606,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
     }
     label(4, QString());
     label(5, QString());
-    if (!refused.isEmpty()) return failRefused();
+    if (anyFailed()) return failRefused();
     bar.setValue(bar.Max());
     setStatus(QStringLiteral("Download Configuration COMPLETED."), kGreen);
     return true;

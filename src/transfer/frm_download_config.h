@@ -88,12 +88,20 @@ class frmDownloadConfiguration : public ui::Form {
   // Marks the item as the one being written (until the answer goes) and
   // shows "Downloading ..." with the step's caption.
   std::shared_ptr<void> beginStepOfItem(int index, const QString& caption);
+  // Why an FST the file holds did not go into the device.
+  enum class FstSkip {
+    None,           // written, or nothing to write
+    CompileErrors,  // its text does not compile for the device
+    Declined,       // the person answered No to a question about its code
+    Refused,        // the device refused a write
+    Error,          // a run-time error, shown in its own message
+  };
   // FST `n` (from 1) from the file into the device, its code compiled again
   // from a stored text; `length` becomes its code length once it was chosen.
-  // True when written, or when the file holds no such FST. `failsRun` is set
-  // when the FST is not in the device for a fault (a text that does not
-  // compile, a refused write), not for nothing to write or a declined question.
-  bool DownloadFstCode(qint16 n, qint16& length, bool& failsRun);
+  // True when written, or when the file holds no such FST; otherwise
+  // `skipped` says why the FST is not in the device (None for nothing to
+  // write on this device).
+  bool DownloadFstCode(qint16 n, qint16& length, FstSkip& skipped);
   bool reconnectDevice();
   // The reconnect after a restart: false, with the run stopped on `failed`,
   // when the device does not answer again.

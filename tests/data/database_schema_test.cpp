@@ -26,7 +26,7 @@ const TableCase kTables[] = {
     {"kiv.mdb", "tLinkParameterKivTypeVersion", "LinkParameterKivTypeVersionID|ParameterID|KivTypeID|KivVersionID"},
     {"kiv.mdb", "tPointTypes", "PointType|Description|Abbrev"},
     {"kiv.mdb", "tParameters",
-     "ParameterID|PointType|Parameter|Name|Access|DataType|Length|Abbrev|ConversionID|RangeCheckID|Default"},
+     "ParameterID|PointType|Parameter|Name|Access|DataType|Length|Abbrev|ConversionID|RangeCheckID|Default|Secret"},
     {"kiv.mdb", "tConversion", "ConversionID|Method|Value1|Value2"},
     {"kiv.mdb", "tRange", "RangeCheckID|LowType|LowLimit|HighType|HighLimit"},
     {"kiv.mdb", "tExtraFstParameters", "PointType|Parameter|Name|Abbrev|ParameterX"},

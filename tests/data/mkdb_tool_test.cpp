@@ -129,6 +129,11 @@ const BadRow kBadRows[] = {
     {"pick_lists.txt", "1 | 2 | 125 | 99", "point type 125 has no parameter"},
     {"pick_lists.txt", "@table tLinkParameterGroup: ParamGroupID | ParameterID | Sequence",
      "written in a \"@pick_list_parameters\" section"},
+    // A secret of a parameter the device type lacks; the shared older-series
+    // password row marked for a module on another of its device types.
+    {"secrets.txt", "6 | 57 | 4 |", "device type 6 has no parameter 57.4"},
+    {"secrets.txt", "3 | 57 | 4 | 36", "is already marked otherwise for a device type sharing it"},
+    {"secrets.txt", "10 | 20 | 11 | 0", "ModuleType"},
 };
 
 class MkdbRefuses : public ::testing::TestWithParam<BadRow> {};

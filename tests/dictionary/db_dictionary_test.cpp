@@ -99,7 +99,7 @@ TEST_P(DictionaryBuild, RowsForDeviceTypeVersionAndFirmware) {
   EXPECT_EQ(pointTypeRows(*data.rsKivPointTypes), c.pointTypes);
   EXPECT_EQ(data.rsKivParameters->FieldNames(),
             QStringList({"PointType", "Parameter", "Name", "Access", "DataType", "Length", "Abbrev", "Method", "Value1",
-                         "Value2", "LowType", "LowLimit", "HighType", "HighLimit"}));
+                         "Value2", "LowType", "LowLimit", "HighType", "HighLimit", "Secret"}));
   EXPECT_EQ(data.rsKivPointTypes->FieldNames(), QStringList({"PointType", "Description", "Abbrev"}));
   if (c.linkVersion != 0) {
     EXPECT_EQ(gcnKivDB()

@@ -41,7 +41,7 @@ CREATE TABLE tRange (RangeCheckID INTEGER PRIMARY KEY, LowType INTEGER, LowLimit
   HighLimit REAL) STRICT;
 CREATE TABLE tParameters (ParameterID INTEGER PRIMARY KEY, PointType INTEGER NOT NULL, Parameter REAL NOT NULL,
   Name TEXT, Access TEXT NOT NULL, DataType TEXT NOT NULL, Length INTEGER NOT NULL, Abbrev TEXT,
-  ConversionID INTEGER, RangeCheckID INTEGER) STRICT;
+  ConversionID INTEGER, RangeCheckID INTEGER, Secret INTEGER) STRICT;
 CREATE TABLE tLinkParameterKivTypeVersion (LinkParameterKivTypeVersionID INTEGER PRIMARY KEY,
   ParameterID INTEGER NOT NULL, KivTypeID INTEGER NOT NULL, KivVersionID INTEGER NOT NULL) STRICT;
 CREATE TABLE tExtraFstParameters (PointType INTEGER NOT NULL, Parameter INTEGER NOT NULL, Name TEXT NOT NULL,
@@ -68,7 +68,8 @@ INSERT INTO tPointTypes VALUES (1, 'Discrete Inputs', 'DIN'), (3, 'Analog Inputs
 INSERT INTO tConversion VALUES (1, 1, 10.0, NULL);
 INSERT INTO tRange VALUES (1, 0, 0.0, 0, 100.0);
 
-INSERT INTO tParameters VALUES
+INSERT INTO tParameters (ParameterID, PointType, Parameter, Name, Access, DataType, Length, Abbrev, ConversionID,
+  RangeCheckID) VALUES
   (1, 3, 0, 'Point Tag ID', 'R/W', 'AC', 10, 'TAG', NULL, NULL),
   (2, 3, 1, 'Units (EU)', 'R/W', 'AC', 10, 'UNITS', NULL, NULL),
   (3, 3, 2, 'Scan Period' || char(13) || char(10) || 'in seconds', 'R/O', 'FL', 4, 'SCAN', 1, 1),

@@ -428,6 +428,32 @@ TEST_F(FstStorage, TheCompositionsHiddenEditorsGiveTextsAndCode) {
   QByteArray compiled;
   ASSERT_TRUE(hidden->RecompileFst(1, text, compiled));
   EXPECT_EQ(hexOf(compiled).toStdString(), hexOf(code).toStdString());
+  // Code the program compiled decodes to a text that compiles back to the
+  // same bytes: each constant keeps the smallest type that holds it (100 is
+  // one unsigned byte, not two), whatever its sign, size or fraction.
+  struct Step {
+    const char* text;
+    const char* code;  // the step's bytes, in hex (END follows)
+  };
+  const Step steps[] = {
+      {"\tVAL\t100\t\t\r\n", "1722640000 00"}, {"\tVAL\t255\t\t\r\n", "1722ff0000 00"},
+      {"\tVAL\t256\t\t\r\n", "1724010000 00"}, {"\tVAL\t70000\t\t\r\n", "1726000111 70"},
+      {"\tVAL\t-1\t\t\r\n", "1721ff0000 00"},  {"\tVAL\t-200\t\t\r\n", "1723ff3800 00"},
+      {"\tVAL\t-70000\t\t\r\n", "1725fffeee 90"}, {"\tVAL\t1.5\t\t\r\n", "17273fc000 00"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    // A download's editor compiles each FST once: a fresh one for each text.
+    std::shared_ptr<FstEditorService> editor = makeHiddenFstEditor(view);
+    ASSERT_TRUE(editor);
+    QByteArray first;
+    ASSERT_TRUE(editor->RecompileFst(1, QString::fromLatin1(step.text), first));
+    EXPECT_EQ(hexOf(first).toStdString(), hexOf(QByteArray::fromHex(step.code) + '\x20').toStdString());
+    const QString decoded = editor->GetFstText(2, first, static_cast<qint32>(first.size()));
+    QByteArray again;
+    ASSERT_TRUE(editor->RecompileFst(3, decoded, again)) << decoded.toStdString();
+    EXPECT_EQ(hexOf(again).toStdString(), hexOf(first).toStdString()) << decoded.toStdString();
+  }
   hidden.reset();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }

@@ -7,6 +7,7 @@
 // other firmware, the download first names both firmware versions.
 #include "program_test_support.h"
 #include "common/program_window_fixture.h"
+#include "common/test_databases.h"
 
 #include <QProcess>
 
@@ -139,6 +140,92 @@ TEST_F(DownloadRoundTrip, TheFirmwareWarningNamesTheVersionTheFileWasSavedFrom) 
   EXPECT_TRUE(opened);
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("WARNING: \nConnected device Firmware Version is 3.20.\n"
                                                           "Configuration File device Firmware Version is 3.30.")});
+}
+
+// A file's FSTs saved from one device and downloaded into another whose
+// FSTs differ: a file left as saved goes in without a question (its texts
+// compile to the code stored with them); a text edited after the save asks
+// first, Yes writing the new code, No leaving that FST out while the run
+// goes on and completes; a text that no longer compiles leaves its FST out
+// and the run ends failed, its box saying why (not that the device refused
+// it: nothing was sent). FST 2 goes in each time.
+TEST_F(DownloadRoundTrip, SavedFstsDownloadWithoutAQuestionAndAnEditedOneAsAnswered) {
+  struct Case {
+    const char* what;
+    const char* edit;             // the change to FST 1's stored text, or none
+    std::optional<ui::Answer> answer;  // to the question about FST 1's code
+    int fst1Size;                 // FST 1's code size in the device afterwards
+    const char* outcome;
+    const char* box;              // the end of the run's box, or none
+  };
+  // The sample FST 1 the first device holds (300 bytes) and the second
+  // device's own (18 bytes); its "GO START" (10 bytes) made a SQR (1 byte)
+  // makes 291, made an unknown command it does not compile.
+  const QString addStep = QStringLiteral("UPDATE tFST SET Text = replace(Text, 'GO' || char(9) || 'START ', 'SQR' || char(9)) "
+                                         "WHERE FstNumber = 1");
+  const QString badStep = QStringLiteral("UPDATE tFST SET Text = replace(Text, 'GO' || char(9) || 'START ', 'QQQ' || char(9)) "
+                                         "WHERE FstNumber = 1");
+  // In this order each case starts from the device the one before left.
+  const std::vector<Case> cases = {
+      {"edited, No", "add", ui::Answer::No, 18, "Download Configuration COMPLETED.", nullptr},
+      {"not compiling", "bad", std::nullopt, 18, "Download Configuration FAILED.",
+       "Download Configuration FAILED.\r\nNot downloaded due to compile errors:\r\nFST 1"},
+      {"as saved", nullptr, std::nullopt, 300, "Download Configuration COMPLETED.", nullptr},
+      {"edited, Yes", "add", ui::Answer::Yes, 291, "Download Configuration COMPLETED.", nullptr},
+  };
+  const QString question = QStringLiteral(
+      "The text of FST 1 no longer compiles to the code stored with it in the configuration file.\r\n"
+      "Do you want to download FST 1 as compiled from its text?");
+  const QString saved = QDir(folder).filePath(QStringLiteral("saved.960"));
+  saveFromFirstThenConnectSecond("960", "960-fst", saved);
+  if (HasFatalFailure()) return;
+  const auto deviceSize = [](int fst) {
+    TLP_List rows{TLP_Row{96, static_cast<qint16>(fst), 25, {}}};
+    return gKiv().GetParameterValues(rows) == 0 ? rows[0].Value.toInt() : -1;
+  };
+  const auto fstCodeItem = [](frmDownloadConfiguration& f) {
+    for (int i = 0; i < 60; ++i)
+      if (f.item(i) && f.item(i)->Tag() == QStringLiteral("-96")) return i;
+    return -1;
+  };
+  ASSERT_EQ(deviceSize(1), 18);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = QDir(folder).filePath(QStringLiteral("download.960"));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(saved, file));
+    if (c.edit) {
+      db::Connection cn(file, db::OpenMode::ReadWrite);
+      cn.execute(QByteArray(c.edit) == "add" ? addStep : badStep);
+      ASSERT_EQ(testdb::rows(file, QStringLiteral("SELECT Text LIKE '%GO%' FROM tFST WHERE FstNumber = 1")),
+                QList<QStringList>{{QStringLiteral("0")}});
+    }
+    messages->clear();
+    messages->queueFileName(file);
+    messages->queueAnswer(ui::Answer::Yes);  // outputs may change
+    messages->queueAnswer(ui::Answer::No);   // the FST parameters not with the code
+    if (c.answer) messages->queueAnswer(*c.answer);
+    QString outcome;
+    whenReady<frmDownloadConfiguration>(
+        QStringLiteral("frmDownloadConfiguration"), [](frmDownloadConfiguration&) { return true; },
+        [&outcome, &fstCodeItem](frmDownloadConfiguration& f) {
+          const int item = fstCodeItem(f);
+          if (item >= 0) f.item(item)->setValue(1);
+          f.cmdButton_Click(0);
+          outcome = f.control<ui::Label>(QStringLiteral("Label"), 3).Caption();
+          f.cmdButton_Click(1);
+        });
+    window->DownloadConfigFile();
+    const QStringList texts = messages->texts();
+    EXPECT_EQ(outcome, QString::fromLatin1(c.outcome)) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(texts.contains(question), c.answer.has_value()) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(deviceSize(1), c.fst1Size);
+    EXPECT_EQ(deviceSize(2), 40) << "FST 2 goes in whatever became of FST 1";
+    if (c.box) {
+      EXPECT_TRUE(texts.contains(QString::fromLatin1(c.box))) << texts.join(QStringLiteral(" | ")).toStdString();
+    }
+    for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("The device refused"))) << t.toStdString();
+  }
 }
 
 }  // namespace

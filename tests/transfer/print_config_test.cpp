@@ -348,6 +348,105 @@ std::optional<QString> printedValue(const report::Records& r, int pt, int n, int
   return std::nullopt;
 }
 
+// Every parameter the dictionary marks as a secret, on every series, prints
+// as "****" in the records that the plain and the certified print and every
+// export are made of; a parameter marked for one module type prints as it is
+// on a module point of another type. The marks come from the built
+// dictionary, so a secret added there is covered here once its series is.
+TEST_F(PrintConfig, EverySecretTheDictionaryMarksPrintsMaskedOnEverySeries) {
+  struct Series {
+    const char* name;
+    int kivType;
+    std::function<cfgtest::ConfigFileBuilder()> file;
+  };
+  const Series series[] = {
+      {"flagship", 6, [] { return cfgtest::flagshipFile(6); }},
+      {"237", 10, [] { return cfgtest::olderSeriesFile(10, QStringLiteral("W41001X    Ver 1.30")); }},
+      {"older", 2, [] { return cfgtest::olderSeriesFile(2, QStringLiteral("W38001X    Ver1.20")); }},
+  };
+  struct Mark {
+    int pointType, parameter, module;
+    QList<int> kivTypes;
+  };
+  std::vector<Mark> marks;
+  for (const QStringList& r : testdb::rows(
+           testdb::builtDatabase(QStringLiteral("kiv.mdb")),
+           QStringLiteral("SELECT p.PointType, CAST(p.Parameter AS INTEGER), p.Secret, group_concat(DISTINCT l.KivTypeID) "
+                          "FROM tParameters p JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
+                          "WHERE p.Secret IS NOT NULL GROUP BY p.ParameterID"))) {
+    Mark m{r[0].toInt(), r[1].toInt(), r[2].toInt(), {}};
+    for (const QString& t : r[3].split(QLatin1Char(','))) m.kivTypes << t.toInt();
+    marks.push_back(m);
+  }
+  // The secrets named to the engineer as such: logons, join keys, encryption keys.
+  const auto marked = [&](int kivType, int pt, int p, int module) {
+    for (const Mark& m : marks)
+      if (m.pointType == pt && m.parameter == p && m.module == module && m.kivTypes.contains(kivType)) return true;
+    return false;
+  };
+  for (const auto& [kivType, pt, p, module] : std::vector<std::tuple<int, int, int, int>>{
+           {10, 20, 11, 36}, {10, 20, 12, 36}, {10, 20, 13, 36}, {10, 20, 14, 36}, {10, 20, 22, 36}, {10, 57, 4, 0},
+           {10, 57, 8, 0}, {10, 15, 26, 0}, {10, 15, 33, 0}, {6, 92, 4, 0}, {6, 92, 27, 0}, {6, 92, 28, 0},
+           {11, 139, 13, 36}, {15, 139, 16, 36}, {6, 139, 28, 0}, {2, 57, 4, 0}, {18, 57, 4, 0}})
+    EXPECT_TRUE(marked(kivType, pt, p, module)) << kivType << ": " << pt << "." << p;
+  const QString secret = QStringLiteral("305419896");
+  for (const Mark& m : marks) {
+    bool covered = false;
+    for (const Series& s : series) covered = covered || m.kivTypes.contains(s.kivType);
+    EXPECT_TRUE(covered) << m.pointType << "." << m.parameter << " is marked on a series this test does not print";
+  }
+  for (const Series& s : series) {
+    SCOPED_TRACE(s.name);
+    cfgtest::ConfigFileBuilder b = s.file();
+    std::map<int, std::vector<qint16>> parameters;  // by point type
+    std::vector<std::tuple<int, int, int, bool>> expected;  // point type, point, parameter, masked
+    std::map<std::tuple<int, int, int>, QString> values;    // the file's rows
+    for (const Mark& m : marks) {
+      if (!m.kivTypes.contains(s.kivType)) continue;
+      parameters[m.pointType].push_back(qint16(m.parameter));
+      values[{m.pointType, 1, m.parameter}] = secret;
+      expected.emplace_back(m.pointType, 1, m.parameter, true);
+      if (m.module > 0) {
+        // Point 1 holds the module the mark names; point 2 another module,
+        // point 3 says no module type at all (masked, as it cannot be told).
+        values[{m.pointType, 1, 0}] = QString::number(m.module);
+        values[{m.pointType, 2, 0}] = QStringLiteral("29");
+        values[{m.pointType, 2, m.parameter}] = QStringLiteral("7");
+        values[{m.pointType, 3, m.parameter}] = secret;
+        expected.emplace_back(m.pointType, 2, m.parameter, false);
+        expected.emplace_back(m.pointType, 3, m.parameter, true);
+      }
+    }
+    for (const auto& [key, text] : values) b.value(std::get<0>(key), std::get<1>(key), std::get<2>(key), text);
+    ASSERT_FALSE(parameters.empty());
+    const QString path = b.write(this->path(QString::fromLatin1(s.name) + QStringLiteral("-secrets.960")));
+    cfgtest::OpenedFile file = cfgtest::openFileView(path, true);
+    ASSERT_TRUE(file.view) << messages->texts().join(QLatin1Char('|')).toStdString();
+    std::vector<configprint::PrintSelection> selection;
+    for (auto& [pt, list] : parameters) {
+      std::sort(list.begin(), list.end());
+      selection.push_back({qint16(pt), {1, 2, 3}, list});
+    }
+    {
+      db::Connection cn(path, db::OpenMode::ReadOnly);
+      const report::Records r = configprint::buildRecords(*file.view, selection, cn);
+      for (const auto& [pt, n, p, masked] : expected) {
+        const std::optional<QString> v = printedValue(r, pt, n, p);
+        ASSERT_TRUE(v.has_value()) << pt << "." << n << "." << p;
+        if (masked) {
+          EXPECT_EQ(v->toStdString(), "****") << pt << "." << n << "." << p;
+        } else {
+          EXPECT_EQ(v->toStdString(), "7") << pt << "." << n << "." << p;
+        }
+      }
+      for (int i = 0; i < r.count(); ++i)
+        for (const QString& f : configprint::recordFields())
+          EXPECT_NE(r.value(i, f), secret) << "record " << i << " field " << f.toStdString();
+    }
+    releaseView(file.view);
+  }
+}
+
 struct RecordsCase {
   const char* name;
   std::function<cfgtest::ConfigFileBuilder()> file;

@@ -80,16 +80,17 @@ Section parseDirective(const SourceLine& where, const std::string& line) {
     section.kind = SectionKind::Table;
     section.table = table;
   } else if (kind == "parameters" || kind == "version_aliases" || kind == "pick_list_parameters" ||
-             kind == "parameter_defaults") {
+             kind == "parameter_defaults" || kind == "secret_parameters") {
     if (!table.empty()) throw DataError(where, "\"@" + kind + "\" takes no table name");
     section.kind = kind == "parameters"             ? SectionKind::Parameters
                    : kind == "version_aliases"      ? SectionKind::VersionAliases
                    : kind == "pick_list_parameters" ? SectionKind::PickListParameters
-                                                    : SectionKind::ParameterDefaults;
+                   : kind == "parameter_defaults"   ? SectionKind::ParameterDefaults
+                                                    : SectionKind::SecretParameters;
   } else {
     throw DataError(where, "unknown directive \"@" + kind +
-                               "\" (expected @table, @parameters, @version_aliases, @pick_list_parameters or "
-                               "@parameter_defaults)");
+                               "\" (expected @table, @parameters, @version_aliases, @pick_list_parameters, "
+                               "@parameter_defaults or @secret_parameters)");
   }
   for (const std::string& c : splitFields(line.substr(colon + 1))) {
     if (!isIdentifier(c)) throw DataError(where, "\"" + c + "\" is not a column name");

@@ -42,6 +42,7 @@ enum class SectionKind {
   VersionAliases,  // "@version_aliases: ..."         firmware versions mapped to dictionary versions
   PickListParameters,  // "@pick_list_parameters: ..." parameters of a pick-list group, by point type and number
   ParameterDefaults,   // "@parameter_defaults: ..." the default of a parameter defined elsewhere, per device type
+  SecretParameters,    // "@secret_parameters: ..." a parameter whose value is a secret, per device type
 };
 
 struct Section {

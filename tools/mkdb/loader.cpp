@@ -178,6 +178,9 @@ void Loader::loadData(const std::filesystem::path& dir) {
   for (const Section& s : sections) {
     if (s.kind == SectionKind::ParameterDefaults) loadParameterDefaults(s);
   }
+  for (const Section& s : sections) {
+    if (s.kind == SectionKind::SecretParameters) loadSecretParameters(s);
+  }
   checkForeignKeys();
   if (loadedParameters_) checkPointTypeAbbreviations();
 }
@@ -391,39 +394,79 @@ void Loader::loadParameters(const Section& s) {
   }
 }
 
+namespace {
+
+// The definition row that the device type of a row's field 0 links to for
+// the point type and parameter of its fields 1 and 2, with the value of the
+// column the find statement selects second (none when Null).
+struct LinkedDefinition {
+  long long id = 0;
+  std::string name;  // "point type.parameter", for messages
+  std::optional<std::string> value;
+};
+
+LinkedDefinition linkedDefinition(const Row& row, Statement& find) {
+  const long long type = wholeNumber(row.where, row.fields[0], "KivTypeID", 0, 32767);
+  const long long pointType = wholeNumber(row.where, row.fields[1], "PointType", 0, 255);
+  const long long parameter = wholeNumber(row.where, row.fields[2], "Parameter", 0, 255);
+  LinkedDefinition d;
+  d.name = std::to_string(pointType) + "." + std::to_string(parameter);
+  find.bind(1, type);
+  find.bind(2, pointType);
+  find.bind(3, static_cast<double>(parameter));
+  if (!find.step()) throw DataError(row.where, "device type " + std::to_string(type) + " has no parameter " + d.name);
+  d.id = find.columnInt(0);
+  if (sqlite3_column_type(find.handle(), 1) != SQLITE_NULL) d.value = find.columnText(1);
+  find.reset();
+  return d;
+}
+
+// The find statement of linkedDefinition for one column of tParameters.
+std::string linkedDefinitionQuery(const std::string& column) {
+  return "SELECT DISTINCT p.ParameterID, p." + column + " FROM tParameters p "
+         "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
+         "WHERE l.KivTypeID = ? AND p.PointType = ? AND p.Parameter = ?";
+}
+
+}  // namespace
+
 // The value a new configuration file of one device type gets for a
 // parameter whose definition lies in another file. The definition row is
 // shared by every device type linked to it, so two device types that want
 // different defaults for one row are refused.
 void Loader::loadParameterDefaults(const Section& s) {
   expectColumns(s, {"KivTypeID", "PointType", "Parameter", "Default"});
-  Statement find(db_,
-                 "SELECT DISTINCT p.ParameterID, p.\"Default\" FROM tParameters p "
-                 "JOIN tLinkParameterKivTypeVersion l ON l.ParameterID = p.ParameterID "
-                 "WHERE l.KivTypeID = ? AND p.PointType = ? AND p.Parameter = ?");
+  Statement find(db_, linkedDefinitionQuery("\"Default\""));
   Statement update(db_, "UPDATE tParameters SET \"Default\" = ? WHERE ParameterID = ?");
   for (const Row& row : s.rows) {
-    const long long type = wholeNumber(row.where, row.fields[0], "KivTypeID", 0, 32767);
-    const long long pointType = wholeNumber(row.where, row.fields[1], "PointType", 0, 255);
-    const long long parameter = wholeNumber(row.where, row.fields[2], "Parameter", 0, 255);
     if (!row.fields[3]) throw DataError(row.where, "the default value is missing");
-    find.bind(1, type);
-    find.bind(2, pointType);
-    find.bind(3, static_cast<double>(parameter));
-    if (!find.step()) {
-      throw DataError(row.where, "device type " + std::to_string(type) + " has no parameter " +
-                                     std::to_string(pointType) + "." + std::to_string(parameter));
-    }
-    const long long id = find.columnInt(0);
-    const bool hasDefault = sqlite3_column_type(find.handle(), 1) != SQLITE_NULL;
-    const std::string current = find.columnText(1);
-    find.reset();
-    if (hasDefault && current != *row.fields[3]) {
-      throw DataError(row.where, "parameter " + std::to_string(pointType) + "." + std::to_string(parameter) +
-                                     " already has the default \"" + current + "\" for a device type sharing it");
+    const LinkedDefinition d = linkedDefinition(row, find);
+    if (d.value && *d.value != *row.fields[3]) {
+      throw DataError(row.where, "parameter " + d.name + " already has the default \"" + *d.value +
+                                     "\" for a device type sharing it");
     }
     update.bind(1, row.fields[3]);
-    update.bind(2, id);
+    update.bind(2, d.id);
+    update.step();
+    update.reset();
+  }
+}
+
+// A parameter whose value is a secret on one device type: its definition row
+// is marked, on every point (no module type) or on the module points whose
+// parameter 0 holds the module type given. A row shared by device types that
+// mark it differently is refused.
+void Loader::loadSecretParameters(const Section& s) {
+  expectColumns(s, {"KivTypeID", "PointType", "Parameter", "ModuleType"});
+  Statement find(db_, linkedDefinitionQuery("Secret"));
+  Statement update(db_, "UPDATE tParameters SET Secret = ? WHERE ParameterID = ?");
+  for (const Row& row : s.rows) {
+    const long long module = row.fields[3] ? wholeNumber(row.where, row.fields[3], "ModuleType", 1, 255) : 0;
+    const LinkedDefinition d = linkedDefinition(row, find);
+    if (d.value && *d.value != std::to_string(module))
+      throw DataError(row.where, "parameter " + d.name + " is already marked otherwise for a device type sharing it");
+    update.bind(1, module);
+    update.bind(2, d.id);
     update.step();
     update.reset();
   }

@@ -29,7 +29,8 @@ class Loader {
   // Loads every "*.txt" file of the folder, in file-name order: plain table
   // sections first, then version aliases, then parameters with their links;
   // then the parameters of the pick-list groups; then the defaults given for
-  // parameters defined elsewhere; then checks the references between tables.
+  // parameters defined elsewhere and the marks of the secret parameters; then
+  // checks the references between tables.
   // Throws DataError.
   void loadData(const std::filesystem::path& dir);
 
@@ -48,6 +49,7 @@ class Loader {
   void finishParameters();
   void loadPickListParameters(const Section& section);
   void loadParameterDefaults(const Section& section);
+  void loadSecretParameters(const Section& section);
   void checkForeignKeys();
   void checkPointTypeAbbreviations();
 
