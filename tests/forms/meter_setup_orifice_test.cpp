@@ -102,16 +102,17 @@ TEST_F(OrificeMeterSetup, OpeningRulesShowHideAndRebindByTypeVersionAndSeries) {
   }
 }
 
-TEST(OrificeMeterSetupGates, ThePv4400TakesTheNewLayoutFrom210AndNeverTheAgaFrames) {
+TEST_F(OrificeMeterSetup, ThePv4400TakesTheNewLayoutFrom210AndNeverTheAgaFrames) {
   struct Case {
-    const char* version;
+    const char* firmware;
     bool moved;
   };
   for (const Case& c : {Case{"2.09", false}, Case{"2.10", true}, Case{"2.11", true}}) {
-    SCOPED_TRACE(c.version);
-    EXPECT_EQ(frmMeterSetupOrifice_960::newLayout(11, QString::fromLatin1(c.version), 0), c.moved);
-    EXPECT_FALSE(frmMeterSetupOrifice_960::showsAgaAlarms(11, QString::fromLatin1(c.version)));
-    EXPECT_TRUE(frmMeterSetupOrifice_960::showsMeterType(11, QString::fromLatin1(c.version)));
+    SCOPED_TRACE(c.firmware);
+    const clsView& v = identifiedAt("pv4400-meter-2.10", c.firmware);
+    EXPECT_EQ(frmMeterSetupOrifice_960::newLayout(v.KivType(), v.KivProtocolVersion(), 0), c.moved);
+    EXPECT_FALSE(frmMeterSetupOrifice_960::showsAgaAlarms(v.KivType(), v.KivProtocolVersion()));
+    EXPECT_TRUE(frmMeterSetupOrifice_960::showsMeterType(v.KivType(), v.KivProtocolVersion()));
   }
 }
 
