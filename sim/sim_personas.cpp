@@ -1485,6 +1485,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.measurementCanada) setPadded(store, 15, 23, QByteArray(1, static_cast<char>(0x80)));
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
+  // A PV4400 has no stations and no meter runs, nor their values points.
+  if (persona.dictionaryType == 11)
+    for (int pointType = 112; pointType <= 116; ++pointType) device.setNumPoints(pointType, 0);
   // Every running device holds its one point of system variables, the point
   // its version text lives in: a save from it carries that text to the file.
   const int systemPoint = flagship(reported) ? 91 : 15;

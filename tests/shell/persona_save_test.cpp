@@ -142,7 +142,9 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
   }
   // The tags the persona gave its points, in the order of the points.
   for (const auto& [pointType, tags] : persona->tags) {
-    if (!expected.count(pointType)) continue;
+    // A point type whose parameter 0 is no text (a values point) carries no tag.
+    const kivsim::ParameterDef* tag = sim.store.parameter(pointType, 0);
+    if (!expected.count(pointType) || !tag || tag->dataType != QLatin1String("AC")) continue;
     SCOPED_TRACE(QStringLiteral("tags of point type %1").arg(pointType).toStdString());
     QStringList savedTags;
     for (const QStringList& r : rows(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = %1 AND "
