@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
        QStringLiteral("A ready-made device: ") + kivsim::personaNames().join(QStringLiteral(", ")) +
            QStringLiteral(" (overrides --type)."),
        QStringLiteral("name")},
+      {QStringLiteral("firmware"),
+       QStringLiteral("The persona runs this firmware version (its version text and parameters follow it)."),
+       QStringLiteral("version")},
       {QStringLiteral("baud"), QStringLiteral("Line rate to pace replies at, 10 bits a byte (default 0: no pacing)."), QStringLiteral("rate")},
       {QStringLiteral("no-pty"), QStringLiteral("Do not open the pseudo-terminals (serial line and AT modem).")},
       {QStringLiteral("short-point-type"),
@@ -242,6 +245,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     type = persona->reportedType;
+    if (parser.isSet(QStringLiteral("firmware")))
+      persona = kivsim::withFirmware(*persona, parser.value(QStringLiteral("firmware")));
+  } else if (parser.isSet(QStringLiteral("firmware"))) {
+    std::fprintf(stderr, "kivsim: --firmware wants a --persona\n");
+    return 2;
   }
   kivsim::Device device(sim, static_cast<std::uint8_t>(type));
   sim.setBaudRate(baud);

@@ -230,6 +230,29 @@ Persona withSettings(Persona p) {
   p.numPoints[94] = 2;
   // The last save to flash memory is done.
   p.values.push_back({91, 1, 22, QByteArray(1, '\1')});
+  // What the device information and comm port windows show of it: its type
+  // text, its maxima of PID loops, stations and meter runs and FSTs, and the
+  // rates of its four baud rate generators.
+  p.values.push_back({91, 1, 6, QByteArray("Kiv960")});
+  p.values.push_back({91, 1, 10, floatBytes(16)});
+  p.values.push_back({91, 1, 11, floatBytes(12)});
+  p.values.push_back({91, 1, 12, floatBytes(6)});
+  const float rates[] = {9600, 19200, 38400, 57600};
+  for (int k = 0; k < 4; ++k) p.values.push_back({91, 1, 31 + k, floatBytes(rates[k])});
+  // Its modules' texts: boot and flash revisions, part numbers and build
+  // dates, serial numbers and descriptions.
+  const char* descriptions[] = {"AC I/O Module", "MVS Module", "RTD 3-Point Module"};
+  for (int m = 1; m <= 3; ++m) {
+    const QByteArray n = QByteArray::number(m);
+    p.values.push_back({139, m, 3, QByteArray("1.0") + n});
+    p.values.push_back({139, m, 4, QByteArray("W3825") + n + "X0012"});
+    p.values.push_back({139, m, 5, QByteArray("Jan 1") + n + " 2025"});
+    p.values.push_back({139, m, 6, QByteArray("2.0") + n});
+    p.values.push_back({139, m, 7, QByteArray("W3826") + n + "X0012"});
+    p.values.push_back({139, m, 8, QByteArray("Mar 0") + n + " 2025"});
+    p.values.push_back({139, m, 10, QByteArray("1002") + n + "0"});
+    p.values.push_back({139, m, 11, QByteArray(descriptions[m - 1])});
+  }
   // The keypad display's settings: a point type its user program (slot 1) defines.
   p.numPoints[236] = 1;
   p.userPointTypes[236] = {1, "Keypad Display", "LCD",
@@ -383,6 +406,11 @@ Persona withHistorySegments(Persona p, int segments, std::uint8_t series) {
   for (int s = 1; s < segments; ++s) tags << QStringLiteral("Segment %1").arg(s, 2, 10, QLatin1Char('0'));
   p.tags[124] = tags;
   p.numPoints[124] = segments;
+  // The points of the used segments' own history point types (125 General
+  // History, 126 segment 1, 127 segment 2), as many as their sizes.
+  p.numPoints[125] = 200;
+  p.numPoints[126] = 20;
+  p.numPoints[127] = 20;
   for (int s = 0; s < segments; ++s) {
     const bool used = s <= 2;
     p.values.push_back({124, s + 1, 1, numberBytes(s == 0 ? 200 : used ? 20 : 0, 2)});
@@ -1418,8 +1446,20 @@ void installSlowApply(Device& device, PointStore& store, int reads) {
 
 }  // namespace
 
-void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& persona,
+Persona withFirmware(Persona persona, const QString& firmware) {
+  persona.firmware = firmware;
+  // The head of the version text (part number and "Ver") stays, the firmware after it changes.
+  const qsizetype ver = persona.versionText.lastIndexOf(QLatin1String("Ver"), -1, Qt::CaseInsensitive);
+  persona.versionText = (ver < 0 ? persona.versionText + QStringLiteral("    Ver") : persona.versionText.left(ver + 3)) + firmware;
+  // The device's parameters are those of its firmware: the dictionary's rows
+  // of the versions up to it, the rows the program takes for it too.
+  persona.dictionaryVersion = firmware;
+  return persona;
+}
+
+void applyPersona(Device& device, PointStore& store, UserData& userData, const Persona& given,
                   const QString& dictionaryPath) {
+  const Persona persona = given.firmware.isEmpty() ? given : withFirmware(given, given.firmware);
   store.loadDictionary(dictionaryPath, persona.dictionaryType, persona.dictionaryVersion);
   installPointHandlers(device, store);
   installCommPortHandlers(device, store);
@@ -1445,6 +1485,9 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.measurementCanada) setPadded(store, 15, 23, QByteArray(1, static_cast<char>(0x80)));
   for (const auto& [pointType, count] : persona.numPoints) device.setNumPoints(pointType, count);
+  // A PV4400 has no stations and no meter runs, nor their values points.
+  if (persona.dictionaryType == 11)
+    for (int pointType = 112; pointType <= 116; ++pointType) device.setNumPoints(pointType, 0);
   // Every running device holds its one point of system variables, the point
   // its version text lives in: a save from it carries that text to the file.
   const int systemPoint = flagship(reported) ? 91 : 15;

@@ -30,6 +30,11 @@ struct Persona {
   QString dictionaryVersion = QStringLiteral("3.30");
   // The version text the device reports (part number, blanks, "Ver" and the firmware version).
   QString versionText;
+  // A firmware version the device runs instead of the one of its version
+  // text (kivsim's --firmware), so that one persona serves both sides of a
+  // version gate: its version text then ends in this firmware, and its points
+  // take the dictionary rows that firmware has (withFirmware).
+  QString firmware;
   // The subtype (point type 15, parameter 24); below 0: left at 0.
   int subType = -1;
   // Bit 7 of point type 15, parameter 23: Measurement Canada firmware.
@@ -236,5 +241,8 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "fst-monitor-452".
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
+
+// The persona running `firmware` (see Persona::firmware).
+Persona withFirmware(Persona persona, const QString& firmware);
 
 }  // namespace kivsim

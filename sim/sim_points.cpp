@@ -37,8 +37,9 @@ const char* const kDefinitionsSql =
 void PointStore::loadDictionary(const QString& path, int kivType, const QString& version) {
   db::Connection kiv(path, db::OpenMode::ReadOnly);
   db::Statement rows(kiv, QString::fromLatin1(kDefinitionsSql));
+  // The two type-6 rows the program links to "3.00" from that version on and to "1.00" below it.
   const QString switchedVersion =
-      rt::versionAtLeast(version, QStringLiteral("3.00")) ? QStringLiteral("3.00") : QStringLiteral("2.00");
+      rt::versionAtLeast(version, QStringLiteral("3.00")) ? QStringLiteral("3.00") : QStringLiteral("1.00");
   const bool withoutType10Points = kivType == 10 && rt::versionAtLeast(version, QStringLiteral("1.90"));
   rows.bind({kivType, switchedVersion, version, withoutType10Points ? 1 : 0});
   std::map<int, std::vector<ParameterDef>> types;

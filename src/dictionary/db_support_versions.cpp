@@ -8,6 +8,7 @@
 #include "dictionary/db_support.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
+#include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "dictionary/device_families.h"
 
@@ -21,6 +22,20 @@ bool hasLetter(const QString& text) {
   for (const QChar c : text.toUpper())
     if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) return true;
   return false;
+}
+
+QString nearestVersionBelow(const QStringList& versions, const QString& firmware, bool sameFirstDigit) {
+  // An unlisted firmware never opens a gate above itself: the latest
+  // dictionary version it has reached (on the flagship series of its own
+  // first digit, whose lines grow apart), else the type's first version.
+  QString best, lowest;
+  for (const QString& version : versions) {
+    if (lowest.isNull() || rt::compareVersionText(version, lowest) < 0) lowest = version;
+    if (rt::compareVersionText(version, firmware) > 0) continue;
+    if (sameFirstDigit && version.left(1) != firmware.left(1)) continue;
+    if (best.isNull() || rt::compareVersionText(version, best) > 0) best = version;
+  }
+  return best.isNull() ? lowest : best;
 }
 
 }  // namespace
@@ -48,26 +63,16 @@ QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool 
                ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
   }
 
-  db::Recordset versions;
-  versions.Open(kiv,
-                QStringLiteral("SELECT Version FROM tKivVersion WHERE KivTypeID = ? ORDER BY Version COLLATE NOCASE DESC"),
-                {kivType});
-  if (versions.RecordCount() == 0) {
+  db::Recordset rows;
+  rows.Open(kiv, QStringLiteral("SELECT Version FROM tKivVersion WHERE KivTypeID = ?"), {kivType});
+  QStringList versions;
+  for (; !rows.Eof(); rows.MoveNext()) versions << rows.Fields(0).Value().text();
+  if (versions.isEmpty()) {
     ui::msgBox(QStringLiteral("Can't find Device Firmware Version ") + firmware + QStringLiteral(" in tKivVersion Table."),
                ui::Buttons::OK, ui::Icon::Critical);
     return QString();
   }
-  versions.MoveFirst();
-  const QString highest = versions.Fields(0).Value().text();
-  // Types 6, 11 and 15: the highest version of the firmware's own major digit.
-  if (devfamily::isFlagship(kivType)) {
-    const QString major = firmware.left(1);
-    for (; !versions.Eof(); versions.MoveNext()) {
-      const QString version = versions.Fields(0).Value().text();
-      if (version.left(1) == major) return version;
-    }
-  }
-  return highest;
+  return nearestVersionBelow(versions, firmware, devfamily::isFlagship(kivType));
 }
 
 QString GetKivTypeName(ViewAccess& view) {

@@ -29,6 +29,25 @@ void SimSession::startPersona(const kivsim::Persona& persona, const QString& kiv
   kivsim::applyPersona(*device, *store, *userData, persona, kivMdb);
 }
 
+void SimSession::startFirmware(std::uint8_t kivType, const QString& firmware, std::uint8_t series,
+                               const QString& kivMdb) {
+  startDevice(kivType);
+  // Its points are typed by the dictionary rows of the versions up to its firmware.
+  typePoints(kivMdb, kivType, firmware);
+  if (series != 0) device->setSeries(series);
+  // The version text the identification reads: point type 91's on the
+  // flagship family (which runs, not waiting for new firmware), 15's on the others.
+  const bool flagship = kivType == 6 || kivType == 11 || kivType == 15;
+  if (flagship) device->setConfigByte(6, 1);
+  const int systemPoint = flagship ? 91 : 15;
+  const int textParameter = flagship ? 3 : 11;
+  if (device->numPoints(systemPoint) < 1) device->setNumPoints(systemPoint, 1);
+  const kivsim::ParameterDef* def = store->parameter(systemPoint, textParameter);
+  const int length = def ? def->length : 20;
+  store->setValue(systemPoint, 0, textParameter,
+                  (QByteArrayLiteral("W00001X    Ver") + firmware.toLatin1()).leftJustified(length, '\0', true));
+}
+
 void SimSession::typePoints(const QString& kivMdb, qint16 kivType, const QString& version) {
   store = std::make_unique<kivsim::PointStore>();
   store->loadDictionary(kivMdb, kivType, version);
@@ -118,12 +137,9 @@ void SimSession::endSession() {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult OnlineSession::attachOnlineView(qint16 kivType, const QString& version,
-                                                          const std::vector<std::pair<int, int>>& pointCounts) {
-  newDeviceObject(kivType, version);
+::testing::AssertionResult OnlineSession::attachIdentifiedView(const std::vector<std::pair<int, int>>& pointCounts) {
+  newDeviceObject(0, QString());
   if (::testing::AssertionResult added = addOnlineView(QStringLiteral("Device")); !added) return added;
-  view->KivType(kivType);
-  view->KivProtocolVersion(version);
   unloadCommForm();
   // The link starts over on fresh settings.
   releaseLinkSettings();
@@ -131,16 +147,7 @@ void SimSession::endSession() {
   for (const auto& [pointType, count] : pointCounts)
     if (!device->setNumPoints(pointType, count))
       return ::testing::AssertionFailure() << "the device takes no " << count << " points of type " << pointType;
-  frame::Buffer rx{};
-  int rxLen = 0;
-  if (const int e = kiv->ReadConfig(rx, rxLen, true); e != 0)
-    return ::testing::AssertionFailure() << "the configuration read failed (" << e << ")";
-  if (const int e = kiv->ReadPointTypePosition(rx, rxLen); e != 0)
-    return ::testing::AssertionFailure() << "the point-type position read failed (" << e << ")";
-  data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
-  data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-  data->LastPointType = -99;
-  return ::testing::AssertionSuccess();
+  return identify();
 }
 
 void OnlineSession::detachOnlineView() {

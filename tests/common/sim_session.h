@@ -49,6 +49,10 @@ class SimSession {
   // A new device made as `persona` says: its type, points, user data and
   // identification values, its points typed by the rows of `kivMdb`.
   void startPersona(const kivsim::Persona& persona, const QString& kivMdb);
+  // A new device of `kivType` and `series` running `firmware`: its points
+  // typed by the rows of `kivMdb` for the versions up to that firmware, its
+  // version text ending in it; no site of its own.
+  void startFirmware(std::uint8_t kivType, const QString& firmware, std::uint8_t series, const QString& kivMdb);
   // A new point store for the device, typed by the rows `kivMdb` holds for
   // the type and dictionary version, that answers the device's point requests.
   void typePoints(const QString& kivMdb, qint16 kivType, const QString& version);
@@ -98,13 +102,12 @@ class OnlineSession : public SimSession {
   // The device object's first read of the device (the program's identify),
   // after which the view takes the device type and dictionary version found.
   ::testing::AssertionResult identify();
-  // A new device object of `kivType` at dictionary `version` under the
-  // online view "Device", linked over TCP loopback on fresh link settings,
-  // the device's point counts set (point type, count), its configuration and
-  // point-type positions read and the dictionary's definitions loaded, as a
-  // connected program has them.
-  ::testing::AssertionResult attachOnlineView(qint16 kivType, const QString& version,
-                                              const std::vector<std::pair<int, int>>& pointCounts);
+  // A new device object under the online view "Device", linked over TCP
+  // loopback on fresh link settings, the device's point counts set (point
+  // type, count), and the device identified as the program identifies it on
+  // a connect: its type, firmware and so its dictionary version are the
+  // device's own, and the dictionary's definitions are loaded for them.
+  ::testing::AssertionResult attachIdentifiedView(const std::vector<std::pair<int, int>>& pointCounts);
   // Lets the view go out of gViews, then ends the session.
   void detachOnlineView();
 

@@ -23,7 +23,6 @@ class DeviceHeader : public DeviceTest {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     setUpDevice(kivType);
     openProgramDatabases(dir.path());
-    device->setProtocolVersion(version);
     typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kivType, version);
     data->KivProtocolVersion = version;
     data->FirmwareVersion = QStringLiteral(" 2.10 ");

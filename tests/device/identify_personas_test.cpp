@@ -54,12 +54,12 @@ kivsim::Persona configByte(kivsim::Persona p, int position, std::uint8_t value) 
 
 std::vector<Case> cases() {
   return {
-      {"452 with old firmware", with(persona(2, 2, "1.20", "W38001X    Ver1.03"), 5), 0, true, 2, 5,
-       "1.03", "W38001X", "1.20", false, false,
+      {"452 with old firmware", with(persona(2, 2, "1.00", "W38001X    Ver1.03"), 5), 0, true, 2, 5,
+       "1.03", "W38001X", "1.00", false, false,
        {QStringLiteral("Connected to Marlix 452 with Firmware Version 1.03.") + kCrLf +
         QStringLiteral("Versions prior to 1.04 are not fully supported.")}},
-      {"452 with Measurement Canada firmware", with(persona(2, 16, "1.10", "W38002X    Ver1.04"), 7, true), 0, true,
-       16, 7, "1.04", "W38002X", "1.10", false, true,
+      {"452 with Measurement Canada firmware", with(persona(2, 16, "1.00", "W38002X    Ver1.04"), 7, true), 0, true,
+       16, 7, "1.04", "W38002X", "1.00", false, true,
        {QStringLiteral("Connected to Marlix 452 with Measurement Canada Firmware Version 1.04.") + kCrLf +
         QStringLiteral("Version 1.04 is not fully supported.")}},
       {"610 without the flag", with(persona(3, 3, "1.20", "W39001X    Ver1.20"), 1), 0, true, 3, 1, "1.20",
@@ -80,16 +80,16 @@ std::vector<Case> cases() {
       {"Kiv960 running", persona(6, 6, "3.30", "W68001X    Ver3.30"), 0, true, 6, 0, "3.30", "W68001X", "3.30",
        false, false, {}},
       {"Kiv960 with old firmware, RTD and MVS modules",
-       points(persona(6, 6, "1.00", "W68002X    Ver1.20"), {{106, 1}, {108, 1}}), 0, true, 6, 0, "1.20", "W68002X",
-       "1.00", false, false,
+       points(persona(6, 6, "1.20", "W68002X    Ver1.20"), {{106, 1}, {108, 1}}), 0, true, 6, 0, "1.20", "W68002X",
+       "1.20", false, false,
        {QStringLiteral("Connected to Kiv971 with Firmware Version 1.20.") + kCrLf +
             QStringLiteral("Versions prior to 1.21 do not fully support RTD Modules.") + kCrLf +
             QStringLiteral("A firmware update is recommended."),
         QStringLiteral("Connected to Kiv971 with Firmware Version 1.20.") + kCrLf +
             QStringLiteral("Versions prior to 1.41 do not fully support MVS Modules.") + kCrLf +
             QStringLiteral("A firmware update is recommended.")}},
-      {"Kiv960 whose firmware 1.01a makes it a PV4400", persona(6, 11, "1.12", "W68003X    Ver1.01a"), 0, true, 11,
-       0, "1.01a", "W68003X", "1.12", false, false,
+      {"Kiv960 whose firmware 1.01a makes it a PV4400", persona(6, 11, "1.00", "W68003X    Ver1.01a"), 0, true, 11,
+       0, "1.01a", "W68003X", "1.00", false, false,
        {QStringLiteral("Firmware version 1.01a is not officially supported") + kCrLf +
         QStringLiteral("by this version of VANTREL 960.")}},
       {"Kiv960 in firmware update mode", updating(persona(6, 6, "3.30", "W68001X    Ver3.30")), 0, true, 6, 0, "", "",

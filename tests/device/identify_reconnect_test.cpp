@@ -14,7 +14,7 @@ kivsim::Persona persona452() {
   kivsim::Persona p;
   p.reportedType = 2;
   p.dictionaryType = 2;
-  p.dictionaryVersion = QStringLiteral("1.20");
+  p.dictionaryVersion = QStringLiteral("1.00");
   p.versionText = QStringLiteral("W38001X    Ver1.03");
   p.subType = 5;
   return p;
@@ -54,7 +54,7 @@ TEST_F(IdentifyReconnect, OverTcpTheLinkIsReopenedAndTheViewRefreshed) {
   setReconnectServices(services);
   clsUserDataPoints* before = data->UserDataPoints();
   EXPECT_TRUE(kiv->Reconnect(*view));
-  EXPECT_EQ(services->calls, QStringList{QStringLiteral("identified 1.20")});
+  EXPECT_EQ(services->calls, QStringList{QStringLiteral("identified 1.00")});
   EXPECT_TRUE(kiv->hasConnected());
   EXPECT_NE(data->UserDataPoints(), before) << "the view's user data points start afresh";
   EXPECT_TRUE(messages->messages.empty()) << "no firmware warning on a reconnect";
@@ -77,7 +77,7 @@ TEST_F(IdentifyReconnect, ASerialLineThatNoLongerAnswersFallsBackToTheScan) {
     EXPECT_EQ(kiv->Reconnect(*view), connectedBefore);
     if (connectedBefore) {
       EXPECT_EQ(services->calls, (QStringList{QStringLiteral("begin"), QStringLiteral("scan"), QStringLiteral("end found"),
-                                              QStringLiteral("identified 1.20")}));
+                                              QStringLiteral("identified 1.00")}));
       EXPECT_EQ(data->KivType, 2);
       EXPECT_EQ(gComm().CommPort(), 7);
     } else {

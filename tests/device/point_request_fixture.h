@@ -75,7 +75,6 @@ class PointRequestTest : public ::testing::Test,
     gAuditLogDownload() = false;
 
     startDevice(static_cast<std::uint8_t>(kKivType));
-    device->setProtocolVersion(kVersion);
     typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
 
     newDeviceObject(kKivType, kVersion);

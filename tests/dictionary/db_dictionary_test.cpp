@@ -40,14 +40,17 @@ const BuildCase kCases[] = {
     {"Type6UnlistedTakesHighestOfItsMajorDigit", 6, "2.77", false, false, "2.10", kType6At210, {1, 3, 20}, 81},
     {"Type6At300AddsLaterRowsAndSwitchesLinks", 6, "3.00", false, false, "3.00", kType6At300, {1, 3, 20}, 83},
     {"Type6AliasInAnyCase", 6, "v3.05B", false, false, "3.10", kType6At300, {1, 3, 20}, 83},
-    {"Type6MajorDigitWithoutVersionTakesHighest", 6, "4.05", false, false, "3.10", kType6At300, {1, 3, 20}, 83},
+    // No version of the first digit 4: the first version, never one above the firmware's rows.
+    {"Type6MajorDigitWithoutVersionTakesTheFirst", 6, "4.05", false, false, "2.00", kType6At200, {1, 3, 20}, 81},
     {"Type6MeasurementCanadaKeepsItsFirmware", 6, "2.00", true, false, "2.00", kType6At200, {1, 3, 20}, 81},
     {"Type10Below190KeepsPointTypes7_10_41_42", 10, "1.30", false, false, "1.30", kType10All, {3, 7, 10, 41, 42}, 0},
     // From 1.90 on those point types come only from user programs.
     {"Type10At190OnlyUserRowsOfThosePointTypes", 10, "1.91A", false, true, "1.90",
      {{3, 0}, {3, 4}, {10, 0}, {60, 0}, {60, 1}}, {3, 10, 60}, 0},
     {"Type10MeasurementCanadaLookedUpAs100m", 10, "2.05", true, false, "1.00", kType10All, {3, 7, 10, 41, 42}, 0},
-    {"Type2UnlistedTakesHighest", 2, "1.05", false, false, "1.20", {{3, 0}, {7, 230}}, {3, 7}, 0},
+    // The latest version the firmware has reached, 1.00: not the row 1.10 adds.
+    {"Type2UnlistedTakesTheLatestItHasReached", 2, "1.05", false, false, "1.00", {{7, 230}}, {7}, 0},
+    {"Type2AboveEveryVersionTakesTheLatest", 2, "1.25", false, false, "1.20", {{3, 0}, {7, 230}}, {3, 7}, 0},
     {"Type12WithUserPoints", 12, "1.00", false, true, "1.00", {{10, 0}, {35, 0}, {46, 0}, {60, 0}, {60, 1}},
      {10, 35, 46, 60}, 0},
 };

@@ -66,7 +66,30 @@ TEST_F(ProtocolVersion, AnUnlistedVersionWithALetterWarnsOnce) {
   EXPECT_EQ(versionFor(6, "3.5X", true, false), QStringLiteral("3.10")) << "reconnecting";
   EXPECT_EQ(versionFor(6, "3.5X", false, true), QStringLiteral("3.10")) << "suppressed by the caller";
   EXPECT_EQ(versionFor(6, "3.77"), QStringLiteral("3.10")) << "no letter";
-  EXPECT_EQ(versionFor(2, "1.15"), QStringLiteral("1.20")) << "the highest of type 2, though 1.10 is closer";
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+// An unlisted firmware gets the latest dictionary version it has reached, so
+// no gate opens above the firmware; on the flagship types only a version of
+// its own first digit counts. Below every version it gets the first one.
+TEST_F(ProtocolVersion, AnUnlistedVersionNeverOpensAGateAboveItself) {
+  struct Case {
+    qint16 kivType;
+    const char* firmware;
+    const char* version;
+  } cases[] = {
+      {2, "1.15", "1.10"},   // not the highest of the type, 1.20
+      {2, "1.09", "1.00"},  {2, "1.30", "1.20"},  {2, "0.90", "1.00"},
+      {10, "1.50", "1.30"},  // not 1.90
+      {10, "1.95", "1.90"},
+      {6, "2.05", "2.00"},   // not 2.10
+      {6, "2.99", "2.10"},  {6, "3.05", "3.00"},
+      {6, "1.50", "2.00"},   // no version of the first digit 1: the first version
+      {6, "4.00", "2.00"},  {6, "", "2.00"},
+      {6, "10.00", "2.00"},  // as texts "10.00" is below "2.00"
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(versionFor(c.kivType, c.firmware), QString::fromLatin1(c.version)) << c.kivType << " " << c.firmware;
   EXPECT_TRUE(messages->messages.empty());
 }
 

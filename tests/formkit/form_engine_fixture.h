@@ -125,7 +125,6 @@ class FormEngineTest : public ::testing::Test,
     ui::clipboardClear();
 
     startDevice(static_cast<std::uint8_t>(kKivType));
-    device->setProtocolVersion(kVersion);
     typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);
 
     newDeviceObject(kKivType, kVersion);

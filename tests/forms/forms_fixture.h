@@ -125,17 +125,16 @@ class FormsTest : public ::testing::Test,
     closeProgramDatabases();
   }
 
-  // A device of the setup's type on TCP loopback, with an online view over it
-  // that is the active view; the dictionary of the view and of the device
-  // follow the type and version.
+  // A device of the setup's type and series running the setup's version as
+  // its firmware, on TCP loopback, identified under an online view that is
+  // the active view: the program chooses the dictionary version from the
+  // firmware, as on a connect.
   void connect(const DeviceSetup& setup, const std::vector<std::pair<int, int>>& pointCounts) {
     disconnect();
-    startDevice(static_cast<std::uint8_t>(setup.kivType));
-    device->setProtocolVersion(setup.version);
-    device->setSeries(setup.series);
-    typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), setup.kivType, setup.version);
+    startFirmware(static_cast<std::uint8_t>(setup.kivType), setup.version, setup.series,
+                  QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     installFiles();
-    attach(setup.kivType, setup.version, pointCounts);
+    attach(pointCounts);
   }
 
   // The device's file system, empty at first (opcode 203).
@@ -144,28 +143,32 @@ class FormsTest : public ::testing::Test,
     kivsim::installFileHandlers(*device, *files);
   }
 
-  // A device made as one of the simulator's personas, with the online view
-  // over it as connect() makes it; the view's type and version are those of
-  // the persona's dictionary.
+  // A device made as one of the simulator's personas, identified under the
+  // online view as connect() does.
   void connectPersona(const kivsim::Persona& persona, const std::vector<std::pair<int, int>>& pointCounts) {
     disconnect();
     startPersona(persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));
     installFiles();
-    attach(static_cast<qint16>(persona.dictionaryType), persona.dictionaryVersion, pointCounts);
-    // A device of one type that identifies as another family (its subtype)
-    // is of that family once identified: the view and its dictionary are.
-    if (data && data->KivType != persona.dictionaryType) {
-      data->KivType = static_cast<qint16>(persona.dictionaryType);
-      view->KivType(data->KivType);
-      data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
-      data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-      data->LastPointType = -99;
-    }
+    attach(pointCounts);
+  }
+  // The persona running `firmware`: one persona serves both sides of a gate.
+  void connectPersona(const QString& name, const QString& firmware,
+                      const std::vector<std::pair<int, int>>& pointCounts = {}) {
+    const std::optional<kivsim::Persona> persona = kivsim::namedPersona(name);
+    ASSERT_TRUE(persona.has_value()) << name.toStdString();
+    connectPersona(firmware.isEmpty() ? *persona : kivsim::withFirmware(*persona, firmware), pointCounts);
   }
 
-  // The online view over the device made, connected over TCP loopback.
-  void attach(qint16 kivType, const QString& version, const std::vector<std::pair<int, int>>& pointCounts) {
-    ASSERT_TRUE(attachOnlineView(kivType, version, pointCounts));
+  // The view over the persona running `firmware`, identified: a gate sees the
+  // dictionary version the program chose for the firmware.
+  const clsView& identifiedAt(const char* persona, const char* firmware) {
+    connectPersona(QString::fromLatin1(persona), QString::fromLatin1(firmware));
+    return *view;
+  }
+
+  // The online view over the device made, connected over TCP loopback and identified.
+  void attach(const std::vector<std::pair<int, int>>& pointCounts) {
+    ASSERT_TRUE(attachIdentifiedView(pointCounts)) << messages->texts().join(QLatin1Char('|')).toStdString();
     sim->clearRequests();
     messages->clear();
   }

@@ -22,22 +22,7 @@ using namespace formstest;
 
 namespace {
 
-// --- the gates of the calibration buttons, without a device ---------------------------------
-
-// A view that answers only its device type and protocol version.
-class GateView : public ViewAccess {
- public:
-  GateView(qint16 type, QString version) : type_(type) { data_.KivProtocolVersion = std::move(version); }
-  qint16 ViewType() const override { return kViewOnline; }
-  qint16 KivType() const override { return type_; }
-  QString KivProtocolVersion() const override { return data_.KivProtocolVersion; }
-  ConfigSource* Config() const override { return nullptr; }
-  ConfigDataStore* ConfigData() const override { return const_cast<ConfigDataStore*>(&data_); }
-
- private:
-  qint16 type_;
-  ConfigDataStore data_;
-};
+// --- the gates of the calibration buttons, on a device identified at each firmware ------------
 
 struct Gate {
   qint16 kivType;
@@ -49,9 +34,21 @@ struct Gate {
   bool third;
 };
 
-void checkGates(const MeterCalibrationFamily& family, std::initializer_list<Gate> gates) {
+// A device of each type and firmware, identified as on a connect: the gates
+// see the dictionary version the program chooses for the firmware.
+class MeterCalibrationGates : public FormsTest {
+ protected:
+  const ViewAccess& identified(qint16 kivType, const char* firmware) {
+    connect({kivType, QString::fromLatin1(firmware), 0}, {});
+    return *view;
+  }
+  void checkGates(const MeterCalibrationFamily& family, std::initializer_list<Gate> gates);
+};
+
+void MeterCalibrationGates::checkGates(const MeterCalibrationFamily& family, std::initializer_list<Gate> gates) {
   for (const Gate& g : gates) {
-    GateView view(g.kivType, QString::fromLatin1(g.version));
+    if (HasFatalFailure()) return;
+    const ViewAccess& view = identified(g.kivType, g.version);
     InputPointRecord r;
     r.Defined = true;
     r.PointType = g.pointType;
@@ -62,7 +59,7 @@ void checkGates(const MeterCalibrationFamily& family, std::initializer_list<Gate
   }
 }
 
-TEST(MeterCalibrationGates, OrificeRunsTrimByDeviceVersionSensorAndModule) {
+TEST_F(MeterCalibrationGates, OrificeRunsTrimByDeviceVersionSensorAndModule) {
   checkGates(orificeMeterFamily(),
              {
                  // DP and low DP: only a second-variant sensor on an old module loses its zero shift.
@@ -100,7 +97,7 @@ TEST(MeterCalibrationGates, OrificeRunsTrimByDeviceVersionSensorAndModule) {
              });
 }
 
-TEST(MeterCalibrationGates, LinearRunsUseTheSpAndTemperatureRulesOnTheirOwnInputs) {
+TEST_F(MeterCalibrationGates, LinearRunsUseTheSpAndTemperatureRulesOnTheirOwnInputs) {
   checkGates(linearMeterFamily(), {
                                       {6, "2.00", 0, 108, false, "", false},
                                       {6, "2.02", 0, 108, false, "", true},
@@ -111,7 +108,7 @@ TEST(MeterCalibrationGates, LinearRunsUseTheSpAndTemperatureRulesOnTheirOwnInput
                                   });
 }
 
-TEST(MeterCalibrationGates, OlderSeriesTrimsByDeviceVersionAndSensorModule) {
+TEST_F(MeterCalibrationGates, OlderSeriesTrimsByDeviceVersionAndSensorModule) {
   checkGates(midSeriesMeterFamily(),
              {
                  {10, "1.20", 0, 40, true, "1.99", false},
@@ -139,13 +136,12 @@ TEST(MeterCalibrationGates, OlderSeriesTrimsByDeviceVersionAndSensorModule) {
   for (const Shown& s : {Shown{2, "1.09", false, false}, Shown{2, "1.10", true, false}, Shown{16, "1.11", true, false},
                          Shown{2, "1.12", true, true}, Shown{2, "1.9", true, true}, Shown{3, "1.00", true, true},
                          Shown{10, "1.00", true, true}, Shown{18, "1.00", true, true}}) {
-    GateView view(s.type, QString::fromLatin1(s.version));
-    EXPECT_EQ(midSeriesMeterFamily().showsBiasAndOffset(view), std::make_pair(s.bias, s.offset))
+    EXPECT_EQ(midSeriesMeterFamily().showsBiasAndOffset(identified(s.type, s.version)), std::make_pair(s.bias, s.offset))
         << s.type << " " << s.version;
   }
 }
 
-TEST(MeterCalibrationGates, ModuleVersionsByTextAndBySensorNumber) {
+TEST(MeterModuleVersions, ModuleVersionsByTextAndBySensorNumber) {
   EXPECT_EQ(moduleVersionText(QStringLiteral("MVS  2.00 "), false), QStringLiteral("2.00"));
   EXPECT_EQ(moduleVersionText(QStringLiteral("MVS"), false), QString());
   EXPECT_EQ(moduleVersionText(QStringLiteral(" MVS "), true), QStringLiteral("MVS"));

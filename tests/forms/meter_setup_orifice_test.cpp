@@ -4,7 +4,11 @@
 // the move of the meter's tree node, the tag's refused keys and the pickers.
 #include "forms_fixture.h"
 
+#include "common/tlp_selector_wait.h"
 #include "formkit/form_services.h"
+#include "formkit/frm_tlp.h"
+#include "shell/main_window_services.h"
+#include "ui/controls.h"
 #include "forms/points/frm_meter_setup_orifice_960.h"
 
 using namespace formstest;
@@ -102,16 +106,17 @@ TEST_F(OrificeMeterSetup, OpeningRulesShowHideAndRebindByTypeVersionAndSeries) {
   }
 }
 
-TEST(OrificeMeterSetupGates, ThePv4400TakesTheNewLayoutFrom210AndNeverTheAgaFrames) {
+TEST_F(OrificeMeterSetup, ThePv4400TakesTheNewLayoutFrom210AndNeverTheAgaFrames) {
   struct Case {
-    const char* version;
+    const char* firmware;
     bool moved;
   };
   for (const Case& c : {Case{"2.09", false}, Case{"2.10", true}, Case{"2.11", true}}) {
-    SCOPED_TRACE(c.version);
-    EXPECT_EQ(frmMeterSetupOrifice_960::newLayout(11, QString::fromLatin1(c.version), 0), c.moved);
-    EXPECT_FALSE(frmMeterSetupOrifice_960::showsAgaAlarms(11, QString::fromLatin1(c.version)));
-    EXPECT_TRUE(frmMeterSetupOrifice_960::showsMeterType(11, QString::fromLatin1(c.version)));
+    SCOPED_TRACE(c.firmware);
+    const clsView& v = identifiedAt("pv4400-meter-2.10", c.firmware);
+    EXPECT_EQ(frmMeterSetupOrifice_960::newLayout(v.KivType(), v.KivProtocolVersion(), 0), c.moved);
+    EXPECT_FALSE(frmMeterSetupOrifice_960::showsAgaAlarms(v.KivType(), v.KivProtocolVersion()));
+    EXPECT_TRUE(frmMeterSetupOrifice_960::showsMeterType(v.KivType(), v.KivProtocolVersion()));
   }
 }
 
@@ -249,6 +254,28 @@ TEST_F(OrificeMeterSetup, TheTagRefusesTheCharactersOfNoFileNameAndPickersSayMan
     EXPECT_EQ(askedList, c.list);
     EXPECT_EQ(f->TextBox(c.box).Text(), QString::fromLatin1(c.shown));
     EXPECT_TRUE(f->mDataChanged);
+  }
+  FormServices::setTlpSelector(nullptr);
+}
+
+// The input pickers' lists offer the flagship's own inputs: its analog
+// inputs (point type 103), never the older series' (3), beside the sensors'
+// and RTDs' readings.
+TEST_F(OrificeMeterSetup, TheInputPickersOfferTheFlagshipsAnalogInputs) {
+  connectPersona(QStringLiteral("960-meter-3.60"), QString());
+  // The program's own selector, as its composition installs it.
+  FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
+  for (const int list : {7, 8, 9}) {
+    SCOPED_TRACE(list);
+    QList<int> types;
+    testtlp::whenShown([&types](frmTLP& t) {
+      auto& offered = t.control<ui::ListBox>(QStringLiteral("ListBox"), 0);
+      for (int i = 0; i < offered.ListCount(); ++i) types << offered.ItemData(i);
+      t.control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).pushButton()->click();
+    });
+    FormServices::PromptForTLP(view.get(), QString(), list, false, false);
+    EXPECT_TRUE(types.contains(103)) << "the analog inputs";
+    EXPECT_FALSE(types.contains(3));
   }
   FormServices::setTlpSelector(nullptr);
 }

@@ -78,15 +78,19 @@ TEST_F(LinearMeterSetup, FramesAndTabsByTypeAndVersion) {
   }
 }
 
-TEST(LinearMeterSetupGates, ThePv4400HasEveryVersionedFrameButMaintenanceAndSignal) {
-  for (const char* v : {"1.00", "2.19", "2.20"}) {
-    const QString version = QString::fromLatin1(v);
-    EXPECT_TRUE(frmMeterSetupTurbine_960::showsSpeedOfSound(11, version));
-    EXPECT_TRUE(frmMeterSetupTurbine_960::showsVariableKFactors(11, version));
-    EXPECT_TRUE(frmMeterSetupTurbine_960::showsMeterType(11, version));
-    EXPECT_TRUE(frmMeterSetupTurbine_960::showsMoreAlarming(11, version));
-    EXPECT_FALSE(frmMeterSetupTurbine_960::showsMaintenance(11));
-    EXPECT_FALSE(frmMeterSetupTurbine_960::showsMeterSignal(11, version));
+TEST_F(LinearMeterSetup, ThePv4400HasEveryVersionedFrameButMaintenanceAndSignal) {
+  for (const char* firmware : {"1.00", "2.19", "2.20"}) {
+    SCOPED_TRACE(firmware);
+    const clsView& v = identifiedAt("meters-pv4400-2.20", firmware);
+    const qint16 type = v.KivType();
+    const QString version = v.KivProtocolVersion();
+    ASSERT_EQ(type, 11);
+    EXPECT_TRUE(frmMeterSetupTurbine_960::showsSpeedOfSound(type, version));
+    EXPECT_TRUE(frmMeterSetupTurbine_960::showsVariableKFactors(type, version));
+    EXPECT_TRUE(frmMeterSetupTurbine_960::showsMeterType(type, version));
+    EXPECT_TRUE(frmMeterSetupTurbine_960::showsMoreAlarming(type, version));
+    EXPECT_FALSE(frmMeterSetupTurbine_960::showsMaintenance(type));
+    EXPECT_FALSE(frmMeterSetupTurbine_960::showsMeterSignal(type, version));
   }
 }
 

@@ -129,10 +129,12 @@ TEST_F(MeterValues, ThePeriodGridHoldsTheBoundBoxes) {
   ui::Grid& g = f->PeriodGrid();
   // Corrected volume today is box 9, in row 2 of column 2.
   ASSERT_EQ(f->boxInCell(2, 2), &f->TextBox(9));
-  // The box shows the device's corrected volume today (114.19) of run 1.
+  // The box is bound to the corrected volume today (114.19) and shows run 1's
+  // as the device held it at one of its reads (its values move on every read).
+  EXPECT_EQ(f->TextBox(9).Tag(), QStringLiteral("114.19"));
   const double shown = f->TextBox(9).Text().toDouble();
   EXPECT_GE(shown, kivsim::movingMeterValue(0, 19, 1));
-  EXPECT_LT(shown, kivsim::movingMeterValue(0, 20, 0));
+  EXPECT_LE(shown, floatOf(value(114, 1, 19)));
   // The flow time of the hours has no parameter: its cells read "n/a".
   EXPECT_EQ(f->boxInCell(0, 5), nullptr);
   EXPECT_EQ(g.TextMatrix(0, 5), QStringLiteral("n/a"));
@@ -168,23 +170,29 @@ TEST_F(MeterValues, ThePv4400HasNoMeterRunsToShow) {
   }
 }
 
-TEST(MeterValuesGates, TheUpstreamTemperatureLineByTypeSeriesAndVersion) {
+TEST_F(MeterValues, TheUpstreamTemperatureLineDpFpwlAndMassCaptionsByTypeSeriesAndFirmware) {
   struct Case {
-    qint16 type, series;
-    const char* version;
+    const char* persona;
+    qint16 series;
+    const char* firmware;
     int parameter;
+    bool dpFpwl;
   };
-  const Case cases[] = {{6, 1, "3.09", 0}, {6, 1, "3.10", 46}, {6, 2, "3.10", 0}, {6, 1, "10.00", 0},
-                        {11, 0, "2.19", 0}, {11, 0, "2.20", 46}, {15, 0, "1.00", 50}};
+  const Case cases[] = {{"meters-960-3.10-s1", 1, "3.03", 0, false}, {"meters-960-3.10-s1", 1, "3.04", 0, true},
+                        {"meters-960-3.10-s1", 1, "3.09", 0, true},  {"meters-960-3.10-s1", 1, "3.10", 46, true},
+                        {"meters-960-3.10-s2", 2, "3.10", 0, true},  {"meters-960-3.10-s1", 1, "10.00", 0, false},
+                        {"meters-pv4400-2.20", 0, "2.19", 0, false}, {"meters-pv4400-2.20", 0, "2.20", 46, false},
+                        {"meters-960l-1.50", 0, "1.00", 50, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.type) + " " + c.version);
-    EXPECT_EQ(frmMeterValuesOrifice_960::upstreamTemperatureParameter(c.type, c.series, QString::fromLatin1(c.version)),
+    SCOPED_TRACE(std::string(c.persona) + " running " + c.firmware);
+    const clsView& v = identifiedAt(c.persona, c.firmware);
+    EXPECT_EQ(frmMeterValuesOrifice_960::upstreamTemperatureParameter(v.KivType(), c.series, v.KivProtocolVersion()),
               c.parameter);
+    EXPECT_EQ(frmMeterValuesOrifice_960::showsDpFpwl(v.KivProtocolVersion()), c.dpFpwl);
   }
-  EXPECT_FALSE(frmMeterValuesOrifice_960::showsDpFpwl(QStringLiteral("10.00")));
-  EXPECT_TRUE(frmMeterValuesOrifice_960::showsDpFpwl(QStringLiteral("3.04")));
-  EXPECT_TRUE(frmMeterValuesTurbine_960::showsMassCaptions(11, QStringLiteral("2.19"), 1));
-  EXPECT_FALSE(frmMeterValuesTurbine_960::showsMassCaptions(11, QStringLiteral("2.19"), 0));
+  const clsView& pv = identifiedAt("meters-pv4400-2.20", "2.19");
+  EXPECT_TRUE(frmMeterValuesTurbine_960::showsMassCaptions(pv.KivType(), pv.KivProtocolVersion(), 1));
+  EXPECT_FALSE(frmMeterValuesTurbine_960::showsMassCaptions(pv.KivType(), pv.KivProtocolVersion(), 0));
 }
 
 TEST_F(MeterValues, UnitsAndZbComeFromTheRunsStation) {

@@ -365,8 +365,7 @@ class EcmPort : public SettingsActions {
  protected:
   // The 237 of persona "237-ecm" (firmware `version`), its slot-6 module at `moduleVersion`.
   frmCommPort* openOnModulePort(const char* moduleVersion, const char* version = "1.90", int listIndex = 2) {
-    kivsim::Persona p = *kivsim::namedPersona(QStringLiteral("237-ecm"));
-    p.dictionaryVersion = QString::fromLatin1(version);
+    kivsim::Persona p = kivsim::withFirmware(*kivsim::namedPersona(QStringLiteral("237-ecm")), QString::fromLatin1(version));
     p.modules[6].version = QStringLiteral("ECM  ") + QString::fromLatin1(moduleVersion);
     connectPersona(p, {});
     // The tree's module table, as the tree window fills it from the slots.

@@ -71,16 +71,17 @@ TEST_F(StationSetup, ADeviceWithoutStationsIsToldNotShown) {
 }
 
 // The gates of the PV4400 as the form applies them wherever it has stations.
-TEST(StationSetupGates, ThePv4400GatesFollowItsVersion) {
+TEST_F(StationSetup, ThePv4400GatesFollowItsVersion) {
   struct Case {
-    const char* version;
+    const char* firmware;
     bool bar;
   };
   for (const Case& c : {Case{"2.09", false}, Case{"2.10", false}, Case{"2.11", true}}) {
-    SCOPED_TRACE(c.version);
-    EXPECT_EQ(frmStationSetup_960::showsBarUnits(11, QString::fromLatin1(c.version)), c.bar);
-    EXPECT_TRUE(frmStationSetup_960::showsMassAlarming(11, QString::fromLatin1(c.version)));
-    EXPECT_FALSE(frmStationSetup_960::showsAga2013(11, QString::fromLatin1(c.version)));
+    SCOPED_TRACE(c.firmware);
+    const clsView& v = identifiedAt("pv4400-meter-2.10", c.firmware);
+    EXPECT_EQ(frmStationSetup_960::showsBarUnits(v.KivType(), v.KivProtocolVersion()), c.bar);
+    EXPECT_TRUE(frmStationSetup_960::showsMassAlarming(v.KivType(), v.KivProtocolVersion()));
+    EXPECT_FALSE(frmStationSetup_960::showsAga2013(v.KivType(), v.KivProtocolVersion()));
   }
 }
 

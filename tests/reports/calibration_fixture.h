@@ -92,13 +92,11 @@ class CalReportTest : public ::testing::Test,
   }
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
-  // A device of the type and version with an online view over it.
+  // A device of the type running `version` as its firmware, identified under an online view.
   void connect(qint16 kivType, const QString& version, const std::vector<std::pair<int, int>>& pointCounts) {
     disconnect();
-    startDevice(static_cast<std::uint8_t>(kivType));
-    device->setProtocolVersion(version);
-    typePoints(path(QStringLiteral("kiv.mdb")), kivType, version);
-    ASSERT_TRUE(attachOnlineView(kivType, version, pointCounts));
+    startFirmware(static_cast<std::uint8_t>(kivType), version, 0, path(QStringLiteral("kiv.mdb")));
+    ASSERT_TRUE(attachIdentifiedView(pointCounts)) << messages->texts().join(QLatin1Char('|')).toStdString();
     messages->clear();
   }
   void disconnect() { detachOnlineView(); }

@@ -14,7 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "common/simulator_program.h"
 #include "common/test_databases.h"
@@ -42,7 +45,7 @@ struct SimulatedDevice {
   kivsim::UserData userData;
 };
 
-class PersonaSave : public ::testing::TestWithParam<const char*> {
+class PersonaSave : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.isValid());
@@ -87,7 +90,7 @@ class PersonaSave : public ::testing::TestWithParam<const char*> {
 using testdb::rows;
 
 TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
-  const QString name = QString::fromLatin1(GetParam());
+  const QString name = QString::fromStdString(GetParam());
   const std::optional<kivsim::Persona> persona = kivsim::namedPersona(name);
   ASSERT_TRUE(persona.has_value());
   startSimulator(name);
@@ -139,7 +142,9 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
   }
   // The tags the persona gave its points, in the order of the points.
   for (const auto& [pointType, tags] : persona->tags) {
-    if (!expected.count(pointType)) continue;
+    // A point type whose parameter 0 is no text (a values point) carries no tag.
+    const kivsim::ParameterDef* tag = sim.store.parameter(pointType, 0);
+    if (!expected.count(pointType) || !tag || tag->dataType != QLatin1String("AC")) continue;
     SCOPED_TRACE(QStringLiteral("tags of point type %1").arg(pointType).toStdString());
     QStringList savedTags;
     for (const QStringList& r : rows(file, QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = %1 AND "
@@ -165,14 +170,20 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
 }
 
 // Every persona but those waiting for new firmware, which have no configuration
-// to save.
-INSTANTIATE_TEST_SUITE_P(Simulator, PersonaSave,
-                         ::testing::Values("452", "452-mc", "610", "610-mc", "523", "523-as-237-mc", "523-as-233",
-                                           "523-as-234", "960", "960-as-pv4400", "960l", "237", "type9", "type7"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           QString n = QString::fromLatin1(info.param);
-                           n.replace(QLatin1Char('-'), QLatin1Char('_'));
-                           return (QStringLiteral("p") + n).toStdString();
+// to save: each is a whole device.
+std::vector<std::string> savedPersonas() {
+  std::vector<std::string> names;
+  for (const QString& name : kivsim::personaNames())
+    if (!kivsim::namedPersona(name)->firmwareUpdateMode) names.push_back(name.toStdString());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, PersonaSave, ::testing::ValuesIn(savedPersonas()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = "p" + info.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
                          });
 
 }  // namespace

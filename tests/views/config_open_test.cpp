@@ -47,7 +47,7 @@ const OpenCase kOpenCases[] = {
     {"Flagship15", [] { return flagshipFile(15, QStringLiteral("W68300  Ver 1.20")); }, 0, 0, 15, 0, false, 0,
      "1.20", "W68300", "1.20", 15, ""},
     {"Type6WithFirmware101AIsType11", [] { return flagshipFile(6, QStringLiteral("W68100  Ver 1.01A")); }, 0, 0, 11, 0,
-     false, 0, "1.01A", "W68100", "1.12", 11, "Firmware version 1.01A is not officially supported"},
+     false, 0, "1.01A", "W68100", "1.00", 11, "Firmware version 1.01A is not officially supported"},
     {"TypeByte200IsType12", [] { return olderSeriesFile(200, kOlderVersion); }, 0, 0, 12, 0, false, 0, "1.10",
      "W40010", "1.10", 12, ""},
     {"ProductCode237IsType10", [] { return olderSeriesFile(4, kOlderVersion, std::nullopt, QStringLiteral("237")); },
@@ -62,9 +62,9 @@ const OpenCase kOpenCases[] = {
     {"Type9UnderIdentity1IsType8", [] { return olderSeriesFile(9, kOlderVersion); }, 1, 0, 8, 0, false, 0, "1.10",
      "W40010", "1.10", 9, ""},
     {"Type2MeasurementCanada105", [] { return olderSeriesFile(2, QStringLiteral("W24105  Ver 1.05"), QStringLiteral("128")); },
-     0, 0, 16, 0, true, 240, "1.05", "W24105", "1.10", 2, ""},
+     0, 0, 16, 0, true, 240, "1.05", "W24105", "1.00", 2, ""},
     {"Type2MeasurementCanada104", [] { return olderSeriesFile(2, QStringLiteral("W24104  Ver 1.04"), QStringLiteral("129")); },
-     0, 0, 16, 0, true, 100, "1.04", "W24104", "1.10", 2, ""},
+     0, 0, 16, 0, true, 100, "1.04", "W24104", "1.00", 2, ""},
     {"Type3MeasurementCanada", [] { return olderSeriesFile(3, kOlderVersion, QStringLiteral("128")); }, 0, 0, 18, 0,
      true, 240, "1.10", "W40010", "1.10", 3, ""},
     {"Type2WithoutTheFlag", [] { return olderSeriesFile(2, kOlderVersion, QStringLiteral("127")); }, 0, 0, 2, 0, false,
@@ -77,7 +77,8 @@ const OpenCase kOpenCases[] = {
        b.position(std::vector<std::uint8_t>(70, 0)).point(15, 1, {"1", "2", "Yard"});
        return b;
      },
-     0, 0, 2, 0, false, 0, "", "", "1.20", 2, ""},
+     // No firmware: the type's first version, which opens no later gate.
+     0, 0, 2, 0, false, 0, "", "", "1.00", 2, ""},
     {"ConfigLongerThan255Bytes", [] { return flagshipFile(6).configLength(300); }, 0, 1, 6, 0, false, 0, "3.30",
      "W68123", "3.30", 6, "clsConfigFile_960:OpenFile Error 9"},
     {"ShortConfigIsPaddedWithZeros", [] { return flagshipFile(6).configLength(30); }, 0, 0, 6, 0, false, 0, "3.30",

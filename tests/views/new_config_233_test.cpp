@@ -157,7 +157,7 @@ TEST_P(Layout233Test, DefaultPointsPositionsCountsAndValues) {
   EXPECT_EQ(w.value(15, 1, 6), QStringLiteral("15"));
   EXPECT_EQ(w.value(15, 1, 7), QStringLiteral("4"));
   // A new file is of the newest firmware the dictionary knows.
-  EXPECT_EQ(w.value(15, 1, 11), QStringLiteral("W68233    Ver 2.00"));
+  EXPECT_EQ(w.value(15, 1, 11), QStringLiteral("W68233    Ver 2.12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Layout233Test, ::testing::ValuesIn(kLayouts),
@@ -226,7 +226,7 @@ TEST_F(NewConfig233Test, TheNewFileOpensAsAFileOfTheFamily) {
     ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(opened.data().KivType, 8);
     EXPECT_EQ(opened.data().KivSubType, c.subType);
-    EXPECT_EQ(opened.data().FirmwareVersion, QStringLiteral("2.00"));
+    EXPECT_EQ(opened.data().FirmwareVersion, QStringLiteral("2.12"));
     EXPECT_EQ(opened.data().KivPartNumber(), QStringLiteral("W68233"));
     EXPECT_EQ(opened.data().StationName(), QString::fromLatin1(c.station));
     TLP_List list{{3, 4, 0, {}}, {1, 1, 0, {}}, {4, 1, 0, {}}};

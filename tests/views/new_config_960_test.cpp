@@ -160,17 +160,17 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 class LayoutTest : public NewConfig960Test, public ::testing::WithParamInterface<LayoutCase> {};
 
 const LayoutCase kLayouts[] = {
-    {"Option2", 2, 0, 0, 0, 0, 0, 0, 16, 9, "1.00", 0, {}, {}, {}},
-    {"Series1Expanded8PointsTwoBackplanes", 6, 0, 2, 0, 2, 1, 0, 8, 15, "2.02", 5,
+    {"Option2", 2, 0, 0, 0, 0, 0, 0, 16, 9, "1.53", 0, {}, {}, {}},
+    {"Series1Expanded8PointsTwoBackplanes", 6, 0, 2, 0, 2, 1, 0, 8, 15, "2.17", 5,
      {"1", "3", "3", "2", "2"}, {"1", "1", "1", "0", "0"}, {"3", "6", "6", "0", "0"}},
-    {"Series1Expanded16PointsTwoBackplanes", 6, 1, 0, 2, 1, 1, 0, 16, 14, "2.02", 5,
+    {"Series1Expanded16PointsTwoBackplanes", 6, 1, 0, 2, 1, 1, 0, 16, 14, "2.17", 5,
      {"1", "3", "3", "2", "2"}, {"1", "1", "1", "0", "0"}, {"3", "6", "5", "0", "0"}},
-    {"Series1Expanded16PointsOneBackplane", 6, 1, 0, 1, 1, 1, 0, 16, 9, "2.02", 5,
+    {"Series1Expanded16PointsOneBackplane", 6, 1, 0, 1, 1, 1, 0, 16, 9, "2.17", 5,
      {"1", "3", "2", "2", "2"}, {"1", "1", "0", "0", "0"}, {"3", "6", "0", "0", "0"}},
-    {"Series1Compatibility16", 6, 2, 3, 2, 0, 1, 0, 16, 9, "2.02", 0, {}, {}, {}},
-    {"Series2EightPoints", 7, 3, 0, 0, 2, 1, 1, 8, 9, "3.70", 0, {}, {}, {}},
-    {"Series2NoModeChosen", 7, -1, 0, 0, 2, 1, 1, 8, 9, "3.70", 0, {}, {}, {}},
-    {"Series2Expanded8PointsFourBackplanes", 7, 0, 4, 0, 2, 1, 1, 8, 27, "3.70", 5,
+    {"Series1Compatibility16", 6, 2, 3, 2, 0, 1, 0, 16, 9, "2.17", 0, {}, {}, {}},
+    {"Series2EightPoints", 7, 3, 0, 0, 2, 1, 1, 8, 9, "3.90", 0, {}, {}, {}},
+    {"Series2NoModeChosen", 7, -1, 0, 0, 2, 1, 1, 8, 9, "3.90", 0, {}, {}, {}},
+    {"Series2Expanded8PointsFourBackplanes", 7, 0, 4, 0, 2, 1, 1, 8, 27, "3.90", 5,
      {"1", "3", "3", "3", "3"}, {"", "", "", "", ""}, {"", "", "", "", ""}},
 };
 
@@ -350,14 +350,14 @@ TEST_F(NewConfig960Test, NewFileOpensThroughTheReader) {
   ASSERT_EQ(opened.result, 0) << messageTexts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(opened.data().KivType, 6);
   // A series 2 file takes the newest firmware of the dictionary.
-  EXPECT_EQ(opened.data().FirmwareVersion, QStringLiteral("3.70"));
+  EXPECT_EQ(opened.data().FirmwareVersion, QStringLiteral("3.90"));
   EXPECT_EQ(w.count(103), 4);
   EXPECT_EQ(w.count(87), 5);
   const std::pair<int, int> counts[] = {{103, 4}, {108, 6}, {113, 2}, {87, 5}, {124, 13}, {139, 27}};
   for (const auto& [type, count] : counts) EXPECT_EQ(opened.reader->NumPoints(static_cast<qint16>(type)), count) << type;
   TLP_List rows = {{113, 2, 0, {}}, {91, 1, 3, {}}, {109, 5, 1, {}}, {108, 3, 65, {}}, {95, 5, 5, {}}};
   ASSERT_EQ(opened.reader->GetParameterValues(rows), 0);
-  const char* const expected[] = {"Orifice 2", "W68160      Ver3.70", "Degrees C", "1", "9"};
+  const char* const expected[] = {"Orifice 2", "W68160      Ver3.90", "Degrees C", "1", "9"};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].Value, QLatin1String(expected[i])) << i;
 }
 
@@ -380,7 +380,9 @@ const FailureCase kFailures[] = {
     {"NoDictionaryVersion",
      [](NewConfig960Choice& c, NewConfigState&) {
        c.deviceType = 2;
-       gcnKivDB().execute(QStringLiteral("UPDATE tKivVersion SET Version = '0.90' WHERE KivTypeID = 6 AND Version = '1.00'"));
+       // No version of the first series left.
+       gcnKivDB().execute(
+           QStringLiteral("UPDATE tKivVersion SET Version = '0.' || Version WHERE KivTypeID = 6 AND Version LIKE '1.%'"));
      },
      false, "no version"},
     {"RowWriteFails",

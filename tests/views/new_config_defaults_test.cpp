@@ -99,7 +99,8 @@ void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 class EveryCountedPoint : public NewFileDefaults, public ::testing::WithParamInterface<WriterCase> {};
 
-// The Kiv971 file holds firmware 1.00, which the reader takes for device type 11.
+// The Kiv971 file holds the newest firmware of the first series the dictionary
+// knows, a Kiv960's.
 const WriterCase kWriters[] = {
     {"Kiv971",
      2,
@@ -118,7 +119,7 @@ const WriterCase kWriters[] = {
        t.pick960(8, "PI");
        t.pick960(9, "HART");
      },
-     11,
+     6,
      {85, 90, 91, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 118, 119, 120, 121, 122, 124,
       125, 136, 137},
      {{95, 1, 0, "Local Port"}, {95, 2, 3, "8"}, {95, 2, 2, "1"}, {91, 1, 0, "1"}, {91, 1, 1, "2"},
