@@ -141,6 +141,84 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const QString& text) {
   }
 }
 
+// The parameters the working controls show, each once, of the point types the device has.
+TLP_List parametersToRead(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working,
+                          bool refresh) {
+  TLP_List list;
+  for (size_t w = 0; w < working.size(); ++w) {
+    const ControlDef& d = formDef.Controls[static_cast<size_t>(working[w])];
+    if (d.PointType < 0 || d.Parameter >= 256) continue;
+    bool duplicate = d.IsDuplicate;
+    if (refresh) {
+      duplicate = false;
+      for (size_t e = 0; e < w && !duplicate; ++e) {
+        const ControlDef& o = formDef.Controls[static_cast<size_t>(working[e])];
+        duplicate = o.PointType == d.PointType && o.Parameter == d.Parameter && o.PointNumber == d.PointNumber;
+      }
+    }
+    if (duplicate) continue;
+    if (config.NumPoints(d.PointType, true) <= 0) continue;
+    list.push_back({d.PointType, d.PointNumber, d.Parameter, {}});
+  }
+  return list;
+}
+
+// The values the working controls show: the whole point in one request, or
+// the parameters one by one. False when the device refused the parameters.
+bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working, qint16 request,
+                   bool refresh, std::optional<FormPointData>& data) {
+  if (request == kRequestWholePoint) {
+    if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber)) {
+      data.emplace();
+      for (const auto& [key, value] : *values)
+        if (!data->contains(key)) data->insert(key, value);
+    }
+    return true;
+  }
+  TLP_List list = parametersToRead(config, formDef, working, refresh);
+  if (list.empty()) return true;
+  if (config.GetParameterValues(list) != 0) return false;
+  data.emplace();
+  for (const TLP_Row& r : list) {
+    const QString key = pointDataKey(kRequestParameterList, r.PointType, r.Parameter, r.PointNumber);
+    if (!data->contains(key)) data->insert(key, r.Value);
+  }
+  return true;
+}
+
+// A control's value as read, converted by its method; the read-failure text when it was not read.
+QString readValueText(const std::optional<FormPointData>& data, qint16 request, const ControlDef& d) {
+  QString text;
+  if (!lookUp(data, pointDataKey(request, d.PointType, d.Parameter, d.PointNumber), text)) return kTlpReadFailed;
+  return ConvertKivData(text, d.Method, d.Value1, d.Value2);
+}
+
+// The text a control shows: the names of the bits set for a bit-names
+// control, the physical place of an I/O point, numbers in the form's format.
+QString shownText(ViewAccess& view, const std::optional<FormPointData>& data, qint16 request, const ControlDef& d,
+                  QString text) {
+  if (d.Parameter == kParamBitNames) {
+    QString valueText;
+    bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
+    qint32 value = 0;
+    if (ok) {
+      try {
+        value = wholeNumberIn(valueText);
+      } catch (const rt::Error&) {
+        ok = false;
+      }
+    }
+    text = ok ? DbSupport::GetBitParameterNames(d.PointType, d.Mask, value) : kTlpReadFailed;
+  } else if (d.Parameter == kParamLocation) {
+    if (IsIoPointType(d.PointType, view.KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, &view);
+  }
+  if (text != kTlpReadFailed) {
+    if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
+    else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
+  }
+  return text;
+}
+
 }  // namespace
 
 QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber) {
@@ -176,75 +254,18 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
       setToolTip(*view, control, d);
     }
 
-    // The read.
     std::optional<FormPointData> data;
-    if (request == kRequestWholePoint) {
-      if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber)) {
-        data.emplace();
-        for (const auto& [key, value] : *values)
-          if (!data->contains(key)) data->insert(key, value);
-      }
-    } else {
-      TLP_List list;
-      for (size_t w = 0; w < working.size(); ++w) {
-        const ControlDef& d = formDef.Controls[static_cast<size_t>(working[w])];
-        if (d.PointType < 0 || d.Parameter >= 256) continue;
-        bool duplicate = d.IsDuplicate;
-        if (refresh) {
-          duplicate = false;
-          for (size_t e = 0; e < w && !duplicate; ++e) {
-            const ControlDef& o = formDef.Controls[static_cast<size_t>(working[e])];
-            duplicate = o.PointType == d.PointType && o.Parameter == d.Parameter && o.PointNumber == d.PointNumber;
-          }
-        }
-        if (duplicate) continue;
-        if (config.NumPoints(d.PointType, true) <= 0) continue;
-        list.push_back({d.PointType, d.PointNumber, d.Parameter, {}});
-      }
-      if (!list.empty()) {
-        if (config.GetParameterValues(list) != 0) return false;
-        data.emplace();
-        for (const TLP_Row& r : list) {
-          const QString key = pointDataKey(kRequestParameterList, r.PointType, r.Parameter, r.PointNumber);
-          if (!data->contains(key)) data->insert(key, r.Value);
-        }
-      }
-    }
+    if (!readPointData(config, formDef, working, request, refresh, data)) return false;
 
     // Fill the controls.
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
-      QString text;
-      if (d.Parameter <= 255) {
-        if (!lookUp(data, pointDataKey(request, d.PointType, d.Parameter, d.PointNumber), text))
-          text = kTlpReadFailed;
-        else
-          text = ConvertKivData(text, d.Method, d.Value1, d.Value2);
-      }
+      const QString text = d.Parameter <= 255 ? readValueText(data, request, d) : QString();
       const std::optional<bool> pause = form.AskedToPauseAuto();
       if (pause && *pause) return false;
-
-      if (d.Parameter == kParamBitNames) {
-        QString valueText;
-        bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
-        qint32 value = 0;
-        if (ok) {
-          try {
-            value = wholeNumberIn(valueText);
-          } catch (const rt::Error&) {
-            ok = false;
-          }
-        }
-        text = ok ? DbSupport::GetBitParameterNames(d.PointType, d.Mask, value) : kTlpReadFailed;
-      } else if (d.Parameter == kParamLocation) {
-        if (IsIoPointType(d.PointType, view->KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, view);
-      }
-      if (text != kTlpReadFailed) {
-        if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
-        else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
-      }
-      putIntoControl(form, d, text);
-      d.CurrentValue = text;
+      const QString shown = shownText(*view, data, request, d, text);
+      putIntoControl(form, d, shown);
+      d.CurrentValue = shown;
     }
     formDef.PointData = std::move(data);
     return true;
