@@ -300,6 +300,78 @@ KivClockRecord clockFromLabels(BoundForm& form) {
   return r;
 }
 
+// The clock goes out before any parameter. A clock the device did not take
+// fails the save: the form keeps its edits, and the person reads why instead
+// of a time that never changed.
+bool saveClockFirst(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
+  if (!(isClockForm(form) && view.ViewType() == kViewOnline &&
+        (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()))
+    return true;
+  qint16 deviceError = 0;
+  const qint16 result = SetKivClock(view, clockFromLabels(form), &deviceError);
+  if (result == 0) return true;
+  ui::msgBox(QStringLiteral("The device clock was not set: ") +
+                 (result == 255 ? QStringLiteral("the device answered error ") + QString::number(deviceError) +
+                                      QStringLiteral(".")
+                                : QStringLiteral("the device did not answer.")),
+             ui::Buttons::OK, ui::Icon::Warning);
+  return false;
+}
+
+// The value a control now holds for its parameter, merged into `base` (the
+// value as read, or as already changed by a control of the same parameter)
+// where the control stands for some bits only; `cur` when it has no change.
+QString controlValue(BoundForm& form, const ControlDef& d, const QString& cur, const QString& base) {
+  QString out = cur;
+  switch (d.ControlKind) {
+    case kControlOther:
+    case kControlLabel:
+    case kControlCommandButton: break;
+    case kControlCheckBox: {
+      const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
+      if (d.Mask == 0 && d.Value == 0) {
+        out = QString::number(s);
+      } else if (s == 1) {
+        if ((wholeNumberIn(cur) & d.Mask) != d.Value) out = QString::number(d.Value | wholeNumberIn(base));
+      } else {
+        if ((wholeNumberIn(cur) & d.Mask) == d.Value) out = QString::number(wholeNumberIn(base) & ~d.Mask);
+      }
+      break;
+    }
+    case kControlComboBox: {
+      auto& combo = dynamic_cast<ui::ComboBox&>(form.Controls(d.ControlPosition));
+      if (d.Parameter == kParamPointSelector || combo.ListIndex() < 0) break;
+      if (d.Value == 1) {
+        const QString s = combo.List(combo.ListIndex());
+        if (s != cur) out = s;
+      } else {
+        const QString s = QString::number(combo.ItemData(combo.ListIndex()));
+        if (StringToDouble(s) != StringToDouble(cur)) out = s;
+      }
+      break;
+    }
+    case kControlTextBox: {
+      if (isClockForm(form) && (d.PointType == 136 || d.PointType == 12) &&
+          (d.ControlIndex == 8 || d.ControlIndex == 9))
+        break;
+      const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();
+      if (s != cur) out = s;
+      break;
+    }
+    case kControlOptionButton: {
+      if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
+      double t = StringToDouble(cur);
+      if (t > 2147483647.0) t -= 4294967296.0;
+      if ((rt::cLng(t) & d.Mask) != d.Value) out = QString::number(d.Value | (wholeNumberIn(base) & ~d.Mask));
+      break;
+    }
+    default:
+      ui::msgBox(QStringLiteral("SaveFormData: Need to handle ControlType ") + QString::number(d.ControlKind));
+      break;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool SaveFormData(BoundForm& form, FormDef& formDef) {
@@ -312,22 +384,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
       return false;
     }
 
-    // The clock goes out before any parameter.
-    if (isClockForm(form) && view->ViewType() == kViewOnline &&
-        (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()) {
-      // A clock the device did not take fails the save: the form keeps its
-      // edits, and the person reads why instead of a time that never changed.
-      qint16 deviceError = 0;
-      const qint16 result = SetKivClock(*view, clockFromLabels(form), &deviceError);
-      if (result != 0) {
-        ui::msgBox(QStringLiteral("The device clock was not set: ") +
-                       (result == 255 ? QStringLiteral("the device answered error ") + QString::number(deviceError) +
-                                            QStringLiteral(".")
-                                      : QStringLiteral("the device did not answer.")),
-                   ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
-    }
+    if (!saveClockFirst(form, *view, formDef)) return false;
 
     TLP_List list;
     list.reserve(formDef.Controls.size());
@@ -348,53 +405,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
       const QString cur = d.CurrentValue;
       // A control whose read failed and that still shows the failure has no change.
       if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
-      QString out = cur;
-      switch (d.ControlKind) {
-        case kControlOther:
-        case kControlLabel:
-        case kControlCommandButton: break;
-        case kControlCheckBox: {
-          const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
-          if (d.Mask == 0 && d.Value == 0) {
-            out = QString::number(s);
-          } else if (s == 1) {
-            if ((wholeNumberIn(cur) & d.Mask) != d.Value) out = QString::number(d.Value | wholeNumberIn(base));
-          } else {
-            if ((wholeNumberIn(cur) & d.Mask) == d.Value) out = QString::number(wholeNumberIn(base) & ~d.Mask);
-          }
-          break;
-        }
-        case kControlComboBox: {
-          auto& combo = dynamic_cast<ui::ComboBox&>(form.Controls(d.ControlPosition));
-          if (d.Parameter == kParamPointSelector || combo.ListIndex() < 0) break;
-          if (d.Value == 1) {
-            const QString s = combo.List(combo.ListIndex());
-            if (s != cur) out = s;
-          } else {
-            const QString s = QString::number(combo.ItemData(combo.ListIndex()));
-            if (StringToDouble(s) != StringToDouble(cur)) out = s;
-          }
-          break;
-        }
-        case kControlTextBox: {
-          if (isClockForm(form) && (d.PointType == 136 || d.PointType == 12) &&
-              (d.ControlIndex == 8 || d.ControlIndex == 9))
-            break;
-          const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();
-          if (s != cur) out = s;
-          break;
-        }
-        case kControlOptionButton: {
-          if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
-          double t = StringToDouble(cur);
-          if (t > 2147483647.0) t -= 4294967296.0;
-          if ((rt::cLng(t) & d.Mask) != d.Value) out = QString::number(d.Value | (wholeNumberIn(base) & ~d.Mask));
-          break;
-        }
-        default:
-          ui::msgBox(QStringLiteral("SaveFormData: Need to handle ControlType ") + QString::number(d.ControlKind));
-          break;
-      }
+      QString out = controlValue(form, d, cur, base);
       if (out == cur) continue;
       // A value that could not be read would be merged as 0 and wipe the
       // parameter's other bits: it is not written.
