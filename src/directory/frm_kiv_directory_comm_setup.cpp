@@ -87,21 +87,52 @@ QString commPortText(qint16 port) {
 
 frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   SSTab1 = &beginTabs(QStringLiteral("SSTab1"));
+  buildGeneral();
+  buildAdvanced();
+  end();  // the tab control
 
-  // The General page in two columns, the device's addresses and the choice
-  // of link on the left, the settings of each link on the right: one column
-  // of seven frames would be taller than a laptop's screen.
-  auto column = [this](int index) {
-    ui::Frame& f = beginFrame(QStringLiteral("fraColumn"), index);
-    QGroupBox* box = f.groupBox();
-    box->setFlat(true);
-    box->setObjectName(QStringLiteral("fraColumn"));
-    box->setStyleSheet(QStringLiteral("QGroupBox#fraColumn { border: none; margin-top: 0; padding-top: 0; }"));
-    if (QLayout* rows = box->layout()) rows->setContentsMargins(0, 0, 0, 0);
+  cmdButton[4] = &addCommandButton(QStringLiteral("cmdButton"), 4, QStringLiteral("&Refresh Comm Port List"));
+  beginRow(true);
+  cmdButton[0] = &addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK"));
+  cmdButton[1] = &addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  cmdButton[2] = &addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("  &Apply"));
+  end();
+
+  for (const int i : {0, 5, 10, 12}) txtData[static_cast<std::size_t>(i)]->setMaxLength(i == 12 ? 20 : 50);
+  txtData[11]->setMaxLength(20);
+  for (int i = 1; i <= 4; ++i) txtData[static_cast<std::size_t>(i)]->setMaxLength(3);
+  for (const int rate : kBaudRates) cboBaudRate->AddItem(QString::number(rate));
+
+  wireControls();
+  Form_Load = [this] { Form_Load_(); };
+  Form_Activate = [this] { EnableFrames(); };
+  // The close box does not close the window while a button's action runs.
+  Form_QueryUnload = [this](bool& cancel, int mode) {
+    if (mode == ui::kFormControlMenu && mButtonBusy) cancel = true;
   };
+  Form_Unload = [this](bool&) {
+    mrsEntry = nullptr;
+    if (waitPointer_) QApplication::restoreOverrideCursor();
+    waitPointer_ = false;
+  };
+}
+
+void frmKivDirectoryCommSetup::beginColumn(int index) {
+  ui::Frame& f = beginFrame(QStringLiteral("fraColumn"), index);
+  QGroupBox* box = f.groupBox();
+  box->setFlat(true);
+  box->setObjectName(QStringLiteral("fraColumn"));
+  box->setStyleSheet(QStringLiteral("QGroupBox#fraColumn { border: none; margin-top: 0; padding-top: 0; }"));
+  if (QLayout* rows = box->layout()) rows->setContentsMargins(0, 0, 0, 0);
+}
+
+// The General page in two columns, the device's addresses and the choice
+// of link on the left, the settings of each link on the right: one column
+// of seven frames would be taller than a laptop's screen.
+void frmKivDirectoryCommSetup::buildGeneral() {
   beginTab(QStringLiteral("General"));
   beginRow();
-  column(0);
+  beginColumn(0);
   beginFrame(QStringLiteral("Frame"), 0);
   txtData[0] = &addTextBox(QStringLiteral("txtData"), 0, {}, QStringLiteral("Ta&g :"));
   end();
@@ -119,7 +150,7 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   OptionButton[4] = &addOptionButton(QStringLiteral("OptionButton"), 4, {}, QStringLiteral("&TCP/IP"));
   end();
   end();
-  column(1);
+  beginColumn(1);
   beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("PC Comm Port"));
   cboCommPort = &addComboBox(QStringLiteral("cboCommPort"), -1, {}, QStringLiteral("Comm Port :"));
   cboBaudRate = &addComboBox(QStringLiteral("cboBaudRate"), -1, {}, QStringLiteral("Baud Rate :"));
@@ -141,8 +172,10 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   end();  // the right column
   end();  // the row of columns
   end();
+}
 
-  // The Advanced page's two frames side by side, as wide as the General page's columns.
+// The Advanced page's two frames side by side, as wide as the General page's columns.
+void frmKivDirectoryCommSetup::buildAdvanced() {
   beginTab(QStringLiteral("Advanced"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Advanced Features"));
@@ -160,20 +193,9 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
   end();
   end();  // the row of frames
   end();
-  end();  // the tab control
+}
 
-  cmdButton[4] = &addCommandButton(QStringLiteral("cmdButton"), 4, QStringLiteral("&Refresh Comm Port List"));
-  beginRow(true);
-  cmdButton[0] = &addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK"));
-  cmdButton[1] = &addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
-  cmdButton[2] = &addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("  &Apply"));
-  end();
-
-  for (const int i : {0, 5, 10, 12}) txtData[static_cast<std::size_t>(i)]->setMaxLength(i == 12 ? 20 : 50);
-  txtData[11]->setMaxLength(20);
-  for (int i = 1; i <= 4; ++i) txtData[static_cast<std::size_t>(i)]->setMaxLength(3);
-  for (const int rate : kBaudRates) cboBaudRate->AddItem(QString::number(rate));
-
+void frmKivDirectoryCommSetup::wireControls() {
   for (int i = 0; i < static_cast<int>(txtData.size()); ++i) {
     ui::TextBox* box = txtData[static_cast<std::size_t>(i)];
     box->Change = [this] { MarkChanged(); };
@@ -197,18 +219,6 @@ frmKivDirectoryCommSetup::frmKivDirectoryCommSetup() : ui::Form(kForm) {
     setFieldOn(*txtData[10], chkInitStringOverride->Value() == 1);
   };
   SSTab1->Click = [this] { EnableFrames(); };
-
-  Form_Load = [this] { Form_Load_(); };
-  Form_Activate = [this] { EnableFrames(); };
-  // The close box does not close the window while a button's action runs.
-  Form_QueryUnload = [this](bool& cancel, int mode) {
-    if (mode == ui::kFormControlMenu && mButtonBusy) cancel = true;
-  };
-  Form_Unload = [this](bool&) {
-    mrsEntry = nullptr;
-    if (waitPointer_) QApplication::restoreOverrideCursor();
-    waitPointer_ = false;
-  };
 }
 
 frmKivDirectoryCommSetup::~frmKivDirectoryCommSetup() {

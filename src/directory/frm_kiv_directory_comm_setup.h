@@ -50,6 +50,12 @@ class frmKivDirectoryCommSetup : public ui::Form {
   qint16 mButtonBusy = 0;
 
  private:
+  // The layout, a tab page each; a column is a borderless frame of frames.
+  void buildGeneral();
+  void buildAdvanced();
+  void beginColumn(int index);
+  void wireControls();
+
   void Form_Load_();
   void GetData();
   // Writes the entry's row; false (after the message) when it could not be saved.

@@ -150,6 +150,84 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const QString& text) {
   }
 }
 
+// The parameters the working controls show, each once, of the point types the device has.
+TLP_List parametersToRead(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working,
+                          bool refresh) {
+  TLP_List list;
+  for (size_t w = 0; w < working.size(); ++w) {
+    const ControlDef& d = formDef.Controls[static_cast<size_t>(working[w])];
+    if (d.PointType < 0 || d.Parameter >= 256) continue;
+    bool duplicate = d.IsDuplicate;
+    if (refresh) {
+      duplicate = false;
+      for (size_t e = 0; e < w && !duplicate; ++e) {
+        const ControlDef& o = formDef.Controls[static_cast<size_t>(working[e])];
+        duplicate = o.PointType == d.PointType && o.Parameter == d.Parameter && o.PointNumber == d.PointNumber;
+      }
+    }
+    if (duplicate) continue;
+    if (config.NumPoints(d.PointType, true) <= 0) continue;
+    list.push_back({d.PointType, d.PointNumber, d.Parameter, {}});
+  }
+  return list;
+}
+
+// The values the working controls show: the whole point in one request, or
+// the parameters one by one. False when the device refused the parameters.
+bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working, qint16 request,
+                   bool refresh, std::optional<FormPointData>& data) {
+  if (request == kRequestWholePoint) {
+    if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber)) {
+      data.emplace();
+      for (const auto& [key, value] : *values)
+        if (!data->contains(key)) data->insert(key, value);
+    }
+    return true;
+  }
+  TLP_List list = parametersToRead(config, formDef, working, refresh);
+  if (list.empty()) return true;
+  if (config.GetParameterValues(list) != 0) return false;
+  data.emplace();
+  for (const TLP_Row& r : list) {
+    const QString key = pointDataKey(kRequestParameterList, r.PointType, r.Parameter, r.PointNumber);
+    if (!data->contains(key)) data->insert(key, r.Value);
+  }
+  return true;
+}
+
+// A control's value as read, converted by its method; the read-failure text when it was not read.
+QString readValueText(const std::optional<FormPointData>& data, qint16 request, const ControlDef& d) {
+  QString text;
+  if (!lookUp(data, pointDataKey(request, d.PointType, d.Parameter, d.PointNumber), text)) return kTlpReadFailed;
+  return ConvertKivData(text, d.Method, d.Value1, d.Value2);
+}
+
+// The text a control shows: the names of the bits set for a bit-names
+// control, the physical place of an I/O point, numbers in the form's format.
+QString shownText(ViewAccess& view, const std::optional<FormPointData>& data, qint16 request, const ControlDef& d,
+                  QString text) {
+  if (d.Parameter == kParamBitNames) {
+    QString valueText;
+    bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
+    qint32 value = 0;
+    if (ok) {
+      try {
+        value = wholeNumberIn(valueText);
+      } catch (const rt::Error&) {
+        ok = false;
+      }
+    }
+    text = ok ? DbSupport::GetBitParameterNames(d.PointType, d.Mask, value) : kTlpReadFailed;
+  } else if (d.Parameter == kParamLocation) {
+    if (IsIoPointType(d.PointType, view.KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, &view);
+  }
+  if (text != kTlpReadFailed) {
+    if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
+    else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
+  }
+  return text;
+}
+
 }  // namespace
 
 QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber) {
@@ -185,76 +263,20 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
       setToolTip(*view, control, d);
     }
 
-    // The read.
     std::optional<FormPointData> data;
-    if (request == kRequestWholePoint) {
-      if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber)) {
-        data.emplace();
-        for (const auto& [key, value] : *values)
-          if (!data->contains(key)) data->insert(key, value);
-      }
-    } else {
-      TLP_List list;
-      for (size_t w = 0; w < working.size(); ++w) {
-        const ControlDef& d = formDef.Controls[static_cast<size_t>(working[w])];
-        if (d.PointType < 0 || d.Parameter >= 256) continue;
-        bool duplicate = d.IsDuplicate;
-        if (refresh) {
-          duplicate = false;
-          for (size_t e = 0; e < w && !duplicate; ++e) {
-            const ControlDef& o = formDef.Controls[static_cast<size_t>(working[e])];
-            duplicate = o.PointType == d.PointType && o.Parameter == d.Parameter && o.PointNumber == d.PointNumber;
-          }
-        }
-        if (duplicate) continue;
-        if (config.NumPoints(d.PointType, true) <= 0) continue;
-        list.push_back({d.PointType, d.PointNumber, d.Parameter, {}});
-      }
-      if (!list.empty()) {
-        if (config.GetParameterValues(list) != 0) return false;
-        data.emplace();
-        for (const TLP_Row& r : list) {
-          const QString key = pointDataKey(kRequestParameterList, r.PointType, r.Parameter, r.PointNumber);
-          if (!data->contains(key)) data->insert(key, r.Value);
-        }
-      }
-    }
+    if (!readPointData(config, formDef, working, request, refresh, data)) return false;
 
     // Fill the controls.
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
-      QString text;
-      if (d.Parameter <= 255) {
-        if (!lookUp(data, pointDataKey(request, d.PointType, d.Parameter, d.PointNumber), text))
-          text = kTlpReadFailed;
-        else
-          text = ConvertKivData(text, d.Method, d.Value1, d.Value2);
-      }
+      const QString text = d.Parameter <= 255 ? readValueText(data, request, d) : QString();
       const std::optional<bool> pause = form.AskedToPauseAuto();
       if (pause && *pause) return false;
-
-      if (d.Parameter == kParamBitNames) {
-        QString valueText;
-        bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
-        qint32 value = 0;
-        if (ok) {
-          try {
-            value = wholeNumberIn(valueText);
-          } catch (const rt::Error&) {
-            ok = false;
-          }
-        }
-        text = ok ? DbSupport::GetBitParameterNames(d.PointType, d.Mask, value) : kTlpReadFailed;
-      } else if (d.Parameter == kParamLocation) {
-        if (IsIoPointType(d.PointType, view->KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, view);
-      }
-      if (text != kTlpReadFailed) {
-        if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
-        else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
-        if (d.ControlKind == kControlTextBox && form.showsWholeNumbers(d.ControlIndex)) text = wholeNumberText(text);
-      }
-      putIntoControl(form, d, text);
-      d.CurrentValue = text;
+      QString shown = shownText(*view, data, request, d, text);
+      if (shown != kTlpReadFailed && d.ControlKind == kControlTextBox && form.showsWholeNumbers(d.ControlIndex))
+        shown = wholeNumberText(shown);
+      putIntoControl(form, d, shown);
+      d.CurrentValue = shown;
     }
     formDef.PointData = std::move(data);
     return true;
@@ -289,6 +311,78 @@ KivClockRecord clockFromLabels(BoundForm& form) {
   return r;
 }
 
+// The clock goes out before any parameter. A clock the device did not take
+// fails the save: the form keeps its edits, and the person reads why instead
+// of a time that never changed.
+bool saveClockFirst(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
+  if (!(isClockForm(form) && view.ViewType() == kViewOnline &&
+        (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()))
+    return true;
+  qint16 deviceError = 0;
+  const qint16 result = SetKivClock(view, clockFromLabels(form), &deviceError);
+  if (result == 0) return true;
+  ui::msgBox(QStringLiteral("The device clock was not set: ") +
+                 (result == 255 ? QStringLiteral("the device answered error ") + QString::number(deviceError) +
+                                      QStringLiteral(".")
+                                : QStringLiteral("the device did not answer.")),
+             ui::Buttons::OK, ui::Icon::Warning);
+  return false;
+}
+
+// The value a control now holds for its parameter, merged into `base` (the
+// value as read, or as already changed by a control of the same parameter)
+// where the control stands for some bits only; `cur` when it has no change.
+QString controlValue(BoundForm& form, const ControlDef& d, const QString& cur, const QString& base) {
+  QString out = cur;
+  switch (d.ControlKind) {
+    case kControlOther:
+    case kControlLabel:
+    case kControlCommandButton: break;
+    case kControlCheckBox: {
+      const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
+      if (d.Mask == 0 && d.Value == 0) {
+        out = QString::number(s);
+      } else if (s == 1) {
+        if ((wholeNumberIn(cur) & d.Mask) != d.Value) out = QString::number(d.Value | wholeNumberIn(base));
+      } else {
+        if ((wholeNumberIn(cur) & d.Mask) == d.Value) out = QString::number(wholeNumberIn(base) & ~d.Mask);
+      }
+      break;
+    }
+    case kControlComboBox: {
+      auto& combo = dynamic_cast<ui::ComboBox&>(form.Controls(d.ControlPosition));
+      if (d.Parameter == kParamPointSelector || combo.ListIndex() < 0) break;
+      if (d.Value == 1) {
+        const QString s = combo.List(combo.ListIndex());
+        if (s != cur) out = s;
+      } else {
+        const QString s = QString::number(combo.ItemData(combo.ListIndex()));
+        if (StringToDouble(s) != StringToDouble(cur)) out = s;
+      }
+      break;
+    }
+    case kControlTextBox: {
+      if (isClockForm(form) && (d.PointType == 136 || d.PointType == 12) &&
+          (d.ControlIndex == 8 || d.ControlIndex == 9))
+        break;
+      const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();
+      if (s != cur) out = s;
+      break;
+    }
+    case kControlOptionButton: {
+      if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
+      double t = StringToDouble(cur);
+      if (t > 2147483647.0) t -= 4294967296.0;
+      if ((rt::cLng(t) & d.Mask) != d.Value) out = QString::number(d.Value | (wholeNumberIn(base) & ~d.Mask));
+      break;
+    }
+    default:
+      ui::msgBox(QStringLiteral("SaveFormData: Need to handle ControlType ") + QString::number(d.ControlKind));
+      break;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool SaveFormData(BoundForm& form, FormDef& formDef) {
@@ -301,22 +395,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
       return false;
     }
 
-    // The clock goes out before any parameter.
-    if (isClockForm(form) && view->ViewType() == kViewOnline &&
-        (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()) {
-      // A clock the device did not take fails the save: the form keeps its
-      // edits, and the person reads why instead of a time that never changed.
-      qint16 deviceError = 0;
-      const qint16 result = SetKivClock(*view, clockFromLabels(form), &deviceError);
-      if (result != 0) {
-        ui::msgBox(QStringLiteral("The device clock was not set: ") +
-                       (result == 255 ? QStringLiteral("the device answered error ") + QString::number(deviceError) +
-                                            QStringLiteral(".")
-                                      : QStringLiteral("the device did not answer.")),
-                   ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
-    }
+    if (!saveClockFirst(form, *view, formDef)) return false;
 
     TLP_List list;
     list.reserve(formDef.Controls.size());
@@ -337,53 +416,7 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
       const QString cur = d.CurrentValue;
       // A control whose read failed and that still shows the failure has no change.
       if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
-      QString out = cur;
-      switch (d.ControlKind) {
-        case kControlOther:
-        case kControlLabel:
-        case kControlCommandButton: break;
-        case kControlCheckBox: {
-          const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
-          if (d.Mask == 0 && d.Value == 0) {
-            out = QString::number(s);
-          } else if (s == 1) {
-            if ((wholeNumberIn(cur) & d.Mask) != d.Value) out = QString::number(d.Value | wholeNumberIn(base));
-          } else {
-            if ((wholeNumberIn(cur) & d.Mask) == d.Value) out = QString::number(wholeNumberIn(base) & ~d.Mask);
-          }
-          break;
-        }
-        case kControlComboBox: {
-          auto& combo = dynamic_cast<ui::ComboBox&>(form.Controls(d.ControlPosition));
-          if (d.Parameter == kParamPointSelector || combo.ListIndex() < 0) break;
-          if (d.Value == 1) {
-            const QString s = combo.List(combo.ListIndex());
-            if (s != cur) out = s;
-          } else {
-            const QString s = QString::number(combo.ItemData(combo.ListIndex()));
-            if (StringToDouble(s) != StringToDouble(cur)) out = s;
-          }
-          break;
-        }
-        case kControlTextBox: {
-          if (isClockForm(form) && (d.PointType == 136 || d.PointType == 12) &&
-              (d.ControlIndex == 8 || d.ControlIndex == 9))
-            break;
-          const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();
-          if (s != cur) out = s;
-          break;
-        }
-        case kControlOptionButton: {
-          if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
-          double t = StringToDouble(cur);
-          if (t > 2147483647.0) t -= 4294967296.0;
-          if ((rt::cLng(t) & d.Mask) != d.Value) out = QString::number(d.Value | (wholeNumberIn(base) & ~d.Mask));
-          break;
-        }
-        default:
-          ui::msgBox(QStringLiteral("SaveFormData: Need to handle ControlType ") + QString::number(d.ControlKind));
-          break;
-      }
+      QString out = controlValue(form, d, cur, base);
       if (out == cur) continue;
       // A value that could not be read would be merged as 0 and wipe the
       // parameter's other bits: it is not written.

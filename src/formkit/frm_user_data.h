@@ -36,7 +36,18 @@ class frmUserData : public BoundForm {
   void beforeLoad() override { BuildParameterControls(); }
 
  private:
+  // A parameter of the point type as its recordset row describes it.
+  struct ParameterRow;
+
   void BuildParameterControls();
+  // The point type's parameters, in the recordset's order.
+  std::vector<ParameterRow> readParameterRows() const;
+  // A parameter's box is as wide as its data type's widest value.
+  int parameterBoxWidth(const ParameterRow& r, int templateWidth) const;
+  // Element n of a parameter: its label and its box, placed by the row's row and column.
+  ui::TextBox& addParameterElements(const ParameterRow& r, int n, int templateWidth);
+  // The selector button t beside box n, a TLP's only way in.
+  void addTlpButton(ui::TextBox& box, int n, int t);
   void tlpButtonClick(int index);
 
   std::vector<qint16> tlpButtons_{0};

@@ -84,6 +84,85 @@ void showRefusedPassword() {
              ui::Icon::Information);
 }
 
+// A grid row the save is to write.
+struct PlannedRow {
+  int row;
+  QString operatorId;
+  QString password;
+  int level;
+  int group;
+  std::optional<Account> account;  // the row's own account while it exists
+};
+
+// A grid row once written.
+struct SavedRow {
+  int row;
+  qint64 lookupRow;
+  bool masked;  // the cell now stands for a stored digest
+};
+
+// Every account no row keeps goes first, both of its rows, which frees its
+// name for a row that takes it.
+void deleteAccountsNotKept(db::Connection& cn, const std::set<qint64>& kept) {
+  std::vector<Account> gone;
+  {
+    db::Recordset rs;
+    rs.Open(cn, kAccountsQuery);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const qint64 lookupRow = rs.Fields(QStringLiteral("LookupRow")).Value().toLongLong();
+      if (!kept.count(lookupRow)) gone.push_back({lookupRow, rs.Fields(QStringLiteral("ID")).Value().toLongLong()});
+    }
+  }
+  for (const Account& a : gone) {
+    cn.execute(QStringLiteral("DELETE FROM tTypeLookup WHERE rowid = ?"), {a.lookupRow});
+    cn.execute(QStringLiteral("DELETE FROM tTypeLookup2 WHERE ID = ? AND NOT EXISTS (SELECT 1 FROM tTypeLookup "
+                              "WHERE PasswordID = ?)"),
+               {a.passwordId, a.passwordId});
+  }
+}
+
+// Writes each row to its own account or to a new one; a row of a refused
+// password is left out after the message.
+std::vector<SavedRow> writeAccounts(db::Connection& cn, const std::vector<PlannedRow>& planned) {
+  const QString& placeholder = frmVantrelSecurity::kStoredPlaceholder;
+  std::vector<SavedRow> saved;
+  // The accounts saved under a name pass first through one nobody can
+  // type, so that two accounts can trade names under the unique index.
+  for (const PlannedRow& p : planned)
+    if (p.account && (p.password == placeholder || !refusedLength(p.password)))
+      cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
+                 {QChar(1) + QString::number(p.account->lookupRow), p.account->lookupRow});
+  for (const PlannedRow& p : planned) {
+    const bool isPlaceholder = p.password == placeholder;
+    if (!isPlaceholder && refusedLength(p.password)) {
+      showRefusedPassword();
+      continue;
+    }
+    if (!p.account) {
+      // A placeholder stands for a password stored under another account.
+      if (isPlaceholder) continue;
+      cn.execute(QStringLiteral("INSERT INTO tTypeLookup2 (Password, Access_Level, UsrGrp) VALUES (?, ?, ?)"),
+                 {ProgramPasswords::storedForm(p.password), p.level, p.group});
+      const qint64 passwordId = cn.lastInsertRowId();
+      cn.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES (?, ?)"),
+                 {p.operatorId, passwordId});
+      saved.push_back({p.row, cn.lastInsertRowId(), p.password.size() >= 8});
+      continue;
+    }
+    cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
+               {p.operatorId, p.account->lookupRow});
+    if (isPlaceholder) {
+      cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
+                 {p.level, p.group, p.account->passwordId});
+    } else {
+      cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Password = ?, Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
+                 {ProgramPasswords::storedForm(p.password), p.level, p.group, p.account->passwordId});
+    }
+    saved.push_back({p.row, p.account->lookupRow, !isPlaceholder && p.password.size() >= 8});
+  }
+  return saved;
+}
+
 }  // namespace
 
 frmVantrelSecurity::frmVantrelSecurity() : ui::Form(QString::fromLatin1(kName)) {
@@ -511,24 +590,11 @@ bool frmVantrelSecurity::SaveAccounts() {
     mCellText = cellValue(duplicate, kColOperatorId);
     return false;
   }
-  struct Saved {
-    int row;
-    qint64 lookupRow;
-    bool masked;  // the cell now stands for a stored digest
-  };
-  struct Planned {
-    int row;
-    QString operatorId;
-    QString password;
-    int level;
-    int group;
-    std::optional<Account> account;  // the row's own account while it exists
-  };
-  std::vector<Saved> saved;
+  std::vector<SavedRow> saved;
   db::Connection& cn = gcnKivTypesDB();
   try {
     db::Transaction transaction(cn);
-    std::vector<Planned> planned;
+    std::vector<PlannedRow> planned;
     std::set<qint64> kept;
     for (int r = 1; r < grid_->Rows(); ++r) {
       const QString operatorId = cellValue(r, kColOperatorId).trimmed();
@@ -541,57 +607,8 @@ bool frmVantrelSecurity::SaveAccounts() {
       planned.push_back({r, operatorId, cellValue(r, kColPassword), numberOf(cellValue(r, kColAccessLevel)),
                          numberOf(cellValue(r, kColUserGroup)), account});
     }
-    // Every account no row keeps goes first, both of its rows, which frees
-    // its name for a row that takes it.
-    std::vector<Account> gone;
-    {
-      db::Recordset rs;
-      rs.Open(cn, kAccountsQuery);
-      for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 lookupRow = rs.Fields(QStringLiteral("LookupRow")).Value().toLongLong();
-        if (!kept.count(lookupRow)) gone.push_back({lookupRow, rs.Fields(QStringLiteral("ID")).Value().toLongLong()});
-      }
-    }
-    for (const Account& a : gone) {
-      cn.execute(QStringLiteral("DELETE FROM tTypeLookup WHERE rowid = ?"), {a.lookupRow});
-      cn.execute(QStringLiteral("DELETE FROM tTypeLookup2 WHERE ID = ? AND NOT EXISTS (SELECT 1 FROM tTypeLookup "
-                                "WHERE PasswordID = ?)"),
-                 {a.passwordId, a.passwordId});
-    }
-    // The accounts saved under a name pass first through one nobody can
-    // type, so that two accounts can trade names under the unique index.
-    for (const Planned& p : planned)
-      if (p.account && (p.password == kStoredPlaceholder || !refusedLength(p.password)))
-        cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
-                   {QChar(1) + QString::number(p.account->lookupRow), p.account->lookupRow});
-    for (const Planned& p : planned) {
-      const bool isPlaceholder = p.password == kStoredPlaceholder;
-      if (!isPlaceholder && refusedLength(p.password)) {
-        showRefusedPassword();
-        continue;
-      }
-      if (!p.account) {
-        // A placeholder stands for a password stored under another account.
-        if (isPlaceholder) continue;
-        cn.execute(QStringLiteral("INSERT INTO tTypeLookup2 (Password, Access_Level, UsrGrp) VALUES (?, ?, ?)"),
-                   {ProgramPasswords::storedForm(p.password), p.level, p.group});
-        const qint64 passwordId = cn.lastInsertRowId();
-        cn.execute(QStringLiteral("INSERT INTO tTypeLookup (User_Name, PasswordID) VALUES (?, ?)"),
-                   {p.operatorId, passwordId});
-        saved.push_back({p.row, cn.lastInsertRowId(), p.password.size() >= 8});
-        continue;
-      }
-      cn.execute(QStringLiteral("UPDATE tTypeLookup SET User_Name = ? WHERE rowid = ?"),
-                 {p.operatorId, p.account->lookupRow});
-      if (isPlaceholder) {
-        cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
-                   {p.level, p.group, p.account->passwordId});
-      } else {
-        cn.execute(QStringLiteral("UPDATE tTypeLookup2 SET Password = ?, Access_Level = ?, UsrGrp = ? WHERE ID = ?"),
-                   {ProgramPasswords::storedForm(p.password), p.level, p.group, p.account->passwordId});
-      }
-      saved.push_back({p.row, p.account->lookupRow, !isPlaceholder && p.password.size() >= 8});
-    }
+    deleteAccountsNotKept(cn, kept);
+    saved = writeAccounts(cn, planned);
     // A database that held a duplicate before gets its index once the
     // administrator has resolved it.
     ensureUniqueOperatorIds(cn);
@@ -613,7 +630,7 @@ bool frmVantrelSecurity::SaveAccounts() {
   // Committed: each row now stands for the account it was saved to.
   for (int r = 1; r < grid_->Rows(); ++r)
     if (cellValue(r, kColOperatorId).trimmed().isEmpty()) accounts_[static_cast<size_t>(r)].reset();
-  for (const Saved& s : saved) {
+  for (const SavedRow& s : saved) {
     accounts_[static_cast<size_t>(s.row)] = s.lookupRow;
     if (s.masked) setCellValue(s.row, kColPassword, kStoredPlaceholder);
   }

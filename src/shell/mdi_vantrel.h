@@ -308,6 +308,16 @@ class mdiVantrel : public QMainWindow {
   void endDuringStartup();
   void applyIdentity();
   void applyWindowPosition();
+  // The start-up's steps after the window's place; those giving a truth value
+  // end the program (after telling why) when they give false.
+  void loadOptions();
+  bool requiredDatabasesPresent(const StartupEnvironment& env);
+  bool protectDatabaseFiles(const StartupEnvironment& env);
+  bool openDatabases(const StartupEnvironment& env);
+  bool logIn(const CommandLine::LoginDirective& login);
+  void checkDictionaryVersion(const StartupEnvironment& env);
+  void loadMenusAndForms();
+  bool finishStartup();
   void loadRecentFiles();
   void showDirectory();
   void dispatch(qint16 iScreenFunction, qint16 iPointNumber, qint16 iTabIndex, bool bFromPopup);

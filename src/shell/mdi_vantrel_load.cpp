@@ -61,6 +61,11 @@ void setOwnerOnly(const QString& path) {
   if (!QFile::setPermissions(path, kOwnerOnly)) throw rt::Error(75, QStringLiteral("Path/File access error"));
 }
 
+// The path of a file of the program's database folder.
+QString fileIn(const QString& folder, const QString& name) {
+  return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+}
+
 }  // namespace
 
 void mdiVantrel::reportLoadError(const rt::Error& e) const {
@@ -149,11 +154,7 @@ void mdiVantrel::applyWindowPosition() {
   MDIForm_Resize();
 }
 
-
 bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
-  const QDir folder(env.folder);
-  auto inFolder = [&folder](const QString& name) { return QDir::cleanPath(folder.absoluteFilePath(name)); };
-
   // 1, 2. Identity and captions.
   applyIdentity();
   const QString title = ui::appTitle();
@@ -186,6 +187,37 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   const CommandLine::LoginDirective login = CommandLine::loginDirective(directives_);
 
   // 9. Options.
+  loadOptions();
+  // 10, 11. Window position and state.
+  applyWindowPosition();
+  // 12. Help file.
+  gHelpFile() = fileIn(env.folder, QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
+
+  // 13 to 17. The databases: present, closed to others, open.
+  if (!requiredDatabasesPresent(env) || !protectDatabaseFiles(env) || !openDatabases(env)) return false;
+
+  // 18. The login window (its load fills the login tables on the first start).
+  runStep([this] {
+    splash_ = new frmSplash;
+    splash_->Load();
+  });
+  // 19. The template's links to the dictionary.
+  runStep([] { DbSupport::UpdateDB960Links(gTemplateDbFile()); });
+  // 20. Login.
+  if (!logIn(login)) return false;
+
+  // 21. The communication form.
+  runStep([] { commForm(); });
+  // 22. Versions.
+  checkDictionaryVersion(env);
+  // 23. Device type names.
+  runStep([] { DbSupport::LoadKivTypeNames(); });
+  // 24 to 28. The menus, the screen access and the form registry.
+  loadMenusAndForms();
+  return finishStartup();
+}
+
+void mdiVantrel::loadOptions() {
   runStep([] { gDisplayTLP() = rt::cInt(app::getSetting(kOptions, QStringLiteral("DisplayTLP"), QStringLiteral("1"))); });
   runStep([] {
     double interval = 0;
@@ -196,29 +228,30 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   });
   runStep([] { gShowAllOption() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
   runStep([] { gShowTlpToolTip() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0"))); });
+}
 
-  // 10, 11. Window position and state.
-  applyWindowPosition();
-  // 12. Help file.
-  gHelpFile() = inFolder(QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
-
+bool mdiVantrel::requiredDatabasesPresent(const StartupEnvironment& env) {
   // 13. Presence of the databases, in order; only the first missing one is named.
   for (const ProgramFiles::RequiredFile& f : ProgramFiles::kRequired) {
-    if (QFileInfo(inFolder(QString::fromLatin1(f.name))).isFile()) continue;
+    const QString path = fileIn(env.folder, QString::fromLatin1(f.name));
+    if (QFileInfo(path).isFile()) continue;
     const QString missing = QString::fromLatin1(f.comparedName) + QStringLiteral(" file is not in the same path as ") +
                             env.exeName.toUpper() + QStringLiteral(".EXE");
     ui::msgBox(missing, ui::Buttons::OK, ui::Icon::Critical);
-    endStartupWithFailure(missing + QStringLiteral(" (") + inFolder(QString::fromLatin1(f.name)) +
-                          QStringLiteral(" is missing)."));
+    endStartupWithFailure(missing + QStringLiteral(" (") + path + QStringLiteral(" is missing)."));
     return false;
   }
+  return true;
+}
+
+bool mdiVantrel::protectDatabaseFiles(const StartupEnvironment& env) {
   // 14. Write access to kiv.mdb.
   try {
     setOwnerOnly(gKivDbFile());
   } catch (const rt::Error&) {
     const QString text = QStringLiteral("Application may not be installed for the current user.\r\n"
                                         "Make sure you have R/W access to path ") +
-                         QDir::toNativeSeparators(folder.absolutePath());
+                         QDir::toNativeSeparators(QDir(env.folder).absolutePath());
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Critical);
     endStartupWithFailure(text);
     return false;
@@ -226,19 +259,22 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 15. The other databases are the user's alone; the converters' lookups are optional.
   for (const char* name : {"rozo.mdb", "zirovev.mdb", "Dorvex.mdb"}) {
     try {
-      setOwnerOnly(inFolder(QString::fromLatin1(name)));
+      setOwnerOnly(fileIn(env.folder, QString::fromLatin1(name)));
     } catch (const rt::Error&) {
     }
   }
   for (const QString& path : {gUserDbFile(), gTemplateDbFile(), gWorkgroupFile(), gSecurityDbFile(), gDisplayDbFile(),
-                              gUserProgramDbFile(), inFolder(QStringLiteral("hart.mdb"))})
+                              gUserProgramDbFile(), fileIn(env.folder, QStringLiteral("hart.mdb"))})
     runStep([&path] { setOwnerOnly(path); });
   // The login look-up tables hold the accounts: closed to others as well.
   try {
     setOwnerOnly(gKivTypesDbFile());
   } catch (const rt::Error&) {
   }
+  return true;
+}
 
+bool mdiVantrel::openDatabases(const StartupEnvironment& env) {
   // 16. The user database: upkeep, and the first-run account of a fresh one.
   runStep([] { DbSupport::SetUserDbPermissions(gUserDbFile()); });
   runStep([] { DbSupport::CheckKivUserDatabase(gUserDbFile()); });
@@ -261,16 +297,10 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
       return false;
     }
   }
+  return true;
+}
 
-  // 18. The login window (its load fills the login tables on the first start).
-  runStep([this] {
-    splash_ = new frmSplash;
-    splash_->Load();
-  });
-  // 19. The template's links to the dictionary.
-  runStep([] { DbSupport::UpdateDB960Links(gTemplateDbFile()); });
-
-  // 20. Login.
+bool mdiVantrel::logIn(const CommandLine::LoginDirective& login) {
   bool loggedIn = false;
   try {
     if (!splash_) throw rt::Error(rt::kObjectNotSet);
@@ -297,11 +327,10 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     endStartupWithFailure(QStringLiteral("The login did not succeed; the program ends."));
     return false;
   }
+  return true;
+}
 
-  // 21. The communication form.
-  runStep([] { commForm(); });
-
-  // 22. Versions.
+void mdiVantrel::checkDictionaryVersion(const StartupEnvironment& env) {
   runStep([] {
     db::Recordset rs;
     rs.Open(gcnKivDB(), QStringLiteral("SELECT * FROM tVersion ORDER BY Version;"));
@@ -309,13 +338,12 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   });
   gAppVersion() = appVersionText(env.versionMajor, env.versionMinor, env.versionRevision);
   if (gAppVersion().toUpper() != gKivDbVersion().toUpper())
-    ui::msgBox(title + QStringLiteral(" version is ") + gAppVersion() + QStringLiteral("\n") +
+    ui::msgBox(ui::appTitle() + QStringLiteral(" version is ") + gAppVersion() + QStringLiteral("\n") +
                    QStringLiteral("KIV.MDB database version is ") + gKivDbVersion(),
                ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+}
 
-  // 23. Device type names.
-  runStep([] { DbSupport::LoadKivTypeNames(); });
-
+void mdiVantrel::loadMenusAndForms() {
   // 24, 25. The menu tables of kiv.mdb merged into the security database.
   const MenuMerge::Report rowReport = [this](const rt::Error& e) { reportLoadError(e); };
   runStep([&] { MenuMerge::mergeMenuTop(gcnKivDB(), gcnSecurityDB(), rowReport); });
@@ -332,6 +360,9 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     const QString unknown = registry_.unknownBindingsMessage(gcnKivDB());
     if (!unknown.isEmpty()) ui::msgBox(unknown, ui::Buttons::OK, ui::Icon::Warning);
   });
+}
+
+bool mdiVantrel::finishStartup() {
   // 31. Recent files.
   runStep([this] { loadRecentFiles(); });
   // 32. The login window closes.

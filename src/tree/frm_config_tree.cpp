@@ -60,6 +60,63 @@ bool sameView(const std::shared_ptr<clsView>& a, const std::shared_ptr<clsView>&
   return a && b && (a == b || a->Key() == b->Key());
 }
 
+// The RTU network window of the view, when one is open.
+void closeRtuNetworkWindow(const std::shared_ptr<clsView>& view) {
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    try {
+      if (w->windowName() == win::frmRtuNetwork.name() && sameView(w->parentView(), view)) {
+        w->unload();
+        break;
+      }
+    } catch (const rt::Error&) {
+    }
+  }
+}
+
+// The view's windows: those reading from the device are asked to stop
+// first; then every window of the view is closed.
+void closeViewWindows(const std::shared_ptr<clsView>& view) {
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    try {
+      if (!w->loaded() || !sameView(w->parentView(), view)) continue;
+      if (!isReadingWindow(w->windowName())) continue;
+      w->askToClose();
+      w->unload();
+    } catch (const rt::Error&) {
+    }
+    app::doEvents();
+  }
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    try {
+      if (!w->loaded() || !sameView(w->parentView(), view)) continue;
+      w->unload();
+    } catch (const rt::Error&) {
+    }
+    app::doEvents();
+  }
+}
+
+// The view's objects. A window that refused to close still works on the
+// view: the view then keeps them, and they go with its last holder.
+void releaseViewObjects(const std::shared_ptr<clsView>& view) {
+  for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
+    try {
+      if (w->loaded() && sameView(w->parentView(), view)) return;
+    } catch (const rt::Error&) {
+    }
+  }
+  try {
+    if (ConfigDataStore* data = view->ConfigData()) data->setUserDataPoints(nullptr);
+  } catch (const rt::Error&) {
+  }
+  try {
+    if (ConfigSource* config = view->Config()) config->ConfigData(nullptr);
+  } catch (const rt::Error&) {
+  }
+  view->ConfigData(nullptr);
+  view->Config(nullptr);
+}
+
 // The close box of the child window asks the tree window first.
 class CloseFilter : public QObject {
  public:
@@ -419,43 +476,13 @@ void frmConfigTree::unloadSteps() {
   if (online) view->Logout();
 
   // 2. The view's RTU network window.
-  if (view) {
-    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
-      try {
-        if (w->windowName() == win::frmRtuNetwork.name() && sameView(w->parentView(), view)) {
-          w->unload();
-          break;
-        }
-      } catch (const rt::Error&) {
-      }
-    }
-  }
+  if (view) closeRtuNetworkWindow(view);
 
   // 3. The port, by what the view is: an online view reached directly.
   if (online && !remote) viewlink::closePortWhenFree();
 
-  // 4 and 5. The view's windows: those reading from the device are asked to
-  // stop first; then every window of the view is closed.
-  if (view) {
-    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
-      try {
-        if (!w->loaded() || !sameView(w->parentView(), view)) continue;
-        if (!isReadingWindow(w->windowName())) continue;
-        w->askToClose();
-        w->unload();
-      } catch (const rt::Error&) {
-      }
-      app::doEvents();
-    }
-    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
-      try {
-        if (!w->loaded() || !sameView(w->parentView(), view)) continue;
-        w->unload();
-      } catch (const rt::Error&) {
-      }
-      app::doEvents();
-    }
-  }
+  // 4 and 5. The view's windows, those reading from the device first.
+  if (view) closeViewWindows(view);
 
   // 6 and 7. The directory's connected entry and the status bar belong to the online view.
   if (online) {
@@ -466,29 +493,8 @@ void frmConfigTree::unloadSteps() {
     if (!remote) ui::statusBar().setPanelPicture(3, ui::kPictureOffLine);
   }
 
-  // 8. The view's objects. A window that refused to close still works on
-  // the view: the view then keeps them, and they go with its last holder.
-  if (view) {
-    bool stillUsed = false;
-    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows()) {
-      try {
-        if (w->loaded() && sameView(w->parentView(), view)) stillUsed = true;
-      } catch (const rt::Error&) {
-      }
-    }
-    if (!stillUsed) {
-      try {
-        if (ConfigDataStore* data = view->ConfigData()) data->setUserDataPoints(nullptr);
-      } catch (const rt::Error&) {
-      }
-      try {
-        if (ConfigSource* config = view->Config()) config->ConfigData(nullptr);
-      } catch (const rt::Error&) {
-      }
-      view->ConfigData(nullptr);
-      view->Config(nullptr);
-    }
-  }
+  // 8. The view's objects, unless a window that refused to close still works on them.
+  if (view) releaseViewObjects(view);
 
   // 9. The tag cache and the module slot table, which the view holds.
   if (view) {

@@ -146,6 +146,10 @@ class frmConfigTree : public ShellTreeWindow {
 
  private:
   void buildTreeOrThrow(const std::shared_ptr<clsView>& view);
+  // The build's steps after the root (and type 10's modules), in the tree's order.
+  void addGroupBranches(const std::shared_ptr<clsView>& view);
+  void addUserDataBranch(const std::shared_ptr<clsView>& view);
+  void addUserProgramBranches(const std::shared_ptr<clsView>& view);
   void AddPointTypeNode(const std::shared_ptr<clsView>& view, const QString& parentKey, const QString& key,
                         const QString& caption, int imageNumber);
   qint16 nodePointType(const clsView& view, const QString& key) const;

@@ -155,8 +155,6 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   CreateTagCache(*view);
   const qint16 kivType = view->KivType();
   ConfigDataStore* data = view->ConfigData();
-  const QString version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
-  const bool flagship = devfamily::isFlagship(kivType);
   ui::TreeNodes& nodes = tree_->Nodes;
   // The View menu offers the refresh of the user program tree for online views of the 960 family and the 237.
   const clsUserDataPoints* userPoints = data ? data->UserDataPoints() : nullptr;
@@ -186,7 +184,23 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   // application branches read.
   view->ModuleSlots() = {};
   if (devfamily::isMarlix237(kivType)) BuildModuleTree_230(view);
+  addGroupBranches(view);
+  addUserDataBranch(view);
+  addUserProgramBranches(view);
 
+  tree_->setSelectedItem(root);
+  root.setExpanded(true);
+  showDevicePane(devfamily::hasDevicePicture(kivType));
+  DrawDevicePicture(kivType);
+  mBuildingTree = false;
+}
+
+// The groups I/O and Control, the meter runs, the group System and the history, in their order.
+void frmConfigTree::addGroupBranches(const std::shared_ptr<clsView>& view) {
+  const qint16 kivType = view->KivType();
+  const ConfigDataStore* data = view->ConfigData();
+  const QString version = data ? data->KivProtocolVersion : view->KivProtocolVersion();
+  ui::TreeNodes& nodes = tree_->Nodes;
   // The point-type nodes of the three groups, in their order.
   auto addNodes = [&](const QString& parent, std::span<const GroupNode> group) {
     for (const GroupNode& n : group)
@@ -204,7 +218,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   // neither; the other types list their meter runs directly under the root.
   if (devfamily::hasStations(kivType)) {
     BuildStationTree(view);
-  } else if (!flagship) {
+  } else if (!devfamily::isFlagship(kivType)) {
     AddPointTypeNode(view, QStringLiteral("root"), QStringLiteral("Meter"), QStringLiteral("Meter"), 171);
   }
 
@@ -220,16 +234,22 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   } else {
     AddPointTypeNode(view, QStringLiteral("root"), QStringLiteral("History"), QStringLiteral("History"), 169);
   }
+}
 
+// The user data points the device lists, one node each under "User Data".
+void frmConfigTree::addUserDataBranch(const std::shared_ptr<clsView>& view) {
+  const qint16 kivType = view->KivType();
   const bool userDataTypes =
       devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType) || devfamily::isSmallSeries(kivType);
+  ConfigDataStore* data = view->ConfigData();
   clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
   if (userDataTypes && points && points->Count() > 0) {
     int listed = 0;
     for (int i = 1; i <= points->Count(); ++i)
       if (points->Item(i)->PointTypePointType == kUserDataListed) ++listed;
     if (listed > 0) {
-      nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UDP"), QStringLiteral("User Data"))
+      tree_->Nodes
+          .Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("UDP"), QStringLiteral("User Data"))
           .setImage(imageKey(176));
       // Keys run from UDPA to UDPZ: a letter past Z would name no user data point.
       for (int i = 1; i <= points->Count() && i <= 26; ++i) {
@@ -240,23 +260,20 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
     }
   }
   // The flagship family lists the display files the PC keeps for its user programs instead.
-  if (flagship) BuildUserDataTree_960(view);
+  if (devfamily::isFlagship(kivType)) BuildUserDataTree_960(view);
+}
 
-  // The application modules of type 10, then the user programs with their displays.
+// The application modules of type 10, then the user programs with their
+// displays, then the displays of no program.
+void frmConfigTree::addUserProgramBranches(const std::shared_ptr<clsView>& view) {
+  const qint16 kivType = view->KivType();
   if (devfamily::isMarlix237(kivType)) BuildSmartModuleAppTree_230(view);
   if (devfamily::isSingleBox(kivType) || devfamily::isKiv610(kivType)) {
     if (view->ViewType() == kViewOnline) BuildUserProgramTree_452(view);
-  } else if (flagship) {
+  } else if (devfamily::isFlagship(kivType)) {
     BuildUserProgramTree_960(view);
   } else if (devfamily::isSmallSeries(kivType)) {
     BuildUserProgramTree_233(view);
   }
-  // The displays of no program.
   BuildUserDisplayTree();
-
-  tree_->setSelectedItem(root);
-  root.setExpanded(true);
-  showDevicePane(devfamily::hasDevicePicture(kivType));
-  DrawDevicePicture(kivType);
-  mBuildingTree = false;
 }
