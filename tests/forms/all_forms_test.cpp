@@ -266,8 +266,8 @@ class AllForms : public FormsTest {
   // wide as its widest page or its row of seven or eight buttons, each as
   // wide as its caption (about 470 pixels); a page much narrower than the
   // form's widest one leaves the difference (the flagship comm port form's
-  // SRBX page, beside a General page whose delay boxes show their values whole).
-  static constexpr int kMostUnusedWidth = 340;
+  // SRBX page beside its General page).
+  static constexpr int kMostUnusedWidth = 330;
   // The most the widest page leaves. The point selector above the pages and
   // the row of buttons below them (each button as wide as its caption) are
   // about 390 pixels wide; only on the forms of one narrow column of fields
