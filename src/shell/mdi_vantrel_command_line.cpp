@@ -286,17 +286,7 @@ namespace {
 // A caption as a path names it: without its access key mark ("&&" stands
 // for "&"), without a closing "...", trimmed ("&Open..." is "Open").
 QString pathName(const QString& caption) {
-  QString out;
-  out.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] != QLatin1Char('&')) {
-      out += caption[i];
-    } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
-      out += QLatin1Char('&');
-      ++i;
-    }
-  }
-  out = out.trimmed();
+  QString out = ui::withoutAccessKeys(caption).trimmed();
   if (out.endsWith(QLatin1String("..."))) out.chop(3);
   return out.trimmed();
 }
@@ -330,7 +320,6 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
     menuFailure_ = why;
     return false;
   };
-  auto plain = [](const QString& caption) { return pathName(caption); };
   // The menu table's rows below this one, while the path follows the table.
   std::optional<qint64> tableParent = 0;
   ui::Menu* current = nullptr;
@@ -377,14 +366,14 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
     pick([&](const PathEntry& e) { return namedBy(e, name); });
     if (!chosen && !blocked && !tableKey.isNull())
       pick([&](const PathEntry& e) { return ui::accessKeyOf(e.caption) == tableKey; });
-    const QString where = current ? plain(current->qmenu()->title()) : QString();
+    const QString where = current ? pathName(current->qmenu()->title()) : QString();
     if (!chosen) {
       if (blocked) {
         const QString state = blocked->action->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden");
         if (!current)
-          return fail(QStringLiteral("the menu \"%1\" is %2 for this view or device.").arg(plain(blocked->caption), state));
+          return fail(QStringLiteral("the menu \"%1\" is %2 for this view or device.").arg(pathName(blocked->caption), state));
         return fail(QStringLiteral("the item \"%1\" of the menu \"%2\" is %3 for this view or device.")
-                        .arg(plain(blocked->caption), where, state));
+                        .arg(pathName(blocked->caption), where, state));
       }
       if (rowId) {
         if (!current) return fail(QStringLiteral("the menu bar has no menu \"%1\" for this program.").arg(name));
@@ -397,7 +386,7 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
       current = chosen->menu;
       if (last)
         return fail(QStringLiteral("\"%1\" is a menu, not a command: the path must name one of its items.")
-                        .arg(plain(chosen->caption)));
+                        .arg(pathName(chosen->caption)));
       continue;
     }
     ui::Menu* owner = chosen->menu;
@@ -407,10 +396,10 @@ bool mdiVantrel::walkMenuPath(const QStringList& names, db::Recordset& menuRs) {
       current = item->submenu();
       if (last)
         return fail(QStringLiteral("\"%1\" is a menu, not a command: the path must name one of its items.")
-                        .arg(plain(item->Caption())));
+                        .arg(pathName(item->Caption())));
       continue;
     }
-    if (!last) return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(plain(item->Caption())));
+    if (!last) return fail(QStringLiteral("\"%1\" is a command with no items below it.").arg(pathName(item->Caption())));
     owner->raiseClick(item->Index());
     return true;
   }

@@ -6,6 +6,7 @@
 
 #include "runtime/error.h"
 #include "ui/crlf_text_p.h"
+#include "ui/menu.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -24,7 +25,6 @@
 namespace ui {
 namespace {
 
-using detail::withoutAccessKeys;
 
 using detail::crLfSelStart;
 using detail::selectCrLf;

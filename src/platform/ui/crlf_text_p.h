@@ -48,14 +48,4 @@ void selectCrLf(Edit& edit, int start, int length) {
   edit.setTextCursor(c);
 }
 
-// "&Name" shows as Name with N as the access key; "&&" is one "&".
-inline QString withoutAccessKeys(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-    out += caption[i];
-  }
-  return out;
-}
-
 }  // namespace ui::detail

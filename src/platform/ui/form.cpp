@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "ui/menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,7 +28,6 @@
 namespace ui {
 namespace {
 
-using detail::withoutAccessKeys;
 
 // The column that takes the width left over, so fields keep their own width.
 // Columns of an area at first: a caption, a field, and the empty column that

@@ -100,4 +100,13 @@ QChar accessKeyOf(const QString& caption) {
   return QChar();
 }
 
+QString withoutAccessKeys(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
 }  // namespace ui

@@ -88,6 +88,8 @@ class Menu {
 // The access key of a caption: the character after a single "&", upper-cased
 // ("&&" stands for "&" itself); none when it has none.
 QChar accessKeyOf(const QString& caption);
+// The caption as it shows, without its access key marks ("&&" shows as "&").
+QString withoutAccessKeys(const QString& caption);
 
 // Shows the menu at the pointer (or at a point of the screen) and returns at
 // once; the Click of the item chosen comes through the event loop.
