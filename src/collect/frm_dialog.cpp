@@ -9,10 +9,12 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QTreeView>
 
 #include "app/clock.h"
 #include "app/settings.h"
+#include "app/timer.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
@@ -97,7 +99,21 @@ void frmDialog::setFileMode(bool files) {
 void frmDialog::showInTree(const QModelIndex& index) {
   for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
   if (tree_->currentIndex() != index) tree_->setCurrentIndex(index);
-  tree_->scrollTo(index);
+  scrollToCurrentSoon();
+}
+
+// The tree lays out the rows an expand adds, and sets its scroll range, only
+// when the events are next processed: a scroll before that stays at the top.
+void frmDialog::scrollToCurrentSoon() {
+  QPointer<QTreeView> tree(tree_);
+  app::singleShot(0, [tree] {
+    if (tree && tree->currentIndex().isValid()) tree->scrollTo(tree->currentIndex());
+  });
+}
+
+void frmDialog::showEvent(QShowEvent* event) {
+  ui::Form::showEvent(event);
+  scrollToCurrentSoon();
 }
 
 bool frmDialog::moveTo(const QString& folder) {

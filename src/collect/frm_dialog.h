@@ -54,11 +54,15 @@ class frmDialog : public ui::Form {
   };
   void formQueryUnload(bool& cancel, int mode) override;
   void formUnload(bool& cancel) override;
+  // The tree is scrolled to the current folder only once it has its size:
+  // the folders on the way are often all read before the picker shows.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void setFileMode(bool files);
   void Dir1_Change();
   void showInTree(const QModelIndex& index);
+  void scrollToCurrentSoon();
   // Shows the picker from the remembered folder of `key`, modally, and answers how it ended.
   static Outcome run(frmDialog* form, const QString& key);
 

@@ -181,6 +181,33 @@ TEST_F(PickerTest, RendersOfBothModes) {
   testui::savePagesSideBySide(pages, QStringLiteral("frmDialog.png"));
 }
 
+// A remembered folder far down the tree is in sight when the picker opens,
+// in both modes: the tree reads its folders before the picker has its size.
+TEST_F(PickerTest, TheRememberedFolderIsInSightWhenThePickerOpens) {
+  QString deep = dir.path();
+  for (int level = 1; level <= 14; ++level) deep = QDir(deep).filePath(QStringLiteral("level%1").arg(level));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  app::saveSetting(kSection, QStringLiteral("EfmFilesToConvert"), deep);
+  app::saveSetting(kSection, QStringLiteral("EfmConvertedFiles"), deep);
+  QStringList seen;
+  const auto look = [&seen](frmDialog& f) {
+    QTreeView* tree = f.folderTree();
+    app::waitUntil([tree] { return tree->currentIndex().isValid(); }, 3000);
+    app::waitForEvents(50);
+    const QRect row = tree->visualRect(tree->currentIndex());
+    // Down the tree, that is: a deep folder may lie right of a narrow tree.
+    if (row.top() < 0 || row.bottom() >= tree->viewport()->height())
+      seen << QStringLiteral("%1 at %2 of %3").arg(f.currentFolder()).arg(row.top()).arg(tree->viewport()->height());
+    f.cmdButton_Click(frmDialog::kCancel);
+  };
+  whenShown(look);
+  QStringList chosen;
+  EXPECT_EQ(frmDialog::GetEfmFilesToConvert(chosen), -1);
+  whenShown(look);
+  EXPECT_TRUE(frmDialog::GetFolderForConvertedFiles(QStringLiteral("Select Folder for Converted Files")).isEmpty());
+  EXPECT_TRUE(seen.isEmpty()) << "out of sight: " << seen.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(PickerTest, AFileInTheWayOfAFolderFailsAndKeepsThePickerOpen) {
   touch(path(QStringLiteral("blocked")));
   app::saveSetting(kSection, QStringLiteral("EfmConvertedFiles"), dir.path());

@@ -7,6 +7,7 @@
 #include "program_test_support.h"
 #include "common/menu_state_expect.h"
 #include "common/program_window_fixture.h"
+#include "common/live_menu_items.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,6 +36,9 @@ using programtest::settle;
 using menustate::Button;
 using menustate::Item;
 using menustate::X;
+using testmenu::collectCommands;
+using testmenu::LiveItem;
+using testmenu::pathNameOf;
 
 struct PersonaCase {
   const char* persona;
@@ -226,44 +230,6 @@ TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {
   EXPECT_EQ(gViews().ActiveView(), online);
   EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("Dis&connect"));
   expectMenus(c.online, c.onlineButtons, "online again");
-}
-
-// A caption as a menu path names it.
-QString pathNameOf(QString caption) {
-  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  caption.remove(QLatin1Char('&'));
-  caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  caption = caption.trimmed();
-  if (caption.endsWith(QLatin1String("..."))) caption.chop(3);
-  return caption.trimmed();
-}
-
-struct LiveItem {
-  QStringList path;  // the live captions from the menu bar down
-  QString menu;
-  int index;
-};
-
-// Every shown and enabled command of the menu bar below `m`, by its live path;
-// on the way, each menu's shown and enabled items must each have an access
-// key of their own.
-void collectCommands(mdiVantrel& w, ui::Menu& m, const QStringList& path, std::vector<LiveItem>& out) {
-  std::map<QChar, QString> keys;
-  for (ui::MenuItem* item : m.Items()) {
-    if (item->isSeparator() || !item->Visible() || !item->Enabled()) continue;
-    const QChar key = ui::accessKeyOf(item->Caption());
-    const QString where = path.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + item->Caption();
-    EXPECT_FALSE(key.isNull()) << where.toStdString() << " has no access key";
-    if (!key.isNull()) {
-      const auto [it, fresh] = keys.emplace(key, item->Caption());
-      EXPECT_TRUE(fresh) << where.toStdString() << " shares its access key with " << it->second.toStdString();
-    }
-    const QStringList below = path + QStringList{pathNameOf(item->Caption())};
-    if (ui::Menu* sub = item->submenu())
-      collectCommands(w, *sub, below, out);
-    else if (w.menuItemCommand(m.Name(), item->Index()))
-      out.push_back({below, m.Name(), item->Index()});
-  }
 }
 
 // On each persona every shown and enabled item of the menu bar has an access
