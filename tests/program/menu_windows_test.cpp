@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -71,11 +72,19 @@ struct NoWindow {
   const char* why;   // what it does instead of opening a window
 };
 
-// Commands that act without a window of their own, and the ones the walk
-// leaves alone because they end what it runs on.
-const NoWindow kWithoutWindow[] = {
+// Commands the walk leaves alone because they end what it runs on.
+const NoWindow kLeftAlone[] = {
     {"File:Exit", "ends the program the walk runs in"},
+    {"File:Close", "closes the device's view the walk runs on"},
     {"KIV:Disconnect", "ends the connection the walk runs on"},
+    {"KIV:Direct Connect", "ends the connection the walk runs on for one over the PC's serial port"},
+};
+
+// Commands that act without a window of their own.
+const NoWindow kWithoutWindow[] = {
+    {"View:Toolbar", "shows or hides the toolbar"},
+    {"Window:Tile", "arranges the main window's windows"},
+    {"Help:Help Topics", "hands the window's help to the system's help viewer"},
 };
 
 struct MenuWindowsCase {
@@ -141,6 +150,13 @@ class MenuWindows : public ShellFixture, public ::testing::WithParamInterface<Me
     return up;
   }
 
+  // Every text any panel of the status bar has shown.
+  size_t statusTextCount() const {
+    size_t n = 0;
+    for (const auto& [panel, texts] : status->textHistory) n += static_cast<size_t>(texts.size());
+    return n;
+  }
+
   QProcess simulator;
   quint16 port = 0;
 };
@@ -158,12 +174,13 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
     if (!bar->isVisible() || !bar->isEnabled()) continue;
     // The user display menus are named by the device's displays.
     if (name == QLatin1String("mnuM1") || name == QLatin1String("mnuM2")) continue;
-    testmenu::collectCommands(*window, m, {testmenu::pathNameOf(m.qmenu()->title())}, items);
+    testmenu::collectCommands(*window, m, QStringList{testmenu::pathNameOf(m.qmenu()->title())}, items);
   }
   ASSERT_FALSE(items.empty());
 
-  std::map<QString, QString> skipped;
-  for (const NoWindow& n : kWithoutWindow) skipped.emplace(QString::fromLatin1(n.path), QString::fromLatin1(n.why));
+  std::set<QString> skipped, windowless;
+  for (const NoWindow& n : kLeftAlone) skipped.insert(QString::fromLatin1(n.path));
+  for (const NoWindow& n : kWithoutWindow) windowless.insert(QString::fromLatin1(n.path));
   QStringList silent;
   for (const testmenu::LiveItem& item : items) {
     const QString path = item.path.join(QLatin1Char(':'));
@@ -172,7 +189,8 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
     const std::set<QWidget*> before = windowsUp();
     ShownWindows watch;
     const size_t said = person->messages.size();
-    const QStringList statusBefore = statusTexts();
+    const size_t fileDialogs = person->fileDialogs.size();
+    const size_t statusBefore = statusTextCount();
     // A window that waits for a person is looked at and closed.
     QPointer<mdiVantrel> w(window.get());
     bool walking = true;
@@ -185,11 +203,16 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
     window->RunCommandLineDirectives(CommandLine::directives(QStringList{QStringLiteral("/MENU:") + path}));
     settle(150);
     walking = false;
-    const bool sawWindow = !watch.shown.isEmpty();
-    const bool saidWhy = person->messages.size() > said || statusTexts() != statusBefore;
-    if (!sawWindow && !saidWhy) silent << path;
+    // A file dialog is the window of the commands that start from a file.
+    const bool sawWindow = !watch.shown.isEmpty() || person->fileDialogs.size() > fileDialogs;
+    const bool saidWhy = person->messages.size() > said || statusTextCount() != statusBefore;
+    if (!sawWindow && !saidWhy && !windowless.count(path)) silent << path;
     closeWindowsShownSince(before);
     ASSERT_TRUE(w) << "the main window went";
+    // Back to the device's tree window, as a person clicks it.
+    for (QMdiSubWindow* s : window->mdiArea()->subWindowList())
+      if (s->windowTitle().startsWith(QStringLiteral("On Line"))) window->mdiArea()->setActiveSubWindow(s);
+    settle(50);
     ASSERT_EQ(gViews().ActiveView(), online) << "the device's view is still the active one";
   }
   EXPECT_TRUE(silent.isEmpty()) << "neither a window nor a word: " << silent.join(QStringLiteral(", ")).toStdString();
