@@ -252,6 +252,8 @@ TEST_F(FstEditor, DetailsAndSaveChoiceDialogs) {
   EXPECT_EQ(frmFstDetails::ShowTheForm(version, description, 8), 2);
   EXPECT_EQ(version, QStringLiteral("V2.15ABC"));
   whenShown<frmFstDetails>([](frmFstDetails& d) {
+    // The description box has room for its 40 characters, the version's for its text.
+    EXPECT_EQ(testui::layoutFaults(d), QStringList());
     d.TextBox(1).setText(QStringLiteral("Tank"));
     d.cmdButton_Click(0);
   });
