@@ -354,6 +354,30 @@ TEST_F(FormTest, AFormTheProgramDidNotPlaceOpensOverTheMainWindow) {
   EXPECT_EQ(placed->pos(), QPoint(40, 50));
 }
 
+// A short question over one row of buttons opens as high as its layout
+// asks, with no empty band below the buttons; a form the program sized keeps
+// its size.
+TEST_F(FormTest, AShortFormOpensAsHighAsItsLayoutAsks) {
+  ui::Form* f = makeForm(QStringLiteral("frmQuestion"));
+  f->beginRow();
+  f->addLabel(QStringLiteral("Label1"), -1, QStringLiteral("Would you like to go on ?"));
+  f->end();
+  f->beginRow();
+  f->addCommandButton(QStringLiteral("cmdYes"), -1, QStringLiteral("Yes"));
+  f->addCommandButton(QStringLiteral("cmdNo"), -1, QStringLiteral("No"));
+  f->end();
+  ASSERT_LT(f->sizeHint().height(), 100);
+  f->Show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->height(), f->sizeHint().height());
+  EXPECT_GE(f->width(), f->sizeHint().width());
+
+  ui::Form* sized = makeForm(QStringLiteral("frmSized"));
+  sized->resize(300, 150);
+  sized->Show();
+  EXPECT_EQ(sized->size(), QSize(300, 150));
+}
+
 }  // namespace
 
 // A form whose own part runs on its events whatever handlers are assigned:

@@ -144,10 +144,22 @@ void placeOverActiveWindow(QWidget* w) {
   w->move(at);
 }
 
+// Qt opens a window whose layout can grow at least 100 pixels high: a
+// question over one row of buttons would stand over an empty band. A window
+// the program did not size opens as high as its layout asks.
+void fitShortWindow(QWidget* w) {
+  if (!w->isWindow() || w->isVisible() || w->testAttribute(Qt::WA_Resized)) return;
+  const QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+  if (!hint.isValid() || hint.height() >= 100) return;
+  w->adjustSize();
+  w->resize(w->width(), hint.height());
+}
+
 }  // namespace
 
 void Form::Show(bool modal) {
   Load();
+  fitShortWindow(this);
   placeOverActiveWindow(this);
   // Form_Load may have unloaded the form again.
   if (state_ != State::Loaded) throw rt::Error(364, QStringLiteral("Object was unloaded"));
