@@ -234,7 +234,6 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   const std::shared_ptr<ConfigSource> configHeld = view_->ConfigShared();
   const std::shared_ptr<ConfigDataStore> dataHeld = view_->ConfigDataShared();
   if (!configHeld || !dataHeld) throw rt::Error(91, QStringLiteral("The view has no device."));
-  const qint16 t = view.KivType();
   status(QString(), QColor());
 
   const MeterSelection selection(meters, flagship(), choice.checkedKeys);
@@ -249,30 +248,7 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   // The run writes a temporary beside the target, put in place at the end.
   db::WholeFile work(F);
   std::optional<efm::StoredConfiguration> stored;
-  if (choice.append) {
-    efm::startAppend(work);
-    db::Connection cn = efm::openFile(work.path());
-    stored = efm::readStoredConfiguration(cn, static_cast<int>(history.history.segments.size()));
-    const efm::StoredHeader device{kivHeader.KivType, kivHeader.KivAddress, kivHeader.KivGroup, kivHeader.StationName};
-    switch (efm::checkDevice(*stored, {t, device.KivAddress, device.KivGroup, device.StationName})) {
-      case efm::DeviceCheck::TypeMismatch:
-        ui::msgBox(QStringLiteral("Device type mismatch.") + kCheckFile, ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      case efm::DeviceCheck::StationMismatch:
-        ui::msgBox(QStringLiteral("Station Name/Address mismatch.") + kCheckFile, ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      case efm::DeviceCheck::Same:
-        break;
-    }
-  } else {
-    try {
-      efm::startNewFile(work);
-    } catch (const rt::Error& e) {
-      ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":FileCopy Error "), e), ui::Buttons::OK,
-                 ui::Icon::Warning);
-      return false;
-    }
-  }
+  if (!startTarget(work, choice, stored)) return false;
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading History Configuration ..."));
@@ -289,60 +265,19 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
     return false;
   }
 
+  if (!removeOldHistory(work)) return false;
   qint32 historyHeaderId = 0;
-  {
-    db::Connection cn = efm::openFile(work.path());
-    if (efm::asksToRemoveOldHistory(cn, kivHeader.TimeUploaded)) {
-      if (ui::askBeforeDestroying(QStringLiteral("Historical data more than 35 days old will be removed from the "
-                                                 "file.\r\nDo you want to continue?"),
-                                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return false;
-      db::Transaction tx(cn);
-      efm::removeOldHistory(cn, kivHeader.TimeUploaded);
-      tx.commit();
-    }
-  }
-  // The header names the target's kind, not the temporary name's.
-  if (!KivReadWriteSupport::SaveKivHeader(view, work.path(), kivHeader, kivHeaderId, F)) return failed();
-  {
-    db::Connection cn = efm::openFile(work.path());
-    db::Transaction tx(cn);
-    historyHeaderId = efm::saveHistoryConfiguration(cn, kivHeaderId, kivHeader.Operator, kivHeader.TimeUploaded,
-                                                    history.history, tlpTextOf);
-    tx.commit();
-  }
+  if (!saveHeaders(work, F, tlpTextOf, historyHeaderId)) return failed();
   if (!choice.append && choice.collectUserData && !DbSupport::CopyUserDataInfo(view, work.path())) return failed();
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading Meter Configuration ..."));
-  {
-    bool linearMeterSetup = false;
-    if (t == 10 && configHeld->NumPoints(31, true) >= 1)
-      linearMeterSetup = DbSupport::PointTypeParameterName(view, 31, -1).PointTypeDescription ==
-                         QLatin1String("Linear Meter Setup");
-    ConfigPasses passes = configPassesOf(t, linearMeterSetup);
-    if (const clsUserDataPoints* user = dataHeld->UserDataPoints())
-      for (int i = 1; i <= user->Count(); ++i) passes.first.push_back(user->Item(i)->PointType);
-    db::Connection cn = efm::openFile(work.path());
-    if (!saveConfig(cn, passes.first, 0, selection, choice.collectUserData)) return failed();
-    if (!saveConfig(cn, passes.second, 1, selection, choice.collectUserData)) return failed();
-  }
+  if (!saveMeterConfiguration(work, *configHeld, *dataHeld, selection, choice)) return failed();
   op.step();
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading Alarms ..."));
-  {
-    quint32 last = 0;
-    {
-      db::Connection cn = efm::openFile(work.path());
-      last = efm::lastAlarmTime(cn);
-    }
-    const LogSizes* sizes = dataHeld->as<LogSizes>();
-    std::vector<KivReadWriteSupport::KivAlarmRecord> alarms(static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
-    const bool read = KivReadWriteSupport::GetKivAlarms(view, alarms, nullptr,
-                                                        static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
-    if (!KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, kivHeader, alarms) || !read) return failed();
-  }
+  if (!saveAlarms(work, *dataHeld)) return failed();
   op.step();
   if (cancelled(result)) return result;
 
@@ -354,17 +289,11 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading Periodic History ..."));
-  {
-    db::Connection cn = efm::openFile(work.path());
-    if (!getHistoryFromKiv(cn, historyHeaderId, historytype::kPeriodic, selection, choice)) return failed();
-  }
+  if (!saveHistory(work, historyHeaderId, historytype::kPeriodic, selection, choice)) return failed();
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading Daily History ..."));
-  {
-    db::Connection cn = efm::openFile(work.path());
-    if (!getHistoryFromKiv(cn, historyHeaderId, historytype::kDaily, selection, choice)) return failed();
-  }
+  if (!saveHistory(work, historyHeaderId, historytype::kDaily, selection, choice)) return failed();
   // A cancel during the daily history leaves it partly read: such a file is not put in place.
   if (cancelled(result)) return result;
 
@@ -372,6 +301,96 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   op.step();
   status(kCompleted, kCompletedColour);
   return true;
+}
+
+bool CollectSession::startTarget(db::WholeFile& work, const CollectChoice& choice,
+                                 std::optional<efm::StoredConfiguration>& stored) {
+  if (!choice.append) {
+    try {
+      efm::startNewFile(work);
+    } catch (const rt::Error& e) {
+      ui::msgBox(rt::errorReportText(kFormName + QStringLiteral(":FileCopy Error "), e), ui::Buttons::OK,
+                 ui::Icon::Warning);
+      return false;
+    }
+    return true;
+  }
+  efm::startAppend(work);
+  db::Connection cn = efm::openFile(work.path());
+  stored = efm::readStoredConfiguration(cn, static_cast<int>(history.history.segments.size()));
+  const efm::StoredHeader device{kivHeader.KivType, kivHeader.KivAddress, kivHeader.KivGroup, kivHeader.StationName};
+  switch (efm::checkDevice(*stored, {view_->KivType(), device.KivAddress, device.KivGroup, device.StationName})) {
+    case efm::DeviceCheck::TypeMismatch:
+      ui::msgBox(QStringLiteral("Device type mismatch.") + kCheckFile, ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    case efm::DeviceCheck::StationMismatch:
+      ui::msgBox(QStringLiteral("Station Name/Address mismatch.") + kCheckFile, ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    case efm::DeviceCheck::Same:
+      break;
+  }
+  return true;
+}
+
+bool CollectSession::removeOldHistory(db::WholeFile& work) {
+  db::Connection cn = efm::openFile(work.path());
+  if (!efm::asksToRemoveOldHistory(cn, kivHeader.TimeUploaded)) return true;
+  if (ui::askBeforeDestroying(QStringLiteral("Historical data more than 35 days old will be removed from the "
+                                             "file.\r\nDo you want to continue?"),
+                              ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+    return false;
+  db::Transaction tx(cn);
+  efm::removeOldHistory(cn, kivHeader.TimeUploaded);
+  tx.commit();
+  return true;
+}
+
+bool CollectSession::saveHeaders(db::WholeFile& work, const QString& target, const efm::TlpTextOf& tlpTextOf,
+                                 qint32& historyHeaderId) {
+  // The header names the target's kind, not the temporary name's.
+  if (!KivReadWriteSupport::SaveKivHeader(*view_, work.path(), kivHeader, kivHeaderId, target)) return false;
+  db::Connection cn = efm::openFile(work.path());
+  db::Transaction tx(cn);
+  historyHeaderId = efm::saveHistoryConfiguration(cn, kivHeaderId, kivHeader.Operator, kivHeader.TimeUploaded,
+                                                  history.history, tlpTextOf);
+  tx.commit();
+  return true;
+}
+
+bool CollectSession::saveMeterConfiguration(db::WholeFile& work, ConfigSource& config, const ConfigDataStore& data,
+                                            const MeterSelection& selection, const CollectChoice& choice) {
+  ViewAccess& view = *view_;
+  const qint16 t = view.KivType();
+  bool linearMeterSetup = false;
+  if (t == 10 && config.NumPoints(31, true) >= 1)
+    linearMeterSetup = DbSupport::PointTypeParameterName(view, 31, -1).PointTypeDescription ==
+                       QLatin1String("Linear Meter Setup");
+  ConfigPasses passes = configPassesOf(t, linearMeterSetup);
+  if (const clsUserDataPoints* user = data.UserDataPoints())
+    for (int i = 1; i <= user->Count(); ++i) passes.first.push_back(user->Item(i)->PointType);
+  db::Connection cn = efm::openFile(work.path());
+  if (!saveConfig(cn, passes.first, 0, selection, choice.collectUserData)) return false;
+  return saveConfig(cn, passes.second, 1, selection, choice.collectUserData);
+}
+
+bool CollectSession::saveAlarms(db::WholeFile& work, const ConfigDataStore& data) {
+  quint32 last = 0;
+  {
+    db::Connection cn = efm::openFile(work.path());
+    last = efm::lastAlarmTime(cn);
+  }
+  const LogSizes* sizes = data.as<LogSizes>();
+  std::vector<KivReadWriteSupport::KivAlarmRecord> alarms(
+      static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
+  const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr,
+                                                      static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
+  return KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, kivHeader, alarms) && read;
+}
+
+bool CollectSession::saveHistory(db::WholeFile& work, qint32 historyHeaderId, qint16 historyType,
+                                 const MeterSelection& selection, const CollectChoice& choice) {
+  db::Connection cn = efm::openFile(work.path());
+  return getHistoryFromKiv(cn, historyHeaderId, historyType, selection, choice);
 }
 
 bool CollectSession::readEvents(const QString& path, db::Connection& cn) {

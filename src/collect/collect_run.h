@@ -19,14 +19,18 @@
 #include <vector>
 
 #include "app/long_operation.h"
+#include "collect/efm_file.h"
 #include "collect/history_520.h"
 #include "collect/history_960.h"
 #include "collect/meter_selection.h"
 #include "device/kiv_header.h"
 
 class clsView;
+class ConfigSource;
+class ConfigDataStore;
 namespace db {
 class Connection;
+class WholeFile;
 }
 
 namespace collect {
@@ -94,6 +98,19 @@ class CollectSession {
 
  private:
   bool run(const QString& file, const CollectChoice& choice);
+  // The run's steps; each false stops the run (a step that asks or warns
+  // has shown why, the others' failure the run reports).
+  // A new file from the template, or the file appended to checked against the device.
+  bool startTarget(db::WholeFile& work, const CollectChoice& choice, std::optional<efm::StoredConfiguration>& stored);
+  // History more than 35 days old goes, when the person agrees.
+  bool removeOldHistory(db::WholeFile& work);
+  bool saveHeaders(db::WholeFile& work, const QString& target, const efm::TlpTextOf& tlpTextOf,
+                   qint32& historyHeaderId);
+  bool saveMeterConfiguration(db::WholeFile& work, ConfigSource& config, const ConfigDataStore& data,
+                              const MeterSelection& selection, const CollectChoice& choice);
+  bool saveAlarms(db::WholeFile& work, const ConfigDataStore& data);
+  bool saveHistory(db::WholeFile& work, qint32 historyHeaderId, qint16 historyType, const MeterSelection& selection,
+                   const CollectChoice& choice);
   bool saveConfig(db::Connection& cn, const std::vector<qint16>& pointTypes, int mode, const MeterSelection& selection,
                   bool collectUserData);
   bool readHistoryConfiguration(const MeterSelection& selection);

@@ -67,7 +67,17 @@ class CollectViewWindow : public ViewWindow {
 
 frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toString()) {
   setCaption(QStringLiteral("Collect Device Data"));
+  buildKindFrames();
+  buildHistoryPeriod();
+  buildMeterTree();
+  buildSaveFrame();
+  buildConversionAndButtons();
+  connectEvents();
+  enablePeriod(false);
+}
 
+// What to collect: the kind of data, and the user program and user point data.
+void frmCollectKivData::buildKindFrames() {
   beginRow();
   beginFrame(QStringLiteral("Frame1"), -1, QStringLiteral("Collect"));
   addOptionButton(kOption, kGasKind, {}, QStringLiteral("Gas EFM Report Data")).setValue(true);
@@ -83,28 +93,32 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   end();
   end();
   end();
+}
 
+// One end of the period: its label, then its day and its hour.
+void frmCollectKivData::addPeriodEnd(int label, const QString& caption, const QString& datePicker,
+                                     const QString& timePicker, const QDateTime& value) {
+  addLabel(kLabel, label, caption);
+  ui::DatePicker& date = addDatePicker(datePicker);
+  date.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+  date.setValue(value);
+  ui::DatePicker& time = addDatePicker(timePicker);
+  time.setCustomFormat(QStringLiteral("HH:00"));
+  time.setValue(value);
+}
+
+// All archived history, or the history between two times.
+void frmCollectKivData::buildHistoryPeriod() {
   beginFrame(QStringLiteral("Frame6"), -1, QStringLiteral("Collect History"));
   beginRow();
   addOptionButton(kOption, kAllArchived, {}, QStringLiteral("All Archived Data")).setValue(true);
   addOptionButton(kOption, kSpecifyTimes, {}, QStringLiteral("Specify Start && End Times"));
   end();
   const QDateTime now = QDateTime::currentDateTime();
-  // One end of the period: its label, then its day and its hour.
-  const auto periodEnd = [this](int label, const QString& caption, const QString& datePicker,
-                                const QString& timePicker, const QDateTime& value) {
-    addLabel(kLabel, label, caption);
-    ui::DatePicker& date = addDatePicker(datePicker);
-    date.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-    date.setValue(value);
-    ui::DatePicker& time = addDatePicker(timePicker);
-    time.setCustomFormat(QStringLiteral("HH:00"));
-    time.setValue(value);
-  };
   beginRow();
-  periodEnd(1, QStringLiteral("Start Time :"), QStringLiteral("dtpStartDate"), QStringLiteral("dtpStartTime"),
-            now.addDays(-1));
-  periodEnd(2, QStringLiteral("End Time :"), QStringLiteral("dtpEndDate"), QStringLiteral("dtpEndTime"), now);
+  addPeriodEnd(1, QStringLiteral("Start Time :"), QStringLiteral("dtpStartDate"), QStringLiteral("dtpStartTime"),
+               now.addDays(-1));
+  addPeriodEnd(2, QStringLiteral("End Time :"), QStringLiteral("dtpEndDate"), QStringLiteral("dtpEndTime"), now);
   end();
   // The hour and day data of the mid and single-box series.
   beginRow();
@@ -114,7 +128,10 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   addLabel(kLabel, 6, QStringLiteral("Day Data Available")).setVisible(false);
   end();
   end();
+}
 
+// The meters and stations to collect, ticked in a tree.
+void frmCollectKivData::buildMeterTree() {
   beginFrame(QStringLiteral("Frame5"), -1, QStringLiteral("Collect Data for Selected Meters and/or Stations"));
   ui::TreeView& meters = addTreeView(QStringLiteral("TreeView"));
   meters.setCheckboxes(true);
@@ -125,7 +142,10 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   addCommandButton(kButton, kDeselectAll, QStringLiteral("&Deselect All"));
   end();
   end();
+}
 
+// A new file or one appended to, and its name.
+void frmCollectKivData::buildSaveFrame() {
   beginFrame(QStringLiteral("Frame4"), -1, QStringLiteral("Save Data"));
   beginRow();
   addOptionButton(kOption, kSaveNew, {}, QStringLiteral("Save to New File")).setValue(true);
@@ -138,7 +158,10 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   addCommandButton(kButton, kBrowse, QStringLiteral("&Browse..."));
   end();
   end();
+}
 
+// The conversion after the collection, the status line and the buttons.
+void frmCollectKivData::buildConversionAndButtons() {
   beginRow();
   beginFrame(QStringLiteral("Frame2"), -1, QStringLiteral("Convert"));
   addCheckBox(QStringLiteral("CheckBoxConvert"), -1, {}, QStringLiteral("Convert EFM File"));
@@ -161,15 +184,17 @@ frmCollectKivData::frmCollectKivData() : ui::Form(win::frmCollectKivData.toStrin
   addCommandButton(kButton, kCollect, QStringLiteral("    Collect"));
   addCommandButton(kButton, kClose, QStringLiteral("    Close"));
   end();
+}
 
+void frmCollectKivData::connectEvents() {
   for (int i : {kCollect, kClose, kBrowse, kSelectAll, kDeselectAll})
     cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
   for (int i : {kSaveNew, kAppend, kSpecifyTimes, kAllArchived, kGasKind, kLiquidKind, kUserDataYes, kUserDataNo})
     OptionButton(i).Click = [this, i] { OptionButton_Click(i); };
   control(QStringLiteral("CheckBoxConvert")).Click = [this] { CheckBoxConvert_Click(); };
+  ui::TextBox& file = control<ui::TextBox>(QStringLiteral("TextBox"), 0);
   file.KeyPress = [this](int&) { TextBox_KeyPress(); };
   file.Validate = [this](bool&) { TextBox_Validate(); };
-  enablePeriod(false);
 }
 
 frmCollectKivData::~frmCollectKivData() = default;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -93,6 +94,15 @@ class frmCollectKivData : public ui::Form {
   void formUnload(bool& cancel) override;
 
  private:
+  // The constructor's steps: the form's frames top to bottom, then the events.
+  void buildKindFrames();
+  void buildHistoryPeriod();
+  void addPeriodEnd(int label, const QString& caption, const QString& datePicker, const QString& timePicker,
+                    const QDateTime& value);
+  void buildMeterTree();
+  void buildSaveFrame();
+  void buildConversionAndButtons();
+  void connectEvents();
   void SetupCollectKind();
   // The period's day and hour pickers enabled or not.
   void enablePeriod(bool enabled);

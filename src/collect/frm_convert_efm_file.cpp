@@ -43,17 +43,28 @@ bool openEfmFile(EfmConverter& converter, const QString& path, QStringList& mete
 
 frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toString()) {
   setCaption(QStringLiteral("Convert EFM File"));
-  // A read-only folder box and its "..." button.
-  const auto folderRow = [this](int box, int button) {
-    beginRow();
-    addTextBox(QStringLiteral("TextBox"), box).setLocked(true);
-    TextBox(box).widget()->setMinimumWidth(300);
-    addCommandButton(kButton, button, QStringLiteral("..."));
-    end();
-  };
+  buildFileAndMeterLists();
+  buildPrefixAndFolder();
+  buildConversionChoices();
+  buildLogAndButtons();
+  connectEvents();
+  openComponents();
+}
+
+// A read-only folder box and its "..." button.
+void frmConvertEfmFile::addFolderRow(int box, int button) {
+  beginRow();
+  addTextBox(QStringLiteral("TextBox"), box).setLocked(true);
+  TextBox(box).widget()->setMinimumWidth(300);
+  addCommandButton(kButton, button, QStringLiteral("..."));
+  end();
+}
+
+// The EFM files to convert (the list and its working copy) and their meter runs.
+void frmConvertEfmFile::buildFileAndMeterLists() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Select Efm File(s) to Convert"));
-  folderRow(0, kBrowseFiles);
+  addFolderRow(0, kBrowseFiles);
   ui::ListBox& files1 = addListBox(QStringLiteral("EfmFileList1"));
   files1.listWidget()->setMinimumHeight(120);
   ui::ListBox& files2 = addListBox(QStringLiteral("EfmFileList2"));
@@ -84,17 +95,23 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   end();
   end();
   end();
+}
 
+// The converted files' name prefix and their folder.
+void frmConvertEfmFile::buildPrefixAndFolder() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Converted File Name Prefix"));
   addCheckBox(QStringLiteral("CheckBox"), 0, {}, QStringLiteral("Use Station Address && Group"));
   addCheckBox(QStringLiteral("CheckBox"), 1, {}, QStringLiteral("Use EFM File Collection Date && Time"));
   end();
   beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Select Folder for Converted File(s)"));
-  folderRow(1, kBrowseFolder);
+  addFolderRow(1, kBrowseFolder);
   end();
   end();
+}
 
+// The conversion, the device type, the CFX version and the period.
+void frmConvertEfmFile::buildConversionChoices() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("&Convert To"));
   addOptionButton(kOption, kRozo, {}, QStringLiteral("ROZO"));
@@ -114,7 +131,9 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   addDatePicker(QStringLiteral("DTPicker"), 1, {}, QStringLiteral("&End Date :")).setCustomFormat(QStringLiteral("M/dd/yyyy"));
   end();
   end();
+}
 
+void frmConvertEfmFile::buildLogAndButtons() {
   beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Log"));
   ui::RichTextBox& logBox = addRichTextBox(QStringLiteral("RichTextBox1"));
   logBox.setLocked(true);
@@ -127,7 +146,11 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   addCommandButton(kButton, kStart, QStringLiteral("Start Conversion")).setEnabled(false);
   addCommandButton(kButton, kCancel, QStringLiteral("Cancel"));
   end();
+}
 
+void frmConvertEfmFile::connectEvents() {
+  ui::ListBox& files1 = control<ui::ListBox>(QStringLiteral("EfmFileList1"));
+  ui::ListBox& meters = control<ui::ListBox>(QStringLiteral("MeterList"));
   for (int i : {kStart, kCancel, kSelectAll, kDeselectAll, kBrowseFiles, kBrowseFolder})
     cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
   for (int i = kRozo; i <= kCfx8; ++i) OptionButton(i).Click = [this, i] { OptionButton_Click(i); };
@@ -136,8 +159,10 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
   QObject::connect(meters.listWidget(), &QListWidget::itemSelectionChanged, meters.listWidget(), [this] {
     if (!converting_) UpdateStartButton();
   });
+}
 
-  // Opening: one instance of each component whose plug-in loads.
+// Opening: one instance of each component whose plug-in loads, and the first choices.
+void frmConvertEfmFile::openComponents() {
   for (int i = 0; i < efmconv::kComponentCount; ++i) components_[i] = efmconv::createComponent(efmconv::components()[i]);
   const auto loaded = [this](efmconv::ConversionType type) {
     for (int i = 0; i < efmconv::kComponentCount; ++i)

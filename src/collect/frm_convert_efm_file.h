@@ -59,6 +59,15 @@ class frmConvertEfmFile : public ui::Form {
   void formUnload(bool& cancel) override;
 
  private:
+  // The constructor's steps: the form's frames top to bottom, the events,
+  // then the conversion components and the first choices.
+  void addFolderRow(int box, int button);
+  void buildFileAndMeterLists();
+  void buildPrefixAndFolder();
+  void buildConversionChoices();
+  void buildLogAndButtons();
+  void connectEvents();
+  void openComponents();
   void SetFilter();
   void ChooseEfmFiles();
   void StartConversion_CFX_ROZO();

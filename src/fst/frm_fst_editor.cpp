@@ -96,6 +96,20 @@ const fst::FstCommandTable& commandTable() {
 frmFstEditor::frmFstEditor()
     : ui::Form(win::frmFstEditor.toString()), model_(std::make_unique<fst::FstEditorModel>(fsteditor::commandTable())) {
   setCaption(fst::fstTitleBase() + QStringLiteral("1 - Workspace"));
+  buildLayout();
+  buildCellTools();
+  buildToolbarAndMenus();
+  QObject::connect(tabs_, &QTabBar::tabBarClicked, this, [this](int tab) {
+    if (tab >= 0 && tab != tabs_->currentIndex() && tabs_->isTabEnabled(tab)) SSTab_Click(tab);
+  });
+  tabs_->installEventFilter(this);
+
+  connectFormEvents();
+  resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
+}
+
+// The menu bar, the toolbar, the page tabs, and the pages over the output pane.
+void frmFstEditor::buildLayout() {
   auto* layout = new QVBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -111,46 +125,7 @@ frmFstEditor::frmFstEditor()
   layout->addWidget(tabs_);
   splitter_ = new QSplitter(Qt::Vertical, this);
   stack_ = new QStackedWidget(splitter_);
-  for (int i = 0; i < fst::kFstPageCount; ++i) {
-    auto& g = add<ui::Grid>(QStringLiteral("grdFST"), i);
-    g.widget()->setParent(stack_);
-    stack_->addWidget(g.widget());
-    g.EnterCell = [this] { enterCell(); };
-    g.LeaveCell = [this] { leaveCell(); };
-    g.RowColChange = [this] { showCellTools(); };
-    g.Scroll = [this] { hideCellTools(); };
-    g.KeyPress = [this](int& k) {
-      grdFST_KeyPress(k);
-      k = 0;
-    };
-    g.KeyDown = [this](int& code, int shift) {
-      const int c = code;
-      // The editor moves the cursor itself on these keys; the arrows wrap between rows.
-      if (c == ui::key::Tab || c == ui::key::Return || c == ui::key::Escape || c == ui::key::Delete ||
-          ((c == ui::key::Left || c == ui::key::Right) && !(shift & 1)) ||
-          ((shift & 2) && (c == 'A' || c == 'C' || c == 'V' || c == 'X')))
-        code = 0;
-      grdFST_KeyDown(c, shift);
-    };
-    g.MouseDown = [this](int, int, int x, int y) {
-      mMouseX = x;
-      mMouseY = y;
-    };
-    g.MouseMove = [this](int, int, int x, int y) { grdFST_MouseMove(x, y); };
-    // The grid takes the clicked cell as its cursor when the event loop next
-    // runs; the click is handled after that.
-    g.Click = [this] {
-      QPointer<frmFstEditor> me(this);
-      QMetaObject::invokeMethod(
-          this,
-          [me] {
-            if (me) me->runGuarded([me] { me->grdFST_Click(); });
-          },
-          Qt::QueuedConnection);
-    };
-    g.tableWidget()->setMouseTracking(true);
-    g.tableWidget()->viewport()->setMouseTracking(true);
-  }
+  for (int i = 0; i < fst::kFstPageCount; ++i) addPageGrid(i);
   output_ = new QTextEdit(splitter_);
   output_->setReadOnly(true);
   output_->setFontFamily(QStringLiteral("Courier New"));
@@ -165,7 +140,53 @@ frmFstEditor::frmFstEditor()
   formLayout()->setContentsMargins(0, 0, 0, 0);
   formLayout()->setColumnStretch(0, 1);
   formLayout()->setRowStretch(0, 1);
+}
 
+// The grid of page `i` with its events, on the pages' stack.
+void frmFstEditor::addPageGrid(int i) {
+  auto& g = add<ui::Grid>(QStringLiteral("grdFST"), i);
+  g.widget()->setParent(stack_);
+  stack_->addWidget(g.widget());
+  g.EnterCell = [this] { enterCell(); };
+  g.LeaveCell = [this] { leaveCell(); };
+  g.RowColChange = [this] { showCellTools(); };
+  g.Scroll = [this] { hideCellTools(); };
+  g.KeyPress = [this](int& k) {
+    grdFST_KeyPress(k);
+    k = 0;
+  };
+  g.KeyDown = [this](int& code, int shift) {
+    const int c = code;
+    // The editor moves the cursor itself on these keys; the arrows wrap between rows.
+    if (c == ui::key::Tab || c == ui::key::Return || c == ui::key::Escape || c == ui::key::Delete ||
+        ((c == ui::key::Left || c == ui::key::Right) && !(shift & 1)) ||
+        ((shift & 2) && (c == 'A' || c == 'C' || c == 'V' || c == 'X')))
+      code = 0;
+    grdFST_KeyDown(c, shift);
+  };
+  g.MouseDown = [this](int, int, int x, int y) {
+    mMouseX = x;
+    mMouseY = y;
+  };
+  g.MouseMove = [this](int, int, int x, int y) { grdFST_MouseMove(x, y); };
+  // The grid takes the clicked cell as its cursor when the event loop next
+  // runs; the click is handled after that.
+  g.Click = [this] {
+    QPointer<frmFstEditor> me(this);
+    QMetaObject::invokeMethod(
+        this,
+        [me] {
+          if (me) me->runGuarded([me] { me->grdFST_Click(); });
+        },
+        Qt::QueuedConnection);
+  };
+  g.tableWidget()->setMouseTracking(true);
+  g.tableWidget()->viewport()->setMouseTracking(true);
+}
+
+// The tools that edit a cell in place: the text box, the "..." picker of a
+// command or argument, the time unit list and the date.
+void frmFstEditor::buildCellTools() {
   auto& box = add<ui::TextBox>(QStringLiteral("TextBox"), 0);
   box.widget()->hide();
   box.Change = [this] { TextBox_Change(); };
@@ -202,13 +223,10 @@ frmFstEditor::frmFstEditor()
                     QString::number(d.month()) + QLatin1Char('/') + QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
     refreshCell(mSelectedFst - 1, g.Row(), g.Col());
   });
+}
 
-  buildToolbarAndMenus();
-  QObject::connect(tabs_, &QTabBar::tabBarClicked, this, [this](int tab) {
-    if (tab >= 0 && tab != tabs_->currentIndex() && tabs_->isTabEnabled(tab)) SSTab_Click(tab);
-  });
-  tabs_->installEventFilter(this);
-
+// Closing asks about every changed page; once gone, the main window's way to open the editor comes back.
+void frmFstEditor::connectFormEvents() {
   Form_QueryUnload = [this](bool& cancel, int mode) {
     const bool userClose = mode == ui::kFormControlMenu;
     // The close box is refused while a command runs; the view's closing is not.
@@ -239,7 +257,6 @@ frmFstEditor::frmFstEditor()
       QMetaObject::invokeMethod(area, [] { programRegistry().EnableMenuItems(); }, Qt::QueuedConnection);
   };
   Form_Activate = [this] { activated(); };
-  resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
 }
 
 frmFstEditor::~frmFstEditor() = default;
@@ -355,6 +372,30 @@ void frmFstEditor::Setup(bool bVisible) {
     programRegistry().setCommandEnabled(cmd::toolbarButton(32), false);
   }
   hideCellTools();
+  model_->Setup(editorFacts());
+  setupDeviceMap();
+  if (!self) return;
+  for (int i = 0; i < fst::kFstPageCount; ++i) setupPageGrid(i);
+  output_->clear();
+  mSelectedFst = 1;
+  tabs_->setCurrentIndex(0);
+  stack_->setCurrentIndex(0);
+  applyStates();
+  setCaption(model_->page(0).caption);
+  mSetupDone = true;
+  if (!readFilePages()) return;
+  if (!viewWindow_) {
+    // The editor as a window of its view: closing the view closes it.
+    viewWindow_ = std::make_shared<FormOwnViewWindow<frmFstEditor>>(this, win::frmFstEditor.toString());
+    registerViewWindow(viewWindow_);
+  }
+  if (!picker_form_) picker_form_ = std::make_unique<frmFstCommands>(fsteditor::commandTable());
+  ui::setScreenMousePointer(ui::MousePointer::Default);
+  if (bVisible && self) showEditor();
+}
+
+// What the editor's own view says of its FSTs, whichever view is active.
+fst::FstEditorFacts frmFstEditor::editorFacts() {
   fst::FstEditorFacts facts;
   if (mParentView) {
     facts.kivType = mParentView->KivType();
@@ -370,87 +411,80 @@ void frmFstEditor::Setup(bool bVisible) {
         facts.tags = tags;
     }
   }
-  model_->Setup(facts);
-  setupDeviceMap();
-  if (!self) return;
-  for (int i = 0; i < fst::kFstPageCount; ++i) {
-    ui::Grid& g = grdFST(i);
-    g.setRedraw(false);
-    g.setCols(fst::kStepColumnCount);
-    g.setRows(model_->rowCount());
-    g.setFixedRows(1);
-    g.setFixedCols(1);
-    g.setFormatString(QStringLiteral(
-        "^STEP|^LABEL         |^CMD       |^ARGUMENT 1                                        |^ARGUMENT 2       "
-        "                                 |<COMMENTS (Not stored in device. Use Read File to get comments.) "));
-    // The step column's heading shows whole: a cell's margins take more than the one character spare.
-    const QFontMetrics metrics(g.tableWidget()->font());
-    g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("STEP")) + 3 * metrics.averageCharWidth()));
-    // The headings stay in sight over the steps as they scroll: the table's
-    // header shows them (the first five centred) and row 0 stands hidden.
-    QStringList headings;
-    for (int c = 0; c < g.Cols(); ++c) headings << g.TextMatrix(0, c);
-    g.showHeader(headings);
-    for (int c = 0; c < fst::kColComment; ++c)
-      if (QTableWidgetItem* h = g.tableWidget()->horizontalHeaderItem(c)) h->setTextAlignment(Qt::AlignCenter);
-    g.tableWidget()->setRowHidden(0, true);
-    refreshPage(i);
-    // Step numbers centred, every other data cell left-aligned and vertically centred.
-    mRefreshing = true;
-    g.setFillStyle(ui::Grid::kFillRepeat);
-    g.setRow(1);
-    g.setCol(1);
-    g.setRowSel(g.Rows() - 1);
-    g.setColSel(fst::kColComment);
-    g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g.setFillStyle(ui::Grid::kFillSingle);
-    g.setRow(0);
-    g.setCol(0);
-    g.setRowSel(0);
-    g.setColSel(0);
-    mRefreshing = false;
-    g.setRedraw(true);
+  return facts;
+}
+
+// Page `i`'s grid: its columns and headings, its steps and their alignment.
+void frmFstEditor::setupPageGrid(int i) {
+  ui::Grid& g = grdFST(i);
+  g.setRedraw(false);
+  g.setCols(fst::kStepColumnCount);
+  g.setRows(model_->rowCount());
+  g.setFixedRows(1);
+  g.setFixedCols(1);
+  g.setFormatString(QStringLiteral(
+      "^STEP|^LABEL         |^CMD       |^ARGUMENT 1                                        |^ARGUMENT 2       "
+      "                                 |<COMMENTS (Not stored in device. Use Read File to get comments.) "));
+  // The step column's heading shows whole: a cell's margins take more than the one character spare.
+  const QFontMetrics metrics(g.tableWidget()->font());
+  g.setColWidth(0, ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("STEP")) + 3 * metrics.averageCharWidth()));
+  // The headings stay in sight over the steps as they scroll: the table's
+  // header shows them (the first five centred) and row 0 stands hidden.
+  QStringList headings;
+  for (int c = 0; c < g.Cols(); ++c) headings << g.TextMatrix(0, c);
+  g.showHeader(headings);
+  for (int c = 0; c < fst::kColComment; ++c)
+    if (QTableWidgetItem* h = g.tableWidget()->horizontalHeaderItem(c)) h->setTextAlignment(Qt::AlignCenter);
+  g.tableWidget()->setRowHidden(0, true);
+  refreshPage(i);
+  // Step numbers centred, every other data cell left-aligned and vertically centred.
+  mRefreshing = true;
+  g.setFillStyle(ui::Grid::kFillRepeat);
+  g.setRow(1);
+  g.setCol(1);
+  g.setRowSel(g.Rows() - 1);
+  g.setColSel(fst::kColComment);
+  g.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  g.setFillStyle(ui::Grid::kFillSingle);
+  g.setRow(0);
+  g.setCol(0);
+  g.setRowSel(0);
+  g.setColSel(0);
+  mRefreshing = false;
+  g.setRedraw(true);
+}
+
+// A configuration file's FSTs are on their pages from the start; false when
+// the editor closed while they were read.
+bool frmFstEditor::readFilePages() {
+  ui::FormRef<frmFstEditor> self(this);
+  if (!model_->states().readFromFileAtSetup) return true;
+  for (int i = 0; i < model_->facts().fstCount && i < fst::kFstPageCount; ++i) {
+    showPage(i);
+    ReadFstFromConfigFile(static_cast<qint16>(i + 1));
+    if (!self) return false;
+    model_->page(i).listing = output_->toHtml();
   }
-  output_->clear();
-  mSelectedFst = 1;
-  tabs_->setCurrentIndex(0);
-  stack_->setCurrentIndex(0);
-  applyStates();
-  setCaption(model_->page(0).caption);
-  mSetupDone = true;
-  // A configuration file's FSTs are on their pages from the start.
-  if (model_->states().readFromFileAtSetup) {
-    for (int i = 0; i < model_->facts().fstCount && i < fst::kFstPageCount; ++i) {
-      showPage(i);
-      ReadFstFromConfigFile(static_cast<qint16>(i + 1));
-      if (!self) return;
-      model_->page(i).listing = output_->toHtml();
-    }
-    showPage(0);
+  showPage(0);
+  return true;
+}
+
+// The editor among the main window's children, in front.
+void frmFstEditor::showEditor() {
+  QPointer<frmFstEditor> me(this);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    // Set up again while open: the same child window comes to the front.
+    show();
+    sub->show();
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+  } else if (!ui::showInMainArea(this, [me] {
+               if (me) me->activated();
+             })) {
+    Show();
   }
-  if (!viewWindow_) {
-    // The editor as a window of its view: closing the view closes it.
-    viewWindow_ = std::make_shared<FormOwnViewWindow<frmFstEditor>>(this, win::frmFstEditor.toString());
-    registerViewWindow(viewWindow_);
-  }
-  if (!picker_form_) picker_form_ = std::make_unique<frmFstCommands>(fsteditor::commandTable());
-  ui::setScreenMousePointer(ui::MousePointer::Default);
-  if (bVisible && self) {
-    QPointer<frmFstEditor> me(this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      // Set up again while open: the same child window comes to the front.
-      show();
-      sub->show();
-      if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-    } else if (!ui::showInMainArea(this, [me] {
-                 if (me) me->activated();
-               })) {
-      Show();
-    }
-    if (me) {
-      show();
-      activated();
-    }
+  if (me) {
+    show();
+    activated();
   }
 }
 
@@ -1126,5 +1160,19 @@ void frmFstEditor::Monitor(int iFstNumber) {
     SSTab_Click(iFstNumber - 1);
     mBusy = busy;
   }
-  fst::monitorFst(*this, iFstNumber);
+  ui::FormRef<frmFstEditor> self(this);
+  fst::MonitorHandover handover;
+  // The device keeps no comments: they stay on the page.
+  handover.readBack = [this, self, iFstNumber] {
+    return EraseFst(false) && self && ReadFstFromKiv(static_cast<qint16>(iFstNumber)) && self;
+  };
+  handover.request = [this, iFstNumber] {
+    WindowOpenRequest request;
+    request.view = mParentView;
+    request.readOnly = mReadOnly;
+    request.pointNumber = static_cast<qint16>(iFstNumber);
+    request.args = {model().FstTag(iFstNumber)};
+    return request;
+  };
+  fst::monitorFst(handover);
 }

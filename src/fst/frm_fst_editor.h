@@ -8,6 +8,7 @@
 #pragma once
 
 #include "fst/fst_editor_model.h"
+#include "fst/fst_print_page.h"
 #include "ui/form.h"
 
 #include <QPointer>
@@ -43,10 +44,18 @@ class Grid;
 class TextBox;
 }  // namespace ui
 
-class frmFstEditor : public ui::Form {
+class frmFstEditor : public ui::Form, public fst::FstPrintPage {
  public:
   frmFstEditor();
   ~frmFstEditor() override;
+
+  // The current page as the printout asks for it.
+  QString printedCaption() const override { return Caption(); }
+  int printedFstNumber() const override { return SelectedFst(); }
+  QString printedDescription(int fstNumber) const override { return FstDescription(fstNumber); }
+  QString printedVersion(int fstNumber) const override { return FstVersion(fstNumber); }
+  const fst::FstEditorModel& printedSteps() const override { return *model_; }
+  void compileForPrint() override { CompileFst(); }
 
   std::shared_ptr<clsView> mParentView;
   bool mReadOnly = false;
@@ -121,6 +130,16 @@ class frmFstEditor : public ui::Form {
   static frmFstEditor* shared();
 
  private:
+  // The constructor's steps.
+  void buildLayout();
+  void addPageGrid(int i);
+  void buildCellTools();
+  void connectFormEvents();
+  // Setup's steps.
+  fst::FstEditorFacts editorFacts();
+  void setupPageGrid(int i);
+  bool readFilePages();
+  void showEditor();
   void buildToolbarAndMenus();
   void applyStates();
   void refreshPage(int page);

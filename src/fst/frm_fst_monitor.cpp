@@ -194,6 +194,16 @@ constexpr ButtonDef kButtons[] = {{1, "view-reveal", "Resume Monitoring"},
 
 frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
   setCaption(QStringLiteral("Monitor FST"));
+  buildLayout();
+  addToolbarButtons();
+  buildMenus();
+  connectEvents();
+  resize(ui::twipsToPixels(14400), ui::twipsToPixels(7800));
+}
+
+// The menu bar and toolbar over the steps and the registers, the status line
+// below, and the box that edits a register in place.
+void frmFstMonitor::buildLayout() {
   menuBar_ = new QMenuBar(this);
   menuBar_->setNativeMenuBar(false);
   toolbar_ = new QToolBar(this);
@@ -239,8 +249,10 @@ frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
   // A click into the register grid or a scroll of it drops an edit.
   QObject::connect(regs.tableWidget(), &QTableWidget::cellClicked, this, [this] { editBox().setVisible(false); });
   regs.Scroll = [this] { editBox().setVisible(false); };
+}
 
-  // The toolbar and the status picture to its right.
+// The toolbar and the status picture to its right.
+void frmFstMonitor::addToolbarButtons() {
   for (int n = 1; n <= 7; ++n) {
     if (n == 3 || n == 7) {
       buttons_[n] = toolbar_->addSeparator();
@@ -260,39 +272,46 @@ frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
   picture_->setFixedSize(45, 24);
   picture_->setAlignment(Qt::AlignCenter);
   toolbar_->addWidget(picture_);
+}
 
-  auto item = [this](QMenu* menu, const QString& array, const QString& caption, int index) {
-    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
-    if (caption != QLatin1String("-"))
-      QObject::connect(a, &QAction::triggered, this, [this, array, index] { menuClick(array, index); });
-    auto& items = menuItems_[array];
-    if (static_cast<int>(items.size()) <= index) items.resize(static_cast<size_t>(index) + 1, nullptr);
-    items[static_cast<size_t>(index)] = a;
-    return a;
-  };
+// One item of a menu, kept by its menu's name and index for the clicks.
+QAction* frmFstMonitor::addMenuItem(QMenu* menu, const QString& array, const QString& caption, int index) {
+  QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+  if (caption != QLatin1String("-"))
+    QObject::connect(a, &QAction::triggered, this, [this, array, index] { menuClick(array, index); });
+  auto& items = menuItems_[array];
+  if (static_cast<int>(items.size()) <= index) items.resize(static_cast<size_t>(index) + 1, nullptr);
+  items[static_cast<size_t>(index)] = a;
+  return a;
+}
+
+void frmFstMonitor::buildMenus() {
   QMenu* fstMenu = menuBar_->addMenu(QStringLiteral("F&ST"));
-  item(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), 1);
+  addMenuItem(fstMenu, QStringLiteral("mnuFst"), QStringLiteral("&Close"), 1);
   QMenu* viewMenu = menuBar_->addMenu(QStringLiteral("V&iew"));
-  item(viewMenu, QStringLiteral("mnuView"), QStringLiteral("Wor&kspace"), 1);
-  item(viewMenu, QStringLiteral("mnuView"), QStringLiteral("-"), 2);
-  QAction* toolbarItem = item(viewMenu, QStringLiteral("mnuView"), QStringLiteral("&Toolbar"), 3);
+  addMenuItem(viewMenu, QStringLiteral("mnuView"), QStringLiteral("Wor&kspace"), 1);
+  addMenuItem(viewMenu, QStringLiteral("mnuView"), QStringLiteral("-"), 2);
+  QAction* toolbarItem = addMenuItem(viewMenu, QStringLiteral("mnuView"), QStringLiteral("&Toolbar"), 3);
   toolbarItem->setCheckable(true);
   toolbarItem->setChecked(true);
   QMenu* monitorMenu = menuBar_->addMenu(QStringLiteral("&Monitor"));
-  item(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("&Resume"), 1);
-  item(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("&Pause"), 2);
-  item(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("-"), 3);
-  item(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("Tr&ace On"), 4);
-  item(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("Trace &Off"), 5);
-  QAction* next = item(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("Next Step"), 6);
+  addMenuItem(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("&Resume"), 1);
+  addMenuItem(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("&Pause"), 2);
+  addMenuItem(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("-"), 3);
+  addMenuItem(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("Tr&ace On"), 4);
+  addMenuItem(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("Trace &Off"), 5);
+  QAction* next = addMenuItem(monitorMenu, QStringLiteral("mnuMonitor"), QStringLiteral("Next Step"), 6);
   next->setShortcut(QKeySequence(Qt::Key_F6));
   next->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(next);
   QMenu* windowMenu = menuBar_->addMenu(QStringLiteral("&Window"));
-  item(windowMenu, QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), 0);
-  item(windowMenu, QStringLiteral("mnuWindow"), QStringLiteral("&Tile"), 1);
+  addMenuItem(windowMenu, QStringLiteral("mnuWindow"), QStringLiteral("&Cascade"), 0);
+  addMenuItem(windowMenu, QStringLiteral("mnuWindow"), QStringLiteral("&Tile"), 1);
   ui::listOpenWindows(windowMenu);
+}
 
+// The polling timer and the close: a close while a tick's exchange runs waits for it.
+void frmFstMonitor::connectEvents() {
   timer1_.onTimeout = [this] { Timer1_Timer(); };
   Form_QueryUnload = [this](bool& cancel, int) {
     if (!mExchanging) return;
@@ -315,7 +334,6 @@ frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
     m_MonitorRunning = false;
   };
   Form_Activate = [this] { activated(); };
-  resize(ui::twipsToPixels(14400), ui::twipsToPixels(7800));
 }
 
 frmFstMonitor::~frmFstMonitor() = default;

@@ -28,6 +28,7 @@
 class clsView;
 class QAction;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 
@@ -141,6 +142,12 @@ class frmFstMonitor : public ui::Form {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  // The constructor's steps.
+  void buildLayout();
+  void addToolbarButtons();
+  QAction* addMenuItem(QMenu* menu, const QString& array, const QString& caption, int index);
+  void buildMenus();
+  void connectEvents();
   void SetupTheToolbar();
   void SetupTheParameterGrid();
   void SetupTheFstGrid(const std::vector<fstmonitor::Step>& steps);

@@ -2,7 +2,6 @@
 // and its rows fetched one at a time.
 #include "fst/fst_print.h"
 
-#include "fst/frm_fst_editor.h"
 #include "fst/fst_editor_model.h"
 
 namespace fst {
@@ -52,12 +51,12 @@ arPrintFst::arPrintFst() {
     r.detail.field(QString::fromLatin1(c.field), {c.left, 0, c.width, kItemHeight}, QString::fromLatin1(c.field), text);
 }
 
-void arPrintFst::Form(const frmFstEditor& editor, std::vector<FstPrintRow> workGrid) {
-  const int n = editor.SelectedFst();
-  editorCaption_ = editor.Caption();
+void arPrintFst::Form(const FstPrintPage& editor, std::vector<FstPrintRow> workGrid) {
+  const int n = editor.printedFstNumber();
+  editorCaption_ = editor.printedCaption();
   title_ = QStringLiteral("Function Sequence Table ") + QString::number(n);
-  descriptionLine_ = QStringLiteral("Description: ") + editor.FstDescription(n) + QStringLiteral("    Version: ") +
-                     editor.FstVersion(n);
+  descriptionLine_ = QStringLiteral("Description: ") + editor.printedDescription(n) + QStringLiteral("    Version: ") +
+                     editor.printedVersion(n);
   workGrid_ = std::move(workGrid);
   row_ = 0;
   haveForm_ = true;
@@ -84,9 +83,9 @@ void arPrintFst::ReportEnd() {
   haveForm_ = false;
 }
 
-std::vector<FstPrintRow> workGridOf(const frmFstEditor& editor) {
-  const FstEditorModel& model = editor.model();
-  const int page = editor.SelectedFst() - 1;
+std::vector<FstPrintRow> workGridOf(const FstPrintPage& editor) {
+  const FstEditorModel& model = editor.printedSteps();
+  const int page = editor.printedFstNumber() - 1;
   auto hasCommand = [&](int r) { return !model.cell(page, r, kColCmd).trimmed().isEmpty(); };
   int last = 0;
   for (int r = model.rowCount() - 1; r >= 1; --r)
@@ -110,10 +109,10 @@ std::vector<FstPrintRow> workGridOf(const frmFstEditor& editor) {
   return rows;
 }
 
-report::Document printedFst(frmFstEditor& editor, QString* caption) {
+report::Document printedFst(FstPrintPage& editor, QString* caption) {
   // Compiled first, so that every step has its offset and the END the
   // compile adds is in the copy; the listing stays in the output pane.
-  editor.CompileFst();
+  editor.compileForPrint();
   arPrintFst report;
   report.Form(editor, workGridOf(editor));
   report::Document pages = report::run(report);

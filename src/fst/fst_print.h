@@ -9,13 +9,12 @@
 // it prints as its step number alone.
 #pragma once
 
+#include "fst/fst_print_page.h"
 #include "report/report.h"
 
 #include <QString>
 #include <array>
 #include <vector>
-
-class frmFstEditor;
 
 namespace fst {
 
@@ -29,7 +28,7 @@ class arPrintFst : public report::ReportObject {
 
   // The editor whose current page prints: its caption, FST number,
   // description and version, and its work grid.
-  void Form(const frmFstEditor& editor, std::vector<FstPrintRow> workGrid);
+  void Form(const FstPrintPage& editor, std::vector<FstPrintRow> workGrid);
 
   // "Print Preview - " and the editor's caption, once the first row was fetched.
   const QString& previewCaption() const { return caption_; }
@@ -50,9 +49,9 @@ class arPrintFst : public report::ReportObject {
 
 // The work grid of the editor's current page as it stands now (the caller
 // compiles first): rows up to the last step with a command.
-std::vector<FstPrintRow> workGridOf(const frmFstEditor& editor);
+std::vector<FstPrintRow> workGridOf(const FstPrintPage& editor);
 
 // The printout of the editor's current page: compiled, copied, paged.
-report::Document printedFst(frmFstEditor& editor, QString* caption = nullptr);
+report::Document printedFst(FstPrintPage& editor, QString* caption = nullptr);
 
 }  // namespace fst

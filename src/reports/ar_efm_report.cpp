@@ -9,10 +9,12 @@
 #include "device/kiv_log_support.h"
 #include "report/report_preview.h"
 #include "reports/cls_efm_report.h"
+#include "reports/efm_report_show.h"
 #include "reports/report_view.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "runtime/text.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -248,4 +250,15 @@ QString efmRunSelectedText(qint16 meterPointType, qint16 meterPointNumber) {
                        : meterPointType == efmreport::kTurbineRun ? QStringLiteral("Linear")
                                                                   : QStringLiteral("Meter");
   return word + QStringLiteral(" #") + QString::number(meterPointNumber);
+}
+
+void efmreport::showEfmReport(const std::shared_ptr<clsEfmReport>& model) {
+  try {
+    auto report = std::make_shared<arEfmReport>();
+    report->EfmReport(model);
+    report->mParentView = model->mParentView;
+    report->Show(report->designedCaption() + QStringLiteral(" - ") + rt::abbreviatePath(model->DataFileName()));
+  } catch (const rt::Error& e) {
+    ui::reportError(QStringLiteral("clsEfmReport:ShowTheReport Error"), e, ui::Icon::None);
+  }
 }

@@ -13,12 +13,13 @@
 #include <memory>
 
 #include "report/report.h"
+#include "reports/efm_report_host.h"
 #include "reports/efm_sections.h"
 
 class clsEfmReport;
 class clsView;
 
-class arEfmReport : public report::ReportObject {
+class arEfmReport : public report::ReportObject, public EfmReportHost {
  public:
   arEfmReport();
   ~arEfmReport() override;
@@ -26,6 +27,8 @@ class arEfmReport : public report::ReportObject {
   const std::shared_ptr<clsEfmReport>& EfmReport() const { return efmReport_; }
   void EfmReport(std::shared_ptr<clsEfmReport> CEfmReport) { efmReport_ = std::move(CEfmReport); }
   std::shared_ptr<clsView> mParentView;
+  std::shared_ptr<clsEfmReport> hostedModel() const override { return efmReport_; }
+  std::shared_ptr<clsView> hostView() const override { return mParentView; }
 
   // The caption of the preview window in the layout.
   QString designedCaption() const { return QStringLiteral("Print Preview - EFM Report"); }

@@ -12,7 +12,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/value_descriptions.h"
-#include "reports/ar_efm_report.h"
+#include "reports/efm_report_show.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
@@ -95,14 +95,7 @@ bool clsEfmReport::ShowTheReport() {
   }
   if (!OpenEfmDataFile()) return false;
   if (!efmreport::isMeterPointType(meterPointType_)) return false;
-  try {
-    auto report = std::make_shared<arEfmReport>();
-    report->EfmReport(shared_from_this());
-    report->mParentView = mParentView;
-    report->Show(report->designedCaption() + QStringLiteral(" - ") + rt::abbreviatePath(dataFileName_));
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsEfmReport:ShowTheReport Error"), e, ui::Icon::None);
-  }
+  efmreport::showEfmReport(shared_from_this());
   return true;
 }
 
@@ -111,8 +104,6 @@ bool clsEfmReport::OpenEfmDataFile() {
     if (!mParentView || !mParentView->Config()) throw rt::Error(rt::kObjectNotSet);
     const qint16 T = meterPointType_;
     const qint16 N = meterPointNumber_;
-    const qint16 kivType = mParentView->KivType();
-    const QString protocol = mParentView->ConfigData() ? mParentView->ConfigData()->KivProtocolVersion : QString();
 
     meterTag_ = ParameterValue(T, N, 0);
     meterDescription_ = ParameterValue(T, N, T == kOlderMeter ? 13 : 1);
@@ -121,123 +112,152 @@ bool clsEfmReport::OpenEfmDataFile() {
     aga3CalcVersion_ = 0;
 
     if (T == kOrificeRun || T == kTurbineRun) {
-      // A station or segment the file does not hold is 0 (the report prints
-      // "Undefined"), never the first station as if it were this meter's.
-      stationNumber_ = 0;
-      historySegment_ = 0;
-      stationUnits_ = 0;
-      contractHour_ = 0;
-      if (const auto station = storedNumber(ParameterValue(T, N, T == kOrificeRun ? 11 : 10))) {
-        stationNumber_ = static_cast<qint16>(*station + 1);
-        if (const auto segment = storedNumber(ParameterValue(112, stationNumber_, 12))) {
-          historySegment_ = static_cast<qint16>(*segment + 1);
-          contractHour_ = static_cast<qint16>(numberOf(124, historySegment_, 8));
-        }
-        stationUnits_ = static_cast<qint16>(numberOf(112, stationNumber_, 4));
-      }
-      meterInputType_ = 0;
-      if (T == kOrificeRun) {
-        meterType_ = 0;
-        vconeTestOfOrificeRun();
-      } else {
-        meterType_ = 1;
-        if (rt::versionAtLeast(protocol, QStringLiteral("1.50")))
-          meterInputType_ = static_cast<qint16>(numberOf(kTurbineRun, N, 49));
-      }
+      readFlagshipMeterKind();
     } else if (T == kMidMeter) {
-      stationNumber_ = 0;
-      historySegment_ = 0;
-      meterInputType_ = 0;
-      isCoriolisMeter_ = false;
-      isVconeMeter_ = false;
-      stationUnits_ = static_cast<qint16>(numberOf(15, 1, 25));
-      contractHour_ = static_cast<qint16>(numberOf(15, 1, 10));
-      reportPeriodSort_ = static_cast<qint16>(numberOf(13, 1, 30));
-      if (hasBit(numberOf(kMidMeter, N, 2), 2)) {
-        meterType_ = 1;
-        if (kivType == 10) {
-          const QString c = ParameterValue(47, N, 72).trimmed().toUpper();
-          isCoriolisMeter_ = c == QLatin1String("CORIOLIS");
-          if (c == QLatin1String("LINEAR VOLUME") || isCoriolisMeter_) {
-            if (numberOf(31, N, 2) == 1) meterInputType_ = 1;
-          } else {
-            meterInputType_ = hasBit(numberOf(kMidMeter, N, 4), 64) ? 0 : 1;
-          }
-        }
-      } else {
-        meterType_ = 0;
-        if (kivType == 4) {
-          isVconeMeter_ = ParameterValue(15, 1, 11).contains(efmreport::vconePartNumberFragment());
-        } else if (kivType == 8) {
-          isVconeMeter_ = ParameterValue(22, N, 20) == QLatin1String("1");
-        } else if (kivType == 10) {
-          isVconeMeter_ = ParameterValue(47, N, 72).trimmed().toUpper() == QLatin1String("V-CONE");
-        }
-      }
+      readMidMeterKind();
     } else if (T == kOlderMeter) {
-      stationNumber_ = 0;
-      historySegment_ = 0;
-      const qint32 f = numberOf(kOlderMeter, N, 3);
-      stationUnits_ = hasBit(f, 8) ? 1 : 0;
-      if (hasBit(f, 2)) {
-        meterType_ = 1;
-      } else {
-        meterType_ = 0;
-        if (kivType == 3 || kivType == 18) aga3CalcVersion_ = hasBit(f, 4) ? 1992 : 1985;
-      }
-      contractHour_ = static_cast<qint16>(numberOf(15, 1, 10));
-      unitsType_ = static_cast<qint16>(numberOf(kOlderMeter, N, 43));
+      readOlderMeterKind();
     }
-
-    // The input TLPs: low DP, meter, SP, TP (empty where the meter kind has none).
-    struct Inputs {
-      qint16 type, meterType;
-      std::vector<double> list;
-      int lowDp, meter, sp, tp;  // index in the list, -1 none
-    };
-    static const Inputs table[] = {
-        {kOrificeRun, 0, {24, 25, 27, 29}, 0, 1, 2, 3},
-        {kTurbineRun, 1, {13, 15, 17}, -1, 0, 1, 2},
-        {kMidMeter, 0, {47, 48, 49, 50}, 0, 1, 2, 3},
-        {kMidMeter, 1, {48, 49, 50}, -1, 0, 1, 2},
-        {kOlderMeter, 0, {45, 46, 47, 48}, 0, 1, 2, 3},
-        {kOlderMeter, 1, {46, 47, 48}, -1, 0, 1, 2},
-    };
-    lowDpTlp_.clear();
-    meterTlp_.clear();
-    spTlp_.clear();
-    tpTlp_.clear();
-    for (const Inputs& in : table) {
-      if (in.type != T || in.meterType != meterType_) continue;
-      const auto rows = GetReportData(T, N, in.list);
-      if (!rows) break;
-      auto valueAt = [&](int i) -> QString {
-        if (i < 0) return {};
-        const size_t row = static_cast<size_t>(i / 2);
-        return row < rows->size() ? (*rows)[row][static_cast<size_t>((i % 2) * 2 + 1)] : QString();
-      };
-      lowDpTlp_ = valueAt(in.lowDp);
-      meterTlp_ = valueAt(in.meter);
-      spTlp_ = valueAt(in.sp);
-      tpTlp_ = valueAt(in.tp);
-      break;
-    }
-
-    // The units of the pulse input that feeds a linear meter of the older series.
-    if (T == kOlderMeter && meterType_ == 1) {
-      const TLPRecord tlp = FormFuncs::ParseTLP(mParentView.get(), meterTlp_, false);
-      if (tlp.PointType == kPulseInput) {
-        const qint16 L = mParentView->Config()->LogicalPointNumber(kPulseInput, tlp.Logical);
-        // The 452 and its Measurement Canada variant carry the units from "1.10" on.
-        if ((kivType == 2 || kivType == 16) && rt::versionAtLeast(protocol, QStringLiteral("1.10")))
-          pulseInputUnits_ = numberOf(kPulseInput, L, 20);
-      }
-    }
+    readInputTlps();
+    readPulseInputUnits();
     return true;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("clsEfmReport:OpenEfmDataFile Error"), e, ui::Icon::None);
     return false;
   }
+}
+
+QString clsEfmReport::protocolVersion() const {
+  return mParentView->ConfigData() ? mParentView->ConfigData()->KivProtocolVersion : QString();
+}
+
+void clsEfmReport::readFlagshipMeterKind() {
+  const qint16 T = meterPointType_;
+  const qint16 N = meterPointNumber_;
+  // A station or segment the file does not hold is 0 (the report prints
+  // "Undefined"), never the first station as if it were this meter's.
+  stationNumber_ = 0;
+  historySegment_ = 0;
+  stationUnits_ = 0;
+  contractHour_ = 0;
+  if (const auto station = storedNumber(ParameterValue(T, N, T == kOrificeRun ? 11 : 10))) {
+    stationNumber_ = static_cast<qint16>(*station + 1);
+    if (const auto segment = storedNumber(ParameterValue(112, stationNumber_, 12))) {
+      historySegment_ = static_cast<qint16>(*segment + 1);
+      contractHour_ = static_cast<qint16>(numberOf(124, historySegment_, 8));
+    }
+    stationUnits_ = static_cast<qint16>(numberOf(112, stationNumber_, 4));
+  }
+  meterInputType_ = 0;
+  if (T == kOrificeRun) {
+    meterType_ = 0;
+    vconeTestOfOrificeRun();
+  } else {
+    meterType_ = 1;
+    if (rt::versionAtLeast(protocolVersion(), QStringLiteral("1.50")))
+      meterInputType_ = static_cast<qint16>(numberOf(kTurbineRun, N, 49));
+  }
+}
+
+void clsEfmReport::readMidMeterKind() {
+  const qint16 N = meterPointNumber_;
+  const qint16 kivType = mParentView->KivType();
+  stationNumber_ = 0;
+  historySegment_ = 0;
+  meterInputType_ = 0;
+  isCoriolisMeter_ = false;
+  isVconeMeter_ = false;
+  stationUnits_ = static_cast<qint16>(numberOf(15, 1, 25));
+  contractHour_ = static_cast<qint16>(numberOf(15, 1, 10));
+  reportPeriodSort_ = static_cast<qint16>(numberOf(13, 1, 30));
+  if (hasBit(numberOf(kMidMeter, N, 2), 2)) {
+    meterType_ = 1;
+    if (kivType == 10) {
+      const QString c = ParameterValue(47, N, 72).trimmed().toUpper();
+      isCoriolisMeter_ = c == QLatin1String("CORIOLIS");
+      if (c == QLatin1String("LINEAR VOLUME") || isCoriolisMeter_) {
+        if (numberOf(31, N, 2) == 1) meterInputType_ = 1;
+      } else {
+        meterInputType_ = hasBit(numberOf(kMidMeter, N, 4), 64) ? 0 : 1;
+      }
+    }
+    return;
+  }
+  meterType_ = 0;
+  if (kivType == 4) {
+    isVconeMeter_ = ParameterValue(15, 1, 11).contains(efmreport::vconePartNumberFragment());
+  } else if (kivType == 8) {
+    isVconeMeter_ = ParameterValue(22, N, 20) == QLatin1String("1");
+  } else if (kivType == 10) {
+    isVconeMeter_ = ParameterValue(47, N, 72).trimmed().toUpper() == QLatin1String("V-CONE");
+  }
+}
+
+void clsEfmReport::readOlderMeterKind() {
+  const qint16 N = meterPointNumber_;
+  const qint16 kivType = mParentView->KivType();
+  stationNumber_ = 0;
+  historySegment_ = 0;
+  const qint32 f = numberOf(kOlderMeter, N, 3);
+  stationUnits_ = hasBit(f, 8) ? 1 : 0;
+  if (hasBit(f, 2)) {
+    meterType_ = 1;
+  } else {
+    meterType_ = 0;
+    if (kivType == 3 || kivType == 18) aga3CalcVersion_ = hasBit(f, 4) ? 1992 : 1985;
+  }
+  contractHour_ = static_cast<qint16>(numberOf(15, 1, 10));
+  unitsType_ = static_cast<qint16>(numberOf(kOlderMeter, N, 43));
+}
+
+void clsEfmReport::readInputTlps() {
+  const qint16 T = meterPointType_;
+  const qint16 N = meterPointNumber_;
+  // The input TLPs: low DP, meter, SP, TP (empty where the meter kind has none).
+  struct Inputs {
+    qint16 type, meterType;
+    std::vector<double> list;
+    int lowDp, meter, sp, tp;  // index in the list, -1 none
+  };
+  static const Inputs table[] = {
+      {kOrificeRun, 0, {24, 25, 27, 29}, 0, 1, 2, 3},
+      {kTurbineRun, 1, {13, 15, 17}, -1, 0, 1, 2},
+      {kMidMeter, 0, {47, 48, 49, 50}, 0, 1, 2, 3},
+      {kMidMeter, 1, {48, 49, 50}, -1, 0, 1, 2},
+      {kOlderMeter, 0, {45, 46, 47, 48}, 0, 1, 2, 3},
+      {kOlderMeter, 1, {46, 47, 48}, -1, 0, 1, 2},
+  };
+  lowDpTlp_.clear();
+  meterTlp_.clear();
+  spTlp_.clear();
+  tpTlp_.clear();
+  for (const Inputs& in : table) {
+    if (in.type != T || in.meterType != meterType_) continue;
+    const auto rows = GetReportData(T, N, in.list);
+    if (!rows) break;
+    auto valueAt = [&](int i) -> QString {
+      if (i < 0) return {};
+      const size_t row = static_cast<size_t>(i / 2);
+      return row < rows->size() ? (*rows)[row][static_cast<size_t>((i % 2) * 2 + 1)] : QString();
+    };
+    lowDpTlp_ = valueAt(in.lowDp);
+    meterTlp_ = valueAt(in.meter);
+    spTlp_ = valueAt(in.sp);
+    tpTlp_ = valueAt(in.tp);
+    break;
+  }
+}
+
+// The units of the pulse input that feeds a linear meter of the older series.
+void clsEfmReport::readPulseInputUnits() {
+  if (meterPointType_ != kOlderMeter || meterType_ != 1) return;
+  const qint16 kivType = mParentView->KivType();
+  const TLPRecord tlp = FormFuncs::ParseTLP(mParentView.get(), meterTlp_, false);
+  if (tlp.PointType != kPulseInput) return;
+  const qint16 L = mParentView->Config()->LogicalPointNumber(kPulseInput, tlp.Logical);
+  // The 452 and its Measurement Canada variant carry the units from "1.10" on.
+  if ((kivType == 2 || kivType == 16) && rt::versionAtLeast(protocolVersion(), QStringLiteral("1.10")))
+    pulseInputUnits_ = numberOf(kPulseInput, L, 20);
 }
 
 void clsEfmReport::vconeTestOfOrificeRun() {

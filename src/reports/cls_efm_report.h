@@ -146,6 +146,14 @@ class clsEfmReport : public std::enable_shared_from_this<clsEfmReport> {
   bool OpenEfmDataFile();
 
  private:
+  // The steps of OpenEfmDataFile: the meter's kind, station, segment and
+  // units by its point type, then its input TLPs and pulse input units.
+  void readFlagshipMeterKind();
+  void readMidMeterKind();
+  void readOlderMeterKind();
+  void readInputTlps();
+  void readPulseInputUnits();
+  QString protocolVersion() const;
   void vconeTestOfOrificeRun();
   // The leading number of PV(t, n, p), rounded.
   qint32 numberOf(qint16 pointType, qint16 pointNumber, qint16 parameter);

@@ -96,3 +96,5 @@ void arEfmCalculatedFactors::rework(clsEfmReport& m, efmreport::ReportData& data
     efmreport::reworkAga3(data, m.AGA3CalcVersion(), extra);
   }
 }
+
+std::shared_ptr<EfmSection> newEfmCalculatedFactors() { return std::make_shared<arEfmCalculatedFactors>(); }

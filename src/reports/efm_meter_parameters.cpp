@@ -5,7 +5,7 @@
 
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
-#include "reports/ar_efm_report.h"
+#include "reports/efm_report_host.h"
 #include "runtime/version_text.h"
 #include "views/views.h"
 
@@ -111,8 +111,8 @@ efmreport::MeterKind arEfmMeterParameters::kindOf(const clsEfmReport& m) const {
   k.meterType = m.MeterType();
   k.coriolis = m.IsCoriolisMeter();
   k.inputType = m.MeterInputType();
-  const arEfmReport* parent = parentEfmReport();
-  const std::shared_ptr<clsView> view = parent ? parent->mParentView : m.mParentView;
+  const EfmReportHost* parent = parentEfmReport();
+  const std::shared_ptr<clsView> view = parent ? parent->hostView() : m.mParentView;
   if (!view) return k;
   k.kivType = view->KivType();
   if (view->ConfigData()) k.protocolVersion = view->ConfigData()->KivProtocolVersion;
@@ -145,3 +145,5 @@ void arEfmMeterParameters::rework(clsEfmReport& m, efmreport::ReportData& rows) 
   const std::size_t index = static_cast<std::size_t>(at - list.begin());
   if (index / 2 < rows.size()) rows[index / 2][index % 2 * 2 + 1] = QStringLiteral("Variable K-Factor");
 }
+
+std::shared_ptr<EfmSection> newEfmMeterParameters() { return std::make_shared<arEfmMeterParameters>(); }

@@ -3,9 +3,7 @@
 // sections still to come, printed as their titles.
 #include "reports/efm_sections.h"
 
-#include "reports/ar_efm_report.h"
-#include "reports/efm_calculated_factors.h"
-#include "reports/efm_meter_parameters.h"
+#include "reports/efm_report_host.h"
 #include "runtime/format.h"
 
 #include <array>
@@ -74,11 +72,11 @@ void EfmSection::setTitle(const QString& text) {
   if (report::Control* c = design.groupHeader.find(titleLabel_)) c->text = text;
 }
 
-arEfmReport* EfmSection::parentEfmReport() const { return dynamic_cast<arEfmReport*>(parentReport()); }
+EfmReportHost* EfmSection::parentEfmReport() const { return dynamic_cast<EfmReportHost*>(parentReport()); }
 
 std::shared_ptr<clsEfmReport> EfmSection::efmReport() const {
-  arEfmReport* parent = parentEfmReport();
-  return parent ? parent->EfmReport() : nullptr;
+  EfmReportHost* parent = parentEfmReport();
+  return parent ? parent->hostedModel() : nullptr;
 }
 
 // --- the parameter sections ----------------------------------------------------------
@@ -227,8 +225,6 @@ QString inputCfgDpTitle(qint16 t, qint16 meterType) {
   return {};
 }
 
-std::shared_ptr<EfmSection> newEfmMeterParameters() { return std::make_shared<arEfmMeterParameters>(); }
-std::shared_ptr<EfmSection> newEfmCalculatedFactors() { return std::make_shared<arEfmCalculatedFactors>(); }
 std::shared_ptr<EfmSection> newInputCfgLowDP() {
   return titled("arInputCfg_LowDP", "Label46", "Low DP Input Point Definition");
 }

@@ -14,7 +14,7 @@
 #include "report/report.h"
 #include "reports/cls_efm_report.h"
 
-class arEfmReport;
+class EfmReportHost;
 
 // One section of the EFM report.
 class EfmSection : public report::ReportObject {
@@ -35,7 +35,7 @@ class EfmSection : public report::ReportObject {
   void setTitle(const QString& text);
   // The report whose slot holds the section, and its model (null when the
   // section is not in an EFM report's slot).
-  arEfmReport* parentEfmReport() const;
+  EfmReportHost* parentEfmReport() const;
   std::shared_ptr<clsEfmReport> efmReport() const;
 
  private:

@@ -72,322 +72,357 @@ struct MenuDef {
   std::vector<ItemDef> items;
 };
 
+// The View menu's submenus: the logs by where they are read from, and the displays.
+void addViewSubmenus(std::vector<MenuDef>& d) {
+  d.push_back({"mnuViewHistory", "", false, true, {{1, "From &Device"}, {2, "From &File"}, {3, "&Between Dates"}}});
+  d.push_back({"mnuViewTransactionHistory", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
+  d.push_back({"mnuViewAlarms", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
+  d.push_back({"mnuViewEvents", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
+  d.push_back({"mnuViewAuditLog", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
+  {
+    MenuDef kivDisplay{"mnuKivDisplay", "", false, true, {{0, "&Administrator"}}};
+    // Placeholders that the menu state fills from the device's user displays.
+    static const char* kFirst[] = {"Display #1", "Display #2", "Display #3", "Display #4"};
+    static std::vector<QByteArray> numbers;
+    for (int i = 5; i <= 40; ++i) numbers.push_back(QByteArray::number(i));
+    for (int i = 1; i <= 40; ++i)
+      kivDisplay.items.push_back({i, i <= 4 ? kFirst[i - 1] : numbers[static_cast<size_t>(i - 5)].constData(), kHidden});
+    d.push_back(kivDisplay);
+  }
+  d.push_back({"mnuViewDisplay",
+               "",
+               false,
+               true,
+               {{1, "&New"},
+                {2, "Display&1", kHidden | kDisabled},
+                {3, "Display&2", kHidden | kDisabled},
+                {4, "From &File"},
+                {5, "From &Device", 0, nullptr, "mnuKivDisplay"}}});
+}
+
+// The Configure menu's submenus.
+void addConfigureSubmenus(std::vector<MenuDef>& d) {
+  d.push_back({"mnuConfigureIO",
+               "",
+               false,
+               true,
+               {{1, "&AI Points"},
+                {2, "A&O Points"},
+                {3, "D&I Points"},
+                {4, "&DO Points"},
+                {5, "&PI Points"},
+                {6, "&TC Points"},
+                {7, "&RTD Points"},
+                {8, "&System AI Points"},
+                {9, "So&ft Points"},
+                {10, "&Extended Soft Points"},
+                {11, "&MVS Sensor"},
+                {12, "&HART Points"},
+                {13, "&Setup"},
+                {14, "Ad&vanced Pulse Module"},
+                {15, "A&CIO Module"},
+                {16, "&Virtual DO Points"},
+                {17, "&IEC62591 Module"},
+                {18, "&Network Radio Module"}}});
+  d.push_back({"mnuConfigureControl",
+               "",
+               false,
+               true,
+               {{1, "&FST Registers"}, {2, "&PID Loop"}, {3, "&Radio Power Control"}, {4, "&Sampler/Odorizer"}, {5, "&Zefra"}}});
+  d.push_back({"mnuConfigureModbus",
+               "",
+               false,
+               true,
+               {{1, "&Configuration"}, {2, "&Registers"}, {3, "&History"}, {4, "M&aster Table"}, {5, "Ma&ster Modem"}}});
+  d.push_back({"mnuConfigureUserList", "", false, true, {{1, "&Standard"}, {2, "&BLM"}, {3, "&Chart"}}});
+  {
+    MenuDef userData{"mnuConfigureUserData", "", false, true, {}};
+    static std::vector<QByteArray> captions;
+    for (int i = 1; i <= 18; ++i) captions.push_back("UD" + QByteArray::number(i));
+    for (int i = 1; i <= 18; ++i)
+      userData.items.push_back({i, captions[static_cast<size_t>(i - 1)].constData(), i == 1 ? 0u : kHidden});
+    d.push_back(userData);
+  }
+}
+
+// The Meter menu's submenus of the flagship family, and the keypad editor's screen kinds.
+void addMeterSubmenus(std::vector<MenuDef>& d) {
+  d.push_back({"mnuMeterSetup960", "", false, true, {{0, "&Station"}, {1, "&Orifice Meter"}, {2, "&Turbine Meter"}}});
+  d.push_back({"mnuMeterCalibration960", "", false, true, {{1, "&Orifice Meter"}, {2, "&Turbine Meter"}}});
+  d.push_back({"mnuMeterValues960", "", false, true, {{1, "&Orifice Meter"}, {2, "&Turbine Meter"}}});
+  d.push_back({"mnuKeypadDisplayPopupAddScreen",
+               "",
+               false,
+               true,
+               {{1, "User Scrollable"}, {2, "Events"}, {3, "Alarms"}, {4, "Screen Saver"}, {5, "Calibration"}, {6, "History"}}});
+}
+
+// The menu bar's File, Edit and View menus.
+void addFileEditViewMenus(std::vector<MenuDef>& d) {
+  d.push_back({"mnuFile",
+               "&File",
+               true,
+               true,
+               {{1, "&New", 0, "Ctrl+N"},
+                {2, "&Open...", 0, "Ctrl+O"},
+                {3, "&Download..."},
+                {4, "-"},
+                {5, "&Close"},
+                {6, "&Save Configuration", 0, "Ctrl+S"},
+                {7, "Print Con&figuration"},
+                {8, "-"},
+                {9, "&Print", 0, "Ctrl+P"},
+                {10, "P&rint Setup"},
+                {11, "-"},
+                {12, "&1"},
+                {13, "&2"},
+                {14, "&3"},
+                {15, "&4"},
+                {16, "&5"},
+                {17, "&6"},
+                {18, "-"},
+                {19, "E&xit"}}});
+  d.push_back({"mnuEdit",
+               "&Edit",
+               true,
+               true,
+               {{1, "&Undo", 0, "Ctrl+Z"}, {2, "-"}, {3, "Cu&t", 0, "Ctrl+X"}, {4, "&Copy", 0, "Ctrl+C"}, {5, "&Paste", 0, "Ctrl+V"}}});
+  d.push_back({"mnuView",
+               "&View",
+               true,
+               true,
+               {{1, "&Directory"},
+                {2, "EFM &Report"},
+                {3, "&Calibration Report"},
+                {4, "&History", 0, nullptr, "mnuViewHistory"},
+                {5, "Transaction Hi&story", 0, nullptr, "mnuViewTransactionHistory"},
+                {6, "&Alarms", 0, nullptr, "mnuViewAlarms"},
+                {7, "&Events", 0, nullptr, "mnuViewEvents"},
+                {8, "Audit &Log", 0, nullptr, "mnuViewAuditLog"},
+                {9, "Dis&play", 0, nullptr, "mnuViewDisplay"},
+                {10, "&I/O Monitor"},
+                {11, "-"},
+                {12, "&Toolbar", kTicked},
+                {13, "-", kHidden},
+                {14, "Re&fresh User Program Tree", kHidden, "F5"}}});
+}
+
+// The device menu, Configure and Meter, and the two hidden user-display menus.
+void addDeviceMenus(std::vector<MenuDef>& d) {
+  d.push_back({"mnuKiv",
+               "&KIV",
+               true,
+               true,
+               {{1, "&Direct Connect"},
+                {2, "&Connect"},
+                {3, "-"},
+                {4, "C&ollect Data"},
+                {5, "C&lock"},
+                {6, "&Security"},
+                {7, "Comm &Ports"},
+                {8, "&Memory"},
+                {9, "&Information"},
+                {10, "&Flags"}}});
+  d.push_back({"mnuConfigure",
+               "&Configure",
+               true,
+               true,
+               {{1, "&I/O", 0, nullptr, "mnuConfigureIO"},
+                {2, "Co&ntrol", 0, nullptr, "mnuConfigureControl"},
+                {3, "History S&egments"},
+                {4, "&History Points"},
+                {5, "&Opcode Table"},
+                {6, "&MODBUS"},
+                {7, "&MODBUS", 0, nullptr, "mnuConfigureModbus"},
+                {8, "LCD &User List"},
+                {9, "&LCD"},
+                {10, "&LCD User List", 0, nullptr, "mnuConfigureUserList"},
+                {11, "User &Data", 0, nullptr, "mnuConfigureUserData"},
+                {12, "Data Lo&gger"},
+                {13, "Net&work Interface", kHidden | kDisabled},
+                {14, "&Transaction History", kHidden | kDisabled}}});
+  d.push_back({"mnuMeter",
+               "&Meter",
+               true,
+               true,
+               {{0, "&Setup", 0, nullptr, "mnuMeterSetup960"},
+                {1, "&Setup"},
+                {2, "-"},
+                {3, "&Calibration", 0, nullptr, "mnuMeterCalibration960"},
+                {4, "&Calibration"},
+                // Hidden until a device shows it: with no view the single Values item stands.
+                {5, "&Values", kHidden, nullptr, "mnuMeterValues960"},
+                {6, "&Values"},
+                {7, "&Plate Change"},
+                {8, "&History"},
+                {9, "&Comm with LPP", kHidden | kDisabled},
+                {10, "&Regulator Control", kHidden | kDisabled},
+                {11, "&Holiday Dates", kHidden | kDisabled},
+                {12, "&Comm with DRs", kHidden | kDisabled},
+                {13, "&Low Press Control", kHidden | kDisabled}}});
+  for (const char* name : {"mnuM1", "mnuM2"}) {
+    MenuDef m{name, name + 3, true, false, {}};
+    static std::vector<QByteArray> captions;
+    if (captions.empty())
+      for (int i = 1; i <= 12; ++i) captions.push_back("S" + QByteArray::number(i));
+    for (int i = 1; i <= 12; ++i) m.items.push_back({i, captions[static_cast<size_t>(i - 1)].constData(), kDisabled});
+    d.push_back(m);
+  }
+}
+
+// Utilities, Tools, Window and Help.
+void addUtilityMenus(std::vector<MenuDef>& d) {
+  d.push_back({"mnuUtilities",
+               "&Utilities",
+               true,
+               true,
+               {{0, "Update &Firmware"},
+                {1, "Upgrade &Hardware", kHidden},
+                {2, "&Pulse Input Module Diagnostic", kHidden},
+                {5, "&Convert EFM File"},
+                {6, "&User Program Administrator"},
+                {7, "VANTREL &Security"},
+                {8, "&AI Calibration Values"},
+                {9, "&RTD Calibration Values"},
+                {10, "&MVS Calibration Values"},
+                {11, "FST &Editor"},
+                {12, "&Keypad Display Editor"},
+                {13, "Cus&tom Display Editor"},
+                {14, "Custom EFM Report Ed&itor"},
+                {15, "Read File From &Device"},
+                {16, "&W&&M Lock/Unlock"},
+                {17, "C&ommunications Monitor"}}});
+  d.push_back({"mnuTools", "&Tools", true, true, {{1, "&Customize", kDisabled}, {2, "-"}, {3, "&Options"}}});
+  d.push_back({"mnuWindow", "&Window", true, true, {{1, "&Cascade"}, {2, "&Tile"}}});
+  d.push_back({"mnuHelp", "&Help", true, true, {{1, "&Help Topics"}, {2, "-"}, {3, "&About VANTREL 960"}}});
+}
+
+// The popups of the directory, the communications monitor, the grids and the display editors.
+void addDirectoryAndEditorPopups(std::vector<MenuDef>& d) {
+  d.push_back({"mnuCommDirGroup",
+               "CommDirGroup",
+               false,
+               false,
+               {{1, "Add a Device"}, {2, "Add a Group"}, {3, "Delete Group"}, {4, "Delete All Devices"}, {5, "Rename"}}});
+  d.push_back({"mnuCommDirKiv",
+               "CommDirKiv",
+               false,
+               false,
+               {{1, "Properties"}, {2, "Connect"}, {3, "Disconnect"}, {4, "-"}, {5, "Rename"}, {6, "Delete Device"}}});
+  d.push_back({"mnuDebugComm",
+               "DebugComm",
+               false,
+               false,
+               {{1, "&Copy"}, {2, "Clear &All"}, {3, "&Unselect"}, {4, "-"}, {5, "&Export ..."}}});
+  d.push_back({"mnuGridPopup", "GridPopupMenu", false, false, {{1, "&Copy"}, {2, "Select &All"}}});
+  d.push_back({"mnuDisplayPopup",
+               "DisplayPopupMenu",
+               false,
+               false,
+               {{1, "Add TabControl"}, {2, "Add Frame"},     {3, "Add Label"},   {4, "Add Text Box"},
+                {5, "Add Option Button"}, {6, "Add Check Box"}, {7, "Add Combo Box"}, {8, "Add Line"},
+                {9, "Add Rectangle"}, {10, "Add Oval"},     {11, "Add Image"},  {12, "Add Chart"},
+                {13, "Add Button"},   {14, "-"},            {15, "Cut"},        {16, "Copy"},
+                {17, "Paste"},        {18, "-"},            {19, "Delete"},     {20, "-"},
+                {21, "Hide Toolbar"}, {22, "Hide Properties"}}});
+  d.push_back({"mnuKeypadDisplayPopup",
+               "KeypadDisplayPopupMenu",
+               false,
+               false,
+               {{1, "Add Menu"},
+                {2, "Add Screen", 0, nullptr, "mnuKeypadDisplayPopupAddScreen"},
+                {3, "-"},
+                {4, "Move Up"},
+                {5, "Move Down"},
+                {6, "-"},
+                {7, "Cut"},
+                {8, "Copy"},
+                {9, "Paste", kDisabled},
+                {10, "-"},
+                {11, "Delete"},
+                {12, "Rename"}}});
+}
+
+// The popups of the configuration tree's offline modules and of the network design.
+void addTreeAndNetworkPopups(std::vector<MenuDef>& d) {
+  d.push_back({"mnuOfflinePopup",
+               "OfflinePopup",
+               false,
+               false,
+               {{1, "Add RS232 Comm Module"},
+                {2, "Add RS485 Comm Module"},
+                {3, "Add Modem Module"},
+                {4, "Add Enhanced Comm Module"},
+                {5, "-"},
+                {6, "Add 3 Point RTD Module"},
+                {7, "Add 6 Point AO/DO Module"},
+                {8, "Add 6 Point DO Relay Module"},
+                {9, "Add 6 Point I/O Module"},
+                {10, "Add 8 Point AI/DI Module"},
+                {11, "-"},
+                {12, "Add HART Module"},
+                {13, "Add MVS Interface Module"},
+                {14, "Add Application Module", kHidden}}});
+  d.push_back({"mnuOfflinePopup960",
+               "OfflinePopup960",
+               false,
+               false,
+               {{1, "Add RS232 Comm Module"},
+                {2, "Add RS485 Comm Module"},
+                {3, "Add Dialup Modem"},
+                {4, "Add Network Radio Module"},
+                {5, "-"},
+                {6, "Add AC/IO Module"},
+                {7, "Add Advanced Pulse Module"},
+                {8, "Add AI Module"},
+                {9, "Add AO Module"},
+                {10, "Add DI Module"},
+                {11, "Add DO Relay Module"},
+                {12, "Add DO Relay 6 Point"},
+                {13, "Add DO Solid State Module"},
+                {14, "Add HART Module"},
+                {15, "Add HART 2 Module"},
+                {16, "Add MVS I/O"},
+                {17, "Add MVS Interface Module"},
+                {18, "Add PI Module"},
+                {19, "Add Pulse Input 4 Point", kHidden},
+                {20, "Add RTD Module"},
+                {21, "Add RTD 3 Point Module"},
+                {22, "Add Thermocouple Module"},
+                {23, "Add Thermocouple 4 Point Module"}}});
+  d.push_back({"mnuPopupMenuEthProp", "PopupMenuEthProp", false, false, {{1, "Internet Properties"}}});
+  d.push_back({"mnuPopupMenuRtuNetPic",
+               "PopupMenuRtuNetPic",
+               false,
+               false,
+               {{1, "Remove Device From Design"}, {2, "Identify Device"}, {3, "Connect To Device"}}});
+  d.push_back({"mnuPopupMenuRtuNetTree",
+               "PopupMenuRtuNetTree",
+               false,
+               false,
+               {{1, "Remove Device from Design"},
+                {2, "Remove Export from Design"},
+                {3, "Remove Import from Design"},
+                {4, "-"},
+                {5, "Refresh Device Tree"},
+                {6, "Refresh Tags"},
+                {7, "-"},
+                {8, "Download Network Configuration"},
+                {9, "Download Device Configuration"}}});
+}
+
 // Submenus first: an item that opens a submenu needs it built already.
 const std::vector<MenuDef>& menuDefs() {
   static const std::vector<MenuDef> defs = [] {
     std::vector<MenuDef> d;
-    // --- submenus ---
-    d.push_back({"mnuViewHistory", "", false, true, {{1, "From &Device"}, {2, "From &File"}, {3, "&Between Dates"}}});
-    d.push_back({"mnuViewTransactionHistory", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
-    d.push_back({"mnuViewAlarms", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
-    d.push_back({"mnuViewEvents", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
-    d.push_back({"mnuViewAuditLog", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
-    {
-      MenuDef kivDisplay{"mnuKivDisplay", "", false, true, {{0, "&Administrator"}}};
-      // Placeholders that the menu state fills from the device's user displays.
-      static const char* kFirst[] = {"Display #1", "Display #2", "Display #3", "Display #4"};
-      static std::vector<QByteArray> numbers;
-      for (int i = 5; i <= 40; ++i) numbers.push_back(QByteArray::number(i));
-      for (int i = 1; i <= 40; ++i)
-        kivDisplay.items.push_back({i, i <= 4 ? kFirst[i - 1] : numbers[static_cast<size_t>(i - 5)].constData(), kHidden});
-      d.push_back(kivDisplay);
-    }
-    d.push_back({"mnuViewDisplay",
-                 "",
-                 false,
-                 true,
-                 {{1, "&New"},
-                  {2, "Display&1", kHidden | kDisabled},
-                  {3, "Display&2", kHidden | kDisabled},
-                  {4, "From &File"},
-                  {5, "From &Device", 0, nullptr, "mnuKivDisplay"}}});
-    d.push_back({"mnuConfigureIO",
-                 "",
-                 false,
-                 true,
-                 {{1, "&AI Points"},
-                  {2, "A&O Points"},
-                  {3, "D&I Points"},
-                  {4, "&DO Points"},
-                  {5, "&PI Points"},
-                  {6, "&TC Points"},
-                  {7, "&RTD Points"},
-                  {8, "&System AI Points"},
-                  {9, "So&ft Points"},
-                  {10, "&Extended Soft Points"},
-                  {11, "&MVS Sensor"},
-                  {12, "&HART Points"},
-                  {13, "&Setup"},
-                  {14, "Ad&vanced Pulse Module"},
-                  {15, "A&CIO Module"},
-                  {16, "&Virtual DO Points"},
-                  {17, "&IEC62591 Module"},
-                  {18, "&Network Radio Module"}}});
-    d.push_back({"mnuConfigureControl",
-                 "",
-                 false,
-                 true,
-                 {{1, "&FST Registers"}, {2, "&PID Loop"}, {3, "&Radio Power Control"}, {4, "&Sampler/Odorizer"}, {5, "&Zefra"}}});
-    d.push_back({"mnuConfigureModbus",
-                 "",
-                 false,
-                 true,
-                 {{1, "&Configuration"}, {2, "&Registers"}, {3, "&History"}, {4, "M&aster Table"}, {5, "Ma&ster Modem"}}});
-    d.push_back({"mnuConfigureUserList", "", false, true, {{1, "&Standard"}, {2, "&BLM"}, {3, "&Chart"}}});
-    {
-      MenuDef userData{"mnuConfigureUserData", "", false, true, {}};
-      static std::vector<QByteArray> captions;
-      for (int i = 1; i <= 18; ++i) captions.push_back("UD" + QByteArray::number(i));
-      for (int i = 1; i <= 18; ++i)
-        userData.items.push_back({i, captions[static_cast<size_t>(i - 1)].constData(), i == 1 ? 0u : kHidden});
-      d.push_back(userData);
-    }
-    d.push_back({"mnuMeterSetup960", "", false, true, {{0, "&Station"}, {1, "&Orifice Meter"}, {2, "&Turbine Meter"}}});
-    d.push_back({"mnuMeterCalibration960", "", false, true, {{1, "&Orifice Meter"}, {2, "&Turbine Meter"}}});
-    d.push_back({"mnuMeterValues960", "", false, true, {{1, "&Orifice Meter"}, {2, "&Turbine Meter"}}});
-    d.push_back({"mnuKeypadDisplayPopupAddScreen",
-                 "",
-                 false,
-                 true,
-                 {{1, "User Scrollable"}, {2, "Events"}, {3, "Alarms"}, {4, "Screen Saver"}, {5, "Calibration"}, {6, "History"}}});
-
-    // --- the menu bar ---
-    d.push_back({"mnuFile",
-                 "&File",
-                 true,
-                 true,
-                 {{1, "&New", 0, "Ctrl+N"},
-                  {2, "&Open...", 0, "Ctrl+O"},
-                  {3, "&Download..."},
-                  {4, "-"},
-                  {5, "&Close"},
-                  {6, "&Save Configuration", 0, "Ctrl+S"},
-                  {7, "Print Con&figuration"},
-                  {8, "-"},
-                  {9, "&Print", 0, "Ctrl+P"},
-                  {10, "P&rint Setup"},
-                  {11, "-"},
-                  {12, "&1"},
-                  {13, "&2"},
-                  {14, "&3"},
-                  {15, "&4"},
-                  {16, "&5"},
-                  {17, "&6"},
-                  {18, "-"},
-                  {19, "E&xit"}}});
-    d.push_back({"mnuEdit",
-                 "&Edit",
-                 true,
-                 true,
-                 {{1, "&Undo", 0, "Ctrl+Z"}, {2, "-"}, {3, "Cu&t", 0, "Ctrl+X"}, {4, "&Copy", 0, "Ctrl+C"}, {5, "&Paste", 0, "Ctrl+V"}}});
-    d.push_back({"mnuView",
-                 "&View",
-                 true,
-                 true,
-                 {{1, "&Directory"},
-                  {2, "EFM &Report"},
-                  {3, "&Calibration Report"},
-                  {4, "&History", 0, nullptr, "mnuViewHistory"},
-                  {5, "Transaction Hi&story", 0, nullptr, "mnuViewTransactionHistory"},
-                  {6, "&Alarms", 0, nullptr, "mnuViewAlarms"},
-                  {7, "&Events", 0, nullptr, "mnuViewEvents"},
-                  {8, "Audit &Log", 0, nullptr, "mnuViewAuditLog"},
-                  {9, "Dis&play", 0, nullptr, "mnuViewDisplay"},
-                  {10, "&I/O Monitor"},
-                  {11, "-"},
-                  {12, "&Toolbar", kTicked},
-                  {13, "-", kHidden},
-                  {14, "Re&fresh User Program Tree", kHidden, "F5"}}});
-    d.push_back({"mnuKiv",
-                 "&KIV",
-                 true,
-                 true,
-                 {{1, "&Direct Connect"},
-                  {2, "&Connect"},
-                  {3, "-"},
-                  {4, "C&ollect Data"},
-                  {5, "C&lock"},
-                  {6, "&Security"},
-                  {7, "Comm &Ports"},
-                  {8, "&Memory"},
-                  {9, "&Information"},
-                  {10, "&Flags"}}});
-    d.push_back({"mnuConfigure",
-                 "&Configure",
-                 true,
-                 true,
-                 {{1, "&I/O", 0, nullptr, "mnuConfigureIO"},
-                  {2, "Co&ntrol", 0, nullptr, "mnuConfigureControl"},
-                  {3, "History S&egments"},
-                  {4, "&History Points"},
-                  {5, "&Opcode Table"},
-                  {6, "&MODBUS"},
-                  {7, "&MODBUS", 0, nullptr, "mnuConfigureModbus"},
-                  {8, "LCD &User List"},
-                  {9, "&LCD"},
-                  {10, "&LCD User List", 0, nullptr, "mnuConfigureUserList"},
-                  {11, "User &Data", 0, nullptr, "mnuConfigureUserData"},
-                  {12, "Data Lo&gger"},
-                  {13, "Net&work Interface", kHidden | kDisabled},
-                  {14, "&Transaction History", kHidden | kDisabled}}});
-    d.push_back({"mnuMeter",
-                 "&Meter",
-                 true,
-                 true,
-                 {{0, "&Setup", 0, nullptr, "mnuMeterSetup960"},
-                  {1, "&Setup"},
-                  {2, "-"},
-                  {3, "&Calibration", 0, nullptr, "mnuMeterCalibration960"},
-                  {4, "&Calibration"},
-                  // Hidden until a device shows it: with no view the single Values item stands.
-                  {5, "&Values", kHidden, nullptr, "mnuMeterValues960"},
-                  {6, "&Values"},
-                  {7, "&Plate Change"},
-                  {8, "&History"},
-                  {9, "&Comm with LPP", kHidden | kDisabled},
-                  {10, "&Regulator Control", kHidden | kDisabled},
-                  {11, "&Holiday Dates", kHidden | kDisabled},
-                  {12, "&Comm with DRs", kHidden | kDisabled},
-                  {13, "&Low Press Control", kHidden | kDisabled}}});
-    for (const char* name : {"mnuM1", "mnuM2"}) {
-      MenuDef m{name, name + 3, true, false, {}};
-      static std::vector<QByteArray> captions;
-      if (captions.empty())
-        for (int i = 1; i <= 12; ++i) captions.push_back("S" + QByteArray::number(i));
-      for (int i = 1; i <= 12; ++i) m.items.push_back({i, captions[static_cast<size_t>(i - 1)].constData(), kDisabled});
-      d.push_back(m);
-    }
-    d.push_back({"mnuUtilities",
-                 "&Utilities",
-                 true,
-                 true,
-                 {{0, "Update &Firmware"},
-                  {1, "Upgrade &Hardware", kHidden},
-                  {2, "&Pulse Input Module Diagnostic", kHidden},
-                  {5, "&Convert EFM File"},
-                  {6, "&User Program Administrator"},
-                  {7, "VANTREL &Security"},
-                  {8, "&AI Calibration Values"},
-                  {9, "&RTD Calibration Values"},
-                  {10, "&MVS Calibration Values"},
-                  {11, "FST &Editor"},
-                  {12, "&Keypad Display Editor"},
-                  {13, "Cus&tom Display Editor"},
-                  {14, "Custom EFM Report Ed&itor"},
-                  {15, "Read File From &Device"},
-                  {16, "&W&&M Lock/Unlock"},
-                  {17, "C&ommunications Monitor"}}});
-    d.push_back({"mnuTools", "&Tools", true, true, {{1, "&Customize", kDisabled}, {2, "-"}, {3, "&Options"}}});
-    d.push_back({"mnuWindow", "&Window", true, true, {{1, "&Cascade"}, {2, "&Tile"}}});
-    d.push_back({"mnuHelp", "&Help", true, true, {{1, "&Help Topics"}, {2, "-"}, {3, "&About VANTREL 960"}}});
-
-    // --- the popups other windows show ---
-    d.push_back({"mnuCommDirGroup",
-                 "CommDirGroup",
-                 false,
-                 false,
-                 {{1, "Add a Device"}, {2, "Add a Group"}, {3, "Delete Group"}, {4, "Delete All Devices"}, {5, "Rename"}}});
-    d.push_back({"mnuCommDirKiv",
-                 "CommDirKiv",
-                 false,
-                 false,
-                 {{1, "Properties"}, {2, "Connect"}, {3, "Disconnect"}, {4, "-"}, {5, "Rename"}, {6, "Delete Device"}}});
-    d.push_back({"mnuDebugComm",
-                 "DebugComm",
-                 false,
-                 false,
-                 {{1, "&Copy"}, {2, "Clear &All"}, {3, "&Unselect"}, {4, "-"}, {5, "&Export ..."}}});
-    d.push_back({"mnuGridPopup", "GridPopupMenu", false, false, {{1, "&Copy"}, {2, "Select &All"}}});
-    d.push_back({"mnuDisplayPopup",
-                 "DisplayPopupMenu",
-                 false,
-                 false,
-                 {{1, "Add TabControl"}, {2, "Add Frame"},     {3, "Add Label"},   {4, "Add Text Box"},
-                  {5, "Add Option Button"}, {6, "Add Check Box"}, {7, "Add Combo Box"}, {8, "Add Line"},
-                  {9, "Add Rectangle"}, {10, "Add Oval"},     {11, "Add Image"},  {12, "Add Chart"},
-                  {13, "Add Button"},   {14, "-"},            {15, "Cut"},        {16, "Copy"},
-                  {17, "Paste"},        {18, "-"},            {19, "Delete"},     {20, "-"},
-                  {21, "Hide Toolbar"}, {22, "Hide Properties"}}});
-    d.push_back({"mnuKeypadDisplayPopup",
-                 "KeypadDisplayPopupMenu",
-                 false,
-                 false,
-                 {{1, "Add Menu"},
-                  {2, "Add Screen", 0, nullptr, "mnuKeypadDisplayPopupAddScreen"},
-                  {3, "-"},
-                  {4, "Move Up"},
-                  {5, "Move Down"},
-                  {6, "-"},
-                  {7, "Cut"},
-                  {8, "Copy"},
-                  {9, "Paste", kDisabled},
-                  {10, "-"},
-                  {11, "Delete"},
-                  {12, "Rename"}}});
-    d.push_back({"mnuOfflinePopup",
-                 "OfflinePopup",
-                 false,
-                 false,
-                 {{1, "Add RS232 Comm Module"},
-                  {2, "Add RS485 Comm Module"},
-                  {3, "Add Modem Module"},
-                  {4, "Add Enhanced Comm Module"},
-                  {5, "-"},
-                  {6, "Add 3 Point RTD Module"},
-                  {7, "Add 6 Point AO/DO Module"},
-                  {8, "Add 6 Point DO Relay Module"},
-                  {9, "Add 6 Point I/O Module"},
-                  {10, "Add 8 Point AI/DI Module"},
-                  {11, "-"},
-                  {12, "Add HART Module"},
-                  {13, "Add MVS Interface Module"},
-                  {14, "Add Application Module", kHidden}}});
-    d.push_back({"mnuOfflinePopup960",
-                 "OfflinePopup960",
-                 false,
-                 false,
-                 {{1, "Add RS232 Comm Module"},
-                  {2, "Add RS485 Comm Module"},
-                  {3, "Add Dialup Modem"},
-                  {4, "Add Network Radio Module"},
-                  {5, "-"},
-                  {6, "Add AC/IO Module"},
-                  {7, "Add Advanced Pulse Module"},
-                  {8, "Add AI Module"},
-                  {9, "Add AO Module"},
-                  {10, "Add DI Module"},
-                  {11, "Add DO Relay Module"},
-                  {12, "Add DO Relay 6 Point"},
-                  {13, "Add DO Solid State Module"},
-                  {14, "Add HART Module"},
-                  {15, "Add HART 2 Module"},
-                  {16, "Add MVS I/O"},
-                  {17, "Add MVS Interface Module"},
-                  {18, "Add PI Module"},
-                  {19, "Add Pulse Input 4 Point", kHidden},
-                  {20, "Add RTD Module"},
-                  {21, "Add RTD 3 Point Module"},
-                  {22, "Add Thermocouple Module"},
-                  {23, "Add Thermocouple 4 Point Module"}}});
-    d.push_back({"mnuPopupMenuEthProp", "PopupMenuEthProp", false, false, {{1, "Internet Properties"}}});
-    d.push_back({"mnuPopupMenuRtuNetPic",
-                 "PopupMenuRtuNetPic",
-                 false,
-                 false,
-                 {{1, "Remove Device From Design"}, {2, "Identify Device"}, {3, "Connect To Device"}}});
-    d.push_back({"mnuPopupMenuRtuNetTree",
-                 "PopupMenuRtuNetTree",
-                 false,
-                 false,
-                 {{1, "Remove Device from Design"},
-                  {2, "Remove Export from Design"},
-                  {3, "Remove Import from Design"},
-                  {4, "-"},
-                  {5, "Refresh Device Tree"},
-                  {6, "Refresh Tags"},
-                  {7, "-"},
-                  {8, "Download Network Configuration"},
-                  {9, "Download Device Configuration"}}});
+    addViewSubmenus(d);
+    addConfigureSubmenus(d);
+    addMeterSubmenus(d);
+    addFileEditViewMenus(d);
+    addDeviceMenus(d);
+    addUtilityMenus(d);
+    addDirectoryAndEditorPopups(d);
+    addTreeAndNetworkPopups(d);
     return d;
   }();
   return defs;

@@ -11,12 +11,12 @@
 
 #include "app/long_operation.h"
 #include "transfer/download_items.h"
-#include "transfer/frm_download_config.h"
 
 class clsConfigFile_960;
+class clsView;
 class FstTextSource;
 
-struct frmDownloadConfiguration::State {
+struct DownloadState {
   std::shared_ptr<clsView> view;
   std::shared_ptr<clsConfigFile_960> file;
   qint16 kivType = 0;
@@ -44,7 +44,7 @@ struct frmDownloadConfiguration::State {
 };
 
 // What a run lends the steps that write a point by rules of their own.
-struct frmDownloadConfiguration::RunHooks {
+struct DownloadRunHooks {
   // The continue warning after a refused write of (point type, point): true to go on.
   std::function<bool(qint16, int)> goOnAfterRefusal;
   // A point written whole: it counts and the device was written.

@@ -541,14 +541,14 @@ void frmDownloadConfiguration::cmdButton_Click(int Index) {
   }
 }
 
-qint16 frmDownloadConfiguration::State::deviceCount(qint16 pointType, bool convert) const {
+qint16 DownloadState::deviceCount(qint16 pointType, bool convert) const {
   ConfigSource* config = view ? view->Config() : nullptr;
   return config ? config->NumPoints(pointType, convert) : qint16(0);
 }
 
-int frmDownloadConfiguration::State::lastFamilyIndex() const { return download::itemsOf(family).back().index; }
+int DownloadState::lastFamilyIndex() const { return download::itemsOf(family).back().index; }
 
-bool frmDownloadConfiguration::State::offers(int index, const QString& tag) const {
+bool DownloadState::offers(int index, const QString& tag) const {
   using download::LaterStep;
   if (index == 0) return download::isBuilt(LaterStep::SystemVariables);
   if (family == download::Family::Marlix230 && index == 1) return download::isBuilt(LaterStep::ModuleParameters);

@@ -26,6 +26,9 @@
 class clsView;
 class clsConfigFile_960;
 class FstTextSource;
+// What the window and its run share, and what a run lends its steps (download_state.h).
+struct DownloadState;
+struct DownloadRunHooks;
 using PointValues = QList<QPair<QString, QString>>;
 
 namespace app {
@@ -71,8 +74,10 @@ class frmDownloadConfiguration : public ui::Form {
   int highlightedItem() const;
 
  private:
-  struct State;
-  struct RunHooks;
+  using State = DownloadState;
+  using RunHooks = DownloadRunHooks;
+  // One run of DownloadConfig and its steps (download_run.cpp).
+  struct Run;
 
   // The steps before the loop. A step that stops the run shows why in red
   // and marks the run failed; `wrote` is set once the device was written.

@@ -172,26 +172,9 @@ class frmSaveConfig::Run {
       ConfigDataStore* data = dataHeld.get();
       if (!config || !data) throw rt::Error(91, QStringLiteral("The view has no device."));
       const qint16 kivType = view.KivType();
-      // The view's own device is counted, whichever view is active.
-      const auto numPoints = [&](qint16 pointType) { return config->NumPoints(pointType, true); };
 
       transfer::ConfigFileWriter writer(path);
-
-      int total = 0;
-      bool saveFsts = false;
-      std::set<qint16> counted;
-      // One step per point whose parameters are saved and one per FST: the
-      // types the run skips add none, so the bar moves evenly to its end.
-      for (qint16 pointType : s.pointTypes) {
-        if (!counted.insert(pointType).second || pointType == 92) continue;
-        const int n = numPoints(pointType);
-        if (pointType == kFstPointTypeOther || pointType == kFstPointTypeFlagship) {
-          total += n;
-          saveFsts = true;
-        }
-        if (n > 0 && DbSupport::NumParameters(view, pointType) > 0) total += n;
-      }
-      if (total > 0) s.op.setTotal(total);
+      const bool saveFsts = countWork(view, *config);
 
       const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
       const ConfigReplyCache& reply = supported(data->as<ConfigReplyCache>());
@@ -203,96 +186,17 @@ class frmSaveConfig::Run {
       for (qint16 pointType : s.pointTypes) {
         if (!s.op.goOn() || s.failed) break;
         if (pointType == 92 || !saved.insert(pointType).second) continue;
-        if (DbSupport::NumParameters(view, pointType) == 0) continue;
-        const qint16 count = numPoints(pointType);
-        if (count == 0) continue;
-        const QString description = DbSupport::PointTypeParameterName(view, pointType, -1).PointTypeDescription;
-        // Which parameters hold a TLP, looked up once for all points of the type.
-        const std::vector<DbSupport::ParameterDataDef> defs = DbSupport::GetPointTypeDataDefs(data, pointType);
-        const auto isTlp = [&defs](qint16 parameter) {
-          return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
-                 defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
-        };
-        if (transfer::knownPointType(*data, pointType))
-          label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
-
-        for (qint16 n = 1; n <= count; ++n) {
-          if (!s.op.yield()) break;
-          label(5, QStringLiteral("#") + QString::number(n));
-          const std::optional<PointValues> values = config->GetPointData(pointType, n, true);
-          if (!values) {
-            status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
-            ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
-                           QStringLiteral(" - ") + description,
-                       ui::Buttons::OK, ui::Icon::None);
-            s.failed = true;
-            break;
-          }
-          if (values->isEmpty()) {
-            app::doEvents();
-            continue;
-          }
-          status(QStringLiteral("Saving ..."), QColor());
-          s.op.step();
-          const qint16 stored = pointType == 84 ? supported(config->as<FlagshipPointMap>()).Logical84to85(n) : n;
-          // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
-          if (stored < 1)
-            throw rt::Error(rt::kSubscriptOutOfRange,
-                            QStringLiteral("Point %1 of point type 84 has no I/O channel.").arg(n));
-          for (const auto& [key, text] : *values) {
-            // Each value goes to the parameter its key names: a file's point
-            // lists only the rows it holds, so a gap must not shift the rest.
-            const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
-            if (pointType == 91 && parameter == 81) continue;
-            QString value = text;
-            if (isTlp(parameter)) {
-              const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
-              value = ConfigFileFormat::tlpValueText(tlp);
-            }
-            writer.addParameter(id, pointType, stored, parameter, value);
-          }
-        }
-        deviceFileSteps(writer, id, view, pointType);
-        app::doEvents();
+        savePointType(writer, id, view, *config, *data, pointType);
       }
 
       saveDisplays(writer, id, view, *config, *data);
-      if (devfamily::isMarlix233(kivType) && !s.op.cancelled() && !s.failed) {
-        label(4, QStringLiteral("User Program Information."));
-        label(5, QString());
-        for (qint16 p = 0; p <= 4; ++p) {
-          label(5, QStringLiteral("#") + QString::number(p + 1));
-          writer.addUserProgram(id, p, supported(data->as<UserProgramNames>()).UserProgramName(p));
-        }
-      }
+      if (devfamily::isMarlix233(kivType) && !s.op.cancelled() && !s.failed) saveUserPrograms(writer, id, *data);
       if (devfamily::isKiv960(kivType) &&
           devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kKeypadDisplay960) && !s.op.cancelled() &&
-          !s.failed) {
-        label(4, QStringLiteral("Keypad Display"));
-        label(5, QString());
-        QByteArray image;
-        const bool read = supported(config->as<UserDisplaySource>()).ReadKivKeypadDisplay_960(image);
-        writer.addKeypadDisplay(id, read ? std::optional<QByteArray>(image) : std::nullopt);
-      }
+          !s.failed)
+        saveKeypadDisplay(writer, id, *config);
       if (saveFsts && !s.op.cancelled() && !s.failed) saveFstRows(writer, view, *config);
-
-      if (s.op.cancelled()) {
-        status(QStringLiteral("Save configuration CANCELLED."), kYellow);
-        s.cancelled = true;
-        closeCaption();
-        return false;
-      }
-      if (s.failed) {
-        status(kFailed, kRed);
-        closeCaption();
-        return false;
-      }
-      writer.commit();
-      publish();
-      if (ui::ProgressBar* bar = progress()) bar->setValue(bar->Max());
-      status(QStringLiteral("Save configuration COMPLETED."), kGreen);
-      closeCaption();
-      return true;
+      return finish(writer, publish);
     } catch (const rt::Error& e) {
       reportFormError(QStringLiteral("SaveConfig"), e);
       status(kFailed, kRed);
@@ -303,6 +207,129 @@ class frmSaveConfig::Run {
   }
 
  private:
+  // One step per point whose parameters are saved and one per FST: the
+  // types the run skips add none, so the bar moves evenly to its end. True
+  // when the device holds FSTs to save.
+  bool countWork(clsView& view, ConfigSource& config) {
+    State& s = *s_;
+    int total = 0;
+    bool saveFsts = false;
+    std::set<qint16> counted;
+    for (qint16 pointType : s.pointTypes) {
+      if (!counted.insert(pointType).second || pointType == 92) continue;
+      // The view's own device is counted, whichever view is active.
+      const int n = config.NumPoints(pointType, true);
+      if (pointType == kFstPointTypeOther || pointType == kFstPointTypeFlagship) {
+        total += n;
+        saveFsts = true;
+      }
+      if (n > 0 && DbSupport::NumParameters(view, pointType) > 0) total += n;
+    }
+    if (total > 0) s.op.setTotal(total);
+    return saveFsts;
+  }
+
+  // Every point of a point type, then the device files that go with it.
+  void savePointType(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config,
+                     ConfigDataStore& data, qint16 pointType) {
+    State& s = *s_;
+    if (DbSupport::NumParameters(view, pointType) == 0) return;
+    const qint16 count = config.NumPoints(pointType, true);
+    if (count == 0) return;
+    const QString description = DbSupport::PointTypeParameterName(view, pointType, -1).PointTypeDescription;
+    // Which parameters hold a TLP, looked up once for all points of the type.
+    const std::vector<DbSupport::ParameterDataDef> defs = DbSupport::GetPointTypeDataDefs(&data, pointType);
+    const auto isTlp = [&defs](qint16 parameter) {
+      return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
+             defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
+    };
+    if (transfer::knownPointType(data, pointType)) label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
+
+    for (qint16 n = 1; n <= count; ++n) {
+      if (!s.op.yield()) break;
+      label(5, QStringLiteral("#") + QString::number(n));
+      const std::optional<PointValues> values = config.GetPointData(pointType, n, true);
+      if (!values) {
+        status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
+        ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
+                       QStringLiteral(" - ") + description,
+                   ui::Buttons::OK, ui::Icon::None);
+        s.failed = true;
+        break;
+      }
+      if (values->isEmpty()) {
+        app::doEvents();
+        continue;
+      }
+      status(QStringLiteral("Saving ..."), QColor());
+      s.op.step();
+      savePoint(writer, id, view, config, pointType, n, *values, isTlp);
+    }
+    deviceFileSteps(writer, id, view, pointType);
+    app::doEvents();
+  }
+
+  // One point's values, each under the parameter its key names.
+  template <class IsTlp>
+  void savePoint(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config, qint16 pointType,
+                 qint16 n, const PointValues& values, const IsTlp& isTlp) {
+    const qint16 stored = pointType == 84 ? supported(config.as<FlagshipPointMap>()).Logical84to85(n) : n;
+    // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
+    if (stored < 1)
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("Point %1 of point type 84 has no I/O channel.").arg(n));
+    for (const auto& [key, text] : values) {
+      // Each value goes to the parameter its key names: a file's point
+      // lists only the rows it holds, so a gap must not shift the rest.
+      const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
+      if (pointType == 91 && parameter == 81) continue;
+      QString value = text;
+      if (isTlp(parameter)) {
+        const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
+        value = ConfigFileFormat::tlpValueText(tlp);
+      }
+      writer.addParameter(id, pointType, stored, parameter, value);
+    }
+  }
+
+  void saveUserPrograms(transfer::ConfigFileWriter& writer, qint32 id, ConfigDataStore& data) {
+    label(4, QStringLiteral("User Program Information."));
+    label(5, QString());
+    for (qint16 p = 0; p <= 4; ++p) {
+      label(5, QStringLiteral("#") + QString::number(p + 1));
+      writer.addUserProgram(id, p, supported(data.as<UserProgramNames>()).UserProgramName(p));
+    }
+  }
+
+  void saveKeypadDisplay(transfer::ConfigFileWriter& writer, qint32 id, ConfigSource& config) {
+    label(4, QStringLiteral("Keypad Display"));
+    label(5, QString());
+    QByteArray image;
+    const bool read = supported(config.as<UserDisplaySource>()).ReadKivKeypadDisplay_960(image);
+    writer.addKeypadDisplay(id, read ? std::optional<QByteArray>(image) : std::nullopt);
+  }
+
+  // A cancelled or failed run leaves the target as it was; a whole one is put in place.
+  bool finish(transfer::ConfigFileWriter& writer, const std::function<void()>& publish) {
+    State& s = *s_;
+    if (s.op.cancelled()) {
+      status(QStringLiteral("Save configuration CANCELLED."), kYellow);
+      s.cancelled = true;
+      closeCaption();
+      return false;
+    }
+    if (s.failed) {
+      status(kFailed, kRed);
+      closeCaption();
+      return false;
+    }
+    writer.commit();
+    publish();
+    if (ui::ProgressBar* bar = progress()) bar->setValue(bar->Max());
+    status(QStringLiteral("Save configuration COMPLETED."), kGreen);
+    closeCaption();
+    return true;
+  }
+
   frmSaveConfig* form() const { return form_ ? form_.data() : nullptr; }
   void label(int index, const QString& text) {
     if (frmSaveConfig* f = form()) f->control<ui::Label>(QStringLiteral("Label"), index).setCaption(text);

@@ -176,14 +176,10 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
   }
 }
 
-void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QString& moduleKey,
-                                      std::vector<int>& applicationSlots) {
-  ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
-  ui::TreeNodes& nodes = tree_->Nodes;
-  const qint32 bits = module.channelConfig;
-  // The I/O place of channel h of a slot: eight per slot from slot 3 on; the
-  // second on-board slot repeats the first I/O slot's places.
-  auto slotIo = [slot](int h, bool secondOnBoard) { return (secondOnBoard && slot == 11) ? 16 + h : (slot - 3) * 8 + h; };
+namespace {
+
+// The channel nodes of one module slot, and the slot table's channel entries.
+struct ModuleChannels {
   struct Channel {
     QString label;
     qint16 pointType;
@@ -194,7 +190,18 @@ void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QStr
     bool onlyPositive; // no node for a channel without a logical point
     int image;
   };
-  auto add = [&](const Channel& c) {
+
+  ConfigSource& config;
+  ui::TreeNodes& nodes;
+  ModuleSlot& module;
+  const QString& moduleKey;
+  const int slot;
+
+  // The I/O place of channel h of a slot: eight per slot from slot 3 on; the
+  // second on-board slot repeats the first I/O slot's places.
+  int slotIo(int h, bool secondOnBoard) const { return (secondOnBoard && slot == 11) ? 16 + h : (slot - 3) * 8 + h; }
+
+  void add(const Channel& c) {
     const int logical = c.lookUp ? config.LogicalPointNumber(c.pointType, static_cast<qint16>(c.io)) : c.io;
     if (c.onlyPositive && logical <= 0) return;
     nodes.Add(moduleKey, ui::Relationship::Child, c.label + QString::number(logical) + moduleKey, c.text)
@@ -202,90 +209,106 @@ void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QStr
     if (c.store < 0) return;
     module.channelLogical[static_cast<size_t>(c.store)] = static_cast<qint16>(logical);
     module.channelPointTypes[static_cast<size_t>(c.store)] = c.pointType;
-  };
-  auto digitalOr = [&](int h, bool digital, const char* on, qint16 onType, const char* off, qint16 offType, int number) {
+  }
+
+  // A channel that is one of two kinds by its configuration bit.
+  void digitalOr(int h, bool digital, const char* on, qint16 onType, const char* off, qint16 offType, int number) {
     const char* label = digital ? on : off;
     add({QString::fromLatin1(label), digital ? onType : offType, slotIo(h, false), true,
          QString::fromLatin1(label) + QLatin1Char('-') + QString::number(number), h, true, -1});
-  };
-  switch (module.moduleType) {
-    case 16:
-      for (int h = 0; h < 5; ++h)
-        add({QStringLiteral("AI"), kAnalogInput, 64 + h, true, QStringLiteral("System AI-") + QString::number(h + 1), h,
-             false, -1});
-      break;
-    case 18:
-      add({QStringLiteral("AI"), kAnalogInput, 0, true, QStringLiteral("DP"), 0, false, -1});
-      add({QStringLiteral("AI"), kAnalogInput, 1, true, QStringLiteral("SP"), 1, false, -1});
-      break;
-    case 19:
-      for (int h = 0; h < 2; ++h) {
-        const bool analog = bitSet(bits, h);
-        add({analog ? QStringLiteral("AI") : QStringLiteral("**"), analog ? kAnalogInput : kNoPoint, h, true,
-             h == 0 ? QStringLiteral("P1") : QStringLiteral("P2"), h, false, -1});
-      }
-      add({QStringLiteral("PI"), kPulseInput, 4, true, QStringLiteral("PI-CW"), 2, false, -1});
-      add({QStringLiteral("PI"), kPulseInput, 5, true, QStringLiteral("PI-CCW"), 3, false, -1});
-      break;
-    case 24:
-      add({QStringLiteral("AI"), kAnalogInput, 2, true, QStringLiteral("RTD"), 0, false, -1});
-      break;
-    case 23:
-    case 25: {
-      if (module.moduleType == 23)
-        add({QStringLiteral("AI"), kAnalogInput, 2, true, QStringLiteral("RTD"), 6, false, -1});
-      qint16 pointType = kNoPoint;
-      for (int h = 0; h < 6; ++h) {
-        const QString name = sixPointChannelName(bits, h);
-        const QString label = name.left(2);
-        // A channel the configuration leaves without a point keeps its neighbour's type.
-        const qint16 t = pointTypeOfLabel(label);
-        if (t >= 0) pointType = t;
-        add({label, pointType, slotIo(h, module.moduleType == 25), true, name, h, false, -1});
-      }
-      break;
-    }
-    case 26:
-      for (int h = 0; h < 6; ++h)
-        add({QStringLiteral("MVS"), kMultiVariableSensor, h + 1, false, QStringLiteral("MVS") + QString::number(h + 1),
-             h, false, -1});
-      break;
-    case 28:
-      for (int h = 0; h < 3; ++h)
-        add({QStringLiteral("AI"), kAnalogInput, slotIo(h, false), true, QStringLiteral("RTD-") + QString::number(h + 1),
-             h, true, 154});
-      break;
-    case 29:
-      for (int h = 0; h < 8; ++h) digitalOr(h, bitSet(bits, h), "DI", kDiscreteInput, "AI", kAnalogInput, h + 1);
-      break;
-    case 30:
-      for (int h = 0; h < 6; ++h) digitalOr(h, true, "DO", kDiscreteOutput, "DO", kDiscreteOutput, h + 1);
-      break;
-    case 31:
-      for (int h = 0; h < 6; ++h) digitalOr(h, bitSet(bits, h), "DO", kDiscreteOutput, "AO", kAnalogOutput, h + 1);
-      break;
-    case 33:
-      for (int h = 0; h < 4; ++h)
-        add({QStringLiteral("HART"), kHart, h + 1, false, QStringLiteral("HRT-") + QString::number(h + 1), h, false, -1});
-      break;
-    case 37:
-      for (int h = 0; h < 4; ++h) digitalOr(h, bitSet(bits, h), "DI", kDiscreteInput, "AI", kAnalogInput, h + 1);
-      for (int h = 4; h < 6; ++h) digitalOr(h, true, "DO", kDiscreteOutput, "DO", kDiscreteOutput, h - 3);
-      break;
-    case 40:
-    case 41:
-    case 45:
-      // The comm module of slot 5 is the third port, that of slot 6 the second.
-      if (slot == 5 || slot == 6)
-        add({QStringLiteral("Comm"), kCommPort, slot == 5 ? 4 : 3, false,
-             QStringLiteral("Comm") + QString::number(slot == 5 ? 3 : 2), -1, false, -1});
-      break;
-    case kApplicationModule:
-      applicationSlots.push_back(slot);
-      break;
-    default:
-      break;
   }
+
+  // The channels each kind of module has; true for an application module,
+  // whose channels come from its application.
+  bool addByModuleType() {
+    const qint32 bits = module.channelConfig;
+    switch (module.moduleType) {
+      case 16:
+        for (int h = 0; h < 5; ++h)
+          add({QStringLiteral("AI"), kAnalogInput, 64 + h, true, QStringLiteral("System AI-") + QString::number(h + 1), h,
+               false, -1});
+        break;
+      case 18:
+        add({QStringLiteral("AI"), kAnalogInput, 0, true, QStringLiteral("DP"), 0, false, -1});
+        add({QStringLiteral("AI"), kAnalogInput, 1, true, QStringLiteral("SP"), 1, false, -1});
+        break;
+      case 19:
+        for (int h = 0; h < 2; ++h) {
+          const bool analog = bitSet(bits, h);
+          add({analog ? QStringLiteral("AI") : QStringLiteral("**"), analog ? kAnalogInput : kNoPoint, h, true,
+               h == 0 ? QStringLiteral("P1") : QStringLiteral("P2"), h, false, -1});
+        }
+        add({QStringLiteral("PI"), kPulseInput, 4, true, QStringLiteral("PI-CW"), 2, false, -1});
+        add({QStringLiteral("PI"), kPulseInput, 5, true, QStringLiteral("PI-CCW"), 3, false, -1});
+        break;
+      case 24:
+        add({QStringLiteral("AI"), kAnalogInput, 2, true, QStringLiteral("RTD"), 0, false, -1});
+        break;
+      case 23:
+      case 25: {
+        if (module.moduleType == 23)
+          add({QStringLiteral("AI"), kAnalogInput, 2, true, QStringLiteral("RTD"), 6, false, -1});
+        qint16 pointType = kNoPoint;
+        for (int h = 0; h < 6; ++h) {
+          const QString name = sixPointChannelName(bits, h);
+          const QString label = name.left(2);
+          // A channel the configuration leaves without a point keeps its neighbour's type.
+          const qint16 t = pointTypeOfLabel(label);
+          if (t >= 0) pointType = t;
+          add({label, pointType, slotIo(h, module.moduleType == 25), true, name, h, false, -1});
+        }
+        break;
+      }
+      case 26:
+        for (int h = 0; h < 6; ++h)
+          add({QStringLiteral("MVS"), kMultiVariableSensor, h + 1, false, QStringLiteral("MVS") + QString::number(h + 1),
+               h, false, -1});
+        break;
+      case 28:
+        for (int h = 0; h < 3; ++h)
+          add({QStringLiteral("AI"), kAnalogInput, slotIo(h, false), true, QStringLiteral("RTD-") + QString::number(h + 1),
+               h, true, 154});
+        break;
+      case 29:
+        for (int h = 0; h < 8; ++h) digitalOr(h, bitSet(bits, h), "DI", kDiscreteInput, "AI", kAnalogInput, h + 1);
+        break;
+      case 30:
+        for (int h = 0; h < 6; ++h) digitalOr(h, true, "DO", kDiscreteOutput, "DO", kDiscreteOutput, h + 1);
+        break;
+      case 31:
+        for (int h = 0; h < 6; ++h) digitalOr(h, bitSet(bits, h), "DO", kDiscreteOutput, "AO", kAnalogOutput, h + 1);
+        break;
+      case 33:
+        for (int h = 0; h < 4; ++h)
+          add({QStringLiteral("HART"), kHart, h + 1, false, QStringLiteral("HRT-") + QString::number(h + 1), h, false, -1});
+        break;
+      case 37:
+        for (int h = 0; h < 4; ++h) digitalOr(h, bitSet(bits, h), "DI", kDiscreteInput, "AI", kAnalogInput, h + 1);
+        for (int h = 4; h < 6; ++h) digitalOr(h, true, "DO", kDiscreteOutput, "DO", kDiscreteOutput, h - 3);
+        break;
+      case 40:
+      case 41:
+      case 45:
+        // The comm module of slot 5 is the third port, that of slot 6 the second.
+        if (slot == 5 || slot == 6)
+          add({QStringLiteral("Comm"), kCommPort, slot == 5 ? 4 : 3, false,
+               QStringLiteral("Comm") + QString::number(slot == 5 ? 3 : 2), -1, false, -1});
+        break;
+      case frmConfigTree::kApplicationModule:
+        return true;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QString& moduleKey,
+                                      std::vector<int>& applicationSlots) {
+  ModuleChannels channels{config, tree_->Nodes, moduleSlots()[static_cast<size_t>(slot)], moduleKey, slot};
+  if (channels.addByModuleType()) applicationSlots.push_back(slot);
 }
 
 void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots) {

@@ -90,6 +90,38 @@ frmNewConfigFile::frmNewConfigFile() : ui::Form(win::frmNewConfigFile) {
 void frmNewConfigFile::build() {
   setCaption(QStringLiteral("New Configuration File"));
   beginRow();
+  buildFileTypes();
+  buildControlCounts();
+  buildPointsPerModule();
+  beginFrame(QStringLiteral("fra233HistorySizing"), -1, QStringLiteral("History Sizing"));
+  addComboBox(kCombo1, 0, {}, QStringLiteral("&Standard History :"));
+  addComboBox(kCombo1, 1, {}, QStringLiteral("&Extended History :"));
+  end();
+  end();
+
+  beginRow();
+  buildIoTypes();
+  end();
+
+  buildModules960();
+  buildModules230();
+  buildSlotFrames230();
+
+  beginRow();
+  addLabel(QStringLiteral("lblStatus"), -1, QStringLiteral("Status :"));
+  end();
+  beginRow(true);
+  addCommandButton(kButton, 0, QStringLiteral("&Start")).Click = [this] { Start(); };
+  addCommandButton(kButton, 1, QStringLiteral("&Close")).Click = [this] { Close(); };
+  end();
+
+  state.setStatus = [this](const QString& text) {
+    control<ui::Label>(QStringLiteral("lblStatus")).setCaption(text);
+  };
+}
+
+// The file types, one option each; choosing one sets up the form for its family.
+void frmNewConfigFile::buildFileTypes() {
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&File Type"));
   for (int i : {3, 4, 5, 2, 6, 7, 0, 1}) {
     auto& option = addOptionButton(kOpt, i, {}, QString::fromLatin1(kDeviceCaptions[i]));
@@ -98,7 +130,10 @@ void frmNewConfigFile::build() {
     };
   }
   end();
+}
 
+// The counts of the control points and meters the new file holds.
+void frmNewConfigFile::buildControlCounts() {
   beginFrame(QStringLiteral("fraControlConfig"), -1, QStringLiteral("Control Configuration"));
   const std::pair<int, const char*> rows[7] = {{4, "Number of &PIDs :"},          {0, "Number of &FSTs :"},
                                                {1, "Number of &Stations :"},      {2, "Number of &Orifice Meters :"},
@@ -126,7 +161,10 @@ void frmNewConfigFile::build() {
     end();
   }
   end();
+}
 
+// The flagship family's points per module and expanded backplanes.
+void frmNewConfigFile::buildPointsPerModule() {
   beginFrame(QStringLiteral("frPointsBackplanes960"), -1, QStringLiteral("Points/Module && Backplanes"));
   const char* const modes[4] = {"985 && Expanded 8-Points Per Module",
                                 "985 && Expanded 16-Points Per Module Compatibility Mode",
@@ -143,14 +181,10 @@ void frmNewConfigFile::build() {
     list.Click = [this, i] { showExpandedUpTo(control<ui::ComboBox>(kCombo2, i).ListIndex()); };
   }
   end();
+}
 
-  beginFrame(QStringLiteral("fra233HistorySizing"), -1, QStringLiteral("History Sizing"));
-  addComboBox(kCombo1, 0, {}, QStringLiteral("&Standard History :"));
-  addComboBox(kCombo1, 1, {}, QStringLiteral("&Extended History :"));
-  end();
-  end();
-
-  beginRow();
+// The I/O type of the 233 family and its six configurable channels.
+void frmNewConfigFile::buildIoTypes() {
   beginFrame(QStringLiteral("fraIOType"), -1, QStringLiteral("&I/O Type"));
   const std::pair<const char*, const char*> ioTypes[4] = {{"opt4PointNoIo", "4-point no I/O"},
                                                           {"opt6PointNoIo", "6-point no I/O"},
@@ -178,8 +212,10 @@ void frmNewConfigFile::build() {
     end();
   }
   end();
-  end();
+}
 
+// The flagship family's module slots, on the base unit and each expanded backplane.
+void frmNewConfigFile::buildModules960() {
   beginFrame(QStringLiteral("frModules_960"), -1, QStringLiteral("&Modules"));
   beginRow();
   for (int k = 0; k <= 4; ++k) {
@@ -191,7 +227,10 @@ void frmNewConfigFile::build() {
   }
   end();
   end();
+}
 
+// The small series' module slots and its integral sensor.
+void frmNewConfigFile::buildModules230() {
   beginFrame(QStringLiteral("frModules_230"), -1, QStringLiteral("&Modules"));
   beginRow();
   for (int i = 4; i <= 11; ++i) {
@@ -216,19 +255,6 @@ void frmNewConfigFile::build() {
   beginFrame(QStringLiteral("frSensor_230"), -1, QStringLiteral("&Integral Sensor"));
   addComboBox(kSlot230, 1, {}, QStringLiteral("Sensor Type"));
   end();
-  buildSlotFrames230();
-
-  beginRow();
-  addLabel(QStringLiteral("lblStatus"), -1, QStringLiteral("Status :"));
-  end();
-  beginRow(true);
-  addCommandButton(kButton, 0, QStringLiteral("&Start")).Click = [this] { Start(); };
-  addCommandButton(kButton, 1, QStringLiteral("&Close")).Click = [this] { Close(); };
-  end();
-
-  state.setStatus = [this](const QString& text) {
-    control<ui::Label>(QStringLiteral("lblStatus")).setCaption(text);
-  };
 }
 
 void frmNewConfigFile::load() {

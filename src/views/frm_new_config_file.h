@@ -78,7 +78,14 @@ class frmNewConfigFile : public ui::Form {
   void Close();
 
  private:
+  // The form's frames, top to bottom, each built by a step of its own.
   void build();
+  void buildFileTypes();
+  void buildControlCounts();
+  void buildPointsPerModule();
+  void buildIoTypes();
+  void buildModules960();
+  void buildModules230();
   void buildSlotFrames230();
   void showOptionFrameFor(int index, int type);
   void hideOptionFrames();

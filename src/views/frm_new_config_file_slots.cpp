@@ -149,17 +149,7 @@ bool frmNewConfigFile::IsIoModule(int code) {
   return code == 29 || code == 31 || code == 25 || code == 30 || code == 28;
 }
 
-QString frmNewConfigFile::GetModuleAiDefault(int parameter, int code) {
-  if (parameter != 4 && parameter != 5) return {};
-  const bool low = parameter == 4;
-  switch (code) {
-    case 29: return low ? QStringLiteral("800") : QStringLiteral("4000");
-    case 25:
-    case 23: return low ? QStringLiteral("643") : QStringLiteral("3220");
-    case 28: return low ? QStringLiteral("9250") : QStringLiteral("26850");
-    default: return {};
-  }
-}
+QString frmNewConfigFile::GetModuleAiDefault(int parameter, int code) { return ModuleAiDefault_230(parameter, code); }
 
 void frmNewConfigFile::MarkSelectedModule(int index) {
   if (index < 0 || index > 11) throw rt::Error(9);

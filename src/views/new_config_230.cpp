@@ -23,7 +23,6 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
-#include "views/frm_new_config_file.h"
 #include "views/new_config_support.h"
 #include "views/config_file_tables.h"
 
@@ -230,7 +229,7 @@ class PointWriter {
       QString value = rows.column(1).isNull() ? QString() : rows.column(1).text();
       if (sql == kXioRows && parameter == 0) value = run_.tags[static_cast<std::size_t>(position)];
       if (type == AI && (parameter == 4 || parameter == 5) && position >= 0) {
-        const QString module = frmNewConfigFile::GetModuleAiDefault(
+        const QString module = ModuleAiDefault_230(
             parameter, run_.moduleOfPosition[static_cast<std::size_t>(position)]);
         if (!module.isEmpty()) value = module;
       }
@@ -386,4 +385,16 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
     newconfig::reportFailure(kPlace);
   }
   return false;
+}
+
+QString ModuleAiDefault_230(int parameter, int code) {
+  if (parameter != 4 && parameter != 5) return {};
+  const bool low = parameter == 4;
+  switch (code) {
+    case 29: return low ? QStringLiteral("800") : QStringLiteral("4000");
+    case 25:
+    case 23: return low ? QStringLiteral("643") : QStringLiteral("3220");
+    case 28: return low ? QStringLiteral("9250") : QStringLiteral("26850");
+    default: return {};
+  }
 }

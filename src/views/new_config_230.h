@@ -33,3 +33,8 @@ struct NewConfig230Choice {
 // (nothing is then put at `path`). `state.mNumPoints` keeps the counts of
 // the file.
 bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice, NewConfigState& state);
+
+// The low (parameter 4) and high (parameter 5) default of an analog input
+// on a module of type `code`; "" where the module gives none and for other
+// parameters. The form shows the same defaults.
+QString ModuleAiDefault_230(int parameter, int code);

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "views/new_config_settings.h"
 #include "views/new_config_state.h"
 
 // One module slot selector: the chosen item's position, text and module code.
@@ -25,10 +26,6 @@ struct NewConfig960Choice {
   std::array<QString, 7> counts{};  // PIDs, FSTs, stations, orifice, linear, samplers, virtual DOs
 };
 
-// Where the part number of new files is kept (six characters beginning with W).
-inline const QString kNewConfigSection = QStringLiteral("NewConfig");
-inline const QString kNewConfigPartNumber960 = QStringLiteral("NewConfigPartNumber_960");
-inline const QString kDefaultPartNumber960 = QStringLiteral("W68160");
 
 // Writes a new 960-series configuration file at `path`. The file is built
 // under a temporary name beside `path` and put in its place only when it is

@@ -10,7 +10,8 @@
 
 #include "db/value.h"
 
-#include "views/new_config_960.h"
+#include "views/new_config_settings.h"
+#include "views/new_config_state.h"
 
 namespace db {
 class Connection;
@@ -18,10 +19,6 @@ class Transaction;
 class WholeFile;
 }  // namespace db
 
-inline const QString kNewConfigPartNumber230 = QStringLiteral("NewConfigPartNumber_230");
-inline const QString kNewConfigPartNumber233 = QStringLiteral("NewConfigPartNumber_233");
-inline const QString kDefaultPartNumber230 = QStringLiteral("W68237");
-inline const QString kDefaultPartNumber233 = QStringLiteral("W68233");
 
 namespace newconfig {
 
