@@ -6,7 +6,7 @@
 #include "fst/frm_fst_monitor.h"
 #include "shell/registry.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 namespace fst {
