@@ -26,15 +26,16 @@ set(VANTREL_FEATURE_USES_reports)
 # What a feature folder may include from src/shell: the registry's public
 # header (windows, commands, screen slots and routes), the program state
 # features read (the menu path, the auto-scan interval, the screen access
-# table), and the tree window's base with the view services the shell creates
-# and ends views through. The registry's placeholders, remap table and menu
-# states stay out of sight.
+# table), the tree window's base with the view services the shell creates
+# and ends views through, and the identities of the windows the shell names.
+# The registry's placeholders, remap table and menu states stay out of sight.
 set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   registry.h
   feature_context.h
   screen_access.h
   tree_window.h
-  shell_services.h)
+  shell_services.h
+  window_ids.h)
 
 # Checks the graph of the feature folders' uses: every folder named is a
 # feature folder, and no folder reaches itself along its uses. Stops with the

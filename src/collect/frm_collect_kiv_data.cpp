@@ -27,7 +27,7 @@
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 namespace {

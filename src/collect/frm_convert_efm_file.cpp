@@ -16,7 +16,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/tree_view.h"
-#include "ui/window_ids.h"
+#include "directory/window_ids.h"
 
 #include <QSet>
 #include <QString>

@@ -11,7 +11,7 @@
 
 #include "db/recordset.h"
 #include "ui/form.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
 
 #include <QString>
 #include <array>

@@ -13,7 +13,7 @@
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "formkit/window_ids.h"
 
 #include <QLineEdit>
 

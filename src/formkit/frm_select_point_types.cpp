@@ -9,7 +9,7 @@
 #include "dictionary/view_access.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/window_ids.h"
+#include "formkit/window_ids.h"
 
 frmSelectPointTypes::frmSelectPointTypes() : ui::Form(win::frmSelectPointTypes) {
   setCaption(QStringLiteral("Select Point Type(s)"));

@@ -20,7 +20,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "formkit/window_ids.h"
 
 #include <QCoreApplication>
 #include <QDir>

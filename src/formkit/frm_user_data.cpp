@@ -9,7 +9,7 @@
 #include "app/clock.h"
 #include "runtime/error.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "formkit/window_ids.h"
 
 #include <QPushButton>
 #include <QStyle>

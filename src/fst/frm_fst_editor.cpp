@@ -27,7 +27,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
 

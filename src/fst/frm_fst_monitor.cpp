@@ -22,7 +22,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QAction>

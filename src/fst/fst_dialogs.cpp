@@ -9,7 +9,7 @@
 #include "ui/grid.h"
 
 #include <QTableWidget>
-#include "ui/window_ids.h"
+#include "fst/window_ids.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

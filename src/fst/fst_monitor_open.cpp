@@ -4,7 +4,8 @@
 
 #include "fst/frm_fst_monitor.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
+#include "views/views.h"
 
 namespace fst {
 

@@ -6,7 +6,8 @@
 #include "fst/frm_fst_monitor.h"
 #include "views/views.h"
 #include "shell/registry.h"
-#include "ui/window_ids.h"
+#include "fst/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QFileInfo>

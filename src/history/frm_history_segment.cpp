@@ -20,7 +20,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -21,7 +21,8 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "history/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -17,7 +17,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QTreeWidget>

@@ -16,7 +16,7 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QPointer>

@@ -22,7 +22,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -18,7 +18,8 @@
 #include "history/frm_history_setup_233.h"
 #include "history/history_screen.h"
 #include "shell/screen_access.h"
-#include "ui/window_ids.h"
+#include "history/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "history/window_ids.h"
 #include "views/views.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

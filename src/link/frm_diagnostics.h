@@ -7,7 +7,7 @@
 #pragma once
 
 #include "link/link_services.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
 
 #include <QString>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "link/link_services.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "app/timer.h"
 #include "link/link_services.h"
 #include "ui/form_registry.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
 
 #include <QCloseEvent>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "reports/frm_calibration_report_960.h"
 #include "reports/frm_efm_report_960.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 void registerReportsWindows(WindowRegistry& registry) {
   // One dialog at a time: the View menu brings an open one to the front itself.

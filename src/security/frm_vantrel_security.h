@@ -14,7 +14,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 class frmVantrelSecurity : public ui::Form {
  public:

@@ -13,7 +13,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/window_ids.h"
+#include "security/window_ids.h"
 
 class frmVantrelSecurity2 : public ui::Form {
  public:

@@ -11,7 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 class frmAbout : public ui::Form {
  public:

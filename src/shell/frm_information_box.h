@@ -7,7 +7,7 @@
 #include "app/timer.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 class frmInformationBox : public ui::Form {
  public:

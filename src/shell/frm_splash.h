@@ -15,7 +15,7 @@
 
 #include <QString>
 #include <memory>
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 class frmSplash : public ui::Form {
  public:

@@ -26,7 +26,7 @@
 #include "shell/screen_forms.h"
 #include "ui/menu.h"
 #include "ui/toolbar.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 class QMdiArea;
 class clsView;

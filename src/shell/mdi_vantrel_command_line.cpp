@@ -38,7 +38,7 @@
 #include "ui/status_bar.h"
 #include "views/views.h"
 #include "shell/registry.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

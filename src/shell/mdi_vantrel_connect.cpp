@@ -41,7 +41,9 @@
 #include "ui/status_bar.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "formkit/window_ids.h"
+#include "link/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

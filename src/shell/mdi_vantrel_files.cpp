@@ -33,7 +33,7 @@
 #include "views/config_file_binary.h"
 #include "views/frm_new_config_file.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -46,7 +46,8 @@
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 #include "shell/registry.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
+#include "shell/window_ids.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
 

@@ -21,6 +21,7 @@
 #include "runtime/text.h"
 #include "shell/shell_services.h"
 #include "shell/tree_window.h"
+#include "shell/window_ids.h"
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"

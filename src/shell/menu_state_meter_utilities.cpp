@@ -10,7 +10,7 @@
 #include "shell/menu_state_rules.h"
 #include "shell/menu_support.h"
 #include "dictionary/config_data_store.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 namespace menustate {

@@ -17,7 +17,6 @@
 #include <optional>
 
 #include "ui/window_id.h"
-#include "ui/window_ids.h"
 
 class clsView;
 namespace db {

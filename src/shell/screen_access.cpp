@@ -7,7 +7,7 @@
 #include "runtime/error.h"
 #include "shell/program_globals.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 app::ScreenAccessTable& gScreenAccess() { return app::session().screenAccess; }
 

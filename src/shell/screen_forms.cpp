@@ -11,7 +11,10 @@
 #include "ui/form.h"
 #include "ui/interaction.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "directory/window_ids.h"
+#include "formkit/window_ids.h"
+#include "link/window_ids.h"
+#include "shell/window_ids.h"
 
 // --- ScreenForm -------------------------------------------------------------------------
 

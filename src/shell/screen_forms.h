@@ -22,6 +22,7 @@
 
 #include "shell/menu_states.h"
 #include "shell/registry.h"
+#include "shell/window_ids.h"
 
 class clsView;
 namespace db {

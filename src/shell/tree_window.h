@@ -19,7 +19,7 @@
 
 #include "ui/form.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -12,7 +12,7 @@
 #include "transfer/config_file_writer.h"
 #include "transfer/device_file_names.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace transfer {
 

@@ -12,7 +12,7 @@
 #include "transfer/download_step_rules.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
 #include "dictionary/read_failed_mark.h"

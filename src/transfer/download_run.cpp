@@ -34,7 +34,7 @@
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"

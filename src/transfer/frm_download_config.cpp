@@ -29,7 +29,7 @@
 #include "transfer/run_window.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"

@@ -48,7 +48,7 @@
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "device/device_logs.h"
 #include "device/flagship_points.h"
 #include "device/user_display_source.h"

@@ -5,7 +5,7 @@
 #include "transfer/frm_print_configuration.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 bool TransferShellServices::saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) {
   return saveConfigurationFile(view, sFile, SaveCaller::MainWindow) == kSaveCompleted;

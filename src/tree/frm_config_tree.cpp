@@ -37,7 +37,7 @@
 #include "ui/menu.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
 #include "shell/registry.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // frmNewConfigFile: the new configuration file form. Its controls, the
 // device type and points per module choices, the count checks, the 960
 // module lists, and the Start and Close flow around the writers.
-#include "ui/window_ids.h"
+#include "views/window_ids.h"
 #include "views/frm_new_config_file.h"
 #include "app/service_slot.h"
 

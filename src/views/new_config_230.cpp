@@ -3,7 +3,7 @@
 // per point and parameter: the I/O points and history point 1 from the
 // series' default-value tables, every other point from the dictionary
 // defaults of the newest version, with generated names and form values.
-#include "ui/window_ids.h"
+#include "views/window_ids.h"
 #include "views/new_config_230.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // template whose tConfigData is rebuilt from the minimum configuration, the
 // default points of the chosen I/O layout, the fixed values of the device
 // option, and the configuration record and position map of the result.
-#include "ui/window_ids.h"
+#include "views/window_ids.h"
 #include "views/new_config_233.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // header and the I/O position map from the form's choices, then one row per
 // point and parameter with the dictionary's default for the newest version
 // of the series, overridden by the values a new device starts with.
-#include "ui/window_ids.h"
+#include "views/window_ids.h"
 #include "views/new_config_960.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // point of the 233 family from its table in the new file into tConfigData.
 // The append statements are fixed here, one per default point table; no SQL
 // is ever read from the file.
-#include "ui/window_ids.h"
+#include "views/window_ids.h"
 #include "views/new_config_state.h"
 
 #include <QLatin1String>

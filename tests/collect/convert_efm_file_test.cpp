@@ -27,6 +27,7 @@
 #include "dictionary/databases.h"
 #include "plugin/component.h"
 #include "shell/screen_forms.h"
+#include "shell/window_ids.h"
 #include "ui/form_registry.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "db/connection.h"
+#include "forms/window_ids.h"
 #include "sim_live_values.h"
 
 using namespace formstest;

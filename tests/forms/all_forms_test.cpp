@@ -29,7 +29,8 @@
 #include "history/history_windows.h"
 #include "shell/screen_forms.h"
 #include "sim_inputs960.h"
-#include "ui/window_ids.h"
+#include "formkit/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

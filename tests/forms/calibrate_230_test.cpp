@@ -14,6 +14,7 @@
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/points/frm_rtd_960.h"
+#include "forms/window_ids.h"
 #include "sim_input_calibration.h"
 #include "ui/grid.h"
 

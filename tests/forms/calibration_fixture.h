@@ -5,6 +5,7 @@
 // a file view a test may open, and the messages the person was shown.
 #pragma once
 
+#include "forms/window_ids.h"
 #include "forms_fixture.h"
 
 #include <QDir>

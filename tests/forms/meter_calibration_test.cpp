@@ -15,6 +15,7 @@
 #include "forms/calibration/calibration_report_dialogs.h"
 #include "forms/calibration/frm_meter_calibration.h"
 #include "forms/calibration/meter_calibration_family.h"
+#include "forms/window_ids.h"
 #include "shell/menu_state_rules.h"
 #include "sim_meter_calibration.h"
 

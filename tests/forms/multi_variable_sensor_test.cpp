@@ -19,6 +19,7 @@
 #include "forms/calibration/frm_mvs_alarm_limits.h"
 #include "forms/calibration/frm_calibration_information.h"
 #include "forms/calibration/frm_mvs_calibration.h"
+#include "forms/window_ids.h"
 #include "sim_mvs_poll_modes.h"
 #include "tree/frm_config_tree.h"
 

@@ -14,6 +14,7 @@
 
 #include "db/connection.h"
 #include "forms/points/frm_rtd_960.h"
+#include "forms/window_ids.h"
 #include "sim_rtd.h"
 
 using namespace formstest;

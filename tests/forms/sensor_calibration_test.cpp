@@ -17,6 +17,7 @@
 #include "db/statement.h"
 #include "forms/calibration/calibration_report.h"
 #include "forms/calibration/frm_calibrate_452.h"
+#include "forms/window_ids.h"
 #include "runtime/convert.h"
 #include "runtime/number_text.h"
 #include "sim_calibration.h"

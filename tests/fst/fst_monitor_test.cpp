@@ -26,7 +26,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/main_area.h"
-#include "ui/window_ids.h"
 #include "views/views.h"
 
 #include <QAction>

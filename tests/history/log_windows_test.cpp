@@ -27,6 +27,7 @@
 #include "link/link_services.h"
 #include "report/render.h"
 #include "shell/tree_window.h"
+#include "shell/window_ids.h"
 #include "sim_log_records.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"

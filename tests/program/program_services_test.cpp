@@ -7,6 +7,7 @@
 // progress window; a file's display taking the place of a menu's screen; an
 // open point form closed with its view; and a connect made while a point
 // form's read waits for a late reply.
+#include "link/window_ids.h"
 #include "program_test_support.h"
 #include "common/service_fakes.h"
 #include "common/program_window_fixture.h"

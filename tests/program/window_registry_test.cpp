@@ -12,7 +12,8 @@
 
 #include "composition/composition.h"
 #include "shell/registry.h"
-#include "ui/window_ids.h"
+#include "link/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace shelltest {
 namespace {

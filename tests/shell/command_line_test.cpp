@@ -9,6 +9,7 @@
 #include "common/case_name.h"
 #include "common/service_fakes.h"
 #include "common/program_window_fixture.h"
+#include "link/window_ids.h"
 #include "shell/recording_openers.h"
 #include "common/sim_session.h"
 
@@ -21,6 +22,7 @@
 #include "link/pc_com_ports.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
+#include "shell/window_ids.h"
 #include "sim_device.h"
 #include "app/timer.h"
 #include "ui/form_registry.h"

@@ -20,6 +20,7 @@
 #include "kiv_sim.h"
 #include "link/link_services.h"
 #include "shell/tree_window.h"
+#include "shell/window_ids.h"
 #include "sim_device.h"
 
 

@@ -4,9 +4,11 @@
 // serves itself, to nothing, or to its error report; and the user displays
 // that take a menu item's place.
 #include "common/program_window_fixture.h"
+#include "link/window_ids.h"
 #include "shell/recording_openers.h"
 
 #include "device/cls_kiv_data.h"
+#include "shell/window_ids.h"
 
 namespace shelltest {
 namespace {

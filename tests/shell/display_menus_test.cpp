@@ -10,6 +10,7 @@
 #include "menu_state_doubles.h"
 #include "recording_openers.h"
 #include "shell/menu_support.h"
+#include "shell/window_ids.h"
 
 namespace {
 

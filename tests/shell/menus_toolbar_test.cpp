@@ -5,6 +5,7 @@
 // a click that comes while another runs is dropped; a failing command is
 // reported and leaves the toolbar usable; the reload timer fires once.
 #include "common/program_window_fixture.h"
+#include "shell/every_window.h"
 #include "shell/recording_openers.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ class MenusToolbar : public ShellFixture {
     services = std::make_shared<RecordingWindows>();
     makeDispatchingWindow();
     // Every window's feature, as a test gives it: its entry with an opener.
-    for (ui::WindowId id : win::kAllWindows)
+    for (ui::WindowId id : everyWindowId())
       giveOpener(window->registry(), id, [s = services, id](const WindowOpenRequest& r) { return s->open(id, r); });
   }
 

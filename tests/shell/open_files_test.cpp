@@ -7,6 +7,7 @@
 // settings and the File menu, and the two file-name helpers.
 #include "common/program_window_fixture.h"
 
+#include "shell/window_ids.h"
 #include "ui/file_dialog_folder.h"
 #include "shell/recording_openers.h"
 #include "shell/recording_tree_windows.h"

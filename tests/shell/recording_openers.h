@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "shell/screen_forms.h"
-#include "ui/window_ids.h"
 
 namespace shelltest {
 

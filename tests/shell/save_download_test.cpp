@@ -6,6 +6,7 @@
 // of another device, and the download going to the checked device.
 #include "common/program_window_fixture.h"
 
+#include "shell/window_ids.h"
 #include "ui/file_dialog_folder.h"
 
 #include <QFileInfo>

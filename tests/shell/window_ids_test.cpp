@@ -15,13 +15,13 @@
 #include "shell/frm_vantrel_options.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/tree_window.h"
-#include "ui/window_ids.h"
+#include "shell/every_window.h"
 
 namespace {
 
 TEST(WindowIds, EveryIdentityNamesADifferentWindowWhateverTheCase) {
   QSet<QString> seen;
-  for (const ui::WindowId& id : win::kAllWindows) {
+  for (const ui::WindowId& id : everyWindowId()) {
     const QString upper = id.toString().toUpper();
     EXPECT_FALSE(seen.contains(upper)) << id.c_str();
     seen.insert(upper);

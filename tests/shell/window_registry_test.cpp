@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include "shell/registry.h"
-#include "ui/window_ids.h"
 
 namespace shelltest {
 namespace {

@@ -1,6 +1,7 @@
 // Node activation: what a double click (or Enter) on each kind of node asks
 // of the screen dispatch, the user displays, the display files and the user
 // data form; the status-bar hint over user data points.
+#include "formkit/window_ids.h"
 #include "tree_fixture.h"
 
 #include <QFile>

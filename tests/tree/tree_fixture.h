@@ -35,7 +35,7 @@
 #include "shell/program_globals.h"
 #include "shell/screen_forms.h"
 #include "shell/shell_services.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "tree/frm_config_tree.h"
 #include "tree/tree_services.h"
 #include "ui/interaction.h"

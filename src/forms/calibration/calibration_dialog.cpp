@@ -9,6 +9,7 @@
 #include "forms/calibration/calibration_report.h"
 #include "forms/calibration/frm_calibrate_230.h"
 #include "forms/calibration/frm_calibrate_452.h"
+#include "forms/window_ids.h"
 #include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"

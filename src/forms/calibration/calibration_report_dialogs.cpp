@@ -14,7 +14,7 @@
 #include "runtime/error.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "app/settings.h"
 #include "ui/controls.h"
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

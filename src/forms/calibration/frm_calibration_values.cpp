@@ -4,7 +4,7 @@
 #include "formkit/form_utils.h"
 #include "forms/calibration/calibration_screen.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -26,7 +26,8 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "forms/calibration/calibration_dialog.h"
 #include "ui/controls.h"
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
 
 namespace {
 

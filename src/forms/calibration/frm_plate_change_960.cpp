@@ -13,7 +13,7 @@
 #include "runtime/convert.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

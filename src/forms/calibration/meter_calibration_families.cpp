@@ -11,7 +11,8 @@
 #include "device/kiv_utility_requests.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "runtime/convert.h"
 
 #include <cmath>
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
+#include "shell/window_ids.h"
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/convert.h"
 
 #include <cmath>
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

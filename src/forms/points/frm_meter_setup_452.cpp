@@ -14,7 +14,7 @@
 #include "runtime/convert.h"
 #include "runtime/number_text.h"
 #include "runtime/version_text.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QLocale>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 namespace {

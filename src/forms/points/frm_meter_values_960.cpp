@@ -12,7 +12,7 @@
 #include "runtime/version_text.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QFontMetrics>

@@ -7,7 +7,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <cfenv>
 #include <cmath>

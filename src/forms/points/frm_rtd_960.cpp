@@ -12,7 +12,8 @@
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "forms/window_ids.h"
+#include "shell/window_ids.h"
 
 // The protocol versions from which this form shows what later firmware added.
 namespace {

@@ -4,7 +4,7 @@
 
 #include "dictionary/form_ops.h"
 #include "formkit/form_services.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

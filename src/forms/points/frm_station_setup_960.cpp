@@ -9,7 +9,7 @@
 #include "dictionary/device_families.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -30,7 +30,7 @@
 #include "link/link_turn.h"
 #include "shell/tree_window.h"
 #include "views/views.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

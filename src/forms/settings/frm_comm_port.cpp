@@ -16,7 +16,7 @@
 #include "forms/settings/settings_actions.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QLabel>
 #include <cmath>

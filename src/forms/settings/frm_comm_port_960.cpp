@@ -15,7 +15,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <cmath>
 

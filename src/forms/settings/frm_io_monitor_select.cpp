@@ -8,7 +8,7 @@
 #include "formkit/form_services.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 #include "views/views.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "forms/settings/settings_actions.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

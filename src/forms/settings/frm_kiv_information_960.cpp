@@ -16,7 +16,7 @@
 #include "link/hex_conversion.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 #include <QLineEdit>
 #include <QStyle>

@@ -5,7 +5,7 @@
 
 #include "formkit/common_handlers.h"
 #include "forms/settings/settings_tlp_picker.h"
-#include "ui/window_ids.h"
+#include "shell/window_ids.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // A window's identity: the window's name as one typed constant, declared
 // once, so that a misspelt name fails to build instead of failing quietly.
-// Loaded windows are compared by name without regard to case.
+// Loaded windows are compared by name without regard to case. Each folder
+// declares the identities of the windows it names in its own window_ids.h.
 #pragma once
 
 #include <QLatin1String>
@@ -29,3 +30,11 @@ class WindowId {
 };
 
 }  // namespace ui
+
+// Declares one identity per window of `list` (an X-macro naming each window
+// once), spelt as the window's own name, and the array `all` of every one of
+// them, for lookups by name.
+#define VANTREL_WINDOW_ID_OF_(n) inline constexpr ::ui::WindowId n{#n};
+#define VANTREL_WINDOW_REF_OF_(n) n,
+#define VANTREL_DECLARE_WINDOWS(list, all) \
+  list(VANTREL_WINDOW_ID_OF_) inline constexpr ::ui::WindowId all[] = {list(VANTREL_WINDOW_REF_OF_)};

@@ -1,15 +1,14 @@
-// The system's windows: one typed identity per window, named by the window's
-// own name. A window is reached by its identity, never by a spelt-out name.
-// The table lies here, below every folder, because windows live in every
-// folder from the device link up (the link's progress windows, the
-// dictionary's selectors, the directory, the views' new-file window, the
-// shell and the features), and each takes its name from here.
+// The windows the shell names: its own, and every window of the system's
+// screens that the main window opens by identity (the numbered screen slots,
+// the menus, the toolbar, the open-file command and the command line), built
+// in a feature folder or still a placeholder. The feature that builds one of
+// them includes this header for its identity; a window only its own feature
+// names is declared in that feature's window_ids.h.
 #pragma once
 
 #include "ui/window_id.h"
 
-// Every window of the program, built or still a placeholder.
-#define VANTREL_WINDOWS(X) \
+#define VANTREL_SHELL_WINDOWS(X) \
   X(frmAbout) \
   X(frmACIOModule_960) \
   X(frmAdvancedPulseModule_960) \
@@ -18,24 +17,17 @@
   X(frmAnalogInput_960) \
   X(frmAnalogOutput) \
   X(frmAnalogOutput_960) \
-  X(frmBaudRateChange) \
-  X(frmCalibrate_230) \
-  X(frmCalibrate_452) \
   X(frmCalibrationReport_960) \
   X(frmCalibrationValues) \
   X(frmCalibrationValues_960) \
   X(frmCalibrationValuesRTD_960) \
-  X(frmCallProgress) \
   X(frmCollectKivData) \
   X(frmCollectLattorData) \
-  X(frmComm) \
   X(frmCommPort) \
   X(frmCommPort_960) \
   X(frmConfigTree) \
   X(frmConvertEfmFile) \
   X(frmDataLogger) \
-  X(frmDiagnostics) \
-  X(frmDirectConnect) \
   X(frmDiscreteInput) \
   X(frmDiscreteInput_960) \
   X(frmDiscreteOutput) \
@@ -54,7 +46,6 @@
   X(frmFstMonitor) \
   X(frmFSTParameter) \
   X(frmFSTParameter_960) \
-  X(frmHart_960) \
   X(frmHistoryDisplay_520) \
   X(frmHistoryDisplay_960) \
   X(frmHistorySegment) \
@@ -73,9 +64,6 @@
   X(frmIoSetup_230) \
   X(frmIoSetup_233) \
   X(frmKeypadDisplayEditor) \
-  X(frmKIVClock) \
-  X(frmKivDirectory) \
-  X(frmKivDirectoryCommSetup) \
   X(frmKivFlags_520) \
   X(frmKivFlags_960) \
   X(frmKIVInformation) \
@@ -86,7 +74,6 @@
   X(frmKivSecurity_452) \
   X(frmKivSecurity_960) \
   X(frmLcdDisplayConfiguration) \
-  X(frmLiquidHistoryWizard) \
   X(frmLPP_CommWithDR) \
   X(frmLPP_LowPressureControl) \
   X(frmMain_971) \
@@ -111,7 +98,6 @@
   X(frmMVSCalibration) \
   X(frmMVSCalibration_960) \
   X(frmMyMsgBox) \
-  X(frmNewConfigFile) \
   X(frmNewModule) \
   X(frmNotImplementedYet) \
   X(frmOldStyleDisplay) \
@@ -134,14 +120,12 @@
   X(frmRtuNetwork) \
   X(frmSamplerOdorizer_960) \
   X(frmSaveConfig) \
-  X(frmSelectPointTypes) \
   X(frmSoftPoint) \
   X(frmSoftPoint_960) \
   X(frmSplash) \
   X(frmStationSetup_960) \
   X(frmSystemAnalogInput_960) \
   X(frmThermocouple_960) \
-  X(frmTLP) \
   X(frmTransactionHistory) \
   X(frmTransactionHistorySelect) \
   X(frmTransHistoryConfig) \
@@ -150,7 +134,6 @@
   X(frmUpdateFirmware_452) \
   X(frmUpdateFirmware_960) \
   X(frmUpgradeHardware_233) \
-  X(frmUserData) \
   X(frmUserList_230) \
   X(frmUserList_520) \
   X(frmUserListBLM_230) \
@@ -161,31 +144,13 @@
   X(frmUtility960L) \
   X(frmVantrelOptions) \
   X(frmVantrelSecurity) \
-  X(frmVantrelSecurity2) \
-  X(frmWaitForModemDisconnect) \
   X(frmWiHart) \
   X(frmZefra) \
-  X(frmZefra_230) \
-  X(frmDialog) \
-  X(frmCalibrationReportFormat) \
-  X(frmBLMPrompts) \
-  X(frmHistoryChart) \
-  X(frmFstCommands) \
-  X(frmFstDetails) \
-  X(frmSaveFst) \
-  X(frmCalibrationInformation) \
-  X(frmMvsAlarmLimits)
+  X(frmZefra_230)
 
 namespace win {
 
-#define VANTREL_WINDOW_ID(n) inline constexpr ui::WindowId n{#n};
-VANTREL_WINDOWS(VANTREL_WINDOW_ID)
-#undef VANTREL_WINDOW_ID
-
-// Every identity above, for lookups by name.
-#define VANTREL_WINDOW_REF(n) n,
-inline constexpr ui::WindowId kAllWindows[] = {VANTREL_WINDOWS(VANTREL_WINDOW_REF)};
-#undef VANTREL_WINDOW_REF
+VANTREL_DECLARE_WINDOWS(VANTREL_SHELL_WINDOWS, kShellWindows)
 
 // The main window: not one of the windows that are opened by identity, but
 // named here too so that no window is named by a spelt-out text.
