@@ -6,7 +6,7 @@
 // for it at the connect.
 #pragma once
 
-#include "history/log_view_window.h"
+#include "logview/log_view_window.h"
 
 class frmEvents : public LogViewWindow {
  public:

@@ -1,6 +1,6 @@
 // The hand-over between a history selection and its display, and the history
 // and archive-type texts.
-#include "history/history_handover.h"
+#include "logview/history_handover.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/form_funcs_values.h"

@@ -1,6 +1,6 @@
 // The event log window: device read of one of three logs, file read, save,
 // the audit log's clearing and the download of a full audit log.
-#include "history/frm_events.h"
+#include "logview/frm_events.h"
 
 #include "device/device_logs.h"
 #include "device/kiv_event_files.h"
@@ -9,7 +9,7 @@
 #include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
 #include "dictionary/log_sizes.h"
-#include "history/log_reports.h"
+#include "logview/log_reports.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
 #include "runtime/error.h"

@@ -1,12 +1,12 @@
 // The alarm log window: device read, file read, save and print preview.
-#include "history/frm_alarms.h"
+#include "logview/frm_alarms.h"
 
 #include "dictionary/device_families.h"
 #include "device/kiv_alarm_files.h"
 #include "device/kiv_alarms.h"
 #include "dictionary/db_support.h"
 #include "dictionary/log_sizes.h"
-#include "history/log_reports.h"
+#include "logview/log_reports.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "shell/registry.h"

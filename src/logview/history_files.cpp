@@ -1,5 +1,5 @@
 // Writing and reading history files.
-#include "history/history_files.h"
+#include "logview/history_files.h"
 
 #include <QTableWidget>
 
@@ -7,7 +7,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "device/kiv_log_support.h"
-#include "history/history_blocks.h"
+#include "logview/history_blocks.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"

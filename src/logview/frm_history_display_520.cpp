@@ -2,7 +2,7 @@
 // the selection, the reads of every history kind into the grid, the buttons
 // and their states, sorting, and the stop and close protocol of a read that
 // yields to the event loop.
-#include "history/frm_history_display_520.h"
+#include "logview/frm_history_display_520.h"
 
 #include "app/clock.h"
 #include "device/history_requests.h"
@@ -11,13 +11,13 @@
 #include "dictionary/config_source.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
-#include "history/frm_history_select_452.h"
-#include "history/frm_history_select_520.h"
+#include "logview/frm_history_select_452.h"
+#include "logview/frm_history_select_520.h"
 #include "history/history_errors.h"
-#include "history/history_files.h"
-#include "history/history_report.h"
-#include "history/history_walk_520.h"
-#include "history/log_reports.h"
+#include "logview/history_files.h"
+#include "logview/history_report.h"
+#include "logview/history_walk_520.h"
+#include "logview/log_reports.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "ui/controls.h"

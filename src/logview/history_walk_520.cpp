@@ -1,5 +1,5 @@
 // The column walk of the mid and single-box series' FST-archived periodic history.
-#include "history/history_walk_520.h"
+#include "logview/history_walk_520.h"
 
 #include <algorithm>
 

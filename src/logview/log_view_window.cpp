@@ -1,6 +1,6 @@
 // The log windows' shared skeleton: controls, grid set-up, sorting, copying,
 // the busy and close protocol and the save into a new data file.
-#include "history/log_view_window.h"
+#include "logview/log_view_window.h"
 
 #include "app/clock.h"
 #include "device/kiv_header.h"
@@ -11,7 +11,7 @@
 #include "formkit/form_services.h"
 #include "formkit/form_utils.h"
 #include "history/history_errors.h"
-#include "history/history_files.h"
+#include "logview/history_files.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"

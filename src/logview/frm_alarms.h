@@ -3,7 +3,7 @@
 // file saved earlier; either one previewed, printed and exported.
 #pragma once
 
-#include "history/log_view_window.h"
+#include "logview/log_view_window.h"
 
 class frmAlarms : public LogViewWindow {
  public:

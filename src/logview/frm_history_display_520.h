@@ -11,10 +11,10 @@
 // while reading), sorting by a header double-click, Ctrl+A and Ctrl+C.
 #pragma once
 
-#include "device/history_point_selection.h"
 #include "device/history_records.h"
-#include "history/history_handover.h"
-#include "history/log_view_window.h"
+#include "logview/history_handover.h"
+#include "logview/history_point_selection.h"
+#include "logview/log_view_window.h"
 
 #include <QPointer>
 #include <array>

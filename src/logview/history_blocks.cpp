@@ -1,5 +1,5 @@
 // Block sequences, block requests and value texts of the flagship history read.
-#include "history/history_blocks.h"
+#include "logview/history_blocks.h"
 
 #include "device/ring_walk.h"
 #include "link/hex_conversion.h"

@@ -17,8 +17,8 @@
 #include <cmath>
 
 #include "chart/trend_chart.h"
-#include "history/frm_history_chart.h"
-#include "history/frm_history_display_520.h"
+#include "logview/frm_history_chart.h"
+#include "logview/frm_history_display_520.h"
 #include "ui/controls.h"
 #include "ui/form_registry.h"
 #include "ui/grid.h"

@@ -1,7 +1,7 @@
 // The flagship history selection: segments and points read from the device
 // (point type 124, opcode 139 command 0, the segments' history point types),
 // the check tree and the hand-over to the display.
-#include "history/frm_history_select_960.h"
+#include "logview/frm_history_select_960.h"
 
 #include "device/kiv_log_pointers.h"
 #include "device/kiv_support_960.h"
@@ -9,7 +9,7 @@
 #include "dictionary/db_support.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/tlp_text.h"
-#include "history/frm_history_display_960.h"
+#include "logview/frm_history_display_960.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"

@@ -1,7 +1,7 @@
 // The flagship history display: the device read (segment configuration,
 // device header, blocks of entries by opcode 139 command 1), the grid and
 // its sorting, the buttons, and the history file save and display.
-#include "history/frm_history_display_960.h"
+#include "logview/frm_history_display_960.h"
 
 #include "app/clock.h"
 #include "device/device_requests.h"
@@ -9,11 +9,11 @@
 #include "dictionary/device_identity.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/form_funcs_values.h"
-#include "history/history_blocks.h"
+#include "logview/history_blocks.h"
 #include "history/history_errors.h"
-#include "history/history_files.h"
-#include "history/history_report.h"
-#include "history/log_reports.h"
+#include "logview/history_files.h"
+#include "logview/history_report.h"
+#include "logview/log_reports.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/text.h"

@@ -1,6 +1,6 @@
 // The mid-series history selection: the history point configuration read
 // from the device, the list of one kind of points, and the hand-over.
-#include "history/frm_history_select_520.h"
+#include "logview/frm_history_select_520.h"
 
 #include "device/history_requests.h"
 #include "dictionary/config_data_store.h"
@@ -84,15 +84,24 @@ bool frmHistorySelect_520::GetHistoryCfgFromKiv() {
   ConfigDataStore* data = mParentView->ConfigData();
   if (!config || !data) return false;
   ConfigReplyCache& reply = supported(data->as<ConfigReplyCache>());
-  const int m = config->NumPoints(kStandardPointType);
-  const int total = m == 1 ? kPointsPerType8 : reply.KivConfig(14);
   // Every row this form fills starts empty, and no other row keeps an earlier choice.
   handOver_.clearAllBut(-1);
-  auto& standard = handOver_.gHistoryPointSelection[0];
   std::vector<qint16> numbers;
+  if (!readStandardPoints(*config, reply, numbers)) return false;
+  if (!readStandardTags(*config, numbers)) return false;
+  const qint16 t = mParentView->KivType();
+  if (t == 8 || t == 10) return readExtendedPoints(*config, *data, reply);
+  return true;
+}
+
+bool frmHistorySelect_520::readStandardPoints(ConfigSource& config, ConfigReplyCache& reply,
+                                              std::vector<qint16>& numbers) {
+  const int m = config.NumPoints(kStandardPointType);
+  const int total = m == 1 ? kPointsPerType8 : reply.KivConfig(14);
+  auto& standard = handOver_.gHistoryPointSelection[0];
   int i = 0;
   for (int k = 1; k <= m; ++k) {
-    const std::optional<PointValues> values = config->GetPointData(kStandardPointType, static_cast<qint16>(k));
+    const std::optional<PointValues> values = config.GetPointData(kStandardPointType, static_cast<qint16>(k));
     if (!values || values->isEmpty()) {
       warn("Read history point configuration FAILED.");
       return false;
@@ -114,7 +123,12 @@ bool frmHistorySelect_520::GetHistoryCfgFromKiv() {
     }
   }
   handOver_.gHistoryPointCount[0] = static_cast<qint16>(i);
-  HistoryTagSource& tags = supported(config->as<HistoryTagSource>());
+  return true;
+}
+
+bool frmHistorySelect_520::readStandardTags(ConfigSource& config, const std::vector<qint16>& numbers) {
+  auto& standard = handOver_.gHistoryPointSelection[0];
+  HistoryTagSource& tags = supported(config.as<HistoryTagSource>());
   for (std::size_t from = 0; from < numbers.size(); from += kTagBatch) {
     const std::vector<qint16> batch(numbers.begin() + static_cast<std::ptrdiff_t>(from),
                                     numbers.begin() + static_cast<std::ptrdiff_t>(std::min(numbers.size(), from + kTagBatch)));
@@ -133,54 +147,58 @@ bool frmHistorySelect_520::GetHistoryCfgFromKiv() {
       if (b < periods.size()) r.HistoryPeriod = periods[b];
     }
   }
-  const qint16 t = mParentView->KivType();
-  if (t == 8 || t == 10) {
-    const std::optional<PointValues> values = config->GetPointData(kExtendedPointType, 1);
-    if (!values || values->isEmpty()) {
-      warn("Read extended history point configuration FAILED.");
-      return false;
-    }
-    const bool early = t == 8 && rt::compareVersionText(data->KivProtocolVersion, QStringLiteral("1.20")) < 0;
-    const int c = early ? historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 0)) : reply.KivConfig(15);
-    extendedInterval_ = static_cast<qint32>(FormFuncs::StringToDouble(historyvalue::valueOf(*values, kExtendedPointType, 1)));
-    auto& extended = handOver_.gHistoryPointSelection[1];
-    int e = 0;
-    for (int k = 0; k < c && e < kMaxHistoryPointsPerSegment; ++k) {
-      const QString tlp = historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 3);
-      const qint16 archive = historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 4));
-      if (!defined(tlp, archive)) continue;
-      HistoryPointRecord& r = extended[static_cast<std::size_t>(e)];
-      r.PointNumber = static_cast<qint16>(k);
-      r.PointTag = historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 2);
-      r.TLP = tlp;
-      r.ArchiveType = archive;
-      r.AvgRateType = historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 5));
-      ++e;
-    }
-    handOver_.gHistoryPointCount[1] = static_cast<qint16>(e);
-    if (e > 0) {
-      // A point's current text names it where the archived parameter is its tag.
-      TLP_List list;
-      for (int k = 0; k < e; ++k) {
-        const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(mParentView.get(), extended[static_cast<std::size_t>(k)].TLP);
-        list.push_back({tlp.PointType, static_cast<qint16>(config->LogicalPointNumber(tlp.PointType, tlp.Logical) + 1),
-                        tlp.Parameter, {}});
-      }
-      if (config->GetParameterValues(list) == 0) {
-        for (int k = 0; k < e; ++k) {
-          HistoryPointRecord& r = extended[static_cast<std::size_t>(k)];
-          r.PointTag = list[static_cast<std::size_t>(k)].Value.trimmed();
-          QString dataType;
-          qint16 length = 0;
-          if (DbSupport::GetParameterDataDef(data, list[static_cast<std::size_t>(k)].PointType,
-                                             list[static_cast<std::size_t>(k)].Parameter, dataType, length) &&
-              (dataType != QLatin1String("AC") || list[static_cast<std::size_t>(k)].Parameter != 0))
-            r.PointTag.clear();
-        }
-      }
-    }
-  }
   return true;
+}
+
+bool frmHistorySelect_520::readExtendedPoints(ConfigSource& config, ConfigDataStore& data, ConfigReplyCache& reply) {
+  const std::optional<PointValues> values = config.GetPointData(kExtendedPointType, 1);
+  if (!values || values->isEmpty()) {
+    warn("Read extended history point configuration FAILED.");
+    return false;
+  }
+  const qint16 t = mParentView->KivType();
+  const bool early = t == 8 && rt::compareVersionText(data.KivProtocolVersion, QStringLiteral("1.20")) < 0;
+  const int c = early ? historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 0)) : reply.KivConfig(15);
+  extendedInterval_ = static_cast<qint32>(FormFuncs::StringToDouble(historyvalue::valueOf(*values, kExtendedPointType, 1)));
+  auto& extended = handOver_.gHistoryPointSelection[1];
+  int e = 0;
+  for (int k = 0; k < c && e < kMaxHistoryPointsPerSegment; ++k) {
+    const QString tlp = historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 3);
+    const qint16 archive = historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 4));
+    if (!defined(tlp, archive)) continue;
+    HistoryPointRecord& r = extended[static_cast<std::size_t>(e)];
+    r.PointNumber = static_cast<qint16>(k);
+    r.PointTag = historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 2);
+    r.TLP = tlp;
+    r.ArchiveType = archive;
+    r.AvgRateType = historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 4 * k + 5));
+    ++e;
+  }
+  handOver_.gHistoryPointCount[1] = static_cast<qint16>(e);
+  if (e > 0) nameExtendedPoints(config, data, e);
+  return true;
+}
+
+void frmHistorySelect_520::nameExtendedPoints(ConfigSource& config, ConfigDataStore& data, int count) {
+  // A point's current text names it where the archived parameter is its tag.
+  auto& extended = handOver_.gHistoryPointSelection[1];
+  TLP_List list;
+  for (int k = 0; k < count; ++k) {
+    const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(mParentView.get(), extended[static_cast<std::size_t>(k)].TLP);
+    list.push_back({tlp.PointType, static_cast<qint16>(config.LogicalPointNumber(tlp.PointType, tlp.Logical) + 1),
+                    tlp.Parameter, {}});
+  }
+  if (config.GetParameterValues(list) != 0) return;
+  for (int k = 0; k < count; ++k) {
+    HistoryPointRecord& r = extended[static_cast<std::size_t>(k)];
+    const TLP_Row& read = list[static_cast<std::size_t>(k)];
+    r.PointTag = read.Value.trimmed();
+    QString dataType;
+    qint16 length = 0;
+    if (DbSupport::GetParameterDataDef(&data, read.PointType, read.Parameter, dataType, length) &&
+        (dataType != QLatin1String("AC") || read.Parameter != 0))
+      r.PointTag.clear();
+  }
 }
 
 void frmHistorySelect_520::BuildHistoryTree(int row) {

@@ -1,16 +1,16 @@
 // The single-box history selection: the configuration read by area, the
 // tags in batches, the selection table's segment 0, the check-box list and
 // the hand-over to the history viewer.
-#include "history/frm_history_select_452.h"
+#include "logview/frm_history_select_452.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
-#include "device/history_point_selection.h"
 #include "device/history_requests.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
 #include "history/history_errors.h"
 #include "link/frame.h"
+#include "logview/history_point_selection.h"
 #include "runtime/error.h"
 #include "shell/registry.h"
 #include "ui/controls.h"

@@ -1,5 +1,5 @@
 // The slot of the hidden FST editors' maker.
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 
 #include "app/service_slot.h"
 

@@ -1,9 +1,10 @@
 // What the configuration save and download ask of an FST editor set up for
 // the view they work on: the text of an FST, decoded from its code bytes
 // (the save), and the byte code compiled again from a stored text for the
-// device (the download). The FST editor lies in a feature folder above the
-// device object: it implements both as a hidden editor, and the program's
-// composition installs the maker of those editors here.
+// device (the download). The FST feature implements both as a hidden editor
+// (fst/fst_hidden_editor.h); the transfer folder, which declares that it uses
+// this one, asks for an editor through the maker the program's composition
+// installs here.
 #pragma once
 
 #include <QByteArray>

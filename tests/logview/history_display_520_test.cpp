@@ -18,11 +18,11 @@
 #include <cstring>
 
 #include "chart/trend_chart.h"
-#include "history/frm_history_chart.h"
-#include "history/frm_history_display_520.h"
-#include "history/frm_history_select_452.h"
-#include "history/frm_history_select_520.h"
-#include "history/history_walk_520.h"
+#include "logview/frm_history_chart.h"
+#include "logview/frm_history_display_520.h"
+#include "logview/frm_history_select_452.h"
+#include "logview/frm_history_select_520.h"
+#include "logview/history_walk_520.h"
 #include "shell/tree_window.h"
 #include "sim_clock.h"
 #include "sim_history_520.h"

@@ -9,7 +9,7 @@
 
 #include "device/history_records.h"
 #include "device/kiv_header.h"
-#include "history/history_handover.h"
+#include "logview/history_handover.h"
 
 #include <QString>
 #include <array>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "device/history_records.h"
-#include "history/history_handover.h"
-#include "history/log_view_window.h"
+#include "logview/history_handover.h"
+#include "logview/log_view_window.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // The printed alarm and event logs, fetched row by row from the window's grid.
-#include "history/log_reports.h"
+#include "logview/log_reports.h"
 
-#include "history/log_view_window.h"
+#include "logview/log_view_window.h"
 #include "report/report_preview.h"
 #include "ui/controls.h"
 #include "ui/grid.h"

@@ -5,7 +5,7 @@
 // history display, which it creates once and reuses.
 #pragma once
 
-#include "history/history_handover.h"
+#include "logview/history_handover.h"
 #include "ui/form.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The history report, fetched block by block and row by row from the grid.
-#include "history/history_report.h"
+#include "logview/history_report.h"
 
-#include "history/log_view_window.h"
+#include "logview/log_view_window.h"
 #include "runtime/format.h"
 #include "ui/controls.h"
 #include "ui/grid.h"

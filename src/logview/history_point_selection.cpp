@@ -1,5 +1,5 @@
 // The program's history point selection table.
-#include "device/history_point_selection.h"
+#include "logview/history_point_selection.h"
 
 #include "app/program_context.h"
 

@@ -1,12 +1,12 @@
 // The history chart: fills chart::TrendChart from a viewer's grid in one
 // step, reads out the samples under the pointer and zooms the Y axis.
-#include "history/frm_history_chart.h"
+#include "logview/frm_history_chart.h"
 
 #include "app/clock.h"
 #include "chart/trend_chart.h"
 #include "dictionary/form_funcs_values.h"
 #include "history/history_errors.h"
-#include "history/log_view_window.h"
+#include "logview/log_view_window.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "shell/registry.h"

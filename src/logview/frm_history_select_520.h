@@ -6,14 +6,17 @@
 // program's window registry.
 #pragma once
 
-#include "history/history_handover.h"
+#include "logview/history_handover.h"
 #include "ui/form.h"
 
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class clsView;
+class ConfigDataStore;
+class ConfigReplyCache;
 
 class frmHistorySelect_520 : public ui::Form {
  public:
@@ -44,6 +47,14 @@ class frmHistorySelect_520 : public ui::Form {
   void BuildHistoryTree(int row);
 
  private:
+  // The steps of GetHistoryCfgFromKiv: the standard history points (point
+  // type 8) and the numbers of those defined, their tags in batches, and on
+  // the small series the extended history points (point type 86) with the
+  // names of their archived parameters. False (reported) when a read failed.
+  bool readStandardPoints(ConfigSource& config, ConfigReplyCache& reply, std::vector<qint16>& numbers);
+  bool readStandardTags(ConfigSource& config, const std::vector<qint16>& numbers);
+  bool readExtendedPoints(ConfigSource& config, ConfigDataStore& data, ConfigReplyCache& reply);
+  void nameExtendedPoints(ConfigSource& config, ConfigDataStore& data, int count);
   void updateOK();
 
   ui::TreeView* tree_ = nullptr;
