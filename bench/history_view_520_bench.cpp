@@ -21,7 +21,6 @@
 #include "bench_sandbox.h"
 #include "logview/frm_history_display_520.h"
 #include "logview/frm_history_select_520.h"
-#include "history/history_windows.h"
 #include "logview/logview_windows.h"
 #include "link/frame.h"
 #include "runtime/date_time.h"
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
                     }))
     return 1;
   ScreenFormRegistry registry;
-  registerHistoryWindows(registry);
   registerLogViewWindows(registry);
   setProgramRegistry(&registry);
 
