@@ -19,9 +19,9 @@
 #include "bench_flagship.h"
 #include "bench_persona.h"
 #include "bench_sandbox.h"
-#include "history/frm_history_display_520.h"
-#include "history/frm_history_select_520.h"
-#include "history/history_windows.h"
+#include "logview/frm_history_display_520.h"
+#include "logview/frm_history_select_520.h"
+#include "logview/logview_windows.h"
 #include "link/frame.h"
 #include "runtime/date_time.h"
 #include "shell/screen_forms.h"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
                     }))
     return 1;
   ScreenFormRegistry registry;
-  registerHistoryWindows(registry);
+  registerLogViewWindows(registry);
   setProgramRegistry(&registry);
 
   auto* select = new frmHistorySelect_520();

@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history fst reports)
+set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history logview fst reports)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
@@ -16,10 +16,13 @@ set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history fst rep
 # uses see, since their headers include their own uses.
 set(VANTREL_FEATURE_USES_tree)
 set(VANTREL_FEATURE_USES_forms)
-set(VANTREL_FEATURE_USES_transfer)
+# The save and download ask the FST editor for an FST's text and code.
+set(VANTREL_FEATURE_USES_transfer fst)
 set(VANTREL_FEATURE_USES_security)
 set(VANTREL_FEATURE_USES_collect)
 set(VANTREL_FEATURE_USES_history)
+# The log viewers report errors as the archive setup's windows do.
+set(VANTREL_FEATURE_USES_logview history)
 set(VANTREL_FEATURE_USES_fst)
 set(VANTREL_FEATURE_USES_reports)
 

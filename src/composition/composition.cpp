@@ -31,10 +31,11 @@
 #include "forms/calibration/frm_plate_change_960.h"
 #include "collect/collect_windows.h"
 #include "history/history_windows.h"
+#include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
 #include "fst/fst_windows.h"
 #include "fst/fst_hidden_editor.h"
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 #include "security/security_windows.h"
 #include "shell/main_window_services.h"
 #include "shell/mdi_vantrel.h"
@@ -120,6 +121,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerSecurityWindows(window.registry());
   registerCollectWindows(window.registry());
   registerHistoryWindows(window.registry());
+  registerLogViewWindows(window.registry());
   registerMeterCalibrationForms(window.registry());
   registerReportsWindows(window.registry());
   registerFstWindows(window.registry());

@@ -3,7 +3,7 @@
 // texts and the recompiles through the editor's own decoder and compiler.
 #pragma once
 
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 
 namespace fst {
 

@@ -104,11 +104,29 @@ void frmHistorySegment::buildRows() {
   grid->setVerticalSpacing(2);
 
   const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+  addColumnHeaders(*grid);
+  loggingListTags_.assign(kMaxSegments, QString());
+  loggingCheckTags_.assign(kMaxSegments, QString());
+  // Each segment's row, made left to right so that Tab walks along it.
+  for (int s = 0; s < kMaxSegments; ++s) addSegmentRow(*grid, s, digits);
+  addTotals(*grid, digits);
+
+  // General History's count as stored, and its free space: read, never shown.
+  ui::TextBox& stored = add<ui::TextBox>(kTextBox, kStoredGeneralPointsBox);
+  stored.setTag(QStringLiteral("124.1L1"));
+  stored.setVisible(false);
+  ui::TextBox& free = add<ui::TextBox>(kTextBox, kFreeSpaceBox);
+  free.setTag(QStringLiteral("124.10L1"));
+  free.setVisible(false);
+  end();
+}
+
+void frmHistorySegment::addColumnHeaders(QGridLayout& grid) {
   auto label = [&](int index, const QString& caption, int row, int col, Qt::Alignment align = Qt::AlignHCenter) {
     ui::Label& l = add<ui::Label>(kLabel, index);
     l.setCaption(caption);
     l.label()->setAlignment(align | Qt::AlignBottom);
-    grid->addWidget(l.widget(), row, col, align | Qt::AlignBottom);
+    grid.addWidget(l.widget(), row, col, align | Qt::AlignBottom);
     return &l;
   };
   // The column headers, their last line on the row above the segments.
@@ -135,105 +153,95 @@ void frmHistorySegment::buildRows() {
   label(38, QStringLiteral("Weight"), 2, kColWeight, Qt::AlignHCenter);
   label(15, QStringLiteral("Force End"), 1, kColNow);
   label(8, QStringLiteral("of Day"), 2, kColNow);
+}
 
-  loggingListTags_.assign(kMaxSegments, QString());
-  loggingCheckTags_.assign(kMaxSegments, QString());
+void frmHistorySegment::addSegmentRow(QGridLayout& grid, int s, int digits) {
   static const char* const kRates[] = {"1", "2", "3", "4", "5", "6", "10", "12", "15", "20", "30", "60"};
-  // Each segment's row, made left to right so that Tab walks along it.
-  for (int s = 0; s < kMaxSegments; ++s) {
-    const int row = kHeaderRows + s;
-    ui::Label& name = add<ui::Label>(kLabel, rowLabel(s));
-    name.setCaption(rowCaptionOf(s));
-    grid->addWidget(name.widget(), row, kColSegment);
+  const int row = kHeaderRows + s;
+  ui::Label& name = add<ui::Label>(kLabel, rowLabel(s));
+  name.setCaption(rowCaptionOf(s));
+  grid.addWidget(name.widget(), row, kColSegment);
 
-    auto box = [&](int index, const QString& tag, int col, int width, bool editable) -> ui::TextBox& {
-      ui::TextBox& b = add<ui::TextBox>(kTextBox, index);
-      b.setTag(tag);
-      b.widget()->setFixedWidth(width);
-      if (editable) makeEditable(b);
-      else makeDisplayOnly(b);
-      grid->addWidget(b.widget(), row, col);
-      return b;
-    };
-    ui::TextBox& tag = box(tagBox(s), pointTag(0, s), kColTag, fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")), true);
-    tag.setMaxLength(10);
-    ui::TextBox& points = box(pointsBox(s), s == 0 ? QString() : pointTag(1, s), kColPoints, digits, s != 0);
-    (void)points;
-    box(minuteBox(s), QString(), kColMinute, digits, false).setText(QString::number(kMinuteEntries));
-    box(periodicBox(s), pointTag(3, s), kColPeriodic, digits, true);
-    box(dailyBox(s), pointTag(4, s), kColDaily, digits, true);
-    ui::TextBox& space = box(spaceBox(s), QString(), kColSpace, digits + digits / 3, false);
-    if (space.lineEdit()) space.lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto box = [&](int index, const QString& tag, int col, int width, bool editable) -> ui::TextBox& {
+    ui::TextBox& b = add<ui::TextBox>(kTextBox, index);
+    b.setTag(tag);
+    b.widget()->setFixedWidth(width);
+    if (editable) makeEditable(b);
+    else makeDisplayOnly(b);
+    grid.addWidget(b.widget(), row, col);
+    return b;
+  };
+  ui::TextBox& tag = box(tagBox(s), pointTag(0, s), kColTag, fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")), true);
+  tag.setMaxLength(10);
+  ui::TextBox& points = box(pointsBox(s), s == 0 ? QString() : pointTag(1, s), kColPoints, digits, s != 0);
+  (void)points;
+  box(minuteBox(s), QString(), kColMinute, digits, false).setText(QString::number(kMinuteEntries));
+  box(periodicBox(s), pointTag(3, s), kColPeriodic, digits, true);
+  box(dailyBox(s), pointTag(4, s), kColDaily, digits, true);
+  ui::TextBox& space = box(spaceBox(s), QString(), kColSpace, digits + digits / 3, false);
+  if (space.lineEdit()) space.lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto list = [&](int index, const QString& tagText, int col) -> ui::ComboBox& {
-      ui::ComboBox& c = add<ui::ComboBox>(kComboBox, index, ui::ComboStyle::DropdownList);
-      c.setTag(tagText);
-      grid->addWidget(c.widget(), row, col);
-      return c;
-    };
-    ui::ComboBox& rate = list(sampleRateList(s), pointTag(7, s, ".255.1"), kColSampleRate);
-    for (const char* r : kRates) rate.AddItem(QString::fromLatin1(r));
-    ui::ComboBox& hour = list(contractHourList(s), pointTag(8, s, ".255.1"), kColContractHour);
-    for (int h = 0; h <= 23; ++h) hour.AddItem(QString::number(h));
-    loggingListTags_[static_cast<size_t>(s)] = pointTag(9, s, ".255.2");
-    ui::ComboBox& logging = list(loggingList(s), loggingListTags_[static_cast<size_t>(s)], kColLogging);
-    const char* const kLogging[] = {"Disable", "Enable", "User"};
-    for (int i = 0; i < 3; ++i) {
-      logging.AddItem(QString::fromLatin1(kLogging[i]));
-      logging.setItemData(i, i);
-    }
-    loggingCheckTags_[static_cast<size_t>(s)] = pointTag(9, s);
-    ui::CheckBox& check = add<ui::CheckBox>(kCheckBox, loggingCheck(s));
-    check.setTag(loggingCheckTags_[static_cast<size_t>(s)]);
-    grid->addWidget(check.widget(), row, kColLogging, Qt::AlignHCenter);
-    check.GotFocus = [&check] { check.widget()->setBackgroundRole(QPalette::Highlight); check.widget()->setAutoFillBackground(true); };
-    check.LostFocus = [&check] { check.widget()->setAutoFillBackground(false); };
-
-    ui::TextBox& weight = box(weightBox(s), pointTag(13, s), kColWeight,
-                              fontMetrics().horizontalAdvance(QStringLiteral("Undefined 000")), false);
-    (void)weight;
-    ui::CommandButton& pick = add<ui::CommandButton>(kButton, pickButton(s));
-    pick.setCaption(QStringLiteral("..."));
-    pick.widget()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    grid->addWidget(pick.widget(), row, kColPick);
-    ui::CommandButton& now = add<ui::CommandButton>(kButton, nowButton(s));
-    now.setCaption(QStringLiteral("Now"));
-    grid->addWidget(now.widget(), row, kColNow);
-
-    // Typing into a segment's boxes changes the segments (values the form sets itself do not).
-    for (ui::TextBox* b : {&tag, &points, &TextBox(periodicBox(s)), &TextBox(dailyBox(s))})
-      b->Change = [this] {
-        if (!busy() && !filling()) mSegmentsChanged = true;
-      };
-    for (ui::ComboBox* c : {&rate, &hour, &logging})
-      if (c->Index() != 0) c->Click = [this] { MarkDataChanged(); };
+  auto list = [&](int index, const QString& tagText, int col) -> ui::ComboBox& {
+    ui::ComboBox& c = add<ui::ComboBox>(kComboBox, index, ui::ComboStyle::DropdownList);
+    c.setTag(tagText);
+    grid.addWidget(c.widget(), row, col);
+    return c;
+  };
+  ui::ComboBox& rate = list(sampleRateList(s), pointTag(7, s, ".255.1"), kColSampleRate);
+  for (const char* r : kRates) rate.AddItem(QString::fromLatin1(r));
+  ui::ComboBox& hour = list(contractHourList(s), pointTag(8, s, ".255.1"), kColContractHour);
+  for (int h = 0; h <= 23; ++h) hour.AddItem(QString::number(h));
+  loggingListTags_[static_cast<size_t>(s)] = pointTag(9, s, ".255.2");
+  ui::ComboBox& logging = list(loggingList(s), loggingListTags_[static_cast<size_t>(s)], kColLogging);
+  const char* const kLogging[] = {"Disable", "Enable", "User"};
+  for (int i = 0; i < 3; ++i) {
+    logging.AddItem(QString::fromLatin1(kLogging[i]));
+    logging.setItemData(i, i);
   }
+  loggingCheckTags_[static_cast<size_t>(s)] = pointTag(9, s);
+  ui::CheckBox& check = add<ui::CheckBox>(kCheckBox, loggingCheck(s));
+  check.setTag(loggingCheckTags_[static_cast<size_t>(s)]);
+  grid.addWidget(check.widget(), row, kColLogging, Qt::AlignHCenter);
+  check.GotFocus = [&check] { check.widget()->setBackgroundRole(QPalette::Highlight); check.widget()->setAutoFillBackground(true); };
+  check.LostFocus = [&check] { check.widget()->setAutoFillBackground(false); };
 
+  ui::TextBox& weight = box(weightBox(s), pointTag(13, s), kColWeight,
+                            fontMetrics().horizontalAdvance(QStringLiteral("Undefined 000")), false);
+  (void)weight;
+  ui::CommandButton& pick = add<ui::CommandButton>(kButton, pickButton(s));
+  pick.setCaption(QStringLiteral("..."));
+  pick.widget()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+  grid.addWidget(pick.widget(), row, kColPick);
+  ui::CommandButton& now = add<ui::CommandButton>(kButton, nowButton(s));
+  now.setCaption(QStringLiteral("Now"));
+  grid.addWidget(now.widget(), row, kColNow);
+
+  // Typing into a segment's boxes changes the segments (values the form sets itself do not).
+  for (ui::TextBox* b : {&tag, &points, &TextBox(periodicBox(s)), &TextBox(dailyBox(s))})
+    b->Change = [this] {
+      if (!busy() && !filling()) mSegmentsChanged = true;
+    };
+  for (ui::ComboBox* c : {&rate, &hour, &logging})
+    if (c->Index() != 0) c->Click = [this] { MarkDataChanged(); };
+}
+
+void frmHistorySegment::addTotals(QGridLayout& grid, int digits) {
   // The totals under the rows, in the column of the space allocated.
   const int totals = kHeaderRows + kMaxSegments;
   auto totalRow = [&](int labelIndex, const QString& caption, int boxIndex, int row) {
     ui::Label& l = add<ui::Label>(kLabel, labelIndex);
     l.setCaption(caption);
-    grid->addWidget(l.widget(), row, kColTag, 1, kColSpace - kColTag, Qt::AlignRight | Qt::AlignVCenter);
+    grid.addWidget(l.widget(), row, kColTag, 1, kColSpace - kColTag, Qt::AlignRight | Qt::AlignVCenter);
     ui::TextBox& b = add<ui::TextBox>(kTextBox, boxIndex);
     makeDisplayOnly(b);
     b.widget()->setFixedWidth(digits + digits / 3);
     if (b.lineEdit()) b.lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(b.widget(), row, kColSpace);
+    grid.addWidget(b.widget(), row, kColSpace);
   };
   totalRow(34, QStringLiteral("Available Space"), kTotalSpaceBox, totals);
   totalRow(30, QStringLiteral("-  Total Space Allocated"), kAllocatedBox, totals + 1);
   totalRow(33, QStringLiteral("= Available Space to Allocate"), kAvailableBox, totals + 2);
-  grid->setColumnStretch(kColNow + 1, 1);
-
-  // General History's count as stored, and its free space: read, never shown.
-  ui::TextBox& stored = add<ui::TextBox>(kTextBox, kStoredGeneralPointsBox);
-  stored.setTag(QStringLiteral("124.1L1"));
-  stored.setVisible(false);
-  ui::TextBox& free = add<ui::TextBox>(kTextBox, kFreeSpaceBox);
-  free.setTag(QStringLiteral("124.10L1"));
-  free.setVisible(false);
-  end();
+  grid.setColumnStretch(kColNow + 1, 1);
 }
 
 // --- opening -------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QString>
 #include <vector>
 
+class QGridLayout;
+
 namespace ui {
 class TextBox;
 class ComboBox;
@@ -81,7 +83,13 @@ class frmHistorySegment : public HistoryForm {
   void unloadStep() override;
 
  private:
+  // The rows of the form: the column headers, one row per segment (its
+  // boxes, lists, check box and buttons, made left to right so that Tab
+  // walks along it), the totals under them and the hidden stored values.
   void buildRows();
+  void addColumnHeaders(QGridLayout& grid);
+  void addSegmentRow(QGridLayout& grid, int segment, int digits);
+  void addTotals(QGridLayout& grid, int digits);
   void MarkDataChanged();
   void SetupForViewType();
   void SetupForSeries();

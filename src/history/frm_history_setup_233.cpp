@@ -802,14 +802,7 @@ bool frmHistorySetup_233::writeRow(qint16 pointType, qint16 parameter, const QSt
   return parentView()->Config()->SetParameterValues(list) == 0;
 }
 
-bool frmHistorySetup_233::SaveHistorySizing() {
-  ViewAccess* view = parentView();
-  if (!view || !view->Config()) return false;
-  if (view->ViewType() != kViewOnline) return true;
-  // A form opened without write access writes nothing, a cold start least of all.
-  if (mReadOnly) return false;
-  ui::FormRef<frmHistorySetup_233> self(this);
-  // The counts as typed: a value out of range is refused before anything is written.
+bool frmHistorySetup_233::typedCounts(qint16& standard, qint16& extended) {
   qint16 counts[2] = {0, 0};
   for (int box : {kBoxStandardCount, kBoxExtendedCount}) {
     const double typed = FormFuncs::StringToDouble(SetupBox(box).Text());
@@ -820,89 +813,117 @@ bool frmHistorySetup_233::SaveHistorySizing() {
     }
     counts[box == kBoxStandardCount ? 0 : 1] = rt::cInt(rt::val(SetupBox(box).Text()));
   }
-  const qint16 std_ = counts[0], ext = counts[1];
+  standard = counts[0];
+  extended = counts[1];
+  return true;
+}
+
+bool frmHistorySetup_233::applySizing() {
+  // The interval is written once one is chosen; until then it stays as stored.
   const ui::ComboBox& interval = SetupList(kListInterval);
   const ui::ComboBox& units = SetupList(kListUnits);
-  // The interval is written once one is chosen; until then it stays as stored.
-  auto setInterval = [&] {
-    if (interval.ListIndex() < 0) return;
+  if (interval.ListIndex() >= 0) {
     const int u = units.ListIndex() >= 0 ? units.ItemData(units.ListIndex()) : 0;
     filling_ = true;
     SetupBox(kBoxInterval).setText(QString::number(interval.ItemData(interval.ListIndex()) | u));
     filling_ = false;
-  };
-  auto apply = [&] {
-    bool saved = true, failed = false;
-    Common::Common_cmdButton_Click(*this, formDef, kButtonApply, saved, false, &failed);
-    return !failed;
-  };
-  ui::Label& status = lblStatus();
-  if (ext != mNumExtendedPoints || std_ != mNumStandardPoints) {
-    const ui::Answer answer =
-        ui::msgBox(QStringLiteral("These changes require the device to Save Configuration to Flash ") + kCrLf +
-                       QStringLiteral("and to perform a Cold Start & Clear History.") + kCrLf +
-                       QStringLiteral("Do you want to continue?"),
-                   ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Save"));
+  }
+  bool saved = true, failed = false;
+  Common::Common_cmdButton_Click(*this, formDef, kButtonApply, saved, false, &failed);
+  return !failed;
+}
+
+bool frmHistorySetup_233::writeToFlash(ViewAccess& view) {
+  ui::FormRef<frmHistorySetup_233> self(this);
+  if (!writeRow(kFlagsType, kFlashWriteParameter, QStringLiteral("1"))) {
+    ui::msgBox(QStringLiteral("Send Flash-Memory-Write request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  if (!self) return false;
+  lblStatus().setCaption(QStringLiteral("Waiting for Flash-Memory-Write to complete ..."));
+  TLP_List done{{kFlagsType, 1, kFlashDoneParameter, QStringLiteral("0")}};
+  const qint64 deadline = app::msecs() + kFlashWaitSeconds * 1000;
+  while (rt::val(done[0].Value) == 0) {
+    FormFuncs::Delay(1000);
     if (!self) return false;
-    if (answer == ui::Answer::Yes) {
-      setInterval();
-      if (!apply()) return false;
-      if (!self) return false;
-      if (!writeRow(kFlagsType, kFlashWriteParameter, QStringLiteral("1"))) {
-        ui::msgBox(QStringLiteral("Send Flash-Memory-Write request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
-      if (!self) return false;
-      status.setCaption(QStringLiteral("Waiting for Flash-Memory-Write to complete ..."));
-      TLP_List done{{kFlagsType, 1, kFlashDoneParameter, QStringLiteral("0")}};
-      const qint64 deadline = app::msecs() + kFlashWaitSeconds * 1000;
-      while (rt::val(done[0].Value) == 0) {
-        FormFuncs::Delay(1000);
-        if (!self) return false;
-        if (app::msecs() > deadline) {
-          ui::msgBox(QStringLiteral("Flash-Memory-Write request did not complete."), ui::Buttons::OK, ui::Icon::Warning);
-          return false;
-        }
-        TLP_List ask{{kFlagsType, 1, kFlashDoneParameter, {}}};
-        if (view->Config()->GetParameterValues(ask) == 0) done = ask;
-        if (!self) return false;
-      }
-      // Over TCP/IP the device's restart ends the connection: the request goes alone.
-      qint16 started = 0;
-      if (gComm().CommPort() == -1)
-        started = writeRow(kFlagsType, kColdStartParameter, QStringLiteral("5")) ? 0 : 1;
-      else
-        started = KivReadWriteSupport::RestartKiv(view, KivReadWriteSupport::kColdStart, 5);
-      if (!self) return false;
-      if (started != 0) {
-        ui::msgBox(QStringLiteral("Cold Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
-      status.setCaption(QStringLiteral("Waiting for Reconnect to complete ..."));
-      bool reconnected = false;
-      for (int attempt = 0; attempt < kReconnectAttempts && !reconnected; ++attempt) {
-        FormFuncs::Delay(1000);
-        if (!self) return false;
-        clsKiv* kiv = view->as<clsKiv>();
-        try {
-          reconnected = kiv && kiv->Reconnect(*view);
-        } catch (const rt::Error&) {
-          reconnected = false;
-        }
-        if (!self) return false;
-      }
-      if (!reconnected) {
-        ui::msgBox(QStringLiteral("Reconnect FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-        return false;
-      }
-      ui::msgBox(QStringLiteral("Save history sizing parameters COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
-      if (!self) return false;
+    if (app::msecs() > deadline) {
+      ui::msgBox(QStringLiteral("Flash-Memory-Write request did not complete."), ui::Buttons::OK, ui::Icon::Warning);
+      return false;
     }
-  } else if (mDataChanged) {
-    setInterval();
-    if (!apply()) return false;
+    TLP_List ask{{kFlagsType, 1, kFlashDoneParameter, {}}};
+    if (view.Config()->GetParameterValues(ask) == 0) done = ask;
     if (!self) return false;
   }
-  status.setCaption(QString());
+  return true;
+}
+
+bool frmHistorySetup_233::coldStartAndReconnect(ViewAccess& view) {
+  ui::FormRef<frmHistorySetup_233> self(this);
+  // Over TCP/IP the device's restart ends the connection: the request goes alone.
+  qint16 started = 0;
+  if (gComm().CommPort() == -1)
+    started = writeRow(kFlagsType, kColdStartParameter, QStringLiteral("5")) ? 0 : 1;
+  else
+    started = KivReadWriteSupport::RestartKiv(&view, KivReadWriteSupport::kColdStart, 5);
+  if (!self) return false;
+  if (started != 0) {
+    ui::msgBox(QStringLiteral("Cold Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  lblStatus().setCaption(QStringLiteral("Waiting for Reconnect to complete ..."));
+  bool reconnected = false;
+  for (int attempt = 0; attempt < kReconnectAttempts && !reconnected; ++attempt) {
+    FormFuncs::Delay(1000);
+    if (!self) return false;
+    clsKiv* kiv = view.as<clsKiv>();
+    try {
+      reconnected = kiv && kiv->Reconnect(view);
+    } catch (const rt::Error&) {
+      reconnected = false;
+    }
+    if (!self) return false;
+  }
+  if (!reconnected) {
+    ui::msgBox(QStringLiteral("Reconnect FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
+  return true;
+}
+
+bool frmHistorySetup_233::resizeHistory(ViewAccess& view) {
+  ui::FormRef<frmHistorySetup_233> self(this);
+  const ui::Answer answer =
+      ui::msgBox(QStringLiteral("These changes require the device to Save Configuration to Flash ") + kCrLf +
+                     QStringLiteral("and to perform a Cold Start & Clear History.") + kCrLf +
+                     QStringLiteral("Do you want to continue?"),
+                 ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Save"));
+  if (!self) return false;
+  if (answer != ui::Answer::Yes) return true;
+  if (!applySizing()) return false;
+  if (!self) return false;
+  if (!writeToFlash(view) || !self) return false;
+  if (!coldStartAndReconnect(view) || !self) return false;
+  ui::msgBox(QStringLiteral("Save history sizing parameters COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+  return static_cast<bool>(self);
+}
+
+bool frmHistorySetup_233::SaveHistorySizing() {
+  ViewAccess* view = parentView();
+  if (!view || !view->Config()) return false;
+  if (view->ViewType() != kViewOnline) return true;
+  // A form opened without write access writes nothing, a cold start least of all.
+  if (mReadOnly) return false;
+  ui::FormRef<frmHistorySetup_233> self(this);
+  // The counts as typed: a value out of range is refused before anything is written.
+  qint16 standard = 0, extended = 0;
+  if (!typedCounts(standard, extended)) return false;
+  if (extended != mNumExtendedPoints || standard != mNumStandardPoints) {
+    // New sizes clear the history: written to flash, then a cold start.
+    if (!resizeHistory(*view)) return false;
+  } else if (mDataChanged) {
+    if (!applySizing()) return false;
+    if (!self) return false;
+  }
+  lblStatus().setCaption(QString());
   return true;
 }

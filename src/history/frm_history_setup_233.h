@@ -21,6 +21,7 @@
 
 class QTabBar;
 class QWidget;
+class ViewAccess;
 namespace ui {
 class Label;
 class OptionButton;
@@ -144,6 +145,16 @@ class frmHistorySetup_233 : public HistoryPointGrid {
   // The interval chosen in its lists, in minutes; none without a choice.
   std::optional<double> intervalMinutes() const;
   bool writeRow(qint16 pointType, qint16 parameter, const QString& value);
+  // The steps of SaveHistorySizing: the two counts as typed (a count out of
+  // range refused with its message), the interval and Apply, the new sizes'
+  // flash write and wait, the cold start and reconnect after it, and the
+  // whole resize once the person confirms it. Each is false when it failed
+  // or the form closed during it.
+  bool typedCounts(qint16& standard, qint16& extended);
+  bool applySizing();
+  bool writeToFlash(ViewAccess& view);
+  bool coldStartAndReconnect(ViewAccess& view);
+  bool resizeHistory(ViewAccess& view);
 
   QTabBar* tabs_ = nullptr;
   QWidget* setupPage_ = nullptr;

@@ -1,11 +1,10 @@
-// The history configuration windows: registerHistoryWindows puts the history
-// segment form (screen function 33 on the flagship series, slot 45) and the
-// mid-series history setup (screen function 11 on device types 1, 4, 5, 12
-// and 13, slot 11) into the program's window registry, and the alarm and
-// event log windows (frmAlarms, frmEvents) that the View menu, the opening of
-// a log file and the audit-log download open, the single-box history
-// selection of View > History > From Device, and the flagship history
-// selection and display (frmHistorySelect_960, frmHistoryDisplay_960).
+// The archive setup windows: registerHistoryWindows puts into the program's
+// window registry the history segment form (screen function 33 on the
+// flagship series, slot 45) and its history points, the history setup of
+// the mid series (screen function 11 on device types 1, 4, 5, 12 and 13,
+// slot 11), of the single-box series and its meters, and of the small series
+// with its sizing, and the meter history wizard. The log viewers' windows
+// are src/logview's.
 #pragma once
 
 #include "shell/registry.h"

@@ -4,8 +4,7 @@
 #include "ui/window_id.h"
 
 #define VANTREL_HISTORY_WINDOWS(X) \
-  X(frmLiquidHistoryWizard) \
-  X(frmHistoryChart)
+  X(frmLiquidHistoryWizard)
 
 namespace win {
 

@@ -1,7 +1,7 @@
 // The callers' road into the download configuration window.
 #include "transfer/download_configuration.h"
 
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 #include "transfer/frm_download_config.h"
 
 qint16 downloadConfigurationFile(const std::shared_ptr<clsView>& view, const QString& path, DownloadCaller caller,

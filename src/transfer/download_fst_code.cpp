@@ -4,9 +4,9 @@
 // description in the order the device type needs.
 #include "db/connection.h"
 #include "db/statement.h"
-#include "device/fst_text_source.h"
 #include "device/kiv_fst_support.h"
 #include "dictionary/config_source.h"
+#include "fst/fst_text_source.h"
 #include "runtime/error.h"
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"

@@ -1,7 +1,7 @@
 // The callers' road into the save configuration window.
 #include "transfer/save_configuration.h"
 
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 #include "transfer/frm_save_config.h"
 #include "ui/interaction.h"
 

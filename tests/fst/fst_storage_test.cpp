@@ -12,7 +12,7 @@
 #include "db/statement.h"
 #include "dictionary/databases.h"
 #include "composition/composition.h"
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 #include "fst/fst_dialogs.h"
 #include "fst/fst_page_text.h"
 #include "fst/fst_text_file.h"

@@ -6,9 +6,10 @@
 #include "history_fixture.h"
 #include "common/layout_check.h"
 
-#include "device/history_point_selection.h"
+#include "logview/history_point_selection.h"
 #include "device/kiv_log_pointers.h"
-#include "history/frm_history_select_452.h"
+#include "logview/frm_history_select_452.h"
+#include "logview/logview_windows.h"
 #include "history/frm_history_setup_452.h"
 #include "common/page_sheet.h"
 #include "shell/screen_access.h"
@@ -44,6 +45,7 @@ class HistorySelect452 : public HistoryTest {
     kivsim::installHistoryTagHandlers(*device, tags);
     registry = std::make_unique<ScreenFormRegistry>();
     registerHistoryWindows(*registry);
+    registerLogViewWindows(*registry);
     // A stand-in for the viewer: it keeps the selection window, as the viewer does, and hides it.
     registry->addWindow({win::frmHistoryDisplay_520, WindowKind::MdiChild, kOpensForView, -1,
                          [this](const WindowOpenRequest& r) {

@@ -10,6 +10,7 @@
 #include "forms/window_ids.h"
 #include "fst/window_ids.h"
 #include "history/window_ids.h"
+#include "logview/window_ids.h"
 #include "link/window_ids.h"
 #include "security/window_ids.h"
 #include "shell/window_ids.h"
@@ -25,6 +26,7 @@ inline std::vector<ui::WindowId> everyWindowId() {
   add(win::kShellWindows);
   add(win::kFormsWindows);
   add(win::kHistoryWindows);
+  add(win::kLogViewWindows);
   add(win::kFstWindows);
   add(win::kCollectWindows);
   add(win::kSecurityWindows);

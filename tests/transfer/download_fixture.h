@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/timer.h"
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 #include "save_fixture.h"
 #include "sim_history_points.h"
 #include "sim_refusals.h"

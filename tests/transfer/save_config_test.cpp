@@ -8,7 +8,7 @@
 
 #include "app/clock.h"
 #include "app/timer.h"
-#include "device/fst_text_source.h"
+#include "fst/fst_text_source.h"
 #include "link/device_text.h"
 #include "save_fixture.h"
 #include "transfer/frm_save_config.h"

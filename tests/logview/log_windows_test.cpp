@@ -1,0 +1,584 @@
+// The alarm and event log windows with the whole program in place, connected
+// to a simulated device over TCP loopback as a person connects: the logs read
+// from the device into the grid, the heading sorts, the save into a log file
+// and its opening again, log files that are refused, a close during a read,
+// the audit log's clearing and the download of a full audit log.
+#include "common/page_sheet.h"
+#include "common/layout_check.h"
+#include "common/report_fit.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTableWidget>
+
+#include "app/timer.h"
+#include "db/connection.h"
+#include "device/kiv_alarm_files.h"
+#include "device/kiv_event_files.h"
+#include "device/kiv_header.h"
+#include "logview/frm_alarms.h"
+#include "logview/frm_events.h"
+#include "logview/log_reports.h"
+#include "link/link_services.h"
+#include "report/render.h"
+#include "shell/tree_window.h"
+#include "shell/window_ids.h"
+#include "sim_log_records.h"
+#include "ui/controls.h"
+#include "ui/form_registry.h"
+#include "ui/grid.h"
+
+namespace shelltest {
+namespace {
+
+using namespace KivReadWriteSupport;
+
+// The newest record of the simulated logs.
+const QDateTime kNewest(QDate(2026, 3, 14), QTime(12, 0, 0));
+
+using testwait::settle;
+
+class LogWindows : public ShellFixture, public testsim::SimSession {
+ protected:
+  void TearDown() override {
+    for (const char* name : {"frmAlarms", "frmEvents"})
+      while (ui::Form* f = ui::loadedFormAs<ui::Form>(QString::fromLatin1(name))) {
+        if (auto* log = dynamic_cast<LogViewWindow*>(f)) log->m_BusyReading(false);
+        if (!f->Unload()) break;
+      }
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    flushDeletes();
+    gAuditLogDownload() = false;
+    ShellFixture::TearDown();
+    endSession();
+  }
+
+  // The persona's device with `records` records in each log, connected to by
+  // the command line; `beforeConnect` changes the device first.
+  void connect(const char* persona, int records, const std::function<void()>& beforeConnect = {}) {
+    const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
+    ASSERT_TRUE(p) << persona;
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    kivsim::fillLogs(*device, records, kNewest);
+    kivsim::reportLogSizes(*device, *store);
+    if (beforeConnect) beforeConnect();
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port))))
+        << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    window->show();
+    settle(200);
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
+  }
+
+  frmAlarms* alarms() const { return ui::loadedFormAs<frmAlarms>(QStringLiteral("frmAlarms")); }
+  frmEvents* events() const { return ui::loadedFormAs<frmEvents>(QStringLiteral("frmEvents")); }
+  // The event window of the active view's device as the main window opens it.
+  frmEvents* eventsFromDevice(bool wm, bool mc) {
+    WindowOpenRequest r;
+    r.view = gViews().ActiveView();
+    r.member = QStringLiteral("DisplayEventsFromKiv");
+    r.args = {wm, mc};
+    window->registry().openWindow(win::frmEvents, r);
+    settle();
+    return events();
+  }
+
+  frmAlarms* alarmsFromDevice() {
+    window->mnuViewAlarms_Click(1);
+    settle();
+    return alarms();
+  }
+
+  // Column `col` of every data row, top to bottom.
+  static QStringList column(const ui::Grid& grid, int col) {
+    QStringList out;
+    for (int r = 1; r < grid.Rows(); ++r) out << grid.TextMatrix(r, col);
+    return out;
+  }
+
+  // A log file written as the program writes one: the template, the header
+  // rows of the connected device, then `write`.
+  QString logFile(const QString& name, const std::function<bool(const QString&, qint32, const KivHeaderRecord&)>& write) {
+    const QString file = path(name);
+    CreateDataFile(file);
+    KivHeaderRecord header;
+    EXPECT_TRUE(GetKivHeader(*gViews().ActiveView(), header));
+    qint32 id = 0;
+    EXPECT_TRUE(SaveKivHeader(*gViews().ActiveView(), file, header, id));
+    EXPECT_TRUE(write(file, id, header));
+    return file;
+  }
+};
+
+TEST_F(LogWindows, TheDeviceAlarmLogFillsTheGridNewestFirst) {
+  connect("960", 25);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->Caption().startsWith(QStringLiteral("Alarms:  A240G240 - "))) << f->Caption().toStdString();
+  EXPECT_EQ(f->label(0).Caption(), f->Caption());
+  EXPECT_TRUE(f->label(1).Caption().startsWith(QStringLiteral("Uploaded:  "))) << f->label(1).Caption().toStdString();
+  EXPECT_TRUE(f->label(1).Caption().endsWith(QStringLiteral("  Operator: SUK")));
+  EXPECT_EQ(f->grid().Rows(), 26);
+  EXPECT_EQ(f->grid().TextMatrix(0, 2), QStringLiteral("Date/Time"));
+  EXPECT_EQ(f->grid().ColWidth(1), 0);
+  EXPECT_EQ(f->grid().TextMatrix(1, 0), QStringLiteral("1"));
+  EXPECT_EQ(f->grid().TextMatrix(1, 2), QStringLiteral("03/14/2026 12:00:00"));
+  EXPECT_EQ(f->grid().TextMatrix(25, 2), QStringLiteral("03/14/2026 06:00:00"));
+  EXPECT_TRUE(f->button(frmAlarms::kSave).Enabled());
+  EXPECT_TRUE(f->button(frmAlarms::kPrintPreview).Enabled());
+  EXPECT_FALSE(f->button(frmAlarms::kUpdate).Visible());
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(LogWindows, AnEmptyDeviceLogLeavesOneEmptyRowAndNothingToSave) {
+  connect("452", 0);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->grid().Rows(), 2);
+  EXPECT_TRUE(f->grid().TextMatrix(1, 0).isEmpty());
+  EXPECT_FALSE(f->button(frmAlarms::kSave).Enabled());
+  EXPECT_FALSE(f->button(frmAlarms::kPrintPreview).Enabled());
+}
+
+TEST_F(LogWindows, HeadingDoubleClicksSortEachColumnItsOwnWay) {
+  connect("960", 12);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f);
+  const QStringList reading = column(f->grid(), 0);
+  QStringList oldestFirst = reading;
+  std::reverse(oldestFirst.begin(), oldestFirst.end());
+  struct Click {
+    int row, col;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Click> clicks;
+    QStringList rowNumbers;  // column 0 afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a data cell does nothing", {{3, 2}}, reading},
+      {"Date/Time once: by time ascending", {{0, 2}}, oldestFirst},
+      {"Date/Time twice: by time descending", {{0, 2}, {0, 2}}, reading},
+      {"column 0 restores the reading order", {{0, 2}, {0, 0}}, reading},
+      {"column 0 twice: the reading order reversed", {{0, 0}, {0, 0}}, oldestFirst},
+  };
+  for (const Case& c : cases) {
+    // Each case starts from the reading order and fresh directions.
+    f->gridDoubleClicked(0, 2);
+    f->gridDoubleClicked(0, 2);
+    f->SetupTheGrid();
+    for (const Click& k : c.clicks) f->gridDoubleClicked(k.row, k.col);
+    EXPECT_EQ(column(f->grid(), 0), c.rowNumbers) << c.name;
+  }
+  // A sort moves whole rows: the time text stays with its time key.
+  f->gridDoubleClicked(0, 3);
+  for (int r = 1; r < f->grid().Rows(); ++r)
+    EXPECT_EQ(f->grid().TextMatrix(r, 2), gridTimeText(f->grid().TextMatrix(r, 1).toInt())) << r;
+}
+
+TEST_F(LogWindows, SortingIsIgnoredWhileAReadRuns) {
+  connect("960", 5);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f);
+  const QStringList before = column(f->grid(), 0);
+  f->m_BusyReading(true);
+  f->gridDoubleClicked(0, 2);
+  f->m_BusyReading(false);
+  EXPECT_EQ(column(f->grid(), 0), before);
+}
+
+TEST_F(LogWindows, CopyAndSelectAllTakeTheGridOfTheActiveWindow) {
+  connect("960", 3);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f);
+  QApplication::setActiveWindow(window.get());
+  settle();
+  f->grid().setRow(1);
+  f->grid().setCol(2);
+  f->grid().setRowSel(2);
+  f->grid().setColSel(3);
+  int key = 'C';
+  f->grid().KeyDown(key, ui::kCtrlMask);
+  const QString copied = ui::clipboardGetText();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("03/14/2026 12:00:00\t"))) << copied.toStdString();
+  EXPECT_EQ(copied.count(QStringLiteral("\r\n")), 2);
+  key = 'A';
+  f->grid().KeyDown(key, ui::kCtrlMask);
+  EXPECT_EQ(std::min(f->grid().Row(), f->grid().RowSel()), 0);
+  EXPECT_EQ(std::max(f->grid().Row(), f->grid().RowSel()), f->grid().Rows() - 1);
+}
+
+TEST_F(LogWindows, ASavedAlarmLogOpensAgainAsItWasRead) {
+  connect("960", 20);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f);
+  const QString file = path(QStringLiteral("site.alm"));
+  messages->queueFileName(file);
+  f->button(frmAlarms::kSave).Click();
+  ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("Alarms saved to file ") + file});
+  const QStringList times = column(f->grid(), 2);
+  ASSERT_TRUE(f->Unload());
+  flushDeletes();
+
+  messages->clear();
+  window->ShowSelectedFile(file, QStringLiteral("Alarms"));
+  settle();
+  frmAlarms* shown = alarms();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(column(shown->grid(), 2), times);
+  EXPECT_TRUE(shown->Caption().startsWith(QStringLiteral("Alarms:  "))) << shown->Caption().toStdString();
+  EXPECT_TRUE(shown->label(0).Caption().startsWith(QStringLiteral("Alarms:  A240G240")));
+  EXPECT_TRUE(shown->button(frmAlarms::kPrintPreview).Enabled());
+  EXPECT_FALSE(shown->button(frmAlarms::kSave).Enabled());
+  // The file's view goes with its window.
+  const std::shared_ptr<clsView> fileView = gViews().ActiveView();
+  ASSERT_TRUE(fileView);
+  EXPECT_EQ(fileView->ViewType(), 6);
+  ASSERT_TRUE(shown->Unload());
+  flushDeletes();
+  EXPECT_EQ(gViews().ActiveView(), nullptr);
+}
+
+TEST_F(LogWindows, ACancelledSaveDialogWritesNothingAndSaysNothing) {
+  connect("960", 4);
+  frmAlarms* f = alarmsFromDevice();
+  ASSERT_TRUE(f);
+  f->button(frmAlarms::kSave).Click();
+  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_EQ(messages->fileDialogs.size(), 1u);
+  EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.alm")}).isEmpty());
+}
+
+TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
+  connect("960", 0);
+  // Files as the program writes them, with more records than a device log holds.
+  const QString empty = logFile(QStringLiteral("empty.alm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
+    return SaveAlarmsToFile(f, id, h, std::vector<KivAlarmRecord>(1));
+  });
+  const QString many = logFile(QStringLiteral("many.alm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
+    std::vector<KivAlarmRecord> list(601);
+    for (int i = 0; i < 600; ++i) {
+      list[i].AlarmType = 2;
+      list[i].AlarmTimeRaw = 1'700'000'000 - 60 * i;
+      list[i].GridText = {QStringLiteral("Tag %1").arg(i), QStringLiteral("Alarm Set"), QStringLiteral("1.0"),
+                          QStringLiteral("High Alarm")};
+    }
+    return SaveAlarmsToFile(f, id, h, list);
+  });
+  const QString manyEvents = logFile(QStringLiteral("many.evt"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
+    std::vector<KivEventRecord> list(1501);
+    for (int i = 0; i < 1500; ++i) {
+      list[i].EventType = 6;
+      list[i].EventTimeRaw = 1'700'000'000 - 60 * i;
+      list[i].GridText = {QStringLiteral("Clock Set"), QStringLiteral("SUK"), {}, {}, {}};
+    }
+    return SaveEventsToFile(f, id, h, list, false);
+  });
+  // An EFM data file renamed: its tables are there, its kind is not.
+  const QString efm = logFile(QStringLiteral("collected.efm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
+    std::vector<KivAlarmRecord> list(2);
+    list[0].AlarmType = 2;
+    list[0].AlarmTimeRaw = 1'700'000'000;
+    return SaveAlarmsToFile(f, id, h, list);
+  });
+  const QString renamed = path(QStringLiteral("collected.alm"));
+  ASSERT_TRUE(QFile::rename(efm, renamed));
+  const QString junk = path(QStringLiteral("junk.alm"));
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no database at all, only text that looks like a file");
+  }
+  struct Case {
+    QString file;
+    QString kind;
+    bool shown;
+    int rows;  // the grid's rows when shown
+    const char* message;  // the start of the one message when refused
+  };
+  const Case cases[] = {
+      {empty, QStringLiteral("Alarms"), true, 2, ""},
+      {many, QStringLiteral("Alarms"), true, 601, ""},
+      {manyEvents, QStringLiteral("Events"), true, 1501, ""},
+      {renamed, QStringLiteral("Alarms"), false, 0, "is not a valid Alarms file."},
+      {junk, QStringLiteral("Alarms"), false, 0, "is not a valid database file."},
+  };
+  for (const Case& c : cases) {
+    messages->clear();
+    window->ShowSelectedFile(c.file, c.kind);
+    settle();
+    LogViewWindow* w = c.kind == QLatin1String("Events") ? static_cast<LogViewWindow*>(events())
+                                                         : static_cast<LogViewWindow*>(alarms());
+    EXPECT_EQ(w != nullptr, c.shown) << c.file.toStdString();
+    if (c.shown) {
+      ASSERT_TRUE(w) << c.file.toStdString();
+      EXPECT_EQ(w->grid().Rows(), c.rows) << c.file.toStdString();
+      EXPECT_TRUE(w->button(c.kind == QLatin1String("Events") ? int(frmEvents::kPrintPreview) : int(frmAlarms::kPrintPreview))
+                      .Enabled());
+      EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+      w->Unload();
+    } else {
+      EXPECT_FALSE(w) << c.file.toStdString();
+      ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+      EXPECT_TRUE(messages->texts()[0].endsWith(QString::fromLatin1(c.message))) << messages->texts()[0].toStdString();
+      // The refused file leaves no view behind.
+      for (const auto& v : gViews().NewEnum()) EXPECT_NE(v->Key(), c.file);
+    }
+    flushDeletes();
+  }
+  // A path that names no file opens nothing and says nothing.
+  frmAlarms* none = new frmAlarms();
+  EXPECT_FALSE(none->DisplayAlarmsFromFile(path(QStringLiteral("missing.alm"))));
+  EXPECT_FALSE(none->isVisible());
+  none->Unload();
+}
+
+TEST_F(LogWindows, ClosingDuringAReadWaitsForTheReaderThenCloses) {
+  connect("960", 200);
+  sim->setReplyDelay(40);
+  bool refused = false;
+  app::singleShot(150, [&] {
+    frmAlarms* f = alarms();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->busyReading());
+    refused = !f->Unload();  // the close box, while the read runs
+  });
+  window->mnuViewAlarms_Click(1);
+  settle();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(alarms(), nullptr);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The read stopped short of the whole log.
+  EXPECT_LT(requestsOf(118).size(), 20);
+}
+
+TEST_F(LogWindows, TheViewsClosingStopsTheReadAndClosesTheWindow) {
+  connect("960", 200);
+  sim->setReplyDelay(40);
+  app::singleShot(150, [&] {
+    for (const std::shared_ptr<ViewWindow>& w : loadedViewWindows())
+      if (w->windowName() == QLatin1String("frmAlarms")) w->askToClose();
+  });
+  window->mnuViewAlarms_Click(1);
+  settle();
+  EXPECT_EQ(alarms(), nullptr);
+  EXPECT_TRUE(messages->messages.empty());
+}
+
+TEST_F(LogWindows, EventLogKindsByDeviceType) {
+  struct Case {
+    qint16 kivType;
+    bool wm, mc;
+    int capacity;  // with reported sizes 100 events, 50 W&M, 30 audit
+    const char* caption;
+    const char* saveKind;
+  };
+  const Case cases[] = {
+      {4, false, false, 240, "Events:  ", "EVENT"},
+      {6, false, false, 100, "Events:  ", "EVENT"},
+      {15, true, false, 50, "Weights & Measures Events:  ", "WmEvtLog"},
+      {11, false, true, 100, "Measurement Canada Audit Log:  ", "McEvtLog"},
+      {10, false, false, 100, "Events:  ", "EVENT"},
+      {10, false, true, 30, "Measurement Canada Audit Log:  ", "McEvtLog"},
+      {16, false, false, 240, "Events:  ", "EVENT"},
+      {16, false, true, 30, "Measurement Canada Audit Log:  ", "McEvtLog"},
+      {2, false, true, 30, "Measurement Canada Audit Log:  ", "McEvtLog"},
+      {8, false, true, 240, "Measurement Canada Audit Log:  ", "McEvtLog"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frmEvents::capacity(c.kivType, c.wm, c.mc, 100, 50, 30), c.capacity) << c.kivType;
+    const frmEvents::Kind k = frmEvents::kindOf(c.wm, c.mc);
+    EXPECT_EQ(k.captionStart, QString::fromLatin1(c.caption)) << c.kivType;
+    EXPECT_EQ(k.saveKind, QString::fromLatin1(c.saveKind)) << c.kivType;
+  }
+  EXPECT_EQ(frmEvents::kindOf(true, false).labelStart, QStringLiteral("Weights && Measures Events:  "));
+  EXPECT_EQ(frmAlarms::capacity(6, 500), 500);
+  EXPECT_EQ(frmAlarms::capacity(3, 500), 240);
+}
+
+TEST_F(LogWindows, TheAuditLogShowsSequenceNumbersAndSavesAsALogFile) {
+  connect("610-mc", 7);
+  window->mnuViewAuditLog_Click(1);
+  settle();
+  frmEvents* f = events();
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(f->Caption().startsWith(QStringLiteral("Measurement Canada Audit Log:  A240G240"))) << f->Caption().toStdString();
+  EXPECT_EQ(f->grid().TextMatrix(0, 0), QStringLiteral("Seq #"));
+  EXPECT_EQ(f->grid().Rows(), 8);
+  EXPECT_EQ(column(f->grid(), 0), (QStringList{"7", "6", "5", "4", "3", "2", "1"}));
+  EXPECT_FALSE(f->button(frmEvents::kClearAudits).Visible());  // only on the 237
+  const QString file = path(QStringLiteral("audit.log"));
+  messages->queueFileName(file);
+  f->button(frmEvents::kSave).Click();
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Audit Log saved to file ") + file});
+  EXPECT_TRUE(QFile::exists(file));
+  // A saved audit log of this family is cleared on the device at once.
+  EXPECT_EQ(requestsOf(132).size(), 1);
+  EXPECT_EQ(device->auditCount(), 0);
+}
+
+struct DownloadCase {
+  const char* name;
+  const char* persona;
+  bool saveChosen;
+  bool cleared;  // the device's log cleared and the download flag with it
+};
+
+// The scripted person, who also looks at the event window when the save dialog comes up.
+class WatchingSaveDialog : public ui::ScriptedInteraction {
+ public:
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter, const QString& defaultName,
+                       const QString& defaultExt) override {
+    if (onSaveDialog) onSaveDialog();
+    return ui::ScriptedInteraction::saveFileName(title, folder, filter, defaultName, defaultExt);
+  }
+  std::function<void()> onSaveDialog;
+};
+
+class AuditLogDownload : public LogWindows, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(AuditLogDownload, SavesClearsWhereTheDeviceWantsItAndCloses) {
+  const DownloadCase& c = GetParam();
+  const QString file = path(QStringLiteral("download.log"));
+  bool openedWithCloseDisabled = false;
+  auto person = std::make_shared<WatchingSaveDialog>();
+  messages = person;
+  ui::setInteraction(person);
+  // The event window opens by itself at the end of the connect and asks for the file after its read.
+  person->onSaveDialog = [&] {
+    if (frmEvents* f = events()) openedWithCloseDisabled = !f->button(frmEvents::kClose).Enabled();
+  };
+  connect(c.persona, 5, [&] {
+    device->setAuditLogFull(true);
+    if (c.saveChosen) messages->queueFileName(file);
+  });
+  EXPECT_TRUE(openedWithCloseDisabled);
+  EXPECT_EQ(events(), nullptr);
+  EXPECT_EQ(QFile::exists(file), c.saveChosen);
+  EXPECT_EQ(!requestsOf(132).isEmpty(), c.cleared);
+  EXPECT_EQ(gAuditLogDownload(), !c.cleared);
+  EXPECT_EQ(device->auditLogFull(), !c.cleared);
+}
+
+const DownloadCase kDownloads[] = {
+    {"Type16Saved", "610-mc", true, true},
+    {"Type16DialogCancelled", "610-mc", false, false},
+    {"Type10KeepsItsLog", "523-as-237-mc", true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Devices, AuditLogDownload, ::testing::ValuesIn(kDownloads),
+                         [](const ::testing::TestParamInfo<DownloadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogWindows, ClearAuditsAsksAndIsForLevelFiveOnly) {
+  connect("523-as-237-mc", 5);
+  struct Case {
+    qint16 level;
+    ui::Answer answer;
+    bool enabled, cleared;
+  };
+  const Case cases[] = {
+      {3, ui::Answer::OK, false, false},
+      {5, ui::Answer::Cancel, true, false},
+      {5, ui::Answer::OK, true, true},
+  };
+  for (const Case& c : cases) {
+    gAccessLevel() = c.level;
+    sim->clearRequests();
+    window->mnuViewAuditLog_Click(1);
+    settle();
+    frmEvents* f = events();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(f->button(frmEvents::kClearAudits).Visible()) << c.level;
+    EXPECT_EQ(f->button(frmEvents::kClearAudits).Enabled(), c.enabled) << c.level;
+    messages->clear();
+    messages->answers.assign(1, c.answer);
+    f->button(frmEvents::kClearAudits).Click();
+    flushDeletes();
+    EXPECT_EQ(!requestsOf(132).isEmpty(), c.cleared) << c.level;
+    if (c.cleared) {
+      EXPECT_EQ(messages->texts().value(1), QStringLiteral("Clear Audit Log SUCCESS"));
+      EXPECT_EQ(events(), nullptr);
+    }
+    if (frmEvents* open = events()) open->Unload();
+    flushDeletes();
+  }
+}
+
+// The printed event log: the window's caption and upload line, "Seq #" only
+// for the audit log, one detail line per grid row in grid order over
+// several pages, each page numbered "Page n of m".
+TEST_F(LogWindows, ThePrintedEventLogFollowsTheGridPageByPage) {
+  connect("610-mc", 120);
+  for (const auto& [mc, heading] : std::vector<std::pair<bool, const char*>>{{false, "Event"}, {true, "Seq #"}}) {
+    frmEvents* e = eventsFromDevice(false, mc);
+    ASSERT_TRUE(e);
+    const ui::Grid& g = e->grid();
+    ASSERT_GT(g.Rows(), 60) << mc;
+    const report::Document pages = report::layout(logreport::arPrintEvents(*e, mc));
+    EXPECT_EQ(pages.title, QStringLiteral("Vantrel Events"));
+    ASSERT_GE(pages.pageCount(), 2) << mc;
+    const QString text = QString::fromUtf8(report::toText(pages));
+    EXPECT_TRUE(text.contains(e->Caption())) << mc;
+    EXPECT_TRUE(text.contains(e->label(1).Caption())) << mc;
+    // The column titles open a line of every page; the other heading never shows.
+    const QString titles = QString::fromLatin1(heading) + QStringLiteral("\tDate/Time\tType\tID\tOld Value\tNew Value\tDescription");
+    EXPECT_EQ(text.count(titles), pages.pageCount()) << mc << "\n" << text.left(800).toStdString();
+    EXPECT_FALSE(text.contains((mc ? QStringLiteral("Event") : QStringLiteral("Seq #")) + QStringLiteral("\tDate/Time"))) << mc;
+    for (int p = 1; p <= pages.pageCount(); ++p)
+      EXPECT_TRUE(text.contains(QStringLiteral("Page\t%1\tof\t%2").arg(p).arg(pages.pageCount()))) << p;
+    // Every row's date and description in grid order.
+    qsizetype at = 0;
+    for (int row = 1; row < g.Rows(); ++row) {
+      const qsizetype found = text.indexOf(g.TextMatrix(row, 2), at);
+      ASSERT_GE(found, 0) << "row " << row;
+      at = found;
+    }
+    e->Unload();
+    flushDeletes();
+  }
+}
+
+// The windows laid out with every text in its control, and both reports'
+// painted pages printing every text whole; their pictures when asked for.
+TEST_F(LogWindows, RendersOfTheWindowsAndReports) {
+  connect("610-mc", 40);
+  QList<QPixmap> pictures;
+  frmAlarms* a = alarmsFromDevice();
+  ASSERT_TRUE(a);
+  a->resize(1100, 600);
+  settle();
+  pictures << testui::checkedGrab(*a);
+  const report::Document alarmPages = report::layout(logreport::arPrintAlarms(*a));
+  EXPECT_EQ(alarmPages.title, QStringLiteral("VANTREL Alarms"));
+  a->Unload();
+  for (const auto& [wm, mc] : std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}) {
+    frmEvents* e = eventsFromDevice(wm, mc);
+    ASSERT_TRUE(e);
+    e->resize(1100, 600);
+    settle();
+    pictures << testui::checkedGrab(*e);
+    if (mc) {
+      const report::Document eventPages = report::layout(logreport::arPrintEvents(*e, true));
+      ASSERT_GE(eventPages.pageCount(), 1);
+      pictures << QPixmap::fromImage(report::pageImage(eventPages, 0, 72));
+      EXPECT_EQ(testreport::textsNotWhole(eventPages).join(QLatin1Char('\n')), QString());
+    }
+    e->Unload();
+    flushDeletes();
+  }
+  ASSERT_GE(alarmPages.pageCount(), 1);
+  pictures << QPixmap::fromImage(report::pageImage(alarmPages, 0, 72));
+  EXPECT_EQ(testreport::textsNotWhole(alarmPages).join(QLatin1Char('\n')), QString());
+  // The report prints the rows as the grid shows them: the first detail line is row 1.
+  testui::savePagesSideBySide(pictures, QStringLiteral("log_windows.png"));
+}
+
+}  // namespace
+}  // namespace shelltest
