@@ -34,6 +34,7 @@ set(VANTREL_FEATURE_USES_reports)
 # The registry's placeholders, remap table and menu states stay out of sight.
 set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   registry.h
+  form_screen.h
   feature_context.h
   screen_access.h
   tree_window.h

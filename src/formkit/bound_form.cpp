@@ -24,7 +24,8 @@ constexpr const char* kCaptionProperty = "vantrelCaption";
 
 }  // namespace
 
-BoundForm::BoundForm(const QString& name, qint16 pointType) : ui::Form(name), pointType_(pointType) {}
+BoundForm::BoundForm(const QString& name, qint16 pointType, BoundFormSteps steps)
+    : ui::Form(name), steps_(std::move(steps)), pointType_(pointType) {}
 
 BoundForm::~BoundForm() = default;
 
@@ -113,7 +114,7 @@ void BoundForm::ClearDataChanged() {
 }
 
 void BoundForm::UpdateFormControls() {
-  afterReadStep();
+  if (steps_.afterRead) steps_.afterRead();
   updateDerivedControls();
   ClearDataChanged();
 }
@@ -210,7 +211,7 @@ void BoundForm::pointListClick(int index) {
     filling_ = true;
     const qint16 before = formDef.PointNumber;
     bool saved = false;
-    const bool takeNewPoint = takesPointFromList();
+    const bool takeNewPoint = !steps_.takesPointFromList || steps_.takesPointFromList();
     const bool changed = Common::Common_ComboBox_Click(*this, formDef, saved, true, takeNewPoint);
     if (!self) return;
     if (changed) {

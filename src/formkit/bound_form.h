@@ -40,17 +40,39 @@
 #include "runtime/error.h"
 #include "ui/form.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
+// The engine's steps that only some forms take, declared with the form's
+// options where it is built; a step left empty is the standard behaviour.
+struct BoundFormSteps {
+  // A point-list click changes the point by the form's own means: the engine
+  // sets formDef's point from the list and runs this in place of its read.
+  std::function<void()> ownPointChange;
+  // Each pass of a point-list click: true when the point shown is the list's
+  // selection; false when the form has set formDef's point from it itself
+  // (a list whose items are not the points in order). Empty: true.
+  std::function<bool()> takesPointFromList;
+  // The device clock's date or time was edited: the save sends the set-clock
+  // request before the changed parameters.
+  std::function<bool()> clockEdited;
+  // Asked between the controls of a fill: true ends the fill (an automatic
+  // update the person paused).
+  std::function<bool()> pauseAsked;
+  // The point selection's part of every read, before updateDerivedControls
+  // (the point layer's tag in the point list).
+  std::function<void()> afterRead;
+};
+
 class BoundForm : public ui::Form {
  public:
   // pointType: the point type every binding of the builder refers to; -1 for
   // a form whose bindings are made at run time.
-  explicit BoundForm(const QString& name, qint16 pointType = -1);
+  explicit BoundForm(const QString& name, qint16 pointType = -1, BoundFormSteps steps = {});
   ~BoundForm() override;
 
   // --- what the form engine and the shared handlers reach ------------------
@@ -79,12 +101,8 @@ class BoundForm : public ui::Form {
 
   // Called before every save; a failure inside it is ignored by the callers.
   virtual void PreSaveFormData() {}
-  // The user display viewer's pause of its automatic update; forms without it answer nothing.
-  virtual std::optional<bool> AskedToPauseAuto() const { return std::nullopt; }
-  // The device clock form: true after the user edited the date or time.
-  virtual bool mTimeChanged() const { return false; }
-  // The HART form's own point change; other forms do not support it.
-  virtual void SetFormDef() { throw rt::Error(rt::kObjectDoesNotSupport); }
+  // The steps the form declared with its options.
+  const BoundFormSteps& steps() const { return steps_; }
 
   // The point type of the form's bindings (-1: made at run time).
   qint16 pointType() const { return pointType_; }
@@ -209,12 +227,6 @@ class BoundForm : public ui::Form {
   virtual bool acceptLoad() { return true; }
   // Controls derived from the values just read (after every read).
   virtual void updateDerivedControls() {}
-  // Each pass of a point-list click: true when the point shown is the list's
-  // selection; false when the form has set formDef's point from it itself
-  // (a list whose items are not the points in order).
-  virtual bool takesPointFromList() { return true; }
-  // The point selection's part of every read (before updateDerivedControls).
-  virtual void afterReadStep() {}
   // A key of a text box; true when the form decided it (keyAscii set), false
   // for the standard filter.
   virtual bool filterKey(int index, int& keyAscii) {
@@ -283,6 +295,7 @@ class BoundForm : public ui::Form {
   void controlGotFocus(ui::Control& control) final;
 
  private:
+  BoundFormSteps steps_;
   std::set<int> wholeNumberBoxes_;
   // The window's assignable handlers: a bound form adds to its events
   // through the steps above, never by replacing a handler.

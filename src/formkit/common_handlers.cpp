@@ -251,9 +251,9 @@ bool Common_ComboBox_Click(BoundForm& form, FormDef& formDef, bool& saved, bool 
     }
     saved = saved || made;
     auto& list = form.control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
-    if (win::frmHart_960.is(form.Name())) {
+    if (form.steps().ownPointChange) {
       formDef.PointNumber = static_cast<qint16>(list.ListIndex() + 1);
-      form.SetFormDef();
+      form.steps().ownPointChange();
       return true;
     }
     if (takeNewPoint) formDef.PointNumber = static_cast<qint16>(list.ListIndex() + 1);

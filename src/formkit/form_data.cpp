@@ -270,8 +270,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
       const QString text = d.Parameter <= 255 ? readValueText(data, request, d) : QString();
-      const std::optional<bool> pause = form.AskedToPauseAuto();
-      if (pause && *pause) return false;
+      if (form.steps().pauseAsked && form.steps().pauseAsked()) return false;
       QString shown = shownText(*view, data, request, d, text);
       if (shown != kTlpReadFailed && d.ControlKind == kControlTextBox && form.showsWholeNumbers(d.ControlIndex))
         shown = wholeNumberText(shown);
@@ -297,8 +296,6 @@ bool showsReadFailure(ui::Control& control, const ControlDef& d) {
   }
 }
 
-bool isClockForm(const BoundForm& form) { return win::frmKIVClock.is(form.Name()); }
-
 KivClockRecord clockFromLabels(BoundForm& form) {
   auto caption = [&](int i) { return static_cast<qint16>(rt::cInt(numberIn(form.control<ui::Label>(QStringLiteral("Label"), i).Caption()))); };
   KivClockRecord r;
@@ -315,8 +312,9 @@ KivClockRecord clockFromLabels(BoundForm& form) {
 // fails the save: the form keeps its edits, and the person reads why instead
 // of a time that never changed.
 bool saveClockFirst(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
-  if (!(isClockForm(form) && view.ViewType() == kViewOnline &&
-        (formDef.PointType == 12 || formDef.PointType == 136) && form.mTimeChanged()))
+  const auto& clockEdited = form.steps().clockEdited;
+  if (!(clockEdited && view.ViewType() == kViewOnline && (formDef.PointType == 12 || formDef.PointType == 136) &&
+        clockEdited()))
     return true;
   qint16 deviceError = 0;
   const qint16 result = SetKivClock(view, clockFromLabels(form), &deviceError);
@@ -362,7 +360,8 @@ QString controlValue(BoundForm& form, const ControlDef& d, const QString& cur, c
       break;
     }
     case kControlTextBox: {
-      if (isClockForm(form) && (d.PointType == 136 || d.PointType == 12) &&
+      // A form that sets the clock by its own request never writes the clock's boxes as parameters.
+      if (form.steps().clockEdited && (d.PointType == 136 || d.PointType == 12) &&
           (d.ControlIndex == 8 || d.ControlIndex == 9))
         break;
       const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();

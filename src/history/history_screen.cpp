@@ -1,13 +1,11 @@
-// The history forms' screen entry: a fresh form per opening, held as a
-// window of its view.
+// What the history forms share: their buttons, a frame for a layout of their
+// own and the question whether to save first.
 #include "history/history_screen.h"
 
 #include "formkit/common_handlers.h"
-#include "formkit/form_bindings.h"
 #include "formkit/form_data.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
-#include "shell/tree_window.h"
 #include "views/views.h"
 
 #include <QGridLayout>
@@ -32,24 +30,4 @@ QWidget* HistoryForm::fillFrame(ui::Frame& frame) {
 
 bool HistoryForm::savingChangesFirst() {
   return mDataChanged && FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes);
-}
-
-HistoryScreen::HistoryScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
-
-void HistoryScreen::ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16>) {
-  // One form of a kind at a time: a form still open from an earlier opening closes first.
-  if (HistoryForm* open = form_.get()) {
-    if (!open->Unload()) return;
-  }
-  HistoryForm* form = make_();
-  form->mParentView = mParentView;
-  form->mReadOnly = mReadOnly;
-  form_ = form;
-  viewWindow_ = std::make_shared<FormViewWindow<HistoryForm>>(form, name_, mParentView);
-  registerViewWindow(viewWindow_);
-  form->ShowTheForm(iPointNumber, Mode);
-}
-
-QStringList HistoryScreen::unknownBindings(db::Connection& kiv) const {
-  return FormBindings::unknownParametersOfNew(make_, kiv);
 }

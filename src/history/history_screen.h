@@ -1,17 +1,11 @@
-// The history configuration forms as the dispatcher opens them: each opening
-// of a screen slot makes a fresh form, hands it the view and the read-only
-// flag, registers it as a window of its view (closing the view closes it)
-// and shows it on the point.
+// The history configuration forms as the dispatcher opens them: a bound form
+// with the buttons, frames and save question the history forms share, in a
+// screen slot that makes a fresh form at each opening (FormScreen).
 #pragma once
 
 #include "formkit/bound_form.h"
-#include "shell/registry.h"
+#include "shell/form_screen.h"
 #include "ui/form.h"
-
-#include <functional>
-#include <memory>
-
-class ViewWindow;
 
 // A history form: a bound form with the screen-form entry of its own.
 class HistoryForm : public BoundForm {
@@ -31,22 +25,5 @@ class HistoryForm : public BoundForm {
   bool savingChangesFirst();
 };
 
-class HistoryScreen : public ScreenForm {
- public:
-  using Factory = std::function<HistoryForm*()>;
-  HistoryScreen(QString name, Factory make);
-
-  QString formName() const override { return name_; }
-  bool isMdiChild() const override { return false; }
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode, std::optional<qint16> tab = std::nullopt) override;
-  QStringList unknownBindings(db::Connection& kiv) const override;
-
-  // The form of the last opening while it is loaded, else null.
-  HistoryForm* openForm() const { return form_.get(); }
-
- private:
-  QString name_;
-  Factory make_;
-  ui::FormRef<HistoryForm> form_;
-  std::shared_ptr<ViewWindow> viewWindow_;
-};
+// The history forms' screen slots: a fresh form at each opening.
+using HistoryScreen = FormScreen<HistoryForm>;

@@ -23,6 +23,12 @@ namespace {
 
 using kivsim::ScanModeWrite;
 
+// The calibration page either analog input form holds.
+AiCalibrationPage& pageOf(PointForm& f) {
+  if (auto* flagship = dynamic_cast<frmAnalogInput_960*>(&f)) return flagship->calibration();
+  return dynamic_cast<frmAnalogInput&>(f).calibration();
+}
+
 // The device an analog input form works on, and how the form addresses it.
 struct Target {
   const char* name;
@@ -81,7 +87,7 @@ class AiCalibration : public CalibrationFormsTest {
     return v;
   }
 
-  AiCalibrationForm* openForm(const Target& t, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
+  PointForm* openForm(const Target& t, bool readOnly = false, std::shared_ptr<clsView> on = nullptr) {
     if (t.pointType == 103) return open<frmAnalogInput_960>(1, readOnly, std::move(on));
     return open<frmAnalogInput>(1, readOnly, std::move(on));
   }
@@ -95,14 +101,14 @@ class AiCalibration : public CalibrationFormsTest {
 
   // Freezes the point from the live reading: Freeze, then the next tick
   // freezes; the report question is answered with `report` (a path), or No.
-  void freeze(AiCalibrationForm& f, const QString& report = QString()) {
+  void freeze(PointForm& f, const QString& report = QString()) {
     if (report.isEmpty()) {
       messages->queueAnswer(ui::Answer::No);
     } else {
       messages->queueAnswer(ui::Answer::Yes);
       messages->queueFileName(report);
     }
-    f.cmdButton_Click(AiCalibrationForm::kButtonFreeze);
+    f.cmdButton_Click(AiCalibrationPage::kButtonFreeze);
     runFor(1100);
   }
 
@@ -119,15 +125,15 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
   for (const Target& t : {k960, kOlder, kOlder237}) {
     SCOPED_TRACE(t.name);
     connectTo(t);
-    AiCalibrationForm* f = openForm(t);
+    PointForm* f = openForm(t);
     ASSERT_TRUE(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     const int scanBox = t.pointType == 103 ? 27 : 21;
     EXPECT_EQ(f->TextBox(scanBox).Text(), QStringLiteral("Normal"));
-    EXPECT_TRUE(f->mCalTimerOn);
-    EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonFreeze).Enabled());
-    EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonVerify).Enabled());
-    EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonCalibrate).Enabled());
+    EXPECT_TRUE(pageOf(*f).mCalTimerOn);
+    EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonFreeze).Enabled());
+    EXPECT_FALSE(f->cmdButton(AiCalibrationPage::kButtonVerify).Enabled());
+    EXPECT_FALSE(f->cmdButton(AiCalibrationPage::kButtonCalibrate).Enabled());
     EXPECT_FALSE(f->ComboBox(0).Enabled());
     EXPECT_FALSE(f->cmdButton(PointForm::kButtonAutoScan).Enabled());
     EXPECT_FALSE(f->cmdButton(kButtonCopy).Enabled());
@@ -144,10 +150,10 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     EXPECT_EQ(writes(), expected(t, {t.offScan}));
     EXPECT_EQ(scanModeOnDevice(t), t.offScan);
     EXPECT_EQ(f->TextBox(scanBox).Text(), QStringLiteral("Manual"));
-    EXPECT_FALSE(f->mCalTimerOn);
-    EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonFreeze).Enabled());
-    EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonVerify).Enabled());
-    EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonCalibrate).Enabled());
+    EXPECT_FALSE(pageOf(*f).mCalTimerOn);
+    EXPECT_FALSE(f->cmdButton(AiCalibrationPage::kButtonFreeze).Enabled());
+    EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonVerify).Enabled());
+    EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonCalibrate).Enabled());
     // Frozen: the live value holds.
     const QByteArray frozen = value(static_cast<qint16>(t.pointType), 1, static_cast<qint16>(liveValueParameter(t)));
     runFor(1000);
@@ -158,8 +164,8 @@ TEST_F(AiCalibration, FreezeTakesThePointOffScanAndLeavingThePagePutsItBack) {
     dialog.showings.clear();
     std::vector<qint64> scanModeWhileShown;
     dialog.whileShown = [&](RecordingCalibrationDialog&) { scanModeWhileShown.push_back(scanModeOnDevice(t)); };
-    f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
-    f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+    f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
+    f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
     dialog.whileShown = nullptr;
     ASSERT_EQ(dialog.showings.size(), 2u);
     EXPECT_EQ(scanModeWhileShown, (std::vector<qint64>{t.offScan, t.offScan}));
@@ -200,15 +206,15 @@ TEST_F(AiCalibration, APointAlreadyOffScanIsFrozenAtOnceAndLeftOffScan) {
     connectTo(t);
     const qint32 off = t.pointType == 103 ? 0 : 144;
     setScanMode(t, 1, off);
-    AiCalibrationForm* f = openForm(t);
+    PointForm* f = openForm(t);
     ASSERT_TRUE(f);
     messages->queueAnswer(ui::Answer::No);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     EXPECT_TRUE(asked(QStringLiteral("Do you want to create a calibration report file?")));
-    EXPECT_FALSE(f->mCalTimerOn);
-    EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonFreeze).Enabled());
-    EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonVerify).Enabled());
-    EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonCalibrate).Enabled());
+    EXPECT_FALSE(pageOf(*f).mCalTimerOn);
+    EXPECT_FALSE(f->cmdButton(AiCalibrationPage::kButtonFreeze).Enabled());
+    EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonVerify).Enabled());
+    EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonCalibrate).Enabled());
     f->SSTab().setTab(0);
     f->Unload();
     EXPECT_TRUE(writes().empty());
@@ -218,36 +224,36 @@ TEST_F(AiCalibration, APointAlreadyOffScanIsFrozenAtOnceAndLeftOffScan) {
 
 TEST_F(AiCalibration, CancellingTheSaveDialogAbandonsTheFreeze) {
   connectTo(k960);
-  AiCalibrationForm* f = openForm(k960);
+  PointForm* f = openForm(k960);
   ASSERT_TRUE(f);
-  f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+  f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
   runFor(1100);
   // Yes to the report, then the save dialog is cancelled.
   messages->queueAnswer(ui::Answer::Yes);
-  f->cmdButton_Click(AiCalibrationForm::kButtonFreeze);
+  f->cmdButton_Click(AiCalibrationPage::kButtonFreeze);
   runFor(1100);
   EXPECT_EQ(messages->fileDialogs.size(), 1u);
   EXPECT_TRUE(writes().empty());
   EXPECT_EQ(scanModeOnDevice(k960), 1);
-  EXPECT_FALSE(f->mCalTimerOn);
-  EXPECT_FALSE(f->mCreateCalReport);
+  EXPECT_FALSE(pageOf(*f).mCalTimerOn);
+  EXPECT_FALSE(pageOf(*f).mCreateCalReport);
   // The live value no longer updates; Freeze can be tried again.
   const QString shown = f->TextBox(12).Text();
   const int reads = requestOpcodes().count(180);
   runFor(2000);
   EXPECT_EQ(requestOpcodes().count(180), reads);
   EXPECT_EQ(f->TextBox(12).Text(), shown);
-  EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonFreeze).Enabled());
-  EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonVerify).Enabled());
+  EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonFreeze).Enabled());
+  EXPECT_FALSE(f->cmdButton(AiCalibrationPage::kButtonVerify).Enabled());
   freeze(*f);
   EXPECT_EQ(writes(), expected(k960, {0}));
 }
 
 TEST_F(AiCalibration, ThePointIsPutBackBeforeThePointChanges) {
   connectTo(kOlder);
-  AiCalibrationForm* f = openForm(kOlder);
+  PointForm* f = openForm(kOlder);
   ASSERT_TRUE(f);
-  f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+  f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
   freeze(*f);
   // The page is left for another, and another point is chosen there.
   f->SSTab().setTab(1);
@@ -255,7 +261,7 @@ TEST_F(AiCalibration, ThePointIsPutBackBeforeThePointChanges) {
   EXPECT_EQ(writes(), expected(kOlder, {144, 16}));
   EXPECT_EQ(scanModeOnDevice(kOlder, 2), 16);
   // The page shows the new point's live value.
-  f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+  f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
   freeze(*f);
   const std::vector<ScanModeWrite> expect{{3, 0, 144}, {3, 0, 16}, {3, 1, 144}};
   EXPECT_EQ(writes(), expect);
@@ -272,10 +278,10 @@ TEST_F(AiCalibration, ClosingWhileFrozenPutsThePointBackOnScan) {
                         Case{"close box", kOlder, kCloseBox}}) {
     SCOPED_TRACE(std::string(c.name) + " on the " + c.target.name);
     connectTo(c.target);
-    AiCalibrationForm* f = openForm(c.target);
+    PointForm* f = openForm(c.target);
     ASSERT_TRUE(f);
-    ui::FormRef<AiCalibrationForm> ref(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    ui::FormRef<PointForm> ref(f);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     freeze(*f);
     ASSERT_EQ(scanModeOnDevice(c.target), c.target.offScan);
     switch (c.road) {
@@ -294,25 +300,25 @@ TEST_F(AiCalibration, ClosingWhileFrozenPutsThePointBackOnScan) {
 TEST_F(AiCalibration, FreezePressedDuringAReadFreezesAfterThatRead) {
   connectTo(k960);
   sim->setBaudRate(1200);
-  AiCalibrationForm* f = openForm(k960);
+  PointForm* f = openForm(k960);
   ASSERT_TRUE(f);
-  f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+  f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
   sim->clearRequests();
   bool inTick = false;
   std::size_t writesAtClick = 99;
   messages->queueAnswer(ui::Answer::No);
   // The tick starts 1000 ms after the page was entered; its read takes some 200 ms.
   after(1050, [&] {
-    inTick = f->mInCalTick;
+    inTick = pageOf(*f).mInCalTick;
     writesAtClick = writes().size();
-    f->cmdButton_Click(AiCalibrationForm::kButtonFreeze);
-    EXPECT_TRUE(f->mFreezeRequested);
+    f->cmdButton_Click(AiCalibrationPage::kButtonFreeze);
+    EXPECT_TRUE(pageOf(*f).mFreezeRequested);
     EXPECT_FALSE(f->busy());
   });
   runFor(2500);
   EXPECT_TRUE(inTick);
   EXPECT_EQ(writesAtClick, 0u);
-  EXPECT_FALSE(f->mFreezeRequested);
+  EXPECT_FALSE(pageOf(*f).mFreezeRequested);
   EXPECT_EQ(writes(), expected(k960, {0}));
   // The tick's own read of the live value came first, then the freeze read
   // the scan mode and wrote it.
@@ -328,19 +334,19 @@ TEST_F(AiCalibration, CancelOrTheCloseBoxDuringAReadClosesWhenTheReadEnds) {
     SCOPED_TRACE(closeBox ? "close box" : "Cancel");
     connectTo(kOlder);
     sim->setBaudRate(1200);
-    AiCalibrationForm* f = openForm(kOlder);
+    PointForm* f = openForm(kOlder);
     ASSERT_TRUE(f);
-    ui::FormRef<AiCalibrationForm> ref(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    ui::FormRef<PointForm> ref(f);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     bool inTick = false;
     bool stillOpen = false;
     after(1050, [&] {
-      inTick = f->mInCalTick;
+      inTick = pageOf(*f).mInCalTick;
       if (closeBox) EXPECT_FALSE(f->Unload());
       else f->cmdButton_Click(kButtonCancel);
       stillOpen = static_cast<bool>(ref);
       EXPECT_TRUE(f->mCloseRequested);
-      EXPECT_FALSE(f->mCalTimerOn);
+      EXPECT_FALSE(pageOf(*f).mCalTimerOn);
     });
     runFor(2000);
     EXPECT_TRUE(inTick);
@@ -357,17 +363,17 @@ TEST_F(AiCalibration, AWriteTheDeviceRefusesIsReportedAndLeavesTheButtons) {
   {
     SCOPED_TRACE("off scan refused");
     connectTo(k960);
-    AiCalibrationForm* f = openForm(k960);
+    PointForm* f = openForm(k960);
     ASSERT_TRUE(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     device->setConfigurationLocked(true);
     freeze(*f);
     EXPECT_TRUE(asked(QStringLiteral("Request to set scan mode to manual FAILED.")));
     EXPECT_EQ(writes(), expected(k960, {0}));
     EXPECT_EQ(scanModeOnDevice(k960), 1);
-    EXPECT_FALSE(f->mPointSetToManual);
-    EXPECT_TRUE(f->cmdButton(AiCalibrationForm::kButtonFreeze).Enabled());
-    EXPECT_FALSE(f->cmdButton(AiCalibrationForm::kButtonVerify).Enabled());
+    EXPECT_FALSE(pageOf(*f).mPointSetToManual);
+    EXPECT_TRUE(f->cmdButton(AiCalibrationPage::kButtonFreeze).Enabled());
+    EXPECT_FALSE(f->cmdButton(AiCalibrationPage::kButtonVerify).Enabled());
     f->SSTab().setTab(0);
     f->Unload();
     EXPECT_EQ(writes().size(), 1u);
@@ -376,14 +382,14 @@ TEST_F(AiCalibration, AWriteTheDeviceRefusesIsReportedAndLeavesTheButtons) {
   {
     SCOPED_TRACE("back on scan refused");
     connectTo(kOlder);
-    AiCalibrationForm* f = openForm(kOlder);
+    PointForm* f = openForm(kOlder);
     ASSERT_TRUE(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     freeze(*f);
     device->setConfigurationLocked(true);
     f->SSTab().setTab(0);
     EXPECT_TRUE(asked(QStringLiteral("Request to set scan mode to enabled FAILED.")));
-    EXPECT_FALSE(f->mPointSetToManual);
+    EXPECT_FALSE(pageOf(*f).mPointSetToManual);
     EXPECT_EQ(writes(), expected(kOlder, {144, 16}));
     EXPECT_EQ(scanModeOnDevice(kOlder), 144);
     f->Unload();
@@ -393,9 +399,9 @@ TEST_F(AiCalibration, AWriteTheDeviceRefusesIsReportedAndLeavesTheButtons) {
 
 TEST_F(AiCalibration, AReadOnlyFormAndAFileViewRefuseFreezeVerifyAndCalibrate) {
   connectTo(k960);
-  AiCalibrationForm* readOnly = openForm(k960, true);
+  PointForm* readOnly = openForm(k960, true);
   ASSERT_TRUE(readOnly);
-  EXPECT_FALSE(readOnly->SSTab().TabEnabled(AiCalibrationForm::kCalibrationTab));
+  EXPECT_FALSE(readOnly->SSTab().TabEnabled(AiCalibrationPage::kCalibrationTab));
 
   cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
   b.configByte(cfgtest::flagshipCountIndex(103), 1);
@@ -409,14 +415,14 @@ TEST_F(AiCalibration, AReadOnlyFormAndAFileViewRefuseFreezeVerifyAndCalibrate) {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
   }();
-  AiCalibrationForm* onFile = openForm(k960, false, file.view);
+  PointForm* onFile = openForm(k960, false, file.view);
   ASSERT_TRUE(onFile);
-  EXPECT_FALSE(onFile->SSTab().TabEnabled(AiCalibrationForm::kCalibrationTab));
+  EXPECT_FALSE(onFile->SSTab().TabEnabled(AiCalibrationPage::kCalibrationTab));
 
   RecordingCalibrationDialog& dialog = standIn(k960.dialogWindow);
-  for (AiCalibrationForm* f : {readOnly, onFile}) {
-    for (int button : {AiCalibrationForm::kButtonFreeze, AiCalibrationForm::kButtonVerify,
-                       AiCalibrationForm::kButtonCalibrate})
+  for (PointForm* f : {readOnly, onFile}) {
+    for (int button : {AiCalibrationPage::kButtonFreeze, AiCalibrationPage::kButtonVerify,
+                       AiCalibrationPage::kButtonCalibrate})
       f->cmdButton_Click(button);
   }
   EXPECT_TRUE(messages->messages.empty());
@@ -443,19 +449,19 @@ TEST_F(AiCalibration, TheReportFileHoldsTheDeviceHeaderAndOneCalibrationHeaderRo
       ASSERT_TRUE(old.open(QIODevice::WriteOnly));
       old.write("an older file");
     }
-    AiCalibrationForm* f = openForm(t);
+    PointForm* f = openForm(t);
     ASSERT_TRUE(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     messages->fileDialogs.clear();
     freeze(*f, report);
     ASSERT_EQ(messages->fileDialogs.size(), 1u);
     EXPECT_TRUE(messages->fileDialogs[0].filter.contains(QStringLiteral("Calibration Report File (*.960)")));
-    EXPECT_TRUE(f->mCreateCalReport);
+    EXPECT_TRUE(pageOf(*f).mCreateCalReport);
 
     RecordingCalibrationDialog& dialog = standIn(t.dialogWindow);
     dialog.showings.clear();
-    f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
-    f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+    f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
+    f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
     ASSERT_EQ(dialog.showings.size(), 2u);
     // Both calibrations write into the one report.
     for (const RecordingCalibrationDialog::Showing& s : dialog.showings) {
@@ -491,9 +497,9 @@ TEST_F(AiCalibration, TheReportFileHoldsTheDeviceHeaderAndOneCalibrationHeaderRo
     // gives the dialog none.
     f->SSTab().setTab(0);
     EXPECT_FALSE(dialog.m_cnCalReport);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     freeze(*f);
-    f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+    f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
     ASSERT_EQ(dialog.showings.size(), 3u);
     EXPECT_FALSE(dialog.showings[2].createReport);
     EXPECT_FALSE(dialog.showings[2].reportOpen);
@@ -556,9 +562,9 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString report = QDir(folder).filePath(QStringLiteral("report.960"));
-    AiCalibrationForm* f = openForm(k960);
+    PointForm* f = openForm(k960);
     ASSERT_TRUE(f);
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     freeze(*f, report);
     const std::function<void()> mend = c.spoil(report);
     const QByteArray beforeSpoil = [&] {
@@ -569,7 +575,7 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
     RecordingCalibrationDialog& dialog = standIn(k960.dialogWindow);
     dialog.showings.clear();
     messages->clear();
-    f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+    f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
     const QString expectedText = QStringLiteral("The calibration report could not be made: ") +
                                  QString::fromLatin1(c.step) + QStringLiteral(" FAILED.\nFile: ") +
                                  QFileInfo(report).absoluteFilePath();
@@ -578,7 +584,7 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
     ASSERT_EQ(dialog.showings.size(), 1u);
     EXPECT_FALSE(dialog.showings[0].createReport);
     EXPECT_FALSE(dialog.showings[0].reportOpen);
-    EXPECT_FALSE(f->mCalReportCreated);
+    EXPECT_FALSE(pageOf(*f).mCalReportCreated);
     EXPECT_TRUE(leftoverTemporaryFiles(folder).isEmpty());
     QFile after(report);
     if (after.open(QIODevice::ReadOnly)) { EXPECT_EQ(after.readAll(), beforeSpoil); }
@@ -586,11 +592,11 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
     // The next calibration tries again.
     if (mend) {
       mend();
-      f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+      f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
       ASSERT_EQ(dialog.showings.size(), 2u);
       EXPECT_TRUE(dialog.showings[1].createReport);
       EXPECT_TRUE(dialog.showings[1].reportOpen);
-      EXPECT_TRUE(f->mCalReportCreated);
+      EXPECT_TRUE(pageOf(*f).mCalReportCreated);
     }
     f->Unload();
     if (file.view) releaseView(file.view);
@@ -604,10 +610,10 @@ TEST_F(AiCalibration, TheCalibrationPageIsDrawnToAPicture) {
   for (const Target& t : {k960, kOlder}) {
     SCOPED_TRACE(t.name);
     connectTo(t);
-    AiCalibrationForm* f = openForm(t);
+    PointForm* f = openForm(t);
     ASSERT_TRUE(f);
     f->adjustSize();
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     runFor(1100);
     QCoreApplication::processEvents();
     QList<QPixmap> pages{testui::checkedGrab(*f)};

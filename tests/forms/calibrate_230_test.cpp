@@ -99,12 +99,12 @@ class Calibrate230Test : public CalibrationFormsTest {
   }
 
   // The analog input form on its calibration page, frozen, without a report.
-  AiCalibrationForm* frozenAnalogInput() {
+  PointForm* frozenAnalogInput() {
     auto* f = open<frmAnalogInput_960>(1);
     if (!f) return nullptr;
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     messages->queueAnswer(ui::Answer::No);
-    f->cmdButton_Click(AiCalibrationForm::kButtonFreeze);
+    f->cmdButton_Click(AiCalibrationPage::kButtonFreeze);
     runFor(1100);
     sim->clearRequests();
     messages->clear();
@@ -143,7 +143,7 @@ TEST(CalibrationWindow, ThePointBoxShowsTheWholeNameOfThePoint) {
 
 TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid) {
   connect960();
-  AiCalibrationForm* f = frozenAnalogInput();
+  PointForm* f = frozenAnalogInput();
   ASSERT_TRUE(f);
   QStringList captions;
   QStringList rowsAtEnd;
@@ -157,7 +157,7 @@ TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid)
       actionEnabledAtTheEnd = dialog().form()->control<ui::CommandButton>(QStringLiteral("cmdButton"), A).Enabled();
     }
   });
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   ASSERT_TRUE(dialogSeen);
   EXPECT_EQ(captions, QStringList({"   Set Zero", "   Set Span", "   Set Mid 1", "   Set Mid 2", "   Set Mid 3",
                                    "   Set Mid 3"}));
@@ -173,7 +173,7 @@ TEST_F(Calibrate230Test, TheAnalogInputPageCalibratesThroughTheDialogAndItsGrid)
 // the dialog opens) takes that reading itself: the step goes to the device.
 TEST_F(Calibrate230Test, AFirstPressAsTheDialogOpensSetsItsStep) {
   connect960();
-  AiCalibrationForm* f = frozenAnalogInput();
+  PointForm* f = frozenAnalogInput();
   ASSERT_TRUE(f);
   QString liveBeforeThePress = QStringLiteral("unseen");
   QStringList rowsAfter;
@@ -181,7 +181,7 @@ TEST_F(Calibrate230Test, AFirstPressAsTheDialogOpensSetsItsStep) {
     if (i == 0) liveBeforeThePress = box(1).Text();
     else rowsAfter = gridRows();
   }, 0);
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   ASSERT_TRUE(dialogSeen);
   EXPECT_EQ(liveBeforeThePress, QString()) << "no reading had come in yet";
   EXPECT_FALSE(asked("The live reading is not updating: nothing was sent to the device."));
@@ -191,10 +191,10 @@ TEST_F(Calibrate230Test, AFirstPressAsTheDialogOpensSetsItsStep) {
 
 TEST_F(Calibrate230Test, TheCloseBoxCancelsTheWholeCalibrationAndHidesTheDialog) {
   connect960();
-  AiCalibrationForm* f = frozenAnalogInput();
+  PointForm* f = frozenAnalogInput();
   ASSERT_TRUE(f);
   script({{A, "0"}, {A, "100"}, {A, "25"}, {kCloseBox}});
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   ASSERT_TRUE(dialogSeen);
   EXPECT_TRUE(asked("Calibration CANCELLED.  Previous values restored."));
   ASSERT_TRUE(dialog().form());
@@ -216,19 +216,19 @@ TEST_F(Calibrate230Test, PicturesOfACalibrationAnRtdBiasAndAVerification) {
     pages << testui::checkedGrab(*dialog().form());
   };
   // A calibration after two steps.
-  AiCalibrationForm* f = frozenAnalogInput();
+  PointForm* f = frozenAnalogInput();
   ASSERT_TRUE(f);
   script({{A, "0"}, {A, "100"}, {C}}, [&](int i) {
     if (i == 2) grab();
   });
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   ASSERT_TRUE(dialogSeen);
   // A verification with two logged points.
   dialogSeen = false;
   script({{A, "40"}, {A, "60"}}, [&](int i) {
     if (i == 2) grab();
   });
-  f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+  f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
   ASSERT_TRUE(dialogSeen);
   // An RTD bias, shown straight from the dialog as a meter calibration opens it.
   dialogSeen = false;

@@ -11,7 +11,7 @@
 #include <QWindow>
 
 #include "formkit/common_handlers.h"
-#include "forms/calibration/calibration_screen.h"
+#include "shell/form_screen.h"
 #include "forms/calibration/frm_calibration_values.h"
 #include "sim_meter_calibration.h"
 
@@ -29,7 +29,7 @@ class CalibrationValues : public CalibrationFormsTest {
   }
 
   CalibrationValuesForm* openSlot(int slot, qint16 point) {
-    auto* screen = dynamic_cast<CalibrationScreen<CalibrationValuesForm>*>(window->registry().form(slot));
+    auto* screen = dynamic_cast<FormScreen<CalibrationValuesForm>*>(window->registry().form(slot));
     if (!screen) return nullptr;
     screen->setParentView(view);
     screen->ShowTheForm(point, 0);

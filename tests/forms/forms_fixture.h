@@ -44,7 +44,7 @@
 #include "dictionary/parameter_values.h"
 #include "forms/points/frm_analog_input.h"
 #include "forms/points/frm_analog_output.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
 #include "link/hex_conversion.h"

@@ -11,7 +11,7 @@
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/common_handlers.h"
-#include "forms/calibration/calibration_screen.h"
+#include "shell/form_screen.h"
 #include "forms/calibration/frm_plate_change_960.h"
 #include "sim_meter_calibration.h"
 #include "sim_refusals.h"
@@ -46,7 +46,7 @@ class PlateChange : public CalibrationFormsTest {
   }
 
   frmPlateChange_960* openRun(qint16 run, bool readOnly = false) {
-    auto* screen = dynamic_cast<CalibrationScreen<frmPlateChange_960>*>(window->registry().form(38));
+    auto* screen = dynamic_cast<FormScreen<frmPlateChange_960>*>(window->registry().form(38));
     if (!screen) return nullptr;
     screen->setParentView(view);
     screen->setReadOnly(readOnly);
@@ -289,7 +289,7 @@ TEST_F(PlateChange, OnAConfigurationFileTheInputIsFrozenAndPutBackWithTheNewPlat
   const QString path = QDir(dir.path()).filePath(QStringLiteral("plate.960"));
   file = cfgtest::openFileView(b.write(path), true, true);
   ASSERT_TRUE(file.view);
-  auto* screen = dynamic_cast<CalibrationScreen<frmPlateChange_960>*>(window->registry().form(38));
+  auto* screen = dynamic_cast<FormScreen<frmPlateChange_960>*>(window->registry().form(38));
   ASSERT_TRUE(screen);
   screen->setParentView(file.view);
   screen->ShowTheForm(1, 0);

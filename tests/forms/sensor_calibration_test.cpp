@@ -116,14 +116,14 @@ class SensorCalibrationTest : public CalibrationFormsTest {
   frmAnalogInput* frozenForm(const QString& report = QString()) {
     frmAnalogInput* f = open<frmAnalogInput>(1);
     if (!f) return nullptr;
-    f->SSTab().setTab(AiCalibrationForm::kCalibrationTab);
+    f->SSTab().setTab(AiCalibrationPage::kCalibrationTab);
     if (report.isEmpty()) {
       messages->queueAnswer(ui::Answer::No);
     } else {
       messages->queueAnswer(ui::Answer::Yes);
       messages->queueFileName(report);
     }
-    f->cmdButton_Click(AiCalibrationForm::kButtonFreeze);
+    f->cmdButton_Click(AiCalibrationPage::kButtonFreeze);
     runFor(1100);
     sim->clearRequests();
     events.clear();
@@ -206,21 +206,21 @@ TEST_F(SensorCalibrationTest, AnAnalogInputsStepsSendTheirValuesModesAndEvents) 
   const QString ai = QStringLiteral(" 3.0");
   const std::vector<Case> cases = {
       {"zero, span and done",
-       AiCalibrationForm::kButtonCalibrate,
+       AiCalibrationPage::kButtonCalibrate,
        {{A, "0"}, {A, "100"}, {D}},
        {"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.12=100", "56.16=2", "56.15=5"},
        {"0@4 0" + ai, "1@4 100" + ai},
        {"5/2 0 h1", "5/3 100 h1"},
        {}},
       {"Cancel at Set Span steps back, Cancel at Set Zero restores",
-       AiCalibrationForm::kButtonCalibrate,
+       AiCalibrationPage::kButtonCalibrate,
        {{A, "0"}, {C}, {C}},
        {"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.15=4", "56.15=5"},
        {"0@4 0" + ai, "29@4 0" + ai},
        {"5/2 0 h1", "5/1 0 h1"},
        QStringLiteral("Calibration cancelled.  Previous values restored.")},
       {"the close box at Set Mid 2 cancels the whole calibration",
-       AiCalibrationForm::kButtonCalibrate,
+       AiCalibrationPage::kButtonCalibrate,
        {{A, "0"}, {A, "100"}, {A, "25"}, {kCloseBox}},
        {"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.12=100", "56.16=2", "56.12=25", "56.16=3", "56.15=4",
         "56.15=5"},
@@ -228,7 +228,7 @@ TEST_F(SensorCalibrationTest, AnAnalogInputsStepsSendTheirValuesModesAndEvents) 
        {"5/2 0 h1", "5/3 100 h1", "5/4 25 h1", "5/1 50 h1"},
        QStringLiteral("Calibration cancelled.  Previous values restored.")},
       {"after Set Mid 3 the step stays and sends Mid 3 again",
-       AiCalibrationForm::kButtonCalibrate,
+       AiCalibrationPage::kButtonCalibrate,
        {{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}, {A, "75"}, {A, "75"}, {D}},
        {"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.12=100", "56.16=2", "56.12=25", "56.16=3", "56.12=50",
         "56.16=4", "56.12=75", "56.16=5", "56.12=75", "56.16=5", "56.15=5"},
@@ -236,14 +236,14 @@ TEST_F(SensorCalibrationTest, AnAnalogInputsStepsSendTheirValuesModesAndEvents) 
        {"5/2 0 h1", "5/3 100 h1", "5/4 25 h1", "5/5 50 h1", "5/6 75 h1", "5/6 75 h1"},
        {}},
       {"a verification logs its event and sends no mode",
-       AiCalibrationForm::kButtonVerify,
+       AiCalibrationPage::kButtonVerify,
        {{A, "50"}, {D}},
        {},
        {"5@4 50" + ai},
        {"5/8 50 h1"},
        {}},
       {"the close box in verify mode acts as Done",
-       AiCalibrationForm::kButtonVerify,
+       AiCalibrationPage::kButtonVerify,
        {{A, "40"}, {kCloseBox}},
        {},
        {"5@4 40" + ai},
@@ -296,7 +296,7 @@ TEST_F(SensorCalibrationTest, TheDialogShowsEachStepAndTheGridRows) {
     auto button = [&](int i) -> ui::CommandButton& { return w.control<ui::CommandButton>(QStringLiteral("cmdButton"), i); };
     seen.push_back({w.Caption(), button(A).Caption(), dialogBox(0).Text(), button(C).Visible(), button(D).Visible()});
   });
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   const std::vector<Seen> expected = {
       {"   Set Zero", "   Set Zero", "0", true, false},      // the device's low value
       {"   Set Span", "   Set Span", "100", true, false},    // its high value
@@ -330,7 +330,7 @@ TEST_F(SensorCalibrationTest, TheLiveReadingIsTheScaledRawCountWhileCalibratingA
   struct Reading {
     QString live, offset;
   };
-  for (int button : {AiCalibrationForm::kButtonCalibrate, AiCalibrationForm::kButtonVerify}) {
+  for (int button : {AiCalibrationPage::kButtonCalibrate, AiCalibrationPage::kButtonVerify}) {
     SCOPED_TRACE(button);
     Reading r;
     script({{D}}, [&](int) { r = {dialogBox(1).Text(), dialogBox(5).Text()}; });
@@ -347,8 +347,8 @@ TEST_F(SensorCalibrationTest, TheLiveReadingIsTheScaledRawCountWhileCalibratingA
         if (static_cast<quint8>(data[at]) == 56 && static_cast<quint8>(data[at + 2]) == 13) readLive = true;
       }
     }
-    EXPECT_EQ(readRaw, button == AiCalibrationForm::kButtonCalibrate);
-    EXPECT_EQ(readLive, button == AiCalibrationForm::kButtonVerify);
+    EXPECT_EQ(readRaw, button == AiCalibrationPage::kButtonCalibrate);
+    EXPECT_EQ(readLive, button == AiCalibrationPage::kButtonVerify);
   }
 }
 
@@ -421,7 +421,7 @@ TEST_F(SensorCalibrationTest, DeviceFaultsAreToldAndLeaveNoRows) {
     c.fault();
     script(c.presses);
     const qint64 start = app::msecs();
-    f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+    f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
     ++scriptGeneration;
     EXPECT_EQ(dialogSeen, c.dialogShown);
     qsizetype from = 0;
@@ -485,7 +485,7 @@ TEST_F(SensorCalibrationTest, TheCloseBoxIsRefusedWhileAnActionRuns) {
       stepAfter = dialog().mCalStep;
     }
   });
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   EXPECT_TRUE(stillShown);
   EXPECT_EQ(stepAfter, 2);
   EXPECT_EQ(calibrationWrites(), (QStringList{"56.15=1", "56.15=2", "56.12=0", "56.16=1", "56.15=5"}));
@@ -613,7 +613,7 @@ TEST_F(SensorCalibrationTest, TheReportKeepsTheMeterRunAtTheFirstRunAndTheInputA
   // A missing lookup row (an older template) gives ID 0; the row is written all the same.
   {
     script({{D}});
-    f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+    f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
     db::Connection cn(report);
     cn.execute(QStringLiteral("DELETE FROM tMeterCalibrationEntryType WHERE MeterCalEntryTypeName = 'SetHigh'"));
     cn.execute(QStringLiteral("DELETE FROM tConfigData"));
@@ -633,7 +633,7 @@ TEST_F(SensorCalibrationTest, TheReportKeepsTheMeterRunAtTheFirstRunAndTheInputA
   dialog().MeterPointType = 7;
   dialog().MeterPointNumber = 1;
   script({{A, "0"}, {A, "100"}, {D}});
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   EXPECT_EQ(pointsIn(), (QStringList{"3,1", "7,1", "10,1", "15,1"}));
   EXPECT_EQ(dialog().MeterPointType, 0);  // cleared at the end of the run
   db::Connection cn(report, db::OpenMode::ReadOnly);
@@ -647,7 +647,7 @@ TEST_F(SensorCalibrationTest, TheReportKeepsTheMeterRunAtTheFirstRunAndTheInputA
   dialog().MeterPointType = 7;
   dialog().MeterPointNumber = 1;
   script({{A, "10"}, {D}});
-  f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+  f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
   EXPECT_EQ(pointsIn(), (QStringList{"3,1", "7,1", "10,1", "15,1"}));
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM tConfigData WHERE PointType = 3")).toLongLong(), inputRows);
   EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE PointType = 3 AND Parameter = 0")).toString().trimmed(),
@@ -709,7 +709,7 @@ TEST_F(SensorCalibrationTest, AFailingReportWriteLeavesNoPartOfItsRowsAndIsToldO
   frmAnalogInput* f = frozenForm(report);
   ASSERT_TRUE(f);
   script({{D}});
-  f->cmdButton_Click(AiCalibrationForm::kButtonVerify);
+  f->cmdButton_Click(AiCalibrationPage::kButtonVerify);
   {
     // The file refuses the entry rows and the snapshot's last value of the input.
     db::Connection cn(report);
@@ -723,7 +723,7 @@ TEST_F(SensorCalibrationTest, AFailingReportWriteLeavesNoPartOfItsRowsAndIsToldO
   }
   messages->clear();
   script({{A, "0"}, {D}});
-  f->cmdButton_Click(AiCalibrationForm::kButtonCalibrate);
+  f->cmdButton_Click(AiCalibrationPage::kButtonCalibrate);
   int entryErrors = 0, snapshotErrors = 0;
   for (const ui::Message& m : messages->messages) {
     if (m.text.startsWith(QStringLiteral("MakeCalibrationReportEntry Error "))) ++entryErrors;

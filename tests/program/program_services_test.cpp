@@ -31,7 +31,7 @@
 #include "dictionary/feature_support.h"
 #include "device/kiv_log_support.h"
 #include "device/kiv_utility_requests.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"

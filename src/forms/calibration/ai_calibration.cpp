@@ -25,24 +25,25 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 
 }  // namespace
 
-AiCalibrationForm::AiCalibrationForm(const QString& name, const QString& caption, qint16 pointType,
-                                     Addressing addressing)
-    : PointForm(name, caption, pointType), addressing_(addressing) {
+AiCalibrationPage::AiCalibrationPage(PointForm& form, Addressing addressing,
+                                     std::function<ui::WindowId()> dialogWindow)
+    : PointFormBlock(form), addressing_(addressing), dialogWindow_(std::move(dialogWindow)) {
   calTimer_.setInterval(kLiveValueIntervalMs);
   calTimer_.onTimeout = [this] { calTick(); };
 }
 
-void AiCalibrationForm::calibrationButtons(bool verifyEnabled) {
-  beginRow();
-  addCommandButton(QStringLiteral("cmdButton"), kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
-  addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
-  addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
-  end();
+void AiCalibrationPage::calibrationButtons(bool verifyEnabled) {
+  PointForm& f = form();
+  f.beginRow();
+  f.addCommandButton(QStringLiteral("cmdButton"), kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
+  f.addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
+  f.addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
+  f.end();
 }
 
 // --- the point and its parameters ------------------------------------------------
 
-bool AiCalibrationForm::onScan(qint32 mode) const {
+bool AiCalibrationPage::onScan(qint32 mode) const {
   return addressing_.bitField ? (mode & kOffScanBit) == 0 : mode == 1;
 }
 
@@ -58,8 +59,8 @@ bool readPointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16
   return true;
 }
 
-bool AiCalibrationForm::readParameter(qint16 parameter, QString& value) {
-  return readPointParameter(parentView(), pointType(), selectedPoint(), parameter, value);
+bool AiCalibrationPage::readParameter(qint16 parameter, QString& value) {
+  return readPointParameter(form().parentView(), form().pointType(), selectedPoint(), parameter, value);
 }
 
 bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32& value) {
@@ -83,18 +84,18 @@ bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint1
   }
 }
 
-bool AiCalibrationForm::writeParameter(qint16 point, qint16 parameter, qint32 value) {
-  return writePointParameter(parentView(), pointType(), point, parameter, value);
+bool AiCalibrationPage::writeParameter(qint16 point, qint16 parameter, qint32 value) {
+  return writePointParameter(form().parentView(), form().pointType(), point, parameter, value);
 }
 
-void AiCalibrationForm::showScanMode(bool normal) {
-  TextBox(addressing_.scanModeBox).setText(normal ? QStringLiteral("Normal") : QStringLiteral("Manual"));
+void AiCalibrationPage::showScanMode(bool normal) {
+  form().TextBox(addressing_.scanModeBox).setText(normal ? QStringLiteral("Normal") : QStringLiteral("Manual"));
 }
 
 // --- scan mode --------------------------------------------------------------------
 
-bool AiCalibrationForm::ReadScanMode(qint32& mode) {
-  if (!readPointNumber(parentView(), pointType(), selectedPoint(), addressing_.scanModeParameter, mode)) {
+bool AiCalibrationPage::ReadScanMode(qint32& mode) {
+  if (!readPointNumber(form().parentView(), form().pointType(), selectedPoint(), addressing_.scanModeParameter, mode)) {
     warn(QStringLiteral("Request to read scan mode FAILED."));
     return false;
   }
@@ -102,9 +103,9 @@ bool AiCalibrationForm::ReadScanMode(qint32& mode) {
   return true;
 }
 
-bool AiCalibrationForm::SetScanModeManual() {
+bool AiCalibrationPage::SetScanModeManual() {
   mPointSetToManual = false;
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   qint32 mode = 0;
   if (!ReadScanMode(mode) || !self) return false;
   mSavedScanMode = mode;
@@ -121,7 +122,7 @@ bool AiCalibrationForm::SetScanModeManual() {
   return true;
 }
 
-void AiCalibrationForm::RestoreScanMode() {
+void AiCalibrationPage::RestoreScanMode() {
   if (!mPointSetToManual) return;
   // Cleared in every case, also when the write fails.
   mPointSetToManual = false;
@@ -132,7 +133,7 @@ void AiCalibrationForm::RestoreScanMode() {
     if (FormFuncs::AskPutPointOnScan(QStringLiteral("The AI point")) != static_cast<int>(ui::Answer::Yes)) return;
     value = addressing_.bitField ? (mSavedScanMode & ~kOffScanBit) : 1;
   }
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   if (!writeParameter(mManualPointNumber, addressing_.scanModeParameter, value)) {
     warn(QStringLiteral("Request to set scan mode to enabled FAILED."));
     return;
@@ -141,16 +142,15 @@ void AiCalibrationForm::RestoreScanMode() {
   if (self) showScanMode(true);
 }
 
-void AiCalibrationForm::ReadFreezeValue() {
+void AiCalibrationPage::ReadFreezeValue() {
   QString text;
-  if (readParameter(addressing_.liveValueParameter, text)) TextBox(addressing_.freezeValueBox).setText(text);
+  if (readParameter(addressing_.liveValueParameter, text)) form().TextBox(addressing_.freezeValueBox).setText(text);
 }
 
 // --- the page ---------------------------------------------------------------------
 
-void AiCalibrationForm::tabClicked() {
-  PointForm::tabClicked();
-  const int current = SSTab().Tab();
+void AiCalibrationPage::tabClicked() {
+  const int current = form().SSTab().Tab();
   if (current == kCalibrationTab && !pageShown_) {
     pageShown_ = true;
     enterPage();
@@ -160,12 +160,12 @@ void AiCalibrationForm::tabClicked() {
   }
 }
 
-void AiCalibrationForm::enterPage() {
-  ComboBox(0).setEnabled(false);
-  ui::FormRef<AiCalibrationForm> self(this);
+void AiCalibrationPage::enterPage() {
+  form().ComboBox(0).setEnabled(false);
+  ui::FormRef<PointForm> self(&form());
   qint32 mode = 0;
   if (!ReadScanMode(mode) || !self) return;
-  enableButton(kButtonAutoScan, false);
+  enableButton(PointForm::kButtonAutoScan, false);
   enableButton(kButtonCopy, false);
   mSavedScanMode = mode;
   if (onScan(mode)) {
@@ -177,48 +177,48 @@ void AiCalibrationForm::enterPage() {
     return;
   }
   // Already off scan: the freeze at once, report question included.
-  cmdButton_Click(kButtonFreeze);
+  form().cmdButton_Click(kButtonFreeze);
   if (!self) return;
   enableButton(kButtonFreeze, false);
   enableButton(kButtonVerify, true);
   enableButton(kButtonCalibrate, true);
 }
 
-void AiCalibrationForm::leavePage() {
+void AiCalibrationPage::leavePage() {
   mCalTimerOn = false;
   calTimer_.stop();
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   RestoreScanMode();
   if (!self) return;
   // The calibration of this freeze is over: the dialog goes, and with it the report it holds.
   unloadDialog();
-  ComboBox(0).setEnabled(true);
-  enableButton(kButtonAutoScan, true);
+  form().ComboBox(0).setEnabled(true);
+  enableButton(PointForm::kButtonAutoScan, true);
   // Copy is an editing command: it stays disabled in read-only mode.
-  enableButton(kButtonCopy, !mReadOnly);
+  enableButton(kButtonCopy, !form().mReadOnly);
 }
 
-void AiCalibrationForm::calTick() {
+void AiCalibrationPage::calTick() {
   if (!mCalTimerOn || mInCalTick) return;
   // Another exchange waits for its reply: this tick passes, the next reads.
   if (linkBusy()) return;
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   try {
-    if (!runLiveValueTick(*this, mInCalTick, [this] { ReadFreezeValue(); })) return;
+    if (!runLiveValueTick(form(), mInCalTick, [this] { ReadFreezeValue(); })) return;
   } catch (...) {
     // A failing tick ends quietly.
     if (self) mInCalTick = false;
     return;
   }
-  if (mCloseRequested) {
-    Unload();
+  if (form().mCloseRequested) {
+    form().Unload();
     return;
   }
   if (mFreezeRequested) {
     mCalTimerOn = false;
     calTimer_.stop();
     // Subject to the busy guard: another button action running now keeps its turn.
-    cmdButton_Click(kButtonFreeze);
+    form().cmdButton_Click(kButtonFreeze);
     if (!self) return;
     mFreezeRequested = false;
   }
@@ -226,15 +226,16 @@ void AiCalibrationForm::calTick() {
 
 // --- buttons ----------------------------------------------------------------------
 
-void AiCalibrationForm::ownButtonClicked(int index) {
-  if (index != kButtonFreeze && index != kButtonVerify && index != kButtonCalibrate) return;
+bool AiCalibrationPage::buttonClicked(int index) {
+  if (index != kButtonFreeze && index != kButtonVerify && index != kButtonCalibrate) return false;
   // These write to the device: never from a read-only form or on a file.
-  if (mReadOnly || !isOnlineView()) return;
+  if (form().mReadOnly || !isOnlineView()) return true;
   if (index == kButtonFreeze) Freeze();
   else runCalibration(index == kButtonVerify ? 2 : 0);
+  return true;
 }
 
-void AiCalibrationForm::Freeze() {
+void AiCalibrationPage::Freeze() {
   if (mCalTimerOn) {
     // The live value is being read: the next tick freezes after its read.
     mFreezeRequested = true;
@@ -244,7 +245,7 @@ void AiCalibrationForm::Freeze() {
   mCalReportFile.clear();
   mCreateCalReport = false;
   mCalReportCreated = false;
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   const std::optional<QString> path = askCalibrationReportFile();
   if (!self) return;
   // The save dialog was cancelled: no freeze.
@@ -259,21 +260,21 @@ void AiCalibrationForm::Freeze() {
   enableButton(kButtonCalibrate, true);
 }
 
-SensorCalibrationDialog* AiCalibrationForm::findDialog() const {
-  return calibrationDialogOf(programRegistry(), calibrationDialogWindow());
+SensorCalibrationDialog* AiCalibrationPage::findDialog() const {
+  return calibrationDialogOf(programRegistry(), dialogWindow_());
 }
 
-void AiCalibrationForm::runCalibration(qint16 calibrationType) {
+void AiCalibrationPage::runCalibration(qint16 calibrationType) {
   // The dialog held is used while the registry still has it.
   SensorCalibrationDialog* found = findDialog();
   if (mCalibrateForm != found) mCalibrateForm = found;
   if (!mCalibrateForm) {
-    ui::msgBox(windowNotBuiltText(calibrationDialogWindow().toString()), ui::Buttons::OK,
+    ui::msgBox(windowNotBuiltText(dialogWindow_().toString()), ui::Buttons::OK,
                ui::Icon::Information);
     return;
   }
   SensorCalibrationDialog& dialog = *mCalibrateForm;
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   if (!mCreateCalReport) {
     dialog.m_cnCalReport.reset();
   } else if (!mCalReportCreated) {
@@ -285,23 +286,23 @@ void AiCalibrationForm::runCalibration(qint16 calibrationType) {
     }
     if (!self) return;
   }
-  dialog.m_ParentView = mParentView;
-  dialog.m_ReadOnly = mReadOnly;
+  dialog.m_ParentView = form().mParentView;
+  dialog.m_ReadOnly = form().mReadOnly;
   dialog.m_CreateCalReport = mCreateCalReport && mCalReportCreated;
-  dialog.mTextBox2 = tagBox().Text();
-  dialog.ShowTheForm(calibrationType, pointType(), selectedPoint(), kAnalogInputCalPoint);
+  dialog.mTextBox2 = form().tagBox().Text();
+  dialog.ShowTheForm(calibrationType, form().pointType(), selectedPoint(), kAnalogInputCalPoint);
   // The point stays frozen, and the dialog keeps the report for the next
   // calibration of this freeze, until the page is left or the form closes.
 }
 
 // --- the report file --------------------------------------------------------------
 
-bool AiCalibrationForm::createReport(SensorCalibrationDialog& dialog) {
-  ViewAccess* view = parentView();
+bool AiCalibrationPage::createReport(SensorCalibrationDialog& dialog) {
+  ViewAccess* view = form().parentView();
   if (!view) return false;
-  ui::FormRef<AiCalibrationForm> self(this);
+  ui::FormRef<PointForm> self(&form());
   std::optional<CalibrationReport> report = createCalibrationReport(
-      *view, mCalReportFile, tagBox().Text(), QStringLiteral("Analog Input"), [&self] { return static_cast<bool>(self); });
+      *view, mCalReportFile, form().tagBox().Text(), QStringLiteral("Analog Input"), [&self] { return static_cast<bool>(self); });
   if (!report) return false;
   // The open file belongs to the dialog from here on.
   dialog.m_MeterCalHeaderID = report->headerId;
@@ -312,12 +313,12 @@ bool AiCalibrationForm::createReport(SensorCalibrationDialog& dialog) {
 
 // --- the form's own steps ---------------------------------------------------------------
 
-void AiCalibrationForm::stopTickTimers() {
-  mScanTimerOn = false;
+bool AiCalibrationPage::stopTicks() {
   mCalTimerOn = false;
+  return mInCalTick;
 }
 
-void AiCalibrationForm::resetFlags() {
+void AiCalibrationPage::resetFlags() {
   mFreezeRequested = false;
   mInCalTick = false;
   mCalTimerOn = false;
@@ -326,14 +327,13 @@ void AiCalibrationForm::resetFlags() {
   calTimer_.stop();
 }
 
-void AiCalibrationForm::unloadStep() {
-  PointForm::unloadStep();
+void AiCalibrationPage::unloadStep() {
   mCalTimerOn = false;
   calTimer_.stop();
   unloadDialog();
 }
 
-void AiCalibrationForm::unloadDialog() {
+void AiCalibrationPage::unloadDialog() {
   if (!mCalibrateForm) return;
   // Unloading the dialog closes the report file it holds.
   if (findDialog() == mCalibrateForm) mCalibrateForm->unloadDialog();

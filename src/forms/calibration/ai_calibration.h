@@ -1,4 +1,4 @@
-// The "AI Calibration" page of the analog input forms. While the page is
+// The "AI Calibration" page of the analog input forms, a block each form holds. While the page is
 // shown it reads the point's live value once a second; Freeze takes the point
 // off scan, after the user has chosen whether to keep a calibration report
 // file; Verify and Calibrate hand the point to the sensor calibration dialog,
@@ -9,8 +9,10 @@
 // then, are carried out by that read's tick when it ends.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 #include "ui/window_id.h"
+
+#include <functional>
 
 class SensorCalibrationDialog;
 
@@ -24,7 +26,9 @@ bool readPointNumber(ViewAccess* view, qint16 pointType, qint16 point, qint16 pa
 // message, when the write failed.
 bool writePointParameter(ViewAccess* view, qint16 pointType, qint16 point, qint16 parameter, qint32 value);
 
-class AiCalibrationForm : public PointForm {
+// The page as a block its form holds (a member made in the form's
+// constructor, which calls calibrationButtons on the page being built).
+class AiCalibrationPage : public PointFormBlock {
  public:
   static constexpr int kCalibrationTab = 2;
   static constexpr int kButtonVerify = 9;
@@ -32,6 +36,18 @@ class AiCalibrationForm : public PointForm {
   static constexpr int kButtonFreeze = 98;
   // The calibration point of an analog input.
   static constexpr qint16 kAnalogInputCalPoint = 5;
+
+  // How the form addresses its point's scan mode and live value.
+  struct Addressing {
+    qint16 scanModeParameter;
+    qint16 liveValueParameter;
+    bool bitField;  // the scan mode is a bit field whose bit 128 means off scan
+    int scanModeBox;
+    int freezeValueBox;
+  };
+  // `dialogWindow`: the registry's window of the calibration dialog the form
+  // uses (asked at each calibration: it may follow the device type).
+  AiCalibrationPage(PointForm& form, Addressing addressing, std::function<ui::WindowId()> dialogWindow);
 
   // --- the page's state -------------------------------------------------------------
   bool mCalTimerOn = false;       // the live value is read every second
@@ -47,6 +63,8 @@ class AiCalibrationForm : public PointForm {
 
   const app::Timer& calTimer() const { return calTimer_; }
 
+  // Adds the page's Freeze, Verify and Calibrate buttons (on the page being built).
+  void calibrationButtons(bool verifyEnabled);
   // One live-value tick (the page's timer).
   void calTick();
   // Reads the scan mode of the selected point into `mode` and shows "Normal"
@@ -59,26 +77,10 @@ class AiCalibrationForm : public PointForm {
   // Reads the live value into the freeze value box.
   void ReadFreezeValue();
 
- protected:
-  // How the form addresses its point's scan mode and live value.
-  struct Addressing {
-    qint16 scanModeParameter;
-    qint16 liveValueParameter;
-    bool bitField;  // the scan mode is a bit field whose bit 128 means off scan
-    int scanModeBox;
-    int freezeValueBox;
-  };
-  AiCalibrationForm(const QString& name, const QString& caption, qint16 pointType, Addressing addressing);
-
-  // Adds the page's Freeze, Verify and Calibrate buttons (on the page being built).
-  void calibrationButtons(bool verifyEnabled);
-  // The registry's window of the calibration dialog this form uses.
-  virtual ui::WindowId calibrationDialogWindow() const = 0;
-
-  void ownButtonClicked(int index) override;
+  // --- the block's steps in the form -----------------------------------------------------
+  bool buttonClicked(int index) override;
   void leavePoint() override { RestoreScanMode(); }
-  bool inTick() const override { return mInScanTick || mInCalTick; }
-  void stopTickTimers() override;
+  bool stopTicks() override;
   void resetFlags() override;
   void tabClicked() override;
   void unloadStep() override;
@@ -100,6 +102,7 @@ class AiCalibrationForm : public PointForm {
   bool createReport(SensorCalibrationDialog& dialog);
 
   Addressing addressing_;
+  std::function<ui::WindowId()> dialogWindow_;
   app::Timer calTimer_;
   bool pageShown_ = false;
 };

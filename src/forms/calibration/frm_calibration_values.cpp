@@ -2,7 +2,7 @@
 #include "forms/calibration/frm_calibration_values.h"
 
 #include "formkit/form_utils.h"
-#include "forms/calibration/calibration_screen.h"
+#include "shell/form_screen.h"
 #include "ui/interaction.h"
 #include "shell/window_ids.h"
 
@@ -63,7 +63,9 @@ qint16 CalibrationValuesForm::parameterFor(Kind kind, qint16 kivType, int box) {
   return static_cast<qint16>(box);
 }
 
-CalibrationValuesForm::CalibrationValuesForm(Kind kind) : BoundForm(windowOf(kind).toString()), kind_(kind) {
+CalibrationValuesForm::CalibrationValuesForm(Kind kind)
+    : BoundForm(windowOf(kind).toString(), -1, {.takesPointFromList = [this] { return takesPointFromList(); }}),
+      kind_(kind) {
   const bool older = kind == Kind::Analog;
   setCaption(kind == Kind::Rtd960 ? QStringLiteral("RTD Calibration Values") : QStringLiteral("AI Calibration Values"));
   const qint16 type = basePointType(kind);
@@ -172,7 +174,7 @@ void registerCalibrationValuesForms(WindowRegistry& registry) {
   const std::pair<int, Kind> forms[] = {{kSlotAnalog, Kind::Analog}, {kSlotAnalog960, Kind::Analog960}, {kSlotRtd960, Kind::Rtd960}};
   for (const auto& [slot, kind] : forms) {
     const ui::WindowId id = windowOf(kind);
-    registry.setForm(slot, std::make_shared<CalibrationScreen<CalibrationValuesForm>>(
+    registry.setForm(slot, std::make_shared<FormScreen<CalibrationValuesForm>>(
                                id.toString(), [kind] { return new CalibrationValuesForm(kind); }));
     registry.addWindow({id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, slot});
   }

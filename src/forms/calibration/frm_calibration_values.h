@@ -41,9 +41,11 @@ class CalibrationValuesForm : public BoundForm {
  protected:
   void beforeLoad() override;
   void afterLoad() override;
-  bool takesPointFromList() override;
 
  private:
+  // The older form's list holds the analog inputs, not the points in order:
+  // it sets the point of each pass from the chosen input's number.
+  bool takesPointFromList();
   void bind(qint16 kivType);
   void fillInputList();
 

@@ -19,7 +19,7 @@
 #include "app/timer.h"
 #include "formkit/bound_form.h"
 #include "forms/calibration/calibration_dialog.h"
-#include "forms/calibration/calibration_screen.h"
+#include "shell/form_screen.h"
 #include "forms/calibration/folded_picks.h"
 #include "forms/calibration/meter_calibration_family.h"
 #include "forms/calibration/meter_input_freeze.h"
@@ -108,10 +108,10 @@ class MeterCalibrationForm : public BoundForm {
 
 // A meter calibration form's screen slot: a fresh form per opening, held as a
 // window of its view.
-class MeterCalibrationScreen : public CalibrationScreen<MeterCalibrationForm> {
+class MeterCalibrationScreen : public FormScreen<MeterCalibrationForm> {
  public:
   explicit MeterCalibrationScreen(const MeterCalibrationFamily& family)
-      : CalibrationScreen(family.formName, [&family] { return new MeterCalibrationForm(family); }) {}
+      : FormScreen(family.formName, [&family] { return new MeterCalibrationForm(family); }) {}
 };
 
 // Puts the three meter calibration forms into their slots, and the report

@@ -152,7 +152,27 @@ frmMultiVariableSensor::frmMultiVariableSensor()
   box(kSensorTypeBox, Bind(), "&Sensor:", kDisplay).setVisible(false);
   box(kSensorTypeCodeBox, 55, {}, kHidden);
   end();
+  buildGeneralPage();
+  buildAdvancedPage();
+  buildCalibrationPage();
+  buildAlarmsPage();
+  finish();
 
+  // The calibration buttons and Freeze wait for the Calibration page.
+  cmdButton(kFreeze).setEnabled(false);
+  for (int b : kCalibrationButtons) cmdButton(b).setEnabled(false);
+  // Tag and address only reach the sensor through Write.
+  for (int i : {1, 2})
+    TextBox(i).Change = [this] {
+      if (!filling()) mSensorConfigChanged = true;
+    };
+  timer1_.setInterval(kLiveValueIntervalMs);
+  timer1_.onTimeout = [this] { Timer1_Timer(); };
+}
+
+// --- the pages --------------------------------------------------------------------------------
+
+void frmMultiVariableSensor::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   beginRow();
   ui::Frame& left = beginFrame(QStringLiteral("fraColumn"), 0);
@@ -205,7 +225,9 @@ frmMultiVariableSensor::frmMultiVariableSensor()
   end();
   end();
   endPage();
+}
 
+void frmMultiVariableSensor::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   box(0, 4, "Sensor Interface Version :");
   beginRow();
@@ -220,7 +242,9 @@ frmMultiVariableSensor::frmMultiVariableSensor()
           QStringLiteral("fraSensorVariant"))
       .setVisible(false);
   endPage();
+}
 
+void frmMultiVariableSensor::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration"));
   beginFrame(kFrame, 14, QStringLiteral("Freeze Values"));
   beginRow();
@@ -251,7 +275,9 @@ frmMultiVariableSensor::frmMultiVariableSensor()
   end();
   box(kScanModeBox, Bind(), "Scan Mode :", kDisplay);
   endPage();
+}
 
+void frmMultiVariableSensor::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   beginRow();
   struct AlarmFrame {
@@ -287,18 +313,6 @@ frmMultiVariableSensor::frmMultiVariableSensor()
   end();
   rbxAlarming(10, 16, 34);
   endPage();
-  finish();
-
-  // The calibration buttons and Freeze wait for the Calibration page.
-  cmdButton(kFreeze).setEnabled(false);
-  for (int b : kCalibrationButtons) cmdButton(b).setEnabled(false);
-  // Tag and address only reach the sensor through Write.
-  for (int i : {1, 2})
-    TextBox(i).Change = [this] {
-      if (!filling()) mSensorConfigChanged = true;
-    };
-  timer1_.setInterval(kLiveValueIntervalMs);
-  timer1_.onTimeout = [this] { Timer1_Timer(); };
 }
 
 // --- opening and every read ------------------------------------------------------------------
@@ -610,9 +624,10 @@ void frmMultiVariableSensor::Timer1_Timer() {
   }
 }
 
-void frmMultiVariableSensor::stopTickTimers() {
+bool frmMultiVariableSensor::stopTicks() {
   mScanTimerOn = false;
   mScanArmed = false;
+  return mInScanTick || mTimerBusy;
 }
 
 void frmMultiVariableSensor::Freeze() {

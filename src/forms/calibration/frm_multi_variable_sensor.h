@@ -11,7 +11,7 @@
 
 #include "app/timer.h"
 #include "forms/calibration/calibration_dialog.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <optional>
 #include <vector>
@@ -82,11 +82,15 @@ class frmMultiVariableSensor : public PointForm {
   bool marksChange(int index) const override;
   void tabClicked() override;
   void unloadStep() override;
-  bool inTick() const override { return mInScanTick || mTimerBusy; }
-  void stopTickTimers() override;
+  bool stopTicks() override;
   void resetFlags() override;
 
  private:
+  // The constructor's pages, in the order of their tabs.
+  void buildGeneralPage();
+  void buildAdvancedPage();
+  void buildCalibrationPage();
+  void buildAlarmsPage();
   bool readValue(qint16 parameter, QString& value);
   bool writeValue(qint16 point, qint16 parameter, qint32 value);
   bool actsOnDevice() const;

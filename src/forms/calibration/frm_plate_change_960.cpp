@@ -9,7 +9,7 @@
 #include "dictionary/view_access.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
-#include "forms/calibration/calibration_screen.h"
+#include "shell/form_screen.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -326,7 +326,7 @@ void frmPlateChange_960::queryUnloadStep(bool& cancel, int mode) {
 
 void registerPlateChangeForm(WindowRegistry& registry) {
   const ui::WindowId id = win::frmPlateChange_960;
-  registry.setForm(kSlotPlateChange, std::make_shared<CalibrationScreen<frmPlateChange_960>>(
+  registry.setForm(kSlotPlateChange, std::make_shared<FormScreen<frmPlateChange_960>>(
                                          id.toString(), [] { return new frmPlateChange_960(); }));
   registry.addWindow({id, WindowKind::ScreenForm, kOpensForView | kOpensReadOnly | kOpensPointNumber, kSlotPlateChange});
 }

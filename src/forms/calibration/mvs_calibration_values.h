@@ -7,7 +7,7 @@
 #pragma once
 
 #include "forms/calibration/mvs_factory_defaults.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <optional>
 

@@ -57,8 +57,9 @@ constexpr int kNoFailsafe = 9;
 }  // namespace
 
 frmAnalogInput_960::frmAnalogInput_960()
-    : AiCalibrationForm(win::frmAnalogInput_960.toString(), QStringLiteral("Analog Input"), 103,
-                        {2, 21, false, kScanModeBox960, kFreezeValueBox}) {
+    : PointForm(win::frmAnalogInput_960.toString(), QStringLiteral("Analog Input"), 103),
+      calibration_(*this, {2, 21, false, kScanModeBox960, kFreezeValueBox}, [] { return win::frmCalibrate_230; }) {
+  holdBlock(calibration_);
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -109,7 +110,7 @@ frmAnalogInput_960::frmAnalogInput_960()
   beginPage(QStringLiteral("AI Calibration"));
   box(kScanModeBox960, {}, "Scan Mode :", kDisplay);
   box(kFreezeValueBox, 21, "Freeze Value :", kDisplay);
-  calibrationButtons(true);
+  calibration_.calibrationButtons(true);
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
@@ -161,9 +162,6 @@ void frmAnalogInput_960::beforeLoad() {
   if (type15) makeDisplayOnly(TextBox(0));
 }
 
-// The shared calibration dialog of all series.
-ui::WindowId frmAnalogInput_960::calibrationDialogWindow() const { return win::frmCalibrate_230; }
-
 void frmAnalogInput_960::lockFailsafeValue(bool locked) {
   // The box keeps its place in the tab order.
   lockKeepingTabStop(TextBox(kFailsafeValueBox), locked);
@@ -213,8 +211,9 @@ bool olderWithLocationRules(qint16 type) {
 }  // namespace
 
 frmAnalogInput::frmAnalogInput()
-    : AiCalibrationForm(win::frmAnalogInput.toString(), QStringLiteral("Analog Input"), 3,
-                        {15, 14, true, kScanModeBoxOld, kFreezeValueBox}) {
+    : PointForm(win::frmAnalogInput.toString(), QStringLiteral("Analog Input"), 3),
+      calibration_(*this, {15, 14, true, kScanModeBoxOld, kFreezeValueBox}, [this] { return calibrationDialogWindow(); }) {
+  holdBlock(calibration_);
   pointSelector(QStringLiteral("Analog &Inputs :"));
 
   beginPage(QStringLiteral("General"));
@@ -253,7 +252,7 @@ frmAnalogInput::frmAnalogInput()
   beginPage(QStringLiteral("AI Calibration"));
   box(kScanModeBoxOld, {}, "Scan Mode :", kDisplay);
   box(kFreezeValueBox, 14, "Freeze Value :", kDisplay);
-  calibrationButtons(false);
+  calibration_.calibrationButtons(false);
   endPage();
 
   beginPage(QStringLiteral("Alarms"));
@@ -263,7 +262,6 @@ frmAnalogInput::frmAnalogInput()
   finish();
 }
 
-// The shared dialog of all series on the Marlix 237, the single-box dialog on the others.
 ui::WindowId frmAnalogInput::calibrationDialogWindow() const {
   return devfamily::isMarlix237(kivType()) ? win::frmCalibrate_230 : win::frmCalibrate_452;
 }

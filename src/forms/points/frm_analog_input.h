@@ -4,20 +4,24 @@
 // follows the point's physical location after every read (scan period,
 // scanning options, averaging and clipping, the action on failure and the
 // calibration page), the 960 form shows the EU status and keeps its own key
-// rule for the scan period. Both carry the AI Calibration page.
+// rule for the scan period. Both hold the AI Calibration page as a block.
 #pragma once
 
 #include "forms/calibration/ai_calibration.h"
 
-class frmAnalogInput_960 : public AiCalibrationForm {
+class frmAnalogInput_960 : public PointForm {
  public:
+  static constexpr int kCalibrationTab = AiCalibrationPage::kCalibrationTab;
+
   frmAnalogInput_960();
+
+  // The AI Calibration page the form holds.
+  AiCalibrationPage& calibration() { return calibration_; }
 
   // The EU status text of a status code (parameter 41).
   static QString euStatusText(const QString& codeText);
 
  protected:
-  ui::WindowId calibrationDialogWindow() const override;
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
@@ -27,14 +31,20 @@ class frmAnalogInput_960 : public AiCalibrationForm {
 
  private:
   void lockFailsafeValue(bool locked);
+
+  AiCalibrationPage calibration_;
 };
 
-class frmAnalogInput : public AiCalibrationForm {
+class frmAnalogInput : public PointForm {
  public:
+  static constexpr int kCalibrationTab = AiCalibrationPage::kCalibrationTab;
+
   frmAnalogInput();
 
+  // The AI Calibration page the form holds.
+  AiCalibrationPage& calibration() { return calibration_; }
+
  protected:
-  ui::WindowId calibrationDialogWindow() const override;
   void beforeLoad() override;
   void afterLoad() override;
   void updateDerivedControls() override;
@@ -49,4 +59,8 @@ class frmAnalogInput : public AiCalibrationForm {
   void EnableCalibrationTab();
   void ShowFailureAction();
   void ApplyLocationRules();
+  // The shared dialog of all series on the 237, the single-box dialog on the others.
+  ui::WindowId calibrationDialogWindow() const;
+
+  AiCalibrationPage calibration_;
 };

@@ -1,7 +1,7 @@
 // The analog output forms: their binding tables, and the older form's
 // Scanning Mode layout and mapping.
 #include "forms/points/frm_analog_output.h"
-#include "forms/points/scanning_mode.h"
+#include "formkit/scanning_mode.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"

@@ -5,7 +5,7 @@
 // setting is a parameter of its own.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmAnalogOutput : public PointForm {
  public:

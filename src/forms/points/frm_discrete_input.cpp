@@ -168,9 +168,9 @@ bool frmDiscreteInput_960::TextBox_Validate(int index) {
   return scanPeriodRefused();
 }
 
-bool frmDiscreteInput_960::acceptSave() {
+bool frmDiscreteInput_960::acceptButton(int index) {
   // A value pasted or typed without leaving the box is held to the range as well.
-  return !(hasScanPeriodRange() && scanPeriodRefused());
+  return !(writesEdits(index) && hasScanPeriodRange() && scanPeriodRefused());
 }
 
 bool frmDiscreteInput_960::filterKey(int index, int& keyAscii) {

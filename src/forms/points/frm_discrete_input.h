@@ -5,7 +5,7 @@
 // period's own key and range rules.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmDiscreteInput : public PointForm {
  public:
@@ -35,7 +35,7 @@ class frmDiscreteInput_960 : public PointForm {
  protected:
   bool filterKey(int index, int& keyAscii) override;
   bool validateTextBox(ui::TextBox& box) override { return TextBox_Validate(box.Index()); }
-  bool acceptSave() override;
+  bool acceptButton(int index) override;
 
  private:
   // True when the module scan period follows the expansion backplanes' range.

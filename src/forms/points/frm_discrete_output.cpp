@@ -1,7 +1,7 @@
 // The discrete output form: binding table, the Marlix 237 layout, the
 // output type's reshaping of the form and the Scanning Mode mapping.
 #include "forms/points/frm_discrete_output.h"
-#include "forms/points/scanning_mode.h"
+#include "formkit/scanning_mode.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"

@@ -5,7 +5,7 @@
 // the scanning bit and the mode value, with the manual and physical output.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmDiscreteOutput : public PointForm {
  public:

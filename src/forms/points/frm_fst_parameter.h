@@ -5,7 +5,7 @@
 // and has the cycle-time and event-log frames by device type and version.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 // The Advanced page's rows that both series lay out alike, over the same parameters.
 class FstRegisterForm : public PointForm {

@@ -51,8 +51,22 @@ frmMeterSetup_452::frmMeterSetup_452()
                 {.tagBoxIndex = kTagBox, .autoScan = false, .scanPeriodBox = 2}) {
   showAlso(kRunPointType);
   pointSelector(QStringLiteral("Meter &Number :"), QStringLiteral("Meter Ta&g :"));
+  buildGeneralPage();
+  buildInputsPage();
+  buildGasQualityPage();
+  buildAdvancedPage();
+  buildAlarmsPage();
+  finish();
 
-  // --- General -----------------------------------------------------------------
+  // The design's state before a point is read.
+  Frame(20).setVisible(false);
+  OptionButton(41).setVisible(false);
+  for (int i = kFirstComponent; i <= kLastComponent; ++i) TextBox(i).LostFocus = [this] { CalcTotalMolePercent(); };
+}
+
+// --- the pages -------------------------------------------------------------------------
+
+void frmMeterSetup_452::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 13, "Meter Descr&iption :");
   beginRow();
@@ -73,8 +87,9 @@ frmMeterSetup_452::frmMeterSetup_452()
   end();
   activeAlarmsRow(51, 52, 14, QStringLiteral("Acti&ve Alarms :"));
   endPage();
+}
 
-  // --- Inputs ------------------------------------------------------------------
+void frmMeterSetup_452::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
   inputDefinitionRows({
       {6, 46, 101, 9, 51, 16, 901, "&Differential Pressure :"},
@@ -92,8 +107,9 @@ frmMeterSetup_452::frmMeterSetup_452()
   unitCaption(20, 901);
   end();
   endPage();
+}
 
-  // --- Gas Quality -------------------------------------------------------------
+void frmMeterSetup_452::buildGasQualityPage() {
   beginPage(QStringLiteral("Gas Quality"));
   struct Component {
     int box, parameter;
@@ -149,9 +165,18 @@ frmMeterSetup_452::frmMeterSetup_452()
   addLabel(QStringLiteral("Label"), 69, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
   addLabel(QStringLiteral("Label"), 70, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
   endPage();
+}
 
-  // --- Advanced ----------------------------------------------------------------
+void frmMeterSetup_452::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
+  buildCalculationMethodRow();
+  buildReferenceConditionRows();
+  buildMaterialsRow();
+  endPage();
+}
+
+// The FPV method, the units and the energy units, side by side.
+void frmMeterSetup_452::buildCalculationMethodRow() {
   beginRow();
   // Frame 20 (NX19 or AGA8) stands where frame 8 (the AGA8 methods) does.
   options(20, QStringLiteral("&FPV Method"), {{48, "NX19", {3, 1, 0}}, {44, "AGA8", {3, 1, 1}}});
@@ -175,6 +200,10 @@ frmMeterSetup_452::frmMeterSetup_452()
   end();
   end();
   end();
+}
+
+// Atmospheric pressure and gravity, then the base conditions and the gas's constants.
+void frmMeterSetup_452::buildReferenceConditionRows() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 29, QStringLiteral("At&mospheric Pressure"));
   beginRow();
@@ -214,6 +243,10 @@ frmMeterSetup_452::frmMeterSetup_452()
   box(53, 21, "Mete&r Factor :").setWidth(kValueWidth);
   end();
   end();
+}
+
+// The orifice's and the pipe's materials and the pressure tap.
+void frmMeterSetup_452::buildMaterialsRow() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("&Orifice Material"));
   addOptions({{22, "Stainless Steel", {12, 255, 0}}, {23, "Monel", {12, 255, 1}}, {24, "Carbon", {12, 255, 2}}});
@@ -242,9 +275,9 @@ frmMeterSetup_452::frmMeterSetup_452()
   end();
   end();
   end();
-  endPage();
+}
 
-  // --- Alarms ------------------------------------------------------------------
+void frmMeterSetup_452::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   // The limits line up by themselves, not with the wide RBX frame below.
   borderless(beginFrame(QStringLiteral("Frame"), 40));
@@ -255,12 +288,6 @@ frmMeterSetup_452::frmMeterSetup_452()
   end();
   rbxAlarming(33, 34, 3);
   endPage();
-  finish();
-
-  // The design's state before a point is read.
-  Frame(20).setVisible(false);
-  OptionButton(41).setVisible(false);
-  for (int i = kFirstComponent; i <= kLastComponent; ++i) TextBox(i).LostFocus = [this] { CalcTotalMolePercent(); };
 }
 
 // --- opening ---------------------------------------------------------------------------

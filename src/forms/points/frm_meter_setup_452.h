@@ -6,7 +6,7 @@
 // definition pickers.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmMeterSetup_452 : public PointForm {
  public:
@@ -42,6 +42,16 @@ class frmMeterSetup_452 : public PointForm {
   void ownButtonClicked(int index) override;
 
  private:
+  // The constructor's pages, in the order of their tabs.
+  void buildGeneralPage();
+  void buildInputsPage();
+  void buildGasQualityPage();
+  void buildAdvancedPage();
+  void buildCalculationMethodRow();
+  void buildReferenceConditionRows();
+  void buildMaterialsRow();
+  void buildAlarmsPage();
+
   bool is610Family() const;
   bool orificeSelected() const;
   void showOrificeLayout();

@@ -60,7 +60,19 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
     : MeterRunForm(win::frmMeterSetupOrifice_960.toString(), QStringLiteral("Orifice Meter Setup"), 113, 10) {
   showAlso(kValuesPointType);
   pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
+  buildGeneralPage();
+  buildInputsPage();
+  buildAdvancedPage();
+  buildAlarmsPage();
+  buildCalibrationFactorsPage();
+  finish();
+  followStationList();
+  inputPickers({{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}});
+}
 
+// --- the pages -------------------------------------------------------------------------
+
+void frmMeterSetupOrifice_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "Meter Descr&iption :");
   addComboBox(QStringLiteral("ComboBox"), kStationList, tagOf(Bits{11, 255, 2}), QStringLiteral("Station :"));
@@ -86,7 +98,9 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   TextBox(27).setTabStop(true);
   end();
   endPage();
+}
 
+void frmMeterSetupOrifice_960::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
   inputDefinitionRows({
       {5, 25, 101, 8, 26, 14, 901, "&Differential Pressure :"},
@@ -102,7 +116,9 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   box(13, 22, "&High DP SetPoint :").setWidth(kValueWidth);
   unitCaption(21, 901);
   endPage();
+}
 
+void frmMeterSetupOrifice_960::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   // Taps and the maintenance mode; the two materials; the entered or
   // calculated values with viscosity and specific heat ratio.
@@ -159,7 +175,9 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   end();
   end();
   endPage();
+}
 
+void frmMeterSetupOrifice_960::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   runAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
   // Its Tags are set at opening, by device type.
@@ -168,7 +186,9 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   end();
   checks(9, QStringLiteral("RB&X"), {{0, "On Alarm Set", 6}, {1, "On Alarm Clear", 5}});
   endPage();
+}
 
+void frmMeterSetupOrifice_960::buildCalibrationFactorsPage() {
   beginPage(QStringLiteral("&Calibration Factors"));
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Deadweight Gravitational Correction"));
   addCheckBox(QStringLiteral("CheckBox"), 2, tagOf(Bind(31)), QStringLiteral("Static Pressure"));
@@ -181,9 +201,6 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
   box(22, 34, "User Correction Factor :").setWidth(kValueWidth);
   end();
   endPage();
-  finish();
-  followStationList();
-  inputPickers({{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}});
 }
 
 // --- opening ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // entered or calculated coefficients, the maintenance mode and alarming.
 #pragma once
 
-#include "forms/points/meter_run_form.h"
+#include "formkit/meter_run_form.h"
 
 #include <vector>
 
@@ -31,6 +31,12 @@ class frmMeterSetupOrifice_960 : public MeterRunForm {
   void optionClicked(int index) override;
 
  private:
+  // The constructor's pages, in the order of their tabs.
+  void buildGeneralPage();
+  void buildInputsPage();
+  void buildAdvancedPage();
+  void buildAlarmsPage();
+  void buildCalibrationFactorsPage();
   void applyOpeningRules();
 
   int mPressureLossEntered = 0;

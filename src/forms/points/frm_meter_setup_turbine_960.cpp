@@ -63,7 +63,20 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
     : MeterRunForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115, 4) {
   showAlso(kValuesPointType);
   pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
+  buildGeneralPage();
+  buildInputsPage();
+  buildAdvancedPage();
+  buildAlarmsPage();
+  buildCalibrationFactorsPage();
+  buildPressureEffectPage();
+  finish();
+  followStationList();
+  inputPickers({{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}});
+}
 
+// --- the pages -------------------------------------------------------------------------
+
+void frmMeterSetupTurbine_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "&Meter Description :").setWidth(2 * kDefinitionWidth);
   addComboBox(QStringLiteral("ComboBox"), kStationList, tagOf(Bits{10, 255, 2}), QStringLiteral("&Station :"))
@@ -73,7 +86,9 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   box(15, 6, QString(), kDisplay);
   options(8, QStringLiteral("Meter &Type"), {{12, "Volume", {49, 255, 0}}, {13, "Mass", {49, 255, 1}}});
   endPage();
+}
 
+void frmMeterSetupTurbine_960::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
   beginRow();
   addLabel(QStringLiteral("Label"), 55, QString()).setWidth(kCaptionWidth);
@@ -122,7 +137,9 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   options(13, QStringLiteral("Meter Signal"),
           {{19, "Pulse / Analog", {54, 255, 0}}, {20, "Accumulator", {54, 255, 1}}});
   endPage();
+}
 
+void frmMeterSetupTurbine_960::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   beginRow();
   borderless(beginFrame(QStringLiteral("Frame"), 14));
@@ -143,6 +160,13 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   end();
   end();
   beginRow();
+  buildSpeedOfSoundFrame();
+  buildKFactorFrame();
+  end();
+  endPage();
+}
+
+void frmMeterSetupTurbine_960::buildSpeedOfSoundFrame() {
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Speed of Sound"));
   beginRow();
   addOptions({{2, "Disabled", {23, 255, 0}}, {3, "Enabled", {23, 255, 1}}});
@@ -154,6 +178,9 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   TextBox(18).setTag(tagText(kValuesPointType, 33));
   unitCaption(28, 922);
   end();
+}
+
+void frmMeterSetupTurbine_960::buildKFactorFrame() {
   beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Variable K Factors"));
   beginRow();
   addOptions({{7, "Disabled", {24, 255, 0}}, {6, "Enabled", {24, 255, 1}}});
@@ -178,14 +205,16 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
     end();
   }
   end();
-  end();
-  endPage();
+}
 
+void frmMeterSetupTurbine_960::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   runAlarming(1, QStringLiteral("Alar&ming"), 3, 10, {{{11, 8, 21}, {10, 7, 19}, {16, 9, 24}}});
   checks(5, QStringLiteral("RB&X"), {{0, "On Alarm Set", 5}, {1, "On Alarm Clear", 4}});
   endPage();
+}
 
+void frmMeterSetupTurbine_960::buildCalibrationFactorsPage() {
   beginPage(QStringLiteral("Calibration Factors"));
   beginRow();
   beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Deadweight Gravitational Correction"));
@@ -198,7 +227,9 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   end();
   end();
   endPage();
+}
 
+void frmMeterSetupTurbine_960::buildPressureEffectPage() {
   beginPage(QStringLiteral("Mass Meter Press Effect"));
   beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("Correction for Pressure Effect on &Mass Flow Accuracy"));
   beginRow();
@@ -220,9 +251,6 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
   addLabel(QStringLiteral("Label"), 58, QStringLiteral("PSIG"));
   end();
   endPage();
-  finish();
-  followStationList();
-  inputPickers({{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}});
 }
 
 // --- opening ---------------------------------------------------------------------------
@@ -404,12 +432,11 @@ bool frmMeterSetupTurbine_960::validateTextBox(ui::TextBox& box) {
   return PointForm::validateTextBox(box);
 }
 
-bool frmMeterSetupTurbine_960::acceptSave() { return !tagRefused() && !pressureEffectRefused(); }
-
 // --- saving ------------------------------------------------------------------------------
 
 bool frmMeterSetupTurbine_960::acceptButton(int index) {
   // A read-only form takes nothing from the clipboard either.
   if (index == kButtonPaste && mReadOnly) return false;
-  return MeterRunForm::acceptButton(index);
+  if (!MeterRunForm::acceptButton(index)) return false;
+  return !(writesEdits(index) && (tagRefused() || pressureEffectRefused()));
 }

@@ -6,7 +6,7 @@
 // the tree move after a change of station.
 #pragma once
 
-#include "forms/points/meter_run_form.h"
+#include "formkit/meter_run_form.h"
 
 class frmMeterSetupTurbine_960 : public MeterRunForm {
  public:
@@ -28,9 +28,17 @@ class frmMeterSetupTurbine_960 : public MeterRunForm {
   void optionClicked(int index) override;
   bool validateTextBox(ui::TextBox& box) override;
   bool acceptButton(int index) override;
-  bool acceptSave() override;
 
  private:
+  // The constructor's pages, in the order of their tabs.
+  void buildGeneralPage();
+  void buildInputsPage();
+  void buildAdvancedPage();
+  void buildSpeedOfSoundFrame();
+  void buildKFactorFrame();
+  void buildAlarmsPage();
+  void buildCalibrationFactorsPage();
+  void buildPressureEffectPage();
   void applyOpeningRules();
   void layoutFor(int option);
   void relayout();

@@ -374,8 +374,7 @@ void MeterValuesForm::refreshGridHeader() {
 }
 
 void MeterValuesForm::cmdButtonClick(int index) {
-  if (index == kButtonCancel && inTick()) {
-    stopTickTimers();
+  if (index == kButtonCancel && stopTicks()) {
     mCloseRequested = true;
     return;
   }

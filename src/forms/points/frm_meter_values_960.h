@@ -6,8 +6,8 @@
 // with auto scan. A display form: it never writes.
 #pragma once
 
-#include "forms/points/meter_stations.h"
-#include "forms/points/point_form.h"
+#include "formkit/meter_stations.h"
+#include "formkit/point_form.h"
 
 #include <array>
 #include <vector>

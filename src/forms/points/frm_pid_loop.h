@@ -5,7 +5,7 @@
 // run after every read and every click.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <QString>
 #include <initializer_list>

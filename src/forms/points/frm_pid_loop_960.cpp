@@ -136,7 +136,22 @@ bool undefinedDefinition(const QString& text) {
 frmPIDLoop_960::frmPIDLoop_960()
     : PidDefinitionForm(win::frmPIDLoop_960.toString(), QStringLiteral("PID Loop"), 110, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("PI&D :"), QStringLiteral("Ta&g :"));
+  buildGeneralPage();
+  buildTuningPage();
+  buildStatusPage();
+  finish();
+  addTrendButton();
+  buildTrendPane();
 
+  TextBox(kManualOutput).Validate = [this](bool& cancel) { manualOutputCheck(cancel); };
+  tmrChart_.onTimeout = [this] {
+    if (mTrendRunning) UpdateChartData();
+  };
+}
+
+// --- the pages --------------------------------------------------------------------------
+
+void frmPIDLoop_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(kLoopStatusCode, 36, {}, kHidden);
   beginRow();
@@ -176,7 +191,13 @@ frmPIDLoop_960::frmPIDLoop_960()
   end();
   end();
   end();
+  buildDefinitionFrames();
+  buildOutputFrame();
+  endPage();
+}
 
+// The primary and override loops' setpoint and process variable definitions.
+void frmPIDLoop_960::buildDefinitionFrames() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
   definitionHeadings(70);
@@ -189,7 +210,10 @@ frmPIDLoop_960::frmPIDLoop_960()
   definitionRow(79, QStringLiteral("Process Variable :"), kOverridePvInput, 23, 104, 13, 24, kDisplay);
   end();
   end();
+}
 
+// The output point (analog, or the discrete open and close points) and its limits.
+void frmPIDLoop_960::buildOutputFrame() {
   beginRow();
   beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Output"));
   beginRow();
@@ -212,8 +236,9 @@ frmPIDLoop_960::frmPIDLoop_960()
   end();
   end();
   end();
-  endPage();
+}
 
+void frmPIDLoop_960::buildTuningPage() {
   beginPage(QStringLiteral("Tuning"));
   addLabel(kLabel, 20, QStringLiteral("Primary"));
   sameRow();
@@ -245,7 +270,9 @@ frmPIDLoop_960::frmPIDLoop_960()
   options(9, "O&verride Type Select", {{12, "High", {22, 255, 1}}, {13, "Low", {22, 255, 0}}});
   end();
   endPage();
+}
 
+void frmPIDLoop_960::buildStatusPage() {
   // The primary loop's states beside the override loop's: two short columns
   // rather than one long one.
   beginPage(QStringLiteral("Status"));
@@ -263,14 +290,19 @@ frmPIDLoop_960::frmPIDLoop_960()
   }
   end();
   endPage();
+}
 
-  finish();
+// --- the trend ----------------------------------------------------------------------------
+
+void frmPIDLoop_960::addTrendButton() {
   // "&Show Trend" stands in the button row, beside Auto Scan.
   ui::CommandButton& trend = add<ui::CommandButton>(kCommandButton, kButtonTrend);
   trend.setCaption(QStringLiteral("&Show Trend"));
   if (QBoxLayout* row = rowHolding(formLayout(), cmdButton(kButtonAutoScan).widget()))
     row->insertWidget(row->indexOf(cmdButton(kButtonAutoScan).widget()), trend.widget());
+}
 
+void frmPIDLoop_960::buildTrendPane() {
   // The trend beside the tabs, as tall as they are, hidden until the trend
   // is shown: below the buttons it would make the form taller than a small
   // screen, or its plot too flat to read.
@@ -309,11 +341,6 @@ frmPIDLoop_960::frmPIDLoop_960()
   }
   addCommandButton(kCommandButton, kButtonPause, QStringLiteral("Pause")).setVisible(false);
   end();
-
-  TextBox(kManualOutput).Validate = [this](bool& cancel) { manualOutputCheck(cancel); };
-  tmrChart_.onTimeout = [this] {
-    if (mTrendRunning) UpdateChartData();
-  };
 }
 
 // --- texts ----------------------------------------------------------------------------
@@ -785,10 +812,11 @@ void frmPIDLoop_960::Chart_MouseMove(int, int, int xTwips, int yTwips) {
   }
 }
 
-void frmPIDLoop_960::stopTickTimers() {
-  PointForm::stopTickTimers();
+bool frmPIDLoop_960::stopTicks() {
+  const bool ticking = PointForm::stopTicks();
   mTrendRunning = false;
   tmrChart_.stop();
+  return ticking;
 }
 
 void frmPIDLoop_960::resetFlags() {

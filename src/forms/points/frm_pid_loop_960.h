@@ -48,11 +48,20 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   bool validateTextBox(ui::TextBox& box) override;
   void ownButtonClicked(int index) override;
   void afterPick(int) override { CheckMode(true); }
-  void stopTickTimers() override;
+  bool stopTicks() override;
   void resetFlags() override;
   void activateStep() override;
 
  private:
+  // The constructor's pages, then the trend beside them.
+  void buildGeneralPage();
+  void buildDefinitionFrames();
+  void buildOutputFrame();
+  void buildTuningPage();
+  void buildStatusPage();
+  void addTrendButton();
+  void buildTrendPane();
+
   void ShowOutputControls();
   void ShowAnalogOutputControls(bool show);
   void ShowDiscreteOutputControls(bool show);

@@ -4,7 +4,7 @@
 // the slow-pulse filter list that stands for a hidden count.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmPulseInput : public PointForm {
  public:

@@ -4,7 +4,7 @@
 // rollover boxes, and the contract hour list.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmPulseInput_960 : public PointForm {
  public:

@@ -6,7 +6,7 @@
 // of its own when the user asks for one.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class SensorCalibrationDialog;
 

@@ -3,7 +3,7 @@
 // accumulation, the output duration and the output point.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmSamplerOdorizer_960 : public PointForm {
  public:

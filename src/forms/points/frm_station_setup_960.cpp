@@ -67,9 +67,19 @@ bool frmStationSetup_960::showsAga2013(qint16 kivType, const QString& version) {
 
 frmStationSetup_960::frmStationSetup_960()
     : PointForm(win::frmStationSetup_960.toString(), QStringLiteral("Station Setup"), 112,
-                {.tagBoxIndex = 0, .autoScan = false}) {
+                {.tagBoxIndex = 0, .autoScan = false, .afterButton = [this](int) { afterButtonStep(); }}) {
   pointSelector(QStringLiteral("Station :"));
+  buildGeneralPage();
+  buildGasQualityPage();
+  buildAdvancedPage();
+  buildAlarmsPage();
+  finish();
+  wireListsAndTotals();
+}
 
+// --- the pages -------------------------------------------------------------------------
+
+void frmStationSetup_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   // The segment rows and the alarm row keep their captions beside their fields.
   borderless(beginFrame(QStringLiteral("Frame"), 26));
@@ -91,6 +101,16 @@ frmStationSetup_960::frmStationSetup_960()
                 {30, "Gas, AGA3-2013 / AGA7-2006 / AGA11-2003", {1, 255, 4}}});
   optionColumn(1, QStringLiteral("Calculation Edition"), {{24, "1992", {2, 255, 0}}, {31, "2012", {2, 255, 1}}});
   end();
+  buildStationValues();
+  borderless(beginFrame(QStringLiteral("Frame"), 27));
+  box(42, 8, "Acti&ve Alarms :", kDisplay).setWidth(kValueWidth);
+  sameRow();
+  box(37, Bind::activeAlarms(8), QString(), kDisplay).setWidth(3 * kValueWidth);
+  end();
+  endPage();
+}
+
+void frmStationSetup_960::buildStationValues() {
   // The station values in three columns: rates, today's and yesterday's.
   struct Value {
     int box;
@@ -119,13 +139,9 @@ frmStationSetup_960::frmStationSetup_960()
   }
   end();
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 27));
-  box(42, 8, "Acti&ve Alarms :", kDisplay).setWidth(kValueWidth);
-  sameRow();
-  box(37, Bind::activeAlarms(8), QString(), kDisplay).setWidth(3 * kValueWidth);
-  end();
-  endPage();
+}
 
+void frmStationSetup_960::buildGasQualityPage() {
   beginPage(QStringLiteral("Gas Quality"));
   static constexpr const char* kComponents[] = {
       "Nitrogen :", "CO2 :",    "Methane :", "Ethane :", "Propane :", "n-Butane :", "i-Butane :",
@@ -170,7 +186,9 @@ frmStationSetup_960::frmStationSetup_960()
   end();
   end();
   endPage();
+}
 
+void frmStationSetup_960::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   // Two columns: the methods and options, the base conditions with the heavy gas distribution.
   beginRow();
@@ -211,7 +229,9 @@ frmStationSetup_960::frmStationSetup_960()
   end();
   end();
   endPage();
+}
 
+void frmStationSetup_960::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   options(14, QStringLiteral("Alar&ming"),
           {{0, "Disabled", {5, 255, 0}}, {1, "Alarm on Volume/Day", {5, 255, 1}}, {9, "Alarm on Mass/Day", {5, 255, 2}}});
@@ -223,8 +243,10 @@ frmStationSetup_960::frmStationSetup_960()
   unitCaption(21, 911);
   checks(17, QStringLiteral("RB&X"), {{0, "On Alarm Set", 7}, {1, "On Alarm Clear", 6}});
   endPage();
-  finish();
+}
 
+// The segment and contract hour lists' clicks and the totals kept while the person types.
+void frmStationSetup_960::wireListsAndTotals() {
   ComboBox(kSegmentList).Click = [this] {
     if (filling() || settingHour_) return;
     showSegmentContractHour();
@@ -379,8 +401,7 @@ void frmStationSetup_960::afterSaveStep(int button, bool saved) {
   if (saved && !lastSaveFailed()) saveContractHour();
 }
 
-void frmStationSetup_960::afterButtonStep(int index) {
-  (void)index;
+void frmStationSetup_960::afterButtonStep() {
   // An hour the device refused is still an edit to save.
   if (hourPending_) SetDataChanged();
   if (!mUnitsChanged) return;

@@ -5,7 +5,7 @@
 // conditions and units, and the flow alarming.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <vector>
 
@@ -34,7 +34,6 @@ class frmStationSetup_960 : public PointForm {
   void beforeLoad() override;
   bool acceptLoad() override;
   void afterLoad() override { mUnitsChanged = false; }
-  void afterButtonStep(int index) override;
   void pointChanged() override { hourPending_ = false; }
   void updateDerivedControls() override;
   void optionClicked(int index) override;
@@ -43,6 +42,16 @@ class frmStationSetup_960 : public PointForm {
   void afterSaveStep(int button, bool saved) override;
 
  private:
+  // The constructor's pages, in the order of their tabs.
+  void buildGeneralPage();
+  void buildStationValues();
+  void buildGasQualityPage();
+  void buildAdvancedPage();
+  void buildAlarmsPage();
+  void wireListsAndTotals();
+  // After a button's action, the form still open: a refused contract hour
+  // marks the form changed again, a change of units shows the notice and reads again.
+  void afterButtonStep();
   bool readHistorySegmentInfo();
   void showSegmentContractHour();
   void noteSelectedSegment();

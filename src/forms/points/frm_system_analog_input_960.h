@@ -4,7 +4,7 @@
 // temperature) and volts on the others.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmSystemAnalogInput_960 : public PointForm {
  public:

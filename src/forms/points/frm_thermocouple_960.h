@@ -7,7 +7,7 @@
 // "10" is chosen, whose units are shown as "%".
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <array>
 

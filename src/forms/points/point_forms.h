@@ -4,7 +4,7 @@
 // menus and the dispatcher open it.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 #include "link/link_turn.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"

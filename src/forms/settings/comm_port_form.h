@@ -4,7 +4,7 @@
 // each group is built here from a small table of the form's own numbers.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <initializer_list>
 #include <span>

@@ -166,83 +166,11 @@ void frmIoMonitor::BuildIoList(const IoPointList& points) {
       g->Clear();
       g->setVisible(false);
     }
-    mIoGrids.clear();
-    qint16 previous = -1;
-    for (const QString& item : points) {
-      const qint16 t = static_cast<qint16>(item.section(QLatin1Char('.'), 0, 0).toInt());
-      const qint16 n = static_cast<qint16>(item.section(QLatin1Char('.'), 1, 1).toInt());
-      if (mIoGrids.empty() || t != previous) {
-        IoGridRecord record;
-        record.PointType = t;
-        if (auto rows = iomonitor::rowsOf(t, view->KivType())) {
-          record.Rows = *rows;
-        } else {
-          ui::msgBox(QStringLiteral("Need to define parameters for point type ") + QString::number(t), ui::Buttons::OK,
-                     ui::Icon::None, QString());
-          record.Rows = {{t, 0}};
-        }
-        mIoGrids.push_back(std::move(record));
-        previous = t;
-      }
-      mIoGrids.back().PointNumbers.push_back(n);
-    }
+    groupByPointType(points, *view);
     for (size_t g = 0; g < mIoGrids.size(); ++g) {
-      const IoGridRecord& r = mIoGrids[g];
-      if (r.PointNumbers.empty()) continue;
-      ui::Grid* grid = dynamic_cast<ui::Grid*>(findControl(QStringLiteral("MSHFlexGrid"), static_cast<int>(g)));
-      if (!grid) {
-        grid = &add<ui::Grid>(QStringLiteral("MSHFlexGrid"), static_cast<int>(g));
-        gridLayout_->insertWidget(gridLayout_->count() - 1, grid->widget(), 0, Qt::AlignLeft);
-        // The grids only show values: no cell is chosen or edited.
-        grid->tableWidget()->setSelectionMode(QAbstractItemView::NoSelection);
-        grid->tableWidget()->setFocusPolicy(Qt::NoFocus);
-        grid->tableWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        QPalette palette = grid->tableWidget()->palette();
-        palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
-        palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
-        grid->tableWidget()->setPalette(palette);
-      }
-      QTableWidget* table = grid->tableWidget();
-      table->setUpdatesEnabled(false);
-      grid->setVisible(true);
-      const int cols = static_cast<int>(r.PointNumbers.size()) + 1;
-      const int rows = static_cast<int>(r.Rows.size()) + 1;
-      grid->setRows(rows);
-      grid->setCols(cols);
-      grid->setFixedRows(1);
-      grid->setFixedCols(1);
-      grid->setTextMatrix(0, 0, DbSupport::PointTypeParameterName(*view, r.PointType, -1).PointTypeDescription);
-      QStringList headers;
-      const qint16 tagType = iomonitor::headerTagType(r.PointType);
-      if (tagType >= 0) {
-        TLP_List tags;
-        for (qint16 n : r.PointNumbers) tags.push_back({tagType, n, 0, {}});
-        // A failed read leaves the headers empty.
-        if (view->Config()->GetParameterValues(tags) == 0)
-          for (const TLP_Row& t : tags) headers << t.Value.trimmed();
-        if (!self) return;
-      } else {
-        for (qint16 n : r.PointNumbers) headers << view->Config()->PhysicalLocation(view->KivType(), r.PointType, n);
-      }
-      for (int k = 1; k < cols; ++k) {
-        grid->setColWidth(k, kDataColumnTwips);
-        grid->setTextMatrix(0, k, headers.value(k - 1));
-      }
-      int w = std::max(kLabelColumnTwips, TextWidth(grid->TextMatrix(0, 0)));
-      for (int row = 1; row < rows; ++row) {
-        const QString label = iomonitor::rowLabel(*view, r.Rows[static_cast<size_t>(row - 1)]);
-        grid->setTextMatrix(row, 0, label);
-        w = std::max(w, TextWidth(label));
-      }
-      grid->setColWidth(0, w + 120);
-      int height = 2 * table->frameWidth() + table->horizontalHeader()->height() * 0;
-      for (int row = 0; row < rows; ++row) height += table->rowHeight(row);
-      int width = 2 * table->frameWidth();
-      for (int col = 0; col < cols; ++col) width += table->columnWidth(col);
-      table->setFixedSize(width, height);
-      table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      table->setUpdatesEnabled(true);
+      if (mIoGrids[g].PointNumbers.empty()) continue;
+      // A failed header read leaves the form closed by then.
+      if (!fillGrid(ioGrid(static_cast<int>(g)), mIoGrids[g], view)) return;
     }
     mTlpList.clear();
     for (const IoGridRecord& r : mIoGrids)
@@ -255,6 +183,96 @@ void frmIoMonitor::BuildIoList(const IoPointList& points) {
     ui::reportError(Name() + QStringLiteral(":BuildIoList Error "), e, ui::Icon::Warning);
   }
   mBusy = false;
+}
+
+// One grid record per run of points of one point type, in the list's order.
+void frmIoMonitor::groupByPointType(const IoPointList& points, const clsView& view) {
+  mIoGrids.clear();
+  qint16 previous = -1;
+  for (const QString& item : points) {
+    const qint16 t = static_cast<qint16>(item.section(QLatin1Char('.'), 0, 0).toInt());
+    const qint16 n = static_cast<qint16>(item.section(QLatin1Char('.'), 1, 1).toInt());
+    if (mIoGrids.empty() || t != previous) {
+      IoGridRecord record;
+      record.PointType = t;
+      if (auto rows = iomonitor::rowsOf(t, view.KivType())) {
+        record.Rows = *rows;
+      } else {
+        ui::msgBox(QStringLiteral("Need to define parameters for point type ") + QString::number(t), ui::Buttons::OK,
+                   ui::Icon::None, QString());
+        record.Rows = {{t, 0}};
+      }
+      mIoGrids.push_back(std::move(record));
+      previous = t;
+    }
+    mIoGrids.back().PointNumbers.push_back(n);
+  }
+}
+
+ui::Grid& frmIoMonitor::ioGrid(int index) {
+  if (auto* grid = dynamic_cast<ui::Grid*>(findControl(QStringLiteral("MSHFlexGrid"), index))) return *grid;
+  ui::Grid& grid = add<ui::Grid>(QStringLiteral("MSHFlexGrid"), index);
+  gridLayout_->insertWidget(gridLayout_->count() - 1, grid.widget(), 0, Qt::AlignLeft);
+  // The grids only show values: no cell is chosen or edited.
+  grid.tableWidget()->setSelectionMode(QAbstractItemView::NoSelection);
+  grid.tableWidget()->setFocusPolicy(Qt::NoFocus);
+  grid.tableWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QPalette palette = grid.tableWidget()->palette();
+  palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
+  palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+  grid.tableWidget()->setPalette(palette);
+  return grid;
+}
+
+bool frmIoMonitor::fillGrid(ui::Grid& grid, const IoGridRecord& r, const std::shared_ptr<clsView>& view) {
+  ui::FormRef<frmIoMonitor> self(this);
+  QTableWidget* table = grid.tableWidget();
+  table->setUpdatesEnabled(false);
+  grid.setVisible(true);
+  const int cols = static_cast<int>(r.PointNumbers.size()) + 1;
+  const int rows = static_cast<int>(r.Rows.size()) + 1;
+  grid.setRows(rows);
+  grid.setCols(cols);
+  grid.setFixedRows(1);
+  grid.setFixedCols(1);
+  grid.setTextMatrix(0, 0, DbSupport::PointTypeParameterName(*view, r.PointType, -1).PointTypeDescription);
+  QStringList headers;
+  const qint16 tagType = iomonitor::headerTagType(r.PointType);
+  if (tagType >= 0) {
+    TLP_List tags;
+    for (qint16 n : r.PointNumbers) tags.push_back({tagType, n, 0, {}});
+    // A failed read leaves the headers empty.
+    if (view->Config()->GetParameterValues(tags) == 0)
+      for (const TLP_Row& t : tags) headers << t.Value.trimmed();
+    if (!self) return false;
+  } else {
+    for (qint16 n : r.PointNumbers) headers << view->Config()->PhysicalLocation(view->KivType(), r.PointType, n);
+  }
+  for (int k = 1; k < cols; ++k) {
+    grid.setColWidth(k, kDataColumnTwips);
+    grid.setTextMatrix(0, k, headers.value(k - 1));
+  }
+  int w = std::max(kLabelColumnTwips, TextWidth(grid.TextMatrix(0, 0)));
+  for (int row = 1; row < rows; ++row) {
+    const QString label = iomonitor::rowLabel(*view, r.Rows[static_cast<size_t>(row - 1)]);
+    grid.setTextMatrix(row, 0, label);
+    w = std::max(w, TextWidth(label));
+  }
+  grid.setColWidth(0, w + 120);
+  fitToCells(*table, rows, cols);
+  table->setUpdatesEnabled(true);
+  return true;
+}
+
+// The grid as large as its cells, with no scroll bars.
+void frmIoMonitor::fitToCells(QTableWidget& table, int rows, int cols) {
+  int height = 2 * table.frameWidth() + table.horizontalHeader()->height() * 0;
+  for (int row = 0; row < rows; ++row) height += table.rowHeight(row);
+  int width = 2 * table.frameWidth();
+  for (int col = 0; col < cols; ++col) width += table.columnWidth(col);
+  table.setFixedSize(width, height);
+  table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void frmIoMonitor::UpdateIoValues() {

@@ -18,6 +18,7 @@
 
 class clsView;
 class QScrollArea;
+class QTableWidget;
 class QVBoxLayout;
 
 class frmIoMonitor : public ui::Form {
@@ -69,6 +70,13 @@ class frmIoMonitor : public ui::Form {
 
  private:
   void BuildIoList(const IoPointList& points);
+  // The build's steps: the points grouped into one grid each, a grid made
+  // once per place, each grid's heads, labels and size (false: the form
+  // closed during its read).
+  void groupByPointType(const IoPointList& points, const clsView& view);
+  ui::Grid& ioGrid(int index);
+  bool fillGrid(ui::Grid& grid, const IoGridRecord& r, const std::shared_ptr<clsView>& view);
+  static void fitToCells(QTableWidget& table, int rows, int cols);
   void ChangePoints();
   void pause(int ms);
   // What Close and Select New asked for during a read, once it has ended.

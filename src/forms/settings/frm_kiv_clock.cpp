@@ -77,7 +77,11 @@ int newClockParameter(int p) {
 
 frmKIVClock::frmKIVClock()
     : PointForm(win::frmKIVClock.toString(), QStringLiteral("Clock"), 12,
-                {.tagBoxIndex = -1, .copyPaste = false}) {
+                {.tagBoxIndex = -1,
+                 .copyPaste = false,
+                 .loadPointType = [this] { return newClock() ? qint16(136) : qint16(12); },
+                 .scanRead = [this] { readClock(); },
+                 .formSteps = {.clockEdited = [this] { return mTimeChanged_; }}}) {
   showAlso(136);
   build();
 }
@@ -249,54 +253,70 @@ void frmKIVClock::afterLoad() {
 
 // --- the fill step ---------------------------------------------------------------
 
+void frmKIVClock::fillStep(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + QStringLiteral(":SetFormData Error "), e, ui::Icon::Warning);
+  }
+}
+
 void frmKIVClock::SetFormData() {
-  const auto stepOf = [this](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      ui::reportError(Name() + QStringLiteral(":SetFormData Error "), e, ui::Icon::Warning);
-    }
-  };
-  const bool flagship = newClock();
   const bool dst = showsDst(kivType(), protocolVersion());
   inFill_ = true;
   struct EndOfFill {
     bool& flag;
     ~EndOfFill() { flag = false; }
   } endOfFill{inFill_};
-  stepOf([&] { SSTab().setTabVisible(1, dst); });
-  if (dst) {
-    stepOf([&] {
-      fillHourList();
-      for (int list = 0; list < 8; ++list) {
-        ui::ComboBox& combo = ComboBox(list);
-        const int position = static_cast<int>(leading(TextBox(kHolderOf[list]).Text())) - holderOffset(list);
-        const bool enabled = combo.Enabled();
-        combo.setEnabled(false);  // the list's own Click stays out of the fill
-        combo.setListIndex(position >= 0 && position < combo.ListCount() ? position : -1);
-        combo.setEnabled(enabled);
-        dstListClick(list);
-      }
-      ShowCurrentDst();
-    });
+  fillStep([&] { SSTab().setTabVisible(1, dst); });
+  if (dst) fillStep([&] { fillDstLists(); });
+  const QDate date = dateRead();
+  const QTime time = timeRead();
+  showDateAndTime(date, time);
+  mTimeChanged_ = false;
+  mDataChanged = false;
+  enableButton(kButtonApply, false);
+  if (mReadOnly) {
+    FormFuncs::SetReadOnlyControls(*this);
+    MonthView1().setEnabled(false);
+    cmdToday().setEnabled(false);
+    DTPicker1().setEnabled(false);
   }
-  // The date: labels the device left unreadable, or that hold no date, fall back to 1 January 1970.
-  const auto fallBack = [&] {
-    mDateFallback_ = true;
-    if (flagship) {
-      Label(2).setCaption(QStringLiteral("1970"));
-    } else {
-      Label(7).setCaption(QStringLiteral("19"));
-      Label(2).setCaption(QStringLiteral("70"));
-    }
-    Label(0).setCaption(QStringLiteral("1"));
-    Label(1).setCaption(QStringLiteral("1"));
-  };
+}
+
+void frmKIVClock::fillDstLists() {
+  fillHourList();
+  for (int list = 0; list < 8; ++list) {
+    ui::ComboBox& combo = ComboBox(list);
+    const int position = static_cast<int>(leading(TextBox(kHolderOf[list]).Text())) - holderOffset(list);
+    const bool enabled = combo.Enabled();
+    combo.setEnabled(false);  // the list's own Click stays out of the fill
+    combo.setListIndex(position >= 0 && position < combo.ListCount() ? position : -1);
+    combo.setEnabled(enabled);
+    dstListClick(list);
+  }
+  ShowCurrentDst();
+}
+
+// Labels the device left unreadable, or that hold no date, fall back to 1 January 1970.
+void frmKIVClock::fallBackToFirstDate() {
+  mDateFallback_ = true;
+  if (newClock()) {
+    Label(2).setCaption(QStringLiteral("1970"));
+  } else {
+    Label(7).setCaption(QStringLiteral("19"));
+    Label(2).setCaption(QStringLiteral("70"));
+  }
+  Label(0).setCaption(QStringLiteral("1"));
+  Label(1).setCaption(QStringLiteral("1"));
+}
+
+QDate frmKIVClock::dateRead() {
   mDateFallback_ = false;
   QDate date(1970, 1, 1);
-  stepOf([&] {
+  fillStep([&] {
     if (Label(2).Caption() == kReadFailed || Label(0).Caption() == kReadFailed || Label(1).Caption() == kReadFailed)
-      fallBack();
+      fallBackToFirstDate();
     const auto built = [&]() -> std::optional<QDate> {
       const auto year = numberIn(Label(2).Caption());
       const auto month = numberIn(Label(0).Caption());
@@ -306,14 +326,17 @@ void frmKIVClock::SetFormData() {
     };
     std::optional<QDate> d = built();
     if (!d) {
-      fallBack();
+      fallBackToFirstDate();
       d = built();
     }
     if (d) date = *d;
   });
-  // The time.
+  return date;
+}
+
+QTime frmKIVClock::timeRead() {
   QTime time(0, 0);
-  stepOf([&] {
+  fillStep([&] {
     if (Label(3).Caption() == kReadFailed || Label(4).Caption() == kReadFailed || Label(5).Caption() == kReadFailed)
       for (int i : {3, 4, 5}) Label(i).setCaption(QStringLiteral("0"));
     const auto h = numberIn(Label(3).Caption());
@@ -325,14 +348,18 @@ void frmKIVClock::SetFormData() {
       for (int i : {3, 4, 5}) Label(i).setCaption(QStringLiteral("0"));
     }
   });
-  stepOf([&] {
+  return time;
+}
+
+void frmKIVClock::showDateAndTime(const QDate& date, const QTime& time) {
+  fillStep([&] {
     TextBox(0).setText(QLocale().toString(date, QLocale::LongFormat));
     TextBox(1).setText(timeText(time));
   });
   // The calendar shows the date built, and the labels hold it as the
   // set-clock request will send it (the year with its four digits), so that
   // a time set alone never sends a date other than the one shown.
-  stepOf([&] {
+  fillStep([&] {
     MonthView1().setValue(date);
     mYear = date.year();
     mMonth = date.month();
@@ -341,21 +368,12 @@ void frmKIVClock::SetFormData() {
     Label(0).setCaption(QString::number(mMonth));
     Label(1).setCaption(QString::number(mDay));
   });
-  stepOf([&] {
+  fillStep([&] {
     DTPicker1().setValue(QDateTime(QDate(2000, 1, 1), time));
     Label(3).setCaption(QString::number(time.hour()));
     Label(4).setCaption(QString::number(time.minute()));
     Label(5).setCaption(QString::number(time.second()));
   });
-  mTimeChanged_ = false;
-  mDataChanged = false;
-  enableButton(kButtonApply, false);
-  if (mReadOnly) {
-    FormFuncs::SetReadOnlyControls(*this);
-    MonthView1().setEnabled(false);
-    cmdToday().setEnabled(false);
-    DTPicker1().setEnabled(false);
-  }
 }
 
 // --- the date and time ------------------------------------------------------------
@@ -462,8 +480,8 @@ void frmKIVClock::afterSaveStep(int button, bool saved) {
   ReadCurrentDst();
 }
 
-bool frmKIVClock::acceptSave() {
-  if (!mTimeChanged_ || !mDateFallback_) return true;
+bool frmKIVClock::acceptButton(int index) {
+  if (!writesEdits(index) || !mTimeChanged_ || !mDateFallback_) return true;
   ui::msgBox(QStringLiteral("The device's date could not be read. Pick the date in the calendar, or press Today, "
                             "before the clock is set."),
              ui::Buttons::OK, ui::Icon::Warning);
@@ -491,7 +509,7 @@ void frmKIVClock::scanLock(bool scanning) {
   enableButton(kButtonApply, false);
 }
 
-void frmKIVClock::scanRead() {
+void frmKIVClock::readClock() {
   ViewAccess* view = parentView();
   if (!view) return;
   ui::FormRef<frmKIVClock> self(this);

@@ -5,11 +5,12 @@
 // device's daylight saving rules with the current start and end, on the
 // device types and protocol versions that have them. The clock is never
 // written as parameters: the save sends the set-clock request first (the
-// form engine reads mTimeChanged and the hidden date and time labels), then
+// form engine asks the clock step the form declares and reads the hidden date
+// and time labels), then
 // the changed daylight saving parameters.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <QDate>
 #include <QTime>
@@ -24,8 +25,8 @@ class frmKIVClock : public PointForm {
  public:
   frmKIVClock();
 
-  // The engine's save sends the clock when true.
-  bool mTimeChanged() const override { return mTimeChanged_; }
+  // The date or time was edited: the engine's save sends the clock.
+  bool mTimeChanged() const { return mTimeChanged_; }
 
   // The fill step: the shown date and time, the calendar, the time picker
   // and the daylight saving controls from what the last read put into the
@@ -60,26 +61,33 @@ class frmKIVClock : public PointForm {
   bool dstEdited() const { return mDstEdited_; }
 
  protected:
-  qint16 loadPointType() const override { return newClock() ? 136 : 12; }
   void beforeLoad() override;
   void afterLoad() override;
   void updateDerivedControls() override { SetFormData(); }
   void optionClicked(int index) override;
   bool marksChange(int) const override { return false; }
   void scanLock(bool scanning) override;
-  void scanRead() override;
-  bool acceptSave() override;
+  bool acceptButton(int index) override;
   void afterSaveStep(int button, bool saved) override;
   void resetFlags() override;
 
  private:
   void build();
   bool newClock() const;
+  // Auto scan's read: the clock itself, by the read-clock request.
+  void readClock();
   void SetTimeChanged();
   void ShowCurrentDst();
   void ReadCurrentDst();
   void enableEditors(bool enabled);
   void fillHourList();
+  // The fill step's parts: each runs on its own, a failed one reported and the next run.
+  void fillStep(const std::function<void()>& step);
+  void fillDstLists();
+  void fallBackToFirstDate();
+  QDate dateRead();
+  QTime timeRead();
+  void showDateAndTime(const QDate& date, const QTime& time);
 
   bool mTimeChanged_ = false;
   bool mDstEdited_ = false;

@@ -5,7 +5,7 @@
 // device's flash write status instead.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmKivFlags_960 : public PointForm {
  public:

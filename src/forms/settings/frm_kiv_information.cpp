@@ -43,19 +43,34 @@ frmKIVInformation::frmKIVInformation()
     : PointForm(win::frmKIVInformation.toString(), QStringLiteral("Device Information"), kSystem,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false, .pointList = false}) {
   showAlso(kRevisions);
-  auto row = [this](int index, int parameter, const char* caption, bool display = false) -> ui::TextBox& {
-    ui::TextBox& b = box(index, parameter, QString::fromLatin1(caption), display ? kDisplay : kEditable);
-    return b;
-  };
+  buildGeneralPage();
+  buildPointsPage();
+  buildOtherInformationPage();
+  buildModulesPage();
+  buildSlotsPage();
+  finish();
+  settingsforms::fillPages(*this, pages());
+  beginRow();
+  addLabel(QStringLiteral("lbStatus"), -1, {});
+  end();
+  keepStationNameFiltered();
+}
 
+// --- the pages -------------------------------------------------------------------------
+
+ui::TextBox& frmKIVInformation::infoRow(int index, int parameter, const char* caption, bool display) {
+  return box(index, parameter, QString::fromLatin1(caption), display ? kDisplay : kEditable);
+}
+
+void frmKIVInformation::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   beginRow();
   beginFrame(QStringLiteral("frColumn"), 0, {});
-  row(0, 2, "Station &Name :");
-  row(1, 0, "A&ddress :");
-  row(2, 1, "&Group :");
-  row(3, 10, "&Contract Hour :");
-  row(4, 24, "Device Type :", true);
+  infoRow(0, 2, "Station &Name :");
+  infoRow(1, 0, "A&ddress :");
+  infoRow(2, 1, "&Group :");
+  infoRow(3, 10, "&Contract Hour :");
+  infoRow(4, 24, "Device Type :", true);
   addCheckBox(QStringLiteral("CheckBox"), 0, tagOf(Bind(9)), QStringLiteral("&Force End of Day"));
   end();
   end();
@@ -73,7 +88,9 @@ frmKIVInformation::frmKIVInformation()
   end();
   borderless(control<ui::Frame>(QStringLiteral("frColumn"), 0));
   endPage();
+}
 
+void frmKIVInformation::buildPointsPage() {
   beginPage(QStringLiteral("Points"));
   beginRow();
   addLabel(QStringLiteral("lblHead"), 0, {}).setWidth(1500);
@@ -108,14 +125,16 @@ frmKIVInformation::frmKIVInformation()
   }
   end();
   endPage();
+}
 
+void frmKIVInformation::buildOtherInformationPage() {
   beginPage(QStringLiteral("Other Information"));
-  row(14, 15, "Customer Name :", true);
-  row(15, 11, "Version Name :", true);
-  row(16, 12, "ID :", true);
-  row(17, 13, "Time Created :", true);
-  row(18, 14, "ROM Serial # :", true);
-  row(19, 22, "MPU Loading :", true);
+  infoRow(14, 15, "Customer Name :", true);
+  infoRow(15, 11, "Version Name :", true);
+  infoRow(16, 12, "ID :", true);
+  infoRow(17, 13, "Time Created :", true);
+  infoRow(18, 14, "ROM Serial # :", true);
+  infoRow(19, 22, "MPU Loading :", true);
   beginRow();
   addLabel(QStringLiteral("Label"), 20, QStringLiteral("LCD Installed :")).setVisible(false);
   makeDisplayOnly(addTextBox(kTextBox, 20));
@@ -123,7 +142,10 @@ frmKIVInformation::frmKIVInformation()
   end();
   addTextBox(kTextBox, 47, tagOf(Bind(23))).setVisible(false);
   endPage();
+}
 
+// The modules' names, part numbers and versions, two columns of three.
+void frmKIVInformation::buildModulesPage() {
   beginPage(QStringLiteral("Revision Info"));
   beginRow();
   for (int column = 0; column < 2; ++column) {
@@ -143,7 +165,10 @@ frmKIVInformation::frmKIVInformation()
   borderless(control<ui::Frame>(QStringLiteral("frColumn"), 2));
   borderless(control<ui::Frame>(QStringLiteral("frColumn"), 3));
   endPage();
+}
 
+// The list of the slots' modules, filled at each opening.
+void frmKIVInformation::buildSlotsPage() {
   beginPage(QStringLiteral("Revision Info"));
   ui::TextBox& slotList = addTextBox(kTextBox, 48, {}, {}, true);
   slotList.setLocked(true);
@@ -153,12 +178,9 @@ frmKIVInformation::frmKIVInformation()
     edit->setMinimumSize(420, 180);
   }
   endPage();
+}
 
-  finish();
-  settingsforms::fillPages(*this, pages());
-  beginRow();
-  addLabel(QStringLiteral("lbStatus"), -1, {});
-  end();
+void frmKIVInformation::keepStationNameFiltered() {
   if (QLineEdit* line = TextBox(0).lineEdit()) {
     // What the key filter refuses stays out of a pasted name too.
     QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {

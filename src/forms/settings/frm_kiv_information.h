@@ -7,7 +7,7 @@
 // warm-started when its units or counts changed.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmKIVInformation : public PointForm {
  public:
@@ -33,6 +33,16 @@ class frmKIVInformation : public PointForm {
   void resetFlags() override;
 
  private:
+  // The constructor's pages, in the order of their tabs.
+  void buildGeneralPage();
+  void buildPointsPage();
+  void buildOtherInformationPage();
+  void buildModulesPage();
+  void buildSlotsPage();
+  // One box of the device's system point with its caption, editable or shown only.
+  ui::TextBox& infoRow(int index, int parameter, const char* caption, bool display = false);
+  // What the key filter refuses stays out of a pasted station name too.
+  void keepStationNameFiltered();
   void StoreCountsAsRead();
   void ShowLcdInstalled();
   void WarmStartIfCountsChanged();

@@ -7,7 +7,7 @@
 // point list (point type 87), the module page a list of its own (139).
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "dictionary/soft_point_descriptions.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <vector>
 

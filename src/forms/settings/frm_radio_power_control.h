@@ -9,7 +9,7 @@
 // bit 7; the Marlix 237: the output's device point number, 0 none).
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <optional>
 

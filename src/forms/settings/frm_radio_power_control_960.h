@@ -4,7 +4,7 @@
 // status, active zone, power timer and counters the device keeps.
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmRadioPowerControl_960 : public PointForm {
  public:

@@ -3,7 +3,7 @@
 // parameter (a TLP chosen in the TLP selector).
 #pragma once
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 class frmUserList_520 : public PointForm {
  public:

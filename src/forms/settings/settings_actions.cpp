@@ -9,7 +9,7 @@
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 #include <QGridLayout>
 #include <QStyle>

@@ -3,7 +3,7 @@
 
 #include "formkit/common_handlers.h"
 #include "formkit/form_services.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
 namespace settingsforms {
 

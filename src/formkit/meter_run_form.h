@@ -6,8 +6,8 @@
 // station.
 #pragma once
 
-#include "forms/points/meter_stations.h"
-#include "forms/points/point_form.h"
+#include "formkit/meter_stations.h"
+#include "formkit/point_form.h"
 
 #include <array>
 #include <vector>
@@ -60,11 +60,13 @@ class MeterRunForm : public PointForm {
   bool acceptLoad() override { return stationsRead_; }
   bool filterKey(int index, int& keyAscii) override;
   bool acceptButton(int index) override;
-  void leavePoint() override;
   void afterSaveStep(int button, bool saved) override;
   void ownButtonClicked(int index) override;
 
  private:
+  // Before each point change: the station chosen, for the save's tree move.
+  void noteStationChosen();
+
   int gaugeOption_;
   std::vector<InputPicker> pickers_;
   std::array<int, 3> alarmUnitLabels_{};

@@ -1,5 +1,5 @@
 // The stations of the flagship meter run forms and the tree move after a change of station.
-#include "forms/points/meter_stations.h"
+#include "formkit/meter_stations.h"
 
 #include "dictionary/device_families.h"
 #include "formkit/form_services.h"

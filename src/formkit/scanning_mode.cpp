@@ -1,11 +1,11 @@
 // The Scanning Mode of the output forms, mapped to scanning and a mode value.
-#include "forms/points/scanning_mode.h"
+#include "formkit/scanning_mode.h"
 
 #include <cmath>
 
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 #include "runtime/version_text.h"
 
 bool hasScanningMode(qint16 kivType, const QString& protocolVersion) {

@@ -1,8 +1,8 @@
 // PointForm: opening, buttons, point change, auto scan and closing of the
 // tag-bound point forms on the BoundForm skeleton.
-#include "forms/points/point_form.h"
+#include "formkit/point_form.h"
 
-#include "forms/points/meter_stations.h"
+#include "formkit/meter_stations.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -13,7 +13,7 @@
 #include "link/cls_comm.h"
 #include "link/link_turn.h"
 #include "runtime/version_text.h"
-#include "shell/feature_context.h"
+#include "app/program_options.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "dictionary/device_identity.h"
@@ -35,7 +35,12 @@ const QString kStopScanCaption = QStringLiteral("St&op Scan");
 }  // namespace
 
 PointForm::PointForm(const QString& name, const QString& caption, qint16 pointType, PointFormOptions options)
-    : BoundForm(name, pointType), options_(options) {
+    : BoundForm(name, pointType,
+                [this, steps = options.formSteps]() mutable {
+                  steps.afterRead = [this] { afterPointRead(); };
+                  return steps;
+                }()),
+      options_(std::move(options)) {
   setCaption(caption);
   scanTimer_.onTimeout = [this] { scanTick(); };
 }
@@ -56,6 +61,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   // A form that keeps its device values per load takes them at its first opening.
   if (options_.deviceValuesOncePerLoad && !loadValues_) loadValues_ = readDeviceValues();
   resetFlags();
+  for (PointFormBlock* block : blocks_) block->resetFlags();
   if (hasTabs()) SSTab().setTab(tab >= 0 && tab < SSTab().Tabs() ? tab : 0);
 
   ui::FormRef<PointForm> self(this);
@@ -71,7 +77,7 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   }
 }
 
-void PointForm::afterReadStep() {
+void PointForm::afterPointRead() {
   if (hasTagBox()) FormFuncs::UpdatePointListTag(ComboBox(0), tagBox().Text());
   // The engine gives every box its data type's filter at each load.
   setKeyFilter(options_.scanPeriodBox, kKeyFilterUnsignedDecimal);
@@ -106,7 +112,6 @@ void PointForm::cmdButton_Click(int index) {
   const bool checked = index == kButtonOK || index == kButtonUpdate || index == kButtonApply || index == kButtonCopy ||
                        index == kButtonPaste;
   if (checked && !acceptButton(index)) return;
-  if ((index == kButtonApply || (index == kButtonOK && mDataChanged)) && !acceptSave()) return;
   ui::FormRef<PointForm> self(this);
   setBusy(true);
   runningButton_ = index;
@@ -114,9 +119,8 @@ void PointForm::cmdButton_Click(int index) {
   bool close = false;
   switch (index) {
     case kButtonCancel:
-      if (inTick()) {
+      if (stopEveryTick()) {
         // The tick that is running closes the form when it ends.
-        stopTickTimers();
         mCloseRequested = true;
       } else {
         close = true;
@@ -155,7 +159,12 @@ void PointForm::cmdButton_Click(int index) {
       else if (failed && mReadOnly) FormFuncs::SetReadOnlyControls(*this);
       break;
     }
-    default: ownButtonClicked(index); break;
+    default: {
+      bool blocks = false;
+      for (PointFormBlock* block : blocks_) blocks = blocks || block->buttonClicked(index);
+      if (!blocks) ownButtonClicked(index);
+      break;
+    }
   }
   if (!self) return;
   runningButton_ = -1;
@@ -167,7 +176,7 @@ void PointForm::cmdButton_Click(int index) {
     Unload();
     return;
   }
-  afterButtonStep(index);
+  if (options_.afterButton) options_.afterButton(index);
   if (!self) return;
   runHeldPointChange();
 }
@@ -246,7 +255,7 @@ void PointForm::ComboBox_Click(int index) {
     }
   } endOfChange{self};
   while (pendingClicks_ > 0) {
-    leavePoint();
+    leaveEveryPoint();
     bool saved = false;
     if (options_.ownSaveQuestion && mDataChanged &&
         FormFuncs::AskToSaveChanges() == static_cast<int>(ui::Answer::Yes)) {
@@ -312,7 +321,7 @@ void PointForm::StartAutoScan() {
   mCloseRequested = false;
   mStopScanRequested = false;
   mScanTimerOn = true;
-  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(gAutoUpdateInterval()))));
+  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(app::options().autoUpdateInterval))));
   scanTimer_.start();
   mScanMode = 1;
 }
@@ -349,7 +358,8 @@ void PointForm::scanTick() {
       mInScanTick = false;
       return;
     }
-    scanRead();
+    if (options_.scanRead) options_.scanRead();
+    else cmdButton_Click(kButtonUpdate);
     if (!self) return;
     app::doEvents();
     if (!self) return;
@@ -617,8 +627,7 @@ void PointForm::fitButtonsToCaptions() {
 // --- the skeleton's steps -----------------------------------------------------------
 
 void PointForm::queryUnloadStep(bool& cancel, int) {
-  stopTickTimers();
-  if (inTick()) {
+  if (stopEveryTick()) {
     // The tick that is running closes the form when it ends.
     mCloseRequested = true;
     cancel = true;
@@ -628,16 +637,36 @@ void PointForm::queryUnloadStep(bool& cancel, int) {
 }
 
 void PointForm::unloadStep() {
-  leavePoint();
+  leaveEveryPoint();
   scanTimer_.stop();
   linkTurn_.cancel();
   mScanTimerOn = false;
+  for (PointFormBlock* block : blocks_) block->unloadStep();
 }
+
+bool PointForm::stopEveryTick() {
+  bool ticking = stopTicks();
+  for (PointFormBlock* block : blocks_) ticking = block->stopTicks() || ticking;
+  return ticking;
+}
+
+void PointForm::leaveEveryPoint() {
+  for (PointFormBlock* block : blocks_) block->leavePoint();
+  if (options_.leavePoint) options_.leavePoint();
+}
+
+qint16 PointFormBlock::selectedPoint() const { return form_.selectedPoint(); }
+void PointFormBlock::enableButton(int index, bool enabled) const { form_.enableButton(index, enabled); }
+bool PointFormBlock::isOnlineView() const { return form_.isOnlineView(); }
+bool PointFormBlock::linkBusy() const { return form_.linkBusy(); }
 
 // Activation enables the frames as a tab change does, keeping a scanned page locked.
 void PointForm::activateStep() { SSTab_Click(); }
 
-void PointForm::tabClicked() { SSTab_Click(); }
+void PointForm::tabClicked() {
+  SSTab_Click();
+  for (PointFormBlock* block : blocks_) block->tabClicked();
+}
 
 qint16 PointForm::selectedPoint() const {
   const ui::ComboBox& list = ComboBox(0);

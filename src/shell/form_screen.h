@@ -1,8 +1,8 @@
-// The screen slot of a calibration form: each opening makes a fresh form of
-// its kind, hands it the view and the read-only flag, holds it as a window
-// of its view (closing the view closes it) and shows it on the point. One
-// form of a kind at a time: a form still open from an earlier opening closes
-// first, and stays when it refuses.
+// The screen slot of a form made afresh at each opening: the opening hands
+// the new form its view and read-only flag, holds it as a window of its view
+// (closing the view closes it) and shows it on the point. One form of a kind
+// at a time: a form still open from an earlier opening closes first, and
+// stays when it refuses. The calibration and history forms open this way.
 #pragma once
 
 #include <functional>
@@ -14,10 +14,10 @@
 #include "shell/tree_window.h"
 
 template <class F>
-class CalibrationScreen : public ScreenForm {
+class FormScreen : public ScreenForm {
  public:
-  using Make = std::function<F*()>;
-  CalibrationScreen(QString name, Make make) : name_(std::move(name)), make_(std::move(make)) {}
+  using Factory = std::function<F*()>;
+  FormScreen(QString name, Factory make) : name_(std::move(name)), make_(std::move(make)) {}
 
   QString formName() const override { return name_; }
   bool isMdiChild() const override { return false; }
@@ -42,7 +42,7 @@ class CalibrationScreen : public ScreenForm {
 
  private:
   QString name_;
-  Make make_;
+  Factory make_;
   ui::FormRef<F> form_;
   std::shared_ptr<ViewWindow> viewWindow_;
 };

@@ -1,12 +1,14 @@
 // The station list, the tag check and the tree move of the flagship meter run setup forms.
-#include "forms/points/meter_run_form.h"
+#include "formkit/meter_run_form.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_services.h"
 #include "views/views.h"
 
 MeterRunForm::MeterRunForm(const QString& name, const QString& caption, qint16 pointType, int gaugeOption)
-    : PointForm(name, caption, pointType, {.tagBoxIndex = kTagBox, .autoScan = false}), gaugeOption_(gaugeOption) {}
+    : PointForm(name, caption, pointType,
+                {.tagBoxIndex = kTagBox, .autoScan = false, .leavePoint = [this] { noteStationChosen(); }}),
+      gaugeOption_(gaugeOption) {}
 
 int MeterRunForm::alarmUnitCode(int option) {
   switch (option) {
@@ -77,7 +79,7 @@ void MeterRunForm::ownButtonClicked(int index) {
     if (p.button == index) pickPointFor(TextBox(p.box), p.list, true);
 }
 
-void MeterRunForm::leavePoint() { mStationChange.noteChosen(ComboBox(kStationList)); }
+void MeterRunForm::noteStationChosen() { mStationChange.noteChosen(ComboBox(kStationList)); }
 
 void MeterRunForm::afterSaveStep(int button, bool saved) {
   (void)button;

@@ -21,8 +21,12 @@
 // filterKey, marksChange, and tabClicked, unloadStep and activateStep, which
 // this layer adds to: a form's own calls this layer's first) and this
 // layer's: ownButtonClicked() for further buttons, scanLock() for further
-// controls that auto scan locks, and leavePoint(), inTick(),
-// stopTickTimers() and resetFlags() for a further timer of its own.
+// controls that auto scan locks, and stopTicks() and resetFlags() for a
+// further timer of its own. A step only one form or layer takes (its own load
+// point type, its own scan read, a step after each button, putting back the
+// point's state before a point change, the engine's clock and point-change
+// steps) is declared in its options; a page with steps of its own (the analog
+// inputs' calibration page) is a PointFormBlock the form holds.
 //
 // The sections that recur are built from the blocks below (pointSelector,
 // scanningOptions, enabledOrDisabled, rbxAlarming, alarmingAndRbx,
@@ -33,6 +37,7 @@
 //
 //   PointForm(name, caption, 107, {.tagBoxIndex = 5, .autoScan = false, .scanPeriodBox = 2,
 //                                  .deviceValuesOncePerLoad = true})
+//   PointForm(name, caption, 12, {.tagBoxIndex = -1, .scanRead = [this] { readClock(); }})
 #pragma once
 
 #include "app/timer.h"
@@ -41,6 +46,7 @@
 #include "link/link_turn.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +84,63 @@ struct PointFormOptions {
   // none, and the form shows the point it was opened on (a device-wide
   // point such as the system flags or the device information).
   bool pointList = true;
+
+  // --- the steps only some forms take (empty: the standard behaviour) -------
+  // The point type the form reads its point of, in place of its own: one the
+  // parent view's device type keeps the same values in (the clock's 136).
+  std::function<qint16()> loadPointType;
+  // The read of one auto-scan tick in place of Update's read of the point
+  // (the device clock reads the clock itself).
+  std::function<void()> scanRead;
+  // After a button's action ended and the form stays open, no longer busy:
+  // a form that follows an action with another (a re-read) starts it here.
+  std::function<void(int button)> afterButton;
+  // Before each point change and when the form unloads: a form that changed
+  // the point's state for its own purposes puts it back here.
+  std::function<void()> leavePoint;
+  // The engine's steps of the form (BoundFormSteps).
+  BoundFormSteps formSteps;
+};
+
+class PointForm;
+
+// A part of a point form with steps of its own (a page that keeps a timer of
+// its own, takes the point off scan and has buttons of its own), held by the
+// form as a member rather than as a base class: the form runs the block's
+// steps beside its own (holdBlock). The block reaches the form through form()
+// and the few point-form helpers below.
+class PointFormBlock {
+ public:
+  explicit PointFormBlock(PointForm& form) : form_(form) {}
+  virtual ~PointFormBlock() = default;
+  PointFormBlock(const PointFormBlock&) = delete;
+  PointFormBlock& operator=(const PointFormBlock&) = delete;
+
+  // A button of no standard row: true when it is the block's (then the form's own step is not asked).
+  virtual bool buttonClicked(int index) {
+    (void)index;
+    return false;
+  }
+  // Before each point change and when the form unloads: puts back what the block changed of the point.
+  virtual void leavePoint() {}
+  // Stops the block's timers; true while one of them is still in a tick.
+  virtual bool stopTicks() { return false; }
+  // The form opens.
+  virtual void resetFlags() {}
+  // Another page of the tab control was chosen.
+  virtual void tabClicked() {}
+  // The form unloads (after leavePoint).
+  virtual void unloadStep() {}
+
+ protected:
+  PointForm& form() const { return form_; }
+  qint16 selectedPoint() const;
+  void enableButton(int index, bool enabled) const;
+  bool isOnlineView() const;
+  bool linkBusy() const;
+
+ private:
+  PointForm& form_;
 };
 
 class PointForm : public BoundForm {
@@ -140,35 +203,27 @@ class PointForm : public BoundForm {
   virtual void ownButtonClicked(int index) { (void)index; }
   // Further controls locked while auto scan runs (scanning true) and freed after.
   virtual void scanLock(bool scanning) { (void)scanning; }
-  // Runs before each point change and when the form unloads (a form that
-  // changed the point's state for its own purposes puts it back here).
-  virtual void leavePoint() {}
-  // True while one of the form's timers is in a tick (a close then waits for it).
-  virtual bool inTick() const { return mInScanTick; }
-  // Stops every timer of the form from starting another tick.
-  virtual void stopTickTimers() { mScanTimerOn = false; }
-  // The point type the form reads its point of: the form's own, or one the
-  // parent view's device type keeps the same values in (the clock's 136).
-  virtual qint16 loadPointType() const { return pointType(); }
-  // The read of one auto-scan tick: the point again, as Update reads it. A
-  // form whose scan reads something else (the device clock) reads it here.
-  virtual void scanRead() { cmdButton_Click(kButtonUpdate); }
+  // Stops every timer of the form from starting another tick; true while
+  // one of them is still in a tick (a close then waits for it to end).
+  virtual bool stopTicks() {
+    mScanTimerOn = false;
+    return mInScanTick;
+  }
   // Runs when the form opens, with the flags of the skeleton.
   virtual void resetFlags() {}
   // Runs after each point change read the new point, before its controls are updated.
   virtual void pointChanged() {}
-  // After a button's action ended and the form stays open, no longer busy:
-  // a form that follows an action with another (a re-read) starts it here.
-  virtual void afterButtonStep(int index) { (void)index; }
   // Before OK, Update, Apply, Copy or Paste does anything: false refuses
-  // the button (the form said why), and the form stays as it is.
+  // the button (the form said why), and the form stays as it is. A check of
+  // the edits before they are written asks writesEdits(index) first.
   virtual bool acceptButton(int index) {
     (void)index;
     return true;
   }
-  // Before OK or Apply writes edits: false refuses the write (the form
-  // reported why), and the form stays as it is with its edits.
-  virtual bool acceptSave() { return true; }
+  // The button writes the form's edits: Apply, or OK with edits pending.
+  bool writesEdits(int index) const { return index == kButtonApply || (index == kButtonOK && mDataChanged); }
+  // The point type the form reads its point of (options' loadPointType, else its own).
+  qint16 loadPointType() const { return options_.loadPointType ? options_.loadPointType() : pointType(); }
   // A form that asks its own save question: its steps before the shared
   // save writes the bound controls (values it writes by requests of its own).
   virtual void beforeSave() {}
@@ -302,10 +357,20 @@ class PointForm : public BoundForm {
   void activateStep() override;
   void tabClicked() override;
 
+  // Runs the block's steps beside the form's own from here on; the block is
+  // a member of the form, made in its constructor.
+  void holdBlock(PointFormBlock& block) { blocks_.push_back(&block); }
+
  private:
+  friend class PointFormBlock;
+  // The form's and its blocks' stopTicks: true while any of them is in a tick.
+  bool stopEveryTick();
+  // The blocks' and the form's leavePoint.
+  void leaveEveryPoint();
   // The skeleton's steps this layer keeps to itself.
   void queryUnloadStep(bool& cancel, int mode) final;
-  void afterReadStep() final;
+  // The point selection's part of every read (the engine's afterRead step).
+  void afterPointRead();
   // OK, Apply or Update of a form that asks its own save question; true when the form is to close.
   bool ownQuestionSave(int index);
   // Selects the point shown in the point list without a Click.
@@ -326,6 +391,7 @@ class PointForm : public BoundForm {
   void fitButtonsToCaptions();
 
   const PointFormOptions options_;
+  std::vector<PointFormBlock*> blocks_;
   std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load
 
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
