@@ -1,6 +1,7 @@
 // The FST editor window: set-up for a view, pages, toolbar and menus, and
 // the step grid's keys, clipboard and in-cell tools over the editor model.
 #include "fst/frm_fst_editor.h"
+#include "formkit/control_arrays.h"
 
 #include "device/kiv_fst_support.h"
 #include "device/kiv_memory_map.h"
@@ -166,7 +167,7 @@ frmFstEditor::frmFstEditor()
   formLayout()->setColumnStretch(0, 1);
   formLayout()->setRowStretch(0, 1);
 
-  auto& box = add<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  auto& box = add<ui::TextBox>(controlarray::kTextBox, 0);
   box.widget()->hide();
   box.Change = [this] { TextBox_Change(); };
   box.KeyPress = [this](int& k) { TextBox_KeyPress(k); };
@@ -776,7 +777,7 @@ void frmFstEditor::showCellTools() {
   }
 }
 
-ui::TextBox& frmFstEditor::cellTextBox() const { return control<ui::TextBox>(QStringLiteral("TextBox"), 0); }
+ui::TextBox& frmFstEditor::cellTextBox() const { return control<ui::TextBox>(controlarray::kTextBox, 0); }
 
 QString frmFstEditor::PickFstCommand(const QString& sCmd) {
   return picker_form_ ? picker_form_->SelectFstCommand(mParentView.get(), sCmd) : sCmd;

@@ -1,6 +1,7 @@
 // The history forms' screen entry: a fresh form per opening, held as a
 // window of its view.
 #include "history/history_screen.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/common_handlers.h"
 #include "formkit/form_bindings.h"
@@ -16,7 +17,7 @@
 void HistoryForm::addHistoryButtons() {
   addPointFormButtons();
   for (int i : {kButtonOK, kButtonCancel, kButtonApply, kButtonUpdate}) {
-    auto& b = control<ui::CommandButton>(QStringLiteral("cmdButton"), i);
+    auto& b = control<ui::CommandButton>(controlarray::kCommandButton, i);
     b.setCaption(QStringLiteral("    ") + b.Caption());
   }
 }

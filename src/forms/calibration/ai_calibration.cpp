@@ -1,6 +1,7 @@
 // The analog input forms' calibration page: scan mode, live value, Freeze,
 // the hand-over to the calibration dialog and the calibration report file.
 #include "forms/calibration/ai_calibration.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -34,9 +35,9 @@ AiCalibrationForm::AiCalibrationForm(const QString& name, const QString& caption
 
 void AiCalibrationForm::calibrationButtons(bool verifyEnabled) {
   beginRow();
-  addCommandButton(QStringLiteral("cmdButton"), kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
-  addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
-  addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
+  addCommandButton(controlarray::kCommandButton, kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
+  addCommandButton(controlarray::kCommandButton, kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
+  addCommandButton(controlarray::kCommandButton, kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
   end();
 }
 
