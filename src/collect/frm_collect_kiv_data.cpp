@@ -2,6 +2,7 @@
 // meter tree and its check rules, the target file (default name, browse,
 // typed path), and Collect and Cancel around the collection sequence.
 #include "collect/frm_collect_kiv_data.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
 #include "runtime/format.h"
@@ -32,10 +33,10 @@
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
-const QString kOption = QStringLiteral("OptionButton");
-const QString kCheck = QStringLiteral("CheckBox");
-const QString kLabel = QStringLiteral("Label");
+const QString& kButton = controlarray::kCommandButton;
+const QString& kOption = controlarray::kOptionButton;
+const QString& kCheck = controlarray::kCheckBox;
+using controlarray::kLabel;
 const QString kSection = QStringLiteral("CollectKivData");
 // The file dialogs' kind of the collection's EFM files (its last file is kept there).
 const QString kEfmKind = QStringLiteral("EFM");
@@ -153,7 +154,7 @@ void frmCollectKivData::buildSaveFrame() {
   end();
   beginRow();
   addLabel(kLabel, 0, QStringLiteral("File :"));
-  ui::TextBox& file = addTextBox(QStringLiteral("TextBox"), 0);
+  ui::TextBox& file = addTextBox(controlarray::kTextBox, 0);
   file.widget()->setMinimumWidth(420);
   addCommandButton(kButton, kBrowse, QStringLiteral("&Browse..."));
   end();

@@ -17,6 +17,7 @@
 #include "link/link_turn.h"
 #include "shell/registry.h"
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 class clsView;
 
@@ -82,11 +83,11 @@ class frmCollectKivData : public ui::Form {
   QColor statusColour() const { return statusColour_; }
   collect::CollectSession* session() const { return session_.get(); }
 
-  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
   ui::OptionButton& OptionButton(int index) const {
-    return control<ui::OptionButton>(QStringLiteral("OptionButton"), index);
+    return control<ui::OptionButton>(controlarray::kOptionButton, index);
   }
-  ui::TextBox& fileBox() const { return control<ui::TextBox>(QStringLiteral("TextBox"), 0); }
+  ui::TextBox& fileBox() const { return control<ui::TextBox>(controlarray::kTextBox, 0); }
   ui::TreeView& tree() const { return control<ui::TreeView>(QStringLiteral("TreeView")); }
 
  protected:

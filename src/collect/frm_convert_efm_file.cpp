@@ -1,5 +1,6 @@
 // The EFM conversion window.
 #include "collect/frm_convert_efm_file.h"
+#include "formkit/control_arrays.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,8 +21,8 @@
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
-const QString kOption = QStringLiteral("OptionButton");
+const QString& kButton = controlarray::kCommandButton;
+const QString& kOption = controlarray::kOptionButton;
 const QString kLongCaption = QStringLiteral("Kiv613/618/654, MX233,234,237,452,523/524");
 const QString kNoConverter = QStringLiteral("No EFM file converter is installed: there is nothing to convert with.");
 
@@ -54,7 +55,7 @@ frmConvertEfmFile::frmConvertEfmFile() : ui::Form(win::frmConvertEfmFile.toStrin
 // A read-only folder box and its "..." button.
 void frmConvertEfmFile::addFolderRow(int box, int button) {
   beginRow();
-  addTextBox(QStringLiteral("TextBox"), box).setLocked(true);
+  addTextBox(controlarray::kTextBox, box).setLocked(true);
   TextBox(box).widget()->setMinimumWidth(300);
   addCommandButton(kButton, button, QStringLiteral("..."));
   end();
@@ -63,7 +64,7 @@ void frmConvertEfmFile::addFolderRow(int box, int button) {
 // The EFM files to convert (the list and its working copy) and their meter runs.
 void frmConvertEfmFile::buildFileAndMeterLists() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Select Efm File(s) to Convert"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Select Efm File(s) to Convert"));
   addFolderRow(0, kBrowseFiles);
   ui::ListBox& files1 = addListBox(QStringLiteral("EfmFileList1"));
   files1.listWidget()->setMinimumHeight(120);
@@ -81,14 +82,14 @@ void frmConvertEfmFile::buildFileAndMeterLists() {
     grid->setRowStretch(oldRow, 0);
   }
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Select Meter Run(s) to Convert"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("Select Meter Run(s) to Convert"));
   ui::ListBox& meters = addListBox(QStringLiteral("MeterList"));
   meters.listWidget()->setSelectionMode(QAbstractItemView::MultiSelection);
   meters.listWidget()->setMinimumHeight(120);
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("All Meter Runs are selected for conversion."));
-  addLabel(QStringLiteral("Label"), 1,
+  addLabel(controlarray::kLabel, 0, QStringLiteral("All Meter Runs are selected for conversion."));
+  addLabel(controlarray::kLabel, 1,
            QStringLiteral("Each converted file will use the selected prefix and Meter Tag ID for it's name."));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("Note: To convert individual Meter Runs, select a single EFM file."));
+  addLabel(controlarray::kLabel, 2, QStringLiteral("Note: To convert individual Meter Runs, select a single EFM file."));
   beginRow(true);
   addCommandButton(kButton, kSelectAll, QStringLiteral("Select &All")).setVisible(false);
   addCommandButton(kButton, kDeselectAll, QStringLiteral("&Deselect All")).setVisible(false);
@@ -100,11 +101,11 @@ void frmConvertEfmFile::buildFileAndMeterLists() {
 // The converted files' name prefix and their folder.
 void frmConvertEfmFile::buildPrefixAndFolder() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Converted File Name Prefix"));
-  addCheckBox(QStringLiteral("CheckBox"), 0, {}, QStringLiteral("Use Station Address && Group"));
-  addCheckBox(QStringLiteral("CheckBox"), 1, {}, QStringLiteral("Use EFM File Collection Date && Time"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Converted File Name Prefix"));
+  addCheckBox(controlarray::kCheckBox, 0, {}, QStringLiteral("Use Station Address && Group"));
+  addCheckBox(controlarray::kCheckBox, 1, {}, QStringLiteral("Use EFM File Collection Date && Time"));
   end();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Select Folder for Converted File(s)"));
+  beginFrame(controlarray::kFrame, 3, QStringLiteral("Select Folder for Converted File(s)"));
   addFolderRow(1, kBrowseFolder);
   end();
   end();
@@ -113,20 +114,20 @@ void frmConvertEfmFile::buildPrefixAndFolder() {
 // The conversion, the device type, the CFX version and the period.
 void frmConvertEfmFile::buildConversionChoices() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("&Convert To"));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("&Convert To"));
   addOptionButton(kOption, kRozo, {}, QStringLiteral("ROZO"));
   addOptionButton(kOption, kFlowCal, {}, QStringLiteral("Flow-Cal"));
   addOptionButton(kOption, kAgaDet, {}, QStringLiteral(".AGA/.DET"));
   end();
-  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("&Device Type"));
+  beginFrame(controlarray::kFrame, 5, QStringLiteral("&Device Type"));
   addOptionButton(kOption, kKiv960, {}, QStringLiteral("Kiv960/960L")).setValue(true);
   addOptionButton(kOption, kOlderDevices, {}, kLongCaption);
   end();
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("CFX Version"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("CFX Version"));
   addOptionButton(kOption, kCfx5, {}, QStringLiteral("5"));
   addOptionButton(kOption, kCfx8, {}, QStringLiteral("8"));
   end();
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Period"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("Period"));
   addDatePicker(QStringLiteral("DTPicker"), 0, {}, QStringLiteral("&Start Date :")).setCustomFormat(QStringLiteral("M/dd/yyyy"));
   addDatePicker(QStringLiteral("DTPicker"), 1, {}, QStringLiteral("&End Date :")).setCustomFormat(QStringLiteral("M/dd/yyyy"));
   end();
@@ -134,7 +135,7 @@ void frmConvertEfmFile::buildConversionChoices() {
 }
 
 void frmConvertEfmFile::buildLogAndButtons() {
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Log"));
+  beginFrame(controlarray::kFrame, 8, QStringLiteral("Log"));
   ui::RichTextBox& logBox = addRichTextBox(QStringLiteral("RichTextBox1"));
   logBox.setLocked(true);
   logBox.widget()->setMinimumHeight(110);
@@ -190,7 +191,7 @@ void frmConvertEfmFile::openComponents() {
     setStatus(kNoConverter);
     log(kNoConverter);
     cmdButton(kBrowseFiles).setEnabled(false);
-    for (int frame : {4, 6}) control(QStringLiteral("Frame"), frame).setVisible(false);
+    for (int frame : {4, 6}) control(controlarray::kFrame, frame).setVisible(false);
   }
   SetFilter();
   showMeterListByFileCount();
@@ -223,7 +224,7 @@ void frmConvertEfmFile::setMeterListShown(bool shown) {
   MeterList().setVisible(shown);
   cmdButton(kSelectAll).setVisible(shown && EfmFileList1().ListCount() == 1);
   cmdButton(kDeselectAll).setVisible(shown && EfmFileList1().ListCount() == 1);
-  for (int i = 0; i < 3; ++i) control(QStringLiteral("Label"), i).setVisible(!shown);
+  for (int i = 0; i < 3; ++i) control(controlarray::kLabel, i).setVisible(!shown);
 }
 
 void frmConvertEfmFile::showMeterListByFileCount() {
@@ -231,7 +232,7 @@ void frmConvertEfmFile::showMeterListByFileCount() {
   MeterList().setVisible(n <= 1);
   cmdButton(kSelectAll).setVisible(n == 1);
   cmdButton(kDeselectAll).setVisible(n == 1);
-  for (int i = 0; i < 3; ++i) control(QStringLiteral("Label"), i).setVisible(n > 1);
+  for (int i = 0; i < 3; ++i) control(controlarray::kLabel, i).setVisible(n > 1);
 }
 
 void frmConvertEfmFile::clearLists() {
@@ -269,9 +270,9 @@ void frmConvertEfmFile::SetFilter() {
 
 void frmConvertEfmFile::OptionButton_Click(int index) {
   const auto meterFrames = [this](bool shown) {
-    for (int frame : {1, 7, 2}) control(QStringLiteral("Frame"), frame).setVisible(shown);
+    for (int frame : {1, 7, 2}) control(controlarray::kFrame, frame).setVisible(shown);
   };
-  const auto cfxFrame = [this](bool shown) { control(QStringLiteral("Frame"), 6).setVisible(shown); };
+  const auto cfxFrame = [this](bool shown) { control(controlarray::kFrame, 6).setVisible(shown); };
   switch (index) {
     case kRozo:
       SetFilter();
@@ -377,7 +378,7 @@ void frmConvertEfmFile::ChooseEfmFiles() {
     MeterList().setVisible(false);
     cmdButton(kSelectAll).setVisible(false);
     cmdButton(kDeselectAll).setVisible(false);
-    for (int i = 0; i < 3; ++i) control(QStringLiteral("Label"), i).setVisible(filterType_ != efmconv::kAgaDet);
+    for (int i = 0; i < 3; ++i) control(controlarray::kLabel, i).setVisible(filterType_ != efmconv::kAgaDet);
   }
 }
 

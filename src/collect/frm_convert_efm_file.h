@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 class EfmConverter;
 
@@ -43,12 +44,12 @@ class frmConvertEfmFile : public ui::Form {
   QString statusText() const;
   void UpdateStartButton();
 
-  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
   ui::OptionButton& OptionButton(int index) const {
-    return control<ui::OptionButton>(QStringLiteral("OptionButton"), index);
+    return control<ui::OptionButton>(controlarray::kOptionButton, index);
   }
-  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(QStringLiteral("CheckBox"), index); }
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(controlarray::kCheckBox, index); }
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
   ui::ListBox& EfmFileList1() const { return control<ui::ListBox>(QStringLiteral("EfmFileList1")); }
   ui::ListBox& EfmFileList2() const { return control<ui::ListBox>(QStringLiteral("EfmFileList2")); }
   ui::ListBox& MeterList() const { return control<ui::ListBox>(QStringLiteral("MeterList")); }

@@ -1,5 +1,6 @@
 // The EFM file and folder picker.
 #include "collect/frm_dialog.h"
+#include "formkit/control_arrays.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
+const QString& kButton = controlarray::kCommandButton;
 const QString kSection = QStringLiteral("InitDir");
 const QString kFilesKey = QStringLiteral("EfmFilesToConvert");
 const QString kFolderKey = QStringLiteral("EfmConvertedFiles");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 class QFileSystemModel;
 class QModelIndex;
@@ -42,7 +43,7 @@ class frmDialog : public ui::Form {
 
   ui::ListBox& FileList() const { return control<ui::ListBox>(QStringLiteral("FileList")); }
   ui::TextBox& TextBox1() const { return control<ui::TextBox>(QStringLiteral("TextBox1")); }
-  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
   QTreeView* folderTree() const { return tree_; }
 
  protected:

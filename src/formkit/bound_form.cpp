@@ -9,6 +9,7 @@
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
 #include "ui/form_registry.h"
+#include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 
 #include <QLabel>
@@ -60,15 +61,15 @@ void BoundForm::controlClick(ui::Control& control) {
   const int index = control.Index();
   if (isElementOf(control, kCommandButton)) {
     cmdButtonClick(index);
-  } else if (isElementOf(control, QStringLiteral("OptionButton"))) {
+  } else if (isElementOf(control, controlarray::kOptionButton)) {
     SetDataChanged();
     optionClicked(index);
-  } else if (isElementOf(control, QStringLiteral("CheckBox"))) {
+  } else if (isElementOf(control, controlarray::kCheckBox)) {
     SetDataChanged();
     checkBoxClicked(index);
-  } else if (isElementOf(control, QStringLiteral("ComboBox")) && index == 0) {
+  } else if (isElementOf(control, controlarray::kComboBox) && index == 0) {
     pointListClick(0);
-  } else if (isElementOf(control, QStringLiteral("SSTab"))) {
+  } else if (isElementOf(control, controlarray::kTabControl)) {
     tabClicked();
   }
 }
@@ -128,8 +129,10 @@ bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool f
   try {
     beforeLoad();
     if (pointType < 0) {
-      ui::Control* list = findControl(QStringLiteral("ComboBox"), 0);
-      pointType = list ? FormFuncs::ParseTagProperty(list->Tag()).PointType : 0;
+      ui::Control* list = findControl(kComboBox, 0);
+      const ControlBinding* bound = list ? binding(*list) : nullptr;
+      if (bound && bound->Fault) ui::reportError(QStringLiteral("ParseTagProperty Error "), *bound->Fault, ui::Icon::Warning);
+      pointType = bound && !bound->Fault ? bound->Tag.PointType : 0;
     }
     formDef.PointType = pointType;
     formDef.PointNumber = pointNumber;
@@ -196,7 +199,7 @@ void BoundForm::cmdButtonClick(int index) {
 }
 
 void BoundForm::pointListClick(int index) {
-  auto* list = dynamic_cast<ui::ComboBox*>(findControl(QStringLiteral("ComboBox"), 0));
+  auto* list = dynamic_cast<ui::ComboBox*>(findControl(controlarray::kComboBox, 0));
   if (!list) return;
   if (index == 0 && !list->Enabled()) return;
   if (pointListClicks_ >= 1) {
@@ -234,6 +237,40 @@ void BoundForm::pointListClick(int index) {
 
 // --- the binding table ----------------------------------------------------------
 
+namespace {
+
+// The binding a builder's binding stands for, as its Tag text reads: none for
+// a number that its field of the text could not hold (the text is read then).
+std::optional<TagProperty> typedTag(qint16 fields, int pointType, int parameter, int mask = 0, int bits = 0) {
+  const auto fits = [](int v) { return v >= -32768 && v <= 32767; };
+  if (!fits(pointType) || !fits(parameter)) return std::nullopt;
+  TagProperty t;
+  t.NumFields = fields;
+  t.PointType = static_cast<qint16>(pointType);
+  t.Parameter = static_cast<qint16>(parameter);
+  t.Mask = mask;
+  t.Value = bits;
+  return t;
+}
+
+std::optional<TagProperty> typedTag(qint16 pointType, const BoundForm::Bind& bind) {
+  using Bind = BoundForm::Bind;
+  switch (bind.kind) {
+    case Bind::kParameter: return typedTag(2, pointType, bind.parameter);
+    case Bind::kPointNumber: return typedTag(2, pointType, kParamLocation);
+    case Bind::kActiveAlarms: return typedTag(3, pointType, kParamBitNames, bind.parameter);
+    case Bind::kNone: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<TagProperty> typedTag(qint16 pointType, const BoundForm::Bits& bits) {
+  if (bits.parameter < 0) return std::nullopt;
+  return typedTag(4, pointType, bits.parameter, bits.mask, bits.bits);
+}
+
+}  // namespace
+
 QString BoundForm::tagOf(const Bind& bind) const {
   const QString t = QString::number(pointType_);
   switch (bind.kind) {
@@ -250,23 +287,53 @@ QString BoundForm::tagOf(const Bits& bits) const {
   return QStringLiteral("%1.%2.%3.%4").arg(pointType_).arg(bits.parameter).arg(bits.mask).arg(bits.bits);
 }
 
+void BoundForm::controlTagSet(ui::Control& control) {
+  std::optional<ControlBinding> bound;
+  const QString& tag = control.Tag();
+  if (builderTag_ && tag.contains(QLatin1Char('.'))) {
+    bound.emplace();
+    bound->Kind = FormFuncs::ControlKindOf(control);
+    bound->Tag = *builderTag_;
+  } else {
+    bound = FormFuncs::BindingOfTag(control, tag);
+  }
+  builderTag_.reset();
+  if (bound) bindings_[&control] = BindingEntry{tag, std::move(*bound)};
+  else bindings_.erase(&control);
+}
+
+const ControlBinding* BoundForm::binding(const ui::Control& control) const {
+  const auto it = bindings_.find(&control);
+  if (it == bindings_.end() || it->second.tag != control.Tag()) return nullptr;
+  return &it->second.binding;
+}
+
+template <class Add>
+auto BoundForm::addBound(std::optional<TagProperty> tag, Add add) -> decltype(add()) {
+  builderTag_ = std::move(tag);
+  try {
+    auto& made = add();
+    builderTag_.reset();
+    return made;
+  } catch (...) {
+    builderTag_.reset();
+    throw;
+  }
+}
+
 std::vector<BoundForm::BoundControl> BoundForm::boundControls() const {
   std::vector<BoundControl> out;
   for (ui::Control* c : controls()) {
-    const QString tag = c->Tag();
-    if (!tag.contains(QLatin1Char('.'))) continue;
-    try {
-      out.push_back({c->Name(), c->Index(), FormFuncs::ParseTagPropertyOrThrow(tag)});
-    } catch (const rt::Error&) {
-      // A Tag that is no binding (a number too large) is left to the engine's report.
-      out.push_back({c->Name(), c->Index(), TagProperty{}});
-    }
+    const ControlBinding* bound = binding(*c);
+    if (!bound) continue;
+    // A Tag that is no binding (a number too large) is left to the engine's report.
+    out.push_back({c->Name(), c->Index(), bound->Fault ? TagProperty{} : bound->Tag});
   }
   return out;
 }
 
 void BoundForm::beginPage(const QString& caption) {
-  if (pages_ == 0) beginTabs(QStringLiteral("SSTab"), 0);
+  if (pages_ == 0) beginTabs(controlarray::kTabControl, 0);
   beginTab(caption);
   beginFrame(QStringLiteral("frTab"), pages_);
   ++pages_;
@@ -282,7 +349,9 @@ void BoundForm::endPages() {
 }
 
 ui::TextBox& BoundForm::box(int index, const Bind& bind, const QString& caption, int style) {
-  ui::TextBox& b = addTextBox(kTextBox, index, tagOf(bind), caption);
+  ui::TextBox& b = addBound(typedTag(pointType_, bind), [&]() -> ui::TextBox& {
+    return addTextBox(kTextBox, index, tagOf(bind), caption);
+  });
   if (!caption.isEmpty()) setRowCaption(b, caption);
   if (style & kDisplay) makeDisplayOnly(b);
   if (style & kHidden) b.setVisible(false);
@@ -291,7 +360,9 @@ ui::TextBox& BoundForm::box(int index, const Bind& bind, const QString& caption,
 
 void BoundForm::addOptions(std::initializer_list<Option> buttons) {
   for (const Option& o : buttons)
-    addOptionButton(QStringLiteral("OptionButton"), o.index, tagOf(o.bits), QString::fromLatin1(o.caption));
+    addBound(typedTag(pointType_, o.bits), [&]() -> ui::OptionButton& {
+      return addOptionButton(kOptionButton, o.index, tagOf(o.bits), QString::fromLatin1(o.caption));
+    });
 }
 
 ui::Frame& BoundForm::options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
@@ -305,17 +376,19 @@ ui::Frame& BoundForm::options(int frameIndex, const QString& caption, std::initi
 }
 
 ui::Frame& BoundForm::optionColumn(int frameIndex, const QString& caption, std::initializer_list<Option> buttons) {
-  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
+  ui::Frame& frame = beginFrame(controlarray::kFrame, frameIndex, caption);
   addOptions(buttons);
   end();
   return frame;
 }
 
 ui::Frame& BoundForm::checks(int frameIndex, const QString& caption, std::initializer_list<Check> boxes) {
-  ui::Frame& frame = beginFrame(QStringLiteral("Frame"), frameIndex, caption);
+  ui::Frame& frame = beginFrame(controlarray::kFrame, frameIndex, caption);
   beginRow();
   for (const Check& c : boxes)
-    addCheckBox(QStringLiteral("CheckBox"), c.index, tagOf(Bind(c.parameter)), QString::fromLatin1(c.caption));
+    addBound(typedTag(pointType_, Bind(c.parameter)), [&]() -> ui::CheckBox& {
+      return addCheckBox(kCheckBox, c.index, tagOf(Bind(c.parameter)), QString::fromLatin1(c.caption));
+    });
   end();
   end();
   return frame;

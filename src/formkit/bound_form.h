@@ -39,12 +39,14 @@
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 // The engine's steps that only some forms take, declared with the form's
@@ -200,6 +202,9 @@ class BoundForm : public ui::Form {
   // Every control whose Tag names a parameter (point list, point number and
   // alarm texts included), in the form's order.
   std::vector<BoundControl> boundControls() const;
+  // The binding of a control of this form, as it was defined; null when its
+  // Tag names no parameter.
+  const ControlBinding* binding(const ui::Control& control) const;
 
   // A box the user may edit: unlocked, a tab stop, the window background.
   static void makeEditable(ui::TextBox& box);
@@ -271,7 +276,7 @@ class BoundForm : public ui::Form {
   ui::TextBox& box(int index, const Bind& bind, const QString& caption, int style = kEditable);
   // A frame of option buttons side by side.
   ui::Frame& options(int frameIndex, const QString& caption, std::initializer_list<Option> buttons,
-                     const QString& frameName = QStringLiteral("Frame"));
+                     const QString& frameName = controlarray::kFrame);
   // A frame of option buttons one under the other: for groups that stand
   // side by side in a row, which would otherwise make the form wide.
   ui::Frame& optionColumn(int frameIndex, const QString& caption, std::initializer_list<Option> buttons);
@@ -293,10 +298,23 @@ class BoundForm : public ui::Form {
   void controlKeyPress(ui::Control& control, int& keyAscii) final;
   void controlValidate(ui::Control& control, bool& cancel) final;
   void controlGotFocus(ui::Control& control) final;
+  // Every Tag set on a control becomes its binding here, once.
+  void controlTagSet(ui::Control& control) final;
 
  private:
   BoundFormSteps steps_;
   std::set<int> wholeNumberBoxes_;
+  // The bindings by control, each with the Tag text it stands for (a control
+  // whose Tag is no longer that text has no binding here).
+  struct BindingEntry {
+    QString tag;
+    ControlBinding binding;
+  };
+  std::unordered_map<const ui::Control*, BindingEntry> bindings_;
+  // The builder's typed binding of the control it is adding, taken by that control's Tag.
+  std::optional<TagProperty> builderTag_;
+  template <class Add>
+  auto addBound(std::optional<TagProperty> tag, Add add) -> decltype(add());
   // The window's assignable handlers: a bound form adds to its events
   // through the steps above, never by replacing a handler.
   using ui::Form::Form_Activate;

@@ -1,5 +1,6 @@
 // Common: loading a bound form, its standard buttons and its point change.
 #include "formkit/common_handlers.h"
+#include "formkit/control_arrays.h"
 
 #include "db/recordset.h"
 #include "formkit/bound_form.h"
@@ -43,7 +44,7 @@ bool step(const char* place, F&& f) {
 
 int textBoxSlots(const BoundForm& form) {
   int count = 0;
-  for (ui::TextBox* box : form.controlArray<ui::TextBox>(QStringLiteral("TextBox")))
+  for (ui::TextBox* box : form.controlArray<ui::TextBox>(controlarray::kTextBox))
     count = std::max(count, box->Index() + 1);
   return count;
 }
@@ -91,7 +92,7 @@ qint16 numPoints(BoundForm& form, qint16 pointType, bool convert) {
 }
 
 void setApply(BoundForm& form, bool enabled) {
-  if (ui::Control* apply = form.findControl(QStringLiteral("cmdButton"), kButtonApply)) apply->setEnabled(enabled);
+  if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(enabled);
 }
 
 // The save of a button or point change: PreSaveFormData (failures ignored), then SaveFormData.
@@ -125,7 +126,7 @@ bool readAfterSave(BoundForm& form, FormDef& formDef) {
 
 bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& keyFilter, bool fillPointList) {
   const char* place = "Common_Form_Load Error ";
-  if (form.arrayCount(QStringLiteral("TextBox")) > 0) keyFilter.assign(static_cast<size_t>(textBoxSlots(form)), 0);
+  if (form.arrayCount(controlarray::kTextBox) > 0) keyFilter.assign(static_cast<size_t>(textBoxSlots(form)), 0);
 
   bool failed = false;
   step(place, [&] {
@@ -137,7 +138,7 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
 
   // The Paste button follows the clipboard.
   step(place, [&] {
-    ui::Control* paste = form.findControl(QStringLiteral("cmdButton"), kButtonPaste);
+    ui::Control* paste = form.findControl(controlarray::kCommandButton, kButtonPaste);
     if (!paste) return;
     paste->setEnabled(false);
     const QString text = ui::clipboardGetText();
@@ -150,16 +151,15 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
   if (failed) return false;
 
   step(place, [&] {
-    if (form.arrayCount(QStringLiteral("TextBox")) == 0) return;
+    if (form.arrayCount(controlarray::kTextBox) == 0) return;
     keyFilter.assign(static_cast<size_t>(textBoxSlots(form)), 0);
     for (const ControlDef& d : formDef.Controls) {
       if (d.ControlKind != kControlTextBox) continue;
       qint16 mode = modeOf(d.DataTypeCode);
       ui::Control& control = form.Controls(d.ControlPosition);
-      if (control.Tag().contains(QLatin1Char('.'))) {
-        const TagProperty t = FormFuncs::ParseTagProperty(control.Tag());
+      if (form.binding(control)) {
         db::Recordset& range = DataEnv1().rsRange_960;
-        range.Filter(QStringLiteral("[PointType]=%1 AND [Parameter]=%2").arg(t.PointType).arg(t.Parameter));
+        range.Filter(QStringLiteral("[PointType]=%1 AND [Parameter]=%2").arg(d.PointType).arg(d.Parameter));
         if (!range.Eof() && !range.Fields(QStringLiteral("Low")).Value().text().contains(QLatin1Char('-')) &&
             mode != kKeyFilterUnsignedInteger && mode != kKeyFilterSignedInteger)
           mode = kKeyFilterUnsignedDecimal;
@@ -179,7 +179,7 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
 
   if (fillPointList) {
     step(place, [&] {
-      auto& list = form.control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
+      auto& list = form.control<ui::ComboBox>(controlarray::kComboBox, 0);
       list.Clear();
       // The form's own view: its points, not those of whichever view is active.
       const qint16 n = numPoints(form, formDef.PointType, false);
@@ -222,7 +222,7 @@ bool Common_cmdButton_Click(BoundForm& form, FormDef& formDef, qint16 index, boo
       case kButtonCopy:
         CopyPointParameters(form, formDef);
         for (ui::Control* c : form.controls()) {
-          if (c->TypeName() != QLatin1String("ComboBox") || c->Index() != 0) continue;
+          if (c->Kind() != ui::ControlKind::ComboBox || c->Index() != 0) continue;
           try {
             c->SetFocus();
           } catch (const rt::Error&) {
@@ -250,7 +250,7 @@ bool Common_ComboBox_Click(BoundForm& form, FormDef& formDef, bool& saved, bool 
       return false;
     }
     saved = saved || made;
-    auto& list = form.control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
+    auto& list = form.control<ui::ComboBox>(controlarray::kComboBox, 0);
     if (form.steps().ownPointChange) {
       formDef.PointNumber = static_cast<qint16>(list.ListIndex() + 1);
       form.steps().ownPointChange();

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "formkit/bound_form.h"
+#include "formkit/control_arrays.h"
 
 namespace FormBindings {
 
@@ -39,7 +40,7 @@ QStringList unknownParameters(const BoundForm& form, db::Connection& kiv) {
     qint16 parameter = t.Parameter;
     if (parameter == kPointList || parameter == kPointNumber) continue;
     // A label above 900 is a units caption (a gas units code), filled from the units table.
-    if (c.name == QLatin1String("Label") && parameter > kUnitsCaptionCodes) continue;
+    if (c.name == controlarray::kLabel && parameter > kUnitsCaptionCodes) continue;
     if (parameter == kActiveAlarms) parameter = static_cast<qint16>(t.Mask);
     known.reset();
     known.bind({t.PointType, parameter});

@@ -1,5 +1,6 @@
 // FormFuncs, reading and saving form data through the parent view's Config object.
 #include "formkit/form_data.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/bound_form.h"
 #include "formkit/form_utils.h"
@@ -97,18 +98,19 @@ bool lookUp(const std::optional<FormPointData>& data, const QString& key, QStrin
   return true;
 }
 
-void putIntoControl(BoundForm& form, const ControlDef& d, const QString& text) {
+void putIntoControl(BoundForm& form, const ControlDef& d, const FormValue& value) {
   ui::Control& control = form.Controls(d.ControlPosition);
-  const bool failed = text == kTlpReadFailed;
+  const QString& text = value.text;
+  const bool failed = value.failed;
   switch (d.ControlKind) {
     case kControlCheckBox: {
       auto& box = dynamic_cast<ui::CheckBox&>(control);
       if (failed) {
         box.setValue(0);
       } else if (d.Mask == 0 && d.Value == 0) {
-        box.setValue(numberIn(text) != 0 ? 1 : 0);
+        box.setValue(value.number != 0 ? 1 : 0);
       } else {
-        const qint32 v = rt::cLng(std::min(numberIn(text), 255.0));
+        const qint32 v = rt::cLng(std::min(value.number, 255.0));
         box.setValue((v & d.Mask) == d.Value ? 1 : 0);
       }
       break;
@@ -118,7 +120,7 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const QString& text) {
       if (failed) {
         combo.setListIndex(-1);
       } else if (d.Parameter != kParamPointSelector) {
-        combo.setListIndex(FindComboIndex(d.Value, *combo.comboBox(), QVariant(numberIn(text))));
+        combo.setListIndex(FindComboIndex(d.Value, *combo.comboBox(), QVariant(value.number)));
       }
       break;
     }
@@ -138,7 +140,7 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const QString& text) {
       } else {
         qint32 v = 0;
         try {
-          v = rt::cLng(numberIn(text));
+          v = rt::cLng(value.number);
         } catch (const rt::Error&) {
           break;  // a value of 2^31 or more leaves the button alone
         }
@@ -202,10 +204,11 @@ QString readValueText(const std::optional<FormPointData>& data, qint16 request, 
   return ConvertKivData(text, d.Method, d.Value1, d.Value2);
 }
 
-// The text a control shows: the names of the bits set for a bit-names
-// control, the physical place of an I/O point, numbers in the form's format.
-QString shownText(ViewAccess& view, const std::optional<FormPointData>& data, qint16 request, const ControlDef& d,
-                  QString text) {
+// The text a control shows in place of its value: the names of the bits set
+// for a bit-names control, the physical place of an I/O point; the value
+// itself for every other control.
+QString specialText(ViewAccess& view, const std::optional<FormPointData>& data, qint16 request, const ControlDef& d,
+                    QString text) {
   if (d.Parameter == kParamBitNames) {
     QString valueText;
     bool ok = lookUp(data, pointDataKey(request, d.PointType, static_cast<qint16>(d.Mask), d.PointNumber), valueText);
@@ -221,14 +224,25 @@ QString shownText(ViewAccess& view, const std::optional<FormPointData>& data, qi
   } else if (d.Parameter == kParamLocation) {
     if (IsIoPointType(d.PointType, view.KivType())) text = GetPhysicalLocation(d.PointType, d.PointNumber, &view);
   }
-  if (text != kTlpReadFailed) {
-    if (d.DataTypeCode == kDataTypeFL) text = FormatSingle(text);
-    else if (d.DataTypeCode == kDataTypeDOUBLE) text = FormatDouble(text);
-  }
   return text;
 }
 
 }  // namespace
+
+FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbers) {
+  FormValue shown;
+  shown.text = value;
+  if (value == kTlpReadFailed) {
+    shown.failed = true;
+    return shown;
+  }
+  // The selection controls compare the value itself, not the text a box lays out.
+  shown.number = numberIn(value);
+  if (d.DataTypeCode == kDataTypeFL) shown.text = FormatSingle(value);
+  else if (d.DataTypeCode == kDataTypeDOUBLE) shown.text = FormatDouble(value);
+  if (d.ControlKind == kControlTextBox && wholeNumbers) shown.text = wholeNumberText(shown.text);
+  return shown;
+}
 
 QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber) {
   QString key = QStringLiteral("%1.%2").arg(pointType).arg(parameter);
@@ -258,7 +272,8 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     for (qint16 i : working) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
       ui::Control& control = form.Controls(d.ControlPosition);
-      if (!control.Tag().contains(QLatin1Char('L'))) d.PointNumber = formDef.PointNumber;
+      const ControlBinding* binding = form.binding(control);
+      if (binding ? !binding->FixedPoint : !control.Tag().contains(QLatin1Char('L'))) d.PointNumber = formDef.PointNumber;
       if (d.Parameter > 255) continue;
       setToolTip(*view, control, d);
     }
@@ -271,11 +286,10 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
       ControlDef& d = formDef.Controls[static_cast<size_t>(i)];
       const QString text = d.Parameter <= 255 ? readValueText(data, request, d) : QString();
       if (form.steps().pauseAsked && form.steps().pauseAsked()) return false;
-      QString shown = shownText(*view, data, request, d, text);
-      if (shown != kTlpReadFailed && d.ControlKind == kControlTextBox && form.showsWholeNumbers(d.ControlIndex))
-        shown = wholeNumberText(shown);
+      const FormValue shown =
+          FormValueOf(d, specialText(*view, data, request, d, text), form.showsWholeNumbers(d.ControlIndex));
       putIntoControl(form, d, shown);
-      d.CurrentValue = shown;
+      d.CurrentValue = shown.text;
     }
     formDef.PointData = std::move(data);
     return true;
@@ -297,7 +311,7 @@ bool showsReadFailure(ui::Control& control, const ControlDef& d) {
 }
 
 KivClockRecord clockFromLabels(BoundForm& form) {
-  auto caption = [&](int i) { return static_cast<qint16>(rt::cInt(numberIn(form.control<ui::Label>(QStringLiteral("Label"), i).Caption()))); };
+  auto caption = [&](int i) { return static_cast<qint16>(rt::cInt(numberIn(form.control<ui::Label>(controlarray::kLabel, i).Caption()))); };
   KivClockRecord r;
   r.Seconds = caption(5);
   r.Minutes = caption(4);

@@ -45,6 +45,19 @@ qint16 SetKivClock(ViewAccess& view, const KivClockRecord& clock, qint16* device
 // "Do you want to save changes?": 6 Yes, 7 No.
 int AskToSaveChanges();
 
+// What a control shows of its parameter's value, made in one step from the
+// value as read (converted by the parameter's method): the text of a box or a
+// label, laid out as its data type (a single to 7 decimals, a double to 15; a
+// whole number in a box that shows whole numbers), and the number that option
+// buttons, check boxes and combo boxes compare, taken from the value itself.
+// The read-failure text stays that text, with `failed` set.
+struct FormValue {
+  QString text;
+  double number = 0;
+  bool failed = false;
+};
+FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbers = false);
+
 // The key of a value in the form definition's PointData.
 QString pointDataKey(qint16 request, qint16 pointType, qint16 parameter, qint16 pointNumber);
 

@@ -1,4 +1,5 @@
-// FormFuncs, tag binding: reading Tags and building a form's definition.
+// FormFuncs, tag binding: reading Tags into bindings and building a form's
+// definition from the bindings.
 #include "formkit/form_def.h"
 
 #include "db/recordset.h"
@@ -57,15 +58,37 @@ TagProperty ParseTagProperty(const QString& tag) {
   }
 }
 
+TagControlKind ControlKindOf(const ui::Control& control) {
+  switch (control.Kind()) {
+    case ui::ControlKind::CheckBox: return kControlCheckBox;
+    case ui::ControlKind::ComboBox: return kControlComboBox;
+    case ui::ControlKind::Frame: return kControlFrame;
+    case ui::ControlKind::Label: return kControlLabel;
+    case ui::ControlKind::CommandButton: return kControlCommandButton;
+    case ui::ControlKind::TabStrip: return kControlSSTab;
+    case ui::ControlKind::TextBox: return kControlTextBox;
+    case ui::ControlKind::OptionButton: return kControlOptionButton;
+    default: return kControlOther;
+  }
+}
+
 qint16 GetControlType(const ui::Control& control) {
-  const QString name = control.TypeName();
-  static const QStringList kinds = {QString(),          QStringLiteral("CheckBox"),      QStringLiteral("ComboBox"),
-                                    QStringLiteral("Frame"), QStringLiteral("Label"),   QStringLiteral("CommandButton"),
-                                    QStringLiteral("SSTab"), QStringLiteral("TextBox"), QStringLiteral("OptionButton")};
-  for (int k = 1; k < kinds.size(); ++k)
-    if (kinds[k] == name) return static_cast<qint16>(k);
-  ui::msgBox(QStringLiteral("Need to handle ControlType ") + name);
-  return kControlOther;
+  const TagControlKind kind = ControlKindOf(control);
+  if (kind == kControlOther) ui::msgBox(QStringLiteral("Need to handle ControlType ") + control.TypeName());
+  return kind;
+}
+
+std::optional<ControlBinding> BindingOfTag(const ui::Control& control, const QString& tag) {
+  if (!tag.contains(QLatin1Char('.'))) return std::nullopt;
+  ControlBinding b;
+  b.Kind = ControlKindOf(control);
+  b.FixedPoint = tag.contains(QLatin1Char('L'));
+  try {
+    b.Tag = ParseTagPropertyOrThrow(tag);
+  } catch (const rt::Error& e) {
+    b.Fault = e;
+  }
+  return b;
 }
 
 namespace {
@@ -115,14 +138,17 @@ bool GetFormDef(BoundForm& form, FormDef& formDef) {
 
     for (int c = 0; c < form.ControlCount(); ++c) {
       ui::Control& control = form.Controls(c);
-      const QString tag = control.Tag();
-      if (!tag.contains(QLatin1Char('.'))) continue;
+      const ControlBinding* binding = form.binding(control);
+      if (!binding) continue;
 
       ControlDef d;
-      d.ControlKind = GetControlType(control);
+      d.ControlKind = binding->Kind;
+      if (d.ControlKind == kControlOther)
+        ui::msgBox(QStringLiteral("Need to handle ControlType ") + control.TypeName());
       if (control.Index() < 0) throw rt::Error(343, QStringLiteral("Object not an array"));
       d.ControlIndex = static_cast<qint16>(control.Index());
-      const TagProperty t = ParseTagPropertyOrThrow(tag);
+      if (binding->Fault) throw *binding->Fault;
+      const TagProperty& t = binding->Tag;
 
       if (lastPointType == -1) {
         lastPointType = t.PointType;

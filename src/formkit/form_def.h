@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dictionary/read_failed_mark.h"
+#include "runtime/error.h"
 
 #include <QHash>
 #include <QString>
@@ -37,6 +38,21 @@ enum TagControlKind : qint16 {
   kControlSSTab = 6,
   kControlTextBox = 7,
   kControlOptionButton = 8,
+};
+
+// A control's binding as its form defines it: the parameter it shows (point
+// type, parameter, its own point where the Tag fixes one), the bits an option
+// button or check box stands for (mask and value) and the kind of control.
+// It is made once, when the binding is defined (the builder makes it from its
+// typed bindings; a Tag set as text is read into it as it is set), and every
+// load of the form reads it as it is: no load reads a Tag's text.
+struct ControlBinding {
+  TagControlKind Kind = kControlOther;
+  TagProperty Tag;
+  // The Tag names the point itself (an L part): the form's point change leaves it.
+  bool FixedPoint = false;
+  // A Tag whose number does not fit its field: the load that reads it fails with this.
+  std::optional<rt::Error> Fault;
 };
 
 // Parameter numbers above 255 are instructions to the form engine.
@@ -94,6 +110,14 @@ namespace FormFuncs {
 TagProperty ParseTagProperty(const QString& tag);
 // ParseTagProperty without the report: the failure is thrown.
 TagProperty ParseTagPropertyOrThrow(const QString& tag);
+
+// The binding a Tag text defines for `control` (null when the Tag names no
+// parameter: it has no dot). A number too large for its field is kept as the
+// binding's fault, never reported here.
+std::optional<ControlBinding> BindingOfTag(const ui::Control& control, const QString& tag);
+
+// The form engine's kind of a control, without a report (kControlOther for a kind it does not bind).
+TagControlKind ControlKindOf(const ui::Control& control);
 
 // The form engine's kind of a control; any other kind is reported
 // ("Need to handle ControlType ...") and gives 0.

@@ -38,12 +38,12 @@ ui::Grid& activeGrid() {
 void SetReadOnlyControls(BoundForm& form) {
   if (!form.mReadOnly) return;
   for (ui::Control* c : form.controls()) {
-    const QString type = c->TypeName();
-    bool disable = type == QLatin1String("TextBox") || type == QLatin1String("OptionButton") ||
-                   type == QLatin1String("CheckBox") || type == QLatin1String("MonthView") ||
-                   type == QLatin1String("DTPicker");
-    if (type == QLatin1String("ComboBox") && !c->Tag().contains(QLatin1String("999"))) disable = true;
-    if (type == QLatin1String("CommandButton")) {
+    using ui::ControlKind;
+    const ControlKind kind = c->Kind();
+    bool disable = kind == ControlKind::TextBox || kind == ControlKind::OptionButton ||
+                   kind == ControlKind::CheckBox || kind == ControlKind::DatePicker;
+    if (kind == ControlKind::ComboBox && !c->Tag().contains(QLatin1String("999"))) disable = true;
+    if (kind == ControlKind::CommandButton) {
       QString key = static_cast<ui::CommandButton*>(c)->Caption();
       key.remove(QLatin1Char('&'));
       key.remove(QLatin1Char(' '));
@@ -57,7 +57,7 @@ void EnableFrames(ui::Form& form) {
   const int count = form.ControlCount();
   for (int i = 0; i < count; ++i) {
     ui::Control& c = form.Controls(i);
-    if (c.TypeName() == QLatin1String("Frame")) c.setEnabled(c.Left() >= 0);
+    if (c.Kind() == ui::ControlKind::Frame) c.setEnabled(c.Left() >= 0);
   }
 }
 
@@ -151,8 +151,11 @@ void SetUnitsLabels(ui::Form& form, qint16 unitSystem, qint16 alternate, qint32 
   const int count = form.ControlCount();
   for (int i = 0; i < count; ++i) {
     ui::Control& c = form.Controls(i);
-    if (c.TypeName() != QLatin1String("Label") || !c.Tag().contains(QLatin1Char('.'))) continue;
-    int u = ParseTagProperty(c.Tag()).Parameter;
+    if (c.Kind() != ui::ControlKind::Label || !c.Tag().contains(QLatin1Char('.'))) continue;
+    // A bound form's label has its binding; another form's Tag is read here.
+    const auto* bound = dynamic_cast<BoundForm*>(&form);
+    const ControlBinding* binding = bound ? bound->binding(c) : nullptr;
+    int u = binding && !binding->Fault ? binding->Tag.Parameter : ParseTagProperty(c.Tag()).Parameter;
     if (u <= 900) continue;
     if (alternate == 1)
       for (const auto& [code, alt] : kAlternates)

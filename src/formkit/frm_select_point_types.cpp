@@ -1,6 +1,7 @@
 // frmSelectPointTypes: filling the check list of point types and keeping
 // the selection in step with the ticks.
 #include "formkit/frm_select_point_types.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -15,12 +16,12 @@ frmSelectPointTypes::frmSelectPointTypes() : ui::Form(win::frmSelectPointTypes) 
   setCaption(QStringLiteral("Select Point Type(s)"));
   addListBox(QStringLiteral("ListBox"), -1, {}, ui::ListBoxStyle::Checkbox);
   beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
+  addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("    OK")).setDefault(true);
+  addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel")).setCancel(true);
   end();
   checkList().ItemCheck = [this](int item) { ListBox_ItemCheck(item); };
   for (int i = 0; i < 2; ++i) {
-    control<ui::CommandButton>(QStringLiteral("cmdButton"), i).Click = [this, i] { cmdButton_Click(i); };
+    control<ui::CommandButton>(controlarray::kCommandButton, i).Click = [this, i] { cmdButton_Click(i); };
   }
   Form_Unload = [this](bool&) { mParentView = nullptr; };
 }

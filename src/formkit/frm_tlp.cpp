@@ -1,6 +1,7 @@
 // frmTLP: the "Select TLP" dialog, its handlers and the building of its
 // three lists.
 #include "formkit/frm_tlp.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -110,22 +111,22 @@ frmTLP::frmTLP(TlpSelectorHost host)
   const char* captions[3] = {"Point &Type", "&Logical Number", "&Parameter"};
   for (int i = 0; i < 3; ++i) {
     beginFrame(QStringLiteral("ListFrame"), i);
-    addLabel(QStringLiteral("Label"), i, QString::fromUtf8(captions[i]));
+    addLabel(controlarray::kLabel, i, QString::fromUtf8(captions[i]));
     addListBox(QStringLiteral("ListBox"), i);
-    if (i == 0) addCheckBox(QStringLiteral("CheckBox"), 0, {}, QStringLiteral("Show &All Point Types and Parameters"));
-    if (i == 2) addCheckBox(QStringLiteral("CheckBox"), 1, {}, QStringLiteral("Show &Current Value"));
+    if (i == 0) addCheckBox(controlarray::kCheckBox, 0, {}, QStringLiteral("Show &All Point Types and Parameters"));
+    if (i == 2) addCheckBox(controlarray::kCheckBox, 1, {}, QStringLiteral("Show &Current Value"));
     end();
   }
   end();
   addTextBox(QStringLiteral("TextBoxAccess"), -1, {}, QStringLiteral("Access :"));
   addTextBox(QStringLiteral("TextBoxDataType"), -1, {}, QStringLiteral("Data Type :"));
   addTextBox(QStringLiteral("TextBoxValue"), -1, {}, QStringLiteral("Value :"));
-  addTextBox(QStringLiteral("TextBox"), -1, {}, QStringLiteral("TLP :"));
+  addTextBox(controlarray::kTextBox, -1, {}, QStringLiteral("TLP :"));
   for (const char* name : {"TextBoxAccess", "TextBoxDataType", "TextBoxValue", "TextBox"}) field(name).setLocked(true);
   addLabel(QStringLiteral("LabelFooter"));
   beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
+  addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("    OK")).setDefault(true);
+  addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel")).setCancel(true);
   end();
 
   for (int i = 0; i < 3; ++i) {
@@ -138,8 +139,8 @@ frmTLP::frmTLP(TlpSelectorHost host)
   list(2).DblClick = [this] {
     if (list(2).ListCount() > 0) cmdButton_Click(0);
   };
-  for (int i = 0; i < 2; ++i) control<ui::CheckBox>(QStringLiteral("CheckBox"), i).Click = [this, i] { CheckBox_Click(i); };
-  for (int i = 0; i < 2; ++i) control<ui::CommandButton>(QStringLiteral("cmdButton"), i).Click = [this, i] { cmdButton_Click(i); };
+  for (int i = 0; i < 2; ++i) control<ui::CheckBox>(controlarray::kCheckBox, i).Click = [this, i] { CheckBox_Click(i); };
+  for (int i = 0; i < 2; ++i) control<ui::CommandButton>(controlarray::kCommandButton, i).Click = [this, i] { cmdButton_Click(i); };
 
   Form_Load = [this] { softPointCache_ = std::make_unique<std::vector<SoftPointFiles>>(); };
   Form_Unload = [this](bool&) {
@@ -167,7 +168,7 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
     fstRequest_ = bFstEditorRequest;
     hideReadOnly_ = bHideReadOnly;
 
-    auto& showAll = control<ui::CheckBox>(QStringLiteral("CheckBox"), 0);
+    auto& showAll = control<ui::CheckBox>(controlarray::kCheckBox, 0);
     showAll.setEnabled(false);
     showAll.setValue(0);
     showAll.setEnabled(true);
@@ -180,7 +181,7 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
     // One session a call: the view's kept texts, this call's failures.
     softPointDescriptions_.beginSession(softPointFilesOfView());
 
-    auto& valueBox = control<ui::CheckBox>(QStringLiteral("CheckBox"), 1);
+    auto& valueBox = control<ui::CheckBox>(controlarray::kCheckBox, 1);
     showValue_ = 0;
     valueBox.setValue(0);
     field("TextBoxValue").setText({});
@@ -217,10 +218,10 @@ QString frmTLP::SelectTLP(ViewAccess* CView, const QString& sTLP, qint16 iListNu
 void frmTLP::applyLayout(bool history) {
   historyLayout_ = history;
   list(2).setVisible(!history);
-  control<ui::Label>(QStringLiteral("Label"), 2).setVisible(!history);
-  control<ui::Label>(QStringLiteral("Label"), 0)
+  control<ui::Label>(controlarray::kLabel, 2).setVisible(!history);
+  control<ui::Label>(controlarray::kLabel, 0)
       .setCaption(history ? QStringLiteral("History &Segment") : QStringLiteral("Point &Type"));
-  control<ui::Label>(QStringLiteral("Label"), 1)
+  control<ui::Label>(controlarray::kLabel, 1)
       .setCaption(history ? QStringLiteral("History &Point") : QStringLiteral("&Logical Number"));
 }
 
@@ -308,7 +309,7 @@ void frmTLP::ListBox_Click(int index) {
 }
 
 void frmTLP::afterListChange() {
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), 0)
+  control<ui::CommandButton>(controlarray::kCommandButton, 0)
       .setEnabled(list(0).ListIndex() == 0 || list(1).ListCount() >= 1);
 
   QString text;
@@ -383,7 +384,7 @@ QString frmTLP::GetCurrentTlpValue() {
 }
 
 void frmTLP::CheckBox_Click(int index) {
-  auto& box = control<ui::CheckBox>(QStringLiteral("CheckBox"), index);
+  auto& box = control<ui::CheckBox>(controlarray::kCheckBox, index);
   if (index == 0) {
     listInForce_ = box.Value() == 1 ? qint16(-1) : requestedList_;
     if (box.Enabled()) BuildTlpLists();
@@ -549,7 +550,7 @@ void frmTLP::BuildParameterList(qint16 pointType) {
         if (!whole->Eof()) rows = whole;
       }
     }
-    const bool showAll = control<ui::CheckBox>(QStringLiteral("CheckBox"), 0).Value() == 1;
+    const bool showAll = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
     if (rows) {
       db::Recordset& rs = *rows;
       const bool hasAccess = hasField(rs, QStringLiteral("Access"));

@@ -52,13 +52,13 @@ struct frmUserData::ParameterRow {
 frmUserData::frmUserData() : BoundForm(win::frmUserData) {
   setCaption(QStringLiteral("User Data"));
   beginRow();
-  addLabel(kLabel, 0, QStringLiteral("Label"));
-  addComboBox(QStringLiteral("ComboBox"), 0);
+  addLabel(kLabel, 0, controlarray::kLabel);
+  addComboBox(controlarray::kComboBox, 0);
   end();
 
   // Templates of the elements made at run time; never shown.
   beginRow();
-  addLabel(kLabel, 1, QStringLiteral("Label")).setVisible(false);
+  addLabel(kLabel, 1, controlarray::kLabel).setVisible(false);
   addTextBox(kTextBox, 0).setVisible(false);
   control<ui::TextBox>(kTextBox, 0).setText(QStringLiteral("TextBox"));
   addCommandButton(kTlpButton, 0, QStringLiteral("...")).setVisible(false);
@@ -84,7 +84,7 @@ void frmUserData::BuildParameterControls() {
   if (!mUserDataPoints) throw rt::Error(91);
   const std::shared_ptr<clsUserDataPoint> point = mUserDataPoints->Item(mUserDataPointIndex);
   setCaption(point->Description);
-  control<ui::ComboBox>(QStringLiteral("ComboBox"), 0).setTag(QString::number(point->PointType) + QStringLiteral(".999"));
+  control<ui::ComboBox>(controlarray::kComboBox, 0).setTag(QString::number(point->PointType) + QStringLiteral(".999"));
   const std::vector<ParameterRow> defs = readParameterRows();
 
   // Elements are numbered in the recordset's order; the layout puts each

@@ -2,6 +2,7 @@
 // clipboard, so that one point's settings can be carried to another point of
 // the same type.
 #include "formkit/common_handlers.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/bound_form.h"
 #include "dictionary/config_data_store.h"
@@ -29,12 +30,20 @@ bool valueText(const ui::Control& c, QString& text) {
   return true;
 }
 
-// The dictionary's access of the parameter a control's Tag names ("" when none).
-QString accessOf(BoundForm& form, const QString& tag, QVariant* name = nullptr) {
-  if (!tag.contains(QLatin1Char('.'))) return {};
+// The parameter a control is bound to; null when it has none.
+const TagProperty* boundTag(const BoundForm& form, const ui::Control& c) {
+  const ControlBinding* binding = form.binding(c);
+  if (!binding) return nullptr;
+  if (binding->Fault) throw *binding->Fault;
+  return &binding->Tag;
+}
+
+// The dictionary's access of the parameter a control is bound to ("" when none).
+QString accessOf(BoundForm& form, const ui::Control& c, QVariant* name = nullptr) {
+  if (!form.binding(c)) return {};
   ViewAccess* view = form.parentView();
   if (!view) throw rt::Error(91);
-  const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
+  const TagProperty& t = *boundTag(form, c);
   QString type;
   qint16 length = 0;
   QVariant access;
@@ -60,11 +69,11 @@ void CopyPointParameters(BoundForm& form, const FormDef& formDef) {
     int count = 0;
     for (int i = 0; i < form.ControlCount(); ++i) {
       const ui::Control& c = form.Controls(i);
-      if (!c.Tag().contains(QLatin1Char('.'))) continue;
+      if (!form.binding(c)) continue;
       QVariant name;
-      const QString access = accessOf(form, c.Tag(), &name);
+      const QString access = accessOf(form, c, &name);
       if (!access.startsWith(QLatin1String("R/W"))) continue;
-      const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(c.Tag());
+      const TagProperty& t = *boundTag(form, c);
       if (t.Parameter == 0 && name.toString().toUpper().contains(QLatin1String("TAG ID"))) continue;
       QString text;
       if (!valueText(c, text)) continue;
@@ -77,7 +86,7 @@ void CopyPointParameters(BoundForm& form, const FormDef& formDef) {
                          lines);
     ViewAccess* view = form.parentView();
     if (view->Config() && view->Config()->NumPoints(pointType, true) >= 2) {
-      if (ui::Control* paste = form.findControl(QStringLiteral("cmdButton"), kButtonPaste)) paste->setEnabled(true);
+      if (ui::Control* paste = form.findControl(controlarray::kCommandButton, kButtonPaste)) paste->setEnabled(true);
     }
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("CopyPointParameters Error "), e, ui::Icon::Warning);
@@ -96,7 +105,7 @@ void PastePointParameters(BoundForm& form) {
       const QString value = line.mid(3);
       ui::Control& c = form.Controls(position);
       // Only a control whose parameter may be written takes a value.
-      if (!accessOf(form, c.Tag()).startsWith(QLatin1String("R/W"))) continue;
+      if (!accessOf(form, c).startsWith(QLatin1String("R/W"))) continue;
       if ((value == QLatin1String("True") || value == QLatin1String("False")) &&
           dynamic_cast<ui::OptionButton*>(&c)) {
         static_cast<ui::OptionButton&>(c).setValue(value == QLatin1String("True"));
@@ -118,7 +127,7 @@ void PastePointParameters(BoundForm& form) {
       }
     }
     form.mDataChanged = true;
-    if (ui::Control* apply = form.findControl(QStringLiteral("cmdButton"), kButtonApply)) apply->setEnabled(true);
+    if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(true);
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("PastePointParameters Error "), e, ui::Icon::Warning);
   }

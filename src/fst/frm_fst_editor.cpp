@@ -1,6 +1,7 @@
 // The FST editor window: set-up for a view, pages, toolbar and menus, and
 // the step grid's keys, clipboard and in-cell tools over the editor model.
 #include "fst/frm_fst_editor.h"
+#include "formkit/control_arrays.h"
 
 #include "device/kiv_fst_support.h"
 #include "device/kiv_memory_map.h"
@@ -187,7 +188,7 @@ void frmFstEditor::addPageGrid(int i) {
 // The tools that edit a cell in place: the text box, the "..." picker of a
 // command or argument, the time unit list and the date.
 void frmFstEditor::buildCellTools() {
-  auto& box = add<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  auto& box = add<ui::TextBox>(controlarray::kTextBox, 0);
   box.widget()->hide();
   box.Change = [this] { TextBox_Change(); };
   box.KeyPress = [this](int& k) { TextBox_KeyPress(k); };
@@ -810,7 +811,7 @@ void frmFstEditor::showCellTools() {
   }
 }
 
-ui::TextBox& frmFstEditor::cellTextBox() const { return control<ui::TextBox>(QStringLiteral("TextBox"), 0); }
+ui::TextBox& frmFstEditor::cellTextBox() const { return control<ui::TextBox>(controlarray::kTextBox, 0); }
 
 QString frmFstEditor::PickFstCommand(const QString& sCmd) {
   return picker_form_ ? picker_form_->SelectFstCommand(mParentView.get(), sCmd) : sCmd;

@@ -2,6 +2,7 @@
 // grids, the poll of each tick with the writes queued before it, trace mode,
 // register edits and the restore of the run status at closing.
 #include "fst/frm_fst_monitor.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "device/device_requests.h"
@@ -238,7 +239,7 @@ void frmFstMonitor::buildLayout() {
     registerGrid_KeyPress(k);
     k = 0;
   };
-  auto& box = add<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  auto& box = add<ui::TextBox>(controlarray::kTextBox, 0);
   box.widget()->setParent(regs.tableWidget()->viewport());
   box.setVisible(false);
   box.KeyPress = [this](int& k) {
@@ -345,7 +346,7 @@ frmFstMonitor* frmFstMonitor::loaded() {
 
 ui::Grid& frmFstMonitor::stepGrid() const { return control<ui::Grid>(QStringLiteral("MSHFlexGrid"), 0); }
 ui::Grid& frmFstMonitor::registerGrid() const { return control<ui::Grid>(QStringLiteral("MSHFlexGrid"), 1); }
-ui::TextBox& frmFstMonitor::editBox() const { return control<ui::TextBox>(QStringLiteral("TextBox"), 0); }
+ui::TextBox& frmFstMonitor::editBox() const { return control<ui::TextBox>(controlarray::kTextBox, 0); }
 
 QAction* frmFstMonitor::button(int n) const {
   const auto it = buttons_.find(n);

@@ -1,5 +1,6 @@
 // The command picker, the FST details and the save choice.
 #include "fst/fst_dialogs.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/view_access.h"
 #include "fst/fst_code.h"
@@ -36,7 +37,7 @@ void addOkCancel(ui::Form& form, const std::function<void(int)>& click) {
   buttons->addStretch(1);
   const char* captions[] = {"OK", "Cancel"};
   for (int i = 0; i < 2; ++i) {
-    auto& b = form.add<ui::CommandButton>(QStringLiteral("cmdButton"), i);
+    auto& b = form.add<ui::CommandButton>(controlarray::kCommandButton, i);
     b.setCaption(QString::fromLatin1(captions[i]));
     b.Click = [click, i] { click(i); };
     buttons->addWidget(b.widget());
@@ -101,7 +102,7 @@ frmFstCommands::frmFstCommands(const fst::FstCommandTable& commands)
 
 ui::Grid& frmFstCommands::grdCmd() const { return control<ui::Grid>(QStringLiteral("grdCmd")); }
 ui::CommandButton& frmFstCommands::cmdButton(int index) const {
-  return control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+  return control<ui::CommandButton>(controlarray::kCommandButton, index);
 }
 frmFstCommands* frmFstCommands::shown() { return gPicker && gPicker->isVisible() ? gPicker.data() : nullptr; }
 
@@ -172,15 +173,15 @@ void frmFstCommands::cmdButton_Click(int index) {
 
 frmFstDetails::frmFstDetails() : ui::Form(win::frmFstDetails.toString()) {
   setCaption(QStringLiteral("FST Details"));
-  addTextBox(QStringLiteral("TextBox"), 0, {}, QStringLiteral("Version :"));
-  addTextBox(QStringLiteral("TextBox"), 1, {}, QStringLiteral("Description :"));
+  addTextBox(controlarray::kTextBox, 0, {}, QStringLiteral("Version :"));
+  addTextBox(controlarray::kTextBox, 1, {}, QStringLiteral("Description :"));
   TextBox(1).setMaxLength(40);
   // Room for the whole description.
   if (QLineEdit* edit = TextBox(1).lineEdit()) TextBox(1).setMinimumTextWidth(edit->fontMetrics().averageCharWidth() * 40);
   addOkCancel(*this, [this](int i) { cmdButton_Click(i); });
 }
 
-ui::TextBox& frmFstDetails::TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+ui::TextBox& frmFstDetails::TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
 frmFstDetails* frmFstDetails::shown() { return gDetails && gDetails->isVisible() ? gDetails.data() : nullptr; }
 
 int frmFstDetails::ShowTheForm(QString& sVersion, QString& sDescription, int versionLength) {
@@ -233,11 +234,11 @@ int frmSaveFst::ShowTheForm(int iFstNum, bool bFstErrors) {
   f.Form_QueryUnload = [&](bool&, int) {
     if (!decided) f.choice_ = 99;
   };
-  f.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Click = [&] {
+  f.control<ui::CommandButton>(controlarray::kCommandButton, 0).Click = [&] {
     decided = true;
     f.Hide();
   };
-  f.control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).Click = [&] {
+  f.control<ui::CommandButton>(controlarray::kCommandButton, 1).Click = [&] {
     decided = true;
     f.choice_ = 99;
     f.Hide();
@@ -252,5 +253,5 @@ int frmSaveFst::ShowTheForm(int iFstNum, bool bFstErrors) {
 }
 
 void frmSaveFst::cmdButton_Click(int index) {
-  if (ui::CommandButton& b = control<ui::CommandButton>(QStringLiteral("cmdButton"), index); b.Click) b.Click();
+  if (ui::CommandButton& b = control<ui::CommandButton>(controlarray::kCommandButton, index); b.Click) b.Click();
 }

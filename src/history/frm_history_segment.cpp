@@ -3,6 +3,7 @@
 // reconnect or file update after a saved change of sizes.
 #include "history/frm_history_segment.h"
 #include "runtime/line_break.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -40,11 +41,11 @@ constexpr quint32 kColorYellow = 0x0000FFFF;
 constexpr quint32 kColorRedBack = 0x000000FF;
 
 using rt::kCrLf;
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kComboBox = QStringLiteral("ComboBox");
-const QString kCheckBox = QStringLiteral("CheckBox");
-const QString kButton = QStringLiteral("cmdButton");
-const QString kLabel = QStringLiteral("Label");
+using controlarray::kTextBox;
+using controlarray::kComboBox;
+using controlarray::kCheckBox;
+const QString& kButton = controlarray::kCommandButton;
+using controlarray::kLabel;
 
 int rowLabel(int s) { return s <= 10 ? 17 + s : s == 11 ? 35 : 36; }
 
@@ -97,7 +98,7 @@ ui::CommandButton& frmHistorySegment::cmdButton(int index) const { return contro
 ui::Label& frmHistorySegment::Label(int index) const { return control<ui::Label>(kLabel, index); }
 
 void frmHistorySegment::buildRows() {
-  QWidget* holder = fillFrame(beginFrame(QStringLiteral("Frame"), 0));
+  QWidget* holder = fillFrame(beginFrame(controlarray::kFrame, 0));
   auto* grid = new QGridLayout(holder);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(4);

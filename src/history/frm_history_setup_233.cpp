@@ -3,6 +3,7 @@
 // sizing of the Setup tab with its flash save, cold start and reconnect.
 #include "history/frm_history_setup_233.h"
 #include "runtime/line_break.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
@@ -43,9 +44,9 @@
 namespace {
 
 using rt::kCrLf;
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kComboBox = QStringLiteral("ComboBox");
-const QString kOption = QStringLiteral("OptionButton");
+using controlarray::kTextBox;
+using controlarray::kComboBox;
+const QString& kOption = controlarray::kOptionButton;
 const QString kUnknown = QStringLiteral("?");
 
 constexpr qint16 kStandardType = 8;
@@ -123,7 +124,7 @@ void frmHistorySetup_233::buildSetupPage() {
   counts->setHorizontalSpacing(ui::twipsToPixels(120));
   int label = 0;
   auto caption = [&](const QString& text) {
-    auto& l = add<ui::Label>(QStringLiteral("Label"), label++);
+    auto& l = add<ui::Label>(controlarray::kLabel, label++);
     l.setCaption(text);
     return &l;
   };
@@ -165,7 +166,7 @@ void frmHistorySetup_233::buildSetupPage() {
   page->addLayout(counts);
 
   auto frame = [&](int index, const char* text, std::initializer_list<OptionSpec> options, bool across) {
-    auto& f = add<ui::Frame>(QStringLiteral("Frame"), index);
+    auto& f = add<ui::Frame>(controlarray::kFrame, index);
     f.setCaption(QString::fromLatin1(text));
     QBoxLayout* inside = across ? static_cast<QBoxLayout*>(new QHBoxLayout(f.groupBox()))
                                 : static_cast<QBoxLayout*>(new QVBoxLayout(f.groupBox()));
@@ -276,17 +277,17 @@ void frmHistorySetup_233::prepareSetupTab() {
   filling_ = false;
   const bool is237 = devfamily::isMarlix237(mKivType);
   units.widget()->setVisible(is237);
-  control<ui::Label>(QStringLiteral("Label"), 6).widget()->setVisible(!is237);
+  control<ui::Label>(controlarray::kLabel, 6).widget()->setVisible(!is237);
   const bool logsShown = is237 && devfamily::atLeast(parentView()->KivProtocolVersion(), QStringLiteral("1.20"));
   if (is237) {
-    control<ui::Label>(QStringLiteral("Label"), 11)
+    control<ui::Label>(controlarray::kLabel, 11)
         .setCaption(QStringLiteral("Number of Standard History Points: 0 - ") + QString::number(countRange(kBoxStandardCount).high));
-    control<ui::Label>(QStringLiteral("Label"), 12)
+    control<ui::Label>(controlarray::kLabel, 12)
         .setCaption(QStringLiteral("Number of Extended History Points: 0 - ") + QString::number(countRange(kBoxExtendedCount).high));
   }
-  control<ui::Frame>(QStringLiteral("Frame"), 0).widget()->setVisible(is237);
-  control<ui::Frame>(QStringLiteral("Frame"), 1).widget()->setVisible(is237);
-  control<ui::Frame>(QStringLiteral("Frame"), 2).widget()->setVisible(logsShown);
+  control<ui::Frame>(controlarray::kFrame, 0).widget()->setVisible(is237);
+  control<ui::Frame>(controlarray::kFrame, 1).widget()->setVisible(is237);
+  control<ui::Frame>(controlarray::kFrame, 2).widget()->setVisible(logsShown);
   // Options the device does not have are no fields of the form: they are neither read nor written.
   for (int i = 0; i <= 6; ++i) {
     const bool logs = i >= 4;

@@ -2,6 +2,7 @@
 // grid, the read of one meter's history points and the write of the
 // parameters its changed rows differ in.
 #include "history/frm_history_setup_meter_452.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "formkit/form_data.h"
@@ -38,13 +39,13 @@ frmHistorySetupMeter_452::frmHistorySetupMeter_452()
   QVBoxLayout& column = gridColumn();
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, ui::twipsToPixels(90));
-  auto& meterCaption = add<ui::Label>(QStringLiteral("Label"), 0);
+  auto& meterCaption = add<ui::Label>(controlarray::kLabel, 0);
   meterCaption.setCaption(QStringLiteral("&Meter :"));
-  auto& meters = add<ui::ComboBox>(QStringLiteral("ComboBox"), 0, ui::ComboStyle::DropdownList);
+  auto& meters = add<ui::ComboBox>(controlarray::kComboBox, 0, ui::ComboStyle::DropdownList);
   meters.widget()->setMinimumWidth(ui::twipsToPixels(900));
-  auto& tagCaption = add<ui::Label>(QStringLiteral("Label"), 1);
+  auto& tagCaption = add<ui::Label>(controlarray::kLabel, 1);
   tagCaption.setCaption(QStringLiteral("Meter Tag :"));
-  auto& tag = add<ui::TextBox>(QStringLiteral("TextBox"), 1);
+  auto& tag = add<ui::TextBox>(controlarray::kTextBox, 1);
   makeDisplayOnly(tag);
   tag.widget()->setMinimumWidth(ui::twipsToPixels(1800));
   meterCaption.label()->setBuddy(meters.widget());
@@ -64,8 +65,8 @@ frmHistorySetupMeter_452::frmHistorySetupMeter_452()
   };
 }
 
-ui::ComboBox& frmHistorySetupMeter_452::MeterList() const { return control<ui::ComboBox>(QStringLiteral("ComboBox"), 0); }
-ui::TextBox& frmHistorySetupMeter_452::MeterTag() const { return control<ui::TextBox>(QStringLiteral("TextBox"), 1); }
+ui::ComboBox& frmHistorySetupMeter_452::MeterList() const { return control<ui::ComboBox>(controlarray::kComboBox, 0); }
+ui::TextBox& frmHistorySetupMeter_452::MeterTag() const { return control<ui::TextBox>(controlarray::kTextBox, 1); }
 
 HistoryPointGrid::CellEditor frmHistorySetupMeter_452::cellEditor(int col) const {
   switch (col) {

@@ -4,6 +4,7 @@
 // the run back until the device shows it.
 #include "history/frm_history_wizard.h"
 #include "runtime/line_break.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -38,7 +39,7 @@ using meterhistory::Template;
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
+const QString& kButton = controlarray::kCommandButton;
 using rt::kCrLf;
 constexpr int kSmallSeries = 10;
 constexpr qint16 kStationType = 112;
@@ -69,7 +70,7 @@ qint16 numberOf(const QString& text) { return static_cast<qint16>(rt::val(text.t
 frmHistoryWizard::frmHistoryWizard() : HistoryForm(win::frmHistoryWizard.toString(), kStandardHistoryType) {
   setCaption(QStringLiteral("Gas Meter History Configuration Wizard"));
 
-  QWidget* holder = fillFrame(beginFrame(QStringLiteral("Frame"), 0));
+  QWidget* holder = fillFrame(beginFrame(controlarray::kFrame, 0));
   auto* sides = new QHBoxLayout(holder);
   sides->setContentsMargins(0, 0, 0, 0);
 
@@ -103,7 +104,7 @@ frmHistoryWizard::frmHistoryWizard() : HistoryForm(win::frmHistoryWizard.toStrin
   picRight_->groupBox()->setLayout(steps);
   sides->addWidget(picRight_->widget(), 1);
   auto label = [&](int index, const QString& caption) {
-    ui::Label& l = add<ui::Label>(QStringLiteral("Label"), index);
+    ui::Label& l = add<ui::Label>(controlarray::kLabel, index);
     l.setCaption(caption);
     return l.widget();
   };
@@ -112,15 +113,15 @@ frmHistoryWizard::frmHistoryWizard() : HistoryForm(win::frmHistoryWizard.toStrin
   meterRow->addWidget(label(0, QStringLiteral("Select Meter")));
   // The wizard reads the meter list, the meter's kind text (47.72) and the
   // standard history size (15.6) itself: none is bound through the form engine.
-  ui::ComboBox& meters = add<ui::ComboBox>(QStringLiteral("ComboBox"), 0, ui::ComboStyle::DropdownList);
+  ui::ComboBox& meters = add<ui::ComboBox>(controlarray::kComboBox, 0, ui::ComboStyle::DropdownList);
   meters.widget()->setMinimumWidth(ui::twipsToPixels(2295));
   meterRow->addWidget(meters.widget());
-  ui::TextBox& kind = add<ui::TextBox>(QStringLiteral("TextBox"), 1);
+  ui::TextBox& kind = add<ui::TextBox>(controlarray::kTextBox, 1);
   kind.setLocked(true);
   kind.setBackColor(ui::kColorButtonFace);
   kind.widget()->setFixedWidth(ui::twipsToPixels(1785));
   meterRow->addWidget(kind.widget());
-  ui::TextBox& size = add<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ui::TextBox& size = add<ui::TextBox>(controlarray::kTextBox, 0);
   size.widget()->hide();
   meterRow->addStretch(1);
   steps->addLayout(meterRow, 0, 0);
@@ -157,8 +158,8 @@ frmHistoryWizard::frmHistoryWizard() : HistoryForm(win::frmHistoryWizard.toStrin
   wireStandardEvents();
 }
 
-ui::ComboBox& frmHistoryWizard::ComboBox(int index) const { return control<ui::ComboBox>(QStringLiteral("ComboBox"), index); }
-ui::TextBox& frmHistoryWizard::TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+ui::ComboBox& frmHistoryWizard::ComboBox(int index) const { return control<ui::ComboBox>(controlarray::kComboBox, index); }
+ui::TextBox& frmHistoryWizard::TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
 ui::CommandButton& frmHistoryWizard::cmdButton(int index) const { return control<ui::CommandButton>(kButton, index); }
 
 int frmHistoryWizard::kivType() const { return parentView() ? parentView()->KivType() : 0; }

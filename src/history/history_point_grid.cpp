@@ -3,6 +3,7 @@
 // and the four buttons.
 #include "history/history_point_grid.h"
 #include "runtime/line_break.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/recordset.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
+const QString& kButton = controlarray::kCommandButton;
 using rt::kCrLf;
 
 QString cellKey(int row, int col) { return QString::number(row) + QLatin1Char('.') + QString::number(col); }
@@ -42,8 +43,8 @@ HistoryPointGrid::HistoryPointGrid(const QString& name, qint16 pointType) : Hist
   grid_->setFollowsCurrentCell(false);
 
   // The overlays lie over the grid's cells, not in the form's rows.
-  list_ = &add<ui::ComboBox>(QStringLiteral("ComboBox"), 1, ui::ComboStyle::DropdownList);
-  text_ = &add<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  list_ = &add<ui::ComboBox>(controlarray::kComboBox, 1, ui::ComboStyle::DropdownList);
+  text_ = &add<ui::TextBox>(controlarray::kTextBox, 0);
   text_->setText(QStringLiteral("TextBox"));
   picker_ = &add<ui::CommandButton>(kButton, kPickerButton);
   picker_->setCaption(QStringLiteral("..."));

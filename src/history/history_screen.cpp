@@ -1,6 +1,7 @@
 // What the history forms share: their buttons, a frame for a layout of their
 // own and the question whether to save first.
 #include "history/history_screen.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/common_handlers.h"
 #include "formkit/form_data.h"
@@ -14,7 +15,7 @@
 void HistoryForm::addHistoryButtons() {
   addPointFormButtons();
   for (int i : {kButtonOK, kButtonCancel, kButtonApply, kButtonUpdate}) {
-    auto& b = control<ui::CommandButton>(QStringLiteral("cmdButton"), i);
+    auto& b = control<ui::CommandButton>(controlarray::kCommandButton, i);
     b.setCaption(QStringLiteral("    ") + b.Caption());
   }
 }

@@ -1,6 +1,7 @@
 // The history chart: fills chart::TrendChart from a viewer's grid in one
 // step, reads out the samples under the pointer and zooms the Y axis.
 #include "logview/frm_history_chart.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "chart/trend_chart.h"
@@ -57,7 +58,7 @@ frmHistoryChart::frmHistoryChart() : ui::Form(QStringLiteral("frmHistoryChart"))
   auto* row = new QHBoxLayout(readOut);
   row->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i <= kMaxSeries; ++i) {
-    ui::Label& l = addLabel(QStringLiteral("Label"), i);
+    ui::Label& l = addLabel(controlarray::kLabel, i);
     l.label()->setAlignment(Qt::AlignCenter);
     l.label()->setMinimumWidth(ui::twipsToPixels(i == 0 ? 1680 : 1050));
     l.label()->setAutoFillBackground(true);
@@ -65,7 +66,7 @@ frmHistoryChart::frmHistoryChart() : ui::Form(QStringLiteral("frmHistoryChart"))
     row->addWidget(l.widget());
   }
   row->addStretch(1);
-  ui::CommandButton& close = addCommandButton(QStringLiteral("cmdButton"), kCloseButton, QStringLiteral("&Close"));
+  ui::CommandButton& close = addCommandButton(controlarray::kCommandButton, kCloseButton, QStringLiteral("&Close"));
   row->addWidget(close.widget());
 
   QGridLayout* layout = formLayout();
@@ -94,10 +95,10 @@ frmHistoryChart::frmHistoryChart() : ui::Form(QStringLiteral("frmHistoryChart"))
 
 frmHistoryChart::~frmHistoryChart() = default;
 
-ui::Label& frmHistoryChart::Label(int index) const { return control<ui::Label>(QStringLiteral("Label"), index); }
+ui::Label& frmHistoryChart::Label(int index) const { return control<ui::Label>(controlarray::kLabel, index); }
 
 ui::CommandButton& frmHistoryChart::cmdButton() const {
-  return control<ui::CommandButton>(QStringLiteral("cmdButton"), kCloseButton);
+  return control<ui::CommandButton>(controlarray::kCommandButton, kCloseButton);
 }
 
 QString frmHistoryChart::seriesLabel(const QString& title) {

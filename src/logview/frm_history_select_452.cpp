@@ -2,6 +2,7 @@
 // tags in batches, the selection table's segment 0, the check-box list and
 // the hand-over to the history viewer.
 #include "logview/frm_history_select_452.h"
+#include "formkit/control_arrays.h"
 
 #include "device/cls_kiv_request_support.h"
 #include "device/device_requests.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
-const QString kOption = QStringLiteral("OptionButton");
+const QString& kButton = controlarray::kCommandButton;
+const QString& kOption = controlarray::kOptionButton;
 const QString kConfigFailed = QStringLiteral("Read history point configuration FAILED");
 const QString kTagsFailed = QStringLiteral("Read history point tags FAILED");
 const QString kNoTag = QStringLiteral("No Tag");
@@ -74,7 +75,7 @@ void fetchTags(HistoryTagSource* source, int area, Waiting& waiting) {
 frmHistorySelect_452::frmHistorySelect_452() : ui::Form(win::frmHistorySelect_452.toString()) {
   setCaption(QStringLiteral("Select History to View"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), -1, QStringLiteral("History Type"));
+  beginFrame(controlarray::kFrame, -1, QStringLiteral("History Type"));
   const QString options[] = {QStringLiteral("&Minute"), QStringLiteral("&Hour"), QStringLiteral("&Day"),
                              QStringLiteral("Min/Ma&x"), QStringLiteral("&FST")};
   for (int i = 0; i < 5; ++i) addOptionButton(kOption, i, QString(), options[i]);

@@ -1,6 +1,7 @@
 // The mid-series history selection: the history point configuration read
 // from the device, the list of one kind of points, and the hand-over.
 #include "logview/frm_history_select_520.h"
+#include "formkit/control_arrays.h"
 
 #include "device/history_requests.h"
 #include "dictionary/config_data_store.h"
@@ -42,19 +43,19 @@ const char* const kKinds[] = {"&Minute", "&Hour", "&Day", "Min/Ma&x", "Ex&tended
 
 frmHistorySelect_520::frmHistorySelect_520() : ui::Form(win::frmHistorySelect_520.toString()) {
   tree_ = &historyvalue::beginSelectionWindow(*this);
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("History Type"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("History Type"));
   for (int i = 0; i < 6; ++i) addOptionButton(QStringLiteral("Option1"), i, {}, QString::fromLatin1(kKinds[i]));
   control<ui::OptionButton>(QStringLiteral("Option1"), 0).setValue(true);
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("History Points"));
-  addCommandButton(QStringLiteral("cmdButton"), kSelectAll, QStringLiteral("Select &All"));
-  addCommandButton(QStringLiteral("cmdButton"), kDeselectAll, QStringLiteral("D&eselect All"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("History Points"));
+  addCommandButton(controlarray::kCommandButton, kSelectAll, QStringLiteral("Select &All"));
+  addCommandButton(controlarray::kCommandButton, kDeselectAll, QStringLiteral("D&eselect All"));
   end();
   historyvalue::endSelectionWindow(*this);
   for (int i = 0; i < 6; ++i)
     control<ui::OptionButton>(QStringLiteral("Option1"), i).Click = [this, i] { chooseKind(i); };
   for (int b : {kOK, kCancel, kSelectAll, kDeselectAll})
-    control<ui::CommandButton>(QStringLiteral("cmdButton"), b).Click = [this, b] { press(b); };
+    control<ui::CommandButton>(controlarray::kCommandButton, b).Click = [this, b] { press(b); };
   tree_->NodeCheck = [this](ui::Node) { updateOK(); };
   Form_Unload = [this](bool&) { mParentView.reset(); };
 }
@@ -74,7 +75,7 @@ void frmHistorySelect_520::ViewHistoryFromKiv() {
 }
 
 void frmHistorySelect_520::ViewHistoryFromFile(const QString&) {
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(false);
+  control<ui::CommandButton>(controlarray::kCommandButton, kOK).setEnabled(false);
   Unload();
 }
 
@@ -203,7 +204,7 @@ void frmHistorySelect_520::nameExtendedPoints(ConfigSource& config, ConfigDataSt
 
 void frmHistorySelect_520::BuildHistoryTree(int row) {
   const bool fst = control<ui::OptionButton>(QStringLiteral("Option1"), 5).Value();
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(false);
+  control<ui::CommandButton>(controlarray::kCommandButton, kOK).setEnabled(false);
   tree_->Nodes.Clear();
   auto& records = handOver_.gHistoryPointSelection[static_cast<std::size_t>(row)];
   const int count = handOver_.gHistoryPointCount[static_cast<std::size_t>(row)];
@@ -237,7 +238,7 @@ void frmHistorySelect_520::chooseKind(int kind) {
 void frmHistorySelect_520::updateOK() {
   bool any = false;
   for (int i = 1; i <= tree_->Nodes.Count(); ++i) any = any || tree_->Nodes(i).Checked();
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(any);
+  control<ui::CommandButton>(controlarray::kCommandButton, kOK).setEnabled(any);
 }
 
 void frmHistorySelect_520::press(int button) {

@@ -2,6 +2,7 @@
 // (point type 124, opcode 139 command 0, the segments' history point types),
 // the check tree and the hand-over to the display.
 #include "logview/frm_history_select_960.h"
+#include "formkit/control_arrays.h"
 
 #include "device/kiv_log_pointers.h"
 #include "device/kiv_support_960.h"
@@ -46,13 +47,13 @@ void warn(const char* text) { ui::msgBox(QString::fromLatin1(text), ui::Buttons:
 
 frmHistorySelect_960::frmHistorySelect_960() : ui::Form(win::frmHistorySelect_960.toString()) {
   tree_ = &historyvalue::beginSelectionWindow(*this);
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("History Type"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("History Type"));
   addOptionButton(QStringLiteral("Option1"), 0, {}, QStringLiteral("&Minute")).setValue(true);
   addOptionButton(QStringLiteral("Option1"), 1, {}, QStringLiteral("&Hour/Periodic"));
   addOptionButton(QStringLiteral("Option1"), 2, {}, QStringLiteral("&Day"));
   end();
   // The sort frame stays hidden: the display lists the newest data first.
-  ui::Frame& sort = beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Sort"));
+  ui::Frame& sort = beginFrame(controlarray::kFrame, 1, QStringLiteral("Sort"));
   ui::OptionButton& descending = addOptionButton(QStringLiteral("Option1"), 5, {}, QStringLiteral("Descending"));
   descending.setValue(true);
   descending.setToolTipText(QStringLiteral("Newest data first"));
@@ -60,15 +61,15 @@ frmHistorySelect_960::frmHistorySelect_960() : ui::Form(win::frmHistorySelect_96
       .setToolTipText(QStringLiteral("Oldest data first"));
   end();
   sort.setVisible(false);
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Column Headers"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Column Headers"));
   addOptionButton(QStringLiteral("Option1"), 3, {}, QStringLiteral("Default")).setValue(true);
   addOptionButton(QStringLiteral("Option1"), 6, {}, QStringLiteral("User Description"));
   end();
   historyvalue::endSelectionWindow(*this);
 
   tree_->NodeCheck = [this](ui::Node node) { nodeChecked(node); };
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).Click = [this] { pressOK(); };
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kCancel).Click = [this] {
+  control<ui::CommandButton>(controlarray::kCommandButton, kOK).Click = [this] { pressOK(); };
+  control<ui::CommandButton>(controlarray::kCommandButton, kCancel).Click = [this] {
     if (display_)
       Hide();
     else
@@ -96,7 +97,7 @@ void frmHistorySelect_960::ViewHistoryFromKiv() {
 }
 
 void frmHistorySelect_960::ViewHistoryFromFile(const QString&) {
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(false);
+  control<ui::CommandButton>(controlarray::kCommandButton, kOK).setEnabled(false);
   Unload();
 }
 
@@ -190,7 +191,7 @@ void frmHistorySelect_960::nodeChecked(ui::Node node) {
     }
     if (top.Children() > 0) top.setChecked(all);
   }
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), kOK).setEnabled(anyPoint);
+  control<ui::CommandButton>(controlarray::kCommandButton, kOK).setEnabled(anyPoint);
 }
 
 void frmHistorySelect_960::pressOK() {

@@ -1,6 +1,7 @@
 // The hand-over between a history selection and its display, and the history
 // and archive-type texts.
 #include "logview/history_handover.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/form_funcs_values.h"
@@ -121,8 +122,8 @@ ui::TreeView& beginSelectionWindow(ui::Form& form) {
 void endSelectionWindow(ui::Form& form) {
   form.end();
   form.beginRow(true);
-  form.addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK")).setDefault(true);
-  form.addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  form.addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("    OK")).setDefault(true);
+  form.addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel"));
   form.end();
   form.resize(460, 520);
 }
@@ -130,7 +131,7 @@ void endSelectionWindow(ui::Form& form) {
 void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, const std::function<bool()>& read,
                    const std::function<void()>& build) {
   QPointer<ui::Form> self(&form);
-  form.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).setEnabled(false);
+  form.control<ui::CommandButton>(controlarray::kCommandButton, 0).setEnabled(false);
   bool done = false;
   {
     ui::WaitPointer wait;

@@ -2,6 +2,7 @@
 // the busy and close protocol and the save into a new data file.
 #include "logview/log_view_window.h"
 #include "logview/window_ids.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "device/kiv_header.h"
@@ -61,8 +62,8 @@ LogViewWindow::LogViewWindow(const QString& name, const QString& caption, const 
                              const QStringList& buttons)
     : ui::Form(name), formatString_(formatString) {
   setCaption(caption);
-  ui::Label& title = addLabel(QStringLiteral("Label"), 0);
-  ui::Label& upload = addLabel(QStringLiteral("Label"), 1);
+  ui::Label& title = addLabel(controlarray::kLabel, 0);
+  ui::Label& upload = addLabel(controlarray::kLabel, 1);
   line_ = new QFrame(this);
   line_->setFrameShape(QFrame::HLine);
   line_->setFrameShadow(QFrame::Sunken);
@@ -74,7 +75,7 @@ LogViewWindow::LogViewWindow(const QString& name, const QString& caption, const 
   row->setContentsMargins(0, 0, 0, 0);
   row->addStretch(1);
   for (int i = 0; i < buttons.size(); ++i) {
-    ui::CommandButton& b = addCommandButton(QStringLiteral("cmdButton"), i, buttons[i]);
+    ui::CommandButton& b = addCommandButton(controlarray::kCommandButton, i, buttons[i]);
     row->addWidget(b.widget());
   }
   QGridLayout* layout = formLayout();
@@ -100,10 +101,10 @@ LogViewWindow::LogViewWindow(const QString& name, const QString& caption, const 
 
 LogViewWindow::~LogViewWindow() = default;
 
-ui::Label& LogViewWindow::label(int index) const { return control<ui::Label>(QStringLiteral("Label"), index); }
+ui::Label& LogViewWindow::label(int index) const { return control<ui::Label>(controlarray::kLabel, index); }
 
 ui::CommandButton& LogViewWindow::button(int index) const {
-  return control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+  return control<ui::CommandButton>(controlarray::kCommandButton, index);
 }
 
 void LogViewWindow::SetupTheGrid() {

@@ -2,6 +2,7 @@
 // layout chosen by the template's version and the run's BLM mark, and the
 // preview over a report view of the file.
 #include "reports/frm_calibration_report_960.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -44,25 +45,25 @@ void reportStepError(const char* step, const rt::Error& e) {
 frmCalibrationReport_960::frmCalibrationReport_960() : ui::Form(QString::fromLatin1(kFormName)) {
   setCaption(QStringLiteral("View Calibration Report"));
 
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Report Data"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Report Data"));
   beginRow();
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("File :"));
-  addTextBox(QStringLiteral("TextBox"), 0);
+  addLabel(controlarray::kLabel, 0, QStringLiteral("File :"));
+  addTextBox(controlarray::kTextBox, 0);
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Station Address :"));
-  addTextBox(QStringLiteral("TextBox"), 1);
-  addLabel(QStringLiteral("Label"), 3, QStringLiteral("Station Name :"));
-  addTextBox(QStringLiteral("TextBox"), 2);
+  addLabel(controlarray::kLabel, 1, QStringLiteral("Station Address :"));
+  addTextBox(controlarray::kTextBox, 1);
+  addLabel(controlarray::kLabel, 3, QStringLiteral("Station Name :"));
+  addTextBox(controlarray::kTextBox, 2);
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 4, QStringLiteral("Meter Point :"));
-  addTextBox(QStringLiteral("TextBox"), 4);
-  addComboBox(QStringLiteral("ComboBox"));
+  addLabel(controlarray::kLabel, 4, QStringLiteral("Meter Point :"));
+  addTextBox(controlarray::kTextBox, 4);
+  addComboBox(controlarray::kComboBox);
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("Meter Description :"));
-  addTextBox(QStringLiteral("TextBox"), 3);
+  addLabel(controlarray::kLabel, 2, QStringLiteral("Meter Description :"));
+  addTextBox(controlarray::kTextBox, 3);
   end();
   end();
 
@@ -71,34 +72,34 @@ frmCalibrationReport_960::frmCalibrationReport_960() : ui::Form(QString::fromLat
   // Display fields: the program fills them, and they look it (locked, no
   // tab stop, the button-face colour).
   for (int i = 0; i <= 4; ++i) {
-    auto& field = control<ui::TextBox>(QStringLiteral("TextBox"), i);
+    auto& field = control<ui::TextBox>(controlarray::kTextBox, i);
     field.setLocked(true);
     field.setTabStop(false);
     field.setBackColor(ui::kColorButtonFace);
   }
-  control(QStringLiteral("TextBox"), 0).widget()->setMinimumWidth(361);
-  control(QStringLiteral("TextBox"), 2).widget()->setMinimumWidth(149);
-  control(QStringLiteral("TextBox"), 3).widget()->setMinimumWidth(257);
-  control(QStringLiteral("ComboBox")).widget()->setMinimumWidth(109);
+  control(controlarray::kTextBox, 0).widget()->setMinimumWidth(361);
+  control(controlarray::kTextBox, 2).widget()->setMinimumWidth(149);
+  control(controlarray::kTextBox, 3).widget()->setMinimumWidth(257);
+  control(controlarray::kComboBox).widget()->setMinimumWidth(109);
 
-  for (ui::CommandButton* b : controlArray<ui::CommandButton>(QStringLiteral("cmdButton")))
+  for (ui::CommandButton* b : controlArray<ui::CommandButton>(controlarray::kCommandButton))
     b->Click = [this, i = b->Index()] { cmdButton_Click(i); };
-  auto& runs = control<ui::ComboBox>(QStringLiteral("ComboBox"));
+  auto& runs = control<ui::ComboBox>(controlarray::kComboBox);
   runs.Click = [this, &runs] { showRun(runs.ListIndex()); };
 
   Form_Load = [this] { Form_LoadStep(); };
 }
 
 void frmCalibrationReport_960::Form_LoadStep() {
-  for (int i = 0; i <= 4; ++i) control<ui::TextBox>(QStringLiteral("TextBox"), i).setText(QString());
+  for (int i = 0; i <= 4; ++i) control<ui::TextBox>(controlarray::kTextBox, i).setText(QString());
   mIsBlmFile = false;
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).setEnabled(false);
+  control<ui::CommandButton>(controlarray::kCommandButton, 0).setEnabled(false);
 }
 
 void frmCalibrationReport_960::ShowTheForm(const QString& sFile) {
   Load();
   mBusy = false;
-  control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(sFile);
+  control<ui::TextBox>(controlarray::kTextBox, 0).setText(sFile);
   if (SetupMeterList(sFile)) {
     Show(true);
   } else {
@@ -107,11 +108,11 @@ void frmCalibrationReport_960::ShowTheForm(const QString& sFile) {
 }
 
 bool frmCalibrationReport_960::SetupMeterList(const QString& sFile) {
-  auto& list = control<ui::ComboBox>(QStringLiteral("ComboBox"));
+  auto& list = control<ui::ComboBox>(controlarray::kComboBox);
   list.Clear();
   runs_.clear();
-  control<ui::TextBox>(QStringLiteral("TextBox"), 1).setText(QString());
-  control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(QString());
+  control<ui::TextBox>(controlarray::kTextBox, 1).setText(QString());
+  control<ui::TextBox>(controlarray::kTextBox, 2).setText(QString());
   if (sFile.isEmpty()) return false;
 
   // A file from outside: opened read-only, with the defensive settings.
@@ -139,9 +140,9 @@ bool frmCalibrationReport_960::SetupMeterList(const QString& sFile) {
   try {
     db::Statement kiv(cn, QStringLiteral("SELECT KivAddress, KivGroup, StationName FROM tKivHeader ORDER BY rowid LIMIT 1"));
     if (!kiv.step()) throw rt::Error(3021, QStringLiteral("No current record."));
-    control<ui::TextBox>(QStringLiteral("TextBox"), 1)
+    control<ui::TextBox>(controlarray::kTextBox, 1)
         .setText(QStringLiteral("A") + kiv.column(0).text() + QStringLiteral("G") + kiv.column(1).text());
-    control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(kiv.column(2).text());
+    control<ui::TextBox>(controlarray::kTextBox, 2).setText(kiv.column(2).text());
   } catch (const rt::Error& e) {
     reportStepError(":SetupMeterList Error ", e);
   }
@@ -162,15 +163,15 @@ bool frmCalibrationReport_960::SetupMeterList(const QString& sFile) {
   // The first run chosen: the boxes show it, as they show every run chosen.
   list.setListIndex(0);
   showRun(0);
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).setEnabled(true);
+  control<ui::CommandButton>(controlarray::kCommandButton, 0).setEnabled(true);
   return true;
 }
 
 void frmCalibrationReport_960::showRun(int index) {
   if (index < 0 || index >= static_cast<int>(runs_.size())) return;
   const Run& r = runs_[static_cast<std::size_t>(index)];
-  control<ui::TextBox>(QStringLiteral("TextBox"), 3).setText(r.description);
-  control<ui::TextBox>(QStringLiteral("TextBox"), 4).setText(r.meterPoint);
+  control<ui::TextBox>(controlarray::kTextBox, 3).setText(r.description);
+  control<ui::TextBox>(controlarray::kTextBox, 4).setText(r.meterPoint);
   mIsBlmFile = r.blm;
 }
 
@@ -190,7 +191,7 @@ void frmCalibrationReport_960::cmdButton_Click(int Index) {
 
 bool frmCalibrationReport_960::PrintCalibrationReport() {
   ui::WaitPointer wait;
-  const QString file = control<ui::TextBox>(QStringLiteral("TextBox"), 0).Text();
+  const QString file = control<ui::TextBox>(controlarray::kTextBox, 0).Text();
   const std::shared_ptr<clsView> before = gViews().ActiveView();
   std::shared_ptr<clsView> view;
   std::shared_ptr<arCalibrationReport> report;
@@ -211,7 +212,7 @@ bool frmCalibrationReport_960::PrintCalibrationReport() {
     report->mParentView = view;
     gViews().ActiveView(view);
     report->DataFileName(file);
-    const auto& list = control<ui::ComboBox>(QStringLiteral("ComboBox"));
+    const auto& list = control<ui::ComboBox>(controlarray::kComboBox);
     report->MeterHeaderID(list.ListIndex() >= 0 ? list.ItemData(list.ListIndex()) : 0);
     // The report owns the view from here and releases it when its preview closes.
     view.reset();

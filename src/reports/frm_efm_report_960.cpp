@@ -1,6 +1,7 @@
 // frmEfmReport_960: the file, the meter list by device type, the period, the
 // sections and the report type; the preview through the report model.
 #include "reports/frm_efm_report_960.h"
+#include "formkit/control_arrays.h"
 
 #include <QDateTimeEdit>
 
@@ -53,31 +54,31 @@ QDateTime today() { return rt::naiveDateTime(QDate::currentDate()); }
 frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) {
   setCaption(QStringLiteral("View EFM Report"));
 
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Report Data"));
-  addTextBox(QStringLiteral("TextBox"), 0, {}, QStringLiteral("File :"));
-  sameRow().addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("&Browse..."));
-  addTextBox(QStringLiteral("TextBox"), 1, {}, QStringLiteral("Station Address :"));
-  sameRow().addTextBox(QStringLiteral("TextBox"), 2, {}, QStringLiteral("Station Name :"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Report Data"));
+  addTextBox(controlarray::kTextBox, 0, {}, QStringLiteral("File :"));
+  sameRow().addCommandButton(controlarray::kCommandButton, 3, QStringLiteral("&Browse..."));
+  addTextBox(controlarray::kTextBox, 1, {}, QStringLiteral("Station Address :"));
+  sameRow().addTextBox(controlarray::kTextBox, 2, {}, QStringLiteral("Station Name :"));
   end();
 
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Report &Type"));
-  addOptionButton(QStringLiteral("OptionButton"), 0, {}, QStringLiteral("Default"));
-  addOptionButton(QStringLiteral("OptionButton"), 1, {}, QStringLiteral("Custom"));
+  beginFrame(controlarray::kFrame, 3, QStringLiteral("Report &Type"));
+  addOptionButton(controlarray::kOptionButton, 0, {}, QStringLiteral("Default"));
+  addOptionButton(controlarray::kOptionButton, 1, {}, QStringLiteral("Custom"));
   end();
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("Custom Report File"));
-  addTextBox(QStringLiteral("TextBox"), 3);
-  sameRow().addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("&Browse..."));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("Custom Report File"));
+  addTextBox(controlarray::kTextBox, 3);
+  sameRow().addCommandButton(controlarray::kCommandButton, 2, QStringLiteral("&Browse..."));
   end();
   end();
 
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 1);
-  addComboBox(QStringLiteral("ComboBox"), -1, {}, QStringLiteral("&Meter Run :"));
+  beginFrame(controlarray::kFrame, 1);
+  addComboBox(controlarray::kComboBox, -1, {}, QStringLiteral("&Meter Run :"));
   addDatePicker(QStringLiteral("DTPicker"), 0, {}, QStringLiteral("&Start Date :"));
   addDatePicker(QStringLiteral("DTPicker"), 1, {}, QStringLiteral("&End Date :"));
   end();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("&Report Sections"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("&Report Sections"));
   addListBox(QStringLiteral("ListBox"), -1, {}, ui::ListBoxStyle::Checkbox);
   end();
   end();
@@ -89,16 +90,16 @@ frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) 
     p->dateTimeEdit()->setMinimumDate(QDate(1970, 1, 1));
     p->dateTimeEdit()->setMaximumDate(QDate(9999, 12, 31));
   }
-  for (int i : {0, 1, 2}) control<ui::TextBox>(QStringLiteral("TextBox"), i).setLocked(true);
+  for (int i : {0, 1, 2}) control<ui::TextBox>(controlarray::kTextBox, i).setLocked(true);
   // The paths show whole in boxes as wide as the layout gives them (5535 and
   // 4605 twips), the station name beside its address.
-  control(QStringLiteral("TextBox"), 0).widget()->setMinimumWidth(370);
-  control(QStringLiteral("TextBox"), 3).widget()->setMinimumWidth(307);
-  control(QStringLiteral("TextBox"), 2).widget()->setMinimumWidth(160);
+  control(controlarray::kTextBox, 0).widget()->setMinimumWidth(370);
+  control(controlarray::kTextBox, 3).widget()->setMinimumWidth(307);
+  control(controlarray::kTextBox, 2).widget()->setMinimumWidth(160);
 
-  for (ui::CommandButton* b : controlArray<ui::CommandButton>(QStringLiteral("cmdButton")))
+  for (ui::CommandButton* b : controlArray<ui::CommandButton>(controlarray::kCommandButton))
     b->Click = [this, i = b->Index()] { cmdButton_Click(i); };
-  for (ui::OptionButton* o : controlArray<ui::OptionButton>(QStringLiteral("OptionButton")))
+  for (ui::OptionButton* o : controlArray<ui::OptionButton>(controlarray::kOptionButton))
     o->Click = [this, i = o->Index()] { OptionButton_Click(i); };
   auto& sections = control<ui::ListBox>(QStringLiteral("ListBox"));
   sections.Click = [this] { EnablePrintPreview(); };
@@ -109,11 +110,11 @@ frmEfmReport_960::frmEfmReport_960() : ui::Form(QString::fromLatin1(kFormName)) 
 }
 
 void frmEfmReport_960::Form_LoadStep() {
-  for (int i = 0; i <= 3; ++i) control<ui::TextBox>(QStringLiteral("TextBox"), i).setText(QString());
+  for (int i = 0; i <= 3; ++i) control<ui::TextBox>(controlarray::kTextBox, i).setText(QString());
   mReportFile.clear();
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).setEnabled(false);
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), 2).setEnabled(false);
-  control<ui::OptionButton>(QStringLiteral("OptionButton"), 0).setValue(true);
+  control<ui::CommandButton>(controlarray::kCommandButton, 0).setEnabled(false);
+  control<ui::CommandButton>(controlarray::kCommandButton, 2).setEnabled(false);
+  control<ui::OptionButton>(controlarray::kOptionButton, 0).setValue(true);
   for (ui::DatePicker* p : controlArray<ui::DatePicker>(QStringLiteral("DTPicker"))) p->setValue(today());
   auto& sections = control<ui::ListBox>(QStringLiteral("ListBox"));
   sections.Clear();
@@ -125,7 +126,7 @@ void frmEfmReport_960::Form_LoadStep() {
 
 void frmEfmReport_960::Form_ActivateStep() {
   try {
-    control(QStringLiteral("ComboBox")).SetFocus();
+    control(controlarray::kComboBox).SetFocus();
   } catch (const rt::Error&) {
   }
   gViews().ActiveView(nullptr);
@@ -135,7 +136,7 @@ void frmEfmReport_960::Form_ActivateStep() {
 void frmEfmReport_960::ShowTheForm(const QString& sFile) {
   Load();
   mBusy = false;
-  control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(sFile);
+  control<ui::TextBox>(controlarray::kTextBox, 0).setText(sFile);
   mDataFile = sFile;
   if (!sFile.isEmpty() && SetupMeterList(sFile)) {
     Show(false);
@@ -145,12 +146,12 @@ void frmEfmReport_960::ShowTheForm(const QString& sFile) {
 }
 
 bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
-  auto& meters = control<ui::ComboBox>(QStringLiteral("ComboBox"));
-  auto& preview = control<ui::CommandButton>(QStringLiteral("cmdButton"), 0);
+  auto& meters = control<ui::ComboBox>(controlarray::kComboBox);
+  auto& preview = control<ui::CommandButton>(controlarray::kCommandButton, 0);
   try {
     meters.Clear();
-    control<ui::TextBox>(QStringLiteral("TextBox"), 1).setText(QString());
-    control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(QString());
+    control<ui::TextBox>(controlarray::kTextBox, 1).setText(QString());
+    control<ui::TextBox>(controlarray::kTextBox, 2).setText(QString());
 
     auto reader = std::make_shared<clsConfigFile_960>();
     reader->setReadOnly(true);
@@ -166,9 +167,9 @@ bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
                                                    "ORDER BY rowid LIMIT 1"));
           if (header.step()) {
             kivType = header.column(0).toInt();
-            control<ui::TextBox>(QStringLiteral("TextBox"), 1)
+            control<ui::TextBox>(controlarray::kTextBox, 1)
                 .setText(QStringLiteral("A") + header.column(1).text() + QStringLiteral("G") + header.column(2).text());
-            control<ui::TextBox>(QStringLiteral("TextBox"), 2).setText(header.column(3).text());
+            control<ui::TextBox>(controlarray::kTextBox, 2).setText(header.column(3).text());
             valid = true;
           }
         }
@@ -217,15 +218,15 @@ void frmEfmReport_960::EnablePrintPreview() {
   const auto& sections = control<ui::ListBox>(QStringLiteral("ListBox"));
   bool anySection = false;
   for (int i = 0; i < sections.ListCount(); ++i) anySection = anySection || sections.Selected(i);
-  const bool meter = control<ui::ComboBox>(QStringLiteral("ComboBox")).ListIndex() >= 0;
-  const bool type = control<ui::OptionButton>(QStringLiteral("OptionButton"), 0).Value() ||
-                    !control<ui::TextBox>(QStringLiteral("TextBox"), 3).Text().isEmpty();
-  control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).setEnabled(meter && anySection && type);
+  const bool meter = control<ui::ComboBox>(controlarray::kComboBox).ListIndex() >= 0;
+  const bool type = control<ui::OptionButton>(controlarray::kOptionButton, 0).Value() ||
+                    !control<ui::TextBox>(controlarray::kTextBox, 3).Text().isEmpty();
+  control<ui::CommandButton>(controlarray::kCommandButton, 0).setEnabled(meter && anySection && type);
 }
 
 void frmEfmReport_960::OptionButton_Click(int Index) {
-  auto& file = control<ui::TextBox>(QStringLiteral("TextBox"), 3);
-  auto& browse = control<ui::CommandButton>(QStringLiteral("cmdButton"), 2);
+  auto& file = control<ui::TextBox>(controlarray::kTextBox, 3);
+  auto& browse = control<ui::CommandButton>(controlarray::kCommandButton, 2);
   if (Index == 0) {
     file.setText(QString());
     browse.setEnabled(false);
@@ -248,7 +249,7 @@ void frmEfmReport_960::cmdButton_Click(int Index) {
         const QString f = programRegistry().selectFileToOpen(QStringLiteral("Select Custom Report"), QStringLiteral("Report"));
         if (self && !f.isEmpty()) {
           mReportFile = f;
-          control<ui::TextBox>(QStringLiteral("TextBox"), 3).setText(f);
+          control<ui::TextBox>(controlarray::kTextBox, 3).setText(f);
           EnablePrintPreview();
         }
         break;
@@ -257,7 +258,7 @@ void frmEfmReport_960::cmdButton_Click(int Index) {
         const QString f = programRegistry().selectFileToOpen(QString(), QStringLiteral("EFMDATA"));
         if (self && !f.isEmpty()) {
           mDataFile = f;
-          control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(f);
+          control<ui::TextBox>(controlarray::kTextBox, 0).setText(f);
           SetupMeterList(f);
         }
         break;
@@ -276,7 +277,7 @@ void frmEfmReport_960::PrintEfmReport() {
   std::shared_ptr<clsView> view = efmreport::openReportView(mDataFile);
   if (!view) return;
 
-  const auto& meters = control<ui::ComboBox>(QStringLiteral("ComboBox"));
+  const auto& meters = control<ui::ComboBox>(controlarray::kComboBox);
   const int item = meters.ListIndex() >= 0 ? meters.ItemData(meters.ListIndex()) : 0;
   auto model = std::make_shared<clsEfmReport>();
   const auto& sections = control<ui::ListBox>(QStringLiteral("ListBox"));
@@ -288,8 +289,8 @@ void frmEfmReport_960::PrintEfmReport() {
   model->DataFileName(mDataFile);
   model->MeterPointType(static_cast<qint16>(item / 100));
   model->MeterPointNumber(static_cast<qint16>(item % 100));
-  model->IsCustomReport(control<ui::OptionButton>(QStringLiteral("OptionButton"), 1).Value());
-  model->ReportFileName(control<ui::TextBox>(QStringLiteral("TextBox"), 3).Text());
+  model->IsCustomReport(control<ui::OptionButton>(controlarray::kOptionButton, 1).Value());
+  model->ReportFileName(control<ui::TextBox>(controlarray::kTextBox, 3).Text());
   // A report that does not show leaves no view behind: the report releases
   // the view it showed, and one it refused is released here.
   if (!model->ShowTheReport()) releaseView(view);

@@ -1,5 +1,6 @@
 // The report view of a report over a data file, and its life.
 #include "reports/report_view.h"
+#include "formkit/control_arrays.h"
 
 #include "runtime/error.h"
 #include "shell/registry.h"
@@ -44,8 +45,8 @@ void releaseReportView(std::shared_ptr<clsView>& view) {
 
 void addPreviewCancelRow(ui::Form& dialog) {
   dialog.beginRow(true);
-  dialog.addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Print Preview")).setDefault(true);
-  dialog.addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
+  dialog.addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("&Print Preview")).setDefault(true);
+  dialog.addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel")).setCancel(true);
   dialog.end();
 }
 

@@ -2,6 +2,7 @@
 // the User Group list over its cell, and the save of every row in one
 // transaction to the two account tables.
 #include "security/frm_vantrel_security.h"
+#include "formkit/control_arrays.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -169,12 +170,12 @@ frmVantrelSecurity::frmVantrelSecurity() : ui::Form(QString::fromLatin1(kName)) 
   setWindowFlags(Qt::Dialog);
   grid_ = &addGrid(QStringLiteral("MSHFlexGrid"));
   beginRow(true);
-  buttons_[0] = &addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Save"));
-  buttons_[1] = &addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
-  buttons_[2] = &addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("&User Access Levels"));
+  buttons_[0] = &addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("&Save"));
+  buttons_[1] = &addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Close"));
+  buttons_[2] = &addCommandButton(controlarray::kCommandButton, 2, QStringLiteral("&User Access Levels"));
   end();
   // The User Group list lies over the grid's cells, not in the form's rows.
-  groups_ = &add<ui::ComboBox>(QStringLiteral("ComboBox"), -1);
+  groups_ = &add<ui::ComboBox>(controlarray::kComboBox, -1);
   groups_->widget()->setParent(grid_->tableWidget()->viewport());
   groups_->widget()->hide();
 

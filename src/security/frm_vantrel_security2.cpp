@@ -2,6 +2,7 @@
 // menu order or by level, the one-digit editor over the Access Level cells,
 // and the save and factory reset, each one transaction on tMenu.
 #include "security/frm_vantrel_security2.h"
+#include "formkit/control_arrays.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,18 +74,18 @@ frmVantrelSecurity2::frmVantrelSecurity2() : ui::Form(QString::fromLatin1(kName)
   setCaption(QStringLiteral("User Access Levels"));
   grid_ = &addGrid(QStringLiteral("MSHFlexGrid"));
   beginRow();
-  factory_ = &addCommandButton(QStringLiteral("cmdButton"), kFactoryDefaults, QStringLiteral("Set To Factory Defaults"));
+  factory_ = &addCommandButton(controlarray::kCommandButton, kFactoryDefaults, QStringLiteral("Set To Factory Defaults"));
   end();
   beginRow();
   sortByLevel_ = &addCheckBox(QStringLiteral("Check1"), -1, {}, QStringLiteral("Sort by Access Level"));
-  buttons_[kOK] = &addCommandButton(QStringLiteral("cmdButton"), kOK, QStringLiteral("    OK"));
-  buttons_[kCancel] = &addCommandButton(QStringLiteral("cmdButton"), kCancel, QStringLiteral("    Cancel"));
-  buttons_[kApply] = &addCommandButton(QStringLiteral("cmdButton"), kApply, QStringLiteral("  &Apply"));
+  buttons_[kOK] = &addCommandButton(controlarray::kCommandButton, kOK, QStringLiteral("    OK"));
+  buttons_[kCancel] = &addCommandButton(controlarray::kCommandButton, kCancel, QStringLiteral("    Cancel"));
+  buttons_[kApply] = &addCommandButton(controlarray::kCommandButton, kApply, QStringLiteral("  &Apply"));
   end();
   // The check box at the left, the buttons at the right.
   if (QHBoxLayout* row = rowHolding(formLayout(), sortByLevel_->widget())) row->insertStretch(1, 1);
   // The one-digit editor lies over the grid's cells, not in the form's rows.
-  editor_ = &add<ui::TextBox>(QStringLiteral("TextBox"), -1);
+  editor_ = &add<ui::TextBox>(controlarray::kTextBox, -1);
   editor_->widget()->setParent(grid_->tableWidget()->viewport());
   editor_->setMaxLength(1);
   editor_->widget()->hide();

@@ -1,5 +1,6 @@
 // The information notice of a topic and the "please wait" progress window.
 #include "shell/frm_information_box.h"
+#include "formkit/control_arrays.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -42,12 +43,12 @@ constexpr qint64 kFullBarHoldMs = 2000;
 
 frmInformationBox::frmInformationBox() : ui::Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog);
-  textBox_ = &addTextBox(QStringLiteral("TextBox"), -1, {}, {}, true);
+  textBox_ = &addTextBox(controlarray::kTextBox, -1, {}, {}, true);
   textBox_->setLocked(true);
   // Wide enough for the longest notice's lines and the station notice's tabs.
   textBox_->setWidth(6500);
-  checkBox_ = &addCheckBox(QStringLiteral("CheckBox"), -1, {}, QStringLiteral("Do not show again"));
-  button_ = &addCommandButton(QStringLiteral("cmdButton"), -1, QStringLiteral("OK"));
+  checkBox_ = &addCheckBox(controlarray::kCheckBox, -1, {}, QStringLiteral("Do not show again"));
+  button_ = &addCommandButton(controlarray::kCommandButton, -1, QStringLiteral("OK"));
   button_->setDefault(true);
   checkBox_->Click = [this] { CheckBox_Click(); };
   button_->Click = [this] { cmdButton_Click(); };
@@ -91,7 +92,7 @@ void frmInformationBox::ShowTheForm(qint16& Form) {
 
 frmMyMsgBox::frmMyMsgBox() : ui::Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
-  label_ = &addLabel(QStringLiteral("Label"));
+  label_ = &addLabel(controlarray::kLabel);
   bar_ = &addProgressBar(QStringLiteral("ProgressBar"));
   Timer1.setInterval(1000);
   Timer1.onTimeout = [this] { Timer1_Timer(); };

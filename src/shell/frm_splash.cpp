@@ -2,6 +2,7 @@
 // login look-up tables), the credential check, the wait for the user, and the
 // default operator's shortcut.
 #include "shell/frm_splash.h"
+#include "formkit/control_arrays.h"
 
 #include <QApplication>
 #include <QColor>
@@ -98,15 +99,15 @@ bool takeFromLayout(QLayout* layout, QWidget* widget) {
 frmSplash::frmSplash() : ui::Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   addPictureBox(QStringLiteral("imgSplash")).setPicture(builtInPicture());
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("&User ID :"));
+  addLabel(controlarray::kLabel, 0, QStringLiteral("&User ID :"));
   sameRow();
-  ui::TextBox& user = addTextBox(QStringLiteral("TextBox"), 0);
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("&Password :"));
+  ui::TextBox& user = addTextBox(controlarray::kTextBox, 0);
+  addLabel(controlarray::kLabel, 1, QStringLiteral("&Password :"));
   sameRow();
-  ui::TextBox& password = addTextBox(QStringLiteral("TextBox"), 1);
+  ui::TextBox& password = addTextBox(controlarray::kTextBox, 1);
   beginRow(true);
-  ui::CommandButton& ok = addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&OK"));
-  ui::CommandButton& cancel = addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Cancel"));
+  ui::CommandButton& ok = addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("&OK"));
+  ui::CommandButton& cancel = addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Cancel"));
   end();
   user.setMaxLength(30);
   password.setMaxLength(32);

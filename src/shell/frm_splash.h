@@ -12,6 +12,7 @@
 
 #include "db/recordset.h"
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 #include <QString>
 #include <memory>
@@ -40,10 +41,10 @@ class frmSplash : public ui::Form {
   void TextBox_KeyPress(int Index, int& KeyAscii);
   void cmdButton_Click(int Index);
 
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
-  ui::Label& Label(int index) const { return control<ui::Label>(QStringLiteral("Label"), index); }
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
+  ui::Label& Label(int index) const { return control<ui::Label>(controlarray::kLabel, index); }
   ui::CommandButton& cmdButton(int index) const {
-    return control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+    return control<ui::CommandButton>(controlarray::kCommandButton, index);
   }
   bool isReady() const { return mReady; }
   // True while GetUserLogin waits for the user.

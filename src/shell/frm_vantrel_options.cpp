@@ -1,5 +1,6 @@
 // The program options dialog.
 #include "shell/frm_vantrel_options.h"
+#include "formkit/control_arrays.h"
 
 #include <QLocale>
 
@@ -27,29 +28,29 @@ bool secondsOf(const QString& text, double& seconds) {
 frmVantrelOptions::frmVantrelOptions() : ui::Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog);
   setCaption(QStringLiteral("Options"));
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Display TLP"));
-  options_[0] = &addOptionButton(QStringLiteral("OptionButton"), 0, {}, QStringLiteral("As &Text (e.g.: AIN 6-1, EU)"));
-  options_[1] = &addOptionButton(QStringLiteral("OptionButton"), 1, {}, QStringLiteral("As &Number (e.g.: 103, 96, 21)"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Display TLP"));
+  options_[0] = &addOptionButton(controlarray::kOptionButton, 0, {}, QStringLiteral("As &Text (e.g.: AIN 6-1, EU)"));
+  options_[1] = &addOptionButton(controlarray::kOptionButton, 1, {}, QStringLiteral("As &Number (e.g.: 103, 96, 21)"));
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("&Auto Scan Interval"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("&Auto Scan Interval"));
   beginRow();
-  interval_ = &addTextBox(QStringLiteral("TextBox"), 0);
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("Seconds"));
+  interval_ = &addTextBox(controlarray::kTextBox, 0);
+  addLabel(controlarray::kLabel, 0, QStringLiteral("Seconds"));
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("TLP Selection"));
-  checks_[0] = &addCheckBox(QStringLiteral("CheckBox"), 0, {}, QStringLiteral("Show All Point Types and Parameters"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("TLP Selection"));
+  checks_[0] = &addCheckBox(controlarray::kCheckBox, 0, {}, QStringLiteral("Show All Point Types and Parameters"));
   end();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("TLP ToolTip Popup"));
-  checks_[1] = &addCheckBox(QStringLiteral("CheckBox"), 1, {},
+  beginFrame(controlarray::kFrame, 3, QStringLiteral("TLP ToolTip Popup"));
+  checks_[1] = &addCheckBox(controlarray::kCheckBox, 1, {},
                             QStringLiteral("Show source (TLP) of data when the cursor hovers over an object on a display."));
   end();
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("Warning pop-up messages"));
-  buttons_[2] = &addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("Restore hidden messages"));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("Warning pop-up messages"));
+  buttons_[2] = &addCommandButton(controlarray::kCommandButton, 2, QStringLiteral("Restore hidden messages"));
   end();
   beginRow(true);
-  buttons_[0] = &addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK"));
-  buttons_[1] = &addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
+  buttons_[0] = &addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("    OK"));
+  buttons_[1] = &addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel"));
   end();
   buttons_[0]->setDefault(true);
   buttons_[1]->setCancel(true);

@@ -2,6 +2,7 @@
 // set-up by device type and by what the file holds, the item-changed rules,
 // the buttons, the timer of an automatic restore and the result.
 #include "transfer/frm_download_config.h"
+#include "formkit/control_arrays.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ frmDownloadConfiguration::frmDownloadConfiguration()
       }
     }
   };
-  beginFrame(QStringLiteral("Frame"), 0, title);
+  beginFrame(controlarray::kFrame, 0, title);
   beginTabs(QStringLiteral("SSTab1"));
   beginTab(QStringLiteral("Base Firmware"));
   buildColumns(download::Family::Kiv960, download::columnsOf(download::Family::Kiv960, 0));
@@ -101,13 +102,13 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   end();
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 1, title);
+  beginFrame(controlarray::kFrame, 1, title);
   buildColumns(download::Family::Marlix520, download::columnsOf(download::Family::Marlix520));
   end();
-  beginFrame(QStringLiteral("Frame"), 2, title);
+  beginFrame(controlarray::kFrame, 2, title);
   buildColumns(download::Family::Marlix230, download::columnsOf(download::Family::Marlix230));
   end();
-  beginFrame(QStringLiteral("Frame"), 3, title);
+  beginFrame(controlarray::kFrame, 3, title);
   buildColumns(download::Family::Lattor, download::columnsOf(download::Family::Lattor));
   end();
 
@@ -115,24 +116,24 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   const char* const captions[] = {"Status :", "Point Type :", "Point Number :"};
   for (int i = 0; i < 3; ++i) {
     beginRow();
-    QLabel* caption = addLabel(QStringLiteral("Label"), i, QString::fromLatin1(captions[i])).label();
+    QLabel* caption = addLabel(controlarray::kLabel, i, QString::fromLatin1(captions[i])).label();
     caption->setMinimumWidth(110);
-    addLabel(QStringLiteral("Label"), i + 3, QString());
+    addLabel(controlarray::kLabel, i + 3, QString());
     end();
   }
   addProgressBar(QStringLiteral("ProgressBar"));
   // Select All and Deselect All at the left, Download and Close at the right.
   beginRow();
-  addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("Select &All"));
-  addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("D&eselect All"));
-  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Download"));
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
+  addCommandButton(controlarray::kCommandButton, 2, QStringLiteral("Select &All"));
+  addCommandButton(controlarray::kCommandButton, 3, QStringLiteral("D&eselect All"));
+  addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("&Download"));
+  addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Close"));
   end();
   transfer::steadyRunTexts(*this, {3, 4, 5}, 260);
-  for (int i = 0; i < 4; ++i) control(QStringLiteral("cmdButton"), i).Click = [this, i] { cmdButton_Click(i); };
+  for (int i = 0; i < 4; ++i) control(controlarray::kCommandButton, i).Click = [this, i] { cmdButton_Click(i); };
   // The gap between the two pairs of buttons takes the row's spare width.
   if (QGridLayout* grid = formLayout()) {
-    QWidget* deselect = control(QStringLiteral("cmdButton"), 3).widget();
+    QWidget* deselect = control(controlarray::kCommandButton, 3).widget();
     for (int i = 0; i < grid->count(); ++i)
       if (auto* row = qobject_cast<QHBoxLayout*>(grid->itemAt(i)->layout()); row && row->indexOf(deselect) >= 0)
         row->insertStretch(row->indexOf(deselect) + 1, 1);
@@ -153,9 +154,9 @@ frmDownloadConfiguration::frmDownloadConfiguration()
 frmDownloadConfiguration::~frmDownloadConfiguration() = default;
 
 void frmDownloadConfiguration::Form_Load_() {
-  for (int i : {3, 4, 5}) control<ui::Label>(QStringLiteral("Label"), i).setCaption(QString());
+  for (int i : {3, 4, 5}) control<ui::Label>(controlarray::kLabel, i).setCaption(QString());
   control<ui::ProgressBar>(QStringLiteral("ProgressBar")).setValue(0);
-  control(QStringLiteral("cmdButton"), 0).setEnabled(false);
+  control(controlarray::kCommandButton, 0).setEnabled(false);
   state_->ready = false;
   for (const QString& name : kCheckBoxes) {
     for (ui::CheckBox* box : controlArray<ui::CheckBox>(name)) {
@@ -181,7 +182,7 @@ ui::CheckBox* frmDownloadConfiguration::item(int index) const {
 
 void frmDownloadConfiguration::setStatus(const QString& text, const QColor& colour) {
   state_->statusColour = colour;
-  ui::Label& l = control<ui::Label>(QStringLiteral("Label"), 3);
+  ui::Label& l = control<ui::Label>(controlarray::kLabel, 3);
   l.setCaption(text);
   l.label()->setAutoFillBackground(colour.isValid());
   l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
@@ -320,7 +321,7 @@ void frmDownloadConfiguration::SetupPointTypeCheckBoxes() {
           ui::Control& tabs = control(QStringLiteral("SSTab1"));
           beginIn(&tabs, 1);
         } else {
-          beginIn(&control(QStringLiteral("Frame"), download::frameOf(s.family)));
+          beginIn(&control(controlarray::kFrame, download::frameOf(s.family)));
         }
         ui::CheckBox& made_ = static_cast<ui::CheckBox&>(loadControlHere(name, index));
         end();
@@ -416,7 +417,7 @@ void frmDownloadConfiguration::UpdateDownloadButton() {
   bool any = false;
   for (ui::CheckBox* box : controlArray<ui::CheckBox>(download::arrayName(state_->family)))
     if (box->Value() == 1) any = true;
-  control(QStringLiteral("cmdButton"), 0).setEnabled(any);
+  control(controlarray::kCommandButton, 0).setEnabled(any);
 }
 
 qint16 frmDownloadConfiguration::ShowTheForm(const std::shared_ptr<clsView>& ActiveView, const QString& sFile,
@@ -436,9 +437,9 @@ qint16 frmDownloadConfiguration::ShowTheForm(const std::shared_ptr<clsView>& Act
   // open here holds nothing to offer.
   s->file->OpenFile(sFile, sFile, false);
 
-  for (int i = 0; i < 4; ++i) control(QStringLiteral("Frame"), i).setVisible(false);
+  for (int i = 0; i < 4; ++i) control(controlarray::kFrame, i).setVisible(false);
   s->family = download::familyOf(s->kivType);
-  control(QStringLiteral("Frame"), download::frameOf(s->family)).setVisible(true);
+  control(controlarray::kFrame, download::frameOf(s->family)).setVisible(true);
   s->ready = true;
   familySetup();
   SetupPointTypeCheckBoxes();
@@ -499,8 +500,8 @@ void frmDownloadConfiguration::cmdButton_Click(int Index) {
           item(18)->setValue(1);
         }
       }
-      for (int i : {0, 2, 3}) control(QStringLiteral("cmdButton"), i).setEnabled(false);
-      control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Cancel"));
+      for (int i : {0, 2, 3}) control(controlarray::kCommandButton, i).setEnabled(false);
+      control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Cancel"));
       s->downloadFailed = s->cancelled = s->downloadCompleted = false;
       if (!downloadsTo(s->kivType)) {
         ui::msgBox(QStringLiteral("This feature has not been implemented yet for this device type."));
@@ -516,8 +517,8 @@ void frmDownloadConfiguration::cmdButton_Click(int Index) {
       s->downloadCompleted = completed;
       ui::setScreenMousePointer(ui::MousePointer::Default);
       if (!self) return;
-      for (int i : {0, 2, 3}) control(QStringLiteral("cmdButton"), i).setEnabled(true);
-      control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+      for (int i : {0, 2, 3}) control(controlarray::kCommandButton, i).setEnabled(true);
+      control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
       return;
     }
     case 1:
@@ -566,7 +567,7 @@ bool DownloadState::offers(int index, const QString& tag) const {
 }
 
 void frmDownloadConfiguration::label(int index, const QString& text) {
-  QLabel* l = control<ui::Label>(QStringLiteral("Label"), index).label();
-  control<ui::Label>(QStringLiteral("Label"), index).setCaption(text);
+  QLabel* l = control<ui::Label>(controlarray::kLabel, index).label();
+  control<ui::Label>(controlarray::kLabel, index).setCaption(text);
   l->repaint();
 }

@@ -1,4 +1,5 @@
 #include "transfer/frm_print_configuration.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "app/timer.h"
@@ -94,19 +95,19 @@ frmPrintConfiguration::frmPrintConfiguration() : ui::Form(kFormName) {
       end();
     }
     beginRow();
-    addCommandButton(QStringLiteral("cmdButton"), columns[c].select, QString::fromLatin1(columns[c].selectCaption));
-    addCommandButton(QStringLiteral("cmdButton"), columns[c].clear, QString::fromLatin1(columns[c].clearCaption));
+    addCommandButton(controlarray::kCommandButton, columns[c].select, QString::fromLatin1(columns[c].selectCaption));
+    addCommandButton(controlarray::kCommandButton, columns[c].clear, QString::fromLatin1(columns[c].clearCaption));
     end();
     end();
   }
   end();
   addLabel(QStringLiteral("lblStatus"), -1, QString()).setVisible(false);
   beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), kCertified, QStringLiteral("Certified Print"));
-  addCommandButton(QStringLiteral("cmdButton"), kOk, QStringLiteral("    OK")).setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), kCancel, QStringLiteral("    Cancel"));
+  addCommandButton(controlarray::kCommandButton, kCertified, QStringLiteral("Certified Print"));
+  addCommandButton(controlarray::kCommandButton, kOk, QStringLiteral("    OK")).setDefault(true);
+  addCommandButton(controlarray::kCommandButton, kCancel, QStringLiteral("    Cancel"));
   end();
-  for (auto* b : controlArray<ui::CommandButton>(QStringLiteral("cmdButton"))) {
+  for (auto* b : controlArray<ui::CommandButton>(controlarray::kCommandButton)) {
     const int index = b->Index();
     b->Click = [this, index] { cmdButton_Click(index); };
   }

@@ -4,6 +4,7 @@
 #include "transfer/frm_save_config.h"
 #include "dictionary/device_families.h"
 #include "runtime/line_break.h"
+#include "formkit/control_arrays.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,7 +333,7 @@ class frmSaveConfig::Run {
 
   frmSaveConfig* form() const { return form_ ? form_.data() : nullptr; }
   void label(int index, const QString& text) {
-    if (frmSaveConfig* f = form()) f->control<ui::Label>(QStringLiteral("Label"), index).setCaption(text);
+    if (frmSaveConfig* f = form()) f->control<ui::Label>(controlarray::kLabel, index).setCaption(text);
   }
   void status(const QString& text, const QColor& colour) {
     s_->statusColour = colour;
@@ -340,7 +341,7 @@ class frmSaveConfig::Run {
   }
   void closeCaption() {
     if (frmSaveConfig* f = form())
-      f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+      f->control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
   }
   ui::ProgressBar* progress() {
     frmSaveConfig* f = form();
@@ -496,22 +497,22 @@ frmSaveConfig::frmSaveConfig()
     : ui::Form(kFormName), state_(std::make_shared<State>()), timer1_(std::make_unique<app::Timer>()) {
   state_->op.setStopCheck([state = state_.get()] { return state->askedToCancel || gCancelCollection(); });
   setCaption(QStringLiteral("Save Configuration"));
-  addLabel(QStringLiteral("Label"), 6, QStringLiteral("File :"));
-  sameRow().addLabel(QStringLiteral("Label"), 7, QStringLiteral("File Name"));
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("Status :"));
-  sameRow().addLabel(QStringLiteral("Label"), 3, QStringLiteral("Action"));
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Point Type :"));
-  sameRow().addLabel(QStringLiteral("Label"), 4, QStringLiteral("Point Type"));
-  addLabel(QStringLiteral("Label"), 2, QStringLiteral("Point Number :"));
-  sameRow().addLabel(QStringLiteral("Label"), 5, QStringLiteral("Point Number"));
+  addLabel(controlarray::kLabel, 6, QStringLiteral("File :"));
+  sameRow().addLabel(controlarray::kLabel, 7, QStringLiteral("File Name"));
+  addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
+  sameRow().addLabel(controlarray::kLabel, 3, QStringLiteral("Action"));
+  addLabel(controlarray::kLabel, 1, QStringLiteral("Point Type :"));
+  sameRow().addLabel(controlarray::kLabel, 4, QStringLiteral("Point Type"));
+  addLabel(controlarray::kLabel, 2, QStringLiteral("Point Number :"));
+  sameRow().addLabel(controlarray::kLabel, 5, QStringLiteral("Point Number"));
   addProgressBar(QStringLiteral("ProgressBar"));
   beginRow(true);
-  addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("&Start"));
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("&Close"));
+  addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("&Start"));
+  addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Close"));
   end();
   transfer::steadyRunTexts(*this, {3, 4, 5, 7}, 380);
-  control(QStringLiteral("cmdButton"), 0).Click = [this] { cmdButton_Click(0); };
-  control(QStringLiteral("cmdButton"), 1).Click = [this] { cmdButton_Click(1); };
+  control(controlarray::kCommandButton, 0).Click = [this] { cmdButton_Click(0); };
+  control(controlarray::kCommandButton, 1).Click = [this] { cmdButton_Click(1); };
 
   timer1_->setSingleShot(true);
   timer1_->onTimeout = [this] { Timer1_Timer(); };
@@ -530,7 +531,7 @@ frmSaveConfig::~frmSaveConfig() = default;
 
 void frmSaveConfig::Form_Load_() {
   state_->upgradingHardware = false;
-  for (int i : {3, 4, 5, 7}) control<ui::Label>(QStringLiteral("Label"), i).setCaption(QString());
+  for (int i : {3, 4, 5, 7}) control<ui::Label>(controlarray::kLabel, i).setCaption(QString());
   control<ui::ProgressBar>(QStringLiteral("ProgressBar")).setValue(0);
 }
 
@@ -544,7 +545,7 @@ bool frmSaveConfig::busy() const { return state_->op.busy(); }
 
 void frmSaveConfig::setStatus(const QString& text, const QColor& colour) {
   state_->statusColour = colour;
-  ui::Label& l = control<ui::Label>(QStringLiteral("Label"), 3);
+  ui::Label& l = control<ui::Label>(controlarray::kLabel, 3);
   l.setCaption(text);
   l.label()->setAutoFillBackground(colour.isValid());
   l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
@@ -623,8 +624,8 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   s->firmwareUpdate = bFirmwareUpdate;
   s->commandLineAutoSave = bCommandLineAutoSave;
   s->askedToCancel = false;
-  control<ui::Label>(QStringLiteral("Label"), 7).setCaption(sFile);
-  control<ui::Label>(QStringLiteral("Label"), 7).label()->setToolTip(sFile);
+  control<ui::Label>(controlarray::kLabel, 7).setCaption(sFile);
+  control<ui::Label>(controlarray::kLabel, 7).label()->setToolTip(sFile);
   s->pointTypes = {-1};
   s->cancelled = s->failed = s->lastResult = false;
 
@@ -638,7 +639,7 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   } else {
     setStatus(kFailed, kRed);
     s->failed = true;
-    control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+    control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
   }
   // Nobody can close a window whose run never started: it closes after its failure too.
   if (!ok && closesItself && ui::interaction().unattended())
@@ -690,8 +691,8 @@ void frmSaveConfig::cmdButton_Click(int Index) {
   QPointer<frmSaveConfig> self(this);
   if (Index == 0) {
     if (s->op.busy()) return;
-    control(QStringLiteral("cmdButton"), 0).setEnabled(false);
-    control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Cancel"));
+    control(controlarray::kCommandButton, 0).setEnabled(false);
+    control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Cancel"));
     s->cancelled = s->failed = false;
 
     if (s->view && devfamily::isKiv960L(s->view->KivType())) {
@@ -713,7 +714,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
             ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Save Configuration"), 2);
         if (!self) return;
         if (answer != ui::Answer::Yes) {
-          control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+          control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
           cmdButton_Click(1);
           return;
         }
@@ -754,8 +755,8 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     s->op.end();
     ui::setScreenMousePointer(ui::MousePointer::Default);
     if (!self) return;
-    control(QStringLiteral("cmdButton"), 0).setEnabled(true);
-    control<ui::CommandButton>(QStringLiteral("cmdButton"), 1).setCaption(QStringLiteral("&Close"));
+    control(controlarray::kCommandButton, 0).setEnabled(true);
+    control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
     return;
   }
 

@@ -1,5 +1,6 @@
 // The shared steps of the transfer windows around their run.
 #include "transfer/run_window.h"
+#include "formkit/control_arrays.h"
 
 #include <QLabel>
 #include <QSizePolicy>
@@ -11,7 +12,7 @@ namespace transfer {
 
 void steadyRunTexts(ui::Form& form, std::initializer_list<int> labels, int width) {
   for (int i : labels) {
-    QLabel* text = form.control<ui::Label>(QStringLiteral("Label"), i).label();
+    QLabel* text = form.control<ui::Label>(controlarray::kLabel, i).label();
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->setMinimumWidth(width);
   }

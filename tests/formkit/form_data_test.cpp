@@ -300,3 +300,47 @@ TEST_F(FormDataSpecial, BitNamesAndLocationsAreShownButNeverWritten) {
 }
 
 }  // namespace
+
+// What each kind of control takes of one value read, in one step: a box the
+// text laid out as its data type, the selection controls the value's number.
+struct ShownCase {
+  const char* name;
+  TagControlKind kind;
+  qint16 dataType;
+  bool wholeNumbers;
+  const char* value;
+  const char* text;
+  double number;
+  bool failed;
+};
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class FormValues : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(FormValues, AreMadeOnceForEveryKind) {
+  const ShownCase& c = GetParam();
+  ControlDef d;
+  d.ControlKind = c.kind;
+  d.DataTypeCode = c.dataType;
+  const FormFuncs::FormValue v = FormFuncs::FormValueOf(d, QString::fromLatin1(c.value), c.wholeNumbers);
+  EXPECT_EQ(v.text, QString::fromLatin1(c.text));
+  EXPECT_DOUBLE_EQ(v.number, c.number);
+  EXPECT_EQ(v.failed, c.failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FormValues,
+    ::testing::Values(
+        ShownCase{"a single in a box", kControlTextBox, kDataTypeFL, false, "1.23456789", "1.2345679", 1.23456789, false},
+        ShownCase{"a whole single in a box", kControlTextBox, kDataTypeFL, false, "3", "3.0", 3, false},
+        ShownCase{"a whole single in a whole-number box", kControlTextBox, kDataTypeFL, true, "3", "3", 3, false},
+        ShownCase{"a fraction in a whole-number box", kControlTextBox, kDataTypeFL, true, "2.5", "2.5", 2.5, false},
+        ShownCase{"a double in a box", kControlTextBox, kDataTypeDOUBLE, false, "0.1", "0.1", 0.1, false},
+        ShownCase{"a text in a box", kControlTextBox, kDataTypeACBase + 10, false, "Tag 7", "Tag 7", 0, false},
+        ShownCase{"a whole-number box of a text", kControlTextBox, kDataTypeACBase + 10, true, "12", "12", 12, false},
+        ShownCase{"an option button of a byte", kControlOptionButton, kDataTypeUINT8, false, "255", "255", 255, false},
+        ShownCase{"a check box of a single", kControlCheckBox, kDataTypeFL, true, "1", "1.0", 1, false},
+        ShownCase{"a combo box of a word", kControlComboBox, kDataTypeUINT16, false, "65535", "65535", 65535, false},
+        ShownCase{"a value that could not be read", kControlOptionButton, kDataTypeFL, false, "#TLP#", "#TLP#", 0,
+                  true},
+        ShownCase{"a label of a single", kControlLabel, kDataTypeFL, false, "-0.5", "-0.5", -0.5, false}));

@@ -188,3 +188,77 @@ TEST_F(FormDefinition, ControlKindsByTypeName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form whose bindings come from the builder's typed bindings and from Tag texts.
+class frmBuiltBindings : public BoundForm {
+ public:
+  frmBuiltBindings() : BoundForm(QStringLiteral("frmBuiltBindings"), kType) {
+    addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("200.999"));
+    box(0, 1, QStringLiteral("Value :"));
+    box(1, Bind::pointNumber(), QStringLiteral("Point :"));
+    box(2, Bind::activeAlarms(3), QStringLiteral("Alarms :"));
+    box(3, {}, QStringLiteral("Unbound :"));
+    options(0, QStringLiteral("Mode"), {{0, "Off", {2, 255, 0}}, {1, "On", {2, 255, 1}}, {2, "Own", {}}});
+    checks(1, QStringLiteral("Flags"), {{0, "First", 3}});
+    addTextBox(QStringLiteral("TextBox"), 4, QStringLiteral("200.4L1"));
+    addTextBox(QStringLiteral("TextBox"), 5, QStringLiteral("200.5L"));
+  }
+};
+
+}  // namespace
+
+// Every binding a form holds is what its Tag text says: the builder's typed
+// bindings and the texts read as they are set agree, for each kind of
+// control, and a load reads them whatever their Tag text says later.
+TEST_F(FormDefinition, BindingsAreTheTagsAsDefined) {
+  auto* f = makeForm<frmBuiltBindings>();
+  int bound = 0;
+  for (ui::Control* c : f->controls()) {
+    const ControlBinding* b = f->binding(*c);
+    if (!c->Tag().contains(QLatin1Char('.'))) {
+      EXPECT_EQ(b, nullptr) << c->Name().toStdString() << c->Index();
+      continue;
+    }
+    ASSERT_NE(b, nullptr) << c->Name().toStdString() << c->Index();
+    ++bound;
+    EXPECT_EQ(b->Tag, FormFuncs::ParseTagProperty(c->Tag())) << c->Tag().toStdString();
+    EXPECT_EQ(b->Kind, FormFuncs::GetControlType(*c)) << c->Tag().toStdString();
+    EXPECT_EQ(b->FixedPoint, c->Tag().contains(QLatin1Char('L'))) << c->Tag().toStdString();
+    EXPECT_FALSE(b->Fault.has_value());
+  }
+  EXPECT_GT(bound, 0);
+  EXPECT_EQ(f->binding(f->control<ui::TextBox>(QStringLiteral("TextBox"), 3)), nullptr);
+  EXPECT_EQ(f->binding(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), 2)), nullptr);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(FormDefinition, ATagSetLaterIsTheBindingFromThenOn) {
+  BoundForm* f = build({{Bound::Text, "200.2"}, {Bound::Text, "200.4", 1}});
+  ui::TextBox& first = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+  ui::TextBox& second = f->control<ui::TextBox>(QStringLiteral("TextBox"), 1);
+  first.setTag(QStringLiteral("200.5L1"));
+  second.setTag(QString());
+  ASSERT_NE(f->binding(first), nullptr);
+  EXPECT_EQ(f->binding(first)->Tag, (TagProperty{3, 200, 5, 0, 0, 1}));
+  EXPECT_EQ(f->binding(second), nullptr);
+  ASSERT_TRUE(FormFuncs::GetFormDef(*f, f->formDef));
+  ASSERT_EQ(f->formDef.Controls.size(), 1u);
+  EXPECT_EQ(f->formDef.Controls[0].Parameter, 5);
+  EXPECT_EQ(f->formDef.Controls[0].PointNumber, 1);
+  EXPECT_EQ(f->formDef.RequestOpcode, kRequestParameterList);
+}
+
+// A Tag whose number does not fit is kept as it was set and fails the load
+// that reads it, with the load's report, as a reading of the text at the load did.
+TEST_F(FormDefinition, ATagThatDoesNotFitFailsTheLoadThatReadsIt) {
+  BoundForm* f = build({{Bound::Text, "200.2"}, {Bound::Option, "200.3.4294967296.0"}});
+  EXPECT_TRUE(messages->messages.empty());
+  const ControlBinding* b = f->binding(f->control<ui::OptionButton>(QStringLiteral("OptionButton"), 0));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->Fault.has_value());
+  EXPECT_FALSE(FormFuncs::GetFormDef(*f, f->formDef));
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetFormDef: Error 6")));
+}

@@ -1,6 +1,7 @@
 // The analog input forms' calibration page: scan mode, live value, Freeze,
 // the hand-over to the calibration dialog and the calibration report file.
 #include "forms/calibration/ai_calibration.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -35,9 +36,9 @@ AiCalibrationPage::AiCalibrationPage(PointForm& form, Addressing addressing,
 void AiCalibrationPage::calibrationButtons(bool verifyEnabled) {
   PointForm& f = form();
   f.beginRow();
-  f.addCommandButton(QStringLiteral("cmdButton"), kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
-  f.addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
-  f.addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
+  f.addCommandButton(controlarray::kCommandButton, kButtonFreeze, QStringLiteral("Freeze")).setEnabled(false);
+  f.addCommandButton(controlarray::kCommandButton, kButtonVerify, QStringLiteral("Verify")).setEnabled(verifyEnabled);
+  f.addCommandButton(controlarray::kCommandButton, kButtonCalibrate, QStringLiteral("Calibrate")).setEnabled(verifyEnabled);
   f.end();
 }
 

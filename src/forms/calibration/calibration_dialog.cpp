@@ -2,6 +2,7 @@
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/frm_calibration_information.h"
 #include "forms/calibration/frm_mvs_alarm_limits.h"
+#include "formkit/control_arrays.h"
 
 #include <QTableWidget>
 
@@ -38,31 +39,31 @@ void CalibrationDialogStandIn::ShowTheForm(qint16 calibrationType, qint16, qint1
 ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hartRawBox) {
   auto* f = new ui::Form(name);
   f->setCaption(QStringLiteral("Calibrate"));
-  f->beginFrame(QStringLiteral("Frame"), 0);
-  f->addLabel(QStringLiteral("Label"), 0, QStringLiteral("Point :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), 2).setLocked(true);
-  f->addLabel(QStringLiteral("Label"), 1, QStringLiteral("Dead Weight/Tester Value :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), 0);
-  f->addLabel(QStringLiteral("Label"), 2, QStringLiteral("Live Reading :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), 1).setLocked(true);
+  f->beginFrame(controlarray::kFrame, 0);
+  f->addLabel(controlarray::kLabel, 0, QStringLiteral("Point :"));
+  f->sameRow().addTextBox(controlarray::kTextBox, 2).setLocked(true);
+  f->addLabel(controlarray::kLabel, 1, QStringLiteral("Dead Weight/Tester Value :"));
+  f->sameRow().addTextBox(controlarray::kTextBox, 0);
+  f->addLabel(controlarray::kLabel, 2, QStringLiteral("Live Reading :"));
+  f->sameRow().addTextBox(controlarray::kTextBox, 1).setLocked(true);
   if (hartRawBox >= 0) {
-    ui::TextBox& raw = f->sameRow().addTextBox(QStringLiteral("TextBox"), hartRawBox);
+    ui::TextBox& raw = f->sameRow().addTextBox(controlarray::kTextBox, hartRawBox);
     raw.setLocked(true);
     raw.setText(QStringLiteral("HART Raw Value"));
   }
-  f->addLabel(QStringLiteral("Label"), 3, QStringLiteral("Deviation :"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), deviationBox).setLocked(true);
-  f->sameRow().addLabel(QStringLiteral("Label"), 4, QStringLiteral("%"));
-  f->beginFrame(QStringLiteral("Frame"), 1);
-  f->addLabel(QStringLiteral("Label"), 5, QStringLiteral("with Offset"));
-  f->sameRow().addLabel(QStringLiteral("Label"), 6, QStringLiteral("applied"));
-  f->sameRow().addTextBox(QStringLiteral("TextBox"), 5).setLocked(true);
+  f->addLabel(controlarray::kLabel, 3, QStringLiteral("Deviation :"));
+  f->sameRow().addTextBox(controlarray::kTextBox, deviationBox).setLocked(true);
+  f->sameRow().addLabel(controlarray::kLabel, 4, QStringLiteral("%"));
+  f->beginFrame(controlarray::kFrame, 1);
+  f->addLabel(controlarray::kLabel, 5, QStringLiteral("with Offset"));
+  f->sameRow().addLabel(controlarray::kLabel, 6, QStringLiteral("applied"));
+  f->sameRow().addTextBox(controlarray::kTextBox, 5).setLocked(true);
   f->end();
   f->end();
   f->beginRow(true);
-  f->addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("   Set Value")).setDefault(true);
-  f->addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel"));
-  f->addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("    Done"));
+  f->addCommandButton(controlarray::kCommandButton, 2, QStringLiteral("   Set Value")).setDefault(true);
+  f->addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel"));
+  f->addCommandButton(controlarray::kCommandButton, 3, QStringLiteral("    Done"));
   f->end();
   ui::Grid& g = f->addGrid(QStringLiteral("MSHFlexGrid"));
   g.setCols(6);
@@ -76,10 +77,10 @@ ui::Form* buildCalibrationWindow(const QString& name, int deviationBox, int hart
   palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
   palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
   table->setPalette(palette);
-  for (ui::TextBox* b : f->controlArray<ui::TextBox>(QStringLiteral("TextBox"))) selectAllOnFocus(*b);
+  for (ui::TextBox* b : f->controlArray<ui::TextBox>(controlarray::kTextBox)) selectAllOnFocus(*b);
   // The reference value takes the focus whenever it shows.
   f->Form_Activate = [f] {
-    ui::TextBox& reference = f->control<ui::TextBox>(QStringLiteral("TextBox"), 0);
+    ui::TextBox& reference = f->control<ui::TextBox>(controlarray::kTextBox, 0);
     if (reference.Visible()) reference.SetFocus();
   };
   return f;

@@ -1,5 +1,6 @@
 // The window and the live-reading timer of a sensor calibration dialog.
 #include "forms/calibration/calibration_dialog_window.h"
+#include "formkit/control_arrays.h"
 
 #include "db/connection.h"
 
@@ -43,15 +44,15 @@ void CalibrationDialogWindow::windowUnloaded() {
 }
 
 ui::TextBox& CalibrationDialogWindow::box(int index) const {
-  return form_->control<ui::TextBox>(QStringLiteral("TextBox"), index);
+  return form_->control<ui::TextBox>(controlarray::kTextBox, index);
 }
 
 ui::Label& CalibrationDialogWindow::label(int index) const {
-  return form_->control<ui::Label>(QStringLiteral("Label"), index);
+  return form_->control<ui::Label>(controlarray::kLabel, index);
 }
 
 ui::CommandButton& CalibrationDialogWindow::button(int index) const {
-  return form_->control<ui::CommandButton>(QStringLiteral("cmdButton"), index);
+  return form_->control<ui::CommandButton>(controlarray::kCommandButton, index);
 }
 
 ui::Grid& CalibrationDialogWindow::grid() const { return form_->control<ui::Grid>(QStringLiteral("MSHFlexGrid")); }

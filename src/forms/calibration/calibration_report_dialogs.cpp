@@ -1,5 +1,6 @@
 // The report format question and the BLM prompts of a meter calibration.
 #include "forms/calibration/calibration_report_dialogs.h"
+#include "formkit/control_arrays.h"
 
 #include <algorithm>
 
@@ -182,7 +183,7 @@ void frmBLMPrompts::build() {
     const int last = column == 0 ? kLeftColumnGroups : static_cast<int>(promptGroups().size());
     for (; group < last; ++group) {
       const PromptGroup& g = promptGroups()[static_cast<size_t>(group)];
-      f->beginFrame(QStringLiteral("Frame"), group, QString::fromLatin1(g.caption));
+      f->beginFrame(controlarray::kFrame, group, QString::fromLatin1(g.caption));
       for (const Prompt& p : g.prompts) {
         ui::TextBox& b = f->addTextBox(kInputs, box++, {}, QString::fromLatin1(p.caption));
         if (QLabel* label = b.captionLabel()) {

@@ -1,5 +1,6 @@
 // The calibration dialog of the flagship series and the 237: its window over the run.
 #include "forms/calibration/frm_calibrate_230.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -112,7 +113,7 @@ void frmCalibrate_230::ShowTheForm(qint16 iCalType, qint16 iPointType, qint16 iP
   };
   run_->changed = [this] { refresh(); };
   gridRowsShown_ = 0;
-  form_->control<ui::Frame>(QStringLiteral("Frame"), 1).setVisible(true);
+  form_->control<ui::Frame>(controlarray::kFrame, 1).setVisible(true);
   box(kHartRawBox).setVisible(iPointType == kHart);
   if (!run_->start(iCalType, iPointType, iPointNumber, iCalPoint, iSensorType, sMvsFirmwareVersion,
                    iActSensor.value_or(0))) {

@@ -1,6 +1,7 @@
 // The single-box sensor calibration dialog: its window, its modes and steps,
 // the live reading, the result grid and the report rows.
 #include "forms/calibration/frm_calibrate_452.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "db/connection.h"
@@ -112,7 +113,7 @@ void frmCalibrate_452::ShowTheForm(qint16 iRequestType, qint16 iPointType, qint1
   if (!view) return;
   ui::Form& f = window();
   mKeyFilterMode = 1;
-  form_->control<ui::Frame>(QStringLiteral("Frame"), 1).setVisible(true);
+  form_->control<ui::Frame>(controlarray::kFrame, 1).setVisible(true);
   timer_.stop();
   mLiveReading = false;
   mResultRows = 0;

@@ -1,5 +1,6 @@
 // The calibration values forms of analog and RTD inputs.
 #include "forms/calibration/frm_calibration_values.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/form_utils.h"
 #include "shell/form_screen.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kComboBox = QStringLiteral("ComboBox");
+using controlarray::kTextBox;
+using controlarray::kComboBox;
 constexpr int kValueBoxes = 16;
 // An analog input whose I/O point number is this or above cannot be calibrated.
 constexpr qint16 kFirstUncalibratedIoPoint = 64;
@@ -70,7 +71,7 @@ CalibrationValuesForm::CalibrationValuesForm(Kind kind)
   setCaption(kind == Kind::Rtd960 ? QStringLiteral("RTD Calibration Values") : QStringLiteral("AI Calibration Values"));
   const qint16 type = basePointType(kind);
   // The header: the point list and the point's tag (shown by the older form only).
-  ui::Frame& header = beginFrame(QStringLiteral("Frame"), 0);
+  ui::Frame& header = beginFrame(controlarray::kFrame, 0);
   borderless(header);
   beginRow();
   addComboBox(kComboBox, 0, older ? QString() : tag(type, 999), QStringLiteral("&Point :"));
@@ -98,7 +99,7 @@ CalibrationValuesForm::CalibrationValuesForm(Kind kind)
   end();
   addPointFormButtons();
   // Apply is kept for the shared button handling; these forms never change a value.
-  ui::CommandButton& apply = control<ui::CommandButton>(QStringLiteral("cmdButton"), 2);
+  ui::CommandButton& apply = control<ui::CommandButton>(controlarray::kCommandButton, 2);
   apply.setTag(QStringLiteral("Needed for COMMON CODE"));
   apply.setVisible(false);
   apply.setEnabled(false);

@@ -17,6 +17,7 @@
 
 #include "formkit/bound_form.h"
 #include "shell/registry.h"
+#include "formkit/control_arrays.h"
 
 class CalibrationValuesForm : public BoundForm {
  public:
@@ -29,7 +30,7 @@ class CalibrationValuesForm : public BoundForm {
   // analog input's logical number), modal when Mode is 1.
   void ShowTheForm(qint16 iPointNumber, qint16 Mode);
 
-  ui::TextBox& valueBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+  ui::TextBox& valueBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
   // The logical numbers of the inputs the older form's list holds, in its order.
   const std::vector<qint16>& listedInputs() const { return listed_; }
 

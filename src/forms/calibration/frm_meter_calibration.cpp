@@ -1,5 +1,6 @@
 // The meter calibration workflow shared by the three meter calibration forms.
 #include "forms/calibration/frm_meter_calibration.h"
+#include "formkit/control_arrays.h"
 
 #include <QSizePolicy>
 #include <QWidget>
@@ -29,11 +30,11 @@
 
 namespace {
 
-const QString kButton = QStringLiteral("cmdButton");
-const QString kBox = QStringLiteral("TextBox");
-const QString kLabel = QStringLiteral("Label");
-const QString kList = QStringLiteral("ComboBox");
-const QString kFrame = QStringLiteral("Frame");
+const QString& kButton = controlarray::kCommandButton;
+const QString& kBox = controlarray::kTextBox;
+using controlarray::kLabel;
+const QString& kList = controlarray::kComboBox;
+using controlarray::kFrame;
 
 // The calibration kind of a button by the last digit of its index: Verify,
 // Calibrate, and the trim (Zero Shift, Offset, RTD Bias).

@@ -2,6 +2,7 @@
 // derives after every read, the sensor's configuration transfer and the
 // Calibration page.
 #include "forms/calibration/frm_multi_variable_sensor.h"
+#include "formkit/control_arrays.h"
 
 #include <QApplication>
 #include <cmath>
@@ -63,11 +64,11 @@ constexpr int kScanningDisabled = 1;
 constexpr int kMetric = 3;
 constexpr int kVariant2570 = 22;
 
-const QString kBox = QStringLiteral("TextBox");
-const QString kLabel = QStringLiteral("Label");
-const QString kButton = QStringLiteral("cmdButton");
+const QString& kBox = controlarray::kTextBox;
+using controlarray::kLabel;
+const QString& kButton = controlarray::kCommandButton;
 const QString kModifyLimitsButton = QStringLiteral("cmdModifyLimits");
-const QString kFrame = QStringLiteral("Frame");
+using controlarray::kFrame;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }

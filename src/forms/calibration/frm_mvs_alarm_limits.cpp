@@ -1,5 +1,6 @@
 // The alarm limits dialog of an older-series multivariable sensor.
 #include "forms/calibration/frm_mvs_alarm_limits.h"
+#include "formkit/control_arrays.h"
 
 #include "forms/calibration/calibration_dialog.h"
 #include "ui/controls.h"
@@ -7,8 +8,8 @@
 
 namespace {
 
-const QString kBox = QStringLiteral("TextBox");
-const QString kButton = QStringLiteral("cmdButton");
+const QString& kBox = controlarray::kTextBox;
+const QString& kButton = controlarray::kCommandButton;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The plate change of a flagship orifice meter run.
 #include "forms/calibration/frm_plate_change_960.h"
+#include "formkit/control_arrays.h"
 
 #include <algorithm>
 
@@ -17,10 +18,10 @@
 
 namespace {
 
-const QString kTextBox = QStringLiteral("TextBox");
-const QString kLabel = QStringLiteral("Label");
-const QString kButton = QStringLiteral("cmdButton");
-const QString kOption = QStringLiteral("OptionButton");
+using controlarray::kTextBox;
+using controlarray::kLabel;
+const QString& kButton = controlarray::kCommandButton;
+const QString& kOption = controlarray::kOptionButton;
 
 constexpr int kSlotPlateChange = 38;
 constexpr qint16 kMeterPointType = 113;
@@ -36,7 +37,7 @@ QString tag(int parameter) { return QStringLiteral("113.") + QString::number(par
 
 frmPlateChange_960::frmPlateChange_960() : BoundForm(win::frmPlateChange_960.toString(), kMeterPointType) {
   setCaption(QStringLiteral("Plate Change"));
-  addComboBox(QStringLiteral("ComboBox"), 0, tag(999), QStringLiteral("Meter &Number :"));
+  addComboBox(controlarray::kComboBox, 0, tag(999), QStringLiteral("Meter &Number :"));
   // What the form reads but never shows: the tag, the station and the four input definitions.
   const std::pair<int, int> hidden[] = {{0, 0}, {10, 11}, {9, 24}, {3, 25}, {4, 27}, {5, 29}};
   beginRow();
@@ -266,7 +267,7 @@ void frmPlateChange_960::cmdButtonClick(int index) {
 }
 
 void frmPlateChange_960::pointListClick(int index) {
-  auto& list = control<ui::ComboBox>(QStringLiteral("ComboBox"), 0);
+  auto& list = control<ui::ComboBox>(controlarray::kComboBox, 0);
   if (index != 0 || !list.Enabled()) return;
   if (!picks_.pick()) return;
   ui::FormRef<frmPlateChange_960> self(this);

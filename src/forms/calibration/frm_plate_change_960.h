@@ -14,6 +14,7 @@
 #include "forms/calibration/folded_picks.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"
+#include "formkit/control_arrays.h"
 
 class frmPlateChange_960 : public BoundForm {
  public:
@@ -37,7 +38,7 @@ class frmPlateChange_960 : public BoundForm {
   // The four inputs (low DP, DP, SP, temperature) as the last Freeze found them;
   // ScanStatus -1: not read (not an I/O point, or a point named before).
   const std::vector<InputPointRecord>& inputs() const { return inputs_; }
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
+  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
 
  protected:
   void afterLoad() override;

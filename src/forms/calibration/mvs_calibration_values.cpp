@@ -2,6 +2,7 @@
 // the RTD bias and pressure offset bound by device type and version, and
 // the factory-default button.
 #include "forms/calibration/mvs_calibration_values.h"
+#include "formkit/control_arrays.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ MvsCalibrationValuesForm::MvsCalibrationValuesForm(const Layout& layout)
   };
   beginRow();
   for (const Column& c : kColumns) {
-    beginFrame(QStringLiteral("Frame"), c.frame, QString::fromLatin1(c.caption));
+    beginFrame(controlarray::kFrame, c.frame, QString::fromLatin1(c.caption));
     box(c.manualBox, layout.manualParameter[c.frame], "Manual Value :", kDisplay).setWidth(kValueWidth);
     for (int i = 0; i < 5; ++i)
       box(c.firstCalBox + i, layout.firstCalParameter[c.frame] + i, QString::fromLatin1(c.calCaption).arg(i + 1),
@@ -42,7 +43,7 @@ MvsCalibrationValuesForm::MvsCalibrationValuesForm(const Layout& layout)
   }
   end();
   beginRow();
-  addCommandButton(QStringLiteral("cmdButton"), kFactoryDefaults, QStringLiteral("Set To Factory Defaults"));
+  addCommandButton(controlarray::kCommandButton, kFactoryDefaults, QStringLiteral("Set To Factory Defaults"));
   end();
   finish();
   // The form edits nothing: Apply is never shown.

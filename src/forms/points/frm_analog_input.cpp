@@ -1,6 +1,7 @@
 // The analog input forms: binding tables, layout rules by device type,
 // version and point location, derived controls and key rules.
 #include "forms/points/frm_analog_input.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_families.h"
@@ -93,7 +94,7 @@ frmAnalogInput_960::frmAnalogInput_960()
   box(21, 18, "&Zero Shift :");
   enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
   enabledOrDisabled(3, "Cli&pping", 6, 7, {22, 1, 1});
-  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Failsafe &Mode"));
+  beginFrame(controlarray::kFrame, 5, QStringLiteral("Failsafe &Mode"));
   beginRow();
   addOptions({{kUseFailsafe, "Enabled  (Use Failsafe Value)", {36, 255, 1}}, {kNoFailsafe, "Disabled", {36, 255, 0}}});
   end();
@@ -238,7 +239,7 @@ frmAnalogInput::frmAnalogInput()
   box(11, 18, "Actual &Scan :", kDisplay);
   sameRow();
   addLabel(QStringLiteral("lblSeconds"), -1, QStringLiteral("Seconds"));
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Action on Failure")).setVisible(false);
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("Action on Failure")).setVisible(false);
   beginRow();
   addOptions({{kHoldLastValue, "Hold Last Value", {15, 1, 0}}, {kSetFaultValue, "Set To Fault Value", {15, 1, 1}}});
   end();

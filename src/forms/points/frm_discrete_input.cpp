@@ -1,6 +1,7 @@
 // The discrete input forms: binding tables, the older form's layout by
 // device type and the 960 form's module scan period rules.
 #include "forms/points/frm_discrete_input.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/common_handlers.h"
 #include "dictionary/config_source.h"
@@ -73,7 +74,7 @@ frmDiscreteInput::frmDiscreteInput()
            {14, "On Alarm Set", {3, 96, 64}},
            {15, "On Alarm Clear", {3, 96, 32}},
            {16, "On Alarm Set && Clear", {3, 96, 96}}});
-  beginFrame(QStringLiteral("Frame"), kAlarmLimitsFrame, QStringLiteral("Alarm Limits"));
+  beginFrame(controlarray::kFrame, kAlarmLimitsFrame, QStringLiteral("Alarm Limits"));
   box(15, 15, "Lo&w Alarm :");
   sameRow();
   box(16, 17, "&LoLo Alarm :");

@@ -2,6 +2,7 @@
 // output type's reshaping of the form and the Scanning Mode mapping.
 #include "forms/points/frm_discrete_output.h"
 #include "formkit/scanning_mode.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
@@ -51,13 +52,13 @@ frmDiscreteOutput::frmDiscreteOutput()
   options(kMomentaryFrame, "Mome&ntary", {{2, "On", {4, 1, 1}}, {3, "Off", {4, 1, 0}}});
   options(kManualOutputFrame, "&Manual Output", {{21, "On", {16, 255, 1}}, {22, "Off", {16, 255, 0}}})
       .setVisible(false);
-  beginFrame(QStringLiteral("Frame"), kPhysicalOutputFrame, QStringLiteral("Physical Output")).setVisible(false);
+  beginFrame(controlarray::kFrame, kPhysicalOutputFrame, QStringLiteral("Physical Output")).setVisible(false);
   beginRow();
   // Shown only: the buttons are disabled and the labels beside them keep the captions readable.
-  addOptionButton(QStringLiteral("OptionButton"), 24, tagOf(Bits{17, 255, 1})).setEnabled(false);
-  addLabel(QStringLiteral("Label"), 18, QStringLiteral("On"));
-  addOptionButton(QStringLiteral("OptionButton"), 23, tagOf(Bits{17, 255, 0})).setEnabled(false);
-  addLabel(QStringLiteral("Label"), 19, QStringLiteral("Off"));
+  addOptionButton(controlarray::kOptionButton, 24, tagOf(Bits{17, 255, 1})).setEnabled(false);
+  addLabel(controlarray::kLabel, 18, QStringLiteral("On"));
+  addOptionButton(controlarray::kOptionButton, 23, tagOf(Bits{17, 255, 0})).setEnabled(false);
+  addLabel(controlarray::kLabel, 19, QStringLiteral("Off"));
   end();
   end();
   options(2, "D&OUT Type",

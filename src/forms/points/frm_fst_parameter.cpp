@@ -1,6 +1,7 @@
 // The FST register forms: binding tables, the older form's version and
 // description, the 960 form's layout and run state.
 #include "forms/points/frm_fst_parameter.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -50,7 +51,7 @@ void FstRegisterForm::executionAndCodeRows() {
   addLabel(QStringLiteral("lblSecs"), -1, QStringLiteral("Secs"));
   box(20, 1, "&Result Register :");
   box(21, 23, "Compare &Flag :");
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Code"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Code"));
   box(24, 25, "Size :", kDisplay);
   sameRow();
   addLabel(QStringLiteral("lblBytes"), -1, QStringLiteral("Bytes"));
@@ -68,7 +69,7 @@ frmFSTParameter::frmFSTParameter()
   box(kVersionBox, {}, "Version :", kDisplay);
   box(kDescriptionBox, {}, "Description :", kDisplay).setWidth(3600);
   enabledOrDisabled(0, "&Status", 0, 1, {24, 1, 1});
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Registers"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("Registers"));
   static const char* const kLeft[] = {"Register #&1 :", "Register #&2 :", "Register #&3 :", "Register #&4 :",
                                       "Register #&5 :"};
   static const char* const kRight[] = {"Register #&6 :", "Register #&7 :", "Register #&8 :", "Register #&9 :",
@@ -121,14 +122,14 @@ frmFSTParameter_960::frmFSTParameter_960()
   beginPage(QStringLiteral("General"));
   box(38, 28, "Version :", kDisplay);
   box(39, 29, "Description :", kDisplay).setWidth(3600);
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Status"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("&Status"));
   beginRow();
   addOptions({{0, "Enabled", {24, 255, 1}}, {1, "Disabled", {24, 255, 0}}});
   end();
   box(kRunStateTextBox, {}, {}, kDisplay).setWidth(1800);
   box(kRunStateBox, 24, {}, kDisplay | kHidden);
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("Registers"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("Registers"));
   static const char* const kRows[] = {"R&1 :", "R&2 :", "R&3 :", "R&4 :", "R&5 :",
                                       "R&6 :", "R&7 :", "R&8 :", "R&9 :", "R1&0 :"};
   for (int i = 0; i < 10; ++i) {
@@ -152,7 +153,7 @@ frmFSTParameter_960::frmFSTParameter_960()
   box(41, 30, "#2 :", kDisplay);
   end();
   executionAndCodeRows();
-  beginFrame(QStringLiteral("Frame"), kCycleFrame, QString());
+  beginFrame(controlarray::kFrame, kCycleFrame, QString());
   box(42, 31, "Steps/Task Cycle :");
   box(43, 33, "FST Cycle Time :", kDisplay);
   sameRow();

@@ -4,6 +4,7 @@
 // captions, the total mole percent, the input pickers and the tag's key
 // filter.
 #include "forms/points/frm_meter_setup_452.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
@@ -76,8 +77,8 @@ void frmMeterSetup_452::buildGeneralPage() {
   end();
   box(2, 8, "&Scan Period :").setWidth(kValueWidth);
   sameRow();
-  addLabel(QStringLiteral("Label"), 1, QStringLiteral("Seconds"));
-  borderless(beginFrame(QStringLiteral("Frame"), 2));
+  addLabel(controlarray::kLabel, 1, QStringLiteral("Seconds"));
+  borderless(beginFrame(controlarray::kFrame, 2));
   box(3, 9, "Pipe Diame&ter :").setWidth(kValueWidth);
   unitCaption(3, 918);
   box(4, 10, "&Orifice Diameter :").setWidth(kValueWidth);
@@ -97,10 +98,10 @@ void frmMeterSetup_452::buildInputsPage() {
       {8, 48, 103, 11, 53, 18, 903, "Tem&perature :"},
   });
   options(3, QStringLiteral("S&tacked DP"), {{3, "Enabled", {44, 255, 1}}, {2, "Disabled", {44, 255, 0}}});
-  borderless(beginFrame(QStringLiteral("Frame"), 0));
+  borderless(beginFrame(controlarray::kFrame, 0));
   box(12, 45, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
   sameRow();
-  addCommandButton(QStringLiteral("cmdButton"), 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
   box(13, 49, "Low DP &SetPoint :").setWidth(kValueWidth);
   unitCaption(19, 901);
   box(14, 50, "&High DP SetPoint :").setWidth(kValueWidth);
@@ -124,36 +125,36 @@ void frmMeterSetup_452::buildGasQualityPage() {
                                          {31, 27, "Helium :"},  {32, 40, "Oxygen :"}, {33, 41, "CO :"},
                                          {34, 42, "Hydrogen :"}};
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 34, QStringLiteral("Mole %"));
+  beginFrame(controlarray::kFrame, 34, QStringLiteral("Mole %"));
   beginRow();
-  borderless(beginFrame(QStringLiteral("Frame"), 35));
+  borderless(beginFrame(controlarray::kFrame, 35));
   for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 36));
+  borderless(beginFrame(controlarray::kFrame, 36));
   for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
   end();
   end();
   box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 37));
+  borderless(beginFrame(controlarray::kFrame, 37));
   options(24, QStringLiteral("Log Methane Adjust"),
           {{4, "Enabled", {4, 128, 0}}, {5, "Disabled", {4, 128, 128}}});
   options(25, QStringLiteral("Heating Value Basis"), {{6, "Dry", {}}, {7, "Wet", {}}, {8, "As Deliv", {}}});
   OptionButton(6).setTag(runOptionTag(2, 24, 0));
   OptionButton(7).setTag(runOptionTag(2, 24, 8));
   OptionButton(8).setTag(runOptionTag(2, 24, 16));
-  beginFrame(QStringLiteral("Frame"), 26, QStringLiteral("Heating Value"));
+  beginFrame(controlarray::kFrame, 26, QStringLiteral("Heating Value"));
   beginRow();
   addOptions({{9, "Calculate", {4, 16, 0}}, {10, "Enter", {4, 16, 16}}});
   end();
   box(36, 6, QString()).setWidth(kValueWidth);
-  borderless(beginFrame(QStringLiteral("Frame"), 27));
+  borderless(beginFrame(controlarray::kFrame, 27));
   beginRow();
   addOptions({{42, "BTU/Lb", {4, 64, 0}}, {43, "BTU/Cf", {4, 64, 64}}});
   end();
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 28, QStringLiteral("Spec Gravity"));
+  beginFrame(controlarray::kFrame, 28, QStringLiteral("Spec Gravity"));
   beginRow();
   addOptions({{11, "Calculate", {4, 2, 0}}, {12, "Enter", {4, 2, 2}}});
   end();
@@ -162,8 +163,8 @@ void frmMeterSetup_452::buildGasQualityPage() {
   end();
   end();
   // Only the energy unit texts of the heating value's buttons.
-  addLabel(QStringLiteral("Label"), 69, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
-  addLabel(QStringLiteral("Label"), 70, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
+  addLabel(controlarray::kLabel, 69, QStringLiteral("BTU/Lb"), tagOf(Bind(905))).setVisible(false);
+  addLabel(controlarray::kLabel, 70, QStringLiteral("BTU/Cf"), tagOf(Bind(904))).setVisible(false);
   endPage();
 }
 
@@ -186,7 +187,7 @@ void frmMeterSetup_452::buildCalculationMethodRow() {
   OptionButton(15).setTag(runOptionTag(2, 3, 1));
   options(30, QStringLiteral("U&nits"), {{16, "US", {3, 8, 0}}, {17, "Metric", {3, 8, 8}}});
   // The energy units: narrow buttons whose texts stand in the labels beside them.
-  beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Energy Units"));
+  beginFrame(controlarray::kFrame, 18, QStringLiteral("Energy Units"));
   struct EnergyUnit {
     int option, value, label, unit;
   };
@@ -195,7 +196,7 @@ void frmMeterSetup_452::buildCalculationMethodRow() {
   for (const EnergyUnit& e : kEnergyUnits) {
     addOptions({{e.option, "", {43, 255, e.value}}});
     sameRow();
-    addLabel(QStringLiteral("Label"), e.label, QString(), tagOf(Bind(e.unit)));
+    addLabel(controlarray::kLabel, e.label, QString(), tagOf(Bind(e.unit)));
   }
   end();
   end();
@@ -205,7 +206,7 @@ void frmMeterSetup_452::buildCalculationMethodRow() {
 // Atmospheric pressure and gravity, then the base conditions and the gas's constants.
 void frmMeterSetup_452::buildReferenceConditionRows() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 29, QStringLiteral("At&mospheric Pressure"));
+  beginFrame(controlarray::kFrame, 29, QStringLiteral("At&mospheric Pressure"));
   beginRow();
   addOptions({{18, "Calculate", {}}, {19, "Enter", {}}});
   end();
@@ -215,7 +216,7 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
   TextBox(38).setTag(runTag(1));
   unitCaption(61, 907);
   end();
-  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Gra&vitational Acceleration"));
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("Gra&vitational Acceleration"));
   beginRow();
   addOptions({{20, "Calculate", {4, 32, 0}}, {21, "Enter", {4, 32, 32}}});
   end();
@@ -224,7 +225,7 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
   end();
   end();
   beginRow();
-  borderless(beginFrame(QStringLiteral("Frame"), 38));
+  borderless(beginFrame(controlarray::kFrame, 38));
   box(40, 19, "&Base Pressure :").setWidth(kValueWidth);
   unitCaption(64, 907);
   box(41, 20, "Base &Temperature :").setWidth(kValueWidth);
@@ -234,7 +235,7 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
   box(43, 1, "&Latitude :").setWidth(kValueWidth);
   unitCaption(67, 909);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 39));
+  borderless(beginFrame(controlarray::kFrame, 39));
   box(46, 22, "&User Correction Factor :").setWidth(kValueWidth);
   box(44, 17, "Viscosit&y :").setWidth(kValueWidth);
   unitCaption(56, 910);
@@ -248,12 +249,12 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
 // The orifice's and the pipe's materials and the pressure tap.
 void frmMeterSetup_452::buildMaterialsRow() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("&Orifice Material"));
+  beginFrame(controlarray::kFrame, 12, QStringLiteral("&Orifice Material"));
   addOptions({{22, "Stainless Steel", {12, 255, 0}}, {23, "Monel", {12, 255, 1}}, {24, "Carbon", {12, 255, 2}}});
   box(47, 11, "Ref Temp :").setWidth(kValueWidth);
   unitCaption(71, 903);
   end();
-  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("P&ipe Material"));
+  beginFrame(controlarray::kFrame, 13, QStringLiteral("P&ipe Material"));
   addOptions({{25, "Stainless Steel", {}}, {26, "Monel", {}}, {27, "Carbon", {}}});
   OptionButton(25).setTag(runOptionTag(5, 255, 0));
   OptionButton(26).setTag(runOptionTag(5, 255, 1));
@@ -262,15 +263,15 @@ void frmMeterSetup_452::buildMaterialsRow() {
   TextBox(48).setTag(runTag(4));
   unitCaption(72, 903);
   end();
-  beginFrame(QStringLiteral("Frame"), 31, QStringLiteral("Pre&ssure Tap"));
+  beginFrame(controlarray::kFrame, 31, QStringLiteral("Pre&ssure Tap"));
   // Each pair is a choice of its own.
-  borderless(beginFrame(QStringLiteral("Frame"), 19));
+  borderless(beginFrame(controlarray::kFrame, 19));
   addOptions({{32, "Flange", {4, 1, 0}}, {33, "Pipe", {4, 1, 1}}});
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 17));
+  borderless(beginFrame(controlarray::kFrame, 17));
   addOptions({{30, "Upstream", {4, 4, 4}}, {31, "Downstream", {4, 4, 0}}});
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 32));
+  borderless(beginFrame(controlarray::kFrame, 32));
   addOptions({{28, "Gauge", {4, 8, 0}}, {29, "Absolute", {4, 8, 8}}});
   end();
   end();
@@ -280,7 +281,7 @@ void frmMeterSetup_452::buildMaterialsRow() {
 void frmMeterSetup_452::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   // The limits line up by themselves, not with the wide RBX frame below.
-  borderless(beginFrame(QStringLiteral("Frame"), 40));
+  borderless(beginFrame(controlarray::kFrame, 40));
   box(49, 15, "Lo&w Alarm :").setWidth(kValueWidth);
   unitCaption(73, 911);
   box(50, 16, "Hi&gh Alarm :").setWidth(kValueWidth);

@@ -4,6 +4,7 @@
 // options, the early pressure loss mode write and the tree move after a
 // change of station.
 #include "forms/points/frm_meter_setup_orifice_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -75,7 +76,7 @@ frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
 void frmMeterSetupOrifice_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "Meter Descr&iption :");
-  addComboBox(QStringLiteral("ComboBox"), kStationList, tagOf(Bits{11, 255, 2}), QStringLiteral("Station :"));
+  addComboBox(controlarray::kComboBox, kStationList, tagOf(Bits{11, 255, 2}), QStringLiteral("Station :"));
   box(2, 12, "Pipe Diame&ter :");
   unitCaption(4, 918);
   box(3, 15, "&Orifice Diameter :");
@@ -84,13 +85,13 @@ void frmMeterSetupOrifice_960::buildGeneralPage() {
   unitCaption(8, 901);
   options(0, QStringLiteral("Meter Type"),
           {{15, "Flange Tapped Orifice", {35, 255, 0}}, {14, "User Defined Device", {35, 255, 1}}});
-  beginFrame(QStringLiteral("Frame"), 14, QStringLiteral("Process Alarms"));
+  beginFrame(controlarray::kFrame, 14, QStringLiteral("Process Alarms"));
   box(23, 7, "Acti&ve Alarms :", kDisplay);
   sameRow();
   box(20, Bind::activeAlarms(7), QString(), kDisplay);
   end();
   // Its Tags are set at opening, by device type.
-  beginFrame(QStringLiteral("Frame"), 15, QStringLiteral("AGA3 / ISO5167 Alarms"));
+  beginFrame(controlarray::kFrame, 15, QStringLiteral("AGA3 / ISO5167 Alarms"));
   box(28, Bind(), QString(), kDisplay);
   TextBox(28).setTabStop(true);
   sameRow();
@@ -110,7 +111,7 @@ void frmMeterSetupOrifice_960::buildInputsPage() {
   options(1, QStringLiteral("S&tacked DP"), {{2, "Disabled", {21, 255, 0}}, {3, "Enabled", {21, 255, 1}}});
   box(11, 24, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
   sameRow();
-  addCommandButton(QStringLiteral("cmdButton"), 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
   box(12, 23, "Low DP &SetPoint :").setWidth(kValueWidth);
   unitCaption(19, 901);
   box(13, 22, "&High DP SetPoint :").setWidth(kValueWidth);
@@ -123,30 +124,30 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
   // Taps and the maintenance mode; the two materials; the entered or
   // calculated values with viscosity and specific heat ratio.
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Pre&ssure Tap"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Pre&ssure Tap"));
   // Each pair is a choice of its own.
-  borderless(beginFrame(QStringLiteral("Frame"), 20));
+  borderless(beginFrame(controlarray::kFrame, 20));
   addOptions({{10, "Gauge", {2, 255, 0}}, {11, "Absolute", {2, 255, 1}}});
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 21));
+  borderless(beginFrame(controlarray::kFrame, 21));
   addOptions({{12, "Upstream", {3, 255, 1}}, {13, "Downstream", {3, 255, 0}}});
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("&Temperature Tap"));
+  beginFrame(controlarray::kFrame, 10, QStringLiteral("&Temperature Tap"));
   addOptions({{19, "Upstream", {37, 255, 1}}, {20, "Downstream", {37, 255, 0}}});
-  addCheckBox(QStringLiteral("CheckBox"), 4, tagOf(Bind(38)), QStringLiteral("Calculate Upstream Temperature"));
+  addCheckBox(controlarray::kCheckBox, 4, tagOf(Bind(38)), QStringLiteral("Calculate Upstream Temperature"));
   end();
   optionColumn(13, QStringLiteral("Maintenance Mode"), {{26, "Disabled", {36, 255, 0}}, {25, "Enabled", {36, 255, 1}}});
   end();
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("&Orifice Material"));
+  beginFrame(controlarray::kFrame, 3, QStringLiteral("&Orifice Material"));
   addOptions({{4, "Stainless Steel", {17, 255, 0}}, {5, "Monel", {17, 255, 1}}, {6, "Carbon", {17, 255, 2}}});
   addOptions({{31, "304 Stainless Steel", {17, 255, 3}}, {30, "316 Stainless Steel", {17, 255, 4}},
               {29, "Monel 400", {17, 255, 5}}});
   box(14, 16, "Ref Temp :").setWidth(kValueWidth);
   unitCaption(29, 903);
   end();
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("P&ipe Material"));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("P&ipe Material"));
   addOptions({{7, "Stainless Steel", {14, 255, 0}}, {8, "Monel", {14, 255, 1}}, {9, "Carbon", {14, 255, 2}}});
   addOptions({{34, "304 Stainless Steel", {14, 255, 3}}, {33, "316 Stainless Steel", {14, 255, 4}},
               {32, "Monel 400", {14, 255, 5}}});
@@ -155,20 +156,20 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
   end();
   end();
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Pressure &Loss"));
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("Pressure &Loss"));
   addOptions({{22, "Calculate", {40, 255, 0}}, {21, "Enter", {40, 255, 1}}});
   box(25, Bind(), QString()).setWidth(kValueWidth);
   TextBox(25).setTag(tagText(kValuesPointType, 52));
   sameRow();
-  addLabel(QStringLiteral("Label"), 41, QStringLiteral("%"));
+  addLabel(controlarray::kLabel, 41, QStringLiteral("%"));
   end();
-  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("&Joule-Thomson Coefficient"));
+  beginFrame(controlarray::kFrame, 12, QStringLiteral("&Joule-Thomson Coefficient"));
   addOptions({{23, "Calculate", {39, 255, 0}}, {24, "Enter", {39, 255, 1}}});
   box(26, Bind(), QString()).setWidth(kValueWidth);
   TextBox(26).setTag(tagText(kValuesPointType, 51));
   unitCaption(40, 943);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 18));
+  borderless(beginFrame(controlarray::kFrame, 18));
   box(16, 18, "Viscosit&y :").setWidth(kValueWidth);
   unitCaption(26, 910);
   box(17, 19, "Sp &Heat Ratio :").setWidth(kValueWidth);
@@ -181,7 +182,7 @@ void frmMeterSetupOrifice_960::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   runAlarming(5, QStringLiteral("Process Alar&ming"), 4, 19, {{{19, 9, 35}, {18, 8, 33}, {24, 10, 39}}});
   // Its Tags are set at opening, by device type.
-  beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
+  beginFrame(controlarray::kFrame, 16, QStringLiteral("AGA3 / ISO5167 Ala&rming"));
   addOptions({{27, "Enabled", {}}, {28, "Disabled", {}}});
   end();
   checks(9, QStringLiteral("RB&X"), {{0, "On Alarm Set", 6}, {1, "On Alarm Clear", 5}});
@@ -190,14 +191,14 @@ void frmMeterSetupOrifice_960::buildAlarmsPage() {
 
 void frmMeterSetupOrifice_960::buildCalibrationFactorsPage() {
   beginPage(QStringLiteral("&Calibration Factors"));
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Deadweight Gravitational Correction"));
-  addCheckBox(QStringLiteral("CheckBox"), 2, tagOf(Bind(31)), QStringLiteral("Static Pressure"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("Deadweight Gravitational Correction"));
+  addCheckBox(controlarray::kCheckBox, 2, tagOf(Bind(31)), QStringLiteral("Static Pressure"));
   sameRow();
-  addCheckBox(QStringLiteral("CheckBox"), 3, tagOf(Bind(32)), QStringLiteral("Differential Pressure"));
+  addCheckBox(controlarray::kCheckBox, 3, tagOf(Bind(32)), QStringLiteral("Differential Pressure"));
   box(21, 33, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
   unitCaption(23, 906);
   end();
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("User "));
+  beginFrame(controlarray::kFrame, 8, QStringLiteral("User "));
   box(22, 34, "User Correction Factor :").setWidth(kValueWidth);
   end();
   endPage();

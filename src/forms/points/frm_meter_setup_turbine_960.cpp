@@ -4,6 +4,7 @@
 // effect locks, the alarm units, the checks before a save and the tree move
 // after a change of station.
 #include "forms/points/frm_meter_setup_turbine_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -79,7 +80,7 @@ frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
 void frmMeterSetupTurbine_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   box(1, 1, "&Meter Description :").setWidth(2 * kDefinitionWidth);
-  addComboBox(QStringLiteral("ComboBox"), kStationList, tagOf(Bits{10, 255, 2}), QStringLiteral("&Station :"))
+  addComboBox(controlarray::kComboBox, kStationList, tagOf(Bits{10, 255, 2}), QStringLiteral("&Station :"))
       .setWidth(kDefinitionWidth);
   box(12, Bind::activeAlarms(6), "Acti&ve Alarms :", kDisplay);
   sameRow();
@@ -91,21 +92,21 @@ void frmMeterSetupTurbine_960::buildGeneralPage() {
 void frmMeterSetupTurbine_960::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
   beginRow();
-  addLabel(QStringLiteral("Label"), 55, QString()).setWidth(kCaptionWidth);
-  addLabel(QStringLiteral("Label"), 5, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
-  addLabel(QStringLiteral("Label"), 6, QStringLiteral("Values")).setWidth(kValueWidth);
+  addLabel(controlarray::kLabel, 55, QString()).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 5, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
+  addLabel(controlarray::kLabel, 6, QStringLiteral("Values")).setWidth(kValueWidth);
   end();
   // The flow row: one of its four captions and one of its two units show at a time.
   beginRow();
-  addLabel(QStringLiteral("Label"), 8, QStringLiteral("&Uncorrected Volume :")).setWidth(kCaptionWidth);
-  addLabel(QStringLiteral("Label"), 46, QStringLiteral("&Mass :")).setWidth(kCaptionWidth);
-  addLabel(QStringLiteral("Label"), 54, QStringLiteral("Volume Flowrate :")).setWidth(kCaptionWidth);
-  addLabel(QStringLiteral("Label"), 53, QStringLiteral("Mass Flowrate :")).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 8, QStringLiteral("&Uncorrected Volume :")).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 46, QStringLiteral("&Mass :")).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 54, QStringLiteral("Volume Flowrate :")).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 53, QStringLiteral("Mass Flowrate :")).setWidth(kCaptionWidth);
   box(2, 13, QString(), kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(QStringLiteral("cmdButton"), 101, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("...")).setWidth(kPickerWidth);
   box(5, 14, QString()).setWidth(kValueWidth);
-  addLabel(QStringLiteral("Label"), 10, QString(), tagOf(Bind(911)));
-  addLabel(QStringLiteral("Label"), 47, QString(), tagOf(Bind(923)));
+  addLabel(controlarray::kLabel, 10, QString(), tagOf(Bind(911)));
+  addLabel(controlarray::kLabel, 47, QString(), tagOf(Bind(923)));
   end();
   struct Input {
     int label;
@@ -116,22 +117,22 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
                                       {9, "Tem&perature :", 4, 17, 103, 7, 18, 12, 903}};
   for (const Input& in : kInputs) {
     beginRow();
-    addLabel(QStringLiteral("Label"), in.label, QString::fromLatin1(in.caption)).setWidth(kCaptionWidth);
+    addLabel(controlarray::kLabel, in.label, QString::fromLatin1(in.caption)).setWidth(kCaptionWidth);
     box(in.definitionBox, in.definitionParameter, QString(), kDisplay).setWidth(kDefinitionWidth);
-    addCommandButton(QStringLiteral("cmdButton"), in.button, QStringLiteral("...")).setWidth(kPickerWidth);
+    addCommandButton(controlarray::kCommandButton, in.button, QStringLiteral("...")).setWidth(kPickerWidth);
     box(in.valueBox, in.valueParameter, QString()).setWidth(kValueWidth);
-    addLabel(QStringLiteral("Label"), in.unitLabel, QString(), tagOf(Bind(in.unit)));
+    addLabel(controlarray::kLabel, in.unitLabel, QString(), tagOf(Bind(in.unit)));
     end();
   }
   beginRow();
-  addLabel(QStringLiteral("Label"), 50, QStringLiteral("Accumulator :")).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 50, QStringLiteral("Accumulator :")).setWidth(kCaptionWidth);
   box(47, 56, QString(), kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(QStringLiteral("cmdButton"), 104, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
   box(48, 57, QString()).setWidth(kValueWidth);
-  addLabel(QStringLiteral("Label"), 51, QStringLiteral("MCF"));
+  addLabel(controlarray::kLabel, 51, QStringLiteral("MCF"));
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 52, QStringLiteral("Rollover Value :")).setWidth(kCaptionWidth);
+  addLabel(controlarray::kLabel, 52, QStringLiteral("Rollover Value :")).setWidth(kCaptionWidth);
   box(49, 55, QString()).setWidth(kValueWidth);
   end();
   options(13, QStringLiteral("Meter Signal"),
@@ -142,19 +143,19 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
 void frmMeterSetupTurbine_960::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   beginRow();
-  borderless(beginFrame(QStringLiteral("Frame"), 14));
+  borderless(beginFrame(controlarray::kFrame, 14));
   box(8, 11, "Static K Factor :").setWidth(kValueWidth);
   unitCaption(17, 919);
   sameRow();
-  addLabel(QStringLiteral("Label"), 48, QString(), tagOf(Bind(938)));
+  addLabel(controlarray::kLabel, 48, QString(), tagOf(Bind(938)));
   box(9, 12, "No Flow Time :").setWidth(kValueWidth);
   unitCaption(4, 920);
   box(17, 22, "Low Flow Cutoff :").setWidth(kValueWidth);
   unitCaption(27, 911);
   sameRow();
-  addLabel(QStringLiteral("Label"), 49, QString(), tagOf(Bind(923)));
+  addLabel(controlarray::kLabel, 49, QString(), tagOf(Bind(923)));
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 15));
+  borderless(beginFrame(controlarray::kFrame, 15));
   options(4, QStringLiteral("Static Pre&ssure Units"), {{4, "Gauge", {2, 255, 0}}, {5, "Absolute", {2, 255, 1}}});
   options(12, QStringLiteral("Maintenance Mode"), {{14, "Disabled", {53, 255, 0}}, {15, "Enabled", {53, 255, 1}}});
   end();
@@ -167,7 +168,7 @@ void frmMeterSetupTurbine_960::buildAdvancedPage() {
 }
 
 void frmMeterSetupTurbine_960::buildSpeedOfSoundFrame() {
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Speed of Sound"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("Speed of Sound"));
   beginRow();
   addOptions({{2, "Disabled", {23, 255, 0}}, {3, "Enabled", {23, 255, 1}}});
   end();
@@ -181,24 +182,24 @@ void frmMeterSetupTurbine_960::buildSpeedOfSoundFrame() {
 }
 
 void frmMeterSetupTurbine_960::buildKFactorFrame() {
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Variable K Factors"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("Variable K Factors"));
   beginRow();
   addOptions({{7, "Disabled", {24, 255, 0}}, {6, "Enabled", {24, 255, 1}}});
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 60, QString()).setWidth(kRowNumberWidth);
-  addLabel(QStringLiteral("Label"), 61, QStringLiteral("K Factor")).setWidth(kKFactorWidth);
-  addLabel(QStringLiteral("Label"), 62, QStringLiteral("Frequency")).setWidth(kKFactorWidth);
-  addLabel(QStringLiteral("Label"), 63, QString()).setWidth(kRowNumberWidth);
-  addLabel(QStringLiteral("Label"), 64, QStringLiteral("K Factor")).setWidth(kKFactorWidth);
-  addLabel(QStringLiteral("Label"), 65, QStringLiteral("Frequency")).setWidth(kKFactorWidth);
+  addLabel(controlarray::kLabel, 60, QString()).setWidth(kRowNumberWidth);
+  addLabel(controlarray::kLabel, 61, QStringLiteral("K Factor")).setWidth(kKFactorWidth);
+  addLabel(controlarray::kLabel, 62, QStringLiteral("Frequency")).setWidth(kKFactorWidth);
+  addLabel(controlarray::kLabel, 63, QString()).setWidth(kRowNumberWidth);
+  addLabel(controlarray::kLabel, 64, QStringLiteral("K Factor")).setWidth(kKFactorWidth);
+  addLabel(controlarray::kLabel, 65, QStringLiteral("Frequency")).setWidth(kKFactorWidth);
   end();
   // Two columns of six rows: 1 to 6 on the left, 7 to 12 on the right.
   for (int n = 1; n <= 6; ++n) {
     beginRow();
     for (int m : {n, n + 6}) {
       const auto [kBox, fBox] = kKFactorRows[m - 1];
-      addLabel(QStringLiteral("Label"), 65 + m, QString::number(m)).setWidth(kRowNumberWidth);
+      addLabel(controlarray::kLabel, 65 + m, QString::number(m)).setWidth(kRowNumberWidth);
       box(kBox, 23 + 2 * m, QString()).setWidth(kKFactorWidth);
       box(fBox, 24 + 2 * m, QString()).setWidth(kKFactorWidth);
     }
@@ -217,12 +218,12 @@ void frmMeterSetupTurbine_960::buildAlarmsPage() {
 void frmMeterSetupTurbine_960::buildCalibrationFactorsPage() {
   beginPage(QStringLiteral("Calibration Factors"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Deadweight Gravitational Correction"));
-  addCheckBox(QStringLiteral("CheckBox"), 2, tagOf(Bind(19)), QStringLiteral("Static Pressure"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Deadweight Gravitational Correction"));
+  addCheckBox(controlarray::kCheckBox, 2, tagOf(Bind(19)), QStringLiteral("Static Pressure"));
   box(13, 20, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
   unitCaption(14, 906);
   end();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("User "));
+  beginFrame(controlarray::kFrame, 3, QStringLiteral("User "));
   box(14, 21, "User Correction Factor :").setWidth(kValueWidth);
   end();
   end();
@@ -231,24 +232,24 @@ void frmMeterSetupTurbine_960::buildCalibrationFactorsPage() {
 
 void frmMeterSetupTurbine_960::buildPressureEffectPage() {
   beginPage(QStringLiteral("Mass Meter Press Effect"));
-  beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("Correction for Pressure Effect on &Mass Flow Accuracy"));
+  beginFrame(controlarray::kFrame, 9, QStringLiteral("Correction for Pressure Effect on &Mass Flow Accuracy"));
   beginRow();
   addOptions({{9, "Disabled", {50, 255, 0}}, {8, "Enabled", {50, 255, 1}}});
   end();
   box(kPressureEffectBox, 52, "Pressure Effect :").setWidth(kValueWidth);
   sameRow();
-  addLabel(QStringLiteral("Label"), 56, QStringLiteral("%/PSI"));
+  addLabel(controlarray::kLabel, 56, QStringLiteral("%/PSI"));
   ui::Label& note = addLabel(
-      QStringLiteral("Label"), 57,
+      controlarray::kLabel, 57,
       QStringLiteral("Note: The flow computer implementation of the correction for pressure effect on mass "
                      "flow accuracy requires the Pressure Effect to be entered as a negative number as "
                      "indicated in the sensor product data sheet."));
   if (auto* text = qobject_cast<QLabel*>(note.widget())) text->setWordWrap(true);
   end();
-  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Cali&bration Pressure"));
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("Cali&bration Pressure"));
   box(46, 51, QString()).setWidth(kValueWidth);
   sameRow();
-  addLabel(QStringLiteral("Label"), 58, QStringLiteral("PSIG"));
+  addLabel(controlarray::kLabel, 58, QStringLiteral("PSIG"));
   end();
   endPage();
 }

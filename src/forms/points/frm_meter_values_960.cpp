@@ -3,6 +3,7 @@
 // display-only pages that stay lit while auto scan runs) and each form's
 // binding table and opening rules.
 #include "forms/points/frm_meter_values_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -49,7 +50,7 @@ QString tagText(qint16 pointType, int parameter) {
   return QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
 }
 
-QString captionName(int quantity) { return QStringLiteral("Label") + QString::number(quantity + 1); }
+QString captionName(int quantity) { return controlarray::kLabel + QString::number(quantity + 1); }
 
 }  // namespace
 
@@ -73,29 +74,29 @@ ui::TextBox& MeterValuesForm::valueBox(int index, int parameter, const QString& 
 
 ui::Label& MeterValuesForm::unitOf(int index, int unitCode, qint16 pointType) {
   sameRow();
-  return addLabel(QStringLiteral("Label"), index, QString(),
+  return addLabel(controlarray::kLabel, index, QString(),
                   tagText(pointType < 0 ? design_.valuesPointType : pointType, unitCode));
 }
 
 void MeterValuesForm::pressureTapOptions() {
-  ui::Frame& hidden = beginFrame(QStringLiteral("Frame"), 99, QStringLiteral("Hidden"));
-  addOptionButton(QStringLiteral("OptionButton"), 4, tagOf(Bits{2, 255, 1}), QStringLiteral("Absolute"));
-  addOptionButton(QStringLiteral("OptionButton"), 5, tagOf(Bits{2, 255, 0}), QStringLiteral("Gauge"));
+  ui::Frame& hidden = beginFrame(controlarray::kFrame, 99, QStringLiteral("Hidden"));
+  addOptionButton(controlarray::kOptionButton, 4, tagOf(Bits{2, 255, 1}), QStringLiteral("Absolute"));
+  addOptionButton(controlarray::kOptionButton, 5, tagOf(Bits{2, 255, 0}), QStringLiteral("Gauge"));
   end();
   hidden.setVisible(false);
 }
 
 void MeterValuesForm::periodFrame() {
-  beginFrame(QStringLiteral("Frame"), 98, QStringLiteral("Accumulation"));
+  beginFrame(controlarray::kFrame, 98, QStringLiteral("Accumulation"));
   grid_ = &addGrid(QStringLiteral("MSHFlexGrid"));
   // The column heads and the boxes wait in a frame of their own until the
   // layout of the device type puts them into the grid's heading and cells.
-  ui::Frame& holder = beginFrame(QStringLiteral("Frame"), 97);
+  ui::Frame& holder = beginFrame(controlarray::kFrame, 97);
   borderless(holder);
   for (int q = 0; q < kQuantities; ++q) {
     addLabel(captionName(q), -1, QString::fromLatin1(kQuantityCaptions[q]));
-    if (kQuantityUnits[q] > 0) addLabel(QStringLiteral("Label"), q, QString(), tagText(design_.valuesPointType, kQuantityUnits[q]));
-    else addLabel(QStringLiteral("Label"), q, QStringLiteral("Minutes"));
+    if (kQuantityUnits[q] > 0) addLabel(controlarray::kLabel, q, QString(), tagText(design_.valuesPointType, kQuantityUnits[q]));
+    else addLabel(controlarray::kLabel, q, QStringLiteral("Minutes"));
   }
   for (int q = 0; q < kQuantities; ++q) {
     for (int p = 0; p < kPeriods; ++p) {
@@ -136,7 +137,7 @@ void MeterValuesForm::beforeLoad() {
   if (designBoxTags_.empty()) {
     for (int i = 0; i < ControlCount(); ++i) {
       ui::Control& c = Controls(i);
-      if (c.TypeName() == QLatin1String("TextBox") && c.Index() >= 0) designBoxTags_.push_back({c.Index(), c.Tag()});
+      if (c.Kind() == ui::ControlKind::TextBox && c.Index() >= 0) designBoxTags_.push_back({c.Index(), c.Tag()});
     }
   }
   for (const auto& [index, tag] : designBoxTags_) TextBox(index).setTag(tag);
@@ -212,7 +213,7 @@ void MeterValuesForm::updateCompressibility() {
 }
 
 void MeterValuesForm::flowRatesFrame(const std::array<Rate, 3>& rates, int firstUnitLabel) {
-  beginFrame(QStringLiteral("Frame"), 96, QStringLiteral("Current Flow Rates"));
+  beginFrame(controlarray::kFrame, 96, QStringLiteral("Current Flow Rates"));
   int unitLabel = firstUnitLabel;
   for (const Rate& r : rates) {
     valueBox(r.hourBox, r.hourParameter, QString::fromLatin1(r.caption));
@@ -227,11 +228,11 @@ void MeterValuesForm::flowRatesFrame(const std::array<Rate, 3>& rates, int first
 void MeterValuesForm::maintenancePage(const Head& left, const Head& right, const std::array<int, 4>& boxes) {
   maintenanceBoxes_ = boxes;
   beginPage(QStringLiteral("Maintenance Flow"));
-  beginFrame(QStringLiteral("Frame"), 93, QStringLiteral("Accumulation"));
+  beginFrame(controlarray::kFrame, 93, QStringLiteral("Accumulation"));
   beginRow();
-  addLabel(QStringLiteral("Label"), 36, QString()).setWidth(kValueWidth);
+  addLabel(controlarray::kLabel, 36, QString()).setWidth(kValueWidth);
   for (const Head& h : {left, right})
-    addLabel(QStringLiteral("Label"), h.label, h.caption, h.unitCode > 0 ? tagText(design_.valuesPointType, h.unitCode) : QString())
+    addLabel(controlarray::kLabel, h.label, h.caption, h.unitCode > 0 ? tagText(design_.valuesPointType, h.unitCode) : QString())
         .setWidth(kMaintenanceWidth);
   end();
   // The uncorrected flow in the left column, the corrected in the right.
@@ -457,7 +458,7 @@ frmMeterValuesOrifice_960::frmMeterValuesOrifice_960()
                       orificeDesign()) {
   pointSelector(QStringLiteral("Meter :"), QStringLiteral("Tag :"));
   makeDisplayOnly(TextBox(44));
-  beginFrame(QStringLiteral("Frame"), 0);
+  beginFrame(controlarray::kFrame, 0);
   borderless(Frame(0));
   valueBox(35, 1, QStringLiteral("Description :"), 113);
   valueBox(45, 26, QStringLiteral("Differential Pressure :"), 113);
@@ -544,30 +545,30 @@ frmMeterValuesTurbine_960::frmMeterValuesTurbine_960()
                       linearDesign()) {
   pointSelector(QStringLiteral("Meter :"), QStringLiteral("Tag :"));
   makeDisplayOnly(TextBox(41));
-  beginFrame(QStringLiteral("Frame"), 0);
+  beginFrame(controlarray::kFrame, 0);
   borderless(Frame(0));
   beginRow();
-  addLabel(QStringLiteral("Label"), 13, QStringLiteral("Description :")).setWidth(kHeadCaptionWidth);
+  addLabel(controlarray::kLabel, 13, QStringLiteral("Description :")).setWidth(kHeadCaptionWidth);
   valueBox(42, 1, QString(), 115).setWidth(2 * kValueWidth);
   end();
   // The flow's caption and units by the run's meter type, in the same places.
   beginRow();
-  addLabel(QStringLiteral("Label"), 14, QStringLiteral("Uncorrected Flow :")).setWidth(kHeadCaptionWidth);
-  addLabel(QStringLiteral("Label"), 15, QStringLiteral("Mass Flow :")).setWidth(kHeadCaptionWidth);
+  addLabel(controlarray::kLabel, 14, QStringLiteral("Uncorrected Flow :")).setWidth(kHeadCaptionWidth);
+  addLabel(controlarray::kLabel, 15, QStringLiteral("Mass Flow :")).setWidth(kHeadCaptionWidth);
   Label(15).setVisible(false);
   valueBox(43, 14, QString(), 115);
-  addLabel(QStringLiteral("Label"), 16, QString(), tagText(115, 911));
-  addLabel(QStringLiteral("Label"), 17, QString(), tagText(115, 923)).setVisible(false);
+  addLabel(controlarray::kLabel, 16, QString(), tagText(115, 911));
+  addLabel(controlarray::kLabel, 17, QString(), tagText(115, 923)).setVisible(false);
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 18, QStringLiteral("Static Pressure :")).setWidth(kHeadCaptionWidth);
+  addLabel(controlarray::kLabel, 18, QStringLiteral("Static Pressure :")).setWidth(kHeadCaptionWidth);
   valueBox(45, 16, QString(), 115);
-  addLabel(QStringLiteral("Label"), 19, QString(), tagText(115, 902));
+  addLabel(controlarray::kLabel, 19, QString(), tagText(115, 902));
   end();
   beginRow();
-  addLabel(QStringLiteral("Label"), 20, QStringLiteral("Temperature :")).setWidth(kHeadCaptionWidth);
+  addLabel(controlarray::kLabel, 20, QStringLiteral("Temperature :")).setWidth(kHeadCaptionWidth);
   valueBox(46, 18, QString(), 115);
-  addLabel(QStringLiteral("Label"), 21, QString(), tagText(115, 903));
+  addLabel(controlarray::kLabel, 21, QString(), tagText(115, 903));
   end();
   // The run's meter type decides the flow captions; it is read, never shown.
   valueBox(44, 49, QString(), 115).setVisible(false);

@@ -86,7 +86,7 @@ void PidLoopFormBase::ownButtonClicked(int index) {
 }
 
 void PidLoopFormBase::beginTuningPanel(int firstLabel, std::initializer_list<TuningRow> rows) {
-  beginFrame(QStringLiteral("Frame"), kTuningFrame, QStringLiteral("Tuning"));
+  beginFrame(controlarray::kFrame, kTuningFrame, QStringLiteral("Tuning"));
   addLabel(kLabel, firstLabel, QStringLiteral("Primary"));
   sameRow();
   addLabel(kLabel, firstLabel + 1, QStringLiteral("Override"));
@@ -123,7 +123,7 @@ void PidLoopFormBase::toggleTuning() {
 
 void PidLoopFormBase::lockFrames(std::initializer_list<int> frames, bool scanning) {
   for (int f : frames)
-    if (ui::Control* c = findControl(QStringLiteral("Frame"), f)) c->setEnabled(!scanning);
+    if (ui::Control* c = findControl(controlarray::kFrame, f)) c->setEnabled(!scanning);
 }
 
 // --- frmPIDLoop -------------------------------------------------------------------
@@ -163,32 +163,32 @@ frmPIDLoop::frmPIDLoop() : PidLoopFormBase(win::frmPIDLoop.toString(), QStringLi
            QStringLiteral("This override loop holds a discrete output: choose Analog to run it."))
       .setVisible(false);
 
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("Primary"));
   definitionHeadings(42);
   valueRow(45, QStringLiteral("Setpoint :"), 3, 14);
   definitionRow(46, QStringLiteral("Process Variable :"), 6, 4, 101, 4, 22);
   definitionRow(18, QStringLiteral("Primary Switch PV :"), kPrimarySwitchPv, 7, 103, 36, 24);
   beginRow();
   addLabel(kLabel, 17, QStringLiteral("Switch to Override &if :")).setWidth(kCaptionWidth);
-  ui::ComboBox& toOverride = addComboBox(QStringLiteral("ComboBox"), kToOverrideList);
+  ui::ComboBox& toOverride = addComboBox(controlarray::kComboBox, kToOverrideList);
   box(16, 6, {}).setWidth(kValueWidth);
   end();
   box(kToOverrideLetter, 8, {}, kHidden);
   end();
 
-  beginFrame(QStringLiteral("Frame"), kOverrideFrame, QStringLiteral("&Override"));
+  beginFrame(controlarray::kFrame, kOverrideFrame, QStringLiteral("&Override"));
   valueRow(47, QStringLiteral("Setpoint :"), 18, 26);
   definitionRow(48, QStringLiteral("Process Variable :"), 23, 9, 104, 19, 34);
   definitionRow(49, QStringLiteral("Override Switch PV :"), 25, 12, 106, 37, 36);
   beginRow();
   addLabel(kLabel, 50, QStringLiteral("Switch to Primary i&f :")).setWidth(kCaptionWidth);
-  ui::ComboBox& toPrimary = addComboBox(QStringLiteral("ComboBox"), kToPrimaryList);
+  ui::ComboBox& toPrimary = addComboBox(controlarray::kComboBox, kToPrimaryList);
   box(22, 11, {}).setWidth(kValueWidth);
   end();
   box(kToPrimaryLetter, 13, {}, kHidden);
   end();
 
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Output"));
+  beginFrame(controlarray::kFrame, 8, QStringLiteral("Output"));
   definitionRow(7, QStringLiteral("Output Point :"), 7, 5, 102, 5, 23);
   beginRow();
   addLabel(kLabel, 21, QStringLiteral("DO Close Point :")).setWidth(kCaptionWidth);
@@ -366,18 +366,18 @@ frmPIDLoop_520::frmPIDLoop_520()
                   .analog = kAnalog520, .discrete = kDiscrete520, .scanningEnabled = 13, .scanningDisabled = 12,
                   .manual = kManual520, .automatic = kAuto520});
 
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("Primary"));
   definitionHeadings(42);
   valueRow(45, QStringLiteral("Setpoint :"), kSetpoint520, 6);
   definitionRow(46, QStringLiteral("Process Variable :"), 4, 5, 101, 9, 13, kDisplay);
   end();
 
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Override"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("&Override"));
   valueRow(47, QStringLiteral("Setpoint :"), 10, 16);
   definitionRow(48, QStringLiteral("Process Variable :"), 5, 15, 102, 11, 23, kDisplay);
   end();
 
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Output"));
+  beginFrame(controlarray::kFrame, 8, QStringLiteral("Output"));
   definitionRow(7, QStringLiteral("Output Point :"), 6, 26, 103, kOutputValue520, 25);
   definitionRow(18, QStringLiteral("DO Close Point :"), 7, 27, 104, -1, 0);
   end();

@@ -181,7 +181,7 @@ void frmPIDLoop_960::buildGeneralPage() {
       .setVisible(false);
   end();
   beginRow();
-  ui::Frame& timing = beginFrame(QStringLiteral("Frame"), kValveTiming);
+  ui::Frame& timing = beginFrame(controlarray::kFrame, kValveTiming);
   borderless(timing);
   beginRow();
   box(59, 54, "Action Wait Time :").setWidth(kValueWidth);
@@ -199,12 +199,12 @@ void frmPIDLoop_960::buildGeneralPage() {
 // The primary and override loops' setpoint and process variable definitions.
 void frmPIDLoop_960::buildDefinitionFrames() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Primary"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("Primary"));
   definitionHeadings(70);
   definitionRow(73, QStringLiteral("Setpoint :"), kPrimarySpInput, 10, 101, kPrimarySp, 11, kEditable);
   definitionRow(74, QStringLiteral("Process Variable :"), kPrimaryPvInput, 8, 102, 11, 9, kDisplay);
   end();
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Override"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("&Override"));
   definitionHeadings(75);
   definitionRow(78, QStringLiteral("Setpoint :"), kOverrideSpInput, 25, 103, kOverrideSp, 26, kEditable);
   definitionRow(79, QStringLiteral("Process Variable :"), kOverridePvInput, 23, 104, 13, 24, kDisplay);
@@ -215,7 +215,7 @@ void frmPIDLoop_960::buildDefinitionFrames() {
 // The output point (analog, or the discrete open and close points) and its limits.
 void frmPIDLoop_960::buildOutputFrame() {
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("Output"));
+  beginFrame(controlarray::kFrame, 8, QStringLiteral("Output"));
   beginRow();
   addLabel(kLabel, 7, QStringLiteral("Output Point :")).setWidth(kCaptionWidth);
   box(kAnalogOutput, 38, {}, kDisplay).setWidth(kDefinitionWidth);
@@ -332,7 +332,7 @@ void frmPIDLoop_960::buildTrendPane() {
                   {kReadoutPv, "color: lime; background: black"},
                   {kReadoutOutput, "color: cyan; background: black"}};
   for (const auto& r : readouts) {
-    ui::TextBox& b = addTextBox(QStringLiteral("TextBox"), r.index);
+    ui::TextBox& b = addTextBox(controlarray::kTextBox, r.index);
     b.setLocked(true);
     b.setTabStop(false);
     b.setWidth(kValueWidth);

@@ -2,6 +2,7 @@
 // version, the slow-pulse filter list, the EU option's lock of the rollover
 // value and the alarm deadband, which show one parameter.
 #include "forms/points/frm_pulse_input.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -55,11 +56,11 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
   beginPage(QStringLiteral("General"));
   box(0, Bind::pointNumber(), "Point Number :", kDisplay);
   beginRow();
-  addLabel(QStringLiteral("Label"), 22, QStringLiteral("Frequency :")).setVisible(false);
-  addTextBox(QStringLiteral("TextBox"), kFrequencyBox, tagOf(Bind(21)));
+  addLabel(controlarray::kLabel, 22, QStringLiteral("Frequency :")).setVisible(false);
+  addTextBox(controlarray::kTextBox, kFrequencyBox, tagOf(Bind(21)));
   makeDisplayOnly(TextBox(kFrequencyBox));
   TextBox(kFrequencyBox).setVisible(false);
-  addLabel(QStringLiteral("Label"), 23, QStringLiteral("Pulses/Second")).setVisible(false);
+  addLabel(controlarray::kLabel, 23, QStringLiteral("Pulses/Second")).setVisible(false);
   end();
   box(1, 13, "&EU Value :");
   box(8, 1, "Un&its :");
@@ -82,25 +83,25 @@ frmPulseInput::frmPulseInput() : PointForm(win::frmPulseInput.toString(), QStrin
            {6, "Running Total (Entered Rollover)", {2, 3, 2}}});
   box(kRolloverBox, 12, "&Rollover Value (EUs) :");
   options(3, "Rate &Period", {{7, "EU/min", {3, 3, 0}}, {8, "EU/hour", {3, 3, 1}}, {9, "EU/day", {3, 3, 2}}});
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("Con&version"));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("Con&version"));
   beginRow();
   addOptions({{10, "EUs/Pulse", {14, 8, 0}}, {11, "Pulses/EU", {14, 8, 8}}});
   end();
   box(9, 6, "Conversion/K-Factor :");
   end();
-  beginFrame(QStringLiteral("Frame"), kEuUnitsFrame, QStringLiteral("EU Units"));
+  beginFrame(controlarray::kFrame, kEuUnitsFrame, QStringLiteral("EU Units"));
   addOptions({{16, "CF/M3", {20, 255, 1}},
               {18, "10CF/10M3", {20, 255, 2}},
               {17, "CCF/100M3", {20, 255, 3}},
               {19, "MCF/kM3", {20, 255, 0}}});
   end();
   Frame(kEuUnitsFrame).setVisible(false);
-  beginFrame(QStringLiteral("Frame"), kFilterFrame);
+  beginFrame(controlarray::kFrame, kFilterFrame);
   beginRow();
-  ui::ComboBox& list = addComboBox(QStringLiteral("ComboBox"), kFilterList, QString(), QStringLiteral("Slow Pulse &Filter Time :"));
+  ui::ComboBox& list = addComboBox(controlarray::kComboBox, kFilterList, QString(), QStringLiteral("Slow Pulse &Filter Time :"));
   for (const QString& t : filterTimes()) list.AddItem(t);
   addLabel(QStringLiteral("lblFilterSeconds"), -1, QStringLiteral("Seconds"));
-  addTextBox(QStringLiteral("TextBox"), kFilterCountBox, tagOf(Bind(4))).setVisible(false);
+  addTextBox(controlarray::kTextBox, kFilterCountBox, tagOf(Bind(4))).setVisible(false);
   end();
   end();
   Frame(kFilterFrame).setVisible(false);

@@ -2,6 +2,7 @@
 // the zero shift by device type and version, the scan-mode read on entering
 // the calibration page, and Verify and Calibrate with their report files.
 #include "forms/points/frm_rtd_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
 #include "dictionary/view_access.h"
@@ -41,7 +42,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   box(1, 1, "U&nits Tag :");
   box(kScanPeriodBox, 3, "Scan P&eriod :");
   sameRow();
-  addLabel(QStringLiteral("Label"), 7, QStringLiteral("Secs"));
+  addLabel(controlarray::kLabel, 7, QStringLiteral("Secs"));
   box(3, 14, "&Low Reading EU :", kDisplay);
   box(4, 18, "&High Reading EU :", kDisplay);
   activeAlarmsRow(5, 19, 33, QStringLiteral("Active Alar&ms :"));
@@ -61,7 +62,7 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   box(10, 8, "&Raw A/D Input :", kDisplay);
   box(11, 4, "Actual &Scan :", kDisplay);
   sameRow();
-  addLabel(QStringLiteral("Label"), 16, QStringLiteral("Seconds"));
+  addLabel(controlarray::kLabel, 16, QStringLiteral("Seconds"));
   box(kZeroShiftBox, 19, "&Zero Shift :");
   enabledOrDisabled(2, "A&verage Raw Value", 4, 5, {6, 1, 1});
   options(3, "RTD Alpha", {{6, "0.00385", {7, 1, 0}}, {7, "0.00392", {7, 1, 1}}});
@@ -71,8 +72,8 @@ frmRTD_960::frmRTD_960() : PointForm(win::frmRTD_960.toString(), QStringLiteral(
   beginPage(QStringLiteral("RTD Calibration"));
   box(12, 22, "Freeze Value :", kDisplay);
   beginRow();
-  addCommandButton(QStringLiteral("cmdButton"), kButtonVerify, QStringLiteral("Verify")).setTag(QStringLiteral("Verify"));
-  addCommandButton(QStringLiteral("cmdButton"), kButtonCalibrate, QStringLiteral("Calibrate"))
+  addCommandButton(controlarray::kCommandButton, kButtonVerify, QStringLiteral("Verify")).setTag(QStringLiteral("Verify"));
+  addCommandButton(controlarray::kCommandButton, kButtonCalibrate, QStringLiteral("Calibrate"))
       .setTag(QStringLiteral("Calibrate"));
   end();
   endPage();

@@ -1,6 +1,7 @@
 // The flagship sampler/odorizer form: binding table, the two point pickers,
 // the time basis list and the duration's key filter.
 #include "forms/points/frm_sampler_odorizer_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/form_ops.h"
 #include "formkit/form_services.h"
@@ -21,15 +22,15 @@ frmSamplerOdorizer_960::frmSamplerOdorizer_960()
                 {.tagBoxIndex = -1, .autoScan = false}) {
   // A sampler has no tag: its list only chooses the point.
   beginRow();
-  addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("111.999"), QStringLiteral("&Sampler/Odorizer :"));
+  addComboBox(controlarray::kComboBox, 0, QStringLiteral("111.999"), QStringLiteral("&Sampler/Odorizer :"));
   end();
   options(0, QStringLiteral("&Mode"), {{0, "Enabled", {0, 1, 1}}, {1, "Disabled", {0, 1, 0}}});
   box(0, 1, "&Input Rate Point :", kDisplay).setWidth(kPointWidth);
   sameRow();
-  addCommandButton(QStringLiteral("cmdButton"), 101, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("...")).setWidth(kPickerWidth);
   box(1, 2, "Input &Rate Value :", kDisplay).setWidth(kValueWidth);
   ui::ComboBox& basis =
-      addComboBox(QStringLiteral("ComboBox"), kTimeBasisList, tagOf(Bits{3, 255, 2}), QStringLiteral("&Time Basis :"));
+      addComboBox(controlarray::kComboBox, kTimeBasisList, tagOf(Bits{3, 255, 2}), QStringLiteral("&Time Basis :"));
   const char* const kBases[] = {"Per Second", "Per Minute", "Per Hour", "Per Day"};
   for (int i = 0; i < 4; ++i) {
     basis.AddItem(QString::fromLatin1(kBases[i]));
@@ -38,10 +39,10 @@ frmSamplerOdorizer_960::frmSamplerOdorizer_960()
   box(2, 4, "U&nit Accumulation :").setWidth(kValueWidth);
   box(kDurationBox, 5, "&Duration :").setWidth(kValueWidth);
   sameRow();
-  addLabel(QStringLiteral("Label"), 0, QStringLiteral("Seconds"));
+  addLabel(controlarray::kLabel, 0, QStringLiteral("Seconds"));
   box(4, 6, "&Output Point :", kDisplay).setWidth(kPointWidth);
   sameRow();
-  addCommandButton(QStringLiteral("cmdButton"), 102, QStringLiteral("...")).setWidth(kPickerWidth);
+  addCommandButton(controlarray::kCommandButton, 102, QStringLiteral("...")).setWidth(kPickerWidth);
   finish();
 
   // A choice of time basis is an edit, even one the engine makes while it

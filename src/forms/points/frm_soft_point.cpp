@@ -47,18 +47,18 @@ constexpr int kDescriptionWidth = 1700;
 frmSoftPoint::frmSoftPoint() : PointForm(win::frmSoftPoint.toString(), QStringLiteral("Soft Point"), 17, {.tagBoxIndex = 0}) {
   pointSelector(QStringLiteral("&Softpoints :"), QStringLiteral("Ta&g :"));
 
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Data"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Data"));
   beginRow();
   // Two columns: the integer flag and data values 1 to 10, then data values 11 to 20,
   // each value with its description on its right.
   for (int column = 0; column < 2; ++column) {
     borderless(beginFrame(QStringLiteral("fraColumn"), column));
     // The headings stand over the value and the description boxes.
-    ui::Label& value = add<ui::Label>(QStringLiteral("Label"), 23 + column);
+    ui::Label& value = add<ui::Label>(controlarray::kLabel, 23 + column);
     value.setCaption(QStringLiteral("Value"));
     place(value, QStringLiteral(" "));
     value.setVisible(false);
-    sameRow().addLabel(QStringLiteral("Label"), 25 + column, QStringLiteral("Description")).setVisible(false);
+    sameRow().addLabel(controlarray::kLabel, 25 + column, QStringLiteral("Description")).setVisible(false);
     const int first = column == 0 ? 1 : 12;
     const int last = column == 0 ? 11 : kValueBoxes;
     for (int valueBox = first; valueBox <= last; ++valueBox) {

@@ -2,6 +2,7 @@
 // version and series, the computed totals, the locks that follow options and
 // the contract hour shared with the station's history segment.
 #include "forms/points/frm_station_setup_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
@@ -82,10 +83,10 @@ frmStationSetup_960::frmStationSetup_960()
 void frmStationSetup_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
   // The segment rows and the alarm row keep their captions beside their fields.
-  borderless(beginFrame(QStringLiteral("Frame"), 26));
-  addComboBox(QStringLiteral("ComboBox"), kSegmentList, tagOf(Bits{12, 255, 2}), QStringLiteral("History Segment :"))
+  borderless(beginFrame(controlarray::kFrame, 26));
+  addComboBox(controlarray::kComboBox, kSegmentList, tagOf(Bits{12, 255, 2}), QStringLiteral("History Segment :"))
       .setWidth(2 * kValueWidth);
-  ui::ComboBox& hours = addComboBox(QStringLiteral("ComboBox"), kContractHourList, QString(),
+  ui::ComboBox& hours = addComboBox(controlarray::kComboBox, kContractHourList, QString(),
                                     QStringLiteral("Contract Hour :"));
   for (int h = 0; h <= 23; ++h) {
     hours.AddItem(QString::number(h));
@@ -102,7 +103,7 @@ void frmStationSetup_960::buildGeneralPage() {
   optionColumn(1, QStringLiteral("Calculation Edition"), {{24, "1992", {2, 255, 0}}, {31, "2012", {2, 255, 1}}});
   end();
   buildStationValues();
-  borderless(beginFrame(QStringLiteral("Frame"), 27));
+  borderless(beginFrame(controlarray::kFrame, 27));
   box(42, 8, "Acti&ve Alarms :", kDisplay).setWidth(kValueWidth);
   sameRow();
   box(37, Bind::activeAlarms(8), QString(), kDisplay).setWidth(3 * kValueWidth);
@@ -127,10 +128,10 @@ void frmStationSetup_960::buildStationValues() {
       {{5, 56, "Flow Yesterday :", 18, 916}, {2, 58, "Energy Yesterday :", 19, 917},
        {54, 65, "Mass Yesterday :", 71, 925}, {41, 61, "Base Density :", 17, 915}},
   };
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Station Values"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Station Values"));
   beginRow();
   for (int column = 0; column < 3; ++column) {
-    borderless(beginFrame(QStringLiteral("Frame"), 21 + column));
+    borderless(beginFrame(controlarray::kFrame, 21 + column));
     for (const Value& v : kValues[column]) {
       box(v.box, v.parameter, QString::fromLatin1(v.caption), kDisplay).setWidth(kValueWidth);
       if (v.label >= 0) unitCaption(v.label, v.unit);
@@ -150,32 +151,32 @@ void frmStationSetup_960::buildGasQualityPage() {
   // Three columns: the first half of the composition, the rest with its total, the gas options.
   constexpr int kComponentsInFirstColumn = 11;
   beginRow();
-  borderless(beginFrame(QStringLiteral("Frame"), 18));
+  borderless(beginFrame(controlarray::kFrame, 18));
   for (int i = 0; i < kComponentsInFirstColumn; ++i)
     box(kFirstComponentBox + i, 26 + i, QString::fromLatin1(kComponents[i])).setWidth(kValueWidth);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 19));
+  borderless(beginFrame(controlarray::kFrame, 19));
   for (int i = kComponentsInFirstColumn; i <= kLastComponentBox - kFirstComponentBox; ++i)
     box(kFirstComponentBox + i, 26 + i, QString::fromLatin1(kComponents[i])).setWidth(kValueWidth);
   box(44, 47, "Hexane+ :").setWidth(kValueWidth);
   box(kArgonBox, 62, "Argon :").setWidth(kValueWidth);
   box(kTotalMolePercentBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 20));
+  borderless(beginFrame(controlarray::kFrame, 20));
   checks(3, QStringLiteral("Heavy Gas Option"), {{2, "Enter Hexane+", 46}});
   options(4, QStringLiteral("Normalization Type"),
           {{2, "Methane Adjust", {25, 255, 0}}, {3, "Full Normalization", {25, 255, 1}}});
   options(5, QStringLiteral("Heating Value Basis"),
           {{4, "Dry", {21, 255, 0}}, {5, "Wet", {21, 255, 1}}, {6, "As Deliv", {21, 255, 2}}});
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("Heating Value"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("Heating Value"));
   box(27, 22, QString());
   unitCaption(12, 904);
   end();
   options(8, QStringLiteral("Gas Quality"), {{20, "Constant", {24, 255, 0}}, {21, "Live", {24, 255, 1}}});
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("Specific Gravity"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("Specific Gravity"));
   box(28, 23, QString());
   end();
-  beginFrame(QStringLiteral("Frame"), 16, QStringLiteral("Base Density Option"));
+  beginFrame(controlarray::kFrame, 16, QStringLiteral("Base Density Option"));
   addOptions({{28, "Enter Specific Gravity", {kBaseDensityOption, 255, 0}}});
   sameRow();
   box(56, 23, QString());
@@ -192,7 +193,7 @@ void frmStationSetup_960::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   // Two columns: the methods and options, the base conditions with the heavy gas distribution.
   beginRow();
-  borderless(beginFrame(QStringLiteral("Frame"), 24));
+  borderless(beginFrame(controlarray::kFrame, 24));
   options(9, QStringLiteral("&FPV Method"),
           {{11, "Detailed", {3, 255, 0}}, {12, "Gross1", {3, 255, 1}}, {13, "Gross2", {3, 255, 2}},
            {8, "User", {3, 255, 3}}});
@@ -208,7 +209,7 @@ void frmStationSetup_960::buildAdvancedPage() {
   box(30, 18, QString());
   unitCaption(46, 906);
   end();
-  borderless(beginFrame(QStringLiteral("Frame"), 25));
+  borderless(beginFrame(controlarray::kFrame, 25));
   box(31, 13, "&Base Pressure :");
   unitCaption(48, 907);
   box(32, 14, "Base &Temperature :");
@@ -217,7 +218,7 @@ void frmStationSetup_960::buildAdvancedPage() {
   unitCaption(52, 908);
   box(34, 20, "&Latitude :");
   unitCaption(54, 909);
-  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Heavy Gas Distribution (C6+)"));
+  beginFrame(controlarray::kFrame, 13, QStringLiteral("Heavy Gas Distribution (C6+)"));
   box(48, 48, "% Hexane :").setWidth(kValueWidth);
   box(47, 49, "% Heptane :").setWidth(kValueWidth);
   box(46, 50, "% Octane :").setWidth(kValueWidth);

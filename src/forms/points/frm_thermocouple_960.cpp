@@ -2,6 +2,7 @@
 // device type and version, the module query per slot and the units under
 // the type "10".
 #include "forms/points/frm_thermocouple_960.h"
+#include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -56,7 +57,7 @@ frmThermocouple_960::frmThermocouple_960()
   activeAlarmsRow(4, 13, 19);
   scanningOptions(0, 0, 1, {2, 1, 1});
   // The types in two rows: J, B, R, T, C above; K, E, S, "10", N below. No type has the value 7.
-  beginFrame(QStringLiteral("Frame"), kTypeFrame, QStringLiteral("T&ype"));
+  beginFrame(controlarray::kFrame, kTypeFrame, QStringLiteral("T&ype"));
   beginRow();
   addOptions({{5, "J", {4, 255, 0}},
               {12, "B", {4, 255, 2}},
@@ -72,7 +73,7 @@ frmThermocouple_960::frmThermocouple_960()
               {19, "N", {4, 255, 10}}});
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), kUnitsFrame, QStringLiteral("Un&its"));
+  beginFrame(controlarray::kFrame, kUnitsFrame, QStringLiteral("Un&its"));
   beginRow();
   addOptions({{9, "Deg F", {3, 3, 0}},
               {8, "Deg C", {3, 3, 1}},
@@ -90,7 +91,7 @@ frmThermocouple_960::frmThermocouple_960()
   unitText("Label", 12, "Seconds");
   box(kOffsetBox, 20, "EU &Offset :");
   enabledOrDisabled(3, "Average &Raw Value", 6, 7, {8, 1, 1});
-  beginFrame(QStringLiteral("Frame"), kFailsafeFrame, QStringLiteral("Failsafe &Mode"));
+  beginFrame(controlarray::kFrame, kFailsafeFrame, QStringLiteral("Failsafe &Mode"));
   beginRow();
   addOptions({{22, "Enabled  (Use Failsafe Value)", {21, 255, 1}}, {21, "Disabled", {21, 255, 0}}});
   end();

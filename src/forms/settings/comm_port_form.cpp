@@ -80,7 +80,7 @@ void CommPortForm::attemptsOptions(const Attempts& a, const QString& tag) {
 }
 
 void CommPortForm::storeAndForwardPath(int frame, int firstAddressBox, int firstGroupBox, int firstParameter) {
-  beginFrame(QStringLiteral("Frame"), frame, QStringLiteral("Store && Forward Path"));
+  beginFrame(controlarray::kFrame, frame, QStringLiteral("Store && Forward Path"));
   for (int i = 0; i < 3; ++i) {
     addTextBox(kTextBox, firstAddressBox + i, tagOfParameter(firstParameter + 2 * i), QStringLiteral("Address #%1 :").arg(i + 1));
     sameRow();

@@ -147,7 +147,7 @@ void frmCommPort::buildGeneral() {
   // network radio module takes the place of.
   beginFrame(QStringLiteral("frGeneral"), 0, {});
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Baud Rate"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("&Baud Rate"));
   beginRow();
   for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
     addOptionButton(kOptionButton, option, QStringLiteral("14.1.65535.%1").arg(kRates[option].second), QString::fromLatin1(caption));
@@ -165,32 +165,32 @@ void frmCommPort::buildGeneral() {
   end();
   OptionButton(0).setVisible(false);
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 4, {});
+  beginFrame(controlarray::kFrame, 4, {});
   keyDelays(QStringLiteral("Seconds"));
   addTextBox(kTextBox, 3, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :"));
   // The idle time's row caption shows and hides with its box.
   addTextBox(kTextBox, 35, QStringLiteral("14.36"), QStringLiteral("Idle &Time :"));
   showWholeNumbers({35});
   sameRow();
-  addLabel(QStringLiteral("Label"), 28, QStringLiteral("Milliseconds"));
+  addLabel(controlarray::kLabel, 28, QStringLiteral("Milliseconds"));
   beginRow();
-  addLabel(QStringLiteral("Label"), 5, QStringLiteral("Comm Board :"));
-  addLabel(QStringLiteral("Label"), 6, {});
+  addLabel(controlarray::kLabel, 5, QStringLiteral("Comm Board :"));
+  addLabel(controlarray::kLabel, 6, {});
   end();
   addTextBox(kTextBox, 12, QStringLiteral("14.5")).setVisible(false);
-  beginFrame(QStringLiteral("Frame"), 18, {});
+  beginFrame(controlarray::kFrame, 18, {});
   beginRow();
-  addLabel(QStringLiteral("Label"), 25, QStringLiteral("Board Type :"));
-  addLabel(QStringLiteral("Label"), 26, QStringLiteral("None"));
+  addLabel(controlarray::kLabel, 25, QStringLiteral("Board Type :"));
+  addLabel(controlarray::kLabel, 26, QStringLiteral("None"));
   end();
   addTextBox(kTextBox, 34, QStringLiteral("14.9")).setVisible(false);
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("RTS/CTS &Handshaking"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("RTS/CTS &Handshaking"));
   addOptionButton(kOptionButton, 20, QStringLiteral("14.6.8.8"), QStringLiteral("Enabled"));
   addOptionButton(kOptionButton, 21, QStringLiteral("14.6.8.0"), QStringLiteral("Disabled"));
   end();
-  beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Port Owner"));
+  beginFrame(controlarray::kFrame, 19, QStringLiteral("Port Owner"));
   addOptionButton(kOptionButton, 39, QStringLiteral("14.37.255.0"), QStringLiteral("KIV/Modbus Slave Protocol"));
   addOptionButton(kOptionButton, 38, QStringLiteral("14.37.255.1"), QStringLiteral("Modbus Master"));
   addOptionButton(kOptionButton, 40, QStringLiteral("14.37.255.2"), QStringLiteral("Zefra"));
@@ -199,8 +199,8 @@ void frmCommPort::buildGeneral() {
   end();
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 24, {});
-  ui::Label& notice = addLabel(QStringLiteral("Label"), 49,
+  beginFrame(controlarray::kFrame, 24, {});
+  ui::Label& notice = addLabel(controlarray::kLabel, 49,
                                QStringLiteral("Network Interface Module has no configurable Comm Port parameters."));
   // Centred in the room the page's settings leave.
   notice.label()->setAlignment(Qt::AlignCenter);
@@ -222,8 +222,8 @@ void frmCommPort::buildModbusHost() {
   addTextBox(kTextBox, 4, QStringLiteral("14.9"), QStringLiteral("Starting Host &Request :")).setText(QStringLiteral("0"));
   unitRows({{5, 10, "Host Poll &Delay :", "0"}}, QStringLiteral("Seconds"));
   beginRow();
-  addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
-  addLabel(QStringLiteral("Label"), 12, QStringLiteral("Idle"));
+  addLabel(controlarray::kLabel, 13, QStringLiteral("Transmission Status :"));
+  addLabel(controlarray::kLabel, 12, QStringLiteral("Idle"));
   end();
   endPage();
 }
@@ -231,18 +231,18 @@ void frmCommPort::buildModbusHost() {
 void frmCommPort::buildModem() {
   beginPage(QStringLiteral("Modem"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("&Modem Type"));
+  beginFrame(controlarray::kFrame, 9, QStringLiteral("&Modem Type"));
   modemTypeOptions(16);
   end();
-  beginFrame(QStringLiteral("Frame"), 10, {});
+  beginFrame(controlarray::kFrame, 10, {});
   modemTimes(17, 20, 21, QStringLiteral("Seconds"));
   end();
   end();
   OptionButton(24).setEnabled(false);
   modemCommands(18, 19);
   beginRow();
-  addLabel(QStringLiteral("Label"), 19, QStringLiteral("Modem &Status :"));
-  addLabel(QStringLiteral("Label"), 20, {}, QStringLiteral("14.15"));
+  addLabel(controlarray::kLabel, 19, QStringLiteral("Modem &Status :"));
+  addLabel(controlarray::kLabel, 20, {}, QStringLiteral("14.15"));
   end();
   addTextBox(kTextBox, 11, QStringLiteral("14.15")).setVisible(false);
   endPage();
@@ -251,15 +251,15 @@ void frmCommPort::buildModem() {
 void frmCommPort::buildRbx() {
   beginPage(QStringLiteral("RBX"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("RB&X Mode"));
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("RB&X Mode"));
   addOptionButton(kOptionButton, 32, QStringLiteral("14.6.2.2"), QStringLiteral("Enabled"));
   addOptionButton(kOptionButton, 31, QStringLiteral("14.6.2.0"), QStringLiteral("Disabled"));
   end();
-  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("RBX Host"));
+  beginFrame(controlarray::kFrame, 12, QStringLiteral("RBX Host"));
   addTextBox(kTextBox, 17, QStringLiteral("14.28"), QStringLiteral("Address :"));
   addTextBox(kTextBox, 18, QStringLiteral("14.29"), QStringLiteral("Group :"));
   end();
-  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Delay"));
+  beginFrame(controlarray::kFrame, 13, QStringLiteral("Delay"));
   unitRows({{21, 22, "Delay #1 :"}, {20, 24, "Delay #2 :"}, {19, 26, "Delay #3 :"}}, QStringLiteral("Seconds"));
   end();
   end();
@@ -267,20 +267,20 @@ void frmCommPort::buildRbx() {
   const char* tags[] = {"14.23", "14.25", "14.27"};
   for (int i = 0; i < 3; ++i) {
     const Attempts& a = kAttempts[i];
-    beginFrame(QStringLiteral("Frame"), 14 + i, QStringLiteral("RBX Attempts #%1").arg(i + 1));
+    beginFrame(controlarray::kFrame, 14 + i, QStringLiteral("RBX Attempts #%1").arg(i + 1));
     attemptsOptions(a, QString::fromLatin1(tags[i]));
     end();
   }
   end();
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Extra Key On Delay"));
+  beginFrame(controlarray::kFrame, 20, QStringLiteral("Extra Key On Delay"));
   beginRow();
   addOptionButton(kOptionButton, 18, QStringLiteral("14.6.4.4"), QStringLiteral("Enabled"));
   addOptionButton(kOptionButton, 19, QStringLiteral("14.6.4.0"), QStringLiteral("Disabled"));
   end();
   unitBox(32, tagOfParameter(10), {}, QStringLiteral("Seconds"));
   end();
-  beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("RBX Ack Timeout"));
+  beginFrame(controlarray::kFrame, 17, QStringLiteral("RBX Ack Timeout"));
   unitBox(33, tagOfParameter(20), {}, QStringLiteral("Seconds")).setText(QStringLiteral("60"));
   end();
   end();
@@ -292,7 +292,7 @@ void frmCommPort::buildRbx() {
 
 void frmCommPort::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
-  beginFrame(QStringLiteral("Frame"), 21, QStringLiteral("Store && Forward Port"));
+  beginFrame(controlarray::kFrame, 21, QStringLiteral("Store && Forward Port"));
   beginRow();
   addOptionButton(kOptionButton, 36, QStringLiteral("14.6.32.0"), QStringLiteral("Same Port"));
   addOptionButton(kOptionButton, 35, QStringLiteral("14.6.32.32"), QStringLiteral("Opposite Port"));

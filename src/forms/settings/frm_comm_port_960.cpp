@@ -146,7 +146,7 @@ void frmCommPort_960::buildGeneral() {
   makeDisplayOnly(addTextBox(kTextBox, 11, {}, QStringLiteral("Comm Type :")));
   addTextBox(kTextBox, 32, QStringLiteral("95.5")).setVisible(false);
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("&Baud Rate"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("&Baud Rate"));
   beginRow();
   for (auto [option, caption] : {std::pair{0, "300"}, {1, "600"}, {2, "1200"}, {3, "2400"}, {4, "4800"}})
     addOptionButton(kOptionButton, option, {}, QString::fromLatin1(caption));
@@ -162,10 +162,10 @@ void frmCommPort_960::buildGeneral() {
   lineFrames(9);
   end();
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 4, {});
+  beginFrame(controlarray::kFrame, 4, {});
   keyDelays(QStringLiteral("Secs"));
   end();
-  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Port Owner"));
+  beginFrame(controlarray::kFrame, 13, QStringLiteral("Port Owner"));
   // Columns: the protocols, the device's own owners, the user programs.
   beginRow();
   const std::initializer_list<int> columns[] = {{33, 48, 50, 38, 32}, {49, 31, 34}, {41, 39, 42, 43}, {40, 45, 46, 44}};
@@ -193,20 +193,20 @@ void frmCommPort_960::buildModbusHost() {
   end();
   addTextBox(kTextBox, 4, {}, QStringLiteral("Starting Host &Request :"));
   addTextBox(kTextBox, 5, {}, QStringLiteral("Host Poll &Delay :"));
-  addLabel(QStringLiteral("Label"), 13, QStringLiteral("Transmission Status :"));
+  addLabel(controlarray::kLabel, 13, QStringLiteral("Transmission Status :"));
   endPage();
 }
 
 void frmCommPort_960::buildModem() {
   beginPage(QStringLiteral("Modem"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("&Modem Type"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("&Modem Type"));
   modemTypeOptions(-1);
   // A second binding of modem type 1, kept equal to the holder below; never shown.
   addOptionButton(kOptionButton, 37, QStringLiteral("95.10.255.1"), QStringLiteral("External")).setVisible(false);
   addTextBox(kTextBox, 39, QStringLiteral("95.10")).setVisible(false);
   end();
-  beginFrame(QStringLiteral("Frame"), 8, {});
+  beginFrame(controlarray::kFrame, 8, {});
   modemTimes(11, 14, 15, QStringLiteral("Secs"));
   end();
   end();
@@ -214,7 +214,7 @@ void frmCommPort_960::buildModem() {
   addTextBox(kTextBox, 12, QStringLiteral("95.16"), QStringLiteral("Disconnect Command :")).setText(QStringLiteral("ATH0"));
   beginRow();
   addLabel(QStringLiteral("lblModemStatus"), -1, QStringLiteral("Modem &Status :"));
-  addLabel(QStringLiteral("Label"), 18, {}, QStringLiteral("95.9"));
+  addLabel(controlarray::kLabel, 18, {}, QStringLiteral("95.9"));
   end();
   endPage();
 }
@@ -222,11 +222,11 @@ void frmCommPort_960::buildModem() {
 void frmCommPort_960::buildSrbx() {
   beginPage(QStringLiteral("SRBX"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("SRB&X Mode"));
+  beginFrame(controlarray::kFrame, 9, QStringLiteral("SRB&X Mode"));
   addOptionButton(kOptionButton, 21, QStringLiteral("95.18.1.1"), QStringLiteral("Enabled"));
   addOptionButton(kOptionButton, 20, QStringLiteral("95.18.1.0"), QStringLiteral("Disabled"));
   end();
-  beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("SRBX Host"));
+  beginFrame(controlarray::kFrame, 10, QStringLiteral("SRBX Host"));
   addTextBox(kTextBox, 25, QStringLiteral("95.26"), QStringLiteral("Address :"));
   addTextBox(kTextBox, 26, QStringLiteral("95.27"), QStringLiteral("Group :"));
   end();
@@ -246,7 +246,7 @@ void frmCommPort_960::buildSrbx() {
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& r = rows[i];
     const Attempts& a = kAttempts[i];
-    beginFrame(QStringLiteral("Frame"), r.frame, QString::fromLatin1(r.frameCaption));
+    beginFrame(controlarray::kFrame, r.frame, QString::fromLatin1(r.frameCaption));
     unitBox(r.delay, QString::fromLatin1(r.delayTag), QString::fromLatin1(r.delayCaption), QStringLiteral("Secs"));
     attemptsOptions(a, QString::fromLatin1(r.attemptsTag));
     end();
@@ -259,7 +259,7 @@ void frmCommPort_960::buildSrbx() {
 
 void frmCommPort_960::buildStoreAndForward() {
   beginPage(QStringLiteral("Store && Forward"));
-  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Store && Forward Mode"));
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("Store && Forward Mode"));
   beginRow();
   addOptionButton(kOptionButton, 36, QStringLiteral("95.6.255.1"), QStringLiteral("Enabled"));
   addOptionButton(kOptionButton, 35, QStringLiteral("95.6.255.0"), QStringLiteral("Disabled"));
@@ -272,11 +272,11 @@ void frmCommPort_960::buildStoreAndForward() {
 void frmCommPort_960::buildDiagnostics() {
   beginPage(QStringLiteral("Diagnostics"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("KIV Plus Protocol"));
+  beginFrame(controlarray::kFrame, 17, QStringLiteral("KIV Plus Protocol"));
   makeDisplayOnly(addTextBox(kTextBox, 3, QStringLiteral("95.36"), QStringLiteral("Valid &Receive Counter :")));
   makeDisplayOnly(addTextBox(kTextBox, 33, QStringLiteral("95.37"), QStringLiteral("Successful Message Time :")));
   end();
-  beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Modbus"));
+  beginFrame(controlarray::kFrame, 18, QStringLiteral("Modbus"));
   makeDisplayOnly(addTextBox(kTextBox, 34, QStringLiteral("95.38"), QStringLiteral("Valid &Receive Counter :")));
   makeDisplayOnly(addTextBox(kTextBox, 35, QStringLiteral("95.39"), QStringLiteral("Successful Message Time :")));
   end();

@@ -49,9 +49,9 @@ void frmCommPort::buildEcmGeneral() {
   ecm(44, 3, "Gateway Address :");
   end();
   beginFrame(QStringLiteral("frEcm"), 1, QStringLiteral("Address to Use"));
-  addOptionButton(QStringLiteral("OptionButton"), 44, QStringLiteral("80.14.255.0L1"), QStringLiteral("Device Address"));
-  addOptionButton(QStringLiteral("OptionButton"), 43, QStringLiteral("80.14.255.1L1"), QStringLiteral("Slave Address"));
-  addOptionButton(QStringLiteral("OptionButton"), 42, QStringLiteral("80.14.255.2L1"), QStringLiteral("Either Device or Slave"));
+  addOptionButton(controlarray::kOptionButton, 44, QStringLiteral("80.14.255.0L1"), QStringLiteral("Device Address"));
+  addOptionButton(controlarray::kOptionButton, 43, QStringLiteral("80.14.255.1L1"), QStringLiteral("Slave Address"));
+  addOptionButton(controlarray::kOptionButton, 42, QStringLiteral("80.14.255.2L1"), QStringLiteral("Either Device or Slave"));
   ecm(37, 15, "Slave Address :");
   end();
   end();
@@ -76,14 +76,14 @@ void frmCommPort::buildEcmGeneral() {
     addLabel(QStringLiteral("lblUnit"), unitLabels_++, QStringLiteral("Minutes"));
     ecm(p.active.box, p.active.parameter, "Active Connections :", true);
     ecm(p.keepAlive.box, p.keepAlive.parameter, "Keep Alive Time :").setVisible(false);
-    addCommandButton(QStringLiteral("cmdButton"), p.resetButton, QStringLiteral("Reset All Connections"));
+    addCommandButton(controlarray::kCommandButton, p.resetButton, QStringLiteral("Reset All Connections"));
     end();
   }
   end();
   beginRow();
   makeDisplayOnly(addTextBox(kTextBox, 49, QStringLiteral("14.14"), QStringLiteral("Valid &Receive Ctr :")));
-  addLabel(QStringLiteral("Label"), 47, QStringLiteral("Board Type :"));
-  addLabel(QStringLiteral("Label"), 48, {});
+  addLabel(controlarray::kLabel, 47, QStringLiteral("Board Type :"));
+  addLabel(controlarray::kLabel, 48, {});
   end();
   endPage();
 }
@@ -91,24 +91,24 @@ void frmCommPort::buildEcmGeneral() {
 void frmCommPort::buildEcmAdvanced() {
   beginPage(QStringLiteral("ECM Advanced"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 25, QStringLiteral("Gratuitous ARP"));
+  beginFrame(controlarray::kFrame, 25, QStringLiteral("Gratuitous ARP"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 46, QStringLiteral("80.122.255.1L1"), QStringLiteral("Enable"));
-  addOptionButton(QStringLiteral("OptionButton"), 47, QStringLiteral("80.122.255.0L1"), QStringLiteral("Disable"));
+  addOptionButton(controlarray::kOptionButton, 46, QStringLiteral("80.122.255.1L1"), QStringLiteral("Enable"));
+  addOptionButton(controlarray::kOptionButton, 47, QStringLiteral("80.122.255.0L1"), QStringLiteral("Disable"));
   end();
   unitBox(50, QStringLiteral("80.123L1"), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
   unitBox(51, QStringLiteral("80.125L1"), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
-  addCommandButton(QStringLiteral("cmdButton"), 103, QStringLiteral("Reset"));
+  addCommandButton(controlarray::kCommandButton, 103, QStringLiteral("Reset"));
   end();
-  beginFrame(QStringLiteral("Frame"), 26, QStringLiteral("ECM Module Re-Initialization"));
+  beginFrame(controlarray::kFrame, 26, QStringLiteral("ECM Module Re-Initialization"));
   beginRow();
   addLabel(QStringLiteral("Label4"), -1, QStringLiteral("Manual Reset :"));
-  addCommandButton(QStringLiteral("cmdButton"), 104, QStringLiteral("Reset ECM Module"));
+  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("Reset ECM Module"));
   end();
   addLabel(QStringLiteral("Label5"), -1, QStringLiteral("Automatic Reset on Inactivity :"));
   beginRow();
-  addCheckBox(QStringLiteral("CheckBox"), 0, {}, QStringLiteral("KIV Protocol"));
-  addCheckBox(QStringLiteral("CheckBox"), 1, {}, QStringLiteral("Modbus (VU237 as Slave)"));
+  addCheckBox(controlarray::kCheckBox, 0, {}, QStringLiteral("KIV Protocol"));
+  addCheckBox(controlarray::kCheckBox, 1, {}, QStringLiteral("Modbus (VU237 as Slave)"));
   end();
   unitBox(52, QStringLiteral("80.133L1"), QStringLiteral("Inactivity Period :"), QStringLiteral("seconds"));
   end();

@@ -1,6 +1,7 @@
 // The I/O monitor: its grids, the poll, the pauses, and its place among the
 // main window's child windows and its view's windows.
 #include "forms/settings/frm_io_monitor.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "dictionary/db_support.h"
@@ -70,7 +71,7 @@ frmIoMonitor::frmIoMonitor() : ui::Form(win::frmIoMonitor.toString()) {
   buttons->addStretch(1);
   const char* captions[] = {"Select &New", "St&op Scan", "&Close"};
   for (int i = 0; i < 3; ++i) {
-    auto& b = add<ui::CommandButton>(QStringLiteral("cmdButton"), i);
+    auto& b = add<ui::CommandButton>(controlarray::kCommandButton, i);
     b.setCaption(QString::fromLatin1(captions[i]));
     b.Click = [this, i] { cmdButton_Click(i); };
     buttons->addWidget(b.widget());

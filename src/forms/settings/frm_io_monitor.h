@@ -12,6 +12,7 @@
 #include "forms/settings/frm_io_monitor_select.h"
 #include "forms/settings/io_monitor_table.h"
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 #include <memory>
 #include <vector>
@@ -46,7 +47,7 @@ class frmIoMonitor : public ui::Form {
   };
   const std::vector<IoGridRecord>& grids() const { return mIoGrids; }
   ui::Grid& MSHFlexGrid(int index) const { return control<ui::Grid>(QStringLiteral("MSHFlexGrid"), index); }
-  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
   QScrollArea* scrollArea() const { return scroll_; }
   const app::Timer& pollTimer() const { return timer1_; }
 

@@ -1,5 +1,6 @@
 // The I/O monitor's point selection.
 #include "forms/settings/frm_io_monitor_select.h"
+#include "formkit/control_arrays.h"
 
 #include "device/kiv_identify.h"
 #include "dictionary/config_source.h"
@@ -34,14 +35,14 @@ frmIoMonitorSelect::frmIoMonitorSelect() : ui::Form(win::frmIoMonitorSelect.toSt
   tree.NodeCheck = [this](ui::Node node) { TreeView_NodeCheck(node); };
   tree.Expand = [this](ui::Node node) { TreeView_Expand(node); };
   beginFrame(QStringLiteral("fraButtons"));
-  addCommandButton(QStringLiteral("cmdButton"), 2, QStringLiteral("Select &All"));
-  addCommandButton(QStringLiteral("cmdButton"), 3, QStringLiteral("D&eselect All"));
+  addCommandButton(controlarray::kCommandButton, 2, QStringLiteral("Select &All"));
+  addCommandButton(controlarray::kCommandButton, 3, QStringLiteral("D&eselect All"));
   end();
   end();
   beginRow(true);
-  ui::CommandButton& ok = addCommandButton(QStringLiteral("cmdButton"), 0, QStringLiteral("    OK"));
+  ui::CommandButton& ok = addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("    OK"));
   ok.setDefault(true);
-  addCommandButton(QStringLiteral("cmdButton"), 1, QStringLiteral("    Cancel")).setCancel(true);
+  addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("    Cancel")).setCancel(true);
   end();
   for (int i = 0; i < 4; ++i) cmdButton(i).Click = [this, i] { cmdButton_Click(i); };
   Form_Unload = [this](bool&) { mParentView.reset(); };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ui/form.h"
+#include "formkit/control_arrays.h"
 
 #include <QStringList>
 #include <functional>
@@ -39,7 +40,7 @@ class frmIoMonitorSelect : public ui::Form {
   static frmIoMonitorSelect* loaded();
 
   ui::TreeView& TreeView() const { return control<ui::TreeView>(QStringLiteral("TreeView")); }
-  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
   const std::vector<qint16>& pointTypes() const { return mPointTypes; }
 
   // The handlers.

@@ -91,7 +91,7 @@ void frmKIVClock::build() {
   const std::pair<int, int> labels[] = {{0, 4}, {1, 3}, {2, 5}, {3, 2}, {4, 1}, {5, 0}, {7, 9}};
   for (const auto& [index, parameter] : labels) addLabel(kLabel, index, {}, tagOf(Bind(parameter))).setVisible(false);
 
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Device Date and Time"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Device Date and Time"));
   for (int i : {0, 1}) makeDisplayOnly(addTextBox(kTextBox, i, {}, i == 0 ? QStringLiteral("Date :") : QStringLiteral("Time :")));
   TextBox(0).setWidth(3600);
   end();
@@ -113,7 +113,7 @@ void frmKIVClock::build() {
 
   beginPage(QStringLiteral("Daylight Savings Time"));
   options(1, QStringLiteral("DST"), {{0, "Enabled", {10, 255, 1}}, {1, "Disabled", {10, 255, 0}}});
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Current DST Configuration"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Current DST Configuration"));
   for (int i : {2, 3}) {
     ui::TextBox& current = addTextBox(kTextBox, i, {}, i == 2 ? QStringLiteral("Start :") : QStringLiteral("End :"));
     makeDisplayOnly(current);
@@ -122,7 +122,7 @@ void frmKIVClock::build() {
   box(8, Bind(15), {}, kHidden);
   box(9, Bind(20), {}, kHidden);
   end();
-  beginFrame(QStringLiteral("Frame"), 3, QStringLiteral("Set DST Configuration"));
+  beginFrame(controlarray::kFrame, 3, QStringLiteral("Set DST Configuration"));
   // Each row's caption takes the same width, so that the lists and their heads stand in columns.
   beginRow();
   addLabel(QStringLiteral("lblRow"), 4, QString()).setWidth(kRowCaptionTwips);

@@ -1,5 +1,6 @@
 // The flagship series' flags form: its two pages and its device actions.
 #include "forms/settings/frm_kiv_flags_960.h"
+#include "formkit/control_arrays.h"
 
 #include "app/clock.h"
 #include "dictionary/form_funcs_values.h"
@@ -62,7 +63,7 @@ QString frmKivFlags_960::StripAccessKeys(const QString& text) {
 frmKivFlags_960::frmKivFlags_960()
     : PointForm(win::frmKivFlags_960.toString(), QStringLiteral("Flags"), kSystem,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false, .pointList = false}) {
-  const QString text = QStringLiteral("TextBox");
+  const QString text = controlarray::kTextBox;
   auto actionButtons = [this](int frame) {
     for (int i = 0; i < kActions; ++i)
       if (kActionTable[i].frame == frame)
@@ -70,19 +71,19 @@ frmKivFlags_960::frmKivFlags_960()
   };
   beginPage(QStringLiteral("Flags"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 0, QString::fromLatin1(kFrames[0]));
+  beginFrame(controlarray::kFrame, 0, QString::fromLatin1(kFrames[0]));
   actionButtons(0);
   end();
   beginFrame(QStringLiteral("frColumn"), 0, {});
-  beginFrame(QStringLiteral("Frame"), 1, QString::fromLatin1(kFrames[1]));
+  beginFrame(controlarray::kFrame, 1, QString::fromLatin1(kFrames[1]));
   actionButtons(1);
   makeDisplayOnly(addTextBox(text, 2, {}, QStringLiteral("Flash Write Status :")));
   addTextBox(text, 0, QStringLiteral("91.22")).setVisible(false);
   end();
-  beginFrame(QStringLiteral("Frame"), 2, QString::fromLatin1(kFrames[2]));
+  beginFrame(controlarray::kFrame, 2, QString::fromLatin1(kFrames[2]));
   actionButtons(2);
   end();
-  beginFrame(QStringLiteral("Frame"), 3, QString::fromLatin1(kFrames[3]));
+  beginFrame(controlarray::kFrame, 3, QString::fromLatin1(kFrames[3]));
   actionButtons(3);
   end();
   end();
@@ -92,21 +93,21 @@ frmKivFlags_960::frmKivFlags_960()
 
   beginPage(QStringLiteral("Advanced"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("LEDs"));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("LEDs"));
   addTextBox(text, 1, QStringLiteral("91.36"), QStringLiteral("&On For :"));
   sameRow();
   addLabel(QStringLiteral("lblUnit"), 0, QStringLiteral("minutes"));
   addLabel(QStringLiteral("lblNote"), 0, QStringLiteral("(0 = LEDs always on.)"));
   end();
-  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Set RTS High for 30 secs"));
+  beginFrame(controlarray::kFrame, 5, QStringLiteral("Set RTS High for 30 secs"));
   beginRow();
   int box = 0;
   for (const char* caption : {"LOI &Port", "Com&1", "Com&2"})
-    addCheckBox(QStringLiteral("CheckBox"), box++, {}, QString::fromLatin1(caption));
+    addCheckBox(controlarray::kCheckBox, box++, {}, QString::fromLatin1(caption));
   end();
   beginRow();
   for (const char* caption : {"Com&3", "Com&4", "Com&5"})
-    addCheckBox(QStringLiteral("CheckBox"), box++, {}, QString::fromLatin1(caption));
+    addCheckBox(controlarray::kCheckBox, box++, {}, QString::fromLatin1(caption));
   end();
   end();
   end();

@@ -71,20 +71,20 @@ void frmKIVInformation::buildGeneralPage() {
   infoRow(2, 1, "&Group :");
   infoRow(3, 10, "&Contract Hour :");
   infoRow(4, 24, "Device Type :", true);
-  addCheckBox(QStringLiteral("CheckBox"), 0, tagOf(Bind(9)), QStringLiteral("&Force End of Day"));
+  addCheckBox(controlarray::kCheckBox, 0, tagOf(Bind(9)), QStringLiteral("&Force End of Day"));
   end();
   end();
   options(0, QStringLiteral("Units"), {{0, "U&S", {25, 255, 0}}, {1, "&Metric", {25, 255, 1}}});
   beginRow();
-  addLabel(QStringLiteral("Label"), 41, QStringLiteral("FST &Execution :"));
+  addLabel(controlarray::kLabel, 41, QStringLiteral("FST &Execution :"));
   addTextBox(kTextBox, 46, tagOf(Bind(5)));
-  addLabel(QStringLiteral("Label"), 42, QStringLiteral("Instructions Per Cycle"));
+  addLabel(controlarray::kLabel, 42, QStringLiteral("Instructions Per Cycle"));
   end();
   // The scan period stays hidden: the device keeps it with its I/O settings.
   beginRow();
-  addLabel(QStringLiteral("Label"), 44, QStringLiteral("Scan &Period :"));
-  addComboBox(QStringLiteral("ComboBox"), 0);
-  addLabel(QStringLiteral("Label"), 43, QStringLiteral("Seconds"));
+  addLabel(controlarray::kLabel, 44, QStringLiteral("Scan &Period :"));
+  addComboBox(controlarray::kComboBox, 0);
+  addLabel(controlarray::kLabel, 43, QStringLiteral("Seconds"));
   end();
   borderless(control<ui::Frame>(QStringLiteral("frColumn"), 0));
   endPage();
@@ -99,7 +99,7 @@ void frmKIVInformation::buildPointsPage() {
   end();
   auto countRow = [this](int label, const char* caption, int maxBox, int maxParameter, int activeBox, int activeParameter) {
     beginRow();
-    addLabel(QStringLiteral("Label"), label, QString::fromLatin1(caption)).setWidth(1500);
+    addLabel(controlarray::kLabel, label, QString::fromLatin1(caption)).setWidth(1500);
     makeDisplayOnly(addTextBox(kTextBox, maxBox, tagOf(Bind(maxParameter))));
     TextBox(maxBox).setWidth(1100);
     addTextBox(kTextBox, activeBox, tagOf(Bind(activeParameter))).setWidth(1100);
@@ -111,15 +111,15 @@ void frmKIVInformation::buildPointsPage() {
   // floating point values on the device: whole ones read as whole numbers.
   showWholeNumbers({3, 46, 5, 6});
   beginRow();
-  addLabel(QStringLiteral("Label"), 7, QStringLiteral("&Tanks :")).setVisible(false);
+  addLabel(controlarray::kLabel, 7, QStringLiteral("&Tanks :")).setVisible(false);
   addTextBox(kTextBox, 7).setVisible(false);
   addTextBox(kTextBox, 10).setVisible(false);
   end();
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("History Points"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("History Points"));
   for (auto [label, box, parameter, caption] :
        {std::tuple{8, 11, 6, "Base RAM :"}, {9, 12, 7, "RAM 1 :"}, {10, 13, 8, "RAM 2 :"}}) {
     beginRow();
-    addLabel(QStringLiteral("Label"), label, QString::fromLatin1(caption)).setWidth(1800);
+    addLabel(controlarray::kLabel, label, QString::fromLatin1(caption)).setWidth(1800);
     makeDisplayOnly(addTextBox(kTextBox, box, tagOf(Bind(parameter))));
     end();
   }
@@ -136,7 +136,7 @@ void frmKIVInformation::buildOtherInformationPage() {
   infoRow(18, 14, "ROM Serial # :", true);
   infoRow(19, 22, "MPU Loading :", true);
   beginRow();
-  addLabel(QStringLiteral("Label"), 20, QStringLiteral("LCD Installed :")).setVisible(false);
+  addLabel(controlarray::kLabel, 20, QStringLiteral("LCD Installed :")).setVisible(false);
   makeDisplayOnly(addTextBox(kTextBox, 20));
   TextBox(20).setVisible(false);
   end();

@@ -242,24 +242,24 @@ void frmKIVInformation_960::buildGeneral() {
     addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   end();
   beginFrame(QStringLiteral("frColumn"), 1, {});
-  beginFrame(QStringLiteral("Frame"), 12, QStringLiteral("Logical Compatibility Mode"));
+  beginFrame(controlarray::kFrame, 12, QStringLiteral("Logical Compatibility Mode"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
-  addOptionButton(QStringLiteral("OptionButton"), 9, QStringLiteral("91.50.255.1"), QStringLiteral("8-Points Per Module"));
+  addOptionButton(controlarray::kOptionButton, 10, QStringLiteral("91.50.255.0"), QStringLiteral("16-Points Per Module"));
+  addOptionButton(controlarray::kOptionButton, 9, QStringLiteral("91.50.255.1"), QStringLiteral("8-Points Per Module"));
   end();
   addTextBox(kTextBox, 43, QStringLiteral("91.50")).setVisible(false);
   end();
-  beginFrame(QStringLiteral("Frame"), 18, QStringLiteral("Double Precision Accumulators"));
+  beginFrame(controlarray::kFrame, 18, QStringLiteral("Double Precision Accumulators"));
   row(83, QStringLiteral("91.56"), QStringLiteral("Rollover Value :"));
   end();
-  beginFrame(QStringLiteral("Frame"), 19, QStringLiteral("Weights && Measures Parameters"));
+  beginFrame(controlarray::kFrame, 19, QStringLiteral("Weights && Measures Parameters"));
   addTextBox(kTextBox, 84, QStringLiteral("91.51")).setVisible(false);
   makeDisplayOnly(row(85, {}, QStringLiteral("Status :")));
   end();
-  beginFrame(QStringLiteral("Frame"), 20, QStringLiteral("Measurement related events are logged to"));
+  beginFrame(controlarray::kFrame, 20, QStringLiteral("Measurement related events are logged to"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 13, QStringLiteral("91.64.255.0"), QStringLiteral("Standard Event Log"));
-  addOptionButton(QStringLiteral("OptionButton"), 14, QStringLiteral("91.64.255.1"), QStringLiteral("Weights && Measures Log"));
+  addOptionButton(controlarray::kOptionButton, 13, QStringLiteral("91.64.255.0"), QStringLiteral("Standard Event Log"));
+  addOptionButton(controlarray::kOptionButton, 14, QStringLiteral("91.64.255.1"), QStringLiteral("Weights && Measures Log"));
   end();
   end();
   end();
@@ -272,51 +272,51 @@ void frmKIVInformation_960::buildGeneral() {
 void frmKIVInformation_960::buildInternet() {
   beginPage(QStringLiteral("Internet"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Addressing"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Addressing"));
   row(25, QStringLiteral("137.0"), QStringLiteral("MAC Address :"));
   row(23, QStringLiteral("137.1"), QStringLiteral("IP Address :"));
   row(24, QStringLiteral("137.2"), QStringLiteral("Subnet Mask :"));
   row(22, QStringLiteral("137.3"), QStringLiteral("Gateway Address :"));
   end();
-  beginFrame(QStringLiteral("Frame"), 5, QStringLiteral("Address to Use"));
-  addOptionButton(QStringLiteral("OptionButton"), 0, QStringLiteral("137.14.255.0"), QStringLiteral("Device Address"));
-  addOptionButton(QStringLiteral("OptionButton"), 1, QStringLiteral("137.14.255.1"), QStringLiteral("Slave Address"));
-  addOptionButton(QStringLiteral("OptionButton"), 2, QStringLiteral("137.14.255.2"), QStringLiteral("Either Device or Slave"));
+  beginFrame(controlarray::kFrame, 5, QStringLiteral("Address to Use"));
+  addOptionButton(controlarray::kOptionButton, 0, QStringLiteral("137.14.255.0"), QStringLiteral("Device Address"));
+  addOptionButton(controlarray::kOptionButton, 1, QStringLiteral("137.14.255.1"), QStringLiteral("Slave Address"));
+  addOptionButton(controlarray::kOptionButton, 2, QStringLiteral("137.14.255.2"), QStringLiteral("Either Device or Slave"));
   row(37, QStringLiteral("137.15"), QStringLiteral("Slave Address :"));
   end();
   end();
   beginRow();
   const QString seconds = QStringLiteral("Seconds");
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("KIV Plus Protocol"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("KIV Plus Protocol"));
   row(27, QStringLiteral("137.4"), QStringLiteral("IP Port Number :"));
   row(28, QStringLiteral("137.6"), QStringLiteral("Inactivity Time :"), seconds);
   row(29, QStringLiteral("137.8"), QStringLiteral("Keep Alive Time :"), seconds);
   row(30, QStringLiteral("137.5"), QStringLiteral("Active Connections :"));
-  addCommandButton(QStringLiteral("cmdButton"), 101, QStringLiteral("Reset All Connections"));
+  addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("Reset All Connections"));
   end();
-  beginFrame(QStringLiteral("Frame"), 4, QStringLiteral("Modbus"));
+  beginFrame(controlarray::kFrame, 4, QStringLiteral("Modbus"));
   row(36, QStringLiteral("137.9"), QStringLiteral("IP Port Number :"));
   row(35, QStringLiteral("137.11"), QStringLiteral("Inactivity Time :"), seconds);
   row(34, QStringLiteral("137.13"), QStringLiteral("Keep Alive Time :"), seconds);
   row(33, QStringLiteral("137.10"), QStringLiteral("Active Connections :"));
-  addCommandButton(QStringLiteral("cmdButton"), 102, QStringLiteral("Reset All Connections"));
+  addCommandButton(controlarray::kCommandButton, 102, QStringLiteral("Reset All Connections"));
   end();
   end();
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 17, QStringLiteral("ARP Protection"));
+  beginFrame(controlarray::kFrame, 17, QStringLiteral("ARP Protection"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 12, QStringLiteral("137.16.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(QStringLiteral("OptionButton"), 11, QStringLiteral("137.16.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(controlarray::kOptionButton, 12, QStringLiteral("137.16.255.1"), QStringLiteral("Enabled"));
+  addOptionButton(controlarray::kOptionButton, 11, QStringLiteral("137.16.255.0"), QStringLiteral("Disabled"));
   end();
   row(82, QStringLiteral("137.17"), QStringLiteral("Packet Queue Limit :"));
   end();
-  beginFrame(QStringLiteral("Frame"), 23, QStringLiteral("Gratuitous ARP"));
+  beginFrame(controlarray::kFrame, 23, QStringLiteral("Gratuitous ARP"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 15, QStringLiteral("137.176.255.1"), QStringLiteral("Enabled"));
-  addOptionButton(QStringLiteral("OptionButton"), 16, QStringLiteral("137.176.255.0"), QStringLiteral("Disabled"));
+  addOptionButton(controlarray::kOptionButton, 15, QStringLiteral("137.176.255.1"), QStringLiteral("Enabled"));
+  addOptionButton(controlarray::kOptionButton, 16, QStringLiteral("137.176.255.0"), QStringLiteral("Disabled"));
   end();
   row(97, QStringLiteral("137.177"), QStringLiteral("GARP Init Timer :"), QStringLiteral("mins"));
-  addCommandButton(QStringLiteral("cmdButton"), 9, QStringLiteral("Reset Init Timer"));
+  addCommandButton(controlarray::kCommandButton, 9, QStringLiteral("Reset Init Timer"));
   row(98, QStringLiteral("137.179"), QStringLiteral("GARP Frequency :"), QStringLiteral("secs"));
   end();
   end();
@@ -329,7 +329,7 @@ void frmKIVInformation_960::buildPoints() {
   auto pointRow = [this](int labelIndex, const QString& caption, int maxBox, const QString& maxTag, int activeBox,
                          const QString& activeTag) {
     beginRow();
-    ui::Label& label = labelIndex >= 0 ? addLabel(QStringLiteral("Label"), labelIndex, caption)
+    ui::Label& label = labelIndex >= 0 ? addLabel(controlarray::kLabel, labelIndex, caption)
                                        : addLabel(QStringLiteral("lblPoints"), unitLabels_++, caption);
     label.setWidth(1500);
     addTextBox(kTextBox, maxBox, maxTag).setWidth(1100);
@@ -356,7 +356,7 @@ void frmKIVInformation_960::buildPoints() {
   TextBox(80).setText(QStringLiteral("24"));
   for (int unbound : {8, 26, 80}) makeDisplayOnly(TextBox(unbound));
   end();
-  beginFrame(QStringLiteral("Frame"), 14, {});
+  beginFrame(controlarray::kFrame, 14, {});
   row(5, QStringLiteral("91.11"), QStringLiteral("Meter Runs :"));
   row(20, QStringLiteral("91.17"), QStringLiteral("Orifice :"));
   row(21, QStringLiteral("91.18"), QStringLiteral("Linear :"));
@@ -381,7 +381,7 @@ void frmKIVInformation_960::buildOtherInformation() {
   beginFrame(QStringLiteral("Frame3"), 1, {});
   row(12, QStringLiteral("91.37"), QStringLiteral("Boot Version :"));
   row(16, QStringLiteral("91.38"), QStringLiteral("Time Created :"));
-  beginFrame(QStringLiteral("Frame"), 3, {});
+  beginFrame(controlarray::kFrame, 3, {});
   row(31, QStringLiteral("91.47"), QStringLiteral("Last Power Down Time :"));
   row(32, QStringLiteral("91.48"), QStringLiteral("Last Power Up Time :"));
   end();
@@ -395,7 +395,7 @@ void frmKIVInformation_960::buildOtherInformation() {
 void frmKIVInformation_960::buildSystemConfiguration() {
   beginPage(QStringLiteral("System Configuration"));
   for (int k = 0; k < 4; ++k) {
-    addComboBox(QStringLiteral("ComboBox"), k + 1, QStringLiteral("91.%1.0.1").arg(31 + k),
+    addComboBox(controlarray::kComboBox, k + 1, QStringLiteral("91.%1.0.1").arg(31 + k),
                 QStringLiteral("Baud Rate Generator %1 :").arg(k));
   }
   beginRow();
@@ -408,38 +408,38 @@ void frmKIVInformation_960::buildSystemConfiguration() {
 void frmKIVInformation_960::buildKeypadDisplay() {
   beginPage(QStringLiteral("Keypad Display"));
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 8, QStringLiteral("LCD Master Switch"));
+  beginFrame(controlarray::kFrame, 8, QStringLiteral("LCD Master Switch"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 7, QStringLiteral("91.24.255.1"), QStringLiteral("&On"));
-  addOptionButton(QStringLiteral("OptionButton"), 8, QStringLiteral("91.24.255.0"), QStringLiteral("O&ff"));
+  addOptionButton(controlarray::kOptionButton, 7, QStringLiteral("91.24.255.1"), QStringLiteral("&On"));
+  addOptionButton(controlarray::kOptionButton, 8, QStringLiteral("91.24.255.0"), QStringLiteral("O&ff"));
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 7, QStringLiteral("LCD Status"));
+  beginFrame(controlarray::kFrame, 7, QStringLiteral("LCD Status"));
   makeDisplayOnly(addTextBox(kTextBox, 39));
   addTextBox(kTextBox, 40, QStringLiteral("91.28")).setVisible(false);
   end();
-  beginFrame(QStringLiteral("Frame"), 10, QStringLiteral("LCD Firmware Version"));
+  beginFrame(controlarray::kFrame, 10, QStringLiteral("LCD Firmware Version"));
   makeDisplayOnly(addTextBox(kTextBox, 41));
   end();
   end();
-  beginFrame(QStringLiteral("Frame"), 6, QStringLiteral("LCD Backlight Power Saving Mode"));
+  beginFrame(controlarray::kFrame, 6, QStringLiteral("LCD Backlight Power Saving Mode"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 5, {}, QStringLiteral("Ena&bled"));
-  addOptionButton(QStringLiteral("OptionButton"), 6, {}, QStringLiteral("Di&sabled"));
+  addOptionButton(controlarray::kOptionButton, 5, {}, QStringLiteral("Ena&bled"));
+  addOptionButton(controlarray::kOptionButton, 6, {}, QStringLiteral("Di&sabled"));
   end();
   row(38, QStringLiteral("91.30"), QStringLiteral("Inactivity Time :"), QStringLiteral("minutes"));
   end();
-  beginFrame(QStringLiteral("Frame"), 9, QStringLiteral("LCD Video Mode"));
+  beginFrame(controlarray::kFrame, 9, QStringLiteral("LCD Video Mode"));
   beginRow();
-  addOptionButton(QStringLiteral("OptionButton"), 3, QStringLiteral("91.29.255.0"), QStringLiteral("&Dark Text on Light Background"));
-  addOptionButton(QStringLiteral("OptionButton"), 4, QStringLiteral("91.29.255.1"), QStringLiteral("&Light Text on Dark Background"));
+  addOptionButton(controlarray::kOptionButton, 3, QStringLiteral("91.29.255.0"), QStringLiteral("&Dark Text on Light Background"));
+  addOptionButton(controlarray::kOptionButton, 4, QStringLiteral("91.29.255.1"), QStringLiteral("&Light Text on Dark Background"));
   end();
   end();
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 11, QStringLiteral("Auto Logout Period"));
+  beginFrame(controlarray::kFrame, 11, QStringLiteral("Auto Logout Period"));
   row(42, QStringLiteral("91.49"), {}, QStringLiteral("minutes"));
   end();
-  beginFrame(QStringLiteral("Frame"), 13, QStringLiteral("Logout Scroll Time"));
+  beginFrame(controlarray::kFrame, 13, QStringLiteral("Logout Scroll Time"));
   row(73, {}, {}, QStringLiteral("seconds"));
   end();
   end();
@@ -448,8 +448,8 @@ void frmKIVInformation_960::buildKeypadDisplay() {
 
 void frmKIVInformation_960::buildExpandedIo() {
   beginPage(QStringLiteral("Expanded I/O"));
-  addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("87.999"), QStringLiteral("Backplane :"));
-  beginFrame(QStringLiteral("Frame"), 15, {});
+  addComboBox(controlarray::kComboBox, 0, QStringLiteral("87.999"), QStringLiteral("Backplane :"));
+  beginFrame(controlarray::kFrame, 15, {});
   makeDisplayOnly(row(44, {}, QStringLiteral("System Mode :")));
   makeDisplayOnly(row(45, {}, QStringLiteral("Board Installed :")));
   makeDisplayOnly(row(54, {}, QStringLiteral("Board Status :")));
@@ -470,7 +470,7 @@ void frmKIVInformation_960::buildExpandedIo() {
   for (auto [index, tag] : {std::pair{55, "87.0"}, {56, "87.1"}, {57, "87.6"}})
     addTextBox(kTextBox, index, QString::fromLatin1(tag)).setVisible(false);
   end();
-  beginFrame(QStringLiteral("Frame"), 16, {});
+  beginFrame(controlarray::kFrame, 16, {});
   makeDisplayOnly(row(76, {}, QStringLiteral("System Mode :")));
   makeDisplayOnly(row(77, {}, QStringLiteral("Board Status :")));
   makeDisplayOnly(row(78, {}, QStringLiteral("Software Version :")));
@@ -484,7 +484,7 @@ void frmKIVInformation_960::buildExpandedIo() {
 
 void frmKIVInformation_960::buildModuleInformation() {
   beginPage(QStringLiteral("Module Information"));
-  addComboBox(QStringLiteral("ComboBox"), 5, {}, QStringLiteral("Module :"));
+  addComboBox(controlarray::kComboBox, 5, {}, QStringLiteral("Module :"));
   beginRow();
   beginFrame(QStringLiteral("Frame2"), 0, {});
   makeDisplayOnly(row(61, {}, QStringLiteral("Module Type :")));
@@ -525,8 +525,8 @@ void frmKIVInformation_960::buildMpuLoading() {
                               Diagnostic{22, "Diagnostic 2", 2, 92, 93, 94, 95, 96, 3, 6, 7, 73}}) {
     const int p = d.firstParameter;
     auto tag = [p](int offset) { return QStringLiteral("91.%1").arg(p + offset); };
-    beginFrame(QStringLiteral("Frame"), d.frame, QString::fromLatin1(d.caption));
-    addCheckBox(QStringLiteral("CheckBox"), d.enable, tag(0), QStringLiteral("Enable"));
+    beginFrame(controlarray::kFrame, d.frame, QString::fromLatin1(d.caption));
+    addCheckBox(controlarray::kCheckBox, d.enable, tag(0), QStringLiteral("Enable"));
     row(d.period, tag(1), QStringLiteral("Period :"), QStringLiteral("seconds"));
     row(d.current, tag(2), QStringLiteral("Current Average :"));
     row(d.maximum, tag(3), QStringLiteral("Maximum Average :"));
@@ -536,7 +536,7 @@ void frmKIVInformation_960::buildMpuLoading() {
     row(d.over, tag(5), QStringLiteral("Over Threshold % :"));
     sameRow();
     addCommandButton(QStringLiteral("cmdReset"), d.resetOver, QStringLiteral("Reset"));
-    addCheckBox(QStringLiteral("CheckBox"), d.alarming, tag(6), QStringLiteral("Alarming Enable"));
+    addCheckBox(controlarray::kCheckBox, d.alarming, tag(6), QStringLiteral("Alarming Enable"));
     end();
   }
   end();
@@ -661,7 +661,8 @@ void frmKIVInformation_960::pinTags() {
   for (ui::Control* c : controls()) {
     const QString tag = c->Tag();
     if (tag.isEmpty() || tag.contains(QLatin1Char('L'))) continue;
-    const qint16 type = FormFuncs::ParseTagProperty(tag).PointType;
+    const ControlBinding* bound = binding(*c);
+    const qint16 type = bound && !bound->Fault ? bound->Tag.PointType : FormFuncs::ParseTagProperty(tag).PointType;
     if (type == kBackplanes || type == kUserPrograms) continue;
     c->setTag(tag + QStringLiteral("L1"));
   }

@@ -11,6 +11,7 @@
 #include "shell/registry.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "formkit/control_arrays.h"
 
 #include <QByteArray>
 #include <QString>
@@ -79,7 +80,7 @@ class frmKivMemory : public ui::Form {
 
   ui::TextBox& txtTextBox(int index) const { return control<ui::TextBox>(QStringLiteral("txtTextBox"), index); }
   ui::TextBox& pane(const char* name) const { return control<ui::TextBox>(QString::fromLatin1(name)); }
-  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(QStringLiteral("cmdButton"), index); }
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
   ui::Menu& transmitBuffer() { return mnuTransmitBuffer_; }
   ui::Menu& receiveBuffer() { return mnuReceiveBuffer_; }
   ui::Menu& readMemoryMenu() { return mnuPopUpCommBuffer_; }

@@ -37,7 +37,7 @@ frmOpcodeTableSettings_960::frmOpcodeTableSettings_960()
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}),
       descriptions_(views::softPointFileAccess(), win::frmOpcodeTableSettings_960.toString()) {
   beginRow();
-  addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("99.999"), QStringLiteral("&Table No."));
+  addComboBox(controlarray::kComboBox, 0, QStringLiteral("99.999"), QStringLiteral("&Table No."));
   addTextBox(kTextBox, 0, QStringLiteral("99.0"), QStringLiteral("&Version No.")).setWidth(600);
   end();
 

@@ -95,17 +95,17 @@ frmRadioPowerControl::frmRadioPowerControl()
   status.setWidth(kWideBox);
   box(2, Bind(13), QStringLiteral("Active Zone :"), kDisplay).setWidth(kBoxWidth);
   beginRow();
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Radio Po&wer Control"));
+  beginFrame(controlarray::kFrame, 0, QStringLiteral("Radio Po&wer Control"));
   addOptionButton(kOptionButton, kEnabled, {}, QStringLiteral("Enabled"));
   addOptionButton(kOptionButton, kDisabled, {}, QStringLiteral("Disabled"));
   end();
-  beginFrame(QStringLiteral("Frame"), kUnitsFrame, QStringLiteral("&Time Units"));
+  beginFrame(controlarray::kFrame, kUnitsFrame, QStringLiteral("&Time Units"));
   addOptionButton(kOptionButton, kSeconds, {}, QStringLiteral("Seconds")).setEnabled(false);
   addOptionButton(kOptionButton, kMinutes, {}, QStringLiteral("Minutes")).setEnabled(false);
   end();
   end();
 
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Zone"));
+  beginFrame(controlarray::kFrame, 2, QStringLiteral("Zone"));
   // The time rows' captions are two labels: the rows with one caption take an
   // empty one beside it, so that every row's boxes start at one place, and
   // each zone's number stands centred over its boxes.
@@ -158,7 +158,7 @@ frmRadioPowerControl::frmRadioPowerControl()
   makeDisplayOnly(output);
   output.setText(QStringLiteral("Undefined"));
   output.setWidth(kWideBox);
-  ui::CommandButton& picker = sameRow().addCommandButton(QStringLiteral("cmdButton"), kButtonTlpSelector, QStringLiteral("..."));
+  ui::CommandButton& picker = sameRow().addCommandButton(controlarray::kCommandButton, kButtonTlpSelector, QStringLiteral("..."));
   picker.setEnabled(false);
   picker.setWidth(300);
   sameRow().addOptionButton(kOptionButton, kNormal, {}, QStringLiteral("Normal"));

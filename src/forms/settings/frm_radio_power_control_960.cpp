@@ -2,6 +2,7 @@
 // status text, the floating-point key filter of the times, and the
 // discrete output's TLP picker.
 #include "forms/settings/frm_radio_power_control_960.h"
+#include "formkit/control_arrays.h"
 
 #include "formkit/common_handlers.h"
 #include "forms/settings/settings_tlp_picker.h"
@@ -33,18 +34,18 @@ frmRadioPowerControl_960::frmRadioPowerControl_960()
                 {.tagBoxIndex = 0, .autoScan = false}) {
   pointSelector(QStringLiteral("&Radio Power Control :"), QStringLiteral("Ta&g :"));
   box(kStatusHolder, Bind(1), {}, kHidden);
-  ui::TextBox& status = addTextBox(QStringLiteral("TextBox"), kStatusText, {}, QStringLiteral("Radio Power Status :"));
+  ui::TextBox& status = addTextBox(controlarray::kTextBox, kStatusText, {}, QStringLiteral("Radio Power Status :"));
   makeDisplayOnly(status);
   status.setWidth(kWideBox);
   box(2, Bind(12), QStringLiteral("Active Zone :"), kDisplay).setWidth(kBoxWidth);
   options(0, QStringLiteral("Radio Po&wer Control"),
           {{0, "Enabled", {2, 255, 1}}, {1, "Disabled", {2, 255, 0}}});
 
-  beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("&Zone"));
+  beginFrame(controlarray::kFrame, 1, QStringLiteral("&Zone"));
   beginRow();
-  addLabel(QStringLiteral("Label"), 0, {}).setWidth(1700);
+  addLabel(controlarray::kLabel, 0, {}).setWidth(1700);
   for (int zone = 1; zone <= 3; ++zone)
-    addLabel(QStringLiteral("Label"), zone, QStringLiteral("Zone%1").arg(zone)).setWidth(kBoxWidth);
+    addLabel(controlarray::kLabel, zone, QStringLiteral("Zone%1").arg(zone)).setWidth(kBoxWidth);
   end();
   // Rows: start time, on time, off time; columns: zones 1 to 3.
   const char* rows[] = {"&Start Time (HHMM) :", "On Ti&me (Secs) :", "Off Tim&e (Secs) :"};
@@ -73,12 +74,12 @@ frmRadioPowerControl_960::frmRadioPowerControl_960()
   int unit = 4;
   for (const Row& r : values) {
     box(r.index, Bind(r.parameter), QString::fromLatin1(r.caption), r.style).setWidth(kBoxWidth);
-    sameRow().addLabel(QStringLiteral("Label"), unit++, QString::fromLatin1(r.unit));
+    sameRow().addLabel(controlarray::kLabel, unit++, QString::fromLatin1(r.unit));
   }
   ui::TextBox& output = box(kOutputBox, Bind(15), QStringLiteral("Discrete Output :"), kDisplay);
   output.setText(QStringLiteral("Undefined"));
   output.setWidth(kWideBox);
-  sameRow().addCommandButton(QStringLiteral("cmdButton"), kButtonTlpSelector, QStringLiteral("...")).setWidth(300);
+  sameRow().addCommandButton(controlarray::kCommandButton, kButtonTlpSelector, QStringLiteral("...")).setWidth(300);
   finish();
 }
 

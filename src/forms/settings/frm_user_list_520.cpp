@@ -21,7 +21,7 @@ frmUserList_520::frmUserList_520()
     : PointForm(win::frmUserList_520.toString(), QStringLiteral("LCD User List"), kUserLists,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}) {
   beginRow();
-  addComboBox(QStringLiteral("ComboBox"), 0, QStringLiteral("43.999"), QStringLiteral("&List No. :"));
+  addComboBox(controlarray::kComboBox, 0, QStringLiteral("43.999"), QStringLiteral("&List No. :"));
   end();
   beginRow();
   for (int half = 0; half < 2; ++half) {
@@ -37,7 +37,7 @@ frmUserList_520::frmUserList_520()
       addLabel(kLabel, entry, QString::number(entry)).setWidth(300);
       box(entry - 1, Bind(entry - 1), {}).setWidth(1755);
       box(entry + 15, Bind(entry + 15), {}, kDisplay).setWidth(1935);
-      addCommandButton(QStringLiteral("cmdButton"), kFirstPicker + entry - 1, QStringLiteral("...")).setWidth(300);
+      addCommandButton(controlarray::kCommandButton, kFirstPicker + entry - 1, QStringLiteral("...")).setWidth(300);
       end();
     }
     end();

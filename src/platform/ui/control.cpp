@@ -216,6 +216,11 @@ Control::~Control() {
   delete widget;
 }
 
+void Control::setTag(const QString& tag) {
+  tag_ = tag;
+  if (form_) form_->controlTagSet(*this);
+}
+
 void Control::setCaptionLabel(QLabel* label) { filter_->caption = label; }
 
 QLabel* Control::captionLabel() const { return filter_->caption.data(); }

@@ -100,7 +100,8 @@ class Control {
   bool onHiddenTab() const;
 
   const QString& Tag() const { return tag_; }
-  void setTag(const QString& tag) { tag_ = tag; }
+  // The form hears of every new Tag (a bound form reads its binding from it once).
+  void setTag(const QString& tag);
   // The control's own setting: true even while its form is not shown.
   bool Visible() const;
   void setVisible(bool visible);

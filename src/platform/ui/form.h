@@ -241,6 +241,8 @@ class Form : public QWidget {
     (void)cancel;
   }
   virtual void controlGotFocus(Control& control) { (void)control; }
+  // A control of the form was given a Tag (as it was added, or later).
+  virtual void controlTagSet(Control& control) { (void)control; }
 
   // Tab and Shift+Tab within the form: true when the form moved the focus
   // its own way (a grid walking its cells), false for the standard tab order.
