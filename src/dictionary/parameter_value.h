@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <variant>
 #include <vector>
@@ -135,6 +136,14 @@ struct ParameterEntry {
   ParameterValue value;
 };
 using ParameterList = std::vector<ParameterEntry>;
+
+// A list of the parameters to read, their values empty.
+inline ParameterList parameterList(std::initializer_list<ParameterKey> keys) {
+  ParameterList list;
+  list.reserve(keys.size());
+  for (const ParameterKey& key : keys) list.push_back({key, {}});
+  return list;
+}
 
 // The text of a value read from a view, as the system's text form shows it:
 // toText with TLPs named as gDisplayTLP() asks (a TLP the dictionary takes
