@@ -69,8 +69,8 @@ class clsKiv : public ConfigSource,
   QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
 
   // --- parameter lists and whole points -------------------------------------------
-  qint16 GetParameterValues(TLP_List& list) override;
-  qint16 SetParameterValues(TLP_List& list) override;
+  qint16 ReadValues(ParameterList& list) override;
+  qint16 WriteValues(const ParameterList& list) override;
   std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig = false) override;
   qint16 SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) override;
 

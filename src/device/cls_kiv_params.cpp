@@ -1,11 +1,10 @@
 // clsKiv, parameter lists: reads (opcode 180) and writes (opcode 181) of any
-// list of TLPs, packing as many rows into each request as its bounds allow,
-// and the tag refresh of the configuration tree after tag writes.
+// list of typed values, packing as many rows into each request as its bounds
+// allow, and the tag refresh of the configuration tree after tag writes.
 #include "device/cls_kiv.h"
 #include "app/service_slot.h"
 #include "device/cls_kiv_request_support.h"
 #include "device/point_tag_refresh.h"
-#include "dictionary/read_failed_mark.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/parameter_values.h"
@@ -29,15 +28,14 @@ constexpr int kReadEstimateLimit = 250;
 // A write request's frame, before the CRC, stays within this many bytes.
 constexpr int kWriteFrameLimit = 253;
 
-const QString& kUndefinedTlp = kTlpReadFailed;
-
 std::shared_ptr<PointTagRefresh>& tagRefresh() { return app::service<PointTagRefresh, "PointTagRefresh">(); }
 
 // One row of the list, as the dictionary and the device numbering see it.
 struct PreparedRow {
   bool defined = false;
   QString dataType;
-  qint16 length = 0;
+  qint16 length = 0;  // the bytes the row takes in a request
+  ValueType type;     // the value's type, as the conversions read and write it
   int devicePoint = 0;
 };
 
@@ -47,7 +45,7 @@ struct PreparedRow {
 constexpr int kLargestReadValue = kReadEstimateLimit - 1 - kReadEstimateStart - 3;
 constexpr int kLargestWriteValue = kWriteFrameLimit - kFirstTlp - 3;
 
-[[noreturn]] void refuseOversizedRow(const TLP_Row& row, int length, int largest) {
+[[noreturn]] void refuseOversizedRow(const ParameterKey& row, int length, int largest) {
   throw rt::Error(rt::kInvalidArgument,
                   QStringLiteral("Point Type %1, Parameter %2 is %3 bytes long: no request can carry a value "
                                  "of more than %4 bytes.")
@@ -60,17 +58,18 @@ constexpr int kLargestWriteValue = kWriteFrameLimit - kFirstTlp - 3;
 // Looks up every row before anything is sent, so that a row no request can
 // carry, or a number that does not fit its byte, stops the call before the
 // device is asked anything. Rows the dictionary lacks stay undefined.
-std::vector<PreparedRow> prepareRows(clsKiv& kiv, const TLP_List& list, int largestValue) {
+std::vector<PreparedRow> prepareRows(clsKiv& kiv, const ParameterList& list, int largestValue) {
   std::vector<PreparedRow> rows(list.size());
   ConfigDataStore* data = kiv.ConfigData().get();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const TLP_Row& row = list[i];
+    const ParameterKey& row = list[i].key;
     PreparedRow& p = rows[i];
     p.defined = DbSupport::GetParameterDataDef(data, row.PointType, row.Parameter, p.dataType, p.length);
     if (!p.defined) continue;
     // The size the value conversions use: a fixed-size type's own size, the
     // dictionary's length for texts.
-    FormFuncs::GetDataTypeCode(p.dataType, p.length);
+    const qint16 dictionaryLength = p.length;
+    p.type = ValueType::ofCode(FormFuncs::GetDataTypeCode(p.dataType, p.length), dictionaryLength);
     if (p.length > largestValue || p.length < 0) refuseOversizedRow(row, p.length, largestValue);
     p.devicePoint = kiv.IoPointNumber(row.PointType, row.PointNumber);
     kivrequest::requestByte(row.PointType, "Point type");
@@ -90,9 +89,7 @@ void showCommunicationError(const QString& what) {
 
 void setPointTagRefresh(std::shared_ptr<PointTagRefresh> refresh) { tagRefresh() = std::move(refresh); }
 
-qint16 clsKiv::GetParameterValues(TLP_List& list) {
-  kivrequest::DeviceOwnView fallbackView(*this);
-  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+qint16 clsKiv::ReadValues(ParameterList& list) {
   try {
     const std::vector<PreparedRow> rows = prepareRows(*this, list, kLargestReadValue);
     const std::size_t n = list.size();
@@ -122,7 +119,7 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
       const std::span<const std::uint8_t> reply(rx.data(), static_cast<std::size_t>(end));
       int p = kFirstTlp;
       for (std::size_t index : taken) {
-        TLP_Row& row = list[index];
+        const ParameterKey& row = list[index].key;
         const PreparedRow& def = rows[index];
         if (p + 3 > end) {
           showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
@@ -140,13 +137,8 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
           showCommunicationError(QStringLiteral("The reply does not hold every TLP requested."));
           return false;
         }
-        qint16 length = def.length;
-        QString value = FormFuncs::GetParameterValue(view, def.dataType, length, p, reply, false);
-        if (def.dataType == QLatin1String("TLP")) {
-          value = KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), pointType, parameter, value);
-        }
-        row.Value = value;
-        p += length;
+        list[index].value = FormFuncs::GetParameterValue(def.dataType, def.length, p, reply);
+        p += def.length;
       }
       taken.clear();
       estimate = kReadEstimateStart;
@@ -159,18 +151,18 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
     while (row < n) {
       const PreparedRow& r = rows[row];
       if (!r.defined) {
-        list[row].Value = kUndefinedTlp;
+        list[row].value = ParameterValue::readFailed();
         ++row;
         continue;
       }
       if (estimate + r.length + 3 >= kReadEstimateLimit) {
         // The row does not fit: it opens the next request.
-        if (taken.empty()) refuseOversizedRow(list[row], r.length, kLargestReadValue);
+        if (taken.empty()) refuseOversizedRow(list[row].key, r.length, kLargestReadValue);
         if (!sendAndTake()) return failure();
         continue;
       }
       estimate += 2 * r.length + 3;
-      const TLP_Row& t = list[row];
+      const ParameterKey& t = list[row].key;
       kivrequest::putByte(tx, position, t.PointType, "Point type");
       kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
       kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
@@ -191,7 +183,7 @@ qint16 clsKiv::GetParameterValues(TLP_List& list) {
   }
 }
 
-qint16 clsKiv::SetParameterValues(TLP_List& list) {
+qint16 clsKiv::WriteValues(const ParameterList& list) {
   kivrequest::DeviceOwnView fallbackView(*this);
   ViewAccess* view = kivrequest::ownView(*this, fallbackView);
   try {
@@ -235,7 +227,7 @@ qint16 clsKiv::SetParameterValues(TLP_List& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const PreparedRow& r = rows[i];
       if (!r.defined) continue;
-      const TLP_Row& t = list[i];
+      const ParameterKey& t = list[i].key;
       if (frameLength + r.length + 3 > kWriteFrameLimit) {
         if (k == 0) refuseOversizedRow(t, r.length, kLargestWriteValue);
         lastResult = send();
@@ -244,7 +236,8 @@ qint16 clsKiv::SetParameterValues(TLP_List& list) {
           return lastResult;
         }
       }
-      if (t.Parameter == 0 && r.dataType == QLatin1String("AC")) pendingTags.push_back(t);
+      if (t.Parameter == 0 && r.dataType == QLatin1String("AC"))
+        pendingTags.push_back({t.PointType, t.PointNumber, t.Parameter, list[i].value.toText(view, true)});
       ++k;
       dataLength += r.length + 3;
       frameLength += r.length + 3;
@@ -252,8 +245,7 @@ qint16 clsKiv::SetParameterValues(TLP_List& list) {
       kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
       kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
       position += 3;
-      qint16 length = r.length;
-      FormFuncs::SetParameterValue(view, r.dataType, length, position, tx, t.Value);
+      FormFuncs::SetParameterValue(view, r.type, position, tx, list[i].value);
     }
     if (k > 0) lastResult = send();
     refreshTags();

@@ -12,9 +12,16 @@
 // (the device object holds its request modules so). A caller asks for one
 // with `as<T>()` (here, on the view or on ConfigData), which gives null when
 // the view does not answer it.
+//
+// Values travel typed (`ParameterList`, dictionary/parameter_value.h): the
+// device decodes them once from its reply, a file from its row, and a
+// caller turns them into text only where a person or a file needs it. The
+// system's text form (`TLP_List`) is a thin adapter over the typed lists
+// for the callers that keep it.
 #pragma once
 
 #include "app/part_map.h"
+#include "dictionary/parameter_value.h"
 
 #include <QList>
 #include <QPair>
@@ -41,10 +48,20 @@ class ConfigSource {
  public:
   virtual ~ConfigSource() = default;
 
-  // Reads the values of every row into its Value; 0 when every row was read.
-  virtual qint16 GetParameterValues(TLP_List& list) = 0;
-  // Writes the Value of every row; 0 on success.
-  virtual qint16 SetParameterValues(TLP_List& list) = 0;
+  // Reads the value of every entry in its parameter's data type: a parameter
+  // the source cannot give gets the read-failed mark, an entry the source
+  // did not answer keeps its value. 0 when every entry was read.
+  virtual qint16 ReadValues(ParameterList& list) = 0;
+  // Writes the value of every entry; a value of another type than its
+  // parameter's (a text form among them) is converted to it first. 0 on
+  // success.
+  virtual qint16 WriteValues(const ParameterList& list) = 0;
+
+  // The system's text form over ReadValues and WriteValues: every row read
+  // gets its value's text (displayText), a row not answered keeps its Value;
+  // every row's Value is written as its text form.
+  qint16 GetParameterValues(TLP_List& list);
+  qint16 SetParameterValues(TLP_List& list);
   // Every parameter of one point, or none when the read failed.
   virtual std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                                   bool bSavingConfig = false) = 0;

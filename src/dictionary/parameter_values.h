@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <span>
 
+class ParameterValue;
 class ViewAccess;
+struct ValueType;
 
 // The internal code of a data type. AC (text) fields have the code
 // kDataTypeACBase + their length, so AC codes overlap other types at the ends
@@ -63,5 +65,15 @@ QString GetParameterValue(ViewAccess* view, const QString& typeName, qint16& len
 // blanks to the length.
 void SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int& offset,
                        std::span<std::uint8_t> buffer, const QString& value);
+
+// The typed forms of the two above, for readers and writers that keep
+// values typed: the value of the field at `offset` (after a reported
+// failure an empty text, shown as ""), and the value written into the field
+// at `offset`, converted to `type` first (a failure is reported and writes
+// nothing), `offset` advanced by the field's size.
+ParameterValue GetParameterValue(const QString& typeName, qint16 length, int offset,
+                                 std::span<const std::uint8_t> buffer);
+void SetParameterValue(ViewAccess* view, ValueType type, int& offset, std::span<std::uint8_t> buffer,
+                       const ParameterValue& value);
 
 }  // namespace FormFuncs

@@ -143,10 +143,19 @@ std::optional<QString> clsConfigFile_960::firstValue(qint16 pointType, qint16 pa
 
 QString clsConfigFile_960::displayValue(qint16 pointType, qint16 parameter, const QString& stored) const {
   if (gDisplayTLP() != 1 || !DbSupport::IsTlpParameter(data_.get(), pointType, parameter)) return stored;
-  ViewAccess* view = data().mParentView();
-  const TLPRecord tlp = FormFuncs::ParseTLP(view, stored, false);
-  const QString named = FormFuncs::TLPtoString(view, tlp, false);
-  return KivReadWriteSupport::ChangeUndefinedToManual(QStringLiteral("TLP"), pointType, parameter, named);
+  const ValueType tlp = ValueType::ofCode(kDataTypeTLP, 3);
+  return displayText(data().mParentView(), {{pointType, 0, parameter}, ParameterValue::fromFileRow(tlp, stored)});
+}
+
+ValueType clsConfigFile_960::parameterType(qint16 pointType, qint16 parameter, QString& dataType) const {
+  qint16 length = 0;
+  dataType.clear();
+  if (!DbSupport::GetParameterDataDef(data_.get(), pointType, parameter, dataType, length)) return {};
+  try {
+    return ValueType::of(dataType, length);
+  } catch (const rt::Error&) {
+    return {kDataTypeUnlisted, length};  // a text longer than any type: kept as the row's text
+  }
 }
 
 std::optional<qint16> clsConfigFile_960::storedPointNumber(qint16 pointType, qint16 pointNumber) const {
@@ -182,19 +191,21 @@ std::optional<PointValues> clsConfigFile_960::GetPointData(qint16 iPointType, qi
   return values;
 }
 
-qint16 clsConfigFile_960::GetParameterValues(TLP_List& list) {
+qint16 clsConfigFile_960::ReadValues(ParameterList& list) {
   // A reported TLP failure waits for the user: hold this reader and its data
   // object in case their view closes meanwhile.
   [[maybe_unused]] const std::shared_ptr<clsConfigFile_960> self = weak_from_this().lock();
   [[maybe_unused]] const std::shared_ptr<clsFileData_960> keep = data_;
   try {
-    for (TLP_Row& row : list) {
+    for (ParameterEntry& entry : list) {
+      const ParameterKey& row = entry.key;
       if (NumPoints(row.PointType, true) < 1) continue;
       const std::optional<qint16> number = storedPointNumber(row.PointType, row.PointNumber);
       if (!number) continue;
       const std::optional<QString> stored = storedValue(row.PointType, *number, row.Parameter);
       if (!stored) continue;
-      row.Value = displayValue(row.PointType, row.Parameter, *stored);
+      QString dataType;
+      entry.value = ParameterValue::fromFileRow(parameterType(row.PointType, row.Parameter, dataType), *stored);
     }
     return 0;
   } catch (const rt::Error& e) {
@@ -203,23 +214,30 @@ qint16 clsConfigFile_960::GetParameterValues(TLP_List& list) {
   }
 }
 
-void clsConfigFile_960::writeRows(TLP_List& list, TLP_List& tags) {
+void clsConfigFile_960::writeRows(const ParameterList& list, TLP_List& tags) {
   clsFileData_960& file = data();
   db::Recordset& rs = *file.rsConfigData;
-  for (const TLP_Row& row : list) {
+  ViewAccess* view = file.mParentView();
+  for (const ParameterEntry& entry : list) {
+    const ParameterKey& row = entry.key;
     QString dataType;
-    qint16 length = 0;
-    DbSupport::GetParameterDataDef(&file, row.PointType, row.Parameter, dataType, length);
-    if (row.Parameter == 0 && dataType == QLatin1String("AC")) tags.push_back(row);
+    const ValueType type = parameterType(row.PointType, row.Parameter, dataType);
+    const QString* text = entry.value.as<QString>();
+    if (row.Parameter == 0 && dataType == QLatin1String("AC"))
+      tags.push_back({row.PointType, row.PointNumber, row.Parameter, text ? *text : entry.value.toText(view, true)});
     if (NumPoints(row.PointType, true) <= 0) continue;
     const std::optional<qint16> number = storedPointNumber(row.PointType, row.PointNumber);
     if (!number) continue;
     const std::optional<db::Bookmark> bookmark = rowOf(row.PointType, *number, row.Parameter);
     if (!bookmark) continue;  // a file is never extended here
-    QString value = row.Value;
-    if (dataType == QLatin1String("TLP")) {
-      QString text = row.Value;
-      value = ConfigFileFormat::tlpValueText(FormFuncs::ParseTLPOrThrow(file.mParentView(), text, false));
+    // A text is kept as it is written, a TLP as its numbers; a typed value
+    // becomes its parameter's type and the text the file keeps of it.
+    QString value;
+    if (text && dataType == QLatin1String("TLP")) {
+      QString tlp = *text;
+      value = ConfigFileFormat::tlpValueText(FormFuncs::ParseTLPOrThrow(view, tlp, false));
+    } else {
+      value = text ? *text : entry.value.convertedTo(view, type).fileRowText();
     }
     rs.Bookmark(*bookmark);
     rs.Fields(kValue) = db::Value(value);
@@ -227,7 +245,7 @@ void clsConfigFile_960::writeRows(TLP_List& list, TLP_List& tags) {
   }
 }
 
-qint16 clsConfigFile_960::SetParameterValues(TLP_List& list) {
+qint16 clsConfigFile_960::WriteValues(const ParameterList& list) {
   clsFileData_960& file = data();
   // Hold the data object: a tree refresh may close the view.
   const std::shared_ptr<clsFileData_960> keep = data_;
@@ -569,13 +587,15 @@ void clsConfigFile_960::LoadSmartModuleTypes() {
   // Only the slots the table has are read; a file claiming more modules
   // than slots is damaged.
   if (n > kModuleSlots) throw rt::Error(rt::kSubscriptOutOfRange);
-  TLP_List list;
-  for (qint16 i = 0; i < n; ++i) list.push_back({139, static_cast<qint16>(i + 1), 0, {}});
-  if (GetParameterValues(list) != 0) return;
+  ParameterList list;
+  for (qint16 i = 0; i < n; ++i) list.push_back({{139, static_cast<qint16>(i + 1), 0}, {}});
+  if (ReadValues(list) != 0) return;
   // A file that keeps only some of the device's points (a calibration
   // file's snapshot) has no module rows: their slots hold no module.
-  for (qint16 i = 0; i < n; ++i)
-    mSmartModuleType[i] = list[i].Value.isEmpty() ? 0 : ConfigFileFormat::wholeNumber(list[i].Value);
+  for (qint16 i = 0; i < n; ++i) {
+    const ParameterValue& type = list[i].value;
+    mSmartModuleType[i] = type.fileRowText().isEmpty() ? 0 : ConfigFileFormat::wholeNumber(type);
+  }
 }
 
 void clsConfigFile_960::loadHartModuleInfo() {
@@ -595,12 +615,13 @@ void clsConfigFile_960::loadHartModuleInfo() {
   }
   const int known = std::min({modules, kModuleSlots, std::max<int>(NumPoints(kModulePointType, true), 0)});
   if (known <= 0) return;
-  TLP_List list;
-  for (int m = 0; m < known; ++m) list.push_back({kModulePointType, static_cast<qint16>(m + 1), 0, {}});
-  if (GetParameterValues(list) != 0) return;
+  ParameterList list;
+  for (int m = 0; m < known; ++m) list.push_back({{kModulePointType, static_cast<qint16>(m + 1), 0}, {}});
+  if (ReadValues(list) != 0) return;
   int next84 = 1;
   for (int m = 0; m < known; ++m) {
-    if (list[m].Value.isEmpty() || ConfigFileFormat::wholeNumber(list[m].Value) != kSmartHartModule) continue;
+    const ParameterValue& type = list[m].value;
+    if (type.fileRowText().isEmpty() || ConfigFileFormat::wholeNumber(type) != kSmartHartModule) continue;
     mSmartHartModule[m] = 1;
     for (int c = 1; c <= kChannelsPerModule && next84 <= std::min(a, b); ++c, ++next84)
       mPT84LogicalXref[next84] = static_cast<qint16>(kChannelsPerModule * m + c);

@@ -50,12 +50,13 @@ class clsConfigFile_960 : public ConfigSource,
   // without rows. bDownloadingConfig keeps TLP values as stored.
   std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                           bool bDownloadingConfig = false) override;
-  // Rows the file cannot answer keep their Value. 0, or -1 after a reported failure.
-  qint16 GetParameterValues(TLP_List& list) override;
-  // Writes every row that the file holds, all or none (a failure rolls the
-  // list back and reaches the caller); a file is never extended. Tag writes
+  // Entries the file cannot answer keep their value. 0, or -1 after a reported failure.
+  qint16 ReadValues(ParameterList& list) override;
+  // Writes every entry that the file holds, all or none (a failure rolls the
+  // list back and reaches the caller); a file is never extended. A value
+  // given as text is kept as written, a TLP as its numbers. Tag writes
   // refresh the tree of this file's own view. 0.
-  qint16 SetParameterValues(TLP_List& list) override;
+  qint16 WriteValues(const ParameterList& list) override;
 
   // --- point counts and numbering --------------------------------------------------
   qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
@@ -116,7 +117,10 @@ class clsConfigFile_960 : public ConfigSource,
   // HART smart point (84) stands where the HART point (85) that the cross
   // reference names for it stands.
   std::optional<int> positionOf(qint16 pointType, int logical, int length) const;
-  void writeRows(TLP_List& list, TLP_List& tags);
+  void writeRows(const ParameterList& list, TLP_List& tags);
+  // The value type of a parameter (an unlisted type of no size when the
+  // dictionary lacks it), with its dictionary type name.
+  ValueType parameterType(qint16 pointType, qint16 parameter, QString& dataType) const;
   void LoadSmartModuleTypes();
   void loadHartModuleInfo();
 

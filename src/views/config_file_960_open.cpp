@@ -55,8 +55,8 @@ std::uint8_t byteOf(const db::Value& value) {
   return static_cast<std::uint8_t>(n);
 }
 
-// A value read through GetParameterValues that the file answered.
-bool answered(const TLP_Row& row) { return !row.Value.isEmpty(); }
+// A value read through ReadValues that the file answered.
+bool answered(const ParameterEntry& entry) { return !entry.value.fileRowText().isEmpty(); }
 
 }  // namespace
 
@@ -87,9 +87,9 @@ class clsConfigFile_960::Opening {
       ui::msgBox(rt::errorReportText(QStringLiteral("clsConfigFile_960:OpenFile Error "), e), ui::Buttons::OK);
     }
   }
-  // GetParameterValues, whose own report counts as the open's failure.
-  bool read(TLP_List& list) {
-    if (reader_.GetParameterValues(list) == 0) return true;
+  // ReadValues, whose own report counts as the open's failure.
+  bool read(ParameterList& list) {
+    if (reader_.ReadValues(list) == 0) return true;
     failed_ = true;
     return false;
   }
@@ -361,14 +361,14 @@ void clsConfigFile_960::Opening::userProgramNames() {
   if (n < 1) return;
   QStringList names;
   for (int i = 0; i < n; ++i) names << QString();
-  TLP_List list(static_cast<std::size_t>(2 * n));
+  ParameterList list(static_cast<std::size_t>(2 * n));
   for (qint16 i = 0; i < n; ++i) {
-    list[i] = {94, static_cast<qint16>(i + 1), 0, {}};
-    if (hasDisplays_) list[n + i] = {94, static_cast<qint16>(i + 1), 6, {}};
+    list[i].key = {94, static_cast<qint16>(i + 1), 0};
+    if (hasDisplays_) list[n + i].key = {94, static_cast<qint16>(i + 1), 6};
   }
   if (read(list)) {
     for (int i = 0; i < n; ++i) {
-      if (leadingNumber(list[n + i].Value) != 0) names[i] = list[i].Value.trimmed();
+      if (leadingNumber(list[n + i].value) != 0) names[i] = list[i].value.fileRowText().trimmed();
     }
   }
   file_.as<UserProgramNames>()->StoreUserProgramName(names);
@@ -398,9 +398,9 @@ void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
         }
       }
       if (withUserPointTypes && FormFuncs::IsUserDefinedPointType(rawType_, pointType)) {
-        TLP_List list{{21, static_cast<qint16>(pointType - 21), 3, {}}};
+        ParameterList list = parameterList({{21, static_cast<qint16>(pointType - 21), 3}});
         if (read(list) && answered(list[0])) {
-          const double number = rt::roundHalfEven(leadingNumber(list[0].Value));
+          const double number = rt::roundHalfEven(leadingNumber(list[0].value));
           if (number != 0) {
             if (number < 0 || number > 255) throw rt::Error(rt::kOverflow);
             pointTypePointTypes_[pointType] = static_cast<std::uint8_t>(number);
@@ -447,31 +447,31 @@ void clsConfigFile_960::Opening::userProgramsFromTable() {
 
 void clsConfigFile_960::Opening::flagshipInformation() {
   step([this] {
-    TLP_List list{{91, 1, 0, {}}, {91, 1, 1, {}}, {91, 1, 2, {}}, {91, 1, 8, {}}, {91, 1, 9, {}}};
+    ParameterList list = parameterList({{91, 1, 0}, {91, 1, 1}, {91, 1, 2}, {91, 1, 8}, {91, 1, 9}});
     if (!read(list)) return;
-    if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].Value));
-    if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].Value));
-    if (answered(list[2])) file_.StationName(list[2].Value.trimmed());
-    if (answered(list[3])) file_.NumEvents(wholeNumber(list[3].Value));
-    if (answered(list[4])) file_.NumAlarms(wholeNumber(list[4].Value));
+    if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].value));
+    if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].value));
+    if (answered(list[2])) file_.StationName(list[2].value.fileRowText().trimmed());
+    if (answered(list[3])) file_.NumEvents(wholeNumber(list[3].value));
+    if (answered(list[4])) file_.NumAlarms(wholeNumber(list[4].value));
   });
   step([this] {
     const qint16 kivType = file_.KivType;
     if (!devfamily::keepsWmEventLog(kivType, file_.KivProtocolVersion)) return;
-    TLP_List list{{91, 1, 52, {}}};
+    ParameterList list = parameterList({{91, 1, 52}});
     file_.NumEvents_WM(0);
-    if (reader_.GetParameterValues(list) == 0 && answered(list[0])) file_.NumEvents_WM(wholeNumber(list[0].Value));
+    if (reader_.ReadValues(list) == 0 && answered(list[0])) file_.NumEvents_WM(wholeNumber(list[0].value));
   });
   step([this] {
     // The stations stay with this file: another view's lists are not touched.
     const qint16 o = std::max<qint16>(reader_.NumPoints(113, true), 0);
     const qint16 t = std::max<qint16>(reader_.NumPoints(115, true), 0);
     if (o + t < 1) return;
-    TLP_List list;
-    for (qint16 i = 0; i < o; ++i) list.push_back({113, static_cast<qint16>(i + 1), 11, {}});
-    for (qint16 i = 0; i < t; ++i) list.push_back({115, static_cast<qint16>(i + 1), 10, {}});
+    ParameterList list;
+    for (qint16 i = 0; i < o; ++i) list.push_back({{113, static_cast<qint16>(i + 1), 11}, {}});
+    for (qint16 i = 0; i < t; ++i) list.push_back({{115, static_cast<qint16>(i + 1), 10}, {}});
     if (!read(list)) return;
-    auto station = [](const TLP_Row& row) -> qint16 { return answered(row) ? wholeNumber(row.Value) : 0; };
+    auto station = [](const ParameterEntry& row) -> qint16 { return answered(row) ? wholeNumber(row.value) : 0; };
     std::vector<qint16> orifice, turbine;
     for (qint16 i = 0; i < o; ++i) orifice.push_back(station(list[i]));
     for (qint16 i = 0; i < t; ++i) turbine.push_back(station(list[o + i]));
@@ -484,11 +484,11 @@ void clsConfigFile_960::Opening::flagshipInformation() {
 
 void clsConfigFile_960::Opening::otherInformation() {
   step([this] {
-    TLP_List list{{15, 1, 0, {}}, {15, 1, 1, {}}, {15, 1, 2, {}}};
+    ParameterList list = parameterList({{15, 1, 0}, {15, 1, 1}, {15, 1, 2}});
     if (!read(list)) return;
-    if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].Value));
-    if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].Value));
-    if (answered(list[2])) file_.StationName(list[2].Value.trimmed());
+    if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].value));
+    if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].value));
+    if (answered(list[2])) file_.StationName(list[2].value.fileRowText().trimmed());
   });
   file_.NumEvents(240);
   file_.NumAlarms(240);

@@ -4,7 +4,6 @@
 // against the file before it is read.
 #include "views/config_file_binary.h"
 #include "dictionary/device_families.h"
-#include "dictionary/read_failed_mark.h"
 
 #include <QFileInfo>
 
@@ -28,7 +27,6 @@ namespace {
 constexpr int kShortTable = 40;
 constexpr int kLongTable = 60;
 constexpr int kGroupsUnknownType = -1;
-const QString& kNoValue = kTlpReadFailed;
 
 struct Group {
   int pointType;  // kGroupsUnknownType: the display blocks
@@ -276,11 +274,12 @@ std::optional<PointValues> clsConfigFile::GetPointData(qint16 iPointType, qint16
   return values;
 }
 
-qint16 clsConfigFile::GetParameterValues(TLP_List& list) {
+qint16 clsConfigFile::ReadValues(ParameterList& list) {
   try {
     clsFileData& d = data();
-    for (TLP_Row& row : list) {
-      row.Value = kNoValue;
+    for (ParameterEntry& entry : list) {
+      const ParameterKey& row = entry.key;
+      entry.value = ParameterValue::readFailed();
       const std::optional<Record> record = recordOf(row.PointType, row.PointNumber);
       if (!record) continue;
       const bool list19 = row.PointType == 19 && !devfamily::isMidSeries(d.KivType);
@@ -300,7 +299,7 @@ qint16 clsConfigFile::GetParameterValues(TLP_List& list) {
       if (!found || !parameterDef(d, row.PointType, row.Parameter, dataType, length)) continue;
       if (length < 1 || offset + length > record->limit) continue;
       const std::span<const std::uint8_t> bytes(record->bytes.data(), static_cast<std::size_t>(record->limit));
-      row.Value = FormFuncs::GetParameterValue(d.mParentView(), dataType, length, offset, bytes, false);
+      entry.value = FormFuncs::GetParameterValue(dataType, length, offset, bytes);
     }
     return 0;
   } catch (const rt::Error& e) {
@@ -309,7 +308,7 @@ qint16 clsConfigFile::GetParameterValues(TLP_List& list) {
   return -1;
 }
 
-qint16 clsConfigFile::SetParameterValues(TLP_List&) {
+qint16 clsConfigFile::WriteValues(const ParameterList&) {
   ui::msgBox(QStringLiteral("clsConfigFile:SetParameterValues not implemented."), ui::Buttons::OK, ui::Icon::Critical);
   return -1;
 }

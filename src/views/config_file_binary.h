@@ -63,10 +63,10 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   // after a refusal (told to the user).
   std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                           bool bSavingConfig = false) override;
-  // Rows the file cannot answer keep "#TLP#". 0, or -1 after a reported failure.
-  qint16 GetParameterValues(TLP_List& list) override;
+  // Entries the file cannot answer get the read-failed mark. 0, or -1 after a reported failure.
+  qint16 ReadValues(ParameterList& list) override;
   // Refuses: an older file is never written. -1.
-  qint16 SetParameterValues(TLP_List& list) override;
+  qint16 WriteValues(const ParameterList& list) override;
 
   qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
   // iLogicalPoint - 1: the record number within the type's group.

@@ -2,6 +2,7 @@
 #include "views/config_file_format.h"
 
 #include "dictionary/config_reply_cache.h"
+#include "dictionary/parameter_value.h"
 #include "dictionary/tlp_text.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
@@ -61,11 +62,22 @@ qint16 parameterOfKey(const QString& key, qint16 pointType) {
 }
 
 QString tlpValueText(const TLPRecord& tlp) {
-  return QStringLiteral("%1, %2, %3").arg(tlp.PointType).arg(tlp.Logical).arg(tlp.Parameter);
+  return ParameterValue(ValueType::ofCode(kDataTypeTLP, 3), tlp).fileRowText();
 }
 
 qint16 wholeNumber(const QString& text) { return rt::cInt(text); }
 
 double leadingNumber(const QString& text) { return rt::val(text); }
+
+qint16 wholeNumber(const ParameterValue& value) {
+  const qint64* n = value.as<qint64>();
+  if (n && value.type().code != kDataTypeTIME) return rt::cInt(static_cast<double>(*n));
+  return wholeNumber(value.fileRowText());
+}
+
+double leadingNumber(const ParameterValue& value) {
+  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME) return static_cast<double>(*n);
+  return leadingNumber(value.fileRowText());
+}
 
 }  // namespace ConfigFileFormat

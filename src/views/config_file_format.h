@@ -11,6 +11,7 @@
 
 struct TLPRecord;
 class ConfigReplyCache;
+class ParameterValue;
 
 namespace ConfigFileFormat {
 
@@ -50,5 +51,9 @@ QString tlpValueText(const TLPRecord& tlp);
 qint16 wholeNumber(const QString& text);
 // The leading number of a value text, 0 when it starts with none.
 double leadingNumber(const QString& text);
+// The same of a value read from the file: a whole number as it is held, any
+// other value by the text the file keeps of it.
+qint16 wholeNumber(const ParameterValue& value);
+double leadingNumber(const ParameterValue& value);
 
 }  // namespace ConfigFileFormat

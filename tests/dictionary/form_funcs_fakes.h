@@ -55,8 +55,8 @@ class FakeConfig : public testsupport::ConfigSourceDouble {
     }
     return QString();
   }
-  qint16 GetParameterValues(TLP_List&) override { return -1; }
-  qint16 SetParameterValues(TLP_List&) override { return -1; }
+  qint16 ReadValues(ParameterList&) override { return -1; }
+  qint16 WriteValues(const ParameterList&) override { return -1; }
 };
 
 // Metadata that keeps a configuration reply (the members of a view's

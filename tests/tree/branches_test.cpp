@@ -31,13 +31,13 @@ class CountsConfig : public testsupport::ConfigSourceDouble {
     const auto it = counts.find(iPointType);
     return it == counts.end() ? qint16(0) : it->second;
   }
-  qint16 GetParameterValues(TLP_List& list) override {
+  qint16 ReadValues(ParameterList& list) override {
     // A source given no values cannot be asked at all.
-    if (values.empty()) return ConfigSourceDouble::GetParameterValues(list);
-    for (TLP_Row& row : list) {
-      const auto it = values.find({row.PointType, row.PointNumber, row.Parameter});
+    if (values.empty()) return ConfigSourceDouble::ReadValues(list);
+    for (ParameterEntry& entry : list) {
+      const auto it = values.find({entry.key.PointType, entry.key.PointNumber, entry.key.Parameter});
       if (it == values.end()) return -1;
-      row.Value = it->second;
+      entry.value = ParameterValue::text(it->second);
     }
     return 0;
   }

@@ -320,16 +320,20 @@ void frmKivMemory::readMarlix237Buffers() {
   // The form's own device's comm ports, whatever view is active.
   const int ports = config ? config->NumPoints(kCommPorts, true) : 0;
   if (ports > 0) {
-    TLP_List list;
-    for (int k = 1; k <= ports; ++k) list.push_back({kCommPorts, static_cast<qint16>(k), kReceiveBufferParameter, {}});
-    for (int k = 1; k <= ports; ++k) list.push_back({kCommPorts, static_cast<qint16>(k), kTransmitBufferParameter, {}});
-    if (config->GetParameterValues(list) == 0 && ports <= kMaxPorts) {
-      auto hexOf = [](const QString& value) {
-        return QString::number(static_cast<qulonglong>(rt::val(value.trimmed())), 16).toUpper();
+    ParameterList list;
+    for (int k = 1; k <= ports; ++k) list.push_back({{kCommPorts, static_cast<qint16>(k), kReceiveBufferParameter}, {}});
+    for (int k = 1; k <= ports; ++k) list.push_back({{kCommPorts, static_cast<qint16>(k), kTransmitBufferParameter}, {}});
+    if (config->ReadValues(list) == 0 && ports <= kMaxPorts) {
+      // An address is a whole number; any other value by its leading number.
+      auto hexOf = [](const ParameterValue& value) {
+        const qint64* n = value.as<qint64>();
+        const auto address = n ? static_cast<qulonglong>(*n)
+                               : static_cast<qulonglong>(rt::val(value.toText(nullptr, true).trimmed()));
+        return QString::number(address, 16).toUpper();
       };
       for (int k = 1; k <= ports; ++k) {
-        commBuffAddr(k - 1, kReceive, true) = hexOf(list[static_cast<size_t>(k - 1)].Value);
-        commBuffAddr(k - 1, kTransmit, true) = hexOf(list[static_cast<size_t>(ports + k - 1)].Value);
+        commBuffAddr(k - 1, kReceive, true) = hexOf(list[static_cast<size_t>(k - 1)].value);
+        commBuffAddr(k - 1, kTransmit, true) = hexOf(list[static_cast<size_t>(ports + k - 1)].value);
       }
     }
   }
