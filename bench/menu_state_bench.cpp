@@ -73,10 +73,10 @@ std::shared_ptr<clsKivData> displays() {
       default: definitions << QStringLiteral("R:Meter.Values.Orifice Meter"); break;
     }
   }
-  data->StoreKivDisplayType(std::vector<std::uint8_t>(246, 254));
-  data->StoreKivDisplayName(names);
-  data->StoreKivDisplayMenuDef(definitions);
-  data->NumEvents_WM(3);
+  data->as<UserDisplayTables>()->StoreKivDisplayType(std::vector<std::uint8_t>(246, 254));
+  data->as<UserDisplayTables>()->StoreKivDisplayName(names);
+  data->as<UserDisplayTables>()->StoreKivDisplayMenuDef(definitions);
+  data->as<LogSizes>()->NumEvents_WM(3);
   return data;
 }
 

@@ -1,4 +1,5 @@
-// Refusals of one chosen point's writes, and a chooser that watches requests.
+// Refusals of one chosen point's writes, of a parameter's list writes and of
+// the display heads from one display on, and a chooser that watches requests.
 #include "sim_refusals.h"
 
 #include <memory>
@@ -38,6 +39,17 @@ Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int poi
     if (!def || data.size() < 4 + def->length) return std::nullopt;
     --*left;
     store.setValue(pointType, at(2), parameter, data.mid(4, def->length));
+    Fault f;
+    f.kind = FaultKind::ErrorReply;
+    f.errorCode = code;
+    return f;
+  };
+}
+
+Simulator::FaultChooser refuseDisplayHeads(int fromDisplay, int code) {
+  return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
+    const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
+    if (opcode != 100 || at(0) != 6 || at(1) < fromDisplay) return std::nullopt;
     Fault f;
     f.kind = FaultKind::ErrorReply;
     f.errorCode = code;

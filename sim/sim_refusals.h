@@ -1,6 +1,7 @@
 // Refusals chosen by request content, for the simulator's fault chooser:
 // the device refuses the whole-point writes (opcode 166) of one chosen
-// point, or the list writes of one chosen parameter, with an error reply,
+// point, or the list writes of one chosen parameter, or the display heads
+// from one display on, with an error reply,
 // and carries out every other request. A refused request changes nothing on the device.
 #pragma once
 
@@ -26,6 +27,11 @@ Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int 
 // refused with `code`; the rest of such a request changes nothing.
 Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int pointType, int parameter, int times = 1,
                                                       int code = 3);
+
+// Refuses with `code` the reads of the display heads (opcode 100, kind 6) of
+// display `fromDisplay` (from 0) and every display after it: a device that
+// gives its first displays and then refuses the rest.
+Simulator::FaultChooser refuseDisplayHeads(int fromDisplay, int code = 3);
 
 // The chooser that also calls `seen` for every request before it chooses
 // (a test acts on the request that reaches the device, as a person would at

@@ -140,14 +140,27 @@ class clsKiv : public ConfigSource,
   qint16 loginSend(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen);
   // Identification steps and the device information reads that follow the login.
   bool identify(bool bReconnect);
-  void ReadKivInformation();
-  void readUserProgramConfiguration();
-  void readDeviceInformation960();
-  void readDeviceInformationOther();
+  void forgetPreviousDevice();
+  // The configuration read and the check that the program accepts the reported type.
+  bool readAcceptedConfiguration(frame::Buffer& rx);
+  // Sets the firmware-update flag; true when the device waits for its firmware.
+  bool waitsForFirmware(bool bReconnect);
+  void readSubType(frame::Buffer& rx);
+  void readMeasurementCanada(frame::Buffer& rx);
+  void readVersionText(frame::Buffer& rx);
+  void finishIdentification(bool bReconnect);
   qint16 readSingleParameter(int pointType, int parameter, int valueBytes, frame::Buffer& rxbuf);
   void loadDictionaryRecordsets(bool withExtraFst);
   // The HART channel map and module tables, a part of this object.
   KivHartMap& hartMap();
+
+  // The connect's steps: the direct-connect search, a directory entry's
+  // addresses and link settings, the probe of a serial entry, and the open
+  // and identification; each false, after saying why, when the connect ends.
+  bool connectByDirectSearch(clsComm& comm);
+  bool takeDirectoryEntry(qint32 lKivId, clsComm& comm);
+  bool probeSerialEntry(qint32 lKivId, clsComm& comm);
+  bool openAndIdentify(qint32 lKivId, clsComm& comm);
 
   // Takes the program's link and the session's credentials; the connect
   // does, and so does the first request of an object never connected.

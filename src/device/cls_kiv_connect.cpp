@@ -1,318 +1,122 @@
 // clsKiv::Connect: opens the link to one device and lets it be identified,
 // for a saved directory entry, for the link settings gComm already holds, or
 // by direct connect: a search of the PC's serial ports at a list of baud
-// rates for a device at the default addresses. Also the services the connect
-// reaches outside the device object (connect_services.h).
+// rates for a device at the default addresses (connect_services.cpp).
 #include "device/cls_kiv.h"
-#include "app/service_slot.h"
-#include "device/connect_services.h"
+#include "device/connect_steps_p.h"
 
 #include "app/clock.h"
+#include "device/device_link_facts.h"
 #include "dictionary/config_data_store.h"
-#include "dictionary/data_environments.h"
+#include "dictionary/feature_support.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
-#include "link/link_dialogs.h"
 #include "link/status_line.h"
-#include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "device/device_link_facts.h"
-#include "dictionary/feature_support.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPointer>
-#include <array>
-
-using KivReadWriteSupport::UpdateStatusBar;
-
-// --- services ------------------------------------------------------------------
-
-namespace {
-
-// The stand-in holds the values of no window.
-std::shared_ptr<KivDirectoryLink>& directoryLinkSlot() {
-  return app::serviceWithStandIn<KivDirectoryLink, "KivDirectoryLink">();
-}
-
-std::shared_ptr<PcSerialPortSource>& portSourceSlot() {
-  return app::service<PcSerialPortSource, "PcSerialPortSource">();
-}
-
-}  // namespace
-
-KivDirectoryLink& kivDirectoryLink() { return *directoryLinkSlot(); }
-
-void setKivDirectoryLink(std::shared_ptr<KivDirectoryLink> link) {
-  directoryLinkSlot() = link ? std::move(link) : std::make_shared<KivDirectoryLink>();
-}
-
-db::Recordset& commDefRecordset() {
-  DataEnvironment2& env = DataEnv2();
-  if (env.rstCommDef.State() != db::ObjectState::Open) env.openCommDef();
-  return env.rstCommDef;
-}
-
-bool isDirectConnectTag(const QString& tag) { return tag.trimmed() == QLatin1String("Direct Connect"); }
-
-bool moveToDirectConnectRow(db::Recordset& rs) {
-  // Compared exactly, as the tree tells the row from the entries: an entry
-  // whose tag differs only in letter case is an ordinary entry.
-  rs.Filter(QString());
-  if (rs.Eof()) return false;
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    if (isDirectConnectTag(rs.Fields(QStringLiteral("Tag")).Value().text())) return true;
-    rs.MoveNext();
-  }
-  return false;
-}
-
-void refreshPcCommPorts() {
-  if (const std::shared_ptr<PcSerialPortSource> source = portSourceSlot())
-    RefreshCommPortList(source->ports());
-  else
-    RefreshCommPortList();
-}
-
-void setPcSerialPortSource(std::shared_ptr<PcSerialPortSource> source) {
-  portSourceSlot() = std::move(source);
-}
-
-std::shared_ptr<PcSerialPortSource> pcSerialPortSource() { return portSourceSlot(); }
-
-// --- the connect -----------------------------------------------------------------
-
-namespace {
-
-// Baud rates of the direct-connect search, in the order they are tried.
-constexpr std::array<qint32, 8> kDirectConnectRates = {19200, 9600, 115200, 57600, 38400, 4800, 2400, 1200};
-
-// Default addresses of a direct connect: the device's and the program's.
-constexpr qint16 kDefaultKivAddress = 240, kDefaultKivGroup = 240;
-constexpr qint16 kDefaultAppAddress = 3, kDefaultAppGroup = 1;
-
-constexpr int kProgressWaitMs = 1000;
-
-QString fieldText(db::Recordset& rs, const char* name) {
-  return rs.Fields(QString::fromLatin1(name)).Value().text();
-}
-qint16 fieldInt16(db::Recordset& rs, const char* name) {
-  return rt::cInt(rs.Fields(QString::fromLatin1(name)).Value().toDouble());
-}
-qint32 fieldInt32(db::Recordset& rs, const char* name) {
-  return rt::cLng(rs.Fields(QString::fromLatin1(name)).Value().toDouble());
-}
-float fieldSingle(db::Recordset& rs, const char* name) {
-  return rt::cSng(rs.Fields(QString::fromLatin1(name)).Value().toDouble());
-}
-
-// The connect progress window: every use re-checks that it is still loaded,
-// since the user can close it during any yield.
-void setProgressLabel(int index, const QString& text) {
-  if (frmDirectConnect* f = frmDirectConnect::loaded()) {
-    f->Label[static_cast<std::size_t>(index)]->setText(text);
-    f->Label[static_cast<std::size_t>(index)]->repaint();
-  }
-}
-
-bool progressCancelled() {
-  const frmDirectConnect* f = frmDirectConnect::loaded();
-  return f && f->m_Cancel;
-}
-
-void showProgress(const QString& caption = {}) {
-  frmDirectConnect& f = frmDirectConnect::load();
-  if (!caption.isEmpty()) f.setWindowTitle(caption);
-  f.show();
-}
-
-void closeProgress() {
-  if (frmDirectConnect* f = frmDirectConnect::loaded()) f->close();
-}
-
-ConfigDataStore& cacheOf(const clsKiv& kiv) {
-  const std::shared_ptr<ConfigDataStore> data = kiv.ConfigData();
-  if (!data) throw rt::Error(91);
-  return *data;
-}
-
-// The direct-connect search: every PC port at every rate of the list, until a
-// device at the default addresses answers the configuration request.
-bool DirectConnect(clsKiv& kiv) {
-  bool found = false;
-  try {
-    ConfigDataStore& data = cacheOf(kiv);
-    data.KivAddress(kDefaultKivAddress);
-    data.KivGroup(kDefaultKivGroup);
-    supported(data.as<RequestAddresses>()).AppAddress(kDefaultAppAddress);
-    supported(data.as<RequestAddresses>()).AppGroup(kDefaultAppGroup);
-
-    clsComm& comm = gComm();
-    comm.Parity(QStringLiteral("N"));
-    comm.DataBits(8);
-    comm.StopBits(1.0f);
-    // The very first attempt gets one retry; every later one none.
-    comm.NumRetries(1);
-
-    bool cancelled = false;
-    const int ports = std::min<int>(gNumCommPorts(), static_cast<int>(gCommPortNumbers().size()));
-    for (int i = 0; i < ports && !found && !cancelled; ++i) {
-      const qint16 port = gCommPortNumbers()[i];
-      setProgressLabel(3, QString::number(port));
-      comm.CommPort(port);
-      for (const qint32 rate : kDirectConnectRates) {
-        setProgressLabel(4, QString::number(rate));
-        comm.BaudRate(rate);
-        if (commForm().OpenCommPort(-1, false)) {
-          frame::Buffer rx{};
-          int rxLen = 0;
-          if (kiv.ReadConfig(rx, rxLen, true) == 0) {
-            found = true;
-            break;
-          }
-        }
-        app::doEvents();
-        if (progressCancelled()) {
-          cancelled = true;
-          break;
-        }
-        comm.NumRetries(0);
-      }
-    }
-    setProgressLabel(0, cancelled ? QStringLiteral("CANCELLED")
-                        : found   ? QStringLiteral("CONNECTED")
-                                  : QStringLiteral("Unable to connect."));
-  } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("Direct Connect: Error "), e), ui::Buttons::OK);
-  }
-  return found;
-}
-
-}  // namespace
-
-bool DirectConnectSearch(clsKiv& kiv) { return DirectConnect(kiv); }
+using namespace connectsteps;
 
 bool clsKiv::Connect(qint32 lKivId) {
   try {
     takeSession();
     clsComm& comm = link();
-    KivDirectoryLink& directory = kivDirectoryLink();
-
-    if (lKivId < 0) {
-      comm.TotalTimeoutConstant(directory.DirectConnectTimeout());
-      db::Recordset& rs = commDefRecordset();
-      if (moveToDirectConnectRow(rs)) {
-        comm.KeyOnDelay(fieldSingle(rs, "Tx_Delay"));
-        comm.KeyOffDelay(fieldSingle(rs, "Key_Off_Delay"));
-        comm.TotalTimeoutConstant(fieldSingle(rs, "Timeout"));
-      }
-      showProgress();
-      app::doEvents();
-      const bool found = DirectConnect(*this);
-      app::delay(kProgressWaitMs);
-      closeProgress();
-      if (!found) {
-        directory.setConnectedKivId(-99);
-        return false;
-      }
-      comm.NumRetries(directory.DirectConnectRetries());
-    } else if (lKivId > 0) {
-      db::Recordset& rs = commDefRecordset();
-      rs.Filter(QStringLiteral("[KivID] = ") + QString::number(lKivId));
-      if (rs.Eof()) {
-        ui::msgBox(QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId),
-                   ui::Buttons::OK);
-        return false;
-      }
-
-      const qint16 commPort = fieldInt16(rs, "Comm_Port");
-      if (commPort >= 1) {
-        refreshPcCommPorts();
-        const QList<qint16> present = gCommPortNumbers().mid(0, std::max<int>(0, gNumCommPorts()));
-        if (!present.contains(commPort)) {
-          ui::msgBox(QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."),
-                     ui::Buttons::OK, ui::Icon::Warning);
-          return false;
-        }
-      }
-
-      ConfigDataStore& data = cacheOf(*this);
-      data.KivAddress(fieldInt16(rs, "Kiv_Addr"));
-      data.KivGroup(fieldInt16(rs, "Kiv_Group"));
-      supported(data.as<RequestAddresses>()).AppAddress(fieldInt16(rs, "App_Addr"));
-      supported(data.as<RequestAddresses>()).AppGroup(fieldInt16(rs, "App_Group"));
-
-      if (commPort != 0) {
-        comm.CommPort(commPort);
-      } else {
-        comm.CommPort(0);
-        const QString modemName = fieldText(rs, "Modem_Name");
-        const auto refuse = [](const char* text) {
-          ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning);
-          return false;
-        };
-        if (gNumModems() <= 0) return refuse("There are no modems available on this system.");
-        if (modemName.isEmpty()) return refuse("There is no modem specified for this connection.");
-        if (!gModemNames().mid(0, gNumModems()).contains(modemName))
-          return refuse("The specified modem for this connection is not available.");
-        comm.ModemName(modemName);
-        comm.PhoneNumber(fieldText(rs, "LongerPhoneNumber").trimmed());
-        comm.InitString(fieldText(rs, "Init_String"));
-        const db::Value useInit = rs.Fields(QStringLiteral("Use_Override_Init_String")).Value();
-        comm.UseInitString(useInit.isNull() ? 0 : rt::cInt(useInit.toDouble()));
-      }
-
-      comm.BaudRate(fieldInt32(rs, "Baud_Rate"));
-      comm.Parity(fieldText(rs, "Parity"));
-      comm.DataBits(fieldInt16(rs, "Data_Bits"));
-      comm.StopBits(fieldSingle(rs, "Stop_Bits"));
-      comm.NumRetries(fieldInt16(rs, "Num_Retries"));
-      comm.KeyOnDelay(fieldSingle(rs, "Tx_Delay"));
-      comm.KeyOffDelay(fieldSingle(rs, "Key_Off_Delay"));
-      comm.TotalTimeoutConstant(fieldSingle(rs, "Timeout"));
-      comm.TcpIpAddress(fieldText(rs, "IP_Address").trimmed());
-      const db::Value ipPort = rs.Fields(QStringLiteral("IP_PortNumber")).Value();
-      comm.TcpIpPort(ipPort.isNull() ? 0 : rt::cLng(ipPort.toDouble()));
-
-      // A serial entry is probed first, so that a device that does not answer
-      // is reported before the identification starts.
-      if (comm.CommPort() >= 1 && commForm().OpenCommPort(lKivId, false)) {
-        showProgress(QStringLiteral("Connect"));
-        app::doEvents();
-        setProgressLabel(3, QString::number(comm.CommPort()));
-        setProgressLabel(4, QString::number(comm.BaudRate()));
-        frame::Buffer rx{};
-        int rxLen = 0;
-        const qint16 result = ReadConfig(rx, rxLen, true);
-        const bool cancelled = progressCancelled();
-        setProgressLabel(0, cancelled      ? QStringLiteral("CANCELLED")
-                            : result != 0  ? QStringLiteral("Unable to connect.")
-                                           : QStringLiteral("CONNECTED"));
-        app::delay(kProgressWaitMs);
-        closeProgress();
-        if (cancelled || result != 0) return false;
-      }
-    }
-
-    // Open and identify.
-    if (commForm().OpenCommPort(lKivId, false)) {
-      // A modem dialled by the telephony service is still calling: the
-      // communication form identifies the device when the call connects.
-      if (comm.CommPort() == 0 && comm.UseInitString() != 1) return true;
-      if (!ReadInitialKivInfo(false)) return false;
-      setHasConnected(true);
-      return true;
-    }
-    if (comm.CommPort() >= 1)
-      UpdateStatusBar(QStringLiteral("Open Comm Port FAILED"));
-    else if (comm.CommPort() < 0)
-      UpdateStatusBar(QStringLiteral("No Response From Device"));
-    return false;
+    if (lKivId < 0 && !connectByDirectSearch(comm)) return false;
+    if (lKivId > 0 && !takeDirectoryEntry(lKivId, comm)) return false;
+    return openAndIdentify(lKivId, comm);
   } catch (const rt::Error& e) {
     closeProgress();
     ui::msgBox(rt::errorReportText(QStringLiteral("Connect: Error "), e), ui::Buttons::OK);
     return false;
   }
+}
+
+bool clsKiv::connectByDirectSearch(clsComm& comm) {
+  KivDirectoryLink& directory = kivDirectoryLink();
+  comm.TotalTimeoutConstant(directory.DirectConnectTimeout());
+  db::Recordset& rs = commDefRecordset();
+  if (moveToDirectConnectRow(rs)) {
+    comm.KeyOnDelay(fieldSingle(rs, "Tx_Delay"));
+    comm.KeyOffDelay(fieldSingle(rs, "Key_Off_Delay"));
+    comm.TotalTimeoutConstant(fieldSingle(rs, "Timeout"));
+  }
+  showProgress();
+  app::doEvents();
+  const bool found = DirectConnectSearch(*this);
+  app::delay(kProgressWaitMs);
+  closeProgress();
+  if (!found) {
+    directory.setConnectedKivId(-99);
+    return false;
+  }
+  comm.NumRetries(directory.DirectConnectRetries());
+  return true;
+}
+
+bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
+  db::Recordset& rs = commDefRecordset();
+  rs.Filter(QStringLiteral("[KivID] = ") + QString::number(lKivId));
+  if (rs.Eof()) {
+    ui::msgBox(QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId),
+               ui::Buttons::OK);
+    return false;
+  }
+
+  const qint16 commPort = fieldInt16(rs, "Comm_Port");
+  if (commPort >= 1) {
+    refreshPcCommPorts();
+    const QList<qint16> present = gCommPortNumbers().mid(0, std::max<int>(0, gNumCommPorts()));
+    if (!present.contains(commPort)) {
+      ui::msgBox(QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
+  }
+
+  ConfigDataStore& d = data();
+  d.KivAddress(fieldInt16(rs, "Kiv_Addr"));
+  d.KivGroup(fieldInt16(rs, "Kiv_Group"));
+  cache<RequestAddresses>().AppAddress(fieldInt16(rs, "App_Addr"));
+  cache<RequestAddresses>().AppGroup(fieldInt16(rs, "App_Group"));
+
+  comm.CommPort(commPort != 0 ? commPort : qint16(0));
+  if (commPort == 0 && !takeEntryModem(rs, comm)) return false;
+  takeEntryLinkSettings(rs, comm);
+  return probeSerialEntry(lKivId, comm);
+}
+
+bool clsKiv::probeSerialEntry(qint32 lKivId, clsComm& comm) {
+  // A serial entry is probed first, so that a device that does not answer
+  // is reported before the identification starts.
+  if (comm.CommPort() < 1 || !commForm().OpenCommPort(lKivId, false)) return true;
+  showProgress(QStringLiteral("Connect"));
+  app::doEvents();
+  setProgressLabel(3, QString::number(comm.CommPort()));
+  setProgressLabel(4, QString::number(comm.BaudRate()));
+  frame::Buffer rx{};
+  int rxLen = 0;
+  const qint16 result = ReadConfig(rx, rxLen, true);
+  const bool cancelled = progressCancelled();
+  setProgressLabel(0, cancelled      ? QStringLiteral("CANCELLED")
+                      : result != 0  ? QStringLiteral("Unable to connect.")
+                                     : QStringLiteral("CONNECTED"));
+  app::delay(kProgressWaitMs);
+  closeProgress();
+  return !cancelled && result == 0;
+}
+
+bool clsKiv::openAndIdentify(qint32 lKivId, clsComm& comm) {
+  if (commForm().OpenCommPort(lKivId, false)) {
+    // A modem dialled by the telephony service is still calling: the
+    // communication form identifies the device when the call connects.
+    if (comm.CommPort() == 0 && comm.UseInitString() != 1) return true;
+    if (!ReadInitialKivInfo(false)) return false;
+    setHasConnected(true);
+    return true;
+  }
+  if (comm.CommPort() >= 1)
+    KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Open Comm Port FAILED"));
+  else if (comm.CommPort() < 0)
+    KivReadWriteSupport::UpdateStatusBar(QStringLiteral("No Response From Device"));
+  return false;
 }

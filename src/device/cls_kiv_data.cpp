@@ -18,8 +18,11 @@ void closeIfOpen(const std::shared_ptr<db::Recordset>& rs) {
 
 }  // namespace
 
-clsKivData::clsKivData() : UserDisplayTables(UserDisplayTables::Outside::AnswersNoEntry) {
+clsKivData::clsKivData() {
   parts().make<RequestAddresses>();
+  parts().make<DeviceLinkFacts>();
+  parts().make<LogSizes>();
+  parts().make<UserDisplayTables>(UserDisplayTables::Outside::AnswersNoEntry);
   parts().make<UserProgramNames>(UserProgramNames::Store::TakesAnyList);
   parts().make<UserProgramTable>();
   parts().make<CachedDisplays>();

@@ -2,9 +2,10 @@
 // ConfigData). It does no device traffic: the device object fills it while it
 // connects, reads the configuration reply and the I/O position table and
 // identifies the device; forms, the dictionary and the tree read it. Besides
-// the core every view's metadata answers, it keeps every per-feature cache:
-// the request addresses, cached displays, identity and user programs as its
-// parts, the others as bases (as<T>() finds both).
+// the core every view's metadata answers, it keeps every per-feature cache
+// as its parts (the request addresses, cached displays, link facts, identity,
+// log sizes, user display tables and user programs), found with as<T>(); the
+// configuration reply, kept differently by a device and a file, is its base.
 #pragma once
 
 #include "device/device_link_facts.h"
@@ -25,11 +26,7 @@
 #include <span>
 #include <vector>
 
-class clsKivData : public ConfigDataStore,
-                   public ConfigReplyCache,
-                   public LogSizes,
-                   public UserDisplayTables,
-                   public DeviceLinkFacts {
+class clsKivData : public ConfigDataStore, public ConfigReplyCache {
  public:
   clsKivData();
   ~clsKivData() override;

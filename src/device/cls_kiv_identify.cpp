@@ -5,6 +5,7 @@
 // and the reconnect that runs the same identification again for an online
 // view, falling back to the serial-port scan.
 #include "device/cls_kiv.h"
+#include "device/kiv_device_information.h"
 #include "device/kiv_hart_map.h"
 #include "runtime/line_break.h"
 
@@ -52,63 +53,6 @@ std::shared_ptr<ReconnectServices>& services() {
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
-void firmwareWarning(const QString& text) {
-  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
-}
-
-void warnAboutFirmware(const ConfigDataStore& d) {
-  const QString fw = d.FirmwareVersion;
-  auto below = [&fw](const char* threshold) { return !rt::versionAtLeast(fw, QString::fromLatin1(threshold)); };
-  auto oldFirmware = [&fw](const QString& device, const char* threshold) {
-    firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(" with Firmware Version ") + fw +
-                    QStringLiteral(".") + kCrLf + QStringLiteral("Versions prior to ") + QString::fromLatin1(threshold) +
-                    QStringLiteral(" are not fully supported."));
-  };
-  auto kiv971 = [&fw](const char* threshold, const char* modules) {
-    firmwareWarning(QStringLiteral("Connected to Kiv971 with Firmware Version ") + fw + QStringLiteral(".") + kCrLf +
-                    QStringLiteral("Versions prior to ") + QString::fromLatin1(threshold) +
-                    QStringLiteral(" do not fully support ") + QString::fromLatin1(modules) + QStringLiteral(" Modules.") +
-                    kCrLf + QStringLiteral("A firmware update is recommended."));
-  };
-  auto measurementCanada = [&fw](const QString& device) {
-    firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(" with Measurement Canada Firmware Version ") +
-                    fw + QStringLiteral(".") + kCrLf + QStringLiteral("Version ") + fw +
-                    QStringLiteral(" is not fully supported."));
-  };
-  switch (d.KivType) {
-    case 2:
-      if (below("1.04")) oldFirmware(QStringLiteral("Marlix 452"), "1.04");
-      break;
-    case 4:
-      if (below("2.30")) oldFirmware(QStringLiteral("Marlix 523"), "2.30");
-      break;
-    case 5:
-      if (below("2.30")) oldFirmware(QStringLiteral("Marlix 524"), "2.30");
-      break;
-    case 6:
-      if (below("1.21") && supported(d.as<ConfigReplyCache>()).KivConfig(71) != 0) kiv971("1.21", "RTD");
-      if (below("1.41") && supported(d.as<ConfigReplyCache>()).KivConfig(73) != 0) kiv971("1.41", "MVS");
-      break;
-    case 16:
-      if (below("1.05")) measurementCanada(QStringLiteral("Marlix 452"));
-      break;
-    case 18:
-      if (below("2.12")) measurementCanada(QStringLiteral("Kiv610-Series Velbrin"));
-      break;
-    default:
-      break;
-  }
-}
-
-bool supportedType(qint16 kivType) {
-  switch (kivType) {
-    case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 11: case 12: case 13: case 15: case 16: case 18:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 ReconnectServices& reconnectServices() { return *services(); }
@@ -154,17 +98,46 @@ bool clsKiv::ReadInitialKivInfo(bool bReconnect) {
 
 bool clsKiv::identify(bool bReconnect) {
   using kividentify::step;
-  ConfigDataStore& d = data();
+  forgetPreviousDevice();
+  frame::Buffer rx{};
+  if (!readAcceptedConfiguration(rx)) return false;
+  if (waitsForFirmware(bReconnect)) return true;
+
+  link();  // the session's credentials, taken at the connect
+  if (KivLogin(sessionUser_, sessionPassword_) != 0) return false;
+
+  const QString readingPositions = QStringLiteral("Reading I/O Position Data . . .");
+  status(readingPositions);
+  int rxLen = 0;
+  if (ReadPointTypePosition(rx, rxLen) != 0) return false;
+  status(readingPositions);
+
+  step([&] { readSubType(rx); });
+  step([&] { readMeasurementCanada(rx); });
+  step([&] { readVersionText(rx); });
+  step([&] {
+    data().KivProtocolVersion = DbSupport::GetKivProtocolVersion(data(), bReconnect, false);
+    loadDictionaryRecordsets(false);
+  });
+
+  KivDeviceInformation(*this).read();
+  finishIdentification(bReconnect);
+  return true;
+}
+
+void clsKiv::forgetPreviousDevice() {
   // Nothing of a previously identified device may survive into this one.
   if (clsKivData* kd = kivData()) {
     kd->OrificeMeterStation.clear();
     kd->TurbineMeterStation.clear();
   }
   hartMap().clear();
+}
 
+bool clsKiv::readAcceptedConfiguration(frame::Buffer& rx) {
+  ConfigDataStore& d = data();
   const QString readingConfig = QStringLiteral("Reading Configuration . . .");
   status(readingConfig);
-  frame::Buffer rx{};
   int rxLen = 0;
   if (ReadConfig(rx, rxLen, true) != 0) return false;
   const qint16 reported = d.KivType;
@@ -179,88 +152,78 @@ bool clsKiv::identify(bool bReconnect) {
   if (reported == 9) d.KivType = 8;
   if (reported == 200) d.KivType = 12;
   if (reported == 201) d.KivType = 13;
+  return true;
+}
 
+bool clsKiv::waitsForFirmware(bool bReconnect) {
+  ConfigDataStore& d = data();
+  bool updating = false;
   if (devfamily::isFlagship(d.KivType)) {
-    if (cache<ConfigReplyCache>().KivConfig(6) == 0) {
-      cache<DeviceLinkFacts>().InFirmwareUpdateMode(true);
-      status(kUpdateMode);
-      return true;
-    }
-    cache<DeviceLinkFacts>().InFirmwareUpdateMode(false);  // a reconnect after an update finds the device running again
+    updating = cache<ConfigReplyCache>().KivConfig(6) == 0;
   } else if (devfamily::isMarlix237(d.KivType)) {
-    if (cache<ConfigReplyCache>().KivConfig(86) == 1) {
+    updating = cache<ConfigReplyCache>().KivConfig(86) == 1;
+    if (updating) {
       d.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QStringLiteral("ver1.00"));
       d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
       loadDictionaryRecordsets(false);
-      cache<DeviceLinkFacts>().InFirmwareUpdateMode(true);
-      status(kUpdateMode);
-      return true;
     }
-    cache<DeviceLinkFacts>().InFirmwareUpdateMode(false);
-  } else {
-    cache<DeviceLinkFacts>().InFirmwareUpdateMode(false);
   }
+  // Set every time: a reconnect after an update finds the device running again.
+  cache<DeviceLinkFacts>().InFirmwareUpdateMode(updating);
+  if (updating) status(kUpdateMode);
+  return updating;
+}
 
-  link();  // the session's credentials, taken at the connect
-  if (KivLogin(sessionUser_, sessionPassword_) != 0) return false;
+void clsKiv::readSubType(frame::Buffer& rx) {
+  ConfigDataStore& d = data();
+  const qint16 t = d.KivType;
+  if (!(devfamily::isSingleBoxOrKiv610(t) || devfamily::isMidSeries(t))) return;
+  if (readSingleParameter(15, 24, 2, rx) != 0) return;
+  const qint16 subType = rt::cInt(HexConversion::HexToUINT16(rx, 10));
+  d.KivSubType = subType;
+  if (!devfamily::isMarlix523(t)) return;
+  if (subType == 237 || subType == 1000) d.KivType = devfamily::kMarlix237;
+  else if (subType == 231 || subType == 233 || subType == 234 || subType == 6094) d.KivType = devfamily::kMarlix233;
+  if (devfamily::isSmallSeries(d.KivType))
+    cache<DeviceLinkFacts>().KivCommPort(cache<ConfigReplyCache>().KivConfig(85));
+}
 
-  const QString readingPositions = QStringLiteral("Reading I/O Position Data . . .");
-  status(readingPositions);
-  if (ReadPointTypePosition(rx, rxLen) != 0) return false;
-  status(readingPositions);
+void clsKiv::readMeasurementCanada(frame::Buffer& rx) {
+  ConfigDataStore& d = data();
+  const qint16 t = d.KivType;
+  if (!devfamily::mayRunMeasurementCanada(t)) return;
+  status(QStringLiteral("Checking for Measurement Canada . . ."));
+  if (readSingleParameter(15, 23, 1, rx) != 0 || !FormFuncs::IsBitSet(7, rx[10])) return;
+  d.IsMeasurementCanada = true;
+  if (devfamily::isMarlix452(t)) d.KivType = devfamily::kMarlix452Mc;
+  if (devfamily::isKiv610Standard(t)) d.KivType = devfamily::kKiv610Mc;
+}
 
-  step([&] {
-    const qint16 t = d.KivType;
-    if (!(devfamily::isSingleBoxOrKiv610(t) || devfamily::isMidSeries(t))) return;
-    if (readSingleParameter(15, 24, 2, rx) != 0) return;
-    const qint16 subType = rt::cInt(HexConversion::HexToUINT16(rx, 10));
-    d.KivSubType = subType;
-    if (!devfamily::isMarlix523(t)) return;
-    if (subType == 237 || subType == 1000) d.KivType = devfamily::kMarlix237;
-    else if (subType == 231 || subType == 233 || subType == 234 || subType == 6094) d.KivType = devfamily::kMarlix233;
-    if (devfamily::isSmallSeries(d.KivType))
-      cache<DeviceLinkFacts>().KivCommPort(cache<ConfigReplyCache>().KivConfig(85));
-  });
-
-  step([&] {
-    const qint16 t = d.KivType;
-    if (!devfamily::mayRunMeasurementCanada(t)) return;
-    status(QStringLiteral("Checking for Measurement Canada . . ."));
-    if (readSingleParameter(15, 23, 1, rx) != 0 || !FormFuncs::IsBitSet(7, rx[10])) return;
-    d.IsMeasurementCanada = true;
-    if (devfamily::isMarlix452(t)) d.KivType = devfamily::kMarlix452Mc;
-    if (devfamily::isKiv610Standard(t)) d.KivType = devfamily::kKiv610Mc;
-  });
-
-  step([&] {
-    QString versionText;
-    const bool flagship = devfamily::isFlagship(d.KivType);
-    if (readSingleParameter(flagship ? 91 : 15, flagship ? 3 : 11, 1, rx) == 0) {
-      // Bytes 10 to 29, as far as the reply holds them; control characters are left out.
-      const int end = std::min(30, kivrequest::replyDataEnd(rx, frame::kFrameSize));
-      QByteArray bytes;
-      for (int i = 10; i < end; ++i) {
-        if (rx[i] >= 32) bytes.append(static_cast<char>(rx[i]));
-      }
-      versionText = rt::fromAnsi(bytes);
+void clsKiv::readVersionText(frame::Buffer& rx) {
+  ConfigDataStore& d = data();
+  QString versionText;
+  const bool flagship = devfamily::isFlagship(d.KivType);
+  if (readSingleParameter(flagship ? 91 : 15, flagship ? 3 : 11, 1, rx) == 0) {
+    // Bytes 10 to 29, as far as the reply holds them; control characters are left out.
+    const int end = std::min(30, kivrequest::replyDataEnd(rx, frame::kFrameSize));
+    QByteArray bytes;
+    for (int i = 10; i < end; ++i) {
+      if (rx[i] >= 32) bytes.append(static_cast<char>(rx[i]));
     }
-    QString partText = versionText;  // the part number look-up replaces its argument
-    const QString partNumber = KivReadWriteSupport::ParsePartNumber(partText);
-    const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(versionText);
-    if (devfamily::isKiv960(d.KivType) &&
-        (firmware.toUpper() == QLatin1String("1.00") || firmware.toUpper() == QLatin1String("1.01A")))
-      d.KivType = devfamily::kPv4400;
-    d.KivPartNumber(partNumber);
-    d.FirmwareVersion = firmware;
-  });
+    versionText = rt::fromAnsi(bytes);
+  }
+  QString partText = versionText;  // the part number look-up replaces its argument
+  const QString partNumber = KivReadWriteSupport::ParsePartNumber(partText);
+  const QString firmware = KivReadWriteSupport::ParseFirmwareVersion(versionText);
+  if (devfamily::isKiv960(d.KivType) &&
+      (firmware.toUpper() == QLatin1String("1.00") || firmware.toUpper() == QLatin1String("1.01A")))
+    d.KivType = devfamily::kPv4400;
+  d.KivPartNumber(partNumber);
+  d.FirmwareVersion = firmware;
+}
 
-  step([&] {
-    d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
-    loadDictionaryRecordsets(false);
-  });
-
-  ReadKivInformation();
-
+void clsKiv::finishIdentification(bool bReconnect) {
+  using kividentify::step;
   // The user-program cache (read before the device's own definitions): the
   // programs' identifiers are recorded (so their displays can be cached) and
   // what is new is stored. The cache database is one of the program's;
@@ -269,17 +232,15 @@ bool clsKiv::identify(bool bReconnect) {
     if (!QFileInfo::exists(UserProgramDbSupport::userProgramDbFile())) return;
     UserProgramDbSupport::UserProgramDbDataPut(*this);
   });
-
   step([&] { loadDictionaryRecordsets(true); });
-
   step([&] {
-    if (!bReconnect) warnAboutFirmware(d);
+    if (!bReconnect) kividentify::warnAboutFirmware(data());
   });
   step([&] {
-    if (!supportedType(d.KivType)) ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+    if (!kividentify::supportedType(data().KivType))
+      ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
   });
   status(QString());
-  return true;
 }
 
 bool clsKiv::Reconnect(ViewAccess& TheView) {

@@ -1,9 +1,8 @@
 // What only an online device's metadata keeps: the addresses of the requests
 // sent to it, its link facts (firmware-update mode, the device port, the long
 // login) and the user displays cached in temporary files during the
-// connection. The addresses and the cached displays are plain structs the
-// device's metadata holds as its parts; the link facts are a class it
-// derives from. A view's metadata gives them with as<T>(); a file's gives null.
+// connection. All three are plain structs the device's metadata holds as its
+// parts; a view's metadata gives them with as<T>(), a file's gives null.
 #pragma once
 
 #include <QList>
@@ -26,18 +25,16 @@ struct RequestAddresses {
   qint32 kivId_ = 0;
 };
 
-class DeviceLinkFacts {
- public:
-  virtual ~DeviceLinkFacts() = default;
-  virtual bool InFirmwareUpdateMode() const { return inFirmwareUpdateMode_; }
-  virtual void InFirmwareUpdateMode(bool on) { inFirmwareUpdateMode_ = on; }
+struct DeviceLinkFacts {
+  bool InFirmwareUpdateMode() const { return inFirmwareUpdateMode_; }
+  void InFirmwareUpdateMode(bool on) { inFirmwareUpdateMode_ = on; }
   // The device comm port the program is connected through: kept in 32 bits,
   // answered as 16-bit.
-  virtual qint16 KivCommPort() const { return static_cast<qint16>(kivCommPort_); }
-  virtual void KivCommPort(qint16 port) { kivCommPort_ = port; }
+  qint16 KivCommPort() const { return static_cast<qint16>(kivCommPort_); }
+  void KivCommPort(qint16 port) { kivCommPort_ = port; }
   // The device uses the long (enhanced security) logon.
-  virtual bool IsLongLogons() const { return isLongLogons_; }
-  virtual void IsLongLogons(bool on) { isLongLogons_ = on; }
+  bool IsLongLogons() const { return isLongLogons_; }
+  void IsLongLogons(bool on) { isLongLogons_ = on; }
 
  private:
   bool inFirmwareUpdateMode_ = false;

@@ -85,6 +85,104 @@ int eventRecordLength(qint16 kivType, bool measurementCanada) {
 
 // --- older families ---------------------------------------------------------------------
 
+namespace {
+
+// One older-family event record from `s` in `rec`, with its view and the
+// fields every kind reads.
+struct OlderEvent {
+  ViewAccess& view;
+  Bytes rec;
+  int s;
+  qint16 kivType;
+  int kind;
+  int parameter;
+  int b(int i) const { return int(rec[static_cast<std::size_t>(s + i)]); }
+};
+
+// The value step of parameter changes and calibrations: the operator, and the
+// old and new values as the parameter's data type reads them.
+void readChangeValues(const OlderEvent& e, qint16 pointType, const QString& dataType, qint16 length,
+                      KivEventRecord& r) {
+  r.EventOperator = GetText(e.rec, e.s + 9, e.s + 11);
+  if (dataType.contains(QLatin1String("AC"))) {
+    r.NewValueRaw = rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(e.rec.data() + e.s + 12), 10));
+    return;
+  }
+  if (dataType == QLatin1String("?") || length <= 0) return;  // a parameter the dictionary lacks
+  qint16 len = length;
+  r.OldValueRaw = FormFuncs::GetParameterValue(&e.view, dataType, len, e.s + 12, e.rec, false);
+  len = length;
+  r.NewValueRaw = FormFuncs::GetParameterValue(&e.view, dataType, len, e.s + 16, e.rec, false);
+  if (devfamily::isMarlix237(e.kivType) && pointType == 14 && e.parameter == 1) {
+    if (FormFuncs::StringToDouble(r.OldValueRaw) == 0) r.OldValueRaw = QStringLiteral("115200");
+    if (FormFuncs::StringToDouble(r.NewValueRaw) == 0) r.NewValueRaw = QStringLiteral("115200");
+  }
+}
+
+// Operator entries and clock changes (kinds 49, 50, 200, 248): the text, or the new time.
+void readOperatorEntry(const OlderEvent& e, int logical, const QDateTime& when, KivEventRecord& r) {
+  r.EventTLP = QStringLiteral("%1,%2,%3").arg(e.kind).arg(logical).arg(e.parameter);
+  r.EventOperator = GetText(e.rec, e.s + 9, e.s + 11);
+  r.EventText = GetText(e.rec, e.s + 12, e.s + 21);
+  if (e.kind == 200) {
+    const QDateTime newTime = deviceDateTime(e.b(17), e.b(16), e.b(15), e.b(14), e.b(13), e.b(12));
+    r.EventText = rt::formatDateTime(newTime.isValid() ? newTime : when, QStringLiteral("mm/dd/yyyy hh:nn:ss"));
+  }
+}
+
+// A calibration (kind 79): the point type from byte 20, the input calibrated, the values.
+void readCalibration(const OlderEvent& e, int logical, KivEventRecord& r) {
+  const int pointType = e.b(20);
+  r.EventTLP = QStringLiteral("%1,%2,%3").arg(pointType).arg(logical).arg(e.parameter);
+  if (pointType == 40) {
+    switch (e.b(21)) {
+      case 1: r.EventText = QStringLiteral("DP"); break;
+      case 2: r.EventText = QStringLiteral("SP"); break;
+      case 3: r.EventText = QStringLiteral("TMP"); break;
+      case 4: r.EventText = QStringLiteral("Low DP"); break;
+      default: break;
+    }
+  }
+  readChangeValues(e, static_cast<qint16>(pointType), QStringLiteral("FL"), 4, r);
+}
+
+// The device's own events (FST messages, power, initialisation, flash, logins, audit).
+void readSystemEvent(const OlderEvent& e, KivEventRecord& r) {
+  switch (e.kind) {
+    case 240:
+      r.FstNumber = static_cast<qint16>(e.parameter);
+      r.EventText = GetText(e.rec, e.s + 8, e.s + 17);
+      r.EventValue = static_cast<float>(FormFuncs::StringToDouble(HexConversion::HexToFLOAT(e.rec, e.s + 18)));
+      break;
+    case 145: {
+      r.EventText = QStringLiteral("All Power Removed");
+      const QDateTime lost = deviceDateTime(e.b(13), e.b(12), e.b(11), e.b(10), e.b(9), e.b(8));
+      r.AuxTimeRaw = lost.isValid() ? FormFuncs::ConvertDateToSecondsSince1970(lost) : 0;
+      break;
+    }
+    case 144: r.EventText = QStringLiteral("Initialization Sequence"); break;
+    case 146: r.EventText = QStringLiteral("Device Initialized From Defaults"); break;
+    case 147: r.EventText = QStringLiteral("ROM CRC Mismatch"); break;
+    case 148: r.EventText = QStringLiteral("Database Initialized"); break;
+    case 150: {
+      r.EventText = QStringLiteral("Program Flash Memory");
+      r.EventOperator = GetText(e.rec, e.s + 9, e.s + 11);
+      const quint32 segment =
+          quint32(e.b(12)) | (quint32(e.b(13)) << 8) | (quint32(e.b(14)) << 16) | (quint32(e.b(15)) << 24);
+      r.EventValue = static_cast<float>(segment);
+      break;
+    }
+    case 157:
+      r.EventText = QStringLiteral("Three Failed Login Attempts");
+      r.EventOperator = GetText(e.rec, e.s + 8, e.s + 10);
+      break;
+    case 151: r.EventText = QStringLiteral("Audit Log Download"); break;
+    default: r.EventText = QStringLiteral("?"); break;
+  }
+}
+
+}  // namespace
+
 KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, bool measurementCanada) {
   KivEventRecord r;
   r.EventType = -1;
@@ -96,93 +194,31 @@ KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, boo
 
     const QDateTime when = deviceDateTime(b(7), b(6), b(5), b(4), b(3), b(2));
     if (!when.isValid()) return r;
-    const int kind = b(0);
-    const int parameter = b(1);
+    const OlderEvent e{view, rec, s, kivType, b(0), b(1)};
     int logical = b(8);
 
     if (measurementCanada) {
       if (devfamily::isMarlix237(kivType)) r.EventIndex = static_cast<qint16>(b(22) | (b(23) << 8));
       else if (devfamily::isMeasurementCanadaRange(kivType))
-        r.EventIndex = static_cast<qint16>(kind == 151 ? b(22) : (b(21) << 8) | b(22));
+        r.EventIndex = static_cast<qint16>(e.kind == 151 ? b(22) : (b(21) << 8) | b(22));
     }
-    r.EventType = static_cast<qint16>(kind);
+    r.EventType = static_cast<qint16>(e.kind);
     r.EventTimeRaw = FormFuncs::DateToSecondsSince1970OrThrow(when);
 
-    // The value step of parameter changes and calibrations.
-    const auto values = [&](qint16 pointType, QString dataType, qint16 length) {
-      r.EventOperator = GetText(rec, s + 9, s + 11);
-      if (dataType.contains(QLatin1String("AC"))) {
-        r.NewValueRaw = rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rec.data() + s + 12), 10));
-        return;
-      }
-      if (dataType == QLatin1String("?") || length <= 0) return;  // a parameter the dictionary lacks
-      qint16 len = length;
-      r.OldValueRaw = FormFuncs::GetParameterValue(&view, dataType, len, s + 12, rec, false);
-      len = length;
-      r.NewValueRaw = FormFuncs::GetParameterValue(&view, dataType, len, s + 16, rec, false);
-      if (devfamily::isMarlix237(kivType) && pointType == 14 && parameter == 1) {
-        if (FormFuncs::StringToDouble(r.OldValueRaw) == 0) r.OldValueRaw = QStringLiteral("115200");
-        if (FormFuncs::StringToDouble(r.NewValueRaw) == 0) r.NewValueRaw = QStringLiteral("115200");
-      }
-    };
-
-    if (kind == 49 || kind == 50 || kind == 200 || kind == 248) {
-      r.EventTLP = QStringLiteral("%1,%2,%3").arg(kind).arg(logical).arg(parameter);
-      r.EventOperator = GetText(rec, s + 9, s + 11);
-      r.EventText = GetText(rec, s + 12, s + 21);
-      if (kind == 200) {
-        const QDateTime newTime = deviceDateTime(b(17), b(16), b(15), b(14), b(13), b(12));
-        r.EventText = rt::formatDateTime(newTime.isValid() ? newTime : when, QStringLiteral("mm/dd/yyyy hh:nn:ss"));
-      }
-    } else if (isParameterChangeKind(kind)) {
-      if (devfamily::isMarlix452(kivType) && kind == 19 && logical > 30) logical -= 34;
-      r.EventTLP = QStringLiteral("%1,%2,%3").arg(kind).arg(logical).arg(parameter);
+    if (e.kind == 49 || e.kind == 50 || e.kind == 200 || e.kind == 248) {
+      readOperatorEntry(e, logical, when, r);
+    } else if (isParameterChangeKind(e.kind)) {
+      if (devfamily::isMarlix452(kivType) && e.kind == 19 && logical > 30) logical -= 34;
+      r.EventTLP = QStringLiteral("%1,%2,%3").arg(e.kind).arg(logical).arg(e.parameter);
       QString dataType;
       qint16 length = 0;
-      DbSupport::GetParameterDataDef(view.ConfigData(), static_cast<qint16>(kind), static_cast<qint16>(parameter),
+      DbSupport::GetParameterDataDef(view.ConfigData(), static_cast<qint16>(e.kind), static_cast<qint16>(e.parameter),
                                      dataType, length);
-      values(static_cast<qint16>(kind), dataType, length);
-    } else if (kind == 79) {
-      const int pointType = b(20);
-      r.EventTLP = QStringLiteral("%1,%2,%3").arg(pointType).arg(logical).arg(parameter);
-      if (pointType == 40) {
-        switch (b(21)) {
-          case 1: r.EventText = QStringLiteral("DP"); break;
-          case 2: r.EventText = QStringLiteral("SP"); break;
-          case 3: r.EventText = QStringLiteral("TMP"); break;
-          case 4: r.EventText = QStringLiteral("Low DP"); break;
-          default: break;
-        }
-      }
-      values(static_cast<qint16>(pointType), QStringLiteral("FL"), 4);
-    } else if (kind == 240) {
-      r.FstNumber = static_cast<qint16>(parameter);
-      r.EventText = GetText(rec, s + 8, s + 17);
-      r.EventValue = static_cast<float>(FormFuncs::StringToDouble(HexConversion::HexToFLOAT(rec, s + 18)));
-    } else if (kind == 145) {
-      r.EventText = QStringLiteral("All Power Removed");
-      const QDateTime lost = deviceDateTime(b(13), b(12), b(11), b(10), b(9), b(8));
-      r.AuxTimeRaw = lost.isValid() ? FormFuncs::ConvertDateToSecondsSince1970(lost) : 0;
-    } else if (kind == 144) {
-      r.EventText = QStringLiteral("Initialization Sequence");
-    } else if (kind == 146) {
-      r.EventText = QStringLiteral("Device Initialized From Defaults");
-    } else if (kind == 147) {
-      r.EventText = QStringLiteral("ROM CRC Mismatch");
-    } else if (kind == 148) {
-      r.EventText = QStringLiteral("Database Initialized");
-    } else if (kind == 150) {
-      r.EventText = QStringLiteral("Program Flash Memory");
-      r.EventOperator = GetText(rec, s + 9, s + 11);
-      const quint32 segment = quint32(b(12)) | (quint32(b(13)) << 8) | (quint32(b(14)) << 16) | (quint32(b(15)) << 24);
-      r.EventValue = static_cast<float>(segment);
-    } else if (kind == 157) {
-      r.EventText = QStringLiteral("Three Failed Login Attempts");
-      r.EventOperator = GetText(rec, s + 8, s + 10);
-    } else if (kind == 151) {
-      r.EventText = QStringLiteral("Audit Log Download");
+      readChangeValues(e, static_cast<qint16>(e.kind), dataType, length, r);
+    } else if (e.kind == 79) {
+      readCalibration(e, logical, r);
     } else {
-      r.EventText = QStringLiteral("?");
+      readSystemEvent(e, r);
     }
     return r;
   } catch (const rt::Error& e) {

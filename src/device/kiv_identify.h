@@ -15,6 +15,7 @@
 #include <vector>
 
 class clsKiv;
+class ConfigDataStore;
 class ViewAccess;
 
 // The application identity; under identity 1 only reported device type 9 is accepted.
@@ -53,5 +54,11 @@ void step(Step&& run) {
     ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
   }
 }
+
+// Warns where the device's firmware is older than the program fully supports
+// (not on a reconnect: the warning was given at the connect).
+void warnAboutFirmware(const ConfigDataStore& d);
+// Whether the program supports the identified device type.
+bool supportedType(qint16 kivType);
 
 }  // namespace kividentify

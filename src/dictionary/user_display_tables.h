@@ -1,7 +1,8 @@
 // UserDisplayTables: the user display slots (kind, name, point type, menu
 // and tree definitions) and the kinds of the user point types, as a device's
 // metadata or a ".960" file keeps them. One class serves both; they differ
-// only in how a table answers outside what it holds (`Outside`).
+// only in how a table answers outside what it holds (`Outside`). A plain
+// struct each holds as its part, found with as<UserDisplayTables>().
 #pragma once
 
 #include <QString>
@@ -9,8 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-class UserDisplayTables {
- public:
+struct UserDisplayTables {
   // Display numbers a new set of tables has (0 to 245), each with no display (255).
   static constexpr int kDisplaySlots = 246;
 
@@ -25,30 +25,29 @@ class UserDisplayTables {
   };
 
   explicit UserDisplayTables(Outside outside);
-  virtual ~UserDisplayTables() = default;
 
   // Display kind and name: outside the table error 9.
-  virtual std::uint8_t KivDisplayType(int index) const;
-  virtual void StoreKivDisplayType(const std::vector<std::uint8_t>& bDisplayType);
-  virtual QString KivDisplayName(int index) const;
-  virtual void StoreKivDisplayName(const QStringList& sDisplayName);
-  virtual qint16 KivDisplayPointType(int index) const;
-  virtual void StoreKivDisplayPointType(const std::vector<std::uint8_t>& bDisplayPointType);
+  std::uint8_t KivDisplayType(int index) const;
+  void StoreKivDisplayType(const std::vector<std::uint8_t>& bDisplayType);
+  QString KivDisplayName(int index) const;
+  void StoreKivDisplayName(const QStringList& sDisplayName);
+  qint16 KivDisplayPointType(int index) const;
+  void StoreKivDisplayPointType(const std::vector<std::uint8_t>& bDisplayPointType);
   // The user point types' kinds (the program slot that defines each) and point types.
-  virtual qint16 KivPointTypeType(int index) const;
-  virtual void StoreKivPointTypeType(const std::vector<std::uint8_t>& bPointTypeType);
+  qint16 KivPointTypeType(int index) const;
+  void StoreKivPointTypeType(const std::vector<std::uint8_t>& bPointTypeType);
   // Entries the point-type kinds table holds.
   int KivPointTypeTypeCount() const { return static_cast<int>(pointTypeTypes_.size()); }
-  virtual qint16 KivPointTypePointType(int index) const;
-  virtual void StoreKivPointTypePointType(const std::vector<std::uint8_t>& bPointTypePointType);
+  qint16 KivPointTypePointType(int index) const;
+  void StoreKivPointTypePointType(const std::vector<std::uint8_t>& bPointTypePointType);
   // Menu and tree definitions never fail: "" outside the table, and a write
   // outside it stores nothing.
-  virtual QString KivDisplayMenuDef(int index) const;
-  virtual void KivDisplayMenuDef(int index, const QString& sText);
-  virtual void StoreKivDisplayMenuDef(const QStringList& sDisplayMenuDef);
-  virtual QString KivDisplayTreeDef(int index) const;
-  virtual void KivDisplayTreeDef(int index, const QString& sText);
-  virtual void StoreKivDisplayTreeDef(const QStringList& sDisplayTreeDef);
+  QString KivDisplayMenuDef(int index) const;
+  void KivDisplayMenuDef(int index, const QString& sText);
+  void StoreKivDisplayMenuDef(const QStringList& sDisplayMenuDef);
+  QString KivDisplayTreeDef(int index) const;
+  void KivDisplayTreeDef(int index, const QString& sText);
+  void StoreKivDisplayTreeDef(const QStringList& sDisplayTreeDef);
 
  private:
   qint16 byteOrNoEntry(const std::vector<std::uint8_t>& table, int index) const;

@@ -69,7 +69,7 @@ qint16 frmDownloadConfiguration::NumUserDisplays() {
     const clsFileData_960& data = *s.file->fileData();
     qint16 n = 0;
     for (const auto& [number, type] : ConfigFileTables(*data.cnConfigDB).displayNumbersAndTypes())
-      if (download::downloadsDisplay(type, data.KivDisplayPointType(number))) ++n;
+      if (download::downloadsDisplay(type, supported(data.as<UserDisplayTables>()).KivDisplayPointType(number))) ++n;
     return n;
   } catch (const rt::Error& e) {
     reportError("NumUserDisplays", e);
@@ -86,7 +86,7 @@ bool frmDownloadConfiguration::DownloadUserDisplays(QStringList& failed) {
     const std::vector<ConfigFileTables::StoredDisplay> displays = ConfigFileTables(*data.cnConfigDB).displays();
     DeviceRequests& device = supported(s.view->Config()->as<DeviceRequests>());
     for (const ConfigFileTables::StoredDisplay& d : displays) {
-      if (!download::downloadsDisplay(d.type, data.KivDisplayPointType(d.number))) continue;
+      if (!download::downloadsDisplay(d.type, supported(data.as<UserDisplayTables>()).KivDisplayPointType(d.number))) continue;
       if (d.bytes.isEmpty()) continue;
       // The whole length travels in a 32-bit field.
       if (static_cast<quint64>(d.bytes.size()) > std::numeric_limits<quint32>::max())

@@ -414,18 +414,18 @@ void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
   };
   auto texts = [](const std::array<QString, kTableEntries>& a) { return QStringList(a.begin(), a.end()); };
   if (withUserPointTypes) {
-    file_.StoreKivDisplayType(bytes(types_));
-    file_.StoreKivDisplayPointType(bytes(pointTypes_));
-    file_.StoreKivPointTypeType(bytes(kinds_));
-    file_.StoreKivPointTypePointType(bytes(pointTypePointTypes_));
-    file_.StoreKivDisplayName(texts(names_));
+    file_.as<UserDisplayTables>()->StoreKivDisplayType(bytes(types_));
+    file_.as<UserDisplayTables>()->StoreKivDisplayPointType(bytes(pointTypes_));
+    file_.as<UserDisplayTables>()->StoreKivPointTypeType(bytes(kinds_));
+    file_.as<UserDisplayTables>()->StoreKivPointTypePointType(bytes(pointTypePointTypes_));
+    file_.as<UserDisplayTables>()->StoreKivDisplayName(texts(names_));
   } else {
-    file_.StoreKivDisplayName(texts(names_));
-    file_.StoreKivDisplayType(bytes(types_));
-    file_.StoreKivDisplayPointType(bytes(pointTypes_));
+    file_.as<UserDisplayTables>()->StoreKivDisplayName(texts(names_));
+    file_.as<UserDisplayTables>()->StoreKivDisplayType(bytes(types_));
+    file_.as<UserDisplayTables>()->StoreKivDisplayPointType(bytes(pointTypes_));
   }
-  file_.StoreKivDisplayMenuDef(texts(menuDefs_));
-  file_.StoreKivDisplayTreeDef(texts(treeDefs_));
+  file_.as<UserDisplayTables>()->StoreKivDisplayMenuDef(texts(menuDefs_));
+  file_.as<UserDisplayTables>()->StoreKivDisplayTreeDef(texts(treeDefs_));
 }
 
 void clsConfigFile_960::Opening::userProgramsFromTable() {
@@ -452,15 +452,15 @@ void clsConfigFile_960::Opening::flagshipInformation() {
     if (answered(list[0])) file_.as<DeviceIdentity>()->RealKivAddress(wholeNumber(list[0].value));
     if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].value));
     if (answered(list[2])) file_.StationName(list[2].value.fileRowText().trimmed());
-    if (answered(list[3])) file_.NumEvents(wholeNumber(list[3].value));
-    if (answered(list[4])) file_.NumAlarms(wholeNumber(list[4].value));
+    if (answered(list[3])) file_.as<LogSizes>()->NumEvents(wholeNumber(list[3].value));
+    if (answered(list[4])) file_.as<LogSizes>()->NumAlarms(wholeNumber(list[4].value));
   });
   step([this] {
     const qint16 kivType = file_.KivType;
     if (!devfamily::keepsWmEventLog(kivType, file_.KivProtocolVersion)) return;
     ParameterList list = parameterList({{91, 1, 52}});
-    file_.NumEvents_WM(0);
-    if (reader_.ReadValues(list) == 0 && answered(list[0])) file_.NumEvents_WM(wholeNumber(list[0].value));
+    file_.as<LogSizes>()->NumEvents_WM(0);
+    if (reader_.ReadValues(list) == 0 && answered(list[0])) file_.as<LogSizes>()->NumEvents_WM(wholeNumber(list[0].value));
   });
   step([this] {
     // The stations stay with this file: another view's lists are not touched.
@@ -490,16 +490,16 @@ void clsConfigFile_960::Opening::otherInformation() {
     if (answered(list[1])) file_.as<DeviceIdentity>()->RealKivGroup(wholeNumber(list[1].value));
     if (answered(list[2])) file_.StationName(list[2].value.fileRowText().trimmed());
   });
-  file_.NumEvents(240);
-  file_.NumAlarms(240);
+  file_.as<LogSizes>()->NumEvents(240);
+  file_.as<LogSizes>()->NumAlarms(240);
   const qint16 kivType = file_.KivType;
   if (devfamily::hasMeasurementCanadaEvents(kivType) && file_.IsMeasurementCanada) {
-    if (devfamily::isMarlix237(kivType)) file_.NumEvents_MC(1000);
+    if (devfamily::isMarlix237(kivType)) file_.as<LogSizes>()->NumEvents_MC(1000);
     if (devfamily::isMarlix452Mc(kivType))
-      file_.NumEvents_MC(
+      file_.as<LogSizes>()->NumEvents_MC(
           devfamily::atLeast(file_.FirmwareVersion, devfamily::version::kEvents240Marlix452Mc) ? 240 : 100);
-    if (devfamily::isKiv610Mc(kivType)) file_.NumEvents_MC(240);
+    if (devfamily::isKiv610Mc(kivType)) file_.as<LogSizes>()->NumEvents_MC(240);
   } else if (!devfamily::isMarlix237(kivType)) {
-    file_.NumEvents_MC(0);
+    file_.as<LogSizes>()->NumEvents_MC(0);
   }
 }

@@ -19,7 +19,9 @@ void closeQuietly(const std::shared_ptr<db::Recordset>& rs) {
 
 }  // namespace
 
-clsFileData_960::clsFileData_960() : UserDisplayTables(UserDisplayTables::Outside::Fails) {
+clsFileData_960::clsFileData_960() {
+  parts().make<LogSizes>();
+  parts().make<UserDisplayTables>(UserDisplayTables::Outside::Fails);
   parts().make<UserProgramNames>(UserProgramNames::Store::KeepsNamesWhenGivenNone);
   parts().make<DeviceIdentity>();
   LastPointType = -99;

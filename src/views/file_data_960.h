@@ -22,11 +22,9 @@ class Connection;
 class Recordset;
 }  // namespace db
 
-// The user program names and identity it keeps are its parts (as<T>()).
-class clsFileData_960 : public ConfigDataStore,
-                        public ConfigReplyCache,
-                        public LogSizes,
-                        public UserDisplayTables {
+// The log sizes, user display tables, user program names and identity it
+// keeps are its parts (as<T>()); the stored configuration reply is its base.
+class clsFileData_960 : public ConfigDataStore, public ConfigReplyCache {
  public:
   // Display numbers 0 to 245 with no display; a new, empty set of user data points.
   clsFileData_960();

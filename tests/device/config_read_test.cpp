@@ -27,7 +27,7 @@ TEST_F(ConfigRead, TheReplyIsKeptWithSeriesTypeAndCommPortByFamily) {
     EXPECT_EQ(data->KivConfig(6 + reply.size()), 0) << "the CRC is not kept";
     EXPECT_EQ(data->KivType, c.kivType);
     EXPECT_EQ(data->as<DeviceIdentity>()->KivSeries(), static_cast<std::uint8_t>(reply[12 - 6]));
-    EXPECT_EQ(data->KivCommPort(), c.commPort);
+    EXPECT_EQ(data->as<DeviceLinkFacts>()->KivCommPort(), c.commPort);
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(ConfigRead, AFailedReadKeepsNothing) {
   gComm().NumRetries(0);
   sim->injectFault({kivsim::FaultKind::NoReply});
   EXPECT_EQ(kiv->ReadConfig(rx, rxLen, true), kExchangeNoResponse);
-  EXPECT_EQ(data->KivCommPort(), 0);
+  EXPECT_EQ(data->as<DeviceLinkFacts>()->KivCommPort(), 0);
   sim->injectFault({kivsim::FaultKind::ErrorReply, 3});
   EXPECT_EQ(kiv->ReadPointTypePosition(rx, rxLen), kExchangeErrorReply);
 }

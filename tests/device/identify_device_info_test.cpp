@@ -56,10 +56,10 @@ TEST_F(IdentifyTest, AFlagshipDeviceReportsItsProgramsAddressStationAndLogs) {
     EXPECT_EQ(data->as<DeviceIdentity>()->RealKivAddress(), 5);
     EXPECT_EQ(data->as<DeviceIdentity>()->RealKivGroup(), 7);
     EXPECT_EQ(data->StationName(), QStringLiteral("North Site"));
-    EXPECT_EQ(data->NumEvents(), 500);
-    EXPECT_EQ(data->NumAlarms(), 450);
-    EXPECT_EQ(data->IsLongLogons(), c.longLoginRow);
-    EXPECT_EQ(data->NumEvents_WM(), c.type == 15 ? 1000 : 0);
+    EXPECT_EQ(data->as<LogSizes>()->NumEvents(), 500);
+    EXPECT_EQ(data->as<LogSizes>()->NumAlarms(), 450);
+    EXPECT_EQ(data->as<DeviceLinkFacts>()->IsLongLogons(), c.longLoginRow);
+    EXPECT_EQ(data->as<LogSizes>()->NumEvents_WM(), c.type == 15 ? 1000 : 0);
     EXPECT_TRUE(messages->messages.empty());
   }
 }
@@ -76,9 +76,9 @@ TEST_F(IdentifyTest, ASmallSeriesDeviceNamesItsProgramsSlotBySlot) {
                                                  devicetest::bytes({3}), devicetest::bytes({4})}));
   EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Plunger Lift"));
   EXPECT_EQ(data->as<UserProgramNames>()->UserProgramName(2), QString()) << "a slot whose reply byte 6 is not 1";
-  EXPECT_EQ(data->NumEvents(), 240);
-  EXPECT_EQ(data->NumAlarms(), 240);
-  EXPECT_EQ(data->NumEvents_MC(), 0);
+  EXPECT_EQ(data->as<LogSizes>()->NumEvents(), 240);
+  EXPECT_EQ(data->as<LogSizes>()->NumAlarms(), 240);
+  EXPECT_EQ(data->as<LogSizes>()->NumEvents_MC(), 0);
 }
 
 TEST_F(IdentifyTest, MeasurementCanadaLogSizesFollowTypeAndFirmware) {
@@ -96,7 +96,7 @@ TEST_F(IdentifyTest, MeasurementCanadaLogSizesFollowTypeAndFirmware) {
     p.measurementCanada = true;
     start(p);
     ASSERT_TRUE(kiv->ReadInitialKivInfo(true));
-    EXPECT_EQ(data->NumEvents_MC(), c.expected);
+    EXPECT_EQ(data->as<LogSizes>()->NumEvents_MC(), c.expected);
     EXPECT_TRUE(statusTexts().contains(QStringLiteral("Setting Measurement Canada Max Logs . . .")));
   }
 }

@@ -195,31 +195,31 @@ TEST_F(IdentifyTest, UserDisplaysAndPointTypeKindsOfAFlagshipDevice) {
   userData->setPointTypeKind(200, 1);
 
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_EQ(data->KivDisplayType(3), 254);
-  EXPECT_EQ(data->KivDisplayName(3), QStringLiteral("Tank Farm"));
-  EXPECT_EQ(data->KivDisplayPointType(3), 25);
-  EXPECT_EQ(data->KivDisplayMenuDef(3), QStringLiteral("MENU1"));
-  EXPECT_EQ(data->KivDisplayTreeDef(3), QStringLiteral("TREE1"));
-  EXPECT_EQ(data->KivDisplayName(4), QStringLiteral("No Name"));
-  EXPECT_EQ(data->KivDisplayPointType(4), 255) << "a form of another type shows no point type";
-  EXPECT_EQ(data->KivDisplayType(5), 255);
-  EXPECT_EQ(data->KivPointTypeType(200), 1);
-  EXPECT_EQ(data->KivPointTypeType(199), 255);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(3), 254);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayName(3), QStringLiteral("Tank Farm"));
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayPointType(3), 25);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayMenuDef(3), QStringLiteral("MENU1"));
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayTreeDef(3), QStringLiteral("TREE1"));
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayName(4), QStringLiteral("No Name"));
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayPointType(4), 255) << "a form of another type shows no point type";
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(5), 255);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivPointTypeType(200), 1);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivPointTypeType(199), 255);
   EXPECT_EQ(requestData(100).size(), 4) << "the slots, two heads and the point-type kinds";
   EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(IdentifyTest, DeviceTypesWithoutDisplaysStoreEmptyTablesOrNothing) {
   start(persona(2, 2, "1.20", "W38001X    Ver1.20"));
-  data->StoreKivDisplayName(QStringList(256, QStringLiteral("old")));
+  data->as<UserDisplayTables>()->StoreKivDisplayName(QStringList(256, QStringLiteral("old")));
   EXPECT_TRUE(kiv->ReadUserDisplayInfo(2));
-  EXPECT_EQ(data->KivDisplayName(0), QString());
-  EXPECT_EQ(data->KivDisplayType(0), 255);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayName(0), QString());
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(0), 255);
   EXPECT_TRUE(requestData(100).isEmpty());
 
-  data->StoreKivDisplayName(QStringList(256, QStringLiteral("old")));
+  data->as<UserDisplayTables>()->StoreKivDisplayName(QStringList(256, QStringLiteral("old")));
   EXPECT_TRUE(kiv->ReadUserDisplayInfo(4));
-  EXPECT_EQ(data->KivDisplayName(0), QStringLiteral("old"));
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayName(0), QStringLiteral("old"));
   EXPECT_TRUE(sim->requests().isEmpty());
 }
 
@@ -232,10 +232,10 @@ TEST_F(IdentifyTest, A237WithEightProgramSlotsExaminesNinetyDisplaySlots) {
   userData->setDisplayKind(89, 1);
   userData->setDisplayKind(90, 1);   // beyond the slots examined
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_EQ(data->KivDisplayType(45), 5);
-  EXPECT_EQ(data->KivDisplayType(46), 254);
-  EXPECT_EQ(data->KivDisplayType(89), 1);
-  EXPECT_EQ(data->KivDisplayType(90), 255);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(45), 5);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(46), 254);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(89), 1);
+  EXPECT_EQ(data->as<UserDisplayTables>()->KivDisplayType(90), 255);
   QList<int> heads;
   for (const QByteArray& r : requestData(100))
     if (r[0] == 6) heads << static_cast<std::uint8_t>(r[1]);

@@ -120,7 +120,7 @@ TEST_F(IdentifyTest, EveryPersonaIsIdentifiedAsItsFamily) {
     EXPECT_EQ(data->FirmwareVersion, c.firmware);
     EXPECT_EQ(data->KivPartNumber(), c.partNumber);
     EXPECT_EQ(data->KivProtocolVersion, c.dictionaryVersion);
-    EXPECT_EQ(data->InFirmwareUpdateMode(), c.updateMode);
+    EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), c.updateMode);
     EXPECT_EQ(data->IsMeasurementCanada, c.measurementCanada);
     EXPECT_EQ(messages->texts(), c.messages);
     for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon == ui::Icon::Warning || m.icon == ui::Icon::Information, true);
@@ -137,10 +137,10 @@ TEST_F(IdentifyTest, TheDeviceFacts) {
   start(p);
   device->setConfigByte(85, 3);
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
-  EXPECT_EQ(data->KivCommPort(), 3) << "a 523 re-typed takes its comm port from the configuration";
-  EXPECT_EQ(data->NumEvents_MC(), 1000);
-  EXPECT_EQ(data->NumEvents(), 240);
-  EXPECT_EQ(data->NumAlarms(), 240);
+  EXPECT_EQ(data->as<DeviceLinkFacts>()->KivCommPort(), 3) << "a 523 re-typed takes its comm port from the configuration";
+  EXPECT_EQ(data->as<LogSizes>()->NumEvents_MC(), 1000);
+  EXPECT_EQ(data->as<LogSizes>()->NumEvents(), 240);
+  EXPECT_EQ(data->as<LogSizes>()->NumAlarms(), 240);
 }
 
 TEST_F(IdentifyTest, AnUnsupportedDeviceIsWarnedAboutAlsoOnAReconnectButOldFirmwareIsNot) {
@@ -307,6 +307,6 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
     gAppTypeId() = name == QLatin1String("type9") ? 1 : 0;
     EXPECT_TRUE(kiv->ReadInitialKivInfo(true));
     EXPECT_EQ(data->KivType, type);
-    EXPECT_EQ(data->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));
+    EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));
   }
 }

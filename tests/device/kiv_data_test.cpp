@@ -43,13 +43,13 @@ TEST(KivData, ANewCacheHoldsTheDefaults) {
   ASSERT_NE(d->rsKivParameters, nullptr);
   EXPECT_TRUE(d->colParameters().isEmpty());
   for (int i : {0, 245}) {
-    EXPECT_EQ(d->KivDisplayType(i), 255);
-    EXPECT_EQ(d->KivDisplayPointType(i), 255);
-    EXPECT_EQ(d->KivDisplayName(i), QString());
+    EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayType(i), 255);
+    EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayPointType(i), 255);
+    EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayName(i), QString());
   }
-  EXPECT_EQ(d->KivDisplayPointType(246), -1);
-  EXPECT_EQ(errorNumberOf([&] { d->KivDisplayType(246); }), rt::kSubscriptOutOfRange);
-  EXPECT_EQ(errorNumberOf([&] { d->KivDisplayName(-1); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayPointType(246), -1);
+  EXPECT_EQ(errorNumberOf([&] { d->as<UserDisplayTables>()->KivDisplayType(246); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { d->as<UserDisplayTables>()->KivDisplayName(-1); }), rt::kSubscriptOutOfRange);
 }
 
 TEST(KivData, TheConfigurationReplyKeepsHeaderAndDataButNeverTheCrc) {
@@ -94,8 +94,8 @@ TEST(KivData, ThePositionTableKeeps240Entries) {
 
 TEST(KivData, UserProgramAndPointTypeTablesAnswerTheirDefaultsOutside) {
   auto d = newKivData();
-  EXPECT_EQ(d->KivPointTypeType(22), -1);
-  EXPECT_EQ(d->KivPointTypePointType(22), -1);
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivPointTypeType(22), -1);
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivPointTypePointType(22), -1);
   EXPECT_EQ(UserProgramTable::UserProgramPointTypes(*d->as<UserDisplayTables>(), 1), QString());
   EXPECT_EQ(d->as<UserProgramNames>()->UserProgramName(0), QString());
   EXPECT_EQ(d->as<UserProgramTable>()->UserProgramId(0), 0);
@@ -106,10 +106,10 @@ TEST(KivData, UserProgramAndPointTypeTablesAnswerTheirDefaultsOutside) {
   types[22] = 1;
   types[23] = 1;
   types[24] = 2;
-  d->StoreKivPointTypeType(types);
+  d->as<UserDisplayTables>()->StoreKivPointTypeType(types);
   EXPECT_EQ(UserProgramTable::UserProgramPointTypes(*d->as<UserDisplayTables>(), 1), QStringLiteral("22 23"));
   EXPECT_EQ(UserProgramTable::UserProgramPointTypes(*d->as<UserDisplayTables>(), 2), QStringLiteral("24"));
-  EXPECT_EQ(d->KivPointTypeType(300), -1);
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivPointTypeType(300), -1);
 
   d->as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Tank")});
   d->as<UserProgramTable>()->StoreUserProgramId({11, 12});
@@ -123,14 +123,14 @@ TEST(KivData, UserProgramAndPointTypeTablesAnswerTheirDefaultsOutside) {
 
 TEST(KivData, TreeAndMenuDefinitionsAreWrittenApart) {
   auto d = newKivData();
-  d->KivDisplayTreeDef(1, QStringLiteral("lost"));  // no table: nothing happens
-  EXPECT_EQ(d->KivDisplayTreeDef(1), QString());
-  d->StoreKivDisplayMenuDef({QStringLiteral("m0"), QStringLiteral("m1")});
-  d->StoreKivDisplayTreeDef({QStringLiteral("t0"), QStringLiteral("t1")});
-  d->KivDisplayTreeDef(1, QStringLiteral("tree"));
-  EXPECT_EQ(d->KivDisplayTreeDef(1), QStringLiteral("tree"));
-  EXPECT_EQ(d->KivDisplayMenuDef(1), QStringLiteral("m1"));
-  EXPECT_EQ(d->KivDisplayMenuDef(5), QString());
+  d->as<UserDisplayTables>()->KivDisplayTreeDef(1, QStringLiteral("lost"));  // no table: nothing happens
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayTreeDef(1), QString());
+  d->as<UserDisplayTables>()->StoreKivDisplayMenuDef({QStringLiteral("m0"), QStringLiteral("m1")});
+  d->as<UserDisplayTables>()->StoreKivDisplayTreeDef({QStringLiteral("t0"), QStringLiteral("t1")});
+  d->as<UserDisplayTables>()->KivDisplayTreeDef(1, QStringLiteral("tree"));
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayTreeDef(1), QStringLiteral("tree"));
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayMenuDef(1), QStringLiteral("m1"));
+  EXPECT_EQ(d->as<UserDisplayTables>()->KivDisplayMenuDef(5), QString());
 }
 
 TEST(KivData, CachedDisplaysLieInTheScratchFolderAndGoAtClearAndTeardown) {
@@ -172,8 +172,8 @@ TEST(KivData, SeriesIsAByteAndCommPortIsAnsweredIn16Bits) {
   EXPECT_EQ(errorNumberOf([&] { d->as<DeviceIdentity>()->KivSeries(256); }), rt::kOverflow);
   EXPECT_EQ(errorNumberOf([&] { d->as<DeviceIdentity>()->KivSeries(-1); }), rt::kOverflow);
   EXPECT_EQ(d->as<DeviceIdentity>()->KivSeries(), 200);
-  d->KivCommPort(-1);
-  EXPECT_EQ(d->KivCommPort(), -1);
+  d->as<DeviceLinkFacts>()->KivCommPort(-1);
+  EXPECT_EQ(d->as<DeviceLinkFacts>()->KivCommPort(), -1);
 }
 
 TEST(KivData, AMetadataClassWithoutAFeatureGivesNullAndACallerThatNeedsItNotSupported) {

@@ -121,7 +121,7 @@ TEST_F(LogsLogin, AFieldBeyondAByteIsAFailureNeverASuccess) {
 TEST_F(LogsLogin, ClearingTheAuditLogSendsTheMeasurementCanadaCountOnItsTypes) {
   for (const auto& [type, expected] : {std::pair{16, 7}, std::pair{18, 7}, std::pair{6, 0}, std::pair{2, 0}}) {
     setUpDevice(static_cast<std::uint8_t>(type));
-    data->NumEvents_MC(7);
+    data->as<LogSizes>()->NumEvents_MC(7);
     device->setAuditLogFull(true);
     EXPECT_EQ(kiv->as<DeviceLogs>()->ClearAuditLog(), 0);
     EXPECT_EQ(requests(), QList<QByteArray>{requestFrame(132, bytes({expected, 0, 0}))});
@@ -246,7 +246,7 @@ TEST_F(LogsLogin, TheLongLoginAsksForTheAccessLevelButNeverRepeatsTheIdAlone) {
 
 TEST_F(LogsLogin, TheLogoutFormFollowsThePasswordsLength) {
   device->addOperator({QStringLiteral("OPERATOR"), QStringLiteral("abcdefgh"), 5});
-  data->IsLongLogons(true);
+  data->as<DeviceLinkFacts>()->IsLongLogons(true);
 
   // Seven characters: the short form with the numeric password.
   kiv->KivLogout(QStringLiteral("LOI"), 1000, QStringLiteral("abcdefg"));
@@ -254,12 +254,12 @@ TEST_F(LogsLogin, TheLogoutFormFollowsThePasswordsLength) {
   ASSERT_EQ(r.size(), 1);
   EXPECT_EQ(r[0], requestFrame(17, bytes({'L', 'O', 'I', 0xE8, 0x03, 'L', 'O', 'G', 'O', 'U', 'T'})));
   EXPECT_EQ(r[0].size(), 17 + 2);
-  EXPECT_FALSE(data->IsLongLogons());
+  EXPECT_FALSE(data->as<DeviceLinkFacts>()->IsLongLogons());
   EXPECT_EQ(statusTexts().last(), QStringLiteral("Logout SUCCESS"));
 
   // Eight characters: a session key first, then the long form; the word is upper-cased and cut to 6.
   sim->clearRequests();
-  data->IsLongLogons(true);
+  data->as<DeviceLinkFacts>()->IsLongLogons(true);
   kiv->KivLogout(QStringLiteral("OPERATOR"), 0, QStringLiteral("abcdefgh"), QStringLiteral("logoutnow"));
   r = requests();
   ASSERT_EQ(r.size(), 2);
@@ -267,16 +267,16 @@ TEST_F(LogsLogin, TheLogoutFormFollowsThePasswordsLength) {
   EXPECT_EQ(r[1].size(), 82 + 2);
   EXPECT_EQ(dataOf(r[1]), QByteArrayLiteral("OPERATOR").leftJustified(30, ' ') +
                               passwordField(QStringLiteral("abcdefgh")) + QByteArrayLiteral("LOGOUT"));
-  EXPECT_FALSE(data->IsLongLogons());
+  EXPECT_FALSE(data->as<DeviceLinkFacts>()->IsLongLogons());
   EXPECT_FALSE(device->loggedIn());
 }
 
 TEST_F(LogsLogin, AFailedLogoutKeepsTheLongLogonFlagAndAShortWordIsRefused) {
-  data->IsLongLogons(true);
+  data->as<DeviceLinkFacts>()->IsLongLogons(true);
   gComm().NumRetries(0);
   sim->injectFault({kivsim::FaultKind::NoReply});
   kiv->KivLogout(QStringLiteral("LOI"), 1000, QString());
-  EXPECT_TRUE(data->IsLongLogons());
+  EXPECT_TRUE(data->as<DeviceLinkFacts>()->IsLongLogons());
   EXPECT_FALSE(statusTexts().contains(QStringLiteral("Logout SUCCESS")));
 
   sim->clearRequests();
@@ -306,7 +306,7 @@ TEST_F(LogsLogin, ALoginAnsweredWithAFullAuditLogCountsAsDone) {
     const qint16 result = longLogin ? kiv->KivLogin(QStringLiteral("OPERATOR"), QString(32, QLatin1Char('z')))
                                     : kiv->KivLogin(QStringLiteral("LOI"), QStringLiteral("1000"));
     EXPECT_EQ(result, 0) << longLogin;
-    EXPECT_EQ(data->IsLongLogons(), longLogin);
+    EXPECT_EQ(data->as<DeviceLinkFacts>()->IsLongLogons(), longLogin);
     ASSERT_EQ(messages->messages.size(), 1u) << "only the question, no login failure";
     EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::YesNo);
     EXPECT_FALSE(gAuditLogDownload());

@@ -55,15 +55,15 @@ class UserProgramCache : public DeviceTest {
     std::vector<std::uint8_t> kinds(256, 255);
     kinds[60] = 0;
     kinds[61] = 0;
-    d.StoreKivPointTypeType(kinds);
+    d.as<UserDisplayTables>()->StoreKivPointTypeType(kinds);
     std::vector<std::uint8_t> owners(clsKivData::kInitialDisplayCount, 255);
     owners[0] = 0;  // display 1 belongs to slot 0
     owners[1] = 1;  // display 2 to the empty slot
-    d.StoreKivDisplayType(owners);
+    d.as<UserDisplayTables>()->StoreKivDisplayType(owners);
     QStringList names(clsKivData::kInitialDisplayCount);
     names[0] = QStringLiteral("Tanks");
     names[1] = QStringLiteral("Other");
-    d.StoreKivDisplayName(names);
+    d.as<UserDisplayTables>()->StoreKivDisplayName(names);
   }
 
   // The user point types the device read: 60 with three parameters, 61 with one.
@@ -188,7 +188,7 @@ TEST_F(UserProgramCache, ANewVersionOrPointTypeListIsAnotherProgram) {
   UserProgramDbDataPut(*kiv);
   std::vector<std::uint8_t> kinds(256, 255);
   kinds[60] = 0;
-  data->StoreKivPointTypeType(kinds);
+  data->as<UserDisplayTables>()->StoreKivPointTypeType(kinds);
   UserProgramDbDataPut(*kiv);
   EXPECT_EQ(rows("tUserProgram"), 3);
   EXPECT_EQ(rows("tPointTypesUserData"), 5);
@@ -242,7 +242,7 @@ TEST_F(UserProgramCache, SmallSeriesProgramsNeedPointTypesTheDeviceHas) {
     useDevice(10);
     std::vector<std::uint8_t> kinds(256, 255);
     for (int t : c.owned) kinds[static_cast<std::size_t>(t)] = 0;
-    data->StoreKivPointTypeType(kinds);
+    data->as<UserDisplayTables>()->StoreKivPointTypeType(kinds);
     defineUserPoints(*data->UserDataPoints());
     UserProgramDbDataPut(*kiv);
     EXPECT_EQ(rows("tUserProgram"), c.programs) << c.name;

@@ -306,7 +306,7 @@ class ConnectedPort : public SettingsForms {
     gComm().CommPort(2);
     gComm().BaudRate(9600);
     ASSERT_TRUE(commForm().OpenCommPort(1, false));
-    data->KivCommPort(1);  // the PC is on the device's second port
+    data->as<DeviceLinkFacts>()->KivCommPort(1);  // the PC is on the device's second port
     // The device's second port takes a new rate once it has answered the write of it.
     const kivsim::Device::Handler write = device->handler(181);
     device->setHandler(

@@ -288,8 +288,8 @@ TEST_F(SavedDisplays, ComeBackWithTheirMenuDefinitions) {
   const std::shared_ptr<clsView> file = gViews().ActiveView();
   ASSERT_TRUE(file && file->ViewType() == 3);
 
-  const auto* device = dynamic_cast<const UserDisplayTables*>(online->ConfigData());
-  const auto* fromFile = dynamic_cast<const UserDisplayTables*>(file->ConfigData());
+  const UserDisplayTables* device = online->ConfigData()->as<UserDisplayTables>();
+  const UserDisplayTables* fromFile = file->ConfigData()->as<UserDisplayTables>();
   ASSERT_TRUE(device && fromFile);
   struct DisplayCase {
     int slot;

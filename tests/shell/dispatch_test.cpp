@@ -283,7 +283,7 @@ TEST_P(UserDisplays, ADeviceDisplayNamingTheMenuItemTakesItsPlace) {
   const UserDisplayCase& c = GetParam();
   const auto view = openView(6);
   auto data = std::make_shared<clsKivData>();
-  data->StoreKivDisplayMenuDef(c.definitions);
+  data->as<UserDisplayTables>()->StoreKivDisplayMenuDef(c.definitions);
   view->ConfigData(data);
   gMenuTag() = QString::fromLatin1(c.menuTag);
   window->ShowTheForm(1);

@@ -1,6 +1,6 @@
 // The menu-state pass over a device the simulator plays: a flagship device
-// whose user displays list themselves and change the menus, and one that
-// waits for its firmware.
+// whose user displays list themselves and change the menus, one that refuses
+// to give some of its displays, and one that waits for its firmware.
 #include "common/program_window_fixture.h"
 #include "common/sim_session.h"
 
@@ -10,6 +10,7 @@
 #include "shell/menu_support.h"
 #include "shell/tree_window.h"
 #include "sim_personas.h"
+#include "sim_refusals.h"
 
 namespace shelltest {
 namespace {
@@ -22,11 +23,13 @@ class DeviceMenus : public ShellFixture, public testsim::SimSession {
     endSession();
   }
 
-  // Start-up with a directory entry for the simulated persona, connected.
-  ::testing::AssertionResult connectTo(const char* persona) {
+  // Start-up with a directory entry for the simulated persona, connected;
+  // the device refuses what `refusals` chooses.
+  ::testing::AssertionResult connectTo(const char* persona, kivsim::Simulator::FaultChooser refusals = {}) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(persona));
     if (!p) return ::testing::AssertionFailure() << "no persona " << persona;
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    if (refusals) sim->setFaultChooser(std::move(refusals));
     db::Connection users(path(QStringLiteral("kiv_user.mdb")));
     users.executeScript(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, "
                                        "IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Entry 17', -1, 1, 17, "
@@ -61,6 +64,32 @@ TEST_F(DeviceMenus, TheDevicesDisplaysListThemselvesAndChangeTheMenus) {
   EXPECT_EQ(menu("mnuM1").item(2).Tag(), QStringLiteral("6"));
   EXPECT_EQ(MenuSupport::topMenuCaption(*window, QStringLiteral("mnuM2_")), QStringLiteral("Tanks"));
   EXPECT_TRUE(menu("mnuM2").item(12).Visible());
+}
+
+// The device refuses the displays from the one that names Tanks (display 6):
+// the definitions before it still apply, none after it; identified again
+// with every display refused, the next pass leaves no custom menu of the
+// earlier read.
+TEST_F(DeviceMenus, ADefinitionThatCannotBeReadStopsTheReadingButNotTheCleanUp) {
+  ASSERT_TRUE(connectTo("960-displays", kivsim::refuseDisplayHeads(5)));
+  gAccessLevel() = 5;
+  messages->clear();
+  window->EnableMenuItems();
+  EXPECT_TRUE(MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM1_")));
+  EXPECT_EQ(menu("mnuM1").item(1).Caption(), QStringLiteral("Pumps"));
+  EXPECT_FALSE(MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM2_")));
+  EXPECT_FALSE(menu("mnuM1").item(2).Visible());
+
+  sim->setFaultChooser(kivsim::refuseDisplayHeads(0));
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  ASSERT_TRUE(online);
+  auto* kiv = dynamic_cast<clsKiv*>(online->Config());
+  ASSERT_TRUE(kiv);
+  ASSERT_TRUE(kiv->Reconnect(*online));
+  messages->clear();
+  window->EnableMenuItems();
+  EXPECT_FALSE(MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM1_")));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(DeviceMenus, ADeviceWaitingForFirmwareOffersNoConfigurationWork) {

@@ -180,21 +180,6 @@ TEST_F(DisplayMenus, TheNextPassPutsBackWhatADefinitionChanged) {
   EXPECT_EQ(menu("mnuMeterSetup960").item(2).Tag(), QStringLiteral("Meter.Setup.Turbine Meter"));
 }
 
-TEST_F(DisplayMenus, ADefinitionThatCannotBeReadStopsTheReadingButNotTheCleanUp) {
-  std::shared_ptr<DeviceData> data = start();
-  data->displays[0] = {254, QStringLiteral("A"), QStringLiteral("A:M1.S1:Site.Pumps")};
-  data->displays[3] = {254, QStringLiteral("B"), QStringLiteral("A:M2.S1:Tanks.One")};
-  data->unreadableFrom = 2;
-  window->EnableMenuItems();
-  EXPECT_TRUE(topVisible("mnuM1_"));
-  EXPECT_FALSE(topVisible("mnuM2_"));
-  EXPECT_FALSE(menu("mnuM1").item(2).Visible());
-  data->unreadableFrom = 0;
-  window->EnableMenuItems();
-  EXPECT_FALSE(topVisible("mnuM1_"));
-  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-}
-
 TEST_F(DisplayMenus, AReportViewAndNoViewApplyNothingAndKeepNoCustomMenu) {
   std::shared_ptr<DeviceData> data = start();
   data->displays[0] = {254, QStringLiteral("A"), QStringLiteral("H:View.EFM Report,A:M1.S1:Site.Pumps")};

@@ -1,12 +1,14 @@
 // Test doubles for the menu-state pass: a view's source object that answers
-// point counts, a view's data object that answers what a device or a .960
-// file answers (protocol version, event counts, firmware-update mode, user
-// displays), and one of an older binary file, which answers none of those.
+// point counts, a view's data object that keeps what a device's metadata
+// keeps (protocol version, event counts, firmware-update mode, user
+// displays), and one of an older binary file, which keeps none of those.
 #pragma once
 
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "common/config_source_double.h"
 #include "device/device_link_facts.h"
@@ -37,44 +39,68 @@ struct Display {
   QString menuDefinition;
 };
 
-// What a device's metadata cache or a .960 file's data holder answers.
-class DeviceData : public ConfigDataStore,
-                   public LogSizes,
-                   public DeviceLinkFacts,
-                   public UserDisplayTables {
+// The user displays of a device, by display number, as its metadata's
+// display tables hold them: every change is stored into those tables, as
+// identification stores what it read.
+class DisplayList {
  public:
-  DeviceData() : UserDisplayTables(UserDisplayTables::Outside::AnswersNoEntry) {}
+  explicit DisplayList(UserDisplayTables& tables) : tables_(tables) {}
 
-  qint16 wmEvents = 0;
-  qint16 mcEvents = 0;
-  bool updateMode = false;
-  // The firmware-update flag cannot be read (a run-time error of that number).
-  int updateModeError = 0;
-  std::map<int, Display> displays;
-  // Menu definitions from this index on cannot be read (-1: all can).
-  int unreadableFrom = -1;
+  class Slot {
+   public:
+    Slot(DisplayList& list, int index) : list_(list), index_(index) {}
+    Slot& operator=(const Display& d) {
+      list_.displays_[index_] = d;
+      list_.store();
+      return *this;
+    }
 
-  qint16 NumEvents_WM() const override { return wmEvents; }
-  qint16 NumEvents_MC() const override { return mcEvents; }
-  bool InFirmwareUpdateMode() const override {
-    if (updateModeError != 0) throw rt::Error(updateModeError);
-    return updateMode;
+   private:
+    DisplayList& list_;
+    int index_;
+  };
+
+  Slot operator[](int index) { return Slot(*this, index); }
+  void clear() {
+    displays_.clear();
+    store();
   }
-  std::uint8_t KivDisplayType(int index) const override {
-    const auto it = displays.find(index);
-    return it == displays.end() ? std::uint8_t(255) : it->second.type;
+
+ private:
+  void store() {
+    std::vector<std::uint8_t> types(UserDisplayTables::kDisplaySlots, 255);
+    QStringList names(QList<QString>(UserDisplayTables::kDisplaySlots));
+    QStringList menus = names;
+    for (const auto& [index, d] : displays_) {
+      if (index < 0 || index >= UserDisplayTables::kDisplaySlots) continue;
+      types[static_cast<std::size_t>(index)] = d.type;
+      names[index] = d.name;
+      menus[index] = d.menuDefinition;
+    }
+    tables_.StoreKivDisplayType(types);
+    tables_.StoreKivDisplayName(names);
+    tables_.StoreKivDisplayMenuDef(menus);
   }
-  QString KivDisplayName(int index) const override {
-    const auto it = displays.find(index);
-    return it == displays.end() ? QString() : it->second.name;
-  }
-  QString KivDisplayMenuDef(int index) const override {
-    ++menuDefinitionReads;
-    if (unreadableFrom >= 0 && index >= unreadableFrom) throw rt::Error(rt::kSubscriptOutOfRange);
-    const auto it = displays.find(index);
-    return it == displays.end() ? QString() : it->second.menuDefinition;
-  }
-  mutable int menuDefinitionReads = 0;
+
+  UserDisplayTables& tables_;
+  std::map<int, Display> displays_;
+};
+
+// What a device's metadata cache answers: its caches are the parts a
+// device's metadata holds, filled as identification fills them.
+// Without its link facts, a metadata object that cannot say whether the
+// device waits for its firmware: that test of the pass fails (error 438).
+class DeviceData : public ConfigDataStore {
+ public:
+  enum class Facts { Kept, Missing };
+  explicit DeviceData(Facts facts = Facts::Kept)
+      : logs(parts().make<LogSizes>()),
+        link(facts == Facts::Kept ? &parts().make<DeviceLinkFacts>() : nullptr),
+        displays(parts().make<UserDisplayTables>(UserDisplayTables::Outside::AnswersNoEntry)) {}
+
+  LogSizes& logs;
+  DeviceLinkFacts* link;
+  DisplayList displays;
 };
 
 // An older binary configuration file's data holder: no event counts, no

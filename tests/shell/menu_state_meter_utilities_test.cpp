@@ -182,11 +182,14 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, PassThrough, ::testing::ValuesIn(everyRow()),
 // A failure while the pass-through pass runs names that pass.
 TEST_F(MenuStateTable, APassThroughFailureNamesItsPass) {
   startWith({1, 6, "3.30", {113}});
-  data->updateModeError = 13;
+  releaseView(view);
+  data = std::make_shared<DeviceData>(DeviceData::Facts::Missing);
+  data->KivProtocolVersion = QStringLiteral("3.30");
+  view = activeView(1, 6, data, source);
   messages->clear();
   window->EnablePassThroughMenuItems();
   ASSERT_EQ(messages->texts().size(), 1) << messageTexts();
-  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("mdiVantrel:EnablePassThroughMenuItems Error 13")))
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("mdiVantrel:EnablePassThroughMenuItems Error 438")))
       << messageTexts();
   // Taken for a device waiting for its firmware: still no firmware update through the access point.
   EXPECT_FALSE(menu("mnuUtilities").item(0).Enabled());

@@ -208,10 +208,10 @@ TEST_P(MenuStatePass, FollowsTheActiveView) {
     std::shared_ptr<ConfigDataStore> data;
     if (c.facts.data == Data::Device) {
       auto d = std::make_shared<DeviceData>();
-      d->wmEvents = c.facts.wmEvents;
-      d->mcEvents = c.facts.mcEvents;
+      d->logs.NumEvents_WM(c.facts.wmEvents);
+      d->logs.NumEvents_MC(c.facts.mcEvents);
       d->IsMeasurementCanada = c.facts.measurementCanada;
-      d->updateMode = c.facts.updateMode;
+      d->link->InFirmwareUpdateMode(c.facts.updateMode);
       data = d;
     } else if (c.facts.data == Data::OlderFile) {
       data = std::make_shared<OlderFileData>();
@@ -254,14 +254,13 @@ class MenuStatePassSteps : public ShellFixture {
 TEST_F(MenuStatePassSteps, AFailingTestIsReportedAndTheStepsItGuardsRun) {
   ASSERT_TRUE(startUp());
   gAccessLevel() = 5;
-  auto data = std::make_shared<DeviceData>();
+  auto data = std::make_shared<DeviceData>(DeviceData::Facts::Missing);
   data->KivProtocolVersion = QStringLiteral("3.30");
-  data->updateModeError = 13;
   view = activeView(1, 6, data);
   messages->clear();
   window->EnableMenuItems();
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("mdiVantrel:EnableMenuItems Error 13")))
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("mdiVantrel:EnableMenuItems Error 438")))
       << messages->texts()[0].toStdString();
   // Taken for a device in firmware-update mode, the pass went on to its end.
   EXPECT_EQ(window->menu(QStringLiteral("mnuKiv")).item(2).Caption(), QStringLiteral("Dis&connect"));

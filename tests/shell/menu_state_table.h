@@ -115,7 +115,7 @@ class MenuStateTable : public shelltest::ShellFixture {
     data->KivProtocolVersion = QString::fromLatin1(facts.version);
     data->KivSubType = facts.subType;
     data->IsMeasurementCanada = facts.measurementCanada;
-    data->updateMode = facts.updateMode;
+    data->link->InFirmwareUpdateMode(facts.updateMode);
     source = std::make_shared<CountingSource>();
     for (qint16 p : facts.points) source->numPoints[p] = 1;
     view = activeView(facts.viewType, facts.kivType, data, source);

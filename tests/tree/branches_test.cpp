@@ -184,10 +184,10 @@ class OwnViewTest : public TreeTest {
       names[d.slot] = QString::fromLatin1(d.name);
       menus[d.slot] = QString::fromLatin1(d.menu);
     }
-    data->StoreKivDisplayType(types);
-    data->StoreKivDisplayPointType(pointTypes);
-    data->StoreKivDisplayName(names);
-    data->StoreKivDisplayMenuDef(menus);
+    data->as<UserDisplayTables>()->StoreKivDisplayType(types);
+    data->as<UserDisplayTables>()->StoreKivDisplayPointType(pointTypes);
+    data->as<UserDisplayTables>()->StoreKivDisplayName(names);
+    data->as<UserDisplayTables>()->StoreKivDisplayMenuDef(menus);
   }
 
   void storeUserPoints(const std::vector<qint16>& pointTypes) {

@@ -38,12 +38,12 @@ class Refresh : public TreeTest {
     std::vector<std::uint8_t> types(246, 255), pointTypes(246, 255);
     types[kDisplaySlot] = 0;
     pointTypes[kDisplaySlot] = kUserType;
-    data->StoreKivDisplayType(types);
-    data->StoreKivDisplayPointType(pointTypes);
+    data->as<UserDisplayTables>()->StoreKivDisplayType(types);
+    data->as<UserDisplayTables>()->StoreKivDisplayPointType(pointTypes);
     QStringList names;
     for (int i = 0; i < 246; ++i) names << (i == kDisplaySlot ? QStringLiteral("Levels") : QString());
-    data->StoreKivDisplayName(names);
-    data->StoreKivDisplayMenuDef(QStringList(246, QString()));
+    data->as<UserDisplayTables>()->StoreKivDisplayName(names);
+    data->as<UserDisplayTables>()->StoreKivDisplayMenuDef(QStringList(246, QString()));
     auto points = std::make_shared<clsUserDataPoints>();
     const auto item = points->Add(QStringLiteral("A"), kUserType, QStringLiteral("Tank Levels"), 2);
     ASSERT_TRUE(item);

@@ -105,7 +105,7 @@ TEST_P(Opening, LearnsTheDeviceFromTheFile) {
   EXPECT_EQ(data.KivType, c.kivType);
   EXPECT_EQ(data.KivSubType, c.kivSubType);
   EXPECT_EQ(data.IsMeasurementCanada, c.measurementCanada);
-  EXPECT_EQ(data.NumEvents_MC(), c.numEventsMc);
+  EXPECT_EQ(data.as<LogSizes>()->NumEvents_MC(), c.numEventsMc);
   EXPECT_EQ(data.FirmwareVersion, QString::fromLatin1(c.firmware));
   EXPECT_EQ(data.KivPartNumber(), QString::fromLatin1(c.partNumber));
   EXPECT_EQ(data.KivProtocolVersion, QString::fromLatin1(c.protocol));
@@ -225,9 +225,9 @@ TEST_F(OpeningDetails, FlagshipDeviceInformationAndLogSizes) {
   EXPECT_EQ(data.as<DeviceIdentity>()->RealKivAddress(), 240);
   EXPECT_EQ(data.as<DeviceIdentity>()->RealKivGroup(), 3);
   EXPECT_EQ(data.StationName(), QStringLiteral("North Well"));
-  EXPECT_EQ(data.NumEvents(), 3000);
-  EXPECT_EQ(data.NumAlarms(), 450);
-  EXPECT_EQ(data.NumEvents_WM(), 1000);
+  EXPECT_EQ(data.as<LogSizes>()->NumEvents(), 3000);
+  EXPECT_EQ(data.as<LogSizes>()->NumAlarms(), 450);
+  EXPECT_EQ(data.as<LogSizes>()->NumEvents_WM(), 1000);
   EXPECT_EQ(data.as<DeviceIdentity>()->KivSeries(), 3);
   EXPECT_EQ(data.KivAddress(), 0) << "a file is not addressed";
   EXPECT_EQ(data.ConfigFileVersion, QStringLiteral("2.60"));
@@ -238,8 +238,8 @@ TEST_F(OpeningDetails, FlagshipDeviceInformationAndLogSizes) {
 TEST_F(OpeningDetails, OlderSeriesLogSizes) {
   OpenedFile opened = openFileView(olderSeriesFile(2, kOlderVersion).write(path("a.960")));
   ASSERT_EQ(opened.result, 0);
-  EXPECT_EQ(opened.data().NumEvents(), 240);
-  EXPECT_EQ(opened.data().NumAlarms(), 240);
+  EXPECT_EQ(opened.data().as<LogSizes>()->NumEvents(), 240);
+  EXPECT_EQ(opened.data().as<LogSizes>()->NumAlarms(), 240);
   EXPECT_EQ(opened.data().as<DeviceIdentity>()->RealKivAddress(), 1);
   EXPECT_EQ(opened.data().StationName(), QStringLiteral("Meter Yard"));
 }
@@ -288,13 +288,13 @@ TEST_F(OpeningDetails, FlagshipUserProgramsAndDisplays) {
   EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Gas Calc"));
   EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(1), QString()) << "a slot not in use has no name";
   EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(2), QStringLiteral("Odorizer"));
-  EXPECT_EQ(data.KivDisplayName(0), QStringLiteral("Main"));
-  EXPECT_EQ(data.KivDisplayType(7), 2);
-  EXPECT_EQ(data.KivDisplayPointType(7), 113);
-  EXPECT_EQ(data.KivDisplayType(255), 255) << "the open stores 256 display numbers";
-  EXPECT_EQ(data.KivDisplayMenuDef(0), QStringLiteral("Menu"));
-  EXPECT_EQ(data.KivDisplayTreeDef(0), QStringLiteral("Tree"));
-  EXPECT_EQ(data.KivDisplayMenuDef(7), QStringLiteral("Station"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayName(0), QStringLiteral("Main"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(7), 2);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayPointType(7), 113);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(255), 255) << "the open stores 256 display numbers";
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(0), QStringLiteral("Menu"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(0), QStringLiteral("Tree"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(7), QStringLiteral("Station"));
   ASSERT_EQ(reader->heads.size(), 2u) << "a one-byte, a Null and an empty image are not parsed";
   EXPECT_EQ(reader->heads[1].size(), 241) << "at most 241 bytes of an image are read";
 }
@@ -305,7 +305,7 @@ TEST_F(OpeningDetails, FlagshipWithoutDisplayTableHasNoProgramNames) {
   OpenedFile opened = openFileView(b.withoutTable(QStringLiteral("tKivDisplay")).write(path("a.960")));
   ASSERT_EQ(opened.result, 0);
   EXPECT_EQ(opened.data().as<UserProgramNames>()->UserProgramName(0), QString());
-  EXPECT_EQ(opened.data().KivDisplayType(0), 255);
+  EXPECT_EQ(opened.data().as<UserDisplayTables>()->KivDisplayType(0), 255);
 }
 
 TEST_F(OpeningDetails, ADisplayNumberOutsideTheTableIsReportedAndFailsTheOpen) {
@@ -313,7 +313,7 @@ TEST_F(OpeningDetails, ADisplayNumberOutsideTheTableIsReportedAndFailsTheOpen) {
   b.display(300, QStringLiteral("Far"), 1, 0, QByteArray("xa|b")).display(1, QStringLiteral("Near"), 1, 0, QByteArray());
   OpenedFile opened = openFileView(b.write(path("a.960")));
   EXPECT_EQ(opened.result, 1);
-  EXPECT_EQ(opened.data().KivDisplayName(1), QStringLiteral("Near")) << "the other rows still count";
+  EXPECT_EQ(opened.data().as<UserDisplayTables>()->KivDisplayName(1), QStringLiteral("Near")) << "the other rows still count";
   EXPECT_TRUE(messageTexts().join(" ").contains("clsConfigFile_960:OpenFile Error 9"));
 }
 
@@ -327,10 +327,10 @@ TEST_F(OpeningDetails, Family233ProgramsAndUserPointTypesOfDisplays) {
   const clsFileData_960& data = opened.data();
   EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(0), QStringLiteral("Tank"));
   EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(1), QStringLiteral("Plunger"));
-  EXPECT_EQ(data.KivPointTypePointType(30), 44);
-  EXPECT_EQ(data.KivPointTypePointType(31), 255);
-  EXPECT_EQ(data.KivPointTypeType(30), 255);
-  EXPECT_EQ(data.KivDisplayPointType(2), 30);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivPointTypePointType(30), 44);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivPointTypePointType(31), 255);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivPointTypeType(30), 255);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayPointType(2), 30);
 }
 
 TEST_F(OpeningDetails, UserPointTypesOfTheFileBecomeTheViewsOwn) {

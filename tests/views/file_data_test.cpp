@@ -21,15 +21,15 @@ class FileData : public ViewsTest {};
 
 TEST_F(FileData, StartsWithEmptyDisplaySlotsAndNoOtherLists) {
   clsFileData_960 data;
-  EXPECT_EQ(data.KivDisplayType(0), 255);
-  EXPECT_EQ(data.KivDisplayType(245), 255);
-  EXPECT_EQ(data.KivDisplayName(245), QString());
-  EXPECT_EQ(data.KivDisplayPointType(245), 255);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(0), 255);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(245), 255);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayName(245), QString());
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayPointType(245), 255);
   EXPECT_EQ(data.LastPointType, -99);
   EXPECT_EQ(data.PointTypeBookmark.toInt(), 0);
   EXPECT_EQ(data.as<UserProgramNames>()->UserProgramName(0), QString());
-  EXPECT_EQ(data.KivDisplayMenuDef(0), QString());
-  EXPECT_EQ(data.KivDisplayTreeDef(0), QString());
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(0), QString());
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(0), QString());
   EXPECT_NE(data.UserDataPoints(), nullptr);
   EXPECT_EQ(data.as<CachedDisplays>(), nullptr) << "a file has no cached displays";
 }
@@ -59,11 +59,11 @@ TEST_P(FileDataBounds, FailWithTheirErrorNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileDataBounds,
     ::testing::Values(
-        BoundCase{"DisplayTypeAfterTheSlots", [](clsFileData_960& d) { d.KivDisplayType(246); }, 9},
-        BoundCase{"DisplayNameBelowZero", [](clsFileData_960& d) { d.KivDisplayName(-1); }, 9},
-        BoundCase{"PointTypeTypeBeforeItIsStored", [](clsFileData_960& d) { d.KivPointTypeType(0); }, 9},
-        BoundCase{"PointTypePointTypeBeforeItIsStored", [](clsFileData_960& d) { d.KivPointTypePointType(0); }, 9},
-        BoundCase{"StoreOfNoDisplayTypes", [](clsFileData_960& d) { d.StoreKivDisplayType({}); }, 9},
+        BoundCase{"DisplayTypeAfterTheSlots", [](clsFileData_960& d) { d.as<UserDisplayTables>()->KivDisplayType(246); }, 9},
+        BoundCase{"DisplayNameBelowZero", [](clsFileData_960& d) { d.as<UserDisplayTables>()->KivDisplayName(-1); }, 9},
+        BoundCase{"PointTypeTypeBeforeItIsStored", [](clsFileData_960& d) { d.as<UserDisplayTables>()->KivPointTypeType(0); }, 9},
+        BoundCase{"PointTypePointTypeBeforeItIsStored", [](clsFileData_960& d) { d.as<UserDisplayTables>()->KivPointTypePointType(0); }, 9},
+        BoundCase{"StoreOfNoDisplayTypes", [](clsFileData_960& d) { d.as<UserDisplayTables>()->StoreKivDisplayType({}); }, 9},
         BoundCase{"PositionBelowZero", [](clsFileData_960& d) { d.PointTypePosition(-1); }, 9},
         BoundCase{"ConfigByteAfterTheReply", [](clsFileData_960& d) { d.KivConfig(255); }, 9},
         BoundCase{"ConfigByteSetToMoreThanAByte", [](clsFileData_960& d) { d.KivConfig(3, 256); }, 6},
@@ -79,19 +79,19 @@ TEST_F(FileData, AFailedStoreOrSetKeepsTheOldValue) {
   data.KivConfig(3, 9);
   EXPECT_THROW(data.KivConfig(3, -1), rt::Error);
   EXPECT_EQ(data.KivConfig(3), 9);
-  EXPECT_THROW(data.StoreKivDisplayType({}), rt::Error);
-  EXPECT_EQ(data.KivDisplayType(245), 255);
+  EXPECT_THROW(data.as<UserDisplayTables>()->StoreKivDisplayType({}), rt::Error);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(245), 255);
 }
 
 TEST_F(FileData, StoresReplaceTheWholeList) {
   clsFileData_960 data;
   std::vector<std::uint8_t> types(256, 1);
   types[255] = 7;
-  data.StoreKivDisplayType(types);
-  EXPECT_EQ(data.KivDisplayType(255), 7);
-  EXPECT_EQ(data.KivDisplayType(0), 1);
-  data.StoreKivDisplayType({4, 5, 6});
-  EXPECT_THROW(data.KivDisplayType(3), rt::Error);
+  data.as<UserDisplayTables>()->StoreKivDisplayType(types);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(255), 7);
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayType(0), 1);
+  data.as<UserDisplayTables>()->StoreKivDisplayType({4, 5, 6});
+  EXPECT_THROW(data.as<UserDisplayTables>()->KivDisplayType(3), rt::Error);
 
   data.as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("Gas"), QStringLiteral("Oil")});
   data.as<UserProgramNames>()->StoreUserProgramName({});
@@ -101,20 +101,20 @@ TEST_F(FileData, StoresReplaceTheWholeList) {
 
 TEST_F(FileData, MenuAndTreeDefinitionsAreSetOneByOne) {
   clsFileData_960 data;
-  data.KivDisplayTreeDef(4, QStringLiteral("lost"));  // no list yet: nothing stored, nothing raised
-  EXPECT_EQ(data.KivDisplayTreeDef(4), QString());
+  data.as<UserDisplayTables>()->KivDisplayTreeDef(4, QStringLiteral("lost"));  // no list yet: nothing stored, nothing raised
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(4), QString());
   QStringList menus, trees;
   for (int i = 0; i < 6; ++i) {
     menus << QStringLiteral("m%1").arg(i);
     trees << QStringLiteral("t%1").arg(i);
   }
-  data.StoreKivDisplayMenuDef(menus);
-  data.StoreKivDisplayTreeDef(trees);
-  data.KivDisplayTreeDef(4, QStringLiteral("Station"));
-  EXPECT_EQ(data.KivDisplayTreeDef(4), QStringLiteral("Station"));
-  EXPECT_EQ(data.KivDisplayMenuDef(4), QStringLiteral("m4"));
-  data.KivDisplayMenuDef(6, QStringLiteral("outside"));
-  EXPECT_EQ(data.KivDisplayMenuDef(6), QString());
+  data.as<UserDisplayTables>()->StoreKivDisplayMenuDef(menus);
+  data.as<UserDisplayTables>()->StoreKivDisplayTreeDef(trees);
+  data.as<UserDisplayTables>()->KivDisplayTreeDef(4, QStringLiteral("Station"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(4), QStringLiteral("Station"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(4), QStringLiteral("m4"));
+  data.as<UserDisplayTables>()->KivDisplayMenuDef(6, QStringLiteral("outside"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(6), QString());
 }
 
 TEST_F(FileData, PositionsAfterTheTableReadAsNone) {

@@ -1,29 +1,31 @@
-// clsKiv: what the program reads of a device once it is identified and
-// logged in: the installed user programs, the user displays and user point
-// definitions, the device's own address, group and station name, the sizes
-// of its logs, the long-login flag, the station of every meter run, the HART
-// tables and module types of the flagship family, and the Measurement Canada
-// log size. A failed read leaves its results unset and the next read runs.
-#include "device/cls_kiv.h"
-#include "device/kiv_hart_map.h"
-#include "device/kiv_user_data_requests.h"
-#include "dictionary/device_families.h"
+// KivDeviceInformation: what the program reads of a device once it is
+// identified and logged in: the installed user programs, the user displays
+// and user point definitions, the device's own address, group and station
+// name, the sizes of its logs, the long-login flag, the station of every
+// meter run, the HART tables and module types of the flagship family, and the
+// Measurement Canada log size. A failed read leaves its results unset and the
+// next read runs.
+#include "device/kiv_device_information.h"
 
+#include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
+#include "device/device_link_facts.h"
+#include "device/kiv_hart_map.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_support_960.h"
+#include "device/kiv_user_data_requests.h"
 #include "device/kiv_user_program_db.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/device_families.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/feature_support.h"
+#include "dictionary/log_sizes.h"
+#include "dictionary/point_type_numbers.h"
+#include "dictionary/user_programs.h"
 #include "link/status_line.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/version_text.h"
-#include "device/device_link_facts.h"
-#include "dictionary/device_identity.h"
-#include "dictionary/feature_support.h"
-#include "dictionary/log_sizes.h"
-#include "dictionary/user_programs.h"
-#include "dictionary/point_type_numbers.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -37,17 +39,19 @@ void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 }  // namespace
 
-void clsKiv::ReadKivInformation() {
+KivDeviceInformation::KivDeviceInformation(clsKiv& kiv) : DeviceRequestModule(kiv), kiv_(kiv) {}
+
+void KivDeviceInformation::read() {
   using kividentify::step;
   ConfigDataStore& d = data();
   step([&] { readUserProgramConfiguration(); });
   step([&] {
-    KivUserDataRequests userData(*this);
+    KivUserDataRequests userData(kiv_);
     userData.ReadUserDisplayInfo(d.KivType);
     // Definitions cached from an earlier connect to the same programs are
     // taken from the user-program cache; only the rest are read below.
     if (QFileInfo::exists(UserProgramDbSupport::userProgramDbFile()))
-      UserProgramDbSupport::UserProgramDbDataGet(*this);
+      UserProgramDbSupport::UserProgramDbDataGet(kiv_);
     status(QStringLiteral("Reading User Point Definition . . ."));
     const qint16 t = d.KivType;
     if (devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t) ||
@@ -64,12 +68,12 @@ void clsKiv::ReadKivInformation() {
   }
 }
 
-void clsKiv::readUserProgramConfiguration() {
+void KivDeviceInformation::readUserProgramConfiguration() {
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   const QString reading = QStringLiteral("Reading User Program Configuration . . .");
   if (devfamily::hasUserProgramPoints(t)) {
-    const int n = NumPoints(pointtype::kUserProgram, true);
+    const int n = device().NumPoints(pointtype::kUserProgram, true);
     if (n <= 0) return;
     TLP_List list;
     for (qint16 parameter : {0, 6, 1, 2}) {
@@ -79,7 +83,7 @@ void clsKiv::readUserProgramConfiguration() {
     QStringList names, versions, dates;
     QList<qint32> ids;
     for (int i = 0; i < n; ++i) names << QString(), versions << QString(), dates << QString(), ids << 0;
-    if (GetParameterValues(list) == 0) {
+    if (device().GetParameterValues(list) == 0) {
       status(reading);
       for (int i = 0; i < n; ++i) {
         if (rt::val(list[n + i].Value) == 0) continue;
@@ -114,7 +118,7 @@ void clsKiv::readUserProgramConfiguration() {
   }
 }
 
-void clsKiv::readDeviceInformation960() {
+void KivDeviceInformation::readDeviceInformation960() {
   using kividentify::step;
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
@@ -129,7 +133,7 @@ void clsKiv::readDeviceInformation960() {
     if (longLoginRow) list.push_back({pointtype::kDevice960, 1, 81, {}});
     const QString reading = QStringLiteral("Reading Device Information . . .");
     status(reading);
-    if (GetParameterValues(list) != 0) return;
+    if (device().GetParameterValues(list) != 0) return;
     status(reading);
     cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
     cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));
@@ -141,32 +145,33 @@ void clsKiv::readDeviceInformation960() {
   step([&] {
     if (!devfamily::keepsWmEventLog(t, d.KivProtocolVersion)) return;
     TLP_List list{{pointtype::kDevice960, 1, 52, {}}};
-    cache<LogSizes>().NumEvents_WM(GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
+    cache<LogSizes>().NumEvents_WM(device().GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
   });
   step([&] {
-    const int orifice = NumPoints(pointtype::kOrificeRun, true);
-    const int turbine = NumPoints(pointtype::kTurbineRun, true);
+    const int orifice = device().NumPoints(pointtype::kOrificeRun, true);
+    const int turbine = device().NumPoints(pointtype::kTurbineRun, true);
     if (orifice + turbine <= 0) return;
     TLP_List list;
     for (int i = 0; i < orifice; ++i) list.push_back({pointtype::kOrificeRun, static_cast<qint16>(i + 1), 11, {}});
     for (int i = 0; i < turbine; ++i) list.push_back({pointtype::kTurbineRun, static_cast<qint16>(i + 1), 10, {}});
     const QString reading = QStringLiteral("Reading Meter Configuration . . .");
     status(reading);
-    if (GetParameterValues(list) != 0) return;
+    if (device().GetParameterValues(list) != 0) return;
     status(reading);
     std::vector<qint16> orificeStations, turbineStations;
     for (int i = 0; i < orifice; ++i) orificeStations.push_back(rt::cInt(list[i].Value));
     for (int i = 0; i < turbine; ++i) turbineStations.push_back(rt::cInt(list[orifice + i].Value));
-    clsKivData* kd = kivData();
+    clsKivData* kd = kiv_.kivData();
     if (!kd) return;
     if (orifice > 0) kd->OrificeMeterStation = std::move(orificeStations);
     if (turbine > 0) kd->TurbineMeterStation = std::move(turbineStations);
   });
-  step([&] { KivSupport_960::GetHartModuleInfo_960(*this, hartModuleFlags(), hartChannelMap()); });
-  step([&] { hartMap().LoadSmartModuleTypes(); });
+  KivHartMap& hart = static_cast<KivHartMap&>(supported(kiv_.as<FlagshipPointMap>()));
+  step([&] { KivSupport_960::GetHartModuleInfo_960(kiv_, hart.hartModuleFlags(), hart.hartChannelMap()); });
+  step([&] { hart.LoadSmartModuleTypes(); });
 }
 
-void clsKiv::readDeviceInformationOther() {
+void KivDeviceInformation::readDeviceInformationOther() {
   using kividentify::step;
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
@@ -176,7 +181,7 @@ void clsKiv::readDeviceInformationOther() {
     TLP_List list;
     for (qint16 parameter : {0, 1, 2}) list.push_back({pointtype::kDevice, 1, parameter, {}});
     if (longLoginRow) list.push_back({pointtype::kDevice, 1, 34, {}});
-    if (GetParameterValues(list) != 0) return;
+    if (device().GetParameterValues(list) != 0) return;
     cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
     cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));
     d.StationName(list[2].Value.trimmed());

@@ -1,0 +1,26 @@
+// KivDeviceInformation: the reads that follow a device's login during
+// identification (user programs, user data, the device's own address, group
+// and station name, log sizes, the long-login flag, meter stations and the
+// flagship family's HART tables), into the device's metadata. A request
+// module over the device's request interface; identification makes one when
+// it reads them.
+#pragma once
+
+#include "device/device_request_module.h"
+
+class clsKiv;
+
+class KivDeviceInformation : private DeviceRequestModule {
+ public:
+  explicit KivDeviceInformation(clsKiv& kiv);
+
+  // Every read in order; each failure is reported and the next read runs.
+  void read();
+
+ private:
+  void readUserProgramConfiguration();
+  void readDeviceInformation960();
+  void readDeviceInformationOther();
+
+  clsKiv& kiv_;
+};
