@@ -36,6 +36,10 @@ namespace {
 
 constexpr int kBitsPerByte = 10;
 constexpr qint64 kUsPerSecond = 1000000;
+// A wait for a request's last byte this short is slept out: the event
+// loop's timers count in whole milliseconds and can wake a millisecond or
+// more late, which a short reply would carry into its end.
+constexpr qint64 kSleepWithinUs = 2000;
 constexpr int kOversizeDataLength = 255;  // the largest length byte: a 263-byte frame
 
 // The foreign bytes sent by StrayBytes and TrailingBytes when the fault names
@@ -149,16 +153,15 @@ struct Simulator::Impl {
         arrived = line.rxTimes.front() + (length * kBitsPerByte * kUsPerSecond + baud - 1) / baud;
         const qint64 now = app::usecs();
         if (now < arrived) {
-          // The timer counts in milliseconds and may wake late, which a
-          // short reply would carry into its end: it wakes a little before
-          // the request is in, and the rest is waited out here.
+          // The timer wakes before the last stretch of the wait, which is
+          // slept out here.
           const qint64 wait = arrived - now;
           if (app::isFastForward()) {
             line.requestTimer.start((wait + 999) / 1000);
             return;
           }
-          if (wait > 1000) {
-            line.requestTimer.start(wait / 1000);
+          if (wait > kSleepWithinUs) {
+            line.requestTimer.start((wait - kSleepWithinUs) / 1000 + 1);
             return;
           }
           std::this_thread::sleep_for(std::chrono::microseconds(wait));

@@ -24,6 +24,7 @@ namespace {
 constexpr int kBitsPerByte = 10;         // start bit, 8 data bits, stop bit
 constexpr qint64 kUsPerSecond = 1000000;
 constexpr int kPumpIntervalMs = 2;       // paced output is topped up at least this often
+constexpr qint64 kSleepWithinUs = 2000;  // the end of a reply due this soon is slept out
 constexpr int kSlavePollMs = 20;         // how often a closed slave is checked for a reopen
 constexpr int kMaxCommandLine = 256;     // longer command lines are cut, as a modem's buffer would
 
@@ -99,10 +100,11 @@ void Line::discardOutput() {
 
 void Line::pump() {
   if (baud_ > 0 && !out_.isEmpty()) {
-    // The last queued byte due within a millisecond: the timer's resolution
-    // would send it up to a millisecond late, so the line waits for it here.
+    // The last queued byte due within two milliseconds: the timers count in
+    // whole milliseconds and may wake late, which would send it late, so the
+    // line waits for it here.
     const qint64 wait = queuedEnd() - app::usecs();
-    if (wait > 0 && wait <= 1000) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    if (wait > 0 && wait <= kSleepWithinUs) std::this_thread::sleep_for(std::chrono::microseconds(wait));
   }
   qint64 allowed = out_.size();
   const qint64 now = app::usecs();
@@ -130,7 +132,7 @@ void Line::pump() {
   // ends (the rest of the wait above), or sooner to keep a long reply
   // flowing; a byte the other end would not take is tried again then.
   qint64 waitMs = kPumpIntervalMs;
-  if (baud_ > 0) waitMs = std::clamp<qint64>((queuedEnd() - now) / 1000, 1, kPumpIntervalMs);
+  if (baud_ > 0) waitMs = std::clamp<qint64>((queuedEnd() - now - kSleepWithinUs) / 1000 + 1, 1, kPumpIntervalMs);
   pumpTimer_.start(waitMs);
 }
 

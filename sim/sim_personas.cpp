@@ -279,6 +279,13 @@ Persona withPorts(Persona p, QStringList ports, int slot5 = 0, int slot6 = 0) {
   return p;
 }
 
+// Module version texts by slot (a head of five characters, then the version),
+// as the device information's slot list shows them.
+Persona withModuleVersions(Persona p, std::initializer_list<std::pair<int, const char*>> versions) {
+  for (const auto& [slot, version] : versions) p.modules[slot].version = QString::fromLatin1(version);
+  return p;
+}
+
 // A device for the configuration download: besides its site, `count`
 // points of each point type that the download window's items of its family
 // name (the types its configuration reply has a place for).
@@ -1114,6 +1121,12 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("237-radio"),
        withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
                  {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 43, 40)},
+      // The same slots on a firmware that knows the network radio module:
+      // the comm port of its slot has nothing to configure.
+      {QStringLiteral("237-radio-1.90"),
+       withModuleVersions(withPorts(withSite(make(10, 10, "1.90", "W41001X    Ver1.90"), midSite(true), {{0, 1}}),
+                                    {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 43, 40),
+                          {{5, "NIM  1.04"}, {6, "232  1.01"}})},
       {QStringLiteral("237-modem"),
        withPorts(withSite(make(10, 10, "1.30", "W41001X    Ver1.30"), midSite(true), {{0, 1}}),
                  {"RS-232", "RS-485", "Slot 6", "Slot 5"}, 41, 42)},

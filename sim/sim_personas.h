@@ -189,7 +189,9 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // "type9"; for the settings screens "960-settings" and "960-s1-settings"
 // (backplanes, modules and the keypad display's user program), "452-ports",
 // "523-ports", "233-ports" (three comm ports), "237-radio" (a network radio
-// module in slot 5, RS-232 in slot 6) and "237-modem" (RS-485 in slot 5, a
+// module in slot 5, RS-232 in slot 6; on firmware 1.30, which predates the
+// module, the program shows none), "237-radio-1.90" (the same on a firmware
+// that knows the module) and "237-modem" (RS-485 in slot 5, a
 // modem in slot 6), "237-ecm" (an Enhanced Comm module of version 1.06 in
 // slot 6 on firmware 1.90, RS-232 in slot 5); for the configuration download "960-download",
 // "960l-download", "pv4400-download", "237-download", "233-download",

@@ -31,6 +31,7 @@
 #include "shell/program_globals.h"
 #include "crypto/sha256_text.h"
 #include "ui/interaction.h"
+#include "ui/unanswered_wait.h"
 
 namespace {
 
@@ -310,7 +311,11 @@ bool frmSplash::GetUserLogin(QString& sUserName, QString& sPassword, qint16& iAc
   }
   QPointer<frmSplash> self(this);
   mWaiting = true;
-  while (self && !self->mLoginDone && self->isLoaded()) app::waitForEvents(-1);
+  const qint64 waitingSince = app::msecs();
+  while (self && !self->mLoginDone && self->isLoaded()) {
+    app::waitForEvents(-1);
+    ui::guardUnansweredWait(QStringLiteral("frmSplash"), waitingSince);
+  }
   if (!self) return false;
   mWaiting = false;
   if (!isLoaded() || !mLoginOk) return false;

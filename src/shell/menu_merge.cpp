@@ -5,6 +5,7 @@
 
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "db/transaction.h"
 #include "runtime/error.h"
 
 namespace MenuMerge {
@@ -56,6 +57,7 @@ void mergeMenuTop(const db::Connection& source, db::Connection& target, const Re
   db::Recordset rs;
   rs.Open(source, QStringLiteral("SELECT * FROM tMenuTop ORDER BY ID;"));
   const QStringList columns{QStringLiteral("id"), QStringLiteral("ParentName")};
+  db::Transaction tx(target);  // as the defaults' merge below
   for (; !rs.Eof(); rs.MoveNext()) {
     try {
       const qint64 id = field(rs, QStringLiteral("id")).toLongLong();
@@ -70,6 +72,7 @@ void mergeMenuTop(const db::Connection& source, db::Connection& target, const Re
       report(e);
     }
   }
+  tx.commit();
 }
 
 void mergeMenuDefaults(const db::Connection& source, db::Connection& target, const Report& report) {
@@ -87,6 +90,9 @@ void mergeMenuDefaults(const db::Connection& source, db::Connection& target, con
   const QStringList all{QStringLiteral("id"),          QStringLiteral("ParentID"),       QStringLiteral("Name"),
                         QStringLiteral("Index"),       QStringLiteral("ScreenFunction"), QStringLiteral("Description"),
                         QStringLiteral("ToolbarButton"), QStringLiteral("ReadLevel"),    QStringLiteral("WriteLevel")};
+  // The merge is one transaction: a row that cannot be merged is reported and
+  // left out, the others are written together, not each with a sync of its own.
+  db::Transaction tx(target);
   for (; !rs.Eof(); rs.MoveNext()) {
     try {
       const qint64 id = field(rs, QStringLiteral("id")).toLongLong();
@@ -113,6 +119,7 @@ void mergeMenuDefaults(const db::Connection& source, db::Connection& target, con
       report(e);
     }
   }
+  tx.commit();
 }
 
 }  // namespace MenuMerge

@@ -230,7 +230,7 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"237-enhanced-comm", 10},
       // The settings screens' devices.
       {"960-settings", 6}, {"960-s1-settings", 6}, {"452-ports", 2}, {"523-ports", 4}, {"233-ports", 8},
-      {"237-radio", 10}, {"237-modem", 10}, {"237-ecm", 10},
+      {"237-radio", 10}, {"237-radio-1.90", 10}, {"237-modem", 10}, {"237-ecm", 10},
       // The configuration download's devices.
       {"960-download", 6}, {"960l-download", 15}, {"pv4400-download", 11}, {"237-download", 10},
       {"233-download", 8}, {"610-download", 3}, {"lattor", 12}, {"960-3.70-download", 6},

@@ -14,6 +14,7 @@
 #include "forms/settings/frm_kiv_information_960.h"
 #include "device/kiv_utility_requests.h"
 #include "sim_settings_actions.h"
+#include "common/view_tree.h"
 
 using namespace formstest;
 
@@ -361,20 +362,34 @@ TEST(FlagTexts, AccessKeysAreStripped) {
 
 namespace {
 
-class EcmPort : public SettingsActions {
+// The 237's slot modules, as the view's tree reads them from the device.
+class ModuleSlots : public SettingsActions {
+ protected:
+  ::testing::AssertionResult connectWithTree(const kivsim::Persona& persona) {
+    connectPersona(persona, {});
+    return tree.build(view, QStringLiteral("On Line - Ethernet"));
+  }
+  ::testing::AssertionResult connectWithTree(const char* persona) {
+    return connectWithTree(*kivsim::namedPersona(QString::fromLatin1(persona)));
+  }
+  void TearDown() override {
+    closeForms();
+    tree.release();
+    SettingsActions::TearDown();
+  }
+  testtree::ViewTree tree;
+};
+
+class EcmPort : public ModuleSlots {
  protected:
   // The 237 of persona "237-ecm" (firmware `version`), its slot-6 module at `moduleVersion`.
   frmCommPort* openOnModulePort(const char* moduleVersion, const char* version = "1.90", int listIndex = 2) {
     kivsim::Persona p = kivsim::withFirmware(*kivsim::namedPersona(QStringLiteral("237-ecm")), QString::fromLatin1(version));
     p.modules[6].version = QStringLiteral("ECM  ") + QString::fromLatin1(moduleVersion);
-    connectPersona(p, {});
-    // The tree's module table, as the tree window fills it from the slots.
-    KivReadWriteSupport::setModuleTypeLookup(std::make_shared<SlotModules>());
-    return open<frmCommPort>(static_cast<qint16>(listIndex + 1));
+    const ::testing::AssertionResult built = connectWithTree(p);
+    EXPECT_TRUE(built);
+    return built ? open<frmCommPort>(static_cast<qint16>(listIndex + 1)) : nullptr;
   }
-  struct SlotModules : KivReadWriteSupport::ModuleTypeLookup {
-    qint16 moduleType(ViewAccess&, qint16 slot) override { return slot == 6 ? 45 : slot == 5 ? 40 : 0; }
-  };
 };
 
 }  // namespace
@@ -420,6 +435,34 @@ TEST_F(EcmPort, LeavingTheModulePortShowsTheGeneralPageAgain) {
   EXPECT_FALSE(f->SSTab().TabVisible(5));
   EXPECT_FALSE(f->SSTab().TabVisible(6));
   EXPECT_EQ(f->SSTab().Tab(), 0);
+}
+
+// A port on a network radio module has nothing to configure: the form shows
+// the module's notice alone. Firmware 1.30 predates the module, whose slot
+// its tree lists as empty, so the port shows its settings there.
+TEST_F(ModuleSlots, APortOnANetworkRadioModuleShowsOnlyTheNotice) {
+  struct Case {
+    const char* persona;
+    bool notice;
+  };
+  for (const Case& c : {Case{"237-radio-1.90", true}, Case{"237-radio", false}}) {
+    SCOPED_TRACE(c.persona);
+    ASSERT_TRUE(connectWithTree(c.persona));
+    auto* f = open<frmCommPort>(4);  // "Slot 5", the radio module's port
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->Frame(24).Visible(), c.notice);
+    EXPECT_EQ(f->Label(49).Caption(), QStringLiteral("Network Interface Module has no configurable Comm Port parameters."));
+    EXPECT_EQ(f->SSTab().Tab(), 0);
+    EXPECT_TRUE(f->SSTab().TabVisible(0));
+    if (c.notice) {
+      for (int tab = 1; tab < f->SSTab().Tabs(); ++tab) EXPECT_FALSE(f->SSTab().TabVisible(tab)) << tab;
+    }
+    // The RS-232 module's port beside it has its settings.
+    f->ComboBox(0).setListIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->Frame(24).Visible());
+    closeForms();
+  }
 }
 
 TEST_F(EcmPort, TheTimingCheckGuardsTheButtonsOnTheAdvancedPage) {
@@ -560,26 +603,40 @@ TEST_F(SettingsActions, TheOlderInformationWritesCountsAgainOnlyWhereTheTypeNeed
   }
 }
 
-TEST_F(SettingsActions, TheOlderInformationShowsTheMarlix237sSlotsAndTheLcdLine) {
-  connectPersona(*kivsim::namedPersona(QStringLiteral("237-radio")), {});
-  struct Lookup : KivReadWriteSupport::ModuleTypeLookup {
-    qint16 moduleType(ViewAccess&, qint16 slot) override { return slot == 0 || slot == 2 || slot == 5 ? 40 : 0; }
+TEST_F(ModuleSlots, TheOlderInformationShowsTheMarlix237sSlotsAndTheLcdLine) {
+  // A line per slot that holds a module: the base slots unnamed, the
+  // expansion slots by number; a slot whose module the firmware predates is
+  // empty.
+  struct Case {
+    const char* persona;
+    QStringList heads;
   };
-  KivReadWriteSupport::setModuleTypeLookup(std::make_shared<Lookup>());
-  auto* f = open<frmKIVInformation>();
-  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  EXPECT_TRUE(f->SSTab().TabVisible(4));
-  EXPECT_FALSE(f->SSTab().TabVisible(3));
-  const QStringList lines = f->TextBox(48).Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("      ")));
-  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("      ")));
-  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Slot1 ")));
-  closeForms();
+  const Case cases[] = {
+      {"237-apps", {"      ", "      ", "      ", "Slot0 ", "Slot1 ", "Slot2 "}},
+      {"237-radio-1.90", {"Slot1 ", "Slot2 "}},
+      {"237-radio", {"Slot2 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    ASSERT_TRUE(connectWithTree(c.persona));
+    auto* f = open<frmKIVInformation>();
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(f->SSTab().TabVisible(4));
+    EXPECT_FALSE(f->SSTab().TabVisible(3));
+    const QStringList lines = f->TextBox(48).Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), c.heads.size()) << f->TextBox(48).Text().toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].startsWith(c.heads[i])) << lines[i].toStdString();
+    if (QLatin1String(c.persona) == QLatin1String("237-radio-1.90")) {
+      // The modules' versions as the device reports them.
+      EXPECT_TRUE(lines[0].contains(QStringLiteral("NIM  1.04"))) << lines[0].toStdString();
+      EXPECT_TRUE(lines[1].contains(QStringLiteral("232  1.01"))) << lines[1].toStdString();
+    }
+    closeForms();
+  }
 
   connectPersona(*kivsim::namedPersona(QStringLiteral("610")), {});
   setValue(15, 1, 23, intBytes(2, 1));
-  f = open<frmKIVInformation>();
+  auto* f = open<frmKIVInformation>();
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->TextBox(20).Visible());
   EXPECT_EQ(f->TextBox(20).Text(), QStringLiteral("Yes"));

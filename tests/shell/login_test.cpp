@@ -107,6 +107,22 @@ TEST_P(LoginCredentials, SuppliedCredentialsAreTriedAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Accounts, LoginCredentials, ::testing::ValuesIn(kCredentials),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A login that fails with nobody to type another ends the run, naming the
+// dialog, instead of leaving the test program waiting until ctest kills it.
+TEST_F(Login, AnUnansweredLoginEndsTheRunWithItsName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto waitForALogin = [this] {
+    frmSplash& s = loadSplash();
+    s.Setup();
+    QString user = QStringLiteral("Zed");
+    QString password = QStringLiteral("Ab1c");
+    qint16 level = -1;
+    qint16 group = -1;
+    s.GetUserLogin(user, password, level, group);
+  };
+  EXPECT_DEATH(waitForALogin(), "never answered: frmSplash");
+}
+
 TEST_F(Login, TheFirstLoadCopiesTheUserDatabasesAccountsOnce) {
   loadSplash();
   EXPECT_EQ(gcnKivTypesDB().scalar(QStringLiteral("SELECT count(*) FROM tTypeLookup")).toInt(), 5);

@@ -9,6 +9,7 @@
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 #include "ui/menu.h"
+#include "ui/unanswered_wait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,12 +51,13 @@ void waitOnce() { app::waitForEvents(-1); }
 // it was. The bound is far beyond any wait the program itself makes.
 constexpr qint64 kUnansweredModalMs = 10LL * 60 * 1000;
 
-[[noreturn]] void unansweredModal(const QString& name) {
+}  // namespace
+
+void guardUnansweredWait(const QString& name, qint64 shownAt) {
+  if (!app::isFastForward() || app::msecs() - shownAt <= kUnansweredModalMs) return;
   qFatal("A modal window was never answered: %s (no click or close came within %lld minutes of program time)",
          qPrintable(name), kUnansweredModalMs / 60000);
 }
-
-}  // namespace
 
 Form::Form(const QString& name) : name_(name) {
   setObjectName(name);
@@ -177,7 +179,7 @@ void Form::Show(bool modal) {
   const qint64 shownAt = app::msecs();
   while (self && self->state_ == State::Loaded && self->isVisible()) {
     waitOnce();
-    if (app::isFastForward() && app::msecs() - shownAt > kUnansweredModalMs) unansweredModal(name);
+    guardUnansweredWait(name, shownAt);
   }
   if (self) self->setWindowModality(Qt::NonModal);
 }
