@@ -14,7 +14,6 @@
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
-#include "formkit/window_ids.h"
 
 #include <QLineEdit>
 

@@ -15,7 +15,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "formkit/window_ids.h"
 #include "device/device_requests.h"
 #include "dictionary/feature_support.h"
 

@@ -46,6 +46,7 @@
   X(frmFstMonitor) \
   X(frmFSTParameter) \
   X(frmFSTParameter_960) \
+  X(frmHart_960) \
   X(frmHistoryDisplay_520) \
   X(frmHistoryDisplay_960) \
   X(frmHistorySegment) \
@@ -64,6 +65,7 @@
   X(frmIoSetup_230) \
   X(frmIoSetup_233) \
   X(frmKeypadDisplayEditor) \
+  X(frmKIVClock) \
   X(frmKivFlags_520) \
   X(frmKivFlags_960) \
   X(frmKIVInformation) \

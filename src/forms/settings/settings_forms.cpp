@@ -15,7 +15,6 @@
 #include "forms/settings/frm_radio_power_control.h"
 #include "forms/settings/frm_radio_power_control_960.h"
 #include "forms/settings/frm_user_list_520.h"
-#include "formkit/window_ids.h"
 #include "shell/window_ids.h"
 
 const std::vector<PointFormEntry>& settingsFormEntries() {
