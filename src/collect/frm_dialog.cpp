@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "app/clock.h"
@@ -64,6 +65,13 @@ frmDialog::frmDialog() : ui::Form(QStringLiteral("frmDialog")) {
                    });
   // The model reads folders in the background: the current folder is shown
   // once the folders on its way have been read.
+  // Folders read later, and the model's sorting of them, move the current
+  // folder's row: the tree follows it until the person scrolls or clicks.
+  QObject::connect(model_, &QAbstractItemModel::layoutChanged, tree_, [this] { scrollToCurrentSoon(); });
+  QObject::connect(model_, &QAbstractItemModel::rowsInserted, tree_, [this] { scrollToCurrentSoon(); });
+  QObject::connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, tree_,
+                   [this](int) { followCurrent_ = false; });
+  QObject::connect(tree_, &QAbstractItemView::pressed, tree_, [this](const QModelIndex&) { followCurrent_ = false; });
   QObject::connect(model_, &QFileSystemModel::directoryLoaded, tree_, [this](const QString&) {
     const QModelIndex index = model_->index(folder_);
     if (!index.isValid()) return;
@@ -106,6 +114,7 @@ void frmDialog::showInTree(const QModelIndex& index) {
 // The tree lays out the rows an expand adds, and sets its scroll range, only
 // when the events are next processed: a scroll before that stays at the top.
 void frmDialog::scrollToCurrentSoon() {
+  if (!followCurrent_) return;
   QPointer<QTreeView> tree(tree_);
   app::singleShot(0, [tree] {
     if (tree && tree->currentIndex().isValid()) tree->scrollTo(tree->currentIndex());
@@ -123,6 +132,7 @@ bool frmDialog::moveTo(const QString& folder) {
   const QString path = withoutTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
   const QModelIndex index = model_->index(path);
   folder_ = path;
+  followCurrent_ = true;
   if (index.isValid()) showInTree(index);
   Dir1_Change();
   return true;

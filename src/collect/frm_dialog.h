@@ -73,6 +73,8 @@ class frmDialog : public ui::Form {
   bool mCancelled = false;
   bool mBusy = false;
   bool mInDirChange = false;
+  // The tree keeps the current folder in sight until the person moves it.
+  bool followCurrent_ = true;
   bool mTyping = false;
   bool mAccepted = false;
   QStringList mChosen;

@@ -326,6 +326,7 @@ const Placed kPlacedByHand[] = {
     {"shell/menu_display_defs.cpp", "2.11", {8}, "the 233's scanned displays (the 237 has them always)"},
     {"shell/menu_state_configure.cpp", "1.00", {}, "later than the first version of any type"},
     {"transfer/download_items.cpp", "1.50", {6}, "the Kiv960's keypad display point"},
+    {"transfer/download_run.cpp", "2.00", {8}, "the 233's configurable I/O before its first I/O point"},
     {"transfer/frm_download_config.cpp", "1.30", {15}, "the Kiv960L's download items"},
     {"tree/frm_config_tree_modules.cpp", "1.50", {10}, "the 237's network module"},
     {"forms/settings/frm_kiv_memory.cpp", "*", {}, "the firmware text itself"},

@@ -5,6 +5,7 @@
 // Configuration and opened again with File > Open, they follow the file's
 // view when its tree window comes to the front.
 #include "program_test_support.h"
+#include "connected_window_fixture.h"
 #include "common/menu_state_expect.h"
 #include "common/program_window_fixture.h"
 #include "common/live_menu_items.h"
@@ -138,40 +139,10 @@ const PersonaCase kPersonas[] = {
      {{3, X, 0}}},
 };
 
-class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<PersonaCase> {
+class PersonaMenus : public ConnectedWindowFixture, public ::testing::WithParamInterface<PersonaCase> {
  protected:
-  void TearDown() override {
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    if (simulator.state() != QProcess::NotRunning) {
-      simulator.terminate();
-      if (!simulator.waitForFinished(10000)) simulator.kill();
-    }
-  }
-
-  // The simulator program with the persona, on a TCP port it chooses.
-  void startSimulator(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
-  }
-
   void expectMenus(const std::vector<Item>& items, const std::vector<Button>& buttons, const char* where) const {
     menustate::expectMenuStates(*window, items, buttons, where);
-  }
-
-  // The program started with the command line that connects it to the
-  // simulator program playing `persona`: the device's view is the active one.
-  ::testing::AssertionResult connectFromCommandLine(const char* persona) {
-    startSimulator(persona);
-    makeComposedWindow();
-    const bool loaded =
-        window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)));
-    window->show();
-    settle(300);
-    const std::shared_ptr<clsView> online = gViews().ActiveView();
-    if (!loaded || !online || online->ViewType() != 1)
-      return ::testing::AssertionFailure() << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    return ::testing::AssertionSuccess();
   }
 
   // File > Save Configuration to `file`, the save window closed when it is done.
@@ -192,9 +163,6 @@ class PersonaMenus : public ShellFixture, public ::testing::WithParamInterface<P
     settle(200);
     return done && QFileInfo::exists(file);
   }
-
-  QProcess simulator;
-  quint16 port = 0;
 };
 
 TEST_P(PersonaMenus, FollowTheDeviceAndItsConfigurationFile) {

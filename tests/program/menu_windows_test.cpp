@@ -4,6 +4,7 @@
 // window or says why it shows none (a box, a question, a status text). The
 // few that do neither are listed with what they do instead.
 #include "program_test_support.h"
+#include "connected_window_fixture.h"
 #include "common/live_menu_items.h"
 #include "common/program_window_fixture.h"
 
@@ -93,27 +94,11 @@ struct MenuWindowsCase {
 
 void PrintTo(const MenuWindowsCase& c, std::ostream* os) { *os << c.persona; }
 
-class MenuWindows : public ShellFixture, public ::testing::WithParamInterface<MenuWindowsCase> {
+class MenuWindows : public ConnectedWindowFixture, public ::testing::WithParamInterface<MenuWindowsCase> {
  protected:
   void TearDown() override {
     closeWindowsShownSince({});
-    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
-    flushDeletes();
-    ShellFixture::TearDown();
-    programtest::stopSimulatorProgram(simulator);
-  }
-
-  ::testing::AssertionResult connect(const char* persona) {
-    programtest::startSimulatorProgram(simulator, persona, port);
-    makeComposedWindow();
-    const bool loaded =
-        window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)));
-    window->show();
-    settle(300);
-    const std::shared_ptr<clsView> online = gViews().ActiveView();
-    if (!loaded || !online || online->ViewType() != 1)
-      return ::testing::AssertionFailure() << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    return ::testing::AssertionSuccess();
+    ConnectedWindowFixture::TearDown();
   }
 
   // The windows a person would close again: every top-level window and main
@@ -156,13 +141,10 @@ class MenuWindows : public ShellFixture, public ::testing::WithParamInterface<Me
     for (const auto& [panel, texts] : status->textHistory) n += static_cast<size_t>(texts.size());
     return n;
   }
-
-  QProcess simulator;
-  quint16 port = 0;
 };
 
 TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
-  ASSERT_TRUE(connect(GetParam().persona));
+  ASSERT_TRUE(connectFromCommandLine(GetParam().persona));
   auto person = std::make_shared<DecliningPerson>();
   ui::setInteraction(person);
   const std::shared_ptr<clsView> online = gViews().ActiveView();
