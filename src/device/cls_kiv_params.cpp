@@ -184,7 +184,7 @@ qint16 clsKiv::ReadValues(ParameterList& list) {
 }
 
 qint16 clsKiv::WriteValues(const ParameterList& list) {
-  kivrequest::DeviceOwnView fallbackView(*this);
+  SourceOwnView fallbackView(*this);
   ViewAccess* view = kivrequest::ownView(*this, fallbackView);
   try {
     const std::vector<PreparedRow> rows = prepareRows(*this, list, kLargestWriteValue);

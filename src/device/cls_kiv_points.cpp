@@ -77,7 +77,7 @@ class PointDefs {
 
 std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
   if (iPointType < 0 || (iPointType == 0 && iPointNumber == 0)) return std::nullopt;
-  kivrequest::DeviceOwnView fallbackView(*this);
+  SourceOwnView fallbackView(*this);
   ViewAccess* view = kivrequest::ownView(*this, fallbackView);
   try {
     const PointDefs defs(ConfigData().get(), iPointType);
@@ -176,7 +176,7 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
 }
 
 qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
-  kivrequest::DeviceOwnView fallbackView(*this);
+  SourceOwnView fallbackView(*this);
   ViewAccess* view = kivrequest::ownView(*this, fallbackView);
   qint16 result = -1;
   try {

@@ -6,6 +6,7 @@
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
 #include "dictionary/config_data_store.h"
+#include "dictionary/source_own_view.h"
 #include "dictionary/view_access.h"
 #include "link/frame.h"
 #include "runtime/error.h"
@@ -26,27 +27,6 @@ constexpr std::uint8_t kOpWritePoint = 166;
 constexpr std::uint8_t kOpReadPoint = 167;
 constexpr std::uint8_t kOpReadList = 180;
 constexpr std::uint8_t kOpWriteList = 181;
-
-// Stands for the device's own view while the device object has none yet
-// (during identification): it answers from the device object's metadata.
-class DeviceOwnView : public ViewAccess {
- public:
-  explicit DeviceOwnView(clsKiv& kiv) : kiv_(kiv) {}
-  qint16 ViewType() const override { return kViewOnline; }
-  qint16 KivType() const override {
-    const auto data = kiv_.ConfigData();
-    return data ? data->KivType : qint16(-1);
-  }
-  QString KivProtocolVersion() const override {
-    const auto data = kiv_.ConfigData();
-    return data && !data->KivProtocolVersion.isEmpty() ? data->KivProtocolVersion : QStringLiteral("0.00");
-  }
-  ConfigSource* Config() const override { return &kiv_; }
-  ConfigDataStore* ConfigData() const override { return kiv_.ConfigData().get(); }
-
- private:
-  clsKiv& kiv_;
-};
 
 // The view a device request belongs to: the view that holds the device's
 // metadata (never whichever view happens to be active), else `fallback`.

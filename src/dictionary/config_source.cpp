@@ -4,30 +4,10 @@
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/options.h"
+#include "dictionary/source_own_view.h"
 #include "dictionary/view_access.h"
 
 namespace {
-
-// A view over a source whose metadata has no view of its own (a device
-// asked before its view exists): its dictionary still names the TLPs.
-class SourceOwnView : public ViewAccess {
- public:
-  explicit SourceOwnView(ConfigSource& source) : source_(source) {}
-  qint16 ViewType() const override { return kViewOnline; }
-  qint16 KivType() const override {
-    const auto data = source_.ConfigData();
-    return data ? data->KivType : qint16(-1);
-  }
-  QString KivProtocolVersion() const override {
-    const auto data = source_.ConfigData();
-    return data && !data->KivProtocolVersion.isEmpty() ? data->KivProtocolVersion : QStringLiteral("0.00");
-  }
-  ConfigSource* Config() const override { return &source_; }
-  ConfigDataStore* ConfigData() const override { return source_.ConfigData().get(); }
-
- private:
-  ConfigSource& source_;
-};
 
 ParameterList entriesOf(const TLP_List& list) {
   ParameterList entries;
