@@ -30,6 +30,7 @@
 #include "forms/calibration/frm_calibration_values.h"
 #include "forms/calibration/frm_plate_change_960.h"
 #include "collect/collect_windows.h"
+#include "displays/displays_windows.h"
 #include "history/history_windows.h"
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
@@ -127,6 +128,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerFstWindows(window.registry());
   registerCalibrationValuesForms(window.registry());
   registerPlateChangeForm(window.registry());
+  registerDisplaysWindows(window.registry());
 }
 
 void endProgram() {

@@ -1,0 +1,3 @@
+#include "displays/displays_windows.h"
+
+void registerDisplaysWindows(WindowRegistry& registry) { (void)registry; }
