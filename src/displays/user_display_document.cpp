@@ -1,0 +1,165 @@
+// The user display document's object table.
+#include "displays/user_display_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include "db/scratch.h"
+#include "displays/display_catalogue.h"
+#include "runtime/error.h"
+
+namespace {
+const QStringList& typeNames() {
+  static const QStringList names = {
+      QStringLiteral("pbCanvas"),  QStringLiteral("TabControl"), QStringLiteral("Frame"),
+      QStringLiteral("Label"),     QStringLiteral("TextBox"),    QStringLiteral("OptionButton"),
+      QStringLiteral("CheckBox"),  QStringLiteral("ComboBox"),   QStringLiteral("Line"),
+      QStringLiteral("Rectangle"), QStringLiteral("Oval"),       QStringLiteral("Image"),
+      QStringLiteral("Chart"),     QStringLiteral("CommandButton")};
+  return names;
+}
+// The geometry properties take the object's own geometry.
+std::optional<QString> geometryValue(const DisplayObjectRecord& o, qint16 propertyTypeId) {
+  switch (propertyTypeId) {
+    case 1: return QString::number(o.Top);
+    case 2: return QString::number(o.Left);
+    case 3: return QString::number(o.Height);
+    case 4: return QString::number(o.Width);
+    case 46: return QString::number(o.X1);
+    case 47: return QString::number(o.Y1);
+    case 48: return QString::number(o.X2);
+    case 49: return QString::number(o.Y2);
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+qint16 GetObjectTypeId(const QString& controlName) {
+  if (controlName == QLatin1String("imComboBox")) return kObjComboBox;
+  return static_cast<qint16>(typeNames().indexOf(controlName));
+}
+
+QString GetObjectTypeName(qint16 typeId) {
+  if (typeId < 0 || typeId >= typeNames().size()) return {};
+  return typeNames()[typeId];
+}
+
+QString ObjectKey(const QString& controlName, int index) {
+  return controlName + QLatin1Char('|') + QString::number(index);
+}
+
+void PropertyValues::add(const QString& codeName, const QString& value) {
+  keys_.append(codeName);
+  values_.append(value);
+}
+
+QString PropertyValues::value(const QString& codeName) const {
+  const qsizetype i = keys_.indexOf(codeName);
+  return i < 0 ? QString() : values_[i];
+}
+
+bool PropertyValues::set(const QString& codeName, const QString& value) {
+  const qsizetype i = keys_.indexOf(codeName);
+  if (i < 0) return false;
+  values_[i] = value;
+  return true;
+}
+
+UserDisplayDocument::UserDisplayDocument(std::shared_ptr<const DisplayCatalogue> catalogue)
+    : catalogue_(std::move(catalogue)) {
+  if (!catalogue_) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The display catalogue is not loaded."));
+  clear();
+}
+
+UserDisplayDocument::~UserDisplayDocument() {
+  for (const QString& file : pictures_) QFile::remove(file);
+}
+
+void UserDisplayDocument::clear() {
+  mObjects.assign(1, DisplayObjectRecord{});
+  mObjects[0].ControlName = displayctl::kCanvas;
+  mObjectCount = 1;
+  mObjectKeys.clear();
+  mTabControlObject = -1;
+  mTabs = TabControlState{};
+  for (int i = 0; i < kTabPages; ++i) mTabs.captions[i] = QStringLiteral("Tab ") + QString::number(i + 1);
+  mDisplayName.clear();
+  mDisplayNumber = 0;
+  mFormType = 1;
+  mPointTypes = QByteArray(1, char(255));
+  mDisplayKivType = 0;
+  mObjectSectionVersion = 3;
+  mSelectedControls.clear();
+  loaded_.clear();
+  for (const QString& file : pictures_) QFile::remove(file);
+  pictures_.clear();
+  chosenPictures_.clear();
+}
+
+int UserDisplayDocument::loadNextControl(const QString& controlName) { return ++loaded_[controlName]; }
+
+DisplayObjectRecord& UserDisplayDocument::objectAt(int n) {
+  if (n < 0) throw rt::Error(rt::kSubscriptOutOfRange);
+  if (static_cast<size_t>(n) >= mObjects.size()) mObjects.resize(static_cast<size_t>(n) + 1);
+  return mObjects[static_cast<size_t>(n)];
+}
+
+const DisplayObjectRecord* UserDisplayDocument::objectOfKey(const QString& key) const {
+  const auto it = mObjectKeys.constFind(key);
+  if (it == mObjectKeys.cend() || *it < 0 || static_cast<size_t>(*it) >= mObjects.size()) return nullptr;
+  return &mObjects[static_cast<size_t>(*it)];
+}
+
+DisplayObjectRecord* UserDisplayDocument::objectOfKey(const QString& key) {
+  return const_cast<DisplayObjectRecord*>(std::as_const(*this).objectOfKey(key));
+}
+
+const QVector<ObjectPropertyDef>& UserDisplayDocument::GetObjectPropertyDefs(qint16 typeId) const {
+  return catalogue_->defs(typeId);
+}
+
+void UserDisplayDocument::fillProperties(
+    DisplayObjectRecord& object, const std::function<std::optional<QString>(const QString&)>& valueOf) const {
+  object.PropertyIds.clear();
+  object.Values = PropertyValues{};
+  for (const ObjectPropertyDef& d : GetObjectPropertyDefs(object.typeId())) {
+    object.PropertyIds.append(d.PropertyTypeId);
+    std::optional<QString> v = valueOf(d.CodeName);
+    if (!v) v = geometryValue(object, d.PropertyTypeId);
+    object.Values.add(d.CodeName, v ? *v : d.DefaultValue);
+  }
+}
+
+bool UserDisplayDocument::IsPointTypeForLogicalListings(int pointType) const {
+  if (mFormType != 2) return false;
+  for (char c : mPointTypes)
+    if (static_cast<quint8>(c) == pointType && pointType != 255) return true;
+  return false;
+}
+
+bool UserDisplayDocument::isVisibleContainer(const QString& key) const {
+  if (key.isEmpty() || key.startsWith(displayctl::kCanvas + QLatin1Char('|'))) return true;
+  if (key.startsWith(displayctl::kTabPage + QLatin1Char('|'))) {
+    const int page = key.mid(displayctl::kTabPage.size() + 1).toInt();
+    if (mTabControlObject < 0 || page < 0 || page >= kTabPages || !mTabs.visible[page]) return false;
+    const DisplayObjectRecord* tab = objectOfKey(ObjectKey(QStringLiteral("TabControl"), 0));
+    return tab && isVisibleContainer(tab->ContainerKey);
+  }
+  const DisplayObjectRecord* o = objectOfKey(key);
+  return o && isVisibleContainer(o->ContainerKey);
+}
+
+QString UserDisplayDocument::keepPicture(const QByteArray& bytes) {
+  QTemporaryFile file(QDir(db::scratchFolder()).filePath(QStringLiteral("~imgXXXXXX.tmp")));
+  file.setAutoRemove(false);
+  if (!file.open()) throw rt::Error(rt::kPathFileAccessError, file.errorString());
+  if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
+    file.remove();
+    throw rt::Error(rt::kPathFileAccessError, reason);
+  }
+  file.close();
+  pictures_.append(file.fileName());
+  return file.fileName();
+}

@@ -1,0 +1,75 @@
+// The format-2 display file: a header section (the display's own settings),
+// a table of TLP references and a section of object records, written from a
+// UserDisplayDocument and read back into one. The same bytes are the display
+// image a device stores. Every length, count, offset and picture size a file
+// gives is checked against the file before it is used; a record that runs
+// past its section, or a text that does not end in it, fails the reading
+// with a message.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class UserDisplayDocument;
+class ViewAccess;
+
+// What a display needs of the view it is written from or read into.
+struct DisplayDeviceFacts {
+  qint16 kivType = 0;
+  QString stationName;
+  // The dictionary's word on a parameter; null: no dictionary (neither holds).
+  std::function<bool(qint16 pointType, qint16 parameter)> isReadOnly;
+  std::function<bool(qint16 pointType, qint16 parameter)> isTlpParameter;
+};
+// The facts of a view (none: device type 0 and no dictionary).
+DisplayDeviceFacts deviceFactsOf(ViewAccess* view);
+
+enum class DisplayFileFormat { None, Text1, Binary2 };
+// Format 2 when the header id is 1000 and the format byte 2; format 1 when
+// "BEGIN" starts at one of the offsets 0 to 255; else none.
+DisplayFileFormat DetectDisplayFormat(const QByteArray& head);
+
+// The largest display file that is read (a device's display space is far smaller).
+inline constexpr qint64 kMaxDisplayFileBytes = 64LL * 1024 * 1024;
+
+// The image of the display. Throws rt::Error when a value does not fit its
+// field or a text holds a character the format cannot keep; `warnings`
+// receives what the format drops (a button without action).
+QByteArray WriteDisplay2(const UserDisplayDocument& doc, int formType, const DisplayDeviceFacts& facts,
+                         const QString& appVersion, qint32 secondsSince1970, QStringList* warnings = nullptr);
+// The number of TLP entries the image of the display holds.
+int CountDisplayTLPs(const UserDisplayDocument& doc);
+
+// Writes the display whole to `path` (the older file stays until the new one
+// is complete). False after a failure, which is shown; the document keeps
+// its changed state then.
+bool SaveDisplayToFile(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
+
+// Reads a format-2 image into the document, after the objects it holds;
+// `formType` receives the file's form type. False when the image is not a
+// valid display or its objects could not all be read (the objects read
+// until then stay). Messages are shown as the display window shows them.
+bool ReadDisplay2(UserDisplayDocument& doc, const QByteArray& image, qint16& formType, const DisplayDeviceFacts& facts);
+
+// Opens a display file of either format into the document.
+bool ReadDisplayFromFile(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
+
+// Adds the objects of a display file to the open display, numbered after its
+// own; the display's own settings stay.
+bool ImportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
+// Writes only the selected objects (and their selected containers) to `path`.
+bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
+
+// The TLP text of an object's Tag: point type, point number (1 when the Tag
+// names none), parameter joined by commas; the Tag itself when it holds a
+// comma; empty for an empty Tag.
+QString GetObjectTlpText(const QString& tag);
+// A Tag from a TLP entry: "pt.prm" for a point type the display lists by
+// point (form type 2), else "pt.prmLn" (a point number 0 counts as 1).
+QString ConvertTLPtoTAG(const UserDisplayDocument& doc, int pointType, int pointNumber, int parameter);
+// The same for check boxes and option buttons: "pt.prm.mask.value" and the
+// point part; the mask value is mask × 1000 + value, a mask of 0 taken as 255.
+QString ConvertTLPtoTagWithMask(const UserDisplayDocument& doc, int pointType, int pointNumber, int parameter,
+                                double maskValue, bool checkBoxOfVersion1);
