@@ -114,10 +114,12 @@ void UserDisplayCanvas::show(const UserDisplayDocument& doc) {
     } else if (name == QLatin1String("Chart")) {
       auto* chart = new chart::TrendChart;
       chart->setHeader(o.Values.value(QStringLiteral("Header")));
+      static const QColor colours[kChartSeries] = {QColor(0, 0, 192), QColor(192, 0, 0), QColor(0, 128, 0),
+                                                   QColor(192, 128, 0)};
       QVector<QPair<QString, QColor>> series;
       for (int i = 0; i < kChartSeries; ++i) {
         const QString tlp = o.Values.value(QStringLiteral("TLP") + QString::number(i + 1));
-        series.append({tlp.isEmpty() ? QStringLiteral("TLP ") + QString::number(i + 1) : tlp, QColor()});
+        series.append({tlp.isEmpty() ? QStringLiteral("TLP ") + QString::number(i + 1) : tlp, colours[i]});
       }
       chart->setSeries(1, series);
       w = chart;
