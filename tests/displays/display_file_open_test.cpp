@@ -1,0 +1,78 @@
+// A display file opened as the program opens it (File > Open on the active
+// view): its canvas in a child window of the main window, captioned with the
+// file and the station, or the reader's message and no window.
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "common/config_file_builder.h"
+#include "common/program_window_fixture.h"
+#include "display_fixture.h"
+#include "displays/user_display_canvas.h"
+#include "displays/user_display_viewer.h"
+#include "ui/main_area.h"
+
+namespace {
+
+class DisplayFileOpen : public shelltest::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment()));
+    window->ShowSelectedFile(cfgtest::flagshipFile(6).write(path(QStringLiteral("host.960"))), QString());
+    ASSERT_TRUE(gViews().ActiveView());
+    messages->clear();
+  }
+  void TearDown() override {
+    if (QMdiArea* area = ui::mainArea())
+      for (QMdiSubWindow* w : area->subWindowList()) delete w;
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+  }
+
+  QString displayFile(const QString& name, const QByteArray& bytes) {
+    const QString p = path(name);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return p;
+  }
+
+  UserDisplayViewer* viewer() const {
+    QMdiArea* area = ui::mainArea();
+    if (!area) return nullptr;
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (auto* v = dynamic_cast<UserDisplayViewer*>(w->widget())) return v;
+    return nullptr;
+  }
+};
+
+TEST_F(DisplayFileOpen, FileOpenShowsTheDisplaysCanvas) {
+  UserDisplayDocument doc(displaytest::catalogue());
+  doc.mDisplayName = QStringLiteral("Tank");
+  displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285,
+                         {{QStringLiteral("Caption"), QStringLiteral("Tank level")}});
+  DisplayDeviceFacts facts;
+  facts.kivType = 6;
+  const QString file = displayFile(QStringLiteral("tank.dsp"), WriteDisplay2(doc, 1, facts, QStringLiteral("3.20"), 0));
+  window->ShowSelectedFile(file, QString());
+  UserDisplayViewer* v = viewer();
+  ASSERT_NE(v, nullptr) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Display - "))) << v->windowTitle().toStdString();
+  auto* label = qobject_cast<QLabel*>(v->canvas().control(QStringLiteral("Label|1")));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("Tank level"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+TEST_F(DisplayFileOpen, AFileOfNoDisplayFormatGivesTheMessageAndNoWindow) {
+  window->ShowSelectedFile(displayFile(QStringLiteral("junk.dsp"), QByteArray(400, 'x')), QString());
+  EXPECT_EQ(viewer(), nullptr);
+  EXPECT_EQ(messages->texts(),
+            QStringList({QStringLiteral("The File is either corrupt, of the incorrect format, or the file is of a newer version.")}));
+}
+
+}  // namespace
