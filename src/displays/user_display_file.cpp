@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QBuffer>
 #include <cmath>
+#include <optional>
 
 #include "app/program_context.h"
 #include "app/program_files.h"
@@ -284,15 +285,23 @@ class Writer {
   void text(const QString& t) { putCString(img_, t, objPos_); }
   void done() { ++objectNumber_; }
 
-  void writeFrame(const DisplayObjectRecord& o, int container) {
-    const QString t = joinParts(o, {prop(o, "Caption"), prop(o, "Visible"), prop(o, "Enabled")});
+  // A record of the kinds with a tab order: its TLP entry when its Tag names
+  // one, the geometry, the tab order, the data-entry byte where the kind has
+  // one, and the text.
+  void tabbedRecord(quint8 kind, int container, const DisplayObjectRecord& o, const QString& t,
+                    std::optional<bool> dataEntry = std::nullopt) {
+    tagEntry(o.Tag);
     if (!counting_) {
-      head(kRecFrame, container, o);
+      head(kind, container, o);
       PutUINT16(img_, tabOrder(o), objPos_);
+      if (dataEntry) PutUINT8(img_, *dataEntry ? 0 : 1, objPos_);
       text(t);
     }
-    tagEntry(o.Tag);
     done();
+  }
+
+  void writeFrame(const DisplayObjectRecord& o, int container) {
+    tabbedRecord(kRecFrame, container, o, joinParts(o, {prop(o, "Caption"), prop(o, "Visible"), prop(o, "Enabled")}));
   }
 
   void writeTab(const DisplayObjectRecord& o, int container) {
@@ -302,41 +311,20 @@ class Writer {
         checkPart(o, doc_.mTabs.captions[i], true);
         captions << doc_.mTabs.captions[i];
       }
-    const QString t = joinParts(o, {captions.join(QLatin1Char('|')), prop(o, "Visible"), prop(o, "Enabled")});
-    if (!counting_) {
-      head(kRecTab, container, o);
-      PutUINT16(img_, tabOrder(o), objPos_);
-      text(t);
-    }
-    tagEntry(o.Tag);
-    done();
+    tabbedRecord(kRecTab, container, o, joinParts(o, {captions.join(QLatin1Char('|')), prop(o, "Visible"), prop(o, "Enabled")}));
   }
 
   void writeObject(const DisplayObjectRecord& o, int container) {
     const QString& name = o.ControlName;
     if (name == QLatin1String("TextBox")) {
-      const QString t = joinParts(o, {prop(o, "Text"), prop(o, "Visible"), prop(o, "Enabled")});
-      tagEntry(o.Tag);
-      if (!counting_) {
-        head(kRecText, container, o);
-        PutUINT16(img_, tabOrder(o), objPos_);
-        PutUINT8(img_, o.DataEntry ? 0 : 1, objPos_);
-        text(t);
-      }
-      done();
+      tabbedRecord(kRecText, container, o, joinParts(o, {prop(o, "Text"), prop(o, "Visible"), prop(o, "Enabled")}),
+                   o.DataEntry);
     } else if (name == QLatin1String("Label")) {
       QString lead;
       if (o.Alignment == 1) lead = QChar(1);
       if (o.Alignment == 2) lead = QChar(2);
       checkPart(o, o.ObjectText, false);
-      const QString t = lead + joinParts(o, {o.ObjectText, prop(o, "Visible"), prop(o, "Expression")});
-      tagEntry(o.Tag);
-      if (!counting_) {
-        head(kRecCaption, container, o);
-        PutUINT16(img_, tabOrder(o), objPos_);
-        text(t);
-      }
-      done();
+      tabbedRecord(kRecCaption, container, o, lead + joinParts(o, {o.ObjectText, prop(o, "Visible"), prop(o, "Expression")}));
     } else if (name == QLatin1String("OptionButton") || name == QLatin1String("CheckBox")) {
       const QString t = joinParts(o, {prop(o, "Caption"), prop(o, "Visible"), prop(o, "Enabled")});
       const TagProperty tag = o.Tag.isEmpty() ? TagProperty{} : FormFuncs::ParseTagPropertyOrThrow(o.Tag);
@@ -353,14 +341,7 @@ class Writer {
       }
       done();
     } else if (name == QLatin1String("imComboBox")) {
-      const QString t = joinParts(o, {prop(o, "ItemList"), prop(o, "Visible"), prop(o, "Enabled")});
-      tagEntry(o.Tag);
-      if (!counting_) {
-        head(kRecCombo, container, o);
-        PutUINT16(img_, tabOrder(o), objPos_);
-        text(t);
-      }
-      done();
+      tabbedRecord(kRecCombo, container, o, joinParts(o, {prop(o, "ItemList"), prop(o, "Visible"), prop(o, "Enabled")}));
     } else if (name == QLatin1String("Image")) {
       const QString path = prop(o, "PictureFile");
       if (path == QLatin1String("(None)")) return;
@@ -431,13 +412,7 @@ class Writer {
         if (action < 0 || action > 255) throw rt::Error(rt::kOverflow);
         t = rt::fromAnsi(QByteArray(1, static_cast<char>(action))) + joinParts(o, {o.ObjectText, prop(o, "Visible"), prop(o, "Enabled"), prop(o, "Expression")});
       }
-      tagEntry(o.Tag);
-      if (!counting_) {
-        head(kRecButton, container, o);
-        PutUINT16(img_, tabOrder(o), objPos_);
-        text(t);
-      }
-      done();
+      tabbedRecord(kRecButton, container, o, t);
     }
   }
 

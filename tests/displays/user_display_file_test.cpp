@@ -16,22 +16,23 @@ using namespace displaytest;
 
 namespace {
 
-// The object section's records of an image: what follows its section header.
-QByteArray objectRecords(const QByteArray& image) {
+// Where the TLP and object sections of an image begin (after their headers), and the TLP section's length.
+struct Sections {
+  qsizetype tlp = 0, tlpLength = 0, objects = 0;
+};
+Sections sections(const QByteArray& image) {
   qint64 pos = 2;
   double h = 0, t = 0;
   DisplaySupport::GetUINT32(image, h, pos);
   pos = static_cast<qint64>(h) + 2;
   DisplaySupport::GetUINT32(image, t, pos);
-  return image.mid(static_cast<qsizetype>(h + t) + 7);
+  return {static_cast<qsizetype>(h) + 7, static_cast<qsizetype>(t) - 7, static_cast<qsizetype>(h + t) + 7};
 }
+// The object section's records of an image: what follows its section header.
+QByteArray objectRecords(const QByteArray& image) { return image.mid(sections(image).objects); }
 QByteArray tlpEntries(const QByteArray& image) {
-  qint64 pos = 2;
-  double h = 0, t = 0;
-  DisplaySupport::GetUINT32(image, h, pos);
-  pos = static_cast<qint64>(h) + 2;
-  DisplaySupport::GetUINT32(image, t, pos);
-  return image.mid(static_cast<qsizetype>(h) + 7, static_cast<qsizetype>(t) - 7);
+  const Sections s = sections(image);
+  return image.mid(s.tlp, s.tlpLength);
 }
 
 // A display image made of the given TLP entries and object records, as a device stores it.
