@@ -79,6 +79,8 @@ UserDisplayDocument::~UserDisplayDocument() {
 void UserDisplayDocument::clear() {
   mObjects.assign(1, DisplayObjectRecord{});
   mObjects[0].ControlName = displayctl::kCanvas;
+  // The display's own settings start at the catalogue's defaults.
+  fillProperties(mObjects[0], [](const QString&) { return std::optional<QString>(); });
   mObjectCount = 1;
   mObjectKeys.clear();
   mTabControlObject = -1;
