@@ -4,6 +4,7 @@
 // colours, a chart with four series; and the whole rendered to a PNG.
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -56,7 +57,7 @@ class DisplayCanvas : public DisplayFileTest {
     square.save(&buffer, "PNG");
     const QString picture = doc->keepPicture(png);
     addObject(*doc, QStringLiteral("Image"), {}, 7800, 3600, 1500, 750, {{QStringLiteral("PictureFile"), picture}});
-    addObject(*doc, QStringLiteral("CommandButton"), {}, 7800, 4500, 1500, 375,
+    addObject(*doc, QStringLiteral("CommandButton"), {}, 7800, 5400, 1500, 375,
               {{QStringLiteral("Caption"), QStringLiteral("Reset")}, {QStringLiteral("Action"), QStringLiteral("3")}});
     return doc;
   }
@@ -150,11 +151,14 @@ TEST_F(DisplayCanvas, RendersTheFixtureToAPng) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("fixture.png"));
   ASSERT_TRUE(picture.save(path, "PNG"));
-  // For a person to look at: VANTREL_DISPLAY_PNG names where the two pages go.
+  // For a person to look at: VANTREL_DISPLAY_PNG names where the two pages
+  // and the display file go.
   if (const QString keep = qEnvironmentVariable("VANTREL_DISPLAY_PNG"); !keep.isEmpty()) {
     picture.save(keep + QStringLiteral("-page1.png"), "PNG");
     canvas.tabControl()->setCurrentIndex(1);
     canvas.render().save(keep + QStringLiteral("-page2.png"), "PNG");
+    QFile file(keep + QStringLiteral(".dsp"));
+    if (file.open(QIODevice::WriteOnly)) file.write(DisplayFileTest::image(*fixture()));
   }
   EXPECT_FALSE(QImage(path).isNull());
 }
