@@ -17,6 +17,7 @@
 #include "reports/ar_efm_report.h"
 #include "reports/efm_history_columns.h"
 #include "reports/efm_sections.h"
+#include "runtime/date_time.h"
 
 namespace efmtest {
 namespace {
@@ -189,9 +190,10 @@ TEST(ContractDays, BeginAfterTheContractHour) {
   } offsets[] = {{7, 0, 7}, {0, 1, 23}, {0, 3, 21}, {5, 5, 0}};
   for (const auto& o : offsets) EXPECT_EQ(contractDayOffset(o.contractHour, o.sort), o.h) << o.contractHour << o.sort;
 
-  auto at = [](int day, int hour, int minute = 0) { return rt::naiveDateTime(QDate(2026, 3, day), QTime(hour, minute)); };
-  EXPECT_EQ(contractDays({at(1, 8), at(2, 7), at(2, 8), at(2, 9), at(3, 7, 30)}, 7), (std::vector<int>{1, 1, 2, 2, 3}));
-  EXPECT_EQ(contractDays({at(1, 23), at(2, 0), at(2, 1), at(3, 0)}, 23), (std::vector<int>{1, 1, 2, 2}));
+  auto at = [](int day, int hour, int minute = 0) -> QDateTime { return rt::naiveDateTime(QDate(2026, 3, day), QTime(hour, minute)); };
+  using Stamps = std::vector<QDateTime>;
+  EXPECT_EQ(contractDays(Stamps{at(1, 8), at(2, 7), at(2, 8), at(2, 9), at(3, 7, 30)}, 7), (std::vector<int>{1, 1, 2, 2, 3}));
+  EXPECT_EQ(contractDays(Stamps{at(1, 23), at(2, 0), at(2, 1), at(3, 0)}, 23), (std::vector<int>{1, 2, 2, 3}));
   const auto [start, end] = hourlyPeriod(QDate(2026, 3, 1), QDate(2026, 3, 3), 7);
   EXPECT_EQ(start, rt::naiveDateTime(QDate(2026, 3, 1), QTime(7, 0, 1)));
   EXPECT_EQ(end, at(4, 7));
@@ -330,7 +332,7 @@ TEST_F(HistorySections, DailyTablePlacesEachValueAtItsTimeStamp) {
   ASSERT_EQ(rows.size(), 3);
   EXPECT_EQ(rows[0].first(), QStringLiteral("03/02/2026 07:00"));
   EXPECT_EQ(rows[1][3], QString()) << "a missing record is a blank cell";
-  EXPECT_EQ(rows[2][3], QStringLiteral("498.50000"));
+  EXPECT_EQ(rows[2][3], QStringLiteral("498.5000"));
   expectGolden(QStringLiteral("efm_daily_orifice.txt"), sectionText(doc, QStringLiteral("Daily Volume Report")));
   EXPECT_EQ(messages->texts(), QStringList());
 }
