@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "device/history_records.h"
 #include "dictionary/tlp_text.h"
 #include "report/report.h"
 
@@ -31,10 +32,6 @@ inline constexpr int kArchiveAccumulate = 129;
 inline constexpr int kArchiveTotalize = 134;
 inline constexpr int kRatePerHour = 12;
 inline constexpr int kRatePerDay = 13;
-
-// The history types of the data file's history blocks.
-inline constexpr int kPeriodicHistory = 1;
-inline constexpr int kDailyHistory = 2;
 
 inline constexpr int kValueColumns = 8;
 

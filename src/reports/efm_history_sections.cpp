@@ -115,7 +115,7 @@ class EfmHistorySection : public EfmSection {
                                         : dailyPeriod(m.ReportPeriodStart(), m.ReportPeriodEnd(), m.ContractHour());
       if (!m.DbConnection()) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The report has no open data file."));
       const std::vector<HistoryRow> rows =
-          readHistoryRows(*m.DbConnection(), hourly_ ? kPeriodicHistory : kDailyHistory, columns.segment, start, end);
+          readHistoryRows(*m.DbConnection(), hourly_ ? historytype::kPeriodic : historytype::kDaily, columns.segment, start, end);
       const HistoryTable table = hourly_ ? hourlyTable(columns, rows) : dailyTable(columns, rows);
       for (int k = 0; k < kValueColumns; ++k) {
         design.detail.find(valueName(k))->format = table.formats[k];

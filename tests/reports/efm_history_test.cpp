@@ -7,6 +7,7 @@
 #include "efm_fixture.h"
 #include "common/page_sheet.h"
 #include "common/report_fit.h"
+#include "golden_file.h"
 
 #include <QFile>
 #include <QPixmap>
@@ -204,21 +205,7 @@ TEST(ContractDays, BeginAfterTheContractHour) {
 
 // --- the sections on EFM files ----------------------------------------------------------------------
 
-QString goldenPath(const QString& name) { return QStringLiteral(VANTREL_REPORTS_GOLDEN_DIR "/") + name; }
-
-// Compares with the golden file; VANTREL_UPDATE_GOLDEN=1 writes it instead.
-void expectGolden(const QString& name, const QByteArray& actual) {
-  const QString p = goldenPath(name);
-  if (qEnvironmentVariableIntValue("VANTREL_UPDATE_GOLDEN") == 1) {
-    QFile out(p);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(actual);
-    return;
-  }
-  QFile f(p);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(p);
-  EXPECT_EQ(f.readAll().toStdString(), actual.toStdString()) << "golden file " << qPrintable(name);
-}
+using reporttest::expectGolden;
 
 // A history point of the file: its number, TLP and archive codes.
 struct Point {
@@ -319,7 +306,7 @@ TEST_F(HistorySections, DailyTablePlacesEachValueAtItsTimeStamp) {
   auto day = [](double flow, double dp, double pf, double volume, double energy) {
     return std::vector<double>{flow, dp, pf, 60.5, 1.0021, 31.25, volume, energy};
   };
-  writeHistory(lastFile(), kOrificePoints, kDailyHistory, {at(1, 7), at(2, 7), at(3, 7), at(4, 7)},
+  writeHistory(lastFile(), kOrificePoints, historytype::kDaily, {at(1, 7), at(2, 7), at(3, 7), at(4, 7)},
                {day(9, 9, 9, 9, 9), day(1440, 41.5, 512.25, 12345.5, 13.375), day(1440, 40.25, 0, 23456.25, 25.5),
                 day(1200, 39.0, 498.5, 34567.125, 36.0)});
   // The second day's static pressure is missing: its cell stays blank.
@@ -353,7 +340,7 @@ TEST_F(HistorySections, HourlyTableGroupsByContractDay) {
         values.push_back({30, 41.0, 501.5, 60.25, 1.0, 30.5, 256.25, 2.5});
       }
     }
-  writeHistory(lastFile(), kOrificePoints, kPeriodicHistory, stamps, values);
+  writeHistory(lastFile(), kOrificePoints, historytype::kPeriodic, stamps, values);
   db::Connection(lastFile()).execute(QStringLiteral(
       "DELETE FROM tHistoryData WHERE HistoryPointID = (SELECT HistoryPointID FROM tHistoryPointParameters "
       "WHERE PointNumber = 0) AND TimeStampID = (SELECT TimeStampID FROM tTimeStamps WHERE TimeStamp = ?)"),
@@ -393,8 +380,8 @@ TEST_F(HistorySections, RenderOfTheFirstPages) {
       stamps.push_back(at(d, hour));
       values.push_back({60, 38.5 + hour / 4.0, 512.75, 61.5, 1.0214, 31.625, 520.125 + hour, 4.875});
     }
-  writeHistory(lastFile(), kOrificePoints, kPeriodicHistory, stamps, values);
-  writeHistory(lastFile(), kOrificePoints, kDailyHistory, {at(2, 7), at(3, 7), at(4, 7)},
+  writeHistory(lastFile(), kOrificePoints, historytype::kPeriodic, stamps, values);
+  writeHistory(lastFile(), kOrificePoints, historytype::kDaily, {at(2, 7), at(3, 7), at(4, 7)},
                {{1440, 41.5, 512.25, 60.5, 1.0021, 31.25, 12345.5, 13.375},
                 {1440, 40.25, 511.0, 60.5, 1.0021, 31.25, 23456.25, 25.5},
                 {1200, 39.0, 498.5, 60.5, 1.0021, 31.25, 34567.125, 36.0}});

@@ -169,7 +169,7 @@ class Pager {
         case Kind::SubReport: break;
       }
       // A text of several lines prints them one under the other.
-      if (!c.canGrow && p.text.contains(QLatin1Char('\n'))) {
+      if (c.kind == Kind::Label && !c.canGrow && p.text.contains(QLatin1Char('\n'))) {
         p.text.remove(QLatin1Char('\r'));
         p.multiLine = true;
       }
