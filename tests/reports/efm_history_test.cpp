@@ -358,6 +358,28 @@ TEST_F(HistorySections, HourlyTableGroupsByContractDay) {
   EXPECT_EQ(messages->texts(), QStringList());
 }
 
+// A mid-series run on a device of type 10 takes its columns by TLP, each
+// from whichever alternative the device archives; a point the columns do not
+// name prints nowhere.
+TEST_F(HistorySections, MidRunOnType10TakesItsColumnsByTlp) {
+  ConfigFileBuilder b = efmFile(10, QStringLiteral("1.30"));
+  b.configByte(46 + 24, 1);
+  b.value(46, 1, 0, "Run 1").value(46, 1, 2, "0").value(15, 1, 10, "7").value(15, 1, 25, "0");
+  auto m = model(b, 46, 1);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->MeterType(), 0);
+  writeHistory(lastFile(),
+               {{0, "47, 0, 41", 134}, {1, "10, 0, 0", 128}, {2, "46, 0, 52", 128}, {3, "99, 0, 1", 128},
+                {4, "46, 0, 53", 128}, {5, "10, 0, 3", 129, 13}, {6, "47, 0, 50", 134}},
+               historytype::kDaily, {at(2, 7), at(3, 7)},
+               {{1440, 42.5, 512.25, 7, 61.5, 1234.5, 45.25}, {1380, 41.0, 510.5, 7, 60.25, 2345.25, 46.5}});
+  const QList<QStringList> rows = linesUnder(pagesOf(m, kDailySection), QStringLiteral("Daily Volume Report"));
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], QStringList({"03/02/2026 07:00", "1440.000", "42.50000", "512.2500", "61.50000", "", "",
+                                  "1234.500", "45.25000"}));
+  EXPECT_EQ(messages->texts(), QStringList());
+}
+
 TEST_F(HistorySections, EmptyHistoryPrintsTheHeadingsAndNoValues) {
   auto m = orificeModel();
   ASSERT_TRUE(m);
