@@ -391,7 +391,8 @@ TEST_F(HistorySections, EmptyHistoryPrintsTheHeadingsAndNoValues) {
   EXPECT_EQ(messages->texts(), QStringList());
 }
 
-// Renders of the first page of a flagship meter's daily and hourly tables, for review.
+// Renders of the first page of a flagship meter's daily and hourly tables,
+// and of the hourly table's second page, for review.
 TEST_F(HistorySections, RenderOfTheFirstPages) {
   auto m = orificeModel();
   ASSERT_TRUE(m);
@@ -413,6 +414,8 @@ TEST_F(HistorySections, RenderOfTheFirstPages) {
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_EQ(testreport::textsNotWhole(doc).join(QLatin1Char('\n')), QString());
     pages << QPixmap::fromImage(report::pageImage(doc, 0, 96));
+    // The hourly table runs on to a second page, headed again.
+    if (section == kHourlySection && doc.pageCount() > 1) pages << QPixmap::fromImage(report::pageImage(doc, 1, 96));
   }
   testui::savePagesSideBySide(pages, QStringLiteral("efm_history_tables.png"));
   EXPECT_EQ(messages->texts(), QStringList());
