@@ -16,6 +16,8 @@
 #include "bench_cpu.h"
 #include "bench_flagship.h"
 #include "bench_sandbox.h"
+#include "collect/efm_file.h"
+#include "runtime/date_time.h"
 #include "db/connection.h"
 #include "report/render.h"
 #include "reports/ar_efm_report.h"
@@ -83,11 +85,64 @@ int main(int argc, char** argv) {
   }
   const double seconds = clock.wallSeconds();
   const double cpuPercent = clock.cpuPercent();
+
+  // A month of the run's hourly records, as a collection stores them.
+  const QDate first(2026, 3, 1), last(2026, 3, 31);
+  {
+    db::Connection cn = efm::openFile(file);
+    efm::DeviceHistory device;
+    device.segments.resize(1);
+    device.segments[0].NumConfiguredPoints = 8;
+    device.points.resize(1);
+    const char* tlps[] = {"114, 0, 28", "113, 0, 26", "113, 0, 28", "113, 0, 30",
+                          "114, 0, 12", "114, 0, 4",  "114, 0, 23", "114, 0, 33"};
+    for (qint16 k = 0; k < 8; ++k) {
+      HistoryPointRecord r;
+      r.PointNumber = k;
+      r.TLP = QString::fromLatin1(tlps[k]);
+      r.ArchiveType = k == 0 || k >= 6 ? 134 : 128;
+      device.points[0].push_back(r);
+    }
+    device.selected = {true};
+    cn.execute(QStringLiteral("BEGIN"));
+    const qint32 header = efm::saveHistoryConfiguration(cn, 1, QStringLiteral("LOI"), QDateTime::currentDateTime(),
+                                                        device, [](const QString& t) { return t; });
+    efm::HistoryBlock block;
+    block.pointNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (QDateTime t = rt::naiveDateTime(first); t <= rt::naiveDateTime(last.addDays(1), QTime(8, 0)); t = t.addSecs(3600)) {
+      const double h = t.time().hour();
+      block.timeStamps.push_back(efm::deviceSeconds(t));
+      block.values.push_back({60, 38.5 + h / 4, 512.75, 61.5, 1.0214, 31.625, 520.125 + h, 4.875});
+    }
+    efm::saveHistoryData(cn, header, device, 0, 1, block, std::vector<quint32>(8, 0));
+    cn.execute(QStringLiteral("COMMIT"));
+  }
+  model->SectionSelected(efmreport::kConfigurationSection, false);
+  model->SectionSelected(efmreport::kHourlySection, true);
+  model->ReportPeriodStart(first);
+  model->ReportPeriodEnd(last);
+  // The bench device's run belongs to no station: the month is its first segment's.
+  model->HistorySegment(1);
+  clock.start();
+  arEfmReport hourly;
+  hourly.EfmReport(model);
+  hourly.mParentView = view;
+  const report::Document month = report::run(hourly);
+  int hours = 0;
+  for (int i = 0; i < month.pageCount(); ++i) {
+    if (report::pageImage(month, i, 96).isNull()) return 1;
+    for (const report::Band& b : month.pages[static_cast<size_t>(i)].bands) hours += b.section == QLatin1String("Detail");
+  }
+  const double monthSeconds = clock.wallSeconds();
+  const double monthCpu = clock.cpuPercent();
   releaseView(view);
   session.stop();
   sandbox.printMessages();
   std::printf("pages %d, lines %d; file opened in %.3f s\n", pages.pageCount(), lines, opened);
   std::printf("opened, built and painted in %.3f s, processor %.1f %% of the time taken\n", seconds, cpuPercent);
-  std::printf("goal: within 1 s\n");
-  return seconds <= 1.0 ? 0 : 1;
+  std::printf("a month of hourly records: pages %d, lines %d, built and painted in %.3f s, processor %.1f %% of the "
+              "time taken\n",
+              month.pageCount(), hours, monthSeconds, monthCpu);
+  std::printf("goal: each within 1 s\n");
+  return seconds <= 1.0 && monthSeconds <= 1.0 ? 0 : 1;
 }

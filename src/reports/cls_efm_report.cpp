@@ -102,6 +102,9 @@ bool clsEfmReport::ShowTheReport() {
 bool clsEfmReport::OpenEfmDataFile() {
   try {
     if (!mParentView || !mParentView->Config()) throw rt::Error(rt::kObjectNotSet);
+    // The sections read the file on the connection of its view, which the model never closes.
+    if (!dbConnection_)
+      if (auto* data = dynamic_cast<clsFileData_960*>(mParentView->ConfigData())) dbConnection_ = data->cnConfigDB;
     const qint16 T = meterPointType_;
     const qint16 N = meterPointNumber_;
 

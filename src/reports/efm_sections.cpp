@@ -1,10 +1,15 @@
 // The EFM report's sections: the common parameter-section machinery, the
-// system, station, gas composition and input point sections, and the
-// sections still to come, printed as their titles.
+// system, station, gas composition and input point sections, the input
+// point definitions, the alarm and event logs, and the custom section,
+// printed as its title for now.
 #include "reports/efm_sections.h"
 
+#include "db/connection.h"
+#include "db/statement.h"
 #include "reports/efm_report_host.h"
+#include "runtime/error.h"
 #include "runtime/format.h"
+#include "ui/interaction.h"
 
 #include <array>
 
@@ -62,14 +67,18 @@ void EfmSection::GrpKeepTogether(int setting) {
   design.groupKeepTogether = static_cast<report::KeepTogether>(std::clamp(setting, 0, 2));
 }
 
+// The title stands in the group header, or in the whole header of a section
+// whose groups are days.
 QString EfmSection::titleText() const {
-  for (const report::Control& c : design.groupHeader.controls)
-    if (c.name == titleLabel_) return c.text;
+  for (const report::Section* s : {&design.groupHeader, &design.wholeHeader})
+    for (const report::Control& c : s->controls)
+      if (c.name == titleLabel_) return c.text;
   return {};
 }
 
 void EfmSection::setTitle(const QString& text) {
-  if (report::Control* c = design.groupHeader.find(titleLabel_)) c->text = text;
+  for (report::Section* s : {&design.groupHeader, &design.wholeHeader})
+    if (report::Control* c = s->find(titleLabel_)) c->text = text;
 }
 
 EfmReportHost* EfmSection::parentEfmReport() const { return dynamic_cast<EfmReportHost*>(parentReport()); }
@@ -178,42 +187,140 @@ std::optional<EfmParameterSection::Choice> arEfmInputPointDef::choose(const clsE
   return std::nullopt;
 }
 
-// --- the sections still to come --------------------------------------------------------
+// --- the input point definitions ----------------------------------------------------
 
 namespace {
 
-// The DP input's section names its title by the meter it feeds.
-class InputCfgDP final : public EfmTitleSection {
+// The configuration of the point behind one input of the meter run, two
+// parameters to a line, as the model gives it.
+class InputCfgSection : public EfmSection {
  public:
-  InputCfgDP()
-      : EfmTitleSection(QStringLiteral("arInputCfg_DP"), QStringLiteral("Label46"),
-                        QStringLiteral("Meter Input Point Definition")) {}
+  InputCfgSection(const QString& name, const QString& titleLabel, const QString& title, qint16 inputPoint)
+      : EfmSection(name, titleLabel, title), inputPoint_(inputPoint) {
+    if (report::Control* c = design.groupHeader.find(titleLabel)) c->box = {90, 0, 5760, 270};
+    design.detail.height = 270;
+    parameterFields(design.detail, {QRect{0, 0, 2700, 270}, {2790, 0, 2070, 270}, {5400, 0, 2700, 270}, {8190, 0, 2100, 270}});
+  }
+  // The table the section prints: none when the model gave none.
+  const std::optional<efmreport::ReportData>& parameterTable() const { return table_; }
 
  protected:
   void ReportStart() override {
-    if (const auto m = efmReport()) {
-      const QString title = inputCfgDpTitle(m->MeterPointType(), m->MeterType());
-      if (!title.isEmpty()) setTitle(title);
+    const std::shared_ptr<clsEfmReport> m = efmReport();
+    if (!m || !heading(*m)) return;
+    table_ = m->GetInputPointParameters(inputPoint_);
+  }
+  // Sets the heading for the meter; false when the section prints its heading alone.
+  virtual bool heading(const clsEfmReport&) { return true; }
+  void FetchData(bool& eof) override {
+    if (!table_) return;
+    if (row_ >= 0 && static_cast<std::size_t>(row_) < table_->size()) {
+      const efmreport::ReportRow& r = (*table_)[static_cast<std::size_t>(row_)];
+      setField(QStringLiteral("ParameterName_0"), r[0]);
+      setField(QStringLiteral("ParameterValue_0"), r[1]);
+      setField(QStringLiteral("ParameterName_1"), r[2]);
+      setField(QStringLiteral("ParameterValue_1"), r[3]);
+      eof = false;
     }
+    ++row_;
+  }
+
+ private:
+  qint16 inputPoint_;
+  std::optional<efmreport::ReportData> table_;
+  int row_ = 0;
+};
+
+// The DP input's section names its heading by the meter it feeds.
+class InputCfgDP final : public InputCfgSection {
+ public:
+  InputCfgDP()
+      : InputCfgSection(QStringLiteral("arInputCfg_DP"), QStringLiteral("Header_1"),
+                        QStringLiteral("Meter Input Point Definition"), 0) {}
+
+ protected:
+  bool heading(const clsEfmReport& m) override {
+    const QString title = inputCfgDpTitle(m.MeterPointType(), m.MeterType());
+    if (title.isEmpty()) return false;
+    setTitle(title);
+    return true;
   }
 };
 
+// --- the alarm and event logs -------------------------------------------------------
+
+struct LogColumn {
+  const char* caption;
+  int captionLeft, captionWidth;
+  const char* field;   // the control
+  const char* column;  // the data file's column it shows
+  int fieldLeft, fieldWidth;
+};
+
+// Every row of one log table of the data file, newest first: the heading
+// and column captions above them, on every page the list runs on to.
+class EfmLogSection final : public EfmSection {
+ public:
+  EfmLogSection(const QString& name, const QString& title, const QString& query, int captionsHeight,
+                std::initializer_list<LogColumn> columns)
+      : EfmSection(name, QStringLiteral("Label46"), title), query_(query) {
+    const report::Font bold{kTextPoints, true};
+    const report::Font font{kTextPoints};
+    report::Section& head = design.groupHeader;
+    if (report::Control* c = head.find(QStringLiteral("Label46"))) c->box = {90, 0, 5760, 270};
+    head.height = 360 + captionsHeight;
+    int i = 0;
+    for (const LogColumn& c : columns) {
+      head.label(QStringLiteral("Label%1").arg(++i), {c.captionLeft, 360, c.captionWidth, 270},
+                 QString::fromLatin1(c.caption), bold);
+      design.detail.field(QString::fromLatin1(c.field), {c.fieldLeft, 0, c.fieldWidth, 270},
+                          QString::fromLatin1(c.column), font);
+    }
+    design.detail.height = 270;
+    design.repeatGroupHeader = true;
+    GrpKeepTogether(static_cast<int>(report::KeepTogether::All));
+  }
+
+ protected:
+  void ReportStart() override {
+    design.records = report::Records(QStringList{QStringLiteral("-")});
+    try {
+      const std::shared_ptr<clsEfmReport> m = efmReport();
+      if (!m || !m->DbConnection()) throw rt::Error(rt::kObjectNotSet, QStringLiteral("The report has no open data file."));
+      db::Statement q(*m->DbConnection(), query_);
+      QStringList fields;
+      for (int c = 0; c < q.columnCount(); ++c) fields << q.columnName(c);
+      report::Records records(fields);
+      while (q.step()) {
+        QStringList row;
+        for (int c = 0; c < q.columnCount(); ++c) {
+          const db::Value v = q.column(c);
+          row << (v.isNull() ? QString() : v.toString());
+        }
+        records.add(std::move(row));
+      }
+      design.records = std::move(records);
+    } catch (const rt::Error& e) {
+      // The list ends here; the report goes on with its other sections.
+      ui::reportError(Name() + QStringLiteral(":ActiveReport_ReportStart Error "), e, ui::Icon::None);
+    }
+  }
+
+ private:
+  QString query_;
+};
+
 // The custom section names the layout it prints.
-class EfmReportCustom final : public EfmTitleSection {
+class EfmReportCustom final : public EfmSection {
  public:
   EfmReportCustom()
-      : EfmTitleSection(QStringLiteral("arEfmReportCustom"), QStringLiteral("Label46"), QStringLiteral("Custom Report")) {}
+      : EfmSection(QStringLiteral("arEfmReportCustom"), QStringLiteral("Label46"), QStringLiteral("Custom Report")) {}
 
  protected:
   void ReportStart() override {
     if (const auto m = efmReport()) setTitle(QStringLiteral("Custom Report: ") + m->ReportFileName());
   }
 };
-
-std::shared_ptr<EfmSection> titled(const char* name, const char* label, const char* title) {
-  return std::make_shared<EfmTitleSection>(QString::fromLatin1(name), QString::fromLatin1(label),
-                                           QString::fromLatin1(title));
-}
 
 }  // namespace
 
@@ -226,28 +333,40 @@ QString inputCfgDpTitle(qint16 t, qint16 meterType) {
 }
 
 std::shared_ptr<EfmSection> newInputCfgLowDP() {
-  return titled("arInputCfg_LowDP", "Label46", "Low DP Input Point Definition");
+  return std::make_shared<InputCfgSection>(QStringLiteral("arInputCfg_LowDP"), QStringLiteral("Label46"),
+                                           QStringLiteral("Low DP Input Point Definition"), 3);
 }
 std::shared_ptr<EfmSection> newInputCfgDP() { return std::make_shared<InputCfgDP>(); }
 std::shared_ptr<EfmSection> newInputCfgSP() {
-  return titled("arInputCfg_SP", "Label46", "Pressure Input Point Definition");
+  return std::make_shared<InputCfgSection>(QStringLiteral("arInputCfg_SP"), QStringLiteral("Label46"),
+                                           QStringLiteral("Pressure Input Point Definition"), 1);
 }
 std::shared_ptr<EfmSection> newInputCfgTP() {
-  return titled("arInputCfg_TP", "Label46", "Temperature Input Point Definition");
-}
-namespace {
-
-// The history, alarm and event sections keep their whole group together in their layout.
-std::shared_ptr<EfmSection> keptTogether(const char* name, const char* title) {
-  auto s = titled(name, "Label46", title);
-  s->GrpKeepTogether(static_cast<int>(report::KeepTogether::All));
-  return s;
+  return std::make_shared<InputCfgSection>(QStringLiteral("arInputCfg_TP"), QStringLiteral("Label46"),
+                                           QStringLiteral("Temperature Input Point Definition"), 2);
 }
 
-}  // namespace
+std::shared_ptr<EfmSection> newEfmReportAlarms() {
+  return std::make_shared<EfmLogSection>(
+      QStringLiteral("arEfmReportAlarms"), QStringLiteral("Alarms"),
+      QStringLiteral("SELECT * FROM tAlarms ORDER BY AlarmTimeRaw DESC;"), 255,
+      std::initializer_list<LogColumn>{{"Date/Time", 90, 1080, "AlarmTime", "AlarmTime", 90, 1800},
+                                       {"Tag", 1890, 1260, "Tag", "Tag", 1890, 2610},
+                                       {"Set/Clear", 4500, 900, "SetClear", "SetClear", 4500, 1530},
+                                       {"Value", 6030, 1260, "Value", "Value", 6030, 1620},
+                                       {"Description", 7650, 2250, "Description", "Description", 7650, 2790}});
+}
 
-std::shared_ptr<EfmSection> newEfmHourlyHistory() { return keptTogether("arEfmHourlyHistory", "Hourly Volume Data"); }
-std::shared_ptr<EfmSection> newEfmDailyHistory() { return keptTogether("arEfmDailyHistory", "Daily Volume Data"); }
-std::shared_ptr<EfmSection> newEfmReportAlarms() { return keptTogether("arEfmReportAlarms", "Alarm Data"); }
-std::shared_ptr<EfmSection> newEfmReportEvents() { return keptTogether("arEfmReportEvents", "Event Data"); }
+std::shared_ptr<EfmSection> newEfmReportEvents() {
+  return std::make_shared<EfmLogSection>(
+      QStringLiteral("arEfmReportEvents"), QStringLiteral("Events"),
+      QStringLiteral("SELECT * FROM tEvents ORDER BY EventTimeRaw DESC;"), 270,
+      std::initializer_list<LogColumn>{{"Date/Time", 90, 1080, "EventTime", "EventTime", 90, 1800},
+                                       {"Type", 1890, 1260, "Type", "Type", 1890, 1800},
+                                       {"ID", 3690, 270, "OperatorID", "OperatorId", 3690, 540},
+                                       {"Old Value", 4320, 1260, "OldValue", "OldValue", 4320, 1710},
+                                       {"New Value", 6030, 1170, "NewValue", "NewValue", 6030, 1710},
+                                       {"Description", 7740, 2250, "Description", "Description", 7740, 2790}});
+}
+
 std::shared_ptr<EfmSection> newEfmReportCustom() { return std::make_shared<EfmReportCustom>(); }

@@ -1,9 +1,10 @@
 // The sections of the EFM report: sub-reports that the report places in its
 // slots at report start, each reaching the report model through its parent
 // report's EfmReport. The parameter sections print a bold title and then the
-// model's rows, two parameters to a line; the sections still to come (input
-// point configurations, history, alarms, events, custom layouts) print their
-// title alone for now.
+// model's rows, two parameters to a line; the input point definitions print
+// the rows of the point behind each meter input; the history sections print
+// the EFM history table (efm_history_columns.h); the alarm and event sections
+// list the data file's logs; the custom layout prints its title alone for now.
 #pragma once
 
 #include <QString>
@@ -106,12 +107,6 @@ class arEfmInputPointDef final : public EfmParameterSection {
  public:
   arEfmInputPointDef();
   std::optional<Choice> choose(const clsEfmReport& model) const override;
-};
-
-// The sections whose content is still to come: their title and group header.
-class EfmTitleSection : public EfmSection {
- public:
-  using EfmSection::EfmSection;
 };
 
 std::shared_ptr<EfmSection> newEfmMeterParameters();

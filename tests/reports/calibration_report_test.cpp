@@ -11,25 +11,12 @@
 
 #include "db/statement.h"
 #include "common/report_fit.h"
+#include "golden_file.h"
 
 namespace caltest {
 namespace {
 
-QString goldenPath(const QString& name) { return QStringLiteral(VANTREL_REPORTS_GOLDEN_DIR "/") + name; }
-
-// Compares with the golden file; VANTREL_UPDATE_GOLDEN=1 writes it instead.
-void expectGolden(const QString& name, const QByteArray& actual) {
-  const QString p = goldenPath(name);
-  if (qEnvironmentVariableIntValue("VANTREL_UPDATE_GOLDEN") == 1) {
-    QFile out(p);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(actual);
-    return;
-  }
-  QFile f(p);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(p);
-  EXPECT_EQ(f.readAll().toStdString(), actual.toStdString()) << "golden file " << qPrintable(name);
-}
+using reporttest::expectGolden;
 
 // The orifice run: zero and span of the DP, a verify, the SP verified, then
 // the DP again with a cancel, and the temperature verified.

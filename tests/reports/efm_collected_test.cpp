@@ -14,7 +14,10 @@
 #include "collect/frm_collect_kiv_data.h"
 #include "report/render.h"
 #include "report/report_preview.h"
+#include "reports/efm_history_columns.h"
 #include "reports/frm_efm_report_960.h"
+#include "sim_bytes.h"
+#include "sim_personas.h"
 #include "runtime/date_time.h"
 #include "sim_clock.h"
 #include "sim_history_520.h"
@@ -74,9 +77,7 @@ const CollectedCase kCollected[] = {
 
 void PrintTo(const CollectedCase& c, std::ostream* os) { *os << c.name; }
 
-class CollectedReport : public ShellFixture,
-                        public testsim::SimSession,
-                        public ::testing::WithParamInterface<CollectedCase> {
+class CollectedFixture : public ShellFixture, public testsim::SimSession {
  protected:
   void TearDown() override {
     for (const char* name : {"frmEfmReport_960", "frmCollectKivData"})
@@ -88,10 +89,12 @@ class CollectedReport : public ShellFixture,
     endSession();
   }
 
-  // The persona's device with the history kivsim gives it, connected from the command line.
-  void connect(const QString& name) {
-    const std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
+  // The persona's device with the history kivsim gives it, connected from
+  // the command line; running `firmware` where one is given.
+  void connect(const QString& name, const QString& firmware = {}) {
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
     ASSERT_TRUE(p);
+    if (!firmware.isEmpty()) p = kivsim::withFirmware(*p, firmware);
     startPersona(*p, path(QStringLiteral("kiv.mdb")));
     clock = std::make_unique<kivsim::DeviceClock>(*device, kNow);
     clock->keepClockPoint(*store);
@@ -103,6 +106,8 @@ class CollectedReport : public ShellFixture,
       mid.install(*device, device->kivType());
     }
     kivsim::applyPersonaValues(*store, *p);
+    for (const auto& [pointType, point, parameter, value] : extraValues)
+      store->setValue(pointType, point, parameter, kivsim::numberBytes(value, 1));
     const quint16 port = sim->listenTcp();
     ASSERT_NE(port, 0);
     startOnlineAt(port);
@@ -147,7 +152,7 @@ class CollectedReport : public ShellFixture,
     auto& meters = d->control<ui::ComboBox>(QStringLiteral("ComboBox"));
     int index = -1;
     for (int i = 0; i < meters.ListCount(); ++i)
-      if (meters.List(i) == meter) index = i;
+      if (meter.isEmpty() ? meters.ItemData(i) == itemData : meters.List(i) == meter) index = i;
     EXPECT_GE(index, 0) << meter.toStdString();
     if (index < 0) return {};
     EXPECT_EQ(meters.ItemData(index), itemData);
@@ -165,11 +170,15 @@ class CollectedReport : public ShellFixture,
     return pages;
   }
 
+  // Values of the device's points (point type, point from 0, parameter, a byte) set before it connects.
+  std::vector<std::tuple<int, int, int, quint64>> extraValues;
   const QDateTime kNow = rt::naiveDateTime(QDate(2026, 3, 10), QTime(14, 30, 0));
   std::unique_ptr<kivsim::DeviceClock> clock;
   kivsim::HistoryArchive archive;
   kivsim::MidHistory mid;
 };
+
+class CollectedReport : public CollectedFixture, public ::testing::WithParamInterface<CollectedCase> {};
 
 TEST_P(CollectedReport, PrintsTheMeterAsTheDeviceHoldsIt) {
   const CollectedCase& c = GetParam();
@@ -197,6 +206,56 @@ TEST_P(CollectedReport, PrintsTheMeterAsTheDeviceHoldsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Efm, CollectedReport, ::testing::ValuesIn(kCollected),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// A Marlix 452 whose meter keeps its energy in the device's scaled units
+// (units type 1): the history headings name them from firmware 1.10 on;
+// below it they stay in the plain units.
+struct UnitsCase {
+  const char* name;
+  const char* firmware;  // "" the persona's own (1.20)
+  const char* volume;
+  const char* energy;
+};
+
+const UnitsCase kUnits[] = {
+    {"ScaledFromTheGatedFirmware", "", "CCF", "MBTU"},
+    {"PlainBelowIt", "1.00", "MCF", "MMBTU"},
+};
+
+void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name; }
+
+class CollectedUnits : public CollectedFixture, public ::testing::WithParamInterface<UnitsCase> {};
+
+TEST_P(CollectedUnits, HeadTheVolumeAndEnergyColumns) {
+  const UnitsCase& c = GetParam();
+  extraValues = {{7, 0, 43, 1}};
+  connect(QStringLiteral("452-collect"), QString::fromLatin1(c.firmware));
+  if (HasFatalFailure()) return;
+  const QString file = QDir(folder).filePath(QStringLiteral("collected.efm"));
+  ASSERT_TRUE(collect(file));
+  const report::Document doc = preview(file, QString(), 701);
+  ASSERT_FALSE(doc.pages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  QStringList headings;
+  for (const report::Page& p : doc.pages)
+    for (const report::Band& b : p.bands)
+      if (b.section == QLatin1String("GroupHeader1") && !b.items.empty() &&
+          b.items.front().text == QLatin1String("Daily Volume Report"))
+        for (const report::Printed& item : b.items) headings << item.text;
+  ASSERT_FALSE(headings.isEmpty()) << "no daily table";
+  EXPECT_TRUE(headings.contains(efmreport::headingLines("Volume", "Accum", c.volume).remove(QLatin1Char('\r'))))
+      << headings.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(headings.contains(efmreport::headingLines("Energy", "Accum", c.energy).remove(QLatin1Char('\r'))))
+      << headings.join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Efm, CollectedUnits, ::testing::ValuesIn(kUnits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

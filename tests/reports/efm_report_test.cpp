@@ -53,8 +53,7 @@ QStringList titles(const report::Document& doc) {
   QStringList out;
   for (const report::Page& p : doc.pages)
     for (const report::Band& b : p.bands)
-      if (b.section == QLatin1String("GroupHeader1"))
-        for (const report::Printed& item : b.items) out << item.text;
+      if (b.section == QLatin1String("GroupHeader1") && !b.items.empty()) out << b.items.front().text;
   return out;
 }
 
@@ -116,12 +115,12 @@ const PlacementCase kPlacements[] = {
     {"EverySectionFollowsTheConfiguration", 7, 1, {0, 1, 2, 3, 4}, false,
      {"EFM Report Information", "System Parameters", "General Flow Parameters - Meter", "Gas Composition (Mole %)",
       "Calculated Factors", "Input Point Definition", "Low DP Input Point Definition", "DP Input Point Definition",
-      "Pressure Input Point Definition", "Temperature Input Point Definition", "Hourly Volume Data",
-      "Daily Volume Data", "Alarm Data", "Event Data"}},
+      "Pressure Input Point Definition", "Temperature Input Point Definition", "Periodic Volume Report",
+      "Daily Volume Report", "Alarms", "Events"}},
     {"WithoutConfigurationOnlyTheChosenSectionsFollowTheInformation", 113, 1, {2, 4}, false,
-     {"EFM Report Information", "Daily Volume Data", "Event Data"}},
+     {"EFM Report Information", "Daily Volume Report", "Events"}},
     {"ACustomReportPrintsItsLayoutAndTheChosenSectionsOnly", 113, 1, {0, 1, 3}, true,
-     {"Custom Report: /layouts/mine.rpt", "Hourly Volume Data", "Alarm Data"}},
+     {"Custom Report: /layouts/mine.rpt", "Archive Data", "Alarms"}},
 };
 
 class SectionPlacement : public EfmReportTest, public ::testing::WithParamInterface<PlacementCase> {};

@@ -114,6 +114,10 @@ void paintItem(QPainter& painter, const Printed& p, const Fitter& fitter) {
       }
       return;
     }
+    case Kind::Rule:
+      painter.setPen(line);
+      painter.drawLine(p.box.topLeft(), p.box.topLeft() + QPoint(p.box.width(), p.box.height()));
+      return;
     case Kind::CheckBox: {
       const int side = std::min(p.box.height(), 200);
       const QRect box(p.box.left(), p.box.top() + (p.box.height() - side) / 2, side, side);
@@ -201,7 +205,7 @@ QStringList Line::texts() const {
 std::vector<Line> bandLines(const Band& band) {
   std::vector<const Printed*> items;
   for (const Printed& p : band.items)
-    if (!(p.kind == Kind::Frame && p.text.isEmpty())) items.push_back(&p);
+    if (!(p.kind == Kind::Frame && p.text.isEmpty()) && p.kind != Kind::Rule) items.push_back(&p);
   std::stable_sort(items.begin(), items.end(), [](const Printed* a, const Printed* b) {
     return a->box.top() != b->box.top() ? a->box.top() < b->box.top() : a->box.left() < b->box.left();
   });
@@ -354,6 +358,11 @@ QByteArray toHtml(const Document& doc) {
     h += QStringLiteral("<div class=\"page\">\n");
     for (const Band& b : page.bands)
       for (const Printed& p : b.items) {
+        if (p.kind == Kind::Rule) {
+          h += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border-top:0.75pt solid #000\"></div>\n")
+                   .arg(pt(p.box.left()), pt(p.box.top()), pt(p.box.width()), pt(p.box.height()));
+          continue;
+        }
         QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;font:%5%6 '%7'")
                             .arg(pt(p.box.left()), pt(p.box.top()), pt(p.box.width()), pt(p.box.height()),
                                  p.font.bold ? QStringLiteral("bold ") : QString(), pt(qRound(p.font.size * kTwipsPerPoint)),

@@ -67,7 +67,7 @@ void writeXlsx(const Document& doc, const QString& path);
 // The lines of a band: its texts grouped by where they stand (a text whose
 // top is at or below the bottom of the line's first text begins the next
 // line), each line's in order from the left, an empty field's too (so that
-// columns stay in place). A frame without a caption is left out, a check box
+// columns stay in place). A frame without a caption and a rule are left out, a check box
 // reads "[X] caption" or "[ ] caption". A band without text is one empty line.
 struct Line {
   int top = 0;     // twips from the paper's top

@@ -1,8 +1,10 @@
 #include "report/report.h"
 
 #include "db/recordset.h"
+#include "runtime/format.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace report {
 
@@ -50,7 +52,20 @@ class Pager {
   void flow(const Report& r) {
     const bool grouped = !r.groupKey.isEmpty();
     const int n = r.records.count();
-    if (!printsNothing(r.wholeHeader)) put(resolve(r.wholeHeader, r.records, n > 0 ? 0 : -1));
+    // A report in a slot keeps its own group and page head; the one around it gets them back after it.
+    const int outerGroupFirst = groupFirst_;
+    const std::optional<Band> outerPageHead = pageHead_;
+    groupFirst_ = 0;
+    if (!printsNothing(r.wholeHeader)) {
+      Band head = resolve(r.wholeHeader, r.records, n > 0 ? 0 : -1);
+      if (r.repeatWholeHeader) {
+        // Kept with the first band under it; a page of its own heads again.
+        const int first = n > 0 ? std::max(0, r.groupHeader.height) + std::max(0, r.detail.height) : 0;
+        if (!doc_.pages.empty() && hasBody() && !fits(head.box.height() + first)) newPage();
+      }
+      put(head);
+      if (r.repeatWholeHeader) pageHead_ = std::move(head);
+    }
     if (r.singleGroup && !grouped) {
       putHeader(r, 0, n);
       for (int row = 0; row < n; ++row) putDetail(r, row, r.repeatGroupHeader, 0);
@@ -65,6 +80,7 @@ class Pager {
           const QStringList key = keyOf(r, row);
           if (row == 0 || key != current) {
             if (row > 0) putFooter(r.groupFooter, r.records, row - 1);
+            groupFirst_ = row;
             int rows = 1;
             while (row + rows < n && keyOf(r, row + rows) == key) ++rows;
             putHeader(r, row, rows);
@@ -76,7 +92,10 @@ class Pager {
       }
       if (grouped && n > 0) putFooter(r.groupFooter, r.records, n - 1);
     }
+    groupFirst_ = 0;
     if (!printsNothing(r.wholeFooter)) put(resolve(r.wholeFooter, r.records, n - 1));
+    groupFirst_ = outerGroupFirst;
+    pageHead_ = outerPageHead;
   }
 
   // The report of a slot: started, fetched, paged and ended in its turn.
@@ -124,7 +143,7 @@ class Pager {
     std::vector<Grown> grown;
     std::vector<int> tops;
     for (const Control& c : s.controls) {
-      if (c.kind == Kind::SubReport) continue;
+      if (c.kind == Kind::SubReport || !c.visible) continue;
       Printed p;
       p.kind = c.kind;
       p.name = c.name;
@@ -136,14 +155,23 @@ class Pager {
       switch (c.kind) {
         case Kind::Label:
         case Kind::Frame: p.text = c.text; break;
-        case Kind::Field: p.text = row >= 0 ? records.value(row, c.text) : QString(); break;
+        case Kind::Field:
+          p.text = c.sumOverGroup ? groupSum(records, c.text, row) : row >= 0 ? records.value(row, c.text) : QString();
+          p.text = formatted(p.text, c.format);
+          break;
         case Kind::CheckBox:
           p.text = c.caption;
           p.checked = c.text.isEmpty() ? c.checked : (row >= 0 && isTicked(records.value(row, c.text)));
           break;
         case Kind::PageNumber:
         case Kind::PageCount:
+        case Kind::Rule:
         case Kind::SubReport: break;
+      }
+      // A text of several lines prints them one under the other.
+      if (c.kind == Kind::Label && !c.canGrow && p.text.contains(QLatin1Char('\n'))) {
+        p.text.remove(QLatin1Char('\r'));
+        p.multiLine = true;
       }
       if (c.canGrow) {
         p.text.remove(QLatin1Char('\r'));
@@ -176,6 +204,26 @@ class Pager {
     return band;
   }
 
+  // The sum of a field over the records of the current group up to `row`.
+  QString groupSum(const Records& records, const QString& field, int row) const {
+    double sum = 0;
+    bool any = false;
+    for (int i = std::max(0, groupFirst_); i <= row && i < records.count(); ++i) {
+      bool ok = false;
+      const double v = records.value(i, field).trimmed().toDouble(&ok);
+      if (!ok) continue;
+      sum += v;
+      any = true;
+    }
+    return any ? QString::number(sum, 'g', 17) : QString();
+  }
+  static QString formatted(const QString& text, const QString& format) {
+    if (format.isEmpty()) return text;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? rt::formatNumber(v, format) : text;
+  }
+
   // The header of the group that `row` opens, formatted by the report's event.
   Band headerBand(const Report& r, int row) const {
     if (!r.formatGroupHeader) return resolve(r.groupHeader, r.records, row);
@@ -194,6 +242,7 @@ class Pager {
     const int height = band.box.height();
     if (doc_.pages.empty() || breakBefore_ || (!fits(height) && hasBody() && !keepWithLast_)) {
       newPage();
+      if (pageHead_) placeOn(doc_.pages.back(), *pageHead_);
       if (continued) placeOn(doc_.pages.back(), *continued);
     }
     placeOn(doc_.pages.back(), std::move(band));
@@ -244,13 +293,19 @@ class Pager {
       case KeepTogether::All: {
         const int whole = height + std::max(0, rows) * std::max(0, r.detail.height) +
                           std::max(0, r.groupFooter.height);
-        if (!doc_.pages.empty() && !fits(whole) && hasBody() && whole <= bodyHeight()) newPage();
+        if (!doc_.pages.empty() && !fits(whole) && hasBody() && whole <= bodyHeight()) {
+          newPage();
+          if (pageHead_) placeOn(doc_.pages.back(), *pageHead_);
+        }
         break;
       }
       case KeepTogether::FirstDetail: break;
     }
     const int first = rows > 0 && !hasSlots(r.detail) ? r.detail.height : 0;
-    if (doc_.pages.empty() || breakBefore_ || (!fits(height + first) && hasBody())) newPage();
+    if (doc_.pages.empty() || breakBefore_ || (!fits(height + first) && hasBody())) {
+      newPage();
+      if (pageHead_) placeOn(doc_.pages.back(), *pageHead_);
+    }
     placeOn(doc_.pages.back(), std::move(band));
     keepWithLast_ = rows > 0;
   }
@@ -281,6 +336,8 @@ class Pager {
   int bodyTop_ = 0;
   bool keepWithLast_ = false;  // the band placed last is a group header, kept with what follows
   bool breakBefore_ = false;   // the next band starts a page
+  int groupFirst_ = 0;         // the first record of the group being paged
+  std::optional<Band> pageHead_;  // what heads every further page of the report being paged
 };
 
 int lineHeightOf(const Font& font) { return qRound(font.size * kTwipsPerPoint * 1.25); }
@@ -303,6 +360,11 @@ Control& Section::checkBox(const QString& n, QRect box, const QString& caption, 
 
 Control& Section::frame(const QString& n, QRect box, const QString& caption, Font font) {
   return addControl(*this, Kind::Frame, n, box, caption, font, Align::Left);
+}
+
+Control& Section::rule(const QString& n, QPoint from, QPoint to) {
+  return addControl(*this, Kind::Rule, n, QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), {}, {},
+                    Align::Left);
 }
 
 Control& Section::pageNumber(const QString& n, QRect box, Font font, Align align) {

@@ -46,6 +46,7 @@ enum class Kind {
   PageNumber,  // the number of the page it is printed on
   PageCount,   // the number of pages of the report
   SubReport,   // a slot for another report, printed where it stands (ReportObject)
+  Rule,        // a straight line from its box's top-left corner to its bottom-right one
 };
 
 struct Font {
@@ -68,6 +69,17 @@ struct Control {
   // Its box grows downwards to hold every line of its text (lines parted by
   // line breaks), and its section with it; what stands below it moves down.
   bool canGrow = false;
+  // A hidden control prints nothing and takes no room of its own.
+  bool visible = true;
+  // A field's number format ("0.00", formatNumber's patterns): a value that
+  // is a number (written as Records hold numbers, with a point) prints in it;
+  // any other text prints as it stands.
+  QString format;
+  // A field that prints the sum of its data field over the records of its
+  // group (the group it heads or ends; the whole report without groups),
+  // in its number format; a record without a number there adds nothing, and
+  // a group without any prints an empty field.
+  bool sumOverGroup = false;
   // A sub-report slot's report: it prints in the slot, which grows to its
   // content; a slot without one shrinks to nothing.
   std::shared_ptr<ReportObject> object;
@@ -88,6 +100,8 @@ struct Section {
   Control& checkBox(const QString& name, QRect box, const QString& caption, const QString& dataField,
                     bool checked = false, Font font = {});
   Control& frame(const QString& name, QRect box, const QString& caption = {}, Font font = {});
+  // A rule from `from` to `to` (to the right of and below `from`).
+  Control& rule(const QString& name, QPoint from, QPoint to);
   Control& pageNumber(const QString& name, QRect box, Font font = {}, Align align = Align::Left);
   Control& pageCount(const QString& name, QRect box, Font font = {}, Align align = Align::Left);
   // A sub-report slot, empty until a report is placed in it (Control::object).
@@ -152,6 +166,9 @@ struct Report {
   // footer once below the last.
   Section wholeHeader{QStringLiteral("WholeHeader")};
   Section wholeFooter{QStringLiteral("WholeFooter")};
+  // The whole header heads again every page the report runs on to, and is
+  // kept on one page with what follows it.
+  bool repeatWholeHeader = false;
   // Called as each group header is laid out, with a copy of the header whose
   // fields already hold the values of the group's first record (as labels)
   // and that record's index: what it changes prints in that group's header.
