@@ -37,6 +37,7 @@ constexpr int kMinFieldBytes = 17 + 3;
 constexpr int kMinLineBytes = 1 + 2 * kMinFieldBytes;
 
 const QString kCorrupt = QStringLiteral("is either corrupt or is not a valid Keypad Display file.");
+const QString kCrcMismatch = QStringLiteral("has a check sum that does not match its contents: it may have been damaged.");
 
 struct Corrupt {
   QString why;
@@ -626,10 +627,7 @@ bool ReadDisplayImage(KeypadDisplayModel& model, const QByteArray& bytes, const 
     case ParsedImage::Ok:
       break;
   }
-  if (!parsed.crcMatches)
-    ui::msgBox(source + rt::kCrLf +
-                   QStringLiteral("has a check sum that does not match its contents: it may have been damaged."),
-               ui::Buttons::OK, ui::Icon::Warning);
+  if (!parsed.crcMatches) ui::msgBox(source + rt::kCrLf + kCrcMismatch, ui::Buttons::OK, ui::Icon::Warning);
   try {
     db::Transaction transaction(model.connection());
     model.mLoading = true;
@@ -670,7 +668,7 @@ QString imageProblem(const QByteArray& bytes, const QString& source) {
     case ParsedImage::Corrupt: return source + rt::kCrLf + kCorrupt;
     case ParsedImage::Ok: break;
   }
-  return {};
+  return parsed.crcMatches ? QString() : source + rt::kCrLf + kCrcMismatch;
 }
 
 }  // namespace keypad
