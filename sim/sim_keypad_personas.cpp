@@ -6,7 +6,7 @@ namespace kivsim {
 namespace {
 
 // Made by the program's keypad display writer from the site display its
-// tests build (tests/displays/keypad_site_image_test.cpp), which keeps the
+// tests build (tests/displays/keypad_image_test.cpp), which keeps the
 // two in step.
 constexpr char kSiteImageHex[] =
     "000E444953504C41595F434F4E4649470001886C000000000000000B00082F53746174696F6E000001000000BD000D2F"

@@ -81,7 +81,6 @@ class KeypadAccessModel {
   using Row = std::array<Box, kAccessLevels>;
   void SetUserInheritedAccess(int group);
   void CheckBoxManager();
-  const std::array<std::array<quint8, kGroupRows>, kUserRows>& table() const { return memberships_; }
   static bool explicitRow(const Row& row);
 
   ViewAccess* view_;

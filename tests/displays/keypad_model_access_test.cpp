@@ -67,6 +67,24 @@ TEST_F(KeypadModel, PathsFindTheirParentsAndEscapesRoundTrip) {
   }
 }
 
+TEST_F(KeypadModel, TheNodePredicates) {
+  KeypadDisplayModel& m = newModel(false);
+  keypad::Node* menu = m.AddNodeToTree(m.nextMenuKey(), QStringLiteral("/Meters"));
+  keypad::Node* screen = m.AddNodeToTree(QStringLiteral("S12"), QStringLiteral("/Meters/Flow"));
+  keypad::Node* events = m.AddNodeToTree(QStringLiteral("E13"), QStringLiteral("/Meters/Events"));
+  EXPECT_TRUE(m.IsRootNode(&m.root()));
+  EXPECT_FALSE(m.IsRootNode(menu));
+  EXPECT_TRUE(KeypadDisplayModel::IsMenuOrScreenNode(*menu));
+  EXPECT_TRUE(KeypadDisplayModel::IsMenuOrScreenNode(*screen));
+  EXPECT_FALSE(KeypadDisplayModel::IsMenuOrScreenNode(*events));
+  EXPECT_EQ(events->image, QStringLiteral("events"));
+  m.select(screen);
+  EXPECT_EQ(m.GetSelectedScreenID(), 12);
+  EXPECT_TRUE(KeypadDisplayModel::SiblingNameExists(*screen, QStringLiteral("Events")));
+  EXPECT_FALSE(KeypadDisplayModel::SiblingNameExists(*screen, QStringLiteral("Flow"))) << "the node itself is skipped";
+  EXPECT_FALSE(KeypadDisplayModel::SiblingNameExists(*screen, QStringLiteral("events"))) << "names compare with case";
+}
+
 TEST_F(KeypadModel, ALineHoldsTwoDefaultFieldsOfTwentyOneCharacters) {
   connect(QStringLiteral("960"));
   KeypadDisplayModel& m = newModel();
