@@ -16,8 +16,9 @@ set(VANTREL_FEATURE_FOLDERS tree forms transfer security collect history logview
 # uses see, since their headers include their own uses.
 set(VANTREL_FEATURE_USES_tree)
 set(VANTREL_FEATURE_USES_forms)
-# The save and download ask the FST editor for an FST's text and code.
-set(VANTREL_FEATURE_USES_transfer fst)
+# The save and download ask the FST editor for an FST's text and code; the
+# save checks the keypad display image it moves with the image reader.
+set(VANTREL_FEATURE_USES_transfer fst displays)
 set(VANTREL_FEATURE_USES_security)
 set(VANTREL_FEATURE_USES_collect)
 set(VANTREL_FEATURE_USES_history)

@@ -5,6 +5,8 @@
 - fuzz_file_binary: older binary configuration files of the older and mid series;
 - fuzz_fst_decode: FST code for each device group (byte 0 the device, byte 1 how
   point references show), the golden code of each family and the damaged shapes;
+- fuzz_keypad_image: keypad display images: the simulated site's (read from
+  sim/sim_keypad_personas.cpp), the empty one, a format 0 one and cut copies;
 - fuzz_file_960: ".960" files, shrunk copies of a saved configuration given on
   the command line (make_seeds.py --from-960 saved.960), when one is given.
 """
@@ -176,10 +178,29 @@ def fst_seeds():
             write("fuzz_fst_decode", "%s_%d" % (name, shown), bytes([device, shown]) + bytes.fromhex(code))
 
 
+# --- keypad display images ----------------------------------------------------------
+def keypad_seeds():
+    import re
+    with open(os.path.join(HERE, "..", "sim", "sim_keypad_personas.cpp")) as f:
+        text = f.read()
+    body = text[text.index("kSiteImageHex[] ="):]
+    body = body[:body.index(";")]
+    site = bytes.fromhex("".join(re.findall(r'"([0-9A-F]*)"', body)))
+    empty = bytes.fromhex("000E444953504C41595F434F4E46494700012D6F0000FFFF00000000")
+    write("fuzz_keypad_image", "site", site)
+    write("fuzz_keypad_image", "empty", empty)
+    # Format 0: the site's bytes under version 0 (its name fields then read no text).
+    write("fuzz_keypad_image", "site_format0", site[:17] + b"\x00" + site[18:])
+    for cut in (17, 22, 40, len(site) // 2, len(site) - 6, len(site) - 1):
+        write("fuzz_keypad_image", "cut_%d" % cut, site[:cut])
+    write("fuzz_keypad_image", "undefined_type", empty[:22] + bytes.fromhex("0009"))
+
+
 if __name__ == "__main__":
     link_seeds()
     binary_seeds()
     fst_seeds()
+    keypad_seeds()
     args = sys.argv[1:]
     while args:
         if args[0] == "--from-960" and len(args) > 1:

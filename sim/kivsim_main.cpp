@@ -22,6 +22,7 @@
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_displays.h"
+#include "sim_keypad_personas.h"
 #include "sim_event_entries.h"
 #include "sim_files.h"
 #include "sim_fst.h"
@@ -347,7 +348,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<kivsim::CfxGeneration> cfx;
   if (type == 15) cfx = std::make_unique<kivsim::CfxGeneration>(device, points, files);
   // Tags and periods of the first history points of area 0, the event log
-  // entries the program writes, and a keypad display definition of 490 bytes.
+  // entries the program writes, and the keypad display of a flagship site.
   kivsim::HistoryTags historyTags;
   if (persona && !persona->historyTags.empty()) {
     kivsim::fillHistoryTags(historyTags, *persona);
@@ -359,7 +360,7 @@ int main(int argc, char** argv) {
   kivsim::EventEntries eventEntries;
   kivsim::installEventEntryHandlers(device, eventEntries);
   kivsim::KeypadDisplay keypad;
-  keypad.setDefinition(sample);
+  keypad.setDefinition(type == 6 || type == 11 || type == 15 ? kivsim::keypadSiteImage() : sample);
   kivsim::installDisplayHandlers(device, keypad);
   // Two FSTs with code and texts (a persona's own FSTs instead, set with
   // their run status below); their code sizes are parameter 25 of the FST points.

@@ -12,6 +12,7 @@
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
+#include "sim_keypad_personas.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
 
@@ -1395,6 +1396,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : personas()) names << name;
   for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
   for (const auto& [name, persona] : meterValuesPersonas()) names << name;
+  for (const auto& [name, persona] : keypadPersonas()) names << name;
   return names;
 }
 
@@ -1405,6 +1407,9 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   for (auto& [n, persona] : meterValuesPersonas())
     if (n == name) return persona;
+  if (name.startsWith(QLatin1String("keypad-")))
+    for (auto& [n, persona] : keypadPersonas())
+      if (n == name) return persona;
   return std::nullopt;
 }
 

@@ -240,7 +240,10 @@ bool shortenPointType(PointStore& store, int pointType, int count);
 // For the FST monitor, FST 1 running with code of eight steps and live
 // registers: "fst-monitor-237-1.20" and "-1.30", "fst-monitor-960-2.01" and
 // "-2.02", "fst-monitor-pv4400-1.09" and "-1.10", "fst-monitor-960l" and
-// "fst-monitor-452".
+// "fst-monitor-452". For the keypad display's access panel, on both sides of
+// its extended user list: "keypad-960-3.20", "keypad-960-3.30",
+// "keypad-pv4400-2.11", "keypad-pv4400-2.20", "keypad-960l-1.00" and
+// "keypad-960l-1.10" (sim_keypad_personas.h).
 QStringList personaNames();
 std::optional<Persona> namedPersona(const QString& name);
 

@@ -31,6 +31,7 @@
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
+#include "displays/keypad_image.h"
 #include "fst/fst_text_source.h"
 #include "link/device_text.h"
 #include "runtime/convert.h"
@@ -306,6 +307,11 @@ class frmSaveConfig::Run {
     label(5, QString());
     QByteArray image;
     const bool read = supported(config.as<UserDisplaySource>()).ReadKivKeypadDisplay_960(image);
+    // A damaged display is still saved as the device holds it; the person hears of it.
+    if (read) {
+      const QString problem = keypad::imageProblem(image, QStringLiteral("The device's keypad display"));
+      if (!problem.isEmpty()) ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning);
+    }
     writer.addKeypadDisplay(id, read ? std::optional<QByteArray>(image) : std::nullopt);
   }
 

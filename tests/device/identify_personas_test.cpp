@@ -295,7 +295,10 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The FST monitor's devices.
       {"fst-monitor-237-1.20", 10}, {"fst-monitor-237-1.30", 10}, {"fst-monitor-960-2.01", 6},
       {"fst-monitor-960-2.02", 6}, {"fst-monitor-pv4400-1.09", 11}, {"fst-monitor-pv4400-1.10", 11},
-      {"fst-monitor-960l", 15}, {"fst-monitor-452", 2}};
+      {"fst-monitor-960l", 15}, {"fst-monitor-452", 2},
+      // The keypad display's devices on both sides of the extended user list.
+      {"keypad-960-3.20", 6}, {"keypad-960-3.30", 6}, {"keypad-pv4400-2.11", 11}, {"keypad-pv4400-2.20", 11},
+      {"keypad-960l-1.00", 15}, {"keypad-960l-1.10", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

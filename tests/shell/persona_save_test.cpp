@@ -23,6 +23,7 @@
 #include "common/test_databases.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "sim_keypad_personas.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
@@ -152,6 +153,16 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
                                                .arg(pointType)))
       savedTags << r[0].trimmed();
     EXPECT_EQ(savedTags, tags.mid(0, savedTags.size()));
+  }
+  // A Kiv960's file carries the site's keypad display, byte for byte, and the
+  // save found nothing wrong with it.
+  if (name == QLatin1String("960")) {
+    EXPECT_FALSE(rows(file, QStringLiteral("SELECT Data FROM tKivKeypadDisplay")).isEmpty());
+  }
+  if (persona->reportedType == 6 && !rows(file, QStringLiteral("SELECT Data FROM tKivKeypadDisplay")).isEmpty()) {
+    EXPECT_EQ(rows(file, QStringLiteral("SELECT hex(Data) FROM tKivKeypadDisplay")).value(0),
+              QStringList{QString::fromLatin1(kivsim::keypadSiteImage().toHex().toUpper())});
+    EXPECT_FALSE(errors.contains(QStringLiteral("keypad display"))) << errors.toStdString();
   }
   // The simulator's FSTs decode whole: the save stores their texts without a warning.
   EXPECT_FALSE(errors.contains(QStringLiteral("could not be decoded"))) << errors.toStdString();

@@ -11,6 +11,7 @@
 #include "fst/fst_text_source.h"
 #include "link/device_text.h"
 #include "save_fixture.h"
+#include "sim_keypad_personas.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 #include "ui/form_registry.h"
@@ -73,7 +74,7 @@ TEST_P(SaveRoundTrip, TheFileReadsBackEveryPointAndSection) {
     userData->setDisplayKind(5, 1);
     userData->setDisplayHead(5, displayImage("Pumps", 300));
   }
-  keypad.setDefinition(pattern(600, 3));
+  keypad.setDefinition(kivsim::keypadSiteImage());
   for (const auto& [position, value] : c.configBytes) device->setConfigByte(position, static_cast<std::uint8_t>(value));
   fillAndIdentify();
 
@@ -165,7 +166,7 @@ TEST_P(SaveRoundTrip, TheFileReadsBackEveryPointAndSection) {
   if (c.keypadRows) {
     QByteArray image;
     ASSERT_TRUE(opened.reader->ReadKivKeypadDisplay_960(image));
-    EXPECT_EQ(image, pattern(600, 3));
+    EXPECT_EQ(image, kivsim::keypadSiteImage());
   }
 
   // FSTs: a row for the FST with code, none for the empty one.
@@ -212,7 +213,7 @@ TEST_F(SaveTest, AConfigurationFileViewIsSavedAsAWholeCopy) {
   fsts.setFst(1, {"V1.02", "Tank level control", pattern(300, 1)});
   userData->setDisplayKind(3, 254);
   userData->setDisplayHead(3, displayImage("Tank Farm", 1000));
-  keypad.setDefinition(pattern(100, 3));
+  keypad.setDefinition(kivsim::keypadSiteImage());
   fillAndIdentify();
   const QString first = path(QStringLiteral("first.960"));
   auto fstEditor = std::make_shared<TestFstEditor>();

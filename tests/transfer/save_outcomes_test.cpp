@@ -10,6 +10,7 @@
 #include "app/timer.h"
 #include "device/kiv_header.h"
 #include "save_fixture.h"
+#include "sim_keypad_personas.h"
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 #include "transfer/transfer_services.h"
@@ -38,7 +39,7 @@ class SaveOutcomes : public SaveTest {
     SaveTest::SetUp();
     startDevice(QStringLiteral("960"));
     fsts.setFst(1, {"V1", "One", QByteArray(300, 'x')});
-    keypad.setDefinition(QByteArray(100, 'k'));
+    keypad.setDefinition(kivsim::keypadSiteImage());
     fillAndIdentify();
     file = path(QStringLiteral("out.960"));
   }
@@ -155,6 +156,17 @@ TEST_F(SaveOutcomes, RunsThatDoNotCompleteLeaveNoFileAndKeepAnExistingOne) {
     sim->clearFaults();
     store->clearFaults();
   }
+}
+
+TEST_F(SaveOutcomes, ADamagedKeypadDisplayIsSavedAsTheDeviceHoldsItAndWarnedAbout) {
+  QByteArray damaged = kivsim::keypadSiteImage();
+  damaged.chop(10);
+  keypad.setDefinition(damaged);
+  EXPECT_EQ(save(), kSaveCompleted);
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("The device's keypad display\r\nis either corrupt or is not a valid Keypad Display file.")});
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT hex(Data) FROM tKivKeypadDisplay")).value(0),
+            QStringList{QString::fromLatin1(damaged.toHex().toUpper())});
 }
 
 TEST_F(SaveOutcomes, TheCancelledRunSaysSoOnTheStatusLine) {
