@@ -28,12 +28,10 @@ class CommSetupTest : public DirectoryTest {
         "  (12, 'Network', 240, 240, 3, 1, -1, 19200, NULL, 0, NULL, NULL, 3, 0, 3, 0, '10.1.2.3', NULL, 1, 3),"
         "  (13, 'Far port', 240, 240, 3, 1, 7, 19200, NULL, 0, NULL, NULL, 3, 0, 3, 0, NULL, NULL, 1, 4);"));
     commForm();
-    app::linkState().setNumModems(2);
-    app::linkState().setModemNames(QStringList{QStringLiteral("Modem A"), QStringLiteral("Modem B")});
+    app::linkState().setModems(QStringList{QStringLiteral("Modem A"), QStringLiteral("Modem B")});
   }
   void TearDown() override {
-    app::linkState().setNumModems(0);
-    app::linkState().setModemNames({});
+    app::linkState().setModems({});
     DirectoryTest::TearDown();
   }
 

@@ -69,4 +69,29 @@ TEST(ProgramState, EachContextHasItsOwnValuesAndConnections) {
   EXPECT_FALSE(app::files().kivDB().isOpen()) << "the inner context's connection closed with it";
 }
 
+// A list and its count change together: the port and modem lists carry their
+// counts, and clearing the screen access takes the display list's level with it.
+TEST(ProgramState, ListsAndTheirCountsChangeTogether) {
+  testctx::ScopedTestContext context;
+  app::LinkState& link = app::linkState();
+  link.setCommPorts({1, 3}, {QStringLiteral("1 - ttyS0"), QStringLiteral("3 - ttyUSB0")});
+  EXPECT_EQ(link.numCommPorts(), 2);
+  EXPECT_EQ(link.commPortNumbers(), (QList<qint16>{1, 3}));
+  link.setModems({QStringLiteral("Modem A")});
+  EXPECT_EQ(link.numModems(), 1);
+  link.setCommPorts({}, {});
+  link.setModems({});
+  EXPECT_EQ(link.numCommPorts(), 0);
+  EXPECT_TRUE(link.commPortNames().isEmpty());
+  EXPECT_EQ(link.numModems(), 0);
+
+  app::Session& session = app::session();
+  session.setScreenAccess(1, app::kScreenFunctionCount - 1, 4);
+  session.setUserDisplayReadLevel(2);
+  EXPECT_EQ(session.screenAccess()[1][app::kScreenFunctionCount - 1], 4);
+  session.clearScreenAccess();
+  EXPECT_EQ(session.screenAccess(), app::Session::noAccess());
+  EXPECT_EQ(session.userDisplayReadLevel(), app::kAccessLevelNone);
+}
+
 }  // namespace

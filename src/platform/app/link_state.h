@@ -31,12 +31,8 @@ class LinkState {
   // The PC's serial ports as the port list found them: numbers and names in
   // one order, and their count.
   void setCommPorts(QList<qint16> numbers, QStringList names);
-  void setNumCommPorts(qint16 count);
-  void setCommPortNumbers(QList<qint16> numbers);
   // The PC's modems, and their count.
   void setModems(QStringList names);
-  void setNumModems(qint16 count);
-  void setModemNames(QStringList names);
 
  private:
   bool commMonitorOpen_ = false;

@@ -41,7 +41,6 @@ class Session {
   void setUserName(QString userName);
   void setPassword(QString password);
   void setAccessLevel(qint16 accessLevel);
-  void setUserGroup(qint16 userGroup);
   void setSessionKey(QByteArray key);
   // The levels of one screen function: `row` 0 its read level, 1 its write level.
   void setScreenAccess(int row, int screenFunction, qint16 level);

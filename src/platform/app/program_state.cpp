@@ -39,7 +39,6 @@ void Session::logIn(QString userName, QString password, qint16 accessLevel, qint
 void Session::setUserName(QString userName) { userName_ = std::move(userName); }
 void Session::setPassword(QString password) { password_ = std::move(password); }
 void Session::setAccessLevel(qint16 accessLevel) { accessLevel_ = accessLevel; }
-void Session::setUserGroup(qint16 userGroup) { userGroup_ = userGroup; }
 void Session::setSessionKey(QByteArray key) { sessionKey_ = std::move(key); }
 void Session::setScreenAccess(int row, int screenFunction, qint16 level) {
   screenAccess_.at(static_cast<size_t>(row)).at(static_cast<size_t>(screenFunction)) = level;
@@ -66,14 +65,10 @@ void LinkState::setCommPorts(QList<qint16> numbers, QStringList names) {
   commPortNumbers_ = std::move(numbers);
   commPortNames_ = std::move(names);
 }
-void LinkState::setNumCommPorts(qint16 count) { numCommPorts_ = count; }
-void LinkState::setCommPortNumbers(QList<qint16> numbers) { commPortNumbers_ = std::move(numbers); }
 void LinkState::setModems(QStringList names) {
   numModems_ = static_cast<qint16>(names.size());
   modemNames_ = std::move(names);
 }
-void LinkState::setNumModems(qint16 count) { numModems_ = count; }
-void LinkState::setModemNames(QStringList names) { modemNames_ = std::move(names); }
 
 void Files::setDictionaryFiles(QString kivDbFile, QString userDbFile, QString templateDbFile, QString pluginFolder) {
   kivDbFile_ = std::move(kivDbFile);
