@@ -65,7 +65,7 @@ constexpr double kDisplayWaitSeconds = 1.0;
 class Bench {
  public:
   bool start(const QString& databases, int baud, int pointsPerType) {
-    gAccessLevel() = 5;
+    app::session().setAccessLevel(5);
     return s_.start(databases, baud, pointsPerType);
   }
   void stop() { s_.stop(); }

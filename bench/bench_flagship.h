@@ -183,8 +183,8 @@ class FlagshipSession {
     baud_ = baud;
     simThread.call([&] { dev.make(databases, pointsPerType); });
     if (!openSimulatorLink(simThread, *dev.sim, baud, name_)) return false;
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
 
     data = std::make_shared<clsKivData>();
     kiv = std::make_shared<clsKiv>();

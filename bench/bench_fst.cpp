@@ -240,7 +240,7 @@ bool monitorPolls(int baud, const QString& databases) {
                    }))
     return false;
   FormServices::setActiveChildForm(std::make_shared<MonitorActive>());
-  gAutoUpdateInterval() = kMonitorIntervalMs;
+  app::options().setAutoUpdateInterval(kMonitorIntervalMs);
   std::vector<fstmonitor::Step> steps(500);
   const std::vector<int>& offsets = persona.fstSteps.at(1);
   for (size_t i = 0; i < offsets.size(); ++i) steps[i].offset = offsets[i];

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   const IoPointList points = bench.allPoints();
   const TLP_List rows = bench.rowsOf(points);
   // The monitor opens by the program's path (its grids, their tags and the first read).
-  gAutoUpdateInterval() = 3600.0e3f;  // the bench drives the updates itself
+  app::options().setAutoUpdateInterval(3600.0e3f);  // the bench drives the updates itself
   openIoMonitor(bench.view(), points);
   frmIoMonitor* monitor = frmIoMonitor::loaded();
   if (!monitor) {

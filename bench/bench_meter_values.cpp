@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   if (!device.start("bench_meter_values", sandbox.databases, baud, QStringLiteral("meters-960-3.62-s1"))) return 1;
 
   // The bench drives the ticks itself: the scan's own timer never comes due.
-  gAutoUpdateInterval() = 3600.0e3f;
+  app::options().setAutoUpdateInterval(3600.0e3f);
   auto* form = new frmMeterValuesOrifice_960();
   ui::FormRef<frmMeterValuesOrifice_960> ref(form);
   form->mParentView = device.online.view;

@@ -36,8 +36,8 @@ struct OnlineView {
 // The view "Bench" over the device on the link, logged in as LOI; false, with
 // the reason on stderr, when the device was not identified.
 inline bool identifyOnlineView(const char* benchName, OnlineView& v) {
-  gUserName() = QStringLiteral("LOI");
-  gPassword() = QStringLiteral("1000");
+  app::session().setUserName(QStringLiteral("LOI"));
+  app::session().setPassword(QStringLiteral("1000"));
   v.data = std::make_shared<clsKivData>();
   v.kiv = std::make_shared<clsKiv>();
   v.kiv->ConfigData(v.data);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const std::optional<bench::FlagshipArgs> parsed = bench::readFlagshipArgs(qapp.arguments(), "bench_efm_report");
   if (!parsed) return 2;
   if (!sandbox.copyDeviceDatabases()) return 1;
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   bench::FlagshipSession session("bench_efm_report");
   // The report reads a file; the line's rate only slows the save before it.
   if (!session.start(sandbox.databases, std::max(parsed->baud, 115200), parsed->pointsPerType)) return 1;

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   if (!parsed) return 2;
   const QString& databases = sandbox.databases;
   if (!sandbox.copyDeviceDatabases()) return 1;
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   bench::FlagshipSession session("bench_print");
   // The print reads a file; the line's rate only slows the save before it.
   if (!session.start(databases, std::max(parsed->baud, 115200), parsed->pointsPerType)) return 1;

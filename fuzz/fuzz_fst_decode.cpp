@@ -50,9 +50,9 @@ Targets& targets() {
     fuzzing::setUp();
     auto* t = new Targets;
     t->commands = fst::FstCommandTable::load(gcnKivDB());
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
     for (const char* name : {"452", "960", "237"}) {
       auto d = std::make_unique<Target>();
       const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(name));
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   Targets& all = targets();
   Target& d = *all.devices[data[0] % all.devices.size()];
-  gDisplayTLP() = (data[1] & 1) ? 1 : 2;
+  app::options().setDisplayTlp((data[1] & 1) ? 1 : 2);
   const QByteArray code(reinterpret_cast<const char*>(data + 2),
                         static_cast<qsizetype>(std::min<std::size_t>(size - 2, fst::kMaxCodeOffset)));
   try {

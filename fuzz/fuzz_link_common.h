@@ -80,9 +80,9 @@ inline Link& link() {
     l->persona->addOperator({QStringLiteral("LOI"), QStringLiteral("1000"), 5});
     kivsim::applyPersona(*l->persona, l->store, l->userData, *p,
                          QDir(fuzzing::folder()).filePath(QStringLiteral("kiv.mdb")));
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
     if (!connectTo(l->device)) fail("cannot reach the simulated device");
     l->data = std::make_shared<clsKivData>();
     l->kiv = std::make_shared<clsKiv>();

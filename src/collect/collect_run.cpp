@@ -209,7 +209,7 @@ bool CollectSession::cancelled(bool& result) {
 bool CollectSession::CollectKivData(const QString& file, const CollectChoice& choice) {
   app::LongOperationRun running(op);
   if (!running.started()) return false;
-  gCancelCollection() = false;
+  app::linkState().setCancelCollection(false);
   bool result = false;
   try {
     result = run(file, choice);
@@ -218,7 +218,7 @@ bool CollectSession::CollectKivData(const QString& file, const CollectChoice& ch
     status(kFailed, kFailedColour);
     result = false;
   }
-  gCancelCollection() = false;
+  app::linkState().setCancelCollection(false);
   return result;
 }
 

@@ -562,12 +562,12 @@ void frmCollectKivData::cmdButton_Click(int index) {
     case kClose:
       if (cfxBusy_) {
         mCancelRequested = true;
-        gCancelCollection() = true;
+        app::linkState().setCancelCollection(true);
         return;
       }
       if (mBusy()) {
         if (session_) session_->op.cancel();
-        gCancelCollection() = true;
+        app::linkState().setCancelCollection(true);
         if (turn_.waiting()) {
           turn_.cancel();
           UpdateCollectButton();
@@ -684,7 +684,7 @@ void frmCollectKivData::collectCfxFiles() {
   if (meters.empty()) return;
   ui::FormRef<frmCollectKivData> self(this);
   cfxBusy_ = true;
-  gCancelCollection() = false;
+  app::linkState().setCancelCollection(false);
   mCancelRequested = false;
   cmdButton(kCollect).setEnabled(false);
   cmdButton(kClose).setCaption(QStringLiteral("Cancel"));
@@ -693,7 +693,7 @@ void frmCollectKivData::collectCfxFiles() {
   lastResult_ = result;
   cfxBusy_ = false;
   mCancelRequested = false;
-  gCancelCollection() = false;
+  app::linkState().setCancelCollection(false);
   cmdButton(kClose).setCaption(QStringLiteral("Close"));
   cmdButton(kClose).setEnabled(true);
   UpdateCollectButton();
@@ -714,7 +714,7 @@ void frmCollectKivData::formUnload(bool& cancel) {
   ui::rememberFileDialogChoice(kEfmKind, fileBox().Text());
   session_.reset();
   mParentView.reset();
-  gCancelCollection() = false;
+  app::linkState().setCancelCollection(false);
 }
 
 // --- the screen slot ----------------------------------------------------------------------

@@ -139,7 +139,7 @@ void endProgram() {
   // connections it holds are closed here, not by the statics' destruction.
   endDataEnvironments();
   app::Files& files = app::files();
-  for (db::Connection* c : {&files.kivDB, &files.userDB, &files.securityDB, &files.kivTypesDB}) c->close();
+  for (db::Connection* c : {&files.kivDB(), &files.userDB(), &files.securityDB(), &files.kivTypesDB()}) c->close();
 }
 
 }  // namespace composition

@@ -39,7 +39,7 @@
 
 #include <QFileInfo>
 
-qint16& gAppTypeId() { return app::options().appTypeId; }
+qint16 gAppTypeId() { return app::options().appTypeId(); }
 
 namespace {
 

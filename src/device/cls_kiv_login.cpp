@@ -192,7 +192,7 @@ qint16 clsKiv::requestSessionKey(QByteArray& key) {
   }
   const QByteArray material(reinterpret_cast<const char*>(rxbuf.data()) + kSessionMaterialStart, kSessionMaterialLength);
   key = modAes::DeriveSessionKey(material);
-  gSessionKey() = key;
+  app::session().setSessionKey(key);
   return result;
 }
 

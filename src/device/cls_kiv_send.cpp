@@ -70,10 +70,10 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
         answer = ui::msgBox(full, ui::Buttons::OK, ui::Icon::Information);
       }
       if (answer == ui::Answer::Yes) {
-        gAuditLogDownload() = true;
+        app::linkState().setAuditLogDownload(true);
         return 0;
       }
-      gAuditLogDownload() = false;
+      app::linkState().setAuditLogDownload(false);
     }
 
     if (result == kLoginLost && !isLogin) {

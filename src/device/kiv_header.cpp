@@ -19,8 +19,8 @@
 
 #include <QFileInfo>
 
-QString& gAppVersion() { return app::files().appVersion; }
-QString& gKivDbVersion() { return app::files().kivDbVersion; }
+const QString& gAppVersion() { return app::files().appVersion(); }
+const QString& gKivDbVersion() { return app::files().kivDbVersion(); }
 
 namespace KivReadWriteSupport {
 

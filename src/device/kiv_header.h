@@ -7,13 +7,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include "app/program_files.h"
 
 class ViewAccess;
 
 // The program version and the version of the dictionary kiv.mdb, written into
 // every data file's header; the start-up sets them.
-QString& gAppVersion();
-QString& gKivDbVersion();
+const QString& gAppVersion();
+const QString& gKivDbVersion();
 
 namespace KivReadWriteSupport {
 

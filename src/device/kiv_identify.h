@@ -6,6 +6,7 @@
 // serial-port scan, the device directory), which the shell installs.
 #pragma once
 
+#include "app/program_options.h"
 #include "runtime/error.h"
 #include "device/connect_services.h"
 #include "ui/interaction.h"
@@ -19,7 +20,7 @@ class ConfigDataStore;
 class ViewAccess;
 
 // The application identity; under identity 1 only reported device type 9 is accepted.
-qint16& gAppTypeId();
+qint16 gAppTypeId();
 
 // What clsKiv::Reconnect asks of the program above the device object. The
 // defaults do nothing and find no device.

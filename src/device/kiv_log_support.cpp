@@ -11,7 +11,7 @@
 
 #include <QLocale>
 
-bool& gCancelCollection() { return app::linkState().cancelCollection; }
+bool gCancelCollection() { return app::linkState().cancelCollection(); }
 
 namespace KivReadWriteSupport {
 

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include "app/link_state.h"
 
 class ViewAccess;
 
 // Set by the Cancel button of a running data collection; the event and alarm
 // reads test it before each request and stop quietly. The collection clears it.
-bool& gCancelCollection();
+bool gCancelCollection();
 
 namespace KivReadWriteSupport {
 

@@ -2,7 +2,7 @@
 #include "device/program_user.h"
 #include "app/program_session.h"
 
-QString& gUserName() { return app::session().userName; }
-QString& gPassword() { return app::session().password; }
-qint16& gAccessLevel() { return app::session().accessLevel; }
-QByteArray& gSessionKey() { return app::session().sessionKey; }
+const QString& gUserName() { return app::session().userName(); }
+const QString& gPassword() { return app::session().password(); }
+qint16 gAccessLevel() { return app::session().accessLevel(); }
+const QByteArray& gSessionKey() { return app::session().sessionKey(); }

@@ -7,10 +7,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include "app/program_session.h"
 
-QString& gUserName();
-QString& gPassword();
+const QString& gUserName();
+const QString& gPassword();
 // 0 to 5; its low byte is the access level the device logins request.
-qint16& gAccessLevel();
+qint16 gAccessLevel();
 // 16 bytes, written by clsKiv::RequestSessionKey, read by the device security forms.
-QByteArray& gSessionKey();
+const QByteArray& gSessionKey();

@@ -13,11 +13,11 @@
 #include "app/settings.h"
 #include "runtime/error.h"
 
-QString& gKivDbFile() { return app::files().kivDbFile; }
-QString& gUserDbFile() { return app::files().userDbFile; }
-QString& gTemplateDbFile() { return app::files().templateDbFile; }
+const QString& gKivDbFile() { return app::files().kivDbFile(); }
+const QString& gUserDbFile() { return app::files().userDbFile(); }
+const QString& gTemplateDbFile() { return app::files().templateDbFile(); }
 
-db::Connection& gcnKivDB() { return app::files().kivDB; }
+db::Connection& gcnKivDB() { return app::files().kivDB(); }
 
 namespace {
 
@@ -84,10 +84,10 @@ QString resolveDatabaseFolder() {
 
 void setProgramDatabaseFolder(const QString& folder) {
   const QDir dir(folder);
-  gKivDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName));
-  gUserDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName));
-  gTemplateDbFile() = QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName));
-  app::files().pluginFolder = QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("plugins")));
+  app::files().setDictionaryFiles(QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kKivDbName)),
+                                  QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kUserDbName)),
+                                  QDir::cleanPath(dir.absoluteFilePath(ProgramDatabases::kTemplateDbName)),
+                                  QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("plugins"))));
 }
 
 void openProgramDatabases(const QString& folder) {
@@ -97,10 +97,7 @@ void openProgramDatabases(const QString& folder) {
 
 void closeProgramDatabases() {
   gcnKivDB().close();
-  gKivDbFile().clear();
-  gUserDbFile().clear();
-  gTemplateDbFile().clear();
-  app::files().pluginFolder.clear();
+  app::files().setDictionaryFiles({}, {}, {}, {});
 }
 
 db::Connection openTemplateMade(const QString& path, bool fromOutside, db::OpenMode mode) {

@@ -7,13 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/program_files.h"
 #include "db/connection.h"
 
 // Full paths of kiv.mdb, kiv_user.mdb and db960.mdb; empty until
 // openProgramDatabases (or setProgramDatabaseFolder) has run.
-QString& gKivDbFile();
-QString& gUserDbFile();
-QString& gTemplateDbFile();
+const QString& gKivDbFile();
+const QString& gUserDbFile();
+const QString& gTemplateDbFile();
 
 // The program-wide connection to kiv.mdb, open from start-up to shut-down.
 // Closed (and its queries fail with rt::Error 3704) until openProgramDatabases.

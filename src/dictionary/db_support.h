@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "app/program_files.h"
 
 namespace db {
 class Connection;
@@ -27,7 +28,7 @@ struct PointParameterNameRecord {
 };
 
 // Device type names by code (entry 0 unused); filled at start-up from tKivTypes.
-QStringList& gKivTypeNames();
+const QStringList& gKivTypeNames();
 
 namespace DbSupport {
 

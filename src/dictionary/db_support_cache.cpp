@@ -19,7 +19,7 @@ bool isEmpty(const db::Connection& scratch, const QString& table) {
 std::shared_ptr<db::Recordset> dictionaryRows(const db::Connection& scratch, const QString& sql,
                                               const db::Values& params, const QString& userTable) {
   auto rows = std::make_shared<db::Recordset>();
-  db::KeptRows& kept = app::files().kivRows;
+  db::KeptRows& kept = app::files().kivRows();
   if (!isEmpty(scratch, userTable) || !kept.keepOnlyCurrent(gcnKivDB())) {
     rows->Open(scratch, sql, params);
     return rows;

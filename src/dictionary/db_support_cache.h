@@ -19,7 +19,7 @@ namespace DbSupport {
 // The rows of `sql` (with `params`) run on a view's scratch connection, whose
 // query adds the rows of the scratch's own `userTable` to the dictionary's.
 // While that table is empty the rows depend on kiv.mdb alone: they are kept
-// beside the kiv.mdb connection in the program's files (app::Files::kivRows,
+// beside the kiv.mdb connection in the program's files (app::Files::kivRows(),
 // so a new program context starts without any), and a later view with the
 // same query and parameters gets the kept rows (a read-only recordset whose
 // Requery runs on its own connection). Kept rows are dropped as soon as kiv.mdb changes in any way,

@@ -12,7 +12,7 @@
 #include "ui/interaction.h"
 #include "dictionary/device_families.h"
 
-QStringList& gKivTypeNames() { return app::files().kivTypeNames; }
+const QStringList& gKivTypeNames() { return app::files().kivTypeNames(); }
 
 namespace DbSupport {
 
@@ -103,7 +103,7 @@ void LoadKivTypeNames() {
     while (names.size() <= code) names << QString();
     names[code] = rs.Fields(1).Value().text();
   }
-  gKivTypeNames() = names;
+  app::files().setKivTypeNames(names);
 }
 
 }  // namespace DbSupport

@@ -3,5 +3,5 @@
 
 #include "app/program_options.h"
 
-qint16& gDisplayTLP() { return app::options().displayTlp; }
-bool& gShowTlpToolTip() { return app::options().showTlpToolTip; }
+qint16 gDisplayTLP() { return app::options().displayTlp(); }
+bool gShowTlpToolTip() { return app::options().showTlpToolTip(); }

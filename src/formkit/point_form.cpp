@@ -321,7 +321,7 @@ void PointForm::StartAutoScan() {
   mCloseRequested = false;
   mStopScanRequested = false;
   mScanTimerOn = true;
-  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(app::options().autoUpdateInterval))));
+  scanTimer_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(app::options().autoUpdateInterval()))));
   scanTimer_.start();
   mScanMode = 1;
 }

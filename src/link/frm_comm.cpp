@@ -21,8 +21,8 @@
 using KivReadWriteSupport::ShowOffLine;
 using KivReadWriteSupport::UpdateStatusBar;
 
-qint16& gNumModems() { return app::linkState().numModems; }
-QStringList& gModemNames() { return app::linkState().modemNames; }
+qint16 gNumModems() { return app::linkState().numModems(); }
+const QStringList& gModemNames() { return app::linkState().modemNames(); }
 
 namespace {
 
@@ -84,8 +84,7 @@ frmComm::frmComm() {
   carrierWatch_.onTimeout = [this] { watchCarrier(); };
   carrierWatch_.stop();
   clearFlags();
-  gModemNames() = ModemList();
-  gNumModems() = static_cast<qint16>(gModemNames().size());
+  app::linkState().setModems(ModemList());
 }
 
 frmComm::~frmComm() {
@@ -541,8 +540,7 @@ void frmComm::reset() {
   clearFlags();
   rxCount_ = 0;
   inAttempt_ = false;
-  gModemNames() = ModemList();
-  gNumModems() = static_cast<qint16>(gModemNames().size());
+  app::linkState().setModems(ModemList());
 }
 
 void frmComm::CancelTheCall() {

@@ -6,6 +6,7 @@
 // state flags and status texts.
 #pragma once
 
+#include "app/link_state.h"
 #include "app/timer.h"
 #include "comm/transport.h"
 #include "link/frame.h"
@@ -123,8 +124,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
 };
 
 // The modems set up on this PC, filled when the form loads.
-qint16& gNumModems();
-QStringList& gModemNames();
+qint16 gNumModems();
+const QStringList& gModemNames();
 
 // The program's one communication form, loaded on first use. It is held by
 // shared ownership: every exchange holds the form it runs on, so unloading or

@@ -129,7 +129,7 @@ void frmDiagnostics::closeEvent(QCloseEvent* event) {
 }
 
 void frmDiagnostics::unload() {
-  gCommMonitorOpen() = false;
+  app::linkState().setCommMonitorOpen(false);
   RichTextBox->clear();
   ui::markFormUnloaded(QString::fromLatin1(kName), this);
 }
@@ -229,7 +229,7 @@ void openCommunicationsMonitor(QMdiArea* area) {
     f->raise();
     f->activateWindow();
   }
-  gCommMonitorOpen() = true;
+  app::linkState().setCommMonitorOpen(true);
 }
 
 namespace {

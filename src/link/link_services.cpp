@@ -5,8 +5,8 @@
 #include "app/service_slot.h"
 #include "link/frame.h"
 
-bool& gCommMonitorOpen() { return app::linkState().commMonitorOpen; }
-bool& gAuditLogDownload() { return app::linkState().auditLogDownload; }
+bool gCommMonitorOpen() { return app::linkState().commMonitorOpen(); }
+bool gAuditLogDownload() { return app::linkState().auditLogDownload(); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <vector>
+#include "app/link_state.h"
 
 class LinkDialogs {
  public:
@@ -68,10 +69,10 @@ QString commDebugHexLine(std::span<const std::uint8_t> bytes, const std::vector<
 std::vector<bool> requestSecretMask(std::span<const std::uint8_t> frame);
 
 // True while the communications monitor window is open; nothing is logged otherwise.
-bool& gCommMonitorOpen();
+bool gCommMonitorOpen();
 CommMonitor* commMonitor();
 void setCommMonitor(std::shared_ptr<CommMonitor> monitor);
 
 // True after the user agreed at a login to download a full audit log: error
 // replies of the "other" class then count as success.
-bool& gAuditLogDownload();
+bool gAuditLogDownload();

@@ -15,9 +15,9 @@
 #include <map>
 #include <set>
 
-qint16& gNumCommPorts() { return app::linkState().numCommPorts; }
-QList<qint16>& gCommPortNumbers() { return app::linkState().commPortNumbers; }
-QStringList& gCommPortNames() { return app::linkState().commPortNames; }
+qint16 gNumCommPorts() { return app::linkState().numCommPorts(); }
+const QList<qint16>& gCommPortNumbers() { return app::linkState().commPortNumbers(); }
+const QStringList& gCommPortNames() { return app::linkState().commPortNames(); }
 
 namespace {
 
@@ -68,9 +68,7 @@ QString deviceName(const PcSerialPort& port) {
 }
 
 void clearList() {
-  gNumCommPorts() = 0;
-  gCommPortNumbers().clear();
-  gCommPortNames().clear();
+  app::linkState().setCommPorts({}, {});
 }
 
 }  // namespace
@@ -119,11 +117,13 @@ void RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
       assign(p, next);
     }
 
+    QList<qint16> numbers;
+    QStringList names;
     for (const auto& [number, port] : byNumber) {
-      gCommPortNumbers().append(static_cast<qint16>(number));
-      gCommPortNames().append(QString::number(number) + QStringLiteral(" - ") + deviceName(*port));
+      numbers.append(static_cast<qint16>(number));
+      names.append(QString::number(number) + QStringLiteral(" - ") + deviceName(*port));
     }
-    gNumCommPorts() = static_cast<qint16>(gCommPortNumbers().size());
+    app::linkState().setCommPorts(numbers, names);
   } catch (const rt::Error& e) {
     clearList();
     ui::msgBox(QStringLiteral("RefreshCommPortList Error ") + QStringLiteral(" 0x") +

@@ -12,13 +12,14 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
+#include "app/link_state.h"
 
 // Ports found by the last refresh (0 when none were found or the refresh failed).
-qint16& gNumCommPorts();
+qint16 gNumCommPorts();
 // Their numbers, ascending (3 for COM3).
-QList<qint16>& gCommPortNumbers();
+const QList<qint16>& gCommPortNumbers();
 // One text per port in the same order: the number, " - " and the device's name.
-QStringList& gCommPortNames();
+const QStringList& gCommPortNames();
 
 // Rebuilds the three values from the serial ports present on the PC.
 void RefreshCommPortList();

@@ -185,7 +185,7 @@ void frmEvents::save() {
     DeviceLogs* logs = mParentView->as<DeviceLogs>();
     if (logs && logs->ClearAuditLog() == 0) {
       UpdateStatusBar(QStringLiteral("Clear Audit Log SUCCESS"));
-      gAuditLogDownload() = false;
+      app::linkState().setAuditLogDownload(false);
     } else {
       UpdateStatusBar(QStringLiteral("Clear Audit Log FAILED"));
     }

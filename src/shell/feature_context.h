@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "app/program_options.h"
+#include "app/program_session.h"
 #include "shell/screen_access.h"
 
 namespace db {
@@ -15,10 +17,10 @@ class Connection;
 
 // The dotted menu path of the menu item the current screen request stands
 // for; empty when no menu item stands for it.
-QString& gMenuTag();
+const QString& gMenuTag();
 
 // Milliseconds of every auto scan (an option read at start-up).
-float& gAutoUpdateInterval();
+float gAutoUpdateInterval();
 
 // The shared connections that stay open from start-up to shut-down: the
 // security database (tMenu, tMenuTop) and the login look-up tables of the

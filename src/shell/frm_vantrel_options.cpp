@@ -86,14 +86,14 @@ void frmVantrelOptions::cmdButton_Click(int Index) {
                    ui::Buttons::OK, ui::Icon::Warning);
         return;
       }
-      if (options_[0]->Value()) gDisplayTLP() = 1;
-      else if (options_[1]->Value()) gDisplayTLP() = 2;
+      if (options_[0]->Value()) app::options().setDisplayTlp(1);
+      else if (options_[1]->Value()) app::options().setDisplayTlp(2);
       app::saveSetting(kOptions, QStringLiteral("DisplayTLP"), QString::number(gDisplayTLP()));
-      gAutoUpdateInterval() = static_cast<float>(seconds * 1000.0);
+      app::options().setAutoUpdateInterval(static_cast<float>(seconds * 1000.0));
       app::saveSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QString::number(static_cast<double>(gAutoUpdateInterval())));
-      gShowAllOption() = checks_[0]->Value() != 0;
+      app::options().setShowAllOption(checks_[0]->Value() != 0);
       app::saveSetting(kOptions, QStringLiteral("ShowAllOption"), truthText(gShowAllOption()));
-      gShowTlpToolTip() = checks_[1]->Value() != 0;
+      app::options().setShowTlpToolTip(checks_[1]->Value() != 0);
       app::saveSetting(kOptions, QStringLiteral("ShowTlpToolTip"), truthText(gShowTlpToolTip()));
       Unload();
       break;

@@ -360,9 +360,10 @@ bool mdiVantrel::showDisplayFile(const QString& sFile) {
 void mdiVantrel::loadRecentFiles() {
   ui::Menu& file = menu(QStringLiteral("mnuFile"));
   file.item(kRecentSeparator).setVisible(false);
-  gRecentFiles().clear();
+  QStringList recent;
   for (int slot = 0; slot < kRecentCount; ++slot)
-    gRecentFiles() << app::getSetting(kRecentSection, recentKey(slot), QString());
+    recent << app::getSetting(kRecentSection, recentKey(slot), QString());
+  app::options().setRecentFiles(recent);
   showRecentFileItems();
 }
 
@@ -380,17 +381,19 @@ void mdiVantrel::showRecentFileItems() {
 }
 
 void mdiVantrel::UpdateRecentFiles(const QString& sNewFile) {
-  while (gRecentFiles().size() < kRecentCount) gRecentFiles() << QString();
-  while (gRecentFiles().size() > kRecentCount) gRecentFiles().removeLast();
+  QStringList recent = gRecentFiles();
+  while (recent.size() < kRecentCount) recent << QString();
+  while (recent.size() > kRecentCount) recent.removeLast();
   int p = kRecentCount - 1;
   for (int slot = 0; slot < kRecentCount; ++slot) {
-    if (gRecentFiles()[slot] == sNewFile) {
+    if (recent[slot] == sNewFile) {
       p = slot;
       break;
     }
   }
-  for (int k = p; k >= 1; --k) gRecentFiles()[k] = gRecentFiles()[k - 1];
-  gRecentFiles()[0] = sNewFile;
+  for (int k = p; k >= 1; --k) recent[k] = recent[k - 1];
+  recent[0] = sNewFile;
+  app::options().setRecentFiles(recent);
   menu(QStringLiteral("mnuFile")).item(kRecentSeparator).setVisible(true);
   for (int slot = 0; slot < kRecentCount; ++slot) app::saveSetting(kRecentSection, recentKey(slot), gRecentFiles()[slot]);
   showRecentFileItems();

@@ -103,7 +103,7 @@ void mdiVantrel::applyIdentity() {
     const double value = rt::roundHalfEven(rt::val(app::getSetting(kFormInfo, QStringLiteral("AppTypeId"))));
     identity = (value >= 1 && value <= 3) ? static_cast<qint16>(value) : 0;
   });
-  gAppTypeId() = identity;
+  app::options().setAppTypeId(identity);
   QString title = QStringLiteral("VANTREL 960");
   if (identity == 1) title = QStringLiteral("2570FC User Interface");
   if (identity == 2) title = QStringLiteral("Quenta 4400");
@@ -170,7 +170,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 5, 6. Paths; the databases are opened by path, without a connection prefix.
   setProgramDatabaseFolder(env.folder);
   ProgramFiles::setPaths(env.folder);
-  gConnectPrefix().clear();
+  app::files().setConnectPrefix({});
 
   // 7. Single instance.
   const QStringList arguments = CommandLine::splitArguments(env.commandLine);
@@ -191,7 +191,7 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
   // 10, 11. Window position and state.
   applyWindowPosition();
   // 12. Help file.
-  gHelpFile() = fileIn(env.folder, QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt");
+  app::files().setHelpFile(fileIn(env.folder, QStringLiteral("Vantrel960.chm")) + QStringLiteral("::\\context.txt"));
 
   // 13 to 17. The databases: present, closed to others, open.
   if (!requiredDatabasesPresent(env) || !protectDatabaseFiles(env) || !openDatabases(env)) return false;
@@ -218,16 +218,16 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
 }
 
 void mdiVantrel::loadOptions() {
-  runStep([] { gDisplayTLP() = rt::cInt(app::getSetting(kOptions, QStringLiteral("DisplayTLP"), QStringLiteral("1"))); });
+  runStep([] { app::options().setDisplayTlp(rt::cInt(app::getSetting(kOptions, QStringLiteral("DisplayTLP"), QStringLiteral("1")))); });
   runStep([] {
     double interval = 0;
     if (!rt::isNumeric(app::getSetting(kOptions, QStringLiteral("AutoUpdateInterval"), QStringLiteral("1000.0")),
                        &interval))
       interval = 0;
-    gAutoUpdateInterval() = static_cast<float>(interval);
+    app::options().setAutoUpdateInterval(static_cast<float>(interval));
   });
-  runStep([] { gShowAllOption() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0"))); });
-  runStep([] { gShowTlpToolTip() = settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0"))); });
+  runStep([] { app::options().setShowAllOption(settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowAllOption"), QStringLiteral("0")))); });
+  runStep([] { app::options().setShowTlpToolTip(settingAsBool(app::getSetting(kOptions, QStringLiteral("ShowTlpToolTip"), QStringLiteral("0")))); });
 }
 
 bool mdiVantrel::requiredDatabasesPresent(const StartupEnvironment& env) {
@@ -314,10 +314,7 @@ bool mdiVantrel::logIn(const CommandLine::LoginDirective& login) {
     if (loggedIn) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       app::doEvents();
-      gUserName() = user;
-      gPassword() = password;
-      gAccessLevel() = level;
-      gUserGroup() = group;
+      app::session().logIn(user, password, level, group);
     }
   } catch (const rt::Error& e) {
     reportLoadError(e);
@@ -334,9 +331,9 @@ void mdiVantrel::checkDictionaryVersion(const StartupEnvironment& env) {
   runStep([] {
     db::Recordset rs;
     rs.Open(gcnKivDB(), QStringLiteral("SELECT * FROM tVersion ORDER BY Version;"));
-    gKivDbVersion() = rs.Fields(QStringLiteral("version")).Value().text();
+    app::files().setKivDbVersion(rs.Fields(QStringLiteral("version")).Value().text());
   });
-  gAppVersion() = appVersionText(env.versionMajor, env.versionMinor, env.versionRevision);
+  app::files().setAppVersion(appVersionText(env.versionMajor, env.versionMinor, env.versionRevision));
   if (gAppVersion().toUpper() != gKivDbVersion().toUpper())
     ui::msgBox(ui::appTitle() + QStringLiteral(" version is ") + gAppVersion() + QStringLiteral("\n") +
                    QStringLiteral("KIV.MDB database version is ") + gKivDbVersion(),

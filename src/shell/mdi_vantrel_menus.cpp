@@ -651,7 +651,7 @@ void mdiVantrel::BuildMenuPathNames() {
 void mdiVantrel::dispatchMenu(const QString& menuName, int Index, const std::map<int, int>& table, bool writesTag) {
   if (writesTag) {
     ui::MenuItem* item = menu(menuName).findItem(Index);
-    gMenuTag() = item ? item->Tag() : QString();
+    app::session().setMenuTag(item ? item->Tag() : QString());
   }
   auto it = table.find(Index);
   if (it != table.end()) ShowTheForm(static_cast<qint16>(it->second), 1, 0, false);
@@ -883,7 +883,7 @@ void mdiVantrel::mnuKiv_Click(int Index) {
   };
   step([&] {
     ui::MenuItem* item = menu(QStringLiteral("mnuKiv")).findItem(Index);
-    gMenuTag() = item ? item->Tag() : QString();
+    app::session().setMenuTag(item ? item->Tag() : QString());
   });
   switch (Index) {
     case 1: step([this] { ConnectToKiv(-1, 0, 0); }); break;
@@ -1028,7 +1028,7 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
     case 14: registry_.openUserDisplay(3, currentView(), 0, 1); break;
     case 17:
       registry_.openWindow(win::frmDiagnostics, {});
-      gCommMonitorOpen() = true;
+      app::linkState().setCommMonitorOpen(true);
       break;
     default: break;
   }

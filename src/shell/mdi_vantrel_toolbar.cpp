@@ -165,7 +165,7 @@ void mdiVantrel::Toolbar_ButtonClick(int Index) {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   try {
     const ui::ToolbarButton& button = toolbar_->Buttons(Index);
-    gMenuTag() = button.Tag();
+    app::session().setMenuTag(button.Tag());
     registry_.runCommand(cmd::toolbarButton(Index));
   } catch (const rt::Error& e) {
     // A failure that reaches the click is reported; the toolbar is never left busy.

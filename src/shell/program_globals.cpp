@@ -9,35 +9,32 @@
 #include "app/program_session.h"
 #include "app/settings.h"
 
-QString& gWorkgroupFile() { return app::files().workgroupFile; }
-QString& gSecurityDbFile() { return app::files().securityDbFile; }
-QString& gDisplayDbFile() { return app::files().displayDbFile; }
-QString& gUserProgramDbFile() { return app::files().userProgramDbFile; }
-QString& gKivTypesDbFile() { return app::files().kivTypesDbFile; }
-QString& gConnectPrefix() { return app::files().connectPrefix; }
-float& gAutoUpdateInterval() { return app::options().autoUpdateInterval; }
-bool& gShowAllOption() { return app::options().showAllOption; }
-qint16& gUserGroup() { return app::session().userGroup; }
-QString& gMenuTag() { return app::session().menuTag; }
-QStringList& gRecentFiles() { return app::options().recentFiles; }
-QString& gHelpFile() { return app::files().helpFile; }
+const QString& gWorkgroupFile() { return app::files().workgroupFile(); }
+const QString& gSecurityDbFile() { return app::files().securityDbFile(); }
+const QString& gDisplayDbFile() { return app::files().displayDbFile(); }
+const QString& gUserProgramDbFile() { return app::files().userProgramDbFile(); }
+const QString& gKivTypesDbFile() { return app::files().kivTypesDbFile(); }
+const QString& gConnectPrefix() { return app::files().connectPrefix(); }
+float gAutoUpdateInterval() { return app::options().autoUpdateInterval(); }
+bool gShowAllOption() { return app::options().showAllOption(); }
+qint16 gUserGroup() { return app::session().userGroup(); }
+const QString& gMenuTag() { return app::session().menuTag(); }
+const QStringList& gRecentFiles() { return app::options().recentFiles(); }
+const QString& gHelpFile() { return app::files().helpFile(); }
 
-db::Connection& gcnUserDB() { return app::files().userDB; }
+db::Connection& gcnUserDB() { return app::files().userDB(); }
 
-db::Connection& gcnSecurityDB() { return app::files().securityDB; }
+db::Connection& gcnSecurityDB() { return app::files().securityDB(); }
 
-db::Connection& gcnKivTypesDB() { return app::files().kivTypesDB; }
+db::Connection& gcnKivTypesDB() { return app::files().kivTypesDB(); }
 
 namespace ProgramFiles {
 
 void setPaths(const QString& folder) {
   const QDir dir(folder);
   auto path = [&dir](const char* name) { return QDir::cleanPath(dir.absoluteFilePath(QString::fromLatin1(name))); };
-  gWorkgroupFile() = path("vantrel.mdw");
-  gSecurityDbFile() = path("vantrel_security.mdb");
-  gDisplayDbFile() = path("display.mdb");
-  gUserProgramDbFile() = path("kiv_user_program.mdb");
-  gKivTypesDbFile() = path("Kiv_Types.mdb");
+  app::files().setProgramFiles(path("vantrel.mdw"), path("vantrel_security.mdb"), path("display.mdb"),
+                               path("kiv_user_program.mdb"), path("Kiv_Types.mdb"));
 }
 
 }  // namespace ProgramFiles

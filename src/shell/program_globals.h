@@ -8,38 +8,41 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/program_files.h"
+#include "app/program_options.h"
+#include "app/program_session.h"
 #include "db/connection.h"
 #include "shell/feature_context.h"
 
 // Paths of the databases beside the program (kiv.mdb, kiv_user.mdb and
 // db960.mdb are gKivDbFile(), gUserDbFile() and gTemplateDbFile() of the dictionary).
-QString& gWorkgroupFile();
-QString& gSecurityDbFile();
-QString& gDisplayDbFile();
-QString& gUserProgramDbFile();
-QString& gKivTypesDbFile();
+const QString& gWorkgroupFile();
+const QString& gSecurityDbFile();
+const QString& gDisplayDbFile();
+const QString& gUserProgramDbFile();
+const QString& gKivTypesDbFile();
 
 // What a caller puts before a database file's path to open it. The files are
 // SQLite databases opened by their path, so the prefix is empty: there is no
 // workgroup file whose accounts a connection would log in with.
-QString& gConnectPrefix();
+const QString& gConnectPrefix();
 
 // Options read at start-up (the display of TLPs and the TLP tool tips are
 // gDisplayTLP() and gShowTlpToolTip() of the dictionary; the auto-scan
 // interval, gAutoUpdateInterval(), is in the features' context).
-bool& gShowAllOption();
+bool gShowAllOption();
 
 // The user group of the logged-in program user (user name, password and
 // access level are gUserName(), gPassword() and gAccessLevel() of the device layer).
-qint16& gUserGroup();
+qint16 gUserGroup();
 
 // The menu path of the current screen request, gMenuTag(), is in the features' context.
 
 // The recent-file list of the File menu, newest first (6 entries).
-QStringList& gRecentFiles();
+const QStringList& gRecentFiles();
 
 // The program's help file.
-QString& gHelpFile();
+const QString& gHelpFile();
 
 // The shared connections that stay open from start-up to shut-down (those of
 // the security database and the login look-up tables are in the features' context).

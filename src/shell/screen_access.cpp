@@ -9,13 +9,12 @@
 #include "ui/interaction.h"
 #include "shell/window_ids.h"
 
-app::ScreenAccessTable& gScreenAccess() { return app::session().screenAccess; }
+const app::ScreenAccessTable& gScreenAccess() { return app::session().screenAccess(); }
 
-qint16& gUserDisplayReadLevel() { return app::session().userDisplayReadLevel; }
+qint16 gUserDisplayReadLevel() { return app::session().userDisplayReadLevel(); }
 
 void closeEveryScreen() {
-  for (auto& row : gScreenAccess()) row.fill(AccessLevelNone);
-  gUserDisplayReadLevel() = AccessLevelNone;
+  app::session().clearScreenAccess();
 }
 
 namespace {
@@ -46,16 +45,16 @@ void LoadVantrelSecurityDef() {
       if (function.isNull()) continue;
       const qint64 sf = function.toLongLong();
       if (sf <= 0 || sf > kMaxScreenFunction) continue;
-      gScreenAccess()[0][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(1).Value().toInt());
-      gScreenAccess()[1][static_cast<size_t>(sf)] = static_cast<qint16>(rs.Fields(2).Value().toInt());
+      app::session().setScreenAccess(0, static_cast<int>(sf), static_cast<qint16>(rs.Fields(1).Value().toInt()));
+      app::session().setScreenAccess(1, static_cast<int>(sf), static_cast<qint16>(rs.Fields(2).Value().toInt()));
     }
     rs.Close();
-    gUserDisplayReadLevel() = AccessLevelNone;
+    app::session().setUserDisplayReadLevel(AccessLevelNone);
     db::Recordset display;
     display.Open(gcnSecurityDB(),
                  QStringLiteral("SELECT tMenu.ReadLevel FROM tMenu WHERE tMenu.ParentID = ? AND tMenu.\"Index\" = ?"),
                  {kViewDisplayMenu, kFromDeviceIndex});
-    if (!display.Eof()) gUserDisplayReadLevel() = levelOrNone(display.Fields(0).Value());
+    if (!display.Eof()) app::session().setUserDisplayReadLevel(levelOrNone(display.Fields(0).Value()));
   } catch (const rt::Error& e) {
     ui::reportError(win::mdiVantrel.toString() + QStringLiteral(":LoadVantrelSecurityDef Error "), e, ui::Icon::Warning);
   }

@@ -15,12 +15,12 @@ inline constexpr int kMaxScreenFunction = app::kScreenFunctionCount - 1;
 
 // (0, screen function) read level, (1, screen function) write level; held by
 // the program session.
-app::ScreenAccessTable& gScreenAccess();
+const app::ScreenAccessTable& gScreenAccess();
 
 // The read level of View > Display > From Device, loaded with the table: the
 // listed user displays and the custom menus open displays without the
 // dispatcher, and follow it. AccessLevelNone when it cannot be read.
-qint16& gUserDisplayReadLevel();
+qint16 gUserDisplayReadLevel();
 
 // Closes every screen function, and the display list, to every user
 // (AccessLevelNone): the start-up does it before the table is loaded, so a

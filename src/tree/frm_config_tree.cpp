@@ -366,7 +366,7 @@ void frmConfigTree::openDisplayFile(const std::shared_ptr<clsView>& view, const 
 }
 
 void frmConfigTree::activateSelected() {
-  gMenuTag().clear();
+  app::session().setMenuTag({});
   qint16 screenFunction = 0;
   qint16 pointNumber = 0;
   qint16 tabIndex = 0;
@@ -420,7 +420,7 @@ void frmConfigTree::activateSelected() {
     // A display with points under it opens through its points.
     if (node.Children() == 0) programRegistry().openUserDisplay(2, view, n, 1);
   } else if (const std::optional<treerules::Activation> a = treerules::activationFor(prefix, n)) {
-    gMenuTag() = a->menuTag;
+    app::session().setMenuTag(a->menuTag);
     screenFunction = a->screenFunction;
     pointNumber = a->pointNumber;
     tabIndex = a->tabIndex;

@@ -53,9 +53,9 @@ class CfxFixture : public ::testing::Test,
     openProgramDatabases(dir.path());
     installScriptedServices();
     composition::installTreeServices();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
     // The main window's save dialog, as the program's registry asks it.
     registry.setSaveAsChooser([this](const QString& kind, qint16& type, const QString& proposed) {
       type = 0;
@@ -213,7 +213,7 @@ TEST_F(CfxFixture, AnErrorStatusEndsTheGenerationAsFailed) {
 
 TEST_F(CfxFixture, ADeviceThatNeverFinishesIsGivenUpAfterTheTimeLimit) {
   cfx->setNeverEnds(true);
-  gAutoUpdateInterval() = 60000;
+  app::options().setAutoUpdateInterval(60000);
   frmCollectKivData& f = open();
   const qint64 start = app::msecs();
   qint16 meter = 1;

@@ -61,9 +61,9 @@ class CollectWindowTest : public ::testing::Test,
     installScriptedServices();
     // The tree's point tags name the stations and meters, as in the program.
     composition::installTreeServices();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
     app::saveSetting(QStringLiteral("InitDir"), QStringLiteral("EFM"), dir.path());
     std::optional<kivsim::Persona> persona = kivsim::namedPersona(personaName());
     ASSERT_TRUE(persona);

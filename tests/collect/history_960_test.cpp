@@ -48,8 +48,8 @@ class LogWalks : public ::testing::Test,
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     openProgramDatabases(dir.path());
     installScriptedServices();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
     std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("960"));
     ASSERT_TRUE(persona);
     startPersona(*persona, QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")));

@@ -179,9 +179,9 @@ class ShellFixture : public ::testing::Test {
     window->screenForms().fill();
     shelltest::recordScreens(window->screenForms());
     recordingSlotZero();
-    for (auto& row : gScreenAccess()) row.fill(0);
-    gUserDisplayReadLevel() = 0;
-    gAccessLevel() = 3;
+    for (int row = 0; row < 2; ++row) for (int sf = 0; sf < app::kScreenFunctionCount; ++sf) app::session().setScreenAccess(row, sf, 0);
+    app::session().setUserDisplayReadLevel(0);
+    app::session().setAccessLevel(3);
   }
 
   // An online view of that device type, made the active view.

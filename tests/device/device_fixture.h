@@ -88,9 +88,9 @@ class DeviceTest : public ::testing::Test,
     unloadCommForm();
     // A device started over is a program started over: the link settings go.
     releaseLinkSettings();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
 
     startDevice(kivType);
     addProgramUser();

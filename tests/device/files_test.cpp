@@ -22,8 +22,8 @@ class DataFiles : public DictionaryTest {
     DictionaryTest::SetUp();
     useType(6, QStringLiteral("3.30"));
     data->FirmwareVersion = QStringLiteral("3.30F");
-    gAppVersion() = QStringLiteral("1.00A");
-    gKivDbVersion() = QStringLiteral("2.00");
+    app::files().setAppVersion(QStringLiteral("1.00A"));
+    app::files().setKivDbVersion(QStringLiteral("2.00"));
   }
 
   KivHeaderRecord header(const QString& op, int minute) const {

@@ -28,7 +28,7 @@ class DeviceHeader : public DeviceTest {
     data->FirmwareVersion = QStringLiteral(" 2.10 ");
     data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
     data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-    gUserName() = QStringLiteral(" LOI ");
+    app::session().setUserName(QStringLiteral(" LOI "));
   }
   void TearDown() override {
     DeviceTest::TearDown();

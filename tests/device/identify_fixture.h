@@ -26,7 +26,7 @@ class IdentifyTest : public devicetest::DeviceTest {
   void TearDown() override {
     devicetest::DeviceTest::TearDown();
     closeProgramDatabases();
-    gAppTypeId() = 0;
+    app::options().setAppTypeId(0);
   }
 
   // A simulated device playing `persona`, a device object with fresh metadata, a fresh dictionary copy.

@@ -64,7 +64,7 @@ TEST_F(IdentifyTest, IdentificationStopsAtALoginThatFails) {
       // While the user downloads a full audit log the exchange lets "other" error replies pass:
       // a login the device refused must still not count.
       {"refused during an audit log download", [](kivsim::Simulator&, kivsim::Device& d) {
-         gAuditLogDownload() = true;
+         app::linkState().setAuditLogDownload(true);
          d.refuseLogins(7);
        }, {}},
   };
@@ -77,7 +77,7 @@ TEST_F(IdentifyTest, IdentificationStopsAtALoginThatFails) {
     EXPECT_TRUE(requestOpcodes().contains(17));
     EXPECT_FALSE(requestOpcodes().contains(167)) << "no position table read after the login failed";
     EXPECT_EQ(data->KivType, 2) << "the configuration was read";
-    gAuditLogDownload() = false;
+    app::linkState().setAuditLogDownload(false);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(IdentifyTest, AFullAuditLogAtTheLoginFollowsTheUsersAnswer) {
     ASSERT_FALSE(messages->messages.empty());
     EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::YesNo);
     EXPECT_EQ(gAuditLogDownload(), answer == ui::Answer::Yes);
-    gAuditLogDownload() = false;
+    app::linkState().setAuditLogDownload(false);
   }
 }
 

@@ -113,7 +113,7 @@ TEST_F(IdentifyTest, EveryPersonaIsIdentifiedAsItsFamily) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
     start(c.persona);
-    gAppTypeId() = c.appTypeId;
+    app::options().setAppTypeId(c.appTypeId);
     EXPECT_EQ(kiv->ReadInitialKivInfo(false), c.result);
     EXPECT_EQ(data->KivType, c.kivType);
     EXPECT_EQ(data->KivSubType, c.subType);
@@ -301,13 +301,13 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"keypad-960l-1.00", 15}, {"keypad-960l-1.10", 15}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
-  gAppTypeId() = 0;
+  app::options().setAppTypeId(0);
   for (const auto& [name, type] : expected) {
     SCOPED_TRACE(name.toStdString());
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(name);
     ASSERT_TRUE(p.has_value());
     start(*p);
-    gAppTypeId() = name == QLatin1String("type9") ? 1 : 0;
+    app::options().setAppTypeId(name == QLatin1String("type9") ? 1 : 0);
     EXPECT_TRUE(kiv->ReadInitialKivInfo(true));
     EXPECT_EQ(data->KivType, type);
     EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), name.endsWith(QLatin1String("-update")));

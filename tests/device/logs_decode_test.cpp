@@ -209,9 +209,9 @@ TEST_F(FlagshipEvents, TimeBeyond32BitsIsAnEmptyRecord) {
 
 TEST_F(FlagshipEvents, TlpValueFollowsTheDisplayOption) {
   const QByteArray tlp("\x5B\x00\x03", 3);
-  gDisplayTLP() = 0;
+  app::options().setDisplayTlp(0);
   EXPECT_EQ(GetValue(*view, bytesOf(tlp), 0, 8), QStringLiteral("91,0,3"));
-  gDisplayTLP() = 1;
+  app::options().setDisplayTlp(1);
   const QString named = GetValue(*view, bytesOf(tlp), 0, 8);
   EXPECT_NE(named, QStringLiteral("91,0,3"));
   EXPECT_TRUE(named.startsWith(QStringLiteral("SYS"))) << named.toStdString();

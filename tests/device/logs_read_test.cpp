@@ -24,10 +24,10 @@ class LogRead : public DeviceTest {
     events = std::make_unique<kivsim::CircularLog>(eventCapacity);
     alarms = std::make_unique<kivsim::CircularLog>(alarmCapacity);
     kivsim::installCircularLogs(*device, *events, *alarms);
-    gCancelCollection() = false;
+    app::linkState().setCancelCollection(false);
   }
   void TearDown() override {
-    gCancelCollection() = false;
+    app::linkState().setCancelCollection(false);
     DeviceTest::TearDown();
   }
   // Data bytes of request i.
@@ -93,7 +93,7 @@ TEST_F(LogRead, ViewerAskingToCloseStopsTheRead) {
 TEST_F(LogRead, CancelledCollectionStopsQuietly) {
   useDevice(6, 240, 240);
   for (quint32 i = 0; i < 30; ++i) events->append(logtest::flagshipRecord(5, kT0 + i));
-  gCancelCollection() = true;
+  app::linkState().setCancelCollection(true);
   std::vector<KivEventRecord> read(240);
   EXPECT_TRUE(GetKivEvents(*view, read, nullptr, false, false, 0));
   EXPECT_EQ(requests().size(), 1);

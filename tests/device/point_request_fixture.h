@@ -72,7 +72,7 @@ class PointRequestTest : public ::testing::Test,
     ASSERT_TRUE(testdb::openDatabaseCopies(dir));
     installScriptedServices();
     unloadCommForm();
-    gAuditLogDownload() = false;
+    app::linkState().setAuditLogDownload(false);
 
     startDevice(static_cast<std::uint8_t>(kKivType));
     typePoints(QDir(dir.path()).filePath(QStringLiteral("kiv.mdb")), kKivType, kVersion);

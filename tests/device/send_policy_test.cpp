@@ -68,8 +68,8 @@ TEST_F(SendPolicy, ALostLoginLogsInOnceAndResendsTheRequest) {
 // change whom it logs in as or which link it talks through.
 TEST_F(SendPolicy, ALostLoginIsRenewedWithTheSessionTheDeviceWasConnectedIn) {
   ASSERT_EQ(sendOpcode(6), 0);
-  gUserName() = QStringLiteral("XYZ");
-  gPassword() = QStringLiteral("2000");
+  app::session().setUserName(QStringLiteral("XYZ"));
+  app::session().setPassword(QStringLiteral("2000"));
   releaseLinkSettings();
   gComm().TotalTimeoutConstant(0.001f);  // the program's new settings would time every reply out
   device->dropLogin();
@@ -97,7 +97,7 @@ TEST_F(SendPolicy, AFullAuditLogAtALoginAsksWhetherToDownload) {
   };
   for (const Case c : {Case{ui::Answer::Yes, 0, true}, Case{ui::Answer::No, kExchangeErrorReply, false}}) {
     device->setAuditLogFull(true);
-    gAuditLogDownload() = false;  // while it is true the link takes the error reply as success
+    app::linkState().setAuditLogDownload(false);  // while it is true the link takes the error reply as success
     messages->clear();
     messages->queueAnswer(c.answer);
     EXPECT_EQ(sendOpcode(17, bytes({'L', 'O', 'I', 0xE8, 0x03})), c.result);

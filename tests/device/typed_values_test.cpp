@@ -94,7 +94,7 @@ TEST_F(TypedValues, TheTextFormSendsTheBytesOfTheTypedList) {
 
   // Read back, the text form shows the texts given (the tag padded to its
   // length, the TLP in numbers).
-  gDisplayTLP() = 0;
+  app::options().setDisplayTlp(0);
   TLP_List back = rows;
   for (TLP_Row& row : back) row.Value.clear();
   ASSERT_EQ(kiv->GetParameterValues(back), 0);

@@ -74,7 +74,7 @@ class ParameterValueTest : public ::testing::Test {
 };
 
 TEST_F(ParameterValueTest, EveryTypeRoundTripsAtItsLimits) {
-  gDisplayTLP() = 0;
+  app::options().setDisplayTlp(0);
   for (const RoundTrip& c : kRoundTrips) {
     SCOPED_TRACE(std::string(c.type) + " " + c.bytes);
     const ValueType type = typeOf(c.type, c.length);

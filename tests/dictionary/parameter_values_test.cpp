@@ -40,7 +40,7 @@ QByteArray write(const char* type, qint16 length, const QString& value, int size
 
 // The display option for one test, in a program context of the test's own.
 struct DisplayTlp {
-  explicit DisplayTlp(qint16 mode) { gDisplayTLP() = mode; }
+  explicit DisplayTlp(qint16 mode) { app::options().setDisplayTlp(mode); }
   testctx::ScopedTestContext context;
 };
 

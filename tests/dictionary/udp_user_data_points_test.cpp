@@ -77,7 +77,7 @@ TEST_F(UserDataPoints, TheShutDownSweepRemovesOnlyThisInstancesFiles) {
 }
 
 TEST_F(UserDataPoints, WithoutTheTemplateTheCollectionExistsWithoutScratchDatabase) {
-  gTemplateDbFile() = path(QStringLiteral("missing.mdb"));
+  app::files().setTemplateDbFile(path(QStringLiteral("missing.mdb")));
   clsUserDataPoints points;
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("Error 53\n")));

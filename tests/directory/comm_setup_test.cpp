@@ -28,12 +28,10 @@ class CommSetupTest : public DirectoryTest {
         "  (12, 'Network', 240, 240, 3, 1, -1, 19200, NULL, 0, NULL, NULL, 3, 0, 3, 0, '10.1.2.3', NULL, 1, 3),"
         "  (13, 'Far port', 240, 240, 3, 1, 7, 19200, NULL, 0, NULL, NULL, 3, 0, 3, 0, NULL, NULL, 1, 4);"));
     commForm();
-    gNumModems() = 2;
-    gModemNames() = QStringList{QStringLiteral("Modem A"), QStringLiteral("Modem B")};
+    app::linkState().setModems(QStringList{QStringLiteral("Modem A"), QStringLiteral("Modem B")});
   }
   void TearDown() override {
-    gNumModems() = 0;
-    gModemNames().clear();
+    app::linkState().setModems({});
     DirectoryTest::TearDown();
   }
 

@@ -208,8 +208,7 @@ TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
     addPort(3, QStringLiteral("/dev/ttyTest3"));
     entry(17, 1, QString::fromLatin1(c.setup));
     commForm();
-    gNumModems() = c.modems;
-    gModemNames() = c.modems ? QStringList{QStringLiteral("Modem A")} : QStringList{};
+    app::linkState().setModems(c.modems ? QStringList{QStringLiteral("Modem A")} : QStringList{});
     gComm().BaudRate(2400);
     gComm().TcpIpAddress(QStringLiteral("before"));
     EXPECT_FALSE(connect(c.kivId)) << c.text;
@@ -221,8 +220,7 @@ TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
     EXPECT_EQ(gComm().BaudRate(), 2400);
     EXPECT_EQ(gComm().TcpIpAddress(), "before");
     EXPECT_EQ(kiv.identifications, 0);
-    gNumModems() = 0;
-    gModemNames().clear();
+    app::linkState().setModems({});
     TearDown();
   }
 }

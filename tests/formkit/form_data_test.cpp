@@ -223,7 +223,7 @@ TEST_F(FormData, ARefreshListReadsEachParameterOnceAndFillsOnlyItsControls) {
 }
 
 TEST_F(FormData, ToolTipsNameTheTlpAndTheSelectingValue) {
-  gShowTlpToolTip() = true;
+  app::options().setShowTlpToolTip(true);
   BoundForm* f = form(1);
   f->addCheckBox(QStringLiteral("CheckBox"), 0, QStringLiteral("200.3.4.4"));
   f->addCheckBox(QStringLiteral("CheckBox"), 1, QStringLiteral("200.12.255.3"));

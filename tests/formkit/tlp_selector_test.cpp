@@ -119,7 +119,7 @@ class TlpSelector : public ::testing::Test {
     ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
     messages = ui::installScriptedInteraction();
     openProgramDatabases(dir.path());
-    gDisplayTLP() = 2;
+    app::options().setDisplayTlp(2);
     TlpSelectorHost host;
     host.accessLevel = [this] { return accessLevel; };
     host.showAllOption = [this] { return showAll; };
@@ -242,7 +242,7 @@ TEST_F(TlpSelector, PickListOffersItsPointTypesAndParametersWithTags) {
 TEST_F(TlpSelector, ANamedTextComesBackInTheNamedForm) {
   view.dictionary(2, "1.20");
   view.config.counts = {{3, 3}};
-  gDisplayTLP() = 1;
+  app::options().setDisplayTlp(1);
   const QString named = FormFuncs::TLPtoString(&view, TLPRecord{3, 1, 14});
   ASSERT_NE(named, QStringLiteral("Undefined"));
   EXPECT_EQ(run(QStringLiteral("3, 1, 14"), 25, [](frmTLP& f) { press(f, 0); }), named);
@@ -366,7 +366,7 @@ TEST_F(TlpSelector, FstExtrasOfTheFlowValues) {
     const char* tlp;
   } const cases[] = {{1, "FLW 1, DENSITY"}, {2, "10, 0, 24"}};
   for (const Case& c : cases) {
-    gDisplayTLP() = c.display;
+    app::options().setDisplayTlp(c.display);
     QString tlp, access, dataType, recalc;
     QList<int> parameters;
     const QString result = run(QStringLiteral("10, 0, 24"), -5, [&](frmTLP& f) {

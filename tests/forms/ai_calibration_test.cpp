@@ -520,8 +520,8 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
       {"template missing", "copying the template",
        [](const QString&) -> std::function<void()> {
          const QString saved = gTemplateDbFile();
-         gTemplateDbFile() = saved + QStringLiteral(".missing");
-         return [saved] { gTemplateDbFile() = saved; };
+         app::files().setTemplateDbFile(saved + QStringLiteral(".missing"));
+         return [saved] { app::files().setTemplateDbFile(saved); };
        }},
       {"device header unread", "writing the device header",
        [this](const QString&) -> std::function<void()> {
@@ -538,8 +538,8 @@ TEST_F(AiCalibration, EachReportFailureIsShownWithItsStepAndTheCalibrationGoesOn
            db::Connection c(spoilt);
            c.execute(QStringLiteral("DROP TABLE tMeterCalibrationHeader"));
          }
-         gTemplateDbFile() = spoilt;
-         return [saved] { gTemplateDbFile() = saved; };
+         app::files().setTemplateDbFile(spoilt);
+         return [saved] { app::files().setTemplateDbFile(saved); };
        }},
       {"a folder of that name", "copying the template",
        [](const QString& report) -> std::function<void()> {

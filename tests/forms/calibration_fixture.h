@@ -100,7 +100,7 @@ class CalibrationFormsTest : public FormsTest {
         window->registry().addWindow(recording);
       }
     }
-    gUserName() = QStringLiteral("LOI");
+    app::session().setUserName(QStringLiteral("LOI"));
   }
 
   void TearDown() override {

@@ -590,7 +590,7 @@ TEST_F(CalibrationRunTest, TheFlagshipEventIsEighteenBytes) {
 
 TEST_F(CalibrationRunTest, TheEventsOfThe237AreTwentyTwoBytesWithTheOperator) {
   connect237();
-  gUserName() = QStringLiteral("JO");
+  app::session().setUserName(QStringLiteral("JO"));
   CalibrationRun run(handOver());
   ASSERT_TRUE(play(run, kCalCalibrate, 3, 1, 5, {{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}}));
   // Off scan (bit 7), calibrate mode, steps through the value and type, end, back on scan.
@@ -888,7 +888,7 @@ class CalibrationRecordsTest : public CalibrationRunTest {
     store->setValue(103, 0, 13, floatBytes(0));
     store->setValue(103, 0, 17, floatBytes(250));
     begin();
-    gUserName() = QStringLiteral("LOI");
+    app::session().setUserName(QStringLiteral("LOI"));
   }
 
   // A report file made as the calling forms make it, handed to a run.
@@ -1072,7 +1072,7 @@ TEST_F(CalibrationRecordsTest, AMidSeriesMeterOnASensorKeepsItsRunItsCompanionAn
   connect({10, QStringLiteral("1.20")}, {{3, 1}, {40, 1}, {46, 1}, {47, 1}});
   place({{4, 3}});
   begin();
-  gUserName() = QStringLiteral("LOI");
+  app::session().setUserName(QStringLiteral("LOI"));
   const QString file = path("mid.960");
   runOnce(withReport(file, 46, 1), kCalVerify, 40, 2, {{A, "1"}});
   EXPECT_EQ(snapshotPoints(file), QStringList({"15,1", "40,1", "46,1", "47,1"}));

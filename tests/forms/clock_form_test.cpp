@@ -242,7 +242,7 @@ TEST_F(ClockFormTest, AFallbackDateIsNeverSent) {
 TEST_F(ClockFormTest, AutoScanFollowsTheDeviceClockAndDefersStopAndCancelInATick) {
   frmKIVClock* f = openClock("960l-clock");
   ASSERT_TRUE(f);
-  gAutoUpdateInterval() = 1000.0f;
+  app::options().setAutoUpdateInterval(1000.0f);
   f->cmdButton_Click(PointForm::kButtonAutoScan);
   EXPECT_EQ(f->cmdButton(PointForm::kButtonAutoScan).Caption(), QStringLiteral("St&op Scan"));
   EXPECT_FALSE(f->cmdButton(kButtonOK).Enabled());

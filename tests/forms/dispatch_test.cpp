@@ -70,7 +70,7 @@ TEST_F(FormDispatch, TheDispatcherOpensTheFormModallyOnTheActiveViewsPoint) {
 TEST_F(FormDispatch, AUserWithoutWriteAccessGetsAReadOnlyForm) {
   std::shared_ptr<clsView> view = openFile();
   ASSERT_TRUE(view);
-  gScreenAccess()[1][1] = 5;  // writing analog inputs needs level 5
+  app::session().setScreenAccess(1, 1, 5);  // writing analog inputs needs level 5
   bool seen = false;
   whenShown(kSlotAnalogInput960, [&](PointForm& f) {
     seen = true;

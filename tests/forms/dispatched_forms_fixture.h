@@ -29,8 +29,8 @@ class DispatchedFormsTest : public shelltest::ShellFixture {
     makeWindow();
     registerPointForms(window->screenForms());
     window->screenForms().fill();
-    for (auto& row : gScreenAccess()) row.fill(0);
-    gAccessLevel() = 3;
+    for (int row = 0; row < 2; ++row) for (int sf = 0; sf < app::kScreenFunctionCount; ++sf) app::session().setScreenAccess(row, sf, 0);
+    app::session().setAccessLevel(3);
   }
 
   // The form the dispatcher opened in a slot, while it is open.

@@ -90,7 +90,7 @@ TEST_F(Inputs960File, TheThermocoupleFormTakesTheSlotsModuleFromTheFileAndSavesW
 
 TEST_F(Inputs960File, AUserWithoutWriteAccessGetsAReadOnlySystemInputForm) {
   ASSERT_TRUE(openFile());
-  gScreenAccess()[1][kSystemInputs] = 5;
+  app::session().setScreenAccess(1, kSystemInputs, 5);
   bool seen = false;
   whenShown(kSlotSystemAnalogInput960, [&](PointForm& f) {
     seen = true;

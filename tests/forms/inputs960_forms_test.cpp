@@ -556,7 +556,7 @@ TEST_F(Inputs960, TheSystemInputFormOffersNoCopyOrPaste) {
 
 TEST_F(Inputs960, StopScanDuringASlowUpdateStopsAtTheNextTick) {
   connectInputs(6, "3.30");
-  gAutoUpdateInterval() = 1000.0f;
+  app::options().setAutoUpdateInterval(1000.0f);
   auto* f = open<frmSystemAnalogInput_960>();
   ASSERT_TRUE(f);
   f->cmdButton_Click(PointForm::kButtonAutoScan);
@@ -575,7 +575,7 @@ TEST_F(Inputs960, StopScanDuringASlowUpdateStopsAtTheNextTick) {
 
 TEST_F(Inputs960, ClosingDuringATickClosesTheFormWhenTheTickEnds) {
   connectInputs(6, "3.30");
-  gAutoUpdateInterval() = 1000.0f;
+  app::options().setAutoUpdateInterval(1000.0f);
   auto* f = open<frmSystemAnalogInput_960>();
   ASSERT_TRUE(f);
   ui::FormRef<PointForm> ref(f);
@@ -632,7 +632,7 @@ TEST_F(Inputs960, TheScanPeriodTakesOneDecimalSeparatorOfTheLocale) {
 
 TEST_F(Inputs960, AReadOnlyFormStaysReadOnlyAndWritesNothing) {
   connectInputs(6, "3.30");
-  gAutoUpdateInterval() = 1000.0f;
+  app::options().setAutoUpdateInterval(1000.0f);
   for (int kind = 0; kind < 3; ++kind) {
     SCOPED_TRACE(kind);
     PointForm* f = kind == 0 ? static_cast<PointForm*>(open<frmPulseInput_960>(1, true))

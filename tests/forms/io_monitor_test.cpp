@@ -29,7 +29,7 @@ class IoMonitorTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     FormServices::setActiveChildForm(testsvc::activeForm([this] { return active; }));
-    gAutoUpdateInterval() = 1000.0f;
+    app::options().setAutoUpdateInterval(1000.0f);
   }
   void TearDown() override {
     if (frmIoMonitor* m = frmIoMonitor::loaded()) {
@@ -243,7 +243,7 @@ TEST_F(IoMonitorTest, NoReadsWhileInactivePausedOrStopped) {
   const int count = m->updateCount();
   runFor(3000);
   EXPECT_EQ(m->updateCount(), count);
-  gAutoUpdateInterval() = 500.0f;
+  app::options().setAutoUpdateInterval(500.0f);
   m->cmdButton_Click(1);
   EXPECT_EQ(m->pollTimer().interval(), 500);
   runFor(1100);

@@ -493,7 +493,7 @@ TEST_F(MeterCalibration, DoneDuringAnAutoScanTickClosesWhenTheTickEnds) {
   MeterCalibrationForm* f = openSlot(62);
   ASSERT_TRUE(f);
   ui::FormRef<MeterCalibrationForm> ref(f);
-  gAutoUpdateInterval() = 100;
+  app::options().setAutoUpdateInterval(100);
   f->cmdButtonClick(MeterCalibrationForm::kAutoScan);
   EXPECT_FALSE(enabled(*f, MeterCalibrationForm::kUpdate));
   // Done while a tick waits for the device's reply.

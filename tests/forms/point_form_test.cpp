@@ -46,7 +46,7 @@ class PointFormSkeleton : public FormsTest {
 };
 
 TEST_F(PointFormSkeleton, AutoScanReadsAtTheOptionsIntervalAndLocksTheEditingButtons) {
-  gAutoUpdateInterval() = 2000.4f;
+  app::options().setAutoUpdateInterval(2000.4f);
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
   f->cmdButton_Click(PointForm::kButtonAutoScan);
@@ -84,7 +84,7 @@ TEST_F(PointFormSkeleton, AutoScanReadsAtTheOptionsIntervalAndLocksTheEditingBut
 }
 
 TEST_F(PointFormSkeleton, AScanTickWhileAnotherExchangeWaitsIsSkippedQuietly) {
-  gAutoUpdateInterval() = 1000.0f;
+  app::options().setAutoUpdateInterval(1000.0f);
   auto* f = open<frmAnalogOutput_960>();
   ASSERT_TRUE(f);
   f->cmdButton_Click(PointForm::kButtonAutoScan);

@@ -176,8 +176,8 @@ TEST_F(RtdForm, TheScreenFunctionOfRtdInputsOpensTheFormOnEachFlagshipType) {
   }
   // The dispatcher opens it modally on the active view's point.
   connectTo(15, "1.20");
-  for (auto& row : gScreenAccess()) row.fill(0);
-  gAccessLevel() = 3;
+  for (int row = 0; row < 2; ++row) for (int sf = 0; sf < app::kScreenFunctionCount; ++sf) app::session().setScreenAccess(row, sf, 0);
+  app::session().setAccessLevel(3);
   auto* screen = dynamic_cast<PointScreen*>(window->registry().form(kSlotRtd960));
   ASSERT_TRUE(screen);
   bool seen = false;
@@ -468,8 +468,8 @@ TEST_F(RtdForm, AFailedDeviceHeaderIsReportedAndLeavesNoCopyOfTheTemplate) {
            db::Connection c(spoilt);
            c.execute(QStringLiteral("DROP TABLE tKivHeader"));
          }
-         gTemplateDbFile() = spoilt;
-         return [saved] { gTemplateDbFile() = saved; };
+         app::files().setTemplateDbFile(spoilt);
+         return [saved] { app::files().setTemplateDbFile(saved); };
        }},
   };
   for (const Case& c : cases) {

@@ -16,10 +16,10 @@ void FstBuild::SetUp() {
   ASSERT_TRUE(testdb::copyBuiltDatabases(dir.path()));
   openProgramDatabases(dir.path());
   installScriptedServices();
-  gUserName() = QStringLiteral("LOI");
-  gPassword() = QStringLiteral("1000");
-  gAccessLevel() = 3;
-  gDisplayTLP() = 2;
+  app::session().setUserName(QStringLiteral("LOI"));
+  app::session().setPassword(QStringLiteral("1000"));
+  app::session().setAccessLevel(3);
+  app::options().setDisplayTlp(2);
 }
 
 void FstBuild::TearDown() {

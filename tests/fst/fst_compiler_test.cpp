@@ -266,7 +266,7 @@ TEST_F(FstBuild, OnlineOlderControllersAddressParametersByMemory) {
   EXPECT_EQ(cell(3, fst::kColArg1), QStringLiteral("7, 0, 236"));
   EXPECT_EQ(cell(4, fst::kColArg1), QStringLiteral("10, 1, 23"));
   EXPECT_EQ(cell(5, fst::kColArg1).toStdString(), ai);
-  gDisplayTLP() = 1;
+  app::options().setDisplayTlp(1);
   ASSERT_TRUE(decode(code));
   EXPECT_EQ(cell(4, fst::kColArg1), QStringLiteral("FLW 2, ZF"));
 }

@@ -68,7 +68,7 @@ TEST_F(FstBuild, ArgumentsDecodeByKindAndDeviceType) {
       connect(c.persona);
       connected = c.persona;
     }
-    gDisplayTLP() = c.displayTlp;
+    app::options().setDisplayTlp(c.displayTlp);
     messages->clear();
     EXPECT_EQ(decode(c.code), c.ok) << listing.text().toStdString();
     EXPECT_EQ(messages->texts().join(QLatin1Char('|')).toStdString(), c.messages);
@@ -143,7 +143,7 @@ TEST_F(FstBuild, AddressesInAConfigurationFileShowUndefined) {
   cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
   ASSERT_EQ(opened.result, 0);
   openEditor(opened.view);
-  gDisplayTLP() = 1;
+  app::options().setDisplayTlp(1);
   EXPECT_TRUE(decode("17 10 00 70 00 00 17 10 04 70 00 00 17 10 08 70 00 00 20"));
   EXPECT_EQ(messages->texts().join(QLatin1Char('|')).toStdString(),
             "Unable to convert Memory Address to TLP when OFF-LINE.\nTLP(s) will be displayed as UNDEFINED.");

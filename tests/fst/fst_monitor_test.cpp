@@ -43,7 +43,7 @@ class FstMonitorTest : public FstBuild {
   void SetUp() override {
     FstBuild::SetUp();
     FormServices::setActiveChildForm(testsvc::activeForm([this] { return active; }));
-    gAutoUpdateInterval() = 1000.0f;
+    app::options().setAutoUpdateInterval(1000.0f);
   }
   void TearDown() override {
     closeMonitor();

@@ -32,8 +32,8 @@ class HistorySelect452 : public HistoryTest {
   void SetUp() override {
     HistoryTest::SetUp();
     // The start-up's access table: every screen open to the user's level.
-    for (auto& row : gScreenAccess()) row.fill(0);
-    gAccessLevel() = 3;
+    for (int row = 0; row < 2; ++row) for (int sf = 0; sf < app::kScreenFunctionCount; ++sf) app::session().setScreenAccess(row, sf, 0);
+    app::session().setAccessLevel(3);
   }
   // A persona's device with its history points and tags, and the program's registry.
   void connect(const char* name, const std::vector<std::pair<int, int>>& counts = {}) {
@@ -364,7 +364,7 @@ TEST_F(HistorySelect452, RefusedTagsLeaveThePointsOwnNames) {
 
 TEST_F(HistorySelect452, AUserBelowTheHistoryPointsReadLevelGetsNothing) {
   connect("452");
-  gScreenAccess()[0][kHistoryPointsScreenFunction] = 4;
+  app::session().setScreenAccess(0, kHistoryPointsScreenFunction, 4);
   EXPECT_FALSE(open({}));
   EXPECT_TRUE(sim->requests().isEmpty());
   EXPECT_EQ(selectForm(), nullptr);

@@ -60,7 +60,7 @@ TEST_P(ErrorReplyTest, IsClassifiedAndNeverRetried) {
   const ErrorReplyCase c = GetParam();
   ASSERT_TRUE(openTcp());
   gComm().NumRetries(3);
-  gAuditLogDownload() = c.auditLogDownload;
+  app::linkState().setAuditLogDownload(c.auditLogDownload);
   sim->setErrorReply(static_cast<std::uint8_t>(c.opcode), c.code);
   const QStringList before = statusTexts();
   EXPECT_EQ(exchange(static_cast<std::uint8_t>(c.opcode)), c.result);
@@ -76,7 +76,7 @@ TEST_P(ErrorReplyTest, IsClassifiedAndNeverRetried) {
     EXPECT_TRUE(after.isEmpty());
     EXPECT_TRUE(linesOfKind(kDebugText).empty());
   }
-  gAuditLogDownload() = false;
+  app::linkState().setAuditLogDownload(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +196,7 @@ TEST_F(LinkTest, CancelInTheConnectProgressWindowEndsTheExchange) {
 }
 
 TEST_F(LinkTest, NothingReachesAClosedMonitor) {
-  gCommMonitorOpen() = false;
+  app::linkState().setCommMonitorOpen(false);
   ASSERT_TRUE(openTcp());
   sim->setErrorReply(180, 6);
   EXPECT_EQ(exchange(180), 255);

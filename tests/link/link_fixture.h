@@ -65,7 +65,7 @@ class LinkTest : public ::testing::Test,
     setLinkDialogs(dialogs);
     monitor = std::make_shared<RecordingMonitor>();
     setCommMonitor(monitor);
-    gCommMonitorOpen() = true;
+    app::linkState().setCommMonitorOpen(true);
     sim = std::make_unique<kivsim::Simulator>();
   }
 

@@ -218,7 +218,7 @@ TEST_F(MonitorTest, LinesWhileClosedAreDroppedAndClosingDiscardsTheLog) {
 }
 
 TEST_F(MonitorTest, NothingIsRecordedWhileTheFlagIsDown) {
-  gCommMonitorOpen() = false;
+  app::linkState().setCommMonitorOpen(false);
   monitor->UpdateDebug(kDebugSent, {}, {});
   logLine(kDebugSent, hex("01"));
   EXPECT_EQ(monitor->Text(), QString());

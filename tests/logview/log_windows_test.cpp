@@ -53,7 +53,7 @@ class LogWindows : public ShellFixture, public testsim::SimSession {
       }
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
-    gAuditLogDownload() = false;
+    app::linkState().setAuditLogDownload(false);
     ShellFixture::TearDown();
     endSession();
   }
@@ -489,7 +489,7 @@ TEST_F(LogWindows, ClearAuditsAsksAndIsForLevelFiveOnly) {
       {5, ui::Answer::OK, true, true},
   };
   for (const Case& c : cases) {
-    gAccessLevel() = c.level;
+    app::session().setAccessLevel(c.level);
     sim->clearRequests();
     window->mnuViewAuditLog_Click(1);
     settle();

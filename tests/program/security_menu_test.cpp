@@ -35,9 +35,9 @@ TEST_F(SecurityMenu, UtilitiesSecurityOpensTheAccountsEditorByTheUsersLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     closeEveryScreen();
-    gScreenAccess()[0][kSecurityScreenFunction] = 2;
-    gScreenAccess()[1][kSecurityScreenFunction] = 4;
-    gAccessLevel() = c.userLevel;
+    app::session().setScreenAccess(0, kSecurityScreenFunction, 2);
+    app::session().setScreenAccess(1, kSecurityScreenFunction, 4);
+    app::session().setAccessLevel(c.userLevel);
     bool seen = false;
     bool readOnly = false;
     bool modal = false;

@@ -33,7 +33,7 @@ class CalDialog : public shelltest::ShellFixture {
     makeComposedWindowOnDatabases();
     // The device type names, as the program's start-up reads them.
     DbSupport::LoadKivTypeNames();
-    gUserName() = QStringLiteral("LOI");
+    app::session().setUserName(QStringLiteral("LOI"));
   }
   void TearDown() override {
     if (frmCalibrationReport_960* d = dialog()) d->Unload();

@@ -79,7 +79,7 @@ class CalReportTest : public ::testing::Test,
     installScriptedServices();
     settingsBefore_ = app::settingsFile();
     app::setSettingsFile(path(QStringLiteral("settings.ini")));
-    gUserName() = QStringLiteral("LOI");
+    app::session().setUserName(QStringLiteral("LOI"));
     // The device type names, as the program's start-up reads them.
     DbSupport::LoadKivTypeNames();
   }

@@ -144,7 +144,7 @@ class ModelKinds : public EfmTest, public ::testing::WithParamInterface<ModelCas
 
 TEST_P(ModelKinds, AreWorkedOutFromTheFile) {
   const ModelCase& c = GetParam();
-  gDisplayTLP() = 2;  // TLPs as numbers
+  app::options().setDisplayTlp(2);  // TLPs as numbers
   // A type 4 device's V-Cone firmware shows in its part number.
   const QString part = c.kivType == 4 ? QStringLiteral("W68216") : QString();
   ConfigFileBuilder file = efmFile(c.kivType, QString::fromLatin1(c.version), QStringLiteral("North Well"), part);
@@ -195,7 +195,7 @@ class VconeSearch : public EfmTest, public ::testing::WithParamInterface<VconeCa
 
 TEST_P(VconeSearch, NamesTheRunsOwnPoint) {
   const VconeCase& c = GetParam();
-  gDisplayTLP() = c.displayTlp;
+  app::options().setDisplayTlp(c.displayTlp);
   ConfigFileBuilder file = efmFile(6, QStringLiteral("3.30"));
   flagshipRun(file, 113, 1);
   if (!c.searchPoints.empty()) file.configByte(61 - 35, static_cast<std::uint8_t>(c.searchPoints.size()));
@@ -220,7 +220,7 @@ TEST_F(EfmTest, TheVconeFirmwarePartIsASetting) {
 // --- GetReportData -------------------------------------------------------------------
 
 TEST_F(EfmTest, ReportDataGivesTwoParametersARowAndAnOddListLeavesTheLastRightHalfEmpty) {
-  gDisplayTLP() = 2;
+  app::options().setDisplayTlp(2);
   ConfigFileBuilder file = efmFile(3, QStringLiteral("1.10"));
   olderMeter(file, "0");
   file.value(7, 2, 23, "1.5").value(7, 2, 24, "0.25");
@@ -237,7 +237,7 @@ TEST_F(EfmTest, ReportDataGivesTwoParametersARowAndAnOddListLeavesTheLastRightHa
 }
 
 TEST_F(EfmTest, ADecimalItemNamesAParameterOfAnotherPointTypeAtTheSamePointNumber) {
-  gDisplayTLP() = 2;
+  app::options().setDisplayTlp(2);
   ConfigFileBuilder file = efmFile(3, QStringLiteral("1.10"));
   olderMeter(file, "0");
   file.value(15, 2, 10, "11");
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Efm, ReportNames, ::testing::ValuesIn(kNames),
 // --- ParameterValue -------------------------------------------------------------------
 
 TEST_F(EfmTest, ParameterValuesAreFormattedByTheirDataTypeAndAMissingRowKeepsThePlaceholder) {
-  gDisplayTLP() = 2;
+  app::options().setDisplayTlp(2);
   ConfigFileBuilder file = efmFile(3, QStringLiteral("1.10"));
   olderMeter(file, "0");
   file.value(7, 2, 23, "0.90000004");  // FL

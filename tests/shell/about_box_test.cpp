@@ -33,10 +33,10 @@ TEST_F(AboutBoxTest, EachIdentityShowsItsParts) {
   };
   const Case cases[] = {{0, true, true, true}, {1, false, true, false}, {2, false, false, true}, {3, false, true, false}};
   ui::setAppTitle(QStringLiteral("VANTREL 960"));
-  gAppVersion() = QStringLiteral("1.02C");
+  app::files().setAppVersion(QStringLiteral("1.02C"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.identity);
-    gAppTypeId() = c.identity;
+    app::options().setAppTypeId(c.identity);
     frmAbout box;
     box.Load();
     EXPECT_EQ(box.picIcon().Visible(), c.logo);

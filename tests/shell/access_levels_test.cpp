@@ -63,7 +63,7 @@ TEST_F(AccessLevels, TheTableTakesEachScreenFunctionsLastRowAndSkipsTheOthers) {
   EXPECT_TRUE(messages->texts().isEmpty());
 
   // A reload keeps what no row names; a load that fails is reported and changes nothing.
-  gScreenAccess()[0][2] = 3;
+  app::session().setScreenAccess(0, 2, 3);
   LoadVantrelSecurityDef();
   EXPECT_EQ(gScreenAccess()[0][2], 3);
   gcnSecurityDB().execute(QStringLiteral("DROP TABLE tMenu"));
@@ -97,7 +97,7 @@ TEST_P(DispatchByLevels, RefusesOrOpensReadOnlyOrFully) {
   menuRows(QString::fromLatin1(c.rows));
   closeEveryScreen();
   LoadVantrelSecurityDef();
-  gAccessLevel() = c.userLevel;
+  app::session().setAccessLevel(c.userLevel);
   view = openOnlineView(6);
   window->ShowTheForm(1, 2);
   auto& form = dynamic_cast<shelltest::RecordingScreenForm&>(*window->screenForms().form(28));
@@ -146,7 +146,7 @@ TEST_P(MenuSecurity, DisablesWhatTheUsersLevelDoesNotReach) {
   const SecurityCase& c = GetParam();
   topRows(c.missingTop);
   menuRows(QString::fromLatin1(c.row));
-  gAccessLevel() = c.userLevel;
+  app::session().setAccessLevel(c.userLevel);
   ui::MenuItem& ai = window->menu(QStringLiteral("mnuConfigureIO")).item(1);
   ai.setEnabled(c.itemOn);
   ai.setVisible(c.itemShown);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MenuSecurity, ::testing::ValuesIn(kSecurity),
 TEST_F(AccessLevels, AHiddenItemIsLeftAsItWas) {
   topRows();
   menuRows(QStringLiteral("(1, 10, 'AI', 1, 1, '', 0, 4, 5)"));
-  gAccessLevel() = 3;
+  app::session().setAccessLevel(3);
   ui::MenuItem& ai = window->menu(QStringLiteral("mnuConfigureIO")).item(1);
   ai.setEnabled(true);
   ai.setVisible(false);
@@ -177,7 +177,7 @@ TEST_F(AccessLevels, AHiddenItemIsLeftAsItWas) {
 
 TEST_F(AccessLevels, WithoutTheLevelsTheScreensPastTheDispatcherAreClosed) {
   gcnSecurityDB().execute(QStringLiteral("DROP TABLE tMenu"));
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   for (const char* name : {"mnuKivDisplay", "mnuM1", "mnuM2"})
     for (ui::MenuItem* item : window->menu(QString::fromLatin1(name)).Items()) {
       item->setVisible(true);
@@ -216,7 +216,7 @@ class RegulatorRules : public AccessLevels, public ::testing::WithParamInterface
 TEST_P(RegulatorRules, ByDeviceTypeAndLevel) {
   const RegulatorCase& c = GetParam();
   topRows();
-  gAccessLevel() = c.userLevel;
+  app::session().setAccessLevel(c.userLevel);
   view = openOnlineView(c.kivType);
   ui::Menu& meter = window->menu(QStringLiteral("mnuMeter"));
   for (int i = 9; i <= 13; ++i) {

@@ -246,7 +246,7 @@ TEST_F(CommandLineRun, AFailedConnectEndsTheProgramBeforeALaterSaveWithAFailureS
 
 TEST_F(CommandLineRun, SaveBelowAccessLevelThreeWarnsAndTheProgramGoesOn) {
   openView(6);
-  gAccessLevel() = 2;
+  app::session().setAccessLevel(2);
   run({QStringLiteral("/SAVE:") + path(QStringLiteral("x.960"))});
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_EQ(messages->messages[0].text,

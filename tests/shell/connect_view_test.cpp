@@ -265,7 +265,7 @@ TEST_F(ConnectViewTest, TheAuditLogFollowsOnlyASuccessfulConnectOnItsView) {
   ASSERT_NE(deadPort, 0);
   tcpEntry(8, deadPort);
   start();
-  gAuditLogDownload() = true;
+  app::linkState().setAuditLogDownload(true);
   ASSERT_TRUE(window->ConnectToKiv(17, 0, 0));
   ASSERT_EQ(services->auditDownloads.size(), 1u);
   EXPECT_EQ(services->auditDownloads[0], gViews().ActiveView());

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, DispatchTable, ::testing::ValuesIn(kCases));
 
 TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
   const auto view = openView(6);
-  gScreenAccess()[1][1] = 4;  // readable, not writable
+  app::session().setScreenAccess(1, 1, 4);  // readable, not writable
   window->ShowTheForm(1, 3);
   RecordingScreenForm& form = formOf(28);
   EXPECT_EQ(form.showCount, 1);
@@ -159,7 +159,7 @@ TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
   EXPECT_EQ(form.mParentView, view);
   EXPECT_TRUE(form.mReadOnly);
 
-  gScreenAccess()[1][1] = 3;
+  app::session().setScreenAccess(1, 1, 3);
   window->mCommandLinePoint = 9;
   window->ShowTheForm(1, 3);
   EXPECT_EQ(form.lastPointNumber, 9);
@@ -168,7 +168,7 @@ TEST_F(Dispatch, DialogsOpenModalOnThePointWithTheViewAndTheWriteLevel) {
 
 TEST_F(Dispatch, AReadLevelNotReachedOpensNothing) {
   openView(6);
-  gScreenAccess()[0][1] = 4;
+  app::session().setScreenAccess(0, 1, 4);
   window->ShowTheForm(1);
   EXPECT_TRUE(shownForms().isEmpty());
   EXPECT_TRUE(messages->texts().isEmpty());
@@ -197,7 +197,7 @@ TEST_F(Dispatch, DeviceInformationFromThePopupOpensOnItsSecondTab) {
 TEST_F(Dispatch, TheModuleViewOfTheTreeWindowOpensWithModeZero) {
   const auto view = openView(10);
   view->ConfigTree(std::make_shared<ConfigTreeWindow>());
-  gScreenAccess()[1][65] = 5;
+  app::session().setScreenAccess(1, 65, 5);
   window->ShowTheForm(65, 2, 3);
   EXPECT_EQ(services->calls, QStringList{QStringLiteral("ModuleView 1 2 0 3")});
 }
@@ -217,7 +217,7 @@ TEST_F(Dispatch, AFeaturesRouteReachesItsWindowsOpener) {
   window->registry().addScreenRoute({77, 6, own, 1, false, true, std::nullopt, QString()});
   window->registry().addScreenRoute({3, 6, own, 0, false, true, std::nullopt, QString()});
   const auto view = openView(6);
-  gScreenAccess()[1][3] = 5;  // readable, not writable
+  app::session().setScreenAccess(1, 3, 5);  // readable, not writable
   window->ShowTheForm(3, 4, 2);
   window->ShowTheForm(77, 1, 0);
   ASSERT_EQ(seen.size(), 2u);
@@ -285,7 +285,7 @@ TEST_P(UserDisplays, ADeviceDisplayNamingTheMenuItemTakesItsPlace) {
   auto data = std::make_shared<clsKivData>();
   data->as<UserDisplayTables>()->StoreKivDisplayMenuDef(c.definitions);
   view->ConfigData(data);
-  gMenuTag() = QString::fromLatin1(c.menuTag);
+  app::session().setMenuTag(QString::fromLatin1(c.menuTag));
   window->ShowTheForm(1);
   EXPECT_EQ(services->calls.join(QLatin1Char('|')), QString::fromLatin1(c.expected));
   EXPECT_EQ(formOf(28).showCount, *c.expected ? 0 : 1);

@@ -46,7 +46,7 @@ class DeviceMenus : public ShellFixture, public testsim::SimSession {
 
 TEST_F(DeviceMenus, TheDevicesDisplaysListThemselvesAndChangeTheMenus) {
   ASSERT_TRUE(connectTo("960-displays"));
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   window->EnableMenuItems();
   ui::Menu& list = menu("mnuKivDisplay");
   EXPECT_TRUE(list.item(0).Enabled());
@@ -72,7 +72,7 @@ TEST_F(DeviceMenus, TheDevicesDisplaysListThemselvesAndChangeTheMenus) {
 // earlier read.
 TEST_F(DeviceMenus, ADefinitionThatCannotBeReadStopsTheReadingButNotTheCleanUp) {
   ASSERT_TRUE(connectTo("960-displays", kivsim::refuseDisplayHeads(5)));
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   messages->clear();
   window->EnableMenuItems();
   EXPECT_TRUE(MenuSupport::topMenuVisible(*window, QStringLiteral("mnuM1_")));

@@ -32,7 +32,7 @@ class DisplayMenus : public ShellFixture {
   // Start-up, every level reached, and an online device of type 6 with these displays.
   std::shared_ptr<DeviceData> start(qint16 viewType = 1, qint16 kivType = 6, const char* version = "3.30") {
     EXPECT_TRUE(startUp());
-    gAccessLevel() = 5;
+    app::session().setAccessLevel(5);
     services = std::make_shared<RecordingDisplays>();
     giveOpener(window->registry(), win::frmDisplay960, [displays = services](const WindowOpenRequest& r) {
       displays->opened << QStringLiteral("%1 %2").arg(r.args.value(0).toInt()).arg(r.args.value(1).toInt());
@@ -228,7 +228,7 @@ class DefinitionCounts : public DisplayMenus, public ::testing::WithParamInterfa
 TEST_P(DefinitionCounts, ByDeviceTypeVersionAndPoints) {
   const CountCase& c = GetParam();
   EXPECT_TRUE(startUp());
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   auto data = std::make_shared<DeviceData>();
   data->KivProtocolVersion = QString::fromLatin1(c.version);
   auto source = std::make_shared<CountingSource>();
@@ -322,7 +322,7 @@ TEST_F(DisplayMenus, BelowTheDisplayListsReadLevelDisplaysAreShownButNotOpened) 
   data->displays[0] = {254, QStringLiteral("Overview"), QStringLiteral("A:M1.S1:Site.Pumps")};
   gcnSecurityDB().execute(QStringLiteral("UPDATE tMenu SET ReadLevel = 4 WHERE ParentID = 8 AND \"Index\" = 5"));
   LoadVantrelSecurityDef();  // as the level editor does after saving
-  gAccessLevel() = 3;
+  app::session().setAccessLevel(3);
   window->EnableMenuItems();
   EXPECT_TRUE(topVisible("mnuM1_"));
   EXPECT_TRUE(menu("mnuM1").item(1).Visible());
@@ -334,7 +334,7 @@ TEST_F(DisplayMenus, BelowTheDisplayListsReadLevelDisplaysAreShownButNotOpened) 
   window->mnuKivDisplay_Click(1);
   EXPECT_TRUE(services->opened.isEmpty());
 
-  gAccessLevel() = 4;
+  app::session().setAccessLevel(4);
   window->EnableMenuItems();
   EXPECT_TRUE(menu("mnuM1").item(1).Enabled());
   window->mnuM1_Click(1);

@@ -227,7 +227,7 @@ TEST_F(Login, EveryControlAndCaptionShowsWholeAndReadableForEachIdentity) {
   // No picture file lies beside the test program: the built-in picture shows.
   for (const IdentityCase c : {IdentityCase{0, false}, IdentityCase{1, true}, IdentityCase{2, false},
                                IdentityCase{3, true}}) {
-    gAppTypeId() = c.identity;
+    app::options().setAppTypeId(c.identity);
     frmSplash& s = loadSplash();
     s.Setup();
     s.show();
@@ -270,7 +270,7 @@ TEST_F(Login, EveryControlAndCaptionShowsWholeAndReadableForEachIdentity) {
     s.Unload();
     flushDeletes();
   }
-  gAppTypeId() = saved;
+  app::options().setAppTypeId(saved);
 }
 
 }  // namespace

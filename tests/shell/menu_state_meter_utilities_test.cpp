@@ -209,7 +209,7 @@ class FailingCount : public CountingSource {
 
 TEST_F(MenuStateTable, AFailingCountIsReportedOnceAndTheOrificeEntriesAreOffered) {
   ASSERT_TRUE(startUp());
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   data = std::make_shared<DeviceData>();
   data->KivProtocolVersion = QStringLiteral("3.30");
   auto failing = std::make_shared<FailingCount>();

@@ -203,7 +203,7 @@ class MenuStatePass : public ShellFixture, public ::testing::WithParamInterface<
 TEST_P(MenuStatePass, FollowsTheActiveView) {
   const PassCase& c = GetParam();
   ASSERT_TRUE(startUp());
-  gAccessLevel() = 5;  // every level reached: the table shows the pass alone
+  app::session().setAccessLevel(5);  // every level reached: the table shows the pass alone
   if (c.facts.viewType != 0) {
     std::shared_ptr<ConfigDataStore> data;
     if (c.facts.data == Data::Device) {
@@ -253,7 +253,7 @@ class MenuStatePassSteps : public ShellFixture {
 
 TEST_F(MenuStatePassSteps, AFailingTestIsReportedAndTheStepsItGuardsRun) {
   ASSERT_TRUE(startUp());
-  gAccessLevel() = 5;
+  app::session().setAccessLevel(5);
   auto data = std::make_shared<DeviceData>(DeviceData::Facts::Missing);
   data->KivProtocolVersion = QStringLiteral("3.30");
   view = activeView(1, 6, data);

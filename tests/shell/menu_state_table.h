@@ -100,7 +100,7 @@ class MenuStateTable : public shelltest::ShellFixture {
   // and the view of the facts made the active one.
   void startWith(const Facts& facts) {
     ASSERT_TRUE(startUp());
-    gAccessLevel() = 5;
+    app::session().setAccessLevel(5);
     makeView(facts);
   }
 

@@ -136,7 +136,7 @@ class MenuRows : public MenusToolbar, public ::testing::WithParamInterface<MenuC
 TEST_P(MenuRows, ReachTheirScreenAndLeaveTheirTag) {
   const MenuCase& c = GetParam();
   openView(6);
-  gMenuTag() = QStringLiteral("before");
+  app::session().setMenuTag(QStringLiteral("before"));
   window->menu(QString::fromLatin1(c.menu)).raiseClick(c.index);
   EXPECT_EQ(shownForms(), *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{});
   EXPECT_EQ(gMenuTag(), QString::fromLatin1(c.tag));
@@ -245,12 +245,12 @@ TEST_F(MenusToolbar, AUserDataItemOpensOnlyADisplayFileOfTheDisplaysFolder) {
 }
 
 TEST_F(MenusToolbar, TheCommunicationsMonitorItemMarksTheMonitorOpen) {
-  gCommMonitorOpen() = false;
+  app::linkState().setCommMonitorOpen(false);
   window->menu(QStringLiteral("mnuUtilities")).raiseClick(17);
   window->menu(QStringLiteral("mnuUtilities")).raiseClick(17);
   EXPECT_TRUE(gCommMonitorOpen());
   EXPECT_EQ(services->calls.size(), 2);
-  gCommMonitorOpen() = false;
+  app::linkState().setCommMonitorOpen(false);
 }
 
 TEST_F(MenusToolbar, TheToolbarItemShowsAndHidesTheToolbar) {
@@ -313,7 +313,7 @@ class ToolbarButtons : public MenusToolbar, public ::testing::WithParamInterface
 TEST_P(ToolbarButtons, ReachTheirScreenAndCopyTheirTag) {
   const ButtonCase& c = GetParam();
   openView(6);
-  gMenuTag() = QStringLiteral("before");
+  app::session().setMenuTag(QStringLiteral("before"));
   window->Toolbar().click(c.button);
   EXPECT_EQ(shownForms(), *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{});
   EXPECT_EQ(gMenuTag(), QString::fromLatin1(c.tag));

@@ -44,8 +44,8 @@ TEST_F(OptionsDialogTest, OkStoresWhatIsShownAndRefusesAnIntervalOutOfRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gDisplayTLP() = c.displayTlp;
-    gAutoUpdateInterval() = 1000.0f;
+    app::options().setDisplayTlp(c.displayTlp);
+    app::options().setAutoUpdateInterval(1000.0f);
     app::saveSetting(QStringLiteral("Options"), QStringLiteral("DisplayTLP"), QStringLiteral("before"));
     messages->clear();
     auto* f = new frmVantrelOptions;
@@ -89,7 +89,7 @@ TEST_F(OptionsDialogTest, CancelStoresNothingAndReadOnlyStillWrites) {
   EXPECT_EQ(option("ShowAllOption"), QString());
   flushDeletes();
 
-  gShowTlpToolTip() = true;
+  app::options().setShowTlpToolTip(true);
   auto* r = new frmVantrelOptions;
   r->mReadOnly = true;
   r->fillFromOptions();

@@ -58,7 +58,7 @@ class SaveDownloadTest : public ShellFixture {
     window->registry().addWindow({win::frmDownloadConfiguration, WindowKind::Modal, kOpensForView, -1,
                                   [t = transfer](const WindowOpenRequest& r) { return t->download(r); }});
     messages->clear();
-    gAuditLogDownload() = false;
+    app::linkState().setAuditLogDownload(false);
   }
   void TearDown() override {
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);

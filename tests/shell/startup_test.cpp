@@ -129,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"1.5", 2, "Quenta 4400", "&Device"}));
 
 TEST_F(ShellFixture, WithoutSettingsTheOptionsTakeTheirDefaults) {
-  gDisplayTLP() = 2;
-  gAutoUpdateInterval() = 5;
-  gShowAllOption() = true;
-  gShowTlpToolTip() = true;
+  app::options().setDisplayTlp(2);
+  app::options().setAutoUpdateInterval(5);
+  app::options().setShowAllOption(true);
+  app::options().setShowTlpToolTip(true);
   ASSERT_TRUE(startUp());
   EXPECT_EQ(gDisplayTLP(), 1);
   EXPECT_FLOAT_EQ(gAutoUpdateInterval(), 1000.0f);

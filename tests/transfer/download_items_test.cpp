@@ -247,7 +247,7 @@ TEST_F(DownloadTest, SelectAllDeselectAllTheQuestionAndTheAccessLevel) {
     EXPECT_EQ(messages->messages.back().text.left(9), QStringLiteral("WARNING: "));
     EXPECT_EQ(messages->messages.back().defaultButton, 2);
 
-    gAccessLevel() = 0;
+    app::session().setAccessLevel(0);
     messages->clear();
     f.cmdButton_Click(0);
     EXPECT_EQ(messages->texts(),

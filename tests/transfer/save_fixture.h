@@ -103,9 +103,9 @@ class SaveTest : public ::testing::Test,
     databaseFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     openProgramDatabases(dir.path());
     installScriptedServices();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 3;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(3);
   }
 
   void TearDown() override {

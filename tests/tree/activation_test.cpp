@@ -91,7 +91,7 @@ TEST_P(Activation, OpensWhatTheNodeStandsFor) {
                          : tree->TreeView1().Nodes(QString::fromLatin1(c.key));
   ASSERT_TRUE(node);
   tree->TreeView1().setSelectedItem(node);
-  gMenuTag() = QStringLiteral("left over");
+  app::session().setMenuTag(QStringLiteral("left over"));
   tree->TreeView1_DblClick();
   QString expected = QString::fromLatin1(c.expected);
   if (expected.contains(QLatin1String("%1"))) expected = expected.arg(displays.path());

@@ -56,8 +56,8 @@ TEST_P(Logout, FollowsTheFirmwareAndTheCredentials) {
   connect("960");
   tree->BuildTree();
   view->KivProtocolVersion(QString::fromLatin1(c.version));
-  gUserName() = QString::fromLatin1(c.user);
-  gPassword() = QString::fromLatin1(c.password);
+  app::session().setUserName(QString::fromLatin1(c.user));
+  app::session().setPassword(QString::fromLatin1(c.password));
   kivDirectoryLink().setConnectedKivId(5);
   sim->clearRequests();
   tree->Unload();

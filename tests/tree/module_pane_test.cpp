@@ -246,12 +246,12 @@ class ModulePanel : public TreeTest {
     std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("237"));
     ASSERT_TRUE(p);
     p->numPoints[20] = 4;
-    gAppTypeId() = 0;
+    app::options().setAppTypeId(0);
     connect(*p);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(store->setValue(20, 3, 13, le32(5)));
     // The user may change modules (the module view's screen function).
-    gScreenAccess()[1][65] = 0;
+    app::session().setScreenAccess(1, 65, 0);
     tree->BuildTree();
     panel = tree->modulePane();
     ASSERT_TRUE(panel);
@@ -331,7 +331,7 @@ TEST_F(ModulePanel, AFailedWriteStopsTheSaveWithItsMessage) {
 }
 
 TEST_F(ModulePanel, IsReadOnlyForAUserWhoMayNotChangeModules) {
-  gScreenAccess()[1][65] = static_cast<qint16>(gAccessLevel() + 1);
+  app::session().setScreenAccess(1, 65, static_cast<qint16>(gAccessLevel() + 1));
   tree->BuildTree();
   EXPECT_TRUE(tree->modulePane()->readOnly());
 }

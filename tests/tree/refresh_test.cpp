@@ -30,7 +30,7 @@ class Refresh : public TreeTest {
     p->numPoints[kUserType] = 2;
     p->numPoints[kUserProgramPointType] = 1;
     p->tags[kUserType] = kTags.mid(0, 2);
-    gAppTypeId() = 0;
+    app::options().setAppTypeId(0);
     connect(*p);
     if (HasFatalFailure()) return;
     // The program and its display, as the device's tables hold them.

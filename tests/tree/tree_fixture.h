@@ -119,9 +119,9 @@ class TreeTest : public ::testing::Test,
     closeProgramDatabases();
     openProgramDatabases(dir.path());
     installScriptedServices();
-    gUserName() = QStringLiteral("LOI");
-    gPassword() = QStringLiteral("1000");
-    gAccessLevel() = 5;
+    app::session().setUserName(QStringLiteral("LOI"));
+    app::session().setPassword(QStringLiteral("1000"));
+    app::session().setAccessLevel(5);
     // The tree's services as the program installs them.
     composition::installTreeServices();
     services = std::make_shared<RecordingServices>();
@@ -173,7 +173,7 @@ class TreeTest : public ::testing::Test,
   void connect(const char* personaName) {
     const std::optional<kivsim::Persona> p = kivsim::namedPersona(QString::fromLatin1(personaName));
     ASSERT_TRUE(p.has_value()) << personaName;
-    gAppTypeId() = 0;
+    app::options().setAppTypeId(0);
     connect(*p);
   }
 

@@ -131,10 +131,10 @@ TEST_F(FileAccess, AFailedWriteLeavesEveryRowOfTheListAsItWas) {
 TEST_F(FileAccess, TlpValuesAreStoredAsNumbersAndShownByTheOption) {
   OpenedFile opened = open(discreteInputFile());
   TLP_List read{{125, 2, 2, {}}};
-  gDisplayTLP() = 2;
+  app::options().setDisplayTlp(2);
   ASSERT_EQ(opened.reader->GetParameterValues(read), 0);
   EXPECT_EQ(read[0].Value, QStringLiteral("122, 0, 2"));
-  gDisplayTLP() = 1;
+  app::options().setDisplayTlp(1);
   ASSERT_EQ(opened.reader->GetParameterValues(read), 0);
   EXPECT_EQ(read[0].Value, FormFuncs::TLPtoString(opened.view.get(), TLPRecord{122, 0, 2}));
   EXPECT_NE(read[0].Value, QStringLiteral("122, 0, 2"));

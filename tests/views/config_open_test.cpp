@@ -97,7 +97,7 @@ class Opening : public ViewsTest, public ::testing::WithParamInterface<OpenCase>
 
 TEST_P(Opening, LearnsTheDeviceFromTheFile) {
   const OpenCase& c = GetParam();
-  gAppTypeId() = c.appTypeId;
+  app::options().setAppTypeId(c.appTypeId);
   const QString file = c.build().write(path(QStringLiteral("case.960")));
   OpenedFile opened = openFileView(file);
   EXPECT_EQ(opened.result, c.result);

@@ -239,7 +239,7 @@ TEST_F(NewConfigForm, CloseWhileBusyOnlyAsksToCancel) {
 
 TEST_F(NewConfigForm, Identity1OpensWith2570Selected) {
   ref->Unload();
-  gAppTypeId() = 1;
+  app::options().setAppTypeId(1);
   form = new frmNewConfigFile();
   form->Load();
   ref = form;

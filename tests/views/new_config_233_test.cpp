@@ -178,7 +178,7 @@ TEST_F(NewConfig233Test, NumberOfPidsZeroAndOne) {
 }
 
 TEST_F(NewConfig233Test, Identity1MakesThe2570AndLeavesTheMx234ValuesAlone) {
-  gAppTypeId() = 1;
+  app::options().setAppTypeId(1);
   const Written w = create(choiceOf(3, IoLayout233::FourPointNoIo));
   EXPECT_EQ(w.value(15, 1, 2), QStringLiteral("2570FC"));
   EXPECT_EQ(w.value(15, 1, 24), QStringLiteral("2570"));

@@ -19,7 +19,7 @@ bool plainName(const QString& fileName) {
 
 }  // namespace
 
-QString pluginFolder() { return app::files().pluginFolder; }
+QString pluginFolder() { return app::files().pluginFolder(); }
 
 bool libraryExists(const QString& fileName) {
   const QString folder = pluginFolder();
