@@ -1,8 +1,8 @@
 // clsKiv: the device object, the one object through which the program talks
 // to a connected device: the link, the login, identification and reconnect,
 // and the configuration source (values, whole points, counts and numbering).
-// It sends every request with the reply policy and converts between the
-// device's byte layouts and the value texts of the forms. It talks through
+// It sends every request with the reply policy and numbers the points as
+// the device's I/O positions give them. It talks through
 // the link it was connected through (gComm() at the connect) with the
 // session's credentials of that time; metadata belong to its ConfigData (a
 // clsKivData). The request groups only a device answers are request modules
