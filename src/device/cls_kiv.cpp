@@ -1,5 +1,6 @@
-// clsKiv: construction with its request modules, the global device object and
-// the metadata accessors.
+// clsKiv: construction with its request modules, the global device object,
+// the metadata accessors, and the configuration source's value and point
+// requests, each a request module of its own.
 #include "device/cls_kiv.h"
 #include "app/program_context.h"
 
@@ -9,6 +10,8 @@
 #include "device/kiv_hart_map.h"
 #include "device/kiv_history_tag_requests.h"
 #include "device/kiv_log_requests.h"
+#include "device/kiv_parameter_list_requests.h"
+#include "device/kiv_point_requests.h"
 #include "device/kiv_user_data_requests.h"
 #include "device/program_user.h"
 #include "link/cls_comm.h"
@@ -73,3 +76,15 @@ std::vector<qint16>& clsKiv::hartModuleFlags() { return hartMap().hartModuleFlag
 std::vector<qint16>& clsKiv::smartModuleTypes() { return hartMap().smartModuleTypes(); }
 
 bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) { return KivUserDataRequests(*this).ReadUserDisplayInfo(iKivType); }
+
+qint16 clsKiv::ReadValues(ParameterList& list) { return KivParameterListRequests(*this).ReadValues(list); }
+
+qint16 clsKiv::WriteValues(const ParameterList& list) { return KivParameterListRequests(*this).WriteValues(list); }
+
+std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
+  return KivPointRequests(*this).GetPointData(iPointType, iPointNumber, bSavingConfig);
+}
+
+qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
+  return KivPointRequests(*this).SetPointData(iPointType, iPointNumber, cParameters);
+}

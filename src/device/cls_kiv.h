@@ -1,8 +1,8 @@
 // clsKiv: the device object, the one object through which the program talks
 // to a connected device: the link, the login, identification and reconnect,
 // and the configuration source (values, whole points, counts and numbering).
-// It sends every request with the reply policy and converts between the
-// device's byte layouts and the value texts of the forms. It talks through
+// It sends every request with the reply policy and numbers the points as
+// the device's I/O positions give them. It talks through
 // the link it was connected through (gComm() at the connect) with the
 // session's credentials of that time; metadata belong to its ConfigData (a
 // clsKivData). The request groups only a device answers are request modules
@@ -10,7 +10,9 @@
 // DeviceLogs (KivLogRequests), HistoryTagSource (KivHistoryTagRequests),
 // FlagshipPointMap (KivHartMap), UserDisplaySource (KivDisplayRequests),
 // FstVersionSource (KivFstVersions) and KivFileRequests; identification reads
-// the user data through KivUserDataRequests.
+// the user data through KivUserDataRequests. The configuration source's
+// value lists and whole points are requests of their own too
+// (KivParameterListRequests, KivPointRequests), made by the calls below.
 #pragma once
 
 #include "device/device_requests.h"
@@ -68,7 +70,7 @@ class clsKiv : public ConfigSource,
   qint16 LogicalPointNumber(qint16 iPointType, qint16 iIoPointNumber) override;
   QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
 
-  // --- parameter lists and whole points -------------------------------------------
+  // --- parameter lists and whole points (KivParameterListRequests, KivPointRequests) ---
   qint16 ReadValues(ParameterList& list) override;
   qint16 WriteValues(const ParameterList& list) override;
   std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig = false) override;

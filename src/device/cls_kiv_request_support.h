@@ -28,11 +28,16 @@ constexpr std::uint8_t kOpReadPoint = 167;
 constexpr std::uint8_t kOpReadList = 180;
 constexpr std::uint8_t kOpWriteList = 181;
 
+// The view that holds the device's metadata; null when it has none.
+inline ViewAccess* parentView(const ConfigSource& device) {
+  const clsKivData* data = dynamic_cast<const clsKivData*>(device.ConfigData().get());
+  return data ? data->mParentView() : nullptr;
+}
+
 // The view a device request belongs to: the view that holds the device's
 // metadata (never whichever view happens to be active), else `fallback`.
-inline ViewAccess* ownView(const clsKiv& kiv, ViewAccess& fallback) {
-  const clsKivData* data = kiv.kivData();
-  ViewAccess* parent = data ? data->mParentView() : nullptr;
+inline ViewAccess* ownView(const ConfigSource& device, ViewAccess& fallback) {
+  ViewAccess* parent = parentView(device);
   return parent ? parent : &fallback;
 }
 

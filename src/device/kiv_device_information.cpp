@@ -75,21 +75,22 @@ void KivDeviceInformation::readUserProgramConfiguration() {
   if (devfamily::hasUserProgramPoints(t)) {
     const int n = device().NumPoints(pointtype::kUserProgram, true);
     if (n <= 0) return;
-    TLP_List list;
+    ParameterList list;
     for (qint16 parameter : {0, 6, 1, 2}) {
-      for (int i = 0; i < n; ++i) list.push_back({pointtype::kUserProgram, static_cast<qint16>(i + 1), parameter, {}});
+      for (int i = 0; i < n; ++i) list.push_back({{pointtype::kUserProgram, static_cast<qint16>(i + 1), parameter}, {}});
     }
     status(reading);
     QStringList names, versions, dates;
     QList<qint32> ids;
     for (int i = 0; i < n; ++i) names << QString(), versions << QString(), dates << QString(), ids << 0;
-    if (device().GetParameterValues(list) == 0) {
+    if (device().ReadValues(list) == 0) {
       status(reading);
+      const auto text = [&](std::size_t row) { return displayText(nullptr, list[row]).trimmed(); };
       for (int i = 0; i < n; ++i) {
-        if (rt::val(list[n + i].Value) == 0) continue;
-        names[i] = list[i].Value.trimmed();
-        versions[i] = list[2 * n + i].Value.trimmed();
-        dates[i] = list[3 * n + i].Value.trimmed();
+        if (leadingNumberOf(list[n + i].value) == 0) continue;
+        names[i] = text(i);
+        versions[i] = text(2 * n + i);
+        dates[i] = text(3 * n + i);
       }
     }
     cache<UserProgramTable>().StoreUserProgramId(ids);
@@ -128,39 +129,42 @@ void KivDeviceInformation::readDeviceInformation960() {
     const bool longLoginRow = (isKiv960(t) && atLeast(fw, version::kLongLogins960)) ||
                               (isKiv960L(t) && atLeast(fw, version::kLongLogins960L)) ||
                               (isPv4400(t) && atLeast(fw, version::kLongLoginsPv4400));
-    TLP_List list;
-    for (qint16 parameter : {0, 1, 2, 8, 9}) list.push_back({pointtype::kDevice960, 1, parameter, {}});
-    if (longLoginRow) list.push_back({pointtype::kDevice960, 1, 81, {}});
+    ParameterList list = parameterList({{pointtype::kDevice960, 1, 0},
+                                        {pointtype::kDevice960, 1, 1},
+                                        {pointtype::kDevice960, 1, 2},
+                                        {pointtype::kDevice960, 1, 8},
+                                        {pointtype::kDevice960, 1, 9}});
+    if (longLoginRow) list.push_back({{pointtype::kDevice960, 1, 81}, {}});
     const QString reading = QStringLiteral("Reading Device Information . . .");
     status(reading);
-    if (device().GetParameterValues(list) != 0) return;
+    if (device().ReadValues(list) != 0) return;
     status(reading);
-    cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
-    cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));
-    d.StationName(list[2].Value.trimmed());
-    cache<LogSizes>().NumEvents(rt::cInt(list[3].Value));
-    cache<LogSizes>().NumAlarms(rt::cInt(list[4].Value));
-    cache<DeviceLinkFacts>().IsLongLogons(longLoginRow && rt::val(list[5].Value) == 1);
+    cache<DeviceIdentity>().RealKivAddress(wholeNumberOf(list[0].value));
+    cache<DeviceIdentity>().RealKivGroup(wholeNumberOf(list[1].value));
+    d.StationName(displayText(nullptr, list[2]).trimmed());
+    cache<LogSizes>().NumEvents(wholeNumberOf(list[3].value));
+    cache<LogSizes>().NumAlarms(wholeNumberOf(list[4].value));
+    cache<DeviceLinkFacts>().IsLongLogons(longLoginRow && leadingNumberOf(list[5].value) == 1);
   });
   step([&] {
     if (!devfamily::keepsWmEventLog(t, d.KivProtocolVersion)) return;
-    TLP_List list{{pointtype::kDevice960, 1, 52, {}}};
-    cache<LogSizes>().NumEvents_WM(device().GetParameterValues(list) == 0 ? rt::cInt(list[0].Value) : qint16(0));
+    ParameterList list = parameterList({{pointtype::kDevice960, 1, 52}});
+    cache<LogSizes>().NumEvents_WM(device().ReadValues(list) == 0 ? wholeNumberOf(list[0].value) : qint16(0));
   });
   step([&] {
     const int orifice = device().NumPoints(pointtype::kOrificeRun, true);
     const int turbine = device().NumPoints(pointtype::kTurbineRun, true);
     if (orifice + turbine <= 0) return;
-    TLP_List list;
-    for (int i = 0; i < orifice; ++i) list.push_back({pointtype::kOrificeRun, static_cast<qint16>(i + 1), 11, {}});
-    for (int i = 0; i < turbine; ++i) list.push_back({pointtype::kTurbineRun, static_cast<qint16>(i + 1), 10, {}});
+    ParameterList list;
+    for (int i = 0; i < orifice; ++i) list.push_back({{pointtype::kOrificeRun, static_cast<qint16>(i + 1), 11}, {}});
+    for (int i = 0; i < turbine; ++i) list.push_back({{pointtype::kTurbineRun, static_cast<qint16>(i + 1), 10}, {}});
     const QString reading = QStringLiteral("Reading Meter Configuration . . .");
     status(reading);
-    if (device().GetParameterValues(list) != 0) return;
+    if (device().ReadValues(list) != 0) return;
     status(reading);
     std::vector<qint16> orificeStations, turbineStations;
-    for (int i = 0; i < orifice; ++i) orificeStations.push_back(rt::cInt(list[i].Value));
-    for (int i = 0; i < turbine; ++i) turbineStations.push_back(rt::cInt(list[orifice + i].Value));
+    for (int i = 0; i < orifice; ++i) orificeStations.push_back(wholeNumberOf(list[i].value));
+    for (int i = 0; i < turbine; ++i) turbineStations.push_back(wholeNumberOf(list[orifice + i].value));
     clsKivData* kd = kiv_.kivData();
     if (!kd) return;
     if (orifice > 0) kd->OrificeMeterStation = std::move(orificeStations);
@@ -178,14 +182,13 @@ void KivDeviceInformation::readDeviceInformationOther() {
   step([&] {
     const bool longLoginRow =
         devfamily::isMarlix237(t) && devfamily::atLeast(d.FirmwareVersion, devfamily::version::kLongLogins237);
-    TLP_List list;
-    for (qint16 parameter : {0, 1, 2}) list.push_back({pointtype::kDevice, 1, parameter, {}});
-    if (longLoginRow) list.push_back({pointtype::kDevice, 1, 34, {}});
-    if (device().GetParameterValues(list) != 0) return;
-    cache<DeviceIdentity>().RealKivAddress(rt::cInt(list[0].Value));
-    cache<DeviceIdentity>().RealKivGroup(rt::cInt(list[1].Value));
-    d.StationName(list[2].Value.trimmed());
-    cache<DeviceLinkFacts>().IsLongLogons(longLoginRow && rt::val(list[3].Value) == 1);
+    ParameterList list = parameterList({{pointtype::kDevice, 1, 0}, {pointtype::kDevice, 1, 1}, {pointtype::kDevice, 1, 2}});
+    if (longLoginRow) list.push_back({{pointtype::kDevice, 1, 34}, {}});
+    if (device().ReadValues(list) != 0) return;
+    cache<DeviceIdentity>().RealKivAddress(wholeNumberOf(list[0].value));
+    cache<DeviceIdentity>().RealKivGroup(wholeNumberOf(list[1].value));
+    d.StationName(displayText(nullptr, list[2]).trimmed());
+    cache<DeviceLinkFacts>().IsLongLogons(longLoginRow && leadingNumberOf(list[3].value) == 1);
   });
   LogSizes& logs = cache<LogSizes>();
   logs.NumEvents(240);

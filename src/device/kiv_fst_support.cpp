@@ -163,15 +163,15 @@ namespace {
 // Parameter 25 of FSTs `first` to `first + count - 1`, each checked to be a code size.
 qint16 readSizes(ViewAccess& view, qint16 first, qint16 count, std::vector<qint32>& sizes) {
   sizes.clear();
-  TLP_List list;
+  ParameterList list;
   for (qint16 n = first; n < first + count; ++n)
-    list.push_back(TLP_Row{FstPointType(view.KivType()), n, kCodeSizeParameter, {}});
-  const qint16 result = configOf(view).GetParameterValues(list);
+    list.push_back({{FstPointType(view.KivType()), n, kCodeSizeParameter}, {}});
+  const qint16 result = configOf(view).ReadValues(list);
   if (result != 0) return result;
   if (list.size() != static_cast<std::size_t>(count)) throw rt::Error(rt::kSubscriptOutOfRange);
   std::vector<qint32> read;
-  for (const TLP_Row& row : list) {
-    const qint32 value = rt::cLng(rt::val(row.Value));
+  for (const ParameterEntry& row : list) {
+    const qint32 value = rt::cLng(leadingNumberOf(row.value));
     if (value < 0 || value > 0xFFFF) throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1").arg(value));
     read.push_back(value);
   }
@@ -349,8 +349,8 @@ bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
       return exchange(config, kOpWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply) == 0;
     }
     if (road == Road::Flagship) return exchange(config, kOpFst, bytes({1, index, kItemSize}) + le16Bytes(size), reply) == 0;
-    TLP_List row{TLP_Row{16, fstNumber, kCodeSizeParameter, QString::number(size)}};
-    return config.SetParameterValues(row) == 0;
+    const ParameterKey codeSize{16, fstNumber, kCodeSizeParameter};
+    return config.WriteValues({{codeSize, ParameterValue::text(QString::number(size))}}) == 0;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("WriteFstSize_ Error "), e, ui::Icon::Warning);
     return false;

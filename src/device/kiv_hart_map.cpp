@@ -27,11 +27,11 @@ void KivHartMap::LoadSmartModuleTypes() {
   smartModuleTypes_.assign(kModuleSlots, 0);
   const int n = std::min<int>(device().NumPoints(pointtype::kSlotModule960, true), kModuleSlots);
   if (n <= 0) return;
-  TLP_List list;
-  for (int i = 0; i < n; ++i) list.push_back({pointtype::kSlotModule960, static_cast<qint16>(i + 1), 0, {}});
-  if (device().GetParameterValues(list) != 0) return;
+  ParameterList list;
+  for (int i = 0; i < n; ++i) list.push_back({{pointtype::kSlotModule960, static_cast<qint16>(i + 1), 0}, {}});
+  if (device().ReadValues(list) != 0) return;
   std::vector<qint16> types(kModuleSlots, 0);
-  for (int j = 0; j < n; ++j) types[j] = rt::cInt(list[j].Value);
+  for (int j = 0; j < n; ++j) types[j] = wholeNumberOf(list[j].value);
   smartModuleTypes_ = std::move(types);
 }
 

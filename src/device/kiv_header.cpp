@@ -26,7 +26,7 @@ namespace KivReadWriteSupport {
 
 namespace {
 
-qint16 numberOf(const QString& text) { return rt::cInt(rt::val(text)); }
+qint16 numberOf(const ParameterEntry& entry) { return rt::cInt(leadingNumberOf(entry.value)); }
 
 // The upload time from the clock point's fields; out-of-range fields carry
 // into the next unit, as date arithmetic does.
@@ -59,22 +59,22 @@ bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
     const qint16 kivType = view.KivType();
     const qint16 ident = devfamily::isFlagship(kivType) ? 91 : 15;
     const qint16 clock = devfamily::isFlagship(kivType) ? 136 : 12;
-    TLP_List list;
-    for (qint16 p = 0; p <= 2; ++p) list.push_back({ident, 1, p, {}});
-    for (qint16 p = 0; p <= 5; ++p) list.push_back({clock, 1, p, {}});
+    ParameterList list;
+    for (qint16 p = 0; p <= 2; ++p) list.push_back({{ident, 1, p}, {}});
+    for (qint16 p = 0; p <= 5; ++p) list.push_back({{clock, 1, p}, {}});
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
-    if (config->GetParameterValues(list) != 0) return false;
+    if (config->ReadValues(list) != 0) return false;
 
     header.KivType = kivType;
-    header.KivAddress = numberOf(list[0].Value);
-    header.KivGroup = numberOf(list[1].Value);
-    header.StationName = list[2].Value.trimmed();
+    header.KivAddress = numberOf(list[0]);
+    header.KivGroup = numberOf(list[1]);
+    header.StationName = config->ValueText(list[2]).trimmed();
     ConfigDataStore* data = view.ConfigData();
     header.FirmwareVersion = data ? data->FirmwareVersion.trimmed() : QString();
     header.Operator = gUserName().trimmed();
-    header.TimeUploaded = clockTime(numberOf(list[8].Value), numberOf(list[7].Value), numberOf(list[6].Value),
-                                    numberOf(list[5].Value), numberOf(list[4].Value), numberOf(list[3].Value));
+    header.TimeUploaded = clockTime(numberOf(list[8]), numberOf(list[7]), numberOf(list[6]), numberOf(list[5]),
+                                    numberOf(list[4]), numberOf(list[3]));
     return true;
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("GetKivHeader Error "), e);

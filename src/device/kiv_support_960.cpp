@@ -69,11 +69,11 @@ int findApplication(ConfigSource& config, const QString& appName, bool ownCount)
   const int n = ownCount ? config.NumPoints(pointtype::kUserProgram, true)
                          : FormFuncs::GetNumPoints(pointtype::kUserProgram, true);
   if (n <= 0) return 0;
-  TLP_List list;
-  for (int i = 1; i <= n; ++i) list.push_back({pointtype::kUserProgram, static_cast<qint16>(i), 0, {}});
-  if (config.GetParameterValues(list) != 0) return -1;
+  ParameterList list;
+  for (int i = 1; i <= n; ++i) list.push_back({{pointtype::kUserProgram, static_cast<qint16>(i), 0}, {}});
+  if (config.ReadValues(list) != 0) return -1;
   for (int i = 0; i < n; ++i) {
-    if (list[static_cast<std::size_t>(i)].Value.trimmed() == appName) return i + 1;
+    if (config.ValueText(list[static_cast<std::size_t>(i)]).trimmed() == appName) return i + 1;
   }
   return 0;
 }
@@ -87,9 +87,9 @@ std::optional<QString> applicationParameter(const char* title, ConfigSource* on,
     ConfigSource& config = on ? *on : activeConfig();
     const int point = findApplication(config, appName, on != nullptr);
     if (point <= 0) return std::nullopt;
-    TLP_List list{{pointtype::kUserProgram, static_cast<qint16>(point), parameter, {}}};
-    if (config.GetParameterValues(list) != 0) return std::nullopt;
-    return list[0].Value;
+    ParameterList list = parameterList({{pointtype::kUserProgram, static_cast<qint16>(point), parameter}});
+    if (config.ReadValues(list) != 0) return std::nullopt;
+    return config.ValueText(list[0]);
   } catch (const rt::Error& e) {
     reportFailure(QString::fromLatin1(title), e);
     return std::nullopt;
@@ -104,8 +104,8 @@ bool WarmStart_960(ViewAccess& view) {
   if (view.ViewType() != kViewOnline) return true;
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
-  TLP_List list{{pointtype::kDevice960, 1, kWarmStartParameter, QStringLiteral("1")}};
-  const qint16 written = config->SetParameterValues(list);
+  const ParameterKey warmStart{pointtype::kDevice960, 1, kWarmStartParameter};
+  const qint16 written = config->WriteValues({{warmStart, ParameterValue::text(QStringLiteral("1"))}});
   status(QStringLiteral("Performing Warm Start..."));
   if (written != 0) {
     status(QStringLiteral("Warm Start FAILED."));
@@ -113,13 +113,13 @@ bool WarmStart_960(ViewAccess& view) {
   }
   FormFuncs::Delay(kRestartWaitMs);
   // Completed only once the restarted device answers again.
-  TLP_List probe{{pointtype::kDevice960, 1, kWarmStartParameter, {}}};
-  qint16 result = config->GetParameterValues(probe);
+  ParameterList probe = parameterList({warmStart});
+  qint16 result = config->ReadValues(probe);
   const qint64 began = app::msecs();
   while (result != 0 && app::msecs() - began < kAnswerWithinMs) {
     FormFuncs::Delay(kRetryMs);
     status(QStringLiteral("Performing Warm Start..."));
-    result = config->GetParameterValues(probe);
+    result = config->ReadValues(probe);
   }
   if (result != 0) {
     status(QStringLiteral("Warm Start FAILED."));
@@ -178,13 +178,13 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
 
     // The module type of each: point type 139 holds one point per module
     // slot, slot m being logical point m + 1.
-    TLP_List list;
-    for (int m : recorded) list.push_back({pointtype::kSlotModule960, static_cast<qint16>(m + 1), 0, {}});
-    if (config.GetParameterValues(list) != 0) return false;  // a survey that read nothing is no survey
+    ParameterList list;
+    for (int m : recorded) list.push_back({{pointtype::kSlotModule960, static_cast<qint16>(m + 1), 0}, {}});
+    if (config.ReadValues(list) != 0) return false;  // a survey that read nothing is no survey
 
     int c = 0;
     for (std::size_t w = 0; w < recorded.size(); ++w) {
-      if (rt::cInt(rt::val(list[w].Value)) != kHartInterfaceModule) continue;
+      if (rt::cInt(leadingNumberOf(list[w].value)) != kHartInterfaceModule) continue;
       // More smart modules than flags or channels (a table out of step with
       // the counts) name no channel outside the two tables.
       if (w >= moduleFlags.size() || c + kChannelsPerModule > n) continue;

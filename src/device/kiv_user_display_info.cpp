@@ -228,15 +228,16 @@ namespace {
 // One parameter of the template point of every user-defined point type that
 // has one on the device, in one list request: the list with the values and
 // the point type of each entry; false when there is none or the request fails.
-bool readTemplateParameter(ConfigSource& kiv, qint16 kivType, qint16 parameter, TLP_List& list, std::vector<int>& pointTypes) {
+bool readTemplateParameter(ConfigSource& kiv, qint16 kivType, qint16 parameter, ParameterList& list,
+                           std::vector<int>& pointTypes) {
   const int templates = kiv.NumPoints(kTemplatePointType, true);
   for (int t = 0; t < kTableSize; ++t) {
     const int c = templatePointOf(t);
     if (!FormFuncs::IsUserDefinedPointType(kivType, static_cast<qint16>(t)) || c < 1 || c > templates) continue;
-    list.push_back({kTemplatePointType, static_cast<qint16>(c), parameter, {}});
+    list.push_back({{kTemplatePointType, static_cast<qint16>(c), parameter}, {}});
     pointTypes.push_back(t);
   }
-  return !list.empty() && kiv.GetParameterValues(list) == 0;
+  return !list.empty() && kiv.ReadValues(list) == 0;
 }
 
 }  // namespace
@@ -244,11 +245,11 @@ bool readTemplateParameter(ConfigSource& kiv, qint16 kivType, qint16 parameter, 
 bool KivUserDataRequests::ReadPointTypePointType(qint16 iKivType, std::vector<std::uint8_t>& table) {
   try {
     if (!devfamily::isSmallSeries(iKivType)) return false;
-    TLP_List list;
+    ParameterList list;
     std::vector<int> pointTypes;
     if (!readTemplateParameter(device(), iKivType, kTemplatePointTypeParameter, list, pointTypes)) return false;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const qint16 v = rt::cInt(list[i].Value);
+      const qint16 v = wholeNumberOf(list[i].value);
       if (v != 0) table[pointTypes[i]] = tableByte(v);
     }
     return true;
@@ -262,12 +263,12 @@ bool KivUserDataRequests::ReadPointTypeType(qint16 iKivType, std::vector<std::ui
   try {
     const int slotCount = std::min<int>(device().NumPoints(pointtype::kUserProgram, true), 7);
     if (!devfamily::isMarlix237(iKivType)) return false;
-    TLP_List list;
+    ParameterList list;
     std::vector<int> pointTypes;
     if (!readTemplateParameter(device(), iKivType, kTemplateAddressParameter, list, pointTypes)) return false;
     const UserProgramNames& programs = cache<UserProgramNames>();
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const qint64 address = static_cast<qint64>(rt::val(list[i].Value));
+      const qint64 address = static_cast<qint64>(leadingNumberOf(list[i].value));
       if (address == 0) continue;
       for (int s = 0; s < slotCount; ++s) {
         const auto& r = kProgramRanges[s];

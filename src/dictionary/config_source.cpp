@@ -21,20 +21,21 @@ ParameterList entriesOf(const TLP_List& list) {
 qint16 ConfigSource::GetParameterValues(TLP_List& list) {
   ParameterList entries = entriesOf(list);
   const qint16 result = ReadValues(entries);
-  // Only a TLP shown by name needs the view that names it, asked after the
-  // read: the metadata, and so its view, may have changed during it.
-  const bool named = gDisplayTLP() == 1;
-  SourceOwnView fallback(*this);
-  const auto namingView = [&]() -> ViewAccess* {
-    const std::shared_ptr<ConfigDataStore> data = ConfigData();
-    return data && data->mParentView() ? data->mParentView() : &fallback;
-  };
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const ParameterEntry& entry = entries[i];
-    if (entry.value.isEmpty()) continue;
-    list[i].Value = displayText(named && entry.value.type().isTlp() ? namingView() : nullptr, entry);
+    if (!entries[i].value.isEmpty()) list[i].Value = ValueText(entries[i]);
   }
   return result;
+}
+
+QString ConfigSource::ValueText(const ParameterEntry& entry) {
+  if (entry.value.isEmpty()) return QString();
+  // Only a TLP shown by name needs the view that names it, asked after the
+  // read: the metadata, and so its view, may have changed during it.
+  if (gDisplayTLP() != 1 || !entry.value.type().isTlp()) return displayText(nullptr, entry);
+  const std::shared_ptr<ConfigDataStore> data = ConfigData();
+  if (data && data->mParentView()) return displayText(data->mParentView(), entry);
+  SourceOwnView fallback(*this);
+  return displayText(&fallback, entry);
 }
 
 qint16 ConfigSource::SetParameterValues(TLP_List& list) {

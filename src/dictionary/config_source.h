@@ -62,6 +62,10 @@ class ConfigSource {
   // every row's Value is written as its text form.
   qint16 GetParameterValues(TLP_List& list);
   qint16 SetParameterValues(TLP_List& list);
+  // The text the system's text form gives an entry read from this source
+  // (displayText, a TLP named by the view that holds this source's
+  // metadata); "" for an entry not answered.
+  QString ValueText(const ParameterEntry& entry);
   // Every parameter of one point, or none when the read failed.
   virtual std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
                                                   bool bSavingConfig = false) = 0;

@@ -337,3 +337,15 @@ QString displayText(ViewAccess* view, const ParameterEntry& entry) {
     return QString();
   }
 }
+
+qint16 wholeNumberOf(const ParameterValue& value) {
+  const qint64* n = value.as<qint64>();
+  // A TIME's text is its date, not its seconds.
+  if (n && value.type().code != kDataTypeTIME) return rt::cInt(static_cast<double>(*n));
+  return rt::cInt(value.fileRowText());
+}
+
+double leadingNumberOf(const ParameterValue& value) {
+  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME) return static_cast<double>(*n);
+  return rt::val(value.fileRowText());
+}

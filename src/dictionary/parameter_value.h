@@ -151,3 +151,11 @@ inline ParameterList parameterList(std::initializer_list<ParameterKey> keys) {
 // a TLP row kept as text read and named again. A value that cannot be shown
 // is reported and shows as "".
 QString displayText(ViewAccess* view, const ParameterEntry& entry);
+
+// The whole number of a value (16 bits, rounding half to even): a whole
+// number as it is held, any other value by the text a file keeps of it; a
+// text that is no number is rt::Error 13, one beyond 16 bits rt::Error 6.
+qint16 wholeNumberOf(const ParameterValue& value);
+// The leading number of a value: a whole number as it is held, any other
+// value by the leading number of that text (0 when it starts with none).
+double leadingNumberOf(const ParameterValue& value);

@@ -21,6 +21,8 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace FormFuncs {
 
@@ -152,9 +154,9 @@ void putIntoControl(BoundForm& form, const ControlDef& d, const FormValue& value
 }
 
 // The parameters the working controls show, each once, of the point types the device has.
-TLP_List parametersToRead(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working,
-                          bool refresh) {
-  TLP_List list;
+ParameterList parametersToRead(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working,
+                               bool refresh) {
+  ParameterList list;
   for (size_t w = 0; w < working.size(); ++w) {
     const ControlDef& d = formDef.Controls[static_cast<size_t>(working[w])];
     if (d.PointType < 0 || d.Parameter >= 256) continue;
@@ -168,7 +170,7 @@ TLP_List parametersToRead(ConfigSource& config, const FormDef& formDef, const st
     }
     if (duplicate) continue;
     if (config.NumPoints(d.PointType, true) <= 0) continue;
-    list.push_back({d.PointType, d.PointNumber, d.Parameter, {}});
+    list.push_back({{d.PointType, d.PointNumber, d.Parameter}, {}});
   }
   return list;
 }
@@ -185,13 +187,13 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
     }
     return true;
   }
-  TLP_List list = parametersToRead(config, formDef, working, refresh);
+  ParameterList list = parametersToRead(config, formDef, working, refresh);
   if (list.empty()) return true;
-  if (config.GetParameterValues(list) != 0) return false;
+  if (config.ReadValues(list) != 0) return false;
   data.emplace();
-  for (const TLP_Row& r : list) {
-    const QString key = pointDataKey(kRequestParameterList, r.PointType, r.Parameter, r.PointNumber);
-    if (!data->contains(key)) data->insert(key, r.Value);
+  for (const ParameterEntry& r : list) {
+    const QString key = pointDataKey(kRequestParameterList, r.key.PointType, r.key.Parameter, r.key.PointNumber);
+    if (!data->contains(key)) data->insert(key, config.ValueText(r));
   }
   return true;
 }
@@ -289,6 +291,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
           FormValueOf(d, specialText(*view, data, request, d, text), form.showsWholeNumbers(d.ControlIndex));
       putIntoControl(form, d, shown);
       d.CurrentValue = shown.text;
+      d.CurrentNumber = shown.number;
     }
     formDef.PointData = std::move(data);
     return true;
@@ -340,59 +343,69 @@ bool saveClockFirst(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
   return false;
 }
 
+// A parameter's value as the save builds it: the text it is written as, and
+// the number the bits of a later control of the same parameter merge into.
+struct SavedValue {
+  QString text;
+  double number = 0;
+};
+
+SavedValue wholeValue(qint32 value) { return {QString::number(value), static_cast<double>(value)}; }
+
 // The value a control now holds for its parameter, merged into `base` (the
 // value as read, or as already changed by a control of the same parameter)
-// where the control stands for some bits only; `cur` when it has no change.
-QString controlValue(BoundForm& form, const ControlDef& d, const QString& cur, const QString& base) {
-  QString out = cur;
+// where the control stands for some bits only; none when it has no change.
+// A selection control's value is made of the numbers it was loaded with and
+// stands for, never of the text it shows.
+std::optional<SavedValue> controlValue(BoundForm& form, const ControlDef& d, const SavedValue& base) {
+  const double cur = d.CurrentNumber;
+  const auto changedText = [&](const QString& text) -> std::optional<SavedValue> {
+    if (text == d.CurrentValue) return std::nullopt;
+    return SavedValue{text, numberIn(text)};
+  };
+  const auto changedNumber = [&](const SavedValue& value) -> std::optional<SavedValue> {
+    if (value.number == cur) return std::nullopt;
+    return value;
+  };
   switch (d.ControlKind) {
     case kControlOther:
     case kControlLabel:
     case kControlCommandButton: break;
     case kControlCheckBox: {
       const int s = dynamic_cast<ui::CheckBox&>(form.Controls(d.ControlPosition)).Value();
-      if (d.Mask == 0 && d.Value == 0) {
-        out = QString::number(s);
-      } else if (s == 1) {
-        if ((wholeNumberIn(cur) & d.Mask) != d.Value) out = QString::number(d.Value | wholeNumberIn(base));
-      } else {
-        if ((wholeNumberIn(cur) & d.Mask) == d.Value) out = QString::number(wholeNumberIn(base) & ~d.Mask);
-      }
+      if (d.Mask == 0 && d.Value == 0) return changedNumber(wholeValue(s));
+      const qint32 bits = rt::cLng(cur) & d.Mask;
+      if (s == 1 && bits != d.Value) return changedNumber(wholeValue(d.Value | rt::cLng(base.number)));
+      if (s != 1 && bits == d.Value) return changedNumber(wholeValue(rt::cLng(base.number) & ~d.Mask));
       break;
     }
     case kControlComboBox: {
       auto& combo = dynamic_cast<ui::ComboBox&>(form.Controls(d.ControlPosition));
       if (d.Parameter == kParamPointSelector || combo.ListIndex() < 0) break;
-      if (d.Value == 1) {
-        const QString s = combo.List(combo.ListIndex());
-        if (s != cur) out = s;
-      } else {
-        const QString s = QString::number(combo.ItemData(combo.ListIndex()));
-        if (StringToDouble(s) != StringToDouble(cur)) out = s;
-      }
-      break;
+      // A combo box of texts writes the entry chosen; any other its entry's number.
+      if (d.Value == 1) return changedText(combo.List(combo.ListIndex()));
+      return changedNumber(wholeValue(combo.ItemData(combo.ListIndex())));
     }
     case kControlTextBox: {
       // A form that sets the clock by its own request never writes the clock's boxes as parameters.
       if (form.steps().clockEdited && (d.PointType == 136 || d.PointType == 12) &&
           (d.ControlIndex == 8 || d.ControlIndex == 9))
         break;
-      const QString s = dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text();
-      if (s != cur) out = s;
-      break;
+      return changedText(dynamic_cast<ui::TextBox&>(form.Controls(d.ControlPosition)).Text());
     }
     case kControlOptionButton: {
       if (!dynamic_cast<ui::OptionButton&>(form.Controls(d.ControlPosition)).Value()) break;
-      double t = StringToDouble(cur);
+      double t = cur;
       if (t > 2147483647.0) t -= 4294967296.0;
-      if ((rt::cLng(t) & d.Mask) != d.Value) out = QString::number(d.Value | (wholeNumberIn(base) & ~d.Mask));
+      if ((rt::cLng(t) & d.Mask) != d.Value)
+        return changedNumber(wholeValue(d.Value | (rt::cLng(base.number) & ~d.Mask)));
       break;
     }
     default:
       ui::msgBox(QStringLiteral("SaveFormData: Need to handle ControlType ") + QString::number(d.ControlKind));
       break;
   }
-  return out;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -409,37 +422,43 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
 
     if (!saveClockFirst(form, *view, formDef)) return false;
 
-    TLP_List list;
+    // The rows to write, each with the number a later control of the same parameter merges into.
+    std::vector<std::pair<ParameterKey, SavedValue>> list;
     list.reserve(formDef.Controls.size());
     QStringList unreadable;
     for (const ControlDef& d : formDef.Controls) {
       int found = -1;
-      QString base = d.CurrentValue;
+      SavedValue base{d.CurrentValue, d.CurrentNumber};
       if (d.IsDuplicate) {
+        const ParameterKey key{d.PointType, d.PointNumber, d.Parameter};
         for (size_t k = 0; k < list.size(); ++k) {
-          const TLP_Row& r = list[k];
-          if (r.PointType == d.PointType && r.PointNumber == d.PointNumber && r.Parameter == d.Parameter) {
+          if (list[k].first == key) {
             found = static_cast<int>(k);
-            base = r.Value;
+            base = list[k].second;
             break;
           }
         }
       }
-      const QString cur = d.CurrentValue;
+      const QString& cur = d.CurrentValue;
       // A control whose read failed and that still shows the failure has no change.
       if (cur == kTlpReadFailed && showsReadFailure(form.Controls(d.ControlPosition), d)) continue;
-      QString out = controlValue(form, d, cur, base);
-      if (out == cur) continue;
+      std::optional<SavedValue> out = controlValue(form, d, base);
+      if (!out) continue;
       // A value that could not be read would be merged as 0 and wipe the
       // parameter's other bits: it is not written.
-      if (cur == kTlpReadFailed || (found >= 0 && base == kTlpReadFailed)) {
+      if (cur == kTlpReadFailed || (found >= 0 && base.text == kTlpReadFailed)) {
         unreadable << QStringLiteral("%1,%2,%3").arg(d.PointType).arg(d.PointNumber).arg(d.Parameter);
         continue;
       }
-      if (d.Method == 1) out = LocaleNumberText(StringToDouble(out) * d.Value1);
-      else if (d.Method == 2) out = QString::number(rt::cLng(StringToDouble(out) * d.Value1));
-      if (found >= 0) list[static_cast<size_t>(found)].Value = out;
-      else list.push_back({d.PointType, d.PointNumber, d.Parameter, out});
+      if (d.Method == 1) {
+        out->number = StringToDouble(out->text) * d.Value1;
+        out->text = LocaleNumberText(out->number);
+      } else if (d.Method == 2) {
+        out->number = rt::cLng(StringToDouble(out->text) * d.Value1);
+        out->text = QString::number(static_cast<qint32>(out->number));
+      }
+      if (found >= 0) list[static_cast<size_t>(found)].second = *out;
+      else list.push_back({{d.PointType, d.PointNumber, d.Parameter}, *out});
     }
     if (!unreadable.isEmpty()) {
       unreadable.removeDuplicates();
@@ -449,7 +468,10 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
       return false;
     }
     if (list.empty()) return true;
-    return view->Config()->SetParameterValues(list) == 0;
+    ParameterList values;
+    values.reserve(list.size());
+    for (const auto& [key, value] : list) values.push_back({key, ParameterValue::text(value.text)});
+    return view->Config()->WriteValues(values) == 0;
   } catch (...) {
     return reportFailure(QStringLiteral("SaveFormData: Error "));
   }

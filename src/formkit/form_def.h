@@ -82,7 +82,11 @@ struct ControlDef {
   double LowLimit = 0;
   qint16 HighType = 0;
   double HighLimit = 0;
+  // The value as the last load laid it out: the text the control shows, and
+  // the number an option button, check box or combo box compares and merges
+  // its bits into (FormValue), so that a save never reads a shown text back.
   QString CurrentValue;
+  double CurrentNumber = 0;
 };
 
 // Values of the last read: keyed "T.P" after a whole-point read, "T.PLn" after a list read.

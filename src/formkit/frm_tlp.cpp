@@ -368,13 +368,11 @@ QString frmTLP::GetCurrentTlpValue() {
     }
     if (!view_ || !view_->Config()) throw rt::Error(91);
     ConfigSource& config = *view_->Config();
-    TLP_List rows(1);
-    rows[0].PointType = tlp.PointType;
-    rows[0].PointNumber = config.LogicalPointNumber(tlp.PointType, tlp.Logical);
-    rows[0].Parameter = tlp.Parameter;
-    if (config.GetParameterValues(rows) == 0) {
+    ParameterList rows = parameterList(
+        {{tlp.PointType, config.LogicalPointNumber(tlp.PointType, tlp.Logical), tlp.Parameter}});
+    if (config.ReadValues(rows) == 0) {
       lastRead_ = tlp;
-      return rows[0].Value;
+      return config.ValueText(rows[0]);
     }
     return {};
   } catch (const rt::Error& e) {

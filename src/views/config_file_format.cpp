@@ -69,15 +69,8 @@ qint16 wholeNumber(const QString& text) { return rt::cInt(text); }
 
 double leadingNumber(const QString& text) { return rt::val(text); }
 
-qint16 wholeNumber(const ParameterValue& value) {
-  const qint64* n = value.as<qint64>();
-  if (n && value.type().code != kDataTypeTIME) return rt::cInt(static_cast<double>(*n));
-  return wholeNumber(value.fileRowText());
-}
+qint16 wholeNumber(const ParameterValue& value) { return wholeNumberOf(value); }
 
-double leadingNumber(const ParameterValue& value) {
-  if (const qint64* n = value.as<qint64>(); n && value.type().code != kDataTypeTIME) return static_cast<double>(*n);
-  return leadingNumber(value.fileRowText());
-}
+double leadingNumber(const ParameterValue& value) { return leadingNumberOf(value); }
 
 }  // namespace ConfigFileFormat

@@ -4,6 +4,8 @@
 // that do not read as their type, kept as the file holds them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/scoped_test_context.h"
 #include "dictionary/options.h"
 #include "dictionary/parameter_value.h"
@@ -196,4 +198,27 @@ TEST_F(ParameterValueTest, ValuesOfAnotherTypeAreConvertedThroughTheirText) {
   EXPECT_EQ(ParameterValue::text(QStringLiteral("7, 0, 3")).convertedTo(nullptr, typeOf("TLP")).encode(),
             hex("070003"));
   EXPECT_THROW((void)ParameterValue(typeOf("FL"), 300.0f).convertedTo(nullptr, typeOf("UINT8")), rt::Error);
+}
+
+TEST_F(ParameterValueTest, NumbersAreTakenFromAValueAsItIsHeld) {
+  struct Case {
+    const char* what;
+    ParameterValue value;
+    double leading;
+    std::optional<qint16> whole;  // none: the whole number is refused
+  };
+  const Case cases[] = {
+      {"a whole number", decoded(typeOf("UINT16"), hex("3930")), 12345, 12345},
+      {"a whole number beyond 16 bits", decoded(typeOf("UINT32"), hex("a0860100")), 100000, std::nullopt},
+      {"a single, rounded half to even", ParameterValue(typeOf("FL"), 2.5f), 2.5, 2},
+      {"a text that starts with a number", ParameterValue::text(QStringLiteral("7 slots")), 7, std::nullopt},
+      {"a TIME, by its date text (February 1970)", decoded(typeOf("TIME"), hex("00bc3400")), 2, std::nullopt},
+      {"the read-failed mark", ParameterValue::readFailed(), 0, std::nullopt},
+      {"a value not answered", ParameterValue(), 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(leadingNumberOf(c.value), c.leading) << c.what;
+    if (c.whole) EXPECT_EQ(wholeNumberOf(c.value), *c.whole) << c.what;
+    else EXPECT_THROW((void)wholeNumberOf(c.value), rt::Error) << c.what;
+  }
 }

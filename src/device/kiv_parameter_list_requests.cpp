@@ -1,7 +1,7 @@
-// clsKiv, parameter lists: reads (opcode 180) and writes (opcode 181) of any
+// KivParameterListRequests: reads (opcode 180) and writes (opcode 181) of any
 // list of typed values, packing as many rows into each request as its bounds
 // allow, and the tag refresh of the configuration tree after tag writes.
-#include "device/cls_kiv.h"
+#include "device/kiv_parameter_list_requests.h"
 #include "app/service_slot.h"
 #include "device/cls_kiv_request_support.h"
 #include "device/point_tag_refresh.h"
@@ -58,7 +58,7 @@ constexpr int kLargestWriteValue = kWriteFrameLimit - kFirstTlp - 3;
 // Looks up every row before anything is sent, so that a row no request can
 // carry, or a number that does not fit its byte, stops the call before the
 // device is asked anything. Rows the dictionary lacks stay undefined.
-std::vector<PreparedRow> prepareRows(clsKiv& kiv, const ParameterList& list, int largestValue) {
+std::vector<PreparedRow> prepareRows(ConfigSource& kiv, const ParameterList& list, int largestValue) {
   std::vector<PreparedRow> rows(list.size());
   ConfigDataStore* data = kiv.ConfigData().get();
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -89,9 +89,9 @@ void showCommunicationError(const QString& what) {
 
 void setPointTagRefresh(std::shared_ptr<PointTagRefresh> refresh) { tagRefresh() = std::move(refresh); }
 
-qint16 clsKiv::ReadValues(ParameterList& list) {
+qint16 KivParameterListRequests::ReadValues(ParameterList& list) {
   try {
-    const std::vector<PreparedRow> rows = prepareRows(*this, list, kLargestReadValue);
+    const std::vector<PreparedRow> rows = prepareRows(device(), list, kLargestReadValue);
     const std::size_t n = list.size();
 
     frame::Buffer tx{};
@@ -108,11 +108,10 @@ qint16 clsKiv::ReadValues(ParameterList& list) {
     const auto sendAndTake = [&]() -> bool {
       const int k = static_cast<int>(taken.size());
       tx[frame::kPosOpcode] = kivrequest::kOpReadList;
-      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(3 * k + 1);
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
       rx.fill(0);
-      sent = SendMessage(tx, position, rx, received);
+      sent = send(tx, 3 * k + 1, rx, received);
       if (sent != 0) return false;
 
       const int end = kivrequest::replyDataEnd(rx, received);
@@ -183,32 +182,29 @@ qint16 clsKiv::ReadValues(ParameterList& list) {
   }
 }
 
-qint16 clsKiv::WriteValues(const ParameterList& list) {
-  SourceOwnView fallbackView(*this);
-  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+qint16 KivParameterListRequests::WriteValues(const ParameterList& list) {
+  SourceOwnView fallbackView(device());
+  ViewAccess* view = kivrequest::ownView(device(), fallbackView);
   try {
-    const std::vector<PreparedRow> rows = prepareRows(*this, list, kLargestWriteValue);
+    const std::vector<PreparedRow> rows = prepareRows(device(), list, kLargestWriteValue);
 
     frame::Buffer tx{};
     frame::Buffer rx{};
     int dataLength = 1;
-    int frameLength = kFirstTlp;
     int position = kFirstTlp;
     int k = 0;
     qint16 lastResult = 0;
     TLP_List pendingTags;  // tags in the request being built
     TLP_List writtenTags;  // tags of the requests the device accepted
 
-    const auto send = [&]() -> qint16 {
+    const auto sendTaken = [&]() -> qint16 {
       tx[frame::kPosOpcode] = kivrequest::kOpWriteList;
-      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
       tx[frame::kPosData] = static_cast<std::uint8_t>(k);
       int received = 0;
-      const qint16 result = SendMessage(tx, frameLength, rx, received);
+      const qint16 result = send(tx, dataLength, rx, received);
       if (result == 0) writtenTags.insert(writtenTags.end(), pendingTags.begin(), pendingTags.end());
       pendingTags.clear();
       dataLength = 1;
-      frameLength = kFirstTlp;
       position = kFirstTlp;
       k = 0;
       tx.fill(0);  // a value that fails to convert never sends the bytes of an earlier request
@@ -218,7 +214,7 @@ qint16 clsKiv::WriteValues(const ParameterList& list) {
     // The tree of the device's own view shows the tags the device took, also
     // when a later request failed; a device without a view has no tree.
     const auto refreshTags = [&] {
-      ViewAccess* ownTreeView = kivData() ? kivData()->mParentView() : nullptr;
+      ViewAccess* ownTreeView = kivrequest::parentView(device());
       const std::shared_ptr<PointTagRefresh> refresh = tagRefresh();
       if (writtenTags.empty() || !ownTreeView || !refresh) return;
       refresh->refreshPointTags(ownTreeView, writtenTags);
@@ -228,9 +224,9 @@ qint16 clsKiv::WriteValues(const ParameterList& list) {
       const PreparedRow& r = rows[i];
       if (!r.defined) continue;
       const ParameterKey& t = list[i].key;
-      if (frameLength + r.length + 3 > kWriteFrameLimit) {
+      if (frame::kHeaderSize + dataLength + r.length + 3 > kWriteFrameLimit) {
         if (k == 0) refuseOversizedRow(t, r.length, kLargestWriteValue);
-        lastResult = send();
+        lastResult = sendTaken();
         if (lastResult != 0) {
           refreshTags();
           return lastResult;
@@ -240,14 +236,13 @@ qint16 clsKiv::WriteValues(const ParameterList& list) {
         pendingTags.push_back({t.PointType, t.PointNumber, t.Parameter, list[i].value.toText(view, true)});
       ++k;
       dataLength += r.length + 3;
-      frameLength += r.length + 3;
       kivrequest::putByte(tx, position, t.PointType, "Point type");
       kivrequest::putByte(tx, position + 1, r.devicePoint, "Point number");
       kivrequest::putByte(tx, position + 2, t.Parameter, "Parameter");
       position += 3;
       FormFuncs::SetParameterValue(view, r.type, position, tx, list[i].value);
     }
-    if (k > 0) lastResult = send();
+    if (k > 0) lastResult = sendTaken();
     refreshTags();
     return lastResult;
   } catch (const rt::Error& e) {

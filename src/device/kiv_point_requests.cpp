@@ -1,7 +1,7 @@
-// clsKiv, whole points: every parameter of one point read (opcode 167) as a
-// keyed list of value texts, and such a list written back (opcode 166), each
-// split into as many requests as the point's parameters need.
-#include "device/cls_kiv.h"
+// KivPointRequests: every parameter of one point read (opcode 167) as a keyed
+// list of value texts, and such a list written back (opcode 166), each split
+// into as many requests as the point's parameters need.
+#include "device/kiv_point_requests.h"
 #include "runtime/text.h"
 #include "device/cls_kiv_request_support.h"
 
@@ -75,14 +75,14 @@ class PointDefs {
 
 }  // namespace
 
-std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
+std::optional<PointValues> KivPointRequests::GetPointData(qint16 iPointType, qint16 iPointNumber, bool bSavingConfig) {
   if (iPointType < 0 || (iPointType == 0 && iPointNumber == 0)) return std::nullopt;
-  SourceOwnView fallbackView(*this);
-  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+  SourceOwnView fallbackView(device());
+  ViewAccess* view = kivrequest::ownView(device(), fallbackView);
   try {
-    const PointDefs defs(ConfigData().get(), iPointType);
+    const PointDefs defs(device().ConfigData().get(), iPointType);
     const int count = DbSupport::NumParameters(*view, iPointType);
-    const int devicePoint = IoPointNumber(iPointType, iPointNumber);
+    const int devicePoint = device().IoPointNumber(iPointType, iPointNumber);
     int start = 0;
     int remaining = count;
     int fruitless = 0;
@@ -112,13 +112,12 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
       frame::Buffer tx{};
       frame::Buffer rx{};
       tx[frame::kPosOpcode] = kivrequest::kOpReadPoint;
-      tx[frame::kPosDataLength] = kEchoLength;
       kivrequest::putByte(tx, kPosPointType, iPointType, "Point type");
       kivrequest::putByte(tx, kPosPointNumber, devicePoint, "Point number");
       kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
       kivrequest::putByte(tx, kPosFirst, start, "Starting parameter");
       int received = 0;
-      if (SendMessage(tx, kPosValues, rx, received) != 0) return std::nullopt;
+      if (send(tx, kEchoLength, rx, received) != 0) return std::nullopt;
 
       const int end = kivrequest::replyDataEnd(rx, received);
       if (end < kPosValues) {
@@ -175,12 +174,12 @@ std::optional<PointValues> clsKiv::GetPointData(qint16 iPointType, qint16 iPoint
   }
 }
 
-qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
-  SourceOwnView fallbackView(*this);
-  ViewAccess* view = kivrequest::ownView(*this, fallbackView);
+qint16 KivPointRequests::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointValues& cParameters) {
+  SourceOwnView fallbackView(device());
+  ViewAccess* view = kivrequest::ownView(device(), fallbackView);
   qint16 result = -1;
   try {
-    ConfigDataStore* data = ConfigData().get();
+    ConfigDataStore* data = device().ConfigData().get();
     int count = DbSupport::NumParameters(*view, iPointType);
     if (count <= 0) {
       ui::msgBox(QStringLiteral("Point Type %1 is not defined in KIV.MDB parameters table.").arg(iPointType),
@@ -216,7 +215,7 @@ qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointV
       }
       texts[static_cast<std::size_t>(p)] = found.value();
     }
-    const int devicePoint = IoPointNumber(iPointType, iPointNumber);
+    const int devicePoint = device().IoPointNumber(iPointType, iPointNumber);
 
     int start = 0;
     int remaining = count;
@@ -240,10 +239,9 @@ qint16 clsKiv::SetPointData(qint16 iPointType, qint16 iPointNumber, const PointV
         dataLength += def.length;
         --remaining;
       }
-      tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
       kivrequest::putByte(tx, kPosCount, k, "Number of parameters");
       int received = 0;
-      result = SendMessage(tx, dataLength + frame::kHeaderSize, rx, received);
+      result = send(tx, dataLength, rx, received);
       // The rest of the point is not written after a request the device refused.
       if (result != 0) return result;
     }

@@ -1,0 +1,19 @@
+// KivParameterListRequests: the device's reads and writes of any list of
+// typed values (opcodes 180 and 181), as many rows to a request as its bounds
+// allow, every row looked up before anything is sent; a write of point tags
+// shows the tags the device took in its view's configuration tree. A request
+// module over the device's request interface; the device object's
+// ReadValues and WriteValues make one.
+#pragma once
+
+#include "device/device_request_module.h"
+
+class KivParameterListRequests : private DeviceRequestModule {
+ public:
+  using DeviceRequestModule::DeviceRequestModule;
+
+  // As ConfigSource::ReadValues and WriteValues; a failure is reported here
+  // and its number given.
+  qint16 ReadValues(ParameterList& list);
+  qint16 WriteValues(const ParameterList& list);
+};
