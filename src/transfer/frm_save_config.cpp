@@ -244,12 +244,12 @@ class frmSaveConfig::Run {
     const qint16 count = config.NumPoints(pointType, true);
     if (count == 0) return;
     const QString description = DbSupport::PointTypeParameterName(view, pointType, -1).PointTypeDescription;
-    // Which parameters hold a TLP, looked up once for all points of the type.
-    const std::vector<DbSupport::ParameterDataDef> defs = DbSupport::GetPointTypeDataDefs(&data, pointType);
-    const auto isTlp = [&defs](qint16 parameter) {
-      return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
-             defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
-    };
+    // Which parameters hold a TLP, looked up once for all points of the type
+    // and shared by the stores queued for them.
+    auto tlp = std::make_shared<std::vector<bool>>();
+    for (const DbSupport::ParameterDataDef& def : DbSupport::GetPointTypeDataDefs(&data, pointType))
+      tlp->push_back(def.dataType.toUpper() == QLatin1String("TLP"));
+    const std::shared_ptr<const std::vector<bool>> isTlp = std::move(tlp);
     if (transfer::knownPointType(data, pointType)) label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
 
     for (qint16 n = 1; n <= count; ++n) {
@@ -272,6 +272,8 @@ class frmSaveConfig::Run {
       }
       queuePoint(writer, id, view, config, pointType, n, *values, isTlp);
     }
+    // The type's last point is stored before anything else is read.
+    if (!s.failed && !s.op.cancelled()) storeQueued();
     deviceFileSteps(writer, id, view, pointType);
     app::doEvents();
   }
@@ -279,33 +281,30 @@ class frmSaveConfig::Run {
   // One point's values, each under the parameter its key names, queued to be
   // stored (with the point's progress step) once the next request is on the
   // wire. A value that cannot be stored fails the run at its next read.
-  template <class IsTlp>
   void queuePoint(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config, qint16 pointType,
-                  qint16 n, const PointValues& values, const IsTlp& isTlp) {
+                  qint16 n, const PointValues& values, const std::shared_ptr<const std::vector<bool>>& isTlp) {
     const qint16 stored = pointType == 84 ? supported(config.as<FlagshipPointMap>()).Logical84to85(n) : n;
     // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
     if (stored < 1)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("Point %1 of point type 84 has no I/O channel.").arg(n));
-    std::vector<std::pair<qint16, QString>> rows;
-    rows.reserve(static_cast<std::size_t>(values.size()));
-    for (const auto& [key, text] : values) {
-      // Each value goes to the parameter its key names: a file's point
-      // lists only the rows it holds, so a gap must not shift the rest.
-      const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
-      if (pointType == 91 && parameter == 81) continue;
-      QString value = text;
-      if (isTlp(parameter)) {
-        const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
-        value = ConfigFileFormat::tlpValueText(tlp);
-      }
-      rows.emplace_back(parameter, std::move(value));
-    }
-    wirework::queue([this, &writer, id, pointType, stored, rows = std::move(rows)] {
+    wirework::queue([this, &writer, &view, id, pointType, stored, values, isTlp] {
       if (storeError_) return;
       try {
         status(QStringLiteral("Saving ..."), QColor());
         s_->op.step();
-        for (const auto& [parameter, value] : rows) writer.addParameter(id, pointType, stored, parameter, value);
+        for (const auto& [key, text] : values) {
+          // Each value goes to the parameter its key names: a file's point
+          // lists only the rows it holds, so a gap must not shift the rest.
+          const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
+          if (pointType == 91 && parameter == 81) continue;
+          QString value = text;
+          if (parameter >= 0 && static_cast<std::size_t>(parameter) < isTlp->size() &&
+              (*isTlp)[static_cast<std::size_t>(parameter)]) {
+            const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
+            value = ConfigFileFormat::tlpValueText(tlp);
+          }
+          writer.addParameter(id, pointType, stored, parameter, value);
+        }
       } catch (const rt::Error& e) {
         storeError_ = e;
       }
