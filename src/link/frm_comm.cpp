@@ -12,6 +12,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "link/window_ids.h"
+#include "link/wire_work.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -452,6 +453,11 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
       if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
     }
     if (port_->rts()) port_->setRts(false);
+
+    // The request is on its way: what the program left for this wait runs
+    // now, beside the wire time of the request and its reply.
+    wirework::run();
+    if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
 
     // The reply's start is looked for among whatever has arrived, then the
     // wait lasts until its last byte is in, the time-out passes, the link

@@ -34,6 +34,7 @@
 #include "displays/keypad_image.h"
 #include "fst/fst_text_source.h"
 #include "link/device_text.h"
+#include "link/wire_work.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
@@ -176,6 +177,10 @@ class frmSaveConfig::Run {
       const qint16 kivType = view.KivType();
 
       transfer::ConfigFileWriter writer(path);
+      // A point's rows are stored while the next request is on the wire;
+      // what is still queued when the run ends goes with the writer.
+      const wirework::Scope storing;
+      storeError_.reset();
       const bool saveFsts = countWork(view, *config);
 
       const qint32 id = writer.addUpload(s.kivHeaderId, s.header.Operator, s.header.TimeUploaded);
@@ -198,6 +203,7 @@ class frmSaveConfig::Run {
           !s.failed)
         saveKeypadDisplay(writer, id, *config);
       if (saveFsts && !s.op.cancelled() && !s.failed) saveFstRows(writer, view, *config);
+      if (!s.op.cancelled() && !s.failed) storeQueued();
       return finish(writer, publish);
     } catch (const rt::Error& e) {
       reportFormError(QStringLiteral("SaveConfig"), e);
@@ -239,18 +245,20 @@ class frmSaveConfig::Run {
     const qint16 count = config.NumPoints(pointType, true);
     if (count == 0) return;
     const QString description = DbSupport::PointTypeParameterName(view, pointType, -1).PointTypeDescription;
-    // Which parameters hold a TLP, looked up once for all points of the type.
-    const std::vector<DbSupport::ParameterDataDef> defs = DbSupport::GetPointTypeDataDefs(&data, pointType);
-    const auto isTlp = [&defs](qint16 parameter) {
-      return parameter >= 0 && static_cast<std::size_t>(parameter) < defs.size() &&
-             defs[static_cast<std::size_t>(parameter)].dataType.toUpper() == QLatin1String("TLP");
-    };
+    // Which parameters hold a TLP, looked up once for all points of the type
+    // and shared by the stores queued for them.
+    auto tlp = std::make_shared<std::vector<bool>>();
+    for (const DbSupport::ParameterDataDef& def : DbSupport::GetPointTypeDataDefs(&data, pointType))
+      tlp->push_back(def.dataType.toUpper() == QLatin1String("TLP"));
+    const std::shared_ptr<const std::vector<bool>> isTlp = std::move(tlp);
     if (transfer::knownPointType(data, pointType)) label(4, QString::number(pointType) + QStringLiteral(" - ") + description);
 
     for (qint16 n = 1; n <= count; ++n) {
       if (!s.op.yield()) break;
-      label(5, QStringLiteral("#") + QString::number(n));
+      // The point's number shows once its first request is on the wire.
+      wirework::queue([this, n] { label(5, QStringLiteral("#") + QString::number(n)); });
       const std::optional<PointValues> values = config.GetPointData(pointType, n, true);
+      throwStoreError();
       if (!values) {
         status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
         ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
@@ -263,34 +271,55 @@ class frmSaveConfig::Run {
         app::doEvents();
         continue;
       }
-      status(QStringLiteral("Saving ..."), QColor());
-      s.op.step();
-      savePoint(writer, id, view, config, pointType, n, *values, isTlp);
+      queuePoint(writer, id, view, config, pointType, n, *values, isTlp);
     }
+    // The type's last point is stored before anything else is read.
+    if (!s.failed && !s.op.cancelled()) storeQueued();
     deviceFileSteps(writer, id, view, pointType);
     app::doEvents();
   }
 
-  // One point's values, each under the parameter its key names.
-  template <class IsTlp>
-  void savePoint(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config, qint16 pointType,
-                 qint16 n, const PointValues& values, const IsTlp& isTlp) {
+  // One point's values, each under the parameter its key names, queued to be
+  // stored (with the point's progress step) once the next request is on the
+  // wire. A value that cannot be stored fails the run at its next read.
+  void queuePoint(transfer::ConfigFileWriter& writer, qint32 id, clsView& view, ConfigSource& config, qint16 pointType,
+                  qint16 n, const PointValues& values, const std::shared_ptr<const std::vector<bool>>& isTlp) {
     const qint16 stored = pointType == 84 ? supported(config.as<FlagshipPointMap>()).Logical84to85(n) : n;
     // A point of point type 84 is stored under its I/O channel's number; one without is no point to store.
     if (stored < 1)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("Point %1 of point type 84 has no I/O channel.").arg(n));
-    for (const auto& [key, text] : values) {
-      // Each value goes to the parameter its key names: a file's point
-      // lists only the rows it holds, so a gap must not shift the rest.
-      const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
-      if (pointType == 91 && parameter == 81) continue;
-      QString value = text;
-      if (isTlp(parameter)) {
-        const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
-        value = ConfigFileFormat::tlpValueText(tlp);
+    wirework::queue([this, &writer, &view, id, pointType, stored, values, isTlp] {
+      if (storeError_) return;
+      try {
+        status(QStringLiteral("Saving ..."), QColor());
+        s_->op.step();
+        for (const auto& [key, text] : values) {
+          // Each value goes to the parameter its key names: a file's point
+          // lists only the rows it holds, so a gap must not shift the rest.
+          const qint16 parameter = ConfigFileFormat::parameterOfKey(key, pointType);
+          if (pointType == 91 && parameter == 81) continue;
+          QString value = text;
+          if (parameter >= 0 && static_cast<std::size_t>(parameter) < isTlp->size() &&
+              (*isTlp)[static_cast<std::size_t>(parameter)]) {
+            const TLPRecord tlp = FormFuncs::ParseTLPOrThrow(&view, value);
+            value = ConfigFileFormat::tlpValueText(tlp);
+          }
+          writer.addParameter(id, pointType, stored, parameter, value);
+        }
+      } catch (const rt::Error& e) {
+        storeError_ = e;
       }
-      writer.addParameter(id, pointType, stored, parameter, value);
-    }
+    });
+  }
+
+  // The first failure of a queued store ends the run, as its own write would have.
+  void throwStoreError() {
+    if (storeError_) throw *storeError_;
+  }
+  // Stores what is still queued, now.
+  void storeQueued() {
+    wirework::run();
+    throwStoreError();
   }
 
   void saveUserPrograms(transfer::ConfigFileWriter& writer, qint32 id, ConfigDataStore& data) {
@@ -496,6 +525,8 @@ class frmSaveConfig::Run {
   }
 
   QPointer<frmSaveConfig> form_;
+  // The first queued store that failed.
+  std::optional<rt::Error> storeError_;
   std::shared_ptr<State> s_;
 };
 

@@ -4,6 +4,7 @@
 #include "link_fixture.h"
 
 #include "app/clock.h"
+#include "link/wire_work.h"
 
 namespace {
 const QByteArray kStray = QByteArray::fromHex("0011223344");
@@ -284,4 +285,35 @@ TEST_F(LinkTest, PasswordsOfLoginAndLogoutRequestsAreMaskedInTheMonitor) {
     ASSERT_EQ(linesOfKind(kDebugSent).size(), 1u);
     EXPECT_EQ(linesOfKind(kDebugSent)[0].bytes, frame::build(240, 240, 3, 1, 17, data));
   }
+}
+
+TEST_F(LinkTest, WorkLeftForTheWireRunsOnceTheNextRequestIsWritten) {
+  ASSERT_TRUE(openTcp());
+  sim->setReply(180, QByteArray::fromHex("01"));
+  QStringList ran;
+  std::size_t sentBefore = 0, receivedBefore = 0;
+  wirework::queue([&] {
+    ran << QStringLiteral("first");
+    sentBefore = linesOfKind(kDebugSent).size();
+    receivedBefore = linesOfKind(kDebugReceived).size();
+  });
+  wirework::queue([&] { ran << QStringLiteral("second"); });
+  EXPECT_TRUE(ran.isEmpty());
+  EXPECT_EQ(exchange(180), 0);
+  // In order, after the request was written and before its reply was read.
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+  EXPECT_EQ(sentBefore, 1u);
+  EXPECT_EQ(receivedBefore, 0u);
+  EXPECT_EQ(exchange(180), 0);
+  EXPECT_EQ(ran.size(), 2);
+
+  // What its scope left queued never runs; what its owner runs runs at once.
+  {
+    const wirework::Scope scope;
+    wirework::queue([&] { ran << QStringLiteral("dropped"); });
+  }
+  wirework::queue([&] { ran << QStringLiteral("run by its owner"); });
+  wirework::run();
+  EXPECT_EQ(exchange(180), 0);
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("run by its owner")}));
 }
