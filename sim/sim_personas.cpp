@@ -9,6 +9,7 @@
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
+#include "sim_personas_modules.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
@@ -1395,6 +1396,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : personas()) names << name;
   for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
   for (const auto& [name, persona] : meterValuesPersonas()) names << name;
+  for (const auto& [name, persona] : modulePersonas()) names << name;
   return names;
 }
 
@@ -1404,6 +1406,8 @@ std::optional<Persona> namedPersona(const QString& name) {
   for (auto& [n, persona] : meterCalibrationPersonas())
     if (n == name) return persona;
   for (auto& [n, persona] : meterValuesPersonas())
+    if (n == name) return persona;
+  for (auto& [n, persona] : modulePersonas())
     if (n == name) return persona;
   return std::nullopt;
 }

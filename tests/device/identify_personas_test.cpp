@@ -295,7 +295,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The FST monitor's devices.
       {"fst-monitor-237-1.20", 10}, {"fst-monitor-237-1.30", 10}, {"fst-monitor-960-2.01", 6},
       {"fst-monitor-960-2.02", 6}, {"fst-monitor-pv4400-1.09", 11}, {"fst-monitor-pv4400-1.10", 11},
-      {"fst-monitor-960l", 15}, {"fst-monitor-452", 2}};
+      {"fst-monitor-960l", 15}, {"fst-monitor-452", 2},
+      // The device picture's racks and base units.
+      {"960-modules-2.01", 6}, {"960-modules-2.02", 6}, {"960-s1-modules", 6}, {"960-base-only", 6},
+      {"pv4400-modules-1.99", 11}, {"pv4400-modules-2.00", 11}, {"960l-modules", 15}, {"237-slots-2", 10},
+      {"237-slots-4", 10}, {"237-slots-6", 10}, {"237-slots-8", 10}, {"237-modules-1.19", 10},
+      {"237-modules-1.20", 10}, {"237-modules-1.50", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   gAppTypeId() = 0;

@@ -13,7 +13,7 @@
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "tree/frm_config_tree.h"
-#include "tree/module_pane.h"
+#include "tree/device_picture_pane.h"
 
 namespace shelltest {
 namespace {
@@ -103,7 +103,11 @@ TEST_P(DeviceModules, ShowInTheTreeAndTheDevicePane) {
   }
   EXPECT_EQ(applications.join(QStringLiteral(", ")), QString::fromLatin1(c.moduleApplications));
   ASSERT_TRUE(tree->modulePane());
-  EXPECT_EQ(tree->modulePane()->installedModules(), c.installedModules);
+  // The slots whose module the picture found.
+  int installed = 0;
+  for (qint16 k = 0; k < kModuleSlotCount; ++k)
+    if (tree->ModuleType(k) != 0) ++installed;
+  EXPECT_EQ(installed, c.installedModules);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
