@@ -47,8 +47,8 @@ const ModulesCase kCases[] = {
      "UserC3M7=Pump Control{UserDisplay1M7=Display #1, Pump Status}",
      6},
     {"237", "", "", 0},
-    // The thermocouple and pulse modules of the flagship's I/O slots.
-    {"960-inputs", "", "", 2},
+    // The modules the device picture finds in the flagship's slots.
+    {"960-inputs", "", "", 4},
 };
 
 class DeviceModules : public ShellFixture, public ::testing::WithParamInterface<ModulesCase> {
