@@ -8,6 +8,7 @@
 #include "kiv_sim.h"
 #include "tree/device_picture_model.h"
 #include "tree/device_picture_pane.h"
+#include "common/page_sheet.h"
 #include "dictionary/config_reply_cache.h"
 
 namespace treetest {
@@ -291,6 +292,52 @@ TEST(DevicePictureModel, TheDesignGeometryIsKeptAsFractionsOfTheDeviceBox) {
   EXPECT_DOUBLE_EQ(t.picModule[27].left, 9840);
   EXPECT_EQ(devicepicture::frmMain_230().picModule.size(), 14u);
   EXPECT_EQ(devicepicture::frmMain_230().imgHotSpot.size(), 6u);
+}
+
+}  // namespace
+}  // namespace treetest
+
+namespace treetest {
+namespace {
+
+// Pictures of the tree window for a person to look at (only when asked for).
+TEST_F(DevicePictureTest, Renders) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  struct Case {
+    const char* persona;
+    double dragTo;  // a drag of the lower edge to this height (0: none)
+  };
+  const Case cases[] = {{"pv4400-modules-2.00", 0}, {"960-s1-modules", 0}, {"237-slots-2", 0},
+                        {"237-slots-8", 0},         {"960-modules-2.02", 7800}, {"237-slots-4", 7000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.persona);
+    connect(c.persona);
+    ASSERT_FALSE(HasFatalFailure());
+    area->resize(1500, 700);
+    area->show();
+    tree->BuildTree();
+    tree->Show();
+    if (QWidget* w = tree->window()) w->showMaximized();
+    app::doEvents();
+    if (c.dragTo > 0) {
+      ASSERT_TRUE(tree->modulePane()->ResizeDevicePicture(c.dragTo));
+      app::doEvents();
+    }
+    // A tool tip as the pointer over the first hot spot shows it.
+    DevicePicturePane* pane = tree->modulePane();
+    for (int j = 0; j < DevicePicturePane::kHotSpots; ++j)
+      if (pane->imgHotSpot(j)->isVisibleTo(pane)) {
+        pane->imgHotSpot(j)->MouseMove(0, 4, 4);
+        break;
+      }
+    app::doEvents();
+    const QString name = QStringLiteral("device_picture_%1%2.png")
+                             .arg(QString::fromLatin1(c.persona))
+                             .arg(c.dragTo > 0 ? QStringLiteral("_dragged") : QString());
+    EXPECT_FALSE(testui::savePagesSideBySide({area->grab()}, name).isEmpty());
+    tree.reset();
+    endSession();
+  }
 }
 
 }  // namespace
