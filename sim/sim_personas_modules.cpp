@@ -36,7 +36,7 @@ Persona flagship(int type, const char* version, const char* part, int series, in
   const int perModule = expansion == 2 ? 8 : 16;
   // The modules by slot, with their I/O points on the slot's first places.
   const std::pair<int, int> modules[] = {{4, 101}, {5, 102}, {6, 103}, {7, 104}, {8, 105}, {9, 108},
-                                         {10, 106}, {11, 107}, {12, 85}, {13, 101}, {14, 103}};
+                                         {10, 106}, {11, 107}};
   std::map<int, int> pointsOf;
   for (const auto& [slot, pointType] : modules) {
     const int channels = pointType == 108 ? 1 : (pointType == 104 || pointType == 105 ? 2 : 4);

@@ -4,6 +4,7 @@
 #include "tree/device_artwork.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
@@ -71,8 +72,19 @@ void port(QPainter& p, const QRectF& r, const QString& label) {
 
 void label(QPainter& p, const QRectF& r, const QString& text, QColor colour, double pixels, bool bold = true) {
   QFont f = p.font();
-  f.setPixelSize(std::max(6, static_cast<int>(pixels)));
   f.setBold(bold);
+  // As large as asked, but every word whole on its line and every line inside the box.
+  int size = std::max(6, static_cast<int>(pixels));
+  for (; size > 6; --size) {
+    f.setPixelSize(size);
+    const QFontMetricsF m(f);
+    const QRectF need = m.boundingRect(r, Qt::AlignCenter | Qt::TextWordWrap, text);
+    bool fits = need.height() <= r.height() + 0.5;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      if (m.horizontalAdvance(word) > r.width()) fits = false;
+    if (fits) break;
+  }
+  f.setPixelSize(size);
   p.setFont(f);
   p.setPen(colour);
   p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
@@ -92,7 +104,7 @@ QImage drawDevice960(QSize size, bool seriesOne) {
   fillPanel(p, QRectF(2, 2, size.width() - 4, size.height() - 4), top, bottom, 10);
   // The DIN rail behind the racks.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(200, 204, 210, 160));
+  p.setBrush(QColor(150, 156, 164, 110));
   p.drawRect(QRectF(0, size.height() * 0.46, size.width(), size.height() * 0.08));
   // The CPU's front: a darker plate under slot 0 with the ports.
   const QRectF cpu(8, 6, t.picModule[1].left * sx - 20, size.height() - 12);

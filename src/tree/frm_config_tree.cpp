@@ -266,6 +266,13 @@ void frmConfigTree::layout() {
   // tree fills the window; with it the splitter divides the two panes.
   if (!splitter_) return;
   if (!mShowDevicePicture) return;
+  // The splitter's first place, once the window has its width.
+  if (!splitterPlaced_ && splitter_->isVisible() && splitter_->width() > 1) {
+    const int total = splitter_->width() - splitter_->handleWidth();
+    const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
+    splitter_->setSizes({left, std::max(0, total - left)});
+    splitterPlaced_ = true;
+  }
   const QList<int> sizes = splitter_->sizes();
   if (sizes.size() == 2 && sizes.at(1) == 0) {
     const int total = sizes.at(0);

@@ -249,6 +249,7 @@ class frmConfigTree : public ShellTreeWindow {
   bool mBuildingTree = false;
   bool mHasUserDataPoints = false;
   bool mShowDevicePicture = false;
+  bool splitterPlaced_ = false;
   ui::Node mDblClickNode;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -123,6 +123,7 @@ void frmConfigTree::PlaceModuleStatusLabels() {
 }
 
 void frmConfigTree::paneResized() {
+  layout();
   const std::shared_ptr<clsView> view = mView();
   // Each step on its own: a failure leaves its labels or bars where they were.
   if (view && devfamily::isMarlix237(view->KivType())) {
