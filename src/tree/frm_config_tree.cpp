@@ -157,6 +157,9 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   splitter->addWidget(pane);
   splitter->setSizes({ui::twipsToPixels(kSplitterTwips), ui::twipsToPixels(kSplitterTwips)});
   splitter->setChildrenCollapsible(false);
+  // A wider window widens the picture's pane; the tree keeps its width.
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
   QObject::connect(splitter, &QSplitter::splitterMoved, body, [this](int, int) { keepSplitterInBounds(); });
   // Load: the tree and the right pane stay hidden until the build shows what the view needs.
   tree_->treeWidget()->setVisible(false);
