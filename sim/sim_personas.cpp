@@ -9,6 +9,7 @@
 #include "sim_comm_ports.h"
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
+#include "sim_personas_modules.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
@@ -1397,6 +1398,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : meterCalibrationPersonas()) names << name;
   for (const auto& [name, persona] : meterValuesPersonas()) names << name;
   for (const auto& [name, persona] : keypadPersonas()) names << name;
+  for (const auto& [name, persona] : modulePersonas()) names << name;
   return names;
 }
 
@@ -1410,6 +1412,8 @@ std::optional<Persona> namedPersona(const QString& name) {
   if (name.startsWith(QLatin1String("keypad-")))
     for (auto& [n, persona] : keypadPersonas())
       if (n == name) return persona;
+  for (auto& [n, persona] : modulePersonas())
+    if (n == name) return persona;
   return std::nullopt;
 }
 

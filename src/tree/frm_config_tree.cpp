@@ -29,7 +29,8 @@
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "views/view_release.h"
-#include "tree/module_pane.h"
+#include "tree/device_picture_pane.h"
+#include "tree/device_picture_model.h"
 #include "tree/tree_rules.h"
 #include "ui/control.h"
 #include "ui/form_registry.h"
@@ -42,7 +43,7 @@
 namespace {
 
 constexpr int kEnterKey = 13;
-// The splitter's first place, 4000 twips from the left.
+// The splitter's first place, 4000 twips from the left (within its bounds).
 constexpr int kSplitterTwips = 4000;
 
 // The windows that read from the device and are asked to stop before they are closed.
@@ -155,6 +156,11 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   pic0_ = pane;
   splitter->addWidget(pane);
   splitter->setSizes({ui::twipsToPixels(kSplitterTwips), ui::twipsToPixels(kSplitterTwips)});
+  splitter->setChildrenCollapsible(false);
+  // A wider window widens the picture's pane; the tree keeps its width.
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  QObject::connect(splitter, &QSplitter::splitterMoved, body, [this](int, int) { keepSplitterInBounds(); });
   // Load: the tree and the right pane stay hidden until the build shows what the view needs.
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
@@ -263,12 +269,32 @@ void frmConfigTree::layout() {
   // tree fills the window; with it the splitter divides the two panes.
   if (!splitter_) return;
   if (!mShowDevicePicture) return;
+  // The splitter's first place, once the window has its width.
+  if (!splitterPlaced_ && splitter_->isVisible() && splitter_->width() > 1) {
+    const int total = splitter_->width() - splitter_->handleWidth();
+    const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
+    splitter_->setSizes({left, std::max(0, total - left)});
+    splitterPlaced_ = true;
+  }
   const QList<int> sizes = splitter_->sizes();
   if (sizes.size() == 2 && sizes.at(1) == 0) {
     const int total = sizes.at(0);
     const int left = std::min(total, ui::twipsToPixels(kSplitterTwips));
     splitter_->setSizes({left, total - left});
   }
+  keepSplitterInBounds();
+}
+
+void frmConfigTree::keepSplitterInBounds() {
+  if (!splitter_ || !mShowDevicePicture) return;
+  const QList<int> sizes = splitter_->sizes();
+  if (sizes.size() != 2) return;
+  const int total = sizes.at(0) + sizes.at(1) + splitter_->handleWidth();
+  if (total <= splitter_->handleWidth()) return;
+  const double left = devicepicture::splitterLeft(ui::pixelsToTwips(sizes.at(0)), ui::pixelsToTwips(total));
+  const int leftPx = std::min(ui::twipsToPixels(static_cast<int>(left)), total - splitter_->handleWidth());
+  if (leftPx == sizes.at(0)) return;
+  splitter_->setSizes({leftPx, std::max(0, total - splitter_->handleWidth() - leftPx)});
 }
 
 void frmConfigTree::activated() {

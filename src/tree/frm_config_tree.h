@@ -32,7 +32,7 @@ class QSplitter;
 class QWidget;
 class clsUserDataPoints;
 class ConfigSource;
-class ModulePane;
+class DevicePicturePane;
 namespace rt { class Error; }
 
 class frmConfigTree : public ShellTreeWindow {
@@ -101,8 +101,8 @@ class frmConfigTree : public ShellTreeWindow {
   // The right pane: the device picture scrolls inside it, with bars only
   // where the picture exceeds it.
   QScrollArea* devicePane() const;
-  // The device picture of the module view (null while none is drawn).
-  ModulePane* modulePane() const;
+  // The device picture and module panel (null while none is drawn).
+  DevicePicturePane* modulePane() const;
   // The module view on a slot (from 1; below 1 none), as the screen
   // dispatch opens it: the panel shows that slot's module, read-only where
   // the user may not change modules.
@@ -121,6 +121,23 @@ class frmConfigTree : public ShellTreeWindow {
   QStringList mModuleInfo;
   qint16 mInactivityTime = 0;
   bool mEncryptionKeyWritten = false;
+
+  // What the device picture found, for windows outside the tree: the slot's
+  // module kind (type 10 the configured module type; the flagship family the
+  // point type of the slot's I/O module, 10 to 12 a communication module, 27
+  // an application module), the module the device reports in it, and the box
+  // last pressed. rt::Error 9 for a slot outside the module table.
+  qint16 ModuleType(qint16 iModule) const override;
+  qint16 ActualModuleType(qint16 iModule) const override;
+  qint16 SlotLogicalClicked() const override { return mSlotLogicalClicked; }
+  qint16 mSlotLogicalClicked = 0;
+  // The name of channel `channel` of the six-point I/O module of record `iModule`, by its configuration bits.
+  QString SixPointChannelName(qint16 iModule, qint16 channel) const;
+  // Under an IEC 62591 module's node: one node per commissioned device of its
+  // network, as the module panel's device list holds them (none until the
+  // panel has read the network).
+  void AddWirelessHartDeviceNodes(const ui::Node& moduleNode);
+  QStringList mWiHartDevices;
 
   // The module slot table is the view's (clsView::ModuleSlots): the module
   // branch build (BuildModuleTree_230) fills it when it finds the installed
@@ -168,12 +185,17 @@ class frmConfigTree : public ShellTreeWindow {
   void BuildModuleTree_230(const std::shared_ptr<clsView>& view);
   // Reads into the module slot table each slot's module type, channel
   // configuration and application name (from "1.20"); how many slots it read.
-  int FillModuleSlots(ConfigSource& config, const QString& protocolVersion);
+  int FillModuleSlots(clsView& view, ConfigSource& config, const QString& protocolVersion);
   // The module nodes' channels, and the application pass over the application modules.
   void addModuleChannels(ConfigSource& config, int slot, const QString& moduleKey, std::vector<int>& applicationSlots);
   void buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots);
-  // The build's last step: the module view draws the device picture.
-  void DrawDevicePicture(qint16 kivType);
+  // The build's last step: the device picture of the view (types 6, 10, 11
+  // and 15), built from its own source and data, and the module panel filled.
+  void RefreshDevicePicture(qint16 kivType);
+  // The click on the base unit: the device information screen.
+  void picDeviceClick();
+  // The splitter keeps the tree at least 1000 twips and at most half the window wide.
+  void keepSplitterInBounds();
   // The pane was resized: type 10 places its labels, then the bars follow.
   void paneResized();
   // Writes a network module's key (32 or 64 hexadecimal digits) to the
@@ -217,7 +239,7 @@ class frmConfigTree : public ShellTreeWindow {
   QPointer<QWidget> body_;
   QPointer<QSplitter> splitter_;
   QPointer<QScrollArea> pic0_;
-  QPointer<ModulePane> modulePane_;
+  QPointer<DevicePicturePane> modulePane_;
   std::unique_ptr<ui::TreeView> tree_;
   QString caption_;
   bool enabled_ = true;
@@ -227,6 +249,7 @@ class frmConfigTree : public ShellTreeWindow {
   bool mBuildingTree = false;
   bool mHasUserDataPoints = false;
   bool mShowDevicePicture = false;
+  bool splitterPlaced_ = false;
   ui::Node mDblClickNode;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -191,7 +191,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
   tree_->setSelectedItem(root);
   root.setExpanded(true);
   showDevicePane(devfamily::hasDevicePicture(kivType));
-  DrawDevicePicture(kivType);
+  RefreshDevicePicture(kivType);
   mBuildingTree = false;
 }
 

@@ -1,9 +1,9 @@
-// Where the tree window meets the device I/O module view: the module slot
-// table read from the device or file, the scroll bars of the device pane,
-// the module status labels that follow their slots on a type 10 device, the
-// device picture the build draws with the count of installed modules, and
-// the module panel's save hook, which writes the LCD inactivity time and a
-// network module's key.
+// Where the tree window meets the device I/O module view: the scroll bars of
+// the device pane, the module status labels that follow their slots on a type
+// 10 device, the device picture the build draws from its own view (and the
+// click on it), what the picture found for other windows, and the module
+// panel's save hook, which writes the LCD inactivity time and a network
+// module's key.
 #include "tree/frm_config_tree.h"
 
 #include <QRegularExpression>
@@ -17,7 +17,12 @@
 #include "shell/screen_access.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
-#include "tree/module_pane.h"
+#include "tree/device_picture_pane.h"
+#include "app/clock.h"
+#include "link/status_line.h"
+#include "shell/registry.h"
+#include "tree/device_picture_model.h"
+#include "ui/control.h"
 #include "ui/interaction.h"
 #include "views/views.h"
 
@@ -30,10 +35,8 @@ namespace {
 
 constexpr qint16 kDisplayModulePoint = 4;
 constexpr qint16 kInactivityParameter = 13;
-// The module code of a flagship I/O slot.
-constexpr qint16 kModuleTypeParameter = 0;
-// The flagship family keeps the module code of each I/O slot (from 1) in a point of its own.
-constexpr int kFlagshipSlots = 27;
+// The device information screen, which a click on the base unit opens.
+constexpr qint16 kDeviceInformationScreen = 24;
 // The screen function of the module view, whose write access the panel follows.
 constexpr qint16 kModuleViewScreen = 65;
 constexpr qint16 kFirstKeyWord = 26;
@@ -59,7 +62,7 @@ void fitBar(QScrollBar* bar, int picture, int viewport) {
 }  // namespace
 
 QScrollArea* frmConfigTree::devicePane() const { return pic0_; }
-ModulePane* frmConfigTree::modulePane() const { return modulePane_; }
+DevicePicturePane* frmConfigTree::modulePane() const { return modulePane_; }
 
 void frmConfigTree::SetPictureScrollBars() {
   if (!pic0_) return;
@@ -73,16 +76,16 @@ void frmConfigTree::SetPictureScrollBars() {
 }
 
 void frmConfigTree::PlaceModuleStatusLabels() {
-  ModulePane* pane = modulePane_;
+  DevicePicturePane* pane = modulePane_;
   const std::shared_ptr<clsView> view = mView();
   if (!pane || !view || !view->Config()) return;
   const int slotCount = view->Config()->NumPoints(pointtype::kModule, true);
   for (int i = 0; i < slotCount; ++i) {
-    if (i >= ModulePane::kStatusLabels || i >= ModulePane::kModulePictures)
+    if (i >= DevicePicturePane::kStatusLabels || i >= DevicePicturePane::kModulePictures)
       throw rt::Error(rt::kSubscriptOutOfRange);
     QLabel* a = pane->lbAlarms(i);
     QLabel* g = pane->lbIntegrity(i);
-    if (i < ModulePane::kBaseSlots) {
+    if (i < DevicePicturePane::kBaseSlots) {
       const QRect h = pane->imgHotSpot(i)->geometry();
       const int bottom = h.y() + h.height();
       switch (i) {
@@ -90,7 +93,7 @@ void frmConfigTree::PlaceModuleStatusLabels() {
           a->move(h.x() + a->width(), bottom);
           g->move(h.x(), bottom);
           // The last alarm label sits under slot 0's.
-          pane->lbAlarms(ModulePane::kStatusLabels - 1)->move(a->x(), a->y() + a->height());
+          pane->lbAlarms(DevicePicturePane::kStatusLabels - 1)->move(a->x(), a->y() + a->height());
           break;
         case 1:
           a->move(h.x() + h.width() / 2, bottom);
@@ -120,6 +123,7 @@ void frmConfigTree::PlaceModuleStatusLabels() {
 }
 
 void frmConfigTree::paneResized() {
+  layout();
   const std::shared_ptr<clsView> view = mView();
   // Each step on its own: a failure leaves its labels or bars where they were.
   if (view && devfamily::isMarlix237(view->KivType())) {
@@ -134,45 +138,35 @@ void frmConfigTree::paneResized() {
   }
 }
 
-void frmConfigTree::DrawDevicePicture(qint16 kivType) {
+void frmConfigTree::RefreshDevicePicture(qint16 kivType) {
   if (!mShowDevicePicture || !devfamily::hasDevicePicture(kivType) || !pic0_) return;
   const std::shared_ptr<clsView> view = mView();
-  if (!view || !view->Config()) return;
+  if (!view || !view->Config() || !view->ConfigData()) return;
   if (!modulePane_) {
-    auto* pane = new ModulePane;
+    auto* pane = new DevicePicturePane;
     modulePane_ = pane;
     pane->Apply = [this] { PreSaveFormData(); };
+    pane->DeviceClick = [this] { picDeviceClick(); };
+    pane->PictureResized = [this] { paneResized(); };
+    pane->windowWidthTwips = [this] {
+      QWidget* w = body_.data();
+      return w ? double(ui::pixelsToTwips(w->width())) : 0.0;
+    };
     pic0_->setWidget(pane);
   }
   ConfigSource& config = *view->Config();
-  modulePane_->setPanelVisible(devfamily::isMarlix237(kivType));
-  modulePane_->ShowDevicePicture(config.NumPoints(pointtype::kModule, true));
-  // The picture counts the modules the device has installed: the slot
-  // table's on type 10, the module code of each I/O slot on the flagship family.
-  int installed = 0;
-  if (devfamily::isMarlix237(kivType)) {
-    const int slotCount = std::min<int>(config.NumPoints(pointtype::kModule, true), kModuleSlotCount);
-    for (int slot = 0; slot < slotCount; ++slot)
-      if (moduleSlots()[static_cast<size_t>(slot)].moduleType != 0) ++installed;
-  } else {
-    try {
-      TLP_List list;
-      for (int slot = 1; slot <= kFlagshipSlots; ++slot)
-        list.push_back({pointtype::kSlotModule960, static_cast<qint16>(slot), kModuleTypeParameter, {}});
-      if (config.GetParameterValues(list) == 0) {
-        int last = -1;
-        for (int slot = 0; slot < kFlagshipSlots; ++slot) {
-          if (rt::val(list[static_cast<size_t>(slot)].Value) == 0) continue;
-          ++installed;
-          last = slot;
-        }
-        // Slot 0 is the base unit's: the I/O slots (from 1) follow it up to the last one in use.
-        if (last >= 0 && config.NumPoints(pointtype::kModule, true) == 0) modulePane_->ShowDevicePicture(last + 2);
-      }
-    } catch (const rt::Error&) {
-    }
+  // The picture is built from the window's own view: its counts,
+  // configuration bytes, positions and versions.
+  try {
+    const double window = modulePane_->windowWidthTwips();
+    const devicepicture::DevicePictureState state =
+        devicepicture::ShowDevicePicture_XXX(kivType, config, *view->ConfigData(), view->ModuleSlots(), window);
+    modulePane_->ShowDevicePicture(state);
+    // A rack read that failed leaves the base unit alone in the picture; the status line says why, once.
+    if (!state.discoveryNote.isEmpty()) KivReadWriteSupport::UpdateStatusBar(state.discoveryNote);
+  } catch (const rt::Error& e) {
+    reportError("ShowDevicePicture_XXX", e);
   }
-  modulePane_->setInstalledModules(installed);
   // The panel shows the first module; the LCD's inactivity time where the device has one.
   mModuleInfo = QStringList{QString::number(moduleSlots()[0].moduleType)};
   if (devfamily::isMarlix237(kivType)) {
@@ -191,6 +185,33 @@ void frmConfigTree::DrawDevicePicture(qint16 kivType) {
   modulePane_->shownKey.clear();
   mEncryptionKeyWritten = false;
   paneResized();
+}
+
+void frmConfigTree::picDeviceClick() {
+  if (mModuleBusy) return;
+  mModuleBusy = true;
+  std::weak_ptr<bool> alive = alive_;
+  if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+  try {
+    programRegistry().showScreen(kDeviceInformationScreen, 1, 0, false);
+  } catch (const rt::Error& e) {
+    if (!alive.expired()) reportError("picDevice_Click", e);
+  }
+  if (alive.expired()) return;
+  if (QWidget* w = window()) w->unsetCursor();
+  app::doEvents();
+  if (alive.expired()) return;
+  mModuleBusy = false;
+}
+
+qint16 frmConfigTree::ModuleType(qint16 iModule) const {
+  if (iModule < 0 || iModule >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+  return moduleSlots()[static_cast<size_t>(iModule)].SlotModuleType;
+}
+
+qint16 frmConfigTree::ActualModuleType(qint16 iModule) const {
+  if (iModule < 0 || iModule >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+  return moduleSlots()[static_cast<size_t>(iModule)].ActualModuleType;
 }
 
 void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {
@@ -228,7 +249,7 @@ bool frmConfigTree::SetEncryptionKey(const QString& key) {
 
 bool frmConfigTree::PreSaveFormData() {
   try {
-    ModulePane* pane = modulePane_;
+    DevicePicturePane* pane = modulePane_;
     const std::shared_ptr<clsView> view = mView();
     if (!pane || !view || !view->Config() || !pane->panelVisible()) return true;
     // A read-only panel writes nothing.

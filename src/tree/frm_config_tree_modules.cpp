@@ -19,6 +19,7 @@
 #include "runtime/version_text.h"
 #include "views/views.h"
 
+#include "tree/device_picture_model.h"
 #include "tree/tree_parts_p.h"
 
 using namespace configtree;
@@ -27,6 +28,9 @@ namespace {
 
 constexpr qint16 kModuleTypeParameter = 0;
 constexpr qint16 kChannelConfigParameter = 11;
+constexpr qint16 kSlotListParameter = 2;
+// The module that lists the commissioned devices of its wireless network under its node.
+constexpr qint16 kWirelessHartModule = 36;
 // An application module's application (its sub-type) and, from protocol
 // version "1.20", the application's name.
 constexpr qint16 kApplicationParameter = 16;
@@ -83,15 +87,6 @@ int channelImage(qint16 pointType) {
 
 bool bitSet(qint32 value, int bit) { return (static_cast<quint32>(value) >> bit) & 1U; }
 
-// The channels of a six-point I/O module (types 23 and 25) are named by
-// their configuration bit: the bit selects each channel's other variant.
-QString sixPointChannelName(qint32 channelConfig, int channel) {
-  static const char* const kClear[] = {"AI-1", "AI-2", "AO-1", "DO-2", "PI-1", "PI-2"};
-  static const char* const kSet[] = {"DI-1", "DI-2", "DO-1", "", "DI-3", "DI-4"};
-  if (channel < 0 || channel > 5) return {};
-  return QString::fromLatin1(bitSet(channelConfig, channel) ? kSet[channel] : kClear[channel]);
-}
-
 qint16 pointTypeOfLabel(const QString& label) {
   static const std::map<QString, qint16> kLabels{{QStringLiteral("DI"), kDiscreteInput},
                                                  {QStringLiteral("DO"), kDiscreteOutput},
@@ -104,7 +99,7 @@ qint16 pointTypeOfLabel(const QString& label) {
 
 }  // namespace
 
-int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocolVersion) {
+int frmConfigTree::FillModuleSlots(clsView& view, ConfigSource& config, const QString& protocolVersion) {
   const int slotCount = std::min<int>(config.NumPoints(pointtype::kModule, true), kModuleSlotCount);
   if (slotCount <= 0) return 0;
   // Parameter `parameter` of every slot point; false when the read failed.
@@ -121,7 +116,15 @@ int frmConfigTree::FillModuleSlots(ConfigSource& config, const QString& protocol
   for (int slot = 0; slot < slotCount; ++slot)
     moduleSlots()[static_cast<size_t>(slot)].moduleType =
         static_cast<qint16>(rt::val(list[static_cast<size_t>(slot)].Value));
+  // The module the device detects in each position (empty when unread).
+  const std::vector<qint16> actual = KivSupport_230::GetActualModules_230(view);
+  for (size_t slot = 0; slot < actual.size() && slot < static_cast<size_t>(slotCount); ++slot)
+    moduleSlots()[slot].ActualModuleType = actual[slot];
   // A read that fails leaves what it would have filled empty; the build goes on.
+  if (readAll(kSlotListParameter, list)) {
+    for (int slot = 0; slot < slotCount; ++slot)
+      moduleSlots()[static_cast<size_t>(slot)].Param2Text = list[static_cast<size_t>(slot)].Value;
+  }
   if (readAll(kChannelConfigParameter, list)) {
     for (int slot = 0; slot < slotCount; ++slot) {
       // An unsigned 32-bit value keeps its bit pattern.
@@ -142,15 +145,18 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
     if (!view || !view->Config()) throw rt::Error(rt::kObjectNotSet);
     ConfigSource& config = *view->Config();
     const QString version = versionOf(*view);
-    const int slotCount = FillModuleSlots(config, version);
+    const int slotCount = FillModuleSlots(*view, config, version);
     ui::TreeNodes& nodes = tree_->Nodes;
     nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("Modules"), QStringLiteral("Modules"))
         .setImage(imageKey(186));
     for (int slot = 0; slot < slotCount; ++slot) {
       if (slot == kDisplaySlot) continue;
       ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
-      if (module.moduleType == kNetworkModule && rt::compareVersionText(version, kLastVersionWithoutNetworkModule) <= 0)
+      // The module is not served: the slot counts as empty, configured and reported alike.
+      if (module.moduleType == kNetworkModule && rt::compareVersionText(version, kLastVersionWithoutNetworkModule) <= 0) {
         module.moduleType = 0;
+        module.ActualModuleType = 0;
+      }
       const auto slotCode = static_cast<qint16>(slot);
       QString text = KivSupport_230::GetSlotModuleText(slotCode, module.moduleType);
       // An application module is named after its slot and the application it runs.
@@ -166,7 +172,7 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
     }
     std::vector<int> applicationSlots;
     for (int slot = 0; slot < slotCount; ++slot) {
-      // The LCD's slot has no node to hang channels under.
+      // The LCD's position has no node to hang channels under; its channels are left out.
       if (slot == kDisplaySlot) continue;
       addModuleChannels(config, slot, QStringLiteral("M") + QString::number(slot + 1), applicationSlots);
     }
@@ -250,7 +256,7 @@ struct ModuleChannels {
           add({QStringLiteral("AI"), kAnalogInput, 2, true, QStringLiteral("RTD"), 6, false, -1});
         qint16 pointType = kNoPoint;
         for (int h = 0; h < 6; ++h) {
-          const QString name = sixPointChannelName(bits, h);
+          const QString name = devicepicture::sixPointChannelName(bits, h);
           const QString label = name.left(2);
           // A channel the configuration leaves without a point keeps its neighbour's type.
           const qint16 t = pointTypeOfLabel(label);
@@ -309,6 +315,7 @@ void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QStr
                                       std::vector<int>& applicationSlots) {
   ModuleChannels channels{config, tree_->Nodes, moduleSlots()[static_cast<size_t>(slot)], moduleKey, slot};
   if (channels.addByModuleType()) applicationSlots.push_back(slot);
+  if (channels.module.moduleType == kWirelessHartModule) AddWirelessHartDeviceNodes(tree_->Nodes(moduleKey));
 }
 
 void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots) {
@@ -337,4 +344,18 @@ void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vec
       applications[i] = 0;
     }
   }
+}
+
+QString frmConfigTree::SixPointChannelName(qint16 iModule, qint16 channel) const {
+  if (iModule < 0 || iModule >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
+  return devicepicture::sixPointChannelName(moduleSlots()[static_cast<size_t>(iModule)].channelConfig, channel);
+}
+
+void frmConfigTree::AddWirelessHartDeviceNodes(const ui::Node& moduleNode) {
+  if (!moduleNode) return;
+  const QString key = moduleNode.Key();
+  for (int i = 0; i < mWiHartDevices.size(); ++i)
+    tree_->Nodes.Add(key, ui::Relationship::Child, QStringLiteral("WIHART") + QString::number(i + 1) + key,
+                     mWiHartDevices.at(i))
+        .setImage(imageKey(150));
 }

@@ -12,7 +12,7 @@
 #include "link/frame.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "tree/module_pane.h"
+#include "tree/device_picture_pane.h"
 #include "views/views.h"
 #include "dictionary/device_families.h"
 #include "device/device_session.h"

@@ -34,6 +34,19 @@ class ConfigTreeWindow {
     (void)station;
     (void)meterPointType;
   }
+  // What the device picture found in slot `iModule` (from 0): the slot's
+  // module kind (ModuleType), the module the device reports there
+  // (ActualModuleType), and the module box last pressed. 0 where the window
+  // shows no picture; rt::Error 9 for a slot outside the module table.
+  virtual qint16 ModuleType(qint16 iModule) const {
+    (void)iModule;
+    return 0;
+  }
+  virtual qint16 ActualModuleType(qint16 iModule) const {
+    (void)iModule;
+    return 0;
+  }
+  virtual qint16 SlotLogicalClicked() const { return 0; }
 };
 
 // ViewTypeCode: see dictionary/view_access.h. A view whose kind was never set.
@@ -48,13 +61,34 @@ struct PointTagRow {
   QString tag;
 };
 
-// One slot of a type 10 device's module table, as the view's tree read it
-// when it built its "Modules" branch; the application branches read it and
-// note the point types of an application module's channels in it.
+// One module position of the device as the view's tree window read it: on a
+// type 10 device one per point of the module point type (the "Modules"
+// branch fills it), on the flagship family one per slot of the device
+// picture (the picture's discovery fills it). The application branches,
+// the module view and the module-type lookup the device requests use read it.
 struct ModuleSlot {
-  qint16 moduleType = 0;         // 27: an application module
-  qint16 applicationNumber = 0;  // below 1: no application
+  // The configured module type (type 10: parameter 0; flagship: the slot
+  // point's module code); 27: an application module.
+  qint16 moduleType = 0;
+  // The module type the device detects in the position (type 10: parameter 1; 0 on the flagship family).
+  qint16 ActualModuleType = 0;
+  // What the picture's ModuleType gives for the slot: type 10 the configured
+  // type; the flagship family the point type of the slot's I/O module, 10 to
+  // 12 for a communication module, 27 for an application module, 0 for none.
+  qint16 SlotModuleType = 0;
+  qint16 applicationNumber = 0;  // the application module's sub-type; below 1: no application
+  // Record 0 only: the device-wide module alarm and integrity masks, bit i for module i.
+  qint32 AlarmMask = 0;
+  qint32 IntegrityMask = 0;
+  // The module's own alarm and integrity bits.
+  qint32 AlarmBits = 0;
+  qint32 IntegrityBits = 0;
   qint32 channelConfig = 0;      // a bit per channel: set for the channel's digital variant
+  // Parameter 2 of the module's point, as text.
+  QString Param2Text;
+  // The application module's error text.
+  QString AppErrorText;
+  // The application's name (type 10: parameter 30; flagship: the slot point's description, trimmed).
   QString moduleName;
   // The point type and logical point number behind each channel (0: none).
   std::array<qint16, 8> channelPointTypes{};

@@ -298,7 +298,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"fst-monitor-960l", 15}, {"fst-monitor-452", 2},
       // The keypad display's devices on both sides of the extended user list.
       {"keypad-960-3.20", 6}, {"keypad-960-3.30", 6}, {"keypad-pv4400-2.11", 11}, {"keypad-pv4400-2.20", 11},
-      {"keypad-960l-1.00", 15}, {"keypad-960l-1.10", 15}};
+      {"keypad-960l-1.00", 15}, {"keypad-960l-1.10", 15},
+      // The device picture's racks and base units.
+      {"960-modules-2.01", 6}, {"960-modules-2.02", 6}, {"960-s1-modules", 6}, {"960-base-only", 6},
+      {"pv4400-modules-1.99", 11}, {"pv4400-modules-2.00", 11}, {"960l-modules", 15}, {"237-slots-2", 10},
+      {"237-slots-4", 10}, {"237-slots-6", 10}, {"237-slots-8", 10}, {"237-modules-1.19", 10},
+      {"237-modules-1.20", 10}, {"237-modules-1.50", 10}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

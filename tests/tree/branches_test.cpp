@@ -32,8 +32,12 @@ class CountsConfig : public testsupport::ConfigSourceDouble {
     return it == counts.end() ? qint16(0) : it->second;
   }
   qint16 ReadValues(ParameterList& list) override {
-    // A source given no values cannot be asked at all.
-    if (values.empty()) return ConfigSourceDouble::ReadValues(list);
+    // A source given no values cannot be asked at all, but for the device
+    // picture's module reads, which find nothing.
+    const bool pictureRead = !list.empty() && std::all_of(list.begin(), list.end(), [](const ParameterEntry& e) {
+      return e.key.PointType == 87 || e.key.PointType == 95 || e.key.PointType == 139;
+    });
+    if (values.empty()) return pictureRead ? qint16(-1) : ConfigSourceDouble::ReadValues(list);
     for (ParameterEntry& entry : list) {
       const auto it = values.find({entry.key.PointType, entry.key.PointNumber, entry.key.Parameter});
       if (it == values.end()) return -1;

@@ -388,4 +388,6 @@ void PictureBox::setPicture(const QPixmap& picture) {
   label_->setPixmap(picture);
 }
 
+void PictureBox::setStretch(bool stretch) { label_->setScaledContents(stretch); }
+
 }  // namespace ui

@@ -225,6 +225,8 @@ class PictureBox : public Control {
   explicit PictureBox(QWidget* parent, ControlKind kind = ControlKind::PictureBox);
   QPixmap Picture() const { return picture_; }
   void setPicture(const QPixmap& picture);
+  // The picture painted stretched over the whole box instead of at its own size.
+  void setStretch(bool stretch);
   QLabel* label() const { return label_; }
 
  protected:

@@ -16,7 +16,7 @@
 #include "device/cls_kiv_data.h"
 #include "dictionary/config_data_store.h"
 #include "kiv_sim.h"
-#include "tree/module_pane.h"
+#include "tree/device_picture_pane.h"
 #include "shell/screen_access.h"
 #include "tree/tree_services.h"
 
@@ -124,9 +124,8 @@ TEST_F(DevicePicture, AGrownPaneKeepsThePicturesBottomOnItsBottom) {
 
 TEST_F(DevicePicture, SlotLabelsFollowTheirSlots) {
   build(7);
-  ModulePane* m = tree->modulePane();
+  DevicePicturePane* m = tree->modulePane();
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->slotCount(), 7);
   tree->PlaceModuleStatusLabels();
   auto bottomOf = [](QWidget* w) { return w->y() + w->height(); };
   const int labelWidth = m->lbAlarms(0)->width();
@@ -160,7 +159,7 @@ TEST_F(DevicePicture, SlotLabelsFollowTheirSlots) {
   }
   EXPECT_TRUE(p5->isVisible() || !m->isVisible());
   // The last alarm label sits under slot 0's.
-  EXPECT_EQ(m->lbAlarms(ModulePane::kStatusLabels - 1)->pos(),
+  EXPECT_EQ(m->lbAlarms(DevicePicturePane::kStatusLabels - 1)->pos(),
             m->lbAlarms(0)->pos() + QPoint(0, m->lbAlarms(0)->height()));
 }
 
@@ -273,7 +272,7 @@ class ModulePanel : public TreeTest {
   }
   QByteArray keyWord(int word) const { return store->value(15, 0, 26 + word); }
 
-  ModulePane* panel = nullptr;
+  DevicePicturePane* panel = nullptr;
 };
 
 TEST_F(ModulePanel, WritesAChangedInactivityTimeRoundedAndRefusesWhatIsNoTime) {

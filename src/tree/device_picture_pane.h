@@ -1,0 +1,115 @@
+// The right pane of the tree window and the device picture inside it: the
+// base unit painted stretched, one box per module slot with its module's
+// picture, the transparent hot spots with their tool tips, the flagship end
+// piece after the last rack in use and the mask over what does not apply,
+// the alarm and integrity marks of the slots, and below the picture the
+// module panel (the LCD inactivity time, the network key and Apply). Dragging
+// the picture's lower edge rescales all of it. The pane draws what the
+// picture's model (device_picture_model.h) says; it keeps no device state.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "tree/device_picture_model.h"
+#include "ui/picture_layer.h"
+
+// The right pane of the tree window: a scroll area whose bars show only when
+// the picture exceeds it; Resized runs after every change of its size or of
+// its picture's size, once the scroll area has placed its bars.
+class DevicePane : public QScrollArea {
+ public:
+  explicit DevicePane(QWidget* parent = nullptr);
+  std::function<void()> Resized;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class DevicePicturePane : public QWidget {
+ public:
+  static constexpr int kHotSpots = devicepicture::kHotSpots;
+  static constexpr int kModulePictures = devicepicture::kModuleBoxes;
+  static constexpr int kStatusLabels = 14;
+  // Slots 0 to 4 of a type 10 device are the base unit's; their marks follow the hot spots.
+  static constexpr int kBaseSlots = 5;
+
+  explicit DevicePicturePane(QWidget* parent = nullptr);
+
+  // Shows the picture the model built and lays it out.
+  void ShowDevicePicture(const devicepicture::DevicePictureState& state);
+  const devicepicture::DevicePictureState& state() const { return state_; }
+  // Scales the picture to `heightTwips` as a drag of the lower edge does;
+  // false when it stays as it is (below the minimum width).
+  bool ResizeDevicePicture(double heightTwips);
+  // The window's inner width, which the Marlix 237's mask reaches to.
+  std::function<double()> windowWidthTwips;
+
+  ui::StretchedPicture* picDevice() const { return device_; }
+  ui::StretchedPicture* picRightSide() const { return rightSide_; }
+  ui::StretchedPicture* picFourSlot() const { return mask_; }
+  ui::StretchedPicture* imgHotSpot(int i) const { return hotSpots_.at(static_cast<size_t>(i)); }
+  ui::StretchedPicture* picModule(int i) const { return modules_.at(static_cast<size_t>(i)); }
+  ui::ToolTipBox* picToolTip() const { return toolTip_; }
+  ui::OutlineShape* shHighlight() const { return highlight_; }
+  ui::OutlineShape* shSelectedModule() const { return selected_; }
+  QLabel* lbAlarms(int i) const { return alarms_.at(static_cast<size_t>(i)); }
+  QLabel* lbIntegrity(int i) const { return integrity_.at(static_cast<size_t>(i)); }
+  // Shows `text` near the point (x, y) of `ctl` (in its pixels), or hides the tool tip for an empty text.
+  void ShowToolTip(const QString& text, QWidget* ctl, int x, int y);
+  bool resizingPicture() const { return mResizingPicture; }
+
+  // A click on the base unit or the end piece.
+  std::function<void()> DeviceClick;
+  // After a drag changed the picture's size: the window lays out its panes.
+  std::function<void()> PictureResized;
+
+  // The module panel: TextBox 43 in the frame "Inactivity Time", the network key and Apply.
+  QLineEdit* TextBox43() const { return inactivity_; }
+  QLineEdit* keyBox() const { return key_; }
+  QPushButton* applyButton() const { return apply_; }
+  bool panelVisible() const { return !panel_->isHidden(); }
+  // The key the panel showed when it was filled; a save writes the key only when it differs.
+  QString shownKey;
+  bool readOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly);
+  // The module view's auto scan (not offered yet).
+  bool autoScan() const { return false; }
+  std::function<void()> Apply;
+
+ protected:
+  // Over the canvas but off every piece: the highlight and the tool tip go.
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  // Places every piece from the model's twips, and sizes the pane to them.
+  void applyGeometry();
+  void deviceMouseMove(QWidget* source, int button, int y);
+  void deviceMouseDown(QWidget* source, int button);
+
+  devicepicture::DevicePictureState state_;
+  bool readOnly_ = false;
+  bool mResizingPicture = false;
+  bool inDragMove_ = false;
+  ui::StretchedPicture* device_ = nullptr;
+  ui::StretchedPicture* rightSide_ = nullptr;
+  ui::StretchedPicture* mask_ = nullptr;
+  std::array<ui::StretchedPicture*, kHotSpots> hotSpots_{};
+  std::array<ui::StretchedPicture*, kModulePictures> modules_{};
+  std::array<QLabel*, kStatusLabels> alarms_{};
+  std::array<QLabel*, kStatusLabels> integrity_{};
+  ui::OutlineShape* highlight_ = nullptr;
+  ui::OutlineShape* selected_ = nullptr;
+  ui::ToolTipBox* toolTip_ = nullptr;
+  QWidget* panel_ = nullptr;
+  QLineEdit* inactivity_ = nullptr;
+  QLineEdit* key_ = nullptr;
+  QPushButton* apply_ = nullptr;
+};
