@@ -4,20 +4,19 @@
 // reader's refusal (an empty editor), never a crash, a read past its bytes or
 // an endless loop.
 #include <QByteArray>
-#include <QDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/program_files.h"
 #include "displays/keypad_image.h"
 #include "displays/keypad_model.h"
 #include "fuzz_support.h"
 #include "runtime/error.h"
+#include "shell/program_globals.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::setUp();
-  app::files().displayDbFile = QDir(fuzzing::folder()).filePath(QStringLiteral("display.mdb"));
+  ProgramFiles::setPaths(fuzzing::folder());
   return 0;
 }
 

@@ -113,7 +113,7 @@ QString imageKeyOf(QChar letter) {
 KeypadDisplayModel::KeypadDisplayModel(ViewAccess* view) : view_(view) {
   // Each editor works on a copy of its own, so that two programs never edit
   // one set of working tables.
-  const QString display = app::files().displayDbFile;
+  const QString display = app::files().displayDbFile();
   if (display.isEmpty() || !QFileInfo::exists(display))
     throw rt::Error(rt::kFileNotFound, QStringLiteral("Could not find file 'display.mdb'."));
   scratch_ = db::createScratchDatabase(display);

@@ -1031,7 +1031,7 @@ bool SaveDisplayToFile(UserDisplayDocument& doc, const QString& path, const Disp
   if (path.isEmpty()) return false;
   try {
     QStringList warnings;
-    const QByteArray image = WriteDisplay2(doc, doc.mFormType == 1 ? 1 : 2, facts, app::files().appVersion,
+    const QByteArray image = WriteDisplay2(doc, doc.mFormType == 1 ? 1 : 2, facts, app::files().appVersion(),
                                            FormFuncs::ConvertDateToSecondsSince1970(QDateTime::currentDateTime()),
                                            &warnings);
     for (const QString& w : warnings) ui::msgBox(w, ui::Buttons::OK, ui::Icon::Warning);

@@ -34,7 +34,7 @@ UserDisplayViewer::~UserDisplayViewer() = default;
 
 bool UserDisplayViewer::ViewDisplayFromFile(ViewAccess* view, const QString& path) {
   try {
-    doc_ = std::make_unique<UserDisplayDocument>(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile));
+    doc_ = std::make_unique<UserDisplayDocument>(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("frmDisplay960:ViewDisplayFromFile Error "), e);
     return false;

@@ -19,6 +19,7 @@
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
 #include "displays/keypad_model.h"
+#include "shell/program_globals.h"
 #include "sim_personas.h"
 #include "views/views.h"
 
@@ -35,7 +36,7 @@ class KeypadTest : public ::testing::Test,
     ASSERT_TRUE(testdb::openDatabaseCopies(dir));
     installScriptedServices();
     // The program's folder names display.mdb, as start-up does.
-    app::files().displayDbFile = path(QStringLiteral("display.mdb"));
+    ProgramFiles::setPaths(dir.path());
     DbSupport::LoadKivTypeNames();
   }
   void TearDown() override {
