@@ -612,6 +612,13 @@ class Reader {
     r.width = u16();
     return r;
   }
+  // The Tag of the record's TLP entry, then its container and rectangle.
+  Record taggedHead() {
+    const QString tag = tagOfEntry();
+    Record r = head();
+    r.tag = tag;
+    return r;
+  }
 
   QString containerKey(int id) const {
     if (id == 0) return ObjectKey(displayctl::kCanvas, 0);
@@ -705,10 +712,7 @@ class Reader {
   }
 
   void addCaption() {
-    Record r;
-    r.tag = tagOfEntry();
-    const Record g = head();
-    r.container = g.container, r.left = g.left, r.top = g.top, r.height = g.height, r.width = g.width;
+    Record r = taggedHead();
     r.further = u16();
     r.text = cstr();
     int alignment = 0;
@@ -731,10 +735,7 @@ class Reader {
   }
 
   void addText() {
-    Record r;
-    r.tag = tagOfEntry();
-    const Record g = head();
-    r.container = g.container, r.left = g.left, r.top = g.top, r.height = g.height, r.width = g.width;
+    Record r = taggedHead();
     r.further = u16();
     r.dataEntry = u8();
     r.text = cstr();
@@ -759,10 +760,8 @@ class Reader {
   }
 
   void addCheckOrOption(bool check) {
-    Record r;
     const std::optional<Tlp> entry = takeEntry();
-    const Record g = head();
-    r.container = g.container, r.left = g.left, r.top = g.top, r.height = g.height, r.width = g.width;
+    Record r = head();
     r.further = u16();
     r.dataEntry = u8();
     r.text = cstr();
@@ -836,10 +835,7 @@ class Reader {
   }
 
   void addCombo() {
-    Record r;
-    r.tag = tagOfEntry();
-    const Record g = head();
-    r.container = g.container, r.left = g.left, r.top = g.top, r.height = g.height, r.width = g.width;
+    Record r = taggedHead();
     r.further = u16();
     r.text = cstr();
     QStringList parts;
@@ -947,10 +943,7 @@ class Reader {
   }
 
   void addButton() {
-    Record r;
-    r.tag = tagOfEntry();
-    const Record g = head();
-    r.container = g.container, r.left = g.left, r.top = g.top, r.height = g.height, r.width = g.width;
+    Record r = taggedHead();
     r.further = u16();
     r.text = cstr();
     int action = 0;
