@@ -33,6 +33,7 @@
 #include "sim_displays.h"
 #include "sim_event_entries.h"
 #include "sim_fst.h"
+#include "sim_keypad_personas.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
@@ -43,7 +44,6 @@ constexpr int kFlagshipFstPointType = 96;
 constexpr int kFlagshipFsts = 4;
 constexpr int kFlagshipFstCodeBytes = 1500;
 constexpr int kFlagshipDisplayBytes = 3000;
-constexpr int kFlagshipKeypadBytes = 2000;
 // The head of a display piece in a reply.
 constexpr int kDisplayPieceHead = 11;
 
@@ -136,7 +136,8 @@ struct FlagshipDevice {
                                         pattern(kFlagshipDisplayBytes - 22, slot));
     }
     userData.setChunkSize(frame::kMaxDataLength - kDisplayPieceHead);
-    keypad.setDefinition(pattern(kFlagshipKeypadBytes, 9));
+    // A keypad display as the device's own keypad editor writes it: the save reads it.
+    keypad.setDefinition(kivsim::keypadSiteImage());
   }
 
   void release() {

@@ -49,6 +49,7 @@
 #include "sim_displays.h"
 #include "sim_event_entries.h"
 #include "sim_fst.h"
+#include "sim_keypad_personas.h"
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
@@ -62,7 +63,8 @@ constexpr int kBitsPerByte = 10;
 constexpr int kFstPointType = bench::kFlagshipFstPointType;
 constexpr int kFstCodeBytes = bench::kFlagshipFstCodeBytes;
 constexpr int kDisplayBytes = bench::kFlagshipDisplayBytes;
-constexpr int kKeypadBytes = bench::kFlagshipKeypadBytes;
+// The keypad display the bench device holds: the flagship site's image.
+int keypadBytes() { return static_cast<int>(kivsim::keypadSiteImage().size()); }
 using bench::kDisplayPieceHead;
 using bench::pointMinimum;
 // Bytes of a reply's data around what it carries: the echo of a whole-point
@@ -164,7 +166,7 @@ class Bench {
         out[QStringLiteral("FST texts, code")].minimum +=
             1 + ceilDiv(static_cast<int>(fst.code.size()), frame::kMaxDataLength - kCodeChunkHead);
     out[QStringLiteral("displays")].minimum = 2 * ceilDiv(kDisplayBytes, frame::kMaxDataLength - kDisplayPieceHead);
-    out[QStringLiteral("keypad")].minimum = ceilDiv(kKeypadBytes, frame::kMaxDataLength - kKeypadPieceHead);
+    out[QStringLiteral("keypad")].minimum = ceilDiv(keypadBytes(), frame::kMaxDataLength - kKeypadPieceHead);
     // The network configuration file is looked for once the network points
     // are saved: one open, which the device without the file refuses.
     if (std::find(savedTypes_.begin(), savedTypes_.end(), qint16(173)) != savedTypes_.end())
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
   double seconds = 0, cpuPercent = 0, simCpuPercent = 0;
   const bool done = bench.run(sandbox.file(QStringLiteral("bench.960")), seconds, cpuPercent, simCpuPercent);
   std::printf("device: Kiv960, %d points, %d FSTs of %d bytes, 2 displays of %d bytes, keypad display of %d bytes\n",
-              bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, kKeypadBytes);
+              bench.points(), bench.fstCount(), kFstCodeBytes, kDisplayBytes, keypadBytes());
   bench::printRequestSections(bench.sections());
   std::printf("(point reads with every reply frame full: %d)\n", bench.pointReadsAtFullFrames());
   const double wire = bench.wireSeconds();
