@@ -11,7 +11,8 @@
 // made, a warm start one read of the device answering), and the time of the run against the wire time of the frames
 // exchanged (10 bits a byte) plus the fixed waits of the run (1 s after the
 // data logger's segments are cleared, 12 s about the warm start after the
-// system variables). Goals: requests equal, time within 1.05 of wire time
+// system variables, 10 s of the warm start at the end, 1 s after each user
+// display). Goals: requests equal, time within 1.05 of wire time
 // plus waits.
 //
 //   bench_download [--baud RATE] [--points N]
@@ -55,7 +56,10 @@ constexpr int kBitsPerByte = 10;
 // Value bytes of one whole-point write: 240 data bytes less the point's four.
 constexpr int kPointWriteValues = 236;
 constexpr double kDataLoggerWaitSeconds = 1.0;
-constexpr double kWarmStartWaitSeconds = 12.0;
+// Each warm start's own 10 s; the one after the system variables waits 1 s
+// before it and 1 s before the reconnect as well.
+constexpr double kWarmStartWaitSeconds = 10.0;
+constexpr double kSystemVariablesWarmStartExtraSeconds = 2.0;
 // Each user display written: its text in chunks of at most 220 bytes
 // (opcode 100, function 5), then the device's 1 s to take it.
 constexpr int kDisplayWriteFunction = 5;
@@ -162,6 +166,9 @@ class Bench {
     for (const auto& [pointType, point] : points)
       out[QStringLiteral("points")].minimum += bench::pointMinimum(s_.dev.store, pointType, kPointWriteValues);
     points_ = static_cast<int>(points.size());
+    systemVariables_ = false;
+    for (const auto& [pointType, point] : points)
+      if (pointType == 91) systemVariables_ = true;
     // The lists in as few requests as their rows fill in order: a request's
     // frame holds at most 253 bytes before its CRC, 7 of them its head and
     // row count. A list is one point type's rows; a comm port's and an
@@ -211,11 +218,12 @@ class Bench {
   }
 
   double wireSeconds() { return s_.wireSeconds(kBitsPerByte); }
-  // The data logger's wait, each warm start of the system variables (1 s
-  // before it, its own 10 s, 1 s before the reconnect) and the wait after
-  // each user display.
+  // The data logger's wait, each warm start's own 10 s (the system
+  // variables' one with 1 s before it and 1 s before the reconnect) and the
+  // wait after each user display.
   double fixedWaits() const {
     return (dataLogger_ ? kDataLoggerWaitSeconds : 0.0) + warmStarts_ * kWarmStartWaitSeconds +
+           (systemVariables_ && warmStarts_ > 0 ? kSystemVariablesWarmStartExtraSeconds : 0.0) +
            displays_ * kDisplayWaitSeconds;
   }
   int points() const { return points_; }
@@ -226,6 +234,7 @@ class Bench {
   int warmStarts_ = 0;
   int displays_ = 0;
   bool dataLogger_ = false;
+  bool systemVariables_ = false;
 };
 
 }  // namespace
