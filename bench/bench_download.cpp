@@ -163,12 +163,12 @@ class Bench {
         default: ++out[QStringLiteral("reconnect")].requests; break;
       }
     }
-    for (const auto& [pointType, point] : points)
-      out[QStringLiteral("points")].minimum += bench::pointMinimum(s_.dev.store, pointType, kPointWriteValues);
-    points_ = static_cast<int>(points.size());
     systemVariables_ = false;
-    for (const auto& [pointType, point] : points)
+    for (const auto& [pointType, point] : points) {
+      out[QStringLiteral("points")].minimum += bench::pointMinimum(s_.dev.store, pointType, kPointWriteValues);
       if (pointType == 91) systemVariables_ = true;
+    }
+    points_ = static_cast<int>(points.size());
     // The lists in as few requests as their rows fill in order: a request's
     // frame holds at most 253 bytes before its CRC, 7 of them its head and
     // row count. A list is one point type's rows; a comm port's and an
