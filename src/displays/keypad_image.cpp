@@ -425,17 +425,17 @@ void loadRecords(KeypadDisplayModel& model, const DisplayImage& image) {
         fr.TLP = tlpTextOf(view, f.tlp);
         fr.Text = f.Type == 1 && image.format != 0 ? f.Text : model.FieldCaption(fr);
       }
-      QString lead, spec, trail;
-      ParseFormatText(fr.Format, lead, spec, trail);
+      QString lead, conversion, trail;
+      ParseFormatText(fr.Format, lead, conversion, trail);
       fr.LeadingText = lead;
       fr.TrailingText = trail;
-      fr.DataJustify = spec.size() > 1 && spec.at(1) == u'-' ? 0 : 2;
-      fr.UseDefaultFormat = spec.contains(QLatin1String("%f")) ? 1 : 0;
-      if (const qsizetype dot = spec.indexOf(u'.'); dot >= 0) {
+      fr.DataJustify = conversion.size() > 1 && conversion.at(1) == u'-' ? 0 : 2;
+      fr.UseDefaultFormat = conversion.contains(QLatin1String("%f")) ? 1 : 0;
+      if (const qsizetype dot = conversion.indexOf(u'.'); dot >= 0) {
         qsizetype end = dot + 1;
-        while (end < spec.size() && spec.at(end).isDigit()) ++end;
+        while (end < conversion.size() && conversion.at(end).isDigit()) ++end;
         // A precision the format cannot mean is kept to the digits a value shows.
-        const int digits = spec.mid(dot + 1, std::min<qsizetype>(end - dot - 1, 2)).toInt();
+        const int digits = conversion.mid(dot + 1, std::min<qsizetype>(end - dot - 1, 2)).toInt();
         fr.DataPrecision = std::clamp(digits, 0, kMaxPrecision);
       }
       model.addFieldRow(fr);
@@ -536,8 +536,8 @@ QByteArray encodeDisplayImage(const DisplayImage& image) {
   return bytes;
 }
 
-void ParseFormatText(const QString& format, QString& lead, QString& spec, QString& trail) {
-  spec = QStringLiteral("%f");
+void ParseFormatText(const QString& format, QString& lead, QString& conversion, QString& trail) {
+  conversion = QStringLiteral("%f");
   lead.clear();
   trail.clear();
   const qsizetype n = format.size();
@@ -548,7 +548,7 @@ void ParseFormatText(const QString& format, QString& lead, QString& spec, QStrin
       continue;
     }
     const qsizetype f = format.indexOf(u'f', i + 1);
-    if (f > i) spec = format.mid(i, f - i + 1);
+    if (f > i) conversion = format.mid(i, f - i + 1);
     if (i > 0) {
       lead = format.left(i);
       if (lead.startsWith(QLatin1String("{format:\""))) lead.remove(0, 9);
@@ -564,14 +564,14 @@ void ParseFormatText(const QString& format, QString& lead, QString& spec, QStrin
 }
 
 QString formatText(const QString& lead, const QString& trail, bool useDefault, int dataJustify, int precision) {
-  QString spec;
+  QString conversion;
   if (useDefault) {
-    if (!lead.isEmpty() || !trail.isEmpty()) spec = QStringLiteral("%f");
+    if (!lead.isEmpty() || !trail.isEmpty()) conversion = QStringLiteral("%f");
   } else {
-    spec = u'%' + QString(dataJustify == 0 ? QStringLiteral("-") : QString()) + u'.' + QString::number(precision) + u'f';
+    conversion = u'%' + QString(dataJustify == 0 ? QStringLiteral("-") : QString()) + u'.' + QString::number(precision) + u'f';
   }
-  if (spec.isEmpty()) return {};
-  return QStringLiteral("{format:\"") + escaped(lead) + spec + escaped(trail) + QStringLiteral("\"}");
+  if (conversion.isEmpty()) return {};
+  return QStringLiteral("{format:\"") + escaped(lead) + conversion + escaped(trail) + QStringLiteral("\"}");
 }
 
 QByteArray buildDisplayImage(const KeypadDisplayModel& model) {

@@ -74,11 +74,11 @@ ParsedImage parseDisplayImage(const QByteArray& bytes);
 // its field and 5 for a text the code page cannot hold.
 QByteArray encodeDisplayImage(const DisplayImage& image);
 
-// Splits a format text ("{format:" and a quoted lead, spec and trail) into
-// the three parts, the lead's and trail's escapes undone; the spec is "%f"
+// Splits a format text ("{format:" and a quoted lead, conversion and trail) into
+// the three parts, the lead's and trail's escapes undone; the conversion is "%f"
 // when the text holds none.
-void ParseFormatText(const QString& format, QString& lead, QString& spec, QString& trail);
-// The format text of a value field from its parts; empty with no spec.
+void ParseFormatText(const QString& format, QString& lead, QString& conversion, QString& trail);
+// The format text of a value field from its parts; empty with no conversion.
 QString formatText(const QString& lead, const QString& trail, bool useDefault, int dataJustify, int precision);
 
 // The image of the model's whole tree. Throws rt::Error when a record cannot

@@ -283,18 +283,18 @@ TEST_F(KeypadImage, FormatTextsAreWrittenAndReadBack) {
                                             c.justify, c.precision);
     EXPECT_EQ(text, QString::fromUtf8(c.text));
     if (text.isEmpty()) continue;
-    QString lead, spec, trail;
-    keypad::ParseFormatText(text, lead, spec, trail);
+    QString lead, conversion, trail;
+    keypad::ParseFormatText(text, lead, conversion, trail);
     EXPECT_EQ(lead, QString::fromUtf8(c.lead));
     EXPECT_EQ(trail, QString::fromUtf8(c.trail));
   }
-  QString lead, spec, trail;
-  keypad::ParseFormatText(QStringLiteral("{format:\"50%%%-.1f\"}"), lead, spec, trail);
+  QString lead, conversion, trail;
+  keypad::ParseFormatText(QStringLiteral("{format:\"50%%%-.1f\"}"), lead, conversion, trail);
   EXPECT_EQ(lead, QStringLiteral("50%"));
-  EXPECT_EQ(spec, QStringLiteral("%-.1f"));
+  EXPECT_EQ(conversion, QStringLiteral("%-.1f"));
   EXPECT_EQ(trail, QString());
-  keypad::ParseFormatText(QString(), lead, spec, trail);
-  EXPECT_EQ(spec, QStringLiteral("%f"));
+  keypad::ParseFormatText(QString(), lead, conversion, trail);
+  EXPECT_EQ(conversion, QStringLiteral("%f"));
 }
 
 TEST_F(KeypadImage, APrecisionReadFromAFormatIsKeptToNineDigits) {
