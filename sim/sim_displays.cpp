@@ -46,7 +46,8 @@ QByteArray KeypadDisplay::answer201(const QByteArray& request, bool configuratio
 
 QByteArray KeypadDisplay::read(const QByteArray& request) const {
   const quint32 offset = le32(request, 1);
-  const quint32 total = reportedTotal_ >= 0 ? static_cast<quint32>(reportedTotal_) : static_cast<quint32>(definition_.size());
+  quint32 total = reportedTotal_ >= 0 ? static_cast<quint32>(reportedTotal_) : static_cast<quint32>(definition_.size());
+  if (offset > 0 && laterTotal_ >= 0) total = static_cast<quint32>(laterTotal_);
   QByteArray out;
   append32(out, total);
   append32(out, offset);

@@ -34,6 +34,8 @@ class KeypadDisplay {
   void failRequestAt(int index) { failAt_ = index; }
   // Every read reply names this total instead of the definition's (-1: the definition's).
   void reportTotal(qint64 total) { reportedTotal_ = total; }
+  // Every read reply for an offset past 0 names this total (-1: as the first does).
+  void reportLaterTotal(qint64 total) { laterTotal_ = total; }
   // Every read reply carries no bytes.
   void sendEmptyPieces(bool on) { emptyPieces_ = on; }
 
@@ -56,6 +58,7 @@ class KeypadDisplay {
   int pieceSize_ = kMaxPiece;
   int failAt_ = -1;
   qint64 reportedTotal_ = -1;
+  qint64 laterTotal_ = -1;
   bool emptyPieces_ = false;
   int requests_ = 0;
   QList<Piece> writes_;

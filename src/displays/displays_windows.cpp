@@ -1,5 +1,6 @@
 #include "displays/displays_windows.h"
 
+#include "displays/keypad_editor_windows.h"
 #include "displays/user_display_viewer.h"
 #include "views/views.h"
 #include "shell/window_ids.h"
@@ -16,4 +17,5 @@ void registerDisplaysWindows(WindowRegistry& registry) {
     return false;
   };
   registry.addWindow(entry);
+  registerKeypadEditorWindows(registry);
 }

@@ -84,6 +84,15 @@ class MainMenuStates final : public MenuStates {
   void EnablePassThroughMenuItems() override {
     if (window_) window_->EnablePassThroughMenuItems();
   }
+  void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) override {
+    if (!window_) return;
+    for (const PopupItemState& s : states)
+      if (ui::MenuItem* item = window_->menu(s.menu).findItem(s.index)) {
+        item->setEnabled(s.enabled);
+        item->setVisible(s.visible);
+      }
+    ui::PopupMenu(window_->menu(menuName));
+  }
 
  private:
   QPointer<mdiVantrel> window_;

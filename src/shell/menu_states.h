@@ -18,4 +18,9 @@ class MenuStates {
   // updated through the access point; where the menus have no such pass, the
   // ordinary one runs.
   virtual void EnablePassThroughMenuItems() { EnableMenuItems(); }
+  // A pop-up menu with its items in these states, at the pointer.
+  virtual void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) {
+    (void)menuName;
+    (void)states;
+  }
 };

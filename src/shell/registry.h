@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/window_id.h"
 
@@ -164,6 +165,14 @@ struct ScreenRoute {
   QString thenMember;
 };
 
+// The state an item of a main-window pop-up menu is shown with.
+struct PopupItemState {
+  QString menu;  // the item's menu or submenu ("mnuKeypadDisplayPopup")
+  int index = 0;
+  bool enabled = true;
+  bool visible = true;
+};
+
 // The program's windows and commands, as a feature registers and opens them.
 // A later registration of an id takes the place of the earlier one (a built
 // window in place of its placeholder, a feature's command in place of the
@@ -229,6 +238,13 @@ class WindowRegistry {
   // (a page of the document) when one is given, as Help Topics shows it;
   // nothing happens while no main window runs or the document cannot be shown.
   virtual void showHelp(const QString& topic) const = 0;
+  // Shows a pop-up menu of the main window at the pointer with its items in
+  // these states; its clicks go where the menu's clicks go. Nothing shows
+  // while no main window runs.
+  virtual void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) const {
+    (void)menuName;
+    (void)states;
+  }
 };
 
 // The program's registry: the running main window's. While no main window

@@ -542,6 +542,10 @@ void ScreenFormRegistry::setCommandEnabled(const CommandId& id, bool enabled) co
 
 void ScreenFormRegistry::EnableMenuItems() const { menuStates().EnableMenuItems(); }
 
+void ScreenFormRegistry::showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) const {
+  menuStates().showPopupMenu(menuName, states);
+}
+
 void ScreenFormRegistry::EnablePassThroughMenuItems() const { menuStates().EnablePassThroughMenuItems(); }
 
 void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {

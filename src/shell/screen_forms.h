@@ -139,6 +139,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   void setOpenChooser(OpenChooser chooser) { mOpenChooser = std::move(chooser); }
   QString selectSaveAsFile(const QString& sType, qint16& kind, const QString& sFileName) const override;
   void showHelp(const QString& topic) const override;
+  void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) const override;
   using HelpViewer = std::function<void(const QString& topic)>;
   void setHelpViewer(HelpViewer viewer) { mHelpViewer = std::move(viewer); }
 

@@ -1,0 +1,380 @@
+// The keypad display editor window as screen function 64's slot form opens
+// it: the panel by node kind, the line grid and field lengths, the node
+// commands with their paste and drop rules, and the transfers to and from a
+// simulated device.
+#include <QFile>
+
+#include "device/user_display_source.h"
+#include "displays/displays_windows.h"
+#include "displays/keypad_editor.h"
+#include "displays/keypad_image.h"
+#include "keypad_fixture.h"
+#include "shell/screen_forms.h"
+#include "sim_displays.h"
+#include "sim_keypad_personas.h"
+#include "ui/form_registry.h"
+
+using keypad::Node;
+
+namespace {
+
+class KeypadEditor : public keypadtest::KeypadTest {
+ protected:
+  void SetUp() override {
+    KeypadTest::SetUp();
+    registerDisplaysWindows(registry);
+    // The main window's file dialogs of the kind "KEYPADDIS".
+    registry.setSaveAsChooser([this](const QString&, qint16& kind, const QString&) {
+      kind = saveAs.isEmpty() ? -1 : 0;
+      return saveAs;
+    });
+    registry.setOpenChooser([this](const QString&, const QString&) { return openPath; });
+    setProgramRegistry(&registry);
+  }
+  void TearDown() override {
+    if (frmKeypadDisplayEditor* e = frmKeypadDisplayEditor::loaded()) {
+      e->model().mDataChanged = false;
+      e->Unload();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setProgramRegistry(nullptr);
+    KeypadTest::TearDown();
+  }
+
+  // The editor as screen function 64 opens it on the view.
+  frmKeypadDisplayEditor& open(const QString& persona, bool readOnly = false) {
+    connect(persona);
+    keypadDevice.setDefinition(kivsim::keypadSiteImage());
+    kivsim::installDisplayHandlers(*device, keypadDevice);
+    ScreenForm* form = registry.form(95);
+    EXPECT_NE(form, nullptr);
+    form->setParentView(view);
+    form->setReadOnly(readOnly);
+    form->Setup();
+    frmKeypadDisplayEditor* e = frmKeypadDisplayEditor::loaded();
+    EXPECT_NE(e, nullptr);
+    messages->clear();
+    return *e;
+  }
+  static bool shown(frmKeypadDisplayEditor& e, int frame) {
+    return e.control(QStringLiteral("Frame"), frame).widget()->isVisibleTo(&e);
+  }
+  static bool enabled(frmKeypadDisplayEditor& e, int button) {
+    return e.control(QStringLiteral("cmdButton"), button).Enabled();
+  }
+  static ui::TextBox& box(frmKeypadDisplayEditor& e, int i) { return e.control<ui::TextBox>(QStringLiteral("TextBox"), i); }
+
+  ScreenFormRegistry registry;
+  kivsim::KeypadDisplay keypadDevice;
+  QString saveAs, openPath;
+};
+
+TEST_F(KeypadEditor, ThePanelShowsTheGroupsOfTheSelectedNodesKind) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  struct Case {
+    int kind;
+    bool screen, lines, access;
+  };
+  const Case cases[] = {{1, true, true, true}, {2, false, false, true}, {3, false, false, true},
+                        {4, true, true, false}, {5, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    e.selectNode(QStringLiteral("M0"));
+    e.mnuKeypadDisplayPopupAddScreen_Click(c.kind);
+    EXPECT_EQ(shown(e, 1), c.screen);
+    EXPECT_EQ(shown(e, 2), c.lines);
+    EXPECT_FALSE(shown(e, 3)) << "no field without lines";
+    EXPECT_EQ(shown(e, 4), c.access);
+    EXPECT_EQ(shown(e, 5), c.access);
+  }
+  e.selectNode(QStringLiteral("M0"));
+  for (int f = 1; f <= 5; ++f) EXPECT_FALSE(shown(e, f)) << "a menu shows no group";
+  // Adding a screen enables Save As and Download; a single-instance kind is offered once.
+  EXPECT_TRUE(enabled(e, 2));
+  EXPECT_TRUE(enabled(e, 3));
+  const keypad::PopupStates s = e.popupStatesFor(QStringLiteral("M0"));
+  EXPECT_TRUE(s.addScreen[1]);
+  EXPECT_FALSE(s.addScreen[2]);
+  EXPECT_FALSE(s.historyVisible);
+  EXPECT_TRUE(e.dataChanged());
+}
+
+TEST_F(KeypadEditor, FieldLengthsKeepTheLineAt21AndLineMovesFollowTheSelection) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  const qint32 id = e.model().GetSelectedScreenID();
+  for (int i = 0; i < 3; ++i) e.cmdButton_Click(11);
+  EXPECT_TRUE(shown(e, 3));
+  EXPECT_EQ(e.model().screenRow(id)->LineCount, 3);
+  // The last line is selected: only Move Up.
+  EXPECT_EQ(e.GetCurrentLineNumber(), 3);
+  EXPECT_TRUE(enabled(e, 13));
+  EXPECT_FALSE(enabled(e, 14));
+
+  e.selectCell(0, 1);
+  e.control<ui::Grid>(QStringLiteral("MSHFlexGrid")).RowColChange();
+  EXPECT_FALSE(enabled(e, 13));
+  EXPECT_TRUE(enabled(e, 14));
+  struct Case {
+    QString typed;
+    int field1, field2;
+  };
+  for (const Case& c : {Case{"15", 15, 6}, Case{"0", 0, 21}, Case{"25", 21, 0}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    box(e, 8).setText(c.typed);
+    EXPECT_EQ(keypad::fieldRow(e.model(), id, 1, 1)->length, c.field1);
+    EXPECT_EQ(keypad::fieldRow(e.model(), id, 1, 2)->length, c.field2);
+  }
+  bool cancel = false;
+  box(e, 8).Validate(cancel);
+  EXPECT_TRUE(cancel) << "the focus stays in the length box";
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Value must be between 0 and 21."));
+
+  // Line 1 moves down and is still the selected line.
+  box(e, 8).setText(QStringLiteral("7"));
+  e.cmdButton_Click(14);
+  EXPECT_EQ(e.GetCurrentLineNumber(), 2);
+  EXPECT_EQ(keypad::fieldRow(e.model(), id, 2, 1)->length, 7);
+  EXPECT_EQ(keypad::fieldRow(e.model(), id, 1, 1)->length, 10);
+  // Deleting every line leaves LineCount 0 and hides the field.
+  for (int i = 0; i < 3; ++i) e.cmdButton_Click(12);
+  EXPECT_EQ(e.model().screenRow(id)->LineCount, 0);
+  EXPECT_TRUE(e.model().fieldRows(id).empty());
+  EXPECT_FALSE(shown(e, 3));
+  EXPECT_FALSE(enabled(e, 12));
+}
+
+TEST_F(KeypadEditor, TheFormatGroupShowsOnlyForFloatingPointValues) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  // The simulated site's display holds value fields of both kinds.
+  e.cmdButton_Click(1);
+  ASSERT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
+  bool sawFormat = false, sawNoFormat = false;
+  std::vector<const Node*> open{&e.model().root()};
+  while (!open.empty()) {
+    const Node* n = open.back();
+    open.pop_back();
+    for (const auto& c : n->children) open.push_back(c.get());
+    if (!n->key.startsWith(u'S') && !n->key.startsWith(u'V')) continue;
+    for (const keypad::FieldRow& f : e.model().fieldRows(keypad::KeypadDisplayModel::keyNumber(n->key))) {
+      if (f.Type != 3 || f.TLP.isEmpty()) continue;
+      e.selectNode(n->key);
+      e.selectCell(static_cast<int>(f.LineNumber) - 1, f.FieldNumber);
+      e.ShowFieldProperties();
+      QString type;
+      qint16 len = 0;
+      const TLPRecord tlp = FormFuncs::ParseTLP(view.get(), f.TLP);
+      ASSERT_TRUE(DbSupport::GetParameterDataDef(view->ConfigData(), tlp.PointType, tlp.Parameter, type, len));
+      const bool floating = type == QLatin1String("FL") || type == QLatin1String("FLP") || type == QLatin1String("DOUBLE");
+      EXPECT_EQ(shown(e, 6), floating) << f.TLP.toStdString();
+      (floating ? sawFormat : sawNoFormat) = true;
+    }
+  }
+  EXPECT_TRUE(sawFormat);
+}
+
+TEST_F(KeypadEditor, PasteAndDropFollowTheirRules) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  keypad::KeypadDisplayModel& m = e.model();
+  e.mnuKeypadDisplay(1);  // Menu 1 under the root
+  const QString menu = m.selected()->key;
+  e.mnuKeypadDisplayPopupAddScreen_Click(2);  // the events screen in it
+  const QString events = m.selected()->key;
+  e.selectNode(menu);
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  e.cmdButton_Click(11);
+  const QString screen = m.selected()->key;
+  // A copy of the menu pastes it without its events screen, and without a word.
+  e.selectNode(menu);
+  e.mnuKeypadDisplay(8);
+  e.selectNode(QStringLiteral("M0"));
+  messages->clear();
+  e.mnuKeypadDisplay(9);
+  Node* pasted = m.selected();
+  ASSERT_NE(pasted->key, menu);
+  EXPECT_EQ(pasted->text, QStringLiteral("Menu 1_"));
+  EXPECT_EQ(m.root().children.front().get(), pasted) << "pasted first among the target's children";
+  ASSERT_EQ(pasted->children.size(), 1u);
+  const Node& copy = *pasted->children.front();
+  EXPECT_TRUE(copy.key.startsWith(u'S'));
+  EXPECT_NE(copy.key, screen);
+  EXPECT_EQ(m.fieldRows(keypad::KeypadDisplayModel::keyNumber(copy.key)).size(), 2u) << "its line came along";
+  EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(keypad::kUnderscoresAppended)});
+  // Pasting again names it with one more underscore.
+  e.selectNode(QStringLiteral("M0"));
+  e.mnuKeypadDisplay(9);
+  EXPECT_EQ(m.selected()->text, QStringLiteral("Menu 1__"));
+
+  // Cut of the events screen and paste elsewhere moves it with a new key.
+  e.selectNode(events);
+  e.mnuKeypadDisplay(7);
+  EXPECT_EQ(m.mEventsCount, 0);
+  EXPECT_TRUE(e.popupStatesFor(QStringLiteral("M0")).addScreen[2]);
+  e.selectNode(pasted->key);
+  e.mnuKeypadDisplay(9);
+  EXPECT_EQ(m.mEventsCount, 1);
+  EXPECT_TRUE(m.selected()->key.startsWith(u'E'));
+  EXPECT_NE(m.selected()->key, events);
+  // Copy on an events screen leaves the clipboard as it was.
+  const QString clip = e.clipboard().top->key;
+  e.mnuKeypadDisplay(8);
+  EXPECT_EQ(e.clipboard().top->key, clip);
+
+  // Drops onto an events screen, the node itself or its own subtree change nothing.
+  Node* menuNode = m.findNode(menu);
+  Node* screenNode = m.findNode(screen);
+  Node* eventsNode = m.selected();
+  EXPECT_FALSE(keypad::dropAllowed(m, *menuNode, eventsNode));
+  EXPECT_FALSE(keypad::dropAllowed(m, *menuNode, menuNode));
+  EXPECT_FALSE(keypad::dropAllowed(m, *menuNode, screenNode));
+  EXPECT_TRUE(keypad::dropAllowed(m, *screenNode, pasted));
+  bool renamed = false;
+  ASSERT_TRUE(keypad::DropNode(m, *screenNode, *pasted, renamed));
+  EXPECT_TRUE(renamed) << "the pasted copy of the screen has the same name";
+  EXPECT_EQ(screenNode->parent, pasted);
+}
+
+TEST_F(KeypadEditor, DeleteAsksFirstAndTakesTheRowsOfTheWholeSubtree) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  keypad::KeypadDisplayModel& m = e.model();
+  e.mnuKeypadDisplay(1);
+  const QString menu = m.selected()->key;
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  e.cmdButton_Click(11);
+  const qint32 id = m.GetSelectedScreenID();
+  // The root is never deleted, nor asked about.
+  e.selectNode(QStringLiteral("M0"));
+  messages->clear();
+  e.mnuKeypadDisplay(11);
+  EXPECT_TRUE(messages->texts().isEmpty());
+  e.selectNode(menu);
+  messages->queueAnswer(ui::Answer::No);
+  e.mnuKeypadDisplay(11);
+  EXPECT_NE(m.findNode(menu), nullptr);
+  messages->queueAnswer(ui::Answer::Yes);
+  int del = 46;
+  e.control(QStringLiteral("TreeView")).KeyDown(del, 0);
+  EXPECT_EQ(m.findNode(menu), nullptr);
+  EXPECT_FALSE(m.screenRow(id).has_value());
+  EXPECT_TRUE(m.fieldRows(id).empty());
+  EXPECT_TRUE(m.IsRootNode(m.selected()));
+}
+
+TEST_F(KeypadEditor, ReadDeviceAndDownloadMoveTheImageInPiecesOf234Bytes) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.cmdButton_Click(1);
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
+  EXPECT_EQ(e.Caption(), QStringLiteral("Keypad Display Editor - from Device"));
+  EXPECT_TRUE(enabled(e, 2));
+  EXPECT_TRUE(enabled(e, 3));
+  EXPECT_FALSE(e.dataChanged());
+  const QByteArray image = *keypad::DisplayImageBytes(e.model());
+  EXPECT_EQ(image, kivsim::keypadSiteImage()) << "read back whole";
+  ASSERT_GT(image.size(), kivsim::KeypadDisplay::kMaxPiece) << "read in more than one piece";
+  // Only the first reply's total counts.
+  keypadDevice.reportLaterTotal(3);
+  messages->clear();
+  e.cmdButton_Click(1);
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
+  EXPECT_EQ(*keypad::DisplayImageBytes(e.model()), image);
+
+  messages->clear();
+  e.cmdButton_Click(3);
+  EXPECT_EQ(messages->texts().last(), QStringLiteral("Write configuration to device COMPLETED."));
+  const QList<kivsim::KeypadDisplay::Piece> pieces = keypadDevice.writes();
+  ASSERT_EQ(pieces.size(), (image.size() + 233) / 234);
+  for (int i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i].offset, quint32(234 * i));
+    EXPECT_EQ(pieces[i].total, quint32(image.size()));
+    EXPECT_EQ(pieces[i].length, quint32(std::min<qsizetype>(234, image.size() - 234 * i)));
+  }
+  EXPECT_EQ(keypadDevice.definition(), image);
+}
+
+TEST_F(KeypadEditor, TransferFaultsAreReportedAndABadImageLeavesTheEditorEmpty) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  // A corrupt image: the reader's message, no COMPLETED, nothing to save.
+  QByteArray corrupt = kivsim::keypadSiteImage();
+  corrupt.truncate(corrupt.size() / 2);
+  keypadDevice.setDefinition(corrupt);
+  e.cmdButton_Click(1);
+  EXPECT_FALSE(messages->texts().contains(QStringLiteral("Read configuration from device COMPLETED.")));
+  EXPECT_TRUE(e.model().root().children.empty());
+  EXPECT_FALSE(enabled(e, 2));
+  EXPECT_FALSE(enabled(e, 3));
+  // A refused write.
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  keypadDevice.failRequestAt(keypadDevice.requests());
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);  // not saved to a file first
+  e.cmdButton_Click(3);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Write configuration to device FAILED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(messages->texts().contains(QStringLiteral("Write configuration to device COMPLETED.")));
+  EXPECT_TRUE(e.dataChanged());
+}
+
+TEST_F(KeypadEditor, AReadOnlyUserNeverGetsDownloadButCanSaveAFile) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"), true);
+  e.cmdButton_Click(1);
+  EXPECT_TRUE(enabled(e, 2));
+  EXPECT_FALSE(enabled(e, 3));
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  EXPECT_FALSE(enabled(e, 3));
+  const int writes = static_cast<int>(keypadDevice.writes().size());
+  e.cmdButton_Click(3);
+  EXPECT_EQ(keypadDevice.writes().size(), writes) << "nothing goes to the device";
+  saveAs = path(QStringLiteral("site.dcfg"));
+  e.cmdButton_Click(2);
+  EXPECT_TRUE(QFile::exists(saveAs));
+  EXPECT_FALSE(e.dataChanged());
+}
+
+TEST_F(KeypadEditor, TheSavePromptsAnswersDecideWhetherTheCommandGoesOn) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  // Cancel abandons Read Device.
+  messages->queueAnswer(ui::Answer::Cancel);
+  const int reads = keypadDevice.requests();
+  e.cmdButton_Click(1);
+  EXPECT_EQ(keypadDevice.requests(), reads);
+  EXPECT_TRUE(e.dataChanged());
+  // Yes saves to the chosen file and goes on.
+  saveAs = path(QStringLiteral("before.dcfg"));
+  messages->queueAnswer(ui::Answer::Yes);
+  e.cmdButton_Click(1);
+  EXPECT_TRUE(QFile::exists(saveAs));
+  EXPECT_GT(keypadDevice.requests(), reads);
+  // Open File reads the saved file back.
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  openPath = saveAs;
+  messages->queueAnswer(ui::Answer::No);
+  e.cmdButton_Click(0);
+  EXPECT_TRUE(e.Caption().startsWith(QStringLiteral("Keypad Display Editor - from File ")));
+  EXPECT_EQ(e.model().root().children.size(), 1u);
+  // Closing with changes and Cancel keeps the window.
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  messages->queueAnswer(ui::Answer::Cancel);
+  EXPECT_FALSE(e.Unload());
+  EXPECT_NE(frmKeypadDisplayEditor::loaded(), nullptr);
+}
+
+TEST_F(KeypadEditor, TheUserListHas32RowsFromTheExtendedUserFirmware) {
+  struct Case {
+    const char* persona;
+    bool extended;
+  };
+  for (const Case& c : {Case{"keypad-960-3.20", false}, Case{"keypad-pv4400-2.20", true}}) {
+    SCOPED_TRACE(c.persona);
+    frmKeypadDisplayEditor& e = open(QString::fromLatin1(c.persona));
+    EXPECT_EQ(e.extendedUsers(), c.extended);
+    e.mnuKeypadDisplayPopupAddScreen_Click(1);
+    EXPECT_EQ(e.control(QStringLiteral("Label2"), 20).widget()->isVisibleTo(&e), c.extended);
+    e.model().mDataChanged = false;
+    e.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    detachOnlineView();
+  }
+}
+
+}  // namespace
