@@ -4,6 +4,7 @@
 #include "displays/keypad_editor.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,7 @@ constexpr quint32 kColorHighlightText = 0x8000000E;
 // A drag starts once the pointer has moved this far from where the button went down.
 constexpr int kDragPixels = 3;
 // Frames of the property panel.
+constexpr int kColumnFrame = 8;
 constexpr int kScreenFrame = 1, kLinesFrame = 2, kFieldFrame = 3, kGroupFrame = 4, kUserFrame = 5, kFormatFrame = 6;
 const char* const kLevelCaptions[] = {"Read Only", "Read/Write", "No Access"};
 
@@ -56,6 +58,9 @@ void paintRow(ui::Label& label, bool selected) {
   label.label()->setAutoFillBackground(true);
   label.label()->setPalette(p);
 }
+
+// The pop-up's separators (items 3, 6 and 10) are never greyed.
+bool isSeparator(int item) { return item == 3 || item == 6 || item == 10; }
 
 int toNumber(const QString& text) {
   bool ok = false;
@@ -102,6 +107,9 @@ void frmKeypadDisplayEditor::buildControls() {
   tree.setImageList(images);
 
   beginFrame(QStringLiteral("Frame"), 0);
+  // The screen, its lines and field on the left, the access grids beside them.
+  beginRow();
+  beginFrame(QStringLiteral("Frame"), kColumnFrame);
   // Screen properties.
   beginFrame(QStringLiteral("Frame"), kScreenFrame, QStringLiteral("Screen "));
   addTextBox(QStringLiteral("TextBox"), 0, {}, QStringLiteral("Title :"));
@@ -167,10 +175,12 @@ void frmKeypadDisplayEditor::buildControls() {
   end();
   end();
   end();
+  end();  // the left column
   // Access.
-  beginRow();
   beginFrame(QStringLiteral("Frame"), kGroupFrame, QStringLiteral("Group Access"));
-  addLabel(QStringLiteral("lblGroupLevels"), -1, QStringLiteral("Read Only / Read/Write / No Access"));
+  addLabel(QStringLiteral("lblGroupLevels"), 0, QStringLiteral("Group"));
+  for (int l = 0; l < keypad::kAccessLevels; ++l)
+    sameRow().addLabel(QStringLiteral("lblGroupLevels"), l + 1, QString::fromLatin1(kLevelCaptions[l]));
   for (int g = 0; g < keypad::kGroupRows; ++g) {
     addLabel(QStringLiteral("Label1"), g, QStringLiteral("Group %1").arg(g + 1));
     for (int l = 0; l < keypad::kAccessLevels; ++l)
@@ -178,14 +188,16 @@ void frmKeypadDisplayEditor::buildControls() {
   }
   end();
   beginFrame(QStringLiteral("Frame"), kUserFrame, QStringLiteral("User Access"));
-  addLabel(QStringLiteral("lblUserLevels"), -1, QStringLiteral("Read Only / Read/Write / No Access"));
+  addLabel(QStringLiteral("lblUserLevels"), 0, QStringLiteral("User"));
+  for (int l = 0; l < keypad::kAccessLevels; ++l)
+    sameRow().addLabel(QStringLiteral("lblUserLevels"), l + 1, QString::fromLatin1(kLevelCaptions[l]));
   for (int u = 0; u < keypad::kUserRows; ++u) {
     addLabel(QStringLiteral("Label2"), u, QStringLiteral("User %1").arg(u + 1));
     for (int l = 0; l < keypad::kAccessLevels; ++l)
       sameRow().addCheckBox(QStringLiteral("Check2"), 3 * u + l).setToolTipText(QString::fromLatin1(kLevelCaptions[l]));
   }
   end();
-  end();
+  end();  // the row
   end();  // Frame 0
   end();  // tree and panel
   beginRow(true);
@@ -203,6 +215,13 @@ void frmKeypadDisplayEditor::buildControls() {
     box.setTabStop(false);
   }
   for (int f = kScreenFrame; f <= kUserFrame; ++f) control(QStringLiteral("Frame"), f).setVisible(false);
+  // The property area and its left column have no border of their own.
+  for (int f : {0, kColumnFrame})
+    if (auto* box = qobject_cast<QGroupBox*>(control(QStringLiteral("Frame"), f).widget())) {
+      box->setFlat(true);
+      box->setObjectName(QStringLiteral("keypadArea%1").arg(f));
+      box->setStyleSheet(QStringLiteral("QGroupBox#keypadArea%1 { border: 0; margin: 0; padding: 0; }").arg(f));
+    }
 }
 
 void frmKeypadDisplayEditor::connectEvents() {
@@ -428,7 +447,7 @@ void frmKeypadDisplayEditor::treeMouseUp(int button, int x, int y) {
     const keypad::PopupStates s = popupStatesFor(hit.Key());
     std::vector<PopupItemState> states;
     for (int i = 1; i <= keypad::kPopupItems; ++i)
-      states.push_back({QStringLiteral("mnuKeypadDisplayPopup"), i, s.enabled[static_cast<size_t>(i)] || i % 3 == 0, true});
+      states.push_back({QStringLiteral("mnuKeypadDisplayPopup"), i, s.enabled[static_cast<size_t>(i)] || isSeparator(i), true});
     for (int i = 1; i <= keypad::kAddScreenItems; ++i)
       states.push_back({QStringLiteral("mnuKeypadDisplayPopupAddScreen"), i, s.addScreen[static_cast<size_t>(i)],
                         i != 6 || s.historyVisible});
