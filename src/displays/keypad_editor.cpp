@@ -473,8 +473,7 @@ void frmKeypadDisplayEditor::afterLabelEdit(const QString& text) {
     const QString name = keypad::RenameNode(*model_, *model_->selected(), text, renamed);
     if (renamed) showRenamedMessage();
     refreshTree();
-    if (!KeypadDisplayModel::IsMenuOrScreenNode(*model_->selected()) || model_->selected()->key.startsWith(u'S') ||
-        model_->selected()->key.startsWith(u'V')) {
+    if (!model_->selected()->key.startsWith(u'M')) {
       mLoading = true;
       control<ui::TextBox>(QStringLiteral("TextBox"), 0).setText(name);
       mLoading = false;
@@ -842,7 +841,7 @@ void frmKeypadDisplayEditor::ShowLineEntries(int row, int col, bool keepScroll) 
       mLoading = was;
       ShowFieldProperties();
       mLoading = true;
-      del.setEnabled(!mReadOnly || true);
+      del.setEnabled(true);
       control(QStringLiteral("Frame"), kFieldFrame).setVisible(true);
       setButtonStates();
       if (keepScroll) grid.setTopRow(keypad::keptTopRow(top, row));

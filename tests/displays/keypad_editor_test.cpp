@@ -3,7 +3,10 @@
 // commands with their paste and drop rules, and the transfers to and from a
 // simulated device.
 #include <QFile>
+#include <QTreeWidget>
 
+#include "common/config_file_builder.h"
+#include "common/file_view.h"
 #include "device/user_display_source.h"
 #include "displays/displays_windows.h"
 #include "displays/keypad_editor.h"
@@ -375,6 +378,93 @@ TEST_F(KeypadEditor, TheUserListHas32RowsFromTheExtendedUserFirmware) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     detachOnlineView();
   }
+}
+
+TEST_F(KeypadEditor, AConfigurationFilesDisplayOpensInTheEditorAndIsStoredBack) {
+  for (const bool withImage : {true, false}) {
+    SCOPED_TRACE(withImage);
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    if (withImage) b.keypad(kivsim::keypadSiteImage());
+    const QString file = b.write(path(withImage ? QStringLiteral("with.960") : QStringLiteral("without.960")));
+    cfgtest::OpenedFile opened = cfgtest::openFileView(file, true);
+    ASSERT_TRUE(opened.view);
+    ScreenForm* form = registry.form(95);
+    form->setParentView(opened.view);
+    form->setReadOnly(false);
+    form->Setup();
+    frmKeypadDisplayEditor* e = frmKeypadDisplayEditor::loaded();
+    ASSERT_NE(e, nullptr);
+    auto& button3 = e->control<ui::CommandButton>(QStringLiteral("cmdButton"), 3);
+    EXPECT_EQ(e->Caption(), withImage ? QStringLiteral("Keypad Display Editor - from Configuration File")
+                                      : QStringLiteral("Keypad Display Editor"));
+    EXPECT_EQ(button3.Caption(), withImage ? QStringLiteral("Save") : QStringLiteral("Download"));
+    EXPECT_FALSE(enabled(*e, 1)) << "no device to read";
+    EXPECT_FALSE(enabled(*e, 3));
+    EXPECT_EQ(e->model().root().children.empty(), !withImage);
+    // A change, then the store into the file after the question.
+    e->mnuKeypadDisplayPopupAddScreen_Click(1);
+    ASSERT_TRUE(enabled(*e, 3));
+    messages->clear();
+    messages->queueAnswer(ui::Answer::Yes);
+    e->cmdButton_Click(3);
+    EXPECT_EQ(messages->texts().last(), QStringLiteral("Display saved to Configuration File."));
+    EXPECT_FALSE(e->dataChanged());
+    EXPECT_FALSE(enabled(*e, 3));
+    QByteArray stored;
+    ASSERT_TRUE(opened.view->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(stored));
+    EXPECT_EQ(stored, *keypad::DisplayImageBytes(e->model()));
+    e->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(KeypadEditor, ADragStartsPastThreePixelsAndDropsOnlyWhereANodeMayHoldIt) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.resize(1000, 700);
+  keypad::KeypadDisplayModel& m = e.model();
+  e.mnuKeypadDisplay(1);
+  const QString menu = m.selected()->key;
+  e.selectNode(QStringLiteral("M0"));
+  e.mnuKeypadDisplayPopupAddScreen_Click(2);
+  const QString events = m.selected()->key;
+  e.selectNode(QStringLiteral("M0"));
+  e.mnuKeypadDisplayPopupAddScreen_Click(1);
+  const QString screen = m.selected()->key;
+  auto& tree = e.control<ui::TreeView>(QStringLiteral("TreeView"));
+  // The middle of a node's row, in twips from the tree's corner.
+  const auto at = [&](const QString& key) {
+    QTreeWidget* w = tree.treeWidget();
+    const QPoint p = w->viewport()->mapTo(w, w->visualItemRect(tree.Nodes(key).item()).center());
+    return QPoint(ui::pixelsToTwips(p.x()), ui::pixelsToTwips(p.y()));
+  };
+  const int three = ui::pixelsToTwips(3);
+  const auto drag = [&](const QString& key, int by) {
+    const QPoint from = at(key);
+    e.treeMouseDown(1, from.x(), from.y());
+    e.treeMouseMove(1, from.x(), from.y() + by);
+  };
+  drag(screen, three);
+  EXPECT_FALSE(e.treeDragging()) << "not past the threshold";
+  drag(QStringLiteral("M0"), 4 * three);
+  EXPECT_FALSE(e.treeDragging()) << "the root never moves";
+  drag(screen, three + 1);
+  ASSERT_TRUE(e.treeDragging());
+  // Over the events screen: no drop, and a drop there changes nothing.
+  QPoint over = at(events);
+  e.treeDragOver(over.x(), over.y());
+  EXPECT_EQ(tree.dragIcon(), ui::DragIcon::NoDrop);
+  e.treeDragDrop();
+  EXPECT_FALSE(e.treeDragging());
+  EXPECT_EQ(m.findNode(screen)->parent, &m.root());
+  // Onto the menu it goes, with its key and row.
+  drag(screen, three + 1);
+  over = at(menu);
+  e.treeDragOver(over.x(), over.y());
+  EXPECT_EQ(tree.dragIcon(), ui::DragIcon::Drop);
+  e.treeDragDrop();
+  EXPECT_EQ(m.findNode(screen)->parent, m.findNode(menu));
+  EXPECT_TRUE(m.screenRow(keypad::KeypadDisplayModel::keyNumber(screen)).has_value());
+  EXPECT_TRUE(e.dataChanged());
 }
 
 }  // namespace
