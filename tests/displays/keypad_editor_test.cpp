@@ -7,6 +7,7 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/page_sheet.h"
 #include "device/user_display_source.h"
 #include "displays/displays_windows.h"
 #include "displays/keypad_editor.h"
@@ -465,6 +466,44 @@ TEST_F(KeypadEditor, ADragStartsPastThreePixelsAndDropsOnlyWhereANodeMayHoldIt) 
   EXPECT_EQ(m.findNode(screen)->parent, m.findNode(menu));
   EXPECT_TRUE(m.screenRow(keypad::KeypadDisplayModel::keyNumber(screen)).has_value());
   EXPECT_TRUE(e.dataChanged());
+}
+
+// Pictures of the editor for a person to look at (only when asked for): a
+// menu, a user screen on a value field with its format, an events screen.
+TEST_F(KeypadEditor, Renders) {
+  if (testui::rendersFolder().isEmpty()) GTEST_SKIP() << "no renders asked for";
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  e.resize(1500, 900);
+  e.show();
+  e.cmdButton_Click(1);
+  ASSERT_EQ(messages->texts().last(), QStringLiteral("Read configuration from device COMPLETED."));
+  QList<QPixmap> pages;
+  pages << e.grab();
+  const Node* value = nullptr;
+  const Node* events = nullptr;
+  keypad::FieldRow field;
+  std::vector<const Node*> todo{&e.model().root()};
+  while (!todo.empty()) {
+    const Node* n = todo.back();
+    todo.pop_back();
+    for (const auto& c : n->children) todo.push_back(c.get());
+    if (n->key.startsWith(u'E')) events = n;
+    if (value || !n->key.startsWith(u'S')) continue;
+    for (const keypad::FieldRow& f : e.model().fieldRows(keypad::KeypadDisplayModel::keyNumber(n->key)))
+      if (f.Type == 3 && !value) {
+        value = n;
+        field = f;
+      }
+  }
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(events, nullptr);
+  e.selectNode(value->key);
+  e.selectCell(static_cast<int>(field.LineNumber) - 1, field.FieldNumber);
+  e.ShowFieldProperties();
+  pages << e.grab();
+  e.selectNode(events->key);
+  pages << e.grab();
+  EXPECT_FALSE(testui::savePagesSideBySide(pages, QStringLiteral("keypad_display_editor.png")).isEmpty());
 }
 
 }  // namespace
