@@ -169,7 +169,7 @@ TEST_F(ModbusScreen, TheGatesFollowTheFirmwareOfEachDeviceType) {
     // The Ethernet master reads the second port's time-out from point type 137; a flagship device keeps
     // no enhanced comm module's, the 237 two.
     EXPECT_EQ(f->TextBox(136).Tag(), c.ethernet ? QStringLiteral("137.171L1") : flagship ? QString() : QStringLiteral("80.16L2"));
-    EXPECT_EQ(f->Frame(41).Visible(), c.ethernet || !flagship);
+    EXPECT_FALSE(f->Frame(41).Visible()) << "the first port has no TCP master";
     EXPECT_EQ(f->Frame(36).Visible(), !flagship);
     closeForms();
   }
@@ -214,6 +214,8 @@ TEST_F(ModbusScreen, ThePagesFollowTheCommPort) {
     EXPECT_EQ(f->ComboBox(0).ListIndex(), c.port - 1);
     EXPECT_EQ(f->OptionButton(0).Enabled(), c.ascii);
     EXPECT_EQ(f->Frame(4).Visible(), c.masterMode);
+    // The second port's TCP time-out shows where its master speaks TCP/IP.
+    EXPECT_EQ(f->Frame(41).Visible(), c.port == 2 && c.masterMode);
     EXPECT_EQ(f->SSTab().TabEnabled(Screen::kTabMasterTable), c.masterTable);
     EXPECT_EQ(f->frTab(Screen::kTabMasterTable).Visible(), c.masterTable);
     EXPECT_EQ(f->SSTab().TabEnabled(Screen::kTabMasterModem), c.masterModem);
@@ -658,15 +660,14 @@ TEST_F(ModbusScreen, EveryPageIsLaidOutWhole) {
     Screen* f = openScreen(static_cast<qint16>(port));
     ASSERT_NE(f, nullptr);
     f->adjustSize();
-    QList<QPixmap> pages;
     for (int tab = 0; tab < f->SSTab().Tabs(); ++tab) {
       if (!f->SSTab().TabVisible(tab)) continue;
       SCOPED_TRACE(tab);
       f->SSTab().setTab(tab);
       QCoreApplication::processEvents();
-      pages << testui::checkedGrab(*f);
+      const QPixmap page = testui::checkedGrab(*f);
+      savePagesSideBySide({page}, QStringLiteral("frmModbusConfiguration_960_%1_tab%2.png").arg(QString::fromLatin1(persona)).arg(tab));
     }
-    savePagesSideBySide(pages, QStringLiteral("frmModbusConfiguration_960_%1.png").arg(QString::fromLatin1(persona)));
     closeForms();
   }
 }

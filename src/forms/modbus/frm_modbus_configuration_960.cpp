@@ -21,7 +21,9 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
 
+#include <QLineEdit>
 #include <QShowEvent>
+#include <QTabWidget>
 #include <cmath>
 #include <functional>
 
@@ -108,6 +110,8 @@ frmModbusConfiguration_960::frmModbusConfiguration_960()
   for (qint16 also : {kHistory237, kEnhancedComm, kHistoryTable, kMasterModem, kMasterTable, kEthernetSettings})
     showAlso(also);
   for (ui::Frame* page : controlArray<ui::Frame>(QStringLiteral("frTab"))) borderless(*page);
+  // Every tab's caption stays in sight: the pages are as wide as the tabs.
+  SSTab().tabWidget()->setUsesScrollButtons(false);
   // The lists the skeleton does not handle itself.
   for (ui::ComboBox* list : controlArray<ui::ComboBox>(kComboBox)) {
     const int index = list->Index();
@@ -136,7 +140,7 @@ void frmModbusConfiguration_960::buildGeneral() {
   beginRow();
   makeDisplayOnly(addTextBox(kTextBox, 24, {}, QStringLiteral("Exception Status :")));
   TextBox(24).setMinimumTextWidth(TextWidth(QStringLiteral("Illegal Data Address")) / ui::kTwipsPerPixel);
-  box(0, 3, {}, kDisplay);
+  box(0, 3, {});
   end();
   end();
   beginFrame(kFrame, 4, QStringLiteral("Master Mode"));
@@ -192,7 +196,8 @@ void frmModbusConfiguration_960::buildMasterTable() {
   addComboBox(kComboBox, 1, {}, QStringLiteral("Master Table :"));
   addCommandButton(kCommandButton, kButtonTestConnection, QStringLiteral("Test Connection"));
   end();
-  addGrid(QStringLiteral("MSHFlexGrid"), kMasterGrid);
+  // The master table's grid shows once its columns are laid out.
+  addGrid(QStringLiteral("MSHFlexGrid"), kMasterGrid).setVisible(false);
   // The cell editor of the master table.
   addComboBox(kComboBox, 2).setVisible(false);
   endPage();
@@ -273,37 +278,52 @@ void frmModbusConfiguration_960::buildHistory237() {
   addOptionButton(kOptionButton, 14, tag(57, QStringLiteral(".2.2")), QStringLiteral("2000"));
   end();
   end();
-  // The twenty rows: register number, first and last history point, archive type and conversion.
-  beginFrame(kFrame, 13, {});
+  // The twenty rows, ten beside ten: register number, first and last history point, archive type and conversion.
+  const QStringList headings{QStringLiteral("Register\nNumber"), QStringLiteral("Starting\nHistory\nPoint"),
+                             QStringLiteral("Ending\nHistory\nPoint"), QStringLiteral("Archive Type"),
+                             QStringLiteral("Conversion")};
+  std::vector<std::vector<QWidget*>> columns(headings.size());
   beginRow();
-  addLabel(kLabel, 22, QStringLiteral("Register\nNumber"));
-  addLabel(kLabel, 23, QStringLiteral("Starting History\nPoint"));
-  addLabel(kLabel, 24, QStringLiteral("Ending History\nPoint"));
-  addLabel(kLabel, 25, QStringLiteral("Archive Type"));
-  addLabel(kLabel, 26, QStringLiteral("Conversion"));
-  end();
-  for (int r = 1; r <= kHistoryGroups; ++r) {
-    const int first = r <= 10 ? 5 * r : 5 * r + 3;
+  for (int half = 0; half < 2; ++half) {
+    beginFrame(kFrame, 13 + half, {});
     beginRow();
-    for (int k = 0; k < 3; ++k) addTextBox(kTextBox, 50 + 3 * (r - 1) + k, tag(first + k));
-    beginFrame(QStringLiteral("frArchive"), r, {});
-    beginRow();
-    const QString archive = QStringLiteral(".255.%1");
-    addOptionButton(kOptionButton, 20 + 3 * (r - 1), tag(first + 3, archive.arg(2)), QStringLiteral("Hourly"));
-    addOptionButton(kOptionButton, 21 + 3 * (r - 1), tag(first + 3, archive.arg(3)), QStringLiteral("Daily"));
-    addOptionButton(kOptionButton, 22 + 3 * (r - 1), tag(first + 3, archive.arg(4)), QStringLiteral("Extended"));
+    for (int k = 0; k < headings.size(); ++k)
+      columns[static_cast<size_t>(k)].push_back(addLabel(kLabel, 22 + 5 * half + k, headings.at(k)).widget());
     end();
-    end();
-    ui::ComboBox& conversion = addComboBox(kComboBox, r <= 10 ? 8 + r : 9 + r, tag(first + 4));
-    for (int code : {0, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74}) addItem(conversion, QString::number(code), code);
+    for (int r = 10 * half + 1; r <= 10 * half + 10; ++r) {
+      const int first = r <= 10 ? 5 * r : 5 * r + 3;
+      beginRow();
+      for (int k = 0; k < 3; ++k)
+        columns[static_cast<size_t>(k)].push_back(addTextBox(kTextBox, 50 + 3 * (r - 1) + k, tag(first + k)).widget());
+      ui::Frame& archive = beginFrame(QStringLiteral("frArchive"), r, {});
+      borderless(archive);
+      beginRow();
+      const QString value = QStringLiteral(".255.%1");
+      addOptionButton(kOptionButton, 20 + 3 * (r - 1), tag(first + 3, value.arg(2)), QStringLiteral("Hourly"));
+      addOptionButton(kOptionButton, 21 + 3 * (r - 1), tag(first + 3, value.arg(3)), QStringLiteral("Daily"));
+      addOptionButton(kOptionButton, 22 + 3 * (r - 1), tag(first + 3, value.arg(4)), QStringLiteral("Extended"));
+      end();
+      end();
+      columns[3].push_back(archive.widget());
+      ui::ComboBox& conversion = addComboBox(kComboBox, r <= 10 ? 8 + r : 9 + r, tag(first + 4));
+      for (int code : {0, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74}) addItem(conversion, QString::number(code), code);
+      columns[4].push_back(conversion.widget());
+      end();
+    }
     end();
   }
   end();
   endPage();
-  // The registers' numbers fit whole.
+  // Each column as wide as its widest heading or field, so that the headings stand over their fields.
   const int digits = TextWidth(QStringLiteral("000000")) / ui::kTwipsPerPixel;
   for (int box = 40; box <= 45; ++box) TextBox(box).setMinimumTextWidth(digits);
   for (int box = 50; box < 50 + 3 * kHistoryGroups; ++box) TextBox(box).setMinimumTextWidth(digits);
+  for (std::vector<QWidget*>& column : columns) {
+    int width = 0;
+    for (QWidget* w : column)
+      width = std::max(width, qobject_cast<QLineEdit*>(w) ? w->minimumWidth() : w->sizeHint().width());
+    for (QWidget* w : column) w->setFixedWidth(width);
+  }
 }
 
 // --- controls reached by name ----------------------------------------------------------
@@ -521,8 +541,8 @@ void frmModbusConfiguration_960::fillRegisterLists() {
 bool frmModbusConfiguration_960::acceptLoad() {
   ui::FormRef<frmModbusConfiguration_960> self(this);
   // A time-out the device or file does not keep leaves no empty frame behind.
-  Frame(40).setVisible(!TextBox(133).Tag().isEmpty() && TextBox(133).Visible());
-  Frame(41).setVisible(!TextBox(136).Tag().isEmpty() && TextBox(136).Visible());
+  tcpTimeoutBound_ = {!TextBox(133).Tag().isEmpty() && TextBox(133).Visible(),
+                      !TextBox(136).Tag().isEmpty() && TextBox(136).Visible()};
   SetFormData();
   if (!self) return false;
   GetFormData_(true);
@@ -573,6 +593,11 @@ void frmModbusConfiguration_960::SetFormData() {
       tabs.setTabVisible(kTabHistory, false);
       tabs.setTabVisible(kTabHistory237, true);
     }
+    // The master's TCP time-out of the port's Ethernet or enhanced comm module connection.
+    const bool module1 = mEnhancedCommModule && mEnhancedModuleNumber == 1;
+    const bool module2 = mEnhancedCommModule && mEnhancedModuleNumber == 2;
+    Frame(40).setVisible(tcpTimeoutBound_[0] && !flagship() && module1);
+    Frame(41).setVisible(tcpTimeoutBound_[1] && (flagship() ? p == 1 && mEthernet960 : module2));
     // A page this port does not have is not left in view.
     const int shown = tabs.Tab();
     if (shown >= 0 && (!tabs.TabEnabled(shown) || !tabs.TabVisible(shown))) tabs.setTab(kTabGeneral);

@@ -180,4 +180,6 @@ class frmModbusConfiguration_960 : public PointForm {
   qint16 kivType_ = -1;
   QString version_;
   bool viewClosed_ = false;
+  // The TCP time-out boxes are bound to what the device or file keeps.
+  std::array<bool, 2> tcpTimeoutBound_{};
 };

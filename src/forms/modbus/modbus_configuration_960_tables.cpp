@@ -10,6 +10,8 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 
+#include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +25,9 @@ constexpr int kHistoryFirstParameter = 3;
 // The fixed column's width in twips and the history header's height (three lines).
 constexpr int kGroupColumnWidth = 550;
 constexpr int kHistoryHeaderHeight = 660;
+// The history grid's data columns, and how many of its groups stand in sight at once.
+constexpr int kHistoryColumnWidth = 1150;
+constexpr int kHistoryGroupsInSight = 12;
 
 const QString kRegistersFormat = QStringLiteral(
     "^Index |^Start Register |^End Register |^Device Parameter(s)         |^Indexing        |^Conversion   |^Comm "
@@ -44,6 +49,14 @@ int visibleRows(const ui::Grid& grid) {
     }
   }
   return rows;
+}
+
+// The grid as wide as its columns and as high as its heading and `rows` rows.
+void sizeToRows(ui::Grid& grid, int rows) {
+  QTableWidget* table = grid.tableWidget();
+  int height = 2 * table->frameWidth();
+  for (int r = 0; r <= rows && r < grid.Rows(); ++r) height += ui::twipsToPixels(grid.RowHeight(r));
+  table->setMinimumSize(grid.widthForColumns(), height);
 }
 
 // A whole number as the device stores it, from a cell's text ("0042" is 42, "" is 0).
@@ -77,6 +90,7 @@ void frmModbusConfiguration_960::Setup_RegistersGrid() {
     grid.setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
+    sizeToRows(grid, kRegisterRows);
     mVisibleRows[kRegistersGrid] = visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
@@ -95,7 +109,9 @@ void frmModbusConfiguration_960::Setup_HistoryGrid() {
     grid.setFixedCols(1);
     grid.setFillStyle(ui::Grid::kFillRepeat);
     grid.setRowHeight(0, kHistoryHeaderHeight);
-    grid.setColWidth(0, kGroupColumnWidth);
+    // The heading "Group" in full.
+    grid.setColWidth(0, std::max(kGroupColumnWidth, TextWidth(QStringLiteral("Group")) + 300));
+    for (int c = 1; c <= kColumns; ++c) grid.setColWidth(c, kHistoryColumnWidth);
     const QStringList headings{
         QStringLiteral("Group"),
         QStringLiteral("Periodic") + rt::kCrLf + QStringLiteral("History") + rt::kCrLf + QStringLiteral("Register"),
@@ -111,6 +127,7 @@ void frmModbusConfiguration_960::Setup_HistoryGrid() {
     for (int g = 1; g <= kHistoryGroups; ++g) grid.setTextMatrix(g, 0, QString::number(g));
     grid.setRedraw(true);
     grid.setFillStyle(ui::Grid::kFillSingle);
+    sizeToRows(grid, kHistoryGroupsInSight);
     mVisibleRows[kHistoryGrid] = visibleRows(grid);
     grid.setRow(1);
     grid.setCol(1);
