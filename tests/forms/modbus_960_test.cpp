@@ -260,7 +260,8 @@ TEST(ModbusExceptionStatus, EachCodeHasItsText) {
   const std::pair<double, const char*> cases[] = {{0, "No Error"},          {1, "Illegal Function"},
                                                   {2, "Illegal Data Address"}, {3, "Illegal Data Value"},
                                                   {4, "Invalid Message"},   {5, "5"},
-                                                  {3.6, "Invalid Message"}, {255, "255"}};
+                                                  {3.6, "Invalid Message"}, {2.5, "Illegal Data Address"},
+                                                  {255, "255"}};
   for (const auto& [code, text] : cases) EXPECT_EQ(Screen::exceptionStatusText(code), QString::fromLatin1(text)) << code;
 }
 

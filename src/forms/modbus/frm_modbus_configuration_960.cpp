@@ -335,7 +335,7 @@ ui::Grid& frmModbusConfiguration_960::MSHFlexGrid(int index) const {
 bool frmModbusConfiguration_960::flagship() const { return devfamily::isFlagship(kivType_); }
 
 QString frmModbusConfiguration_960::exceptionStatusText(double code) {
-  const qint64 n = std::llround(code);
+  const qint64 n = static_cast<qint64>(std::nearbyint(code));
   switch (n) {
     case 0: return QStringLiteral("No Error");
     case 1: return QStringLiteral("Illegal Function");
