@@ -2,15 +2,13 @@
 // ports' Modbus settings and of the device-wide Modbus tables.
 #include "sim_modbus_960.h"
 
+#include "sim_bytes.h"
+
 namespace kivsim {
 
 namespace {
 
-QByteArray number(quint32 v, int bytes) {
-  QByteArray b;
-  for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return b;
-}
+QByteArray number(quint32 v, int bytes) { return numberBytes(v, bytes); }
 QByteArray text(const char* t, int length = 10) { return QByteArray(t).leftJustified(length, ' ', true); }
 QByteArray tlp(int pointType, int logical, int parameter) {
   return number(static_cast<quint32>(pointType), 1) + number(static_cast<quint32>(logical), 1) +

@@ -564,10 +564,18 @@ void frmModbusConfiguration_960::showEvent(QShowEvent* event) {
 
 // --- the layout of the comm port read -------------------------------------------------------
 
-void frmModbusConfiguration_960::SetFormData() {
+void frmModbusConfiguration_960::runFill(const QString& errorPlace, const std::function<void()>& fill) {
   setReady(false);
   ReadyAgain again([this] { setReady(true); });
   try {
+    fill();
+  } catch (const rt::Error& e) {
+    ui::reportError(Name() + errorPlace, e, ui::Icon::Warning);
+  }
+}
+
+void frmModbusConfiguration_960::SetFormData() {
+  runFill(QStringLiteral(":SetFormData Error "), [this] {
     const int p = std::max(0, ComboBox(0).ListIndex());
     ui::TabStrip& tabs = SSTab();
     auto masterTabs = [&](bool table, bool modem) {
@@ -610,9 +618,7 @@ void frmModbusConfiguration_960::SetFormData() {
       FormFuncs::SetReadOnlyControls(*this);
       keepListsEnabled();
     }
-  } catch (const rt::Error& e) {
-    ui::reportError(Name() + QStringLiteral(":SetFormData Error "), e, ui::Icon::Warning);
-  }
+  });
 }
 
 // --- reading --------------------------------------------------------------------------

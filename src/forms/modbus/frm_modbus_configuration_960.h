@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -165,6 +166,9 @@ class frmModbusConfiguration_960 : public PointForm {
   bool askAndSave();
   // The three ready flags together.
   void setReady(bool ready);
+  // A fill of controls: the ready flags off while it runs and on again however it ends; an error
+  // is reported under `errorPlace` after the form's name.
+  void runFill(const QString& errorPlace, const std::function<void()>& fill);
   // The frame of the tab shown.
   ui::Frame* shownTabFrame() const;
   // The lists a read-only screen still lets the person choose with.

@@ -137,12 +137,7 @@ void frmModbusConfiguration_960::Setup_HistoryGrid() {
 }
 
 void frmModbusConfiguration_960::SetFormData_Registers() {
-  setReady(false);
-  struct Again {
-    frmModbusConfiguration_960& f;
-    ~Again() { f.setReady(true); }
-  } again{*this};
-  try {
+  runFill(QStringLiteral(":SetFormData_Registers Error "), [this] {
     ui::Grid& grid = MSHFlexGrid(kRegistersGrid);
     TextBox(28).setText(mTableData.value(QStringLiteral("118.0")));
     for (int r = 1; r <= kRegisterRows; ++r) {
@@ -169,18 +164,11 @@ void frmModbusConfiguration_960::SetFormData_Registers() {
     }
     grid.setRow(1);
     grid.setCol(1);
-  } catch (const rt::Error& e) {
-    ui::reportError(Name() + QStringLiteral(":SetFormData_Registers Error "), e, ui::Icon::Warning);
-  }
+  });
 }
 
 void frmModbusConfiguration_960::SetFormData_History() {
-  setReady(false);
-  struct Again {
-    frmModbusConfiguration_960& f;
-    ~Again() { f.setReady(true); }
-  } again{*this};
-  try {
+  runFill(QStringLiteral(":SetFormData_History Error "), [this] {
     ui::Grid& grid = MSHFlexGrid(kHistoryGrid);
     for (int g = 1; g <= kHistoryGroups; ++g)
       for (int c = 1; c <= kColumns; ++c)
@@ -188,9 +176,7 @@ void frmModbusConfiguration_960::SetFormData_History() {
             g, c, mTableData.value(QStringLiteral("119.%1").arg(kColumns * (g - 1) + kHistoryFirstParameter - 1 + c)));
     grid.setRow(1);
     grid.setCol(1);
-  } catch (const rt::Error& e) {
-    ui::reportError(Name() + QStringLiteral(":SetFormData_History Error "), e, ui::Icon::Warning);
-  }
+  });
 }
 
 bool frmModbusConfiguration_960::SaveFormData_Registers(qint16 iPointType, qint16 iPointNumber, int iGrid) {
