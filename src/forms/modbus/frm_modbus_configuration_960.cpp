@@ -450,10 +450,6 @@ void frmModbusConfiguration_960::chooseBindings() {
   TextBox(133).setTag(QStringLiteral("80.16L1"));
   TextBox(136).setTag(mEthernet960 ? QStringLiteral("137.171L1") : QStringLiteral("80.16L2"));
   // A point the device or file does not have is not read: its fields stay empty and hidden.
-  struct Needed {
-    qint16 pointType;
-    qint16 point;
-  };
   for (const BoundControl& bound : boundControls()) {
     const qint16 type = bound.tag.PointType;
     if (type == kModbusPort || type == kMasterModem) continue;
