@@ -83,7 +83,7 @@ TEST_F(FirmwareVersions, AKiv960RunsAsTheLatestVersionItHasReached) {
       {"960-meter-1.51", "1.19", "1.10", {}, {}},
       {"960-meter-1.51", "1.20", "1.20", {"linear: Speed of Sound"}, {}},
       {"960-meter-1.51", "1.22", "1.22", {"linear: Speed of Sound", "orifice: Meter Type"}, {}},
-      {"960-meter-1.51", "1.29", "1.22", {"linear: Speed of Sound", "orifice: Meter Type"}, {}},
+      {"960-meter-1.51", "1.29", "1.24", {"linear: Speed of Sound", "orifice: Meter Type"}, {}},
       {"960-meter-1.51", "1.30", "1.30",
        {"linear: Speed of Sound", "orifice: Meter Type", "linear: Variable K Factors"}, {}},
       {"960-meter-1.51", "1.51", "1.50",

@@ -20,7 +20,7 @@
 #include "formkit/bound_form.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "shell/form_screen.h"
-#include "forms/calibration/folded_picks.h"
+#include "formkit/folded_picks.h"
 #include "forms/calibration/meter_calibration_family.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"

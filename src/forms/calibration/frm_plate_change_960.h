@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formkit/bound_form.h"
-#include "forms/calibration/folded_picks.h"
+#include "formkit/folded_picks.h"
 #include "forms/calibration/meter_input_freeze.h"
 #include "shell/registry.h"
 #include "formkit/control_arrays.h"

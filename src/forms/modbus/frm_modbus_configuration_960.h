@@ -1,0 +1,189 @@
+// The Modbus configuration screen of the flagship group (Kiv960, PV4400,
+// Kiv960L) and the Marlix 237: one comm port's Modbus settings (point type
+// 117, point n for the n-th comm port) with the device-wide tables around it
+// (register tables 118, the history table 119 or the 237's 55, the master
+// table 121 and master modem 120, the TCP/IP settings of 137 and 80). The
+// screen opens through slot 54, works the same on a device and on a ".960"
+// file, and writes each table with one request of its edited cells.
+//
+// The screen's state is declared here once, under the names the other parts
+// of the screen use (the master table and modem, the Ethernet settings and
+// the connection test, the floating cell editors); their operations are the
+// hooks below, which do nothing until those parts fill them.
+#pragma once
+
+#include "formkit/folded_picks.h"
+#include "formkit/point_form.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace ui {
+class Grid;
+}
+
+class frmModbusConfiguration_960 : public PointForm {
+ public:
+  frmModbusConfiguration_960();
+
+  // Grids of the screen, by their index in MSHFlexGrid.
+  enum GridIndex : int { kMasterGrid = 0, kRegistersGrid = 1, kHistoryGrid = 2 };
+  // Tabs of SSTab(0).
+  enum Tab : int {
+    kTabGeneral = 0,
+    kTabScale = 1,
+    kTabMasterTable = 2,
+    kTabMasterModem = 3,
+    kTabRegisters = 4,
+    kTabHistory = 5,
+    kTabHistory237 = 6
+  };
+  static constexpr int kButtonTlpPicker = 99;
+  static constexpr int kButtonTestConnection = 199;
+  static constexpr int kRegisterRows = 15;
+  static constexpr int kHistoryGroups = 20;
+  static constexpr int kAllCommPorts = 255;
+
+  // Records an edit: iGrid 0, 1 or 2 names the grid whose current cell
+  // changed (master table, registers, history); any other value a field.
+  using PointForm::SetDataChanged;
+  void SetDataChanged(int iGrid);
+  // Arranges the layout of the comm port read and its exception status text.
+  void SetFormData();
+  // Reads the main point (unless bTablesOnly) and the tables.
+  bool GetFormData_(bool bTablesOnly);
+  // Writes the main point's changed fields and the edited tables; false when a write failed.
+  bool SaveFormData_All();
+
+  // The list handlers: the comm port list (0), the master table (1), the
+  // register table (6), the cell editors and the 237's conversion lists.
+  void ComboBox_Click(int index);
+  void cmdButtonClick(int index) override;
+  void pointListClick(int index) override { ComboBox_Click(index); }
+  void cmdButton_KeyDown(int index, int& keyCode, int shift);
+  void cmdButton_LostFocus(int index);
+
+  // The text an exception status code shows.
+  static QString exceptionStatusText(double code);
+
+  ui::Grid& MSHFlexGrid(int index) const;
+
+  // --- the screen's state ------------------------------------------------------
+  // The definition of the main point: point type 117, point = comm port.
+  FormDef& mFormDef;
+  // The key filter of each text box, filled by the engine at each load.
+  std::vector<qint16>& mKeyFilterModes;
+  bool mBusy = false;
+  bool mLoading = false;
+  bool mCombosReady = false;
+  bool mOptionsReady = false;
+  bool mTextsReady = false;
+  // The point shown of each point type 80 to 137.
+  std::array<qint16, 137 - 80 + 1> mCurrentPointStore{};
+  qint16& mCurrentPoint(int pointType) { return mCurrentPointStore.at(static_cast<size_t>(pointType - 80)); }
+  qint16 mCurrentPoint(int pointType) const { return mCurrentPointStore.at(static_cast<size_t>(pointType - 80)); }
+  // The tag of each comm port, from the first (index 0).
+  QStringList mCommPortTags;
+  // The edited cells of each grid: key row & "." & column, the cell's latest text.
+  std::array<std::map<QString, QString>, 3> mChangedCells;
+  ui::Grid* mCurrentGrid = nullptr;
+  bool mEthernet960 = false;
+  bool mEnhancedCommModule = false;
+  qint16 mEnhancedModuleNumber = 0;
+  qint16 mMasterTableNumber = 0;
+  std::array<qint16, 2> mSlotModuleTypes{};
+  // Pending clicks of each list (ComboBox 0 to 30).
+  std::array<FoldedPicks, 31> mClickCount;
+  std::array<int, 3> mVisibleRows{};
+  // The values of the table point last read, keyed point type & "." & parameter.
+  QHash<QString, QString> mTableData;
+  // The code an edited code cell holds (the item chosen in its list), by grid and key.
+  std::array<std::map<QString, int>, 3> mChangedCodes;
+
+ protected:
+  void beforeLoad() override;
+  bool acceptLoad() override;
+  void afterLoad() override;
+  void tabClicked() override;
+  void activateStep() override;
+  void unloadStep() override;
+  void showEvent(QShowEvent* event) override;
+
+  // --- what the other parts of the screen fill ---------------------------------------
+  virtual void Setup_MasterGrid() {}
+  virtual void SetModbusMasterLogical() {}
+  virtual void BuildMasterTableList() {}
+  virtual void SetFormData_MasterModem() {}
+  virtual void SetFormData_MasterTable() {}
+  virtual void SetFormData_Ethernet960(const TLP_List& values) { (void)values; }
+  virtual void SetFormData_EnhancedCommModule() {}
+  // False when the write failed.
+  virtual bool SaveFormData_MasterTable(qint16 iPointType, qint16 iPointNumber, int iGrid) {
+    (void)iPointType;
+    (void)iPointNumber;
+    (void)iGrid;
+    return true;
+  }
+  virtual void CheckEnhancedCommModule() {}
+  virtual void TestConnection(qint16 iModule) { (void)iModule; }
+  virtual void TestConnection_960() {}
+  virtual void MoveGridCell(int iGrid, int keyCode) {
+    (void)iGrid;
+    (void)keyCode;
+  }
+
+  // --- the register and history tables ---------------------------------------------
+  void Setup_RegistersGrid();
+  void Setup_HistoryGrid();
+  void SetFormData_Registers();
+  void SetFormData_History();
+  // False when the write failed or was refused (the edits stay).
+  bool SaveFormData_Registers(qint16 iPointType, qint16 iPointNumber, int iGrid);
+  bool SaveFormData_History(qint16 iPointType, qint16 iPointNumber, int iGrid);
+
+ private:
+  void buildGeneral();
+  void buildScaleValues();
+  void buildMasterTable();
+  void buildMasterModem();
+  void buildRegisters();
+  void buildHistory();
+  void buildHistory237();
+  void Setup_AllGrids();
+  void fillCommPortLists();
+  void fillConversionList();
+  void fillRegisterLists();
+  // The opening's bindings by device type, version and the points the view has.
+  void chooseBindings();
+  // One pass of a list's work.
+  void listPass(int index);
+  // The save question of a list change; false when a save that was asked for failed.
+  bool askAndSave();
+  // The three ready flags together.
+  void setReady(bool ready);
+  // A fill of controls: the ready flags off while it runs and on again however it ends; an error
+  // is reported under `errorPlace` after the form's name.
+  void runFill(const QString& errorPlace, const std::function<void()>& fill);
+  // The frame of the tab shown.
+  ui::Frame* shownTabFrame() const;
+  // The lists a read-only screen still lets the person choose with.
+  void keepListsEnabled();
+  // The TLP picker on the register grid's current cell.
+  void pickDeviceParameter();
+  // Reads one table point into mTableData; false when nothing was read.
+  bool readTable(qint16 pointType, qint16 pointNumber);
+  // Writes one table's rows; reports a failure.
+  bool writeTable(TLP_List& rows, const char* procedure);
+  bool flagship() const;
+
+  qint16 kivType_ = -1;
+  QString version_;
+  bool viewClosed_ = false;
+  // The TCP time-out boxes are bound to what the device or file keeps.
+  std::array<bool, 2> tcpTimeoutBound_{};
+};
