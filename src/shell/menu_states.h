@@ -18,4 +18,6 @@ class MenuStates {
   // updated through the access point; where the menus have no such pass, the
   // ordinary one runs.
   virtual void EnablePassThroughMenuItems() { EnableMenuItems(); }
+  // Shows one of the main window's pop-up menus at the pointer.
+  virtual void showPopupMenu(const QString& menuName) { (void)menuName; }
 };

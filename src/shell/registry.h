@@ -214,6 +214,10 @@ class WindowRegistry {
   virtual void setCommandVisible(const CommandId& id, bool visible) const = 0;
   virtual void setCommandEnabled(const CommandId& id, bool enabled) const = 0;
   virtual void EnableMenuItems() const = 0;
+  // Shows a pop-up menu of the main window ("mnuOfflinePopup") at the
+  // pointer, with its items as a feature last set them through their
+  // commands (cmd::menuItem(menu, index)); nothing while no main window runs.
+  virtual void showPopupMenu(const QString& menuName) const = 0;
   // The same for a view of a remote network device, whose firmware is not
   // updated through the access point.
   virtual void EnablePassThroughMenuItems() const = 0;

@@ -542,6 +542,8 @@ void ScreenFormRegistry::setCommandEnabled(const CommandId& id, bool enabled) co
 
 void ScreenFormRegistry::EnableMenuItems() const { menuStates().EnableMenuItems(); }
 
+void ScreenFormRegistry::showPopupMenu(const QString& menuName) const { menuStates().showPopupMenu(menuName); }
+
 void ScreenFormRegistry::EnablePassThroughMenuItems() const { menuStates().EnablePassThroughMenuItems(); }
 
 void ScreenFormRegistry::addCommand(CommandId id, std::function<void()> action, std::optional<ui::WindowId> window) {

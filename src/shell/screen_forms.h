@@ -131,6 +131,7 @@ class ScreenFormRegistry final : public WindowRegistry {
   void setCommandVisible(const CommandId& id, bool visible) const override;
   void setCommandEnabled(const CommandId& id, bool enabled) const override;
   void EnableMenuItems() const override;
+  void showPopupMenu(const QString& menuName) const override;
   void EnablePassThroughMenuItems() const override;
   using SaveAsChooser = std::function<QString(const QString& sType, qint16& kind, const QString& sFileName)>;
   void setSaveAsChooser(SaveAsChooser chooser) { mSaveAsChooser = std::move(chooser); }
