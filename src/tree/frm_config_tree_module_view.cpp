@@ -363,14 +363,8 @@ void frmConfigTree::fillPanel() {
     const qint16 t = mRowPointType[static_cast<size_t>(r)];
     const qint16 n = mRowPointNumber[static_cast<size_t>(r)];
     const bool used = t > 0 && n > 0;
-    QString text;
-    if (used) {
-      QStringList tags;
-      const QString tag = GetPointTags(t, n, tags) && n - 1 < tags.size() ? tags.at(n - 1).trimmed() : QString();
-      text = QStringLiteral("Channel %1 : point type %2, point %3").arg(r + 1).arg(t).arg(n);
-      if (!tag.isEmpty()) text += QStringLiteral("  ") + tag;
-    }
-    p->ioRow(r)->setText(text);
+    p->ioRow(r)->setText(used ? QStringLiteral("Channel %1 : point type %2, point %3").arg(r + 1).arg(t).arg(n)
+                              : QString());
     p->ioRow(r)->setVisible(used);
     p->cmdButton(4 + r)->setVisible(used);
   }

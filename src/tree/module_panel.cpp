@@ -244,7 +244,7 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(p);
     auto* frame = new QGroupBox(QStringLiteral("Inactivity Time"), p);
     auto* h = new QHBoxLayout(frame);
-    h->addWidget(addBox(43, frame, 3));
+    h->addWidget(addBox(43, frame));
     h->addWidget(new QLabel(QStringLiteral("Minutes"), frame));
     h->addStretch(1);
     v->addWidget(frame);

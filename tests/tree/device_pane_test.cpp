@@ -198,6 +198,8 @@ TEST_F(DevicePicture, TheModulePanelIsTheSingleBoxes) {
     qint16 kivType;
     bool panel;
   };
+  // The user may change modules.
+  app::session().setScreenAccess(1, 65, 0);
   for (const Case& c : {Case{6, false}, Case{15, false}, Case{10, true}}) {
     SCOPED_TRACE(c.kivType);
     auto data = std::make_shared<clsKivData>();
@@ -375,12 +377,14 @@ TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
   EXPECT_TRUE(requestsOf(181).isEmpty());
 }
 
-// The panel's module is the first slot's, as the device reports its type; the
-// view holds the slot table the build read.
+// The panel's module is the one shown before a rebuild, the first slot's when
+// asked, as the device reports its type; the view holds the slot table the build read.
 TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
   ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(45))));
   ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
   tree->BuildTree();
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("27")});
+  tree->ShowTheForm(0, 1, -1);
   EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
   const std::shared_ptr<clsView> owner = tree->mView();
   EXPECT_EQ(owner->ModuleType(0), 45);
