@@ -301,6 +301,7 @@ class frmConfigTree : public ShellTreeWindow {
   void showMarks();
   // Says once that a status read failed, until a read of it succeeds again.
   void noteStatusRead(int which, bool ok);
+  bool readModuleDetails(bool alarms);
   bool readPanelModule();
   void fillPanel();
   void applySequence(int button);

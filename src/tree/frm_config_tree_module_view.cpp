@@ -170,32 +170,24 @@ void frmConfigTree::GetOverallModuleStatus() {
   }
 }
 
-bool frmConfigTree::ReadModuleAlarmDetails() {
-  const std::shared_ptr<clsView> view = mView();
-  if (!view || !view->Config()) return false;
-  const int n = moduleCount();
-  const bool flagged = (static_cast<quint32>(moduleSlots()[0].AlarmMask) &
-                        (n >= 32 ? 0xFFFFFFFFu : ((1u << std::max(0, n)) - 1u))) != 0;
-  const bool ok = modulestatus::ReadModuleAlarmDetails(*view->Config(), n, moduleSlots());
-  if (flagged) noteStatusRead(1, ok);
-  if (flagged && !ok) {
-    for (int i = 0; i < std::min(n, modulestatus::kMarkedPositions); ++i) mMarks.alarm[static_cast<size_t>(i)] = false;
-    showMarks();
-  }
-  return ok;
-}
+bool frmConfigTree::ReadModuleAlarmDetails() { return readModuleDetails(true); }
 
-bool frmConfigTree::ReadModuleIntegrityDetails() {
+bool frmConfigTree::ReadModuleIntegrityDetails() { return readModuleDetails(false); }
+
+bool frmConfigTree::readModuleDetails(bool alarms) {
   const std::shared_ptr<clsView> view = mView();
   if (!view || !view->Config()) return false;
   const int n = moduleCount();
-  const bool flagged = (static_cast<quint32>(moduleSlots()[0].IntegrityMask) &
-                        (n >= 32 ? 0xFFFFFFFFu : ((1u << std::max(0, n)) - 1u))) != 0;
-  const bool ok = modulestatus::ReadModuleIntegrityDetails(*view->Config(), n, moduleSlots());
-  if (flagged) noteStatusRead(2, ok);
+  const ModuleSlot& cpu = moduleSlots()[0];
+  const quint32 mask = static_cast<quint32>(alarms ? cpu.AlarmMask : cpu.IntegrityMask);
+  const bool flagged = (mask & (n >= 32 ? 0xFFFFFFFFu : ((1u << std::max(0, n)) - 1u))) != 0;
+  const bool ok = alarms ? modulestatus::ReadModuleAlarmDetails(*view->Config(), n, moduleSlots())
+                         : modulestatus::ReadModuleIntegrityDetails(*view->Config(), n, moduleSlots());
+  // No module flagged is no failure; a read that failed hides the marks it could not explain.
+  if (flagged) noteStatusRead(alarms ? 1 : 2, ok);
   if (flagged && !ok) {
-    for (int i = 0; i < std::min(n, modulestatus::kMarkedPositions); ++i)
-      mMarks.integrity[static_cast<size_t>(i)] = false;
+    auto& marks = alarms ? mMarks.alarm : mMarks.integrity;
+    for (int i = 0; i < std::min(n, modulestatus::kMarkedPositions); ++i) marks[static_cast<size_t>(i)] = false;
     showMarks();
   }
   return ok;
