@@ -167,20 +167,21 @@ void DevicePicturePane::setReadOnly(bool readOnly) {
 
 MarkLabel::MarkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) { setMouseTracking(true); }
 
+// The mark keeps its mouse events: passed on, the picture under it would take its tool tip away.
 void MarkLabel::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
   if (MouseMove) MouseMove(event->pos().x(), event->pos().y());
-  QLabel::mouseMoveEvent(event);
 }
 
 void MarkLabel::mousePressEvent(QMouseEvent* event) {
+  event->accept();
   pressed_ = event->button() == Qt::LeftButton;
-  QLabel::mousePressEvent(event);
 }
 
 void MarkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
   const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
   pressed_ = false;
-  QLabel::mouseReleaseEvent(event);
   if (click && Click) Click();
 }
 

@@ -331,7 +331,7 @@ void frmConfigTree::fillPanel() {
   p->showTabs(modulepanel::tabsOf(type));
   p->moduleText()->setText(QStringLiteral("Module %1: ").arg(mPanelModule) +
                            KivSupport_230::GetModuleTypeName(type, false));
-  p->identityText()->setText(QStringLiteral("Revision : %1    Part Number : %2    Serial Number : %3")
+  p->identityText()->setText(QStringLiteral("Revision : %1\nPart Number : %2\nSerial Number : %3")
                                  .arg(param(3).trimmed(), param(4).trimmed(), param(6).trimmed()));
   // A sensor's install state: bits 0 and 1 of the configuration value.
   const qint64 config = wholeOf(param(kConfiguration));

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -25,7 +27,7 @@ QString tabCaption(int tab) {
 
 std::vector<int> tabsOf(qint16 moduleType) {
   switch (moduleType) {
-    case 16: return {0, 1, 7};
+    case 16: return {0, 7};
     case 20: return {0, 6};
     case 18: case 19: case 23: case 25: case 26: case 28: case 29: case 30: case 31: case 33: case 37:
       return {0, 4};
@@ -369,6 +371,7 @@ ModulePanel::ModulePanel(QWidget* parent) : QWidget(parent) {
   bh->addWidget(addButton(3, QStringLiteral("    &Update"), buttons));
   bh->addWidget(addButton(2, QStringLiteral("  &Apply"), buttons));
   outer->addWidget(buttons);
+  QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { fitToCurrentTab(); });
   showTabs({0});
 }
 
@@ -376,6 +379,16 @@ void ModulePanel::showTabs(const std::vector<int>& tabs) {
   for (int t = 0; t < modulepanel::kTabs; ++t)
     tabs_->setTabVisible(t, std::find(tabs.begin(), tabs.end(), t) != tabs.end());
   if (!tabShown(currentTab()) && !tabs.empty()) tabs_->setCurrentIndex(tabs.front());
+  fitToCurrentTab();
+}
+
+void ModulePanel::fitToCurrentTab() {
+  // The panel is as tall as the tab shown, not as the tallest of all.
+  QWidget* page = tabs_->currentWidget();
+  const int frame = tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
+  const int h = tabs_->tabBar()->sizeHint().height() + (page ? page->sizeHint().height() : 0) + 2 * frame + 4;
+  tabs_->setFixedHeight(h);
+  adjustSize();
 }
 
 int ModulePanel::currentTab() const { return tabs_->currentIndex(); }

@@ -80,6 +80,7 @@ class ModulePanel : public QWidget {
   int currentTab() const;
   void setCurrentTab(int t);
   bool tabShown(int t) const;
+  void fitToCurrentTab();
 
   QPushButton* cmdButton(int i) const { return at(buttons_, i); }
   QPushButton* cmdUninstallSensor(int i) const { return at(sensorButtons_, i); }
