@@ -428,7 +428,8 @@ void frmConfigTree::StopAutoScan() {
   Timer1().setInterval(0);
   if (p) {
     p->cmdButton(3)->setEnabled(true);
-    p->tabFrame(p->currentTab())->setEnabled(true);
+    // Every tab's frame: the tab shown when the scan started may not be the one shown now.
+    for (int t = 0; t < modulepanel::kTabs; ++t) p->tabFrame(t)->setEnabled(true);
   }
   mUpdating = false;
   mScanState = 0;

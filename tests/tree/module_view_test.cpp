@@ -273,7 +273,12 @@ TEST_F(ModuleView, TheAutoScanUpdatesOnlyWhileATreeWindowIsActive) {
   EXPECT_EQ(tree->mScanState, 1);
   area->removeSubWindow(&other);
   activate();
+  // The tab shown when the scan started comes back too when another is shown at its stop.
+  EXPECT_FALSE(panel->tabFrame(0)->isEnabled());
+  panel->setCurrentTab(7);
   tree->cmdButton_Click(12);
+  EXPECT_TRUE(panel->tabFrame(0)->isEnabled());
+  EXPECT_TRUE(panel->tabFrame(7)->isEnabled());
   EXPECT_EQ(tree->mScanState, 0);
   EXPECT_EQ(panel->cmdButton(12)->text(), QStringLiteral("Aut&o Scan"));
   EXPECT_TRUE(panel->cmdButton(3)->isEnabled());
