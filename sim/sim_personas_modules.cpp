@@ -120,6 +120,59 @@ Persona marlix237(int slotCount, const char* version) {
   return p;
 }
 
+// The eight-slot Marlix 237 whose modules report alarms and integrity
+// faults: the CPU a system input and a meter alarm, the AI/DI module two
+// digital channels, the application module an alarm and its error text;
+// the LCD controller a failure, a comm module every fault bit, the AO/DO
+// module two readbacks. Its LCD reports a rate code one above its rate and
+// its network radio module is network 7 on channel 3.
+Persona marlix237Status() {
+  Persona p = marlix237(8, "1.51");
+  p.values.push_back({20, 1, 7, word32((1u << 0) | (1u << 7) | (1u << 9))});
+  p.values.push_back({20, 1, 9, word32(0x0110)});
+  p.values.push_back({20, 8, 9, word32(0x05)});
+  p.values.push_back({20, 10, 9, word32(0x01)});
+  p.values.push_back({20, 1, 8, word32((1u << 2) | (1u << 5) | (1u << 9) | (1u << 11))});
+  p.values.push_back({20, 3, 10, word32(0x80000000u)});
+  p.values.push_back({20, 6, 10, word32(0xFFFFFFFFu)});
+  p.values.push_back({20, 10, 10, word32(0x80000003u)});
+  p.values.push_back({20, 10, 25, QByteArray("Tank High")});
+  p.values.push_back({20, 12, 10, word32(0x03)});
+  // The LCD controller: its rate code and inactivity time.
+  p.values.push_back({20, 3, 12, word32(19201)});
+  p.values.push_back({20, 3, 13, word32(5)});
+  // The network radio module: network ID 7 on channel 3, 24 devices, 20 dBm, a minute's stale data.
+  p.values.push_back({20, 7, 11, word32(7 + 256 * 3)});
+  p.values.push_back({20, 7, 12, word32(0)});
+  p.values.push_back({20, 7, 13, word32(1)});
+  p.values.push_back({20, 7, 14, word32(20)});
+  p.values.push_back({20, 7, 24, QByteArray("\x3C\x00", 2)});
+  return p;
+}
+
+// A Marlix 237 with an IEC 62591 module in slot 5, its network ID and join key.
+Persona marlix237WirelessHart() {
+  Persona p = marlix237(8, "1.51");
+  p.modules[5] = {36, 0, QString()};
+  p.values.push_back({20, 6, 1, byte(36)});
+  p.values.push_back({20, 6, 11, word32(100)});
+  p.values.push_back({20, 6, 12, word32(0xFFFFFFFFu)});
+  p.values.push_back({20, 6, 13, word32(1)});
+  p.values.push_back({20, 6, 14, word32(0x12345678u)});
+  p.values.push_back({20, 6, 22, word32(0)});
+  return p;
+}
+
+// A Marlix 237 that reports sixteen module points, each flagged in both masks.
+Persona marlix237ManyPoints() {
+  Persona p = marlix237(8, "1.51");
+  p.numPoints[20] = 16;
+  p.values.push_back({20, 1, 7, word32(0xFFFF)});
+  p.values.push_back({20, 1, 8, word32(0xFFFF)});
+  p.values.push_back({20, 1, 9, word32(0x0F10)});
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, Persona>> modulePersonas() {
@@ -144,6 +197,15 @@ std::vector<std::pair<QString, Persona>> modulePersonas() {
     all.emplace_back(QStringLiteral("237-slots-%1").arg(count), marlix237(count, "1.51"));
   for (const char* v : {"1.19", "1.20", "1.50"})
     all.emplace_back(QStringLiteral("237-modules-") + QString::fromLatin1(v), marlix237(8, v));
+  // The module view's status marks and panel.
+  all.emplace_back(QStringLiteral("237-status"), marlix237Status());
+  all.emplace_back(QStringLiteral("237-wihart"), marlix237WirelessHart());
+  all.emplace_back(QStringLiteral("237-many-points"), marlix237ManyPoints());
+  // Slot 5 empty, beside the AO/DO module of slot 11 that shares its I/O point numbers.
+  Persona empty = marlix237(8, "1.51");
+  empty.modules[5] = {0, 0, QString()};
+  empty.values.push_back({20, 6, 1, byte(0)});
+  all.emplace_back(QStringLiteral("237-slot5-empty"), empty);
   return all;
 }
 

@@ -1,7 +1,9 @@
 // The personas of the device picture: flagship racks of each series and
 // type with their modules on the I/O position table, a base unit whose
-// expansion racks cannot be read, and Marlix 237 base units of two, four,
-// six and eight slots with their module records.
+// expansion racks cannot be read, Marlix 237 base units of two, four,
+// six and eight slots with their module records, and Marlix 237s whose
+// modules report alarms and faults, with an IEC 62591 module, with more
+// module points than marks, and with an empty slot.
 #pragma once
 
 #include "sim_personas.h"

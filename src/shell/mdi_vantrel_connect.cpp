@@ -4,6 +4,7 @@
 // call that is put through after the connect, and the main window's own
 // registry with its dispatcher, menu states and save dialog.
 #include "shell/mdi_vantrel.h"
+#include "ui/menu.h"
 #include "shell/frm_information_box.h"
 
 #include <QApplication>

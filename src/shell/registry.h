@@ -238,13 +238,12 @@ class WindowRegistry {
   // (a page of the document) when one is given, as Help Topics shows it;
   // nothing happens while no main window runs or the document cannot be shown.
   virtual void showHelp(const QString& topic) const = 0;
-  // Shows a pop-up menu of the main window at the pointer with its items in
-  // these states; its clicks go where the menu's clicks go. Nothing shows
-  // while no main window runs.
-  virtual void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) const {
-    (void)menuName;
-    (void)states;
-  }
+  // Shows a pop-up menu of the main window ("mnuOfflinePopup") at the
+  // pointer, with the items named in `states` set first and the others as a
+  // feature last set them through their commands (cmd::menuItem(menu,
+  // index)); its clicks go where the menu's clicks go. Nothing shows while no
+  // main window runs.
+  virtual void showPopupMenu(const QString& menuName, const std::vector<PopupItemState>& states) const = 0;
 };
 
 // The program's registry: the running main window's. While no main window

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -59,23 +60,63 @@ DevicePicturePane::DevicePicturePane(QWidget* parent) : QWidget(parent) {
     auto* box = new ui::StretchedPicture(device_);
     box->setObjectName(QStringLiteral("picModule") + QString::number(i));
     box->setBackground(kModuleBoxColour);
-    box->MouseMove = [this, box](int, int x, int y) { ShowToolTip(box->Tag, box, x, y); };
+    box->MouseMove = [this, box, i](int button, int x, int y) {
+      if (ModuleMouseMove)
+        ModuleMouseMove(i, button, x, y);
+      else
+        ShowToolTip(box->Tag, box, x, y);
+    };
+    box->MouseDown = [this, i](int button, int, int) {
+      if (ModuleMouseDown) ModuleMouseDown(i, button);
+    };
+    box->MouseUp = [this, i](int button, int, int) {
+      if (ModuleMouseUp) ModuleMouseUp(i, button);
+    };
+    box->Click = [this, i] {
+      if (ModuleClick) ModuleClick(i);
+    };
     box->hide();
     modules_[static_cast<size_t>(i)] = box;
   }
   for (int i = 0; i < kHotSpots; ++i) {
     auto* spot = new ui::StretchedPicture(device_);
     spot->setObjectName(QStringLiteral("imgHotSpot") + QString::number(i));
-    spot->MouseMove = [this, spot](int, int x, int y) { ShowToolTip(spot->Tag, spot, x, y); };
+    spot->MouseMove = [this, spot, i](int button, int x, int y) {
+      if (HotSpotMouseMove)
+        HotSpotMouseMove(i, button, x, y);
+      else
+        ShowToolTip(spot->Tag, spot, x, y);
+    };
+    spot->MouseUp = [this, i](int button, int x, int y) {
+      if (HotSpotMouseUp) HotSpotMouseUp(i, button, x, y);
+    };
+    spot->Click = [this, i] {
+      if (HotSpotClick) HotSpotClick(i);
+    };
     spot->hide();
     hotSpots_[static_cast<size_t>(i)] = spot;
   }
   for (int i = 0; i < kStatusLabels; ++i) {
-    auto* alarm = new QLabel(QStringLiteral("A"), device_);
+    auto* alarm = new MarkLabel(QStringLiteral("A"), device_);
     alarm->setObjectName(QStringLiteral("lbAlarms") + QString::number(i));
-    auto* integrity = new QLabel(QStringLiteral("I"), device_);
+    auto* integrity = new MarkLabel(QStringLiteral("I"), device_);
     integrity->setObjectName(QStringLiteral("lbIntegrity") + QString::number(i));
-    for (QLabel* label : {alarm, integrity}) {
+    alarm->MouseMove = [this, i](int x, int y) {
+      if (MarkMouseMove) MarkMouseMove(true, i, x, y);
+    };
+    alarm->Click = [this, i] {
+      if (MarkClick) MarkClick(true, i);
+    };
+    integrity->MouseMove = [this, i](int x, int y) {
+      if (MarkMouseMove) MarkMouseMove(false, i, x, y);
+    };
+    integrity->Click = [this, i] {
+      if (MarkClick) MarkClick(false, i);
+    };
+    // Yellow for an alarm, red for an integrity fault, opaque over the picture.
+    alarm->setStyleSheet(QStringLiteral("QLabel { background-color: #FFFF00; color: black; font-weight: bold; }"));
+    integrity->setStyleSheet(QStringLiteral("QLabel { background-color: #FF0000; color: black; font-weight: bold; }"));
+    for (QLabel* label : {static_cast<QLabel*>(alarm), static_cast<QLabel*>(integrity)}) {
       label->setAlignment(Qt::AlignCenter);
       // As tall as the font, so a letter is never cut at its foot.
       label->resize(kLabelWidth, std::max(kLabelHeight, label->fontMetrics().height()));
@@ -109,30 +150,7 @@ DevicePicturePane::DevicePicturePane(QWidget* parent) : QWidget(parent) {
     };
   }
 
-  panel_ = new QWidget(this);
-  panel_->setObjectName(QStringLiteral("frModuleInfo"));
-  auto* row = new QHBoxLayout(panel_);
-  auto* time = new QGroupBox(QStringLiteral("Inactivity Time"), panel_);
-  auto* timeRow = new QHBoxLayout(time);
-  inactivity_ = new QLineEdit(time);
-  inactivity_->setObjectName(QStringLiteral("TextBox43"));
-  inactivity_->setMaximumWidth(60);
-  timeRow->addWidget(inactivity_);
-  timeRow->addWidget(new QLabel(QStringLiteral("Minutes"), time));
-  row->addWidget(time);
-  auto* keyFrame = new QGroupBox(QStringLiteral("Network Key"), panel_);
-  auto* keyRow = new QHBoxLayout(keyFrame);
-  key_ = new QLineEdit(keyFrame);
-  key_->setObjectName(QStringLiteral("txtEncryptionKey"));
-  key_->setEchoMode(QLineEdit::Password);
-  keyRow->addWidget(key_);
-  row->addWidget(keyFrame);
-  apply_ = new QPushButton(QStringLiteral("&Apply"), panel_);
-  apply_->setObjectName(QStringLiteral("cmdApply"));
-  row->addWidget(apply_, 0, Qt::AlignBottom);
-  QObject::connect(apply_, &QPushButton::clicked, this, [this] {
-    if (Apply) Apply();
-  });
+  panel_ = new ModulePanel(this);
   panel_->hide();
 
   toolTip_ = new ui::ToolTipBox(this);
@@ -142,9 +160,29 @@ DevicePicturePane::DevicePicturePane(QWidget* parent) : QWidget(parent) {
 
 void DevicePicturePane::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
-  inactivity_->setReadOnly(readOnly);
-  key_->setReadOnly(readOnly);
-  apply_->setEnabled(!readOnly);
+  TextBox43()->setReadOnly(readOnly);
+  keyBox()->setReadOnly(readOnly);
+  applyButton()->setEnabled(!readOnly);
+}
+
+MarkLabel::MarkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) { setMouseTracking(true); }
+
+// The mark keeps its mouse events: passed on, the picture under it would take its tool tip away.
+void MarkLabel::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (MouseMove) MouseMove(event->pos().x(), event->pos().y());
+}
+
+void MarkLabel::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+void MarkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+  pressed_ = false;
+  if (click && Click) Click();
 }
 
 void DevicePicturePane::ShowDevicePicture(const devicepicture::DevicePictureState& state) {

@@ -3,7 +3,7 @@
 // picture, the transparent hot spots with their tool tips, the flagship end
 // piece after the last rack in use and the mask over what does not apply,
 // the alarm and integrity marks of the slots, and below the picture the
-// module panel (the LCD inactivity time, the network key and Apply). Dragging
+// module panel of a Marlix 237 (module_panel.h). Dragging
 // the picture's lower edge rescales all of it. The pane draws what the
 // picture's model (device_picture_model.h) says; it keeps no device state.
 #pragma once
@@ -17,7 +17,24 @@
 #include <functional>
 
 #include "tree/device_picture_model.h"
+#include "tree/module_panel.h"
 #include "ui/picture_layer.h"
+
+// An alarm or integrity mark: a small label that reports the pointer over it and a click on it.
+class MarkLabel : public QLabel {
+ public:
+  MarkLabel(const QString& caption, QWidget* parent);
+  std::function<void(int x, int y)> MouseMove;
+  std::function<void()> Click;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
 
 // The right pane of the tree window: a scroll area whose bars show only when
 // the picture exceeds it; Resized runs after every change of its size or of
@@ -71,18 +88,30 @@ class DevicePicturePane : public QWidget {
   // After a drag changed the picture's size: the window lays out its panes.
   std::function<void()> PictureResized;
 
-  // The module panel: TextBox 43 in the frame "Inactivity Time", the network key and Apply.
-  QLineEdit* TextBox43() const { return inactivity_; }
-  QLineEdit* keyBox() const { return key_; }
-  QPushButton* applyButton() const { return apply_; }
+  // The module panel below the picture (type 10).
+  ModulePanel* modulePanel() const { return panel_; }
+  QLineEdit* TextBox43() const { return panel_->TextBox(43); }
+  QLineEdit* keyBox() const { return panel_->keyBox(); }
+  QPushButton* applyButton() const { return panel_->cmdButton(2); }
   bool panelVisible() const { return !panel_->isHidden(); }
+  // Lays the picture out again after the panel changed its size (its tabs).
+  void panelResized() { applyGeometry(); }
   // The key the panel showed when it was filled; a save writes the key only when it differs.
   QString shownKey;
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly);
-  // The module view's auto scan (not offered yet).
-  bool autoScan() const { return false; }
-  std::function<void()> Apply;
+
+  // The pointer over the picture's pieces, for the module view; without a
+  // handler a piece shows its own tool tip. Buttons: 1 left, 2 right.
+  std::function<void(int index)> HotSpotClick;
+  std::function<void(int index, int button, int x, int y)> HotSpotMouseMove;
+  std::function<void(int index, int button, int x, int y)> HotSpotMouseUp;
+  std::function<void(int index)> ModuleClick;
+  std::function<void(int index, int button)> ModuleMouseDown;
+  std::function<void(int index, int button, int x, int y)> ModuleMouseMove;
+  std::function<void(int index, int button)> ModuleMouseUp;
+  std::function<void(bool alarm, int index, int x, int y)> MarkMouseMove;
+  std::function<void(bool alarm, int index)> MarkClick;
 
  protected:
   // Over the canvas but off every piece: the highlight and the tool tip go.
@@ -103,13 +132,10 @@ class DevicePicturePane : public QWidget {
   ui::StretchedPicture* mask_ = nullptr;
   std::array<ui::StretchedPicture*, kHotSpots> hotSpots_{};
   std::array<ui::StretchedPicture*, kModulePictures> modules_{};
-  std::array<QLabel*, kStatusLabels> alarms_{};
-  std::array<QLabel*, kStatusLabels> integrity_{};
+  std::array<MarkLabel*, kStatusLabels> alarms_{};
+  std::array<MarkLabel*, kStatusLabels> integrity_{};
   ui::OutlineShape* highlight_ = nullptr;
   ui::OutlineShape* selected_ = nullptr;
   ui::ToolTipBox* toolTip_ = nullptr;
-  QWidget* panel_ = nullptr;
-  QLineEdit* inactivity_ = nullptr;
-  QLineEdit* key_ = nullptr;
-  QPushButton* apply_ = nullptr;
+  ModulePanel* panel_ = nullptr;
 };

@@ -165,6 +165,10 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
   tree_->treeWidget()->setVisible(false);
   pane->setVisible(false);
 
+  // The module view's auto scan: off until its button starts it.
+  timer1_ = std::make_unique<app::Timer>();
+  timer1_->onTimeout = [this] { Timer1_Timer(); };
+
   tree_->DblClick = [this] { TreeView1_DblClick(); };
   tree_->KeyPress = [this](int& KeyAscii) { TreeView1_KeyPress(KeyAscii); };
   tree_->MouseMove = [this](int Button, int Shift, int x, int y) {
@@ -478,6 +482,12 @@ void frmConfigTree::TreeView1_MouseMove(int Button, int Shift, const ui::Node& n
 
 bool frmConfigTree::QueryUnload() {
   mFormUnloading = true;
+  // Later ticks of a running scan do nothing; a tick running now closes the window when it ends.
+  mAutoScanActive = false;
+  if (mInTimerTick) {
+    mUnloadRequested = true;
+    return false;
+  }
   return !(mBuildingTree || mModuleBusy);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "shell/tree_window.h"
+#include "tree/module_status.h"
 #include "ui/tree_view.h"
 
 class QMdiArea;
@@ -33,6 +34,8 @@ class QWidget;
 class clsUserDataPoints;
 class ConfigSource;
 class DevicePicturePane;
+class ModulePanel;
+namespace app { class Timer; }
 namespace rt { class Error; }
 
 class frmConfigTree : public ShellTreeWindow {
@@ -103,24 +106,85 @@ class frmConfigTree : public ShellTreeWindow {
   QScrollArea* devicePane() const;
   // The device picture and module panel (null while none is drawn).
   DevicePicturePane* modulePane() const;
-  // The module view on a slot (from 1; below 1 none), as the screen
-  // dispatch opens it: the panel shows that slot's module, read-only where
-  // the user may not change modules.
-  void ShowModulePanel(qint16 iPointNumber, bool readOnly);
   // Fits the pane's scroll bars to the picture (the window's resize calls it).
   void SetPictureScrollBars();
-  // Type 10: moves each slot's alarm and integrity labels beside its slot.
+  // Type 10: moves each module's alarm and integrity marks beside its slot.
   void PlaceModuleStatusLabels();
-  // The module panel's Apply, before its bound controls are saved: writes
-  // the LCD inactivity time when it changed and a network module's key.
-  // False when the save must stop (a refused value or a failed write).
+  // The module panel's save hook, before its bound controls are saved:
+  // writes a network module's key when it changed. False when the save must
+  // stop (a refused key or a failed write).
   bool PreSaveFormData();
-  // What the module view keeps of the module shown in its panel: item 1 is
-  // its module type number; the inactivity time the panel showed when it
-  // was filled; whether the key was written by the last save.
+  // Item 1 of what the panel read of its module: its module type number.
   QStringList mModuleInfo;
-  qint16 mInactivityTime = 0;
   bool mEncryptionKeyWritten = false;
+
+  // --- the module view of a Marlix 237 (screen function 65) ---
+  // The panel on module record iPointNumber (from 0; below 0 the current
+  // one), on tab iTabIndex (below 0: the tab it shows). Nothing while the
+  // auto scan runs.
+  void ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabIndex);
+  // Reads the module status and the panel's module again and fills the panel.
+  void RefreshModulePanel();
+  // The status reads the refresh makes, in this order.
+  void GetOverallModuleStatus();
+  bool ReadModuleAlarmDetails();
+  bool ReadModuleIntegrityDetails();
+  void StartAutoScan();
+  void StopAutoScan();
+  // One tick of the auto scan.
+  void Timer1_Timer();
+  // The panel's controls (control indices as the panel names them).
+  void cmdButton_Click(int index);
+  void cmdUninstallSensor_Click(int index);
+  void Combo1_Click();
+  void CheckBox_Click(int index);
+  void OptionButton_Click(int index);
+  void TextBox_Change(int index);
+  void TextBox_LostFocus(int index);
+  // False (the focus stays) for a value outside the box's range.
+  bool TextBox_Validate(int index);
+  void ConvertJoinKeyToDecimal();
+  void MarkPanelChanged();
+  bool WarmStartModule();
+  void UninstallModule();
+  void ClearImportsAndExports();
+  // The marks: their tool tips and clicks.
+  void lbAlarms_MouseMove(int index, int x, int y);
+  void lbIntegrity_MouseMove(int index, int x, int y);
+  void lbAlarms_Click(int index);
+  void lbIntegrity_Click(int index);
+  // The picture's slots and hot spots (button 2: the right one).
+  void imgHotSpot_Click(int index);
+  void imgHotSpot_MouseMove(int index, int button, int x, int y);
+  void imgHotSpot_MouseUp(int index, int button, int x, int y);
+  void picModule_Click(int index);
+  void picModule_MouseDown(int index, int button);
+  void picModule_MouseMove(int index, int button, int x, int y);
+  void picModule_MouseUp(int index, int button);
+
+  // The module view's state.
+  qint16 mPanelModule = 1;
+  bool mUpdating = false;
+  bool mAutoScanActive = false;
+  bool mInTimerTick = false;
+  bool mStopScanRequested = false;
+  bool mUnloadRequested = false;
+  qint16 mScanState = 0;
+  bool mDataChanged = false;
+  bool mKeyEdited = false;
+  bool mReturnToEncryptionTab = false;
+  qint16 mEncryptionKeySize = 3;
+  bool mRightButtonDown = false;
+  bool mHotSpotPopupShown = false;
+  // The panel's module parameters as last read: item k is parameter k.
+  QStringList mModuleParameters;
+  // The marks the last status read set.
+  modulestatus::Marks mMarks;
+  // The row point types and numbers of the I/O Points tab.
+  std::array<qint16, 8> mRowPointType{};
+  std::array<qint16, 8> mRowPointNumber{};
+  app::Timer& Timer1() const { return *timer1_; }
+  ModulePanel* panel() const;
 
   // What the device picture found, for windows outside the tree: the slot's
   // module kind (type 10 the configured module type; the flagship family the
@@ -232,6 +296,28 @@ class frmConfigTree : public ShellTreeWindow {
   void activated();
   void deactivated();
   void unloadSteps();
+  // The module view's parts.
+  void wireModuleView(DevicePicturePane* pane);
+  void showMarks();
+  // Says once that a status read failed, until a read of it succeeds again.
+  void noteStatusRead(int which, bool ok);
+  bool readModuleDetails(bool alarms);
+  bool readPanelModule();
+  void fillPanel();
+  void applySequence(int button);
+  // The save of the panel's changed controls, then the read back; false when the save failed.
+  bool savePanel();
+  // The form engine's Update: asks to save unsaved edits, then reads.
+  void updatePanel();
+  void reReadPanel();
+  // Refuses a write for a user without write access to the module view (a message says so).
+  bool refusedForReadOnly() const;
+  qint16 moduleCount() const;
+  void selectModuleNode(int record);
+  void placeHighlight(QWidget* w);
+  void prepareSmallSeriesMenu(int slot);
+  bool prepareFlagshipMenu(int slot);
+  bool isActiveTreeWindow() const;
   // The window's error report: its name, the procedure, " Error ", the number and the description.
   void reportError(const char* procedure, const rt::Error& e) const;
 
@@ -251,5 +337,7 @@ class frmConfigTree : public ShellTreeWindow {
   bool mShowDevicePicture = false;
   bool splitterPlaced_ = false;
   ui::Node mDblClickNode;
+  std::unique_ptr<app::Timer> timer1_;
+  std::array<bool, 3> statusReadNoted_{};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

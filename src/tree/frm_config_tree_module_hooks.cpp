@@ -1,9 +1,8 @@
 // Where the tree window meets the device I/O module view: the scroll bars of
-// the device pane, the module status labels that follow their slots on a type
+// the device pane, the module status marks that follow their slots on a type
 // 10 device, the device picture the build draws from its own view (and the
 // click on it), what the picture found for other windows, and the module
-// panel's save hook, which writes the LCD inactivity time and a network
-// module's key.
+// panel's save hook, which writes a network module's key.
 #include "tree/frm_config_tree.h"
 
 #include <QRegularExpression>
@@ -33,16 +32,12 @@ using namespace configtree;
 
 namespace {
 
-constexpr qint16 kDisplayModulePoint = 4;
-constexpr qint16 kInactivityParameter = 13;
 // The device information screen, which a click on the base unit opens.
 constexpr qint16 kDeviceInformationScreen = 24;
 // The screen function of the module view, whose write access the panel follows.
 constexpr qint16 kModuleViewScreen = 65;
 constexpr qint16 kFirstKeyWord = 26;
 constexpr int kNetworkModule = 43;
-// The LCD's inactivity time, in minutes, as the device keeps it.
-constexpr int kMaxInactivity = 32767;
 
 // Fits one bar to the picture's extent and the viewport's: the bar runs over
 // the part of the picture that does not fit; a page is that part in the
@@ -79,10 +74,11 @@ void frmConfigTree::PlaceModuleStatusLabels() {
   DevicePicturePane* pane = modulePane_;
   const std::shared_ptr<clsView> view = mView();
   if (!pane || !view || !view->Config()) return;
-  const int slotCount = view->Config()->NumPoints(pointtype::kModule, true);
+  // Past the positions with marks of their own a device's further module
+  // points get none: no mark lies on another, and the last alarm mark stays the meter's.
+  const int slotCount =
+      std::min<int>(view->Config()->NumPoints(pointtype::kModule, true), DevicePicturePane::kStatusLabels - 1);
   for (int i = 0; i < slotCount; ++i) {
-    if (i >= DevicePicturePane::kStatusLabels || i >= DevicePicturePane::kModulePictures)
-      throw rt::Error(rt::kSubscriptOutOfRange);
     QLabel* a = pane->lbAlarms(i);
     QLabel* g = pane->lbIntegrity(i);
     if (i < DevicePicturePane::kBaseSlots) {
@@ -145,7 +141,7 @@ void frmConfigTree::RefreshDevicePicture(qint16 kivType) {
   if (!modulePane_) {
     auto* pane = new DevicePicturePane;
     modulePane_ = pane;
-    pane->Apply = [this] { PreSaveFormData(); };
+    wireModuleView(pane);
     pane->DeviceClick = [this] { picDeviceClick(); };
     pane->PictureResized = [this] { paneResized(); };
     pane->windowWidthTwips = [this] {
@@ -167,23 +163,19 @@ void frmConfigTree::RefreshDevicePicture(qint16 kivType) {
   } catch (const rt::Error& e) {
     reportError("ShowDevicePicture_XXX", e);
   }
-  // The panel shows the first module; the LCD's inactivity time where the device has one.
   mModuleInfo = QStringList{QString::number(moduleSlots()[0].moduleType)};
-  if (devfamily::isMarlix237(kivType)) {
-    // The panel's own read: a source that cannot answer it leaves the box empty.
-    try {
-      TLP_List list{{pointtype::kModule, kDisplayModulePoint, kInactivityParameter, {}}};
-      if (config.GetParameterValues(list) == 0) {
-        mInactivityTime = static_cast<qint16>(rt::val(list[0].Value));
-        modulePane_->TextBox43()->setText(QString::number(mInactivityTime));
-      }
-    } catch (const rt::Error&) {
-    }
-  }
   modulePane_->setReadOnly(!FormFuncs::HasWriteAccess(kModuleViewScreen));
   modulePane_->keyBox()->clear();
   modulePane_->shownKey.clear();
   mEncryptionKeyWritten = false;
+  mMarks = {};
+  statusReadNoted_ = {};
+  // The Marlix 237 shows its module view on the module shown last (the CPU at first).
+  if (devfamily::isMarlix237(kivType)) {
+    std::weak_ptr<bool> alive = alive_;
+    ShowTheForm(-1, 1, -1);
+    if (alive.expired()) return;
+  }
   paneResized();
 }
 
@@ -212,15 +204,6 @@ qint16 frmConfigTree::ModuleType(qint16 iModule) const {
 qint16 frmConfigTree::ActualModuleType(qint16 iModule) const {
   if (iModule < 0 || iModule >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
   return moduleSlots()[static_cast<size_t>(iModule)].ActualModuleType;
-}
-
-void frmConfigTree::ShowModulePanel(qint16 iPointNumber, bool readOnly) {
-  if (!modulePane_) return;
-  modulePane_->setReadOnly(readOnly);
-  const std::shared_ptr<clsView> view = mView();
-  if (view && iPointNumber >= 1 && iPointNumber <= kModuleSlotCount)
-    mModuleInfo = QStringList{QString::number(view->ModuleSlots()[static_cast<size_t>(iPointNumber - 1)].moduleType)};
-  if (pic0_) pic0_->ensureWidgetVisible(modulePane_->applyButton());
 }
 
 bool frmConfigTree::SetEncryptionKey(const QString& key) {
@@ -254,27 +237,6 @@ bool frmConfigTree::PreSaveFormData() {
     if (!pane || !view || !view->Config() || !pane->panelVisible()) return true;
     // A read-only panel writes nothing.
     if (pane->readOnly()) return false;
-    const QString text = pane->TextBox43()->text().trimmed();
-    // Read as every number the user types: with the user's decimal and group separators.
-    double typed = 0;
-    const bool numeric = !text.isEmpty() && rt::isNumeric(text, &typed);
-    const double minutes = numeric ? rt::roundHalfEven(typed) : -1;
-    if (!numeric || minutes < 0 || minutes > kMaxInactivity) {
-      ui::msgBox(QStringLiteral("The inactivity time must be a whole number of minutes from 0 to ") +
-                     QString::number(kMaxInactivity) + QStringLiteral("."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
-    const qint16 v = static_cast<qint16>(minutes);
-    if (v != mInactivityTime) {
-      TLP_List list{{pointtype::kModule, kDisplayModulePoint, kInactivityParameter, QString::number(v)}};
-      if (view->Config()->SetParameterValues(list) != 0) {
-        ui::msgBox(QStringLiteral("The inactivity time could not be written to the device."), ui::Buttons::OK,
-                   ui::Icon::Warning);
-        return false;
-      }
-      mInactivityTime = v;
-    }
     const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
     if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == kNetworkModule &&
         devfamily::atLeast(version, devfamily::version::kNetworkModuleKey)) {
@@ -284,6 +246,7 @@ bool frmConfigTree::PreSaveFormData() {
         pane->shownKey = key;
         mEncryptionKeyWritten = true;
       }
+      if (ModulePanel* p = panel(); p && p->currentTab() == 13) mReturnToEncryptionTab = true;
     }
     return true;
   } catch (const rt::Error& e) {

@@ -65,7 +65,7 @@ qint16 frmConfigTree::RefreshUserPointCount(qint16 t, const std::array<std::uint
 void frmConfigTree::RefreshUserProgramTree() {
   try {
     if (!mHasUserDataPoints) return;
-    if (modulePane_ && modulePane_->autoScan()) return;
+    if (mScanState == 1) return;
     const std::shared_ptr<clsView> view = mView();
     if (!view || !view->Config() || !view->ConfigData())
       throw rt::Error(rt::kObjectNotSet);

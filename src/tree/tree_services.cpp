@@ -8,6 +8,7 @@
 #include "dictionary/device_families.h"
 #include "device/point_tag_refresh.h"
 #include "formkit/form_services.h"
+#include "tree/device_picture_pane.h"
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
 #include "shell/registry.h"
@@ -79,7 +80,11 @@ bool openTreeWindow(const WindowOpenRequest& request) {
   const std::shared_ptr<ConfigTreeWindow> tree = request.view ? request.view->ConfigTree() : nullptr;
   auto* window = dynamic_cast<frmConfigTree*>(tree.get());
   if (!window || !window->loaded()) return false;
-  if (request.member == QLatin1String("ShowTheForm")) window->ShowModulePanel(request.pointNumber, request.readOnly);
+  if (request.member == QLatin1String("ShowTheForm")) {
+    // The module view (screen function 65): the panel on module record pointNumber, from 0.
+    if (DevicePicturePane* pane = window->modulePane()) pane->setReadOnly(request.readOnly);
+    window->ShowTheForm(request.pointNumber, request.mode, request.tab.value_or(-1));
+  }
   return true;
 }
 

@@ -33,9 +33,9 @@ class CountsConfig : public testsupport::ConfigSourceDouble {
   }
   qint16 ReadValues(ParameterList& list) override {
     // A source given no values cannot be asked at all, but for the device
-    // picture's module reads, which find nothing.
+    // picture's module reads and the module view's status reads, which find nothing.
     const bool pictureRead = !list.empty() && std::all_of(list.begin(), list.end(), [](const ParameterEntry& e) {
-      return e.key.PointType == 87 || e.key.PointType == 95 || e.key.PointType == 139;
+      return e.key.PointType == 87 || e.key.PointType == 95 || e.key.PointType == 139 || e.key.PointType == 20;
     });
     if (values.empty()) return pictureRead ? qint16(-1) : ConfigSourceDouble::ReadValues(list);
     for (ParameterEntry& entry : list) {
@@ -44,6 +44,11 @@ class CountsConfig : public testsupport::ConfigSourceDouble {
       entry.value = ParameterValue::text(it->second);
     }
     return 0;
+  }
+  // The module panel's read of its module finds nothing either.
+  std::optional<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber, bool saving) override {
+    if (iPointType == 20) return std::nullopt;
+    return ConfigSourceDouble::GetPointData(iPointType, iPointNumber, saving);
   }
   std::map<qint16, qint16> counts;
   std::map<std::tuple<qint16, qint16, qint16>, QString> values;

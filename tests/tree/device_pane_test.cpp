@@ -198,6 +198,8 @@ TEST_F(DevicePicture, TheModulePanelIsTheSingleBoxes) {
     qint16 kivType;
     bool panel;
   };
+  // The user may change modules.
+  app::session().setScreenAccess(1, 65, 0);
   for (const Case& c : {Case{6, false}, Case{15, false}, Case{10, true}}) {
     SCOPED_TRACE(c.kivType);
     auto data = std::make_shared<clsKivData>();
@@ -213,9 +215,9 @@ TEST_F(DevicePicture, TheModulePanelIsTheSingleBoxes) {
     tree->BuildTree();
     ASSERT_TRUE(tree->modulePane());
     EXPECT_EQ(tree->modulePane()->panelVisible(), c.panel);
-    // Without a panel there is nothing to write and nothing stops a save.
+    // The save hook writes only a network module's key: nothing here stops a save.
     tree->modulePane()->TextBox43()->setText(QStringLiteral("abc"));
-    EXPECT_EQ(tree->PreSaveFormData(), !c.panel);
+    EXPECT_TRUE(tree->PreSaveFormData());
   }
 }
 
@@ -235,9 +237,9 @@ TEST_F(DevicePicture, NoPaneNoPicture) {
   EXPECT_FALSE(tree->modulePane());
 }
 
-// Apply on the module panel of a type 10 device: the inactivity time is
-// point type 20, point 4, parameter 13; a network module's key is parameters
-// 26 on of point type 15.
+// Apply on the module panel of a type 10 device: the LCD controller's
+// inactivity time is parameter 13 of its module point (record 2, point 3);
+// a network module's key is parameters 26 on of point type 15.
 class ModulePanel : public TreeTest {
  protected:
   void SetUp() override {
@@ -248,13 +250,15 @@ class ModulePanel : public TreeTest {
     app::options().setAppTypeId(0);
     connect(*p);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(store->setValue(20, 3, 13, le32(5)));
+    ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(20))));
+    ASSERT_TRUE(store->setValue(20, 2, 13, le32(15)));
     // The user may change modules (the module view's screen function).
     app::session().setScreenAccess(1, 65, 0);
     tree->BuildTree();
     panel = tree->modulePane();
     ASSERT_TRUE(panel);
-    ASSERT_EQ(panel->TextBox43()->text(), QStringLiteral("5"));
+    tree->ShowTheForm(2, 1, -1);
+    ASSERT_EQ(panel->TextBox43()->text(), QStringLiteral("15"));
     sim->clearRequests();
     messages->clear();
   }
@@ -265,7 +269,7 @@ class ModulePanel : public TreeTest {
     return b;
   }
   quint32 inactivity() const {
-    const QByteArray b = store->value(20, 3, 13);
+    const QByteArray b = store->value(20, 2, 13);
     quint32 v = 0;
     for (int i = 0; i < 4 && i < b.size(); ++i) v |= quint32(quint8(b[i])) << (8 * i);
     return v;
@@ -283,19 +287,19 @@ TEST_F(ModulePanel, WritesAChangedInactivityTimeRoundedAndRefusesWhatIsNoTime) {
     bool writes;
   };
   const Case cases[] = {
-      {"7.5", true, 8, true},    // a half goes to the even neighbour
-      {"6.5", true, 6, true},
-      {"6", true, 6, false},     // unchanged: nothing extra is written
-      {"abc", false, 6, false},  // not a number: refused before any write
-      {"-1", false, 6, false},
-      {"40000", false, 6, false},
+      {"17.5", true, 18, true},    // a half goes to the even neighbour
+      {"16.5", true, 16, true},
+      {"16", true, 16, false},     // unchanged: nothing extra is written
+      {"abc", false, 16, false},   // not a number: refused before any write
+      {"9", false, 16, false},     // 10 to 255 minutes
+      {"256", false, 16, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     sim->clearRequests();
     messages->clear();
     panel->TextBox43()->setText(QString::fromLatin1(c.typed));
-    EXPECT_EQ(tree->PreSaveFormData(), c.saves);
+    tree->cmdButton_Click(2);
     EXPECT_EQ(inactivity(), c.written);
     EXPECT_EQ(!requestsOf(181).isEmpty(), c.writes);
     EXPECT_EQ(messages->texts().isEmpty(), c.saves) << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -308,25 +312,24 @@ TEST_F(ModulePanel, TheInactivityTimeIsReadWithTheUsersLocale) {
     ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
   } restore;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  panel->TextBox43()->setText(QStringLiteral("7,5"));
-  EXPECT_TRUE(tree->PreSaveFormData()) << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(inactivity(), 8u);
-  panel->TextBox43()->setText(QStringLiteral("1.234"));
-  EXPECT_TRUE(tree->PreSaveFormData()) << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(inactivity(), 1234u);
+  panel->TextBox43()->setText(QStringLiteral("17,5"));
+  tree->cmdButton_Click(2);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(inactivity(), 18u);
 }
 
 TEST_F(ModulePanel, AFailedWriteStopsTheSaveWithItsMessage) {
-  panel->TextBox43()->setText(QStringLiteral("9"));
+  panel->TextBox43()->setText(QStringLiteral("19"));
   device->setConfigurationLocked(true);
-  EXPECT_FALSE(tree->PreSaveFormData());
+  tree->cmdButton_Click(2);
   device->setConfigurationLocked(false);
-  EXPECT_EQ(inactivity(), 5u);
+  EXPECT_EQ(inactivity(), 15u);
   EXPECT_FALSE(messages->texts().isEmpty());
-  // The value shown stays the one to compare with: the next Apply tries again.
+  // The panel shows the device's value again; typed anew, the next Apply writes it.
   messages->clear();
-  EXPECT_TRUE(tree->PreSaveFormData());
-  EXPECT_EQ(inactivity(), 9u);
+  panel->TextBox43()->setText(QStringLiteral("19"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(inactivity(), 19u);
 }
 
 TEST_F(ModulePanel, IsReadOnlyForAUserWhoMayNotChangeModules) {
@@ -337,8 +340,9 @@ TEST_F(ModulePanel, IsReadOnlyForAUserWhoMayNotChangeModules) {
 
 TEST_F(ModulePanel, AReadOnlyPanelWritesNothing) {
   panel->setReadOnly(true);
-  panel->TextBox43()->setText(QStringLiteral("9"));
+  panel->TextBox43()->setText(QStringLiteral("19"));
   EXPECT_FALSE(tree->PreSaveFormData());
+  tree->cmdButton_Click(2);
   EXPECT_TRUE(requestsOf(181).isEmpty());
   EXPECT_FALSE(panel->applyButton()->isEnabled());
 }
@@ -373,12 +377,14 @@ TEST_F(ModulePanel, ANetworkModulesKeyIsWrittenWhenChangedFromItsVersionOn) {
   EXPECT_TRUE(requestsOf(181).isEmpty());
 }
 
-// The panel's module is the first slot's, as the device reports its type; the
-// view holds the slot table the build read.
+// The panel's module is the one shown before a rebuild, the first slot's when
+// asked, as the device reports its type; the view holds the slot table the build read.
 TEST_F(ModulePanel, ShowsTheFirstSlotsModule) {
   ASSERT_TRUE(store->setValue(20, 0, 0, QByteArray(1, char(45))));
   ASSERT_TRUE(store->setValue(20, 2, 0, QByteArray(1, char(27))));
   tree->BuildTree();
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("27")});
+  tree->ShowTheForm(0, 1, -1);
   EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
   const std::shared_ptr<clsView> owner = tree->mView();
   EXPECT_EQ(owner->ModuleType(0), 45);
@@ -420,18 +426,18 @@ TEST_F(ModulePanel, TheModuleViewOpensThePanelOnItsSlot) {
   WindowOpenRequest request;
   request.view = view;
   request.member = QStringLiteral("ShowTheForm");
-  request.pointNumber = 3;
+  // The dispatch's point is the module record, from 0.
+  request.pointNumber = 2;
   request.readOnly = true;
   openTreeWindow(request);
   EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("45")});
+  EXPECT_EQ(tree->mPanelModule, 3);
   EXPECT_TRUE(panel->readOnly());
-  panel->TextBox43()->setText(QStringLiteral("9"));
   EXPECT_FALSE(tree->PreSaveFormData());
-  EXPECT_TRUE(requestsOf(181).isEmpty());
   request.readOnly = false;
   openTreeWindow(request);
+  EXPECT_FALSE(panel->readOnly());
   EXPECT_TRUE(tree->PreSaveFormData());
-  EXPECT_EQ(inactivity(), 9u);
 }
 
 TEST_F(ModulePanel, AKeyOfTheWrongLengthIsRefused) {

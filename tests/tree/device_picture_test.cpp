@@ -259,8 +259,9 @@ TEST_F(DevicePictureTest, HotSpotsShowTheirToolTipsAndTheBaseUnitOpensTheDeviceI
   // Off the hot spots the tip goes.
   pane->picDevice()->MouseMove(0, 1, 1);
   EXPECT_FALSE(pane->picToolTip()->isVisibleTo(pane));
+  // A slot's tip names its slot.
   pane->picModule(4)->MouseMove(0, 3, 3);
-  EXPECT_EQ(pane->picToolTip()->text(), QStringLiteral("DI"));
+  EXPECT_EQ(pane->picToolTip()->text(), QStringLiteral("Module 4 - DI"));
   pane->DeviceClick();
   EXPECT_EQ(dispatched, QStringList{QStringLiteral("screen 24 point 1 tab 0 tag ")});
 }

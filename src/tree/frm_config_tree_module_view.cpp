@@ -1,0 +1,1231 @@
+// The module view of the tree window: the status marks of a Marlix 237's
+// modules with their tool tips and clicks, the module panel's refresh and
+// controls (Apply and Update with the warm start and reconnect they need,
+// the uninstalls, the links to other screens, the radio module's network
+// settings, the entry checks), the auto scan that presses Update on every
+// tick, and the mouse over the picture's slots and hot spots, which opens
+// the screen of what was clicked or, on a configuration file, offers the
+// main window's menus for adding a module.
+#include "tree/frm_config_tree.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/clock.h"
+#include "app/timer.h"
+#include "device/cls_kiv.h"
+#include "device/kiv_support_230.h"
+#include "dictionary/config_data_store.h"
+#include "dictionary/config_reply_cache.h"
+#include "dictionary/config_source.h"
+#include "dictionary/device_families.h"
+#include "dictionary/device_identity.h"
+#include "dictionary/point_type_numbers.h"
+#include "dictionary/tlp_text.h"
+#include "link/status_line.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "shell/feature_context.h"
+#include "shell/registry.h"
+#include "shell/screen_access.h"
+#include "shell/window_ids.h"
+#include "tree/device_picture_pane.h"
+#include "tree/module_panel.h"
+#include "tree/tree_parts_p.h"
+#include "ui/control.h"
+#include "ui/interaction.h"
+#include "views/views.h"
+
+using namespace configtree;
+
+namespace {
+
+constexpr qint16 kModuleViewScreen = 65;
+constexpr qint16 kApplicationModule = 27;
+constexpr qint16 kWirelessHartModule = 36;
+constexpr qint16 kNetworkModule = 43;
+constexpr qint16 kLcdController = 20;
+// The LCD controller's rate codes are kept at module point 3.
+constexpr qint16 kLcdRatePoint = 3;
+
+// The module parameters the panel's controls show and Apply compares.
+constexpr int kConfiguration = 11;
+constexpr int kNetwork1 = 12;
+constexpr int kNetwork2 = 13;
+constexpr int kNetwork3 = 14;
+constexpr int kNetwork4 = 22;
+constexpr int kStaleTimeout = 24;
+
+const QString kNotWritable = QStringLiteral("You do not have write access to the module view: nothing was changed.");
+
+bool bitOf(qint64 value, int n) { return ((static_cast<quint64>(value) >> n) & 1u) != 0; }
+
+// A module parameter's text as a whole number (0 for text that is none).
+qint64 wholeOf(const QString& text) { return static_cast<qint64>(rt::roundHalfEven(modulepanel::boxNumber(text))); }
+
+QString hex8(qint64 v) {
+  return QStringLiteral("%1").arg(static_cast<quint32>(v & 0xFFFFFFFF), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace
+
+ModulePanel* frmConfigTree::panel() const { return modulePane_ ? modulePane_->modulePanel() : nullptr; }
+
+qint16 frmConfigTree::moduleCount() const {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config()) return 0;
+  return view->Config()->NumPoints(pointtype::kModule, true);
+}
+
+void frmConfigTree::wireModuleView(DevicePicturePane* pane) {
+  pane->MarkMouseMove = [this](bool alarm, int i, int x, int y) {
+    if (alarm)
+      lbAlarms_MouseMove(i, x, y);
+    else
+      lbIntegrity_MouseMove(i, x, y);
+  };
+  pane->MarkClick = [this](bool alarm, int i) {
+    if (alarm)
+      lbAlarms_Click(i);
+    else
+      lbIntegrity_Click(i);
+  };
+  pane->HotSpotClick = [this](int i) { imgHotSpot_Click(i); };
+  pane->HotSpotMouseMove = [this](int i, int b, int x, int y) { imgHotSpot_MouseMove(i, b, x, y); };
+  pane->HotSpotMouseUp = [this](int i, int b, int x, int y) { imgHotSpot_MouseUp(i, b, x, y); };
+  pane->ModuleClick = [this](int i) { picModule_Click(i); };
+  pane->ModuleMouseDown = [this](int i, int b) { picModule_MouseDown(i, b); };
+  pane->ModuleMouseMove = [this](int i, int b, int x, int y) { picModule_MouseMove(i, b, x, y); };
+  pane->ModuleMouseUp = [this](int i, int b) { picModule_MouseUp(i, b); };
+  ModulePanel* p = pane->modulePanel();
+  p->ButtonClick = [this](int i) { cmdButton_Click(i); };
+  p->UninstallSensorClick = [this](int i) { cmdUninstallSensor_Click(i); };
+  p->ComboClick = [this] { Combo1_Click(); };
+  p->CheckBoxClick = [this](int i) { CheckBox_Click(i); };
+  p->OptionClick = [this](int i) { OptionButton_Click(i); };
+  p->TextChange = [this](int i) { TextBox_Change(i); };
+  p->TextLostFocus = [this](int i) { TextBox_LostFocus(i); };
+  p->TextValidate = [this](int i) { return TextBox_Validate(i); };
+  QObject::connect(p->SSTab(), &QTabWidget::currentChanged, pane, [pane](int) { pane->panelResized(); });
+}
+
+// --- the status reads and the marks --------------------------------------------------------
+
+void frmConfigTree::noteStatusRead(int which, bool ok) {
+  auto& noted = statusReadNoted_[static_cast<size_t>(which)];
+  if (ok) {
+    noted = false;
+    return;
+  }
+  if (noted) return;
+  noted = true;
+  static const char* const kTexts[] = {"The module alarm and integrity status could not be read.",
+                                       "The module alarm details could not be read.",
+                                       "The module integrity details could not be read."};
+  KivReadWriteSupport::UpdateStatusBar(QString::fromLatin1(kTexts[which]));
+}
+
+void frmConfigTree::showMarks() {
+  DevicePicturePane* pane = modulePane_;
+  if (!pane) return;
+  const int positions = std::min<int>(moduleCount(), modulestatus::kMarkedPositions);
+  for (int i = 0; i < positions; ++i) {
+    pane->lbAlarms(i)->setVisible(mMarks.alarm[static_cast<size_t>(i)]);
+    pane->lbIntegrity(i)->setVisible(mMarks.integrity[static_cast<size_t>(i)]);
+    pane->lbAlarms(i)->raise();
+    pane->lbIntegrity(i)->raise();
+  }
+  if (positions > 0) {
+    QLabel* meter = pane->lbAlarms(modulestatus::kMeterMark);
+    meter->setVisible(mMarks.alarm[modulestatus::kMeterMark]);
+    meter->raise();
+  }
+}
+
+void frmConfigTree::GetOverallModuleStatus() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config() || !modulePane_) return;
+  try {
+    modulestatus::Marks marks = mMarks;
+    const int n = moduleCount();
+    const bool ok = modulestatus::GetOverallModuleStatus(*view->Config(), n, modulePane_->state().mSlotCount,
+                                                         moduleSlots(), marks);
+    noteStatusRead(0, ok);
+    if (ok) {
+      mMarks = marks;
+    } else {
+      // Marks of a status that could not be read would show an old state as the device's.
+      mMarks = {};
+      moduleSlots()[0].AlarmMask = 0;
+      moduleSlots()[0].IntegrityMask = 0;
+    }
+    showMarks();
+    PlaceModuleStatusLabels();
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":GetOverallModuleStatus Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
+}
+
+bool frmConfigTree::ReadModuleAlarmDetails() { return readModuleDetails(true); }
+
+bool frmConfigTree::ReadModuleIntegrityDetails() { return readModuleDetails(false); }
+
+bool frmConfigTree::readModuleDetails(bool alarms) {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config()) return false;
+  const int n = moduleCount();
+  const ModuleSlot& cpu = moduleSlots()[0];
+  const quint32 mask = static_cast<quint32>(alarms ? cpu.AlarmMask : cpu.IntegrityMask);
+  const bool flagged = (mask & (n >= 32 ? 0xFFFFFFFFu : ((1u << std::max(0, n)) - 1u))) != 0;
+  const bool ok = alarms ? modulestatus::ReadModuleAlarmDetails(*view->Config(), n, moduleSlots())
+                         : modulestatus::ReadModuleIntegrityDetails(*view->Config(), n, moduleSlots());
+  // No module flagged is no failure; a read that failed hides the marks it could not explain.
+  if (flagged) noteStatusRead(alarms ? 1 : 2, ok);
+  if (flagged && !ok) {
+    auto& marks = alarms ? mMarks.alarm : mMarks.integrity;
+    for (int i = 0; i < std::min(n, modulestatus::kMarkedPositions); ++i) marks[static_cast<size_t>(i)] = false;
+    showMarks();
+  }
+  return ok;
+}
+
+void frmConfigTree::lbAlarms_MouseMove(int index, int x, int y) {
+  DevicePicturePane* pane = modulePane_;
+  const std::shared_ptr<clsView> view = mView();
+  if (!pane || !view || index < 0 || index >= modulestatus::kMarkLabels) return;
+  const ModuleSlotTable& modules = view->ModuleSlots();
+  if (index == modulestatus::kMeterMark) {
+    // The meter mark follows the CPU's own alarm bits.
+    const bool meters = (static_cast<quint32>(modules[0].AlarmBits) & 0xF00u) != 0;
+    pane->lbAlarms(index)->setVisible(meters);
+  }
+  pane->ShowToolTip(modulestatus::alarmToolTip(index, modules), pane->lbAlarms(index), x, y);
+}
+
+void frmConfigTree::lbIntegrity_MouseMove(int index, int x, int y) {
+  DevicePicturePane* pane = modulePane_;
+  const std::shared_ptr<clsView> view = mView();
+  if (!pane || !view || index < 0 || index >= modulestatus::kMarkLabels) return;
+  pane->ShowToolTip(modulestatus::integrityToolTip(index, view->ModuleSlots()), pane->lbIntegrity(index), x, y);
+}
+
+void frmConfigTree::lbAlarms_Click(int index) {
+  if (mModuleBusy || mAutoScanActive) return;
+  mModuleBusy = true;
+  std::weak_ptr<bool> alive = alive_;
+  const std::shared_ptr<clsView> view = mView();
+  if (view && devfamily::isMarlix237(view->KivType()) && index >= 0 && index < modulestatus::kMarkLabels) {
+    const int m = modulestatus::markModule(index);
+    const int tab = modulestatus::markTab(index, view->ModuleSlots()[static_cast<size_t>(m)]);
+    if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+    try {
+      programRegistry().showScreen(kModuleViewScreen, static_cast<qint16>(m), static_cast<qint16>(tab), false);
+    } catch (const rt::Error& e) {
+      if (!alive.expired()) reportError("lbAlarms_Click", e);
+    }
+    if (alive.expired()) return;
+    if (QWidget* w = window()) w->unsetCursor();
+  }
+  app::doEvents();
+  if (alive.expired()) return;
+  mModuleBusy = false;
+}
+
+void frmConfigTree::lbIntegrity_Click(int index) { lbAlarms_Click(index); }
+
+// --- the panel: showing and refreshing -----------------------------------------------------
+
+void frmConfigTree::ShowTheForm(qint16 iPointNumber, qint16 Mode, qint16 iTabIndex) {
+  (void)Mode;
+  if (mScanState == 1) return;
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !modulePane_) return;
+  std::weak_ptr<bool> alive = alive_;
+  if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+  mModuleBusy = true;
+  mUpdating = true;
+  mUnloadRequested = false;
+  mStopScanRequested = false;
+  mInTimerTick = false;
+  mAutoScanActive = false;
+  mScanState = 0;
+  if (devfamily::isMarlix237(view->KivType())) {
+    if (iPointNumber >= 0 && iPointNumber < kModuleSlotCount)
+      mPanelModule = static_cast<qint16>(iPointNumber + 1);
+    else if (mPanelModule < 1)
+      mPanelModule = 1;
+    // The module shown is marked on the picture: the base unit's first five by their hot spots.
+    QWidget* marked = nullptr;
+    if (mPanelModule == 3)
+      marked = modulePane_->imgHotSpot(3);
+    else if (mPanelModule >= 1 && mPanelModule <= 5)
+      marked = modulePane_->imgHotSpot(mPanelModule - 1);
+    else if (mPanelModule - 1 < DevicePicturePane::kModulePictures)
+      marked = modulePane_->picModule(mPanelModule - 1);
+    ui::OutlineShape* selected = modulePane_->shSelectedModule();
+    if (marked && marked->isVisibleTo(modulePane_)) {
+      selected->setParent(marked->parentWidget());
+      selected->setGeometry(marked->geometry().adjusted(-2, -2, 2, 2));
+      selected->show();
+      selected->raise();
+    } else {
+      selected->hide();
+    }
+    RefreshModulePanel();
+    if (alive.expired()) return;
+    if (iTabIndex >= 0 && panel()) panel()->setCurrentTab(iTabIndex);
+  }
+  mModuleBusy = false;
+  mUpdating = false;
+  if (QWidget* w = window()) w->unsetCursor();
+}
+
+bool frmConfigTree::readPanelModule() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config()) return false;
+  const std::optional<PointValues> values = view->Config()->GetPointData(pointtype::kModule, mPanelModule);
+  if (!values) return false;
+  QStringList parameters;
+  for (const auto& [key, text] : *values) parameters << text;
+  mModuleParameters = parameters;
+  return true;
+}
+
+void frmConfigTree::RefreshModulePanel() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !devfamily::isMarlix237(view->KivType()) || !panel()) return;
+  std::weak_ptr<bool> alive = alive_;
+  try {
+    GetOverallModuleStatus();
+    if (alive.expired()) return;
+    ReadModuleAlarmDetails();
+    if (alive.expired()) return;
+    ReadModuleIntegrityDetails();
+    if (alive.expired()) return;
+    readPanelModule();
+    if (alive.expired()) return;
+    fillPanel();
+    mKeyEdited = false;
+    if (mReturnToEncryptionTab) panel()->setCurrentTab(13);
+    mReturnToEncryptionTab = false;
+    mDataChanged = false;
+    panel()->cmdButton(2)->setEnabled(false);
+  } catch (const rt::Error& e) {
+    if (!alive.expired()) reportError("RefreshModulePanel", e);
+  }
+}
+
+void frmConfigTree::fillPanel() {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view) return;
+  const bool wasUpdating = mUpdating;
+  mUpdating = true;
+  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
+  const qint16 type = mModuleParameters.isEmpty() ? 0 : static_cast<qint16>(wholeOf(param(0)));
+  mModuleInfo = QStringList{QString::number(type)};
+  p->showTabs(modulepanel::tabsOf(type));
+  p->moduleText()->setText(QStringLiteral("Module %1: ").arg(mPanelModule) +
+                           KivSupport_230::GetModuleTypeName(type, false));
+  p->identityText()->setText(QStringLiteral("Revision : %1\nPart Number : %2\nSerial Number : %3")
+                                 .arg(param(3).trimmed(), param(4).trimmed(), param(6).trimmed()));
+  // A sensor's install state: bits 0 and 1 of the configuration value.
+  const qint64 config = wholeOf(param(kConfiguration));
+  const bool sensors = type == 18 || type == 19;
+  for (int i = 0; i < 2; ++i) {
+    const bool installed = bitOf(config, i);
+    p->sensorText(i)->setText(QStringLiteral("P%1 : ").arg(i + 1) +
+                              (installed ? QStringLiteral("Installed") : QStringLiteral("Not Installed")));
+    p->sensorText(i)->setVisible(sensors);
+    p->cmdUninstallSensor(i)->setVisible(sensors);
+    p->cmdUninstallSensor(i)->setEnabled(installed);
+  }
+  // The channel rows: each channel's point and its tag.
+  const int record = mPanelModule - 1;
+  const ModuleSlot slot = record >= 0 && record < kModuleSlotCount ? view->ModuleSlots()[static_cast<size_t>(record)]
+                                                                     : ModuleSlot{};
+  for (int r = 0; r < 8; ++r) {
+    const bool application = slot.moduleType == kApplicationModule;
+    mRowPointType[static_cast<size_t>(r)] = application ? 0 : slot.channelPointTypes[static_cast<size_t>(r)];
+    mRowPointNumber[static_cast<size_t>(r)] = application ? 0 : slot.channelLogical[static_cast<size_t>(r)];
+    const qint16 t = mRowPointType[static_cast<size_t>(r)];
+    const qint16 n = mRowPointNumber[static_cast<size_t>(r)];
+    const bool used = t > 0 && n > 0;
+    p->ioRow(r)->setText(used ? QStringLiteral("Channel %1 : point type %2, point %3").arg(r + 1).arg(t).arg(n)
+                              : QString());
+    p->ioRow(r)->setVisible(used);
+    p->cmdButton(4 + r)->setVisible(used);
+  }
+  if (type == kLcdController) p->TextBox(43)->setText(QString::number(wholeOf(param(kNetwork2))));
+  if (type == kWirelessHartModule) {
+    p->TextBox(49)->setText(QString::number(wholeOf(param(kConfiguration))));
+    const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
+    const int boxes[] = {48, 47, 44, 45};
+    const int targets[] = {51, 52, 53, 54};
+    for (int w = 0; w < 4; ++w) {
+      const qint64 v = wholeOf(param(words[w]));
+      p->TextBox(boxes[w])->setText(hex8(v));
+      p->TextBox(targets[w])->setText(QString::number(static_cast<qint32>(static_cast<quint32>(v & 0xFFFFFFFF))));
+    }
+  }
+  if (type == kNetworkModule) {
+    const qint64 id = wholeOf(param(kConfiguration));
+    p->TextBox(55)->setText(QString::number(id & 0xFF));
+    p->Combo1()->setEnabled(false);
+    p->Combo1()->setCurrentIndex(static_cast<int>(std::clamp<qint64>(id / 256, 0, 14)));
+    p->Combo1()->setEnabled(true);
+    p->TextBox(56)->setText(QString::number(id));
+    const qint64 flags = wholeOf(param(kNetwork1));
+    p->CheckBox(0)->setChecked(bitOf(flags, 0));
+    const bool nap = bitOf(flags, 0);
+    p->Label(53)->setVisible(!nap);
+    p->Label(58)->setVisible(!nap);
+    p->TextBox(58)->setVisible(!nap);
+    p->TextBox(60)->setVisible(!nap);
+    p->Frame1()->setVisible(nap);
+    p->OptionButton(bitOf(flags, 1) ? 104 : 103)->setChecked(true);
+    p->OptionButton(bitOf(wholeOf(param(kNetwork2)), 0) ? 102 : 101)->setChecked(true);
+    const qint64 power = wholeOf(param(kNetwork3));
+    p->TextBox(57)->setText(QString::number(power));
+    p->TextBox(66)->setText(modulepanel::DbmToMilliwatts(static_cast<int>(power)));
+    p->TextBox(67)->setText(QString::number(wholeOf(param(kStaleTimeout))));
+    p->TextBox(58)->setText(param(18).trimmed());
+    p->TextBox(60)->setText(param(19).trimmed());
+  }
+  mUpdating = wasUpdating;
+  if (modulePane_) modulePane_->panelResized();
+}
+
+// --- the panel: the auto scan --------------------------------------------------------------
+
+void frmConfigTree::StartAutoScan() {
+  ModulePanel* p = panel();
+  if (!p) return;
+  p->cmdButton(12)->setText(QStringLiteral("St&op Scan"));
+  mUpdating = true;
+  p->cmdButton(3)->setEnabled(false);
+  p->cmdButton(2)->setEnabled(false);
+  p->tabFrame(p->currentTab())->setEnabled(false);
+  mAutoScanActive = true;
+  mUnloadRequested = false;
+  mStopScanRequested = false;
+  Timer1().setInterval(static_cast<qint64>(rt::roundHalfEven(gAutoUpdateInterval())));
+  Timer1().start();
+  mScanState = 1;
+}
+
+void frmConfigTree::StopAutoScan() {
+  ModulePanel* p = panel();
+  if (p) p->cmdButton(12)->setText(QStringLiteral("Aut&o Scan"));
+  mAutoScanActive = false;
+  mUnloadRequested = false;
+  mStopScanRequested = false;
+  Timer1().stop();
+  Timer1().setInterval(0);
+  if (p) {
+    p->cmdButton(3)->setEnabled(true);
+    // Every tab's frame: the tab shown when the scan started may not be the one shown now.
+    for (int t = 0; t < modulepanel::kTabs; ++t) p->tabFrame(t)->setEnabled(true);
+  }
+  mUpdating = false;
+  mScanState = 0;
+}
+
+bool frmConfigTree::isActiveTreeWindow() const {
+  QMdiArea* area = sub_ ? sub_->mdiArea() : nullptr;
+  QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+  // Every tree window has the one form name: any view's tree window lets the scan go on.
+  return active && active->objectName() == QString::fromLatin1(kName);
+}
+
+void frmConfigTree::Timer1_Timer() {
+  if (!mAutoScanActive) return;
+  mInTimerTick = true;
+  std::weak_ptr<bool> alive = alive_;
+  try {
+    if (mStopScanRequested) {
+      StopAutoScan();
+      mInTimerTick = false;
+      return;
+    }
+    if (!isActiveTreeWindow()) {
+      mInTimerTick = false;
+      return;
+    }
+    cmdButton_Click(3);
+    if (alive.expired()) return;
+    app::doEvents();
+    if (alive.expired()) return;
+    mInTimerTick = false;
+    if (mUnloadRequested) {
+      mUnloadRequested = false;
+      Unload();
+    }
+  } catch (const rt::Error&) {
+    if (alive.expired()) return;
+    mUpdating = false;
+    mInTimerTick = false;
+    if (QWidget* w = window()) w->unsetCursor();
+  }
+}
+
+// --- the panel: its buttons ----------------------------------------------------------------
+
+bool frmConfigTree::refusedForReadOnly() const {
+  if (!modulePane_ || !modulePane_->readOnly()) return false;
+  ui::msgBox(kNotWritable, ui::Buttons::OK, ui::Icon::Information);
+  return true;
+}
+
+void frmConfigTree::cmdButton_Click(int index) {
+  ModulePanel* p = panel();
+  if (!p) return;
+  if (mModuleBusy) {
+    // A stop asked while a scan cycle runs is kept for the next tick.
+    if (index == 12 && mScanState == 1) mStopScanRequested = true;
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  const std::shared_ptr<clsView> view = mView();
+  mModuleBusy = true;
+  if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+  const WindowRegistry& registry = programRegistry();
+  try {
+    const bool scanning = mScanState == 1;
+    switch (index) {
+      case 1:
+        if (!scanning) UninstallModule();
+        break;
+      case 2:
+      case 3:
+        applySequence(index);
+        break;
+      case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: {
+        if (scanning) break;
+        const int r = index - 4;
+        qint16 screen = 0;
+        switch (mRowPointType[static_cast<size_t>(r)]) {
+          case 1: screen = 7; break;
+          case 2: screen = 8; break;
+          case 3: screen = 1; break;
+          case 4: screen = 2; break;
+          case 5: screen = 19; break;
+          case 40: screen = 14; break;
+          case 85: screen = 63; break;
+          default: break;
+        }
+        if (screen == 0) break;
+        registry.showScreen(screen, mRowPointNumber[static_cast<size_t>(r)], 0, false);
+        if (alive.expired()) return;
+        reReadPanel();
+        break;
+      }
+      case 12:
+        if (scanning)
+          StopAutoScan();
+        else
+          StartAutoScan();
+        break;
+      case 13:
+        if (scanning) break;
+        if (mPanelModule == 6) registry.showScreen(4, 4, 0, false);
+        if (mPanelModule == 7) registry.showScreen(4, 3, 0, false);
+        break;
+      case 14:
+        if (!scanning) registry.showScreen(77, 1, 2, false);
+        break;
+      case 15: case 16: case 17:
+        if (scanning) break;
+        if (mDataChanged) {
+          mModuleBusy = false;
+          cmdButton_Click(3);
+          if (alive.expired()) return;
+          mModuleBusy = true;
+        }
+        registry.showScreen(78, 1, 0, false);
+        break;
+      case 18: {
+        WindowOpenRequest request;
+        request.view = view;
+        request.member = QStringLiteral("EnableActiveAdvertisingFull");
+        request.args = {static_cast<int>(mPanelModule)};
+        registry.openWindow(win::frmWiHart, request);
+        break;
+      }
+      case 21: case 22: case 23: case 24:
+        if (scanning) break;
+        registry.showScreen(13, static_cast<qint16>(index - 20), 0, false);
+        if (alive.expired()) return;
+        reReadPanel();
+        break;
+      case 25:
+        ClearImportsAndExports();
+        break;
+      default:
+        break;
+    }
+  } catch (const rt::Error& e) {
+    if (alive.expired()) return;
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":cmdButton_Click Error"), e),
+               ui::Buttons::OK, ui::Icon::Warning);
+    mUpdating = false;
+  }
+  if (alive.expired()) return;
+  app::doEvents();
+  if (alive.expired()) return;
+  mModuleBusy = false;
+  if (QWidget* w = window()) w->unsetCursor();
+}
+
+void frmConfigTree::reReadPanel() {
+  mUpdating = true;
+  updatePanel();
+  if (ModulePanel* p = panel()) p->lbStatus()->clear();
+  RefreshModulePanel();
+  mUpdating = false;
+}
+
+void frmConfigTree::updatePanel() {
+  if (mDataChanged && ui::msgBox(QStringLiteral("Do you want to save changes?"), ui::Buttons::YesNo,
+                                 ui::Icon::Question) == ui::Answer::Yes) {
+    savePanel();
+    return;
+  }
+  readPanelModule();
+}
+
+bool frmConfigTree::savePanel() {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view || !view->Config()) return false;
+  if (refusedForReadOnly()) return false;
+  if (!PreSaveFormData()) return false;
+  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
+  const qint16 type = mModuleParameters.isEmpty() ? 0 : static_cast<qint16>(wholeOf(param(0)));
+  TLP_List list;
+  auto put = [&](int parameter, qint64 value) {
+    if (param(parameter).isEmpty() || wholeOf(param(parameter)) != value)
+      list.push_back({pointtype::kModule, mPanelModule, static_cast<qint16>(parameter), QString::number(value)});
+  };
+  // A value outside its box's range is refused before anything is written.
+  auto inRange = [&](int box) {
+    const std::optional<modulepanel::Range> r = modulepanel::rangeOf(box);
+    const double v = modulepanel::boxNumber(p->TextBox(box)->text());
+    if (!r || (v >= r->low && v <= r->high)) return true;
+    ui::msgBox(modulepanel::rangeMessage(*r), ui::Buttons::OK);
+    return false;
+  };
+  if (type == kLcdController) {
+    if (!inRange(43)) return false;
+    put(kNetwork2, wholeOf(p->TextBox(43)->text()));
+  } else if (type == kWirelessHartModule) {
+    if (!inRange(49)) return false;
+    put(kConfiguration, wholeOf(p->TextBox(49)->text()));
+    const int words[] = {kNetwork1, kNetwork2, kNetwork3, kNetwork4};
+    for (int w = 0; w < 4; ++w) {
+      // The device keeps each word as its 32 bits.
+      const qint64 v = static_cast<quint32>(static_cast<qint32>(wholeOf(p->TextBox(51 + w)->text())));
+      put(words[w], v);
+    }
+  } else if (type == kNetworkModule) {
+    for (int box : {55, 57, 67})
+      if (!inRange(box)) return false;
+    put(kConfiguration, wholeOf(p->TextBox(56)->text()));
+    qint64 flags = wholeOf(param(kNetwork1)) & ~qint64(3);
+    if (p->CheckBox(0)->isChecked()) flags |= 1;
+    if (p->OptionButton(104)->isChecked()) flags |= 2;
+    put(kNetwork1, flags);
+    qint64 size = wholeOf(param(kNetwork2)) & ~qint64(1);
+    if (p->OptionButton(102)->isChecked()) size |= 1;
+    put(kNetwork2, size);
+    put(kNetwork3, wholeOf(p->TextBox(57)->text()));
+    put(kStaleTimeout, wholeOf(p->TextBox(67)->text()));
+  }
+  if (!list.empty() && view->Config()->SetParameterValues(list) != 0) {
+    ui::msgBox(QStringLiteral("The module's settings could not be written to the device."), ui::Buttons::OK,
+               ui::Icon::Warning);
+    readPanelModule();
+    return false;
+  }
+  mDataChanged = false;
+  readPanelModule();
+  return true;
+}
+
+void frmConfigTree::applySequence(int button) {
+  ModulePanel* p = panel();
+  const std::shared_ptr<clsView> view = mView();
+  if (!p || !view || !devfamily::isMarlix237(view->KivType())) return;
+  std::weak_ptr<bool> alive = alive_;
+  const bool scanning = mScanState == 1;
+  if (button == 2 && refusedForReadOnly()) return;
+  mUpdating = true;
+  auto param = [this](int k) { return k < mModuleParameters.size() ? mModuleParameters.at(k) : QString(); };
+  const bool present = !mModuleParameters.isEmpty();
+  const int compared[] = {kConfiguration, kNetwork1, kNetwork2, kNetwork3, kNetwork4};
+  std::map<int, qint64> before;
+  const qint16 type = present ? static_cast<qint16>(wholeOf(param(0))) : 0;
+  if (present) {
+    for (int k : compared) before[k] = wholeOf(param(k));
+    if (type == kWirelessHartModule) {
+      const double id = modulepanel::boxNumber(p->TextBox(49)->text());
+      if (id > modulepanel::kMaxWirelessHartNetworkId) {
+        ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
+        TLP_List list{{pointtype::kModule, mPanelModule, kConfiguration, {}}};
+        if (view->Config()->GetParameterValues(list) == 0) p->TextBox(49)->setText(list[0].Value);
+        if (alive.expired()) return;
+        if (QWidget* w = window()) w->unsetCursor();
+        mModuleBusy = false;
+        mUpdating = false;
+        return;
+      }
+      ConvertJoinKeyToDecimal();
+    }
+    if (type == kNetworkModule && p->currentTab() == 13) mReturnToEncryptionTab = true;
+  }
+  if (button == 2)
+    savePanel();
+  else
+    updatePanel();
+  if (alive.expired()) return;
+  bool changed = false;
+  if (present && !mModuleParameters.isEmpty() && wholeOf(param(0)) == kLcdController) {
+    // The LCD reports its rates one above the rate; only a code that needs it is written back.
+    const QString rate = param(kNetwork1);
+    const QString normalised = modulepanel::normaliseRate(rate);
+    if (!scanning && normalised != rate && !(modulePane_ && modulePane_->readOnly())) {
+      TLP_List list{{pointtype::kModule, kLcdRatePoint, kNetwork1, normalised}};
+      if (view->Config()->SetParameterValues(list) == 0) changed = true;
+      if (alive.expired()) return;
+    }
+  }
+  if (present && !mModuleParameters.isEmpty()) {
+    static const qint16 kCompared[] = {16, 19, 20, 23, 25, 29, 31, 33, 36, 37, 43};
+    if (std::find(std::begin(kCompared), std::end(kCompared), type) != std::end(kCompared)) {
+      for (int k : {kConfiguration, kNetwork1, kNetwork2})
+        if (wholeOf(param(k)) != before[k]) changed = true;
+      if (type == kNetworkModule && (wholeOf(param(kNetwork3)) != before[kNetwork3] || mKeyEdited)) changed = true;
+      if (type == kWirelessHartModule &&
+          (wholeOf(param(kNetwork3)) != before[kNetwork3] || wholeOf(param(kNetwork4)) != before[kNetwork4]))
+        changed = true;
+    }
+  }
+  if (button == 2 && !scanning && changed) {
+    if (WarmStartModule()) {
+      if (alive.expired()) return;
+      p->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
+      auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+      if (kiv && kiv->Reconnect(*view)) {
+        if (alive.expired()) return;
+        updatePanel();
+        programRegistry().EnableMenuItems();
+      } else if (!alive.expired()) {
+        ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      }
+    }
+    if (alive.expired()) return;
+  }
+  p->lbStatus()->clear();
+  RefreshModulePanel();
+  mUpdating = false;
+}
+
+void frmConfigTree::ConvertJoinKeyToDecimal() {
+  ModulePanel* p = panel();
+  if (!p) return;
+  const int pairs[][2] = {{48, 51}, {47, 52}, {44, 53}, {45, 54}};
+  // Each word is read before any is set: a malformed word leaves all four as they were.
+  qint32 words[4];
+  for (int i = 0; i < 4; ++i) words[i] = modulepanel::joinKeyWord(p->TextBox(pairs[i][0])->text());
+  for (int i = 0; i < 4; ++i) p->TextBox(pairs[i][1])->setText(QString::number(words[i]));
+}
+
+bool frmConfigTree::WarmStartModule() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || view->ViewType() != kViewOnline) return false;
+  if (refusedForReadOnly()) return false;
+  std::weak_ptr<bool> alive = alive_;
+  if (ModulePanel* p = panel()) p->lbStatus()->setText(QStringLiteral("Performing Warm Start..."));
+  const bool ok = KivSupport_230::WarmStart_230(*view);
+  if (alive.expired()) return false;
+  if (!ok) ui::msgBox(QStringLiteral("Warm Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  if (ModulePanel* p = panel()) p->lbStatus()->clear();
+  return ok;
+}
+
+void frmConfigTree::UninstallModule() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || view->ViewType() != kViewOnline || !view->Config()) return;
+  if (refusedForReadOnly()) return;
+  if (ui::msgBox(QStringLiteral("The selected module will be set to 'Not Installed'.\r\n\r\nDo want to continue?"),
+                 ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+    return;
+  TLP_List list{{pointtype::kModule, mPanelModule, 0, QStringLiteral("0")}};
+  if (view->Config()->SetParameterValues(list) != 0) {
+    ui::msgBox(QStringLiteral("Uninstall Module request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  RefreshModulePanel();
+}
+
+void frmConfigTree::cmdUninstallSensor_Click(int index) {
+  const std::shared_ptr<clsView> view = mView();
+  ModulePanel* p = panel();
+  if (!p || !view || !view->Config() || view->ViewType() != kViewOnline || mScanState == 1 || mModuleBusy) return;
+  if (index < 0 || index > 1) return;
+  if (refusedForReadOnly()) return;
+  std::weak_ptr<bool> alive = alive_;
+  // Asked before anything is written, as the module's uninstall is.
+  if (ui::msgBox(QStringLiteral("The selected sensor will be set to 'Not Installed'.\r\n\r\nDo want to continue?"),
+                 ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+    return;
+  mModuleBusy = true;
+  if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+  try {
+    const qint64 config = wholeOf(kConfiguration < mModuleParameters.size() ? mModuleParameters.at(kConfiguration)
+                                                                             : QString());
+    TLP_List list{{pointtype::kModule, mPanelModule, kConfiguration, QString::number(config ^ (qint64(1) << index))}};
+    p->lbStatus()->setText(QStringLiteral("Uninstalling Sensor..."));
+    if (view->Config()->SetParameterValues(list) != 0) {
+      if (alive.expired()) return;
+      ui::msgBox(QStringLiteral("Uninstall Sensor request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    } else if (!alive.expired() && WarmStartModule()) {
+      if (alive.expired()) return;
+      p->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
+      auto* kiv = dynamic_cast<clsKiv*>(view->Config());
+      if (kiv && kiv->Reconnect(*view)) {
+        if (alive.expired()) return;
+        updatePanel();
+        RefreshModulePanel();
+        ui::msgBox(QStringLiteral("Uninstall Sensor COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
+      } else if (!alive.expired()) {
+        ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      }
+    }
+  } catch (const rt::Error& e) {
+    if (alive.expired()) return;
+    ui::msgBox(
+        rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":cmdUninstallSensor_Click Error"), e),
+        ui::Buttons::OK, ui::Icon::Warning);
+  }
+  if (alive.expired()) return;
+  p->lbStatus()->clear();
+  app::doEvents();
+  if (alive.expired()) return;
+  mModuleBusy = false;
+  if (QWidget* w = window()) w->unsetCursor();
+}
+
+void frmConfigTree::ClearImportsAndExports() {
+  const std::shared_ptr<clsView> view = mView();
+  if (!view || !view->Config()) return;
+  if (refusedForReadOnly()) return;
+  try {
+    const QString text = QStringLiteral(
+        "This returns all imports & exports to for this device to factory default values.\r\n\r\n"
+        "Caution: This action cancels all imports & exports for this device. This will affect imports to other "
+        "units on the RTU network until you define new imports & exports for this device.\r\n\r\n"
+        "Do you want to continue?");
+    if (ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::Answer::Yes) return;
+    TLP_List list{{pointtype::kModule, mPanelModule, kNetwork4, QStringLiteral("1")}};
+    if (view->Config()->SetParameterValues(list) != 0)
+      ui::msgBox(QStringLiteral("Clear Imports and Exports request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  } catch (const rt::Error& e) {
+    ui::msgBox(rt::errorReportText(QStringLiteral(":Clear Imports and Exports Error "), e), ui::Buttons::OK,
+               ui::Icon::Warning);
+  }
+}
+
+// --- the panel: its other controls ---------------------------------------------------------
+
+void frmConfigTree::MarkPanelChanged() {
+  if (mUpdating) return;
+  mDataChanged = true;
+  if (ModulePanel* p = panel()) p->cmdButton(2)->setEnabled(!(modulePane_ && modulePane_->readOnly()));
+}
+
+void frmConfigTree::Combo1_Click() {
+  ModulePanel* p = panel();
+  if (!p || !p->Combo1()->isEnabled()) return;
+  const QString value =
+      QString::number(modulepanel::radioNetworkValue(p->TextBox(55)->text(), p->Combo1()->currentIndex()));
+  if (value != p->TextBox(56)->text()) {
+    p->TextBox(56)->setText(value);
+    MarkPanelChanged();
+  }
+}
+
+void frmConfigTree::CheckBox_Click(int index) {
+  ModulePanel* p = panel();
+  if (!p || index != 0) return;
+  // An access point has no link of its own to measure; it sets the network's size instead.
+  const bool nap = p->CheckBox(0)->isChecked();
+  p->Label(53)->setVisible(!nap);
+  p->Label(58)->setVisible(!nap);
+  p->TextBox(58)->setVisible(!nap);
+  p->TextBox(60)->setVisible(!nap);
+  p->Frame1()->setVisible(nap);
+  MarkPanelChanged();
+}
+
+void frmConfigTree::OptionButton_Click(int index) {
+  ModulePanel* p = panel();
+  if (!p || mUpdating) return;
+  const bool applyWasEnabled = p->cmdButton(2)->isEnabled();
+  MarkPanelChanged();
+  auto enable = [p](int i, bool on) {
+    if (QRadioButton* o = p->OptionButton(i)) o->setEnabled(on);
+  };
+  switch (index) {
+    case 20:
+      enable(29, false);
+      enable(30, false);
+      break;
+    case 21:
+      enable(29, true);
+      enable(30, true);
+      break;
+    case 29:
+    case 30:
+      enable(20, false);
+      break;
+    case 31: {
+      const std::shared_ptr<clsView> view = mView();
+      bool radio = false;
+      if (view)
+        for (int m : {5, 6}) {
+          const qint16 t = view->ModuleSlots()[static_cast<size_t>(m)].moduleType;
+          if (t == 43 || t == 45) radio = true;
+        }
+      enable(20, !radio);
+      break;
+    }
+    case 101: {
+      const std::shared_ptr<clsView> view = mView();
+      const std::shared_ptr<QList<qint16>> list = view ? view->RtuNetworkCommissioned() : nullptr;
+      if (!modulepanel::twelveDevicesAllowed(list.get())) {
+        ui::msgBox(QString::fromLatin1(modulepanel::kNetworkSizeMessage), ui::Buttons::OK, ui::Icon::Warning);
+        p->OptionButton(102)->setChecked(true);
+        p->cmdButton(2)->setEnabled(applyWasEnabled);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void frmConfigTree::TextBox_Change(int index) {
+  if (index == 56 || index == 66) return;
+  if (index >= 70 && index <= 77) mKeyEdited = true;
+  MarkPanelChanged();
+}
+
+void frmConfigTree::TextBox_LostFocus(int index) {
+  ModulePanel* p = panel();
+  if (!p || index != 57) return;
+  p->TextBox(66)->setText(
+      modulepanel::DbmToMilliwatts(static_cast<int>(std::lround(modulepanel::boxNumber(p->TextBox(57)->text())))));
+}
+
+bool frmConfigTree::TextBox_Validate(int index) {
+  ModulePanel* p = panel();
+  if (!p) return true;
+  const std::optional<modulepanel::Range> r = modulepanel::rangeOf(index);
+  if (!r) return true;
+  const double v = modulepanel::boxNumber(p->TextBox(index)->text());
+  if (v < r->low || v > r->high) {
+    ui::msgBox(modulepanel::rangeMessage(*r), ui::Buttons::OK);
+    return false;
+  }
+  if (index == 55) Combo1_Click();
+  return true;
+}
+
+// --- the picture: slots and hot spots ------------------------------------------------------
+
+void frmConfigTree::selectModuleNode(int record) {
+  const ui::Node node = tree_->Nodes.find(QStringLiteral("M_INFO") + QString::number(record + 1));
+  if (node) tree_->setSelectedItem(node);
+}
+
+void frmConfigTree::placeHighlight(QWidget* w) {
+  DevicePicturePane* pane = modulePane_;
+  if (!pane || !w) return;
+  ui::OutlineShape* h = pane->shHighlight();
+  if (h->parentWidget() != w->parentWidget()) h->setParent(w->parentWidget());
+  h->setGeometry(w->geometry().adjusted(-2, -2, 2, 2));
+  h->show();
+  h->raise();
+}
+
+void frmConfigTree::imgHotSpot_Click(int index) {
+  if (mModuleBusy || mAutoScanActive) return;
+  mModuleBusy = true;
+  std::weak_ptr<bool> alive = alive_;
+  try {
+    const std::shared_ptr<clsView> view = mView();
+    qint16 screen = 0;
+    qint16 point = 1;
+    if (view && devfamily::isFlagship(view->KivType())) {
+      if (index == 1) screen = 4, point = 1;
+      if (index == 3 && !mHotSpotPopupShown) screen = 4, point = 2;
+      if (index == 4) screen = 4, point = 3;
+    } else if (view && devfamily::isMarlix237(view->KivType())) {
+      if (index == 5) {
+        screen = 4;
+        point = 1;
+      } else if (index == 0 || index == 1 || index == 3 || index == 4) {
+        const int record = index == 3 ? 2 : index;
+        if (view->ModuleSlots()[static_cast<size_t>(record)].moduleType > 0) {
+          selectModuleNode(record);
+          screen = kModuleViewScreen;
+          point = static_cast<qint16>(record);
+        }
+      }
+    }
+    if (screen > 0) {
+      if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+      if (screen == kModuleViewScreen)
+        ShowTheForm(point, 1, -1);
+      else
+        programRegistry().showScreen(screen, point, 0, false);
+      if (alive.expired()) return;
+      if (QWidget* w = window()) w->unsetCursor();
+      if (modulePane_) modulePane_->picToolTip()->hide();
+    }
+  } catch (const rt::Error& e) {
+    if (alive.expired()) return;
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(": Error "), e), ui::Buttons::OK,
+               ui::Icon::Warning);
+  }
+  if (alive.expired()) return;
+  app::doEvents();
+  if (alive.expired()) return;
+  mModuleBusy = false;
+}
+
+void frmConfigTree::imgHotSpot_MouseMove(int index, int button, int x, int y) {
+  (void)button;
+  DevicePicturePane* pane = modulePane_;
+  if (!pane || index < 0 || index >= DevicePicturePane::kHotSpots) return;
+  ui::StretchedPicture* spot = pane->imgHotSpot(index);
+  if (!spot->isVisibleTo(pane)) return;
+  placeHighlight(spot);
+  if (!spot->Tag.isEmpty()) pane->ShowToolTip(spot->Tag, spot, x, y);
+}
+
+void frmConfigTree::imgHotSpot_MouseUp(int index, int button, int x, int y) {
+  (void)x;
+  (void)y;
+  mHotSpotPopupShown = false;
+  if (index == 3 && button == 2) {
+    if (modulePane_) modulePane_->ShowToolTip(QString(), nullptr, 0, 0);
+    programRegistry().showPopupMenu(QStringLiteral("mnuPopupMenuEthProp"), {});
+    mHotSpotPopupShown = true;
+  }
+}
+
+void frmConfigTree::picModule_MouseDown(int index, int button) {
+  mSlotLogicalClicked = static_cast<qint16>(index);
+  if (button == 2) mRightButtonDown = true;
+}
+
+void frmConfigTree::picModule_MouseUp(int index, int button) {
+  // A right button release is the click of a right press (the menus for adding a module).
+  if (button == 2) picModule_Click(index);
+  // The right button's state ends with its release: a later left click is a left click.
+  mRightButtonDown = false;
+}
+
+void frmConfigTree::prepareSmallSeriesMenu(int slot) {
+  const std::shared_ptr<clsView> view = mView();
+  const ModuleSlotTable& m = view->ModuleSlots();
+  auto isIo = [](qint16 t) { return t == 25 || t == 28 || t == 29 || t == 30 || t == 31; };
+  bool hart = true;
+  bool mvs = true;
+  int io = 0;
+  for (int r = 5; r <= 11; ++r) {
+    const qint16 t = m[static_cast<size_t>(r)].moduleType;
+    if (t == 33) hart = false;
+    if (t == 26) mvs = false;
+    if (isIo(t)) ++io;
+  }
+  bool ioAllowed = io <= 5;
+  // Slot 11's channels take the I/O point numbers of slot 5's.
+  if (slot == 5 && isIo(m[11].moduleType)) ioAllowed = false;
+  if (slot == 11 && isIo(m[5].moduleType)) ioAllowed = false;
+  const WindowRegistry& r = programRegistry();
+  const QString menu = QStringLiteral("mnuOfflinePopup");
+  for (int i = 1; i <= 4; ++i) r.setCommandEnabled(cmd::menuItem(menu, i), slot == 5 || slot == 6);
+  if (slot >= 5 && slot <= 11) {
+    r.setCommandEnabled(cmd::menuItem(menu, 12), hart);
+    r.setCommandEnabled(cmd::menuItem(menu, 13), mvs);
+    for (int i = 6; i <= 10; ++i) r.setCommandEnabled(cmd::menuItem(menu, i), ioAllowed);
+  }
+}
+
+bool frmConfigTree::prepareFlagshipMenu(int slot) {
+  const std::shared_ptr<clsView> view = mView();
+  const ConfigReplyCache* cache = view->ConfigData() ? view->ConfigData()->as<ConfigReplyCache>() : nullptr;
+  const int racks = cache ? cache->KivConfig(10) : -1;
+  int limit = -1;
+  if (racks == 0) limit = 9;
+  if (racks == 1) limit = 14;
+  if (racks == 2) limit = 27;
+  if (limit < 0 || slot > limit) return false;
+  const ModuleSlotTable& m = view->ModuleSlots();
+  int mvsCount = 0;
+  bool radio = false;
+  for (int s = 0; s <= 26; ++s) {
+    if (s >= 1 && m[static_cast<size_t>(s)].SlotModuleType == 108) ++mvsCount;
+    if (m[static_cast<size_t>(s)].SlotModuleType == 173) radio = true;
+  }
+  const bool mvsLimit = mvsCount < 2;
+  const WindowRegistry& r = programRegistry();
+  const QString menu = QStringLiteral("mnuOfflinePopup960");
+  for (int i = 1; i <= 3; ++i) r.setCommandEnabled(cmd::menuItem(menu, i), slot >= 1 && slot <= 3);
+  if (slot > 3) {
+    r.setCommandEnabled(cmd::menuItem(menu, 4), false);
+    r.setCommandEnabled(cmd::menuItem(menu, 17), false);
+  } else {
+    r.setCommandEnabled(cmd::menuItem(menu, 4), mvsLimit && !radio);
+    r.setCommandEnabled(cmd::menuItem(menu, 17), mvsLimit);
+    r.setCommandEnabled(cmd::menuItem(menu, 21), mvsLimit);
+  }
+  r.setCommandVisible(cmd::menuItem(menu, 12), false);
+  r.setCommandVisible(cmd::menuItem(menu, 21), false);
+  return true;
+}
+
+void frmConfigTree::picModule_Click(int index) {
+  if (mModuleBusy || mAutoScanActive) return;
+  mModuleBusy = true;
+  std::weak_ptr<bool> alive = alive_;
+  auto done = [this, &alive] {
+    if (alive.expired()) return;
+    app::doEvents();
+    if (alive.expired()) return;
+    mModuleBusy = false;
+  };
+  try {
+    const std::shared_ptr<clsView> view = mView();
+    if (!view || index < 0 || index >= kModuleSlotCount) {
+      done();
+      return;
+    }
+    const ModuleSlot& slot = view->ModuleSlots()[static_cast<size_t>(index)];
+    qint16 screen = 0;
+    qint16 point = 1;
+    if (devfamily::isMarlix237(view->KivType())) {
+      if (slot.moduleType != 0) selectModuleNode(index);
+      if (slot.moduleType != 0 || slot.ActualModuleType != 0) {
+        screen = kModuleViewScreen;
+        point = static_cast<qint16>(index);
+      } else if (view->ViewType() == kViewConfigFile960 && mRightButtonDown) {
+        prepareSmallSeriesMenu(index);
+        mModuleBusy = false;
+        programRegistry().showPopupMenu(QStringLiteral("mnuOfflinePopup"), {});
+        mRightButtonDown = false;
+        return;
+      }
+    } else if (devfamily::isFlagship(view->KivType())) {
+      const qint16 k = slot.SlotModuleType;
+      if (k >= 10 && k <= 12) {
+        point = index >= 1 && index <= 3 ? static_cast<qint16>(index + 3) : 1;
+      } else if (FormFuncs::IsIoPointType(k, 0)) {
+        point = view->Config()->LogicalPointNumber(
+            k, static_cast<qint16>(FormFuncs::GetPointsPerModule(view->ConfigData()) * index));
+      } else if (k == kApplicationModule) {
+        ui::Node node = tree_->Nodes.find(QStringLiteral("DSP"));
+        if (node) node.setExpanded(true);
+      } else if (k != 173) {
+        const DeviceIdentity* identity = view->ConfigData() ? view->ConfigData()->as<DeviceIdentity>() : nullptr;
+        if (view->ViewType() == kViewConfigFile960 && identity && identity->KivSeries() == 1 && mRightButtonDown) {
+          if (!prepareFlagshipMenu(index)) {
+            done();
+            return;
+          }
+          mModuleBusy = false;
+          programRegistry().showPopupMenu(QStringLiteral("mnuOfflinePopup960"), {});
+          mRightButtonDown = false;
+          mModuleBusy = true;
+        }
+      }
+      switch (k) {
+        case 10: case 11: case 12: screen = 4; break;
+        case 85: screen = 63; break;
+        case 101: screen = 7; break;
+        case 102: screen = 8; break;
+        case 103: screen = 1; break;
+        case 104: screen = 2; break;
+        case 105: screen = 19; break;
+        case 106: screen = 35; break;
+        case 107: screen = 31; break;
+        case 108: screen = 14; break;
+        case 140: screen = 67; break;
+        case 141: screen = 66; break;
+        case 156: screen = 76; break;
+        case 173: screen = 78; break;
+        case 177: screen = 77; break;
+        default: break;
+      }
+    }
+    if (screen > 0) {
+      if (modulePane_) modulePane_->picToolTip()->hide();
+      if (QWidget* w = window()) w->setCursor(Qt::WaitCursor);
+      if (screen == kModuleViewScreen)
+        ShowTheForm(point, 1, -1);
+      else
+        programRegistry().showScreen(screen, point, 0, false);
+      if (alive.expired()) return;
+      if (QWidget* w = window()) w->unsetCursor();
+    }
+  } catch (const rt::Error& e) {
+    if (alive.expired()) return;
+    ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QStringLiteral(":picModule_Click Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
+  }
+  done();
+}
+
+void frmConfigTree::picModule_MouseMove(int index, int button, int x, int y) {
+  DevicePicturePane* pane = modulePane_;
+  const std::shared_ptr<clsView> view = mView();
+  if (!pane || !view || index < 0 || index >= DevicePicturePane::kModulePictures || index >= kModuleSlotCount) return;
+  ui::StretchedPicture* box = pane->picModule(index);
+  pane->unsetCursor();
+  const ModuleSlot& slot = view->ModuleSlots()[static_cast<size_t>(index)];
+  const bool flagship = devfamily::isFlagship(view->KivType());
+  const bool small = devfamily::isMarlix237(view->KivType());
+  if (flagship && pane->state().seriesOne && box->Tag == QLatin1String("COVER2")) return;
+  if (small && slot.moduleType == 0 && slot.ActualModuleType == 0) return;
+  if (small && index == 4) {
+    // The on-board I/O lies under hot spot 4, which speaks for it.
+    const QPoint shift = box->pos() - pane->imgHotSpot(4)->pos();
+    imgHotSpot_MouseMove(4, button, shift.x() + x, shift.y() + y);
+    return;
+  }
+  placeHighlight(box);
+  QString text;
+  if (flagship) {
+    const auto k = static_cast<size_t>(index);
+    const bool hasPicture = k < pane->state().mModulePictures.size() && !pane->state().mModulePictures[k].Picture.isEmpty();
+    if (!hasPicture)
+      text = QStringLiteral("Not Installed");
+    else if (index >= 1 && index <= 3 && slot.SlotModuleType >= 10 && slot.SlotModuleType <= 12)
+      text = QStringLiteral("Comm ") + QString::number(index + 2) + QStringLiteral(" - ") + box->Tag;
+    else if (slot.moduleType == kApplicationModule)
+      text = slot.moduleName;
+    else
+      text = box->Tag;
+    text = QStringLiteral("Module ") + QString::number(index) + QStringLiteral(" - ") + text;
+  } else if (small) {
+    text = slot.moduleType == kApplicationModule ? slot.moduleName : box->Tag;
+  }
+  if (!text.isEmpty()) pane->ShowToolTip(text, box, x, y);
+}

@@ -1,0 +1,414 @@
+// The module status reads and the texts of the marks.
+#include "tree/module_status.h"
+
+#include <QStringList>
+#include <initializer_list>
+#include <vector>
+
+#include "dictionary/config_source.h"
+#include "dictionary/point_type_numbers.h"
+#include "runtime/convert.h"
+
+namespace modulestatus {
+
+namespace {
+
+constexpr qint16 kAlarmMask = 7;
+constexpr qint16 kIntegrityMask = 8;
+constexpr qint16 kAlarmBits = 9;
+constexpr qint16 kIntegrityBits = 10;
+constexpr qint16 kAppErrorText = 25;
+constexpr qint16 kApplicationModule = 27;
+// The CPU's meter alarms, bits 8 to 11 of its alarm bits.
+constexpr quint32 kMeterAlarms = 0xF00;
+
+bool bit(qint32 value, int n) { return n >= 0 && n < 32 && ((static_cast<quint32>(value) >> n) & 1u) != 0; }
+
+// A mask or bit word as the device sends it, 0 to 4294967295 (or signed), kept as its 32 bits.
+qint32 word(const QString& text) {
+  const double v = rt::val(text);
+  if (v < -2147483648.0 || v > 4294967295.0) return 0;
+  const auto whole = static_cast<qint64>(rt::roundHalfEven(v));
+  return static_cast<qint32>(static_cast<quint32>(whole & 0xFFFFFFFF));
+}
+
+QString n(int v) { return QString::number(v); }
+
+// One line per set bit, in the order given.
+class Lines {
+ public:
+  void add(const QString& line) { lines_ << line; }
+  void addIf(bool set, const QString& line) {
+    if (set) lines_ << line;
+  }
+  QString text() const { return lines_.join(QStringLiteral("\r\n")); }
+
+ private:
+  QStringList lines_;
+};
+
+// Appends a block after a line end when the text so far is not empty.
+void addBlock(QString& text, const QString& block) {
+  if (block.isEmpty()) return;
+  if (!text.isEmpty()) text += QStringLiteral("\r\n");
+  text += block;
+}
+
+qint16 pointOf(int index) { return static_cast<qint16>(index + 1); }
+
+}  // namespace
+
+bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
+  TLP_List list{{pointtype::kModule, 1, kAlarmMask, {}},
+                {pointtype::kModule, 1, kIntegrityMask, {}},
+                {pointtype::kModule, 1, kAlarmBits, {}}};
+  if (config.GetParameterValues(list) != 0) return false;
+  qint32 a = word(list[0].Value);
+  modules[0].AlarmMask = a;
+  const qint32 cpu = word(list[2].Value);
+  // The CPU's mark stands for its other alarms; the meter mark below it for the meters'.
+  if (bit(a, 0) && (static_cast<quint32>(cpu) & ~kMeterAlarms) == 0) a ^= 1;
+  const int positions = std::min({n, kMarkedPositions, kModuleSlotCount});
+  for (int i = 0; i < positions; ++i) marks.alarm[static_cast<size_t>(i)] = bit(a, i);
+  if (n > 0) marks.alarm[kMeterMark] = (static_cast<quint32>(cpu) & kMeterAlarms) != 0;
+  const qint32 g = word(list[1].Value);
+  modules[0].IntegrityMask = g;
+  for (int i = 0; i < positions; ++i) {
+    bool show = bit(g, i);
+    // The two-slot base unit has no sensor position of its own.
+    if (i == 1 && slotCount == 2) show = false;
+    marks.integrity[static_cast<size_t>(i)] = show;
+  }
+  return true;
+}
+
+bool ReadModuleAlarmDetails(ConfigSource& config, int n, ModuleSlotTable& modules) {
+  const qint32 a = modules[0].AlarmMask;
+  TLP_List list;
+  const int count = std::min(n, kModuleSlotCount);
+  for (int i = 0; i < count; ++i) {
+    modules[static_cast<size_t>(i)].AlarmBits = 0;
+    if (bit(a, i)) list.push_back({pointtype::kModule, pointOf(i), kAlarmBits, {}});
+  }
+  if (list.empty()) return false;
+  if (config.GetParameterValues(list) != 0) return false;
+  for (const TLP_Row& row : list) modules[static_cast<size_t>(row.PointNumber - 1)].AlarmBits = word(row.Value);
+  return true;
+}
+
+bool ReadModuleIntegrityDetails(ConfigSource& config, int n, ModuleSlotTable& modules) {
+  const qint32 g = modules[0].IntegrityMask;
+  TLP_List list;
+  const int count = std::min(n, kModuleSlotCount);
+  for (int i = 0; i < count; ++i) {
+    modules[static_cast<size_t>(i)].IntegrityBits = 0;
+    if (bit(g, i)) list.push_back({pointtype::kModule, pointOf(i), kIntegrityBits, {}});
+  }
+  if (list.empty()) return false;
+  if (config.GetParameterValues(list) != 0) return false;
+  TLP_List texts;
+  for (const TLP_Row& row : list) {
+    ModuleSlot& m = modules[static_cast<size_t>(row.PointNumber - 1)];
+    m.IntegrityBits = word(row.Value);
+    if (m.moduleType == kApplicationModule && bit(m.IntegrityBits, 0))
+      texts.push_back({pointtype::kModule, row.PointNumber, kAppErrorText, {}});
+  }
+  if (texts.empty()) return true;
+  if (config.GetParameterValues(texts) == 0)
+    for (const TLP_Row& row : texts) modules[static_cast<size_t>(row.PointNumber - 1)].AppErrorText = row.Value;
+  return true;
+}
+
+// --- alarm texts --------------------------------------------------------------------------
+
+QString MeterAlarmText(qint32 bits) {
+  Lines l;
+  for (int b = 8; b <= 11; ++b) l.addIf(bit(bits, b), QStringLiteral("Meter-") + n(b - 7) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString CpuAlarmText(qint32 bits) {
+  Lines l;
+  for (int b = 4; b >= 0; --b) l.addIf(bit(bits, b), QStringLiteral("SYS AI-") + n(5 - b) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString DvsAlarmText(qint32 bits) {
+  Lines l;
+  l.addIf(bit(bits, 0), QStringLiteral("SP Alarm"));
+  l.addIf(bit(bits, 1), QStringLiteral("DP Alarm"));
+  return l.text();
+}
+
+QString PimAlarmText(qint32 bits) {
+  Lines l;
+  const char* names[] = {"P2", "P1", "PI-1", "PI-2"};
+  for (int b = 0; b < 4; ++b) l.addIf(bit(bits, b), QString::fromLatin1(names[b]) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString MvsAlarmText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("MVS-") + n(b + 1) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString SixPointIoAlarmText(qint32 bits, qint32 channelConfig) {
+  Lines l;
+  // Channels 0, 1, 2, 4 and 5 by their configuration bit; bit 0 the RTD, bit 4 the second DO.
+  const char* plain[] = {"AI-1", "AI-2", "AO-1", "", "PI-1", "PI-2"};
+  const char* other[] = {"DI-1", "DI-2", "DO-1", "", "DI-3", "DI-4"};
+  for (int b = 0; b <= 6; ++b) {
+    if (!bit(bits, b)) continue;
+    QString name;
+    if (b == 0) {
+      name = QStringLiteral("RTD");
+    } else if (b == 4) {
+      name = QStringLiteral("DO-2");
+    } else {
+      const int c = b - 1;
+      name = QString::fromLatin1(bit(channelConfig, c) ? other[c] : plain[c]);
+    }
+    l.add(name + QStringLiteral(" Alarm"));
+  }
+  return l.text();
+}
+
+QString RtdAlarmText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 2; ++b) l.addIf(bit(bits, b), QStringLiteral("RTD-") + n(b + 1) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString AiDiAlarmText(qint32 bits, qint32 channelConfig) {
+  Lines l;
+  for (int b = 0; b <= 7; ++b)
+    l.addIf(bit(bits, b), (bit(channelConfig, b) ? QStringLiteral("DI-") : QStringLiteral("AI-")) + n(b + 1) +
+                              QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString DoRelayAlarmText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b + 1) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString AoDoAlarmText(qint32 bits, qint32 channelConfig) {
+  Lines l;
+  for (int b = 0; b <= 5; ++b)
+    l.addIf(bit(bits, b), (bit(channelConfig, b) ? QStringLiteral("DO-") : QStringLiteral("AO-")) + n(b + 1) +
+                              QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString WellheadAlarmText(qint32 bits, qint32 channelConfig) {
+  Lines l;
+  for (int b = 0; b <= 3; ++b)
+    l.addIf(bit(bits, b), (bit(channelConfig, b) ? QStringLiteral("DI-") : QStringLiteral("AI-")) + n(b + 1) +
+                              QStringLiteral(" Alarm"));
+  for (int b = 4; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b - 3) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+QString NetworkAlarmText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 24; ++b) l.addIf(bit(bits, b), QStringLiteral("Device ") + n(b + 1) + QStringLiteral(" Alarm"));
+  return l.text();
+}
+
+// --- integrity texts ----------------------------------------------------------------------
+
+QString HartIntegrityText(qint32 bits) {
+  Lines l;
+  const char* kinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
+  for (int c = 1; c <= 4; ++c)
+    for (int k = 0; k <= 3; ++k)
+      l.addIf(bit(bits, (c - 1) + 4 * k), QStringLiteral("HRT-") + n(c) + QString::fromLatin1(kinds[k]));
+  return l.text();
+}
+
+QString PimIntegrityText(qint32 bits) {
+  Lines l;
+  l.addIf(bit(bits, 3), QStringLiteral("P1 Comm Failure"));
+  l.addIf(bit(bits, 2), QStringLiteral("P2 Comm Failure"));
+  l.addIf(bit(bits, 1), QStringLiteral("P1 Out of Range"));
+  l.addIf(bit(bits, 0), QStringLiteral("P2 Out of Range"));
+  return l.text();
+}
+
+QString DvsIntegrityText(qint32 bits) {
+  Lines l;
+  l.addIf(bit(bits, 1), QStringLiteral("DP Out of Range"));
+  l.addIf(bit(bits, 0), QStringLiteral("SP Out of Range"));
+  return l.text();
+}
+
+QString SixPointIoIntegrityText(qint32 bits) {
+  Lines l;
+  l.addIf(bit(bits, 3), QStringLiteral("AI-1 Out of Range"));
+  l.addIf(bit(bits, 2), QStringLiteral("AI-2 Out of Range"));
+  l.addIf(bit(bits, 1), QStringLiteral("AO-1 Readback Error"));
+  l.addIf(bit(bits, 0), QStringLiteral("RTD Out of Range"));
+  return l.text();
+}
+
+QString RtdIntegrityText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 2; ++b) l.addIf(bit(bits, b), QStringLiteral("RTD-") + n(b + 1) + QStringLiteral(" Out of Range"));
+  return l.text();
+}
+
+QString AiDiIntegrityText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 7; ++b) l.addIf(bit(bits, b), QStringLiteral("AI-") + n(b + 1) + QStringLiteral(" Out of Range"));
+  return l.text();
+}
+
+QString DoRelayIntegrityText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b + 1) + QStringLiteral(" Relay Failure"));
+  return l.text();
+}
+
+QString MvsIntegrityText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 5; ++b)
+    l.addIf(bit(bits, b), QStringLiteral("MVS-") + n(b + 1) + QStringLiteral(" Integrity Failure"));
+  return l.text();
+}
+
+QString AoDoIntegrityText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 5; ++b)
+    l.addIf(bit(bits, b), QStringLiteral("AO-") + n(b + 1) + QStringLiteral(" Readback Failure"));
+  return l.text();
+}
+
+QString WellheadIntegrityText(qint32 bits) {
+  Lines l;
+  for (int b = 0; b <= 3; ++b) l.addIf(bit(bits, b), QStringLiteral("AI-") + n(b + 1) + QStringLiteral(" Out of Range"));
+  for (int b = 4; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b - 3) + QStringLiteral(" Relay Failure"));
+  return l.text();
+}
+
+QString WirelessHartIntegrityText(qint32 bits) {
+  Lines l;
+  l.addIf(bit(bits, 24), QStringLiteral("Network Error"));
+  for (int b = 0; b <= 19; ++b) l.addIf(bit(bits, b), QStringLiteral("Device ") + n(b + 1) + QStringLiteral(" Error"));
+  return l.text();
+}
+
+QString NetworkIntegrityText(qint32 bits) {
+  Lines l;
+  l.addIf(bit(bits, 25), QStringLiteral("Network Error"));
+  for (int b = 0; b <= 24; ++b) l.addIf(bit(bits, b), QStringLiteral("Device ") + n(b + 1) + QStringLiteral(" Error"));
+  return l.text();
+}
+
+// --- the marks' tool tips and clicks ------------------------------------------------------
+
+QString alarmToolTip(int label, const ModuleSlotTable& modules) {
+  if (label == kMeterMark) return MeterAlarmText(modules[0].AlarmBits);
+  if (label < 0 || label >= kModuleSlotCount) return {};
+  const ModuleSlot& m = modules[static_cast<size_t>(label)];
+  const qint32 b = m.AlarmBits;
+  const qint32 cc = m.channelConfig;
+  if (label == 0) return CpuAlarmText(b);
+  if (label == 1) {
+    if (m.moduleType == 18) return DvsAlarmText(b);
+    if (m.moduleType == 19) return PimAlarmText(b);
+    return {};
+  }
+  if (label == 2 || label == 3) return {};
+  if (label == 4) {
+    if (m.moduleType == 23) return SixPointIoAlarmText(b, cc);
+    if (m.moduleType == 24) return bit(b, 0) ? QStringLiteral("RTD Alarm") : QString();
+    return {};
+  }
+  switch (m.moduleType) {
+    case 25: return SixPointIoAlarmText(b, cc);
+    case 26: return MvsAlarmText(b);
+    case 27: return bit(b, 0) ? QStringLiteral("Active Alarm") : QString();
+    case 28: return RtdAlarmText(b);
+    case 29: return AiDiAlarmText(b, cc);
+    case 30: return DoRelayAlarmText(b);
+    case 31: return AoDoAlarmText(b, cc);
+    case 37: return WellheadAlarmText(b, cc);
+    case 43: return NetworkAlarmText(b);
+    default: return {};
+  }
+}
+
+QString integrityToolTip(int label, const ModuleSlotTable& modules) {
+  if (label < 0 || label >= kModuleSlotCount) return {};
+  const ModuleSlot& m = modules[static_cast<size_t>(label)];
+  const qint32 b = m.IntegrityBits;
+  Lines first;
+  first.addIf(bit(b, 31), label == 2 ? QStringLiteral("Controller Failure") : QStringLiteral("Comm Failure"));
+  first.addIf(bit(b, 30), QStringLiteral("Invalid Module for Slot"));
+  first.addIf(bit(b, 29), QStringLiteral("Module/Sensor Mismatch"));
+  first.addIf(bit(b, 28), QStringLiteral("Module in Boot Mode"));
+  first.addIf(bit(b, 27), QStringLiteral("Module Failure"));
+  QString text = first.text();
+  QString second;
+  if (label == 0) {
+    Lines l;
+    l.addIf(bit(b, 0), QStringLiteral("CPU Overload"));
+    l.addIf(bit(b, 2), QStringLiteral("I/O Disabled"));
+    for (int k = 7; k >= 3; --k) l.addIf(bit(b, k), QStringLiteral("SYS AI-") + n(8 - k) + QStringLiteral(" Out of Range"));
+    second = l.text();
+  } else if (label == 1) {
+    if (m.moduleType == 18) second = DvsIntegrityText(b);
+    if (m.moduleType == 19) second = PimIntegrityText(b);
+  } else if (label == 4) {
+    if (m.moduleType == 23) second = SixPointIoIntegrityText(b);
+    if (m.moduleType == 24 && bit(b, 0)) second = QStringLiteral("RTD Out of Range");
+  } else if (label >= 5) {
+    switch (m.moduleType) {
+      case 27: {
+        Lines l;
+        if (bit(b, 0) && !m.AppErrorText.isEmpty()) l.add(m.AppErrorText);
+        l.addIf(bit(b, 1), QStringLiteral("Module Revision Mismatch"));
+        l.addIf(bit(b, 2), QStringLiteral("Module Point Type Mismatch"));
+        second = l.text();
+        break;
+      }
+      case 25: second = SixPointIoIntegrityText(b); break;
+      case 26: second = MvsIntegrityText(b); break;
+      case 28: second = RtdIntegrityText(b); break;
+      case 29: second = AiDiIntegrityText(b); break;
+      case 30: second = DoRelayIntegrityText(b); break;
+      case 31: second = AoDoIntegrityText(b); break;
+      case 33: second = HartIntegrityText(b); break;
+      case 36: second = WirelessHartIntegrityText(b); break;
+      case 37: second = WellheadIntegrityText(b); break;
+      case 43: second = NetworkIntegrityText(b); break;
+      default: break;
+    }
+  }
+  addBlock(text, second);
+  return text;
+}
+
+int markModule(int label) {
+  if (label == kMeterMark) return 0;
+  if (label == 3) return 2;
+  return label;
+}
+
+int markTab(int label, const ModuleSlot& module) {
+  switch (module.moduleType) {
+    case 16: case 18: case 19: case 23: case 24: case 25: case 26: case 28: case 29: case 30: case 31: case 33:
+    case 37:
+      return label == kMeterMark ? 7 : 4;
+    case 36:
+      return bit(module.IntegrityBits, 24) ? 9 : 10;
+    case 43:
+      return 0;
+    default:
+      return label == 3 ? 5 : -1;
+  }
+}
+
+}  // namespace modulestatus

@@ -1,0 +1,674 @@
+// The module view of a Marlix 237 against simulated devices: the status
+// marks the masks set and their tool tips and clicks, a failed status read,
+// more module points than marks, the auto scan's ticks with a stop and a
+// close asked during one, the module panel's Apply and Update with their
+// entry checks, warm start and reconnect, a user who may not change
+// modules, and the clicks on the picture's slots and hot spots with the
+// menus for adding a module on a configuration file.
+#include "tree_fixture.h"
+
+#include "common/file_view.h"
+#include "kiv_sim.h"
+#include "shell/menu_states.h"
+#include "sim_device.h"
+#include "sim_personas_modules.h"
+#include "sim_points.h"
+#include "transfer/save_configuration.h"
+#include "tree/device_picture_pane.h"
+#include "tree/module_panel.h"
+#include "views/config_file_960.h"
+
+namespace treetest {
+namespace {
+
+// The main window's menus as the module view sets and shows them.
+class RecordingMenus : public MenuStates {
+ public:
+  void setCommandVisible(const CommandId& id, bool v) override { visible[id.name()] = v; }
+  void setCommandEnabled(const CommandId& id, bool e) override { enabled[id.name()] = e; }
+  void EnableMenuItems() override { ++menuPasses; }
+  void showPopupMenu(const QString& name, const std::vector<PopupItemState>&) override { popups << name; }
+  std::map<QString, bool> visible, enabled;
+  QStringList popups;
+  int menuPasses = 0;
+};
+
+QByteArray le32(quint32 v) {
+  QByteArray b;
+  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return b;
+}
+
+quint32 fromLe(const QByteArray& b) {
+  quint32 v = 0;
+  for (int i = 0; i < 4 && i < b.size(); ++i) v |= quint32(quint8(b[i])) << (8 * i);
+  return v;
+}
+
+class ModuleView : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    menus = std::make_shared<RecordingMenus>();
+    services->registry.setMenuStates(menus);
+    // The user may change modules unless a test says otherwise.
+    app::session().setScreenAccess(1, 65, 0);
+  }
+  void TearDown() override {
+    fileTree.reset();
+    TreeTest::TearDown();
+  }
+
+  void open(const char* persona) {
+    connect(persona);
+    ASSERT_FALSE(HasFatalFailure());
+    tree->BuildTree();
+    pane = tree->modulePane();
+    ASSERT_TRUE(pane);
+    panel = pane->modulePanel();
+    sim->clearRequests();
+    messages->clear();
+  }
+
+  // The device saved to a ".960" file by the program's save and opened as the program opens it, with its tree.
+  void openSavedFile(const QString& name) {
+    const QString path = QDir(dir.path()).filePath(name);
+    ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), 0)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    cfgtest::OpenedFile opened = cfgtest::openFileView(path, true);
+    ASSERT_EQ(opened.result, 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+    fileView = opened.view;
+    fileTree = std::make_shared<frmConfigTree>(area.get());
+    fileView->ConfigTree(fileTree);
+    fileTree->mView(fileView);
+    fileTree->Caption(name);
+    fileTree->BuildTree();
+    ASSERT_TRUE(fileTree->modulePane());
+  }
+
+  // The rows (point from 1, parameter) of every parameter read the device was asked for.
+  QStringList readRows() const {
+    QStringList rows;
+    for (const QByteArray& r : requestsOf(180))
+      for (int k = 1; k + 2 < r.size(); k += 3)
+        if (quint8(r[k]) == 20) rows << QStringLiteral("%1.%2").arg(quint8(r[k + 1]) + 1).arg(quint8(r[k + 2]));
+    return rows;
+  }
+  QString tipOfAlarm(int i) {
+    tree->lbAlarms_MouseMove(i, 1, 1);
+    return pane->picToolTip()->isVisibleTo(pane) ? pane->picToolTip()->text() : QString();
+  }
+  QString tipOfIntegrity(int i) {
+    tree->lbIntegrity_MouseMove(i, 1, 1);
+    return pane->picToolTip()->isVisibleTo(pane) ? pane->picToolTip()->text() : QString();
+  }
+  std::vector<int> shownAlarms() const {
+    std::vector<int> shown;
+    for (int i = 0; i < DevicePicturePane::kStatusLabels; ++i)
+      if (pane->lbAlarms(i)->isVisibleTo(pane)) shown.push_back(i);
+    return shown;
+  }
+  std::vector<int> shownIntegrity() const {
+    std::vector<int> shown;
+    for (int i = 0; i < DevicePicturePane::kStatusLabels; ++i)
+      if (pane->lbIntegrity(i)->isVisibleTo(pane)) shown.push_back(i);
+    return shown;
+  }
+  // A parameter read of module point 1's masks that the device refuses.
+  void refuseMaskReads() {
+    sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+      if (opcode != 180 || data.size() < 4 || quint8(data[1]) != 20 || quint8(data[2]) != 0 || quint8(data[3]) != 7)
+        return std::nullopt;
+      kivsim::Fault f;
+      f.kind = kivsim::FaultKind::ErrorReply;
+      f.errorCode = 3;
+      return f;
+    });
+  }
+  void activate() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(tree->window())) area->setActiveSubWindow(sub);
+  }
+
+  std::shared_ptr<RecordingMenus> menus;
+  DevicePicturePane* pane = nullptr;
+  ModulePanel* panel = nullptr;
+  std::shared_ptr<clsView> fileView;
+  std::shared_ptr<frmConfigTree> fileTree;
+};
+
+// --- marks ---------------------------------------------------------------------------------
+
+TEST_F(ModuleView, TheMasksSetTheMarksAndTheDetailsTheirToolTips) {
+  open("237-status");
+  // The CPU's own mark for its system input, the meter mark for its meter, the
+  // AI/DI module and the application module; the faults of the display, a
+  // comm module, the application module and the AO/DO module.
+  EXPECT_EQ(shownAlarms(), (std::vector<int>{0, 7, 9, 13}));
+  EXPECT_EQ(shownIntegrity(), (std::vector<int>{2, 5, 9, 11}));
+  const ModuleSlotTable& m = view->ModuleSlots();
+  EXPECT_EQ(m[0].AlarmMask, 0x281);
+  EXPECT_EQ(m[5].IntegrityBits, -1);
+  EXPECT_EQ(m[9].AppErrorText.trimmed(), QStringLiteral("Tank High"));
+  EXPECT_EQ(m[1].AlarmBits, 0);
+
+  EXPECT_EQ(tipOfAlarm(0), QStringLiteral("SYS AI-1 Alarm"));
+  EXPECT_EQ(tipOfAlarm(13), QStringLiteral("Meter-1 Alarm"));
+  EXPECT_EQ(tipOfAlarm(7), QStringLiteral("DI-1\r\nDI-3").replace(QStringLiteral("\r\n"), QStringLiteral(" Alarm\r\n")) +
+                               QStringLiteral(" Alarm"));
+  EXPECT_EQ(tipOfIntegrity(2), QStringLiteral("Controller Failure"));
+  EXPECT_TRUE(tipOfIntegrity(5).startsWith(QStringLiteral("Comm Failure\r\nInvalid Module for Slot")));
+  EXPECT_EQ(tipOfIntegrity(9).remove(QLatin1Char(' ')),
+            QStringLiteral("CommFailure\r\nTankHigh\r\nModuleRevisionMismatch"));
+  EXPECT_EQ(tipOfIntegrity(11), QStringLiteral("AO-1 Readback Failure\r\nAO-2 Readback Failure"));
+
+  // A refresh reads the masks, then the flagged modules only, in ascending order.
+  sim->clearRequests();
+  tree->RefreshModulePanel();
+  const QStringList rows = readRows();
+  ASSERT_GE(rows.size(), 10);
+  EXPECT_EQ(rows.mid(0, 10), (QStringList{"1.7", "1.8", "1.9", "1.9", "8.9", "10.9", "3.10", "6.10", "10.10", "12.10"}));
+  EXPECT_TRUE(rows.contains(QStringLiteral("10.25")));
+}
+
+TEST_F(ModuleView, AMarkClickOpensTheModuleViewOnItsModuleAndTab) {
+  open("237-status");
+  struct Case {
+    bool alarm;
+    int label;
+    const char* dispatched;
+  };
+  const Case cases[] = {
+      {true, 13, "screen 65 point 0 tab 7"},
+      {false, 3, "screen 65 point 2 tab 5"},
+      {false, 9, "screen 65 point 9 tab -1"},
+      {true, 7, "screen 65 point 7 tab 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dispatched.clear();
+    if (c.alarm)
+      tree->lbAlarms_Click(c.label);
+    else
+      tree->lbIntegrity_Click(c.label);
+    ASSERT_EQ(dispatched.size(), 1);
+    EXPECT_TRUE(dispatched[0].startsWith(QString::fromLatin1(c.dispatched))) << dispatched[0].toStdString();
+  }
+  // The dispatch's module view is this window's: module 7 on its I/O Points tab.
+  WindowOpenRequest request;
+  request.view = view;
+  request.member = QStringLiteral("ShowTheForm");
+  request.pointNumber = 7;
+  request.tab = 4;
+  openTreeWindow(request);
+  EXPECT_EQ(tree->mPanelModule, 8);
+  EXPECT_EQ(panel->currentTab(), 4);
+  EXPECT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("29")});
+}
+
+TEST_F(ModuleView, AFailedStatusReadClearsTheMarksAndIsSaidOnce) {
+  open("237-status");
+  ASSERT_FALSE(shownAlarms().empty());
+  refuseMaskReads();
+  const int before = statusTexts().filter(QStringLiteral("status could not be read")).size();
+  tree->RefreshModulePanel();
+  tree->RefreshModulePanel();
+  EXPECT_TRUE(shownAlarms().empty());
+  EXPECT_TRUE(shownIntegrity().empty());
+  EXPECT_EQ(statusTexts().filter(QStringLiteral("status could not be read")).size(), before + 1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  // Once the device answers again the marks come back, and a later failure is said again.
+  sim->setFaultChooser({});
+  tree->RefreshModulePanel();
+  EXPECT_EQ(shownAlarms(), (std::vector<int>{0, 7, 9, 13}));
+  refuseMaskReads();
+  tree->RefreshModulePanel();
+  EXPECT_EQ(statusTexts().filter(QStringLiteral("status could not be read")).size(), before + 2);
+}
+
+TEST_F(ModuleView, MoreModulePointsThanMarksNeverOverlapAndRaiseNothing) {
+  open("237-many-points");
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  std::vector<int> all(13);
+  for (int i = 0; i < 13; ++i) all[static_cast<size_t>(i)] = i;
+  std::vector<int> withMeter = all;
+  withMeter.push_back(13);
+  EXPECT_EQ(shownAlarms(), withMeter);
+  EXPECT_EQ(shownIntegrity(), all);
+  // The meter mark lies under the CPU's, on no other mark.
+  const QRect meter = pane->lbAlarms(13)->geometry();
+  EXPECT_EQ(meter.left(), pane->lbAlarms(0)->geometry().left());
+  EXPECT_EQ(meter.top(), pane->lbAlarms(0)->geometry().bottom() + 1);
+  for (int i = 1; i < 13; ++i) EXPECT_FALSE(meter.intersects(pane->lbAlarms(i)->geometry())) << i;
+  tree->RefreshModulePanel();
+  EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+// --- auto scan -----------------------------------------------------------------------------
+
+TEST_F(ModuleView, TheAutoScanUpdatesOnlyWhileATreeWindowIsActive) {
+  open("237-status");
+  tree->Show();
+  activate();
+  tree->cmdButton_Click(12);
+  EXPECT_EQ(tree->mScanState, 1);
+  EXPECT_EQ(panel->cmdButton(12)->text(), QStringLiteral("St&op Scan"));
+  EXPECT_FALSE(panel->cmdButton(3)->isEnabled());
+  EXPECT_EQ(tree->Timer1().interval(), static_cast<qint64>(gAutoUpdateInterval()));
+  sim->clearRequests();
+  tree->Timer1_Timer();
+  EXPECT_TRUE(readRows().contains(QStringLiteral("1.7")));
+  // Clicks on the picture do nothing while the scan runs.
+  dispatched.clear();
+  tree->picModule_Click(7);
+  tree->imgHotSpot_Click(5);
+  EXPECT_TRUE(dispatched.isEmpty());
+  // Behind another window a tick asks nothing.
+  QWidget other;
+  QMdiSubWindow* sub = area->addSubWindow(&other);
+  sub->show();
+  area->setActiveSubWindow(sub);
+  sim->clearRequests();
+  tree->Timer1_Timer();
+  EXPECT_TRUE(requestsOf(180).isEmpty());
+  EXPECT_EQ(tree->mScanState, 1);
+  area->removeSubWindow(&other);
+  activate();
+  // The tab shown when the scan started comes back too when another is shown at its stop.
+  EXPECT_FALSE(panel->tabFrame(0)->isEnabled());
+  panel->setCurrentTab(7);
+  tree->cmdButton_Click(12);
+  EXPECT_TRUE(panel->tabFrame(0)->isEnabled());
+  EXPECT_TRUE(panel->tabFrame(7)->isEnabled());
+  EXPECT_EQ(tree->mScanState, 0);
+  EXPECT_EQ(panel->cmdButton(12)->text(), QStringLiteral("Aut&o Scan"));
+  EXPECT_TRUE(panel->cmdButton(3)->isEnabled());
+}
+
+TEST_F(ModuleView, AStopOrACloseAskedDuringATickTakesEffectAfterIt) {
+  open("237-status");
+  tree->Show();
+  activate();
+  tree->cmdButton_Click(12);
+  ASSERT_EQ(tree->mScanState, 1);
+  // The stop pressed while the tick's refresh waits for the device.
+  bool pressed = false;
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode == 180 && !pressed) {
+      pressed = true;
+      tree->cmdButton_Click(12);
+    }
+    return std::nullopt;
+  });
+  tree->Timer1_Timer();
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(tree->mStopScanRequested);
+  EXPECT_EQ(tree->mScanState, 1);
+  sim->clearRequests();
+  tree->Timer1_Timer();
+  EXPECT_EQ(tree->mScanState, 0);
+  EXPECT_TRUE(requestsOf(180).isEmpty());
+
+  // A close asked during a tick waits for the tick's end.
+  sim->setFaultChooser({});
+  tree->cmdButton_Click(12);
+  bool asked = false;
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode == 180 && !asked) {
+      asked = true;
+      tree->Unload();
+      EXPECT_TRUE(tree->loaded());
+    }
+    return std::nullopt;
+  });
+  std::weak_ptr<frmConfigTree> window = tree;
+  tree->Timer1_Timer();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(tree->loaded());
+}
+
+// --- the panel -----------------------------------------------------------------------------
+
+TEST_F(ModuleView, TheInactivityTimeIsCheckedAndWrittenByApply) {
+  open("237-status");
+  tree->ShowTheForm(2, 1, -1);
+  ASSERT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("20")});
+  ASSERT_TRUE(panel->tabShown(6));
+  EXPECT_EQ(panel->TextBox(43)->text(), QStringLiteral("5"));
+  struct Case {
+    const char* typed;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"9", false}, Case{"256", false}, Case{"10", true}, Case{"255", true}, Case{"x", false}}) {
+    SCOPED_TRACE(c.typed);
+    messages->clear();
+    panel->TextBox(43)->setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(tree->TextBox_Validate(43), c.accepted);
+    EXPECT_EQ(messages->texts(),
+              c.accepted ? QStringList() : QStringList{QStringLiteral("Value must be between 10 and 255")});
+  }
+  panel->TextBox(43)->setText(QStringLiteral("12"));
+  EXPECT_TRUE(tree->mDataChanged);
+  EXPECT_TRUE(panel->cmdButton(2)->isEnabled());
+  messages->clear();
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(fromLe(store->value(20, 2, 13)), 12u);
+  // The LCD's rate code is written back normalised, which warm starts the device.
+  EXPECT_EQ(fromLe(store->value(20, 2, 12)), 19200u);
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_FALSE(tree->mDataChanged);
+  EXPECT_FALSE(panel->cmdButton(2)->isEnabled());
+}
+
+TEST_F(ModuleView, UpdateRewritesTheLcdRateOnlyWhereItNeedsIt) {
+  open("237-status");
+  tree->ShowTheForm(2, 1, -1);
+  sim->clearRequests();
+  tree->cmdButton_Click(3);
+  EXPECT_EQ(fromLe(store->value(20, 2, 12)), 19200u);
+  EXPECT_EQ(requestsOf(181).size(), 1);
+  // Update warm starts nothing, and a rate already normal is not written again.
+  EXPECT_EQ(device->restartCount(), 0);
+  sim->clearRequests();
+  tree->cmdButton_Click(3);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+}
+
+TEST_F(ModuleView, TheRadioModulesNetworkIdTakesItsChannel) {
+  open("237-status");
+  tree->ShowTheForm(6, 1, 11);
+  ASSERT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("43")});
+  EXPECT_EQ(panel->currentTab(), 11);
+  EXPECT_EQ(panel->TextBox(55)->text(), QStringLiteral("7"));
+  EXPECT_EQ(panel->Combo1()->currentIndex(), 3);
+  EXPECT_EQ(panel->TextBox(56)->text(), QStringLiteral("775"));
+  EXPECT_EQ(panel->TextBox(66)->text(), QStringLiteral("100"));
+  // Not an access point: the link quality shows, the network size does not.
+  EXPECT_FALSE(panel->Frame1()->isVisibleTo(panel));
+  EXPECT_TRUE(panel->OptionButton(102)->isChecked());
+  panel->Combo1()->setCurrentIndex(4);
+  tree->Combo1_Click();
+  EXPECT_EQ(panel->TextBox(56)->text(), QStringLiteral("1031"));
+  panel->CheckBox(0)->setChecked(true);
+  tree->CheckBox_Click(0);
+  EXPECT_TRUE(panel->Frame1()->isVisibleTo(panel));
+  EXPECT_FALSE(panel->Label(53)->isVisibleTo(panel));
+  // Choosing 12 devices with no commissioned device listed is accepted.
+  panel->OptionButton(101)->setChecked(true);
+  tree->OptionButton_Click(101);
+  EXPECT_TRUE(panel->OptionButton(101)->isChecked());
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(fromLe(store->value(20, 6, 11)), 1031u);
+  EXPECT_EQ(fromLe(store->value(20, 6, 12)) & 1u, 1u);
+  EXPECT_EQ(fromLe(store->value(20, 6, 13)) & 1u, 0u);
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ModuleView, AWarmStartTheDeviceNeverAnswersSkipsTheReconnect) {
+  open("237-status");
+  tree->ShowTheForm(6, 1, 11);
+  device->setRestartSilence(100000);
+  panel->TextBox(57)->setText(QStringLiteral("10"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(fromLe(store->value(20, 6, 14)), 10u);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Warm Start request FAILED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(messages->texts().contains(QStringLiteral("Reconnect to device FAILED.")));
+  EXPECT_EQ(menus->menuPasses, 0);
+  EXPECT_FALSE(tree->mUpdating);
+  EXPECT_FALSE(tree->mModuleBusy);
+}
+
+TEST_F(ModuleView, TheWirelessHartNetworkIdAndJoinKey) {
+  open("237-wihart");
+  tree->ShowTheForm(5, 1, 9);
+  ASSERT_EQ(tree->mModuleInfo, QStringList{QStringLiteral("36")});
+  EXPECT_EQ(panel->TextBox(48)->text(), QStringLiteral("FFFFFFFF"));
+  EXPECT_EQ(panel->TextBox(48)->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(panel->TextBox(44)->text(), QStringLiteral("12345678"));
+  // Above 36863 the box takes the value, Apply refuses it and shows the device's again.
+  panel->TextBox(49)->setText(QStringLiteral("36864"));
+  EXPECT_TRUE(tree->TextBox_Validate(49));
+  sim->clearRequests();
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Network ID value must be between 0-36863.")});
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_EQ(panel->TextBox(49)->text(), QStringLiteral("100"));
+  EXPECT_FALSE(tree->mUpdating);
+  // 36863 applies, with the join key's words as signed values.
+  messages->clear();
+  panel->TextBox(49)->setText(QStringLiteral("36863"));
+  panel->TextBox(47)->setText(QStringLiteral("00000002"));
+  tree->cmdButton_Click(2);
+  EXPECT_EQ(fromLe(store->value(20, 5, 11)), 36863u);
+  EXPECT_EQ(fromLe(store->value(20, 5, 12)), 0xFFFFFFFFu);
+  EXPECT_EQ(fromLe(store->value(20, 5, 13)), 2u);
+  EXPECT_EQ(device->restartCount(), 1);
+  // An empty join-key box ends Apply before anything is written.
+  messages->clear();
+  sim->clearRequests();
+  panel->TextBox(45)->setText(QString());
+  tree->cmdButton_Click(2);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("frmConfigTree:cmdButton_Click Error13")))
+      << messages->texts()[0].toStdString();
+  EXPECT_FALSE(tree->mUpdating);
+  // The keys never show in what the program reports.
+  for (const QString& text : messages->texts() + statusTexts()) EXPECT_FALSE(text.contains(QStringLiteral("FFFFFFFF")));
+}
+
+TEST_F(ModuleView, AUserWhoMayNotChangeModulesIsRefusedEveryWrite) {
+  app::session().setScreenAccess(1, 65, 6);
+  open("237-status");
+  ASSERT_TRUE(pane->readOnly());
+  tree->ShowTheForm(2, 1, -1);
+  panel->TextBox(43)->setText(QStringLiteral("20"));
+  for (int button : {2, 3, 1, 25}) {
+    SCOPED_TRACE(button);
+    messages->clear();
+    sim->clearRequests();
+    tree->cmdButton_Click(button);
+    EXPECT_TRUE(requestsOf(181).isEmpty());
+    if (button != 3) {
+      EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    }
+  }
+  tree->ShowTheForm(1, 1, -1);
+  tree->cmdUninstallSensor_Click(0);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_EQ(device->restartCount(), 0);
+}
+
+TEST_F(ModuleView, ModuleAndSensorUninstallAskFirst) {
+  open("237-status");
+  tree->ShowTheForm(7, 1, -1);
+  messages->queueAnswer(ui::Answer::No);
+  tree->cmdButton_Click(1);
+  EXPECT_TRUE(requestsOf(181).isEmpty());
+  EXPECT_TRUE(messages->texts().value(0).contains(QStringLiteral("will be set to 'Not Installed'")));
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdButton_Click(1);
+  EXPECT_EQ(store->value(20, 7, 0), QByteArray(1, '\0'));
+  // The sensor's uninstall clears its bit after the question, then warm starts.
+  ASSERT_TRUE(store->setValue(20, 1, 11, le32(0x3)));
+  tree->ShowTheForm(1, 1, -1);
+  ASSERT_TRUE(panel->cmdUninstallSensor(0)->isEnabled());
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);
+  tree->cmdUninstallSensor_Click(0);
+  EXPECT_EQ(fromLe(store->value(20, 1, 11)), 3u);
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  tree->cmdUninstallSensor_Click(0);
+  EXPECT_EQ(fromLe(store->value(20, 1, 11)), 2u);
+  EXPECT_EQ(device->restartCount(), 1);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Uninstall Sensor COMPLETED.")))
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ModuleView, LinksOpenTheirScreens) {
+  open("237-status");
+  tree->ShowTheForm(7, 1, -1);
+  struct Case {
+    int button;
+    const char* screen;
+  };
+  // The I/O rows open their points' forms; Commission and Configure the network windows.
+  tree->mRowPointType[0] = 3;
+  tree->mRowPointNumber[0] = 4;
+  for (const Case& c : {Case{4, "screen 1 point 4 tab 0"}, Case{14, "screen 77 point 1 tab 2"},
+                        Case{15, "screen 78 point 1 tab 0"}, Case{21, "screen 13 point 1 tab 0"}}) {
+    SCOPED_TRACE(c.button);
+    dispatched.clear();
+    tree->cmdButton_Click(c.button);
+    ASSERT_FALSE(dispatched.isEmpty());
+    EXPECT_TRUE(dispatched[0].startsWith(QString::fromLatin1(c.screen))) << dispatched[0].toStdString();
+  }
+}
+
+// --- slots and hot spots -------------------------------------------------------------------
+
+TEST_F(ModuleView, SmallSeriesHotSpotsAndSlotsOpenTheModuleView) {
+  open("237-status");
+  tree->imgHotSpot_Click(3);
+  EXPECT_EQ(tree->mPanelModule, 3);
+  EXPECT_EQ(tree->TreeView1().SelectedItem().Key(), QStringLiteral("M_INFO3"));
+  dispatched.clear();
+  tree->imgHotSpot_Click(5);
+  EXPECT_EQ(dispatched, QStringList{QStringLiteral("screen 4 point 1 tab 0 tag ")});
+  // A slot configured empty where the device reports a module: the panel, the selection stays.
+  tree->picModule_Click(10);
+  EXPECT_EQ(tree->mPanelModule, 11);
+  EXPECT_EQ(tree->TreeView1().SelectedItem().Key(), QStringLiteral("M_INFO3"));
+  tree->picModule_Click(8);
+  EXPECT_EQ(tree->mPanelModule, 9);
+  EXPECT_EQ(tree->TreeView1().SelectedItem().Key(), QStringLiteral("M_INFO9"));
+  // Hover: the highlight around the slot and its tool tip.
+  tree->picModule_MouseMove(8, 0, 2, 2);
+  EXPECT_TRUE(pane->shHighlight()->isVisibleTo(pane));
+  EXPECT_EQ(pane->shHighlight()->geometry(), pane->picModule(8)->geometry().adjusted(-2, -2, 2, 2));
+  EXPECT_EQ(pane->picToolTip()->text(), pane->picModule(8)->Tag);
+  tree->picModule_MouseMove(9, 0, 2, 2);
+  EXPECT_EQ(pane->picToolTip()->text(), QStringLiteral("Tank Gauging"));
+  // On an online view a right click on a slot offers no menu.
+  tree->picModule_MouseDown(10, 2);
+  tree->picModule_MouseUp(10, 2);
+  EXPECT_TRUE(menus->popups.isEmpty());
+}
+
+TEST_F(ModuleView, AFileViewOffersTheAddMenuOnAnEmptySlotWithinItsLimits) {
+  open("237-slot5-empty");
+  openSavedFile(QStringLiteral("small.960"));
+  dispatched.clear();
+  // A right click on empty slot 5 while slot 11 holds an AO/DO module: no I/O module may go there.
+  fileTree->picModule_MouseDown(5, 2);
+  fileTree->picModule_MouseUp(5, 2);
+  EXPECT_EQ(menus->popups, QStringList{QStringLiteral("mnuOfflinePopup")});
+  EXPECT_TRUE(dispatched.isEmpty());
+  for (int item = 1; item <= 4; ++item) EXPECT_TRUE(menus->enabled[QStringLiteral("mnuOfflinePopup.%1").arg(item)]) << item;
+  for (int item = 6; item <= 10; ++item)
+    EXPECT_FALSE(menus->enabled[QStringLiteral("mnuOfflinePopup.%1").arg(item)]) << item;
+  EXPECT_TRUE(menus->enabled[QStringLiteral("mnuOfflinePopup.12")]);
+  EXPECT_TRUE(menus->enabled[QStringLiteral("mnuOfflinePopup.13")]);
+  EXPECT_EQ(fileTree->SlotLogicalClicked(), 5);
+  // The right button's state ends with its release: a later left click shows no menu.
+  menus->popups.clear();
+  fileTree->picModule_MouseDown(5, 1);
+  fileTree->picModule_Click(5);
+  EXPECT_TRUE(menus->popups.isEmpty());
+}
+
+TEST_F(ModuleView, FlagshipHotSpotsSlotsAndTheirMenus) {
+  open("960-s1-modules");
+  dispatched.clear();
+  tree->imgHotSpot_Click(1);
+  tree->imgHotSpot_Click(4);
+  EXPECT_EQ(dispatched, (QStringList{QStringLiteral("screen 4 point 1 tab 0 tag "),
+                                     QStringLiteral("screen 4 point 3 tab 0 tag ")}));
+  // A right release over hot spot 3 offers "Internet Properties"; a later left click opens comm port 2.
+  dispatched.clear();
+  tree->imgHotSpot_MouseUp(3, 2, 1, 1);
+  EXPECT_EQ(menus->popups, QStringList{QStringLiteral("mnuPopupMenuEthProp")});
+  EXPECT_TRUE(tree->mHotSpotPopupShown);
+  tree->imgHotSpot_MouseUp(3, 1, 1, 1);
+  tree->imgHotSpot_Click(3);
+  EXPECT_EQ(dispatched, QStringList{QStringLiteral("screen 4 point 2 tab 0 tag ")});
+  // A comm module in slot 3 opens its comm port; its tool tip names the port.
+  dispatched.clear();
+  tree->picModule_Click(3);
+  EXPECT_EQ(dispatched, QStringList{QStringLiteral("screen 4 point 6 tab 0 tag ")});
+  tree->picModule_MouseMove(3, 0, 1, 1);
+  EXPECT_EQ(pane->picToolTip()->text(), QStringLiteral("Module 3 - Comm 5 - ") + pane->picModule(3)->Tag);
+  // An I/O module opens the point of its first channel.
+  dispatched.clear();
+  tree->picModule_Click(4);
+  ASSERT_EQ(dispatched.size(), 1);
+  EXPECT_TRUE(dispatched[0].startsWith(QStringLiteral("screen 7 point 1 "))) << dispatched[0].toStdString();
+
+  // On its file a right click on an empty slot offers the flagship menu, within the racks in use.
+  openSavedFile(QStringLiteral("flagship.960"));
+  menus->popups.clear();
+  dispatched.clear();
+  fileTree->picModule_MouseDown(12, 2);
+  fileTree->picModule_MouseUp(12, 2);
+  EXPECT_EQ(menus->popups, QStringList{QStringLiteral("mnuOfflinePopup960")});
+  EXPECT_TRUE(dispatched.isEmpty());
+  for (int item : {1, 2, 3, 4, 17}) EXPECT_FALSE(menus->enabled[QStringLiteral("mnuOfflinePopup960.%1").arg(item)]) << item;
+  EXPECT_FALSE(menus->visible[QStringLiteral("mnuOfflinePopup960.12")]);
+  EXPECT_FALSE(menus->visible[QStringLiteral("mnuOfflinePopup960.21")]);
+}
+
+// --- the picture of a saved file -----------------------------------------------------------
+
+// Each picture persona saved to a file by the program's save and opened by
+// its open shows the picture its live device showed.
+TEST_F(ModuleView, ASavedFileShowsThePictureOfItsDevice) {
+  for (const auto& [name, persona] : kivsim::modulePersonas()) {
+    SCOPED_TRACE(name.toStdString());
+    open(name.toUtf8().constData());
+    ASSERT_FALSE(HasFatalFailure());
+    const devicepicture::DevicePictureState live = pane->state();
+    const ModuleSlotTable liveRecords = view->ModuleSlots();
+    openSavedFile(name + QStringLiteral(".960"));
+    ASSERT_FALSE(HasFatalFailure());
+    const devicepicture::DevicePictureState& file = fileTree->modulePane()->state();
+    EXPECT_EQ(file.built, live.built);
+    EXPECT_EQ(file.mDevicePicture, live.mDevicePicture);
+    EXPECT_EQ(file.mRightSidePicture, live.mRightSidePicture);
+    EXPECT_EQ(file.mLastSlot, live.mLastSlot);
+    EXPECT_EQ(file.mSlotCount, live.mSlotCount);
+    EXPECT_EQ(file.moduleTag, live.moduleTag);
+    EXPECT_EQ(file.moduleVisible, live.moduleVisible);
+    EXPECT_EQ(file.hotSpotVisible, live.hotSpotVisible);
+    EXPECT_EQ(file.maskVisible, live.maskVisible);
+    ASSERT_EQ(file.mModulePictures.size(), live.mModulePictures.size());
+    for (size_t i = 0; i < live.mModulePictures.size(); ++i) {
+      EXPECT_EQ(file.mModulePictures[i].Picture, live.mModulePictures[i].Picture) << i;
+      EXPECT_NEAR(file.mModulePictures[i].LeftFactor, live.mModulePictures[i].LeftFactor, 1e-9) << i;
+      EXPECT_NEAR(file.mModulePictures[i].WidthFactor, live.mModulePictures[i].WidthFactor, 1e-9) << i;
+    }
+    ASSERT_EQ(file.modules.size(), live.modules.size());
+    for (size_t i = 0; i < live.modules.size(); ++i) {
+      EXPECT_NEAR(file.modules[i].left, live.modules[i].left, 0.5) << i;
+      EXPECT_NEAR(file.modules[i].top, live.modules[i].top, 0.5) << i;
+    }
+    const ModuleSlotTable& records = fileView->ModuleSlots();
+    for (int i = 0; i < kModuleSlotCount; ++i) {
+      SCOPED_TRACE(i);
+      const auto k = static_cast<size_t>(i);
+      EXPECT_EQ(records[k].moduleType, liveRecords[k].moduleType);
+      EXPECT_EQ(records[k].ActualModuleType, liveRecords[k].ActualModuleType);
+      EXPECT_EQ(records[k].SlotModuleType, liveRecords[k].SlotModuleType);
+      EXPECT_EQ(records[k].moduleName, liveRecords[k].moduleName);
+      EXPECT_EQ(records[k].channelConfig, liveRecords[k].channelConfig);
+    }
+    fileTree.reset();
+    for (const std::shared_ptr<clsView>& v : gViews().NewEnum()) releaseView(v);
+    tree.reset();
+    endSession();
+  }
+}
+
+}  // namespace
+}  // namespace treetest
