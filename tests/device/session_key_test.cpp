@@ -112,3 +112,22 @@ TEST_F(SessionKeyFaults, TheLongLogoutEndsWithTheFailureAndKeepsTheLongLogonFlag
   EXPECT_EQ(requests().size(), 2);
   EXPECT_FALSE(data->as<DeviceLinkFacts>()->IsLongLogons());
 }
+
+// On the connect's own road: the connect logs in with the session's long
+// credentials, and a session key that does not unwrap ends it with the
+// login's message, not with a run-time error.
+TEST_F(SessionKeyFaults, AConnectWithALongLogonEndsAtAKeyThatDoesNotUnwrap) {
+  device->setConfigByte(6, 1);  // running, not waiting for its firmware
+  device->addOperator({QStringLiteral("OPERATOR"), QString(32, QLatin1Char('k')), 5});
+  app::session().setUserName(QStringLiteral("OPERATOR"));
+  app::session().setPassword(QString(32, QLatin1Char('k')));
+  kivsim::spoilSessionKeys(*device, kivsim::SessionKeyFault::DamagedWrap, 1);
+  EXPECT_FALSE(kiv->Connect(0));
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("Login failed:  The device's session key did not unwrap correctly.")});
+  EXPECT_FALSE(device->loggedIn());
+  // The next connect finds the key whole and logs in.
+  messages->clear();
+  EXPECT_TRUE(kiv->Connect(0)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(device->lastLoginWasLong());
+}
