@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0:
       case 1: {
         // Room for as many values as the caller asked, a few or many.
-        std::vector<firmware::Value> values(data[0] % 4 == 0 ? 2 : 255);
+        std::vector<firmware::ParamValue> values(data[0] % 4 == 0 ? 2 : 255);
         (void)FirmwareRequests(l.view).GetValues(90, 0, 2, 0, values);
         break;
       }

@@ -48,7 +48,7 @@ QString CleanHeaderText(const QString& text) {
 
 namespace {
 
-using firmware::Value;
+using firmware::ParamValue;
 
 // Filled in by SendMessage with the connection's addresses; set as the update sends them.
 constexpr std::uint8_t kHeaderPlaceholder[4] = {240, 240, 3, 1};
@@ -121,7 +121,7 @@ int widthOf(qint16 code) {
 
 // A whole number of the value; a single is rounded half to even, as the
 // update's numbers always were.
-qint64 wholeOf(const Value& value, const QString& key) {
+qint64 wholeOf(const ParamValue& value, const QString& key) {
   if (const auto* n = std::get_if<qint64>(&value)) return *n;
   const double d = static_cast<double>(std::get<float>(value));
   const double rounded = rt::roundHalfEven(d);
@@ -135,7 +135,7 @@ void requireRange(qint64 v, qint64 lo, qint64 hi, const QString& key) {
 
 // Packs the value at `at` in its type's width. The range is checked first,
 // so the link's writers never meet a value they would refuse.
-void pack(frame::Buffer& tx, int at, qint16 code, const Value& value, const QString& key) {
+void pack(frame::Buffer& tx, int at, qint16 code, const ParamValue& value, const QString& key) {
   const std::span<std::uint8_t> buffer(tx.data(), tx.size());
   switch (code) {
     case kDataTypeUINT8:
@@ -175,7 +175,7 @@ void pack(frame::Buffer& tx, int at, qint16 code, const Value& value, const QStr
   }
 }
 
-Value unpack(const frame::Buffer& rx, int end, int at, qint16 code) {
+ParamValue unpack(const frame::Buffer& rx, int end, int at, qint16 code) {
   const ParameterValue v =
       ParameterValue::decode(ValueType::ofCode(code, 0), std::span<const std::uint8_t>(rx.data(), end), at);
   if (const float* f = v.as<float>()) return *f;
@@ -193,7 +193,7 @@ FirmwareRequests::FirmwareRequests(std::shared_ptr<ViewAccess> view)
     : view_(std::move(view)), paramTypes_(firmware::updateParamTypes()) {}
 
 qint16 FirmwareRequests::SetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
-                                   const std::vector<Value>& vValues) {
+                                   const std::vector<ParamValue>& vValues) {
   try {
     DeviceRequests& device = requestsOf(view_.get());
     frame::Buffer tx{};
@@ -228,7 +228,7 @@ qint16 FirmwareRequests::SetValues(qint16 iPointType, qint16 iPointNumber, qint1
 }
 
 qint16 FirmwareRequests::GetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
-                                   std::vector<Value>& vValues) {
+                                   std::vector<ParamValue>& vValues) {
   try {
     DeviceRequests& device = requestsOf(view_.get());
     frame::Buffer tx{};
@@ -250,7 +250,7 @@ qint16 FirmwareRequests::GetValues(qint16 iPointType, qint16 iPointNumber, qint1
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The device answered %1 values, room was made for %2.")
                                                     .arg(count)
                                                     .arg(vValues.size()));
-    std::vector<Value> values;
+    std::vector<ParamValue> values;
     int at = kPosValues;
     for (int j = 0; j < count; ++j) {
       const qint16 code = typeOf(paramTypes_, pointType, first + j);

@@ -34,7 +34,7 @@ namespace firmware {
 
 // A value of an update parameter: a whole number (of any width; a UINT32
 // read keeps its unsigned value) or a single.
-using Value = std::variant<qint64, float>;
+using ParamValue = std::variant<qint64, float>;
 
 // The data type codes of the update parameters, by "point type.parameter".
 using ParamTypes = std::map<QString, DataTypeCode>;
@@ -64,7 +64,7 @@ class FirmwareRequests {
   // non-zero result; or, after a reported failure with nothing sent, the
   // failure's error number.
   qint16 SetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
-                   const std::vector<firmware::Value>& vValues);
+                   const std::vector<firmware::ParamValue>& vValues);
 
   // Reads parameters from iStartParam onward of a point in one request and
   // stores them into vValues from element 0: as many as the reply counts,
@@ -74,7 +74,7 @@ class FirmwareRequests {
   // the request's non-zero result; or, after a reported failure, the
   // failure's error number. vValues is changed only by a read that worked.
   qint16 GetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
-                   std::vector<firmware::Value>& vValues);
+                   std::vector<firmware::ParamValue>& vValues);
 
   // Writes `bytes` (at most kMaxImageBlock) at flash address `address` in
   // one request. 0 when the device took the block; the request's non-zero

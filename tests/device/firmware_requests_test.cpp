@@ -31,7 +31,7 @@
 
 namespace {
 
-using firmware::Value;
+using firmware::ParamValue;
 
 QByteArray bytes(std::initializer_list<int> values) {
   QByteArray out;
@@ -92,18 +92,18 @@ TEST_F(FirmwareRequestsTest, TheRequestsAreBuiltByteForByte) {
   const Case cases[] = {
       {"no parameters", [&] { return requests->SetValues(90, 0, 0, 0, {}); }, bytes({166, 4, 90, 0, 0, 0})},
       {"300000 among three",
-       [&] { return requests->SetValues(90, 0, 3, 2, {Value{qint64(10)}, Value{qint64(300000)}, Value{qint64(1)}}); },
+       [&] { return requests->SetValues(90, 0, 3, 2, {ParamValue{qint64(10)}, ParamValue{qint64(300000)}, ParamValue{qint64(1)}}); },
        bytes({166, 11, 90, 0, 3, 2, 10, 0, 224, 147, 4, 0, 1})},
-      {"40000 as an unsigned 16-bit", [&] { return requests->SetValues(90, 0, 1, 2, {Value{qint64(40000)}}); },
+      {"40000 as an unsigned 16-bit", [&] { return requests->SetValues(90, 0, 1, 2, {ParamValue{qint64(40000)}}); },
        bytes({166, 6, 90, 0, 1, 2, 64, 156})},
-      {"-25536 gives the same bytes", [&] { return requests->SetValues(90, 0, 1, 2, {Value{qint64(-25536)}}); },
+      {"-25536 gives the same bytes", [&] { return requests->SetValues(90, 0, 1, 2, {ParamValue{qint64(-25536)}}); },
        bytes({166, 6, 90, 0, 1, 2, 64, 156})},
-      {"a single rounds half to even", [&] { return requests->SetValues(90, 0, 1, 0, {Value{2.5f}}); },
+      {"a single rounds half to even", [&] { return requests->SetValues(90, 0, 1, 0, {ParamValue{2.5f}}); },
        bytes({166, 5, 90, 0, 1, 0, 2})},
-      {"the flash clear", [&] { return requests->SetValues(91, 0, 1, 20, {Value{qint64(1)}}); },
+      {"the flash clear", [&] { return requests->SetValues(91, 0, 1, 20, {ParamValue{qint64(1)}}); },
        bytes({166, 5, 91, 0, 1, 20, 1})},
       {"a read of two", [&] {
-         std::vector<Value> v(2);
+         std::vector<ParamValue> v(2);
          return requests->GetValues(90, 0, 2, 0, v);
        },
        bytes({167, 4, 90, 0, 2, 0})},
@@ -122,14 +122,14 @@ TEST_F(FirmwareRequestsTest, TheRequestsAreBuiltByteForByte) {
 TEST_F(FirmwareRequestsTest, ValuesWrittenReadBackInTheirTypes) {
   connect(QStringLiteral("960l"));
   ASSERT_EQ(requests->SetValues(90, 0, 4, 2,
-                                {Value{qint64(40000)}, Value{qint64(3000000000LL)}, Value{qint64(255)}, Value{qint64(7)}}),
+                                {ParamValue{qint64(40000)}, ParamValue{qint64(3000000000LL)}, ParamValue{qint64(255)}, ParamValue{qint64(7)}}),
             0);
   store->setValue(90, 0, 0, bytes({200}));
   store->setValue(90, 0, 1, bytes({254}));
-  std::vector<Value> v(6, Value{qint64(-1)});
+  std::vector<ParamValue> v(6, ParamValue{qint64(-1)});
   ASSERT_EQ(requests->GetValues(90, 0, 6, 0, v), 0) << messages->texts().join(QLatin1Char('|')).toStdString();
-  const std::vector<Value> expected{Value{qint64(200)}, Value{qint64(-2)}, Value{qint64(40000)},
-                                    Value{qint64(3000000000LL)}, Value{qint64(255)}, Value{qint64(7)}};
+  const std::vector<ParamValue> expected{ParamValue{qint64(200)}, ParamValue{qint64(-2)}, ParamValue{qint64(40000)},
+                                    ParamValue{qint64(3000000000LL)}, ParamValue{qint64(255)}, ParamValue{qint64(7)}};
   EXPECT_EQ(v, expected) << "UINT8, INT8, UINT16, UINT32 (above 2^31 too), UINT8, UINT32";
 }
 
@@ -146,18 +146,18 @@ TEST_F(FirmwareRequestsTest, TheRepliesCountIsCheckedAgainstTheReplyAndTheValues
     qint16 asked;
     std::size_t room;
     qint16 result;
-    std::vector<Value> values;  // the caller's values afterwards
+    std::vector<ParamValue> values;  // the caller's values afterwards
   };
-  const Value untouched{qint64(99)};
+  const ParamValue untouched{qint64(99)};
   const Case cases[] = {
-      {"as asked", [] {}, 2, 2, 0, {Value{qint64(200)}, Value{qint64(5)}}},
-      {"fewer asked than room", [] {}, 1, 2, 0, {Value{qint64(200)}, untouched}},
+      {"as asked", [] {}, 2, 2, 0, {ParamValue{qint64(200)}, ParamValue{qint64(5)}}},
+      {"fewer asked than room", [] {}, 1, 2, 0, {ParamValue{qint64(200)}, untouched}},
       {"the first parameter the reply names types the value",
-       [&] { store->injectFault({kivsim::PointFaultKind::WrongParameter}); }, 1, 1, 0, {Value{qint64(-56)}}},
+       [&] { store->injectFault({kivsim::PointFaultKind::WrongParameter}); }, 1, 1, 0, {ParamValue{qint64(-56)}}},
       {"one more than the reply holds", [&] { store->injectFault({kivsim::PointFaultKind::WrongCount}); }, 2, 3,
        rt::kSubscriptOutOfRange, {untouched, untouched, untouched}},
       {"a count far past the frame", [&] { kivsim::overstatePointReadCounts(*device, 200); }, 2, 255,
-       rt::kSubscriptOutOfRange, std::vector<Value>(255, untouched)},
+       rt::kSubscriptOutOfRange, std::vector<ParamValue>(255, untouched)},
       {"a count past the caller's values", [&] { kivsim::overstatePointReadCounts(*device, 3); }, 1, 2,
        rt::kSubscriptOutOfRange, {untouched, untouched}},
       {"more values than room", [] {}, 2, 1, rt::kSubscriptOutOfRange, {untouched}},
@@ -165,7 +165,7 @@ TEST_F(FirmwareRequestsTest, TheRepliesCountIsCheckedAgainstTheReplyAndTheValues
   for (const Case& c : cases) {
     messages->clear();
     c.spoil();
-    std::vector<Value> v(c.room, untouched);
+    std::vector<ParamValue> v(c.room, untouched);
     EXPECT_EQ(requests->GetValues(90, 0, c.asked, 0, v), c.result) << c.name;
     EXPECT_EQ(v, c.values) << c.name;
     if (c.result == 0) {
@@ -189,26 +189,26 @@ TEST_F(FirmwareRequestsTest, ARequestThatCannotBeBuiltIsRefusedWhole) {
     const char* place;
   };
   const Case cases[] = {
-      {"a byte above 255", [&] { return requests->SetValues(90, 0, 2, 0, {Value{qint64(1)}, Value{qint64(256)}}); },
+      {"a byte above 255", [&] { return requests->SetValues(90, 0, 2, 0, {ParamValue{qint64(1)}, ParamValue{qint64(256)}}); },
        rt::kOverflow, "SetValues"},
-      {"a negative byte", [&] { return requests->SetValues(90, 0, 1, 4, {Value{qint64(-1)}}); }, rt::kOverflow,
+      {"a negative byte", [&] { return requests->SetValues(90, 0, 1, 4, {ParamValue{qint64(-1)}}); }, rt::kOverflow,
        "SetValues"},
-      {"65536 in 16 bits", [&] { return requests->SetValues(90, 0, 1, 6, {Value{qint64(65536)}}); }, rt::kOverflow,
+      {"65536 in 16 bits", [&] { return requests->SetValues(90, 0, 1, 6, {ParamValue{qint64(65536)}}); }, rt::kOverflow,
        "SetValues"},
-      {"-32769 in 16 bits", [&] { return requests->SetValues(90, 0, 1, 2, {Value{qint64(-32769)}}); }, rt::kOverflow,
+      {"-32769 in 16 bits", [&] { return requests->SetValues(90, 0, 1, 2, {ParamValue{qint64(-32769)}}); }, rt::kOverflow,
        "SetValues"},
-      {"2^32 in 32 bits", [&] { return requests->SetValues(90, 0, 1, 3, {Value{qint64(4294967296LL)}}); },
+      {"2^32 in 32 bits", [&] { return requests->SetValues(90, 0, 1, 3, {ParamValue{qint64(4294967296LL)}}); },
        rt::kOverflow, "SetValues"},
-      {"a single that is no number", [&] { return requests->SetValues(90, 0, 1, 5, {Value{std::nanf("")}}); },
+      {"a single that is no number", [&] { return requests->SetValues(90, 0, 1, 5, {ParamValue{std::nanf("")}}); },
        rt::kOverflow, "SetValues"},
-      {"a parameter without a type", [&] { return requests->SetValues(90, 0, 1, 7, {Value{qint64(0)}}); },
+      {"a parameter without a type", [&] { return requests->SetValues(90, 0, 1, 7, {ParamValue{qint64(0)}}); },
        rt::kInvalidArgument, "SetValues"},
-      {"fewer values than parameters", [&] { return requests->SetValues(90, 0, 2, 0, {Value{qint64(0)}}); },
+      {"fewer values than parameters", [&] { return requests->SetValues(90, 0, 2, 0, {ParamValue{qint64(0)}}); },
        rt::kSubscriptOutOfRange, "SetValues"},
       {"a point type beyond a byte", [&] { return requests->SetValues(290, 0, 0, 0, {}); }, rt::kOverflow,
        "SetValues"},
       {"a read of a parameter beyond a byte", [&] {
-         std::vector<Value> v(1);
+         std::vector<ParamValue> v(1);
          return requests->GetValues(90, 0, 1, 256, v);
        },
        rt::kOverflow, "GetValues"},
@@ -232,15 +232,15 @@ TEST_F(FirmwareRequestsTest, ARequestThatCannotBeBuiltIsRefusedWhole) {
 TEST_F(FirmwareRequestsTest, AFailedExchangeGivesItsResult) {
   connect(QStringLiteral("960"));
   gComm().NumRetries(0);
-  const Value untouched{qint64(99)};
+  const ParamValue untouched{qint64(99)};
   for (const kivsim::Fault& fault : {kivsim::Fault{kivsim::FaultKind::NoReply}, kivsim::Fault{kivsim::FaultKind::ShortReply},
                                      kivsim::Fault{kivsim::FaultKind::ErrorReply, 3}}) {
     sim->injectFault(fault);
-    EXPECT_NE(requests->SetValues(90, 0, 1, 0, {Value{qint64(1)}}), 0);
-    std::vector<Value> v(1, untouched);
+    EXPECT_NE(requests->SetValues(90, 0, 1, 0, {ParamValue{qint64(1)}}), 0);
+    std::vector<ParamValue> v(1, untouched);
     sim->injectFault(fault);
     EXPECT_NE(requests->GetValues(90, 0, 1, 0, v), 0);
-    EXPECT_EQ(v, std::vector<Value>{untouched});
+    EXPECT_EQ(v, std::vector<ParamValue>{untouched});
     sim->injectFault(fault);
     EXPECT_NE(requests->SendImageBlock(0, QByteArray(16, 'x')), 0);
   }
@@ -264,11 +264,11 @@ TEST_F(FirmwareRequestsTest, AConfigurationFileTakesNoRequests) {
       cfgtest::openFileView(cfgtest::flagshipFile(6).write(path(QStringLiteral("device.960"))), true);
   ASSERT_EQ(opened.result, 0);
   FirmwareRequests onFile(opened.view);
-  std::vector<Value> v(1);
+  std::vector<ParamValue> v(1);
   const struct {
     const char* place;
     qint16 result;
-  } results[] = {{"SetValues", onFile.SetValues(90, 0, 1, 0, {Value{qint64(1)}})},
+  } results[] = {{"SetValues", onFile.SetValues(90, 0, 1, 0, {ParamValue{qint64(1)}})},
                  {"GetValues", onFile.GetValues(90, 0, 1, 0, v)},
                  {"SendImageBlock", onFile.SendImageBlock(0, QByteArray(16, 'x'))}};
   ASSERT_EQ(messages->texts().size(), 3);
