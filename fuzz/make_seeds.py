@@ -2,6 +2,8 @@
 """Writes the seed corpora of the fuzz targets into fuzz/corpus/ (small, committed):
 - fuzz_link_reply: a request choice, a wire damage, a point type and reply data;
 - fuzz_link_identify: the same, every request of an identification answered with it;
+- fuzz_firmware_reply: a request choice, a wire damage, an error code and the reply
+  data of an update point read, a session-key request or a long login;
 - fuzz_file_binary: older binary configuration files of the older and mid series;
 - fuzz_fst_decode: FST code for each device group (byte 0 the device, byte 1 how
   point references show), the golden code of each family and the damaged shapes;
@@ -59,6 +61,25 @@ def link_seeds():
     }
     for name, data in identify.items():
         write("fuzz_link_identify", name, data)
+
+
+# --- the firmware update's and the long logons' replies ------------------------------
+def firmware_seeds():
+    wrap = bytes(range(0x30, 0x30 + 24))  # the length of a wrapped key; it does not unwrap
+    seeds = {
+        "values": bytes([0, 6, 0]) + bytes([90, 0, 2, 0, 200, 254]),
+        "count_past_reply": bytes([1, 6, 0]) + bytes([90, 0, 200, 0, 1, 2]),
+        "count_past_values": bytes([0, 6, 0]) + bytes([90, 0, 3, 0, 1, 2, 3]),
+        "other_first": bytes([0, 6, 0]) + bytes([90, 0, 2, 5, 1, 2, 3]),
+        "no_header": bytes([0, 6, 0]) + bytes([90, 0]),
+        "session_key": bytes([2, 6, 0]) + wrap,
+        "session_key_short": bytes([2, 6, 0]) + wrap[:10],
+        "long_login": bytes([3, 6, 0]) + wrap,
+        "error_reply": bytes([2, 4, 3]),
+        "bad_crc": bytes([0, 0, 0]) + bytes([90, 0, 2, 0, 1, 2]),
+    }
+    for name, data in seeds.items():
+        write("fuzz_firmware_reply", name, data)
 
 
 # --- older binary configuration files ----------------------------------------------
@@ -198,6 +219,7 @@ def keypad_seeds():
 
 if __name__ == "__main__":
     link_seeds()
+    firmware_seeds()
     binary_seeds()
     fst_seeds()
     keypad_seeds()

@@ -1,13 +1,15 @@
 // kivsim: runs the device simulator as a program, for trying the program by
 // hand and for benchmarks. It holds a device of the chosen type that answers
-// the configuration, I/O position, login and log requests, device memory,
+// the configuration, I/O position, login and log requests, device memory
+// and the firmware update's flash blocks,
 // files and transaction history, history point tags, event log entries, the
 // keypad display and the FSTs, and restarts on a warm start; listens on TCP
 // loopback, on a pseudo-terminal (a serial line) and on a second one with an
 // AT modem in front, says where on standard output, and runs until
 // interrupted (SIGINT or SIGTERM). On request it plays a device that scripts
 // must cope with: a point type with fewer parameters than the dictionary,
-// operators it checks at the login, a line that drops halfway.
+// operators it checks at the login, a line that drops halfway, a session key
+// refused or damaged, whole-point reads whose count runs past the reply.
 #include <QCommandLineParser>
 #include <algorithm>
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include "sim_keypad_personas.h"
 #include "sim_event_entries.h"
 #include "sim_files.h"
+#include "sim_firmware.h"
 #include "sim_fst.h"
 #include "sim_fst_registers.h"
 #include "sim_history_points.h"
@@ -200,11 +203,19 @@ int main(int argc, char** argv) {
        QStringLiteral("n")},
       {QStringLiteral("audit-log-full"),
        QStringLiteral("The audit log is full: logins answer error 251 until the program clears it.")},
+      {QStringLiteral("session-key"),
+       QStringLiteral("The session-key request of the long logins is refused (refused) or answered with a damaged "
+                      "wrap (damaged)."),
+       QStringLiteral("refused|damaged")},
+      {QStringLiteral("point-read-count"),
+       QStringLiteral("Whole-point reads (opcode 167) answer a count of N parameters, whatever they hold, so the "
+                      "count runs past the reply."),
+       QStringLiteral("n")},
   });
   parser.process(app);
 
   int address = 240, group = 240, port = 0, baud = 0, type = 6, dropAfter = -1, backplanes = 0;
-  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0, logRecords = 0;
+  int moduleQueryDelay = 0, lostModuleQueries = 0, replyDelay = 0, logRecords = 0, pointReadCount = -1;
   if (!numberOption(parser, QStringLiteral("address"), 0, 255, &address) ||
       !numberOption(parser, QStringLiteral("group"), 0, 255, &group) ||
       !numberOption(parser, QStringLiteral("tcp-port"), 0, 65535, &port) ||
@@ -215,7 +226,8 @@ int main(int argc, char** argv) {
       !numberOption(parser, QStringLiteral("module-query-delay"), 0, 600000, &moduleQueryDelay) ||
       !numberOption(parser, QStringLiteral("lose-module-queries"), 0, INT_MAX, &lostModuleQueries) ||
       !numberOption(parser, QStringLiteral("reply-delay"), 0, 600000, &replyDelay) ||
-      !numberOption(parser, QStringLiteral("log-records"), 0, 240, &logRecords)) {
+      !numberOption(parser, QStringLiteral("log-records"), 0, 240, &logRecords) ||
+      !numberOption(parser, QStringLiteral("point-read-count"), 0, 255, &pointReadCount)) {
     return 2;
   }
 
@@ -281,6 +293,18 @@ int main(int argc, char** argv) {
     kivsim::reportLogSizes(device, points);
   }
   if (parser.isSet(QStringLiteral("audit-log-full"))) device.setAuditLogFull(true);
+  // A flagship device keeps the firmware update's flash blocks (a persona's does already).
+  if (!persona && device.isFlagship()) kivsim::installFlashWrites(device);
+  if (parser.isSet(QStringLiteral("session-key"))) {
+    const QString how = parser.value(QStringLiteral("session-key"));
+    if (how != QLatin1String("refused") && how != QLatin1String("damaged")) {
+      std::fprintf(stderr, "kivsim: --session-key wants refused or damaged\n");
+      return 2;
+    }
+    kivsim::spoilSessionKeys(device, how == QLatin1String("refused") ? kivsim::SessionKeyFault::Refused
+                                                                     : kivsim::SessionKeyFault::DamagedWrap);
+  }
+  if (pointReadCount >= 0) kivsim::overstatePointReadCounts(device, pointReadCount, -1);
   if (backplanes > 0 && !kivsim::setBackplanes(device, backplanes)) {
     std::fprintf(stderr, "kivsim: this device type has no expansion backplanes\n");
     return 2;

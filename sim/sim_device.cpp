@@ -259,9 +259,17 @@ QByteArray Device::sessionKeyReply() {
   return wrapKey(sessionKey_);
 }
 
+QByteArray Device::damagedSessionKeyReply() {
+  QByteArray reply = sessionKeyReply();
+  reply[reply.size() - 1] = static_cast<char>(reply.back() ^ 0x01);
+  return reply;
+}
+
+bool Device::isSessionKeyRequest(const QByteArray& data) { return data == kSessionKeyCommand; }
+
 QByteArray Device::login(const QByteArray& data) {
   const int n = static_cast<int>(data.size());
-  if (n == kSessionKeyCommand.size() && data == kSessionKeyCommand) return sessionKeyReply();
+  if (isSessionKeyRequest(data)) return sessionKeyReply();
 
   // Logouts: the operator and the logout word.
   if (n == kShortLogout || n == kLongLogout) {

@@ -110,6 +110,11 @@ class Device {
   // Draws a new session key and answers the session-key request with it:
   // the key wrapped (RFC 3394) under the program's key-encryption key, 24 bytes.
   QByteArray sessionKeyReply();
+  // The same with one byte of the wrap changed: a reply damaged on the way,
+  // which does not unwrap to a key.
+  QByteArray damagedSessionKeyReply();
+  // Whether login request data is the session-key request.
+  static bool isSessionKeyRequest(const QByteArray& data);
 
   // --- on demand: the device's refusals -------------------------------------------
   // Drops the login: every request but opcode 17 answers error 20 until a login.

@@ -17,6 +17,7 @@
 #include "sim_keypad_personas.h"
 #include "sim_pid.h"
 #include "sim_settings_actions.h"
+#include "sim_firmware.h"
 
 #include "kiv_sim.h"
 #include "sim_bytes.h"
@@ -1560,6 +1561,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   }
   if (persona.movingMeterValues) installMovingMeterValues(device, store);
   if (flagship(reported)) installKeypadDisplayHandler(device);
+  if (flagship(reported)) installFlashWrites(device);
   if (!persona.logPointerWords.empty()) {
     const Device::Handler pointers = device.handler(kLogPointers);
     device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {

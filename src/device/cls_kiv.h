@@ -78,15 +78,15 @@ class clsKiv : public ConfigSource,
 
   // --- login dispatch and logout ---------------------------------------------------
   qint16 KivLogin(const QString& OperatorId, const QString& Password) override;
-  void KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
-                 const QString& LogoutString = QStringLiteral("LOGOUT")) override;
+  qint16 KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
+                   const QString& LogoutString = QStringLiteral("LOGOUT")) override;
   // The short login: a 3-character operator ID and a numeric password.
   qint16 KivLoginShort(const QString& OperatorId, qint16 Password) override;
   // The long (enhanced security) login: the password enciphered under a fresh session key.
   qint16 KivLoginLong(const QString& OperatorId, const QString& Password) override;
-  // A fresh 16-byte session key from the device (also kept in gSessionKey());
-  // empty when the device did not answer the request.
-  QByteArray RequestSessionKey() override;
+  // A fresh 16-byte session key from the device (also kept in gSessionKey()),
+  // or the failure that left none; gSessionKey() keeps the earlier key then.
+  SessionKey RequestSessionKey() override;
 
   // Always false on the device object: the device's state is ConfigData's flag.
   bool IsMeasurementCanada() const override { return false; }
@@ -133,8 +133,6 @@ class clsKiv : public ConfigSource,
   // The I/O position (from 0) of the `k`-th point of type `p` (a HART input at
   // its channel's position); -1 when the positions hold no such point.
   int ioPositionOf(qint16 p, qint16 k);
-  // The session-key exchange: its result, and the key when it is 0.
-  qint16 requestSessionKey(QByteArray& key);
   // Sends a request of `dataLength` data bytes built in txBuf; rxbuf gets the reply.
   qint16 send(frame::Buffer& txBuf, int dataLength, frame::Buffer& rxbuf, int& rxLen);
   // One login exchange: rxbuf is zero-filled first, so that a reply that never

@@ -4,6 +4,7 @@
 // between the two logins, and the logout in its short and long forms.
 #include "device/cls_kiv.h"
 
+#include "device/cls_kiv_request_support.h"
 #include "device/mod_aes.h"
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
@@ -113,6 +114,13 @@ void reportLogin(qint16 result, bool longLogin) {
   KivReadWriteSupport::ShowOffLine();
 }
 
+// Reports a long login that found no usable session key in the device's reply.
+void reportKeyProblem(const QString& problem) {
+  ui::msgBox(QStringLiteral("Login failed:  ") + problem, ui::Buttons::OK, ui::Icon::Warning);
+  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Login FAILED"));
+  KivReadWriteSupport::ShowOffLine();
+}
+
 std::uint8_t accessLevelByte() { return static_cast<std::uint8_t>(static_cast<quint16>(gAccessLevel()) & 0xFF); }
 
 }  // namespace
@@ -147,20 +155,22 @@ qint16 clsKiv::KivLoginShort(const QString& OperatorId, qint16 Password) {
 }
 
 qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) {
-  QByteArray key;
-  qint16 result = requestSessionKey(key);
-  if (result != 0) {
+  const SessionKey key = RequestSessionKey();
+  if (!key.ok()) {
     // Without a session key there is nothing to encipher the password with.
-    reportLogin(result, true);
-    return result;
+    if (key.problem.isEmpty())
+      reportLogin(key.result, true);
+    else
+      reportKeyProblem(key.problem);
+    return key.result;
   }
   frame::Buffer txBuf{};
   frame::Buffer rxbuf{};
   int rxLen = 0;
   txBuf[frame::kPosOpcode] = kOpLogin;
   putTextField(txBuf, 6, OperatorId, kLongIdLength);
-  putPasswordField(txBuf, 36, Password, key);
-  result = loginSend(txBuf, 70, rxbuf, rxLen);
+  putPasswordField(txBuf, 36, Password, key.key);
+  qint16 result = loginSend(txBuf, 70, rxbuf, rxLen);
   if (auditLogFullReply(rxbuf)) {
     cache<DeviceLinkFacts>().IsLongLogons(true);
     return 0;
@@ -178,32 +188,41 @@ qint16 clsKiv::loginSend(frame::Buffer& txBuf, int dataLength, frame::Buffer& rx
   return loginResult(send(txBuf, dataLength, rxbuf, rxLen), rxbuf);
 }
 
-qint16 clsKiv::requestSessionKey(QByteArray& key) {
+SessionKey clsKiv::RequestSessionKey() {
   frame::Buffer txBuf{};
   frame::Buffer rxbuf{};
   int rxLen = 0;
   txBuf[frame::kPosOpcode] = kOpLogin;
   for (int i = 0; i < kSessionKeyCommand.size(); ++i) txBuf[6 + i] = static_cast<std::uint8_t>(kSessionKeyCommand[i]);
-  const qint16 result = send(txBuf, static_cast<int>(kSessionKeyCommand.size()), rxbuf, rxLen);
-  if (result != 0) return result;
-  if (rxbuf[frame::kPosDataLength] < kSessionMaterialLength || rxLen < kSessionMaterialStart + kSessionMaterialLength) {
-    KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Invalid Reply to Opcode 17"));
-    return kExchangeInvalid;
-  }
+  const qint16 result = loginSend(txBuf, static_cast<int>(kSessionKeyCommand.size()), rxbuf, rxLen);
+  // A reply that came but holds no key is said on the status line; a reply
+  // that never came the link has reported itself.
+  const auto noKey = [](qint16 why, const QString& problem) {
+    if (!problem.isEmpty()) KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Invalid Reply to Opcode 17"));
+    return SessionKey{why, {}, problem};
+  };
+  // The reply buffer is zero-filled before the exchange: an error reply is
+  // told by its opcode, also where the exchange let it pass as success.
+  if (rxbuf[frame::kPosOpcode] == frame::kErrorOpcode)
+    return noKey(result != 0 ? result : static_cast<qint16>(kExchangeErrorReply),
+                 QStringLiteral("The device refused the session-key request (error %1).").arg(rxbuf[frame::kPosData]));
+  if (result != 0) return noKey(result, {});
+  if (kivrequest::replyDataEnd(rxbuf, rxLen) < kSessionMaterialStart + kSessionMaterialLength)
+    return noKey(kExchangeInvalid, QStringLiteral("The device's reply to the session-key request is too short."));
   const QByteArray material(reinterpret_cast<const char*>(rxbuf.data()) + kSessionMaterialStart, kSessionMaterialLength);
-  key = modAes::DeriveSessionKey(material);
-  app::session().setSessionKey(key);
-  return result;
-}
-
-QByteArray clsKiv::RequestSessionKey() {
   QByteArray key;
-  requestSessionKey(key);
-  return key;
+  try {
+    key = modAes::DeriveSessionKey(material);
+  } catch (const rt::Error&) {
+    // Damaged on the way, or wrapped under another key-encryption key.
+    return noKey(kExchangeInvalid, QStringLiteral("The device's session key did not unwrap correctly."));
+  }
+  app::session().setSessionKey(key);
+  return SessionKey{0, key, {}};
 }
 
-void clsKiv::KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
-                       const QString& LogoutString) {
+qint16 clsKiv::KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
+                         const QString& LogoutString) {
   const QString word = LogoutString.toUpper();
   if (word.size() < kLogoutWordLength)
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("The logout word must have 6 characters."));
@@ -218,15 +237,19 @@ void clsKiv::KivLogout(const QString& OperatorId, qint16 IntPassword, const QStr
     putTextField(txBuf, 11, word, kLogoutWordLength);
     dataLength = 11;
   } else {
-    QByteArray key;
-    if (requestSessionKey(key) != 0) return;  // the link layer has reported the failure
+    // Without a session key there is no long logout; the status line says
+    // why (the link, or the key request).
+    const SessionKey key = RequestSessionKey();
+    if (!key.ok()) return key.result;
     putTextField(txBuf, 6, OperatorId, kLongIdLength);
-    putPasswordField(txBuf, 36, StringPassword, key);
+    putPasswordField(txBuf, 36, StringPassword, key.key);
     putTextField(txBuf, 76, word, kLogoutWordLength);
     dataLength = 76;
   }
-  if (send(txBuf, dataLength, rxbuf, rxLen) == 0) {
+  const qint16 result = send(txBuf, dataLength, rxbuf, rxLen);
+  if (result == 0) {
     cache<DeviceLinkFacts>().IsLongLogons(false);
     KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Logout SUCCESS"));
   }
+  return result;
 }

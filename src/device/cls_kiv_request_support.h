@@ -19,10 +19,11 @@
 namespace kivrequest {
 
 // The opcodes that requests of several kinds send: a whole point read (167)
-// and write (166), a parameter list read (180) and write (181), and the user
+// and write (166), a parameter list read (180) and write (181), the user
 // data of a device (100: display heads and slots, point-type kinds, user
-// point-type definitions).
+// point-type definitions), and bytes written to device memory or flash (149).
 constexpr std::uint8_t kOpUserData = 100;
+constexpr std::uint8_t kOpWriteMemory = 149;
 constexpr std::uint8_t kOpWritePoint = 166;
 constexpr std::uint8_t kOpReadPoint = 167;
 constexpr std::uint8_t kOpReadList = 180;

@@ -9,6 +9,22 @@
 #include <QByteArray>
 #include <QString>
 
+// The device's answer to the session-key request: the 16-byte key, or why
+// there is none. A caller must test it: without a key nothing may be
+// enciphered or written.
+struct [[nodiscard]] SessionKey {
+  // 0 with a key; else the exchange's non-zero result, or the invalid-reply
+  // result for a reply that is no key (refused, too short, or one that does
+  // not unwrap).
+  qint16 result = 0;
+  // 16 bytes with result 0, else empty.
+  QByteArray key;
+  // Why a reply that came was no key, for the person; empty with a key and
+  // when no reply came (the link has said so).
+  QString problem;
+  bool ok() const { return result == 0; }
+};
+
 class DeviceSession {
  public:
   virtual ~DeviceSession() = default;
@@ -20,8 +36,9 @@ class DeviceSession {
   virtual qint16 KivLogin(const QString& OperatorId, const QString& Password) = 0;
   virtual qint16 KivLoginShort(const QString& OperatorId, qint16 Password) = 0;
   virtual qint16 KivLoginLong(const QString& OperatorId, const QString& Password) = 0;
-  virtual void KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
-                         const QString& LogoutString) = 0;
-  virtual QByteArray RequestSessionKey() = 0;
+  // 0 when the device took the logout, else the failure's result.
+  virtual qint16 KivLogout(const QString& OperatorId, qint16 IntPassword, const QString& StringPassword,
+                           const QString& LogoutString) = 0;
+  virtual SessionKey RequestSessionKey() = 0;
   virtual bool IsMeasurementCanada() const = 0;
 };

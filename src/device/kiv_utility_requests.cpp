@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::uint8_t kOpClock = 7;
 constexpr std::uint8_t kOpReadMemory = 148;
-constexpr std::uint8_t kOpWriteMemory = 149;
 constexpr std::uint8_t kOpOldStyleDisplay = 150;
 constexpr int kLinesPerReply = 3;
 constexpr int kEnhancedCommModule = 45;
@@ -138,7 +137,7 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
     }
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = kOpWriteMemory;
+    tx[frame::kPosOpcode] = kivrequest::kOpWriteMemory;
     tx[frame::kPosDataLength] = static_cast<std::uint8_t>(count + 4);
     HexConversion::put_I4(tx, 6, static_cast<double>(address));
     std::copy_n(data.begin() + first, count, tx.begin() + 10);

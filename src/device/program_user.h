@@ -13,5 +13,7 @@ const QString& gUserName();
 const QString& gPassword();
 // 0 to 5; its low byte is the access level the device logins request.
 qint16 gAccessLevel();
-// 16 bytes, written by clsKiv::RequestSessionKey, read by the device security forms.
+// 16 bytes: the last session key clsKiv::RequestSessionKey derived. A failed
+// request leaves the one before, so a caller uses the key the request
+// answers, never this.
 const QByteArray& gSessionKey();

@@ -285,16 +285,19 @@ TEST_F(LogsLogin, AFailedLogoutKeepsTheLongLogonFlagAndAShortWordIsRefused) {
 }
 
 TEST_F(LogsLogin, TheSessionKeyIsTheOneTheDeviceWrapped) {
-  const QByteArray key = kiv->RequestSessionKey();
-  EXPECT_EQ(key.size(), 16);
-  EXPECT_EQ(key, device->sessionKey());
-  EXPECT_EQ(gSessionKey(), key);
+  const SessionKey key = kiv->RequestSessionKey();
+  ASSERT_TRUE(key.ok());
+  EXPECT_EQ(key.key.size(), 16);
+  EXPECT_EQ(key.key, device->sessionKey());
+  EXPECT_EQ(gSessionKey(), key.key);
 
   // No answer: no key, and the one kept before stays.
   gComm().NumRetries(0);
   sim->injectFault({kivsim::FaultKind::NoReply});
-  EXPECT_TRUE(kiv->RequestSessionKey().isEmpty());
-  EXPECT_EQ(gSessionKey(), key);
+  const SessionKey none = kiv->RequestSessionKey();
+  EXPECT_FALSE(none.ok());
+  EXPECT_TRUE(none.key.isEmpty());
+  EXPECT_EQ(gSessionKey(), key.key);
 }
 
 TEST_F(LogsLogin, ALoginAnsweredWithAFullAuditLogCountsAsDone) {
