@@ -285,9 +285,11 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
     mViewedFromFile = !mReadingDisplay;
     UpdateButtonBar();
     if (!QFileInfo(sFile).isWritable()) cmdButton(kEdit).setVisible(false);
+    // Shown as the last step of a device display's read: a close asked
+    // during that read stays asked.
     const bool nested = mReadingDisplay;
     mReadingDisplay = true;
-    mCloseWhenIdle = false;
+    if (!nested) mCloseWhenIdle = false;
     const bool read = ReadDisplayFromFile(*doc_, sFile, deviceFactsOf(parentView()));
     if (!self) return false;
     bool shown = false;
@@ -316,7 +318,11 @@ bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumbe
   }
 }
 
-QString frmDisplay960::keepDisplayBytes(const QByteArray& bytes) {
+DisplayWindowMembers::~DisplayWindowMembers() {
+  for (const QString& f : cachedDisplayFiles) QFile::remove(f);
+}
+
+QString frmDisplay960::keepDisplayBytes(const QByteArray& bytes, bool own) {
   // The display's bytes in a file of this window's own, in the private folder.
   QTemporaryFile file(QDir(db::scratchFolder()).filePath(QStringLiteral("displayXXXXXX.tmp")));
   file.setAutoRemove(false);
@@ -327,7 +333,7 @@ QString frmDisplay960::keepDisplayBytes(const QByteArray& bytes) {
     throw rt::Error(rt::kPathFileAccessError, reason);
   }
   file.close();
-  ownFiles_ << file.fileName();
+  if (own) ownFiles_ << file.fileName();
   return file.fileName();
 }
 
@@ -353,27 +359,28 @@ bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     ConfigDataStore* data = view ? view->ConfigData() : nullptr;
     if (!config || !data) throw rt::Error(rt::kObjectNotSet);
     CachedDisplays* cached = data->as<CachedDisplays>();
-    // The copy kept for this device: the user-program database holds each
-    // device's displays apart, so two devices' display 5 never mix.
-    QByteArray bytes;
-    bool fromCopy = false;
-    if (UserProgramDbSupport::UserProgramDbDisplayGet(*view, iDisplayNumber, bytes) && !bytes.isEmpty()) fromCopy = true;
-    if (!self) return false;
+    // The cache is kept by device and number: two devices' display 5 never mix.
+    const QString cacheKey = QString::number(reinterpret_cast<quintptr>(data)) + QLatin1Char(':') + QString::number(iDisplayNumber);
     QString path;
-    if (fromCopy) {
-      path = keepDisplayBytes(bytes);
-      if (!ReadDisplayFromFile(*doc_, path, deviceFactsOf(view.get()))) {
+    if (cached && cached->IsCachedDisplay(iDisplayNumber) && QFile::exists(members_->cachedDisplayFiles.value(cacheKey)))
+      path = members_->cachedDisplayFiles.value(cacheKey);
+    QByteArray bytes;
+    // Otherwise the copy the user-program database keeps for this device.
+    if (path.isEmpty() && UserProgramDbSupport::UserProgramDbDisplayGet(*view, iDisplayNumber, bytes) && !bytes.isEmpty()) {
+      if (!self) return false;
+      const QString copy = keepDisplayBytes(bytes, false);
+      UserDisplayDocument probe(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
+      if (ReadDisplayFromFile(probe, copy, deviceFactsOf(view.get()))) {
+        path = copy;
+      } else {
         // A copy that does not show: forget it and read the device again.
-        if (!self) return false;
+        QFile::remove(copy);
         if (cached && cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayRemove(iDisplayNumber);
         UserProgramDbSupport::UserProgramDbDisplayDelete(*view, iDisplayNumber);
-        fromCopy = false;
-        ClearDisplay(false);
-      } else {
-        ClearDisplay(false);
       }
     }
-    if (!fromCopy) {
+    if (!self) return false;
+    if (path.isEmpty()) {
       UserDisplaySource* source = config->as<UserDisplaySource>();
       if (!source) throw rt::Error(rt::kObjectDoesNotSupport);
       lbReadingDisplay_->setVisible(true);
@@ -389,10 +396,13 @@ bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
         closeIfAsked();
         return false;
       }
-      path = keepDisplayBytes(bytes);
+      path = keepDisplayBytes(bytes, false);
       if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);
       UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes);
     }
+    const QString before = members_->cachedDisplayFiles.value(cacheKey);
+    if (!before.isEmpty() && before != path) QFile::remove(before);
+    members_->cachedDisplayFiles.insert(cacheKey, path);
     shown = ViewDisplayFromFile(path, iPointNumber);
     if (!self) return false;
     members_->mDisplayFileName = path;

@@ -27,6 +27,7 @@
 #include "dictionary/config_source.h"
 #include "displays/user_display_document.h"
 
+#include <QHash>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -52,6 +53,10 @@ struct DisplayWindowMembers : RegisteredWindow {
   bool m_DisplayChanged = false;
   QString mDisplayFileName;
   ui::FormRef<frmDisplay960> window;
+  // The files of the device displays read this run, by device and number:
+  // a display cached for its connection is shown again from its file.
+  QHash<QString, QString> cachedDisplayFiles;
+  ~DisplayWindowMembers() override;
 };
 
 class frmDisplay960 : public BoundForm, public ScriptDisplay {
@@ -142,7 +147,7 @@ class frmDisplay960 : public BoundForm, public ScriptDisplay {
   // A close refused while busy, carried out now that it is idle.
   void closeIfAsked();
   void removeOwnFiles();
-  QString keepDisplayBytes(const QByteArray& bytes);
+  QString keepDisplayBytes(const QByteArray& bytes, bool own = true);
 
   std::shared_ptr<DisplayWindowMembers> members_;
   std::unique_ptr<UserDisplayDocument> doc_;

@@ -303,7 +303,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960-modules-2.01", 6}, {"960-modules-2.02", 6}, {"960-s1-modules", 6}, {"960-base-only", 6},
       {"pv4400-modules-1.99", 11}, {"pv4400-modules-2.00", 11}, {"960l-modules", 15}, {"237-slots-2", 10},
       {"237-slots-4", 10}, {"237-slots-6", 10}, {"237-slots-8", 10}, {"237-modules-1.19", 10},
-      {"237-modules-1.20", 10}, {"237-modules-1.50", 10}};
+      {"237-modules-1.20", 10}, {"237-modules-1.50", 10},
+      // The user displays' device with whole display images.
+      {"960-user-displays", 6}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);
