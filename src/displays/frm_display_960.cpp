@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QTemporaryFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -324,17 +323,9 @@ DisplayWindowMembers::~DisplayWindowMembers() {
 
 QString frmDisplay960::keepDisplayBytes(const QByteArray& bytes, bool own) {
   // The display's bytes in a file of this window's own, in the private folder.
-  QTemporaryFile file(QDir(db::scratchFolder()).filePath(QStringLiteral("displayXXXXXX.tmp")));
-  file.setAutoRemove(false);
-  if (!file.open()) throw rt::Error(rt::kPathFileAccessError, file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.remove();
-    throw rt::Error(rt::kPathFileAccessError, reason);
-  }
-  file.close();
-  if (own) ownFiles_ << file.fileName();
-  return file.fileName();
+  const QString path = writePrivateFile(QStringLiteral("displayXXXXXX.tmp"), bytes);
+  if (own) ownFiles_ << path;
+  return path;
 }
 
 bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumber) {
