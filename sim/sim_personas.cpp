@@ -11,6 +11,7 @@
 #include "sim_meter_calibration.h"
 #include "sim_personas_modules.h"
 #include "sim_modbus_960.h"
+#include "sim_display_personas.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
@@ -1402,6 +1403,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : keypadPersonas()) names << name;
   for (const auto& [name, persona] : modulePersonas()) names << name;
   for (const auto& [name, persona] : modbusPersonas960()) names << name;
+  for (const auto& [name, persona] : userDisplayPersonas()) names << name;
   return names;
 }
 
@@ -1419,6 +1421,9 @@ std::optional<Persona> namedPersona(const QString& name) {
     if (n == name) return persona;
   for (auto& [n, persona] : modbusPersonas960())
     if (n == name) return persona;
+  if (name == QLatin1String("960-user-displays"))
+    for (auto& [n, persona] : userDisplayPersonas())
+      if (n == name) return persona;
   return std::nullopt;
 }
 
@@ -1539,7 +1544,7 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   for (const Persona::Value& v : persona.values) setPointPadded(store, v.pointType, v.point - 1, v.parameter, v.bytes);
   for (const auto& [slot, display] : persona.displays) {
     userData.setDisplayKind(slot, display.type);
-    userData.setDisplayHead(slot, displayHead(slot, display));
+    userData.setDisplayHead(slot, display.image.isEmpty() ? displayHead(slot, display) : display.image);
   }
   for (const auto& [pointType, type] : persona.userPointTypes) {
     userData.setPointTypeKind(pointType, type.programSlot);

@@ -65,6 +65,7 @@ struct Persona {
     std::uint8_t type = 254;
     QString name;
     QString menuDefinition;
+    QByteArray image;  // the whole display image (empty: a head of the name and menu only)
   };
   std::map<int, UserDisplay> displays;
   // Type 10: the module in each slot (from 0; point slot + 1 of point type

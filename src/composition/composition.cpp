@@ -20,7 +20,6 @@
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
-#include "views/display_header_reader.h"
 #include "views/frm_new_config_file.h"
 #include "views/view_release.h"
 #include "views/views.h"
@@ -78,8 +77,6 @@ void installLinkServices() {
 void installDeviceServices() {
   setFstVersionReader(std::make_shared<KivFstSupport::FstVersionInfoReader>());
   KivReadWriteSupport::setParameterValueDecoder(std::make_shared<DictionaryValueDecoder>());
-  // The menu and tree definitions of the displays a ".960" file holds.
-  setUserDisplayHeaderReader(std::make_shared<DisplayImageHeaderReader>());
   // The configuration save and download take FST texts and code from hidden FST editors.
   setHiddenFstEditorMaker(fst::hiddenFstEditorMaker());
 }

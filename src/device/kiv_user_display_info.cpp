@@ -6,6 +6,7 @@
 #include "dictionary/device_families.h"
 
 #include "device/cls_kiv_request_support.h"
+#include "device/display_image_info.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/tlp_text.h"
 #include "runtime/ansi.h"
@@ -35,7 +36,6 @@ constexpr qint16 kTemplatePointType = 21;
 // The parameters of a template point the two point-type kind tables are made of.
 constexpr qint16 kTemplateAddressParameter = 1;
 constexpr qint16 kTemplatePointTypeParameter = 3;
-constexpr int kHeadNameStart = 10;
 
 // Display slots examined by device type; none for a type without displays.
 std::optional<int> displaySlots(qint16 kivType, const QString& protocolVersion, int userPrograms) {
@@ -48,56 +48,6 @@ std::optional<int> displaySlots(qint16 kivType, const QString& protocolVersion, 
              (userPrograms >= 7 ? 12 : 0);
     default: return std::nullopt;
   }
-}
-
-// The text of `head` from `position` up to its first zero byte; none when no zero byte ends it.
-std::optional<QString> zeroEndedText(const std::array<std::uint8_t, kTableSize>& head, int position) {
-  QByteArray bytes;
-  for (int i = position; i < kTableSize; ++i) {
-    if (head[i] == 0) return rt::fromAnsi(bytes);
-    bytes.append(static_cast<char>(head[i]));
-  }
-  return std::nullopt;
-}
-
-// The head of a display image: its name from byte 10 up to a zero byte, the
-// form type after it; for form type 2 the count of point types, the point
-// types (the first is the display's) and an empty text; then the version
-// (3 bytes), the device type, the time stamp (4 bytes) and the update mode;
-// the menu definition ended by a zero byte, a reserved byte, and the tree
-// definition ended by a zero byte.
-struct DisplayHead {
-  QString name;
-  int nameLength = 0;
-  std::optional<std::uint8_t> formType;
-  std::uint8_t pointType = kNone;
-  std::optional<std::pair<QString, QString>> menuAndTree;
-};
-
-DisplayHead readDisplayHead(const std::array<std::uint8_t, kTableSize>& head) {
-  DisplayHead d;
-  const std::optional<QString> name = zeroEndedText(head, kHeadNameStart);
-  d.name = name.value_or(QString());
-  d.nameLength = static_cast<int>(rt::toAnsi(d.name).size());
-  if (!name) return d;  // no end to the name: nothing after it can be found
-  const int typeAt = kHeadNameStart + 1 + d.nameLength;
-  if (typeAt >= kTableSize) return d;
-  d.formType = head[typeAt];
-  int fixedAt = typeAt + 1;
-  if (*d.formType == 2) {
-    if (typeAt + 2 < kTableSize) d.pointType = head[typeAt + 2];
-    if (typeAt + 1 >= kTableSize) return d;
-    fixedAt = typeAt + 3 + head[typeAt + 1];  // the count, the point types and the empty text
-  }
-  constexpr int kFixedFields = 9;  // version, device type, time stamp, update mode
-  const int menuAt = fixedAt + kFixedFields;
-  const std::optional<QString> menu = zeroEndedText(head, menuAt);
-  if (menu) {
-    const int treeAt = menuAt + static_cast<int>(rt::toAnsi(*menu).size()) + 2;  // past the reserved byte
-    const std::optional<QString> tree = zeroEndedText(head, treeAt);
-    if (tree) d.menuAndTree = std::make_pair(*menu, *tree);
-  }
-  return d;
 }
 
 // The template point (point type 21, from 1) of a user point type, and back.
@@ -160,7 +110,6 @@ bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
         warn(QStringLiteral("Read display info from device FAILED."));
       }
 
-      std::array<std::uint8_t, kTableSize> head{};
       for (int j = 0; j < slotCount; ++j) {
         if (kinds[j] == kNone) continue;
         frame::Buffer htx{}, hrx{};
@@ -171,16 +120,21 @@ bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
           warn(QStringLiteral("Read display name from device FAILED."));
           continue;
         }
+        // Each slot's head starts from zeros: bytes of a longer head read
+        // before never pass for this one's.
         const int end = kivrequest::replyDataEnd(hrx, rxLen);
         const int n = std::min<int>(hrx[16], std::max(0, end - 17));
+        QByteArray head(kTableSize, '\0');
         std::copy_n(hrx.begin() + 17, n, head.begin());
-        const DisplayHead h = readDisplayHead(head);
-        const QString name = h.name.trimmed();
-        names[j] = name.isEmpty() ? QStringLiteral("No Name") : name;
-        if (h.formType && *h.formType == 2) displayPointTypes[j] = h.pointType;
-        if (h.menuAndTree) {
-          menus[j] = h.menuAndTree->first;
-          trees[j] = h.menuAndTree->second;
+        names[j] = displayNameShown(head);
+        int formType = 0, pointType = kNone;
+        if (GetDisplayFormType(head, formType, pointType) && formType == 2) {
+          displayPointTypes[j] = static_cast<std::uint8_t>(pointType);
+        }
+        QString menu, tree;
+        if (GetMenuAndTreeDefinition(head, menu, tree)) {
+          menus[j] = menu;
+          trees[j] = tree;
         }
       }
 

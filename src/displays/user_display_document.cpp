@@ -152,8 +152,8 @@ bool UserDisplayDocument::isVisibleContainer(const QString& key) const {
   return o && isVisibleContainer(o->ContainerKey);
 }
 
-QString UserDisplayDocument::keepPicture(const QByteArray& bytes) {
-  QTemporaryFile file(QDir(db::scratchFolder()).filePath(QStringLiteral("~imgXXXXXX.tmp")));
+QString writePrivateFile(const QString& pattern, const QByteArray& bytes) {
+  QTemporaryFile file(QDir(db::scratchFolder()).filePath(pattern));
   file.setAutoRemove(false);
   if (!file.open()) throw rt::Error(rt::kPathFileAccessError, file.errorString());
   if (file.write(bytes) != bytes.size()) {
@@ -162,6 +162,11 @@ QString UserDisplayDocument::keepPicture(const QByteArray& bytes) {
     throw rt::Error(rt::kPathFileAccessError, reason);
   }
   file.close();
-  pictures_.append(file.fileName());
   return file.fileName();
+}
+
+QString UserDisplayDocument::keepPicture(const QByteArray& bytes) {
+  const QString path = writePrivateFile(QStringLiteral("~imgXXXXXX.tmp"), bytes);
+  pictures_.append(path);
+  return path;
 }

@@ -135,6 +135,11 @@ struct TabControlState {
   bool operator==(const TabControlState&) const = default;
 };
 
+// Writes `bytes` to a new file of the private folder, made exclusively under
+// a unique name after `pattern` ("~imgXXXXXX.tmp"); its path. Throws
+// rt::Error 75 when it cannot be written whole (nothing is left behind).
+QString writePrivateFile(const QString& pattern, const QByteArray& bytes);
+
 class UserDisplayDocument {
  public:
   explicit UserDisplayDocument(std::shared_ptr<const DisplayCatalogue> catalogue);

@@ -11,6 +11,7 @@
 
 #include "app/program_context.h"
 #include "app/program_files.h"
+#include "app/program_options.h"
 #include "db/whole_file.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/db_support.h"
@@ -420,7 +421,8 @@ class Writer {
   // by commas as point type, point number and parameter.
   QString tagOfTlpText(const QString& tlpText) const {
     if (tlpText.contains(QLatin1Char('.'))) return tlpText;
-    const TLPRecord r = FormFuncs::ParseTLPOrThrow(nullptr, const_cast<QString&>(tlpText));
+    QString text = tlpText;
+    const TLPRecord r = FormFuncs::ParseTLPOrThrow(facts_.view, text);
     return ConvertTLPtoTAG(doc_, r.PointType, r.Logical, r.Parameter);
   }
 
@@ -474,7 +476,9 @@ class Reader {
       getCString(header, pos);
       doc_.mFormType = 2;
     } else {
-      doc_.mFormType = 1;
+      // Kept as the file gives it: a form type this program does not know
+      // makes the TLP conversions say so instead of passing for type 1.
+      doc_.mFormType = ft;
       doc_.mPointTypes = QByteArray(1, char(255));
     }
     quint8 skip = 0, kivType = 0, updateMode = 0;
@@ -727,7 +731,7 @@ class Reader {
     o.TabIndex = r.further;
     doc_.fillProperties(o, from({{QStringLiteral("Caption"), o.ObjectText},
                                  {QStringLiteral("Alignment"), QString::number(alignment)},
-                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag)},
+                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
                                  {QStringLiteral("Expression"), partOf(parts, 2, QString())},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
                                  {QStringLiteral("TabOrder"), QString::number(r.further)}}));
@@ -746,7 +750,7 @@ class Reader {
     o.ReadOnly = readOnly(tag);
     o.TabIndex = r.further;
     doc_.fillProperties(o, from({{QStringLiteral("Text"), o.ObjectText},
-                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag)},
+                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
                                  {QStringLiteral("Expression"), QString()},
                                  {QStringLiteral("DataEntry"), o.DataEntry ? QStringLiteral("1") : QStringLiteral("0")},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
@@ -782,7 +786,7 @@ class Reader {
     o.MatchValue = static_cast<qint16>(tag.Value);
     o.TabIndex = r.further;
     doc_.fillProperties(o, from({{QStringLiteral("Caption"), o.ObjectText},
-                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag)},
+                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
                                  {QStringLiteral("DataEntry"), dataEntry},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
@@ -845,7 +849,7 @@ class Reader {
     o.DataEntry = true;
     o.ReadOnly = readOnly(tag);
     o.TabIndex = r.further;
-    doc_.fillProperties(o, from({{QStringLiteral("TLP"), GetObjectTlpText(o.Tag)},
+    doc_.fillProperties(o, from({{QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
                                  {QStringLiteral("ItemList"), o.ObjectText},
                                  {QStringLiteral("DataEntry"), QStringLiteral("1")},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
@@ -937,7 +941,7 @@ class Reader {
     o.ChartTags = tags;
     o.ObjectText = r.text;
     QHash<QString, QString> values = {{QStringLiteral("Header"), r.text}, {QStringLiteral("Visible"), QStringLiteral("1")}};
-    for (int i = 0; i < kChartSlots; ++i) values.insert(QStringLiteral("TLP") + QString::number(i + 1), GetObjectTlpText(tags[i]));
+    for (int i = 0; i < kChartSlots; ++i) values.insert(QStringLiteral("TLP") + QString::number(i + 1), GetObjectTlpText(tags[i], facts_.view));
     doc_.fillProperties(o, from(values));
     enter(o);
   }
@@ -957,7 +961,7 @@ class Reader {
     o.TabIndex = r.further;
     doc_.fillProperties(o, from({{QStringLiteral("Caption"), o.ObjectText},
                                  {QStringLiteral("Action"), QString::number(action)},
-                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag)},
+                                 {QStringLiteral("TLP"), GetObjectTlpText(o.Tag, facts_.view)},
                                  {QStringLiteral("Expression"), partOf(parts, 3, QString())},
                                  {QStringLiteral("Enabled"), partOf(parts, 2)},
                                  {QStringLiteral("Visible"), partOf(parts, 1)},
@@ -993,6 +997,7 @@ QByteArray readWholeFile(const QString& path) {
 DisplayDeviceFacts deviceFactsOf(ViewAccess* view) {
   DisplayDeviceFacts f;
   if (!view) return f;
+  f.view = view;
   f.kivType = view->KivType();
   if (ConfigDataStore* data = view->ConfigData()) {
     f.stationName = data->StationName();
@@ -1009,9 +1014,8 @@ DisplayFileFormat DetectDisplayFormat(const QByteArray& head) {
   return DisplayFileFormat::None;
 }
 
-int CountDisplayTLPs(const UserDisplayDocument& doc) {
-  DisplayDeviceFacts none;
-  return Writer(doc, none, nullptr).count();
+int CountDisplayTLPs(const UserDisplayDocument& doc, const DisplayDeviceFacts& facts) {
+  return Writer(doc, facts, nullptr).count();
 }
 
 QByteArray WriteDisplay2(const UserDisplayDocument& doc, int formType, const DisplayDeviceFacts& facts,
@@ -1106,15 +1110,33 @@ bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const D
   return ok;
 }
 
-QString GetObjectTlpText(const QString& tag) {
+QString GetObjectTlpText(const QString& tag, ViewAccess* view) {
   if (tag.isEmpty()) return {};
   if (tag.contains(QLatin1Char(','))) return tag;
   const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
-  return QString::number(t.PointType) + QLatin1Char(',') + QString::number(t.PointNumber == 0 ? 1 : t.PointNumber) +
-         QLatin1Char(',') + QString::number(t.Parameter);
+  const TLPRecord r{t.PointType, static_cast<qint16>(t.PointNumber == 0 ? 1 : t.PointNumber), t.Parameter};
+  if (app::options().displayTlp() == kNamedTlps && view && view->ConfigData()) {
+    // A TLP the dictionary cannot name keeps its numbers rather than
+    // becoming "Undefined".
+    try {
+      return FormFuncs::TLPtoStringOrThrow(view, r);
+    } catch (const rt::Error&) {
+    }
+  }
+  return QString::number(r.PointType) + QLatin1Char(',') + QString::number(r.Logical) + QLatin1Char(',') +
+         QString::number(r.Parameter);
 }
 
+namespace {
+bool knownFormType(const UserDisplayDocument& doc, const QString& message) {
+  if (doc.mFormType == 1 || doc.mFormType == 2) return true;
+  ui::msgBox(message, ui::Buttons::OK, ui::Icon::Critical);
+  return false;
+}
+}  // namespace
+
 QString ConvertTLPtoTAG(const UserDisplayDocument& doc, int pointType, int pointNumber, int parameter) {
+  if (!knownFormType(doc, QStringLiteral("Handle New FormType in ConvertTLPtoTAG."))) return {};
   const QString base = QString::number(pointType) + QLatin1Char('.') + QString::number(parameter);
   if (doc.mFormType == 2 && doc.IsPointTypeForLogicalListings(pointType)) return base;
   return base + QLatin1Char('L') + QString::number(pointNumber == 0 ? 1 : pointNumber);
@@ -1122,6 +1144,7 @@ QString ConvertTLPtoTAG(const UserDisplayDocument& doc, int pointType, int point
 
 QString ConvertTLPtoTagWithMask(const UserDisplayDocument& doc, int pointType, int pointNumber, int parameter,
                                 double maskValue, bool checkBoxOfVersion1) {
+  if (!knownFormType(doc, QStringLiteral("Handle New FormType in ConvertTLPtoTAG with mask."))) return {};
   const qint64 whole = static_cast<qint64>(rt::roundHalfEven(maskValue));
   qint64 value = whole % 1000;
   qint64 mask = whole / 1000;

@@ -17,6 +17,8 @@ class ViewAccess;
 
 // What a display needs of the view it is written from or read into.
 struct DisplayDeviceFacts {
+  // The view itself, for TLPs in the named form (none: numbers only).
+  ViewAccess* view = nullptr;
   qint16 kivType = 0;
   QString stationName;
   // The dictionary's word on a parameter; null: no dictionary (neither holds).
@@ -40,7 +42,7 @@ inline constexpr qint64 kMaxDisplayFileBytes = 64LL * 1024 * 1024;
 QByteArray WriteDisplay2(const UserDisplayDocument& doc, int formType, const DisplayDeviceFacts& facts,
                          const QString& appVersion, qint32 secondsSince1970, QStringList* warnings = nullptr);
 // The number of TLP entries the image of the display holds.
-int CountDisplayTLPs(const UserDisplayDocument& doc);
+int CountDisplayTLPs(const UserDisplayDocument& doc, const DisplayDeviceFacts& facts = {});
 
 // Writes the display whole to `path` (the older file stays until the new one
 // is complete). False after a failure, which is shown; the document keeps
@@ -63,11 +65,14 @@ bool ImportDisplayObjects(UserDisplayDocument& doc, const QString& path, const D
 bool ExportDisplayObjects(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts);
 
 // The TLP text of an object's Tag: point type, point number (1 when the Tag
-// names none), parameter joined by commas; the Tag itself when it holds a
-// comma; empty for an empty Tag.
-QString GetObjectTlpText(const QString& tag);
+// names none), parameter joined by commas, or in the named form against the
+// view's dictionary when the TLP display option asks for names; the Tag
+// itself when it holds a comma; empty for an empty Tag.
+inline constexpr qint16 kNamedTlps = 1;
+QString GetObjectTlpText(const QString& tag, ViewAccess* view = nullptr);
 // A Tag from a TLP entry: "pt.prm" for a point type the display lists by
-// point (form type 2), else "pt.prmLn" (a point number 0 counts as 1).
+// point (form type 2), else "pt.prmLn" (a point number 0 counts as 1). A
+// form type other than 1 or 2 is reported and gives an empty Tag.
 QString ConvertTLPtoTAG(const UserDisplayDocument& doc, int pointType, int pointNumber, int parameter);
 // The same for check boxes and option buttons: "pt.prm.mask.value" and the
 // point part; the mask value is mask × 1000 + value, a mask of 0 taken as 255.

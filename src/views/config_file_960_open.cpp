@@ -22,7 +22,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "views/config_file_format.h"
-#include "views/display_header_reader.h"
+#include "device/display_image_info.h"
 #include "views/file_data_960.h"
 #include "views/config_file_tables.h"
 
@@ -392,7 +392,7 @@ void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
       const int m = std::min<int>(data.size() - 1, kDisplayHeadLastByte);
       if (m >= 1) {
         QString menu, tree;
-        if (userDisplayHeaderReader().GetMenuAndTreeDefinition(data.left(m + 1), menu, tree)) {
+        if (GetMenuAndTreeDefinition(data.left(m + 1), menu, tree)) {
           menuDefs_[d] = menu;
           treeDefs_[d] = tree;
         }

@@ -306,7 +306,9 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"237-modules-1.20", 10}, {"237-modules-1.50", 10}, {"237-status", 10}, {"237-wihart", 10},
       {"237-many-points", 10}, {"237-slot5-empty", 10},
       // The Modbus configuration screen's devices.
-      {"modbus-960", 6}, {"modbus-960-s1", 6}, {"modbus-pv4400", 11}, {"modbus-960l", 15}, {"modbus-237", 10}};
+      {"modbus-960", 6}, {"modbus-960-s1", 6}, {"modbus-pv4400", 11}, {"modbus-960l", 15}, {"modbus-237", 10},
+      // The user displays' device with whole display images.
+      {"960-user-displays", 6}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

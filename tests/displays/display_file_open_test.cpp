@@ -10,7 +10,8 @@
 #include "common/program_window_fixture.h"
 #include "display_fixture.h"
 #include "displays/user_display_canvas.h"
-#include "displays/user_display_viewer.h"
+#include "displays/frm_display_960.h"
+#include "app/program_session.h"
 #include "ui/main_area.h"
 
 namespace {
@@ -23,6 +24,9 @@ class DisplayFileOpen : public shelltest::ShellFixture {
     ASSERT_TRUE(window->MDIForm_Load(environment()));
     window->ShowSelectedFile(cfgtest::flagshipFile(6).write(path(QStringLiteral("host.960"))), QString());
     ASSERT_TRUE(gViews().ActiveView());
+    // The user may read and write display files.
+    app::session().setScreenAccess(0, 56, 0);
+    app::session().setScreenAccess(1, 56, 0);
     messages->clear();
   }
   void TearDown() override {
@@ -41,11 +45,11 @@ class DisplayFileOpen : public shelltest::ShellFixture {
     return p;
   }
 
-  UserDisplayViewer* viewer() const {
+  frmDisplay960* viewer() const {
     QMdiArea* area = ui::mainArea();
     if (!area) return nullptr;
     for (QMdiSubWindow* w : area->subWindowList())
-      if (auto* v = dynamic_cast<UserDisplayViewer*>(w->widget())) return v;
+      if (auto* v = dynamic_cast<frmDisplay960*>(w->widget()); v && v->isLoaded()) return v;
     return nullptr;
   }
 };
@@ -59,7 +63,7 @@ TEST_F(DisplayFileOpen, FileOpenShowsTheDisplaysCanvas) {
   facts.kivType = 6;
   const QString file = displayFile(QStringLiteral("tank.dsp"), WriteDisplay2(doc, 1, facts, QStringLiteral("3.20"), 0));
   window->ShowSelectedFile(file, QString());
-  UserDisplayViewer* v = viewer();
+  frmDisplay960* v = viewer();
   ASSERT_NE(v, nullptr) << messages->texts().join('|').toStdString();
   EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Display - "))) << v->windowTitle().toStdString();
   auto* label = qobject_cast<QLabel*>(v->canvas().control(QStringLiteral("Label|1")));

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/program_session.h"
 #include "app/program_context.h"
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
@@ -47,7 +48,6 @@
 #include "tree/frm_config_tree.h"
 #include "tree/tree_services.h"
 #include "common/config_file_builder.h"
-#include "views/display_header_reader.h"
 
 namespace shelltest {
 namespace {
@@ -234,12 +234,6 @@ const ServiceCase kServices[] = {
      }},
     {"ModuleTypesOfTheTree", true,
      [](ComposedProgram& program, mdiVantrel& window) { return program.seesTheEnhancedCommPortOfA237(window); }},
-    {"DisplayHeads", true,
-     [](ComposedProgram&, mdiVantrel&) {
-       QString menu, tree;
-       return userDisplayHeaderReader().GetMenuAndTreeDefinition(displayHead("R:mnuIO", "Station"), menu, tree) &&
-              menu == QStringLiteral("R:mnuIO") && tree == QStringLiteral("Station");
-     }},
     {"ReconnectScan", true,
      [](ComposedProgram&, mdiVantrel&) {
        reconnectServices().beginScan();
@@ -347,7 +341,7 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
                     "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",
                     // the dictionary's and the views'
-                    "ViewList", "UserDisplayHeaderReader", "NewConfigFileOpener",
+                    "ViewList", "NewConfigFileOpener",
                     // the directory's
                     "DirectoryHost",
                     // the form engine's
@@ -465,6 +459,8 @@ TEST_F(ComposedProgram, AFileDisplayNamedByAMenuItemOpensInItsPlace) {
   ASSERT_FALSE(tag.isEmpty());
   cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
   b.display(0, QStringLiteral("Station"), 1, 0, displayHead("R:" + tag.toLatin1(), "I/O"));
+  // The menu's display opens by its number, the slot's after it.
+  b.display(1, QStringLiteral("Station"), 1, 0, displayHead("R:" + tag.toLatin1(), "I/O"));
   const QString file = b.write(path(QStringLiteral("site.960")));
   window->openFileDialog = [&file](const QString&, const QString&, const QString&) { return file; };
   window->mnuFile_Click(2);
@@ -475,8 +471,11 @@ TEST_F(ComposedProgram, AFileDisplayNamedByAMenuItemOpensInItsPlace) {
   ASSERT_EQ(view->as<UserDisplayTables>()->KivDisplayMenuDef(0), "R:" + tag);
   EXPECT_EQ(view->as<UserDisplayTables>()->KivDisplayTreeDef(0), QStringLiteral("I/O"));
   messages->clear();
+  // The user may read the device's displays; the file holds the display's head
+  // alone, which the display window reads in the screen's place and refuses.
+  app::session().setScreenAccess(0, 68, 0);
   window->mnuConfigureIO_Click(1);
-  EXPECT_EQ(said(), PlaceholderScreenForm::notBuiltText(QStringLiteral("frmDisplay960")));
+  EXPECT_EQ(said(), QStringLiteral("The File is either corrupt, of the incorrect format, or the file is of a newer version."));
 }
 
 // --- point forms and their view ------------------------------------------------------

@@ -393,7 +393,9 @@ TEST_P(DisplayImages, ReadBackWholeFromTheirTwoColumns) {
   QByteArray read;
   EXPECT_TRUE(opened.reader->ReadKivDisplay_960(3, read));
   EXPECT_EQ(read, image);
-  EXPECT_TRUE(messageTexts().isEmpty());
+  // The pattern is no display head: opening the file says that its menu and
+  // tree definitions could not be found, and nothing else.
+  for (const QString& t : messageTexts()) EXPECT_TRUE(t.startsWith(QStringLiteral("GetMenuAndTreeDefinition Error "))) << t.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DisplayImages,
@@ -417,7 +419,9 @@ TEST_F(FileAccess, DisplaysThatAreMissingEmptyOrDamaged) {
   EXPECT_EQ(image, QByteArray(1, '\0'));
   EXPECT_FALSE(opened.reader->ReadKivDisplay_960(2, image));
   EXPECT_FALSE(opened.reader->ReadKivDisplay_960(5, image)) << "a second part after a short first part";
-  const QStringList texts = messageTexts();
+  QStringList texts = messageTexts();
+  // The torn image's head is too short for its menu and tree definitions.
+  texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("GetMenuAndTreeDefinition Error ")); });
   ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(texts[0].startsWith(QStringLiteral("ReadKivDisplay_960 Error ")));
 }

@@ -9,7 +9,6 @@
 #include "dictionary/user_data_points.h"
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
-#include "views/display_header_reader.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
 
@@ -254,30 +253,22 @@ TEST_F(OpeningDetails, MeterStationsStayWithTheFile) {
   EXPECT_EQ(opened.data().TurbineMeterStation, (std::vector<qint16>{3}));
 }
 
-// Reads "menu|tree" from the image head after its first byte.
-class PipeHeaderReader : public UserDisplayHeaderReader {
- public:
-  bool GetMenuAndTreeDefinition(const QByteArray& head, QString& menuDef, QString& treeDef) override {
-    heads.push_back(head);
-    const QList<QByteArray> parts = head.mid(1).split('|');
-    if (parts.size() != 2) return false;
-    menuDef = QString::fromLatin1(parts[0]);
-    treeDef = QString::fromLatin1(parts[1]);
-    return true;
-  }
-  std::vector<QByteArray> heads;
-};
+// A format-2 display head of form type 1 with its menu and tree definitions.
+QByteArray displayHeadWith(const QByteArray& menu, const QByteArray& tree) {
+  return QByteArray(10, '\x01') + "Name" + '\0' + '\x01' + QByteArray(9, '\x07') + menu + '\0' + '\x05' + tree + '\0';
+}
 
 TEST_F(OpeningDetails, FlagshipUserProgramsAndDisplays) {
-  auto reader = std::make_shared<PipeHeaderReader>();
-  setUserDisplayHeaderReader(reader);
   ConfigFileBuilder b = flagshipFile(6);
   b.configByte(flagshipCountIndex(94), 3);
   b.value(94, 1, 0, "  Gas Calc  ").value(94, 1, 6, "1");
   b.value(94, 2, 0, "Unused").value(94, 2, 6, "0");
   b.value(94, 3, 0, "Odorizer").value(94, 3, 6, "2");
-  QByteArray longImage = "x" + QByteArray("Station|Runs") + QByteArray(300, 'z');
-  b.display(0, QStringLiteral("Main"), 1, 0, QByteArray("xMenu|Tree"));
+  // Definitions past the 241 bytes read of an image are not found.
+  QByteArray longImage = displayHeadWith("Station", "Runs") + QByteArray(300, 'z');
+  QByteArray cutImage = displayHeadWith(QByteArray(260, 'm'), "Tree");
+  b.display(0, QStringLiteral("Main"), 1, 0, displayHeadWith("Menu", "Tree"));
+  b.display(6, QStringLiteral("Cut"), 1, 0, cutImage);
   b.display(7, QStringLiteral("Big"), 2, 113, longImage);
   b.display(8, QStringLiteral("One"), 3, 0, QByteArray("x"));
   b.displayWithoutData(9, QStringLiteral("Null"), 4, 0);
@@ -295,8 +286,9 @@ TEST_F(OpeningDetails, FlagshipUserProgramsAndDisplays) {
   EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(0), QStringLiteral("Menu"));
   EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(0), QStringLiteral("Tree"));
   EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(7), QStringLiteral("Station"));
-  ASSERT_EQ(reader->heads.size(), 2u) << "a one-byte, a Null and an empty image are not parsed";
-  EXPECT_EQ(reader->heads[1].size(), 241) << "at most 241 bytes of an image are read";
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(7), QStringLiteral("Runs"));
+  EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(6), QString()) << "a menu past 241 bytes: nothing stored";
+  EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("GetMenuAndTreeDefinition Error ")));
 }
 
 TEST_F(OpeningDetails, FlagshipWithoutDisplayTableHasNoProgramNames) {

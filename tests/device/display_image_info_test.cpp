@@ -1,6 +1,7 @@
-// The menu and tree definitions read from the head of a user display image:
-// where they lie behind the name and the form type, texts that run to the
-// head's last byte, and heads too short to hold them.
+// The facts read from the head of a user display image: the name, the form
+// type and point type, the menu and tree definitions behind them (texts that
+// run to the head's last byte, heads too short to hold them), and a new
+// display number written into the image.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 #include <memory>
 
 #include "ui/interaction.h"
-#include "views/display_header_reader.h"
+#include "device/display_image_info.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ class DisplayHead : public ::testing::TestWithParam<HeadCase> {
 
 TEST_P(DisplayHead, GivesTheDefinitionsBehindTheNameAndTheFormType) {
   const HeadCase& c = GetParam();
-  DisplayImageHeaderReader reader;
   QString menu = QStringLiteral("old"), tree = QStringLiteral("old");
-  EXPECT_EQ(reader.GetMenuAndTreeDefinition(c.head, menu, tree), c.result);
+  EXPECT_EQ(GetMenuAndTreeDefinition(c.head, menu, tree), c.result);
   EXPECT_EQ(menu, c.menu);
   EXPECT_EQ(tree, c.tree);
   if (c.reported) {
@@ -98,10 +98,62 @@ TEST(DisplayHeadPositions, TheMenuStartsWhereTheFormTypeSaysItDoes) {
     const QByteArray head = displayHead("Main", c.formType, "\x2e", "M", "T");
     EXPECT_EQ(head.indexOf("M\0", 15), c.menuStart) << c.formType;
     QString menu, tree;
-    ASSERT_TRUE(DisplayImageHeaderReader().GetMenuAndTreeDefinition(head, menu, tree)) << c.formType;
+    ASSERT_TRUE(GetMenuAndTreeDefinition(head, menu, tree)) << c.formType;
     EXPECT_EQ(menu, QStringLiteral("M"));
     EXPECT_EQ(tree, QStringLiteral("T"));
+    int formType = 0, pointType = 0, n = 0;
+    EXPECT_EQ(GetDisplayFormNameInfo(head, n), QStringLiteral("Main"));
+    EXPECT_EQ(n, 4);
+    ASSERT_TRUE(GetDisplayFormType(head, formType, pointType));
+    EXPECT_EQ(formType, c.formType);
+    EXPECT_EQ(pointType, c.formType == 2 ? 46 : 255);
   }
+}
+
+TEST(DisplayHeadName, ShortAndEmptyNames) {
+  const struct {
+    const char* what;
+    QByteArray image;
+    QString name;
+    int numBytes;
+    QString shown;
+    bool formTypeRead;
+  } cases[] = {
+      {"an empty name", displayHead("", 1, "", "M", "T"), "", 0, "No Name", true},
+      {"a blank name", displayHead("  ", 1, "", "M", "T"), "  ", 2, "No Name", true},
+      {"a name to the end", QByteArray(10, '\x01') + "Tank", "Tank", 4, "Tank", false},
+      {"a head without a name", QByteArray(10, '\x01'), "", 0, "No Name", false},
+      {"a head cut in the fixed bytes", QByteArray(4, '\x01'), "", 0, "No Name", false},
+      {"form type 2 without its point type", QByteArray(10, '\x01') + "Ab" + '\0' + '\x02' + '\x01', "Ab", 2, "Ab",
+       false},
+      {"a name of ANSI bytes", displayHead(" Caf\xe9 ", 1, "", "", ""), QString::fromUtf8(" Caf\u00e9 "), 6,
+       QString::fromUtf8("Caf\u00e9"), true},
+  };
+  for (const auto& c : cases) {
+    int n = -1, formType = -1, pointType = -1;
+    EXPECT_EQ(GetDisplayFormNameInfo(c.image, n), c.name) << c.what;
+    EXPECT_EQ(n, c.numBytes) << c.what;
+    EXPECT_EQ(displayNameShown(c.image), c.shown) << c.what;
+    EXPECT_EQ(GetDisplayFormType(c.image, formType, pointType), c.formTypeRead) << c.what;
+  }
+}
+
+TEST(DisplayNumber, IsWrittenHighByteFirstAndNothingElseChanges) {
+  const struct {
+    double number;
+    char high, low;
+  } cases[] = {{600, '\x02', '\x58'}, {70000, '\xff', '\xff'}, {2.5, 0, 2}, {3.5, 0, 4}, {-1, '\xff', '\xff'}};
+  for (const auto& c : cases) {
+    QByteArray image = displayHead("Main", 1, "", "M", "T");
+    QByteArray expected = image;
+    expected[8] = c.high;
+    expected[9] = c.low;
+    ASSERT_TRUE(ReplaceDisplayNumber(image, c.number)) << c.number;
+    EXPECT_EQ(image, expected) << c.number;
+  }
+  QByteArray shortImage(9, '\0');
+  EXPECT_FALSE(ReplaceDisplayNumber(shortImage, 5)) << "an image without the number's bytes";
+  EXPECT_EQ(shortImage, QByteArray(9, '\0'));
 }
 
 }  // namespace

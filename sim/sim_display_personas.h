@@ -1,0 +1,22 @@
+// The flagship device whose user displays are whole display images, as the
+// program's display writer makes them: "960-user-displays" holds as display
+// 1 a display of the first analog input's tag and units, and as display 2
+// one shown for a point of the analog inputs chosen in the window.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "sim_personas.h"
+
+namespace kivsim {
+
+// The two display images, for tests that compare what the program read.
+QByteArray inputsDisplayImage();
+QByteArray inputPointDisplayImage();
+
+std::vector<std::pair<QString, Persona>> userDisplayPersonas();
+
+}  // namespace kivsim

@@ -1,0 +1,801 @@
+// The display window: its opening by mode, its set-up, activation, layout
+// and closing, clearing a display, and the run mode's reads, value cache,
+// expressions and auto scan.
+#include "displays/frm_display_960.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/clock.h"
+#include "app/program_files.h"
+#include "app/program_options.h"
+#include "app/program_session.h"
+#include "db/scratch.h"
+#include "device/device_link_facts.h"
+#include "device/kiv_user_program_db.h"
+#include "device/user_display_source.h"
+#include "dictionary/config_data_store.h"
+#include "displays/display_catalogue.h"
+#include "displays/user_display_canvas.h"
+#include "displays/user_display_file.h"
+#include "formkit/form_def.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "shell/screen_access.h"
+#include "shell/tree_window.h"
+#include "shell/window_ids.h"
+#include "ui/interaction.h"
+#include "ui/main_area.h"
+#include "ui/twip_canvas.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr qint16 kDisplayFileFunction = 56;
+constexpr qint16 kDeviceDisplayFunction = 68;
+constexpr int kEditAccessLevel = 5;
+constexpr qint16 kModeShown = 0, kModeAutoScan = 1, kModeEditing = 2;
+constexpr int kExprVisible = 1, kExprEnabled = 2, kExprExpression = 3;
+// The button bar, right to left: Apply, Close, Update, Auto Scan, Edit, Print.
+constexpr int kApply = 2, kClose = 0, kUpdate = 3, kAutoScan = 12, kEdit = 11, kPrint = 13;
+constexpr int kButtonOrder[] = {kPrint, kEdit, kAutoScan, kUpdate, kClose, kApply};
+
+// The display window as a window of its view: the tree's closing asks it to
+// close, which a read or a tick carries out when it ends.
+class DisplayViewWindow : public ViewWindow {
+ public:
+  explicit DisplayViewWindow(frmDisplay960* form) : form_(form) {}
+  QString windowName() const override { return QString::fromLatin1(frmDisplay960::kName); }
+  std::shared_ptr<clsView> parentView() const override { return form_ ? form_->parentClsView() : nullptr; }
+  bool unload() override { return !form_ || form_->Unload(); }
+  bool loaded() const override { return static_cast<bool>(form_); }
+
+ private:
+  ui::FormRef<frmDisplay960> form_;
+};
+
+QString buttonCaption(int index) {
+  switch (index) {
+    case kPrint: return QStringLiteral("&Print");
+    case kEdit: return QStringLiteral("&Edit");
+    case kAutoScan: return QStringLiteral("Aut&o Scan");
+    case kUpdate: return QStringLiteral("    &Update");
+    case kClose: return QStringLiteral("&Close");
+    default: return QStringLiteral("    &Apply");
+  }
+}
+
+}  // namespace
+
+frmDisplay960::frmDisplay960(std::shared_ptr<DisplayWindowMembers> members)
+    : BoundForm(QString::fromLatin1(kName), -1), members_(std::move(members)) {
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  buildToolbars();
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(false);
+  scroll_->setObjectName(QStringLiteral("pbCanvasArea"));
+  canvas_ = std::make_unique<UserDisplayCanvas>(nullptr);
+  canvas_->canvas()->setObjectName(QStringLiteral("pbCanvas"));
+  scroll_->setWidget(canvas_->canvas());
+  formLayout()->setContentsMargins(0, 0, 0, 0);
+  formLayout()->addWidget(toolbar_, 0, 0);
+  formLayout()->addWidget(tools_, 1, 0);
+  formLayout()->addWidget(scroll_, 2, 0);
+  formLayout()->setRowStretch(2, 1);
+  // The reading feedback over the canvas's place.
+  beginRow();
+  lbReadingDisplay_ = &addLabel(QStringLiteral("lbReadingDisplay"), -1, QStringLiteral("Reading display from device"));
+  progressBar_ = &addProgressBar(QStringLiteral("ProgressBar"));
+  end();
+  lbReadingDisplay_->setVisible(false);
+  progressBar_->setVisible(false);
+  buildButtonBar();
+  timer1_.onTimeout = [this] { Timer1_Timer(); };
+  resize(ui::twipsToPixels(9600), ui::twipsToPixels(7200));
+  setUp();
+}
+
+frmDisplay960::~frmDisplay960() { removeOwnFiles(); }
+
+void frmDisplay960::buildToolbars() {
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName(QStringLiteral("Toolbar"));
+  struct Button {
+    const char* key;
+    const char* tip;
+  };
+  static const Button editor[] = {{"New", "New Display"},
+                                  {"Open", "Open Display File"},
+                                  {"Save", "Save Display to File"},
+                                  {"Test", "Test"},
+                                  {"Align", "Align Lefts"},
+                                  {"Size", "Size to Widest"},
+                                  {"Vspace", "Make Vertical Spacing Equal"},
+                                  {"Hspace", "Make Horizontal Spacing Equal"},
+                                  {"OtherTools", "Other Tools"},
+                                  {"Lock", "Lock Controls"}};
+  for (const Button& b : editor) {
+    QAction* a = toolbar_->addAction(QString::fromLatin1(b.key));
+    a->setObjectName(QString::fromLatin1(b.key));
+    a->setToolTip(QString::fromLatin1(b.tip));
+    // The editor's commands come with the editor; the lock works now.
+    a->setEnabled(false);
+  }
+  QAction* lock = toolbarButton(QStringLiteral("Lock"));
+  lock->setCheckable(true);
+  lock->setEnabled(true);
+  QObject::connect(lock, &QAction::toggled, this, [this, lock](bool down) {
+    members_->mControlsLocked = down;
+    lock->setToolTip(down ? QStringLiteral("Unlock Controls") : QStringLiteral("Lock Controls"));
+  });
+  tools_ = new QToolBar(this);
+  tools_->setObjectName(QStringLiteral("tbarTools"));
+  static const Button kinds[] = {{"TabControl", "Tab Control"}, {"Frame", "Frame"},       {"Label", "Label"},
+                                 {"TextBox", "Text Box"},       {"OptionButton", "Option Button"},
+                                 {"CheckBox", "Check Box"},     {"ComboBox", "Combo Box"}, {"Line", "Line"},
+                                 {"Rectangle", "Rectangle"},    {"Oval", "Oval"},         {"Image", "Picture"},
+                                 {"Chart", "Chart"},            {"CommandButton", "Button"}};
+  for (const Button& b : kinds) {
+    QAction* a = tools_->addAction(QString::fromLatin1(b.tip));
+    a->setObjectName(QString::fromLatin1(b.key));
+    a->setToolTip(QString::fromLatin1(b.tip));
+    a->setEnabled(false);
+  }
+}
+
+QAction* frmDisplay960::toolbarButton(const QString& key) const {
+  for (QToolBar* bar : {toolbar_, tools_})
+    for (QAction* a : bar->actions())
+      if (a->objectName() == key) return a;
+  return nullptr;
+}
+
+void frmDisplay960::buildButtonBar() {
+  beginRow(true);
+  for (int index : kButtonOrder) {
+    ui::CommandButton& b = addCommandButton(controlarray::kCommandButton, index, buttonCaption(index));
+    // A hidden button keeps its place in the bar.
+    QSizePolicy policy = b.widget()->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    b.widget()->setSizePolicy(policy);
+    b.Click = [this, index] { cmdButton_Click(index); };
+  }
+  end();
+}
+
+void frmDisplay960::setUp() {
+  mFormUnloading = false;
+  mScriptFunctions = std::make_shared<clsScriptFunctions>();
+  mScriptFunctions->mParentView = mParentView;
+  mScriptFunctions->Display = this;
+  engine_.Reset();
+  engine_.AddObject(kScriptObjectName, mScriptFunctions);
+  for (const QString& piece : displayModuleFunctions()) engine_.AddCode(piece);
+  engine_.AddModule(kCommonModule);
+  engine_.AddCodeToModule(kCommonModule, QStringLiteral("Function VO960CommonFunction()\r\nEnd Function"));
+  // The property catalogue of display.mdb; a catalogue that cannot be read
+  // goes to the opener, which reports it.
+  doc_ = std::make_unique<UserDisplayDocument>(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
+  mDisplayMode = -1;
+  QAction* lock = toolbarButton(QStringLiteral("Lock"));
+  lock->setChecked(members_->mControlsLocked);
+  lock->setToolTip(members_->mControlsLocked ? QStringLiteral("Unlock Controls") : QStringLiteral("Lock Controls"));
+}
+
+std::shared_ptr<clsView> frmDisplay960::parentClsView() const { return std::dynamic_pointer_cast<clsView>(mParentView); }
+
+void frmDisplay960::IsReport(bool isReport) {
+  doc_->mIsReport = isReport;
+  toolbarButton(QStringLiteral("New"))->setToolTip(isReport ? QStringLiteral("New Report") : QStringLiteral("New Display"));
+  toolbarButton(QStringLiteral("Open"))->setToolTip(isReport ? QStringLiteral("Open Report File") : QStringLiteral("Open Display File"));
+  toolbarButton(QStringLiteral("Save"))->setToolTip(isReport ? QStringLiteral("Save Report to File") : QStringLiteral("Save Display to File"));
+}
+
+bool frmDisplay960::isReport() const { return doc_->mIsReport; }
+
+// ------------------------------------------------------------ activation --
+
+void frmDisplay960::activateStep() {
+  if (!members_->activatedBefore) {
+    members_->mToolbarHeight = toolbar_->isVisible() ? toolbar_->height() : 0;
+    members_->activatedBefore = true;
+  }
+  if (!viewWindow_) {
+    viewWindow_ = std::make_shared<DisplayViewWindow>(this);
+    registerViewWindow(viewWindow_);
+  }
+  if (const std::shared_ptr<clsView> view = parentClsView()) gViews().ActiveView(view);
+  programRegistry().EnableMenuItems();
+}
+
+void frmDisplay960::resizeEvent(QResizeEvent* event) {
+  BoundForm::resizeEvent(event);
+  if (isMinimized()) return;
+}
+
+// ------------------------------------------------------------ the modes --
+
+void frmDisplay960::showEditing(bool editing) {
+  toolbar_->setVisible(editing);
+  tools_->setVisible(editing);
+}
+
+void frmDisplay960::UpdateButtonBar() {
+  cmdButton(kAutoScan).setCaption(QStringLiteral("Aut&o Scan"));
+  const bool running = mDisplayMode != kModeEditing;
+  for (int index : kButtonOrder) cmdButton(index).setVisible(running);
+  if (!running) return;
+  ui::CommandButton& edit = cmdButton(kEdit);
+  edit.setCaption(mViewedFromFile ? QStringLiteral("&Save As") : QStringLiteral("&Edit"));
+  // Editing comes with the display editor; never offered on a read-only display.
+  edit.setVisible(app::session().accessLevel() >= kEditAccessLevel && !mReadOnly);
+  edit.setEnabled(false);
+  cmdButton(kPrint).setEnabled(false);
+  cmdButton(kApply).setEnabled(false);
+  cmdButton(kUpdate).setEnabled(true);
+  cmdButton(kAutoScan).setEnabled(true);
+  cmdButton(kClose).setEnabled(true);
+}
+
+void frmDisplay960::NewDisplay() {
+  timer1_.stop();
+  setCaption(QStringLiteral("Display Editor"));
+  mDisplayMode = kModeEditing;
+  ClearDisplay(false);
+  showEditing(true);
+  UpdateButtonBar();
+  canvas_->show(*doc_);
+}
+
+void frmDisplay960::NewReport() {
+  timer1_.stop();
+  setCaption(QStringLiteral("Custom EFM Report Editor"));
+  mDisplayMode = kModeEditing;
+  ClearDisplay(false);
+  showEditing(true);
+  UpdateButtonBar();
+  canvas_->show(*doc_);
+}
+
+bool frmDisplay960::ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber) {
+  if (mScanTickBusy) return false;
+  ui::FormRef<frmDisplay960> self(this);
+  try {
+    timer1_.stop();
+    mAutoScanOn = false;
+    ClearDisplay(false);
+    showEditing(false);
+    mDisplayMode = kModeShown;
+    mViewedFromFile = !mReadingDisplay;
+    UpdateButtonBar();
+    if (!QFileInfo(sFile).isWritable()) cmdButton(kEdit).setVisible(false);
+    // Shown as the last step of a device display's read: a close asked
+    // during that read stays asked.
+    const bool nested = mReadingDisplay;
+    mReadingDisplay = true;
+    if (!nested) mCloseWhenIdle = false;
+    const bool read = ReadDisplayFromFile(*doc_, sFile, deviceFactsOf(parentView()));
+    if (!self) return false;
+    bool shown = false;
+    if (read) {
+      members_->mDisplayFileName = sFile;
+      members_->m_DisplayChanged = false;
+      if (!nested) {
+        QString caption = doc_->DocumentKindName() + QStringLiteral(" - ") + QFileInfo(sFile).fileName();
+        const DisplayDeviceFacts facts = deviceFactsOf(parentView());
+        if (!facts.stationName.isEmpty()) caption += QStringLiteral(" - ") + facts.stationName;
+        setCaption(caption);
+      }
+      shown = ShowTheForm(iPointNumber);
+      if (!self) return false;
+    }
+    if (!nested) {
+      mReadingDisplay = false;
+      closeIfAsked();
+    }
+    return shown;
+  } catch (const rt::Error& e) {
+    if (!self) return false;
+    mReadingDisplay = false;
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ViewDisplayFromFile Error "), e);
+    return false;
+  }
+}
+
+DisplayWindowMembers::~DisplayWindowMembers() {
+  for (const QString& f : cachedDisplayFiles) QFile::remove(f);
+}
+
+QString frmDisplay960::keepDisplayBytes(const QByteArray& bytes, bool own) {
+  // The display's bytes in a file of this window's own, in the private folder.
+  const QString path = writePrivateFile(QStringLiteral("displayXXXXXX.tmp"), bytes);
+  if (own) ownFiles_ << path;
+  return path;
+}
+
+bool frmDisplay960::ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumber) {
+  if (mScanTickBusy || mReadingDisplay) {
+    mStopScanRequested = true;
+    return false;
+  }
+  ui::FormRef<frmDisplay960> self(this);
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  bool shown = false;
+  try {
+    timer1_.stop();
+    mAutoScanOn = false;
+    ClearDisplay(false);
+    showEditing(false);
+    cmdButton(kEdit).setVisible(false);
+    mDisplayMode = kModeShown;
+    mViewedFromFile = false;
+    mReadingDisplay = true;
+    mCloseWhenIdle = false;
+    ConfigSource* config = view ? view->Config() : nullptr;
+    ConfigDataStore* data = view ? view->ConfigData() : nullptr;
+    if (!config || !data) throw rt::Error(rt::kObjectNotSet);
+    CachedDisplays* cached = data->as<CachedDisplays>();
+    // The cache is kept by device and number: two devices' display 5 never mix.
+    const QString cacheKey = QString::number(reinterpret_cast<quintptr>(data)) + QLatin1Char(':') + QString::number(iDisplayNumber);
+    QString path;
+    if (cached && cached->IsCachedDisplay(iDisplayNumber) && QFile::exists(members_->cachedDisplayFiles.value(cacheKey)))
+      path = members_->cachedDisplayFiles.value(cacheKey);
+    QByteArray bytes;
+    // Otherwise the copy the user-program database keeps for this device.
+    if (path.isEmpty() && UserProgramDbSupport::UserProgramDbDisplayGet(*view, iDisplayNumber, bytes) && !bytes.isEmpty()) {
+      if (!self) return false;
+      const QString copy = keepDisplayBytes(bytes, false);
+      UserDisplayDocument probe(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
+      if (ReadDisplayFromFile(probe, copy, deviceFactsOf(view.get()))) {
+        path = copy;
+      } else {
+        // A copy that does not show: forget it and read the device again.
+        QFile::remove(copy);
+        if (cached && cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayRemove(iDisplayNumber);
+        UserProgramDbSupport::UserProgramDbDisplayDelete(*view, iDisplayNumber);
+      }
+    }
+    if (!self) return false;
+    if (path.isEmpty()) {
+      UserDisplaySource* source = config->as<UserDisplaySource>();
+      if (!source) throw rt::Error(rt::kObjectDoesNotSupport);
+      lbReadingDisplay_->setVisible(true);
+      progressBar_->setVisible(true);
+      app::LongOperationRun run(read_);
+      bytes.clear();
+      const bool read = source->ReadKivDisplay_960(iDisplayNumber, bytes, progressBar_, lbReadingDisplay_);
+      if (!self) return false;
+      lbReadingDisplay_->setVisible(false);
+      progressBar_->setVisible(false);
+      if (!read || bytes.isEmpty()) {
+        mReadingDisplay = false;
+        closeIfAsked();
+        return false;
+      }
+      path = keepDisplayBytes(bytes, false);
+      if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);
+      UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes);
+    }
+    const QString before = members_->cachedDisplayFiles.value(cacheKey);
+    if (!before.isEmpty() && before != path) QFile::remove(before);
+    members_->cachedDisplayFiles.insert(cacheKey, path);
+    shown = ViewDisplayFromFile(path, iPointNumber);
+    if (!self) return false;
+    members_->mDisplayFileName = path;
+    setCaption(data->StationName() + QStringLiteral(" - ") + doc_->mDisplayName);
+  } catch (const rt::Error& e) {
+    if (!self) return false;
+    lbReadingDisplay_->setVisible(false);
+    progressBar_->setVisible(false);
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ViewDisplayFromKiv Error "), e);
+  }
+  mReadingDisplay = false;
+  closeIfAsked();
+  return shown;
+}
+
+void frmDisplay960::closeIfAsked() {
+  if (!mCloseWhenIdle || mScanTickBusy || mReadingDisplay) return;
+  mCloseWhenIdle = false;
+  Unload();
+}
+
+// -------------------------------------------------------- showing, values --
+
+bool frmDisplay960::ShowTheForm(qint16 iPointNumber) {
+  ui::FormRef<frmDisplay960> self(this);
+  mPointNumber = iPointNumber < 1 ? 1 : iPointNumber;
+  canvas_->show(*doc_);
+  scroll_->widget()->adjustSize();
+  // Text boxes keep their own context menu in run mode only.
+  for (QLineEdit* box : canvas_->canvas()->findChildren<QLineEdit*>())
+    box->setContextMenuPolicy(mDisplayMode == kModeEditing ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+  mScriptFunctions->mParentView = mParentView;
+  mScriptFunctions->DisplayType = doc_->mFormType;
+  mScriptFunctions->PointNumber = mPointNumber;
+  if (!readValues() || !self) return false;
+  mScriptFunctions->ResetTlpDependency();
+  mScriptFunctions->BuildTlpDependency = true;
+  EvaluateExpression(false);
+  if (!self) return false;
+  mScriptFunctions->BuildTlpDependency = false;
+  return true;
+}
+
+std::optional<TLP_Row> frmDisplay960::tlpOfTag(const QString& tag) const {
+  if (tag.isEmpty()) return std::nullopt;
+  const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(tag);
+  if (t.PointType <= 0) return std::nullopt;
+  TLP_Row row;
+  row.PointType = t.PointType;
+  row.PointNumber = t.PointNumber == 0 ? mPointNumber : t.PointNumber;
+  row.Parameter = t.Parameter;
+  return row;
+}
+
+bool frmDisplay960::readValues() {
+  ui::FormRef<frmDisplay960> self(this);
+  const std::shared_ptr<ViewAccess> view = mParentView;
+  ConfigSource* config = view ? view->Config() : nullptr;
+  TLP_List list;
+  std::vector<const DisplayObjectRecord*> bound;
+  for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+    const DisplayObjectRecord& o = doc_->mObjects[k];
+    if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag)) {
+      list.push_back(*row);
+      bound.push_back(&o);
+    }
+  }
+  std::vector<std::pair<QString, QString>> values;
+  if (config && !list.empty()) {
+    const qint16 result = config->GetParameterValues(list);
+    if (!self) return false;
+    // A failed read leaves the values as they were: nothing is shown for them.
+    if (result != 0) return true;
+    for (size_t i = 0; i < list.size(); ++i) {
+      values.push_back({tlpText(list[i].PointType, list[i].PointNumber, list[i].Parameter), list[i].Value});
+      showValue(*bound[i], list[i].Value);
+    }
+  }
+  CreateParameterDataRecordset(values);
+  return true;
+}
+
+void frmDisplay960::CreateParameterDataRecordset(const std::vector<std::pair<QString, QString>>& values) {
+  mParameterData = std::make_shared<ParameterDataCache>();
+  for (const auto& [tlp, value] : values) mParameterData->set(tlp, script::Value(value));
+  mScriptFunctions->ParameterData(mParameterData);
+}
+
+void frmDisplay960::showValue(const DisplayObjectRecord& o, const QString& value) {
+  QWidget* w = canvas_->control(o.key());
+  if (!w) return;
+  if (auto* box = qobject_cast<QLineEdit*>(w)) {
+    box->setText(value);
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(value);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
+    // Checked when the value's bits under the mask equal the match value.
+    const qint32 v = static_cast<qint32>(rt::val(value));
+    button->setChecked((v & o.MaskValue) == o.MatchValue);
+  }
+}
+
+bool frmDisplay960::EvaluateExpression(bool visibleEnabledOnly) {
+  ui::FormRef<frmDisplay960> self(this);
+  clsScriptFunctions& f = *mScriptFunctions;
+  f.RemoveExtraTLPs();
+  try {
+    for (size_t k = 1; k < doc_->mObjects.size(); ++k) {
+      const DisplayObjectRecord& o = doc_->mObjects[k];
+      // The object's own value: its parameter was read with the display's
+      // values (0 when that read failed).
+      f.This = script::Value(0);
+      if (const std::optional<TLP_Row> row = tlpOfTag(o.Tag); row && mParameterData) {
+        if (const ParameterDataCache::Row* cached = mParameterData->find(tlpText(row->PointType, row->PointNumber, row->Parameter)))
+          f.This = cached->Value;
+      }
+      f.ThisTLP = o.Tag;
+      f.ThisObject = o.key();
+      f.CurrentObjectId = o.ObjectNumber;
+      QWidget* w = canvas_->control(o.key());
+      auto evaluate = [&](const QString& code, int kind) -> script::Value {
+        const QString text = code.trimmed();
+        if (text == QLatin1String("0")) return script::Value(false);
+        if (text == QLatin1String("1")) return script::Value(true);
+        f.CurrentExprType = static_cast<qint16>(kind);
+        if (text.contains(QLatin1String("function "), Qt::CaseInsensitive)) {
+          engine_.AddCodeToModule(kCommonModule, text);
+          return engine_.Run(kCommonModule, kCommonFunction);
+        }
+        return engine_.Eval(text);
+      };
+      const struct {
+        const char* code;
+        int kind;
+      } expressions[] = {{"Visible", kExprVisible}, {"Enabled", kExprEnabled}, {"Expression", kExprExpression}};
+      for (const auto& e : expressions) {
+        const QString codeName = QString::fromLatin1(e.code);
+        if (!o.Values.contains(codeName)) continue;
+        if (e.kind == kExprExpression && visibleEnabledOnly) continue;
+        const QString code = o.Values.value(codeName);
+        if (code.trimmed().isEmpty()) continue;
+        const script::Value v = evaluate(code, e.kind);
+        if (!self) return false;
+        if (!w) continue;
+        if (e.kind == kExprVisible) w->setVisible(!v.isNull() && v.toBool());
+        else if (e.kind == kExprEnabled) w->setEnabled(!v.isNull() && v.toBool());
+        else if (!v.isNull() && !v.isObject()) showValue(o, v.toString());
+      }
+    }
+  } catch (const rt::Error& e) {
+    if (!self) return false;
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(": EvaluateExpression Error "), e);
+    return false;
+  }
+  return true;
+}
+
+void frmDisplay960::UpdateDisplay() {
+  ui::FormRef<frmDisplay960> self(this);
+  if (mDisplayMode == kModeEditing || read_.busy()) return;
+  app::LongOperationRun run(read_);
+  mReadingDisplay = true;
+  const bool read = readValues();
+  if (!self) return;
+  mReadingDisplay = false;
+  if (read) EvaluateExpression(false);
+}
+
+// ------------------------------------------------------------ auto scan --
+
+void frmDisplay960::StartAutoScan() {
+  cmdButton(kAutoScan).setCaption(QStringLiteral("St&op Scan"));
+  cmdButton(kEdit).setEnabled(false);
+  cmdButton(kUpdate).setEnabled(false);
+  cmdButton(kApply).setEnabled(false);
+  mDisplayMode = kModeAutoScan;
+  timer1_.setInterval(static_cast<qint64>(std::llround(static_cast<double>(app::options().autoUpdateInterval()))));
+  timer1_.start();
+  mAutoScanOn = true;
+  mStopScanRequested = false;
+  mAskedToPauseAuto = false;
+}
+
+void frmDisplay960::StopAutoScan() {
+  mAutoScanOn = false;
+  timer1_.stop();
+  cmdButton(kAutoScan).setCaption(QStringLiteral("Aut&o Scan"));
+  cmdButton(kUpdate).setEnabled(true);
+  mDisplayMode = kModeShown;
+  mStopScanRequested = false;
+  mAskedToPauseAuto = false;
+}
+
+void frmDisplay960::Timer1_Timer() {
+  if (!mAutoScanOn || mScanTickBusy) return;
+  if (mAskedToPauseAuto) return;
+  if (mStopScanRequested) {
+    StopAutoScan();
+    return;
+  }
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  const bool active = sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub : isActiveWindow();
+  if (!active) return;
+  // The tick waits its turn on the link: a read under way elsewhere ends first.
+  if (turn_.waiting()) return;
+  mScanTickBusy = true;
+  ui::FormRef<frmDisplay960> self(this);
+  turn_.whenFree(
+      [self] {
+        frmDisplay960* f = self.get();
+        if (!f) return;
+        f->UpdateDisplay();
+        if (!self) return;
+        app::doEvents();
+        if (!self) return;
+        f->mScanTickBusy = false;
+        f->closeIfAsked();
+      },
+      [self] {
+        if (frmDisplay960* f = self.get()) {
+          f->mScanTickBusy = false;
+          f->closeIfAsked();
+        }
+      });
+}
+
+void frmDisplay960::cmdButton_Click(int index) {
+  switch (index) {
+    case kClose: Unload(); break;
+    case kUpdate: UpdateDisplay(); break;
+    case kAutoScan:
+      if (mAutoScanOn) StopAutoScan();
+      else StartAutoScan();
+      break;
+    default: break;
+  }
+}
+
+// -------------------------------------------------------------- closing --
+
+void frmDisplay960::queryUnloadStep(bool& cancel, int) {
+  mFormUnloading = true;
+  mAutoScanOn = false;
+  if (mScanTickBusy || mReadingDisplay) {
+    mCloseWhenIdle = true;
+    cancel = true;
+    return;
+  }
+  // The save question: Cancel keeps the window open with its display.
+  if (AskToSaveDisplay() == 2) cancel = true;
+}
+
+int frmDisplay960::AskToSaveDisplay() {
+  if (!members_->m_DisplayChanged) return 7;
+  ui::bringToFront(this);
+  const ui::Answer answer = ui::msgBox(QStringLiteral("Do you want to save ") + doc_->DocumentKindName() + QStringLiteral(" changes?"),
+                                       ui::Buttons::YesNoCancel, ui::Icon::Question);
+  if (answer == ui::Answer::Yes) {
+    qint16 kind = 0;
+    const QString path = programRegistry().selectSaveAsFile(doc_->mIsReport ? QStringLiteral("REPORT") : QStringLiteral("DISPLAY"),
+                                                            kind, members_->mDisplayFileName);
+    if (path.isEmpty()) return 2;
+    if (!SaveDisplayToFile(*doc_, path, deviceFactsOf(parentView()))) return 2;
+    members_->mDisplayFileName = path;
+    members_->m_DisplayChanged = false;
+    return 6;
+  }
+  if (answer == ui::Answer::No) {
+    members_->m_DisplayChanged = false;
+    return 7;
+  }
+  return 2;
+}
+
+void frmDisplay960::unloadStep() {
+  timer1_.stop();
+  turn_.cancel();
+  const QString file = members_->mDisplayFileName;
+  if (file.contains(QLatin1String(".dsp_tmp")) && ownFiles_.contains(file)) QFile::remove(file);
+  ClearDisplay(true);
+  engine_.Reset();
+  mScriptFunctions.reset();
+  removeOwnFiles();
+}
+
+void frmDisplay960::removeOwnFiles() {
+  for (const QString& f : ownFiles_) QFile::remove(f);
+  ownFiles_.clear();
+}
+
+// ---------------------------------------------------- clearing, counting --
+
+void frmDisplay960::ClearDisplay(bool bUnloading) {
+  // Only the pictures this display wrote go; another window's stay.
+  doc_->clear();
+  mParameterData.reset();
+  if (mScriptFunctions) mScriptFunctions->ParameterData(nullptr);
+  if (!bUnloading) canvas_->show(*doc_);
+  QAction* tab = toolbarButton(QStringLiteral("TabControl"));
+  if (tab) tab->setEnabled(false);
+}
+
+int frmDisplay960::CountDisplayTLPs() const { return ::CountDisplayTLPs(*doc_, deviceFactsOf(parentView())); }
+
+// --------------------------------------------- what the scripts ask of it --
+
+bool frmDisplay960::IsPointTypeForLogicalListings(int pointType) const {
+  return doc_->IsPointTypeForLogicalListings(pointType);
+}
+
+QString frmDisplay960::objectTag(const QString& objectKey) const {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  return o ? o->Tag : QString();
+}
+
+void frmDisplay960::setObjectTag(const QString& objectKey, const QString& tag) {
+  if (DisplayObjectRecord* o = doc_->objectOfKey(objectKey)) o->Tag = tag;
+}
+
+QString frmDisplay960::ConvertTLPtoTPL(const QString& objectKey) {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  if (!o || o->Tag.isEmpty()) return {};
+  static const char* const withTlp[] = {"Label", "TextBox", "CheckBox", "OptionButton", "imComboBox", "Chart", "CommandButton"};
+  bool carries = false;
+  for (const char* n : withTlp) carries = carries || o->ControlName == QLatin1String(n);
+  if (!carries) return {};
+  if (o->Tag.contains(QLatin1Char('.'))) return o->Tag;
+  try {
+    QString text = o->Tag;
+    const TLPRecord r = FormFuncs::ParseTLPOrThrow(parentView(), text);
+    QString out = QString::number(r.PointType) + QLatin1Char('.') + QString::number(r.Parameter);
+    if (o->ControlName == QLatin1String("CheckBox") || o->ControlName == QLatin1String("OptionButton"))
+      out += QLatin1Char('.') + QString::number(o->MaskValue) + QLatin1Char('.') + QString::number(o->MatchValue);
+    if (!(doc_->mFormType == 2 && doc_->IsPointTypeForLogicalListings(r.PointType)))
+      out += QLatin1Char('L') + QString::number(r.Logical == 0 ? 1 : r.Logical);
+    return out;
+  } catch (const rt::Error& e) {
+    ui::reportError(QString::fromLatin1(kName) + QStringLiteral(":ConvertTLPtoTPL Error "), e);
+    return {};
+  }
+}
+
+qint16 frmDisplay960::ObjectId(const QString& objectKey) const {
+  const DisplayObjectRecord* o = doc_->objectOfKey(objectKey);
+  return o ? o->ObjectNumber : 0;
+}
+
+// -------------------------------------------------------------- opening --
+
+namespace DisplaySupport {
+
+bool OpenUserDisplay(const std::shared_ptr<DisplayWindowMembers>& members, int mode,
+                     const std::shared_ptr<clsView>& view, const QVariant& argument, qint16 pointNumber) {
+  if (mode < 0 || mode > 3) return false;
+  const qint16 function = mode == 2 ? kDeviceDisplayFunction : kDisplayFileFunction;
+  if ((mode == 1 || mode == 2) && !FormFuncs::HasReadAccess(function)) return false;
+  if (frmDisplay960* open = members->window.get()) ui::bringToFront(open);
+  frmDisplay960* f = members->window.get();
+  if (!f) {
+    f = new frmDisplay960(members);
+    members->window = ui::FormRef<frmDisplay960>(f);
+  }
+  ui::FormRef<frmDisplay960> self(f);
+  f->mParentView = (mode == 0 || mode == 3) ? gViews().ActiveView() : view;
+  f->scriptFunctions().mParentView = f->mParentView;
+  f->IsReport(mode == 3);
+  // Writing needs write access to the display file function, in every mode.
+  f->mReadOnly = !FormFuncs::HasWriteAccess(function);
+  if (!f->isLoaded()) {
+    if (!ui::loadInMainArea(f, &frmDisplay960::activateStep)) return false;
+    if (!self) return false;
+  } else {
+    ui::bringToFront(f);
+  }
+  bool shown = true;
+  switch (mode) {
+    case 0: f->NewDisplay(); break;
+    case 3: f->NewReport(); break;
+    case 1: shown = f->ViewDisplayFromFile(argument.toString(), pointNumber); break;
+    default: shown = f->ViewDisplayFromKiv(static_cast<qint16>(rt::cInt(argument.toDouble())), pointNumber); break;
+  }
+  if (self && !shown && !f->isVisible()) f->Unload();
+  return shown;
+}
+
+}  // namespace DisplaySupport
+
+void registerDisplayWindow(WindowRegistry& registry) {
+  auto members = std::make_shared<DisplayWindowMembers>();
+  WindowEntry entry{win::frmDisplay960, WindowKind::MdiChild, kOpensForView | kOpensPointNumber, 83, {}, {}};
+  if (const WindowEntry* known = registry.window(win::frmDisplay960)) entry = *known;
+  entry.instance = members;
+  std::weak_ptr<DisplayWindowMembers> weak = members;
+  entry.open = [weak](const WindowOpenRequest& r) {
+    const std::shared_ptr<DisplayWindowMembers> m = weak.lock();
+    if (!m) return false;
+    if (r.member == QLatin1String("OpenUserDisplayFile"))
+      return DisplaySupport::OpenUserDisplay(m, 1, r.view, r.file, r.pointNumber);
+    if (r.member == QLatin1String("OpenUserDisplay") && r.args.size() >= 2)
+      return DisplaySupport::OpenUserDisplay(m, r.args[0].toInt(), r.view, r.args[1], r.pointNumber);
+    // The editor's pop-up menu comes with the display editor.
+    return false;
+  };
+  registry.addWindow(entry);
+}

@@ -1,0 +1,190 @@
+// frmDisplay960: the display window, the one window in which the program
+// shows, runs and edits user displays and lays out custom report designs.
+// One shared object for the interactive displays (the registry's entry holds
+// it): closing the window drops its controls but keeps what the next opening
+// finds again (the lock state, the first activation, the changed mark and the
+// file name). Each opening sets the window up anew: the script engine with
+// "VO960Script", the display module and the module of the display's own
+// functions, an empty display, the layout of canvas, toolbars and buttons.
+//
+// A display read from a file or from the device shows its objects on the
+// canvas with their parameters' values, read together in one request into
+// the display's value cache; the display's expressions (Visible, Enabled and
+// Expression of each object) are evaluated over that cache, and Auto Scan
+// reads and evaluates again at every tick of Timer1. A close asked while a
+// tick or a read waits for the device is carried out when it ends.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/long_operation.h"
+#include "app/timer.h"
+#include "displays/script_functions.h"
+#include "formkit/bound_form.h"
+#include "link/link_turn.h"
+#include "shell/registry.h"
+#include "dictionary/config_source.h"
+#include "displays/user_display_document.h"
+
+#include <QHash>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+class clsView;
+class QScrollArea;
+class QToolBar;
+class QAction;
+class UserDisplayCanvas;
+class UserDisplayDocument;
+class frmDisplay960;
+
+namespace ui {
+class Label;
+class ProgressBar;
+}  // namespace ui
+
+// What the one display window keeps from one opening to the next.
+struct DisplayWindowMembers : RegisteredWindow {
+  bool mControlsLocked = false;
+  int mToolbarHeight = 0;
+  bool activatedBefore = false;
+  bool m_DisplayChanged = false;
+  QString mDisplayFileName;
+  ui::FormRef<frmDisplay960> window;
+  // The files of the device displays read this run, by device and number:
+  // a display cached for its connection is shown again from its file.
+  QHash<QString, QString> cachedDisplayFiles;
+  ~DisplayWindowMembers() override;
+};
+
+class frmDisplay960 : public BoundForm, public ScriptDisplay {
+ public:
+  static constexpr const char* kName = "frmDisplay960";
+  explicit frmDisplay960(std::shared_ptr<DisplayWindowMembers> members);
+  ~frmDisplay960() override;
+
+  // --- what the opener sets --------------------------------------------------
+  void IsReport(bool isReport);
+  bool isReport() const;
+
+  // --- the display's state -------------------------------------------------
+  qint16 DisplayMode() const override { return mDisplayMode; }
+  bool FormUnloading() const { return mFormUnloading; }
+  bool AskedToPauseAuto() const { return mAskedToPauseAuto; }
+  bool autoScanOn() const { return mAutoScanOn; }
+  bool scanTickBusy() const { return mScanTickBusy; }
+  bool readingDisplay() const { return mReadingDisplay; }
+  bool closeWhenIdle() const { return mCloseWhenIdle; }
+  bool& m_DisplayChanged() { return members_->m_DisplayChanged; }
+  const QString& mDisplayFileName() const { return members_->mDisplayFileName; }
+  bool mControlsLocked() const { return members_->mControlsLocked; }
+  UserDisplayDocument& document() const { return *doc_; }
+  UserDisplayCanvas& canvas() const { return *canvas_; }
+  clsScriptFunctions& scriptFunctions() const { return *mScriptFunctions; }
+  script::Engine& ScriptControl() { return engine_; }
+  const app::Timer& Timer1() const { return timer1_; }
+  QToolBar* Toolbar() const { return toolbar_; }
+  QToolBar* tbarTools() const { return tools_; }
+  QAction* toolbarButton(const QString& key) const;
+  ui::CommandButton& cmdButton(int index) const { return control<ui::CommandButton>(controlarray::kCommandButton, index); }
+  std::shared_ptr<clsView> parentClsView() const;
+
+  // --- starting a display -------------------------------------------------
+  void NewDisplay();
+  void NewReport();
+  bool ViewDisplayFromFile(const QString& sFile, qint16 iPointNumber);
+  bool ViewDisplayFromKiv(qint16 iDisplayNumber, qint16 iPointNumber);
+  // Empties the display; `bUnloading` only from the close.
+  void ClearDisplay(bool bUnloading);
+  // The TLP references the display's file holds.
+  int CountDisplayTLPs() const;
+
+  // --- run mode ---------------------------------------------------------------
+  void StartAutoScan();
+  void StopAutoScan();
+  void Timer1_Timer();
+  // Reads the values of the display's parameters and evaluates its expressions.
+  void UpdateDisplay();
+  // One evaluation pass (only Visible and Enabled when `visibleEnabledOnly`);
+  // false after an error, which was shown.
+  bool EvaluateExpression(bool visibleEnabledOnly);
+  void cmdButton_Click(int index);
+
+  // --- what the script functions ask --------------------------------------
+  bool IsPointTypeForLogicalListings(int pointType) const override;
+  QString objectTag(const QString& objectKey) const override;
+  void setObjectTag(const QString& objectKey, const QString& tag) override;
+  QString ConvertTLPtoTPL(const QString& objectKey) override;
+  // The display's object number of an object key (0 for none).
+  qint16 ObjectId(const QString& objectKey) const;
+
+  // Offers to save changes: 6 saved, 7 not, 2 cancelled.
+  int AskToSaveDisplay();
+  // Each activation: the window's view becomes the active view, the menus follow.
+  void activateStep() override;
+
+ protected:
+  void queryUnloadStep(bool& cancel, int mode) override;
+  void unloadStep() override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void setUp();
+  void buildToolbars();
+  void buildButtonBar();
+  void UpdateButtonBar();
+  void showEditing(bool editing);
+  // Shows the document read and reads its values (false: the window went away).
+  bool ShowTheForm(qint16 iPointNumber);
+  // The values of the display's bound parameters into the cache and the controls.
+  bool readValues();
+  void CreateParameterDataRecordset(const std::vector<std::pair<QString, QString>>& values);
+  void showValue(const DisplayObjectRecord& o, const QString& value);
+  // The TLP of an object's Tag with its point resolved (none: no Tag).
+  std::optional<TLP_Row> tlpOfTag(const QString& tag) const;
+  // A close refused while busy, carried out now that it is idle.
+  void closeIfAsked();
+  void removeOwnFiles();
+  QString keepDisplayBytes(const QByteArray& bytes, bool own = true);
+
+  std::shared_ptr<DisplayWindowMembers> members_;
+  std::unique_ptr<UserDisplayDocument> doc_;
+  std::unique_ptr<UserDisplayCanvas> canvas_;
+  std::shared_ptr<clsScriptFunctions> mScriptFunctions;
+  std::shared_ptr<ParameterDataCache> mParameterData;
+  script::Engine engine_;
+  app::Timer timer1_;
+  LinkTurn turn_;
+  app::LongOperation read_;
+  QScrollArea* scroll_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QToolBar* tools_ = nullptr;
+  ui::Label* lbReadingDisplay_ = nullptr;
+  ui::ProgressBar* progressBar_ = nullptr;
+  std::shared_ptr<class ViewWindow> viewWindow_;
+  QStringList ownFiles_;
+  qint16 mDisplayMode = -1;
+  qint16 mPointNumber = 1;
+  bool mFormUnloading = false;
+  bool mAskedToPauseAuto = false;
+  bool mAutoScanOn = false;
+  bool mStopScanRequested = false;
+  bool mScanTickBusy = false;
+  bool mReadingDisplay = false;
+  bool mCloseWhenIdle = false;
+  bool mViewedFromFile = false;
+};
+
+namespace DisplaySupport {
+// Opens the display window: mode 0 a new display, 1 a display file
+// (`argument` its path), 2 a display of the device (`argument` its number),
+// 3 a new custom report; any other mode does nothing. False when nothing
+// was shown.
+bool OpenUserDisplay(const std::shared_ptr<DisplayWindowMembers>& window, int mode,
+                     const std::shared_ptr<clsView>& view, const QVariant& argument, qint16 pointNumber);
+}  // namespace DisplaySupport
+
+// Registers the display window's opener under its identity.
+void registerDisplayWindow(WindowRegistry& registry);

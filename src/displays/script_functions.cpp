@@ -1,0 +1,253 @@
+// The display script functions and the value cache they read.
+#include "displays/script_functions.h"
+
+#include <cmath>
+
+#include "app/program_session.h"
+#include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "dictionary/view_access.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+
+using script::Value;
+using script::Values;
+
+const ParameterDataCache::Row* ParameterDataCache::find(const QString& tlp) const {
+  for (const Row& r : rows_)
+    if (r.TLP == tlp) return &r;
+  return nullptr;
+}
+
+void ParameterDataCache::set(const QString& tlp, const Value& value) {
+  for (Row& r : rows_)
+    if (r.TLP == tlp) {
+      r.Value = value;
+      return;
+    }
+  add(tlp, value);
+}
+
+bool ParameterDataCache::remove(const QString& tlp) {
+  for (auto it = rows_.begin(); it != rows_.end(); ++it)
+    if (it->TLP == tlp) {
+      rows_.erase(it);
+      return true;
+    }
+  return false;
+}
+
+QString tlpText(qint16 pointType, qint16 pointNumber, qint16 parameter) {
+  return QString::number(pointType) + QLatin1Char('.') + QString::number(pointNumber) + QLatin1Char('.') +
+         QString::number(parameter);
+}
+
+clsScriptFunctions::clsScriptFunctions() = default;
+clsScriptFunctions::~clsScriptFunctions() = default;
+
+namespace {
+
+bool is(const QString& member, const char* name) { return member.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+void argCount(const Values& args, int n) {
+  if (args.size() != n) throw rt::Error(script::kWrongArguments, QStringLiteral("Wrong number of arguments or invalid property assignment"));
+}
+
+qint16 int16Of(const Value& v) { return rt::cInt(v.toDouble()); }
+
+// A script's view of the display window: what it is, and nothing to call.
+class DisplayWindowObject : public script::HostObject {
+ public:
+  explicit DisplayWindowObject(qint16 mode) : mode_(mode) {}
+  Value invoke(const QString& member, const Values& args) override {
+    argCount(args, 0);
+    if (is(member, "DisplayMode")) return Value(static_cast<qint32>(mode_));
+    throw rt::Error(rt::kObjectDoesNotSupport);
+  }
+
+ private:
+  qint16 mode_;
+};
+
+// A script's view of the object being evaluated: its Tag.
+class DisplayObjectView : public script::HostObject {
+ public:
+  DisplayObjectView(QString key, QString tag) : key_(std::move(key)), tag_(std::move(tag)) {}
+  Value invoke(const QString& member, const Values& args) override {
+    argCount(args, 0);
+    if (is(member, "Tag")) return Value(tag_);
+    if (is(member, "Name")) return Value(key_.section(QLatin1Char('|'), 0, 0));
+    if (is(member, "Index")) return Value(key_.section(QLatin1Char('|'), 1, 1).toInt());
+    throw rt::Error(rt::kObjectDoesNotSupport);
+  }
+
+ private:
+  QString key_, tag_;
+};
+
+}  // namespace
+
+Value clsScriptFunctions::invoke(const QString& member, const Values& a) {
+  if (is(member, "TLP")) { argCount(a, 3); return TLP(a[0], a[1], a[2]); }
+  if (is(member, "myIIF")) { argCount(a, 3); return myIIF(a[0], a[1], a[2]); }
+  if (is(member, "myChoose")) { argCount(a, 2); return myChoose(a[0], a[1]); }
+  if (is(member, "Bit")) { argCount(a, 2); return Bit(a[0], a[1]); }
+  if (is(member, "myActiveAlarms")) { argCount(a, 3); return myActiveAlarms(a[0], a[1], a[2]); }
+  if (is(member, "MeterHistory")) { argCount(a, 1); return MeterHistory(a[0]); }
+  if (is(member, "UserGroup")) { argCount(a, 0); return UserGroup(); }
+  if (is(member, "RemoveExtraTLPs")) { argCount(a, 0); return RemoveExtraTLPs(); }
+  if (is(member, "ResetTlpDependency")) { argCount(a, 0); ResetTlpDependency(); return Value(); }
+  argCount(a, 0);
+  if (is(member, "DisplayType")) return Value(static_cast<qint32>(DisplayType));
+  if (is(member, "PointNumber")) return Value(static_cast<qint32>(PointNumber));
+  if (is(member, "BuildTlpDependency")) return Value(BuildTlpDependency);
+  if (is(member, "UseParameterData")) return Value(UseParameterData);
+  if (is(member, "CurrentExprType")) return Value(static_cast<qint32>(CurrentExprType));
+  if (is(member, "CurrentObjectId")) return Value(static_cast<qint32>(CurrentObjectId));
+  if (is(member, "This")) return This;
+  if (is(member, "ThisTLP")) return Value(ThisTLP);
+  if (is(member, "ThisObject")) {
+    if (ThisObject.isEmpty() || !Display) return Value(std::shared_ptr<script::HostObject>());
+    return Value(std::make_shared<DisplayObjectView>(ThisObject, Display->objectTag(ThisObject)));
+  }
+  if (is(member, "Display")) {
+    if (!Display) return Value(std::shared_ptr<script::HostObject>());
+    return Value(std::make_shared<DisplayWindowObject>(Display->DisplayMode()));
+  }
+  throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+void clsScriptFunctions::setProperty(const QString& member, const Value& v) {
+  if (is(member, "DisplayType")) DisplayType = int16Of(v);
+  else if (is(member, "PointNumber")) PointNumber = int16Of(v);
+  else if (is(member, "BuildTlpDependency")) BuildTlpDependency = v.toBool();
+  else if (is(member, "UseParameterData")) UseParameterData = v.toBool();
+  else if (is(member, "CurrentExprType")) CurrentExprType = int16Of(v);
+  else if (is(member, "CurrentObjectId")) CurrentObjectId = int16Of(v);
+  else if (is(member, "This")) This = v;
+  else if (is(member, "ThisTLP")) ThisTLP = v.toString();
+  else throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber, const Value& vParameter) {
+  // What a TLP that cannot be had shows: a marker while a new display is
+  // edited, 0 while one runs.
+  Value result = (Display && Display->DisplayMode() == 2) ? Value(QStringLiteral("#TLP#")) : Value(0);
+  try {
+    const qint16 T = int16Of(vPointType);
+    qint16 L = int16Of(vPointNumber);
+    const qint16 P = int16Of(vParameter);
+    const std::shared_ptr<ViewAccess> view = mParentView.lock();
+    ConfigSource* config = view ? view->Config() : nullptr;
+    if (!config) return result;
+    const qint16 n = config->NumPoints(T, false);
+    if (n <= 0) return result;
+    if (Display && Display->IsPointTypeForLogicalListings(T) && DisplayType == 2) L = PointNumber;
+    else L = config->LogicalPointNumber(T, L);
+    if (L < 1 || L > n) return result;
+    const QString text = tlpText(T, L, P);
+    if (BuildTlpDependency && mTlpDependency) mTlpDependency->push_back({CurrentObjectId, text, CurrentExprType});
+    if (mParameterData && !mParameterData->empty()) {
+      if (const ParameterDataCache::Row* row = mParameterData->find(text)) return row->Value;
+    }
+    TLP_List list{{T, L, P, QString()}};
+    if (config->GetParameterValues(list) != 0) return result;
+    result = Value(list[0].Value);
+    if (mParameterData) {
+      mParameterData->add(text, result);
+      mExtraTlps << text;
+    }
+  } catch (const rt::Error&) {
+  }
+  return result;
+}
+
+Value clsScriptFunctions::myIIF(const Value& value, const Value& TruePart, const Value& FalsePart) {
+  try {
+    if (value.isNumeric() && value.toBool()) return TruePart;
+  } catch (const rt::Error&) {
+  }
+  return FalsePart;
+}
+
+Value clsScriptFunctions::myChoose(const Value& value, const Value& StringOfValues) {
+  try {
+    if (!value.isNumeric()) return Value(QString());
+    const qint32 k = rt::cLng(value.toDouble());
+    const QString list = StringOfValues.toString();
+    if (list.contains(QLatin1Char(','))) {
+      const QStringList entries = list.split(QLatin1Char(','));
+      if (k >= 0 && k < entries.size()) return Value(entries[k]);
+    } else if (k == 0 && !list.isEmpty()) {
+      return Value(list);
+    }
+  } catch (const rt::Error&) {
+  }
+  return Value(QString());
+}
+
+Value clsScriptFunctions::Bit(const Value& BitNumber, const Value& value) {
+  try {
+    if (!BitNumber.isNumeric() || !value.isNumeric()) return Value(false);
+    const double b = BitNumber.toDouble();
+    if (b < 0 || b > 15) return Value(false);
+    const qint32 bit = rt::cLng(b);
+    return Value((rt::cLng(value.toDouble()) & (1 << bit)) != 0);
+  } catch (const rt::Error&) {
+  }
+  return Value(false);
+}
+
+Value clsScriptFunctions::myActiveAlarms(const Value& iPointType, const Value& iParameter, const Value& iValue) {
+  try {
+    if (!iPointType.isNumeric() || !iParameter.isNumeric() || !iValue.isNumeric()) return Value(QString());
+    const qint32 v = rt::cLng(iValue.toDouble());
+    if (v == 0) return Value(QString());
+    return Value(DbSupport::GetBitParameterNames(int16Of(iPointType), rt::cLng(iParameter.toDouble()), v));
+  } catch (const rt::Error&) {
+  }
+  return Value();
+}
+
+Value clsScriptFunctions::MeterHistory(const Value& ArchivePt) {
+  QString s = ArchivePt.toString();
+  if (ThisObject.isEmpty() || !Display) throw rt::Error(rt::kObjectNotSet);
+  const QString oldTag = Display->objectTag(ThisObject);
+  if (oldTag != s) {
+    Display->setObjectTag(ThisObject, s);
+    s = Display->ConvertTLPtoTPL(ThisObject);
+    Display->setObjectTag(ThisObject, oldTag);
+  }
+  return Value(QStringLiteral("MH.") + s);
+}
+
+Value clsScriptFunctions::RemoveExtraTLPs() {
+  if (!mExtraTlps.isEmpty() && mParameterData && !mParameterData->empty()) {
+    for (const QString& t : mExtraTlps) mParameterData->remove(t);
+  }
+  mExtraTlps.clear();
+  return Value();
+}
+
+Value clsScriptFunctions::UserGroup() { return Value(static_cast<qint32>(app::session().userGroup())); }
+
+QStringList displayModuleFunctions() {
+  static const char* const pieces[][2] = {
+      {"Function Display", "set Display=VO960Script.Display"},
+      {"Function PointNumber()", "PointNumber=VO960Script.PointNumber"},
+      {"Function This()", "This=VO960Script.This"},
+      {"Function ThisTLP()", "ThisTLP=VO960Script.ThisTLP"},
+      {"Function ThisObject()", "set ThisObject=VO960Script.ThisObject"},
+      {"Function TLP(T,L,P)", "TLP=VO960Script.TLP(T,L,P)"},
+      {"Function IIF(V,T,F)", "IIF=VO960Script.myIIF(V,T,F)"},
+      {"Function Choose(V,S)", "Choose=VO960Script.myChoose(V,S)"},
+      {"Function Bit(B,V)", "Bit=VO960Script.Bit(B,V)"},
+      {"Function ActiveAlarms(T,P,V)", "ActiveAlarms=VO960Script.myActiveAlarms(T,P,V)"},
+      {"Function MeterHistory(ArchivePt)", "MeterHistory=VO960Script.MeterHistory(ArchivePt)"},
+      {"Function UserGroup()", "UserGroup=VO960Script.UserGroup()"},
+  };
+  QStringList out;
+  for (const auto& p : pieces)
+    out << QString::fromLatin1(p[0]) + QStringLiteral("\r\n") + QString::fromLatin1(p[1]) + QStringLiteral("\r\nEnd Function");
+  return out;
+}

@@ -1,0 +1,1243 @@
+// The display scripts' evaluator: a lexer, a parser into statement and
+// expression trees, and a tree-walking interpreter with a step limit.
+#include "script/script_engine.h"
+
+#include <QLocale>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "runtime/ansi.h"
+#include "runtime/convert.h"
+#include "runtime/format.h"
+
+namespace script {
+
+namespace {
+
+// ---------------------------------------------------------------- lexer --
+
+enum class Tok { Number, String, Ident, Op, NewLine, End };
+
+struct Token {
+  Tok kind = Tok::End;
+  QString text;  // an identifier, an operator, a string's contents
+  double number = 0;
+  bool whole = false;
+  int line = 0, column = 0;
+};
+
+bool isIdentStart(QChar c) { return c.isLetter() && c.unicode() < 128; }
+bool isIdentPart(QChar c) { return (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('_'); }
+
+std::vector<Token> lex(const QString& src) {
+  std::vector<Token> out;
+  int line = 1, col = 1;
+  qsizetype i = 0;
+  const qsizetype n = src.size();
+  auto push = [&](Tok k, const QString& text, int l, int c) {
+    Token t;
+    t.kind = k;
+    t.text = text;
+    t.line = l;
+    t.column = c;
+    out.push_back(t);
+  };
+  auto advance = [&](qsizetype count) {
+    i += count;
+    col += static_cast<int>(count);
+  };
+  while (i < n) {
+    const QChar c = src[i];
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      push(Tok::NewLine, {}, line, col);
+      if (c == QLatin1Char('\r') && i + 1 < n && src[i + 1] == QLatin1Char('\n')) ++i;
+      ++i;
+      ++line;
+      col = 1;
+      continue;
+    }
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+      advance(1);
+      continue;
+    }
+    if (c == QLatin1Char('\'')) {
+      while (i < n && src[i] != QLatin1Char('\r') && src[i] != QLatin1Char('\n')) advance(1);
+      continue;
+    }
+    if (c == QLatin1Char(':')) {
+      push(Tok::NewLine, {}, line, col);
+      advance(1);
+      continue;
+    }
+    // A line continuation: a blank, "_" and the end of the line.
+    if (c == QLatin1Char('_') && (i + 1 >= n || src[i + 1] == QLatin1Char('\r') || src[i + 1] == QLatin1Char('\n')) &&
+        i > 0 && (src[i - 1] == QLatin1Char(' ') || src[i - 1] == QLatin1Char('\t'))) {
+      advance(1);
+      if (i < n && src[i] == QLatin1Char('\r')) ++i;
+      if (i < n && src[i] == QLatin1Char('\n')) ++i;
+      ++line;
+      col = 1;
+      continue;
+    }
+    const int l = line, cc = col;
+    if (c == QLatin1Char('"')) {
+      QString s;
+      advance(1);
+      for (;;) {
+        if (i >= n || src[i] == QLatin1Char('\r') || src[i] == QLatin1Char('\n'))
+          throw ScriptError(kUnterminatedString, QStringLiteral("Unterminated string constant"), l, cc);
+        if (src[i] == QLatin1Char('"')) {
+          if (i + 1 < n && src[i + 1] == QLatin1Char('"')) {
+            s += QLatin1Char('"');
+            advance(2);
+            continue;
+          }
+          advance(1);
+          break;
+        }
+        s += src[i];
+        advance(1);
+      }
+      push(Tok::String, s, l, cc);
+      continue;
+    }
+    if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && src[i + 1].isDigit())) {
+      qsizetype j = i;
+      while (j < n && src[j].isDigit()) ++j;
+      bool whole = true;
+      if (j < n && src[j] == QLatin1Char('.')) {
+        whole = false;
+        ++j;
+        while (j < n && src[j].isDigit()) ++j;
+      }
+      if (j < n && (src[j] == QLatin1Char('e') || src[j] == QLatin1Char('E'))) {
+        qsizetype k = j + 1;
+        if (k < n && (src[k] == QLatin1Char('+') || src[k] == QLatin1Char('-'))) ++k;
+        if (k < n && src[k].isDigit()) {
+          whole = false;
+          j = k;
+          while (j < n && src[j].isDigit()) ++j;
+        }
+      }
+      Token t;
+      t.kind = Tok::Number;
+      t.number = src.mid(i, j - i).toDouble();
+      t.whole = whole;
+      t.line = l;
+      t.column = cc;
+      out.push_back(t);
+      advance(j - i);
+      continue;
+    }
+    if (c == QLatin1Char('&') && i + 1 < n && (src[i + 1] == QLatin1Char('H') || src[i + 1] == QLatin1Char('h') ||
+                                                src[i + 1] == QLatin1Char('O') || src[i + 1] == QLatin1Char('o'))) {
+      const bool hex = src[i + 1].toUpper() == QLatin1Char('H');
+      qsizetype j = i + 2;
+      while (j < n && (hex ? isxdigit(src[j].toLatin1()) : (src[j] >= QLatin1Char('0') && src[j] <= QLatin1Char('7')))) ++j;
+      if (j < n && src[j] == QLatin1Char('&')) ++j;
+      if (j == i + 2) throw ScriptError(kSyntaxError, QStringLiteral("Syntax error"), l, cc);
+      QString digits = src.mid(i + 2, j - i - 2);
+      if (digits.endsWith(QLatin1Char('&'))) digits.chop(1);
+      bool ok = false;
+      const qulonglong v = digits.toULongLong(&ok, hex ? 16 : 8);
+      if (!ok || v > 0xFFFFFFFFull) throw ScriptError(rt::kOverflow, rt::standardDescription(rt::kOverflow), l, cc);
+      Token t;
+      t.kind = Tok::Number;
+      // Four hexadecimal digits at most read as a 16-bit number, more as 32-bit.
+      t.number = (hex && digits.size() <= 4 && v > 0x7FFF) ? static_cast<double>(static_cast<qint16>(v))
+                                                           : static_cast<double>(static_cast<qint32>(static_cast<quint32>(v)));
+      t.whole = true;
+      t.line = l;
+      t.column = cc;
+      out.push_back(t);
+      advance(j - i);
+      continue;
+    }
+    if (isIdentStart(c)) {
+      qsizetype j = i;
+      while (j < n && isIdentPart(src[j])) ++j;
+      const QString word = src.mid(i, j - i);
+      if (word.compare(QLatin1String("Rem"), Qt::CaseInsensitive) == 0) {
+        while (i < n && src[i] != QLatin1Char('\r') && src[i] != QLatin1Char('\n')) advance(1);
+        continue;
+      }
+      push(Tok::Ident, word, l, cc);
+      advance(j - i);
+      continue;
+    }
+    static const char* const twoChar[] = {"<=", ">=", "<>"};
+    bool two = false;
+    for (const char* op : twoChar) {
+      if (i + 1 < n && src[i] == QLatin1Char(op[0]) && src[i + 1] == QLatin1Char(op[1])) {
+        push(Tok::Op, QString::fromLatin1(op), l, cc);
+        advance(2);
+        two = true;
+        break;
+      }
+    }
+    if (two) continue;
+    if (QStringLiteral("=<>+-*/\\^&(),.").contains(c)) {
+      push(Tok::Op, QString(c), l, cc);
+      advance(1);
+      continue;
+    }
+    throw ScriptError(kInvalidCharacter, QStringLiteral("Invalid character"), l, cc);
+  }
+  push(Tok::NewLine, {}, line, col);
+  push(Tok::End, {}, line, col);
+  return out;
+}
+
+// ------------------------------------------------------------------ AST --
+
+struct Expr;
+using ExprP = std::unique_ptr<Expr>;
+struct Expr {
+  enum class Kind { Literal, Name, Call, Member, Unary, Binary } kind = Kind::Literal;
+  Value literal;
+  QString name;  // a name, a called function, a member, an operator (lower case)
+  ExprP left, right;  // a member's object; an operator's operands
+  std::vector<ExprP> args;
+  bool parens = false;  // a call or member written with parentheses
+  int line = 0, column = 0;
+};
+
+struct Stmt;
+using StmtP = std::unique_ptr<Stmt>;
+using Block = std::vector<StmtP>;
+struct Stmt {
+  enum class Kind { Assign, Call, If, Do, For, Exit, Dim, OnErrorResume, OnErrorGoto0 } kind = Kind::Call;
+  ExprP target;  // an assignment's name or member
+  ExprP expr;    // the value, the called expression, a loop's condition, a For's start
+  ExprP limit, step;
+  QString var;   // a For's variable (lower case); Exit's kind
+  std::vector<std::pair<ExprP, Block>> branches;  // If: conditions and blocks (a null condition is Else)
+  Block body;
+  bool until = false, testAtEnd = false;
+  QStringList names;  // Dim
+  int line = 0, column = 0;
+};
+
+struct Function {
+  QString name;  // as written
+  QStringList params;  // lower case
+  bool isSub = false;
+  Block body;
+};
+
+}  // namespace
+
+struct Program {
+  std::vector<std::shared_ptr<Function>> functions;
+  Block statements;
+};
+
+namespace {
+
+// --------------------------------------------------------------- parser --
+
+class Parser {
+ public:
+  explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+
+  Program program() {
+    Program p;
+    for (;;) {
+      skipNewLines();
+      if (at(Tok::End)) break;
+      if (isWord("Function") || isWord("Sub")) {
+        p.functions.push_back(function());
+        continue;
+      }
+      if ((isWord("Private") || isWord("Public")) && (isWordAt(1, "Function") || isWordAt(1, "Sub"))) {
+        next();
+        p.functions.push_back(function());
+        continue;
+      }
+      p.statements.push_back(statement());
+      endOfStatement();
+    }
+    return p;
+  }
+
+  ExprP expressionOnly() {
+    skipNewLines();
+    ExprP e = expression();
+    skipNewLines();
+    if (!at(Tok::End)) fail(kExpectedEndOfStatement, "Expected end of statement");
+    return e;
+  }
+
+ private:
+  const Token& cur() const { return t_[pos_]; }
+  const Token& peek(size_t k) const { return t_[std::min(pos_ + k, t_.size() - 1)]; }
+  bool at(Tok k) const { return cur().kind == k; }
+  bool isOp(const char* op) const { return cur().kind == Tok::Op && cur().text == QLatin1String(op); }
+  bool isWord(const char* w) const {
+    return cur().kind == Tok::Ident && cur().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+  }
+  bool isWordAt(size_t k, const char* w) const {
+    return peek(k).kind == Tok::Ident && peek(k).text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+  }
+  Token next() { return t_[pos_ < t_.size() - 1 ? pos_++ : pos_]; }
+  [[noreturn]] void fail(int number, const char* text) const {
+    throw ScriptError(number, QString::fromLatin1(text), cur().line, cur().column);
+  }
+  void expectWord(const char* w) {
+    if (!isWord(w)) fail(kSyntaxError, "Syntax error");
+    next();
+  }
+  void expectOp(const char* op, int number, const char* text) {
+    if (!isOp(op)) fail(number, text);
+    next();
+  }
+  QString identifier() {
+    if (!at(Tok::Ident) || reserved(cur().text)) fail(kExpectedIdentifier, "Expected identifier");
+    return next().text;
+  }
+  static bool reserved(const QString& w) {
+    static const char* const words[] = {"and", "or", "not", "xor", "eqv", "imp", "mod", "if", "then", "else",
+                                        "elseif", "end", "function", "sub", "dim", "do", "loop", "while", "wend",
+                                        "until", "for", "to", "step", "next", "exit", "call", "set", "on", "new"};
+    for (const char* r : words)
+      if (w.compare(QLatin1String(r), Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+  void skipNewLines() {
+    while (at(Tok::NewLine)) next();
+  }
+  void endOfStatement() {
+    if (!at(Tok::NewLine) && !at(Tok::End)) fail(kExpectedEndOfStatement, "Expected end of statement");
+    skipNewLines();
+  }
+
+  std::shared_ptr<Function> function() {
+    auto f = std::make_shared<Function>();
+    f->isSub = isWord("Sub");
+    next();
+    f->name = identifier();
+    if (isOp("(")) {
+      next();
+      if (!isOp(")")) {
+        for (;;) {
+          if (isWord("ByVal") || isWord("ByRef")) next();
+          f->params << identifier().toLower();
+          if (!isOp(",")) break;
+          next();
+        }
+      }
+      expectOp(")", kExpectedCloseParen, "Expected ')'");
+    }
+    endOfStatement();
+    f->body = block({f->isSub ? "end sub" : "end function"});
+    expectWord("End");
+    expectWord(f->isSub ? "Sub" : "Function");
+    if (!at(Tok::End)) endOfStatement();
+    return f;
+  }
+
+  // Statements up to one of the ending words ("end if", "else", "loop", ...), which stay unread.
+  Block block(std::initializer_list<const char*> endings) {
+    Block b;
+    for (;;) {
+      skipNewLines();
+      if (at(Tok::End)) fail(kExpectedStatement, "Expected statement");
+      for (const char* e : endings) {
+        const QString ending = QString::fromLatin1(e);
+        const QStringList words = ending.split(QLatin1Char(' '));
+        bool match = true;
+        for (int k = 0; k < words.size(); ++k)
+          if (!isWordAt(static_cast<size_t>(k), words[k].toLatin1().constData())) match = false;
+        if (match) return b;
+      }
+      if (isWord("End") && (isWordAt(1, "Function") || isWordAt(1, "Sub") || isWordAt(1, "If")))
+        fail(kExpectedStatement, "Expected statement");
+      b.push_back(statement());
+      if (!at(Tok::End)) endOfStatement();
+    }
+  }
+
+  StmtP make(Stmt::Kind k) {
+    auto s = std::make_unique<Stmt>();
+    s->kind = k;
+    s->line = cur().line;
+    s->column = cur().column;
+    return s;
+  }
+
+  StmtP statement() {
+    if (isWord("Dim")) {
+      StmtP s = make(Stmt::Kind::Dim);
+      next();
+      for (;;) {
+        s->names << identifier().toLower();
+        if (!isOp(",")) break;
+        next();
+      }
+      return s;
+    }
+    if (isWord("If")) return ifStatement();
+    if (isWord("Do")) return doStatement();
+    if (isWord("While")) {
+      StmtP s = make(Stmt::Kind::Do);
+      next();
+      s->expr = expression();
+      endOfStatement();
+      s->body = block({"wend"});
+      next();
+      return s;
+    }
+    if (isWord("For")) return forStatement();
+    if (isWord("Exit")) {
+      StmtP s = make(Stmt::Kind::Exit);
+      next();
+      if (!(isWord("Function") || isWord("Sub") || isWord("Do") || isWord("For"))) fail(kSyntaxError, "Syntax error");
+      s->var = next().text.toLower();
+      return s;
+    }
+    if (isWord("On")) {
+      next();
+      expectWord("Error");
+      if (isWord("Resume")) {
+        StmtP s = make(Stmt::Kind::OnErrorResume);
+        next();
+        expectWord("Next");
+        return s;
+      }
+      StmtP s = make(Stmt::Kind::OnErrorGoto0);
+      expectWord("GoTo");
+      if (!at(Tok::Number) || cur().number != 0) fail(kSyntaxError, "Syntax error");
+      next();
+      return s;
+    }
+    if (isWord("Call")) {
+      StmtP s = make(Stmt::Kind::Call);
+      next();
+      s->expr = postfix();
+      return s;
+    }
+    const bool isSet = isWord("Set");
+    if (isSet) next();
+    if (!at(Tok::Ident) || reserved(cur().text)) fail(kExpectedStatement, "Expected statement");
+    StmtP s = make(Stmt::Kind::Assign);
+    ExprP target = postfix();
+    if (isOp("=")) {
+      next();
+      if (target->kind == Expr::Kind::Call && !target->args.empty()) fail(kSyntaxError, "Syntax error");
+      s->target = std::move(target);
+      s->expr = expression();
+      return s;
+    }
+    if (isSet) fail(kExpectedEquals, "Expected '='");
+    s->kind = Stmt::Kind::Call;
+    // A call without parentheses: "name arg, arg".
+    if (!at(Tok::NewLine) && !at(Tok::End) && !isWord("Else") &&
+        (target->kind == Expr::Kind::Name || (target->kind == Expr::Kind::Member && !target->parens))) {
+      if (target->kind == Expr::Kind::Name) target->kind = Expr::Kind::Call;
+      for (;;) {
+        target->args.push_back(expression());
+        if (!isOp(",")) break;
+        next();
+      }
+    }
+    s->expr = std::move(target);
+    return s;
+  }
+
+  StmtP ifStatement() {
+    StmtP s = make(Stmt::Kind::If);
+    next();
+    ExprP cond = expression();
+    expectWord("Then");
+    if (!at(Tok::NewLine)) {
+      // The single-line form: "If c Then statement [Else statement]".
+      Block then;
+      then.push_back(statement());
+      s->branches.emplace_back(std::move(cond), std::move(then));
+      if (isWord("Else")) {
+        next();
+        Block otherwise;
+        otherwise.push_back(statement());
+        s->branches.emplace_back(nullptr, std::move(otherwise));
+      }
+      return s;
+    }
+    Block then = block({"elseif", "else", "end if"});
+    s->branches.emplace_back(std::move(cond), std::move(then));
+    for (;;) {
+      if (isWord("ElseIf")) {
+        next();
+        ExprP c = expression();
+        expectWord("Then");
+        Block b = block({"elseif", "else", "end if"});
+        s->branches.emplace_back(std::move(c), std::move(b));
+        continue;
+      }
+      if (isWord("Else")) {
+        next();
+        Block b = block({"end if"});
+        s->branches.emplace_back(nullptr, std::move(b));
+      }
+      break;
+    }
+    expectWord("End");
+    expectWord("If");
+    return s;
+  }
+
+  StmtP doStatement() {
+    StmtP s = make(Stmt::Kind::Do);
+    next();
+    if (isWord("While") || isWord("Until")) {
+      s->until = isWord("Until");
+      next();
+      s->expr = expression();
+    }
+    endOfStatement();
+    s->body = block({"loop"});
+    next();
+    if (isWord("While") || isWord("Until")) {
+      if (s->expr) fail(kSyntaxError, "Syntax error");
+      s->until = isWord("Until");
+      s->testAtEnd = true;
+      next();
+      s->expr = expression();
+    }
+    return s;
+  }
+
+  StmtP forStatement() {
+    StmtP s = make(Stmt::Kind::For);
+    next();
+    s->var = identifier().toLower();
+    expectOp("=", kExpectedEquals, "Expected '='");
+    s->expr = expression();
+    expectWord("To");
+    s->limit = expression();
+    if (isWord("Step")) {
+      next();
+      s->step = expression();
+    }
+    endOfStatement();
+    s->body = block({"next"});
+    next();
+    if (at(Tok::Ident) && cur().text.toLower() == s->var) next();
+    return s;
+  }
+
+  // -------------------------------------------------------- expressions --
+
+  ExprP node(Expr::Kind k, const Token& at) {
+    auto e = std::make_unique<Expr>();
+    e->kind = k;
+    e->line = at.line;
+    e->column = at.column;
+    return e;
+  }
+  ExprP binary(const QString& op, ExprP l, ExprP r, const Token& at) {
+    ExprP e = node(Expr::Kind::Binary, at);
+    e->name = op;
+    e->left = std::move(l);
+    e->right = std::move(r);
+    return e;
+  }
+
+  ExprP expression() { return level(0); }
+
+  // The binary levels, lowest first; "not" stands between "and" and the comparisons.
+  ExprP level(int k) {
+    static const std::vector<std::vector<const char*>> levels = {
+        {"imp"}, {"eqv"}, {"xor"}, {"or"}, {"and"}, {}, {"=", "<>", "<", ">", "<=", ">=", "is"},
+        {"&"},   {"+", "-"}, {"mod"}, {"\\"}, {"*", "/"}};
+    if (k == 5) {
+      if (isWord("Not")) {
+        const Token t = next();
+        ExprP e = node(Expr::Kind::Unary, t);
+        e->name = QStringLiteral("not");
+        e->left = level(5);
+        return e;
+      }
+      return level(6);
+    }
+    if (k >= static_cast<int>(levels.size())) return unary();
+    ExprP left = level(k + 1);
+    for (;;) {
+      const char* found = nullptr;
+      for (const char* op : levels[static_cast<size_t>(k)]) {
+        const bool word = QChar::fromLatin1(op[0]).isLetter();
+        if ((word && isWord(op)) || (!word && isOp(op))) found = op;
+      }
+      if (!found) return left;
+      const Token t = next();
+      ExprP right = level(k + 1);
+      left = binary(QString::fromLatin1(found), std::move(left), std::move(right), t);
+    }
+  }
+
+  ExprP unary() {
+    if (isOp("-") || isOp("+")) {
+      const Token t = next();
+      ExprP e = node(Expr::Kind::Unary, t);
+      e->name = t.text;
+      e->left = unary();
+      return e;
+    }
+    ExprP base = postfix();
+    if (isOp("^")) {
+      const Token t = next();
+      ExprP right = unary();  // "-2 ^ 2" is -(2 ^ 2); "2 ^ -1" takes the sign
+      return binary(QStringLiteral("^"), std::move(base), std::move(right), t);
+    }
+    return base;
+  }
+
+  std::vector<ExprP> arguments() {
+    std::vector<ExprP> args;
+    next();  // "("
+    if (!isOp(")")) {
+      for (;;) {
+        args.push_back(expression());
+        if (!isOp(",")) break;
+        next();
+      }
+    }
+    expectOp(")", kExpectedCloseParen, "Expected ')'");
+    return args;
+  }
+
+  ExprP postfix() {
+    const Token t = cur();
+    ExprP e;
+    if (at(Tok::Number)) {
+      next();
+      e = node(Expr::Kind::Literal, t);
+      if (t.whole && t.number >= std::numeric_limits<qint32>::min() && t.number <= std::numeric_limits<qint32>::max())
+        e->literal = Value(static_cast<qint32>(t.number));
+      else
+        e->literal = Value(t.number);
+      return e;
+    }
+    if (at(Tok::String)) {
+      next();
+      e = node(Expr::Kind::Literal, t);
+      e->literal = Value(t.text);
+      return e;
+    }
+    if (isOp("(")) {
+      next();
+      e = expression();
+      expectOp(")", kExpectedCloseParen, "Expected ')'");
+      return e;
+    }
+    if (isWord("New")) throw ScriptError(kCannotCreateObject, QStringLiteral("ActiveX component can't create object"), t.line, t.column);
+    if (!at(Tok::Ident) || reserved(cur().text)) fail(kSyntaxError, "Syntax error");
+    next();
+    e = node(Expr::Kind::Name, t);
+    e->name = t.text.toLower();
+    if (isOp("(")) {
+      e->kind = Expr::Kind::Call;
+      e->parens = true;
+      e->args = arguments();
+    }
+    while (isOp(".")) {
+      const Token dot = next();
+      if (!at(Tok::Ident)) fail(kExpectedIdentifier, "Expected identifier");
+      ExprP m = node(Expr::Kind::Member, dot);
+      m->name = next().text;
+      m->left = std::move(e);
+      if (isOp("(")) {
+        m->parens = true;
+        m->args = arguments();
+      }
+      e = std::move(m);
+    }
+    return e;
+  }
+
+  std::vector<Token> t_;
+  size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------- interpreter --
+
+enum class Flow { Normal, ExitFunction, ExitDo, ExitFor };
+
+constexpr int kMaxDepth = 200;
+
+bool isWholeType(const Value& v) {
+  return v.type() == Value::Type::Long || v.type() == Value::Type::Boolean || v.type() == Value::Type::Empty;
+}
+
+Value number(double d) { return Value(d); }
+Value wholeOrDouble(qint64 n) {
+  if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) return Value(static_cast<qint32>(n));
+  return Value(static_cast<double>(n));
+}
+// A number stays whole where both operands are whole and the result fits.
+Value arithmetic(const QString& op, const Value& a, const Value& b) {
+  if (a.isNull() || b.isNull()) return Value::null();
+  if (op == QLatin1String("+") && a.isString() && b.isString()) return Value(a.toString() + b.toString());
+  const bool whole = isWholeType(a) && isWholeType(b);
+  const double x = a.toDouble(), y = b.toDouble();
+  if (op == QLatin1String("+")) return whole ? wholeOrDouble(static_cast<qint64>(x) + static_cast<qint64>(y)) : number(x + y);
+  if (op == QLatin1String("-")) return whole ? wholeOrDouble(static_cast<qint64>(x) - static_cast<qint64>(y)) : number(x - y);
+  if (op == QLatin1String("*")) {
+    if (whole) {
+      const double p = x * y;
+      if (std::fabs(p) < 9e15) return wholeOrDouble(static_cast<qint64>(p));
+    }
+    return number(x * y);
+  }
+  if (op == QLatin1String("/")) {
+    if (y == 0) throw rt::Error(rt::kDivisionByZero);
+    return number(x / y);
+  }
+  if (op == QLatin1String("^")) return number(std::pow(x, y));
+  const qint32 i = a.toLong(), j = b.toLong();
+  if (j == 0) throw rt::Error(rt::kDivisionByZero);
+  if (op == QLatin1String("\\")) return wholeOrDouble(static_cast<qint64>(i) / j);
+  return wholeOrDouble(static_cast<qint64>(i) % j);  // mod
+}
+
+// Numbers compare as numbers; a text against a number compares as a number
+// when it reads as one, else the number is the smaller; texts by their codes.
+int compare(const Value& a, const Value& b) {
+  const bool aText = a.isString(), bText = b.isString();
+  if (aText && bText) {
+    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if (aText != bText) {
+    const Value& text = aText ? a : b;
+    if (!text.isNumeric() || text.toString().trimmed().isEmpty()) {
+      if (a.isEmpty() || b.isEmpty()) {
+        const int c = QString::compare(a.isEmpty() ? QString() : a.toString(), b.isEmpty() ? QString() : b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+      }
+      return aText ? 1 : -1;
+    }
+  }
+  const double x = a.toDouble(), y = b.toDouble();
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+Value logical(const QString& op, const Value& a, const Value& b) {
+  if (a.isNull() || b.isNull()) {
+    // False And Null is False, True Or Null is True; the rest is Null.
+    const Value& other = a.isNull() ? b : a;
+    if (!other.isNull()) {
+      const bool o = other.toBool();
+      if (op == QLatin1String("and") && !o) return Value(false);
+      if (op == QLatin1String("or") && o) return Value(true);
+    }
+    return Value::null();
+  }
+  const bool booleans = a.type() == Value::Type::Boolean && b.type() == Value::Type::Boolean;
+  const qint32 x = booleans ? (a.toBool() ? -1 : 0) : a.toLong();
+  const qint32 y = booleans ? (b.toBool() ? -1 : 0) : b.toLong();
+  qint32 r = 0;
+  if (op == QLatin1String("and")) r = x & y;
+  else if (op == QLatin1String("or")) r = x | y;
+  else if (op == QLatin1String("xor")) r = x ^ y;
+  else if (op == QLatin1String("eqv")) r = ~(x ^ y);
+  else r = (~x) | y;  // imp
+  if (booleans) return Value(r != 0);
+  return Value(r);
+}
+
+void needArgs(const Values& args, int least, int most) {
+  if (args.size() < least || args.size() > most) throw rt::Error(kWrongArguments, QStringLiteral("Wrong number of arguments or invalid property assignment"));
+}
+
+qint32 lengthArg(const Value& v) {
+  const qint32 n = v.toLong();
+  if (n < 0) throw rt::Error(rt::kInvalidArgument);
+  return n;
+}
+
+// The language's own functions; false when `name` is none of them.
+bool builtin(const QString& name, const Values& a, Value& out) {
+  auto is = [&](const char* n) { return name == QLatin1String(n); };
+  auto text = [&](int k) { return a[k].toString(); };
+  if (is("createobject") || is("getobject"))
+    throw rt::Error(kCannotCreateObject, QStringLiteral("ActiveX component can't create object"));
+  if (is("cint")) { needArgs(a, 1, 1); out = Value(static_cast<qint32>(rt::cInt(a[0].toDouble()))); return true; }
+  if (is("clng")) { needArgs(a, 1, 1); out = Value(rt::cLng(a[0].toDouble())); return true; }
+  if (is("cdbl")) { needArgs(a, 1, 1); out = Value(a[0].toDouble()); return true; }
+  if (is("csng")) { needArgs(a, 1, 1); out = Value(static_cast<double>(rt::cSng(a[0].toDouble()))); return true; }
+  if (is("cbyte")) {
+    needArgs(a, 1, 1);
+    const double r = rt::roundHalfEven(a[0].toDouble());
+    if (r < 0 || r > 255) throw rt::Error(rt::kOverflow);
+    out = Value(static_cast<qint32>(r));
+    return true;
+  }
+  if (is("cstr")) { needArgs(a, 1, 1); out = Value(text(0)); return true; }
+  if (is("cbool")) { needArgs(a, 1, 1); out = Value(a[0].toBool()); return true; }
+  if (is("isnumeric")) { needArgs(a, 1, 1); out = Value(a[0].isNumeric() && !(a[0].isString() && a[0].toString().trimmed().isEmpty())); return true; }
+  if (is("isempty")) { needArgs(a, 1, 1); out = Value(a[0].isEmpty()); return true; }
+  if (is("isnull")) { needArgs(a, 1, 1); out = Value(a[0].isNull()); return true; }
+  // The rest give Null for a Null argument.
+  static const char* const names[] = {"int", "fix", "abs", "sgn", "round", "sqr", "len", "left", "right", "mid",
+                                      "instr", "replace", "ucase", "lcase", "trim", "ltrim", "rtrim", "space", "chr",
+                                      "asc", "hex", "oct", "strcomp", "formatnumber"};
+  bool known = false;
+  for (const char* n : names) known = known || is(n);
+  if (!known) return false;
+  if (!a.isEmpty() && a[0].isNull() && !is("instr")) {
+    out = Value::null();
+    return true;
+  }
+  auto keepType = [&](double d) { return isWholeType(a[0]) ? wholeOrDouble(static_cast<qint64>(d)) : Value(d); };
+  if (is("int")) { needArgs(a, 1, 1); out = keepType(std::floor(a[0].toDouble())); }
+  else if (is("fix")) { needArgs(a, 1, 1); out = keepType(std::trunc(a[0].toDouble())); }
+  else if (is("abs")) { needArgs(a, 1, 1); out = keepType(std::fabs(a[0].toDouble())); }
+  else if (is("sgn")) { needArgs(a, 1, 1); const double d = a[0].toDouble(); out = Value(d > 0 ? 1 : (d < 0 ? -1 : 0)); }
+  else if (is("round")) {
+    needArgs(a, 1, 2);
+    const qint32 places = a.size() > 1 ? a[1].toLong() : 0;
+    if (places < 0) throw rt::Error(rt::kInvalidArgument);
+    out = Value(rt::roundToDecimals(a[0].toDouble(), std::min(places, 30)));
+  } else if (is("sqr")) {
+    needArgs(a, 1, 1);
+    const double d = a[0].toDouble();
+    if (d < 0) throw rt::Error(rt::kInvalidArgument);
+    out = Value(std::sqrt(d));
+  } else if (is("len")) { needArgs(a, 1, 1); out = Value(static_cast<qint32>(text(0).size())); }
+  else if (is("left")) { needArgs(a, 2, 2); out = Value(text(0).left(lengthArg(a[1]))); }
+  else if (is("right")) { needArgs(a, 2, 2); out = Value(text(0).right(lengthArg(a[1]))); }
+  else if (is("mid")) {
+    needArgs(a, 2, 3);
+    const qint32 start = a[1].toLong();
+    if (start < 1) throw rt::Error(rt::kInvalidArgument);
+    out = Value(a.size() > 2 ? text(0).mid(start - 1, lengthArg(a[2])) : text(0).mid(start - 1));
+  } else if (is("instr")) {
+    needArgs(a, 2, 3);
+    qint32 start = 1;
+    int k = 0;
+    if (a.size() == 3) {
+      start = a[0].toLong();
+      if (start < 1) throw rt::Error(rt::kInvalidArgument);
+      k = 1;
+    }
+    if (a[k].isNull() || a[k + 1].isNull()) {
+      out = Value::null();
+      return true;
+    }
+    const QString s = text(k), f = text(k + 1);
+    if (start > s.size() + 1) out = Value(0);
+    else out = Value(static_cast<qint32>(s.indexOf(f, start - 1) + 1));
+  } else if (is("replace")) {
+    needArgs(a, 3, 3);
+    const QString f = text(1);
+    out = Value(f.isEmpty() ? text(0) : QString(text(0)).replace(f, text(2)));
+  } else if (is("ucase")) { needArgs(a, 1, 1); out = Value(text(0).toUpper()); }
+  else if (is("lcase")) { needArgs(a, 1, 1); out = Value(text(0).toLower()); }
+  else if (is("trim")) { needArgs(a, 1, 1); QString s = text(0); while (s.startsWith(QLatin1Char(' '))) s.remove(0, 1); while (s.endsWith(QLatin1Char(' '))) s.chop(1); out = Value(s); }
+  else if (is("ltrim")) { needArgs(a, 1, 1); QString s = text(0); while (s.startsWith(QLatin1Char(' '))) s.remove(0, 1); out = Value(s); }
+  else if (is("rtrim")) { needArgs(a, 1, 1); QString s = text(0); while (s.endsWith(QLatin1Char(' '))) s.chop(1); out = Value(s); }
+  else if (is("space")) {
+    needArgs(a, 1, 1);
+    const qint32 n = lengthArg(a[0]);
+    if (n > 65535) throw rt::Error(rt::kInvalidArgument);
+    out = Value(QString(n, QLatin1Char(' ')));
+  } else if (is("chr")) {
+    needArgs(a, 1, 1);
+    const qint32 c = a[0].toLong();
+    if (c < 0 || c > 255) throw rt::Error(rt::kInvalidArgument);
+    out = Value(rt::fromAnsi(QByteArray(1, static_cast<char>(c))));
+  } else if (is("asc")) {
+    needArgs(a, 1, 1);
+    const QByteArray b = rt::toAnsi(text(0));
+    if (b.isEmpty()) throw rt::Error(rt::kInvalidArgument);
+    out = Value(static_cast<qint32>(static_cast<quint8>(b[0])));
+  } else if (is("hex") || is("oct")) {
+    needArgs(a, 1, 1);
+    const qint32 n = a[0].toLong();
+    const quint32 bits = (n < 0 && n >= -32768) ? static_cast<quint32>(n) & 0xFFFFu : static_cast<quint32>(n);
+    out = Value(QString::number(bits, is("hex") ? 16 : 8).toUpper());
+  } else if (is("strcomp")) {
+    needArgs(a, 2, 3);
+    const bool textMode = a.size() > 2 && a[2].toLong() == 1;
+    const int c = QString::compare(text(0), text(1), textMode ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    out = Value(c < 0 ? -1 : (c > 0 ? 1 : 0));
+  } else {  // formatnumber
+    needArgs(a, 1, 2);
+    const qint32 places = a.size() > 1 ? a[1].toLong() : 2;
+    if (places < 0 || places > 30) throw rt::Error(rt::kInvalidArgument);
+    out = Value(QLocale().toString(rt::roundToDecimals(a[0].toDouble(), places), 'f', places));
+  }
+  return true;
+}
+
+bool constant(const QString& name, Value& out) {
+  if (name == QLatin1String("true")) out = Value(true);
+  else if (name == QLatin1String("false")) out = Value(false);
+  else if (name == QLatin1String("empty")) out = Value();
+  else if (name == QLatin1String("null")) out = Value::null();
+  else if (name == QLatin1String("nothing")) out = Value(std::shared_ptr<HostObject>());
+  else if (name == QLatin1String("vbcrlf")) out = Value(QStringLiteral("\r\n"));
+  else if (name == QLatin1String("vbcr")) out = Value(QStringLiteral("\r"));
+  else if (name == QLatin1String("vblf")) out = Value(QStringLiteral("\n"));
+  else if (name == QLatin1String("vbtab")) out = Value(QStringLiteral("\t"));
+  else return false;
+  return true;
+}
+
+struct Module {
+  QHash<QString, std::shared_ptr<Function>> functions;  // by lower-case name
+  QHash<QString, Value> variables;
+};
+
+}  // namespace
+
+struct Engine::State {
+  Module global;
+  QHash<QString, Module> modules;  // by lower-case name
+  QHash<QString, std::shared_ptr<HostObject>> objects;
+  std::vector<std::shared_ptr<Program>> programs;  // keep the trees the functions point into
+};
+
+namespace {
+
+class Interpreter {
+ public:
+  Interpreter(QHash<QString, std::shared_ptr<HostObject>>& objects, Module& global, Module* module, qint64 limit)
+      : objects_(objects), global_(global), module_(module ? module : &global), limit_(limit) {}
+
+  struct Frame {
+    const Function* function = nullptr;
+    QHash<QString, Value> locals;
+    bool resumeNext = false;
+  };
+
+  Value call(const Function& f, const Values& args, int line, int column) {
+    if (args.size() != f.params.size())
+      throw ScriptError(kWrongArguments, QStringLiteral("Wrong number of arguments or invalid property assignment: '") + f.name + QLatin1Char('\''), line, column);
+    if (depth_ >= kMaxDepth) throw ScriptError(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
+    step(line, column);
+    Frame frame;
+    frame.function = &f;
+    for (int i = 0; i < f.params.size(); ++i) frame.locals.insert(f.params[i], args[i]);
+    const QString self = f.name.toLower();
+    if (!f.isSub) frame.locals.insert(self, Value());
+    ++depth_;
+    Frame* outer = frame_;
+    frame_ = &frame;
+    struct Restore {
+      Interpreter& r;
+      Frame* outer;
+      ~Restore() {
+        r.frame_ = outer;
+        --r.depth_;
+      }
+    } restore{*this, outer};
+    exec(f.body);
+    return f.isSub ? Value() : frame.locals.value(self);
+  }
+
+  void topLevel(const Block& b) {
+    Frame frame;
+    frame_ = &frame;
+    exec(b);
+    frame_ = nullptr;
+  }
+
+  Value evaluate(const Expr& e) { return eval(e); }
+
+ private:
+  void step(int line, int column) {
+    if (++steps_ > limit_)
+      throw ScriptError(kStepLimitReached, QStringLiteral("The script ran longer than its step limit and was stopped"), line, column);
+  }
+
+  Flow exec(const Block& b) {
+    for (const StmtP& s : b) {
+      Flow f = Flow::Normal;
+      try {
+        step(s->line, s->column);
+        f = execOne(*s);
+      } catch (const ScriptError& e) {
+        if (e.number() == kStepLimitReached || e.number() == kOutOfStackSpace || !frame_ || !frame_->resumeNext) throw;
+      } catch (const rt::Error& e) {
+        if (!frame_ || !frame_->resumeNext) throw ScriptError(e.number(), e.description(), s->line, s->column);
+      }
+      if (f != Flow::Normal) return f;
+    }
+    return Flow::Normal;
+  }
+
+  Flow execOne(const Stmt& s) {
+    switch (s.kind) {
+      case Stmt::Kind::Dim:
+        for (const QString& n : s.names) {
+          if (frame_ && frame_->function) frame_->locals.insert(n, Value());
+          else if (!module_->variables.contains(n)) module_->variables.insert(n, Value());
+        }
+        return Flow::Normal;
+      case Stmt::Kind::Assign: assign(*s.target, eval(*s.expr)); return Flow::Normal;
+      case Stmt::Kind::Call: {
+        const Expr& e = *s.expr;
+        if (e.kind == Expr::Kind::Name) callByName(e.name, {}, e.line, e.column);
+        else eval(e);
+        return Flow::Normal;
+      }
+      case Stmt::Kind::If:
+        for (const auto& [cond, block] : s.branches) {
+          if (!cond || truth(eval(*cond))) return exec(block);
+        }
+        return Flow::Normal;
+      case Stmt::Kind::Do:
+        for (;;) {
+          if (s.expr && !s.testAtEnd && truth(eval(*s.expr)) == s.until) break;
+          const Flow f = exec(s.body);
+          if (f == Flow::ExitDo) break;
+          if (f != Flow::Normal) return f;
+          step(s.line, s.column);
+          if (s.expr && s.testAtEnd && truth(eval(*s.expr)) == s.until) break;
+        }
+        return Flow::Normal;
+      case Stmt::Kind::For: {
+        const double start = eval(*s.expr).toDouble();
+        const double limit = eval(*s.limit).toDouble();
+        const double by = s.step ? eval(*s.step).toDouble() : 1.0;
+        Value counter = (std::floor(start) == start && std::floor(by) == by) ? wholeOrDouble(static_cast<qint64>(start)) : Value(start);
+        setVariable(s.var, counter);
+        for (;;) {
+          const double v = variable(s.var).toDouble();
+          if ((by >= 0 && v > limit) || (by < 0 && v < limit)) break;
+          const Flow f = exec(s.body);
+          if (f == Flow::ExitFor) break;
+          if (f != Flow::Normal) return f;
+          step(s.line, s.column);
+          setVariable(s.var, arithmetic(QStringLiteral("+"), variable(s.var), by == std::floor(by) ? wholeOrDouble(static_cast<qint64>(by)) : Value(by)));
+        }
+        return Flow::Normal;
+      }
+      case Stmt::Kind::Exit:
+        if (s.var == QLatin1String("do")) return Flow::ExitDo;
+        if (s.var == QLatin1String("for")) return Flow::ExitFor;
+        return Flow::ExitFunction;
+      case Stmt::Kind::OnErrorResume:
+        if (frame_) frame_->resumeNext = true;
+        return Flow::Normal;
+      case Stmt::Kind::OnErrorGoto0:
+        if (frame_) frame_->resumeNext = false;
+        return Flow::Normal;
+    }
+    return Flow::Normal;
+  }
+
+  static bool truth(const Value& v) { return !v.isNull() && v.toBool(); }
+
+  bool findVariable(const QString& n, Value** where) {
+    if (frame_ && frame_->function && frame_->locals.contains(n)) {
+      *where = &frame_->locals[n];
+      return true;
+    }
+    if (module_->variables.contains(n)) {
+      *where = &module_->variables[n];
+      return true;
+    }
+    if (module_ != &global_ && global_.variables.contains(n)) {
+      *where = &global_.variables[n];
+      return true;
+    }
+    return false;
+  }
+
+  Value variable(const QString& n) {
+    Value* v = nullptr;
+    return findVariable(n, &v) ? *v : Value();
+  }
+
+  void setVariable(const QString& n, const Value& value) {
+    Value* v = nullptr;
+    if (findVariable(n, &v)) {
+      *v = value;
+      return;
+    }
+    Value ignored;
+    if (constant(n, ignored) || objects_.contains(n)) throw rt::Error(501, QStringLiteral("Illegal assignment: '") + n + QLatin1Char('\''));
+    if (frame_ && frame_->function) frame_->locals.insert(n, value);
+    else module_->variables.insert(n, value);
+  }
+
+  void assign(const Expr& target, const Value& value) {
+    if (target.kind == Expr::Kind::Name || target.kind == Expr::Kind::Call) {
+      setVariable(target.name, value);
+      return;
+    }
+    // A member: "object.member = value".
+    const std::shared_ptr<HostObject> object = eval(*target.left).toObject();
+    object->setProperty(target.name, value);
+  }
+
+  const Function* function(const QString& n) const {
+    if (auto f = module_->functions.value(n)) return f.get();
+    if (auto f = global_.functions.value(n)) return f.get();
+    return nullptr;
+  }
+
+  Value callByName(const QString& n, const Values& args, int line, int column) {
+    if (const Function* f = function(n)) return call(*f, args, line, column);
+    Value out;
+    if (builtin(n, args, out)) return out;
+    throw ScriptError(rt::kTypeMismatch, QStringLiteral("Type mismatch: '") + n + QLatin1Char('\''), line, column);
+  }
+
+  Values argsOf(const Expr& e) {
+    Values out;
+    for (const ExprP& a : e.args) out.push_back(eval(*a));
+    return out;
+  }
+
+  Value eval(const Expr& e) {
+    try {
+      return evalInner(e);
+    } catch (const ScriptError&) {
+      throw;
+    } catch (const rt::Error& err) {
+      throw ScriptError(err.number(), err.description(), e.line, e.column);
+    }
+  }
+
+  Value evalInner(const Expr& e) {
+    switch (e.kind) {
+      case Expr::Kind::Literal: return e.literal;
+      case Expr::Kind::Name: {
+        Value* v = nullptr;
+        if (findVariable(e.name, &v)) return *v;
+        Value c;
+        if (constant(e.name, c)) return c;
+        if (auto o = objects_.value(e.name)) return Value(o);
+        if (function(e.name)) return callByName(e.name, {}, e.line, e.column);
+        Value out;
+        if (builtin(e.name, {}, out)) return out;
+        return Value();  // a variable not yet given a value
+      }
+      case Expr::Kind::Call: {
+        const Values args = argsOf(e);
+        return callByName(e.name, args, e.line, e.column);
+      }
+      case Expr::Kind::Member: {
+        const std::shared_ptr<HostObject> object = eval(*e.left).toObject();
+        const Values args = argsOf(e);
+        step(e.line, e.column);
+        return object->invoke(e.name, args);
+      }
+      case Expr::Kind::Unary: {
+        const Value v = eval(*e.left);
+        if (e.name == QLatin1String("not")) {
+          if (v.isNull()) return v;
+          if (v.type() == Value::Type::Boolean) return Value(!v.toBool());
+          return Value(~v.toLong());
+        }
+        if (e.name == QLatin1String("+")) return v;
+        if (v.isNull()) return v;
+        if (isWholeType(v)) return wholeOrDouble(-static_cast<qint64>(v.toDouble()));
+        return Value(-v.toDouble());
+      }
+      case Expr::Kind::Binary: {
+        const Value a = eval(*e.left);
+        const Value b = eval(*e.right);
+        const QString& op = e.name;
+        if (op == QLatin1String("&")) {
+          if (a.isNull() && b.isNull()) return Value::null();
+          return Value((a.isNull() ? QString() : a.toString()) + (b.isNull() ? QString() : b.toString()));
+        }
+        if (op == QLatin1String("is")) {
+          if (!a.isObject() || !b.isObject()) throw rt::Error(424, QStringLiteral("Object required"));
+          return Value(a == b);
+        }
+        if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
+            op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=")) {
+          if (a.isNull() || b.isNull()) return Value::null();
+          const int c = compare(a, b);
+          if (op == QLatin1String("=")) return Value(c == 0);
+          if (op == QLatin1String("<>")) return Value(c != 0);
+          if (op == QLatin1String("<")) return Value(c < 0);
+          if (op == QLatin1String(">")) return Value(c > 0);
+          if (op == QLatin1String("<=")) return Value(c <= 0);
+          return Value(c >= 0);
+        }
+        if (op == QLatin1String("and") || op == QLatin1String("or") || op == QLatin1String("xor") ||
+            op == QLatin1String("eqv") || op == QLatin1String("imp"))
+          return logical(op, a, b);
+        return arithmetic(op, a, b);
+      }
+    }
+    return Value();
+  }
+
+  QHash<QString, std::shared_ptr<HostObject>>& objects_;
+  Module& global_;
+  Module* module_;
+  Frame* frame_ = nullptr;
+  qint64 limit_;
+  qint64 steps_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+Engine::Engine() : state_(std::make_unique<State>()) {}
+Engine::~Engine() = default;
+
+void Engine::Reset() { state_ = std::make_unique<State>(); }
+
+void Engine::AddObject(const QString& name, std::shared_ptr<HostObject> object) {
+  state_->objects.insert(name.toLower(), std::move(object));
+}
+
+namespace {
+std::shared_ptr<Program> compile(const QString& code) {
+  return std::make_shared<Program>(Parser(lex(code)).program());
+}
+}  // namespace
+
+void Engine::AddCode(const QString& code) {
+  std::shared_ptr<Program> p = compile(code);
+  state_->programs.push_back(p);
+  for (const auto& f : p->functions) state_->global.functions.insert(f->name.toLower(), f);
+  Interpreter(state_->objects, state_->global, nullptr, stepLimit_).topLevel(p->statements);
+}
+
+void Engine::AddModule(const QString& module) {
+  const QString key = module.toLower();
+  if (!state_->modules.contains(key)) state_->modules.insert(key, Module{});
+}
+
+bool Engine::HasModule(const QString& module) const { return state_->modules.contains(module.toLower()); }
+
+void Engine::AddCodeToModule(const QString& module, const QString& code) {
+  AddModule(module);
+  std::shared_ptr<Program> p = compile(code);
+  state_->programs.push_back(p);
+  Module& m = state_->modules[module.toLower()];
+  for (const auto& f : p->functions) m.functions.insert(f->name.toLower(), f);
+  Interpreter(state_->objects, state_->global, &m, stepLimit_).topLevel(p->statements);
+}
+
+Value Engine::Run(const QString& module, const QString& function, const Values& args) {
+  Module* m = &state_->global;
+  if (!module.isEmpty()) {
+    auto it = state_->modules.find(module.toLower());
+    if (it == state_->modules.end()) throw ScriptError(rt::kInvalidArgument, QStringLiteral("Invalid procedure call or argument: '") + module + QLatin1Char('\''));
+    m = &it.value();
+  }
+  std::shared_ptr<Function> f = m->functions.value(function.toLower());
+  if (!f && m != &state_->global) f = state_->global.functions.value(function.toLower());
+  if (!f) throw ScriptError(rt::kTypeMismatch, QStringLiteral("Type mismatch: '") + function + QLatin1Char('\''));
+  return Interpreter(state_->objects, state_->global, m, stepLimit_).call(*f, args, 0, 0);
+}
+
+Value Engine::Eval(const QString& expression) {
+  const ExprP e = Parser(lex(expression)).expressionOnly();
+  return Interpreter(state_->objects, state_->global, nullptr, stepLimit_).evaluate(*e);
+}
+
+}  // namespace script

@@ -1,0 +1,86 @@
+// The conversions of the scripts' tagged values.
+#include "script/script_value.h"
+
+#include <cmath>
+
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/format.h"
+
+namespace script {
+
+namespace {
+bool numericText(const QString& s, double* d) {
+  if (s.trimmed().isEmpty()) return false;
+  return rt::isNumeric(s, d);
+}
+}  // namespace
+
+bool Value::isNumeric() const {
+  switch (type()) {
+    case Type::Empty:
+    case Type::Boolean:
+    case Type::Long:
+    case Type::Double: return true;
+    case Type::String: return numericText(std::get<QString>(data_), nullptr);
+    default: return false;
+  }
+}
+
+double Value::toDouble() const {
+  switch (type()) {
+    case Type::Empty: return 0;
+    case Type::Null: throw rt::Error(rt::kInvalidUseOfNull);
+    case Type::Boolean: return std::get<bool>(data_) ? -1 : 0;
+    case Type::Long: return std::get<qint32>(data_);
+    case Type::Double: return std::get<double>(data_);
+    case Type::String: {
+      double d = 0;
+      if (!numericText(std::get<QString>(data_), &d)) throw rt::Error(rt::kTypeMismatch);
+      return d;
+    }
+    case Type::Object: break;
+  }
+  throw rt::Error(rt::kTypeMismatch);
+}
+
+qint32 Value::toLong() const {
+  if (type() == Type::Long) return std::get<qint32>(data_);
+  return rt::cLng(toDouble());
+}
+
+bool Value::toBool() const {
+  if (type() == Type::Boolean) return std::get<bool>(data_);
+  if (type() == Type::String) {
+    const QString s = std::get<QString>(data_).trimmed();
+    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  }
+  return toDouble() != 0;
+}
+
+QString Value::toString() const {
+  switch (type()) {
+    case Type::Empty: return {};
+    case Type::Null: throw rt::Error(rt::kInvalidUseOfNull);
+    case Type::Boolean: return std::get<bool>(data_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Long: return QString::number(std::get<qint32>(data_));
+    case Type::Double: {
+      const double d = std::get<double>(data_);
+      if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(d, 'f', 0);
+      return QString::number(d, 'g', 15);
+    }
+    case Type::String: return std::get<QString>(data_);
+    case Type::Object: break;
+  }
+  throw rt::Error(rt::kTypeMismatch);
+}
+
+std::shared_ptr<HostObject> Value::toObject() const {
+  if (type() != Type::Object || !std::get<std::shared_ptr<HostObject>>(data_)) throw rt::Error(424, QStringLiteral("Object required"));
+  return std::get<std::shared_ptr<HostObject>>(data_);
+}
+
+void HostObject::setProperty(const QString&, const Value&) { throw rt::Error(rt::kObjectDoesNotSupport); }
+
+}  // namespace script

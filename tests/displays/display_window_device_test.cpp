@@ -1,0 +1,156 @@
+// The device's user displays in the display window, against the simulated
+// flagship device that holds whole display images: a display read from the
+// device and shown with its values, its copy kept for the device, a display
+// shown for the point chosen, a refused read, and a close asked while a slow
+// read or an auto-scan tick waits for the device.
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/clock.h"
+#include "app/timer.h"
+#include "link/frame.h"
+#include "app/program_options.h"
+#include "app/program_session.h"
+#include "common/program_window_fixture.h"
+#include "common/settle.h"
+#include "common/sim_session.h"
+#include "device/device_link_facts.h"
+#include "dictionary/config_data_store.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_canvas.h"
+#include "displays/user_display_document.h"
+#include "shell/registry.h"
+#include "sim_display_personas.h"
+#include "sim_personas.h"
+#include "sim_points.h"
+#include "ui/main_area.h"
+
+namespace {
+
+constexpr int kDeviceDisplayFunction = 68;
+
+class DeviceDisplays : public shelltest::ShellFixture, public testsim::SimSession {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("960-user-displays"));
+    ASSERT_TRUE(p);
+    startPersona(*p, path(QStringLiteral("kiv.mdb")));
+    const quint16 port = sim->listenTcp();
+    ASSERT_NE(port, 0);
+    startOnlineAt(port);
+    app::session().setScreenAccess(0, kDeviceDisplayFunction, 0);
+    app::session().setScreenAccess(1, kDeviceDisplayFunction, 0);
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = shown()) f->Unload();
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+    endSession();
+  }
+  static frmDisplay960* shown() {
+    QMdiArea* area = ui::mainArea();
+    if (!area) return nullptr;
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
+    return nullptr;
+  }
+  // The tags of the persona's first two analog inputs.
+  static QString tagOf(int point) { return point == 1 ? QStringLiteral("FT-101 DP") : QStringLiteral("PT-101"); }
+  static QString text(frmDisplay960& f, const char* key) {
+    auto* box = qobject_cast<QLineEdit*>(f.canvas().control(QString::fromLatin1(key)));
+    return box ? box->text().trimmed() : QStringLiteral("<none>");
+  }
+  bool openDeviceDisplay(int number, qint16 point = 1) {
+    return programRegistry().openUserDisplay(2, gViews().ActiveView(), number, point);
+  }
+};
+
+TEST_F(DeviceDisplays, ADisplayReadFromTheDeviceShowsItsValuesAndIsKeptForTheDevice) {
+  ASSERT_TRUE(openDeviceDisplay(1)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->DisplayMode(), 0);
+  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Inputs"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(text(*f, "TextBox|1"), tagOf(1));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  const std::shared_ptr<clsView> view = gViews().ActiveView();
+  EXPECT_TRUE(view->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1));
+  // Opened again, the display comes from the copy: the device is not asked.
+  ASSERT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+  const qsizetype before = sim->requests().size();
+  ASSERT_TRUE(openDeviceDisplay(1));
+  ASSERT_NE(shown(), nullptr);
+  const QList<QByteArray> requests = sim->requests();
+  for (qsizetype i = before; i < requests.size(); ++i)
+    EXPECT_NE(static_cast<std::uint8_t>(requests[i][frame::kPosOpcode]), 100) << "a display read for a kept display";
+}
+
+TEST_F(DeviceDisplays, ADisplayOfAPointTypeShowsThePointChosen) {
+  ASSERT_TRUE(openDeviceDisplay(2, 2)) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->document().mFormType, 2);
+  EXPECT_EQ(text(*f, "TextBox|1"), tagOf(2));
+  EXPECT_EQ(f->scriptFunctions().PointNumber, 2);
+  EXPECT_EQ(f->ScriptControl().Eval(QStringLiteral("TLP(103, 0, 0)")).toString().trimmed(), tagOf(2))
+      << "a listed point type reads the point shown, whatever the script writes";
+}
+
+TEST_F(DeviceDisplays, ARefusedReadShowsNoDisplayAndCachesNothing) {
+  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    // The display's own read (kind 6) is refused.
+    if (opcode != 100 || data.isEmpty() || static_cast<std::uint8_t>(data[0]) != 6) return std::nullopt;
+    kivsim::Fault fault;
+    fault.kind = kivsim::FaultKind::ErrorReply;
+    fault.errorCode = 3;
+    return fault;
+  });
+  EXPECT_FALSE(openDeviceDisplay(1));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr) << "the window opened for the read stays, empty";
+  EXPECT_EQ(f->document().mObjectCount, 1);
+  EXPECT_FALSE(gViews().ActiveView()->ConfigData()->as<CachedDisplays>()->IsCachedDisplay(1)) << "nothing cached after a failed read";
+}
+
+TEST_F(DeviceDisplays, ACloseDuringASlowReadIsCarriedOutWhenTheReadEnds) {
+  sim->setReplyDelay(300);
+  frmDisplay960* seen = nullptr;
+  bool refused = false;
+  app::singleShot(100, [&] {
+    seen = shown();
+    if (seen) refused = !seen->Unload();
+  });
+  openDeviceDisplay(1);
+  ASSERT_NE(seen, nullptr) << "the window was up during its read";
+  EXPECT_TRUE(refused) << "a close during the read waits for it";
+  shelltest::flushDeletes();
+  EXPECT_EQ(shown(), nullptr) << "the read ended and the window closed";
+}
+
+TEST_F(DeviceDisplays, ACloseDuringAnAutoScanTickIsCarriedOutByTheTick) {
+  ASSERT_TRUE(openDeviceDisplay(1));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->StartAutoScan();
+  EXPECT_EQ(f->DisplayMode(), 1);
+  sim->setReplyDelay(300);
+  bool refused = false, busyThen = false;
+  app::singleShot(150, [&] {
+    if (frmDisplay960* g = shown()) {
+      busyThen = g->scanTickBusy();
+      refused = !g->Unload();
+    }
+  });
+  f->Timer1_Timer();
+  testwait::settle(1500);
+  EXPECT_TRUE(busyThen);
+  EXPECT_TRUE(refused);
+  shelltest::flushDeletes();
+  EXPECT_EQ(shown(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// The display window as the program opens it: by mode and access, with the
+// shared window's members kept from one opening to the next, its closing
+// (the save question, a close refused while a tick reads), counting TLP
+// references, and the display scripts with their functions over the
+// display's value cache, on a configuration file's view.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include "app/program_session.h"
+#include "common/config_file_builder.h"
+#include "common/program_window_fixture.h"
+#include "display_fixture.h"
+#include "displays/frm_display_960.h"
+#include "displays/user_display_canvas.h"
+#include "shell/registry.h"
+#include "ui/main_area.h"
+
+namespace {
+
+constexpr int kDisplayFileFunction = 56;
+
+class DisplayWindow : public shelltest::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    makeComposedWindow();
+    ASSERT_TRUE(window->MDIForm_Load(environment()));
+    cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+    b.configByte(cfgtest::flagshipCountIndex(113), 2);
+    b.value(113, 1, 0, "Run One").value(113, 2, 0, "Run Two").value(113, 1, 1, "North run");
+    window->ShowSelectedFile(b.write(path(QStringLiteral("host.960"))), QString());
+    ASSERT_TRUE(gViews().ActiveView());
+    displayAccess(0, 0);
+    messages->clear();
+  }
+  void TearDown() override {
+    if (frmDisplay960* f = shown()) {
+      f->m_DisplayChanged() = false;
+      f->Unload();
+    }
+    if (QMdiArea* area = ui::mainArea())
+      for (QMdiSubWindow* w : area->subWindowList()) delete w;
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+    shelltest::flushDeletes();
+    ShellFixture::TearDown();
+  }
+
+  // Gives the logged-in user the levels of the display file function.
+  static void displayAccess(int read, int write) {
+    app::session().setScreenAccess(0, kDisplayFileFunction, static_cast<qint16>(read));
+    app::session().setScreenAccess(1, kDisplayFileFunction, static_cast<qint16>(write));
+  }
+
+  QString displayFile(const QString& name, const UserDisplayDocument& doc) {
+    DisplayDeviceFacts facts;
+    facts.kivType = 6;
+    const QString p = path(name);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.20"), 0));
+    return p;
+  }
+
+  // A display of a caption, a text on the first run's tag, a text on a
+  // parameter that the script reads, and a caption whose expression uses the
+  // display functions.
+  QString runDisplay(const QString& expression = QStringLiteral("\"Tag: \" & TLP(113, 0, 0)")) {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Runs");
+    displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285,
+                           {{QStringLiteral("Caption"), QStringLiteral("Meter runs")}});
+    DisplayObjectRecord& text = displaytest::addObject(doc, QStringLiteral("TextBox"), {}, 300, 700, 2400, 285);
+    text.Tag = QStringLiteral("113.0L1");
+    DisplayObjectRecord& result = displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 1100, 4000, 285);
+    result.Values.set(QStringLiteral("Expression"), expression);
+    return displayFile(QStringLiteral("runs.dsp"), doc);
+  }
+
+  bool openFile(const QString& file) { return programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1); }
+
+  static frmDisplay960* shown() {
+    QMdiArea* area = ui::mainArea();
+    if (!area) return nullptr;
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (auto* f = dynamic_cast<frmDisplay960*>(w->widget()); f && f->isLoaded()) return f;
+    return nullptr;
+  }
+};
+
+TEST_F(DisplayWindow, OpensByModeAndAccess) {
+  const QString file = runDisplay();
+  const struct {
+    const char* what;
+    int mode;
+    int read, write;  // levels of the display file function
+    bool opens;
+    qint16 displayMode;
+    const char* caption;
+    bool readOnly;
+  } cases[] = {
+      {"a new display", 0, 0, 0, true, 2, "Display Editor", false},
+      {"a new report", 3, 0, 0, true, 2, "Custom EFM Report Editor", false},
+      {"a file", 1, 0, 0, true, 0, "Display - runs.dsp", false},
+      {"a file without write access", 1, 0, 9, true, 0, "Display - runs.dsp", true},
+      {"a new display without write access", 0, 0, 9, true, 2, "Display Editor", true},
+      {"a file without read access", 1, 9, 9, false, 0, "", false},
+      {"a mode of no kind", 7, 0, 0, false, 0, "", false},
+  };
+  for (const auto& c : cases) {
+    displayAccess(c.read, c.write);
+    if (c.mode == 1) openFile(file);
+    else programRegistry().openUserDisplay(c.mode, gViews().ActiveView(), 0, 1);
+    frmDisplay960* f = shown();
+    EXPECT_TRUE(messages->texts().isEmpty()) << c.what << ": " << messages->texts().join('|').toStdString();
+    messages->clear();
+    if (!c.opens) {
+      EXPECT_EQ(f, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(f, nullptr) << c.what;
+    EXPECT_EQ(f->DisplayMode(), c.displayMode) << c.what;
+    EXPECT_TRUE(f->windowTitle().startsWith(QString::fromLatin1(c.caption))) << c.what << ": " << f->windowTitle().toStdString();
+    EXPECT_EQ(f->mReadOnly, c.readOnly) << c.what;
+    EXPECT_EQ(f->isReport(), c.mode == 3) << c.what;
+    const bool editing = c.displayMode == 2;
+    EXPECT_EQ(f->Toolbar()->isVisibleTo(f), editing) << c.what;
+    EXPECT_EQ(f->cmdButton(0).widget()->isVisibleTo(f), !editing) << c.what << ": Close";
+    if (!editing) {
+      EXPECT_EQ(f->cmdButton(11).widget()->isVisibleTo(f), app::session().accessLevel() >= 5 && !c.readOnly)
+          << c.what << ": Edit at level 5, never on a read-only display";
+    }
+    EXPECT_EQ(f->mParentView, gViews().ActiveView()) << c.what;
+    ASSERT_TRUE(f->Unload()) << c.what;
+    shelltest::flushDeletes();
+  }
+}
+
+TEST_F(DisplayWindow, TheLockAndTheFileNameOutliveTheWindow) {
+  programRegistry().openUserDisplay(0, gViews().ActiveView(), 0, 1);
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->toolbarButton(QStringLiteral("Lock"))->setChecked(true);
+  ASSERT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+  const QString file = runDisplay();
+  openFile(file);
+  f = shown();
+  ASSERT_NE(f, nullptr);
+  QAction* lock = f->toolbarButton(QStringLiteral("Lock"));
+  EXPECT_TRUE(lock->isChecked());
+  EXPECT_EQ(lock->toolTip(), QStringLiteral("Unlock Controls"));
+  EXPECT_TRUE(f->mControlsLocked());
+  EXPECT_EQ(f->mDisplayFileName(), file);
+}
+
+TEST_F(DisplayWindow, TheSaveQuestionCanKeepTheWindowOpen) {
+  programRegistry().openUserDisplay(0, gViews().ActiveView(), 0, 1);
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->m_DisplayChanged() = true;
+  messages->answers.push_back(ui::Answer::Cancel);
+  EXPECT_FALSE(f->Unload());
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Do you want to save Display changes?")});
+  ASSERT_EQ(shown(), f) << "Cancel keeps the window with its display";
+  EXPECT_TRUE(f->FormUnloading());
+  messages->answers.push_back(ui::Answer::No);
+  EXPECT_TRUE(f->Unload());
+  shelltest::flushDeletes();
+  EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(DisplayWindow, ShowsTheValuesAndEvaluatesTheDisplayFunctions) {
+  openFile(runDisplay());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  auto* text = qobject_cast<QLineEdit*>(f->canvas().control(QStringLiteral("TextBox|1")));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text().trimmed(), QStringLiteral("Run One"));
+  auto* result = qobject_cast<QLabel*>(f->canvas().control(QStringLiteral("Label|2")));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->text().trimmed(), QStringLiteral("Tag: Run One"));
+  // The bound tag came from the cache; the scripts' own read is the extra row.
+  ASSERT_TRUE(f->scriptFunctions().parameterData());
+  EXPECT_TRUE(f->scriptFunctions().parameterData()->find(QStringLiteral("113.1.0")));
+  EXPECT_EQ(f->CountDisplayTLPs(), 1);
+}
+
+TEST_F(DisplayWindow, TheScriptFunctions) {
+  openFile(runDisplay());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  script::Engine& engine = f->ScriptControl();
+  const struct {
+    const char* expression;
+    const char* result;
+  } cases[] = {
+      // A script writes the point as TLP texts write it, from 0 here.
+      {"TLP(113, 1, 0)", "Run Two"},
+      {"TLP(113, 0, 1)", "North run"},
+      {"TLP(113, 2, 0)", "0"},     // past the points of the type: 0 in a running display
+      {"TLP(113, -1, 0)", "0"},
+      {"TLP(\"x\", 1, 0)", "0"},   // a conversion failure ends the function quietly
+      {"IIF(-3, \"t\", \"f\")", "t"},
+      {"IIF(0, \"t\", \"f\")", "f"},
+      {"IIF(\"abc\", \"t\", \"f\")", "f"},
+      {"IIF(Null, \"t\", \"f\")", "f"},
+      {"IIF(True, \"t\", \"f\")", "t"},
+      {"Choose(0, \"a,b\")", "a"},
+      {"Choose(1.5, \"a,b,c\")", "c"},
+      {"Choose(3, \"a,b,c\")", ""},
+      {"Choose(-1, \"a,b,c\")", ""},
+      {"Choose(0, \"single\")", "single"},
+      {"Choose(1, \"single\")", ""},
+      {"Choose(\"x\", \"a,b\")", ""},
+      {"Bit(0, 1)", "True"},
+      {"Bit(15, 32768)", "True"},
+      {"Bit(16, 65536)", "False"},
+      {"Bit(\"x\", 1)", "False"},
+      {"ActiveAlarms(113, 5, 0)", ""},
+      {"UserGroup()", "0"},
+      {"PointNumber()", "1"},
+  };
+  for (const auto& c : cases) {
+    try {
+      EXPECT_EQ(engine.Eval(QString::fromLatin1(c.expression)).toString().trimmed(), QString::fromLatin1(c.result))
+          << c.expression;
+    } catch (const rt::Error& e) {
+      ADD_FAILURE() << c.expression << ": " << e.description().toStdString();
+    }
+  }
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+TEST_F(DisplayWindow, ReadsMissingFromTheCacheAreDroppedAtTheNextPass) {
+  openFile(runDisplay());
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  clsScriptFunctions& s = f->scriptFunctions();
+  const int bound = s.parameterData()->size();
+  s.ResetTlpDependency();
+  s.BuildTlpDependency = true;
+  s.CurrentObjectId = 7;
+  s.CurrentExprType = 3;
+  EXPECT_EQ(f->ScriptControl().Eval(QStringLiteral("TLP(113, 1, 0) & TLP(113, 1, 0) & TLP(113, 9, 0)")).toString(),
+            QStringLiteral("Run TwoRun Two0"));
+  EXPECT_EQ(s.extraTlps(), QStringList{QStringLiteral("113.2.0")}) << "read once, then taken from the cache";
+  EXPECT_EQ(s.parameterData()->size(), bound + 1);
+  ASSERT_TRUE(s.tlpDependency());
+  EXPECT_EQ(*s.tlpDependency(), (std::vector<TlpDependency>{{7, QStringLiteral("113.2.0"), 3}, {7, QStringLiteral("113.2.0"), 3}}))
+      << "a point out of range records no dependency";
+  s.RemoveExtraTLPs();
+  EXPECT_EQ(s.parameterData()->size(), bound);
+  EXPECT_TRUE(s.extraTlps().isEmpty());
+}
+
+TEST_F(DisplayWindow, ANewDisplayShowsTheMarkWhereAValueCannotBeHad) {
+  programRegistry().openUserDisplay(0, gViews().ActiveView(), 0, 1);
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ScriptControl().Eval(QStringLiteral("TLP(113, 9, 0)")).toString(), QStringLiteral("#TLP#"));
+  EXPECT_EQ(f->ScriptControl().Eval(QStringLiteral("TLP(113, 0, 0)")).toString().trimmed(), QStringLiteral("Run One"));
+}
+
+TEST_F(DisplayWindow, AScriptErrorIsShownWithItsNumber) {
+  openFile(runDisplay(QStringLiteral("1 / 0")));
+  ASSERT_NE(shown(), nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(messages->texts().first(), QStringLiteral("frmDisplay960: EvaluateExpression Error 11\nDivision by zero"));
+}
+
+TEST_F(DisplayWindow, AnExpressionWrittenAsAFunctionRunsInTheCommonModule) {
+  openFile(runDisplay(QStringLiteral("Function VO960CommonFunction()\r\n  VO960CommonFunction = Choose(1, \"a,b\") & Bit(1, 2)\r\nEnd Function")));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  auto* result = qobject_cast<QLabel*>(f->canvas().control(QStringLiteral("Label|2")));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->text(), QStringLiteral("bTrue"));
+}
+
+TEST_F(DisplayWindow, AnEndlessScriptEndsWithAnError) {
+  openFile(runDisplay(QStringLiteral("Function VO960CommonFunction()\r\n  Do\r\n  Loop\r\nEnd Function")));
+  ASSERT_NE(shown(), nullptr);
+  ASSERT_EQ(messages->texts().size(), 1);
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("frmDisplay960: EvaluateExpression Error 1700\n")))
+      << messages->texts().first().toStdString();
+}
+
+}  // namespace

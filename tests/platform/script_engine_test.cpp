@@ -1,0 +1,224 @@
+// The display scripts' evaluator: its grammar and operators as a table of
+// expressions, the statements of functions in named modules, the errors
+// with their positions, the sandbox and the step limit.
+#include <gtest/gtest.h>
+
+#include "script/script_engine.h"
+
+namespace {
+
+using script::Engine;
+using script::ScriptError;
+using script::Value;
+
+struct ExprCase {
+  const char* expression;
+  Value expected;
+};
+
+class Expressions : public ::testing::TestWithParam<ExprCase> {};
+
+TEST_P(Expressions, EvaluateAsTheLanguageDoes) {
+  Engine engine;
+  const ExprCase& c = GetParam();
+  const Value v = engine.Eval(QString::fromLatin1(c.expression));
+  EXPECT_EQ(v.type(), c.expected.type()) << c.expression;
+  if (v.isString() || c.expected.isString()) {
+    EXPECT_EQ(v.toString(), c.expected.toString()) << c.expression;
+  } else if (!v.isNull() && !c.expected.isNull()) {
+    EXPECT_DOUBLE_EQ(v.toDouble(), c.expected.toDouble()) << c.expression;
+  }
+}
+
+const ExprCase kExpressions[] = {
+    {"1 + 2 * 3", Value(7)},
+    {"(1 + 2) * 3", Value(9)},
+    {"-2 ^ 2", Value(-4.0)},
+    {"2 ^ -1", Value(0.5)},
+    {"7 \\ 2", Value(3)},
+    {"7 Mod 3", Value(1)},
+    {"7.5 \\ 2", Value(4)},  // 7.5 rounds to 8 first
+    {"1 / 4", Value(0.25)},
+    {"2147483647 + 1", Value(2147483648.0)},
+    {"\"a\" & 1 & True", Value(QStringLiteral("a1True"))},
+    {"\"1\" + \"2\"", Value(QStringLiteral("12"))},
+    {"\"1\" + 2", Value(3.0)},
+    {"\"10\" > 9", Value(true)},
+    {"\"abc\" < \"abd\"", Value(true)},
+    {"\"a\" = \"A\"", Value(false)},
+    {"1 = 1 And 2 > 1", Value(true)},
+    {"Not 1 = 2", Value(true)},
+    {"Not 0", Value(-1)},
+    {"6 And 3", Value(2)},
+    {"5 Or 2", Value(7)},
+    {"True Xor True", Value(false)},
+    {"False Imp False", Value(true)},
+    {"Null + 1", Value::null()},
+    {"Null & \"x\"", Value(QStringLiteral("x"))},
+    {"False And Null", Value(false)},
+    {"CInt(2.5)", Value(2)},
+    {"CInt(3.5)", Value(4)},
+    {"CLng(\"12\")", Value(12)},
+    {"CStr(1.5)", Value(QStringLiteral("1.5"))},
+    {"CBool(\"True\")", Value(true)},
+    {"Int(-1.5)", Value(-2.0)},
+    {"Fix(-1.5)", Value(-1.0)},
+    {"Round(2.345, 2)", Value(2.34)},
+    {"Round(2.5)", Value(2.0)},
+    {"Len(\"abc\")", Value(3)},
+    {"Mid(\"abcdef\", 2, 3)", Value(QStringLiteral("bcd"))},
+    {"Left(\"abc\", 5) & Right(\"abc\", 1)", Value(QStringLiteral("abcc"))},
+    {"InStr(\"abcabc\", \"c\")", Value(3)},
+    {"InStr(4, \"abcabc\", \"c\")", Value(6)},
+    {"Replace(\"a-b-c\", \"-\", \"+\")", Value(QStringLiteral("a+b+c"))},
+    {"UCase(\"ab\") & LCase(\"CD\") & Trim(\"  x \")", Value(QStringLiteral("ABcdx"))},
+    {"Hex(255) & Hex(-1)", Value(QStringLiteral("FFFFFF"))},
+    {"&HFF + &H10", Value(271)},
+    {"&HFFFF", Value(-1)},
+    {"Chr(65) & Asc(\"B\")", Value(QStringLiteral("A66"))},
+    {"IsNumeric(\"1.5\") And Not IsNumeric(\"x\")", Value(true)},
+    {"IsEmpty(undefinedName)", Value(true)},
+    {"IsNull(Null)", Value(true)},
+    {"StrComp(\"a\", \"A\", 1)", Value(0)},
+    {"FormatNumber(1234.5, 1)", Value(QStringLiteral("1234.5"))},  // the tests' C locale has no grouping
+    {"\"say \"\"hi\"\"\"", Value(QStringLiteral("say \"hi\""))},
+    {"1 + _\n 2", Value(3)},
+    {"Sgn(-3) + Abs(-2)", Value(1)},
+    {"1.5E2", Value(150.0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grammar, Expressions, ::testing::ValuesIn(kExpressions));
+
+struct ErrorCase {
+  const char* what;
+  const char* code;  // a module's code, or an expression when `expression`
+  bool expression;
+  int number;
+  int line, column;
+};
+
+class Errors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Errors, CarryNumberDescriptionAndPosition) {
+  const ErrorCase& c = GetParam();
+  Engine engine;
+  engine.setStepLimit(10000);
+  try {
+    if (c.expression) {
+      engine.Eval(QString::fromLatin1(c.code));
+    } else {
+      engine.AddCodeToModule(QStringLiteral("M"), QString::fromLatin1(c.code));
+      engine.Run(QStringLiteral("M"), QStringLiteral("F"));
+    }
+    FAIL() << c.what << ": no error";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), c.number) << c.what << ": " << e.description().toStdString();
+    EXPECT_FALSE(e.description().isEmpty()) << c.what;
+    EXPECT_EQ(e.line(), c.line) << c.what;
+    EXPECT_EQ(e.column(), c.column) << c.what;
+  }
+}
+
+const ErrorCase kErrors[] = {
+    {"division by zero", "1 / 0", true, 11, 1, 3},
+    {"type mismatch", "\"a\" * 2", true, 13, 1, 5},
+    {"an unknown function", "Nope(1)", true, 13, 1, 1},
+    {"an unterminated text", "\"abc", true, script::kUnterminatedString, 1, 1},
+    {"a missing parenthesis", "(1 + 2", true, script::kExpectedCloseParen, 1, 7},
+    {"an invalid character", "1 $ 2", true, script::kInvalidCharacter, 1, 3},
+    {"trailing words", "1 2", true, script::kExpectedEndOfStatement, 1, 3},
+    {"invalid use of null", "CStr(Null)", true, 94, 1, 1},
+    {"wrong argument count", "Left(\"a\")", true, script::kWrongArguments, 1, 1},
+    {"no object creation", "CreateObject(\"Scripting.FileSystemObject\")", true, script::kCannotCreateObject, 1, 1},
+    {"no New", "Function F()\r\n  Set F = New RegExp\r\nEnd Function", false, script::kCannotCreateObject, 2, 11},
+    {"an endless loop", "Function F()\r\n  Do\r\n    x = x + 1\r\n  Loop\r\nEnd Function", false,
+     script::kStepLimitReached, 3, 5},
+    {"endless recursion", "Function F()\r\n  F = F()\r\nEnd Function", false, script::kOutOfStackSpace, 2, 7},
+    {"a block not closed", "Function F()\r\n  If 1 Then\r\n    F = 1\r\nEnd Function", false, script::kExpectedStatement,
+     4, 1},
+    {"an error in the second line", "Function F()\r\n  x = 1\r\n  F = x / 0\r\nEnd Function", false, 11, 3, 9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, Errors, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) {
+                           std::string s = info.param.what;
+                           for (char& ch : s)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return s;
+                         });
+
+TEST(ScriptStatements, FunctionsOfANamedModuleRunWithTheirStatements) {
+  Engine engine;
+  engine.AddCode(QStringLiteral("Function Twice(v)\r\n  Twice = v * 2\r\nEnd Function"));
+  engine.AddModule(QStringLiteral("Common"));
+  engine.AddCodeToModule(QStringLiteral("Common"), QStringLiteral(
+      "Function F()\r\n"
+      "  Dim i, s\r\n"
+      "  For i = 1 To 10 Step 3: s = s & i & \",\": Next\r\n"
+      "  Do While i > 0\r\n    i = i - 4\r\n    If i < 3 Then Exit Do\r\n  Loop\r\n"
+      "  While Len(s) < 12: s = s & \".\": Wend\r\n"
+      "  If i = 1 Then\r\n    s = s & \"one\"\r\n  ElseIf i = -1 Then\r\n    s = s & \"minus\"\r\n  Else\r\n    s = s & \"other\"\r\n  End If\r\n"
+      "  F = s & Twice(i) ' the global module's function\r\n"
+      "End Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("Common"), QStringLiteral("F")).toString(),
+            QStringLiteral("1,4,7,10,...one2"));
+}
+
+TEST(ScriptStatements, ALaterFunctionOfTheSameNameReplacesTheEarlier) {
+  Engine engine;
+  engine.AddModule(QStringLiteral("VO960CommonModule"));
+  engine.AddCodeToModule(QStringLiteral("VO960CommonModule"), QStringLiteral("Function VO960CommonFunction()\r\nEnd Function"));
+  EXPECT_TRUE(engine.Run(QStringLiteral("VO960CommonModule"), QStringLiteral("VO960CommonFunction")).isEmpty());
+  engine.AddCodeToModule(QStringLiteral("VO960CommonModule"),
+                         QStringLiteral("Function VO960CommonFunction()\r\n  VO960CommonFunction = 42\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("VO960CommonModule"), QStringLiteral("vo960commonfunction")).toLong(), 42);
+}
+
+TEST(ScriptStatements, OnErrorResumeNextGoesOnButNeverPastTheStepLimit) {
+  Engine engine;
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral(
+      "Function F()\r\n  On Error Resume Next\r\n  x = 1 / 0\r\n  F = \"after\"\r\nEnd Function\r\n"
+      "Function G()\r\n  On Error Resume Next\r\n  Do\r\n  Loop\r\nEnd Function"));
+  EXPECT_EQ(engine.Run(QStringLiteral("M"), QStringLiteral("F")).toString(), QStringLiteral("after"));
+  engine.setStepLimit(1000);
+  try {
+    engine.Run(QStringLiteral("M"), QStringLiteral("G"));
+    FAIL() << "the endless loop ended by itself";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), script::kStepLimitReached);
+  }
+}
+
+// A host object of fixed members.
+class Counter : public script::HostObject {
+ public:
+  Value invoke(const QString& member, const script::Values& args) override {
+    if (member.compare(QLatin1String("Add"), Qt::CaseInsensitive) == 0) return Value(args.value(0).toLong() + 1);
+    if (member.compare(QLatin1String("Value"), Qt::CaseInsensitive) == 0) return value;
+    throw rt::Error(rt::kObjectDoesNotSupport);
+  }
+  void setProperty(const QString& member, const Value& v) override {
+    if (member.compare(QLatin1String("Value"), Qt::CaseInsensitive) != 0) throw rt::Error(rt::kObjectDoesNotSupport);
+    value = v;
+  }
+  Value value;
+};
+
+TEST(ScriptHostObject, ReachesOnlyItsFixedMembersByName) {
+  Engine engine;
+  auto counter = std::make_shared<Counter>();
+  engine.AddObject(QStringLiteral("VO960Script"), counter);
+  engine.AddCode(QStringLiteral("Function Add(v)\r\n  Add = VO960Script.Add(v)\r\nEnd Function\r\nvo960script.Value = 5"));
+  EXPECT_EQ(engine.Eval(QStringLiteral("Add(2) + VO960Script.Value")).toLong(), 8);
+  EXPECT_EQ(counter->value.toLong(), 5);
+  try {
+    engine.Eval(QStringLiteral("VO960Script.Shell(\"rm\")"));
+    FAIL() << "an unknown member ran";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), rt::kObjectDoesNotSupport);
+  }
+  engine.Reset();
+  EXPECT_TRUE(engine.Eval(QStringLiteral("IsEmpty(VO960Script)")).toBool()) << "a reset drops the objects";
+}
+
+}  // namespace
