@@ -10,6 +10,7 @@
 #include "sim_inputs960.h"
 #include "sim_meter_calibration.h"
 #include "sim_personas_modules.h"
+#include "sim_personas_outputs_modbus.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
@@ -1399,6 +1400,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : meterValuesPersonas()) names << name;
   for (const auto& [name, persona] : keypadPersonas()) names << name;
   for (const auto& [name, persona] : modulePersonas()) names << name;
+  for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
   return names;
 }
 
@@ -1413,6 +1415,8 @@ std::optional<Persona> namedPersona(const QString& name) {
     for (auto& [n, persona] : keypadPersonas())
       if (n == name) return persona;
   for (auto& [n, persona] : modulePersonas())
+    if (n == name) return persona;
+  for (auto& [n, persona] : outputsModbusPersonas())
     if (n == name) return persona;
   return std::nullopt;
 }
