@@ -32,6 +32,10 @@ Persona withOutputs(Persona p) {
   p.tags[102] = QStringList{"Pump 1", "Pump 2", "Heater", "Horn"};
   p.tags[82] = QStringList{"Soft Pump", "Soft Valve", "Soft Horn", "Soft Light"};
   for (const auto& [type, tags] : p.tags) p.numPoints[type] = static_cast<int>(tags.size());
+  // The outputs on the first places of the I/O table, so that logical output n is point n of the device.
+  for (int place = 0; place < 4; ++place) p.ioPositions[place] = 102;
+  p.ioPositions[4] = 101;
+  p.ioPositions[5] = 101;
   struct Mode {
     int mom, tog, tdo;
   };

@@ -432,7 +432,8 @@ class AllForms : public FormsTest {
   // The tag the form shows: the text of its box bound to parameter 0.
   static QString tagShown(const BoundForm& f) {
     for (const BoundForm::BoundControl& c : f.boundControls())
-      if (c.name == QLatin1String("TextBox") && c.tag.NumFields == 2 && c.tag.Parameter == 0)
+      if (c.name == QLatin1String("TextBox") && c.tag.NumFields == 2 && c.tag.Parameter == 0 &&
+          (f.pointType() < 0 || c.tag.PointType == f.pointType()))
         return f.control<ui::TextBox>(c.name, c.index).Text().trimmed();
     return {};
   }

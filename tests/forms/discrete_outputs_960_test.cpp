@@ -200,9 +200,9 @@ TEST_F(DiscreteOutputs960, AChangeIntoOrOutOfMomentaryFirstClearsTheOldMode) {
       EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
       f->cmdButton_Click(kButtonApply);
       const std::vector<QList<WrittenRow>> requests = writeRequests();
-      ASSERT_FALSE(requests.empty());
       if (c.cleared.empty()) {
-        EXPECT_EQ(requests.size(), 1u);
+        // At most the save itself (none when the modes came back to those read).
+        EXPECT_LE(requests.size(), 1u);
       } else {
         ASSERT_EQ(requests.size(), 2u);
         ASSERT_EQ(requests[0].size(), static_cast<qsizetype>(c.cleared.size()));

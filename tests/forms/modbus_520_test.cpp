@@ -213,25 +213,25 @@ TEST_F(Modbus520, APickedDeviceParameterKeepsTheRowsIndexing) {
   auto* f = openRegisters(1);
   ASSERT_TRUE(f);
   using F = frmModbusRegisters_520;
-  // Soft point 2, its parameter 3, picked from the selector's lists.
+  // The Modbus configuration's integer scale high value, picked from the selector's lists.
   testtlp::whenShown([](frmTLP& t) {
     auto pick = [&t](int list, int data) {
       auto& l = t.control<ui::ListBox>(QStringLiteral("ListBox"), list);
       for (int i = 0; i < l.ListCount(); ++i)
         if (l.ItemData(i) == data) l.setListIndex(i);
     };
-    pick(0, 17);
-    pick(1, 1);
-    pick(2, 3);
+    pick(0, 53);
+    pick(1, 0);
+    pick(2, 2);
     t.control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).pushButton()->click();
   });
   f->cmdButton_Click(F::pickerButton(1));
-  EXPECT_EQ(f->TextBox(F::displayBox(1)).Text(), QStringLiteral("17, 1, 3"));
-  EXPECT_EQ(f->TextBox(F::tlpBox(1)).Text(), QStringLiteral("17, 129, 3"));
+  EXPECT_EQ(f->TextBox(F::displayBox(1)).Text(), QStringLiteral("53, 0, 2"));
+  EXPECT_EQ(f->TextBox(F::tlpBox(1)).Text(), QStringLiteral("53, 128, 2"));
   EXPECT_TRUE(f->OptionButton(F::paramOption(1)).Value());
   EXPECT_TRUE(f->mDataChanged);
   f->cmdButton_Click(kButtonApply);
-  EXPECT_EQ(value(54, 1, 3), QByteArray("\x11\x81\x03", 3));
+  EXPECT_EQ(value(54, 1, 3), QByteArray("\x35\x80\x02", 3));
   FormServices::setTlpSelector(nullptr);
 }
 

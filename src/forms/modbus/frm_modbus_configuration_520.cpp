@@ -25,6 +25,10 @@ constexpr int kHourly = 2;
 constexpr int kDaily = 3;
 constexpr int kExtended = 4;
 
+// Widths of the tables' columns, in twips.
+constexpr int kScaleWidth = 1800;
+constexpr int kHistoryWidth = 1000;
+
 QString historyTag(int parameter) { return QStringLiteral("%1.%2").arg(kHistoryAccess).arg(parameter); }
 QString historyOptionTag(int parameter, int value) {
   return QStringLiteral("%1.%2.255.%3").arg(kHistoryAccess).arg(parameter).arg(value);
@@ -77,47 +81,51 @@ frmModbusConfiguration_520::frmModbusConfiguration_520()
   endPage();
 
   beginPage(QStringLiteral("Scale Values"));
-  beginRow();
-  addLabel(QStringLiteral("lblScaleRow"), -1, QString());
-  sameRow();
-  addLabel(QStringLiteral("lblLowValue"), -1, QStringLiteral("Low Value"));
-  sameRow();
-  addLabel(QStringLiteral("lblHighValue"), -1, QStringLiteral("High Value"));
-  end();
+  // The headings stand over the columns of the rows' boxes.
+  const auto heading = [this](const QString& name, const QString& text, bool first) {
+    if (!first) sameRow();
+    ui::Label& label = add<ui::Label>(name, -1);
+    label.setCaption(text);
+    // The first stands right of the rows' captions.
+    place(label, first ? QStringLiteral(" ") : QString());
+  };
+  heading(QStringLiteral("lblLowValue"), QStringLiteral("Low Value"), true);
+  heading(QStringLiteral("lblHighValue"), QStringLiteral("High Value"), false);
   // In every row the high value is the lower parameter.
-  box(1, 3, "Integer Scale :");
+  box(1, 3, "Integer Scale :").setWidth(kScaleWidth);
   sameRow();
-  box(2, 2, {});
+  box(2, 2, {}).setWidth(kScaleWidth);
   for (int n = 1; n <= 8; ++n) {
-    box(1 + 2 * n, 2 * n + 3, QStringLiteral("Float Scale #%1 :").arg(n));
+    box(1 + 2 * n, 2 * n + 3, QStringLiteral("Float Scale #%1 :").arg(n)).setWidth(kScaleWidth);
     sameRow();
-    box(2 + 2 * n, 2 * n + 2, {});
+    box(2 + 2 * n, 2 * n + 2, {}).setWidth(kScaleWidth);
   }
   endPage();
 
   beginPage(QStringLiteral("History Access Registers"));
-  addTextBox(controlarray::kTextBox, 63, historyTag(0), QStringLiteral("&Events/Alarms :"));
-  addTextBox(controlarray::kTextBox, 21, historyTag(1), QStringLiteral("&Hourly Index :"));
-  addTextBox(controlarray::kTextBox, 20, historyTag(2), QStringLiteral("&Daily Index :"));
-  beginRow();
-  addLabel(controlarray::kLabel, kExtendedIndexLabel, QStringLiteral("Extended Index :"));
-  addTextBox(controlarray::kTextBox, kExtendedIndexBox, historyTag(3));
-  end();
-  beginRow();
-  addLabel(QStringLiteral("lblRow"), -1, QString());
-  addLabel(QStringLiteral("lblRegister"), -1, QStringLiteral("Register\nNumber"));
-  addLabel(QStringLiteral("lblStart"), -1, QStringLiteral("Starting History\nPoint"));
-  addLabel(QStringLiteral("lblEnd"), -1, QStringLiteral("Ending History\nPoint"));
-  addLabel(QStringLiteral("lblArchive"), -1, QStringLiteral("Archive Type"));
-  addLabel(QStringLiteral("lblConversion"), -1, QStringLiteral("Conversion"));
-  end();
+  addTextBox(controlarray::kTextBox, 63, historyTag(0), QStringLiteral("&Events/Alarms :")).setWidth(kHistoryWidth);
+  addTextBox(controlarray::kTextBox, 21, historyTag(1), QStringLiteral("&Hourly Index :")).setWidth(kHistoryWidth);
+  addTextBox(controlarray::kTextBox, 20, historyTag(2), QStringLiteral("&Daily Index :")).setWidth(kHistoryWidth);
+  // The extended index's caption is a label of its own, shown and hidden with its box.
+  ui::Label& extendedCaption = add<ui::Label>(controlarray::kLabel, kExtendedIndexLabel);
+  extendedCaption.setCaption(QStringLiteral("Extended Index :"));
+  place(extendedCaption);
+  sameRow();
+  addTextBox(controlarray::kTextBox, kExtendedIndexBox, historyTag(3)).setWidth(kHistoryWidth);
+  heading(QStringLiteral("lblRegister"), QStringLiteral("Register\nNumber"), true);
+  heading(QStringLiteral("lblStart"), QStringLiteral("Starting History\nPoint"), false);
+  heading(QStringLiteral("lblEnd"), QStringLiteral("Ending History\nPoint"), false);
+  heading(QStringLiteral("lblArchive"), QStringLiteral("Archive Type"), false);
+  heading(QStringLiteral("lblConversion"), QStringLiteral("Conversion"), false);
   for (int r = 1; r <= kHistoryRows; ++r) {
-    beginRow();
-    addLabel(QStringLiteral("lblHistoryRow"), r, QString::number(r));
-    addTextBox(controlarray::kTextBox, 30 + r, historyTag(5 * r));
-    addTextBox(controlarray::kTextBox, 40 + r, historyTag(5 * r + 1));
-    addTextBox(controlarray::kTextBox, 50 + r, historyTag(5 * r + 2));
-    beginFrame(controlarray::kFrame, 20 + r);
+    addTextBox(controlarray::kTextBox, 30 + r, historyTag(5 * r), QString::number(r)).setWidth(kHistoryWidth);
+    sameRow();
+    addTextBox(controlarray::kTextBox, 40 + r, historyTag(5 * r + 1)).setWidth(kHistoryWidth);
+    sameRow();
+    addTextBox(controlarray::kTextBox, 50 + r, historyTag(5 * r + 2)).setWidth(kHistoryWidth);
+    sameRow();
+    ui::Frame& archive = beginFrame(controlarray::kFrame, 20 + r);
+    borderless(archive);
     beginRow();
     addOptionButton(controlarray::kOptionButton, kFirstHourlyOption - 1 + r, historyOptionTag(5 * r + 3, kHourly), QStringLiteral("Hourly"));
     addOptionButton(controlarray::kOptionButton, kFirstDailyOption - 1 + r, historyOptionTag(5 * r + 3, kDaily), QStringLiteral("Daily"));
@@ -125,8 +133,8 @@ frmModbusConfiguration_520::frmModbusConfiguration_520()
                     QStringLiteral("Extended"));
     end();
     end();
-    addTextBox(controlarray::kTextBox, 65 + r, historyTag(5 * r + 4));
-    end();
+    sameRow();
+    addTextBox(controlarray::kTextBox, 65 + r, historyTag(5 * r + 4)).setWidth(kHistoryWidth);
   }
   endPage();
   finish();

@@ -41,33 +41,39 @@ frmModbusRegisters_520::frmModbusRegisters_520()
                  },
                  .formSteps = registerMapSteps()}) {
   pointSelector(QStringLiteral("Function Index :"), QStringLiteral("Function &Name :"));
-  beginRow();
-  addLabel(QStringLiteral("lblRowHead"), -1, QString());
-  addLabel(QStringLiteral("lblStarting"), -1, QStringLiteral("Starting\nRegister"));
-  addLabel(QStringLiteral("lblEnding"), -1, QStringLiteral("Ending\nRegister"));
-  addLabel(QStringLiteral("lblDevice"), -1, QStringLiteral("Device\nParameter(s)"));
-  addLabel(QStringLiteral("lblPicker"), -1, QString());
-  addLabel(QStringLiteral("lblIndexing"), -1, QStringLiteral("Indexing"));
-  addLabel(QStringLiteral("lblConversion"), -1, QStringLiteral("Conversion"));
-  end();
+  // The headings stand over the rows' columns, right of their numbers.
+  const std::pair<const char*, const char*> headings[] = {
+      {"lblStarting", "Starting\nRegister"}, {"lblEnding", "Ending\nRegister"}, {"lblDevice", "Device\nParameter(s)"},
+      {"lblPicker", ""},                     {"lblIndexing", "Indexing"},      {"lblConversion", "Conversion"}};
+  bool first = true;
+  for (const auto& [name, text] : headings) {
+    if (!first) sameRow();
+    ui::Label& label = add<ui::Label>(QString::fromLatin1(name), -1);
+    label.setCaption(QString::fromLatin1(text));
+    place(label, first ? QStringLiteral(" ") : QString());
+    first = false;
+  }
   for (int r = 1; r <= kRows; ++r) {
-    beginRow();
-    addLabel(QStringLiteral("lblRow"), r, QString::number(r));
-    addTextBox(controlarray::kTextBox, startBox(r), tagOf(Bind(4 * r - 3))).setWidth(kRegisterWidth);
+    addTextBox(controlarray::kTextBox, startBox(r), tagOf(Bind(4 * r - 3)), QString::number(r)).setWidth(kRegisterWidth);
+    sameRow();
     addTextBox(controlarray::kTextBox, endBox(r), tagOf(Bind(4 * r - 2))).setWidth(kRegisterWidth);
+    sameRow();
     ui::TextBox& shown = addTextBox(controlarray::kTextBox, displayBox(r));
     shown.setWidth(kDeviceParameterWidth);
     makeDisplayOnly(shown);
+    sameRow();
     addCommandButton(controlarray::kCommandButton, pickerButton(r), QStringLiteral("...")).setWidth(kPickerButtonWidth);
-    beginFrame(controlarray::kFrame, r);
+    sameRow();
+    borderless(beginFrame(controlarray::kFrame, r));
     beginRow();
     addOptionButton(controlarray::kOptionButton, pointOption(r), QString(), QStringLiteral("Point"));
     addOptionButton(controlarray::kOptionButton, paramOption(r), QString(), QStringLiteral("Param"));
     end();
     end();
+    sameRow();
     addTextBox(controlarray::kTextBox, conversionBox(r), tagOf(Bind(4 * r))).setWidth(kRegisterWidth);
+    sameRow();
     addTextBox(controlarray::kTextBox, tlpBox(r), tagOf(Bind(4 * r - 1))).setVisible(false);
-    end();
   }
   finish();
 }

@@ -108,9 +108,13 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
   Label(2).label()->setFrameShape(QFrame::StyledPanel);
   box(kTimeOnBox, 14, "T&ime On :");
   unitText("lblTimeOnSeconds", -1, "Seconds");
+  // Two frames a row, the choices of the modes side by side in columns, so
+  // that the page is no wider than the others need.
   beginRow();
   options(kAutoOutputFrame, "Au&to Output", {{0, "On", {8, 255, 1}}, {1, "Off", {8, 255, 0}}});
   options(kManualOutputFrame, "&Manual Output", {{17, "On", {21, 255, 1}}, {16, "Off", {21, 255, 0}}});
+  end();
+  beginRow();
   if (physical) {
     // Shown only: narrow buttons, with the captions in labels beside them.
     beginFrame(controlarray::kFrame, kPhysicalOutputFrame, QStringLiteral("Physical Output"));
@@ -140,14 +144,14 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
     OptionButton(i).setTabStop(false);
   }
   beginRow();
-  options(kScanningModeFrame, "&Scanning Mode",
-          {{12, "Auto", {2, 255, 1}}, {9, "Disabled", {2, 255, 0}}, {8, "Manual", {2, 255, 2}}});
-  options(kDoutTypeFrame, "D&OUT Type",
-          {{kLatched, "Latched", {}},
-           {kTdo, "TDO", {}},
-           {kMomentary, "Momentary", {}},
-           {kTdoToggle, "TDO Toggle", {}},
-           {kToggle, "Toggle", {}}});
+  optionColumn(kScanningModeFrame, "&Scanning Mode",
+               {{12, "Auto", {2, 255, 1}}, {9, "Disabled", {2, 255, 0}}, {8, "Manual", {2, 255, 2}}});
+  optionColumn(kDoutTypeFrame, "D&OUT Type",
+               {{kLatched, "Latched", {}},
+                {kTdo, "TDO", {}},
+                {kMomentary, "Momentary", {}},
+                {kTdoToggle, "TDO Toggle", {}},
+                {kToggle, "Toggle", {}}});
   end();
   // The mode parameters behind the DOUT type, hidden with their captions.
   static constexpr std::pair<int, const char*> kModeCaptions[] = {{0, "MOM"}, {1, "TOG"}, {2, "TDO"}};
