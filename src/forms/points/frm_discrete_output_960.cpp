@@ -97,6 +97,8 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
   beginPage(QStringLiteral("General"));
   if (physical) {
     pointNumberRow(QStringLiteral("Point Number :"), 1);
+    // The location shows in a bordered box, as a value does.
+    Label(2).label()->setFrameShape(QFrame::StyledPanel);
   } else {
     // The virtual outputs have no physical place: the box beside the caption stays empty.
     beginRow();
@@ -104,8 +106,6 @@ frmDiscreteOutput_960::frmDiscreteOutput_960(Variant variant)
     addLabel(controlarray::kLabel, 2, QString());
     end();
   }
-  // The location shows in a bordered box, as a value does.
-  Label(2).label()->setFrameShape(QFrame::StyledPanel);
   box(kTimeOnBox, 14, "T&ime On :");
   unitText("lblTimeOnSeconds", -1, "Seconds");
   // Two frames a row, the choices of the modes side by side in columns, so
