@@ -303,7 +303,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       {"960-modules-2.01", 6}, {"960-modules-2.02", 6}, {"960-s1-modules", 6}, {"960-base-only", 6},
       {"pv4400-modules-1.99", 11}, {"pv4400-modules-2.00", 11}, {"960l-modules", 15}, {"237-slots-2", 10},
       {"237-slots-4", 10}, {"237-slots-6", 10}, {"237-slots-8", 10}, {"237-modules-1.19", 10},
-      {"237-modules-1.20", 10}, {"237-modules-1.50", 10}};
+      {"237-modules-1.20", 10}, {"237-modules-1.50", 10},
+      // The discrete output screens' and the mid series' Modbus screens' devices.
+      {"outputs-960-3.00", 6}, {"outputs-960-3.01", 6}, {"outputs-pv4400-1.12", 11}, {"outputs-pv4400-1.13", 11},
+      {"outputs-960l", 15}, {"modbus-523-2.43", 4}, {"modbus-523-2.44", 4}, {"modbus-524-2.43", 5},
+      {"modbus-524-2.44", 5}, {"modbus-233-1.99", 8}, {"modbus-233-2.00", 8}, {"modbus-233-2.11", 8},
+      {"modbus-233-2.12", 8}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

@@ -56,6 +56,33 @@ class Modbus520 : public FormsTest {
   std::unique_ptr<ScreenFormRegistry> registry;
 };
 
+// --- the screen functions ----------------------------------------------------------------
+
+struct SlotCase {
+  qint16 kivType;
+  qint16 screenFunction;
+  const char* form;
+};
+
+TEST_F(Modbus520, TheScreenFunctionsOpenTheScreensOfTheirDeviceTypes) {
+  ScreenFormRegistry forms;
+  registerPointForms(forms);
+  registerModbusForms520(forms);
+  forms.fill();
+  const SlotCase cases[] = {
+      {4, 38, "frmModbusConfiguration_520"}, {5, 38, "frmModbusConfiguration_520"}, {8, 38, "frmModbusConfiguration_520"},
+      {4, 39, "frmModbusRegisters_520"},     {5, 39, "frmModbusRegisters_520"},     {8, 39, "frmModbusRegisters_520"},
+      {6, 8, "frmDiscreteOutput_960"},       {11, 8, "frmDiscreteOutput_960"},      {15, 8, "frmDiscreteOutput_960"},
+      {6, 73, "frmDiscreteOutputVirtual"},   {11, 73, "frmDiscreteOutputVirtual"},  {15, 73, "frmDiscreteOutputVirtual"},
+  };
+  for (const SlotCase& c : cases) {
+    ScreenForm* f = forms.form(forms.slot(c.kivType, c.screenFunction));
+    ASSERT_TRUE(f) << c.kivType << "/" << c.screenFunction;
+    EXPECT_EQ(f->formName(), QString::fromLatin1(c.form)) << c.kivType << "/" << c.screenFunction;
+    EXPECT_TRUE(dynamic_cast<PointScreen*>(f)) << c.form;
+  }
+}
+
 // --- the configuration screen ----------------------------------------------------------
 
 struct GateCase {

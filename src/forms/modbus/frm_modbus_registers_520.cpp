@@ -113,6 +113,8 @@ bool frmModbusRegisters_520::marksChange(int index) const {
 void frmModbusRegisters_520::optionClicked(int index) {
   if (!mRowsReady || index < 0 || index >= 2 * kRows || !OptionButton(index).Value()) return;
   const int row = 1 + index / 2;
+  // A row the read did not bring has no TLP to keep the choice in.
+  if (TextBox(tlpBox(row)).Text() == kTlpReadFailed) return;
   TLPRecord tlp = storedTlp(row);
   tlp.Logical = static_cast<qint16>((tlp.Logical & (kParamIndexing - 1)) | ((index % 2) * kParamIndexing));
   storeTlp(row, tlp);
