@@ -12,6 +12,7 @@
 #include "sim_personas_modules.h"
 #include "sim_modbus_960.h"
 #include "sim_display_personas.h"
+#include "sim_personas_outputs_modbus.h"
 #include "sim_mvs_sensor.h"
 #include "sim_mvs_poll_modes.h"
 #include "sim_meter_values.h"
@@ -1404,6 +1405,7 @@ QStringList personaNames() {
   for (const auto& [name, persona] : modulePersonas()) names << name;
   for (const auto& [name, persona] : modbusPersonas960()) names << name;
   for (const auto& [name, persona] : userDisplayPersonas()) names << name;
+  for (const auto& [name, persona] : outputsModbusPersonas()) names << name;
   return names;
 }
 
@@ -1424,6 +1426,8 @@ std::optional<Persona> namedPersona(const QString& name) {
   if (name == QLatin1String("960-user-displays"))
     for (auto& [n, persona] : userDisplayPersonas())
       if (n == name) return persona;
+  for (auto& [n, persona] : outputsModbusPersonas())
+    if (n == name) return persona;
   return std::nullopt;
 }
 

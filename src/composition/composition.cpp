@@ -29,6 +29,7 @@
 #include "forms/calibration/frm_calibration_values.h"
 #include "forms/calibration/frm_plate_change_960.h"
 #include "forms/modbus/modbus_forms_960.h"
+#include "forms/modbus/modbus_forms_520.h"
 #include "collect/collect_windows.h"
 #include "displays/displays_windows.h"
 #include "history/history_windows.h"
@@ -128,6 +129,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerPlateChangeForm(window.registry());
   registerDisplaysWindows(window.registry());
   registerModbusForms(window.registry());
+  registerModbusForms520(window.registry());
 }
 
 void endProgram() {

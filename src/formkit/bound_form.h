@@ -68,6 +68,9 @@ struct BoundFormSteps {
   // The point selection's part of every read, before updateDerivedControls
   // (the point layer's tag in the point list).
   std::function<void()> afterRead;
+  // TLP values reach the form's boxes in the numeric form, whatever the TLP
+  // display option (a form that shows them itself from the numbers).
+  bool keepTlpNumbers = false;
 };
 
 class BoundForm : public ui::Form {
@@ -101,8 +104,11 @@ class BoundForm : public ui::Form {
   void showWholeNumbers(std::initializer_list<int> boxes) { wholeNumberBoxes_.insert(boxes); }
   bool showsWholeNumbers(int box) const { return wholeNumberBoxes_.count(box) > 0; }
 
-  // Called before every save; a failure inside it is ignored by the callers.
+  // Called before every save; a failure inside it is ignored by the callers,
+  // but for SaveRefused: a write of the form's own that the save must not
+  // go on without failed (the form said so), and the save does not happen.
   virtual void PreSaveFormData() {}
+  struct SaveRefused {};
   // The steps the form declared with its options.
   const BoundFormSteps& steps() const { return steps_; }
 

@@ -94,10 +94,13 @@ void setApply(BoundForm& form, bool enabled) {
   if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(enabled);
 }
 
-// The save of a button or point change: PreSaveFormData (failures ignored), then SaveFormData.
+// The save of a button or point change: PreSaveFormData (failures ignored
+// but a refusal of the save), then SaveFormData.
 bool save(BoundForm& form, FormDef& formDef, bool& saved) {
   try {
     form.PreSaveFormData();
+  } catch (const BoundForm::SaveRefused&) {
+    return false;
   } catch (...) {
   }
   saved = true;

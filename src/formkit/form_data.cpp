@@ -178,9 +178,10 @@ ParameterList parametersToRead(ConfigSource& config, const FormDef& formDef, con
 // The values the working controls show: the whole point in one request, or
 // the parameters one by one. False when the device refused the parameters.
 bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vector<qint16>& working, qint16 request,
-                   bool refresh, std::optional<FormPointData>& data) {
+                   bool refresh, bool keepTlpNumbers, std::optional<FormPointData>& data) {
   if (request == kRequestWholePoint) {
-    if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber)) {
+    // A point read as a save reads it gives its TLPs as numbers.
+    if (auto values = config.GetPointData(formDef.PointType, formDef.PointNumber, keepTlpNumbers)) {
       data.emplace();
       for (const auto& [key, value] : *values)
         if (!data->contains(key)) data->insert(key, value);
@@ -193,7 +194,9 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
   data.emplace();
   for (const ParameterEntry& r : list) {
     const QString key = pointDataKey(kRequestParameterList, r.key.PointType, r.key.Parameter, r.key.PointNumber);
-    if (!data->contains(key)) data->insert(key, config.ValueText(r));
+    if (data->contains(key)) continue;
+    const bool numbers = keepTlpNumbers && r.value.type().isTlp() && r.value.as<TLPRecord>();
+    data->insert(key, numbers ? r.value.toText(nullptr, true) : config.ValueText(r));
   }
   return true;
 }
@@ -280,7 +283,7 @@ bool GetFormData(BoundForm& form, FormDef& formDef) {
     }
 
     std::optional<FormPointData> data;
-    if (!readPointData(config, formDef, working, request, refresh, data)) return false;
+    if (!readPointData(config, formDef, working, request, refresh, form.steps().keepTlpNumbers, data)) return false;
 
     // Fill the controls.
     for (qint16 i : working) {

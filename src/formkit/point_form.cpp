@@ -627,11 +627,14 @@ void PointForm::fitButtonsToCaptions() {
 // --- the skeleton's steps -----------------------------------------------------------
 
 void PointForm::queryUnloadStep(bool& cancel, int) {
+  const bool scanning = mScanTimerOn;
   if (stopEveryTick()) {
     // The tick that is running closes the form when it ends.
     mCloseRequested = true;
     cancel = true;
   } else if (busy_) {
+    // Refused while a button or a point change runs: the auto scan goes on.
+    mScanTimerOn = scanning;
     cancel = true;
   }
 }

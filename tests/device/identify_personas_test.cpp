@@ -308,7 +308,12 @@ TEST_F(IdentifyTest, TheNamedPersonasAreIdentifiedAsTheirFamilies) {
       // The Modbus configuration screen's devices.
       {"modbus-960", 6}, {"modbus-960-s1", 6}, {"modbus-pv4400", 11}, {"modbus-960l", 15}, {"modbus-237", 10},
       // The user displays' device with whole display images.
-      {"960-user-displays", 6}};
+      {"960-user-displays", 6},
+      // The discrete output screens' and the mid series' Modbus screens' devices.
+      {"outputs-960-3.00", 6}, {"outputs-960-3.01", 6}, {"outputs-pv4400-1.12", 11}, {"outputs-pv4400-1.13", 11},
+      {"outputs-960l", 15}, {"modbus-523-2.43", 4}, {"modbus-523-2.44", 4}, {"modbus-524-2.43", 5},
+      {"modbus-524-2.44", 5}, {"modbus-233-1.99", 8}, {"modbus-233-2.00", 8}, {"modbus-233-2.11", 8},
+      {"modbus-233-2.12", 8}};
   ASSERT_EQ(kivsim::personaNames().size(), static_cast<qsizetype>(expected.size()));
   EXPECT_FALSE(kivsim::namedPersona(QStringLiteral("none")).has_value());
   app::options().setAppTypeId(0);

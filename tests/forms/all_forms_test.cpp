@@ -23,6 +23,7 @@
 #include "dictionary/user_data_points.h"
 #include "forms/points/point_forms.h"
 #include "forms/settings/settings_forms.h"
+#include "forms/modbus/modbus_forms_520.h"
 #include "history/frm_history_segment.h"
 #include "history/frm_history_setup_520.h"
 #include "history/history_screen.h"
@@ -331,6 +332,7 @@ class AllForms : public FormsTest {
     // set-clock request, has tests of its own (clock_form_test.cpp).
     for (const PointFormEntry& e : settingsFormEntries())
       if (!deviceWideForm(e.name) && !win::frmKIVClock.is(e.name)) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
+    for (const PointFormEntry& e : modbusFormEntries520()) cases.push_back({e.name, e.kivTypes, e.slot, e.make});
     // Every family has user-defined point types.
     cases.push_back({QStringLiteral("frmUserData"), {2, 3, 4, 8, 10, 6, 11, 15}, 0, {}});
     return cases;
@@ -406,6 +408,7 @@ class AllForms : public FormsTest {
       ScreenFormRegistry registry;
       registerPointForms(registry);
       registerSettingsForms(registry);
+      registerModbusForms520(registry);
       auto* screen = dynamic_cast<PointScreen*>(registry.form(c.slot));
       if (!screen) return nullptr;
       screen->mParentView = view;
@@ -429,7 +432,8 @@ class AllForms : public FormsTest {
   // The tag the form shows: the text of its box bound to parameter 0.
   static QString tagShown(const BoundForm& f) {
     for (const BoundForm::BoundControl& c : f.boundControls())
-      if (c.name == QLatin1String("TextBox") && c.tag.NumFields == 2 && c.tag.Parameter == 0)
+      if (c.name == QLatin1String("TextBox") && c.tag.NumFields == 2 && c.tag.Parameter == 0 &&
+          (f.pointType() < 0 || c.tag.PointType == f.pointType()))
         return f.control<ui::TextBox>(c.name, c.index).Text().trimmed();
     return {};
   }
@@ -450,6 +454,7 @@ TEST_F(AllForms, EveryBindingIsAParameterOfTheFormsPointType) {
   EXPECT_EQ(unknownPointFormBindings(gcnKivDB()).join(QLatin1Char('\n')), QString());
   QStringList settings;
   for (const PointFormEntry& e : settingsFormEntries()) settings << PointScreen(e.name, e.make).unknownBindings(gcnKivDB());
+  for (const PointFormEntry& e : modbusFormEntries520()) settings << PointScreen(e.name, e.make).unknownBindings(gcnKivDB());
   EXPECT_EQ(settings.join(QLatin1Char('\n')), QString());
 }
 
@@ -501,6 +506,7 @@ TEST_F(AllForms, TheFlagsAndTheOlderDeviceInformationOpenAndFitOnEachFamily) {
       connectPersona(*kivsim::namedPersona(personaName), counts);
       ScreenFormRegistry registry;
       registerSettingsForms(registry);
+      registerModbusForms520(registry);
       auto* screen = dynamic_cast<PointScreen*>(registry.form(c.slot));
       ASSERT_TRUE(screen);
       screen->mParentView = view;

@@ -7,6 +7,7 @@
 #include "forms/points/frm_analog_output.h"
 #include "forms/points/frm_discrete_input.h"
 #include "forms/points/frm_discrete_output.h"
+#include "forms/points/frm_discrete_output_960.h"
 #include "forms/points/frm_fst_parameter.h"
 #include "forms/points/frm_pulse_input.h"
 #include "forms/points/frm_pulse_input_960.h"
@@ -126,6 +127,11 @@ const std::vector<PointFormEntry>& pointFormEntries() {
       // The older series' multivariable sensors and their calibration values.
       entryOf<frmMultiVariableSensor>(kSlotMultiVariableSensor, win::frmMultiVariableSensor, devfamily::kOlderSeriesTypes),
       entryOf<frmMVSCalibration>(kSlotMvsCalibration, win::frmMVSCalibration, devfamily::kOlderSeriesTypes),
+      // The flagship discrete outputs, physical and virtual: one screen design.
+      entryOf<frmDiscreteOutput_960>(kSlotDiscreteOutput960, win::frmDiscreteOutput_960, devfamily::kFlagshipTypes),
+      {kSlotDiscreteOutputVirtual, win::frmDiscreteOutputVirtual.toString(),
+       [] { return new frmDiscreteOutput_960(frmDiscreteOutput_960::Variant::Virtual); },
+       devfamily::kFlagshipTypes, win::frmDiscreteOutputVirtual},
   };
   return entries;
 }

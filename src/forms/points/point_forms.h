@@ -89,6 +89,8 @@ enum PointFormSlot : int {
   kSlotMeterSetupTurbine960 = 37,
   kSlotMultiVariableSensor = 14,
   kSlotMvsCalibration = 15,
+  kSlotDiscreteOutput960 = 31,
+  kSlotDiscreteOutputVirtual = 112,
 };
 
 // One built point form: its registry slot, its name, how it is made and a
