@@ -480,7 +480,7 @@ qint16 frmComm::Kiv_SendReceive(std::span<const std::uint8_t> txBuf, int txLen, 
       complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
       return complete || (!cancelledBefore && linkDialogs().connectProgressCancelled());
     };
-    // The wait's first turn of the event loop takes whatever has come in.
+    app::doEvents();
     app::waitUntil(replyIn, milliseconds(linkSettings().TotalTimeoutConstant()));
     if (gone) throw rt::Error(rt::kObjectDoesNotSupport);
 
